@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+
+#include "core/M_XScreen.h"
+
+// Start-up and shut-down of the core, the three program directories and the program-wide
+// settings read at start and written back at exit.
+
+struct OSVersionInfo {
+    qint32 Code = 0;
+    QString Name;
+};
+
+extern QString gAppDir;
+extern QString gDataDir;
+extern QString gProjDir;
+
+extern qint16 gBeepMode;
+extern qint16 gLogOn;
+extern qint16 gShowPopups;
+extern qint16 gBackupOnOpen;
+extern qint16 gOptFc;
+extern qint16 gOptCac;
+extern QString gAutoLoadDB[5];  // 1 to 4 are used
+extern qint16 gOptDfl;
+extern qint32 gDefBackColour;
+extern qint32 gDefForeColour;
+extern qint16 gOptDefpt;
+extern QString gMRU[10];
+extern QString gLastDir;
+extern qint16 gDefaultView;
+extern OSVersionInfo gOSVersion;
+extern qint16 gSysMetrics[5];
+
+bool System_Init();
+bool System_InitDe(bool& cancel);
+bool GetOSVers();
+
+void SysSetPaths();
+void SysSetAppDir(const QString& path);
+void SysSetDataDir(const QString& path);
+void SysSetProjDir(const QString& path);
+QString SysGetAppDir();
+QString SysGetDataDir();
+QString SysGetProjDir();
+QString SysDataFile(const QString& name);
+QString SysAppFile(const QString& name);
+void SysReadCommandLine();

@@ -1,0 +1,70 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+// Small screen services shared by every window: units, centring, window placement, the mouse
+// pointer, the cable-diameter ruler, the status prompt and percent bar, colour bytes, check-box
+// values and the cancel box around long loops.
+
+class FM_Cancel;
+
+// The remembered rectangle of one window, in twips.
+struct FormPlacement {
+    qint32 Left = 0;
+    qint32 Top = 0;
+    qint32 Width = 0;
+    qint32 Height = 0;
+    qint16 Maximised = 0;
+};
+
+// Where the status prompt and percent bar live: the main window installs itself here.
+class StatusLine {
+public:
+    virtual ~StatusLine() = default;
+    virtual void showPromptText(const QString& text) = 0;
+    virtual void showPercent(int percent, quint32 fillColour) = 0;
+    virtual void stopPromptTimer() = 0;
+    virtual void startPromptTimer(int milliseconds) = 0;
+    // The outer size of the main window in twips, for placement checks; the container of views.
+    virtual QSize outerSizeTwips() const = 0;
+    // The toolbar strip that a cancel box disables while it is up.
+    virtual void setToolbarEnabled(bool enabled) = 0;
+};
+void XSetStatusLine(StatusLine* line);
+StatusLine* XStatusLine();
+
+float XMMToTwips(float millimetres);
+float XTwipsToMM(float twips);
+
+void XFormCentre(QWidget* window);
+
+// Mouse pointer codes: 0 default, 1 arrow, 11 hourglass.
+void XHourglass(bool on, qint16& savedPointer);
+void XPointerArrow(bool on, qint16& savedPointer);
+void XPointerDefault();
+
+// The cable-diameter ruler of a window that has `SSPan_Ruler`, `Lbl_Ruler` and `Line_ruler(0)`.
+void XRulerLoad(QWidget* window);
+void XRulerDraw(QWidget* window, float left, float zeroLine, float labelTop, float labelHeight);
+
+void XPrompt(bool beep, const QString& text);
+void XPromptPercent(qint16 percent);
+void XPromptTimeout(qint16 milliseconds);
+// The fill colour of the percent bar at a percentage (red in the lowest byte).
+quint32 XPromptPercentColour(qint16 percent);
+
+// mode -1 restores, 0 saves; any other mode does nothing.
+void XFormPlacement(QWidget* window, FormPlacement& placement, qint16 mode);
+
+qint32 XRGBRed(qint32 colour);
+quint8 XRGBGreen(qint32 colour);
+quint8 XRGBBlue(qint32 colour);
+
+void XCancelBoxShow(const QString& caption, QPointer<FM_Cancel>& box);
+void XCancelBoxUnload(QPointer<FM_Cancel>& box);
+// True once the user has pressed Cancel on the box.
+bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box);
+
+qint32 XBoolToCheck(qint16 value);
+qint16 XCheckToBool(qint32 value);

@@ -1,0 +1,206 @@
+#include "platform/ui/Prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace {
+
+struct ButtonSet {
+    QList<QPair<QString, int>> buttons;  // caption, result code
+};
+
+ButtonSet buttonsFor(int style)
+{
+    switch (style & 7) {
+    case vb::vbOKCancel: return {{{"OK", vb::vbOK}, {"Cancel", vb::vbCancel}}};
+    case vb::vbAbortRetryIgnore:
+        return {{{"&Abort", vb::vbAbort}, {"&Retry", vb::vbRetry}, {"&Ignore", vb::vbIgnore}}};
+    case vb::vbYesNoCancel: return {{{"&Yes", vb::vbYes}, {"&No", vb::vbNo}, {"Cancel", vb::vbCancel}}};
+    case vb::vbYesNo: return {{{"&Yes", vb::vbYes}, {"&No", vb::vbNo}}};
+    case vb::vbRetryCancel: return {{{"&Retry", vb::vbRetry}, {"Cancel", vb::vbCancel}}};
+    default: return {{{"OK", vb::vbOK}}};
+    }
+}
+
+QMessageBox::Icon iconFor(int style)
+{
+    switch (style & 0x70) {
+    case vb::vbCritical: return QMessageBox::Critical;
+    case vb::vbQuestion: return QMessageBox::Question;
+    case vb::vbExclamation: return QMessageBox::Warning;
+    case vb::vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// "Caption|pattern|Caption|pattern" -> Qt's "Caption (pattern)" list.  Patterns are offered in
+// both letter cases, since file names on this system are case sensitive.
+QStringList qtFilters(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            patterns << p.trimmed();
+            if (p.trimmed() != p.trimmed().toLower())
+                patterns << p.trimmed().toLower();
+        }
+        patterns.removeDuplicates();
+        result << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(' '));
+    }
+    return result;
+}
+
+class WidgetResponder final : public PromptResponder {
+public:
+    int messageBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        QMessageBox box(iconFor(buttons), title.isEmpty() ? AppTitle() : title, prompt, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        const ButtonSet set = buttonsFor(buttons);
+        QList<QPushButton*> created;
+        for (const auto& [caption, code] : set.buttons) {
+            QPushButton* b = box.addButton(caption, QMessageBox::ActionRole);
+            b->setProperty("vbResult", code);
+            created << b;
+        }
+        const int defaultIndex = (buttons >> 8) & 3;
+        if (defaultIndex < created.size())
+            box.setDefaultButton(created[defaultIndex]);
+        if (set.buttons.size() == 1 || (buttons & 7) == vb::vbOKCancel || (buttons & 7) == vb::vbYesNoCancel
+            || (buttons & 7) == vb::vbRetryCancel)
+            box.setEscapeButton(created.last());
+        box.exec();
+        auto* clicked = box.clickedButton();
+        return clicked ? clicked->property("vbResult").toInt() : set.buttons.last().second;
+    }
+
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? AppTitle() : title,
+                                                   prompt, QLineEdit::Normal, defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    std::optional<QString> fileDialog(const FileDialogRequest& r) override
+    {
+        QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialDir);
+        dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(r.save || !r.fileMustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
+        const QStringList filters = qtFilters(r.filter);
+        dialog.setNameFilters(filters);
+        if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[r.filterIndex - 1]);
+        if (!r.defaultExt.isEmpty())
+            dialog.setDefaultSuffix(r.defaultExt);
+        if (!r.fileName.isEmpty())
+            dialog.selectFile(r.fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().first();
+    }
+
+    std::optional<QFont> fontDialog(const FontDialogRequest& r) override
+    {
+        bool ok = false;
+        QFont font = QFontDialog::getFont(&ok, r.font, QApplication::activeWindow());
+        if (!ok)
+            return std::nullopt;
+        if (r.maxSize > 0 && font.pointSize() > r.maxSize)
+            font.setPointSize(r.maxSize);
+        if (r.minSize > 0 && font.pointSize() < r.minSize)
+            font.setPointSize(r.minSize);
+        return font;
+    }
+
+    std::optional<QColor> colorDialog(const QColor& initial) override
+    {
+        const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+        if (!chosen.isValid())
+            return std::nullopt;
+        return chosen;
+    }
+
+    std::optional<QString> printerDialog(const QString& currentPrinter) override
+    {
+        QPrinter printer;
+        if (!currentPrinter.isEmpty())
+            printer.setPrinterName(currentPrinter);
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return printer.printerName();
+    }
+
+    void beep() override { QApplication::beep(); }
+};
+
+PromptResponder* gResponder = nullptr;
+QString gAppTitle = QStringLiteral("SorvatQZF2011");
+
+}  // namespace
+
+void SetPromptResponder(PromptResponder* responder) { gResponder = responder; }
+
+PromptResponder& CurrentPromptResponder()
+{
+    static WidgetResponder widgets;
+    return gResponder ? *gResponder : widgets;
+}
+
+int MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    return CurrentPromptResponder().messageBox(prompt, buttons, title);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return CurrentPromptResponder().inputBox(prompt, title, defaultText).value_or(QString());
+}
+
+std::optional<QString> ShowFileDialog(const FileDialogRequest& request)
+{
+    return CurrentPromptResponder().fileDialog(request);
+}
+
+std::optional<QFont> ShowFontDialog(const FontDialogRequest& request)
+{
+    return CurrentPromptResponder().fontDialog(request);
+}
+
+std::optional<QColor> ShowColorDialog(const QColor& initial) { return CurrentPromptResponder().colorDialog(initial); }
+
+std::optional<QString> ShowPrinterDialog(const QString& currentPrinter)
+{
+    return CurrentPromptResponder().printerDialog(currentPrinter);
+}
+
+void Beep() { CurrentPromptResponder().beep(); }
+
+void DoEvents() { QCoreApplication::processEvents(); }
+
+void SetBusyPointer(bool busy)
+{
+    if (busy) {
+        if (!QApplication::overrideCursor())
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+void SetAppTitle(const QString& title) { gAppTitle = title; }
+QString AppTitle() { return gAppTitle; }

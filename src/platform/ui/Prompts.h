@@ -1,0 +1,98 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Every message box, input box, common dialog, beep, busy pointer and yield of the system passes
+// through here, so that a test can answer them.  Part code never calls QMessageBox or
+// QFileDialog itself.
+
+// Button and icon codes in, result codes out, as the message box of the original platform.
+namespace vb {
+inline constexpr int vbOKOnly = 0;
+inline constexpr int vbOKCancel = 1;
+inline constexpr int vbAbortRetryIgnore = 2;
+inline constexpr int vbYesNoCancel = 3;
+inline constexpr int vbYesNo = 4;
+inline constexpr int vbRetryCancel = 5;
+inline constexpr int vbCritical = 16;
+inline constexpr int vbQuestion = 32;
+inline constexpr int vbExclamation = 48;
+inline constexpr int vbInformation = 64;
+inline constexpr int vbDefaultButton1 = 0;
+inline constexpr int vbDefaultButton2 = 256;
+inline constexpr int vbDefaultButton3 = 512;
+inline constexpr int vbApplicationModal = 0;
+inline constexpr int vbSystemModal = 4096;
+
+inline constexpr int vbOK = 1;
+inline constexpr int vbCancel = 2;
+inline constexpr int vbAbort = 3;
+inline constexpr int vbRetry = 4;
+inline constexpr int vbIgnore = 5;
+inline constexpr int vbYes = 6;
+inline constexpr int vbNo = 7;
+}  // namespace vb
+
+// What a file dialog is asked for.  `filter` is "Caption|pattern[|Caption|pattern...]".
+struct FileDialogRequest {
+    bool save = false;
+    QString title;
+    QString filter;
+    int filterIndex = 1;
+    QString initialDir;
+    QString fileName;
+    QString defaultExt;
+    bool overwritePrompt = false;
+    bool fileMustExist = false;
+    bool pathMustExist = false;
+    bool createPrompt = false;
+};
+
+struct FontDialogRequest {
+    QFont font;
+    int minSize = 0;
+    int maxSize = 0;
+};
+
+// The answering side of the prompts.  The program installs one that shows real dialogs; tests
+// install one that answers from a script.
+class PromptResponder {
+public:
+    virtual ~PromptResponder() = default;
+    virtual int messageBox(const QString& prompt, int buttons, const QString& title) = 0;
+    // nullopt when the user cancelled.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) = 0;
+    virtual std::optional<QString> fileDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<QFont> fontDialog(const FontDialogRequest& request) = 0;
+    virtual std::optional<QColor> colorDialog(const QColor& initial) = 0;
+    // The chosen printer's name.
+    virtual std::optional<QString> printerDialog(const QString& currentPrinter) = 0;
+    virtual void beep() = 0;
+};
+
+// Installs the responder the prompts go to; nullptr restores the one that shows real dialogs.
+void SetPromptResponder(PromptResponder* responder);
+PromptResponder& CurrentPromptResponder();
+
+int MsgBox(const QString& prompt, int buttons = vb::vbOKOnly, const QString& title = QString());
+// The typed text; an empty text when the user cancelled, as the original input box did.
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+std::optional<QString> ShowFileDialog(const FileDialogRequest& request);
+std::optional<QFont> ShowFontDialog(const FontDialogRequest& request);
+std::optional<QColor> ShowColorDialog(const QColor& initial);
+std::optional<QString> ShowPrinterDialog(const QString& currentPrinter);
+void Beep();
+
+// Yields to the message loop so that windows repaint and clicks are seen.
+void DoEvents();
+
+// The busy (hourglass) pointer and back.
+void SetBusyPointer(bool busy);
+
+// The caption of the message boxes when the caller gives none.
+void SetAppTitle(const QString& title);
+QString AppTitle();

@@ -1,0 +1,43 @@
+#include "support/ProgramFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/M_System.h"
+#include "platform/vb/Registry.h"
+
+bool CopyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    bool ok = true;
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir())
+            ok = CopyFolder(entry.filePath(), target) && ok;
+        else if (!entry.isExecutable() && !entry.fileName().endsWith(".so") && !entry.fileName().contains(".so."))
+            ok = QFile::copy(entry.filePath(), target) && ok;
+    }
+    return ok;
+}
+
+void ProgramFolderTest::SetUp()
+{
+    ASSERT_TRUE(temp_.isValid());
+    ASSERT_TRUE(CopyFolder(PROGRAM_DIR, temp_.path()));
+    SysSetAppDir(temp_.path());
+    SysSetDataDir(temp_.path());
+    SysSetProjDir(temp_.path());
+    SettingsStoreUseFile(settingsFile());
+}
+
+void ProgramFolderTest::TearDown()
+{
+    SettingsStoreUseFile(QString());
+}
+
+QString ProgramFolderTest::dataDir() const { return SysGetDataDir(); }
+
+QString ProgramFolderTest::settingsFile() const { return temp_.path() + "/test-settings.ini"; }

@@ -1,0 +1,175 @@
+#include "support/ScriptedResponder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ScriptedResponder* gDefault = nullptr;
+
+}  // namespace
+
+ScriptedResponder::ScriptedResponder()
+{
+    SetPromptResponder(this);
+}
+
+ScriptedResponder::~ScriptedResponder()
+{
+    SetPromptResponder(gDefault == this ? nullptr : gDefault);
+}
+
+void ScriptedResponder::installDefault()
+{
+    static ScriptedResponder refuseAll;
+    gDefault = &refuseAll;
+    SetPromptResponder(gDefault);
+}
+
+ScriptedResponder& ScriptedResponder::expectMessage(const QString& fragment, int result)
+{
+    Expectation e;
+    e.kind = "message";
+    e.fragment = fragment;
+    e.result = result;
+    expected_.push_back(e);
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::expectInput(const QString& fragment, std::optional<QString> answer)
+{
+    Expectation e;
+    e.kind = "input";
+    e.fragment = fragment;
+    e.text = std::move(answer);
+    expected_.push_back(e);
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::expectFile(std::optional<QString> path)
+{
+    Expectation e;
+    e.kind = "file";
+    e.text = std::move(path);
+    expected_.push_back(e);
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::expectFont(std::optional<QFont> font)
+{
+    Expectation e;
+    e.kind = "font";
+    e.font = std::move(font);
+    expected_.push_back(e);
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::expectColor(std::optional<QColor> color)
+{
+    Expectation e;
+    e.kind = "color";
+    e.color = std::move(color);
+    expected_.push_back(e);
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::expectPrinter(std::optional<QString> printer)
+{
+    Expectation e;
+    e.kind = "printer";
+    e.text = std::move(printer);
+    expected_.push_back(e);
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::allowAnyMessage(int result)
+{
+    anyMessage_ = result;
+    return *this;
+}
+
+void ScriptedResponder::verifyAllShown() const
+{
+    for (const Expectation& e : expected_)
+        ADD_FAILURE() << "Expected " << e.kind.toStdString() << " prompt was never shown: \""
+                      << e.fragment.toStdString() << "\"";
+}
+
+ScriptedResponder::Expectation ScriptedResponder::take(const QString& kind, const QString& text, const QString& title)
+{
+    shown.push_back({kind, text, title, 0});
+    for (auto it = expected_.begin(); it != expected_.end(); ++it) {
+        if (it->kind != kind)
+            continue;
+        if (!it->fragment.isEmpty() && !text.contains(it->fragment) && !title.contains(it->fragment))
+            continue;
+        Expectation found = *it;
+        expected_.erase(it);
+        return found;
+    }
+    Expectation none;
+    none.kind.clear();
+    return none;
+}
+
+int ScriptedResponder::messageBox(const QString& prompt, int buttons, const QString& title)
+{
+    Expectation e = take("message", prompt, title);
+    shown.back().buttons = buttons;
+    if (!e.kind.isEmpty())
+        return e.result;
+    if (anyMessage_)
+        return *anyMessage_;
+    ADD_FAILURE() << "Unexpected message box \"" << title.toStdString() << "\": " << prompt.toStdString();
+    return (buttons & 7) == vb::vbYesNo ? vb::vbNo : vb::vbCancel;
+}
+
+std::optional<QString> ScriptedResponder::inputBox(const QString& prompt, const QString& title, const QString&)
+{
+    Expectation e = take("input", prompt, title);
+    if (e.kind.isEmpty()) {
+        ADD_FAILURE() << "Unexpected input box \"" << title.toStdString() << "\": " << prompt.toStdString();
+        return std::nullopt;
+    }
+    return e.text;
+}
+
+std::optional<QString> ScriptedResponder::fileDialog(const FileDialogRequest& request)
+{
+    lastFileRequest = request;
+    Expectation e = take("file", request.title, request.title);
+    if (e.kind.isEmpty()) {
+        ADD_FAILURE() << "Unexpected file dialog: " << request.title.toStdString();
+        return std::nullopt;
+    }
+    return e.text;
+}
+
+std::optional<QFont> ScriptedResponder::fontDialog(const FontDialogRequest&)
+{
+    Expectation e = take("font", {}, {});
+    if (e.kind.isEmpty()) {
+        ADD_FAILURE() << "Unexpected font dialog";
+        return std::nullopt;
+    }
+    return e.font;
+}
+
+std::optional<QColor> ScriptedResponder::colorDialog(const QColor&)
+{
+    Expectation e = take("color", {}, {});
+    if (e.kind.isEmpty()) {
+        ADD_FAILURE() << "Unexpected colour dialog";
+        return std::nullopt;
+    }
+    return e.color;
+}
+
+std::optional<QString> ScriptedResponder::printerDialog(const QString&)
+{
+    Expectation e = take("printer", {}, {});
+    if (e.kind.isEmpty()) {
+        ADD_FAILURE() << "Unexpected printer dialog";
+        return std::nullopt;
+    }
+    return e.text;
+}

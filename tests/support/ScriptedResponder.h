@@ -1,0 +1,67 @@
+#pragma once
+#include <QStringList>
+#include <deque>
+
+#include "platform/ui/Prompts.h"
+
+// Answers the system's prompts from a script.  Each expectation names a piece of the prompt's
+// text (or title) and the answer to give; a prompt nobody expected fails the test and names its
+// text.  Every prompt shown is kept in `shown` for assertions.
+class ScriptedResponder : public PromptResponder {
+public:
+    struct Shown {
+        QString kind;  // "message", "input", "file", "font", "color", "printer"
+        QString text;
+        QString title;
+        int buttons = 0;
+    };
+
+    ScriptedResponder();
+    ~ScriptedResponder() override;
+
+    // The next message box whose prompt or title contains `fragment` is answered with `result`.
+    ScriptedResponder& expectMessage(const QString& fragment, int result = vb::vbOK);
+    // The next input box containing `fragment` gets `answer` (nullopt = Cancel).
+    ScriptedResponder& expectInput(const QString& fragment, std::optional<QString> answer);
+    // The next file dialog gets `path` (nullopt = Cancel).
+    ScriptedResponder& expectFile(std::optional<QString> path);
+    ScriptedResponder& expectFont(std::optional<QFont> font);
+    ScriptedResponder& expectColor(std::optional<QColor> color);
+    ScriptedResponder& expectPrinter(std::optional<QString> printer);
+    // Any message box from now on is answered with `result` and not counted as unexpected.
+    ScriptedResponder& allowAnyMessage(int result = vb::vbOK);
+
+    // Fails the test when expected prompts were never shown.
+    void verifyAllShown() const;
+
+    std::vector<Shown> shown;
+    int beeps = 0;
+
+    int messageBox(const QString& prompt, int buttons, const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> fileDialog(const FileDialogRequest& request) override;
+    std::optional<QFont> fontDialog(const FontDialogRequest& request) override;
+    std::optional<QColor> colorDialog(const QColor& initial) override;
+    std::optional<QString> printerDialog(const QString& currentPrinter) override;
+    void beep() override { ++beeps; }
+
+    // Installs a responder that refuses every prompt; tests that want prompts create their own.
+    static void installDefault();
+
+    FileDialogRequest lastFileRequest;
+
+private:
+    struct Expectation {
+        QString kind;
+        QString fragment;
+        int result = 0;
+        std::optional<QString> text;
+        std::optional<QFont> font;
+        std::optional<QColor> color;
+    };
+    Expectation take(const QString& kind, const QString& text, const QString& title);
+
+    std::deque<Expectation> expected_;
+    std::optional<int> anyMessage_;
+    PromptResponder* previous_ = nullptr;
+};

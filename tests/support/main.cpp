@@ -1,0 +1,18 @@
+#include <QApplication>
+#include <QStandardPaths>
+#include <gmock/gmock.h>
+
+#include "support/ScriptedResponder.h"
+
+// Every test program runs with a QApplication on the offscreen platform and with a responder
+// that fails the test on any prompt it was not told to expect.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings that a test does not point elsewhere never reach the user's own files.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleMock(&argc, argv);
+    ScriptedResponder::installDefault();
+    return RUN_ALL_TESTS();
+}
