@@ -3,6 +3,8 @@
 
 #include "core/M_XScreen.h"
 
+// gBeepMode, gLogOn and gShowPopups live with the log (core/M_ErrorLog.h).
+
 // Start-up and shut-down of the core, the three program directories and the program-wide
 // settings read at start and written back at exit.
 
@@ -15,9 +17,6 @@ extern QString gAppDir;
 extern QString gDataDir;
 extern QString gProjDir;
 
-extern qint16 gBeepMode;
-extern qint16 gLogOn;
-extern qint16 gShowPopups;
 extern qint16 gBackupOnOpen;
 extern qint16 gOptFc;
 extern qint16 gOptCac;
