@@ -29,6 +29,7 @@ QString VbErrorText(qint32 number)
         {75, "Path/File access error"},
         {76, "Path not found"},
         {91, "Object variable or With block variable not set"},
+        {93, "Invalid pattern string"},
         {94, "Invalid use of Null"},
         {380, "Invalid property value"},
         {394, "Property is write-only"},

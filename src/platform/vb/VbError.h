@@ -30,6 +30,7 @@ inline constexpr qint32 PermissionDenied = 70;
 inline constexpr qint32 PathFileAccessError = 75;
 inline constexpr qint32 PathNotFound = 76;
 inline constexpr qint32 ObjectVariableNotSet = 91;
+inline constexpr qint32 InvalidPatternString = 93;
 inline constexpr qint32 InvalidUseOfNull = 94;
 inline constexpr qint32 CancelError = 32755;
 }

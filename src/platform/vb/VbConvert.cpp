@@ -1,0 +1,197 @@
+#include "platform/vb/VbConvert.h"
+
+#include "platform/vb/VbError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+
+bool isSign(QChar ch) { return ch == u'+' || ch == u'-'; }
+
+bool isExponentMark(QChar ch) { return ch == u'e' || ch == u'E' || ch == u'd' || ch == u'D'; }
+
+// The value of a hexadecimal digit, or -1.
+int hexDigitValue(QChar ch)
+{
+    if (isDigit(ch))
+        return ch.unicode() - u'0';
+    const char16_t lower = ch.toLower().unicode();
+    return lower >= u'a' && lower <= u'f' ? lower - u'a' + 10 : -1;
+}
+
+// Copies the run of decimal digits at `pos` to `out` and moves past it.
+void takeDigits(QStringView text, qsizetype& pos, QString& out)
+{
+    while (pos < text.size() && isDigit(text[pos]))
+        out += text[pos++];
+}
+
+// A number in C form ("-12.5e3") that has passed the grammar; only its size can fail.
+double decimalValue(const QString& normalised)
+{
+    bool ok = false;
+    const double value = normalised.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw VbError(vbErr::Overflow);
+    return value;
+}
+
+// "&H..." / "&O..." (or "&" and octal digits), the '&' at the front.  The first digit that
+// does not belong to the base ends the number.
+double valRadix(QStringView text)
+{
+    qsizetype pos = 1;
+    int base = 8;
+    if (pos < text.size() && (text[pos] == u'h' || text[pos] == u'H')) {
+        base = 16;
+        ++pos;
+    } else if (pos < text.size() && (text[pos] == u'o' || text[pos] == u'O')) {
+        ++pos;
+    }
+    quint64 value = 0;
+    for (; pos < text.size(); ++pos) {
+        const int digit = hexDigitValue(text[pos]);
+        if (digit < 0 || digit >= base)
+            break;
+        value = value * base + quint64(digit);
+        if (value > 0xFFFFFFFFu)
+            throw VbError(vbErr::Overflow);
+    }
+    if (value <= 0xFFFFu)
+        return qint16(quint16(value));
+    return qint32(quint32(value));
+}
+
+// A numeric text in C form ("-1000.5e3"), or an empty text when it is not numeric.
+QString normalisedNumericText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype pos = 0;
+    QString normalised;
+    if (pos < trimmed.size() && isSign(trimmed[pos]))
+        normalised += trimmed[pos++];
+    bool hasDigit = false;
+    for (; pos < trimmed.size() && (isDigit(trimmed[pos]) || (trimmed[pos] == u',' && hasDigit)); ++pos) {
+        if (trimmed[pos] != u',') {
+            normalised += trimmed[pos];
+            hasDigit = true;
+        }
+    }
+    if (pos < trimmed.size() && trimmed[pos] == u'.') {
+        normalised += trimmed[pos++];
+        hasDigit = hasDigit || (pos < trimmed.size() && isDigit(trimmed[pos]));
+        takeDigits(trimmed, pos, normalised);
+    }
+    if (!hasDigit)
+        return {};
+    if (pos < trimmed.size() && isExponentMark(trimmed[pos])) {
+        normalised += u'e';
+        ++pos;
+        if (pos < trimmed.size() && isSign(trimmed[pos]))
+            normalised += trimmed[pos++];
+        const qsizetype exponentStart = normalised.size();
+        takeDigits(trimmed, pos, normalised);
+        if (normalised.size() == exponentStart)
+            return {};
+    }
+    return pos == trimmed.size() ? normalised : QString();
+}
+
+template <typename Int>
+Int roundedInteger(double value)
+{
+    // The default floating-point rounding mode rounds ties to even.
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= double(std::numeric_limits<Int>::min()) && rounded <= double(std::numeric_limits<Int>::max())))
+        throw VbError(vbErr::Overflow);
+    return Int(rounded);
+}
+
+QString numberText(double value, int significantDigits)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', significantDigits).toUpper();
+}
+
+}  // namespace
+
+double Val(const QString& text)
+{
+    QString compact;
+    compact.reserve(text.size());
+    for (const QChar ch : text)
+        if (ch != u' ' && ch != u'\t' && ch != u'\n')
+            compact += ch;
+    if (compact.startsWith(u'&'))
+        return valRadix(compact);
+
+    qsizetype pos = 0;
+    QString normalised;
+    if (pos < compact.size() && isSign(compact[pos]))
+        normalised += compact[pos++];
+    takeDigits(compact, pos, normalised);
+    if (pos < compact.size() && compact[pos] == u'.') {
+        normalised += compact[pos++];
+        takeDigits(compact, pos, normalised);
+    }
+    if (pos + 1 < compact.size() && isExponentMark(compact[pos])) {
+        const qsizetype signPos = pos + 1;
+        const bool hasSign = isSign(compact[signPos]);
+        const qsizetype digitsPos = hasSign ? signPos + 1 : signPos;
+        if (digitsPos < compact.size() && isDigit(compact[digitsPos])) {
+            normalised += u'e';
+            if (hasSign)
+                normalised += compact[signPos];
+            pos = digitsPos;
+            takeDigits(compact, pos, normalised);
+        }
+    }
+    const bool hasDigit = std::any_of(normalised.cbegin(), normalised.cend(), isDigit);
+    return hasDigit ? decimalValue(normalised) : 0.0;
+}
+
+bool IsNumeric(const QString& text)
+{
+    const QString normalised = normalisedNumericText(text);
+    if (normalised.isEmpty())
+        return false;
+    bool ok = false;
+    return std::isfinite(normalised.toDouble(&ok)) && ok;
+}
+
+double CDbl(const QString& text)
+{
+    const QString normalised = normalisedNumericText(text);
+    if (normalised.isEmpty())
+        throw VbError(vbErr::TypeMismatch);
+    return decimalValue(normalised);
+}
+
+float CSng(const QString& text) { return CSng(CDbl(text)); }
+qint16 CInt(const QString& text) { return CInt(CDbl(text)); }
+qint32 CLng(const QString& text) { return CLng(CDbl(text)); }
+
+float CSng(double value)
+{
+    const float single = float(value);
+    if (std::isnan(value) || std::isinf(single))
+        throw VbError(vbErr::Overflow);
+    return single;
+}
+
+qint16 CInt(double value) { return roundedInteger<qint16>(value); }
+qint32 CLng(double value) { return roundedInteger<qint32>(value); }
+
+QString CStr(double value) { return numberText(value, 15); }
+QString CStr(float value) { return numberText(double(value), 7); }
+
+QString Str(double value)
+{
+    const QString text = CStr(value);
+    return text.startsWith(u'-') ? text : u' ' + text;
+}

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "platform/vb/VbConvert.h"
+#include "platform/vb/VbError.h"
+
+#include <functional>
+
+namespace {
+
+// The number of the VbError that `call` raises, or 0 when it raises none.
+int errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const VbError& error) {
+        return error.Number;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(Val, ReadsTheLeadingNumber)
+{
+    const struct { const char* text; double value; } cases[] = {
+        {"", 0},
+        {"abc", 0},
+        {"42", 42},
+        {"  42  ", 42},
+        {"1 2 3", 123},
+        {"1\t2\n3", 123},
+        {"-12.5kg", -12.5},
+        {"+7", 7},
+        {"- 7", -7},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1.2.3", 1.2},
+        {"1,000", 1},
+        {"1e3", 1000},
+        {"2.5E-2", 0.025},
+        {"1D2", 100},
+        {"1e", 1},
+        {"1e+", 1},
+        {"3x1e3", 3},
+        {"--5", 0},
+        {"-", 0},
+        {"&H1A", 26},
+        {"&h ff", 255},
+        {"&HFFFF", -1},
+        {"&H7FFF", 32767},
+        {"&H10000", 65536},
+        {"&HFFFFFFFF", -1},
+        {"&O17", 15},
+        {"&17", 15},
+        {"&H1G", 1},
+        {"&", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Val(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Val, NumberBeyondRangeOverflows)
+{
+    EXPECT_EQ(errorOf([] { Val("1e999"); }), 6);
+    EXPECT_EQ(errorOf([] { Val("&H100000000"); }), 6);
+}
+
+TEST(IsNumeric, AcceptsWhatConvertsToANumber)
+{
+    const struct { const char* text; bool numeric; } cases[] = {
+        {"", false},
+        {" ", false},
+        {"0", true},
+        {" 12 ", true},
+        {"-12", true},
+        {"+1.5", true},
+        {"1.", true},
+        {".5", true},
+        {".", false},
+        {"-", false},
+        {"1,000.25", true},
+        {"1,0,0", true},
+        {",5", false},
+        {"1.000,5", false},
+        {"1e5", true},
+        {"1E-05", true},
+        {"2D3", true},
+        {"1e", false},
+        {"1e+", false},
+        {"12abc", false},
+        {"1 2", false},
+        {"abc", false},
+        {"1e999", false},
+        {"inf", false},
+        {"nan", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNumeric(c.text), c.numeric) << '"' << c.text << '"';
+}
+
+TEST(CIntCLng, RoundHalfToEven)
+{
+    const struct { double value; int rounded; } cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
+        {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {32767.4, 32767}, {-32768.5, -32768},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CInt(c.value), c.rounded) << c.value;
+        EXPECT_EQ(CLng(c.value), c.rounded) << c.value;
+    }
+    EXPECT_EQ(CLng(2147483647.4), 2147483647);
+    EXPECT_EQ(CLng(-2147483648.5), -2147483647 - 1);
+}
+
+TEST(CIntCLng, OutOfRangeOverflows)
+{
+    for (const double value : {32767.5, 32768.0, -32768.51, 1e300})
+        EXPECT_EQ(errorOf([=] { CInt(value); }), 6) << value;
+    for (const double value : {2147483647.5, -2147483649.0, std::nan("")})
+        EXPECT_EQ(errorOf([=] { CLng(value); }), 6) << value;
+    EXPECT_EQ(errorOf([] { CInt(32767.49); }), 0);
+}
+
+TEST(CIntCLng, FromTextConvertOrRaise)
+{
+    EXPECT_EQ(CInt(" 2.5 "), 2);
+    EXPECT_EQ(CInt("3.5"), 4);
+    EXPECT_EQ(CInt("-1,234"), -1234);
+    EXPECT_EQ(CLng("1e6"), 1000000);
+    const struct { const char* text; int error; } failures[] = {
+        {"", 13}, {"abc", 13}, {"12abc", 13}, {"40000", 6}, {"1e999", 6},
+    };
+    for (const auto& f : failures)
+        EXPECT_EQ(errorOf([&] { CInt(f.text); }), f.error) << f.text;
+    EXPECT_EQ(errorOf([] { CLng("3000000000"); }), 6);
+    EXPECT_EQ(errorOf([] { CLng("x"); }), 13);
+}
+
+TEST(CSngCDbl, ConvertOrRaise)
+{
+    EXPECT_DOUBLE_EQ(CDbl("1,000.5"), 1000.5);
+    EXPECT_FLOAT_EQ(CSng("7.5"), 7.5f);
+    EXPECT_EQ(errorOf([] { CDbl("seven"); }), 13);
+    EXPECT_EQ(errorOf([] { CSng("1e39"); }), 6);
+    EXPECT_EQ(errorOf([] { CSng(1e39); }), 6);
+    EXPECT_EQ(errorOf([] { CSng(3e38); }), 0);
+}
+
+TEST(CStr, WritesNumbersAsTheRunTimeDoes)
+{
+    const struct { double value; const char* text; } doubles[] = {
+        {0, "0"}, {-0.0, "0"}, {5, "5"}, {-5, "-5"}, {7.5, "7.5"}, {0.1, "0.1"}, {1.0 / 3, "0.333333333333333"},
+        {123456789012345, "123456789012345"}, {1e15, "1E+15"}, {1e20, "1E+20"}, {0.0001, "0.0001"},
+        {0.00001, "1E-05"}, {-2.5e-10, "-2.5E-10"},
+    };
+    for (const auto& c : doubles)
+        EXPECT_EQ(CStr(c.value), c.text) << c.value;
+    EXPECT_EQ(CStr(7.1f), "7.1");
+    EXPECT_EQ(CStr(1.0f / 3), "0.3333333");
+    EXPECT_EQ(Str(5), " 5");
+    EXPECT_EQ(Str(-5), "-5");
+    EXPECT_EQ(Str(0.25), " 0.25");
+}
