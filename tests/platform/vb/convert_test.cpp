@@ -154,7 +154,7 @@ TEST(CStr, WritesNumbersAsTheRunTimeDoes)
         {0.00001, "1E-05"}, {-2.5e-10, "-2.5E-10"},
     };
     for (const auto& c : doubles)
-        EXPECT_EQ(CStr(c.value), c.text) << c.value;
+        EXPECT_EQ(CStr(c.value).toStdString(), c.text) << c.value;
     EXPECT_EQ(CStr(7.1f), "7.1");
     EXPECT_EQ(CStr(1.0f / 3), "0.3333333");
     EXPECT_EQ(Str(5), " 5");
