@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+
+#include "platform/vb/VbString.h"
+
+TEST(Trim, RemovesBlanksOnly)
+{
+    const struct { const char* text; const char* trim; const char* ltrim; const char* rtrim; } cases[] = {
+        {"", "", "", ""},
+        {"   ", "", "", ""},
+        {"  a b  ", "a b", "a b  ", "  a b"},
+        {" \tx\r\n ", "\tx\r\n", "\tx\r\n ", " \tx\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Trim(c.text).toStdString(), c.trim) << '"' << c.text << '"';
+        EXPECT_EQ(LTrim(c.text).toStdString(), c.ltrim) << '"' << c.text << '"';
+        EXPECT_EQ(RTrim(c.text).toStdString(), c.rtrim) << '"' << c.text << '"';
+    }
+}
