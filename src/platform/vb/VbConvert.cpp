@@ -2,6 +2,9 @@
 
 #include "platform/vb/VbError.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -118,6 +121,30 @@ QString numberText(double value, int significantDigits)
     return QString::number(value, 'g', significantDigits).toUpper();
 }
 
+QDate dateOfText(const QString& text)
+{
+    static const QRegularExpression general(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2})$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    if (const auto match = general.match(text); match.hasMatch()) {
+        int year = match.captured(3).toInt();
+        if (match.captured(3).size() == 2)
+            year += year < 30 ? 2000 : 1900;
+        return QDate(year, match.captured(2).toInt(), match.captured(1).toInt());
+    }
+    if (const auto match = iso.match(text); match.hasMatch())
+        return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    return {};
+}
+
+QTime timeOfText(const QString& text)
+{
+    static const QRegularExpression clock(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const auto match = clock.match(text);
+    if (!match.hasMatch())
+        return {};
+    return QTime(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
 }  // namespace
 
 double Val(const QString& text)
@@ -194,4 +221,24 @@ QString Str(double value)
 {
     const QString text = CStr(value);
     return text.startsWith(u'-') ? text : u' ' + text;
+}
+
+QDateTime CDate(const QString& text)
+{
+    static const QDate dayZero(1899, 12, 30);
+    static const QRegularExpression dateTimeGap(QStringLiteral("[ T]+"));
+    const QStringList parts = text.trimmed().split(dateTimeGap);
+    QDate date = dateOfText(parts.first());
+    QTime time = QTime(0, 0);
+    if (parts.size() == 1 && !date.isValid()) {
+        date = dayZero;
+        time = timeOfText(parts.first());
+    } else if (parts.size() == 2) {
+        time = timeOfText(parts.last());
+    } else if (parts.size() > 2) {
+        date = {};
+    }
+    if (!date.isValid() || !time.isValid())
+        throw VbError(vbErr::TypeMismatch);
+    return QDateTime(date, time);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 
 // Conversions between numbers and texts with the run-time's rules.  Numeric texts use "." as
@@ -36,3 +37,10 @@ QString CStr(float value);
 
 // As CStr, with a leading blank in place of the sign of a number that is not negative.
 QString Str(double value);
+
+// A date text to its moment: the general date form "dd/mm/yyyy", "dd/mm/yyyy hh:mm:ss" or
+// "dd/mm/yyyy hh:mm" (day, month and hour with one or two digits; a two-digit year 00-29 is
+// 20xx, 30-99 19xx), a time alone (on 30/12/1899, the run-time's day zero), or the ISO form
+// "yyyy-mm-dd" with an optional "hh:mm:ss" after a blank or "T".  Blanks around are ignored.
+// A text that is no valid date raises VbError 13 "Type mismatch".
+QDateTime CDate(const QString& text);

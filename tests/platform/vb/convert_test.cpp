@@ -161,3 +161,21 @@ TEST(CStr, WritesNumbersAsTheRunTimeDoes)
     EXPECT_EQ(Str(-5), "-5");
     EXPECT_EQ(Str(0.25), " 0.25");
 }
+
+TEST(CDate, ReadsTheGeneralDateAndIsoForms)
+{
+    const QDate day(2026, 3, 7);
+    const struct { const char* text; QDateTime moment; } cases[] = {
+        {"07/03/2026 14:05:09", QDateTime(day, QTime(14, 5, 9))},
+        {" 7/3/2026 ", QDateTime(day, QTime(0, 0))},
+        {"07/03/26 9:05", QDateTime(day, QTime(9, 5))},
+        {"1/1/30", QDateTime(QDate(1930, 1, 1), QTime(0, 0))},
+        {"2026-03-07T14:05:09", QDateTime(day, QTime(14, 5, 9))},
+        {"2026-03-07", QDateTime(day, QTime(0, 0))},
+        {"14:05:09", QDateTime(QDate(1899, 12, 30), QTime(14, 5, 9))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDate(c.text), c.moment) << c.text;
+    for (const char* text : {"", "abc", "31/02/2026", "07/13/2026", "07/03/2026 25:00", "07/03/2026 x", "1/2/3/4"})
+        EXPECT_EQ(errorOf([=] { CDate(text); }), 13) << text;
+}
