@@ -1,0 +1,194 @@
+#include "platform/dao/JetSqlLexer.h"
+
+#include "platform/vb/VbError.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace jetsql {
+namespace {
+
+constexpr qint32 SyntaxErrorInExpression = 3075;
+
+[[noreturn]] void ThrowSyntaxError(const QString& what)
+{
+    throw VbError(SyntaxErrorInExpression, QStringLiteral("Syntax error (%1) in query expression.").arg(what));
+}
+
+bool IsWordStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool IsWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+// The end of a quoted run that starts at `open` and closes with `quote`, a doubled quote
+// standing for itself; the unquoted value goes into `value`.
+qsizetype QuotedEnd(const QString& sql, qsizetype open, QChar quote, QString& value)
+{
+    for (qsizetype i = open + 1; i < sql.size(); ++i) {
+        if (sql[i] != quote) {
+            value += sql[i];
+        } else if (i + 1 < sql.size() && sql[i + 1] == quote) {
+            value += quote;
+            ++i;
+        } else {
+            return i + 1;
+        }
+    }
+    ThrowSyntaxError(QStringLiteral("missing closing %1").arg(quote));
+}
+
+qsizetype NumberEnd(const QString& sql, qsizetype i)
+{
+    static const QRegularExpression number(QStringLiteral(R"(\d*\.?\d+(?:[eE][+-]?\d+)?|\d+\.)"));
+    const auto match = number.match(sql, i, QRegularExpression::NormalMatch,
+                                    QRegularExpression::AnchorAtOffsetMatchOption);
+    return match.hasMatch() ? match.capturedEnd() : i + 1;
+}
+
+qsizetype SymbolLength(const QString& sql, qsizetype i)
+{
+    static const QStringList pairs = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=")};
+    for (const auto& pair : pairs)
+        if (QStringView(sql).mid(i, 2) == pair)
+            return 2;
+    return 1;
+}
+
+int YearOf(const QString& digits)
+{
+    const int year = digits.toInt();
+    if (digits.size() > 2)
+        return year;
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+int MonthOf(const QString& name)
+{
+    static const QStringList months = {"jan", "feb", "mar", "apr", "may", "jun",
+                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+    return int(months.indexOf(name.left(3).toLower())) + 1;
+}
+
+QDate DateOf(const QRegularExpressionMatch& m)
+{
+    if (m.captured(QStringLiteral("iy")).size())
+        return {m.captured(QStringLiteral("iy")).toInt(), m.captured(QStringLiteral("im")).toInt(),
+                m.captured(QStringLiteral("id")).toInt()};
+    if (m.captured(QStringLiteral("ny")).size())
+        return {YearOf(m.captured(QStringLiteral("ny"))), MonthOf(m.captured(QStringLiteral("nm"))),
+                m.captured(QStringLiteral("nd")).toInt()};
+    if (m.captured(QStringLiteral("uy")).size())
+        return {YearOf(m.captured(QStringLiteral("uy"))), m.captured(QStringLiteral("um")).toInt(),
+                m.captured(QStringLiteral("ud")).toInt()};
+    return {1899, 12, 30};  // a time alone lies on day zero
+}
+
+QTime TimeOf(const QRegularExpressionMatch& m)
+{
+    if (m.captured(QStringLiteral("h")).isEmpty())
+        return {0, 0};
+    int hour = m.captured(QStringLiteral("h")).toInt();
+    const QString half = m.captured(QStringLiteral("ap")).toUpper();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return {};
+        hour = hour % 12 + (half == u"PM" ? 12 : 0);
+    }
+    return {hour, m.captured(QStringLiteral("mi")).toInt(), m.captured(QStringLiteral("s")).toInt()};
+}
+
+} // namespace
+
+QString DateLiteralText(const QString& contents)
+{
+    // Month/day/year as Jet reads it, year-month-day, or day-monthname-year; then a time.
+    static const QRegularExpression literal(QStringLiteral(
+        R"(^\s*(?:(?:(?<iy>\d{4})[-/](?<im>\d{1,2})[-/](?<id>\d{1,2}))"
+        R"(|(?<um>\d{1,2})/(?<ud>\d{1,2})/(?<uy>\d{2}|\d{4}))"
+        R"(|(?<nd>\d{1,2})[- ](?<nm>[A-Za-z]{3,9})[- ](?<ny>\d{2}|\d{4})))?)"
+        R"(\s*(?:(?<h>\d{1,2}):(?<mi>\d{2})(?::(?<s>\d{2}))?\s*(?<ap>[AaPp][Mm])?)?\s*$)"));
+    const auto match = literal.match(contents);
+    if (!match.hasMatch() || contents.trimmed().isEmpty())
+        return {};
+    const QDate date = DateOf(match);
+    const QTime time = TimeOf(match);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QString QuoteName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString QuoteText(const QString& value)
+{
+    return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+Tokens Tokenize(const QString& sql)
+{
+    Tokens tokens;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        Token token;
+        qsizetype end = i + 1;
+        if (c.isSpace()) {
+            while (end < sql.size() && sql[end].isSpace())
+                ++end;
+            token = {TokenKind::Space, QStringLiteral(" "), {}};
+        } else if (c == u'\'' || c == u'"') {
+            QString value;
+            end = QuotedEnd(sql, i, c, value);
+            token = {TokenKind::Text, QuoteText(value), value};
+        } else if (c == u'[') {
+            end = sql.indexOf(u']', i);
+            if (end < 0)
+                ThrowSyntaxError(QStringLiteral("missing closing ]"));
+            const QString name = sql.mid(i + 1, end - i - 1);
+            token = {TokenKind::Name, QuoteName(name), name};
+            ++end;
+        } else if (c == u'#') {
+            end = sql.indexOf(u'#', i + 1);
+            const QString contents = end < 0 ? QString() : sql.mid(i + 1, end - i - 1);
+            const QString stored = DateLiteralText(contents);
+            if (stored.isEmpty())
+                ThrowSyntaxError(QStringLiteral("date in ") + sql.mid(i, end < 0 ? -1 : end - i + 1));
+            token = {TokenKind::Date, QuoteText(stored), stored};
+            ++end;
+        } else if (c.isDigit() || (c == u'.' && i + 1 < sql.size() && sql[i + 1].isDigit()
+                                   && (tokens.empty() || tokens.back().kind != TokenKind::Word))) {
+            end = NumberEnd(sql, i);
+            token = {TokenKind::Number, sql.mid(i, end - i), {}};
+        } else if (IsWordStart(c)) {
+            while (end < sql.size() && IsWordPart(sql[end]))
+                ++end;
+            token = {TokenKind::Word, sql.mid(i, end - i), sql.mid(i, end - i)};
+        } else {
+            end = i + SymbolLength(sql, i);
+            token = {TokenKind::Symbol, sql.mid(i, end - i), sql.mid(i, end - i)};
+        }
+        tokens.push_back(std::move(token));
+        i = end;
+    }
+    return tokens;
+}
+
+QString Join(const Tokens& tokens)
+{
+    QString sql;
+    for (const auto& token : tokens) {
+        if (token.text.isEmpty())
+            continue;
+        const bool wouldComment = !sql.isEmpty()
+            && ((sql.back() == u'-' && token.text.front() == u'-')
+                || (sql.back() == u'/' && token.text.front() == u'*'));
+        if (wouldComment)
+            sql += u' ';
+        sql += token.text;
+    }
+    return sql;
+}
+
+} // namespace jetsql

@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+// The tokens of a Jet SQL text, each carrying the SQLite text it stands for.  The translator
+// rewrites the token list and joins it back into one SQLite statement.
+namespace jetsql {
+
+enum class TokenKind {
+    Space,   // blanks between tokens
+    Word,    // a keyword or a plain name
+    Name,    // a [bracketed] name
+    Number,  // a numeric literal
+    Text,    // a quoted text ('...' or "...")
+    Date,    // a #date# literal
+    Symbol,  // an operator or punctuation mark
+    Raw,     // text made by the translator
+};
+
+struct Token {
+    TokenKind kind = TokenKind::Raw;
+    QString text;   // the SQLite text of the token
+    QString value;  // a name without its brackets; the value of a quoted text
+};
+
+using Tokens = std::vector<Token>;
+
+// Splits a Jet SQL text into tokens.  Quoted texts become SQLite string literals, [names]
+// quoted identifiers, #date# literals the stored date text; an unclosed quote, bracket or date
+// literal, or a date that is no date, raises VbError 3075.
+Tokens Tokenize(const QString& jetSql);
+
+// The SQLite text of the tokens.  Adjacent symbols never merge into a comment ("--", "/*").
+QString Join(const Tokens& tokens);
+
+// A name as a quoted SQLite identifier; a value as a SQLite string literal.
+QString QuoteName(const QString& name);
+QString QuoteText(const QString& value);
+
+// The stored text of a Jet date literal's contents ("12/31/2010", "2010-12-31 14:00", "2:30 PM"),
+// 'yyyy-MM-dd hh:mm:ss' without quotes; empty when the contents are no date.
+QString DateLiteralText(const QString& contents);
+
+} // namespace jetsql
