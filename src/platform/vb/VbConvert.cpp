@@ -203,6 +203,16 @@ float CSng(const QString& text) { return CSng(CDbl(text)); }
 qint16 CInt(const QString& text) { return CInt(CDbl(text)); }
 qint32 CLng(const QString& text) { return CLng(CDbl(text)); }
 
+bool CBool(const QString& text)
+{
+    const QString word = text.trimmed();
+    if (word.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (word.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    return CDbl(word) != 0;
+}
+
 float CSng(double value)
 {
     const float single = float(value);

@@ -26,6 +26,9 @@ float CSng(const QString& text);
 qint16 CInt(const QString& text);
 qint32 CLng(const QString& text);
 
+// The words True and False (in any case) or a numeric text, true when not 0.
+bool CBool(const QString& text);
+
 float CSng(double value);
 qint16 CInt(double value);
 qint32 CLng(double value);

@@ -146,6 +146,17 @@ TEST(CSngCDbl, ConvertOrRaise)
     EXPECT_EQ(errorOf([] { CSng(3e38); }), 0);
 }
 
+TEST(CBool, WordsAndNumbers)
+{
+    const struct { const char* text; bool value; } cases[] = {
+        {"True", true}, {" false ", false}, {"TRUE", true}, {"-1", true}, {"0", false}, {"0.0", false}, {"2.5", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CBool(c.text), c.value) << c.text;
+    for (const char* text : {"", "yes", "Truth"})
+        EXPECT_EQ(errorOf([=] { CBool(text); }), 13) << text;
+}
+
 TEST(CStr, WritesNumbersAsTheRunTimeDoes)
 {
     const struct { double value; const char* text; } doubles[] = {
