@@ -1,5 +1,7 @@
 #include "platform/vb/VbFormat.h"
 
+#include "platform/vb/VbConvert.h"
+
 #include <QList>
 #include <QLocale>
 
@@ -261,8 +263,8 @@ QString VbGeneralDate(const QDateTime& moment)
 
 QString Format(double value, const QString& pattern)
 {
-    if (!std::isfinite(value))
-        return QString::number(value);
+    if (pattern.isEmpty() || !std::isfinite(value))
+        return CStr(value);
     const NumberPattern parsed = parseNumberPattern(pattern);
     const NumberParts parts = numberParts(std::abs(value), parsed);
     QString text = value < 0 && !parts.isZero ? QStringLiteral("-") : QString();
@@ -285,7 +287,7 @@ QString Format(double value, const QString& pattern)
 
 QString Format(const QDateTime& moment, const QString& pattern)
 {
-    if (pattern.compare(QStringLiteral("General Date"), Qt::CaseInsensitive) == 0)
+    if (pattern.isEmpty() || pattern.compare(QStringLiteral("General Date"), Qt::CaseInsensitive) == 0)
         return VbGeneralDate(moment);
     QString text;
     bool afterHour = false;

@@ -18,12 +18,12 @@ QString VbGeneralDate(const QDateTime& moment);
 // Decimals are rounded half away from zero on the number's 15 significant digits; integer
 // digits beyond the placeholders are all written; a negative number that does not round to
 // zero gets a leading "-".  Examples: 1234567 "#,#" -> "1,234,567", 2 "+#00.000" -> "+02.000",
-// 1e10 "#.000000000E+000" -> "1.000000000E+010", 0 "#,#" -> "".
+// 1e10 "#.000000000E+000" -> "1.000000000E+010", 0 "#,#" -> "".  An empty pattern gives CStr.
 QString Format(double value, const QString& pattern);
 
 // A date and time in a date pattern: d dd (day), ddd dddd (day name), m mm (month; the minute
 // right after an h or hh), mmm mmmm (month name), yy yyyy (year), y (day of the year), h hh
 // (hour, 24-hour), n nn (minute), s ss (second), "/" and ":" the date and time separators, \x
-// and "text" literals, any other character itself.  The pattern "General Date" gives
-// VbGeneralDate.  Names are the English ones.
+// and "text" literals, any other character itself.  The pattern "General Date" and the empty
+// pattern give VbGeneralDate.  Names are the English ones.
 QString Format(const QDateTime& moment, const QString& pattern);

@@ -59,6 +59,7 @@ TEST(FormatNumber, PatternsOfTheSystem)
         {1234, "000-00-0000", "000-00-1234"},
         {5, "\\#0 \"mm\"", "#5 mm"},
         {1e20, "#,#", "100,000,000,000,000,000,000"},
+        {-7.25, "", "-7.25"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Format(c.value, c.pattern).toStdString(), c.text) << c.value << " in " << c.pattern;
@@ -79,6 +80,7 @@ TEST(FormatDate, PatternsOfTheSystem)
         {"y", "66"},
         {"\"at\" hh\\h", "at 09h"},
         {"General Date", "07/03/2026 09:04:05"},
+        {"", "07/03/2026 09:04:05"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Format(moment, c.pattern).toStdString(), c.text) << c.pattern;
