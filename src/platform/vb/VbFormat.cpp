@@ -207,7 +207,7 @@ QString integerText(const NumberParts& parts, const NumberPattern& pattern, int 
 
 QString exponentText(const QString& mark, int exponent, int required)
 {
-    QString sign = exponent < 0 ? QStringLiteral("-") : mark[1] == u'+' ? QStringLiteral("+") : QString();
+    const QString sign = exponent < 0 ? QStringLiteral("-") : mark[1] == u'+' ? QStringLiteral("+") : QString();
     const QString digits = QString::number(std::abs(exponent));
     return mark[0] + sign + QString(qMax(0, required - int(digits.size())), u'0') + digits;
 }
@@ -273,7 +273,12 @@ QString Format(double value, const QString& pattern)
         switch (token.kind) {
         case NumberPattern::Literal: text += token.text; break;
         case NumberPattern::IntegerDigit: text += integerText(parts, parsed, integerPlaceholder++); break;
-        case NumberPattern::DecimalPoint: text += u'.'; break;
+        case NumberPattern::DecimalPoint:
+            // Without integer placeholders the whole part still stands before the point.
+            if (parsed.integerPlaces == 0)
+                text += parts.integer;
+            text += u'.';
+            break;
         case NumberPattern::DecimalDigit:
             if (decimalPlaceholder < parts.decimals.size())
                 text += parts.decimals[decimalPlaceholder];

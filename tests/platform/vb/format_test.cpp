@@ -60,6 +60,7 @@ TEST(FormatNumber, PatternsOfTheSystem)
         {5, "\\#0 \"mm\"", "#5 mm"},
         {1e20, "#,#", "100,000,000,000,000,000,000"},
         {-7.25, "", "-7.25"},
+        {12.5, ".00", "12.50"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Format(c.value, c.pattern).toStdString(), c.text) << c.value << " in " << c.pattern;
