@@ -1,0 +1,130 @@
+#include "core/M_ErrorLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <new>
+
+#include "core/M_XScreen.h"
+#include "platform/ui/Prompts.h"
+#include "platform/vb/Cp1252.h"
+#include "platform/vb/VbFormat.h"
+
+ErrorRecord gErrRec;
+bool gLogOn = false;
+bool gShowPopups = false;
+qint16 gBeepMode = 3;
+
+namespace {
+
+QString gLogPath;
+std::unique_ptr<QFile> gLogFile;  // open while logging is on
+
+QString timeStamped(const QString& text) { return VbGeneralDate(QDateTime::currentDateTime()) + ": " + text; }
+
+// Appends one line; false when it could not be written.
+bool appendLine(const QString& line)
+{
+    if (!gLogFile)
+        return false;
+    const QByteArray bytes = Cp1252Encode(line + "\r\n");
+    return gLogFile->write(bytes) == bytes.size() && gLogFile->flush();
+}
+
+// Writes the line when logging is on; then the popup, unless the write failed.
+void logAndShow(const QString& line, bool popup)
+{
+    if (gLogOn && !appendLine(line))
+        return;
+    if (popup)
+        ELogPopup(line);
+}
+
+// The run-time error an open failure of the log file stands for.
+qint32 openErrorNumber(const QString& path)
+{
+    if (!QFileInfo(path).absoluteDir().exists())
+        return vbErr::PathNotFound;
+    return vbErr::PathFileAccessError;
+}
+
+}  // namespace
+
+void ELogSetPath(const QString& path)
+{
+    gLogFile.reset();
+    gLogPath = path;
+}
+
+QString ELogGetPath() { return gLogPath; }
+
+void ELogOpenClose(bool on)
+{
+    gLogOn = on;
+    if (!on) {
+        gLogFile.reset();
+        return;
+    }
+    if (gLogFile)
+        return;
+    auto file = std::make_unique<QFile>(gLogPath);
+    if (gLogPath.isEmpty() || !file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        const qint32 number = openErrorNumber(gLogPath);
+        MsgBox(QString::number(number) + ": " + VbErrorText(number), vb::vbOKOnly, "Unable to Create Log File");
+        gLogOn = false;
+        return;
+    }
+    gLogFile = std::move(file);
+    XPrompt(true, "Error and Status Log Opened");
+}
+
+void ELogError(const ErrorRecord& record) { ELogWriteError(record.Number, record.Description, record.Source); }
+
+void ELogErrorQuiet(const ErrorRecord& record)
+{
+    const bool showPopups = gShowPopups;
+    gShowPopups = false;
+    ELogError(record);
+    gShowPopups = showPopups;
+}
+
+void ELogWriteError(qint32 number, const QString& description, const QString& source)
+{
+    logAndShow(timeStamped(QString::number(number) + " - " + description + " - " + source), true);
+}
+
+void ELogStatus(const QString& text) { logAndShow(timeStamped(text), true); }
+
+void ELogStatusOnly(const QString& text) { logAndShow(timeStamped(text), false); }
+
+void ELogPopup(const QString& text)
+{
+    if (gShowPopups)
+        MsgBox(text, vb::vbOKOnly, "Error/Status Log");
+}
+
+void ELogBeep(qint16 kind)
+{
+    if (gBeepMode != 0 && (gBeepMode == 3 || gBeepMode == kind))
+        Beep();
+}
+
+void ELogFailure(qint32 number, const QString& description, const QString& source)
+{
+    gErrRec = {number, description, source};
+    ELogError(gErrRec);
+}
+
+void ELogTrapped(const std::exception& error, const QString& source)
+{
+    constexpr qint32 kOutOfMemory = 7;
+    constexpr qint32 kInternalError = 51;
+    if (const auto* vbError = dynamic_cast<const VbError*>(&error))
+        ELogFailure(vbError->Number, vbError->Description, source);
+    else if (dynamic_cast<const std::bad_alloc*>(&error))
+        ELogFailure(kOutOfMemory, VbErrorText(kOutOfMemory), source);
+    else
+        ELogFailure(kInternalError, "Internal error: " + QString::fromLocal8Bit(error.what()), source);
+}

@@ -1,0 +1,168 @@
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "core/M_ErrorLog.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+class ErrorLogTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        gLogOn = false;
+        gShowPopups = false;
+        gBeepMode = 3;
+        gErrRec = {};
+        ELogSetPath(logPath());
+    }
+    void TearDown() override
+    {
+        ELogOpenClose(false);
+        ProgramFolderTest::TearDown();
+    }
+
+    QString logPath() const { return appDir() + "/SYSLOG.TXT"; }
+
+    QByteArray logBytes() const
+    {
+        QFile file(logPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+const QString kStamp = R"(\d\d/\d\d/\d{4}( \d\d:\d\d:\d\d)?: )";
+
+TEST_F(ErrorLogTest, WritesErrorAndStatusLinesInCodePage1252WithoutPopupsWhenTheyAreOff)
+{
+    ScriptedResponder responder;
+    ELogOpenClose(true);
+    ASSERT_TRUE(gLogOn);
+
+    ELogWriteError(-2147217900, "Syntax error", "gSQL_PCExists\r\nSELECT 1");
+    ELogStatus("Caf\u00e9 \u20ac");
+    ELogStatusOnly("quiet");
+
+    const QRegularExpression expected("^" + kStamp + R"(-2147217900 - Syntax error - gSQL_PCExists\r\nSELECT 1\r\n)"
+                                      + kStamp + "Caf\u00e9 \u20ac\r\n" + kStamp + R"(quiet\r\n$)");
+    const QByteArray bytes = logBytes();
+    EXPECT_TRUE(expected.match(QString::fromLatin1(bytes).replace(QChar(0x80), QChar(0x20AC))).hasMatch()) << bytes.data();
+    EXPECT_TRUE(bytes.contains("Caf\xE9 \x80")) << "single-byte code page";
+    EXPECT_TRUE(responder.shown.empty());
+}
+
+TEST_F(ErrorLogTest, PopupShowsTheWholeLineAndNothingIsWrittenWhenLoggingIsOff)
+{
+    ScriptedResponder responder;
+    responder.expectMessage("Error/Status Log");
+    gShowPopups = true;
+    gErrRec = {6, "Overflow", "XSettingGet"};
+
+    ELogError(gErrRec);
+
+    responder.verifyAllShown();
+    ASSERT_EQ(responder.shown.size(), 1u);
+    EXPECT_EQ(responder.shown[0].title, "Error/Status Log");
+    EXPECT_EQ(responder.shown[0].buttons, vb::vbOKOnly);
+    EXPECT_TRUE(QRegularExpression("^" + kStamp + "6 - Overflow - XSettingGet$").match(responder.shown[0].text).hasMatch())
+        << responder.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(logPath()));
+    EXPECT_EQ(gErrRec.Number, 6) << "the record is kept after logging";
+}
+
+TEST_F(ErrorLogTest, QuietErrorIsLoggedWithoutPopupAndLaterReportsShowAgain)
+{
+    ScriptedResponder responder;
+    ELogOpenClose(true);
+    gShowPopups = true;
+
+    ELogErrorQuiet({3021, "No current record", "F_CLabel layout"});
+    EXPECT_TRUE(responder.shown.empty());
+    EXPECT_TRUE(gShowPopups);
+    EXPECT_TRUE(logBytes().contains("3021 - No current record - F_CLabel layout\r\n"));
+
+    responder.expectMessage("Later");
+    ELogStatus("Later");
+    responder.verifyAllShown();
+}
+
+TEST_F(ErrorLogTest, LineThatCannotBeWrittenEndsSilently)
+{
+    ScriptedResponder responder;
+    gShowPopups = true;
+    gLogOn = true;  // on, but the file was never opened
+
+    ELogStatus("lost");
+
+    EXPECT_TRUE(responder.shown.empty());
+}
+
+TEST_F(ErrorLogTest, OpeningTwiceKeepsOneFileAndClosingTwiceDoesNothing)
+{
+    ScriptedResponder responder;
+    ELogOpenClose(true);
+    ELogOpenClose(true);
+    ELogStatusOnly("one");
+    ELogOpenClose(false);
+    ELogOpenClose(false);
+    EXPECT_FALSE(gLogOn);
+    ELogStatusOnly("not written");
+
+    EXPECT_EQ(logBytes().count("\r\n"), 1);
+    EXPECT_EQ(responder.beeps, 1) << "the status prompt beeps once for the opened log";
+}
+
+TEST_F(ErrorLogTest, UnopenableLogIsReportedOnceAndTriedAgainLater)
+{
+    ScriptedResponder responder;
+    responder.expectMessage("76: Path not found");
+    const QString folder = appDir() + "/logs";
+    ELogSetPath(folder + "/SYSLOG.TXT");
+
+    ELogOpenClose(true);
+    responder.verifyAllShown();
+    EXPECT_EQ(responder.shown.at(0).title, "Unable to Create Log File");
+    EXPECT_FALSE(gLogOn);
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ELogOpenClose(true);
+    EXPECT_TRUE(gLogOn);
+    EXPECT_EQ(responder.shown.size(), 1u);
+}
+
+TEST_F(ErrorLogTest, BeepFollowsTheBeepMode)
+{
+    struct Case {
+        qint16 mode;
+        qint16 kind;
+        int beeps;
+    };
+    for (const Case c : {Case{0, 1, 0}, Case{1, 1, 1}, Case{1, 2, 0}, Case{2, 1, 0}, Case{2, 2, 1}, Case{3, 1, 1},
+                         Case{3, 2, 1}}) {
+        ScriptedResponder responder;
+        gBeepMode = c.mode;
+        ELogBeep(c.kind);
+        EXPECT_EQ(responder.beeps, c.beeps) << "mode " << c.mode << " kind " << c.kind;
+    }
+}
+
+TEST_F(ErrorLogTest, TrappedErrorsFillTheRecordAndAreLogged)
+{
+    ELogOpenClose(true);
+
+    ELogTrapped(VbError(vbErr::Overflow), "M_Unit Proc");
+    EXPECT_EQ(gErrRec.Number, 6);
+    EXPECT_EQ(gErrRec.Description, "Overflow");
+    EXPECT_EQ(gErrRec.Source, "M_Unit Proc");
+
+    ELogTrapped(std::runtime_error("boom"), "Other");
+    EXPECT_EQ(gErrRec.Number, 51);
+    EXPECT_TRUE(gErrRec.Description.contains("boom"));
+    EXPECT_TRUE(logBytes().contains("6 - Overflow - M_Unit Proc\r\n"));
+}
+
+}  // namespace
