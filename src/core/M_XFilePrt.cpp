@@ -1,0 +1,97 @@
+#include "core/M_XFilePrt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinterInfo>
+
+#include "core/M_System.h"
+#include "core/M_XStrings.h"
+
+namespace {
+
+qsizetype fileNameStart(const QString& path) { return path.lastIndexOf('/') + 1; }
+
+bool isPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
+
+}  // namespace
+
+qsizetype XPathExtensionDot(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf('.');
+    return dot >= fileNameStart(path) ? dot : -1;
+}
+
+QString XPathParentDir(const QString& path)
+{
+    const qsizetype separator = path.lastIndexOf('/');
+    if (separator < 0)
+        return SysGetProjDir();
+    const QString directory = separator == 0 ? QStringLiteral("/") : path.left(separator);
+    return QFileInfo(directory).isDir() ? directory : SysGetProjDir();
+}
+
+bool XFileExists(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && !file.isHidden();
+}
+
+qint32 XFileLen(const QString& path)
+{
+    const QFileInfo file(path);
+    const qint64 size = file.isFile() ? file.size() : 0;
+    return size <= std::numeric_limits<qint32>::max() ? qint32(size) : 0;
+}
+
+bool XFileSetExt(QString& name, const QString& extension)
+{
+    if (fileNameStart(name) >= name.size())
+        return false;
+    name = XStrChangeExt(name, extension);
+    return true;
+}
+
+QString XDir(const QString& pathOrPattern)
+{
+    const qsizetype start = fileNameStart(pathOrPattern);
+    const QString fileName = pathOrPattern.mid(start);
+    if (!isPattern(fileName))
+        return XFileExists(pathOrPattern) ? fileName : QString();
+    const QDir folder(start > 0 ? pathOrPattern.left(start) : QStringLiteral("."));
+    return folder.entryList({fileName}, QDir::Files, QDir::Name).value(0);
+}
+
+QList<InstalledPrinter> XInstalledPrinters()
+{
+    QList<InstalledPrinter> printers;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+        printers.append({info.printerName(), info.makeAndModel(), QString()});
+    return printers;
+}
+
+bool XPrinterFind(qint16& index, const QString& deviceName, const QString& driverName, const QString& port)
+{
+    return XPrinterFindIn(XInstalledPrinters(), index, deviceName, driverName, port);
+}
+
+bool XPrinterFindIn(const QList<InstalledPrinter>& printers, qint16& index, const QString& deviceName,
+                    const QString& driverName, const QString& port)
+{
+    qsizetype deviceAndDriverMatch = -1;
+    int deviceAndDriverMatches = 0;
+    for (qsizetype i = 0; i < printers.size(); ++i) {
+        const InstalledPrinter& printer = printers[i];
+        if (printer.DeviceName.compare(deviceName, Qt::CaseInsensitive) != 0 || printer.DriverName != driverName)
+            continue;
+        if (printer.Port == port) {
+            index = qint16(i);
+            return true;
+        }
+        deviceAndDriverMatch = i;
+        ++deviceAndDriverMatches;
+    }
+    if (deviceAndDriverMatches != 1)
+        return false;
+    index = qint16(deviceAndDriverMatch);
+    return true;
+}

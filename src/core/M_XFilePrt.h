@@ -1,0 +1,36 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// Small file-system and printer questions.  Paths use "/"; the folder of a path ends at its last
+// "/", and the extension is what follows the last dot of the file name.
+
+// The folder of a file path when it exists, else the project directory.
+QString XPathParentDir(const QString& path);
+// True for an existing normal file (not a folder, not hidden).
+bool XFileExists(const QString& path);
+// The file's length in bytes; 0 when it cannot be read or does not fit 32 bits.
+qint32 XFileLen(const QString& path);
+// Gives the file name of `name` the extension `extension` (without the dot), replacing the one
+// it has; false, leaving `name` alone, when the file name is empty.
+bool XFileSetExt(QString& name, const QString& extension);
+// The name of the first normal file that the path or pattern (* and ? in the file name) finds;
+// the empty text when none.
+QString XDir(const QString& pathOrPattern);
+// Where the extension dot of the path's file name stands; -1 when the name has none.
+qsizetype XPathExtensionDot(const QString& path);
+
+// An installed printer as the printer list reports it.  CUPS names no port, so Port is empty.
+struct InstalledPrinter {
+    QString DeviceName;
+    QString DriverName;
+    QString Port;
+};
+QList<InstalledPrinter> XInstalledPrinters();
+
+// Finds the remembered printer among the installed ones (see XPrinterFindIn).
+bool XPrinterFind(qint16& index, const QString& deviceName, const QString& driverName, const QString& port);
+// The printer whose device (ignoring case), driver and port are all equal; failing that, the
+// only one whose device and driver are equal.  False, leaving `index` alone, otherwise.
+bool XPrinterFindIn(const QList<InstalledPrinter>& printers, qint16& index, const QString& deviceName,
+                    const QString& driverName, const QString& port);

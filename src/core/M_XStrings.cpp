@@ -1,0 +1,182 @@
+#include "core/M_XStrings.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_System.h"
+#include "core/M_XFilePrt.h"
+#include "platform/vb/Cp1252.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+
+namespace {
+
+constexpr std::array<qint16, 5> kEditKeys = {3, 8, 22, 24, 26};  // Ctrl+C, BS, Ctrl+V, Ctrl+X, Ctrl+Z
+
+bool isEditKey(qint16 code) { return std::ranges::find(kEditKeys, code) != kEditKeys.end(); }
+
+// Tab, LF, 11, 12, CR and Escape: kept by the invalid-character filter, dropped from digit fields.
+bool isLayoutKey(qint16 code) { return (code >= 9 && code <= 13) || code == 27; }
+
+int hexDigit(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+// The code page 1252 code of a character; one the code page lacks counts as "?".
+qint16 ansiCode(QChar ch)
+{
+    const int code = Cp1252Code(ch);
+    return qint16(code < 0 ? '?' : code);
+}
+
+}  // namespace
+
+qint32 XStrHexToNum(const QString& text, qint32 defaultValue, qint32 mask)
+{
+    const QString digits = Trim(text);
+    if (digits.isEmpty() || digits.size() > 8)
+        return defaultValue;
+    qint64 value = 0;
+    for (const QChar ch : digits) {
+        const int digit = hexDigit(ch);
+        if (digit < 0)
+            return defaultValue;
+        value = value * 16 + digit;
+        if (value > std::numeric_limits<qint32>::max())
+            throw VbError(vbErr::Overflow);
+    }
+    return qint32(value) & mask;
+}
+
+bool XStrIsDottedNum(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const bool digitsAndDots = std::ranges::all_of(text, [](QChar ch) { return ch == '.' || (ch >= '0' && ch <= '9'); });
+    return digitsAndDots && text.count('.') <= 1;
+}
+
+void XKeyDigitsOnly(qint16& keyAscii)
+{
+    const bool digit = keyAscii >= '0' && keyAscii <= '9';
+    if (!digit && !isEditKey(keyAscii))
+        keyAscii = 0;
+}
+
+void XKeyFilterInvalid(qint16& keyAscii)
+{
+    const qint16 code = keyAscii;
+    const bool droppedControl = code >= 0 && code < 32 && !isEditKey(code) && !isLayoutKey(code);
+    const bool sqlOrPatternChar = code == '"' || code == '\'' || code == '*' || code == '?';
+    const bool aboveAscii = code >= 127 && code <= 255;
+    if (droppedControl || sqlOrPatternChar || aboveAscii)
+        keyAscii = 0;
+}
+
+void XKeyIsEditKey(qint16& keyAscii, bool& isEditKeyOut)
+{
+    XKeyFilterInvalid(keyAscii);
+    isEditKeyOut = isEditKey(keyAscii);
+}
+
+void XStrFilterInvalid(QString& text, bool filter)
+{
+    if (text.isEmpty())
+        return;
+    QString cleaned;
+    cleaned.reserve(text.size());
+    for (const QChar ch : text) {
+        if (filter && ch != ' ') {
+            qint16 code = ansiCode(ch);
+            XKeyFilterInvalid(code);
+            if (code != 0)
+                cleaned += Cp1252ToChar(quint8(code));
+        } else if (ch != QChar(0)) {
+            cleaned += ch;
+        }
+    }
+    text = Trim(cleaned);
+}
+
+QString XStrSQLQuote(const QString& text)
+{
+    QString quoted = text;
+    return quoted.replace('\'', QStringLiteral("''"));
+}
+
+bool XStrBadFileChars(const QString& name, QString& found)
+{
+    found.clear();
+    const QString trimmed = Trim(name);
+    if (trimmed.isEmpty())
+        return false;
+    for (const QChar bad : QStringLiteral("/\\:*?<>|.")) {
+        if (trimmed.contains(bad))
+            found += bad;
+    }
+    return found.isEmpty();
+}
+
+bool XStrEdit(const QString& text, QString& result, const QString& find, const QString& replacement,
+              qint16 maxLength, bool& found)
+{
+    try {
+        if (find == text) {
+            result = replacement;
+            found = true;
+            return true;
+        }
+        const qsizetype at = (text.isEmpty() || find.isEmpty()) ? -1 : text.indexOf(find, 0, Qt::CaseInsensitive);
+        if (at < 0) {
+            found = false;
+            return true;
+        }
+        if (maxLength < 0)
+            throw VbError(vbErr::InvalidProcedureCall);
+        result = (text.left(at) + replacement + text.mid(at + find.size())).left(maxLength);
+        found = true;
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "XStrEdit");
+        return false;
+    }
+}
+
+QString XStrReplaceChar(const QString& character, const QString& text, const QString& replacement)
+{
+    if (character.isEmpty() || text.isEmpty())
+        return QString();
+    if (character.size() > 1)
+        return text;
+    QString replaced = text;
+    return replaced.replace(character[0], replacement);
+}
+
+QString XStrNoLineBreaks(const QString& text)
+{
+    QString flat = Trim(text);
+    flat.replace('\r', ' ');
+    flat.remove('\n');
+    return flat;
+}
+
+QString XStrChangeExt(const QString& path, const QString& extension)
+{
+    const qsizetype dot = XPathExtensionDot(path);
+    return (dot < 0 ? path : path.left(dot)) + '.' + extension;
+}
+
+QString XDirOrDefault(const QString& directory)
+{
+    return QFileInfo(directory).isDir() ? directory : SysGetProjDir();
+}

@@ -1,0 +1,197 @@
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_System.h"
+#include "core/M_XStrings.h"
+#include "support/ProgramFolder.h"
+
+namespace {
+
+TEST(XStrHexToNum, ReadsUpToEightHexDigits)
+{
+    struct Case {
+        const char* text;
+        qint32 mask;
+        qint32 expected;
+    };
+    for (const Case c : {Case{" 1A ", 0xFFFF, 26}, Case{"1G", -1, -7}, Case{"", -1, -7}, Case{"123456789", -1, -7},
+                         Case{"7FFFFFFF", -1, 2147483647}, Case{"c0ffff", 0xFFFFFF, 0xC0FFFF},
+                         Case{"12345", 0xFF, 0x45}})
+        EXPECT_EQ(XStrHexToNum(c.text, -7, c.mask), c.expected) << c.text;
+    EXPECT_THROW(XStrHexToNum("80000000", -7, -1), VbError);
+}
+
+TEST(XStrIsDottedNum, DigitsWithAtMostOneDot)
+{
+    for (const char* yes : {"12.5", ".", "007"})
+        EXPECT_TRUE(XStrIsDottedNum(yes)) << yes;
+    for (const char* no : {"1.2.3", "", "-1", "1,5", " 1"})
+        EXPECT_FALSE(XStrIsDottedNum(no)) << no;
+}
+
+TEST(KeyFilters, KeepOrDropEachCodeAsTheTableSays)
+{
+    struct Case {
+        qint16 code;
+        bool digitsOnlyKeeps;
+        bool filterInvalidKeeps;
+    };
+    const Case cases[] = {
+        {'0', true, true},  {'9', true, true},   {3, true, true},     {8, true, true},    {22, true, true},
+        {24, true, true},   {26, true, true},    {9, false, true},    {10, false, true},  {13, false, true},
+        {27, false, true},  {1, false, false},   {23, false, false},  {31, false, false}, {'"', false, false},
+        {'\'', false, false}, {'*', false, false}, {'?', false, false}, {'A', false, true}, {' ', false, true},
+        {126, false, true}, {127, false, false}, {0xE9, false, false}, {255, false, false}, {256, false, true},
+        {-5, false, true},
+    };
+    for (const Case& c : cases) {
+        qint16 digits = c.code;
+        XKeyDigitsOnly(digits);
+        EXPECT_EQ(digits, c.digitsOnlyKeeps ? c.code : 0) << "digits only, code " << c.code;
+        qint16 invalid = c.code;
+        XKeyFilterInvalid(invalid);
+        EXPECT_EQ(invalid, c.filterInvalidKeeps ? c.code : 0) << "filter invalid, code " << c.code;
+    }
+}
+
+TEST(KeyFilters, EditKeyIsTestedAfterFiltering)
+{
+    struct Case {
+        qint16 code;
+        qint16 after;
+        bool editKey;
+    };
+    for (const Case c : {Case{22, 22, true}, Case{9, 9, false}, Case{'\'', 0, false}, Case{'a', 'a', false}}) {
+        qint16 code = c.code;
+        bool editKey = !c.editKey;
+        XKeyIsEditKey(code, editKey);
+        EXPECT_EQ(code, c.after);
+        EXPECT_EQ(editKey, c.editKey) << c.code;
+    }
+}
+
+TEST(XStrFilterInvalid, RemovesWhatMustNotBeStoredAndTrims)
+{
+    struct Case {
+        QString text;
+        bool filter;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"  A*B?  ", true, "AB"},
+        {"  A*B?  ", false, "A*B?"},
+        {QString::fromUtf8("Caf\u00e9 \u20ac 'x'"), true, "Caf  x"},
+        {QString("a") + QChar(0) + "b\tc\x01", true, "ab\tc"},
+        {QString("a") + QChar(0) + QChar(0x03A9), false, QString("a") + QChar(0x03A9)},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        QString text = c.text;
+        XStrFilterInvalid(text, c.filter);
+        EXPECT_EQ(text, c.expected) << c.text.toStdString();
+    }
+}
+
+TEST(XStrSQLQuote, DoublesEveryApostrophe)
+{
+    EXPECT_EQ(XStrSQLQuote("O'Neil"), "O''Neil");
+    EXPECT_EQ(XStrSQLQuote("''"), "''''");
+    EXPECT_EQ(XStrSQLQuote(""), "");
+}
+
+TEST(XStrBadFileChars, ListsTheOffendingCharactersInOrder)
+{
+    struct Case {
+        const char* name;
+        bool acceptable;
+        const char* found;
+    };
+    for (const Case c : {Case{"plant.cld/x", false, "/."}, Case{"Plant", true, ""}, Case{"   ", false, ""},
+                         Case{"a|b<c>d:e*f?g\\h", false, "\\:*?<>|"}, Case{" North Site ", true, ""}}) {
+        QString found = "stale";
+        EXPECT_EQ(XStrBadFileChars(c.name, found), c.acceptable) << c.name;
+        EXPECT_EQ(found, c.found) << c.name;
+    }
+}
+
+TEST(XStrEdit, ReplacesTheFirstMatchIgnoringCase)
+{
+    struct Case {
+        const char* text;
+        const char* find;
+        const char* replacement;
+        qint16 maxLength;
+        bool found;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"Cable A", "a", "B", 30, true, "CBble A"},
+        {"Cable A", "Cable A", "Longer than three", 3, true, "Longer than three"},
+        {"Cable A", "e", "B", 3, true, "Cab"},
+        {"Cable A", "A", "", 30, true, "Cble A"},
+        {"Cable A", "z", "B", 30, false, "unchanged"},
+        {"", "", "B", 30, true, "B"},
+        {"", "a", "B", 30, false, "unchanged"},
+        {"Cable A", "", "B", 30, false, "unchanged"},
+    };
+    for (const Case& c : cases) {
+        QString result = "unchanged";
+        bool found = !c.found;
+        EXPECT_TRUE(XStrEdit(c.text, result, c.find, c.replacement, c.maxLength, found)) << c.text << "/" << c.find;
+        EXPECT_EQ(found, c.found) << c.text << "/" << c.find;
+        EXPECT_EQ(result, c.result) << c.text << "/" << c.find;
+    }
+}
+
+TEST(XStrEdit, NegativeMaximumIsReported)
+{
+    gShowPopups = false;
+    QString result;
+    bool found = false;
+    EXPECT_FALSE(XStrEdit("Cable A", result, "a", "B", -1, found));
+    EXPECT_EQ(gErrRec.Source, "XStrEdit");
+}
+
+TEST(XStrReplaceChar, ReplacesEachOccurrenceOfOneCharacter)
+{
+    EXPECT_EQ(XStrReplaceChar(",", "a,b,,c", "; "), "a; b; ; c");
+    EXPECT_EQ(XStrReplaceChar("A", "banana", "o"), "banana") << "case-sensitive";
+    EXPECT_EQ(XStrReplaceChar("an", "banana", "o"), "banana");
+    EXPECT_EQ(XStrReplaceChar("", "banana", "o"), "");
+    EXPECT_EQ(XStrReplaceChar("a", "", "o"), "");
+}
+
+TEST(XStrNoLineBreaks, TurnsCarriageReturnsIntoBlanks)
+{
+    EXPECT_EQ(XStrNoLineBreaks("a\r\nb"), "a b");
+    EXPECT_EQ(XStrNoLineBreaks("  x\r\n"), "x ");
+    EXPECT_EQ(XStrNoLineBreaks("   "), "");
+    EXPECT_EQ(XStrNoLineBreaks("\ta\n"), "\ta");
+}
+
+TEST(XStrChangeExt, ReplacesTheExtensionOfTheFileNameOnly)
+{
+    struct Case {
+        const char* path;
+        const char* expected;
+    };
+    for (const Case c : {Case{"/my.data/file.cld", "/my.data/file.BAK"}, Case{"/data/North.CLD", "/data/North.BAK"},
+                         Case{"/my.data/file", "/my.data/file.BAK"}, Case{"a.b.c", "a.b.BAK"},
+                         Case{"name.", "name.BAK"}, Case{"plain", "plain.BAK"}})
+        EXPECT_EQ(XStrChangeExt(c.path, "BAK"), c.expected) << c.path;
+}
+
+class DirOrDefaultTest : public ProgramFolderTest {};
+
+TEST_F(DirOrDefaultTest, KeepsAnExistingDirectoryOnly)
+{
+    const QString folder = appDir() + "/my.labels";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(XDirOrDefault(folder), folder);
+    EXPECT_EQ(XDirOrDefault(folder + "/"), folder + "/");
+    for (const QString& other : {appDir() + "/missing", QString(), dataDir() + "/no-such-file.txt"})
+        EXPECT_EQ(XDirOrDefault(other), SysGetProjDir()) << other.toStdString();
+}
+
+}  // namespace
