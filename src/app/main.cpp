@@ -1,7 +1,16 @@
 #include <QApplication>
 
+#include "platform/ui/Prompts.h"
+#include "shell/F_Main.h"
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("SorvatQZF2011");
+    SetAppTitle("Vosta Labels");
+    F_Main main;
+    if (!main.Load())
+        return 0;
+    main.showMaximized();
+    return QApplication::exec();
 }

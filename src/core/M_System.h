@@ -36,6 +36,8 @@ bool System_InitDe(bool& cancel);
 bool GetOSVers();
 
 void SysSetPaths();
+// The program folder SysSetPaths starts from: the executable's folder unless set otherwise.
+void SysSetProgramFolder(const QString& path);
 void SysSetAppDir(const QString& path);
 void SysSetDataDir(const QString& path);
 void SysSetProjDir(const QString& path);

@@ -18,10 +18,11 @@ struct FormPlacement {
     qint16 Maximised = 0;
 };
 
-// Where the status prompt and percent bar live: the main window installs itself here.
-class StatusLine {
+// What the core reaches of the main window: the status prompt and percent bar, its size, the
+// toolbar strip and the product-family menu.  The main window installs itself here.
+class MainServices {
 public:
-    virtual ~StatusLine() = default;
+    virtual ~MainServices() = default;
     virtual void showPromptText(const QString& text) = 0;
     virtual void showPercent(int percent, quint32 fillColour) = 0;
     virtual void stopPromptTimer() = 0;
@@ -30,23 +31,30 @@ public:
     virtual QSize outerSizeTwips() const = 0;
     // The toolbar strip that a cancel box disables while it is up.
     virtual void setToolbarEnabled(bool enabled) = 0;
+    virtual void enableProductMenu() = 0;
 };
-void XSetStatusLine(StatusLine* line);
-StatusLine* XStatusLine();
+void XSetMainServices(MainServices* line);
+MainServices* XMainServices();
 
 float XMMToTwips(float millimetres);
 float XTwipsToMM(float twips);
 
 void XFormCentre(QWidget* window);
 
-// Mouse pointer codes: 0 default, 1 arrow, 11 hourglass.
+// Mouse pointer codes: 0 default, 1 arrow, 11 hourglass.  The pointer in force for the whole
+// program, as the screen object held it.
+qint16 XScreenMousePointer();
+void XSetScreenMousePointer(qint16 pointer);
 void XHourglass(bool on, qint16& savedPointer);
 void XPointerArrow(bool on, qint16& savedPointer);
 void XPointerDefault();
 
-// The cable-diameter ruler of a window that has `SSPan_Ruler`, `Lbl_Ruler` and `Line_ruler(0)`.
+// The cable-diameter ruler of a window that has the panel `SSPan_Ruler` holding the label
+// `Lbl_Ruler` and the line `Line_ruler(0)`; positions are in twips.
 void XRulerLoad(QWidget* window);
-void XRulerDraw(QWidget* window, float left, float zeroLine, float labelTop, float labelHeight);
+void XRulerDraw(QWidget* window, float left, float zeroLine);
+// The y of a ruler tick inside its panel, in twips.
+float XRulerTickY(QWidget* window, int tick);
 
 void XPrompt(bool beep, const QString& text);
 void XPromptPercent(qint16 percent);

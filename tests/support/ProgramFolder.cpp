@@ -27,14 +27,14 @@ void ProgramFolderTest::SetUp()
 {
     ASSERT_TRUE(temp_.isValid());
     ASSERT_TRUE(CopyFolder(PROGRAM_DIR, temp_.path()));
-    SysSetAppDir(temp_.path());
-    SysSetDataDir(temp_.path());
-    SysSetProjDir(temp_.path());
+    SysSetProgramFolder(temp_.path());
+    SysSetPaths();
     SettingsStoreUseFile(settingsFile());
 }
 
 void ProgramFolderTest::TearDown()
 {
+    SysSetProgramFolder(QString());
     SettingsStoreUseFile(QString());
 }
 

@@ -1,0 +1,221 @@
+#include "core/M_XScreen.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <cmath>
+
+#include "core/M_ErrorLog.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
+#include "shell/FM_Cancel.h"
+
+namespace {
+
+MainServices* gMainServices = nullptr;
+qint16 gScreenPointer = 0;
+
+constexpr qint16 kPointerDefault = 0;
+constexpr qint16 kPointerArrow = 1;
+constexpr qint16 kPointerHourglass = 11;
+constexpr int kRulerTicks = 13;
+
+QString rulerLineName(int index) { return QStringLiteral("Line_ruler(%1)").arg(index); }
+
+// A rectangle in twips relative to the window's container.
+QRectF geometryTwips(const QWidget* window)
+{
+    const QRect r = window->isWindow() ? window->frameGeometry() : window->geometry();
+    return {PixelsToTwipsX(r.x()), PixelsToTwipsY(r.y()), PixelsToTwipsX(r.width()), PixelsToTwipsY(r.height())};
+}
+
+void setGeometryTwips(QWidget* window, double left, double top, double width, double height)
+{
+    window->move(TwipsToPixelsX(left), TwipsToPixelsY(top));
+    window->resize(TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
+
+}  // namespace
+
+void XSetMainServices(MainServices* line) { gMainServices = line; }
+MainServices* XMainServices() { return gMainServices; }
+
+float XMMToTwips(float millimetres) { return millimetres * 1440.0f / 25.4f; }
+float XTwipsToMM(float twips) { return twips / 1440.0f * 25.4f; }
+
+void XFormCentre(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+qint16 XScreenMousePointer() { return gScreenPointer; }
+
+void XSetScreenMousePointer(qint16 pointer)
+{
+    gScreenPointer = pointer;
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (pointer == kPointerHourglass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (pointer == kPointerArrow)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+void XHourglass(bool on, qint16& savedPointer)
+{
+    if (on) {
+        savedPointer = gScreenPointer;
+        XSetScreenMousePointer(kPointerHourglass);
+    } else {
+        XSetScreenMousePointer(kPointerDefault);
+        DoEvents();
+    }
+}
+
+void XPointerArrow(bool on, qint16& savedPointer)
+{
+    if (on) {
+        savedPointer = gScreenPointer;
+        XSetScreenMousePointer(kPointerArrow);
+    } else {
+        XSetScreenMousePointer(kPointerDefault);
+    }
+}
+
+void XPointerDefault() { XSetScreenMousePointer(kPointerDefault); }
+
+void XRulerLoad(QWidget* window)
+{
+    auto* panel = window->findChild<QWidget*>("SSPan_Ruler");
+    auto* first = window->findChild<QFrame*>(rulerLineName(0));
+    if (!panel || !first)
+        return;
+    for (int i = 1; i < kRulerTicks; ++i) {
+        if (window->findChild<QFrame*>(rulerLineName(i)))
+            continue;
+        auto* line = new QFrame(first->parentWidget());
+        line->setObjectName(rulerLineName(i));
+        line->setFrameShape(QFrame::HLine);
+        line->setPalette(first->palette());
+    }
+}
+
+float XRulerTickY(QWidget* window, int tick)
+{
+    const auto* label = window->findChild<QLabel*>("Lbl_Ruler");
+    const double labelTop = label ? PixelsToTwipsY(label->y()) : 50.0;
+    const double labelHeight = label ? PixelsToTwipsY(label->height()) : 0.0;
+    const double base = std::nearbyint(labelHeight + labelTop + 100);
+    return float(base + XMMToTwips(float(tick * 3.1415927)));
+}
+
+void XRulerDraw(QWidget* window, float left, float zeroLine)
+{
+    auto* panel = window->findChild<QWidget*>("SSPan_Ruler");
+    if (auto* label = window->findChild<QLabel*>("Lbl_Ruler"))
+        label->move(label->x(), TwipsToPixelsY(50));
+    for (int i = 0; i < kRulerTicks; ++i) {
+        auto* line = window->findChild<QFrame*>(rulerLineName(i));
+        if (!line)
+            continue;
+        const double endX = (i % 2 == 0) ? 300 : 150;
+        line->setGeometry(0, TwipsToPixelsY(XRulerTickY(window, i)), TwipsToPixelsX(endX), 1);
+        line->show();
+    }
+    if (panel) {
+        panel->move(TwipsToPixelsX(left), TwipsToPixelsY(zeroLine - XRulerTickY(window, 0)));
+        panel->show();
+    }
+}
+
+void XPrompt(bool beep, const QString& text)
+{
+    if (beep)
+        ELogBeep(1);
+    if (gMainServices) {
+        gMainServices->stopPromptTimer();
+        gMainServices->showPromptText(text);
+    }
+    DoEvents();
+}
+
+quint32 XPromptPercentColour(qint16 percent)
+{
+    const double blue = std::min(percent / 100.0, 1.0);
+    const double red = std::max((100 - percent) / 100.0, 0.0);
+    const auto channel = [](double fraction) { return quint32(std::nearbyint(fraction * 255)); };
+    return channel(red) | (120u << 8) | (channel(blue) << 16);
+}
+
+void XPromptPercent(qint16 percent)
+{
+    if (gMainServices) {
+        gMainServices->stopPromptTimer();
+        gMainServices->showPercent(percent, XPromptPercentColour(percent));
+    }
+    DoEvents();
+}
+
+void XPromptTimeout(qint16 milliseconds)
+{
+    if (gMainServices) {
+        gMainServices->stopPromptTimer();
+        gMainServices->startPromptTimer(milliseconds);
+    }
+    DoEvents();
+}
+
+void XFormPlacement(QWidget* window, FormPlacement& placement, qint16 mode)
+{
+    if (mode == 0) {
+        const QRectF r = geometryTwips(window);
+        placement.Left = qint32(std::nearbyint(r.x()));
+        placement.Top = qint32(std::nearbyint(r.y()));
+        placement.Width = qint32(std::nearbyint(r.width()));
+        placement.Height = qint32(std::nearbyint(r.height()));
+        placement.Maximised = window->isMaximized() ? -1 : 0;
+        return;
+    }
+    if (mode != -1)
+        return;
+    const QSize container = gMainServices ? gMainServices->outerSizeTwips() : QSize();
+    const bool usable = placement.Left >= 0 && placement.Left < container.width() && placement.Top >= 0
+                        && placement.Top < container.height() && placement.Width > 0 && placement.Height > 0;
+    if (usable)
+        setGeometryTwips(window, placement.Left, placement.Top, placement.Width, placement.Height);
+    else
+        window->showNormal();
+}
+
+qint32 XRGBRed(qint32 colour) { return colour & 255; }
+quint8 XRGBGreen(qint32 colour) { return quint8((colour >> 8) & 255); }
+quint8 XRGBBlue(qint32 colour) { return quint8((colour >> 16) & 255); }
+
+void XCancelBoxShow(const QString& caption, QPointer<FM_Cancel>& box)
+{
+    if (!box)
+        box = new FM_Cancel();
+    box->setPrompt(caption);
+    box->Tag = QStringLiteral(" ");
+    box->show();
+}
+
+void XCancelBoxUnload(QPointer<FM_Cancel>& box)
+{
+    if (!box)
+        return;
+    box->unload();
+    box = nullptr;
+}
+
+bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box) { return box && box->Tag == QStringLiteral("C"); }
+
+qint32 XBoolToCheck(qint16 value) { return value == -1 ? 1 : 0; }
+qint16 XCheckToBool(qint32 value) { return value == 1 ? -1 : 0; }

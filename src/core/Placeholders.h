@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+// Placeholders for core units that are not built yet: each reports success and does nothing
+// else.  The units that replace them: the slot record and the database loader, creation and
+// closing, the SQL value texts, and help dispatch.
+
+struct DBSlotInfo {
+    QString Path;
+    QString Name;
+};
+extern DBSlotInfo gDBSlots[5];
+
+bool DBCreateNew(const QString& path);
+bool DBSysInfoLoad(const QString& path, qint16 slot, const QString& name, bool askUpgrade, bool addDefaultLabel);
+bool DBClose(qint16 slot);
+bool DBAnyUserDBsOpen();
+void gSQL_Init();
+void HelpSetFile(const QString& path);
+void HelpCloseAll();

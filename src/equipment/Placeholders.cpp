@@ -1,0 +1,3 @@
+#include "equipment/Placeholders.h"
+
+void EQ_InitColumnTables() {}

@@ -1,0 +1,4 @@
+#include "labels/grid/Placeholders.h"
+
+void CLFieldTabInit() {}
+void VSGridInit() {}

@@ -1,0 +1,3 @@
+#include "labels/view/Placeholders.h"
+
+void ScreenTwipsInit() {}

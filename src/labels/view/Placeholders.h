@@ -1,0 +1,4 @@
+#pragma once
+
+// Placeholder for the label view unit that is not built yet: it does nothing.
+void ScreenTwipsInit();

@@ -1,0 +1,3 @@
+#include "layouts/Placeholders.h"
+
+void LayoutInit() {}

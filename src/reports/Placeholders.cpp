@@ -1,0 +1,3 @@
+#include "reports/Placeholders.h"
+
+bool RPT_Generator_Init() { return true; }

@@ -1,0 +1,6 @@
+#include "shell/Placeholders.h"
+
+QPointer<QWidget> gNotepadForm;
+
+void MenuBarInitAll() {}
+void BitTableInit() {}

@@ -1,0 +1,9 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+// Placeholders for shell units that are not built yet (menu and toolbar state records, the bit
+// table, the notepad): they do nothing.
+void MenuBarInitAll();
+void BitTableInit();
+extern QPointer<QWidget> gNotepadForm;

@@ -1,0 +1,3 @@
+#include "signals/Placeholders.h"
+
+bool SD_InitSignal() { return true; }

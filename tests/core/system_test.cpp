@@ -1,0 +1,105 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_Misc.h"
+#include "core/M_System.h"
+#include "platform/vb/Registry.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+class SystemInit : public ProgramFolderTest {
+protected:
+    void store(const QString& key, const QString& value) { SaveSetting("Ws2info", "WSV2Data", key, value); }
+    QString stored(const QString& key) { return GetSetting("Ws2info", "WSV2Data", key); }
+};
+
+TEST_F(SystemInit, NoSettingsGivesEveryDefault)
+{
+    ASSERT_TRUE(System_Init());
+    EXPECT_EQ(gBeepMode, 3);
+    EXPECT_FALSE(gLogOn);
+    EXPECT_FALSE(gShowPopups);
+    EXPECT_EQ(gBackupOnOpen, 0);
+    EXPECT_EQ(gOptDfl, 1);
+    EXPECT_EQ(gDefBackColour, 12648447);
+    EXPECT_EQ(gDefForeColour, 0);
+    EXPECT_EQ(gOptDefpt, -1);
+    EXPECT_EQ(gDefaultView, 1);
+    EXPECT_EQ(gLastDir, gAppDir);
+    EXPECT_TRUE(QFileInfo(gProjDir).isDir()) << "the projects directory is created";
+}
+
+TEST_F(SystemInit, StoredValuesOutsideTheirRangeGiveTheDefault)
+{
+    const struct { const char* key; const char* value; } cases[] = {
+        {"ebm", "7"}, {"dv", "abc"}, {"dfl", ""}, {"debgc", "16777216"},
+    };
+    for (const auto& c : cases)
+        store(c.key, c.value);
+    store("defgc", "255");
+    store("dv", "5");
+    store("ld", "/no/such/folder");
+    ASSERT_TRUE(System_Init());
+    EXPECT_EQ(gBeepMode, 3);
+    EXPECT_EQ(gOptDfl, 1);
+    EXPECT_EQ(gDefBackColour, 12648447);
+    EXPECT_EQ(gDefForeColour, 255);
+    EXPECT_EQ(gDefaultView, 5);
+    EXPECT_EQ(gLastDir, gProjDir);
+}
+
+TEST_F(SystemInit, ShutDownWritesTheSettingsBackInTheirReplacedForm)
+{
+    const QString existing = appDir() + "/plant.cld";
+    QFile(existing).open(QIODevice::WriteOnly);
+    store("aldb1", existing);
+    store("aldb2", appDir() + "/deleted.cld");
+    store("dv", "5");
+    store("L0", "/jobs/a.cld");
+    ASSERT_TRUE(System_Init());
+    EXPECT_EQ(gAutoLoadDB[1], existing);
+    EXPECT_EQ(gAutoLoadDB[2], "");
+
+    bool cancel = false;
+    ASSERT_TRUE(System_InitDe(cancel));
+    EXPECT_FALSE(cancel);
+    SettingsStoreSync();
+    EXPECT_EQ(stored("aldb1"), existing);
+    EXPECT_EQ(stored("aldb2"), "");
+    EXPECT_EQ(stored("dv"), "5");
+    EXPECT_EQ(stored("L0"), "/jobs/a.cld");
+    EXPECT_EQ(stored("ld"), gAppDir);
+    EXPECT_EQ(stored("defpt"), "True");
+}
+
+TEST_F(SystemInit, MissingDataDirectoryIsABootError)
+{
+    ASSERT_TRUE(QDir(dataDir()).removeRecursively());
+    store("ele", "True");
+    ScriptedResponder prompts;
+    prompts.expectMessage("Unable to Create Log File");
+    prompts.expectMessage("Boot Error");
+    EXPECT_FALSE(System_Init());
+    EXPECT_EQ(gErrRec.Description, "Boot Error");
+    EXPECT_EQ(gErrRec.Number, 0);
+    EXPECT_TRUE(gErrRec.Source.startsWith("System_Init\r\n\r\nMain Data Directory Missing or Corrupt File System"));
+    const auto& box = prompts.shown.back();
+    EXPECT_EQ(box.title, "Error/Status Log");
+    prompts.verifyAllShown();
+}
+
+TEST_F(SystemInit, DataDirectoryThatIsAFileIsABootError)
+{
+    ASSERT_TRUE(QDir(dataDir()).removeRecursively());
+    QFile(dataDir()).open(QIODevice::WriteOnly);
+    ScriptedResponder prompts;
+    prompts.expectMessage("Boot Error");
+    EXPECT_FALSE(System_Init());
+    prompts.verifyAllShown();
+}
+
+}  // namespace
