@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <limits>
 
 #include "core/M_System.h"
 #include "core/M_XStrings.h"

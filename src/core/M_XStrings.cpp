@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
