@@ -640,6 +640,45 @@ void RewriteSelectInto(Tokens& t, int select)
     t.insert(t.begin() + select, RawToken(created));
 }
 
+// The field a criteria's name stands for, or empty when the recordset has none of that name.
+QString FieldNamed(const QStringList& fieldNames, const QString& qualifier, const QString& column)
+{
+    const auto find = [&](const QString& name) {
+        for (const QString& field : fieldNames)
+            if (field.compare(name, Qt::CaseInsensitive) == 0)
+                return field;
+        return QString();
+    };
+    const QString qualified = qualifier.isEmpty() ? QString() : find(qualifier + u'.' + column);
+    return qualified.isEmpty() ? find(column) : qualified;
+}
+
+// Names in a criteria -> the recordset's fields they stand for; subqueries keep their own names.
+void ResolveFieldNames(Tokens& t, const QStringList& fieldNames)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (IsSymbol(t[i], "(") && SigIsWord(t, NextSig(t, i), "SELECT")) {
+            i = ClosingParen(t, i);
+            continue;
+        }
+        if (!IsName(t[i]) || SigIs(t, PrevSig(t, i), ".") || SigIs(t, NextSig(t, i), "("))
+            continue;
+        const int dot = NextSig(t, i);
+        const int column = NextSig(t, dot);
+        const bool qualified = SigIs(t, dot, ".") && column < int(t.size()) && IsName(t[column]);
+        const QString field = qualified ? FieldNamed(fieldNames, t[i].value, t[column].value)
+                                        : FieldNamed(fieldNames, {}, t[i].value);
+        if (field.isEmpty())
+            continue;
+        t[i] = RawToken(QuoteName(field));
+        if (qualified) {
+            Blank(t, dot);
+            Blank(t, column);
+            i = column;
+        }
+    }
+}
+
 Tokens ExpressionTokens(Tokens t)
 {
     CheckParentheses(t);
@@ -672,11 +711,17 @@ QString JetSqlToSqlite(const QString& jetSql, const JetSqlSchema& schema)
 
 QString JetCriteriaToSqlite(const QString& criteria, const JetSqlSchema& schema)
 {
+    return JetCriteriaToSqlite(criteria, schema, {});
+}
+
+QString JetCriteriaToSqlite(const QString& criteria, const JetSqlSchema& schema, const QStringList& fieldNames)
+{
     Tokens t = Tokenize(criteria);
     for (const auto& token : t)
         if (IsSymbol(token, ";"))
             throw VbError(jetErr::SyntaxErrorInExpression, QStringLiteral("Syntax error in query expression."));
     t = ExpressionTokens(std::move(t));
+    ResolveFieldNames(t, fieldNames);
     RewriteLinkedTables(t, schema);
     RewriteSelectHeads(t);
     return Join(t).trimmed();

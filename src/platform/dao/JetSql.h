@@ -22,6 +22,11 @@ public:
 QString JetSqlToSqlite(const QString& jetSql, const JetSqlSchema& schema);
 // A Jet criteria text (the WHERE expression of FindFirst/Filter) -> a SQLite expression.
 QString JetCriteriaToSqlite(const QString& criteria, const JetSqlSchema& schema);
+// The same over the fields of a recordset, for a query of the form
+// SELECT ... FROM (<the recordset's translated source>) WHERE <expression>: a name in the criteria
+// names the field of that name, and a qualified name "TEQ.TEQNA" the field named so (as a join
+// names a column it yields twice) or else the field "TEQNA" ("A.G_TZZPC" -> "G_TZZPC").
+QString JetCriteriaToSqlite(const QString& criteria, const JetSqlSchema& schema, const QStringList& fieldNames);
 // Registers on a connection the SQL functions Jet has and SQLite lacks (IIf, Nz, Val, Mid,
 // Left, Right, UCase, LCase, Trim, Len, InStr, Str, Format, JETLIKE, Now, Date ...) and the
 // collation the layer uses.  The engine calls it on every connection it opens.
