@@ -1,0 +1,80 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao {
+
+// A prepared statement in use.  It is reset when the handle goes, so no statement stays active
+// (and holds a read lock on the file) beyond the call that uses it.
+class Statement {
+public:
+    Statement(sqlite3* db, sqlite3_stmt* stmt, bool owned);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    ~Statement();
+
+    // Binds parameter `index` (from 1); null QVariant = NULL.
+    Statement& bind(int index, const QVariant& value);
+    Statement& bindAll(const QVariantList& values);
+    // Steps once: true when a row is ready, false when the statement is done.
+    bool step();
+    // Steps to the end; the number of rows changed.
+    int run();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    // The column as stored: qlonglong, double, QString, QByteArray or null.
+    QVariant value(int column) const;
+    qint64 int64(int column) const;
+    bool isNull(int column) const;
+    bool isReadOnly() const;
+    sqlite3_stmt* raw() const { return stmt_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool owned_ = false;
+};
+
+// One connection to a database file, with its prepared statements kept for reuse and the Jet
+// functions registered.
+class Connection {
+public:
+    // Opens `path` (created when `create`), read-only or writable.
+    Connection(const QString& path, bool readOnly, bool create);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
+
+    // `sql`, prepared once per connection and reused.
+    Statement prepare(const QString& sql);
+    // `sql`, prepared for this use only (texts that are rarely repeated).
+    Statement prepareOnce(const QString& sql);
+    // Runs statements of the layer's own (several may be separated by ';').
+    void exec(const QString& sql);
+    // Drops the kept statements (before ATTACH/DETACH and schema changes of our own).
+    void clearStatements();
+
+    // Changes whenever the data of the file may have changed: a write through this connection
+    // or a commit through any other.
+    qint64 changeStamp();
+    // The schema's version number; changes with every change of tables, columns and indexes.
+    qint64 schemaVersion();
+
+private:
+    QString path_;
+    bool readOnly_ = false;
+    sqlite3* db_ = nullptr;
+    QHash<QString, sqlite3_stmt*> statements_;
+};
+
+}  // namespace dao

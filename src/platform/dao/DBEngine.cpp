@@ -1,0 +1,113 @@
+#include "platform/dao/DBEngine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <climits>
+#include <sqlite3.h>
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/DatabaseFile.h"
+#include "platform/dao/FileLock.h"
+
+namespace dao {
+
+Engine& DBEngine()
+{
+    static Engine engine;
+    return engine;
+}
+
+// --- Workspace ---------------------------------------------------------------------------------
+
+DatabasePtr Workspace::OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString&)
+{
+    DatabasePtr database = Database::Open(name, exclusive, readOnly);
+    std::erase_if(databases_, [](const std::weak_ptr<Database>& known) { return known.expired(); });
+    databases_.push_back(database);
+    return database;
+}
+
+DatabasePtr Workspace::CreateDatabase(const QString& name, const QString&, int)
+{
+    DatabasePtr database = Database::Create(name);
+    databases_.push_back(database);
+    return database;
+}
+
+std::vector<DatabasePtr> Workspace::openDatabases()
+{
+    std::vector<DatabasePtr> open;
+    for (const auto& weak : databases_)
+        if (auto database = weak.lock(); database && database->isOpen())
+            open.push_back(database);
+    return open;
+}
+
+void Workspace::BeginTrans()
+{
+    for (const DatabasePtr& database : openDatabases())
+        database->BeginTrans();
+}
+
+void Workspace::CommitTrans()
+{
+    for (const DatabasePtr& database : openDatabases())
+        if (database->inTransaction())
+            database->CommitTrans();
+}
+
+void Workspace::Rollback()
+{
+    for (const DatabasePtr& database : openDatabases())
+        if (database->inTransaction())
+            database->Rollback();
+}
+
+// --- Engine ------------------------------------------------------------------------------------
+
+Workspace& Engine::Workspaces(int index)
+{
+    if (index != 0)
+        throw DaoError(err::ItemNotFound, QString::number(index));
+    return workspace_;
+}
+
+void Engine::Idle(int)
+{
+    sqlite3_release_memory(INT_MAX);
+}
+
+void Engine::CompactDatabase(const QString& source, const QString& destination, const QString&, int)
+{
+    CheckDatabaseFile(source);
+    CheckNewDatabasePath(destination);
+    const auto lock = FileLock::Acquire(source, FileLock::Mode::Exclusive, true);
+    try {
+        Connection connection(source, true, false);
+        connection.prepareOnce(QStringLiteral("VACUUM INTO ?1")).bind(1, QFileInfo(destination).absoluteFilePath()).run();
+    } catch (...) {
+        QFile::remove(destination);
+        throw;
+    }
+}
+
+void Engine::RepairDatabase(const QString& path)
+{
+    CheckDatabaseFile(path);
+    const auto lock = FileLock::Acquire(path, FileLock::Mode::Exclusive, false);
+    Connection connection(path, false, false);
+    {
+        Statement check = connection.prepareOnce(QStringLiteral("PRAGMA integrity_check"));
+        if (!check.step() || check.value(0).toString() != QLatin1String("ok"))
+            throw DaoError(err::Corrupt, path);
+    }
+    connection.exec(QStringLiteral("VACUUM"));
+}
+
+QString Engine::Version() const
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
+}  // namespace dao

@@ -1,0 +1,392 @@
+#include "platform/dao/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/DatabaseFile.h"
+#include "platform/dao/FileLock.h"
+#include "platform/dao/JetTypes.h"
+#include "platform/dao/LinkRegistry.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/SchemaDdl.h"
+
+namespace dao {
+
+struct Database::OpenFile {
+    std::unique_ptr<FileLock> lock;
+    std::unique_ptr<Connection> connection;
+    std::unique_ptr<LinkRegistry> links;
+};
+
+namespace {
+
+// Without dbFailOnError an action statement passes over the rows it cannot change.
+QString PassingOverFailingRows(const QString& statement)
+{
+    static const QRegularExpression action(QStringLiteral("^(\\s*(?:INSERT|UPDATE))\\s+(?!OR\\s)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return QString(statement).replace(action, QStringLiteral("\\1 OR IGNORE "));
+}
+
+}  // namespace
+
+Database::Database(const QString& path, std::unique_ptr<OpenFile> file, bool exclusive)
+    : name_(path), exclusive_(exclusive), file_(std::move(file)), connection_(file_->connection.get())
+{
+}
+
+Database::~Database()
+{
+    Close();
+}
+
+std::shared_ptr<Database> Database::Open(const QString& path, bool exclusive, bool readOnly)
+{
+    CheckDatabaseFile(path);
+    if (!readOnly && !QFileInfo(path).isWritable())
+        throw DaoError(err::CannotOpen, path);
+    auto file = std::make_unique<OpenFile>();
+    file->lock = FileLock::Acquire(path, exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared, readOnly);
+    file->connection = std::make_unique<Connection>(path, readOnly, false);
+    file->links = std::make_unique<LinkRegistry>(*file->connection);
+    file->links->load();
+    return std::shared_ptr<Database>(new Database(path, std::move(file), exclusive));
+}
+
+std::shared_ptr<Database> Database::Create(const QString& path)
+{
+    CheckNewDatabasePath(path);
+    auto file = std::make_unique<OpenFile>();
+    file->lock = FileLock::Acquire(path, FileLock::Mode::Exclusive, false);
+    try {
+        file->connection = std::make_unique<Connection>(path, false, true);
+        InitialiseDatabaseFile(*file->connection);
+    } catch (...) {
+        file->connection.reset();
+        QFile::remove(path);
+        throw;
+    }
+    file->links = std::make_unique<LinkRegistry>(*file->connection);
+    return std::shared_ptr<Database>(new Database(path, std::move(file), true));
+}
+
+Connection& Database::connection() const
+{
+    if (!connection_)
+        throw DaoError(err::ObjectInvalid);
+    return *connection_;
+}
+
+LinkRegistry& Database::links() const
+{
+    connection();
+    return *file_->links;
+}
+
+QString Database::translate(const QString& jetSql) const
+{
+    return JetSqlToSqlite(jetSql, links());
+}
+
+QString Database::translateCriteria(const QString& criteria) const
+{
+    return JetCriteriaToSqlite(criteria, links());
+}
+
+QString Database::Version() const
+{
+    Statement version = connection().prepare(QStringLiteral("PRAGMA user_version"));
+    version.step();
+    return QStringLiteral("%1.0").arg(version.int64(0));
+}
+
+bool Database::Updatable() const
+{
+    return !connection().readOnly();
+}
+
+void Database::Execute(const QString& sql, int options)
+{
+    Connection& db = connection();
+    QString statement = translate(sql);
+    if (!(options & dbFailOnError))
+        statement = PassingOverFailingRows(statement);
+    Statement action = db.prepareOnce(statement);
+    if (action.columnCount() > 0 && action.isReadOnly())
+        throw DaoError(err::CannotExecuteSelect);
+    const qint64 before = sqlite3_total_changes64(db.handle());
+    action.run();
+    recordsAffected_ = qint32(sqlite3_total_changes64(db.handle()) - before);
+}
+
+template <class Work>
+void Database::atomically(Work&& work)
+{
+    Connection& db = connection();
+    db.exec(QStringLiteral("SAVEPOINT dao_unit"));
+    try {
+        work(db);
+    } catch (...) {
+        db.exec(QStringLiteral("ROLLBACK TO dao_unit; RELEASE dao_unit"));
+        throw;
+    }
+    db.exec(QStringLiteral("RELEASE dao_unit"));
+}
+
+void Database::BeginTrans()
+{
+    connection().exec(QStringLiteral("SAVEPOINT dao_trans"));
+    ++transactionDepth_;
+}
+
+void Database::CommitTrans()
+{
+    if (transactionDepth_ == 0)
+        throw DaoError(err::CommitWithoutBegin);
+    connection().exec(QStringLiteral("RELEASE dao_trans"));
+    --transactionDepth_;
+}
+
+void Database::Rollback()
+{
+    if (transactionDepth_ == 0)
+        throw DaoError(err::CommitWithoutBegin);
+    connection().exec(QStringLiteral("ROLLBACK TO dao_trans; RELEASE dao_trans"));
+    --transactionDepth_;
+}
+
+void Database::registerRecordset(const std::weak_ptr<Recordset>& recordset)
+{
+    std::erase_if(recordsets_, [](const std::weak_ptr<Recordset>& known) { return known.expired(); });
+    recordsets_.push_back(recordset);
+}
+
+void Database::Close()
+{
+    if (!connection_)
+        return;
+    for (const auto& weak : recordsets_)
+        if (auto recordset = weak.lock())
+            recordset->Close();
+    recordsets_.clear();
+    connection_ = nullptr;
+    transactionDepth_ = 0;
+    file_.reset();  // rolls back what is pending, then releases the lock
+}
+
+// --- Table definitions -------------------------------------------------------------------------
+
+TableDefCollection& Database::TableDefs()
+{
+    const qint64 version = connection().schemaVersion();
+    if (version != tableDefsVersion_) {
+        refreshTableDefs();
+        tableDefsVersion_ = version;
+    }
+    return tableDefs_;
+}
+
+void Database::refreshTableDefs()
+{
+    std::vector<TableDefPtr> tables;
+    for (const QString& name : ReadTableNames(connection(), QStringLiteral("main"))) {
+        auto table = std::make_shared<TableDef>(name);
+        tables.push_back(table);
+    }
+    for (const LinkRegistry::Link& link : links().all()) {
+        auto table = std::make_shared<TableDef>(link.name);
+        table->Connect = link.connect;
+        table->SourceTableName = link.sourceTable;
+        table->Attributes = dbAttachedTable;
+        tables.push_back(table);
+    }
+    std::sort(tables.begin(), tables.end(), [](const TableDefPtr& a, const TableDefPtr& b) {
+        return a->Name.compare(b->Name, Qt::CaseInsensitive) < 0;
+    });
+    for (const TableDefPtr& table : tables) {
+        table->database_ = weak_from_this();
+        table->loaded_ = false;
+    }
+    tableDefs_.database_ = weak_from_this();
+    tableDefs_.reset(std::move(tables));
+}
+
+TableDefPtr Database::CreateTableDef(const QString& name, qint32 attributes, const QString& sourceTableName,
+                                     const QString& connect) const
+{
+    auto table = std::make_shared<TableDef>(name);
+    table->Attributes = attributes;
+    table->SourceTableName = sourceTableName;
+    table->Connect = connect;
+    return table;
+}
+
+void Database::loadTable(TableDef& table)
+{
+    const auto [schema, name] = links().locate(table.Name);
+    table.fields_.reset(ReadFields(connection(), schema, name));
+    table.indexes_.reset(ReadIndexes(connection(), schema, name));
+}
+
+void Database::appendTable(TableDef& table)
+{
+    if (table.isAppended() || TableDefs().find(table.Name))
+        throw DaoError(err::TableExists, table.Name);
+    if (table.isLinked()) {
+        links().add({table.Name, table.Connect, table.SourceTableName.isEmpty() ? table.Name : table.SourceTableName});
+        table.Attributes |= dbAttachedTable;
+    } else {
+        if (table.Fields().Count() == 0)
+            throw DaoError(err::NoFieldDefined, table.Name);
+        const QStringList statements = CreateTableStatements(table);
+        atomically([&](Connection& db) {
+            for (const QString& statement : statements)
+                db.exec(statement);
+        });
+    }
+    tableDefsVersion_ = -1;
+    table.database_ = weak_from_this();
+    table.loaded_ = false;
+}
+
+void Database::deleteTable(const QString& name)
+{
+    const TableDefPtr table = TableDefs()(name);
+    if (table->isLinked())
+        links().remove(table->Name);
+    else
+        connection().exec(QStringLiteral("DROP TABLE ") + QuoteName(table->Name));
+    tableDefsVersion_ = -1;
+}
+
+void Database::refreshLink(TableDef& table)
+{
+    if (!table.isLinked())
+        throw DaoError(err::InvalidOperation);
+    links().update({table.Name, table.Connect, table.SourceTableName.isEmpty() ? table.Name : table.SourceTableName});
+    tableDefsVersion_ = -1;
+    table.loaded_ = false;
+}
+
+void Database::appendField(TableDef& table, const FieldPtr& field)
+{
+    if (table.isLinked() || field->isCounter())
+        throw DaoError(err::InvalidOperation);
+    connection().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteName(table.Name), ColumnDefinition(*field)));
+    table.loaded_ = false;
+}
+
+void Database::deleteField(TableDef& table, const QString& name)
+{
+    if (table.isLinked())
+        throw DaoError(err::InvalidOperation);
+    connection().exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteName(table.Name), QuoteName(name)));
+    table.loaded_ = false;
+}
+
+void Database::appendIndex(TableDef& table, const IndexPtr& index)
+{
+    if (table.isLinked() || index->Primary)
+        throw DaoError(err::InvalidOperation);
+    connection().exec(CreateIndexStatement(table.Name, *index));
+    table.loaded_ = false;
+}
+
+void Database::deleteIndex(TableDef& table, const QString& name)
+{
+    if (table.isLinked())
+        throw DaoError(err::InvalidOperation);
+    connection().exec(QStringLiteral("DROP INDEX ") + QuoteName(SqliteIndexName(table.Name, name)));
+    table.loaded_ = false;
+}
+
+// --- Properties --------------------------------------------------------------------------------
+
+std::vector<PropertyPtr> Database::builtInProperties() const
+{
+    const std::pair<QString, QVariant> values[] = {
+        {QStringLiteral("Name"), name_},
+        {QStringLiteral("Connect"), QString()},
+        {QStringLiteral("Transactions"), -1},
+        {QStringLiteral("Updatable"), Updatable() ? -1 : 0},
+        {QStringLiteral("CollatingOrder"), 1033},
+        {QStringLiteral("Version"), Version()},
+        {QStringLiteral("RecordsAffected"), recordsAffected_},
+    };
+    std::vector<PropertyPtr> properties;
+    for (const auto& [name, value] : values) {
+        auto property = std::make_shared<Property>();
+        property->Name = name;
+        property->Type = value.typeId() == QMetaType::QString ? dbText : dbLong;
+        property->value_ = value;
+        property->builtIn_ = true;
+        properties.push_back(property);
+    }
+    return properties;
+}
+
+PropertyCollection& Database::Properties()
+{
+    std::vector<PropertyPtr> properties = builtInProperties();
+    Statement rows = connection().prepare(QStringLiteral("SELECT Name, Type, Value, DDL FROM %1 ORDER BY rowid").arg(QLatin1String(PropertiesTable)));
+    while (rows.step()) {
+        auto property = std::make_shared<Property>();
+        property->Name = rows.value(0).toString();
+        property->Type = int(rows.int64(1));
+        property->value_ = JetValue(rows.value(2), property->Type);
+        property->DDL = rows.int64(3) != 0;
+        property->database_ = weak_from_this();
+        properties.push_back(property);
+    }
+    properties_.database_ = weak_from_this();
+    properties_.reset(std::move(properties));
+    return properties_;
+}
+
+PropertyPtr Database::Properties(const QString& name)
+{
+    if (PropertyPtr found = Properties().find(name))
+        return found;
+    throw DaoError(err::PropertyNotFound, name);
+}
+
+PropertyPtr Database::CreateProperty(const QString& name, int type, const QVariant& value, bool ddl) const
+{
+    auto property = std::make_shared<Property>();
+    property->Name = name;
+    property->Type = type;
+    property->DDL = ddl;
+    property->value_ = value;
+    return property;
+}
+
+void Database::writeProperty(const Property& property, bool isNew)
+{
+    const QVariant stored = StorageValue(property.value_, property.Type, property.Name);
+    if (isNew) {
+        if (Properties().find(property.Name))
+            throw DaoError(err::AlreadyInCollection, property.Name);
+        connection()
+            .prepare(QStringLiteral("INSERT INTO %1 (Name, Type, Value, DDL) VALUES (?1, ?2, ?3, ?4)").arg(QLatin1String(PropertiesTable)))
+            .bindAll({property.Name, property.Type, stored, property.DDL ? 1 : 0})
+            .run();
+        return;
+    }
+    connection()
+        .prepare(QStringLiteral("UPDATE %1 SET Value = ?2 WHERE Name = ?1").arg(QLatin1String(PropertiesTable)))
+        .bindAll({property.Name, stored})
+        .run();
+}
+
+void Database::deleteProperty(const QString& name)
+{
+    Statement remove = connection().prepare(QStringLiteral("DELETE FROM %1 WHERE Name = ?1").arg(QLatin1String(PropertiesTable)));
+    if (remove.bind(1, name).run() == 0)
+        throw DaoError(err::ItemNotFound, name);
+}
+
+}  // namespace dao

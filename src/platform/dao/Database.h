@@ -1,0 +1,115 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "platform/dao/Property.h"
+#include "platform/dao/TableDef.h"
+
+namespace dao {
+
+class Connection;
+class LinkRegistry;
+class Recordset;
+class QueryDef;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+using QueryDefPtr = std::shared_ptr<QueryDef>;
+
+// An open database.  Every SQL text and criteria given to it is Jet SQL; the layer translates
+// it.  Closing it (or dropping the last reference) closes its recordsets and releases its lock.
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The file's path.
+    const QString& Name() const { return name_; }
+    // The version of the file format.
+    QString Version() const;
+    bool Updatable() const;
+    bool Exclusive() const { return exclusive_; }
+
+    // Runs an action statement.  With dbFailOnError a failure changes nothing and raises the
+    // error; without it, rows that cannot be changed are passed over.
+    void Execute(const QString& sql, int options = 0);
+    qint32 RecordsAffected() const { return recordsAffected_; }
+
+    // A recordset over a table name, a SQL text or a stored query.  `type` -1 is a table
+    // recordset for a local table and a dynaset otherwise.
+    RecordsetPtr OpenRecordset(const QString& source, int type = -1, int options = 0, int lockEdit = 0);
+    // A query definition; an empty name makes one that is not stored.
+    QueryDefPtr CreateQueryDef(const QString& name = QString(), const QString& sql = QString());
+
+    TableDefCollection& TableDefs();
+    TableDefPtr TableDefs(int index) { return TableDefs()(index); }
+    TableDefPtr TableDefs(const QString& name) { return TableDefs()(name); }
+    TableDefPtr CreateTableDef(const QString& name = QString(), qint32 attributes = 0,
+                               const QString& sourceTableName = QString(), const QString& connect = QString()) const;
+
+    PropertyCollection& Properties();
+    PropertyPtr Properties(const QString& name);
+    PropertyPtr CreateProperty(const QString& name = QString(), int type = dbText, const QVariant& value = QVariant(),
+                               bool ddl = false) const;
+
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool inTransaction() const { return transactionDepth_ > 0; }
+
+    void Close();
+    bool isOpen() const { return connection_ != nullptr; }
+
+    // For the layer's own objects.
+    Connection& connection() const;
+    LinkRegistry& links() const;
+    // `jetSql` as SQLite runs it.
+    QString translate(const QString& jetSql) const;
+    QString translateCriteria(const QString& criteria) const;
+    // A recordset of this database registers so that Close can close it.
+    void registerRecordset(const std::weak_ptr<Recordset>& recordset);
+
+private:
+    friend class Workspace;
+    friend class TableDefCollection;
+    friend class FieldCollection;
+    friend class IndexCollection;
+    friend class TableDef;
+    friend class Property;
+    friend class PropertyCollection;
+
+    struct OpenFile;
+    Database(const QString& path, std::unique_ptr<OpenFile> file, bool exclusive);
+    static std::shared_ptr<Database> Open(const QString& path, bool exclusive, bool readOnly);
+    static std::shared_ptr<Database> Create(const QString& path);
+
+    void appendTable(TableDef& table);
+    void deleteTable(const QString& name);
+    void appendField(TableDef& table, const FieldPtr& field);
+    void deleteField(TableDef& table, const QString& name);
+    void appendIndex(TableDef& table, const IndexPtr& index);
+    void deleteIndex(TableDef& table, const QString& name);
+    void refreshLink(TableDef& table);
+    void loadTable(TableDef& table);
+    void refreshTableDefs();
+    void writeProperty(const Property& property, bool isNew);
+    void deleteProperty(const QString& name);
+    std::vector<PropertyPtr> builtInProperties() const;
+    // Runs `work` as one unit: all of it or nothing.
+    template <class Work>
+    void atomically(Work&& work);
+
+    QString name_;
+    bool exclusive_ = false;
+    std::unique_ptr<OpenFile> file_;
+    Connection* connection_ = nullptr;
+    qint32 recordsAffected_ = 0;
+    int transactionDepth_ = 0;
+    qint64 tableDefsVersion_ = -1;
+    TableDefCollection tableDefs_;
+    PropertyCollection properties_;
+    std::vector<std::weak_ptr<Recordset>> recordsets_;
+};
+using DatabasePtr = std::shared_ptr<Database>;
+
+}  // namespace dao

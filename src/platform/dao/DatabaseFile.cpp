@@ -1,0 +1,67 @@
+#include "platform/dao/DatabaseFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/DaoErrors.h"
+
+namespace dao {
+
+namespace {
+
+// The SQLite header's application id of a database of this layer ("CLD1").
+constexpr quint32 LayerApplicationId = 0x434C4431;
+constexpr int FormatVersion = 1;
+constexpr int SqliteHeaderSize = 100;
+constexpr int ApplicationIdOffset = 68;
+
+quint32 BigEndian32(const QByteArray& bytes, int offset)
+{
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | quint8(bytes[offset + i]);
+    return value;
+}
+
+}  // namespace
+
+void CheckDatabaseFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.dir().exists())
+        throw DaoError(err::InvalidPath, info.absolutePath());
+    if (!info.exists() || info.isDir())
+        throw DaoError(err::FileNotFound, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DaoError(err::CannotOpen, path);
+    const QByteArray header = file.read(SqliteHeaderSize);
+    if (header.size() < SqliteHeaderSize || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))
+        || BigEndian32(header, ApplicationIdOffset) != LayerApplicationId)
+        throw DaoError(err::UnrecognizedFormat, path);
+}
+
+void CheckNewDatabasePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.dir().exists())
+        throw DaoError(err::InvalidPath, info.absolutePath());
+    if (info.exists())
+        throw DaoError(err::DatabaseExists, path);
+}
+
+void InitialiseDatabaseFile(Connection& connection)
+{
+    connection.exec(QStringLiteral(
+                        "PRAGMA application_id = %1; PRAGMA user_version = %2; BEGIN;"
+                        "CREATE TABLE %3 (Name TEXT PRIMARY KEY COLLATE NOCASE, Type INTEGER NOT NULL, Value, "
+                        "DDL INTEGER NOT NULL DEFAULT 0);"
+                        "CREATE TABLE %4 (Name TEXT PRIMARY KEY COLLATE NOCASE, Connect TEXT NOT NULL, "
+                        "SourceTableName TEXT NOT NULL); COMMIT;")
+                        .arg(LayerApplicationId)
+                        .arg(FormatVersion)
+                        .arg(QLatin1String(PropertiesTable), QLatin1String(LinksTable)));
+}
+
+}  // namespace dao

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+namespace dao {
+
+class Connection;
+
+// Raises 3044 (no such folder), 3024 (no such file) or 3343 (not a database of this layer: a
+// text file, an empty file, a Jet file, another program's SQLite file) for `path`.  Reads the
+// file's header only; the file is not changed.
+void CheckDatabaseFile(const QString& path);
+// Raises 3044 when the folder of `path` does not exist and 3204 when `path` does.
+void CheckNewDatabasePath(const QString& path);
+// Marks a new, empty file as a database of this layer and creates its hidden tables.
+void InitialiseDatabaseFile(Connection& connection);
+
+// The hidden tables of the layer.
+inline constexpr char PropertiesTable[] = "_dao_properties";
+inline constexpr char LinksTable[] = "_dao_links";
+
+}  // namespace dao

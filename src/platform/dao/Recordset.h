@@ -1,0 +1,164 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "platform/dao/DaoConstants.h"
+
+namespace dao {
+
+class Database;
+class Recordset;
+class RecordSource;
+class Keyset;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// A field of a recordset: its description and its value in the current record (or in the edit
+// buffer while an Edit or AddNew is pending).
+class RecordsetField {
+public:
+    RecordsetField(Recordset* recordset, int column) : recordset_(recordset), column_(column) {}
+
+    QString Name() const;
+    int Type() const;
+    qint32 Size() const;
+    qint32 Attributes() const;
+    qint16 OrdinalPosition() const { return qint16(column_); }
+    // The table and field the value comes from (empty for a computed column).
+    QString SourceTable() const;
+    QString SourceField() const;
+    bool DataUpdatable() const;
+
+    // Null is a null QVariant.  Raises 3021 without a current record, 3167 on a deleted one.
+    QVariant Value() const;
+    // Sets the value in the edit buffer: 3020 without Edit or AddNew, 3164 for a field that
+    // cannot be changed, 3421 for a value the field's type cannot take.
+    void setValue(const QVariant& value);
+    // The size in bytes of a Long binary or Memo value.
+    qint32 FieldSize() const;
+
+private:
+    Recordset* recordset_;
+    int column_;
+};
+
+class RecordsetFields {
+public:
+    explicit RecordsetFields(Recordset* recordset) : recordset_(recordset) {}
+    int Count() const;
+    // By position from 0, or by name without regard to case ("TEQ_A.TEQNA", "A.G_TZZPC" or
+    // "G_TZZPC"); an unknown field raises 3265.
+    RecordsetField operator()(int index) const;
+    RecordsetField operator()(const QString& name) const;
+
+private:
+    Recordset* recordset_;
+};
+
+// A recordset over a table, a SQL text or a query.  Table, dynaset and forward-only recordsets
+// hold the keys of their rows and read the rows themselves when they are reached, so changes
+// made elsewhere are seen; a row deleted elsewhere reads as deleted (3167).  Statements the layer
+// cannot key (aggregates, DISTINCT, unions) give a read-only recordset of their rows.
+class Recordset : public std::enable_shared_from_this<Recordset> {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    int Type() const { return type_; }
+    QString Name() const { return name_; }
+    bool Updatable() const;
+    bool Bookmarkable() const { return type_ != dbOpenForwardOnly; }
+
+    bool BOF() const;
+    bool EOF_() const;  // EOF is a macro of the C library
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    // Moves `rows` records from the current one (or from `start`, a bookmark); Move 0 saves a
+    // pending edit and reads the current record again.
+    void Move(qint32 rows, const QByteArray& start = QByteArray());
+
+    qint32 AbsolutePosition() const;
+    void setAbsolutePosition(qint32 position);
+    float PercentPosition() const;
+    void setPercentPosition(float percent);
+    qint32 RecordCount() const;
+
+    RecordsetFields& Fields() { return fields_; }
+    RecordsetField Fields(int index) const { return fields_(index); }
+    RecordsetField Fields(const QString& name) const { return fields_(name); }
+
+    // Find the first, last, next or previous record that meets `criteria` (a Jet WHERE
+    // expression); NoMatch tells whether one was found.  Without a match the position stays.
+    void FindFirst(const QString& criteria);
+    void FindLast(const QString& criteria);
+    void FindNext(const QString& criteria);
+    void FindPrevious(const QString& criteria);
+    bool NoMatch() const { return noMatch_; }
+
+    // The index a table recordset is ordered by and Seek searches.
+    QString Index() const { return index_; }
+    void setIndex(const QString& name);
+    // Finds the first record whose index fields compare to `keys` as `comparison` ("=", ">=", ">",
+    // "<=", "<") says.
+    void Seek(const QString& comparison, const QVariantList& keys);
+
+    QByteArray Bookmark() const;
+    void setBookmark(const QByteArray& bookmark);
+    // A recordset over the same records with its own position (no current record at first).
+    RecordsetPtr Clone();
+    // Reads the keys again: rows added elsewhere appear, rows deleted elsewhere go.
+    void Requery();
+
+    void Edit();
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    int EditMode() const { return editMode_; }
+    QByteArray LastModified() const;
+
+    void Close();
+
+private:
+    friend class Database;
+    friend class RecordsetField;
+    friend class RecordsetFields;
+    Recordset(std::shared_ptr<Database> database, std::shared_ptr<RecordSource> source,
+              std::shared_ptr<Keyset> keys, int type, bool readOnly, QString name);
+    static RecordsetPtr Open(const std::shared_ptr<Database>& database, const QString& source, int type, int options);
+
+    void checkOpen() const;
+    void checkCurrent() const;
+    int columnOf(const QString& name) const;
+    QVariant currentValue(int column) const;
+    void setBufferValue(int column, const QVariant& value);
+    // Moves to the first live record at or after (`step` 1) or before (-1) keyset entry `from`.
+    void settle(qint64 from, int step);
+    void find(const QString& criteria, qint64 from, int step);
+    void dropPendingEdit();
+    void insertBuffer();
+    void updateBuffer();
+
+    std::shared_ptr<Database> database_;
+    std::shared_ptr<RecordSource> source_;
+    std::shared_ptr<Keyset> keys_;
+    RecordsetFields fields_{this};
+    int type_ = dbOpenDynaset;
+    bool readOnly_ = false;
+    QString name_;
+    QString index_;
+    qint64 position_ = -1;  // entry of the keyset; -1 before the first, count after the last
+    bool hasCurrent_ = false;
+    bool noMatch_ = false;
+    int editMode_ = dbEditNone;
+    QVariantList buffer_;
+    std::vector<bool> changed_;
+    qint64 lastModified_ = -1;
+    bool closed_ = false;
+};
+
+}  // namespace dao

@@ -1,0 +1,286 @@
+#include <QFileInfo>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "DaoTestSupport.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/Database.h"
+
+using namespace dao;
+
+TEST_F(DaoTest, SchemaSurvivesReopenAndCompact)
+{
+    {
+        auto db = createLabelDatabase("labels.CLD");
+        auto upgrade = db->CreateProperty("upg4_0", dbText, "yes", true);
+        db->Properties().Append(upgrade);
+        db->Properties().Append(db->CreateProperty("PSZZMAV", dbInteger, 4, true));
+        auto other = createLabelDatabase("queue.CLD");
+        db->TableDefs().Append(db->CreateTableDef("AA", 0, "A", ";DATABASE=" + path("queue.CLD")));
+        db->Execute("INSERT INTO A (LZZIC) VALUES ('one')", dbFailOnError);
+        db->Execute("INSERT INTO A (LZZIC) VALUES ('two')", dbFailOnError);
+        db->Execute("DELETE * FROM A WHERE G_TZZPC = 2", dbFailOnError);
+    }
+    DBEngine().CompactDatabase(path("labels.CLD"), path("compact.CLD"), dbLangGeneral, dbVersion20);
+
+    for (const QString& file : {QStringLiteral("labels.CLD"), QStringLiteral("compact.CLD")}) {
+        SCOPED_TRACE(file.toStdString());
+        auto db = workspace().OpenDatabase(path(file), true);
+        QStringList names;
+        for (const auto& table : db->TableDefs())
+            names << table->Name;
+        EXPECT_EQ(names, QStringList({"A", "AA"}));  // no hidden table of the layer
+
+        auto a = db->TableDefs("a");
+        EXPECT_EQ(a->Fields().Count(), 8);
+        EXPECT_EQ(a->Fields("G_TZZPC")->Attributes & dbAutoIncrField, dbAutoIncrField);
+        EXPECT_EQ(a->Fields("LZZIC")->Type, dbText);
+        EXPECT_EQ(a->Fields("LZZIC")->Size, 30);
+        EXPECT_TRUE(a->Fields("LZZIC")->AllowZeroLength);
+        EXPECT_EQ(a->Fields("LZZPR")->Type, dbBoolean);
+        EXPECT_EQ(a->Fields("LZZIN")->Type, dbInteger);
+        EXPECT_EQ(a->Fields("LZZC1")->Type, dbMemo);
+        EXPECT_EQ(a->Fields("G_TZZSD")->Type, dbDate);
+        EXPECT_EQ(a->Fields("YZZGD")->Type, dbLongBinary);
+        EXPECT_EQ(a->Fields("LZZIN")->Attributes & dbAutoIncrField, 0);
+        ASSERT_EQ(a->Indexes().Count(), 2);
+        EXPECT_TRUE(a->Indexes("G_TZZPK")->Primary);
+        EXPECT_TRUE(a->Indexes("ByUN")->Unique);
+        EXPECT_EQ(a->Indexes("ByUN")->Fields()(0)->Name, "LZZUN");
+
+        EXPECT_EQ(db->TableDefs("AA")->Connect, ";DATABASE=" + path("queue.CLD"));
+        EXPECT_EQ(db->TableDefs("AA")->SourceTableName, "A");
+        EXPECT_EQ(db->Properties("upg4_0")->Value().toString(), "yes");
+        EXPECT_EQ(db->Properties("PSZZMAV")->Value().toInt(), 4);
+
+        // The counter goes on after the highest key ever given, not the highest kept.
+        db->Execute("INSERT INTO A (LZZIC) VALUES ('three')", dbFailOnError);
+        EXPECT_EQ(scalar(*db, "SELECT max(G_TZZPC) FROM A").toInt(), 3);
+    }
+}
+
+TEST_F(DaoTest, FieldsAndIndexesAddToAnExistingTable)
+{
+    auto db = createLabelDatabase("labels.CLD");
+    db->Execute("INSERT INTO A (LZZIC) VALUES ('x')", dbFailOnError);
+    auto added = db->TableDefs("A")->CreateField("LZZAPNO", dbText, 31);
+    added->AllowZeroLength = true;
+    db->TableDefs("A")->Fields().Append(added);
+    db->Execute("UPDATE [A] SET [LZZAPNO] = ''", dbFailOnError);
+    auto index = db->TableDefs("A")->CreateIndex("ByText");
+    index->Fields().Append(index->CreateField("LZZAPNO"));
+    db->TableDefs("A")->Indexes().Append(index);
+
+    EXPECT_EQ(db->TableDefs("A")->Fields("LZZAPNO")->Size, 31);
+    EXPECT_EQ(db->TableDefs("A")->Fields("LZZAPNO")->OrdinalPosition, 8);
+    EXPECT_TRUE(db->TableDefs("A")->Indexes().find("ByText") != nullptr);
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    EXPECT_DAO_ERROR(db->TableDefs("A")->Fields().Append(db->TableDefs("A")->CreateField("lzzic", dbLong)),
+                     err::FieldDefinedTwice);
+    EXPECT_DAO_ERROR(db->TableDefs("nope"), err::ItemNotFound);
+
+    db->TableDefs().Delete("A");
+    EXPECT_EQ(db->TableDefs().Count(), 0);
+}
+
+TEST_F(DaoTest, StoredValuesFollowJetRules)
+{
+    auto db = createLabelDatabase("labels.CLD");
+    db->Execute("INSERT INTO A (LZZIC, LZZPR, LZZUN) VALUES ('CLASSIC', True, 1)", dbFailOnError);
+    db->Execute("INSERT INTO A (LZZIC, LZZPR, LZZUN) VALUES ('other', False, 2)", dbFailOnError);
+    db->Execute("INSERT INTO A (LZZIC, LZZPR, LZZUN) VALUES ('third', True, 3)", dbFailOnError);
+
+    EXPECT_EQ(scalar(*db, "SELECT LZZPR FROM A WHERE LZZUN = 1").toInt(), -1);
+    db->Execute("UPDATE A SET LZZIN = 7 WHERE LZZPR = True", dbFailOnError);
+    EXPECT_EQ(db->RecordsAffected(), 2);
+    db->Execute("UPDATE A SET LZZPR = False WHERE LZZPR = True", dbFailOnError);
+    EXPECT_EQ(db->RecordsAffected(), 2);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM A WHERE LZZPR = 0").toInt(), 3);
+
+    db->Execute("UPDATE A SET LZZIN = 9 WHERE LZZIC = 'classic'", dbFailOnError);
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    EXPECT_EQ(scalar(*db, "SELECT group_concat(LZZIC) FROM (SELECT LZZIC FROM A ORDER BY LZZIC)").toString(),
+              "CLASSIC,other,third");
+}
+
+TEST_F(DaoTest, RefusedValuesFailWithJetNumbersAndChangeNothing)
+{
+    auto db = createLabelDatabase("labels.CLD");
+    auto strict = db->CreateTableDef("S");
+    auto required = strict->CreateField("NAME", dbText, 10);
+    required->Required = true;
+    strict->Fields().Append(required);
+    strict->Fields().Append(strict->CreateField("SMALL", dbByte));
+    db->TableDefs().Append(strict);
+    db->Execute("INSERT INTO A (LZZIC, LZZIN, LZZUN) VALUES ('before', 1, 1)", dbFailOnError);
+
+    const struct {
+        const char* sql;
+        qint32 number;
+    } cases[] = {
+        {"UPDATE A SET LZZIC = '1234567890123456789012345678901' WHERE LZZUN = 1", err::FieldTooSmall},
+        {"UPDATE A SET LZZIN = 40000 WHERE LZZUN = 1", err::NumericOverflow},
+        {"UPDATE A SET LZZIN = 'many' WHERE LZZUN = 1", err::TypeMismatch},
+        {"INSERT INTO A (LZZUN) VALUES (1)", err::DuplicateKey},
+        {"INSERT INTO S (SMALL) VALUES (1)", err::RequiredIsNull},
+        {"INSERT INTO S (NAME) VALUES ('')", err::ZeroLengthNotAllowed},
+        {"INSERT INTO S (NAME, SMALL) VALUES ('x', 256)", err::NumericOverflow},
+        {"SELECT * FROM A", err::CannotExecuteSelect},
+        {"UPDATE Nowhere SET X = 1", err::InputTableNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_DAO_ERROR(db->Execute(c.sql, dbFailOnError), c.number);
+    }
+    EXPECT_EQ(scalar(*db, "SELECT LZZIC || '/' || LZZIN FROM A").toString(), "before/1");
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM S").toInt(), 0);
+
+    // Without dbFailOnError the rows that cannot be changed are passed over.
+    db->Execute("INSERT INTO A (LZZIC, LZZUN) VALUES ('after', 2)", dbFailOnError);
+    db->Execute("UPDATE A SET LZZIC = LZZIC || '-123456789012345678901234'");
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    EXPECT_EQ(scalar(*db, "SELECT group_concat(LZZIC) FROM A").toString(),
+              "before,after-123456789012345678901234");
+}
+
+TEST_F(DaoTest, TransactionsCommitOrRollBack)
+{
+    auto db = createLabelDatabase("labels.CLD");
+    workspace().BeginTrans();
+    db->Execute("INSERT INTO A (LZZIC) VALUES ('dropped')", dbFailOnError);
+    workspace().Rollback();
+    db->BeginTrans();
+    db->Execute("INSERT INTO A (LZZIC) VALUES ('kept')", dbFailOnError);
+    db->CommitTrans();
+    EXPECT_EQ(scalar(*db, "SELECT group_concat(LZZIC) FROM A").toString(), "kept");
+    EXPECT_DAO_ERROR(db->CommitTrans(), err::CommitWithoutBegin);
+}
+
+TEST_F(DaoTest, PropertiesAreCreatedReadAndSet)
+{
+    auto db = createLabelDatabase("labels.CLD");
+    EXPECT_DAO_ERROR(db->Properties("upg4_0"), err::PropertyNotFound);
+    db->Properties().Append(db->CreateProperty("upg4_0", dbText, "no", true));
+    EXPECT_DAO_ERROR(db->Properties().Append(db->CreateProperty("UPG4_0", dbText, "x", true)), err::AlreadyInCollection);
+    db->Properties("upg4_0")->setValue("yes");
+    EXPECT_EQ(db->Properties("Name")->Value().toString(), path("labels.CLD"));
+    db->Close();
+    EXPECT_DAO_ERROR(db->TableDefs(), err::ObjectInvalid);
+
+    auto readOnly = workspace().OpenDatabase(path("labels.CLD"), true, true);
+    EXPECT_EQ(readOnly->Properties("UPG4_0")->Value().toString(), "yes");
+    EXPECT_DAO_ERROR(readOnly->Properties("upg4_0")->setValue("no"), err::ReadOnly);
+    EXPECT_DAO_ERROR(readOnly->Execute("DELETE * FROM A", dbFailOnError), err::ReadOnly);
+}
+
+TEST_F(DaoTest, AttachedTablesReadAndWriteTheOtherFile)
+{
+    auto db = createLabelDatabase("labels.CLD");
+    createLabelDatabase("queue.CLD")->Close();
+    createLabelDatabase("queue2.CLD")->Close();
+    db->Execute("INSERT INTO A (LZZIC, LZZUN) VALUES ('label', 5)", dbFailOnError);
+    auto link = db->CreateTableDef("AA");
+    link->Connect = ";DATABASE=" + path("queue.CLD");
+    link->SourceTableName = "A";
+    db->TableDefs().Append(link);
+
+    db->Execute("INSERT INTO AA SELECT LZZIC, LZZUN FROM A WHERE A.LZZUN = 5", dbFailOnError);
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    EXPECT_EQ(db->TableDefs("AA")->RecordCount(), 1);
+
+    db->TableDefs("AA")->Connect = ";DATABASE=" + path("queue2.CLD");
+    db->TableDefs("AA")->RefreshLink();
+    db->Execute("UPDATE AA SET LZZIN = 1", dbFailOnError);
+    EXPECT_EQ(db->RecordsAffected(), 0);
+    db->Close();
+
+    auto queue = workspace().OpenDatabase(path("queue.CLD"));
+    EXPECT_EQ(scalar(*queue, "SELECT LZZIC FROM A").toString(), "label");
+
+    // A link whose file has gone is reported when it is used, not when the database opens.
+    auto reopened = workspace().OpenDatabase(path("labels.CLD"));
+    QFile::remove(path("queue2.CLD"));
+    auto again = workspace().OpenDatabase(path("labels.CLD"));
+    EXPECT_DAO_ERROR(again->Execute("DELETE * FROM AA", dbFailOnError), err::FileNotFound);
+}
+
+TEST_F(DaoTest, FilesThatAreNotOurDatabasesAreRefusedUntouched)
+{
+    QByteArray jetHeader(2048, '\0');
+    jetHeader.replace(4, 15, "Standard Jet DB");
+    const std::pair<const char*, QByteArray> files[] = {
+        {"text.CLD", "Label text, not a database\r\n"},
+        {"empty.CLD", QByteArray()},
+        {"jet.CLD", jetHeader},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        EXPECT_DAO_ERROR(workspace().OpenDatabase(path(name), true), err::UnrecognizedFormat);
+        EXPECT_DAO_ERROR(workspace().OpenDatabase(path(name), false, true), err::UnrecognizedFormat);
+        EXPECT_DAO_ERROR(DBEngine().CompactDatabase(path(name), path("out.CLD")), err::UnrecognizedFormat);
+        EXPECT_EQ(contents(path(name)), bytes);
+        EXPECT_FALSE(QFile::exists(path(name) + "-lock"));
+    }
+    EXPECT_DAO_ERROR(workspace().OpenDatabase(path("missing.CLD")), err::FileNotFound);
+    EXPECT_DAO_ERROR(workspace().OpenDatabase(path("no/such/folder/x.CLD")), err::InvalidPath);
+    EXPECT_DAO_ERROR(workspace().CreateDatabase(path("text.CLD")), err::DatabaseExists);
+}
+
+TEST_F(DaoTest, ExclusiveOpensExcludeEveryOtherHandle)
+{
+    createLabelDatabase("labels.CLD")->Close();
+    const QString file = path("labels.CLD");
+    {
+        auto shared1 = workspace().OpenDatabase(file);
+        auto shared2 = workspace().OpenDatabase(file, false, true);
+        EXPECT_DAO_ERROR(workspace().OpenDatabase(file, true), err::FileInUse);
+        EXPECT_DAO_ERROR(DBEngine().CompactDatabase(file, path("out.CLD")), err::FileInUse);
+    }
+    {
+        auto exclusive = workspace().OpenDatabase(file, true);
+        EXPECT_DAO_ERROR(workspace().OpenDatabase(file), err::CannotOpen);
+        EXPECT_DAO_ERROR(workspace().OpenDatabase(file, true, true), err::FileInUse);
+    }
+    auto again = workspace().OpenDatabase(file, true);
+    again->Close();
+    EXPECT_FALSE(QFile::exists(file + "-lock"));
+}
+
+TEST_F(DaoTest, AnotherProcessHoldsTheLockUntilItDies)
+{
+    createLabelDatabase("labels.CLD")->Close();
+    const QString file = path("labels.CLD");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        auto db = workspace().OpenDatabase(file, true);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    EXPECT_DAO_ERROR(workspace().OpenDatabase(file), err::CannotOpen);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    auto db = workspace().OpenDatabase(file, true);
+    EXPECT_TRUE(db->isOpen());
+}
+
+TEST_F(DaoTest, RepairKeepsTheData)
+{
+    auto db = createLabelDatabase("labels.CLD");
+    db->Execute("INSERT INTO A (LZZIC) VALUES ('kept')", dbFailOnError);
+    EXPECT_DAO_ERROR(DBEngine().RepairDatabase(path("labels.CLD")), err::FileInUse);
+    db->Close();
+    DBEngine().RepairDatabase(path("labels.CLD"));
+    auto repaired = workspace().OpenDatabase(path("labels.CLD"));
+    EXPECT_EQ(scalar(*repaired, "SELECT LZZIC FROM A").toString(), "kept");
+    EXPECT_DAO_ERROR(DBEngine().CompactDatabase(path("labels.CLD"), path("labels.CLD")), err::DatabaseExists);
+}
