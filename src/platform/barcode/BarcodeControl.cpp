@@ -1,0 +1,182 @@
+#include "platform/barcode/BarcodeControl.h"
+
+#include <zint.h>
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "platform/barcode/BarcodeTypes.h"
+#include "platform/vb/VbError.h"
+
+namespace {
+
+constexpr qint32 kErrInvalidPropertyValue = 380;
+constexpr int kZintForeground = -1;
+
+void RequireInRange(qint32 value, qint32 lowest, qint32 highest)
+{
+    if (value < lowest || value > highest)
+        throw VbError(kErrInvalidPropertyValue);
+}
+
+// How many of a scale mode's units make an inch; 0 for the device's own pixels.
+double UnitsPerInch(qint16 scaleMode)
+{
+    switch (scaleMode) {
+    case BarcodeControl::Twips: return 1440.0;
+    case BarcodeControl::Points: return 72.0;
+    case BarcodeControl::Inches: return 1.0;
+    case BarcodeControl::Millimeters: return 25.4;
+    case BarcodeControl::Centimeters: return 2.54;
+    default: return 0.0;
+    }
+}
+
+using ZintSymbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
+
+// The caption encoded as the barcode type and laid out by zint as bars.
+ZintSymbol EncodeBars(int type, const QString& caption)
+{
+    const barcode::ZintEncoding encoding = barcode::BarcodeEncodingFor(type, caption);
+    ZintSymbol symbol(ZBarcode_Create(), &ZBarcode_Delete);
+    if (!symbol)
+        throw std::bad_alloc();
+    symbol->symbology = encoding.symbology;
+    symbol->option_2 = encoding.option2;
+    symbol->input_mode = encoding.inputMode;
+    symbol->show_hrt = 0;
+    symbol->output_options = BARCODE_NO_QUIET_ZONES;
+    int result = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(encoding.data.constData()),
+                                 int(encoding.data.size()));
+    if (result < ZINT_ERROR)
+        result = ZBarcode_Buffer_Vector(symbol.get(), 0);
+    if (result >= ZINT_ERROR || !symbol->vector || symbol->width <= 0)
+        throw VbError(kErrInvalidPropertyValue,
+                      barcode::BarcodeTypeName(type) + ": " + QString::fromLatin1(symbol->errtxt));
+    return symbol;
+}
+
+// Places rectangles given along the symbol (u across its length, v across its bars) into the
+// box turned as the orientation says.
+class SymbolFrame {
+public:
+    SymbolFrame(const QRect& box, qint32 orientation) : box_(box), orientation_(orientation) {}
+
+    bool vertical() const
+    {
+        return orientation_ == BarcodeControl::VerticalDown || orientation_ == BarcodeControl::VerticalUp;
+    }
+    int length() const { return vertical() ? box_.height() : box_.width(); }
+    int thickness() const { return vertical() ? box_.width() : box_.height(); }
+
+    QRect place(int u, int v, int du, int dv) const
+    {
+        const int right = box_.left() + box_.width();
+        const int bottom = box_.top() + box_.height();
+        switch (orientation_) {
+        case BarcodeControl::UpsideDown: return {right - u - du, bottom - v - dv, du, dv};
+        case BarcodeControl::VerticalDown: return {right - v - dv, box_.top() + u, dv, du};
+        case BarcodeControl::VerticalUp: return {box_.left() + v, bottom - u - du, dv, du};
+        default: return {box_.left() + u, box_.top() + v, du, dv};
+        }
+    }
+
+private:
+    QRect box_;
+    qint32 orientation_;
+};
+
+}  // namespace
+
+void BarcodeControl::setSymbology(qint32 value)
+{
+    RequireInRange(value, barcode::kFirstType, barcode::kLastType);
+    symbology_ = value;
+}
+
+void BarcodeControl::setAlignment(qint32 value)
+{
+    RequireInRange(value, AlignLeft, AlignCentre);
+    alignment_ = value;
+}
+
+void BarcodeControl::setOrientation(qint32 value)
+{
+    RequireInRange(value, Horizontal, VerticalUp);
+    orientation_ = value;
+}
+
+void BarcodeControl::setNarrowBarPixels(qint16 value)
+{
+    RequireInRange(value, 1, std::numeric_limits<qint16>::max());
+    narrowBarPixels_ = value;
+}
+
+void BarcodeControl::setScaleMode(qint16 value)
+{
+    if (value != Pixels && UnitsPerInch(value) == 0.0)
+        throw VbError(kErrInvalidPropertyValue);
+    scaleMode_ = value;
+}
+
+void BarcodeControl::setBoxWidth(float value)
+{
+    if (!(value >= 0))
+        throw VbError(kErrInvalidPropertyValue);
+    boxWidth_ = value;
+}
+
+void BarcodeControl::setBoxHeight(float value)
+{
+    if (!(value >= 0))
+        throw VbError(kErrInvalidPropertyValue);
+    boxHeight_ = value;
+}
+
+void BarcodeControl::setBoxLeft(float value) { boxLeft_ = value; }
+void BarcodeControl::setBoxTop(float value) { boxTop_ = value; }
+
+void BarcodeControl::Paint(QPainter& painter) const
+{
+    const QPaintDevice* device = painter.device();
+    if (!painter.isActive() || !device)
+        throw VbError(vbErr::InvalidProcedureCall);
+    const ZintSymbol symbol = EncodeBars(symbology_, caption_);
+
+    // The box in the device's pixels.
+    const double unitsPerInch = UnitsPerInch(scaleMode_);
+    const double scaleX = unitsPerInch > 0 ? device->logicalDpiX() / unitsPerInch : 1.0;
+    const double scaleY = unitsPerInch > 0 ? device->logicalDpiY() / unitsPerInch : 1.0;
+    const QRect box(int(std::lround(boxLeft_ * scaleX)), int(std::lround(boxTop_ * scaleY)),
+                    int(std::lround(boxWidth_ * scaleX)), int(std::lround(boxHeight_ * scaleY)));
+    const SymbolFrame frame(box, orientation_);
+
+    // zint lays the bars out in units of its own; each module becomes NarrowBarPixels pixels
+    // along the symbol and the bars fill the box across it.
+    const zint_vector& bars = *symbol->vector;
+    const double unitsPerModule = bars.width / symbol->width;
+    const int symbolLength = symbol->width * narrowBarPixels_;
+    const int start = alignment_ == AlignRight    ? frame.length() - symbolLength
+                      : alignment_ == AlignCentre ? (frame.length() - symbolLength) / 2
+                                                  : 0;
+    const double acrossScale = bars.height > 0 ? frame.thickness() / double(bars.height) : 0.0;
+
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(box, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    for (const zint_vector_rect* bar = bars.rectangles; bar; bar = bar->next) {
+        if (bar->colour != kZintForeground)
+            continue;
+        const int u = start + int(std::lround(bar->x / unitsPerModule)) * narrowBarPixels_;
+        const int du = int(std::lround(bar->width / unitsPerModule)) * narrowBarPixels_;
+        const int v = int(std::lround(bar->y * acrossScale));
+        const int dv = int(std::lround((bar->y + bar->height) * acrossScale)) - v;
+        painter.fillRect(frame.place(u, v, du, dv), Qt::black);
+    }
+    painter.restore();
+}
