@@ -69,6 +69,12 @@ F_Splash::F_Splash(QWidget* parent)
     connect(cmd_Action, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void F_Splash::reject()
+{
+    if (IsModal)
+        QDialog::reject();
+}
+
 void F_Splash::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

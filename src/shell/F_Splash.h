@@ -13,6 +13,8 @@ public:
     qint16 IsModal = 0;
 
 protected:
+    // Only the modal instance can be closed by the user.
+    void reject() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
