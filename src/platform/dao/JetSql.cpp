@@ -9,6 +9,7 @@
 #include <algorithm>
 
 using namespace jetsql;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -22,24 +23,30 @@ constexpr qint32 CharactersAfterEnd = 3142;
 // Words that never stand for a name or an alias.
 bool IsKeyword(const QString& word)
 {
-    static const QSet<QString> keywords = {
-        "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "XOR", "LIKE", "IS", "NULL", "IN",
-        "BETWEEN", "AS", "ON", "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS",
-        "ORDER", "BY", "GROUP", "HAVING", "SET", "VALUES", "INTO", "UPDATE", "DELETE",
-        "INSERT", "DISTINCT", "DISTINCTROW", "TOP", "PERCENT", "UNION", "ALL", "ASC", "DESC",
-        "CASE", "WHEN", "THEN", "ELSE", "END", "MOD", "EXISTS", "TRUE", "FALSE", "PIVOT",
-        "TRANSFORM"};
-    return keywords.contains(word.toUpper());
+    static const QLatin1StringView keywords[] = {
+        "SELECT"_L1, "FROM"_L1, "WHERE"_L1, "AND"_L1, "OR"_L1, "NOT"_L1, "XOR"_L1, "LIKE"_L1, "IS"_L1,
+        "NULL"_L1, "IN"_L1, "BETWEEN"_L1, "AS"_L1, "ON"_L1, "JOIN"_L1, "LEFT"_L1, "RIGHT"_L1, "INNER"_L1,
+        "OUTER"_L1, "FULL"_L1, "CROSS"_L1, "ORDER"_L1, "BY"_L1, "GROUP"_L1, "HAVING"_L1, "SET"_L1,
+        "VALUES"_L1, "INTO"_L1, "UPDATE"_L1, "DELETE"_L1, "INSERT"_L1, "DISTINCT"_L1, "DISTINCTROW"_L1,
+        "TOP"_L1, "PERCENT"_L1, "UNION"_L1, "ALL"_L1, "ASC"_L1, "DESC"_L1, "CASE"_L1, "WHEN"_L1,
+        "THEN"_L1, "ELSE"_L1, "END"_L1, "MOD"_L1, "EXISTS"_L1, "TRUE"_L1, "FALSE"_L1, "PIVOT"_L1,
+        "TRANSFORM"_L1};
+    return std::any_of(std::begin(keywords), std::end(keywords), [&](QLatin1StringView keyword) {
+        return keyword.size() == word.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
+    });
 }
 
-bool IsWord(const Token& token, const char* word)
+template <std::size_t N>
+bool IsWord(const Token& token, const char (&word)[N])
 {
-    return token.kind == TokenKind::Word && token.value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return token.kind == TokenKind::Word && token.value.size() == qsizetype(N - 1)
+        && token.value.compare(QLatin1StringView(word, N - 1), Qt::CaseInsensitive) == 0;
 }
 
-bool IsSymbol(const Token& token, const char* symbol)
+template <std::size_t N>
+bool IsSymbol(const Token& token, const char (&symbol)[N])
 {
-    return token.kind == TokenKind::Symbol && token.text == QLatin1String(symbol);
+    return token.kind == TokenKind::Symbol && token.text == QLatin1StringView(symbol, N - 1);
 }
 
 // A table, column or alias name, bracketed or plain.
@@ -64,8 +71,10 @@ int PrevSig(const Tokens& t, int i)
     return -1;
 }
 
-bool SigIs(const Tokens& t, int i, const char* symbol) { return i >= 0 && i < int(t.size()) && IsSymbol(t[i], symbol); }
-bool SigIsWord(const Tokens& t, int i, const char* word) { return i >= 0 && i < int(t.size()) && IsWord(t[i], word); }
+template <std::size_t N>
+bool SigIs(const Tokens& t, int i, const char (&symbol)[N]) { return i >= 0 && i < int(t.size()) && IsSymbol(t[i], symbol); }
+template <std::size_t N>
+bool SigIsWord(const Tokens& t, int i, const char (&word)[N]) { return i >= 0 && i < int(t.size()) && IsWord(t[i], word); }
 
 int ClosingParen(const Tokens& t, int open)
 {
@@ -158,17 +167,18 @@ void RewriteWords(Tokens& t)
         Token& token = t[i];
         if (token.kind != TokenKind::Word || SigIs(t, PrevSig(t, i), "."))
             continue;
-        const bool call = SigIs(t, NextSig(t, i), "(");
-        QString word = token.value.toUpper();
-        if (call) {
+        if (SigIs(t, NextSig(t, i), "(")) {
+            QString word = token.value.toUpper();
             if (word.endsWith(u'$'))
                 word.chop(1);
             const auto function = JetFunctions().constFind(word);
             if (function != JetFunctions().constEnd())
                 token.text = token.value = *function;
-        } else if (word == u"TRUE" || word == u"FALSE") {
-            token = {TokenKind::Number, word == u"TRUE" ? QStringLiteral("(-1)") : QStringLiteral("0"), {}};
-        } else if (word == u"MOD") {
+        } else if (IsWord(token, "TRUE")) {
+            token = {TokenKind::Number, QStringLiteral("(-1)"), {}};
+        } else if (IsWord(token, "FALSE")) {
+            token = {TokenKind::Number, QStringLiteral("0"), {}};
+        } else if (IsWord(token, "MOD")) {
             token = {TokenKind::Symbol, QStringLiteral("%"), QStringLiteral("%")};
         }
     }

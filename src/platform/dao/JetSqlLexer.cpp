@@ -20,28 +20,41 @@ bool IsWordStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool IsWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
 // The end of a quoted run that starts at `open` and closes with `quote`, a doubled quote
-// standing for itself; the unquoted value goes into `value`.
-qsizetype QuotedEnd(const QString& sql, qsizetype open, QChar quote, QString& value)
+// standing for itself.
+qsizetype QuotedEnd(const QString& sql, qsizetype open, QChar quote)
 {
-    for (qsizetype i = open + 1; i < sql.size(); ++i) {
-        if (sql[i] != quote) {
-            value += sql[i];
-        } else if (i + 1 < sql.size() && sql[i + 1] == quote) {
-            value += quote;
-            ++i;
-        } else {
+    for (qsizetype i = sql.indexOf(quote, open + 1); i >= 0; i = sql.indexOf(quote, i + 2)) {
+        if (i + 1 >= sql.size() || sql[i + 1] != quote)
             return i + 1;
-        }
     }
     ThrowSyntaxError(QStringLiteral("missing closing %1").arg(quote));
 }
 
+// The value of a "..." text, a doubled quote standing for one.
+QString DoubleQuotedValue(const QString& quoted)
+{
+    return quoted.mid(1, quoted.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+qsizetype DigitsEnd(const QString& sql, qsizetype i)
+{
+    while (i < sql.size() && sql[i].isDigit())
+        ++i;
+    return i;
+}
+
+// digits [. digits] [E [sign] digits], or . digits ...
 qsizetype NumberEnd(const QString& sql, qsizetype i)
 {
-    static const QRegularExpression number(QStringLiteral(R"(\d*\.?\d+(?:[eE][+-]?\d+)?|\d+\.)"));
-    const auto match = number.match(sql, i, QRegularExpression::NormalMatch,
-                                    QRegularExpression::AnchorAtOffsetMatchOption);
-    return match.hasMatch() ? match.capturedEnd() : i + 1;
+    i = DigitsEnd(sql, i);
+    if (i < sql.size() && sql[i] == u'.')
+        i = DigitsEnd(sql, i + 1);
+    if (i + 1 < sql.size() && (sql[i] == u'e' || sql[i] == u'E')) {
+        const qsizetype sign = (sql[i + 1] == u'+' || sql[i + 1] == u'-') ? 1 : 0;
+        if (i + 1 + sign < sql.size() && sql[i + 1 + sign].isDigit())
+            i = DigitsEnd(sql, i + 1 + sign);
+    }
+    return i;
 }
 
 qsizetype SymbolLength(const QString& sql, qsizetype i)
@@ -129,6 +142,7 @@ QString QuoteText(const QString& value)
 Tokens Tokenize(const QString& sql)
 {
     Tokens tokens;
+    tokens.reserve(sql.size() / 3);
     qsizetype i = 0;
     while (i < sql.size()) {
         const QChar c = sql[i];
@@ -139,9 +153,11 @@ Tokens Tokenize(const QString& sql)
                 ++end;
             token = {TokenKind::Space, QStringLiteral(" "), {}};
         } else if (c == u'\'' || c == u'"') {
-            QString value;
-            end = QuotedEnd(sql, i, c, value);
-            token = {TokenKind::Text, QuoteText(value), value};
+            end = QuotedEnd(sql, i, c);
+            const QString quoted = sql.mid(i, end - i);
+            token = {TokenKind::Text, c == u'\'' ? quoted : QuoteText(DoubleQuotedValue(quoted)), {}};
+        } else if (c == u'`') {
+            ThrowSyntaxError(QStringLiteral("invalid character `"));  // SQLite would read a name there
         } else if (c == u'[') {
             end = sql.indexOf(u']', i);
             if (end < 0)
@@ -155,7 +171,7 @@ Tokens Tokenize(const QString& sql)
             const QString stored = DateLiteralText(contents);
             if (stored.isEmpty())
                 ThrowSyntaxError(QStringLiteral("date in ") + sql.mid(i, end < 0 ? -1 : end - i + 1));
-            token = {TokenKind::Date, QuoteText(stored), stored};
+            token = {TokenKind::Date, QuoteText(stored), {}};
             ++end;
         } else if (c.isDigit() || (c == u'.' && i + 1 < sql.size() && sql[i + 1].isDigit()
                                    && (tokens.empty() || tokens.back().kind != TokenKind::Word))) {
@@ -164,10 +180,12 @@ Tokens Tokenize(const QString& sql)
         } else if (IsWordStart(c)) {
             while (end < sql.size() && IsWordPart(sql[end]))
                 ++end;
-            token = {TokenKind::Word, sql.mid(i, end - i), sql.mid(i, end - i)};
+            const QString word = sql.mid(i, end - i);
+            token = {TokenKind::Word, word, word};
         } else {
             end = i + SymbolLength(sql, i);
-            token = {TokenKind::Symbol, sql.mid(i, end - i), sql.mid(i, end - i)};
+            const QString symbol = sql.mid(i, end - i);
+            token = {TokenKind::Symbol, symbol, symbol};
         }
         tokens.push_back(std::move(token));
         i = end;
@@ -177,7 +195,11 @@ Tokens Tokenize(const QString& sql)
 
 QString Join(const Tokens& tokens)
 {
+    qsizetype size = 0;
+    for (const auto& token : tokens)
+        size += token.text.size() + 1;
     QString sql;
+    sql.reserve(size);
     for (const auto& token : tokens) {
         if (token.text.isEmpty())
             continue;

@@ -20,7 +20,7 @@ enum class TokenKind {
 struct Token {
     TokenKind kind = TokenKind::Raw;
     QString text;   // the SQLite text of the token
-    QString value;  // a name without its brackets; the value of a quoted text
+    QString value;  // a word or symbol as written; a name without its brackets
 };
 
 using Tokens = std::vector<Token>;

@@ -218,6 +218,7 @@ const ErrorCase errorCases[] = {
     {"EmptyStatement", "  ", 3129, false},
     {"CriteriaWithSecondStatement", "G_TZZPC = 1; DROP TABLE A", 3075, true},
     {"CriteriaLeavingItsParentheses", "G_TZZPC = 1) OR (1 = 1", 3075, true},
+    {"CriteriaWithBacktickName", "`(` ) OR (1 = 1", 3075, true},
 };
 
 class TranslationErrors : public JetSqlDatabase, public ::testing::WithParamInterface<ErrorCase> {};
