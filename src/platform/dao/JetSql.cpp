@@ -156,7 +156,7 @@ const QHash<QString, QString>& JetFunctions()
         {"MID", "jet_mid"},     {"LEFT", "jet_left"},     {"RIGHT", "jet_right"}, {"LEN", "jet_len"},
         {"TRIM", "jet_trim"},   {"LTRIM", "jet_ltrim"},   {"RTRIM", "jet_rtrim"}, {"UCASE", "jet_ucase"},
         {"LCASE", "jet_lcase"}, {"INSTR", "jet_instr"},   {"NOW", "jet_now"},     {"DATE", "jet_date"},
-        {"TIME", "jet_time"},
+        {"TIME", "jet_time"},   {"FORMAT", "jet_format"},
     };
     return functions;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbFormat.h"
 #include "platform/vb/VbLike.h"
 
 #include <QDateTime>
@@ -204,6 +205,25 @@ void InStr(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int64(context, haystack.indexOf(needle, start - 1, Qt::CaseInsensitive) + 1);
 }
 
+// Format(value [, pattern]): a stored date in a date pattern, a number in a number pattern; any
+// other text stays as it is.
+void FormatFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString pattern = argc > 1 ? TextOf(argv[1]) : QString();
+    const QString text = TextOf(argv[0]);
+    const QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && moment.isValid())
+        ResultText(context, Format(moment, pattern));
+    else if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || IsNumeric(text))
+        ResultText(context, Format(NumberOf(argv[0]), pattern));
+    else
+        ResultText(context, text);
+}
+
 void Now(sqlite3_context* context, int, sqlite3_value**) { ResultText(context, StoredNow(QStringLiteral("yyyy-MM-dd hh:mm:ss"))); }
 void Date(sqlite3_context* context, int, sqlite3_value**) { ResultText(context, StoredNow(QStringLiteral("yyyy-MM-dd 00:00:00"))); }
 void Time(sqlite3_context* context, int, sqlite3_value**) { ResultText(context, StoredNow(QStringLiteral("1899-12-30 hh:mm:ss"))); }
@@ -262,6 +282,8 @@ constexpr Function functions[] = {
     {"jet_lcase", 1, true, Guarded<TextFunction<LCase>>},
     {"jet_instr", 2, true, Guarded<InStr>},
     {"jet_instr", 3, true, Guarded<InStr>},
+    {"jet_format", 1, true, Guarded<FormatFunction>},
+    {"jet_format", 2, true, Guarded<FormatFunction>},
     {"jet_now", 0, false, Guarded<Now>},
     {"jet_date", 0, false, Guarded<Date>},
     {"jet_time", 0, false, Guarded<Time>},

@@ -68,6 +68,10 @@ const StatementCase statementCases[] = {
      "", "L|R|M|N|U|LC|T|I|I3; A1|01|01|5|RACK 1|a1-01|[xyz]|3|5"},
     {"ValAndStr", "SELECT Val(Mid(LZZIC, 2)) AS V, Str(LZZIN) AS S, Val(LZZIN & 'kg') * 2 AS W FROM A WHERE G_TZZPC = 1",
      "", "V|S|W; 1.0| 5|10.0"},
+    {"Format", "SELECT Format(G_TZZSD, 'dd/mm/yyyy hh:nn') AS D, Format(LZZIN, '000') AS N, Format(LZZIC, '0') AS T "
+     "FROM A WHERE G_TZZPC = 1", "", "D|N|T; 31/12/2010 14:00|005|A1-01"},
+    {"NowDateTime", "SELECT Len(Now()) AS N, Mid(Date(), 11) AS D, Left(Time(), 10) AS T FROM A WHERE G_TZZPC = 1", "",
+     "N|D|T; 19| 00:00:00|1899-12-30"},
     {"Mod", "SELECT LZZIN Mod 5 AS M FROM A WHERE G_TZZPC = 2", "", "M; 2"},
     // TOP, DISTINCTROW, subqueries
     {"Top", "SELECT TOP 2 G_TZZPC FROM A ORDER BY LZZIN DESC", "", "G_TZZPC; 2; 3"},
@@ -79,6 +83,10 @@ const StatementCase statementCases[] = {
      "SELECT G_TZZPC, LZZIC, LZZIN, LZZPR, LZZTA FROM A WHERE G_TZZPC > 3", "G_TZZPC|LZZIC|LZZIN|LZZPR|LZZTA; 4|A1-01|5|-1|NULL"},
     {"InsertSelectAliased", "INSERT INTO B SELECT LZZIC AS YZZNA FROM A WHERE G_TZZPC = 2",
      "SELECT YZZNA, YZZLI FROM B WHERE G_TZZPC = 3", "YZZNA|YZZLI; b2-02|NULL"},
+    {"InsertFromNewestRow", "INSERT INTO A SELECT LZZIC, LZZIN FROM A WHERE A.G_TZZPC = (SELECT max(G_TZZPC) FROM A)",
+     "SELECT G_TZZPC, LZZIC, LZZIN FROM A WHERE G_TZZPC > 3", "G_TZZPC|LZZIC|LZZIN; 4|C3_x%|7"},
+    {"InsertValuesWithYesNoWords", "INSERT INTO A (LZZIC, LZZPR, LZZTA) VALUES ('new', False, True)",
+     "SELECT LZZIC, LZZPR, LZZTA FROM A WHERE G_TZZPC = 4", "LZZIC|LZZPR|LZZTA; new|0|-1"},
     {"InsertWithListUnchanged", "INSERT INTO SD_ (NA,NO) VALUES ('x','y')", "SELECT * FROM SD_ WHERE NA = 'X'",
      "G_TZZPC|NA|NO; 3|x|y"},
     {"SelectInto", "SELECT G_TZZPC, LZZIC INTO [T_COPY] FROM A WHERE LZZTA = True",
