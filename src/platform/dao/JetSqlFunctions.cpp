@@ -91,14 +91,21 @@ void Guarded(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
 }
 
+// A part of a text argument; Null for Null.
+template <typename Part>
+void ResultPart(sqlite3_context* context, sqlite3_value* text, Part part)
+{
+    if (IsNull(text))
+        sqlite3_result_null(context);
+    else
+        ResultText(context, part(TextOf(text)));
+}
+
 // A text function of one text: Null in, Null out.
 template <QString (*transform)(const QString&)>
 void TextFunction(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    if (IsNull(argv[0]))
-        sqlite3_result_null(context);
-    else
-        ResultText(context, transform(TextOf(argv[0])));
+    ResultPart(context, argv[0], transform);
 }
 
 QString TrimBlanks(const QString& text, bool left, bool right)
@@ -153,28 +160,19 @@ void Mid(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     const qint32 start = CountOf(argv[1], 1);
     const qint32 length = argc > 2 ? CountOf(argv[2], 0) : -1;
-    if (IsNull(argv[0]))
-        sqlite3_result_null(context);
-    else
-        ResultText(context, TextOf(argv[0]).mid(start - 1, length));
+    ResultPart(context, argv[0], [&](const QString& text) { return text.mid(start - 1, length); });
 }
 
 void Left(sqlite3_context* context, int, sqlite3_value** argv)
 {
     const qint32 length = CountOf(argv[1], 0);
-    if (IsNull(argv[0]))
-        sqlite3_result_null(context);
-    else
-        ResultText(context, TextOf(argv[0]).left(length));
+    ResultPart(context, argv[0], [&](const QString& text) { return text.left(length); });
 }
 
 void Right(sqlite3_context* context, int, sqlite3_value** argv)
 {
     const qint32 length = CountOf(argv[1], 0);
-    if (IsNull(argv[0]))
-        sqlite3_result_null(context);
-    else
-        ResultText(context, TextOf(argv[0]).right(length));
+    ResultPart(context, argv[0], [&](const QString& text) { return text.right(length); });
 }
 
 void Len(sqlite3_context* context, int, sqlite3_value** argv)
