@@ -286,7 +286,7 @@ void RewriteConcatenation(Tokens& t)
         }
         t.insert(t.begin() + end + 1, RawToken(QStringLiteral(")")));
         t.insert(t.begin() + start, RawToken(QStringLiteral("jet_concat(")));
-        i = end + 2;
+        i = start;  // on with the operands, which may hold & of their own
     }
 }
 

@@ -57,6 +57,8 @@ const StatementCase statementCases[] = {
     // & and the functions of Jet
     {"Concatenation", "SELECT LZZIC & '/' & LZZIN AS T FROM A WHERE G_TZZPC = 1", "", "T; A1-01/5"},
     {"ConcatenationAfterArithmetic", "SELECT 'n' & LZZIN + 1 & '.' AS T FROM A WHERE G_TZZPC = 1", "", "T; n6."},
+    {"ConcatenationNested", "SELECT LZZIC & Left(LZZIT1 & '!', 3) & (LZZIN & 'x') AS T FROM A WHERE G_TZZPC = 1", "",
+     "T; A1-01Rac5x"},
     {"ConcatenationOfNull", "SELECT LZZC1 & '!' AS T, LZZC1 & LZZC1 AS N FROM A WHERE G_TZZPC = 2", "", "T|N; !|NULL"},
     {"ConcatenationInComparison", "SELECT G_TZZPC FROM A WHERE LZZTY = 'KT7-' & Mid(LZZIC, 1, 0) & 'B'", "", "G_TZZPC; 2"},
     {"IIfAndNz", "SELECT IIf(LZZPR, 'yes', 'no') AS P, Nz(LZZC1, '-') AS C, Nz(LZZC1) AS E FROM A ORDER BY G_TZZPC", "",
