@@ -464,14 +464,15 @@ std::vector<TableRef> StarTables(const SelectItem& star, const std::vector<Table
     return named;
 }
 
-// The output names of a select list, stars expanded; empty when a name cannot be known.
+// The column names of a select list, stars expanded (an expression names no column); empty when
+// the columns of a star are unknown.
 QStringList OutputNames(const std::vector<SelectItem>& items, const std::vector<TableRef>& tables,
                         const JetSqlSchema& schema)
 {
     QStringList names;
     for (const auto& item : items) {
         if (item.kind == SelectItem::Expression)
-            return {};
+            continue;
         if (item.kind != SelectItem::Star) {
             names << item.name;
             continue;

@@ -110,6 +110,8 @@ const StatementCase statementCases[] = {
      "SELECT A.G_TZZPC, TEQ.TEQNA,TEQ.TEQEQBC,TEQ_A.TEQNA,SD_.NA,SD_.[NO]%1ORDER BY A.G_TZZPC", "",
      "G_TZZPC|TEQ.TEQNA|TEQEQBC|TEQ_A.TEQNA|NA|NO; 1|Rack 1|255|Panel B|Audio|N1; 2|Panel B|0|NULL|NULL|NULL; "
      "3|NULL|NULL|Rack 1|Video|N2"},
+    {"JoinNamesBesideExpression", "SELECT TEQ.TEQNA, TEQ_A.TEQNA, TEQ.TEQEQBC + 1%1WHERE A.G_TZZPC = 1", "",
+     "TEQ.TEQNA|TEQ_A.TEQNA|TEQ.TEQEQBC + 1; Rack 1|Panel B|256"},
     {"JoinStarSpeltOut", "SELECT * FROM TEQ INNER JOIN SD_ ON TEQ.G_TZZPC = SD_.G_TZZPC ORDER BY TEQ.G_TZZPC", "",
      "TEQ.G_TZZPC|TEQNA|TEQEQBC|SD_.G_TZZPC|NA|NO; 1|Rack 1|255|1|Audio|N1; 2|Panel B|0|2|Video|N2"},
     {"JoinTableStarKeptWhenUnique", "SELECT SD_.*, TEQ.TEQNA FROM TEQ, SD_ WHERE TEQ.G_TZZPC = SD_.G_TZZPC AND SD_.NA = 'audio'",
