@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <QString>
 
 class QPainter;
@@ -11,8 +12,11 @@ class QPainter;
 // ScaleMode, whatever transform the painter has (as a device context is), and the narrow bar
 // is a whole number of the device's pixels, so that printed and displayed bars stay crisp.
 // Invalid member values and captions the symbology cannot encode raise VbError 380.
-class BarcodeControl {
+class BarcodeControl : public QObject {
+    Q_OBJECT
 public:
+    explicit BarcodeControl(QObject* parent = nullptr) : QObject(parent) {}
+
     // Where the symbol stands along its length inside the box.
     enum Alignments { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
     // How the symbol is turned in its box.  "Left" is always where the symbol starts.

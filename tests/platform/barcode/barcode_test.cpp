@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "platform/barcode/BarcodeControl.h"
 #include "platform/vb/VbError.h"
@@ -53,30 +55,30 @@ QRect BlackBounds(const QImage& image)
 }
 
 // A control set up as a renderer sets it, with the box in pixels unless told otherwise.
-BarcodeControl Control(qint32 type, const QString& caption, QRect box, qint16 narrowBar = 2,
+std::unique_ptr<BarcodeControl> Control(qint32 type, const QString& caption, QRect box, qint16 narrowBar = 2,
                        qint32 orientation = BarcodeControl::Horizontal, qint32 alignment = BarcodeControl::AlignLeft)
 {
-    BarcodeControl control;
-    control.setSymbology(type);
-    control.setAlignment(alignment);
-    control.setOrientation(orientation);
-    control.setNarrowBarPixels(narrowBar);
-    control.setScaleMode(BarcodeControl::Pixels);
-    control.setBoxWidth(float(box.width()));
-    control.setBoxHeight(float(box.height()));
-    control.setBoxLeft(float(box.left()));
-    control.setBoxTop(float(box.top()));
-    control.setCaption(caption);
+    auto control = std::make_unique<BarcodeControl>();
+    control->setSymbology(type);
+    control->setAlignment(alignment);
+    control->setOrientation(orientation);
+    control->setNarrowBarPixels(narrowBar);
+    control->setScaleMode(BarcodeControl::Pixels);
+    control->setBoxWidth(float(box.width()));
+    control->setBoxHeight(float(box.height()));
+    control->setBoxLeft(float(box.left()));
+    control->setBoxTop(float(box.top()));
+    control->setCaption(caption);
     return control;
 }
 
-QImage Render(const BarcodeControl& control, const QTransform& transform = {})
+QImage Render(const std::unique_ptr<BarcodeControl>& control, const QTransform& transform = {})
 {
     QImage image(420, 420, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setTransform(transform);
-    control.Paint(painter);
+    control->Paint(painter);
     return image;
 }
 
@@ -120,12 +122,12 @@ TEST(BarcodeControl, Code128ModuleCountsInATwipsBox)
     } cases[] = {{kCode128Auto, "1234", 57}, {kCode128C, "123", 57}, {kCode128B, "1234", 79}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
-        BarcodeControl control = Control(c.type, c.caption, {}, 3);
-        control.setScaleMode(BarcodeControl::Twips);  // 15 twips a pixel on a 96 dpi image
-        control.setBoxLeft(150);
-        control.setBoxTop(150);
-        control.setBoxWidth(6000);
-        control.setBoxHeight(600);
+        const auto control = Control(c.type, c.caption, {}, 3);
+        control->setScaleMode(BarcodeControl::Twips);  // 15 twips a pixel on a 96 dpi image
+        control->setBoxLeft(150);
+        control->setBoxTop(150);
+        control->setBoxWidth(6000);
+        control->setBoxHeight(600);
         const QImage image = Render(control);
         EXPECT_EQ(BlackBounds(image), QRect(10, 10, c.modules * 3, 40));
         const std::vector<int> lengths = Lengths(BlackRuns(image, 30, Qt::Horizontal));
@@ -142,7 +144,7 @@ TEST(BarcodeControl, AlignsTheSymbolInItsBoxAndIgnoresThePaintersTransform)
                  {BarcodeControl::AlignRight, 10 + 300 - 102},
                  {BarcodeControl::AlignCentre, 10 + (300 - 102) / 2}};
     for (const auto& c : cases) {
-        const BarcodeControl control = Control(kCode39, "AB", kWideBox, 2, BarcodeControl::Horizontal, c.alignment);
+        const auto control = Control(kCode39, "AB", kWideBox, 2, BarcodeControl::Horizontal, c.alignment);
         EXPECT_EQ(BlackBounds(Render(control)), QRect(c.left, 10, 102, 40)) << c.alignment;
         EXPECT_EQ(BlackBounds(Render(control, QTransform::fromScale(2, 3))), QRect(c.left, 10, 102, 40));
     }
@@ -218,7 +220,7 @@ TEST(BarcodeControl, CaptionsATypeCannotEncodeRaiseError380AndDrawNothing)
         QImage image(100, 100, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        EXPECT_EQ(ErrorOf([&] { Control(c.type, c.caption, QRect(0, 0, 100, 100)).Paint(painter); }), 380);
+        EXPECT_EQ(ErrorOf([&] { Control(c.type, c.caption, QRect(0, 0, 100, 100))->Paint(painter); }), 380);
         painter.end();
         EXPECT_TRUE(BlackBounds(image).isEmpty());
     }
