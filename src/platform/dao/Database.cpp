@@ -123,8 +123,7 @@ void Database::Execute(const QString& sql, int options)
     recordsAffected_ = qint32(sqlite3_total_changes64(db.handle()) - before);
 }
 
-template <class Work>
-void Database::atomically(Work&& work)
+void Database::atomically(const std::function<void(Connection&)>& work)
 {
     Connection& db = connection();
     db.exec(QStringLiteral("SAVEPOINT dao_unit"));

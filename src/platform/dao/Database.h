@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "platform/dao/Property.h"
@@ -66,6 +67,8 @@ public:
     // `jetSql` as SQLite runs it.
     QString translate(const QString& jetSql) const;
     QString translateCriteria(const QString& criteria) const;
+    // Runs `work` as one unit: all of it or nothing.
+    void atomically(const std::function<void(Connection&)>& work);
     // A recordset of this database registers so that Close can close it.
     void registerRecordset(const std::weak_ptr<Recordset>& recordset);
 
@@ -95,9 +98,6 @@ private:
     void writeProperty(const Property& property, bool isNew);
     void deleteProperty(const QString& name);
     std::vector<PropertyPtr> builtInProperties() const;
-    // Runs `work` as one unit: all of it or nothing.
-    template <class Work>
-    void atomically(Work&& work);
 
     QString name_;
     bool exclusive_ = false;

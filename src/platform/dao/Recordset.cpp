@@ -1,6 +1,630 @@
 #include "platform/dao/Recordset.h"
 
+#include <QRegularExpression>
+#include <QtEndian>
+#include <sqlite3.h>
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/JetSql.h"
+#include "platform/dao/JetTypes.h"
+#include "platform/dao/LinkRegistry.h"
+#include "platform/dao/RecordSource.h"
+#include "platform/dao/SchemaDdl.h"
+
 namespace dao {
-Recordset::~Recordset() = default;
-void Recordset::Close() {}
+
+namespace {
+
+// A source that is one table name ("A", "[Sheet 1]") rather than a statement.
+std::optional<QString> TableNameOf(const QString& source)
+{
+    static const QRegularExpression name(QStringLiteral("^(?:\\[([^\\]]+)\\]|([^\\s\\[\\]\"';]+))$"));
+    const auto match = name.match(source.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
 }
+
+QByteArray BookmarkOf(qint64 entry)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(qint32(entry), bytes.data());
+    return bytes;
+}
+
+}  // namespace
+
+// --- Opening -----------------------------------------------------------------------------------
+
+RecordsetPtr Database::OpenRecordset(const QString& source, int type, int options, int)
+{
+    return Recordset::Open(shared_from_this(), source, type, options);
+}
+
+RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QString& source, int type, int options)
+{
+    QString select;
+    QString name = source.trimmed();
+    const auto tableName = TableNameOf(source);
+    const TableDefPtr table = tableName ? database->TableDefs().find(*tableName) : nullptr;
+    if (table) {
+        name = table->Name;
+        if (type == -1)
+            type = table->isLinked() ? dbOpenDynaset : dbOpenTable;
+        if (type == dbOpenTable && table->isLinked())
+            throw DaoError(err::InvalidOperation);
+        // The rows come in the table's own order.
+        select = database->translate(QStringLiteral("SELECT * FROM [%1]").arg(table->Name)) + QStringLiteral(" ORDER BY rowid");
+    } else {
+        if (type == dbOpenTable)
+            throw DaoError(err::InvalidOperation);
+        if (type == -1)
+            type = dbOpenDynaset;
+        select = database->translate(source);
+    }
+    auto recordSource = std::make_shared<RecordSource>(*database, select);
+    const bool readOnly = (options & dbReadOnly) || type == dbOpenSnapshot || type == dbOpenForwardOnly
+                          || !database->Updatable() || !recordSource->keyed();
+    auto keys = std::make_shared<Keyset>(recordSource, database->connection(), (options & dbAppendOnly) != 0);
+    RecordsetPtr recordset(new Recordset(database, recordSource, keys, type, readOnly, name));
+    database->registerRecordset(recordset);
+    recordset->settle(0, 1);
+    return recordset;
+}
+
+Recordset::Recordset(std::shared_ptr<Database> database, std::shared_ptr<RecordSource> source,
+                     std::shared_ptr<Keyset> keys, int type, bool readOnly, QString name)
+    : database_(std::move(database)), source_(std::move(source)), keys_(std::move(keys)), type_(type),
+      readOnly_(readOnly), name_(std::move(name))
+{
+}
+
+Recordset::~Recordset() = default;
+
+void Recordset::Close()
+{
+    closed_ = true;
+    editMode_ = dbEditNone;
+    keys_.reset();
+    source_.reset();
+    database_.reset();
+}
+
+void Recordset::checkOpen() const
+{
+    if (closed_ || !database_->isOpen())
+        throw DaoError(err::ObjectInvalid);
+}
+
+bool Recordset::Updatable() const
+{
+    checkOpen();
+    return !readOnly_;
+}
+
+// --- Position ----------------------------------------------------------------------------------
+
+bool Recordset::BOF() const
+{
+    checkOpen();
+    return position_ < 0 || keys_->liveCount() == 0;
+}
+
+bool Recordset::EOF_() const
+{
+    checkOpen();
+    return position_ >= keys_->size() || keys_->liveCount() == 0;
+}
+
+void Recordset::settle(qint64 from, int step)
+{
+    const qint64 size = keys_->size();
+    qint64 entry = from;
+    while (entry >= 0 && entry < size && keys_->isDeleted(entry))
+        entry += step;
+    position_ = std::clamp<qint64>(entry, -1, size);
+    keys_->checkForChanges();
+}
+
+void Recordset::MoveFirst()
+{
+    checkOpen();
+    dropPendingEdit();
+    if (keys_->liveCount() == 0)
+        throw DaoError(err::NoCurrentRecord);
+    settle(0, 1);
+}
+
+void Recordset::MoveLast()
+{
+    checkOpen();
+    dropPendingEdit();
+    if (keys_->liveCount() == 0)
+        throw DaoError(err::NoCurrentRecord);
+    settle(keys_->size() - 1, -1);
+}
+
+void Recordset::MoveNext()
+{
+    if (EOF_())
+        throw DaoError(err::NoCurrentRecord);
+    dropPendingEdit();
+    settle(position_ + 1, 1);
+}
+
+void Recordset::MovePrevious()
+{
+    if (BOF())
+        throw DaoError(err::NoCurrentRecord);
+    dropPendingEdit();
+    settle(position_ - 1, -1);
+}
+
+void Recordset::Move(qint32 rows, const QByteArray& start)
+{
+    checkOpen();
+    if (rows == 0 && start.isEmpty()) {
+        if (editMode_ != dbEditNone)
+            Update();
+        else
+            checkCurrent();
+        keys_->checkForChanges();
+        return;
+    }
+    if (!start.isEmpty())
+        setBookmark(start);
+    else
+        checkCurrent();
+    dropPendingEdit();
+    const int step = rows > 0 ? 1 : -1;
+    qint64 entry = position_;
+    for (qint32 moved = 0; moved != rows && entry >= 0 && entry < keys_->size(); moved += step) {
+        entry += step;
+        while (entry >= 0 && entry < keys_->size() && keys_->isDeleted(entry))
+            entry += step;
+    }
+    settle(entry, step);
+}
+
+qint32 Recordset::AbsolutePosition() const
+{
+    checkOpen();
+    if (position_ < 0 || position_ >= keys_->size() || keys_->isDeleted(position_))
+        return -1;
+    return qint32(position_ - keys_->deletedBefore(position_));
+}
+
+void Recordset::setAbsolutePosition(qint32 position)
+{
+    checkOpen();
+    if (position < 0 || position >= keys_->liveCount())
+        throw DaoError(err::InvalidArgument);
+    dropPendingEdit();
+    settle(keys_->entryOfPosition(position), 1);
+}
+
+float Recordset::PercentPosition() const
+{
+    const qint32 position = AbsolutePosition();
+    const qint64 count = keys_->liveCount();
+    return position < 0 || count == 0 ? 0.0f : float(position) * 100.0f / float(count);
+}
+
+void Recordset::setPercentPosition(float percent)
+{
+    checkOpen();
+    const qint64 count = keys_->liveCount();
+    if (count == 0)
+        throw DaoError(err::NoCurrentRecord);
+    setAbsolutePosition(qint32(std::clamp<qint64>(qint64(percent / 100.0f * float(count)), 0, count - 1)));
+}
+
+qint32 Recordset::RecordCount() const
+{
+    checkOpen();
+    return qint32(keys_->liveCount());
+}
+
+// --- Fields ------------------------------------------------------------------------------------
+
+void Recordset::checkCurrent() const
+{
+    checkOpen();
+    if (position_ < 0 || position_ >= keys_->size())
+        throw DaoError(err::NoCurrentRecord);
+    if (keys_->isDeleted(position_))
+        throw DaoError(err::RecordDeleted);
+}
+
+int Recordset::columnOf(const QString& name) const
+{
+    checkOpen();
+    const auto& columns = source_->columns();
+    const auto find = [&](auto&& matches) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (matches(columns[i]))
+                return int(i);
+        return -1;
+    };
+    int column = find([&](const SourceColumn& c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
+    const qsizetype dot = name.lastIndexOf('.');
+    if (column < 0 && dot > 0) {
+        // "TEQ.TEQNA" names the column of that table; "A.G_TZZPC" also the field "G_TZZPC".
+        const QString qualifier = name.left(dot);
+        const QString field = name.mid(dot + 1);
+        column = find([&](const SourceColumn& c) {
+            return c.table >= 0 && c.baseColumn.compare(field, Qt::CaseInsensitive) == 0
+                   && source_->tables()[size_t(c.table)].alias.compare(qualifier, Qt::CaseInsensitive) == 0;
+        });
+        if (column < 0)
+            column = find([&](const SourceColumn& c) { return c.name.compare(field, Qt::CaseInsensitive) == 0; });
+    }
+    if (column < 0)
+        column = find([&](const SourceColumn& c) { return c.baseColumn.compare(name, Qt::CaseInsensitive) == 0; });
+    if (column < 0)
+        throw DaoError(err::ItemNotFound, name);
+    return column;
+}
+
+QVariant Recordset::currentValue(int column) const
+{
+    const SourceColumn& description = source_->columns()[size_t(column)];
+    if (editMode_ != dbEditNone)
+        return JetValue(buffer_[column], description.type);
+    checkCurrent();
+    const Keyset::Row* row = keys_->row(position_);
+    if (!row)
+        throw DaoError(err::RecordDeleted);
+    return JetValue(row->values[column], description.type);
+}
+
+void Recordset::setBufferValue(int column, const QVariant& value)
+{
+    checkOpen();
+    if (editMode_ == dbEditNone)
+        throw DaoError(err::UpdateWithoutEdit);
+    const SourceColumn& description = source_->columns()[size_t(column)];
+    if (description.table < 0 || description.counter)
+        throw DaoError(err::FieldNotUpdatable, description.name);
+    buffer_[column] = StorageValue(value, description.type, description.name);
+    changed_[size_t(column)] = true;
+}
+
+QString RecordsetField::Name() const
+{
+    return recordset_->source_->columns()[size_t(column_)].name;
+}
+
+int RecordsetField::Type() const
+{
+    const int type = recordset_->source_->columns()[size_t(column_)].type;
+    return type != 0 ? type : dbText;
+}
+
+qint32 RecordsetField::Size() const
+{
+    return recordset_->source_->columns()[size_t(column_)].size;
+}
+
+qint32 RecordsetField::Attributes() const
+{
+    const SourceColumn& column = recordset_->source_->columns()[size_t(column_)];
+    return column.attributes;
+}
+
+QString RecordsetField::SourceTable() const
+{
+    const SourceColumn& column = recordset_->source_->columns()[size_t(column_)];
+    return column.table < 0 ? QString() : recordset_->source_->tables()[size_t(column.table)].name;
+}
+
+QString RecordsetField::SourceField() const
+{
+    return recordset_->source_->columns()[size_t(column_)].baseColumn;
+}
+
+bool RecordsetField::DataUpdatable() const
+{
+    const SourceColumn& column = recordset_->source_->columns()[size_t(column_)];
+    return !recordset_->readOnly_ && column.table >= 0 && !column.counter;
+}
+
+QVariant RecordsetField::Value() const
+{
+    return recordset_->currentValue(column_);
+}
+
+void RecordsetField::setValue(const QVariant& value)
+{
+    recordset_->setBufferValue(column_, value);
+}
+
+qint32 RecordsetField::FieldSize() const
+{
+    const QVariant value = Value();
+    if (value.typeId() == QMetaType::QByteArray)
+        return qint32(value.toByteArray().size());
+    return value.isNull() ? 0 : qint32(value.toString().size());
+}
+
+int RecordsetFields::Count() const
+{
+    recordset_->checkOpen();
+    return int(recordset_->source_->columns().size());
+}
+
+RecordsetField RecordsetFields::operator()(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw DaoError(err::ItemNotFound, QString::number(index));
+    return RecordsetField(recordset_, index);
+}
+
+RecordsetField RecordsetFields::operator()(const QString& name) const
+{
+    return RecordsetField(recordset_, recordset_->columnOf(name));
+}
+
+// --- Finding -----------------------------------------------------------------------------------
+
+void Recordset::find(const QString& criteria, qint64 from, int step)
+{
+    checkOpen();
+    dropPendingEdit();
+    const QString condition = JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames());
+    std::unordered_set<qint64> matches;
+    Statement matching = database_->connection().prepare(source_->matchStatement(condition));
+    while (matching.step())
+        matches.insert(matching.int64(0));
+    for (qint64 entry = from; entry >= 0 && entry < keys_->size(); entry += step) {
+        if (!keys_->isDeleted(entry) && keys_->keyMatches(entry, matches)) {
+            noMatch_ = false;
+            settle(entry, step);
+            return;
+        }
+    }
+    noMatch_ = true;
+}
+
+void Recordset::FindFirst(const QString& criteria)
+{
+    find(criteria, 0, 1);
+}
+
+void Recordset::FindLast(const QString& criteria)
+{
+    checkOpen();
+    find(criteria, keys_->size() - 1, -1);
+}
+
+void Recordset::FindNext(const QString& criteria)
+{
+    checkOpen();
+    find(criteria, std::max<qint64>(position_ + 1, 0), 1);
+}
+
+void Recordset::FindPrevious(const QString& criteria)
+{
+    checkOpen();
+    find(criteria, std::min(position_, keys_->size()) - 1, -1);
+}
+
+void Recordset::setIndex(const QString& name)
+{
+    checkOpen();
+    if (type_ != dbOpenTable)
+        throw DaoError(err::NotSupportedForType);
+    const IndexPtr index = database_->TableDefs(name_)->Indexes(name);
+    QStringList order;
+    for (const QString& field : index->Fields().names())
+        order << QuoteName(field);
+    const QString select = database_->translate(QStringLiteral("SELECT * FROM [%1]").arg(name_))
+                           + QStringLiteral(" ORDER BY ") + order.join(',');
+    source_ = std::make_shared<RecordSource>(*database_, select);
+    keys_ = std::make_shared<Keyset>(source_, database_->connection(), false);
+    index_ = index->Name;
+    settle(0, 1);
+}
+
+void Recordset::Seek(const QString& comparison, const QVariantList& keys)
+{
+    checkOpen();
+    if (type_ != dbOpenTable)
+        throw DaoError(err::NotSupportedForType);
+    static const QStringList comparisons = {"=", ">=", ">", "<=", "<"};
+    if (index_.isEmpty() || !comparisons.contains(comparison.trimmed()) || keys.isEmpty())
+        throw DaoError(err::InvalidArgument);
+    dropPendingEdit();
+    const QStringList fields = database_->TableDefs(name_)->Indexes(index_)->Fields().names().mid(0, keys.size());
+    QStringList columns, parameters;
+    for (int i = 0; i < fields.size(); ++i) {
+        columns << QuoteName(fields[i]);
+        parameters << QStringLiteral("?%1").arg(i + 1);
+    }
+    const bool backwards = comparison.trimmed().startsWith('<');
+    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE (%2) %3 (%4) ORDER BY %5 LIMIT 1")
+                            .arg(QuoteName(name_), columns.join(','), comparison.trimmed(), parameters.join(','),
+                                 columns.join(backwards ? QStringLiteral(" DESC,") : QStringLiteral(",")) + (backwards ? " DESC" : ""));
+    Statement seek = database_->connection().prepare(sql);
+    for (int i = 0; i < fields.size(); ++i)
+        seek.bind(i + 1, keys[i]);
+    const qint64 entry = seek.step() ? keys_->entryOfKey(seek.int64(0)) : -1;
+    noMatch_ = entry < 0;
+    if (!noMatch_)
+        settle(entry, 1);
+}
+
+// --- Bookmarks, clones, requery ------------------------------------------------------------
+
+QByteArray Recordset::Bookmark() const
+{
+    checkCurrent();
+    return BookmarkOf(position_);
+}
+
+void Recordset::setBookmark(const QByteArray& bookmark)
+{
+    checkOpen();
+    const qint64 entry = bookmark.size() == 4 ? qFromLittleEndian<qint32>(bookmark.constData()) : -1;
+    if (entry < 0 || entry >= keys_->size())
+        throw DaoError(err::InvalidBookmark);
+    if (keys_->isDeleted(entry))
+        throw DaoError(err::RecordDeleted);
+    dropPendingEdit();
+    position_ = entry;
+    keys_->checkForChanges();
+}
+
+RecordsetPtr Recordset::Clone()
+{
+    checkOpen();
+    RecordsetPtr clone(new Recordset(database_, source_, keys_, type_, readOnly_, name_));
+    clone->index_ = index_;
+    database_->registerRecordset(clone);
+    return clone;
+}
+
+void Recordset::Requery()
+{
+    checkOpen();
+    dropPendingEdit();
+    keys_ = std::make_shared<Keyset>(source_, database_->connection(), false);
+    lastModified_ = -1;
+    settle(0, 1);
+}
+
+// --- Changes -----------------------------------------------------------------------------------
+
+QByteArray Recordset::LastModified() const
+{
+    checkOpen();
+    if (lastModified_ < 0)
+        throw DaoError(err::NoCurrentRecord);
+    return BookmarkOf(lastModified_);
+}
+
+void Recordset::dropPendingEdit()
+{
+    editMode_ = dbEditNone;
+    buffer_.clear();
+    changed_.clear();
+}
+
+void Recordset::Edit()
+{
+    checkCurrent();
+    if (readOnly_)
+        throw DaoError(err::ReadOnly);
+    const Keyset::Row* row = keys_->row(position_);
+    if (!row)
+        throw DaoError(err::RecordDeleted);
+    buffer_ = row->values;
+    changed_.assign(size_t(buffer_.size()), false);
+    editMode_ = dbEditInProgress;
+}
+
+void Recordset::AddNew()
+{
+    checkOpen();
+    if (readOnly_)
+        throw DaoError(err::ReadOnly);
+    const int count = int(source_->columns().size());
+    buffer_ = QVariantList(count);
+    changed_.assign(size_t(count), false);
+    editMode_ = dbEditAdd;
+}
+
+void Recordset::CancelUpdate()
+{
+    checkOpen();
+    if (editMode_ == dbEditNone)
+        throw DaoError(err::UpdateWithoutEdit);
+    dropPendingEdit();
+}
+
+void Recordset::Update()
+{
+    checkOpen();
+    if (editMode_ == dbEditNone)
+        throw DaoError(err::UpdateWithoutEdit);
+    if (editMode_ == dbEditAdd)
+        insertBuffer();
+    else
+        updateBuffer();
+    dropPendingEdit();
+}
+
+void Recordset::updateBuffer()
+{
+    const Keyset::Row* row = keys_->row(position_);
+    if (!row)
+        throw DaoError(err::RecordDeleted);
+    const std::vector<qint64> rowKeys = row->keys;
+    const auto& columns = source_->columns();
+    database_->atomically([&](Connection& connection) {
+        // Each changed field goes to its own table, by that table's key.
+        for (size_t table = 0; table < source_->tables().size(); ++table) {
+            QStringList assignments;
+            QVariantList values;
+            for (size_t c = 0; c < columns.size(); ++c) {
+                if (!changed_[c] || columns[c].table != int(table))
+                    continue;
+                assignments << QuoteName(columns[c].baseColumn) + QStringLiteral(" = ?");
+                values << buffer_[int(c)];
+            }
+            if (assignments.isEmpty())
+                continue;
+            if (rowKeys[table] == Keyset::NoKey)
+                throw DaoError(err::FieldNotUpdatable, source_->tables()[table].alias);
+            const auto& target = source_->tables()[table];
+            values << rowKeys[table];
+            Statement update = connection.prepare(QStringLiteral("UPDATE %1.%2 SET %3 WHERE rowid = ?")
+                                                      .arg(QuoteName(target.schema), QuoteName(target.name),
+                                                           assignments.join(QLatin1String(", "))));
+            if (update.bindAll(values).run() == 0)
+                throw DaoError(err::RecordDeleted);
+        }
+    });
+    lastModified_ = position_;
+}
+
+void Recordset::insertBuffer()
+{
+    const auto& columns = source_->columns();
+    QStringList names, parameters;
+    QVariantList values;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (!changed_[c])
+            continue;
+        if (columns[c].table != 0)  // a new record is a row of the first table
+            throw DaoError(err::FieldNotUpdatable, columns[c].name);
+        names << QuoteName(columns[c].baseColumn);
+        parameters << QStringLiteral("?");
+        values << buffer_[int(c)];
+    }
+    const auto& target = source_->tables().front();
+    const QString into = QuoteName(target.schema) + QLatin1Char('.') + QuoteName(target.name);
+    const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(into)
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(into, names.join(','), parameters.join(','));
+    Connection& connection = database_->connection();
+    connection.prepare(sql).bindAll(values).run();
+    lastModified_ = keys_->append(sqlite3_last_insert_rowid(connection.handle()));
+}
+
+void Recordset::Delete()
+{
+    checkCurrent();
+    if (readOnly_)
+        throw DaoError(err::ReadOnly);
+    dropPendingEdit();
+    const auto& target = source_->tables().front();
+    Statement remove = database_->connection().prepare(
+        QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?1").arg(QuoteName(target.schema), QuoteName(target.name)));
+    if (remove.bind(1, keys_->firstKey(position_)).run() == 0)
+        throw DaoError(err::RecordDeleted);
+    keys_->markDeleted(position_);
+}
+
+}  // namespace dao

@@ -121,11 +121,6 @@ QString TableSql(Connection& connection, const QString& schema, const QString& t
 
 }  // namespace
 
-QString QuoteName(const QString& name)
-{
-    return '"' + QString(name).replace('"', QLatin1String("\"\"")) + '"';
-}
-
 QString ColumnDefinition(const Field& field)
 {
     if (field.isCounter())

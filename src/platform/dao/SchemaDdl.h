@@ -5,6 +5,7 @@
 
 #include "platform/dao/Field.h"
 #include "platform/dao/Index.h"
+#include "platform/dao/JetSqlLexer.h"
 
 namespace dao {
 
@@ -12,7 +13,7 @@ class Connection;
 class TableDef;
 
 // The SQL name of a table, column or schema: "name" with inner quotes doubled.
-QString QuoteName(const QString& name);
+using jetsql::QuoteName;
 
 // The statements that create `table` with its fields and indexes.  Sizes, ranges, Required and
 // zero-length rules become CHECK constraints named "<error number>:<field>", so they hold for

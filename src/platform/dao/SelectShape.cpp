@@ -1,0 +1,244 @@
+#include "platform/dao/SelectShape.h"
+
+#include <QSet>
+
+namespace dao {
+
+namespace {
+
+enum class Kind { Word, Name, Text, Number, Symbol };
+
+struct Token {
+    Kind kind;
+    QString text;   // as written
+    QString value;  // a name without its quotes; a word in upper case
+    qsizetype start;
+    qsizetype end;
+    int depth;      // parentheses around it
+};
+
+qsizetype QuotedEnd(const QString& sql, qsizetype open, QChar close)
+{
+    qsizetype i = open + 1;
+    while (i < sql.size()) {
+        if (sql[i] == close) {
+            if (i + 1 < sql.size() && sql[i + 1] == close && close != ']') {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return sql.size();
+}
+
+std::vector<Token> Scan(const QString& sql)
+{
+    std::vector<Token> tokens;
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            while (i < sql.size() && sql[i] != '\n')
+                ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? sql.size() : close + 2;
+            continue;
+        }
+        Token token{Kind::Symbol, QString(), QString(), i, i + 1, depth};
+        if (c == '"' || c == '[' || c == '`') {
+            token.kind = Kind::Name;
+            token.end = QuotedEnd(sql, i, c == '[' ? QChar(']') : c);
+            token.value = sql.mid(i + 1, token.end - i - 2);
+            if (c != '[')
+                token.value.replace(QString(2, c), QString(c));
+        } else if (c == '\'') {
+            token.kind = Kind::Text;
+            token.end = QuotedEnd(sql, i, c);
+        } else if (c.isLetter() || c == '_') {
+            token.kind = Kind::Word;
+            qsizetype end = i + 1;
+            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == '_' || sql[end] == '$'))
+                ++end;
+            token.end = end;
+            token.value = sql.mid(i, end - i);
+        } else if (c.isDigit()) {
+            token.kind = Kind::Number;
+            qsizetype end = i + 1;
+            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == '.'))
+                ++end;
+            token.end = end;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            token.depth = --depth;
+        }
+        token.text = sql.mid(token.start, token.end - token.start);
+        tokens.push_back(token);
+        i = token.end;
+    }
+    return tokens;
+}
+
+bool IsWord(const Token& token, const char* word)
+{
+    return token.kind == Kind::Word && token.value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool IsSymbol(const Token& token, char symbol)
+{
+    return token.kind == Kind::Symbol && token.text == QLatin1Char(symbol);
+}
+
+bool IsNameToken(const Token& token)
+{
+    return token.kind == Kind::Word || token.kind == Kind::Name;
+}
+
+// Words that end a table reference rather than name its alias.
+bool IsJoinWord(const Token& token)
+{
+    static const QSet<QString> words = {"ON", "USING", "LEFT", "RIGHT", "FULL", "INNER", "OUTER", "CROSS",
+                                        "NATURAL", "JOIN", "WHERE", "ORDER", "GROUP", "LIMIT", "HAVING",
+                                        "WINDOW", "UNION", "EXCEPT", "INTERSECT", "INDEXED", "NOT"};
+    return token.kind == Kind::Word && words.contains(token.value.toUpper());
+}
+
+bool IsAggregate(const Token& token)
+{
+    static const QSet<QString> names = {"COUNT", "SUM", "MIN", "MAX", "AVG", "TOTAL", "GROUP_CONCAT"};
+    return token.kind == Kind::Word && names.contains(token.value.toUpper());
+}
+
+// The tables of a FROM clause (tokens [first, last)); false when it holds a subquery.
+bool ReadTables(const std::vector<Token>& t, size_t first, size_t last, SelectShape& shape)
+{
+    bool expectTable = true;
+    for (size_t i = first; i < last; ++i) {
+        const Token& token = t[i];
+        if (IsSymbol(token, '(')) {
+            if (i + 1 < last && IsWord(t[i + 1], "SELECT"))
+                return false;
+            continue;
+        }
+        if (IsWord(token, "JOIN") || IsSymbol(token, ',')) {
+            shape.commaJoin = shape.commaJoin || IsSymbol(token, ',');
+            expectTable = true;
+            continue;
+        }
+        if (!expectTable || !IsNameToken(token))
+            continue;
+        SelectShape::Table table;
+        table.schema = QStringLiteral("main");
+        table.name = token.value;
+        size_t next = i + 1;
+        if (next + 1 < last && IsSymbol(t[next], '.') && IsNameToken(t[next + 1])) {
+            table.schema = token.value;
+            table.name = t[next + 1].value;
+            next += 2;
+        }
+        for (size_t k = i; k < next; ++k)
+            table.reference += t[k].text;
+        table.alias = table.name;
+        if (next < last && IsWord(t[next], "AS"))
+            ++next;
+        if (next < last && IsNameToken(t[next]) && !IsJoinWord(t[next])) {
+            table.alias = t[next].value;
+            table.reference = t[next].text;
+            next += 1;
+        }
+        shape.tables.push_back(table);
+        i = next - 1;
+        expectTable = false;
+    }
+    return !shape.tables.empty();
+}
+
+// The items of a select list (tokens [first, last)).
+void ReadItems(const std::vector<Token>& t, size_t first, size_t last, int depth, SelectShape& shape)
+{
+    size_t start = first;
+    for (size_t i = first; i <= last; ++i) {
+        if (i < last && !(IsSymbol(t[i], ',') && t[i].depth == depth))
+            continue;
+        SelectShape::Item item;
+        const size_t count = i - start;
+        if (count == 1 && IsSymbol(t[start], '*')) {
+            item.star = true;
+        } else if (count == 3 && IsNameToken(t[start]) && IsSymbol(t[start + 1], '.') && IsSymbol(t[start + 2], '*')) {
+            item.star = true;
+            item.qualifier = t[start].value;
+        } else if (count >= 1 && IsNameToken(t[start]) && (count == 1 || IsWord(t[start + 1], "AS") || count == 2)) {
+            item.column = t[start].value;
+        } else if (count >= 3 && IsNameToken(t[start]) && IsSymbol(t[start + 1], '.') && IsNameToken(t[start + 2])
+                   && (count == 3 || IsWord(t[start + 3], "AS") || count == 4)) {
+            item.qualifier = t[start].value;
+            item.column = t[start + 2].value;
+        }
+        shape.items.push_back(item);
+        start = i + 1;
+    }
+}
+
+}  // namespace
+
+std::optional<SelectShape> AnalyseSelect(const QString& sql)
+{
+    const std::vector<Token> t = Scan(sql);
+    if (t.empty() || !IsWord(t[0], "SELECT"))
+        return std::nullopt;
+    size_t listStart = 1;
+    if (listStart < t.size() && IsWord(t[listStart], "ALL"))
+        ++listStart;
+    if (listStart < t.size() && IsWord(t[listStart], "DISTINCT"))
+        return std::nullopt;
+
+    size_t from = 0, where = 0, tail = 0;
+    for (size_t i = listStart; i < t.size(); ++i) {
+        if (t[i].depth != 0)
+            continue;
+        if (IsWord(t[i], "GROUP") || IsWord(t[i], "HAVING") || IsWord(t[i], "UNION") || IsWord(t[i], "EXCEPT")
+            || IsWord(t[i], "INTERSECT") || IsWord(t[i], "WINDOW") || IsWord(t[i], "INTO"))
+            return std::nullopt;
+        if (!from && IsWord(t[i], "FROM"))
+            from = i;
+        else if (from && !where && !tail && IsWord(t[i], "WHERE"))
+            where = i;
+        else if (from && !tail && (IsWord(t[i], "ORDER") || IsWord(t[i], "LIMIT")))
+            tail = i;
+    }
+    if (!from)
+        return std::nullopt;
+    for (size_t i = listStart; i < from; ++i)
+        if (IsAggregate(t[i]) && i + 1 < from && IsSymbol(t[i + 1], '('))
+            return std::nullopt;
+
+    SelectShape shape;
+    const size_t fromEnd = where ? where : (tail ? tail : t.size());
+    if (!ReadTables(t, from + 1, fromEnd, shape))
+        return std::nullopt;
+    ReadItems(t, listStart, from, 0, shape);
+    const auto textBetween = [&](size_t first, size_t last) {
+        const qsizetype begin = t[first].start;
+        const qsizetype end = last < t.size() ? t[last].start : sql.size();
+        return sql.mid(begin, end - begin).trimmed();
+    };
+    shape.selectList = textBetween(listStart, from);
+    shape.fromClause = textBetween(from, fromEnd);
+    if (where)
+        shape.whereClause = textBetween(where + 1, tail ? tail : t.size());
+    if (tail)
+        shape.tail = textBetween(tail, t.size());
+    return shape;
+}
+
+}  // namespace dao

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace dao {
+
+// The parts of a (translated, SQLite) SELECT statement a recordset needs to key its rows: the
+// tables it reads and what each item of its select list is.
+struct SelectShape {
+    struct Table {
+        QString reference;  // how the statement names it: its alias, or its (quoted) name
+        QString alias;      // the alias or bare table name, unquoted, as a qualifier matches it
+        QString schema;     // "main" or the schema of an attached file
+        QString name;       // the table's name in that schema
+    };
+    struct Item {
+        bool star = false;   // "*" or "q.*"
+        QString qualifier;   // "q" of "q.*" or "q.column"
+        QString column;      // the column of a plain column item
+    };
+
+    QString selectList;   // between SELECT and FROM
+    QString fromClause;   // "FROM ..." up to WHERE, ORDER BY or LIMIT
+    QString whereClause;  // the condition after WHERE, or empty
+    QString tail;         // "ORDER BY ... LIMIT ..." or empty
+    bool commaJoin = false;  // tables joined by commas, the join conditions in the WHERE
+    std::vector<Table> tables;
+    std::vector<Item> items;
+};
+
+// The shape of `sql` when its rows can be keyed by the rowids of its tables: one SELECT over
+// tables (joined or not), without DISTINCT, grouping, aggregates, compounds or subqueries in
+// FROM; nullopt otherwise.
+std::optional<SelectShape> AnalyseSelect(const QString& sql);
+
+}  // namespace dao

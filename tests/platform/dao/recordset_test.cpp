@@ -1,0 +1,288 @@
+#include <QDateTime>
+
+#include "DaoTestSupport.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/QueryDef.h"
+#include "platform/dao/Recordset.h"
+
+using namespace dao;
+
+namespace {
+
+// Labels A with their end equipment (TEQ, twice) and signal (SD_), as the label views join them.
+const QString LabelJoin = QStringLiteral(
+    "SELECT A.*, TEQ.TEQNA, TEQ_A.TEQNA, SD_.NA FROM ((A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC) "
+    "LEFT JOIN TEQ AS TEQ_A ON A.LZZBPPI = TEQ_A.G_TZZPC) LEFT JOIN SD_ ON A.LZZST = SD_.G_TZZPC "
+    "ORDER BY A.G_TZZPC");
+
+}  // namespace
+
+class RecordsetTest : public DaoTest {
+protected:
+    void SetUp() override
+    {
+        db = createLabelDatabase("labels.CLD");
+        db->Execute("INSERT INTO A (LZZIC, LZZPR, LZZIN, LZZUN) VALUES ('alpha', True, 1, 1)", dbFailOnError);
+        db->Execute("INSERT INTO A (LZZIC, LZZPR, LZZIN, LZZUN) VALUES ('BETA', False, 1, 2)", dbFailOnError);
+        db->Execute("INSERT INTO A (LZZIC, LZZPR, LZZIN, LZZUN) VALUES ('gamma', True, 2, 3)", dbFailOnError);
+        db->Execute("INSERT INTO A (LZZIC, LZZPR, LZZIN, LZZUN) VALUES (Null, False, 2, 4)", dbFailOnError);
+    }
+
+    void addJoinTables()
+    {
+        db->Execute("CREATE TABLE TEQ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, TEQNA TEXT(50) COLLATE NOCASE)", dbFailOnError);
+        db->Execute("CREATE TABLE SD_ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, NA TEXT(50) COLLATE NOCASE)", dbFailOnError);
+        for (const char* column : {"LZZAPPI", "LZZBPPI", "LZZST"})
+            db->TableDefs("A")->Fields().Append(db->TableDefs("A")->CreateField(column, dbLong));
+        db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')", dbFailOnError);
+        db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 2')", dbFailOnError);
+        db->Execute("INSERT INTO SD_ (NA) VALUES ('Video')", dbFailOnError);
+        db->Execute("UPDATE A SET LZZAPPI = 1, LZZBPPI = 2, LZZST = 1 WHERE LZZUN = 1", dbFailOnError);
+        db->Execute("UPDATE A SET LZZAPPI = 2 WHERE LZZUN = 2", dbFailOnError);
+    }
+
+    static QString text(const RecordsetPtr& rs, const QString& field) { return rs->Fields(field).Value().toString(); }
+
+    DatabasePtr db;
+};
+
+TEST_F(RecordsetTest, MovesThroughTheRecords)
+{
+    for (const int type : {dbOpenTable, dbOpenDynaset, dbOpenSnapshot}) {
+        SCOPED_TRACE(type);
+        auto rs = db->OpenRecordset("A", type);
+        EXPECT_FALSE(rs->BOF());
+        EXPECT_EQ(rs->RecordCount(), 4);
+        EXPECT_EQ(text(rs, "LZZIC"), "alpha");
+        rs->MoveNext();
+        EXPECT_EQ(rs->AbsolutePosition(), 1);
+        rs->Move(2);
+        EXPECT_TRUE(rs->Fields("lzzic").Value().isNull());
+        rs->MoveNext();
+        EXPECT_TRUE(rs->EOF_());
+        EXPECT_DAO_ERROR(rs->MoveNext(), err::NoCurrentRecord);
+        EXPECT_DAO_ERROR(rs->Fields("LZZIC").Value(), err::NoCurrentRecord);
+        rs->MoveLast();
+        rs->MovePrevious();
+        EXPECT_EQ(rs->Fields(1).Value().toString(), "gamma");
+        rs->Move(-5);
+        EXPECT_TRUE(rs->BOF());
+        rs->setAbsolutePosition(1);
+        EXPECT_EQ(text(rs, "LZZIC"), "BETA");
+        EXPECT_FLOAT_EQ(rs->PercentPosition(), 25.0f);
+        EXPECT_DAO_ERROR(rs->setAbsolutePosition(4), err::InvalidArgument);
+    }
+}
+
+TEST_F(RecordsetTest, EmptyRecordsetsAndMisuseRaiseJetErrors)
+{
+    auto empty = db->OpenRecordset("SELECT * FROM A WHERE LZZUN > 10");
+    EXPECT_TRUE(empty->BOF());
+    EXPECT_TRUE(empty->EOF_());
+    EXPECT_EQ(empty->RecordCount(), 0);
+    empty->FindFirst("LZZIC = 'alpha'");
+    EXPECT_TRUE(empty->NoMatch());
+    EXPECT_DAO_ERROR(empty->MoveFirst(), err::NoCurrentRecord);
+    EXPECT_DAO_ERROR(empty->Edit(), err::NoCurrentRecord);
+
+    auto rs = db->OpenRecordset("A", dbOpenDynaset);
+    EXPECT_DAO_ERROR(rs->Update(), err::UpdateWithoutEdit);
+    EXPECT_DAO_ERROR(rs->Fields("LZZIC").setValue("x"), err::UpdateWithoutEdit);
+    EXPECT_DAO_ERROR(rs->Fields("NOFIELD"), err::ItemNotFound);
+    EXPECT_DAO_ERROR(rs->Fields(99), err::ItemNotFound);
+    rs->Edit();
+    EXPECT_DAO_ERROR(rs->Fields("G_TZZPC").setValue(9), err::FieldNotUpdatable);
+    EXPECT_DAO_ERROR(rs->Fields("LZZIN").setValue("many"), err::ConversionError);
+    rs->Fields("LZZIC").setValue("a text much longer than thirty characters");
+    EXPECT_DAO_ERROR(rs->Update(), err::FieldTooSmall);
+    rs->CancelUpdate();
+    EXPECT_EQ(text(rs, "LZZIC"), "alpha");
+
+    auto snapshot = db->OpenRecordset("A", dbOpenSnapshot);
+    EXPECT_DAO_ERROR(snapshot->Edit(), err::ReadOnly);
+    EXPECT_DAO_ERROR(db->OpenRecordset("SELECT * FROM Nowhere"), err::InputTableNotFound);
+}
+
+TEST_F(RecordsetTest, ValuesReadAsTheirFieldTypes)
+{
+    auto rs = db->OpenRecordset("A", dbOpenDynaset);
+    EXPECT_EQ(rs->Fields("LZZPR").Value(), QVariant(-1));
+    EXPECT_EQ(rs->Fields("G_TZZPC").Attributes() & dbAutoIncrField, dbAutoIncrField);
+    EXPECT_EQ(rs->Fields("LZZIC").Type(), dbText);
+    rs->Edit();
+    rs->Fields("G_TZZSD").setValue(QDateTime(QDate(2010, 12, 31), QTime(14, 5)));
+    rs->Fields("YZZGD").setValue(QByteArray("\x89PNG\0\1", 6));
+    rs->Fields("LZZPR").setValue(false);
+    rs->Fields("LZZIN").setValue(2.5);  // rounds half to even
+    rs->Update();
+    EXPECT_EQ(rs->Fields("G_TZZSD").Value().toDateTime(), QDateTime(QDate(2010, 12, 31), QTime(14, 5)));
+    EXPECT_EQ(rs->Fields("YZZGD").FieldSize(), 6);
+    EXPECT_EQ(rs->Fields("LZZPR").Value(), QVariant(0));
+    EXPECT_EQ(rs->Fields("LZZIN").Value(), QVariant(2));
+    EXPECT_EQ(scalar(*db, "SELECT G_TZZSD FROM A WHERE G_TZZPC = 1").toString(), "2010-12-31 14:05:00");
+
+    auto last = db->OpenRecordset("SELECT max(G_TZZPC) AS LastPC FROM A", dbOpenSnapshot, dbForwardOnly | dbReadOnly);
+    EXPECT_EQ(last->Fields("LastPC").Value().toInt(), 4);
+    db->Execute("DELETE * FROM A", dbFailOnError);
+    last->Requery();
+    EXPECT_TRUE(last->Fields("LastPC").Value().isNull());
+}
+
+TEST_F(RecordsetTest, FindsFollowJetCriteria)
+{
+    auto rs = db->OpenRecordset("SELECT * FROM A ORDER BY LZZUN DESC");
+    const struct {
+        const char* criteria;
+        int found;  // LZZUN of the first match, 0 for none
+    } firsts[] = {
+        {"G_TZZPC = 2", 2},   {"LZZIC = 'beta'", 2},          {"LZZIC LIKE 'g*'", 3},
+        {"LZZPR = True", 3},  {"LZZIC Is Null", 4},            {"(LZZIN = 1) and (LZZPR = False)", 2},
+        {"[LZZIC]='ALPHA'", 1}, {"LZZIC <> 'alpha' AND LZZIN = 1", 2}, {"LZZIC = 'none'", 0},
+        {"A.G_TZZPC  = 1", 1},
+    };
+    for (const auto& c : firsts) {
+        SCOPED_TRACE(c.criteria);
+        rs->MoveLast();
+        rs->FindFirst(c.criteria);
+        EXPECT_EQ(rs->NoMatch(), c.found == 0);
+        EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), c.found == 0 ? 1 : c.found);
+    }
+    rs->FindFirst("LZZIN = 1");
+    EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 2);
+    rs->FindNext("LZZIN = 1");
+    EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 1);
+    rs->FindNext("LZZIN = 1");
+    EXPECT_TRUE(rs->NoMatch());
+    rs->FindLast("LZZIN = 2");
+    EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 3);
+    rs->FindPrevious("LZZIN = 2");
+    EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 4);
+}
+
+TEST_F(RecordsetTest, ChangesThroughOneDynasetAreSeenByAnother)
+{
+    auto first = db->OpenRecordset("A", dbOpenDynaset);
+    auto second = db->OpenRecordset("SELECT * FROM A ORDER BY G_TZZPC");
+    first->Edit();
+    first->Fields("LZZIC").setValue("changed");
+    EXPECT_EQ(first->EditMode(), dbEditInProgress);
+    first->Update();
+    EXPECT_EQ(first->EditMode(), dbEditNone);
+    EXPECT_EQ(text(second, "LZZIC"), "changed");
+
+    first->Delete();
+    EXPECT_DAO_ERROR(first->Fields("LZZIC").Value(), err::RecordDeleted);
+    EXPECT_DAO_ERROR(second->Fields("LZZIC").Value(), err::RecordDeleted);
+    first->MoveNext();
+    EXPECT_EQ(text(first, "LZZIC"), "BETA");
+    EXPECT_EQ(first->RecordCount(), 3);
+
+    auto clone = first->Clone();
+    EXPECT_DAO_ERROR(clone->Fields("LZZIC").Value(), err::NoCurrentRecord);
+    clone->MoveLast();
+    EXPECT_EQ(text(first, "LZZIC"), "BETA");
+    clone->setBookmark(first->Bookmark());
+    EXPECT_EQ(clone->Bookmark(), first->Bookmark());
+
+    first->AddNew();
+    first->Fields("LZZIC").setValue("added");
+    first->Fields("LZZUN").setValue(5);
+    first->Update();
+    EXPECT_EQ(text(first, "LZZIC"), "BETA");  // back on the record current before AddNew
+    first->setBookmark(first->LastModified());
+    EXPECT_EQ(text(first, "LZZIC"), "added");
+    EXPECT_EQ(first->Fields("G_TZZPC").Value().toInt(), 5);
+    clone->MoveLast();
+    EXPECT_EQ(text(clone, "LZZIC"), "added");  // clones share the records
+
+    db->Execute("INSERT INTO A (LZZIC, LZZUN) VALUES ('from sql', 6)", dbFailOnError);
+    EXPECT_EQ(second->RecordCount(), 4);
+    second->Requery();
+    EXPECT_EQ(second->RecordCount(), 5);
+    second->MoveLast();
+    EXPECT_EQ(text(second, "LZZIC"), "from sql");
+
+    first->Edit();
+    first->Fields("LZZIC").setValue("saved by Move 0");
+    first->Move(0);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM A WHERE LZZIC = 'saved by Move 0'").toInt(), 1);
+}
+
+TEST_F(RecordsetTest, ChangesThroughAnotherConnectionAreSeen)
+{
+    db->Close();
+    db = workspace().OpenDatabase(path("labels.CLD"));
+    auto other = workspace().OpenDatabase(path("labels.CLD"));
+    auto rs = db->OpenRecordset("A", dbOpenDynaset);
+    auto theirs = other->OpenRecordset("A", dbOpenDynaset);
+    theirs->Edit();
+    theirs->Fields("LZZIC").setValue("theirs");
+    theirs->Update();
+    rs->MoveFirst();
+    EXPECT_EQ(text(rs, "LZZIC"), "theirs");
+}
+
+TEST_F(RecordsetTest, JoinedLabelsWriteEachFieldToItsOwnTable)
+{
+    addJoinTables();
+    auto rs = db->OpenRecordset(LabelJoin, dbOpenDynaset);
+    EXPECT_EQ(text(rs, "TEQ.TEQNA"), "Rack 1");
+    EXPECT_EQ(text(rs, "TEQ_A.TEQNA"), "Rack 2");
+    EXPECT_EQ(text(rs, "A.G_TZZPC"), "1");
+    EXPECT_EQ(text(rs, "NA"), "Video");
+
+    rs->Edit();
+    rs->Fields("LZZC1").setValue("comment");
+    rs->Fields("TEQ.TEQNA").setValue("Rack One");
+    rs->Update();
+    EXPECT_EQ(scalar(*db, "SELECT LZZC1 FROM A WHERE G_TZZPC = 1").toString(), "comment");
+    EXPECT_EQ(scalar(*db, "SELECT TEQNA FROM TEQ WHERE G_TZZPC = 1").toString(), "Rack One");
+
+    rs->MoveNext();  // its end B has no equipment: nothing to write there
+    rs->Edit();
+    rs->Fields("TEQ_A.TEQNA").setValue("nowhere");
+    EXPECT_DAO_ERROR(rs->Update(), err::FieldNotUpdatable);
+    rs->CancelUpdate();
+    rs->Edit();
+    rs->Fields("LZZAPPI").setValue(1);
+    rs->Update();
+    EXPECT_EQ(text(rs, "TEQ.TEQNA"), "Rack One");  // the end now shows its new equipment
+
+    rs->Requery();
+    rs->FindFirst("TEQ.TEQNA = 'rack one' AND LZZC1 = 'comment'");
+    EXPECT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 1);
+    rs->FindFirst("TEQ_A.TEQNA LIKE 'Rack*'");
+    EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 1);
+}
+
+TEST_F(RecordsetTest, SeekFindsByTheCurrentIndex)
+{
+    auto rs = db->OpenRecordset("A", dbOpenTable);
+    EXPECT_DAO_ERROR(rs->Seek("=", {2}), err::InvalidArgument);
+    rs->setIndex("ByUN");
+    rs->Seek("=", {3});
+    EXPECT_FALSE(rs->NoMatch());
+    EXPECT_EQ(text(rs, "LZZIC"), "gamma");
+    rs->Seek(">", {3});
+    EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 4);
+    rs->Seek("<", {3});
+    EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 2);
+    rs->Seek("=", {9});
+    EXPECT_TRUE(rs->NoMatch());
+}
+
+TEST_F(RecordsetTest, QueriesRunOrOpenAndCloseWithTheirDatabase)
+{
+    auto action = db->CreateQueryDef("", "UPDATE A SET LZZIN = 5 WHERE LZZPR = True");
+    action->Execute(dbFailOnError);
+    EXPECT_EQ(action->RecordsAffected(), 2);
+    EXPECT_DAO_ERROR(action->OpenRecordset(), err::InvalidOperation);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM A WHERE LZZIN = 5").toInt(), 2);
+
+    auto rs = db->CreateQueryDef("", "SELECT * FROM A WHERE LZZIN = 5")->OpenRecordset();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    db->Close();
+    EXPECT_DAO_ERROR(rs->MoveNext(), err::ObjectInvalid);
+}
