@@ -505,21 +505,20 @@ void NameJoinColumns(Tokens& t, int select, const JetSqlSchema& schema)
     for (const QString& name : OutputNames(items, tables, schema))
         ++uses[name.toUpper()];
     const auto ambiguous = [&](const QString& name) { return uses.value(name.toUpper()) > 1; };
-    const auto qualified = [](const QString& qualifier, const QString& column) {
-        return QuoteName(qualifier) + u'.' + QuoteName(column) + QStringLiteral(" AS ")
-            + QuoteName(qualifier + u'.' + column);
+    const auto jetName = [](const QString& qualifier, const QString& column) {
+        return QStringLiteral(" AS ") + QuoteName(qualifier + u'.' + column);
     };
     for (auto item = items.rbegin(); item != items.rend(); ++item) {
         if (item->kind == SelectItem::Column && !item->qualifier.isEmpty() && ambiguous(item->name)) {
-            t.insert(t.begin() + item->last + 1, RawToken(QStringLiteral(" AS ") + QuoteName(item->qualifier + u'.' + item->name)));
+            t.insert(t.begin() + item->last + 1, RawToken(jetName(item->qualifier, item->name)));
         } else if (item->kind == SelectItem::Star) {
             QStringList spelt;
             bool needed = false;
             for (const auto& table : StarTables(*item, tables)) {
                 for (const QString& column : schema.columnNames(table.name)) {
                     needed = needed || ambiguous(column);
-                    spelt << (ambiguous(column) ? qualified(table.qualifier, column)
-                                                : QuoteName(table.qualifier) + u'.' + QuoteName(column));
+                    spelt << QuoteName(table.qualifier) + u'.' + QuoteName(column)
+                                 + (ambiguous(column) ? jetName(table.qualifier, column) : QString());
                 }
             }
             if (!needed)
