@@ -9,8 +9,10 @@ class QPainter;
 // engine only and is never shown.  Every barcode sets all members and then calls Paint.
 //
 // The box is measured from the top left corner of the painter's device in the units of
-// ScaleMode, whatever transform the painter has (as a device context is), and the narrow bar
-// is a whole number of the device's pixels, so that printed and displayed bars stay crisp.
+// ScaleMode, whatever transform the painter has (as a device context is); it is the box as
+// drawn, so for a vertical symbol its height runs along the symbol and its width across the
+// bars.  The narrow bar is a whole number of the device's pixels, so that printed and displayed
+// bars stay crisp; the bars fill the box across the symbol, and nothing is drawn outside it.
 // Invalid member values and captions the symbology cannot encode raise VbError 380.
 class BarcodeControl : public QObject {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
     // The units of the box: twips, points, pixels, inches, millimetres, centimetres.
     enum ScaleModes { Twips = 1, Points = 2, Pixels = 3, Inches = 5, Millimeters = 6, Centimeters = 7 };
 
-    // The barcode type, 1 to 21 (see barcode/BarcodeTypes.h).
+    // The barcode type, 1 to 21 (see platform/barcode/BarcodeTypes.h).
     void setSymbology(qint32 value);
     void setAlignment(qint32 value);
     void setOrientation(qint32 value);
