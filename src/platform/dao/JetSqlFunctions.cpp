@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace {
@@ -255,6 +257,26 @@ void JetLike(sqlite3_context* context, int, sqlite3_value** argv) { Matches(cont
 
 constexpr qint32 ReservedError = 3000;
 
+// Texts compared as Jet compares them: without regard to the case of any letter, not only of A to
+// Z.  It takes the place of SQLite's NOCASE on the connection, so that the files keep the standard
+// declaration; ASCII runs are compared byte by byte as NOCASE does.
+int CompareIgnoringCase(void*, int sizeA, const void* a, int sizeB, const void* b)
+{
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+    int i = 0;
+    for (const int common = std::min(sizeA, sizeB); i < common; ++i) {
+        if (x[i] >= 0x80 || y[i] >= 0x80)
+            return QString::compare(QString::fromUtf8(reinterpret_cast<const char*>(x + i), sizeA - i),
+                                    QString::fromUtf8(reinterpret_cast<const char*>(y + i), sizeB - i),
+                                    Qt::CaseInsensitive);
+        if (const int difference = lower(x[i]) - lower(y[i]))
+            return difference;
+    }
+    return sizeA - sizeB;
+}
+
 struct Function {
     const char* name;
     int arguments;  // -1: any number
@@ -294,6 +316,9 @@ constexpr Function functions[] = {
 
 void RegisterJetFunctions(sqlite3* db)
 {
+    const int collation = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CompareIgnoringCase, nullptr);
+    if (collation != SQLITE_OK)
+        throw VbError(ReservedError, QStringLiteral("Cannot register the text collation: %1").arg(QString::fromUtf8(sqlite3_errstr(collation))));
     for (const Function& function : functions) {
         const int flags = SQLITE_UTF8 | (function.deterministic ? SQLITE_DETERMINISTIC : 0);
         const int rc = sqlite3_create_function_v2(db, function.name, function.arguments, flags, nullptr,
