@@ -20,6 +20,7 @@
 #include "labels/view/Placeholders.h"
 #include "layouts/Placeholders.h"
 #include "library/Placeholders.h"
+#include "platform/dao/DBEngine.h"
 #include "platform/ui/Twips.h"
 #include "printing/Placeholders.h"
 #include "reports/Placeholders.h"
@@ -43,6 +44,7 @@ QString gLastDir;
 qint16 gDefaultView = 1;
 OSVersionInfo gOSVersion;
 qint16 gSysMetrics[5] = {};
+dao::Workspace* gWorkspace = nullptr;
 
 namespace {
 
@@ -163,6 +165,7 @@ bool runSystemInit()
     SysReadCommandLine();
     runUnitInitialisers();
     fillSystemMetrics();
+    gWorkspace = &dao::DBEngine().Workspaces(0);
 
     XPrompt(false, "Loading Databases");
     readDatabaseSettings();

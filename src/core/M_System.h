@@ -3,6 +3,10 @@
 
 #include "core/M_XScreen.h"
 
+namespace dao {
+class Workspace;
+}
+
 // gBeepMode, gLogOn and gShowPopups live with the log (core/M_ErrorLog.h).
 
 // Start-up and shut-down of the core, the three program directories and the program-wide
@@ -30,6 +34,8 @@ extern QString gLastDir;
 extern qint16 gDefaultView;
 extern OSVersionInfo gOSVersion;
 extern qint16 gSysMetrics[5];
+// The database engine's default workspace: every database is opened and created through it.
+extern dao::Workspace* gWorkspace;
 
 bool System_Init();
 bool System_InitDe(bool& cancel);

@@ -1,3 +1,0 @@
-#include "layouts/Placeholders.h"
-
-void LayoutInit() {}

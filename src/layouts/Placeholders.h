@@ -1,4 +1,0 @@
-#pragma once
-
-// Placeholder for the layout unit that is not built yet: it does nothing.
-void LayoutInit();
