@@ -159,6 +159,7 @@ const CriteriaCase criteriaCases[] = {
     {"BracketedField", "[LZZIN] = 12", "2"},
     {"TextIgnoresCase", "LZZIT1 = 'RACK 2'", "2"},
     {"JoinFieldIgnoresCase", "TEQ_A.TEQNA = 'panel b'", "1"},
+    {"BracketedJetFieldName", "[TEQ_A.TEQNA] = 'rack 1'", "3"},
     {"QualifiedRecordId", "A.G_TZZPC = 3", "3"},
     {"QualifiedJoinFields", " TEQ.TEQNA LIKE '*rack''s*' OR LZZC1 LIKE '*rack''s*' OR TEQ_A.TEQNA LIKE '*panel*'", "1"},
     {"DateLiteral", "G_TZZSD > #1/1/2010#", "1,2"},
