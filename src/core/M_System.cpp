@@ -8,20 +8,26 @@
 #include <QStyle>
 #include <QApplication>
 
+#include "core/M_DBCreate.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Misc.h"
+#include "core/M_SQL.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
 #include "core/Placeholders.h"
 #include "core/m_crc.h"
 #include "equipment/Placeholders.h"
+#include "labels/cid/M_CID.h"
 #include "labels/cid/Placeholders.h"
+#include "labels/grid/M_CLFields.h"
 #include "labels/grid/Placeholders.h"
 #include "labels/view/Placeholders.h"
-#include "layouts/Placeholders.h"
+#include "layouts/M_Layout.h"
+#include "layouts/M_Barcode.h"
 #include "library/Placeholders.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/Twips.h"
+#include "printing/M_CLTypes.h"
 #include "printing/Placeholders.h"
 #include "reports/Placeholders.h"
 #include "shell/Placeholders.h"
@@ -101,6 +107,7 @@ void runUnitInitialisers()
     VSGridInit();
     SortFind_Init();
     LayoutInit();
+    BCodeInit();
     CID_Init();
     gSQL_Init();
     EQ_InitColumnTables();

@@ -1,7 +1,4 @@
 #pragma once
 
-// Placeholders for the cable-ID and sort-and-find units that are not built yet: they report
-// success.
+// Placeholder for the sort-and-find unit that is not built yet: it does nothing.
 void SortFind_Init();
-bool CID_Init();
-void CID_Init_De();

@@ -1,0 +1,119 @@
+#include "labels/cid/M_CID.h"
+
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <limits>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_Misc.h"
+#include "core/M_XScreen.h"
+#include "platform/vb/VbConvert.h"
+#include "platform/vb/VbError.h"
+
+CIDDefaults gCIDDefault;
+CIDRecord gSlotCID[5];
+
+namespace {
+
+const QString kNumberMessage = QStringLiteral("Cable ID Field Must Be Number (0 to 999999999)");
+
+// The number in decimal, padded with zeros to `digits`; a negative number keeps its sign in
+// front of the padding.
+QString paddedNumber(qint32 number, qint16 digits)
+{
+    const qint64 magnitude = number < 0 ? -qint64(number) : qint64(number);
+    const QString padded = QString::number(magnitude).rightJustified(std::max<int>(digits, 0), u'0');
+    return number < 0 ? u'-' + padded : padded;
+}
+
+QString withoutTrailingSpaces(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+bool CID_Init()
+{
+    try {
+        gCIDDefault.Mode = XSettingGet("cid_dm", qint16(1), 0, 4);
+        gCIDDefault.Text2 = XSettingGet("cid_dt2", " ");
+        gCIDDefault.LeadZeros = XSettingGet("cid_dnz", qint16(6), 0, 9);
+        gCIDDefault.Text1 = XSettingGet("cid_dt1", "Cable ID - ");
+        gCIDDefault.Number = XSettingGet("cid_dn", qint32(0), 0, 999999999);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "CID_Init");
+        return false;
+    }
+}
+
+bool CID_Init_De()
+{
+    try {
+        XSettingSave("cid_dm", qint32(gCIDDefault.Mode));
+        XSettingSave("cid_dnz", qint32(gCIDDefault.LeadZeros));
+        XSettingSave("cid_dt1", gCIDDefault.Text1);
+        XSettingSave("cid_dn", gCIDDefault.Number);
+        XSettingSave("cid_dt2", gCIDDefault.Text2);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "CID_Init_De");
+        return false;
+    }
+}
+
+void CID_ApplyDefaults(CIDRecord& record)
+{
+    if (record.LeadZeros < 0)
+        record.LeadZeros = gCIDDefault.LeadZeros;
+    if (record.Mode < 0 || record.Mode > 4)
+        record.Mode = gCIDDefault.Mode;
+}
+
+bool CID_Make(CIDRecord& record)
+{
+    CID_ApplyDefaults(record);
+    const QString number = paddedNumber(record.Number, record.LeadZeros);
+    QString cableId;
+    switch (record.Mode) {
+    case 0: cableId = record.Text1 + number; break;
+    case 1: cableId = record.Text1 + number + withoutTrailingSpaces(record.Text2); break;
+    case 2: cableId = number + withoutTrailingSpaces(record.Text2); break;
+    case 3: cableId = number; break;
+    case 4: cableId = record.Text1; break;
+    default: break;  // only when the default mode itself is out of range
+    }
+    record.CableID = cableId.left(CIDMaxLength);
+    return true;
+}
+
+bool CID_Next(CIDRecord& record)
+{
+    if (record.Number == std::numeric_limits<qint32>::max())
+        throw VbError(vbErr::Overflow);
+    ++record.Number;
+    return CID_Make(record);
+}
+
+void CID_TextNumCheck(QLineEdit* box)
+{
+    if (IsNumeric(box->text()))
+        return;
+    XPrompt(true, kNumberMessage);
+    box->setText(QStringLiteral("0"));
+}
+
+void CID_NumCheck(QObject* control)
+{
+    const QMetaProperty value = control->metaObject()->userProperty();
+    if (IsNumeric(value.read(control).toString()))
+        return;
+    XPrompt(true, kNumberMessage);
+    if (value.metaType().id() == QMetaType::QString)
+        value.write(control, QStringLiteral("0"));
+    else
+        value.write(control, 0);
+}

@@ -1,0 +1,150 @@
+#include "layouts/M_Layout.h"
+
+#include <QStringList>
+
+#include "core/M_XScreen.h"
+#include "layouts/LayoutColumns.h"
+#include "platform/vb/VbError.h"
+
+QString gLayColumns;
+std::array<qint16, 21> gLayFieldMap{};
+std::array<qint16, 28> gLayElemMap{};
+float gLayUnitX = 0;
+float gLayUnitY = 0;
+
+namespace {
+
+const char* const kElementCodes[LayElementCount] = {"AE", "A",  "AC", "AA", "SD", "FL", "BE", "B",  "BC", "BA",
+                                                    "I",  "H1", "H2", "H3", "H4", "H5", "DA", "TI", "CT", "CL"};
+
+const char* const kElementCaptions[LayElementCount + 1] = {
+    "END A Equipment", "END A Termination", "END A Connector", "END A Atributes", "Signal",
+    "Signal Flow",     "END B Equipment",   "END B Termination", "END B Connector", "END B Atributes",
+    "Cable ID",        "Comment 1",         "Comment 2",         "Comment 3",       "Comment 4",
+    "Comment 5",       "Date",              "Time",              "Cable Type",      "Cable Length",
+    "Disabled"};
+
+// Bits of the flag word.
+constexpr int kVisibleBit = 0;
+constexpr int kBoldBit = 1;
+constexpr int kItalicBit = 2;
+constexpr int kUnderlineBit = 3;
+constexpr int kStrikethroughBit = 4;
+constexpr int kHorizontalBit = 15;
+constexpr int kLeftArrowBit = 16;
+constexpr int kRightArrowBit = 17;
+
+struct NumberItem {
+    int shift;
+    quint32 mask;
+};
+constexpr NumberItem kAlign{6, 0xC0};
+constexpr NumberItem kShowAs{8, 0x3F00};
+constexpr NumberItem kToggleWith{19, 0xF80000};
+constexpr NumberItem kToggleOption{24, 0x1000000};
+
+quint32 booleanBit(qint16 item, int bit) { return item == -1 ? (1u << bit) : 0u; }
+
+// The item shifted into its bits; only its low bits are kept.  A product beyond 32 bits is the
+// overflow the packing reports.
+quint32 numberBits(qint16 item, NumberItem where)
+{
+    const qint64 shifted = qint64(item) * (qint64(1) << where.shift);
+    if (shifted > std::numeric_limits<qint32>::max() || shifted < std::numeric_limits<qint32>::min())
+        throw VbError(vbErr::Overflow);
+    return quint32(shifted) & where.mask;
+}
+
+qint16 booleanItem(qint32 word, int bit) { return (quint32(word) >> bit) & 1u ? -1 : 0; }
+
+qint16 numberItem(qint32 word, NumberItem where) { return qint16((quint32(word) & where.mask) >> where.shift); }
+
+// How the arrows of one end of a layout point.
+enum ArrowSide { NoArrows, LeftOnly, RightOnly, BothArrows };
+
+ArrowSide arrowSide(const LayoutLines& lines, LayoutElement first, LayoutElement last)
+{
+    int left = 0;
+    int right = 0;
+    for (int element = int(first); element <= int(last); ++element) {
+        const LayoutFlags& flags = lines[size_t(element)].Flags;
+        if (flags.Visible != -1)
+            continue;
+        left += flags.LeftArrow == -1;
+        right += flags.RightArrow == -1;
+    }
+    if (left > 0)
+        return right > 0 ? BothArrows : LeftOnly;
+    return right > 0 ? RightOnly : NoArrows;
+}
+
+}  // namespace
+
+QString LayElementCode(int element) { return QString::fromLatin1(kElementCodes[element]); }
+
+QString LayElementCaption(int element) { return QString::fromLatin1(kElementCaptions[element]); }
+
+void LayoutInit()
+{
+    gLayFieldMap = {0, 1, 2, 3, 6, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 21, 20, 0};
+    gLayElemMap = {0, 1, 2, 3, 20, 5, 4, 6, 7, 8, 9, 20, 10, 11, 12, 13, 14, 15, 16, 17, 19, 18, 20, 20, 20, 20, 20, 20};
+    gLayUnitX = XMMToTwips(0.5f);
+    gLayUnitY = XMMToTwips(0.5f);
+
+    QStringList columns = LayLayoutColumnNames();
+    columns.removeFirst();  // the key
+    for (const QString& code : LayTableElementOrder())
+        columns << LayElementColumns(code);
+    gLayColumns = columns.join(u',');
+}
+
+qint32 LayFlagsPack(const LayoutFlags& flags)
+{
+    const quint32 word = booleanBit(flags.Visible, kVisibleBit) | booleanBit(flags.Bold, kBoldBit) |
+                         booleanBit(flags.Italic, kItalicBit) | booleanBit(flags.Underline, kUnderlineBit) |
+                         booleanBit(flags.Strikethrough, kStrikethroughBit) |
+                         booleanBit(flags.Horizontal, kHorizontalBit) |
+                         booleanBit(flags.LeftArrow, kLeftArrowBit) | booleanBit(flags.RightArrow, kRightArrowBit) |
+                         numberBits(flags.Align, kAlign) | numberBits(flags.ShowAs, kShowAs) |
+                         numberBits(flags.ToggleWith, kToggleWith) | numberBits(flags.ToggleOption, kToggleOption);
+    return qint32(word);
+}
+
+void LayFlagsUnpack(qint32 word, LayoutFlags& flags)
+{
+    flags.Visible = booleanItem(word, kVisibleBit);
+    flags.Bold = booleanItem(word, kBoldBit);
+    flags.Italic = booleanItem(word, kItalicBit);
+    flags.Underline = booleanItem(word, kUnderlineBit);
+    flags.Strikethrough = booleanItem(word, kStrikethroughBit);
+    flags.Align = numberItem(word, kAlign);
+    flags.ShowAs = numberItem(word, kShowAs);
+    flags.Horizontal = booleanItem(word, kHorizontalBit);
+    flags.LeftArrow = booleanItem(word, kLeftArrowBit);
+    flags.RightArrow = booleanItem(word, kRightArrowBit);
+    flags.ToggleWith = numberItem(word, kToggleWith);
+    flags.ToggleOption = numberItem(word, kToggleOption);
+}
+
+qint32 LayFlowMode(const LayoutLines& lines)
+{
+    // Rows: end A; columns: end B; both in the order none, left only, right only, both.
+    static constexpr qint32 kModes[4][4] = {{1, 3, 2, 0}, {2, 0, 2, 0}, {3, 3, 0, 0}, {0, 0, 0, 0}};
+    const ArrowSide endA = arrowSide(lines, LayoutElement::AE, LayoutElement::AA);
+    const ArrowSide endB = arrowSide(lines, LayoutElement::BE, LayoutElement::BA);
+    return kModes[endA][endB];
+}
+
+QString LayFlowText(qint32 mode, qint32 direction)
+{
+    static const QString kBoth = QStringLiteral("<<<--- FLOW --->>>");
+    static const QString kRight = QStringLiteral("--->>> FLOW --->>>");
+    static const QString kLeft = QStringLiteral("<<<--- FLOW <<<---");
+    switch (mode) {
+    case 0: return kBoth;
+    case 1: return kRight;
+    case 2: return direction == 1 ? kRight : direction == 2 ? kLeft : kBoth;
+    case 3: return direction == 1 ? kLeft : direction == 2 ? kRight : kBoth;
+    default: return QString();
+    }
+}
