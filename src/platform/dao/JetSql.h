@@ -29,5 +29,7 @@ QString JetCriteriaToSqlite(const QString& criteria, const JetSqlSchema& schema)
 QString JetCriteriaToSqlite(const QString& criteria, const JetSqlSchema& schema, const QStringList& fieldNames);
 // Registers on a connection the SQL functions Jet has and SQLite lacks (IIf, Nz, Val, Mid,
 // Left, Right, UCase, LCase, Trim, Len, InStr, Str, Format, JETLIKE, Now, Date ...) and the
-// collation the layer uses.  The engine calls it on every connection it opens.
+// collation the layer uses.  The engine calls it on every connection it opens, before it reads
+// an index.  On that connection LIKE follows Jet's patterns (* ? # [a-z] [!x]; % and _ are
+// literal characters) and NOCASE ignores the case of every letter, not only of A to Z.
 void RegisterJetFunctions(sqlite3* db);
