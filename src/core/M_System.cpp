@@ -10,6 +10,7 @@
 
 #include "core/M_DBCreate.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_Help.h"
 #include "core/M_Misc.h"
 #include "core/M_SQL.h"
 #include "core/M_XFilePrt.h"
@@ -151,7 +152,7 @@ bool runSystemInit()
 {
     bool showPopupsSetting = false;
     XPrompt(false, "Initialising Logging");
-    HelpSetFile(SysAppFile("SorvatQZF2011.chm"));
+    HelpSetFile(SysAppFile("help"));
     ELogSetPath(SysDataFile("CLQZF2011_SYSLOG.TXT"));
     readEarlySettings(showPopupsSetting);
     gShowPopups = true;

@@ -11,5 +11,3 @@ bool DBClose(qint16 slot)
 }
 bool DBAnyUserDBsOpen() { return false; }
 void gSQL_Init() {}
-void HelpSetFile(const QString&) {}
-void HelpCloseAll() {}

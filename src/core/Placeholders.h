@@ -3,7 +3,7 @@
 
 // Placeholders for core units that are not built yet: each reports success and does nothing
 // else.  The units that replace them: the slot record and the database loader, creation and
-// closing, the SQL value texts, and help dispatch.
+// closing, and the SQL value texts.
 
 struct DBSlotInfo {
     QString Path;
@@ -16,5 +16,3 @@ bool DBSysInfoLoad(const QString& path, qint16 slot, const QString& name, bool a
 bool DBClose(qint16 slot);
 bool DBAnyUserDBsOpen();
 void gSQL_Init();
-void HelpSetFile(const QString& path);
-void HelpCloseAll();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/Placeholders.h"
+#include "core/M_Help.h"
 #include "core/M_System.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
