@@ -1,0 +1,423 @@
+#include "platform/ui/FlexGridModel.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <algorithm>
+
+struct FlexGridModel::CellStyle {
+    QColor backColor;
+    QColor foreColor;
+    QString fontName;
+    double fontSize = 0;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> underline;
+    std::optional<bool> strikethru;
+    std::optional<int> alignment;
+    QPixmap picture;
+    int pictureAlignment = flexAlignCenterCenter;
+};
+
+Qt::Alignment FlexToQtAlignment(int flexAlignment)
+{
+    static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter,
+                                                   Qt::AlignRight};
+    static constexpr Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter,
+                                                 Qt::AlignBottom};
+    if (flexAlignment < flexAlignLeftTop || flexAlignment > flexAlignRightBottom)
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    return horizontal[flexAlignment / 3] | vertical[flexAlignment % 3];
+}
+
+namespace {
+
+Qt::Alignment ResolvedAlignment(int flexAlignment, const QString& text)
+{
+    if (flexAlignment != flexAlignGeneral)
+        return FlexToQtAlignment(flexAlignment);
+    bool numeric = false;
+    text.trimmed().toDouble(&numeric);
+    return (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+FlexGridModel::FlexGridModel(QObject* parent)
+    : QAbstractTableModel(parent),
+      m_gridFont(QApplication::font()),
+      m_backColor(QApplication::palette().color(QPalette::Base)),
+      m_foreColor(QApplication::palette().color(QPalette::Text)),
+      m_backColorFixed(QApplication::palette().color(QPalette::Button)),
+      m_foreColorFixed(QApplication::palette().color(QPalette::ButtonText))
+{
+}
+
+FlexGridModel::~FlexGridModel() = default;
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_cells.size());
+}
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    const int col = index.column();
+    const Cell& c = cell(row, col);
+    const bool fixed = isFixed(row, col);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return c.text;
+    case Qt::BackgroundRole:
+        if (c.style && c.style->backColor.isValid())
+            return c.style->backColor;
+        return fixed ? m_backColorFixed : m_backColor;
+    case Qt::ForegroundRole:
+        if (c.style && c.style->foreColor.isValid())
+            return c.style->foreColor;
+        return fixed ? m_foreColorFixed : m_foreColor;
+    case Qt::FontRole:
+        return cellFont(row, col);
+    case Qt::TextAlignmentRole: {
+        const int own = c.style && c.style->alignment ? *c.style->alignment
+                        : fixed                       ? m_columns[col].fixedAlignment
+                                                      : m_columns[col].alignment;
+        return QVariant::fromValue(ResolvedAlignment(own, c.text));
+    }
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (isFixed(index.row(), index.column()))
+        return Qt::ItemIsEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+void FlexGridModel::setRows(int rows)
+{
+    rows = std::max(rows, 0);
+    const int current = rowCount();
+    if (rows > current) {
+        beginInsertRows({}, current, rows - 1);
+        m_cells.resize(rows);
+        for (int r = current; r < rows; ++r)
+            m_cells[r].resize(m_cols);
+        endInsertRows();
+    } else if (rows < current) {
+        beginRemoveRows({}, rows, current - 1);
+        m_cells.resize(rows);
+        endRemoveRows();
+    }
+}
+
+void FlexGridModel::setCols(int cols)
+{
+    cols = std::max(cols, 0);
+    if (cols > m_cols) {
+        beginInsertColumns({}, m_cols, cols - 1);
+        m_cols = cols;
+        m_columns.resize(cols);
+        for (auto& row : m_cells)
+            row.resize(cols);
+        endInsertColumns();
+    } else if (cols < m_cols) {
+        beginRemoveColumns({}, cols, m_cols - 1);
+        m_cols = cols;
+        m_columns.resize(cols);
+        for (auto& row : m_cells)
+            row.resize(cols);
+        endRemoveColumns();
+    }
+}
+
+void FlexGridModel::setFixedRows(int rows)
+{
+    m_fixedRows = std::max(rows, 0);
+    repaintAll();
+}
+
+void FlexGridModel::setFixedCols(int cols)
+{
+    m_fixedCols = std::max(cols, 0);
+    repaintAll();
+}
+
+const QString& FlexGridModel::text(int row, int col) const
+{
+    return cell(row, col).text;
+}
+
+void FlexGridModel::setText(int row, int col, const QString& text)
+{
+    Cell& c = cell(row, col);
+    if (c.text == text)
+        return;
+    c.text = text;
+    const QModelIndex changed = index(row, col);
+    emit dataChanged(changed, changed);
+}
+
+FlexGridModel::CellStyle& FlexGridModel::styleFor(int row, int col)
+{
+    Cell& c = cell(row, col);
+    if (!c.style)
+        c.style = std::make_unique<CellStyle>();
+    return *c.style;
+}
+
+QVariant FlexGridModel::cellSetting(FlexCellSetting setting, int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    const QFont font = cellFont(row, col);
+    switch (setting) {
+    case FlexCellSetting::Text:
+        return c.text;
+    case FlexCellSetting::BackColor:
+        return data(index(row, col), Qt::BackgroundRole);
+    case FlexCellSetting::ForeColor:
+        return data(index(row, col), Qt::ForegroundRole);
+    case FlexCellSetting::FontName:
+        return font.family();
+    case FlexCellSetting::FontSize:
+        return font.pointSizeF();
+    case FlexCellSetting::FontBold:
+        return font.bold();
+    case FlexCellSetting::FontItalic:
+        return font.italic();
+    case FlexCellSetting::FontUnderline:
+        return font.underline();
+    case FlexCellSetting::FontStrikethru:
+        return font.strikeOut();
+    case FlexCellSetting::Alignment:
+        if (c.style && c.style->alignment)
+            return *c.style->alignment;
+        return isFixed(row, col) ? m_columns[col].fixedAlignment : m_columns[col].alignment;
+    case FlexCellSetting::Picture:
+        return cellPicture(row, col);
+    case FlexCellSetting::PictureAlignment:
+        return cellPictureAlignment(row, col);
+    }
+    return {};
+}
+
+void FlexGridModel::applySetting(Cell& c, FlexCellSetting setting, const QVariant& value)
+{
+    if (setting == FlexCellSetting::Text) {
+        c.text = value.toString();
+        return;
+    }
+    if (!c.style)
+        c.style = std::make_unique<CellStyle>();
+    CellStyle& style = *c.style;
+    switch (setting) {
+    case FlexCellSetting::Text:
+        break;
+    case FlexCellSetting::BackColor:
+        style.backColor = value.value<QColor>();
+        break;
+    case FlexCellSetting::ForeColor:
+        style.foreColor = value.value<QColor>();
+        break;
+    case FlexCellSetting::FontName:
+        style.fontName = value.toString();
+        break;
+    case FlexCellSetting::FontSize:
+        style.fontSize = value.toDouble();
+        break;
+    case FlexCellSetting::FontBold:
+        style.bold = value.toBool();
+        break;
+    case FlexCellSetting::FontItalic:
+        style.italic = value.toBool();
+        break;
+    case FlexCellSetting::FontUnderline:
+        style.underline = value.toBool();
+        break;
+    case FlexCellSetting::FontStrikethru:
+        style.strikethru = value.toBool();
+        break;
+    case FlexCellSetting::Alignment:
+        style.alignment = value.toInt();
+        break;
+    case FlexCellSetting::Picture:
+        style.picture = value.value<QPixmap>();
+        break;
+    case FlexCellSetting::PictureAlignment:
+        style.pictureAlignment = value.toInt();
+        break;
+    }
+}
+
+void FlexGridModel::setCellSetting(FlexCellSetting setting, int row1, int col1, int row2,
+                                   int col2, const QVariant& value)
+{
+    const int top = std::max(std::min(row1, row2), 0);
+    const int bottom = std::min(std::max(row1, row2), rowCount() - 1);
+    const int left = std::max(std::min(col1, col2), 0);
+    const int right = std::min(std::max(col1, col2), m_cols - 1);
+    if (top > bottom || left > right)
+        return;
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c)
+            applySetting(cell(r, c), setting, value);
+    emit dataChanged(index(top, left), index(bottom, right));
+}
+
+QFont FlexGridModel::cellFont(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    if (!c.style)
+        return m_gridFont;
+    QFont font = m_gridFont;
+    const CellStyle& style = *c.style;
+    if (!style.fontName.isEmpty())
+        font.setFamily(style.fontName);
+    if (style.fontSize > 0)
+        font.setPointSizeF(style.fontSize);
+    if (style.bold)
+        font.setBold(*style.bold);
+    if (style.italic)
+        font.setItalic(*style.italic);
+    if (style.underline)
+        font.setUnderline(*style.underline);
+    if (style.strikethru)
+        font.setStrikeOut(*style.strikethru);
+    return font;
+}
+
+QPixmap FlexGridModel::cellPicture(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    return c.style ? c.style->picture : QPixmap();
+}
+
+int FlexGridModel::cellPictureAlignment(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    return c.style ? c.style->pictureAlignment : int(flexAlignCenterCenter);
+}
+
+void FlexGridModel::insertRowWithText(int row, const QString& text)
+{
+    if (row < 0 || row > rowCount())
+        row = rowCount();
+    beginInsertRows({}, row, row);
+    std::vector<Cell> cells(m_cols);
+    const QStringList pieces = text.split(QLatin1Char('\t'));
+    for (int c = 0; c < m_cols && c < pieces.size(); ++c)
+        cells[c].text = pieces[c];
+    m_cells.insert(m_cells.begin() + row, std::move(cells));
+    endInsertRows();
+}
+
+void FlexGridModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    m_cells.erase(m_cells.begin() + row);
+    endRemoveRows();
+}
+
+void FlexGridModel::moveRowTo(int row, int newPosition)
+{
+    const int rows = rowCount();
+    if (row < 0 || row >= rows || newPosition < 0 || newPosition >= rows || row == newPosition)
+        return;
+    // The model move names the row the moved one goes before.
+    const int destination = newPosition > row ? newPosition + 1 : newPosition;
+    beginMoveRows({}, row, row, {}, destination);
+    std::vector<Cell> moved = std::move(m_cells[row]);
+    m_cells.erase(m_cells.begin() + row);
+    m_cells.insert(m_cells.begin() + newPosition, std::move(moved));
+    endMoveRows();
+}
+
+void FlexGridModel::clearCells()
+{
+    for (auto& row : m_cells)
+        for (Cell& c : row) {
+            c.text.clear();
+            c.style.reset();
+        }
+    repaintAll();
+}
+
+int FlexGridModel::colAlignment(int col) const
+{
+    return m_columns[col].alignment;
+}
+
+void FlexGridModel::setColAlignment(int col, int alignment)
+{
+    m_columns[col].alignment = alignment;
+    repaintAll();
+}
+
+int FlexGridModel::fixedAlignment(int col) const
+{
+    return m_columns[col].fixedAlignment;
+}
+
+void FlexGridModel::setFixedAlignment(int col, int alignment)
+{
+    m_columns[col].fixedAlignment = alignment;
+    repaintAll();
+}
+
+void FlexGridModel::setEditable(bool editable)
+{
+    m_editable = editable;
+}
+
+void FlexGridModel::setGridFont(const QFont& font)
+{
+    m_gridFont = font;
+    repaintAll();
+}
+
+void FlexGridModel::setBackColor(const QColor& color)
+{
+    m_backColor = color;
+    repaintAll();
+}
+
+void FlexGridModel::setForeColor(const QColor& color)
+{
+    m_foreColor = color;
+    repaintAll();
+}
+
+void FlexGridModel::setBackColorFixed(const QColor& color)
+{
+    m_backColorFixed = color;
+    repaintAll();
+}
+
+void FlexGridModel::setForeColorFixed(const QColor& color)
+{
+    m_foreColorFixed = color;
+    repaintAll();
+}
+
+void FlexGridModel::repaintAll()
+{
+    if (rowCount() > 0 && m_cols > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
+}
