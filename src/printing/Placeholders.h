@@ -2,6 +2,5 @@
 #include <QString>
 
 // Placeholders for the label printing units that are not built yet: they report success.
-void CLTypesInit();
 bool LPB_Init(const QString& printQueuePath);
 bool LPB_InitDe(bool& cancel);

@@ -1,0 +1,3 @@
+#include "core/HelpPlaceholder.h"
+
+void HelpShowTopic(qint16) {}
