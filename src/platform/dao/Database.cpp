@@ -9,6 +9,7 @@
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/DatabaseFile.h"
 #include "platform/dao/FileLock.h"
+#include "platform/dao/InsertValues.h"
 #include "platform/dao/JetTypes.h"
 #include "platform/dao/LinkRegistry.h"
 #include "platform/dao/Recordset.h"
@@ -112,15 +113,34 @@ bool Database::Updatable() const
 void Database::Execute(const QString& sql, int options)
 {
     Connection& db = connection();
-    QString statement = translate(sql);
-    if (!(options & dbFailOnError))
-        statement = PassingOverFailingRows(statement);
-    Statement action = db.prepareOnce(statement);
+    const auto insert = ParameteriseInsertValues(sql);
+    const QString statement = insert ? insertStatement(insert->text, options) : actionStatement(sql, options);
+    Statement action = insert ? db.prepare(statement) : db.prepareOnce(statement);
     if (action.columnCount() > 0 && action.isReadOnly())
         throw DaoError(err::CannotExecuteSelect);
+    if (insert)
+        action.bindAll(insert->values);
     const qint64 before = sqlite3_total_changes64(db.handle());
     action.run();
     recordsAffected_ = qint32(sqlite3_total_changes64(db.handle()) - before);
+}
+
+QString Database::actionStatement(const QString& jetSql, int options) const
+{
+    const QString statement = translate(jetSql);
+    return (options & dbFailOnError) ? statement : PassingOverFailingRows(statement);
+}
+
+QString Database::insertStatement(const QString& jetTemplate, int options)
+{
+    // An INSERT ... VALUES translates alike whatever the columns; only links change it.
+    QHash<QString, QString>& kept = insertStatements_[(options & dbFailOnError) ? 1 : 0];
+    if (kept.size() > MaxKeptInsertStatements)
+        kept.clear();
+    auto found = kept.find(jetTemplate);
+    if (found == kept.end())
+        found = kept.insert(jetTemplate, actionStatement(jetTemplate, options));
+    return *found;
 }
 
 void Database::atomically(const std::function<void(Connection&)>& work)
@@ -189,6 +209,13 @@ TableDefCollection& Database::TableDefs()
     return tableDefs_;
 }
 
+void Database::forgetSchema()
+{
+    tableDefsVersion_ = -1;
+    for (auto& kept : insertStatements_)
+        kept.clear();
+}
+
 void Database::refreshTableDefs()
 {
     std::vector<TableDefPtr> tables;
@@ -247,7 +274,7 @@ void Database::appendTable(TableDef& table)
                 db.exec(statement);
         });
     }
-    tableDefsVersion_ = -1;
+    forgetSchema();
     table.database_ = weak_from_this();
     table.loaded_ = false;
 }
@@ -259,7 +286,7 @@ void Database::deleteTable(const QString& name)
         links().remove(table->Name);
     else
         connection().exec(QStringLiteral("DROP TABLE ") + QuoteName(table->Name));
-    tableDefsVersion_ = -1;
+    forgetSchema();
 }
 
 void Database::refreshLink(TableDef& table)
@@ -267,7 +294,7 @@ void Database::refreshLink(TableDef& table)
     if (!table.isLinked())
         throw DaoError(err::InvalidOperation);
     links().update({table.Name, table.Connect, table.SourceTableName.isEmpty() ? table.Name : table.SourceTableName});
-    tableDefsVersion_ = -1;
+    forgetSchema();
     table.loaded_ = false;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -95,6 +96,12 @@ private:
     void refreshLink(TableDef& table);
     void loadTable(TableDef& table);
     void refreshTableDefs();
+    // What was read of the schema is read again when next needed.
+    void forgetSchema();
+    // The SQLite text of an action statement; without dbFailOnError it passes over failing rows.
+    QString actionStatement(const QString& jetSql, int options) const;
+    // The same for an INSERT whose literal values are parameters, kept for the next rows.
+    QString insertStatement(const QString& jetTemplate, int options);
     void writeProperty(const Property& property, bool isNew);
     void deleteProperty(const QString& name);
     std::vector<PropertyPtr> builtInProperties() const;
@@ -106,6 +113,8 @@ private:
     qint32 recordsAffected_ = 0;
     int transactionDepth_ = 0;
     qint64 tableDefsVersion_ = -1;
+    static constexpr int MaxKeptInsertStatements = 256;
+    QHash<QString, QString> insertStatements_[2];  // without and with dbFailOnError
     TableDefCollection tableDefs_;
     PropertyCollection properties_;
     std::vector<std::weak_ptr<Recordset>> recordsets_;

@@ -161,7 +161,7 @@ void TableDefCollection::Delete(const QString& name)
 void TableDefCollection::Refresh()
 {
     auto database = OpenDatabaseOf(database_);
-    database->tableDefsVersion_ = -1;
+    database->forgetSchema();
     database->TableDefs();
 }
 

@@ -1,0 +1,72 @@
+#include "BenchSupport.h"
+
+#include <cstdio>
+
+#include "platform/dao/DaoConstants.h"
+
+void AddBenchLabelTable(dao::Database& db)
+{
+    using namespace dao;
+    auto table = db.CreateTableDef("A");
+    auto key = table->CreateField("G_TZZPC", dbLong);
+    key->Attributes |= dbAutoIncrField;
+    table->Fields().Append(key);
+    const std::pair<const char*, int> fields[] = {
+        {"LZZIC", dbText},  {"LZZAD", dbText},  {"LZZAC", dbText},  {"LZZBD", dbText},   {"LZZBC", dbText},
+        {"LZZC1", dbMemo},  {"LZZC2", dbText},  {"LZZLY", dbText},  {"LZZTY", dbText},   {"LZZIM", dbInteger},
+        {"LZZIN", dbLong},  {"LZZAPPI", dbLong}, {"LZZBPPI", dbLong}, {"LZZST", dbLong}, {"LZZPR", dbBoolean},
+        {"LZZTA", dbBoolean}, {"LZZDE", dbBoolean}, {"LZZWI", dbSingle}, {"G_TZZSD", dbDate}, {"LZZDA", dbText},
+    };
+    for (const auto& [name, type] : fields) {
+        auto field = table->CreateField(name, type, type == dbText ? 60 : 0);
+        field->AllowZeroLength = true;
+        table->Fields().Append(field);
+    }
+    auto primary = table->CreateIndex("G_TZZPK");
+    primary->Primary = true;
+    primary->Fields().Append(primary->CreateField("G_TZZPC"));
+    table->Indexes().Append(primary);
+    db.TableDefs().Append(table);
+}
+
+QStringList BenchLabelFields()
+{
+    return {"LZZIC", "LZZAD", "LZZAC", "LZZBD", "LZZBC", "LZZC1", "LZZC2", "LZZLY", "LZZTY", "LZZIM",
+            "LZZIN", "LZZAPPI", "LZZBPPI", "LZZST", "LZZPR", "LZZTA", "LZZDE", "LZZWI", "G_TZZSD", "LZZDA"};
+}
+
+QStringList BenchLabelLiterals(int n)
+{
+    const QString number = QString::number(n);
+    return {"'CID-" + number + "'", "'Rack " + QString::number(n % 50) + "'", "'Panel A'", "'Desk " + QString::number(n % 7) + "'",
+            "'Panel B'", "'Comment of label " + number + "'", "''", "'CLASSIC'", "'KT7-W'", "1", number,
+            QString::number(n % 500 + 1), QString::number(n % 400 + 1), QString::number(n % 30 + 1),
+            n % 2 ? "True" : "False", "False", "False", "1.5", "#2010-12-31 14:00#", "'31/12/2010'"};
+}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+        seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+}
+
+void RatioReporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    for (const auto& [layer, plain] : pairs_) {
+        const auto mine = seconds_.find(layer);
+        const auto theirs = seconds_.find(plain);
+        if (mine != seconds_.end() && theirs != seconds_.end() && theirs->second > 0)
+            std::printf("ratio %s / %s = %.2f\n", layer.c_str(), plain.c_str(), mine->second / theirs->second);
+    }
+}
+
+int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(std::move(pairs));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

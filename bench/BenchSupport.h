@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <utility>
+#include <vector>
+
+#include "platform/dao/Database.h"
+
+// The label table the benchmarks fill: a counter key and fields of the kinds and sizes a label
+// has (texts, numbers, flags, a date).
+void AddBenchLabelTable(dao::Database& db);
+// The field names of that table after its key.
+QStringList BenchLabelFields();
+// The values of label `n` as Jet SQL literals, in the order of BenchLabelFields.
+QStringList BenchLabelLiterals(int n);
+
+// Prints each benchmark like the console does and, at the end, the ratio of every benchmark
+// named in `pairs` (layer, plain SQLite) to its plain counterpart.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    std::vector<std::pair<std::string, std::string>> pairs_;
+    std::map<std::string, double> seconds_;
+};
+
+// Runs the registered benchmarks and reports the ratios of `pairs`.
+int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs);
