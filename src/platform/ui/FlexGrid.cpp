@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
+#include <numeric>
 
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbConvert.h"
@@ -53,6 +54,16 @@ int TypedCharacter(const QKeyEvent* event)
 {
     const QString text = event->text();
     return text.size() == 1 ? text.at(0).unicode() : 0;
+}
+
+// Generic order: numbers by value, other texts alphabetically without regard to case.
+int GenericCompare(const QString& a, const QString& b)
+{
+    if (IsNumeric(a) && IsNumeric(b)) {
+        const double x = Val(a), y = Val(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return a.compare(b, Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -275,6 +286,7 @@ void FlexGrid::setCols(int cols)
     m_colKeys.resize(Cols());
     m_colHidden.resize(Cols(), false);
     m_mergeCol.resize(Cols(), false);
+    m_colSort.resize(Cols(), flexSortNone);
     m_colComboLists.resize(Cols());
     for (int c = before; c < Cols(); ++c)
         applyColHidden(c);
@@ -700,6 +712,63 @@ void FlexGrid::setColComboList(int col, const QString& list)
     placeCellButton();
 }
 
+QString FlexGrid::ColFormat(int col) const
+{
+    checkCol(col);
+    return m_model->colFormat(col);
+}
+
+void FlexGrid::setColFormat(int col, const QString& format)
+{
+    checkCol(col);
+    m_model->setColFormat(col, format);
+}
+
+int FlexGrid::ColSort(int col) const
+{
+    checkCol(col);
+    return m_colSort[col];
+}
+
+void FlexGrid::setColSort(int col, int order)
+{
+    checkCol(col);
+    m_colSort[col] = order;
+}
+
+void FlexGrid::setSort(int order)
+{
+    if (order == flexSortNone || Row() < 0)
+        return;
+    int top = std::min(Row(), m_rowSel), bottom = std::max(Row(), m_rowSel);
+    if (top == bottom) {
+        top = FixedRows();
+        bottom = Rows() - 1;
+    }
+    const int left = std::min(Col(), m_colSel), right = std::max(Col(), m_colSel);
+    if (top >= bottom)
+        return;
+    std::vector<int> rows(bottom - top + 1);
+    std::iota(rows.begin(), rows.end(), top);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        for (int c = left; c <= right; ++c) {
+            const int columnOrder = order == flexSortUseColSort ? m_colSort[c] : order;
+            if (columnOrder != flexSortGenericAscending && columnOrder != flexSortGenericDescending)
+                continue;
+            const int compared = GenericCompare(m_model->text(a, c), m_model->text(b, c));
+            if (compared != 0)
+                return columnOrder == flexSortGenericAscending ? compared < 0 : compared > 0;
+        }
+        return false;
+    });
+    std::vector<bool> mergeFlags;
+    for (int row : rows)
+        mergeFlags.push_back(m_mergeRow[row]);
+    std::copy(mergeFlags.begin(), mergeFlags.end(), m_mergeRow.begin() + top);
+    m_model->reorderRows(top, rows);
+    scheduleMerges();
+}
+
 // ---- rows ----
 
 int FlexGrid::RowHeight(int row) const
@@ -723,6 +792,12 @@ void FlexGrid::setRowHeight(int row, int twips)
             view->setRowHeight(row, pixels);
     }
     layoutPanes();
+}
+
+int FlexGrid::RowPos(int row) const
+{
+    checkRow(row);
+    return TwipsY(cellRectInGrid(row, std::min(FixedCols(), Cols() - 1)).top());
 }
 
 void FlexGrid::AddItem(const QString& text, int row)
@@ -873,7 +948,8 @@ int FlexGrid::fittedColWidth(int col) const
     int widest = 0;
     for (int r = 0; r < Rows(); ++r) {
         const QFontMetrics metrics(m_model->cellFont(r, col));
-        int width = metrics.horizontalAdvance(m_model->text(r, col)) + kTextPaddingPx;
+        const QString text = m_model->data(cellIndex(r, col), Qt::DisplayRole).toString();
+        int width = metrics.size(0, text).width() + kTextPaddingPx;
         const QPixmap picture = m_model->cellPicture(r, col);
         if (!picture.isNull())
             width = std::max(width, int(picture.width() / picture.devicePixelRatio()));
@@ -887,7 +963,9 @@ int FlexGrid::fittedRowHeight(int row, int col1, int col2) const
     int tallest = 0;
     for (int c = col1; c <= col2; ++c) {
         const QFontMetrics metrics(m_model->cellFont(row, c));
-        int height = metrics.height() + kRowPaddingPx;
+        const QString& text = m_model->text(row, c);
+        int height = (text.isEmpty() ? metrics.height() : metrics.size(0, text).height()) +
+                     kRowPaddingPx;
         const QPixmap picture = m_model->cellPicture(row, c);
         if (!picture.isNull())
             height = std::max(height, int(picture.height() / picture.devicePixelRatio()));
@@ -1057,6 +1135,9 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     placeCellButton();
     emit EnterCell();
     emit RowColChange();
+    if (previous.isValid())
+        emit AfterRowColChange(previous.row(), previous.column(), current.row(),
+                               current.column());
 }
 
 // A selection the user drew: RowSel and ColSel are its corner opposite the current cell.
@@ -1273,6 +1354,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(),
                        QString(QChar(key)));
     QTableView::keyPressEvent(&replaced);
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    emit GotFocus();
 }
 
 // ---- editing ----

@@ -18,6 +18,15 @@ enum FlexEditable { flexEDNone = 0, flexEDKbd = 1, flexEDKbdMouse = 2 };
 // Merging of equal neighbouring cells in the columns and rows that allow it.
 enum FlexMergeCells { flexMergeNever = 0, flexMergeFree = 1 };
 
+// Row orders: "generic" compares numbers by value and other texts alphabetically.  Sorting
+// with flexSortUseColSort takes each key column's own order.
+enum FlexSort {
+    flexSortNone = 0,
+    flexSortGenericAscending = 1,
+    flexSortGenericDescending = 2,
+    flexSortUseColSort = 10,
+};
+
 // What AutoSize fits: column widths to the widest text, or row heights to the tallest.
 enum FlexAutoSizeMode { flexAutoSizeColWidth = 0, flexAutoSizeRowHeight = 1 };
 
@@ -111,10 +120,21 @@ public:
     void setFixedAlignment(int col, int alignment);
     QString ColComboList(int col) const;
     void setColComboList(int col, const QString& list);
+    // The number format the column shows numeric texts with (as Format writes them).
+    QString ColFormat(int col) const;
+    void setColFormat(int col, const QString& format);
+    int ColSort(int col) const;
+    void setColSort(int col, int order);
+    // Sorts the selected rows, or every scrolling row when the selection lies on one row, keyed
+    // on the selected columns from left to right; whole rows move and the current cell and the
+    // selection keep their places.
+    void setSort(int order);
 
     // Rows.
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
+    // The top of a row relative to the grid.
+    int RowPos(int row) const;
     // Inserts a row before `row` (-1: after the last); TABs in the text separate its cells.
     void AddItem(const QString& text, int row = -1);
     void RemoveItem(int row);
@@ -214,6 +234,7 @@ signals:
     void LeaveCell();
     void EnterCell();
     void RowColChange();
+    void AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void BeforeEdit(int row, int col, bool& cancel);
     // The edit is about to be committed; cancel keeps the old text.
     void ValidateEdit(int row, int col, bool& cancel);
@@ -223,6 +244,7 @@ signals:
     void CellButtonClick(int row, int col);
     void BeforeScroll();
     void AfterScroll();
+    void GotFocus();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -231,6 +253,7 @@ protected:
                           const QItemSelection& deselected) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -281,6 +304,7 @@ private:
     std::vector<QString> m_colKeys;
     std::vector<bool> m_colHidden;
     std::vector<bool> m_mergeCol;
+    std::vector<int> m_colSort;
     std::vector<QString> m_colComboLists;
     std::vector<bool> m_mergeRow;
     int m_rowSel = -1;

@@ -4,6 +4,9 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "platform/vb/VbConvert.h"
+#include "platform/vb/VbFormat.h"
+
 struct FlexGridModel::CellStyle {
     QColor backColor;
     QColor foreColor;
@@ -74,6 +77,7 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     const bool fixed = isFixed(row, col);
     switch (role) {
     case Qt::DisplayRole:
+        return displayText(row, col);
     case Qt::EditRole:
         return c.text;
     case Qt::BackgroundRole:
@@ -173,18 +177,18 @@ void FlexGridModel::setText(int row, int col, const QString& text)
     emit dataChanged(changed, changed);
 }
 
-FlexGridModel::CellStyle& FlexGridModel::styleFor(int row, int col)
+QString FlexGridModel::displayText(int row, int col) const
 {
-    Cell& c = cell(row, col);
-    if (!c.style)
-        c.style = std::make_unique<CellStyle>();
-    return *c.style;
+    const QString& text = cell(row, col).text;
+    const QString& format = m_columns[col].format;
+    if (format.isEmpty() || isFixed(row, col) || !IsNumeric(text))
+        return text;
+    return Format(Val(text), format);
 }
 
 QVariant FlexGridModel::cellSetting(FlexCellSetting setting, int row, int col) const
 {
     const Cell& c = cell(row, col);
-    const QFont font = cellFont(row, col);
     switch (setting) {
     case FlexCellSetting::Text:
         return c.text;
@@ -193,17 +197,17 @@ QVariant FlexGridModel::cellSetting(FlexCellSetting setting, int row, int col) c
     case FlexCellSetting::ForeColor:
         return data(index(row, col), Qt::ForegroundRole);
     case FlexCellSetting::FontName:
-        return font.family();
+        return cellFont(row, col).family();
     case FlexCellSetting::FontSize:
-        return font.pointSizeF();
+        return cellFont(row, col).pointSizeF();
     case FlexCellSetting::FontBold:
-        return font.bold();
+        return cellFont(row, col).bold();
     case FlexCellSetting::FontItalic:
-        return font.italic();
+        return cellFont(row, col).italic();
     case FlexCellSetting::FontUnderline:
-        return font.underline();
+        return cellFont(row, col).underline();
     case FlexCellSetting::FontStrikethru:
-        return font.strikeOut();
+        return cellFont(row, col).strikeOut();
     case FlexCellSetting::Alignment:
         if (c.style && c.style->alignment)
             return *c.style->alignment;
@@ -227,7 +231,7 @@ void FlexGridModel::applySetting(Cell& c, FlexCellSetting setting, const QVarian
     CellStyle& style = *c.style;
     switch (setting) {
     case FlexCellSetting::Text:
-        break;
+        break;  // set above: the text needs no style of its own
     case FlexCellSetting::BackColor:
         style.backColor = value.value<QColor>();
         break;
@@ -349,6 +353,17 @@ void FlexGridModel::moveRowTo(int row, int newPosition)
     endMoveRows();
 }
 
+void FlexGridModel::reorderRows(int first, const std::vector<int>& oldRows)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<std::vector<Cell>> ordered;
+    ordered.reserve(oldRows.size());
+    for (int old : oldRows)
+        ordered.push_back(std::move(m_cells[old]));
+    std::move(ordered.begin(), ordered.end(), m_cells.begin() + first);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void FlexGridModel::clearCells()
 {
     for (auto& row : m_cells)
@@ -378,6 +393,17 @@ int FlexGridModel::fixedAlignment(int col) const
 void FlexGridModel::setFixedAlignment(int col, int alignment)
 {
     m_columns[col].fixedAlignment = alignment;
+    repaintAll();
+}
+
+QString FlexGridModel::colFormat(int col) const
+{
+    return m_columns[col].format;
+}
+
+void FlexGridModel::setColFormat(int col, const QString& format)
+{
+    m_columns[col].format = format;
     repaintAll();
 }
 

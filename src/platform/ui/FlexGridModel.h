@@ -79,6 +79,9 @@ public:
     void insertRowWithText(int row, const QString& text);
     void removeRowAt(int row);
     void moveRowTo(int row, int newPosition);
+    // Puts the rows from `first` on into the order given by their old numbers; the current
+    // cell and the selection keep their places.
+    void reorderRows(int first, const std::vector<int>& oldRows);
     // Empties every cell and drops every cell's own look.
     void clearCells();
 
@@ -86,6 +89,9 @@ public:
     void setColAlignment(int col, int alignment);
     int fixedAlignment(int col) const;
     void setFixedAlignment(int col, int alignment);
+    // The number format a column shows its numeric texts with; the texts stay as they are.
+    QString colFormat(int col) const;
+    void setColFormat(int col, const QString& format);
 
     void setEditable(bool editable);
     void setGridFont(const QFont& font);
@@ -107,12 +113,13 @@ private:
     struct Column {
         int alignment = flexAlignGeneral;
         int fixedAlignment = flexAlignGeneral;
+        QString format;
     };
 
     Cell& cell(int row, int col) { return m_cells[row][col]; }
     const Cell& cell(int row, int col) const { return m_cells[row][col]; }
-    CellStyle& styleFor(int row, int col);
-    void applySetting(Cell& cell, FlexCellSetting setting, const QVariant& value);
+    QString displayText(int row, int col) const;
+    static void applySetting(Cell& cell, FlexCellSetting setting, const QVariant& value);
     void repaintAll();
 
     std::vector<std::vector<Cell>> m_cells;

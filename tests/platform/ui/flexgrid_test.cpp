@@ -281,6 +281,52 @@ TEST(FlexGridColumns, WidthsAndHeightsAreInTwipsAndFitTheTexts)
     f.grid.setAutoSizeMode(flexAutoSizeRowHeight);
     f.grid.AutoSize(0, 2);
     EXPECT_LT(f.grid.RowHeight(2), 600);
+    const int oneLine = f.grid.RowHeight(1);
+    f.grid.setTextMatrix(3, 2, QStringLiteral("Cable   A1\nEquipment  RACK 4\nSignal   V1"));
+    f.grid.AutoSize(0, 2);
+    EXPECT_GT(f.grid.RowHeight(3), oneLine * 2);
+    EXPECT_EQ(f.grid.RowHeight(1), oneLine);
+}
+
+TEST(FlexGridColumns, AColumnFormatShowsNumbersWithoutChangingTheText)
+{
+    GridFixture f(3, 3, 1);
+    f.grid.setColFormat(1, QStringLiteral("#,###.###"));
+    f.grid.setTextMatrix(1, 1, QStringLiteral("1234.5"));
+    f.grid.setTextMatrix(2, 1, QStringLiteral("n/a"));
+    const auto shown = [&](int r, int c) {
+        return f.grid.model()->index(r, c).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown(1, 1), QStringLiteral("1,234.5"));
+    EXPECT_EQ(f.text(1, 1), QStringLiteral("1234.5"));
+    EXPECT_EQ(shown(2, 1), QStringLiteral("n/a"));
+    EXPECT_EQ(shown(0, 1), QStringLiteral("0,1")) << "captions are not formatted";
+}
+
+TEST(FlexGridRows, SortingMovesWholeRowsKeyedOnTheSelectedColumn)
+{
+    struct Case {
+        int order;
+        QStringList keys;  // column 1 from row 1 down after the sort
+    };
+    for (const Case& c : {Case{flexSortGenericAscending, {"", "2", "10", "apple", "Pear"}},
+                          Case{flexSortGenericDescending, {"Pear", "apple", "10", "2", ""}}}) {
+        GridFixture f(6, 3, 1);
+        const QStringList keys{"10", "Pear", "", "2", "apple"};
+        for (int r = 1; r <= 5; ++r) {
+            f.grid.setTextMatrix(r, 1, keys[r - 1]);
+            f.grid.setTextMatrix(r, 2, QStringLiteral("with ") + keys[r - 1]);
+        }
+        f.grid.Select(1, 1);  // one row selected: every data row is sorted
+        f.grid.setColSort(1, c.order);
+        f.grid.setSort(flexSortUseColSort);
+        for (int r = 1; r <= 5; ++r) {
+            EXPECT_EQ(f.text(r, 1), c.keys[r - 1]) << c.order << " row " << r;
+            EXPECT_EQ(f.text(r, 2), QStringLiteral("with ") + c.keys[r - 1]);
+        }
+        EXPECT_EQ(f.text(0, 1), QStringLiteral("0,1"));
+        EXPECT_EQ(f.grid.Row(), 1);
+    }
 }
 
 namespace {
@@ -305,6 +351,9 @@ struct EventLog {
         });
         QObject::connect(&grid, &FlexGrid::RowColChange, [this, cell] {
             lines << QStringLiteral("RowColChange ") + cell();
+        });
+        QObject::connect(&grid, &FlexGrid::AfterRowColChange, [this](int r0, int c0, int r1, int c1) {
+            lines << QStringLiteral("AfterRowColChange %1,%2>%3,%4").arg(r0).arg(c0).arg(r1).arg(c1);
         });
         QObject::connect(&grid, &FlexGrid::Click, [this, cell] {
             lines << QStringLiteral("Click ") + cell();
@@ -335,11 +384,14 @@ TEST(FlexGridEvents, CellChangesReportTheCellsLeftAndEntered)
 
     EXPECT_EQ(log.lines, QStringList({
                              "BeforeRowColChange 1,0>3,2", "LeaveCell 1,0",
-                             "EnterCell 3,2", "RowColChange 3,2", "Click 3,2",
+                             "EnterCell 3,2", "RowColChange 3,2",
+                             "AfterRowColChange 1,0>3,2", "Click 3,2",
                              "BeforeRowColChange 3,2>1,2", "LeaveCell 3,2",
                              "EnterCell 1,2", "RowColChange 1,2",
+                             "AfterRowColChange 3,2>1,2",
                              "BeforeRowColChange 1,2>1,1", "LeaveCell 1,2",
                              "EnterCell 1,1", "RowColChange 1,1",
+                             "AfterRowColChange 1,2>1,1",
                          }));
 }
 
