@@ -126,7 +126,8 @@ QString DateLiteralText(const QString& contents)
     const QTime time = TimeOf(match);
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // Date and time apart: a local clock change must not move a stored moment.
+    return date.toString(QStringLiteral("yyyy-MM-dd ")) + time.toString(QStringLiteral("hh:mm:ss"));
 }
 
 QString QuoteName(const QString& name)

@@ -1,6 +1,9 @@
 #include "JetSqlDatabase.h"
 
+#include "platform/dao/JetSqlLexer.h"
 #include "platform/vb/VbError.h"
+
+#include <ctime>
 
 namespace {
 
@@ -276,3 +279,18 @@ TEST_F(JetSqlDatabase, FunctionErrorsFailTheStatement)
 }
 
 } // namespace
+
+// A date literal is stored as written, even at an hour the local clock skips.
+TEST(JetDateLiteral, KeepsTheClockTimeAcrossAClockChange)
+{
+    const bool zoneSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/London");
+    tzset();
+    EXPECT_EQ(jetsql::DateLiteralText(QStringLiteral("3/28/2010 1:30 AM")).toStdString(), "2010-03-28 01:30:00");
+    if (zoneSet)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
