@@ -9,6 +9,7 @@
 #include "platform/vb/VbLike.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -205,6 +206,17 @@ void InStr(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int64(context, haystack.indexOf(needle, start - 1, Qt::CaseInsensitive) + 1);
 }
 
+// The moment of a stored date text 'yyyy-MM-dd hh:mm:ss', free of any local clock change;
+// invalid for other texts.
+QDateTime StoredMoment(const QString& text)
+{
+    if (text.size() != 19 || text[10] != u' ')
+        return {};
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss"));
+    return date.isValid() && time.isValid() ? QDateTime(date, time, QTimeZone::utc()) : QDateTime();
+}
+
 // Format(value [, pattern]): a stored date in a date pattern, a number in a number pattern; any
 // other text stays as it is.
 void FormatFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -215,7 +227,7 @@ void FormatFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
     const QString pattern = argc > 1 ? TextOf(argv[1]) : QString();
     const QString text = TextOf(argv[0]);
-    const QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime moment = StoredMoment(text);
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && moment.isValid())
         ResultText(context, Format(moment, pattern));
     else if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || IsNumeric(text))
