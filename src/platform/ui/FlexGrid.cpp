@@ -187,6 +187,7 @@ FlexGrid::FlexGrid(QWidget* parent)
                 m_mergeRow.erase(m_mergeRow.begin() + first, m_mergeRow.begin() + last + 1);
                 if (first < FixedRows())
                     applyFixedRowsHidden();
+                m_rowSel = std::min(m_rowSel, Rows() - 1);
                 ensureCurrentCell();
                 scheduleMerges();
             });
@@ -270,7 +271,6 @@ int FlexGrid::Rows() const
 void FlexGrid::setRows(int rows)
 {
     m_model->setRows(rows);
-    m_mergeRow.resize(Rows(), false);
     layoutPanes();
 }
 
@@ -290,6 +290,7 @@ void FlexGrid::setCols(int cols)
     m_colComboLists.resize(Cols());
     for (int c = before; c < Cols(); ++c)
         applyColHidden(c);
+    m_colSel = std::min(m_colSel, Cols() - 1);
     ensureCurrentCell();
     layoutPanes();
 }
@@ -444,6 +445,8 @@ QString FlexGrid::Clip() const
 {
     const int top = std::min(Row(), m_rowSel), bottom = std::max(Row(), m_rowSel);
     const int left = std::min(Col(), m_colSel), right = std::max(Col(), m_colSel);
+    if (top < 0 || left < 0)
+        return QString();
     QStringList lines;
     for (int r = top; r <= bottom; ++r) {
         QStringList cells;

@@ -185,6 +185,14 @@ TEST(FlexGridSelection, ClipReadsAndSpreadsTabsAndCarriageReturns)
             EXPECT_EQ(f.text(r + 1, c), QString::fromLatin1(expected[r][c])) << r << "," << c;
     EXPECT_EQ(f.text(1, 3), QStringLiteral("1,3"));
     EXPECT_EQ(f.text(4, 0), QStringLiteral("4,0"));
+
+    // Rows and columns cut away under the selection leave the rest of it.
+    f.grid.Select(1, 1, 4, 3);
+    f.grid.setRows(3);
+    f.grid.setCols(3);
+    EXPECT_EQ(f.grid.Clip(), QStringLiteral("b\tc\r\t"));
+    f.grid.setRows(0);
+    EXPECT_EQ(f.grid.Clip(), QString());
 }
 
 TEST(FlexGridSelection, RepeatFillSetsTheWholeSelectionAndSingleOnlyTheCurrentCell)
