@@ -1,5 +1,33 @@
 #pragma once
-// Precompiled Qt headers shared by every target of the tree.
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
+// Precompiled headers shared by every target of the tree: the Qt and standard headers most
+// sources include.  Kept small, since every compile loads it.
+#include <QApplication>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>

@@ -1,3 +1,0 @@
-#include "core/HelpPlaceholder.h"
-
-void HelpShowTopic(qint16) {}
