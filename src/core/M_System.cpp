@@ -8,11 +8,9 @@
 #include <QStyle>
 #include <QApplication>
 
-#include "core/M_DBCreate.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_Misc.h"
-#include "core/M_SQL.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
 #include "core/Placeholders.h"
@@ -20,7 +18,6 @@
 #include "equipment/Placeholders.h"
 #include "labels/cid/M_CID.h"
 #include "labels/cid/Placeholders.h"
-#include "labels/grid/M_CLFields.h"
 #include "labels/grid/Placeholders.h"
 #include "labels/view/Placeholders.h"
 #include "layouts/M_Layout.h"
