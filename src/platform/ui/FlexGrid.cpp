@@ -72,7 +72,7 @@ int GenericCompare(const QString& a, const QString& b)
 class FlexSelectionModel : public QItemSelectionModel {
 public:
     FlexSelectionModel(QAbstractItemModel* model, FlexGrid* grid)
-        : QItemSelectionModel(model), m_grid(grid)
+        : QItemSelectionModel(model, grid), m_grid(grid)
     {
     }
     void setCurrentIndex(const QModelIndex& index, SelectionFlags command) override
@@ -1357,6 +1357,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(),
                        QString(QChar(key)));
     QTableView::keyPressEvent(&replaced);
+}
+
+// Typing never jumps to a row that starts with the typed text: keys start edits or reach the
+// window's own KeyPress handler.
+void FlexGrid::keyboardSearch(const QString&)
+{
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event)

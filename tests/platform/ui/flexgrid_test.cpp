@@ -467,6 +467,8 @@ TEST(FlexGridEditing, NoEditorOpensOnAReadOnlyGridOrWhenBeforeEditCancels)
         QTest::keyClick(&f.grid, Qt::Key_Q);
         EXPECT_EQ(typed, int('q'));
         EXPECT_EQ(f.grid.findChild<QLineEdit*>(), nullptr);
+        QTest::keyClick(&f.grid, Qt::Key_3);  // no jump to the row whose text starts with "3"
+        EXPECT_EQ(f.grid.Row(), 1);
         EXPECT_EQ(f.text(1, 0), QStringLiteral("1,0"));
     }
 }
