@@ -537,9 +537,12 @@ TEST(FlexGridPerformance, ThousandsOfRowsFillWithoutStalls)
     grid.setMergeCells(flexMergeFree);
     grid.setMergeCol(1, true);
     grid.AutoSize(0, 7);
+    grid.setRowHeight(-1, 300);
+    grid.setColWidth(-1, 900);
     grid.setRedraw(true);
     Settle();
     EXPECT_EQ(grid.Rows(), 5001);
     EXPECT_EQ(grid.rowSpan(1, 1), 5000);
+    EXPECT_NEAR(grid.RowHeight(4000), 300, 15);
     EXPECT_LT(timer.elapsed(), 3000);
 }
