@@ -263,7 +263,6 @@ protected:
 private:
     friend class FlexGridDelegate;
     friend class FlexSelectionModel;
-    enum PaneKind { Main, Top, Left, Corner };
 
     void checkRow(int row) const;
     void checkCol(int col) const;
