@@ -22,6 +22,7 @@
 #include "labels/view/Placeholders.h"
 #include "layouts/M_Layout.h"
 #include "layouts/M_Barcode.h"
+#include "layouts/M_Barcode.h"
 #include "library/Placeholders.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/Twips.h"

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLibrary>
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include "core/Placeholders.h"
 #include "core/M_Help.h"
 #include "core/M_System.h"
+#include "platform/barcode/BarcodeControl.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "shell/F_Splash.h"
@@ -111,6 +113,27 @@ void F_Main::buildDesign()
     column->addWidget(SSPan_Prompt);
     setCentralWidget(central);
     buildMenus();
+    buildServiceControls();
+}
+
+// The hidden controls other units reach through the main window.
+void F_Main::buildServiceControls()
+{
+    auto* barcode = new BarcodeControl(this);
+    barcode->setObjectName("Bcd_Main");
+}
+
+// The paper data control lives in its own library beside the program and is created through
+// the one function the library exports.
+void F_Main::loadPaperData()
+{
+    QLibrary library(SysAppFile("PaperStock5"));
+    using Create = QObject* (*)(QObject*);
+    const auto create = reinterpret_cast<Create>(library.resolve("CreateCLPaperData5"));
+    if (!create)
+        return;
+    CLPDat_Pages = create(this);
+    CLPDat_Pages->setObjectName("CLPDat_Pages");
 }
 
 void F_Main::buildToolbar()
@@ -207,6 +230,7 @@ bool F_Main::Load()
         announceDuplicate();
         return false;
     }
+    loadPaperData();
     setWindowState(Qt::WindowMaximized);
     return true;
 }

@@ -46,6 +46,8 @@ public:
     QLabel* promptLabel() const { return Lbl_Prompt; }
     QWidget* percentBar() const;
     QMenu* topMenu(const QString& name) const;
+    // The paper data control, reached only by member name; null when its library is missing.
+    QObject* paperData() const { return CLPDat_Pages; }
 
     // MainServices
     void showPromptText(const QString& text) override;
@@ -73,6 +75,8 @@ private:
     void buildStatusLine();
     void buildMenus();
     void buildTimers();
+    void buildServiceControls();
+    void loadPaperData();
     bool claimSingleInstance();
     void announceDuplicate();
     void bringToFront();
@@ -87,6 +91,7 @@ private:
     QLabel* Lbl_Prompt = nullptr;
     PercentBar* SSPan_PerCent = nullptr;
     QMdiArea* mdi_ = nullptr;
+    QObject* CLPDat_Pages = nullptr;
     QList<QMenu*> menus_;
 
     QTimer tim_autoload;

@@ -5,6 +5,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
+#include "layouts/M_Barcode.h"
 #include "shell/F_Main.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
@@ -36,6 +37,9 @@ TEST_F(MainWindow, StartUpEnablesMenusAndShowsTheToolbar)
     EXPECT_TRUE(main.topMenu("MF")->menuAction()->isEnabled());
     EXPECT_TRUE(main.topMenu("CV")->menuAction()->isEnabled());
     EXPECT_FALSE(main.topMenu("MH_1")->menuAction()->isVisible() && main.topMenu("MH_1")->isVisible());
+    ASSERT_TRUE(main.paperData()) << "the paper data control is loaded from its library";
+    EXPECT_GE(main.paperData()->metaObject()->indexOfMethod("LabsPerPage0()"), 0);
+    EXPECT_TRUE(gBarcodeCtl) << "start-up took the main window's barcode control";
 
     // Closing with no database window open asks nothing and shuts down.
     EXPECT_TRUE(main.close());

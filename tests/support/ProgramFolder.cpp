@@ -17,7 +17,7 @@ bool CopyFolder(const QString& from, const QString& to)
         const QString target = to + "/" + entry.fileName();
         if (entry.isDir())
             ok = CopyFolder(entry.filePath(), target) && ok;
-        else if (!entry.isExecutable() && !entry.fileName().endsWith(".so") && !entry.fileName().contains(".so."))
+        else
             ok = QFile::copy(entry.filePath(), target) && ok;
     }
     return ok;
