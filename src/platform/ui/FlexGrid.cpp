@@ -1078,6 +1078,38 @@ void FlexGrid::syncSelection()
     m_syncingSelection = false;
 }
 
+// The selection grows or shrinks at its far corner; the current cell stays where it is.
+void FlexGrid::extendSelection(int rowSel, int colSel)
+{
+    m_rowSel = rowSel;
+    m_colSel = colSel;
+    syncSelection();
+}
+
+// Shift with an arrow key moves the selection's far corner over the scrolling cells.
+bool FlexGrid::extendSelectionByKey(const QKeyEvent* event)
+{
+    if (!(event->modifiers() & Qt::ShiftModifier) || !m_allowSelection || Row() < 0)
+        return false;
+    int rowStep = 0, colStep = 0;
+    switch (event->key()) {
+    case Qt::Key_Up: rowStep = -1; break;
+    case Qt::Key_Down: rowStep = 1; break;
+    case Qt::Key_Left: colStep = -1; break;
+    case Qt::Key_Right: colStep = 1; break;
+    default: return false;
+    }
+    const int row = std::clamp(m_rowSel + rowStep, FixedRows(), Rows() - 1);
+    int col = m_colSel + colStep;
+    while (col >= FixedCols() && col < Cols() && m_colHidden[col])
+        col += colStep;
+    if (col < FixedCols() || col >= Cols())
+        col = m_colSel;
+    extendSelection(row, col);
+    ShowCell(row, col);
+    return true;
+}
+
 void FlexGrid::setAllowSelection(bool allow)
 {
     m_allowSelection = allow;
@@ -1116,8 +1148,11 @@ void FlexGrid::ensureCurrentCell(bool leaveFixedCells)
     syncSelection();
 }
 
+// A drag extends the selection from the cell where it started, which stays the current cell.
 bool FlexGrid::allowCurrentChange(const QModelIndex& next)
 {
+    if (m_dragging)
+        return false;
     if (m_quiet || !currentIndex().isValid())
         return true;
     bool cancel = false;
@@ -1147,16 +1182,18 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 void FlexGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableView::selectionChanged(selected, deselected);
-    if (m_syncingSelection || !currentIndex().isValid())
-        return;
     const QModelIndex current = currentIndex();
-    for (const QItemSelectionRange& range : m_selection->selection()) {
-        if (!range.contains(current))
-            continue;
-        m_rowSel = range.top() == current.row() ? range.bottom() : range.top();
-        m_colSel = range.left() == current.column() ? range.right() : range.left();
-        return;
+    if (!m_syncingSelection && current.isValid()) {
+        for (const QItemSelectionRange& range : m_selection->selection()) {
+            if (!range.contains(current))
+                continue;
+            m_rowSel = range.top() == current.row() ? range.bottom() : range.top();
+            m_colSel = range.left() == current.column() ? range.right() : range.left();
+            break;
+        }
     }
+    if (!m_quiet)
+        emit SelChange();
 }
 
 int FlexGrid::TopRow() const
@@ -1316,6 +1353,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::MouseButtonRelease:
+        m_dragging = false;
         emit Click();
         break;
     case QEvent::MouseButtonDblClick:
@@ -1325,6 +1363,20 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// Shift with a click extends the selection to the clicked cell; a plain press makes the cell
+// current and starts a drag that extends the selection from it.
+void FlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if ((event->modifiers() & Qt::ShiftModifier) && m_allowSelection && index.isValid() &&
+        Row() >= 0) {
+        extendSelection(index.row(), index.column());
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    m_dragging = event->button() == Qt::LeftButton;
 }
 
 // The grid's own tool tip shows over the cells.
@@ -1339,6 +1391,10 @@ bool FlexGrid::viewportEvent(QEvent* event)
 
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (extendSelectionByKey(event)) {
+        event->accept();
+        return;
+    }
     int key = TypedCharacter(event);
     if (key == 0 || m_replayingKey) {
         QTableView::keyPressEvent(event);

@@ -235,6 +235,8 @@ signals:
     void EnterCell();
     void RowColChange();
     void AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+    // The selection changed, by the user or by code.
+    void SelChange();
     void BeforeEdit(int row, int col, bool& cancel);
     // The edit is about to be committed; cancel keeps the old text.
     void ValidateEdit(int row, int col, bool& cancel);
@@ -253,6 +255,7 @@ protected:
                           const QItemSelection& deselected) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyboardSearch(const QString& search) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -279,6 +282,8 @@ private:
     bool allowCurrentChange(const QModelIndex& next);
     void setCurrentCell(int row, int col);
     void syncSelection();
+    void extendSelection(int rowSel, int colSel);
+    bool extendSelectionByKey(const QKeyEvent* event);
     QRect cellRectInGrid(int row, int col) const;
     void placeCellButton();
     QString effectiveComboList(int col) const;
@@ -328,5 +333,6 @@ private:
     bool m_hasSpans = false;
     bool m_replayingKey = false;
     bool m_committing = false;
+    bool m_dragging = false;
     int m_appliedFixedRows = 0;
 };

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -193,6 +194,41 @@ TEST(FlexGridSelection, ClipReadsAndSpreadsTabsAndCarriageReturns)
     EXPECT_EQ(f.grid.Clip(), QStringLiteral("b\tc\r\t"));
     f.grid.setRows(0);
     EXPECT_EQ(f.grid.Clip(), QString());
+}
+
+TEST(FlexGridSelection, ADraggedSelectionSetsRowSelAndColSel)
+{
+    GridFixture f(6, 4, 1);
+    int changes = 0;
+    QObject::connect(&f.grid, &FlexGrid::SelChange, [&changes] { ++changes; });
+    QPoint from, to;
+    QWidget* viewport = f.cellWidget(4, 3, &from);
+    ASSERT_EQ(f.cellWidget(2, 1, &to), viewport);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+
+    EXPECT_EQ(f.grid.Row(), 4);
+    EXPECT_EQ(f.grid.Col(), 3);
+    EXPECT_EQ(f.grid.RowSel(), 2);
+    EXPECT_EQ(f.grid.ColSel(), 1);
+    EXPECT_EQ(f.grid.Clip(), QStringLiteral("2,1\t2,2\t2,3\r3,1\t3,2\t3,3\r4,1\t4,2\t4,3"));
+    EXPECT_GT(changes, 0);
+
+    // Shift with a click or an arrow key moves the far corner, never the current cell.
+    QPoint corner;
+    ASSERT_EQ(f.cellWidget(5, 2, &corner), viewport);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, corner);
+    f.grid.setFocus();
+    QTest::keyClick(&f.grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&f.grid, Qt::Key_Down, Qt::ShiftModifier);  // already on the last row
+    EXPECT_EQ(f.grid.Row(), 4);
+    EXPECT_EQ(f.grid.Col(), 3);
+    EXPECT_EQ(f.grid.RowSel(), 5);
+    EXPECT_EQ(f.grid.ColSel(), 3);
+    EXPECT_EQ(f.grid.Clip(), QStringLiteral("4,3\r5,3"));
 }
 
 TEST(FlexGridSelection, RepeatFillSetsTheWholeSelectionAndSingleOnlyTheCurrentCell)
