@@ -48,28 +48,32 @@ RecordSource::RecordSource(Database& database, const QString& sqliteSelect)
     describeColumns(database);
 }
 
-QString RecordSource::keyList() const
+QString RecordSource::keyList(int width) const
 {
     QStringList keys;
-    for (const auto& table : shape_->tables)
-        keys << table.reference + QStringLiteral(".rowid");
+    for (int t = 0; t < width; ++t)
+        keys << shape_->tables[size_t(t)].reference + QStringLiteral(".rowid");
     return keys.join(QLatin1String(", "));
+}
+
+QString RecordSource::keysStatement(bool wholeTuples) const
+{
+    const QString keys = keyList(wholeTuples ? keyWidth() : 1);
+    return QStringLiteral("SELECT ") + (keysAfterColumns_ ? shape_->selectList + QStringLiteral(", ") + keys : keys) + keysRest_;
 }
 
 void RecordSource::keyStatements(Database& database)
 {
     Connection& connection = database.connection();
-    QString rest = QLatin1Char(' ') + shape_->fromClause;
+    keysRest_ = QLatin1Char(' ') + shape_->fromClause;
     if (!shape_->whereClause.isEmpty())
-        rest += QStringLiteral(" WHERE ") + shape_->whereClause;
+        keysRest_ += QStringLiteral(" WHERE ") + shape_->whereClause;
     if (!shape_->tail.isEmpty())
-        rest += QLatin1Char(' ') + shape_->tail;
-    keysStatement_ = QStringLiteral("SELECT ") + keyList() + rest;
-    if (!OrdersByNumber(shape_->tail) && Prepares(connection, keysStatement_))
+        keysRest_ += QLatin1Char(' ') + shape_->tail;
+    if (!OrdersByNumber(shape_->tail) && Prepares(connection, keysStatement(true)))
         return;
-    keysStatement_ = QStringLiteral("SELECT ") + shape_->selectList + QStringLiteral(", ") + keyList() + rest;
     keysAfterColumns_ = true;
-    if (!Prepares(connection, keysStatement_))
+    if (!Prepares(connection, keysStatement(true)))
         shape_.reset();  // not a table's rows (a view, a table without rowids): read them all
 }
 
@@ -147,17 +151,18 @@ QStringList RecordSource::fieldNames() const
     return names;
 }
 
-QString RecordSource::pageStatement() const
+QString RecordSource::rowsStatement(int rows) const
 {
     QStringList parameters;
-    for (int i = 1; i <= PageSize; ++i)
+    for (int i = 1; i <= rows; ++i)
         parameters << QStringLiteral("?%1").arg(i);
     QString condition;
     if (shape_->commaJoin && !shape_->whereClause.isEmpty())
         condition = QStringLiteral("(") + shape_->whereClause + QStringLiteral(") AND ");
-    return QStringLiteral("SELECT %1, %2 %3 WHERE %4%5.rowid IN (%6)")
-        .arg(shape_->selectList, keyList(), shape_->fromClause, condition, shape_->tables.front().reference,
-             parameters.join(','));
+    const QString key = shape_->tables.front().reference + QStringLiteral(".rowid");
+    return QStringLiteral("SELECT %1, %2 %3 WHERE %4%5")
+        .arg(shape_->selectList, keyList(keyWidth()), shape_->fromClause, condition,
+             rows == 1 ? key + QStringLiteral(" = ?1") : key + QStringLiteral(" IN (") + parameters.join(',') + ')');
 }
 
 QString RecordSource::matchStatement(const QString& condition) const
@@ -175,7 +180,7 @@ QString RecordSource::matchStatement(const QString& condition) const
 // --- Keyset ------------------------------------------------------------------------------------
 
 Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, bool empty)
-    : source_(std::move(source)), connection_(connection), width_(size_t(source_->keyWidth()))
+    : source_(std::move(source)), connection_(connection)
 {
     checkForChanges();
     if (empty)
@@ -191,11 +196,28 @@ Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, boo
         }
         return;
     }
-    Statement keys = connection_.prepareOnce(source_->keysStatement());
+    // The first table's keys name the rows, unless one of them comes more than once (a join
+    // to the many side): then the keys of all tables do.
+    width_ = 1;
+    if (!readKeys(false)) {
+        width_ = size_t(source_->keyWidth());
+        readKeys(true);
+    }
+}
+
+bool Keyset::readKeys(bool wholeTuples)
+{
+    keys_.clear();
+    Statement keys = connection_.prepareOnce(source_->keysStatement(wholeTuples));
     const int first = source_->keysAfterColumns() ? int(source_->columns().size()) : 0;
     while (keys.step())
         for (size_t k = 0; k < width_; ++k)
             keys_.push_back(keys.isNull(first + int(k)) ? NoKey : keys.int64(first + int(k)));
+    if (wholeTuples)
+        return true;
+    std::vector<qint64> sorted = keys_;  // a first key that repeats?
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
 qint64 Keyset::size() const
@@ -237,7 +259,8 @@ qint64 Keyset::append(qint64 rowid)
     keys_.push_back(rowid);
     for (size_t k = 1; k < width_; ++k)
         keys_.push_back(NoKey);
-    pages_.erase(entry / RecordSource::PageSize);
+    if (auto page = pages_.find(entry / RecordSource::PageSize); page != pages_.end())
+        page->second.read[size_t(entry % RecordSource::PageSize)] = false;
     if (!entryByKey_.empty())
         entryByKey_.emplace(rowid, entry);
     return entry;
@@ -261,9 +284,9 @@ void Keyset::checkForChanges()
     totalChanges_ = sqlite3_total_changes64(connection_.handle());
 }
 
-bool Keyset::keyMatches(qint64 entry, const std::unordered_set<qint64>& matches) const
+bool Keyset::keyMatches(qint64 entry, const std::vector<qint64>& matches) const
 {
-    return matches.count(source_->keyed() ? firstKey(entry) : entry) > 0;
+    return std::binary_search(matches.begin(), matches.end(), source_->keyed() ? firstKey(entry) : entry);
 }
 
 const Keyset::Row* Keyset::row(qint64 entry)
@@ -272,40 +295,53 @@ const Keyset::Row* Keyset::row(qint64 entry)
         return &materialized_[size_t(entry)];
     if (sqlite3_total_changes64(connection_.handle()) != totalChanges_)
         checkForChanges();  // written through this connection since
-    const qint64 page = entry / RecordSource::PageSize;
+    constexpr int pageSize = RecordSource::PageSize;
+    const qint64 page = entry / pageSize;
+    const size_t slot = size_t(entry % pageSize);
     auto found = pages_.find(page);
-    if (found == pages_.end()) {
-        readPage(page);
+    if (found == pages_.end() || !found->second.read[slot]) {
+        // Walking through the records reads them by the page; a jump reads the one record.
+        const bool walking = std::abs(page - lastPage_) <= 1;
+        if (walking)
+            readRows(page * pageSize, std::min(size(), (page + 1) * pageSize));
+        else
+            readRows(entry, entry + 1);
         found = pages_.find(page);
     }
-    const auto& row = found->second[size_t(entry % RecordSource::PageSize)];
+    lastPage_ = page;
+    const auto& row = found->second.rows[slot];
     return row ? &*row : nullptr;
 }
 
-void Keyset::readPage(qint64 page)
+void Keyset::readRows(qint64 first, qint64 last)
 {
     constexpr int pageSize = RecordSource::PageSize;
-    const qint64 first = page * pageSize;
-    const qint64 last = std::min(size(), first + pageSize);
-    Statement rows = connection_.prepare(source_->pageStatement());
+    Statement rows = connection_.prepare(source_->rowsStatement(last - first == 1 ? 1 : pageSize));
     for (qint64 entry = first; entry < last; ++entry)
         rows.bind(int(entry - first) + 1, firstKey(entry));
     const int columns = int(source_->columns().size());
     std::unordered_multimap<qint64, Row> read;
     while (rows.step()) {
         Row row;
+        row.values.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row.values << rows.value(i);
-        for (size_t k = 0; k < width_; ++k)
-            row.keys.push_back(rows.isNull(columns + int(k)) ? NoKey : rows.int64(columns + int(k)));
+        for (int k = 0; k < source_->keyWidth(); ++k)
+            row.keys.push_back(rows.isNull(columns + k) ? NoKey : rows.int64(columns + k));
         const qint64 key = row.keys.front();
         read.emplace(key, std::move(row));
     }
-    if (pages_.size() > 64)
+    if (pages_.size() > 256)
         pages_.clear();
-    std::vector<std::optional<Row>>& rowsOfPage = pages_[page];
-    rowsOfPage.assign(size_t(pageSize), std::nullopt);
+    Page& page = pages_[first / pageSize];
+    if (page.rows.empty()) {
+        page.rows.resize(size_t(pageSize));
+        page.read.assign(size_t(pageSize), false);
+    }
     for (qint64 entry = first; entry < last; ++entry) {
+        const size_t slot = size_t(entry % pageSize);
+        page.read[slot] = true;
+        page.rows[slot].reset();
         const auto [begin, end] = read.equal_range(firstKey(entry));
         if (begin == end)
             continue;
@@ -313,9 +349,9 @@ void Keyset::readPage(qint64 page)
         auto chosen = begin;
         const auto stored = keys_.begin() + std::ptrdiff_t(size_t(entry) * width_);
         for (auto candidate = begin; candidate != end; ++candidate)
-            if (std::equal(candidate->second.keys.begin(), candidate->second.keys.end(), stored))
+            if (std::equal(stored, stored + std::ptrdiff_t(width_), candidate->second.keys.begin()))
                 chosen = candidate;
-        rowsOfPage[size_t(entry - first)] = chosen->second;
+        page.rows[slot] = chosen->second;
     }
 }
 

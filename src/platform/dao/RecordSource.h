@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/dao/SelectShape.h"
@@ -39,13 +38,14 @@ public:
     const QString& select() const { return select_; }
     QStringList fieldNames() const;
 
-    // The statement reading the key tuples of all rows in the statement's order.
-    QString keysStatement() const { return keysStatement_; }
+    // The statement reading the keys of all rows in the statement's order: the first table's
+    // rowid, or the rowids of all its tables.
+    QString keysStatement(bool wholeTuples) const;
     // Key columns come after the select list's columns in it (else before).
     bool keysAfterColumns() const { return keysAfterColumns_; }
-    // The statement reading the rows (their columns, then their key tuple) whose first key is
-    // one of `PageSize` parameters.
-    QString pageStatement() const;
+    // The statement reading the rows (their columns, then the rowids of all tables) whose first
+    // key is the one parameter (`rows` 1) or one of `rows` parameters.
+    QString rowsStatement(int rows) const;
     // The statement giving the first key (or, for unkeyed sources, the row number from 0) of
     // the rows that meet `condition`, a SQLite expression over the field names.
     QString matchStatement(const QString& condition) const;
@@ -55,12 +55,12 @@ public:
 private:
     void describeColumns(Database& database);
     void keyStatements(Database& database);
-    QString keyList() const;
+    QString keyList(int width) const;
 
     QString select_;
     std::optional<SelectShape> shape_;
     std::vector<SourceColumn> columns_;
-    QString keysStatement_;
+    QString keysRest_;
     bool keysAfterColumns_ = false;
 };
 
@@ -96,19 +96,27 @@ public:
     const Row* row(qint64 entry);
     // Rows read before this call are read again when next reached if the file changed since.
     void checkForChanges();
-    // The entries whose first key (or row number) is among `matches`.
-    bool keyMatches(qint64 entry, const std::unordered_set<qint64>& matches) const;
+    // Is the first key (or row number) of `entry` among `matches` (sorted)?
+    bool keyMatches(qint64 entry, const std::vector<qint64>& matches) const;
 
 private:
-    void readPage(qint64 page);
+    struct Page {
+        std::vector<std::optional<Row>> rows;
+        std::vector<bool> read;
+    };
+    // Reads entries [first, last) into their page.
+    void readRows(qint64 first, qint64 last);
+    // Reads the keys; false when a first key repeats and whole tuples are needed.
+    bool readKeys(bool wholeTuples);
 
     std::shared_ptr<RecordSource> source_;
     Connection& connection_;
-    size_t width_ = 0;
+    size_t width_ = 1;
     std::vector<qint64> keys_;                 // width_ per entry
     std::vector<Row> materialized_;            // unkeyed sources
     std::vector<qint64> deleted_;              // entries deleted through the recordsets, sorted
-    std::unordered_map<qint64, std::vector<std::optional<Row>>> pages_;
+    std::unordered_map<qint64, Page> pages_;
+    qint64 lastPage_ = -2;
     std::unordered_map<qint64, qint64> entryByKey_;
     qint64 stamp_ = 0;
     qint64 totalChanges_ = 0;

@@ -374,10 +374,13 @@ void Recordset::find(const QString& criteria, qint64 from, int step)
     checkOpen();
     dropPendingEdit();
     const QString condition = JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames());
-    std::unordered_set<qint64> matches;
-    Statement matching = database_->connection().prepare(source_->matchStatement(condition));
-    while (matching.step())
-        matches.insert(matching.int64(0));
+    std::vector<qint64> matches;
+    {
+        Statement matching = database_->connection().prepare(source_->matchStatement(condition));
+        while (matching.step())
+            matches.push_back(matching.int64(0));
+    }
+    std::sort(matches.begin(), matches.end());
     for (qint64 entry = from; entry >= 0 && entry < keys_->size(); entry += step) {
         if (!keys_->isDeleted(entry) && keys_->keyMatches(entry, matches)) {
             noMatch_ = false;

@@ -257,6 +257,18 @@ TEST_F(RecordsetTest, JoinedLabelsWriteEachFieldToItsOwnTable)
     EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 1);
 }
 
+TEST_F(RecordsetTest, AJoinToTheManySideKeysEachJoinedRow)
+{
+    addJoinTables();
+    db->Execute("UPDATE A SET LZZAPPI = 1", dbFailOnError);
+    auto rs = db->OpenRecordset("SELECT TEQ.TEQNA, A.LZZUN FROM TEQ LEFT JOIN A ON A.LZZAPPI = TEQ.G_TZZPC "
+                                "ORDER BY TEQ.TEQNA, A.LZZUN");
+    QStringList rows;
+    for (; !rs->EOF_(); rs->MoveNext())
+        rows << text(rs, "TEQNA") + "/" + text(rs, "LZZUN");
+    EXPECT_EQ(rows, QStringList({"Rack 1/1", "Rack 1/2", "Rack 1/3", "Rack 1/4", "Rack 2/"}));
+}
+
 TEST_F(RecordsetTest, SeekFindsByTheCurrentIndex)
 {
     auto rs = db->OpenRecordset("A", dbOpenTable);
