@@ -8,9 +8,11 @@
 #include <QStyle>
 #include <QApplication>
 
+#include "core/M_DBCreate.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_Misc.h"
+#include "core/M_SQL.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
 #include "core/Placeholders.h"
@@ -18,12 +20,12 @@
 #include "equipment/Placeholders.h"
 #include "labels/cid/M_CID.h"
 #include "labels/cid/Placeholders.h"
+#include "labels/grid/M_CLFields.h"
 #include "labels/grid/Placeholders.h"
 #include "labels/view/Placeholders.h"
 #include "layouts/M_Layout.h"
 #include "layouts/M_Barcode.h"
-#include "layouts/M_Barcode.h"
-#include "library/Placeholders.h"
+#include "library/M_CCDB.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/Twips.h"
 #include "printing/M_CLTypes.h"

@@ -2,7 +2,6 @@
 
 DBSlotInfo gDBSlots[5];
 
-bool DBCreateNew(const QString&) { return true; }
 bool DBSysInfoLoad(const QString&, qint16, const QString&, bool, bool) { return true; }
 bool DBClose(qint16 slot)
 {
@@ -10,4 +9,3 @@ bool DBClose(qint16 slot)
     return true;
 }
 bool DBAnyUserDBsOpen() { return false; }
-void gSQL_Init() {}

@@ -2,8 +2,7 @@
 #include <QString>
 
 // Placeholders for core units that are not built yet: each reports success and does nothing
-// else.  The units that replace them: the slot record and the database loader, creation and
-// closing, and the SQL value texts.
+// else.  The units that replace them: the slot record, the database loader and closing.
 
 struct DBSlotInfo {
     QString Path;
@@ -11,8 +10,6 @@ struct DBSlotInfo {
 };
 extern DBSlotInfo gDBSlots[5];
 
-bool DBCreateNew(const QString& path);
 bool DBSysInfoLoad(const QString& path, qint16 slot, const QString& name, bool askUpgrade, bool addDefaultLabel);
 bool DBClose(qint16 slot);
 bool DBAnyUserDBsOpen();
-void gSQL_Init();

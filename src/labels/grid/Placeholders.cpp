@@ -1,4 +1,3 @@
 #include "labels/grid/Placeholders.h"
 
-void CLFieldTabInit() {}
 void VSGridInit() {}

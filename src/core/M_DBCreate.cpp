@@ -1,0 +1,142 @@
+#include "core/M_DBCreate.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_XScreen.h"
+#include "labels/cid/M_CID.h"
+#include "labels/grid/M_CLabelRecord.h"
+#include "layouts/M_Layout.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/Prompts.h"
+#include "platform/vb/VbFormat.h"
+
+namespace {
+
+// The columns of table C as a new database has them, in table order.
+constexpr DBColumnSpec kSystemColumns[] = {
+    {"SZZGN", dao::dbMemo, 0},     {"PUZZAA", dao::dbBoolean, 0}, {"PUZZAE", dao::dbBoolean, 0},
+    {"PUZZAD", dao::dbBoolean, 0}, {"PUZZAN", dao::dbText, 255},  {"PUZZAP", dao::dbText, 30},
+    {"PUZZBA", dao::dbBoolean, 0}, {"PUZZBE", dao::dbBoolean, 0}, {"PUZZBD", dao::dbBoolean, 0},
+    {"PUZZBN", dao::dbText, 255},  {"PUZZBP", dao::dbText, 30},   {"LZZIC", dao::dbText, 30},
+    {"LZZIM", dao::dbInteger, 0},  {"LZZINZ", dao::dbInteger, 0}, {"LZZIT1", dao::dbText, 30},
+    {"LZZIN", dao::dbLong, 0},     {"LZZIT2", dao::dbText, 30},   {"SZZDLA", dao::dbText, 30},
+    {"SZZDCL", dao::dbText, 30},   {"SZZUA", dao::dbBoolean, 0},  {"SZZUB", dao::dbBoolean, 0},
+    {"SZZUI", dao::dbBoolean, 0},  {"SZZU1", dao::dbBoolean, 0},  {"SZZU2", dao::dbBoolean, 0},
+    {"SZZU3", dao::dbBoolean, 0},  {"SZZU4", dao::dbBoolean, 0},  {"SZZU5", dao::dbBoolean, 0},
+    {"SZZUL", dao::dbBoolean, 0},  {"SZZUT", dao::dbBoolean, 0},
+};
+
+// The values of table C's one row, in the order of its columns.
+QVariantList SystemRecordValues()
+{
+    const QString permissions = QStringLiteral("Permissions enabled when Database Created\r\n");
+    const CIDDefaults& cid = gCIDDefault;
+    return {
+        "Database Created: " + VbGeneralDate(QDateTime::currentDateTime()) + "\r\n",
+        true, true, true, permissions, QStringLiteral(""),
+        true, true, true, permissions, QStringLiteral(""),
+        cid.Text1 + "00000" + QString::number(cid.Number), cid.Mode, cid.LeadZeros, cid.Text1, cid.Number, cid.Text2,
+        QStringLiteral("CLASSIC"), QStringLiteral("KT7-W"),
+        false, false, true, false, false, false, false, false, false, false,
+    };
+}
+
+void AddSystemRecord(dao::Database& db)
+{
+    const dao::RecordsetPtr system = db.OpenRecordset(QStringLiteral("C"), dao::dbOpenDynaset,
+                                                      dao::dbDenyWrite | dao::dbDenyRead);
+    system->AddNew();
+    const QVariantList values = SystemRecordValues();
+    for (int column = 0; column < values.size(); ++column)
+        system->Fields(QString::fromLatin1(kSystemColumns[column].name)).setValue(values[column]);
+    system->Update();
+    system->Close();
+}
+
+// Each step of the structure that reports its own failure.
+bool BuildTables(dao::Database& db)
+{
+    XPrompt(false, QStringLiteral("Creating Basic Data"));
+    if (!DBPropertyCreateSys(db, 2, 0))
+        return false;
+    XPrompt(false, QStringLiteral("Creating Label Data"));
+    if (!CreateNewATable(db))
+        return false;
+    XPrompt(false, QStringLiteral("Creating Layout Data"));
+    if (!CreateNewBTable(db))
+        return false;
+    XPrompt(false, QStringLiteral("Creating System Data"));
+    return CLabelInit(db);
+}
+
+// Fills the new tables of the file `path`, which the workspace opens exclusively.
+bool FillTables(const QString& path)
+{
+    dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+    XPrompt(false, QStringLiteral("Initialising System Data"));
+    AddSystemRecord(*db);
+    XPrompt(false, QStringLiteral("Initialising Layouts"));
+    if (!LayAddClassic(*db))
+        return false;
+    db->Close();
+    return true;
+}
+
+}  // namespace
+
+bool DBCreateNew(const QString& path)
+{
+    qint16 savedPointer = 0;
+    bool made = false;
+    try {
+        XPrompt(false, QStringLiteral("Creating Databases"));
+        XHourglass(true, savedPointer);
+        made = DBMakeStruct(path);
+        if (!made)
+            MsgBox(gErrRec.Source, vb::vbOKOnly, gErrRec.Description);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DBCreateNew"));
+    }
+    XPromptTimeout(10);
+    XHourglass(false, savedPointer);
+    return made;
+}
+
+bool DBMakeStruct(const QString& path)
+{
+    bool begun = false;
+    try {
+        XPrompt(false, QStringLiteral("Creating File"));
+        dao::DatabasePtr db = DBWorkspace().CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion20);
+        begun = true;
+        const bool built = BuildTables(*db);
+        db->Close();
+        if (built && FillTables(path)) {
+            dao::DBEngine().Idle();
+            return true;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DBMakeStruct"));
+    }
+    // The path did not exist before: a half-made file would only be refused as existing next time.
+    if (begun)
+        QFile::remove(path);
+    return false;
+}
+
+bool CLabelInit(dao::Database& db)
+{
+    try {
+        auto table = db.CreateTableDef(QStringLiteral("C"));
+        DBAppendColumns(*table, kSystemColumns);
+        db.TableDefs().Append(table);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("CLabelInit"));
+        return false;
+    }
+}

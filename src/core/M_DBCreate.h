@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+// Making a new, empty label database: the file with its system properties, the label table A,
+// the layout table B with the built-in layout "CLASSIC", and the system record table C with its
+// one row.  User databases, the Temp Store, the print queue and converted databases all start
+// here.
+
+// Makes the label database `path`, showing each step in the status prompt; on failure, shows the
+// logged error in a message box (the failing procedure as its text, the error as its title).
+bool DBCreateNew(const QString& path);
+// Makes the label database `path`, which must not exist; no database stays open.  A failure is
+// logged and removes the file it began.
+bool DBMakeStruct(const QString& path);
+// Appends the definition of the system record table C (no rows) to the database.
+bool CLabelInit(dao::Database& db);

@@ -1,0 +1,279 @@
+#include "core/M_DBKit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_SQL.h"
+#include "core/M_XCrypt.h"
+#include "core/M_XStrings.h"
+#include "core/Placeholders.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Recordset.h"
+#include "platform/vb/VbConvert.h"
+#include "platform/vb/VbFormat.h"
+
+namespace {
+
+const QString kKeyColumn = QStringLiteral("G_TZZPC");
+const QString kKeyIndex = QStringLiteral("G_TZZPK");
+// What the identity stamp PSZZID holds, scrambled.
+const QString kIdentityText = QStringLiteral("SorvatQZF2011 Label Data");
+const QString kCrLf = QStringLiteral("\r\n");
+
+dao::DatabasePtr OpenExclusive(const QString& path, bool readOnly = false)
+{
+    return DBWorkspace().OpenDatabase(path, true, readOnly);
+}
+
+// The table `name` with its counter key, as "CREATE TABLE [name] (G_TZZPC COUNTER CONSTRAINT
+// G_TZZPK PRIMARY KEY)" makes it.
+void AppendKeyedTable(dao::Database& db, const QString& name)
+{
+    auto table = db.CreateTableDef(name);
+    DBAppendKeyColumn(*table);
+    db.TableDefs().Append(table);
+}
+
+// How a new column's default is written into the statement that fills it; nullopt for a type
+// the kit does not add.
+std::optional<QString> DefaultText(qint16 type, const QVariant& value)
+{
+    switch (type) {
+    case dao::dbBoolean:
+    case dao::dbInteger:
+    case dao::dbLong:
+    case dao::dbSingle:
+    case dao::dbDouble:
+    case dao::dbLongBinary:
+        return gSQL_ValueText(value);
+    case dao::dbDate:
+    case dao::dbText:
+    case dao::dbMemo:
+        return "'" + XStrSQLQuote(gSQL_ValueText(value)) + "'";
+    default:
+        return std::nullopt;
+    }
+}
+
+dao::FieldPtr NewColumn(dao::TableDef& table, const QString& column, qint16 type, qint16 size)
+{
+    auto field = table.CreateField(column, type);
+    field->Required = false;
+    field->Attributes = dao::dbUpdatableField;
+    if (type == dao::dbText || type == dao::dbMemo)
+        field->AllowZeroLength = true;
+    if (type == dao::dbText)
+        field->Size = size;
+    return field;
+}
+
+// What a path names: the canonical path of an existing file, the cleaned absolute path otherwise.
+QString FileIdentity(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+}  // namespace
+
+dao::FieldPtr DBTableField(const dao::TableDef& table, const QString& name, int type, qint32 size)
+{
+    auto field = table.CreateField(name, type, size);
+    field->Required = false;
+    const bool variable = type == dao::dbText || type == dao::dbMemo;
+    field->Attributes = dao::dbUpdatableField | (variable ? dao::dbVariableField : dao::dbFixedField);
+    field->AllowZeroLength = variable;
+    return field;
+}
+
+void DBAppendColumns(dao::TableDef& table, std::span<const DBColumnSpec> columns)
+{
+    for (const DBColumnSpec& column : columns)
+        table.Fields().Append(DBTableField(table, QString::fromLatin1(column.name), column.type, column.size));
+}
+
+void DBAppendKeyColumn(dao::TableDef& table)
+{
+    auto key = table.CreateField(kKeyColumn, dao::dbLong);
+    key->Attributes = dao::dbFixedField | dao::dbUpdatableField | dao::dbAutoIncrField;
+    key->Required = true;
+    table.Fields().Append(key);
+    auto primary = table.CreateIndex(kKeyIndex);
+    primary->Primary = true;
+    primary->Unique = true;
+    primary->Required = true;
+    primary->Fields().Append(primary->CreateField(kKeyColumn));
+    table.Indexes().Append(primary);
+}
+
+dao::Workspace& DBWorkspace()
+{
+    return dao::DBEngine().Workspaces(0);
+}
+
+bool DBTableCreate(const QString& path, const QString& table)
+{
+    QString statement;
+    try {
+        dao::DatabasePtr db = OpenExclusive(path);
+        if (DBTableExists(db->TableDefs(), table))
+            return true;
+        statement = "CREATE TABLE [" + table + "] (" + kKeyColumn + " COUNTER CONSTRAINT " + kKeyIndex + " PRIMARY KEY)";
+        AppendKeyedTable(*db, table);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBTableCreate" + kCrLf + statement);
+        return false;
+    }
+}
+
+bool DBTableExists(dao::TableDefCollection& tables, const QString& table)
+{
+    return tables.find(table) != nullptr;
+}
+
+bool DBFieldCreate(const QString& path, const QString& table, const QString& column, qint16 type, qint16 size,
+                   const QVariant& defaultValue)
+{
+    QString update;
+    QString defaultText;
+    try {
+        dao::DatabasePtr db = OpenExclusive(path);
+        dao::TableDefPtr definition = db->TableDefs(table);
+        if (DBFieldExists(definition->Fields(), column))
+            return true;
+
+        const std::optional<QString> text = DefaultText(type, defaultValue);
+        if (!text) {
+            ELogStatus(QStringLiteral("Invalid Exit - DBFieldCreate"));
+            return false;
+        }
+        defaultText = *text;
+        update = "UPDATE [" + table + "] SET [" + column + "] = " + defaultText;
+
+        // The column and its default arrive together or not at all.
+        db->BeginTrans();
+        try {
+            definition->Fields().Append(NewColumn(*definition, column, type, size));
+            db->Execute(update, dao::dbFailOnError);
+            db->CommitTrans();
+        } catch (...) {
+            db->Rollback();
+            throw;
+        }
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBFieldCreate" + kCrLf + update + kCrLf + defaultText);
+        return false;
+    }
+}
+
+bool DBFieldExists(dao::FieldCollection& fields, const QString& column)
+{
+    return fields.find(column) != nullptr;
+}
+
+bool DBAttachJet(dao::Database& db, const QString& otherPath, const QString& localName, const QString& sourceTable)
+{
+    try {
+        const QString connect = ";DATABASE=" + otherPath;
+        if (dao::TableDefPtr existing = db.TableDefs().find(localName)) {
+            existing->Connect = connect;
+            existing->RefreshLink();
+            return true;
+        }
+        db.TableDefs().Append(db.CreateTableDef(localName, 0, sourceTable, connect));
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DBAttachJet"));
+        return false;
+    }
+}
+
+bool DBPropertyGet(const QString& path, const QString& name, QString& value)
+{
+    try {
+        dao::DatabasePtr db = OpenExclusive(path, true);
+        value = db->Properties(name)->Value().toString();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool DBPropertyCreate(const QString& path, const QString& name, const QString& value)
+{
+    try {
+        QString present;
+        const bool exists = DBPropertyGet(path, name, present);
+        dao::DatabasePtr db = OpenExclusive(path);
+        if (exists)
+            db->Properties(name)->setValue(value);
+        else
+            db->Properties().Append(db->CreateProperty(name, dao::dbText, value, true));
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DBPropertyCreate"));
+        return false;
+    }
+}
+
+bool DBPropertyCreateSys(dao::Database& db, qint16 major, qint16 minor)
+{
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        auto append = [&db](const char* name, int type, const QVariant& value) {
+            db.Properties().Append(db.CreateProperty(QString::fromLatin1(name), type, value, true));
+        };
+        append("PSZZMAV", dao::dbInteger, major);
+        append("PSZZMIV", dao::dbInteger, minor);
+        append("PSZZID", dao::dbText, XCryptEncode(kIdentityText));
+        append("PSZZDC", dao::dbText, XCryptEncode(Format(now, QStringLiteral("ddmmyyhhnnss"))));
+        append("PUZZDO", dao::dbText, XCryptEncode(VbGeneralDate(now)));
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DBPropertyCreateSys"));
+        return false;
+    }
+}
+
+bool DBPropertyCheckSys(dao::Database& db, qint16& major, QVariant& minor)
+{
+    try {
+        major = CInt(db.Properties(QStringLiteral("PSZZMAV"))->Value().toDouble());
+        minor = db.Properties(QStringLiteral("PSZZMIV"))->Value();
+        if (db.Properties(QStringLiteral("PSZZID"))->Value().toString() != XCryptEncode(kIdentityText))
+            return false;
+        db.Properties(QStringLiteral("PSZZDC"));
+        db.Properties(QStringLiteral("PUZZDO"));
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DBPropertyCheckSys"));
+        return false;
+    }
+}
+
+bool DBFindOpen(const QString& path, qint16& slot)
+{
+    for (qint16 user = 0; user <= 3; ++user) {
+        if (!gDBSlots[user].Path.isEmpty() && FileIdentity(path) == FileIdentity(gDBSlots[user].Path)) {
+            slot = user;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DBOkToGetRecord(dao::Recordset* recordset)
+{
+    try {
+        return recordset && !recordset->BOF() && !recordset->EOF_();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DBOkToGetRecord"));
+        return false;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <span>
+
+#include "platform/dao/DBEngine.h"
+
+namespace dao {
+class Recordset;
+}
+
+// The schema kit: grows a database's schema in place (a table or column is added only when it is
+// missing, so an upgrade built from it can run any number of times), attaches tables of other
+// files, and reads and writes the database properties, among them the system properties that
+// mark a file as a database of this system and carry its structure version.
+//
+// The operations that take a path open the file exclusively and close it again: the caller must
+// not hold the file open itself.  Each returns false after a logged failure, except where said.
+
+// Adds the table `table` with its key column G_TZZPC (a counter, primary index G_TZZPK) unless a
+// table of that name exists.
+bool DBTableCreate(const QString& path, const QString& table);
+// True when the database has a table of that name (letter case aside).  Never logs.
+bool DBTableExists(dao::TableDefCollection& tables, const QString& table);
+
+// Adds the column `column` of DAO type `type` (Yes/No, Integer, Long, Single, Double, Date/Time,
+// Text of `size` characters, Long binary or Memo) to `table` unless it has one of that name, and
+// fills it with `defaultValue` in every existing row, both in one transaction.  An existing
+// column keeps its type and values.  Any other type is refused with the status line
+// "Invalid Exit - DBFieldCreate".
+bool DBFieldCreate(const QString& path, const QString& table, const QString& column, qint16 type, qint16 size,
+                   const QVariant& defaultValue);
+// True when the fields hold one named `column` (letter case aside).  Never logs.
+bool DBFieldExists(dao::FieldCollection& fields, const QString& column);
+
+// Makes `localName` stand for the table `sourceTable` of the file `otherPath`: an existing
+// definition of that name (letter case aside) is pointed at the file, keeping its source table;
+// otherwise a new attached table is appended.
+bool DBAttachJet(dao::Database& db, const QString& otherPath, const QString& localName, const QString& sourceTable);
+
+// The property's value as text; false, leaving `value` alone, when the property or the file
+// cannot be read.  Never logs.
+bool DBPropertyGet(const QString& path, const QString& name, QString& value);
+// Sets the property, creating it as a Text property when it is missing.
+bool DBPropertyCreate(const QString& path, const QString& name, const QString& value);
+// Creates the system properties: the structure version `major`.`minor` (PSZZMAV, PSZZMIV) and
+// the scrambled identity, creation and date stamps (PSZZID, PSZZDC, PUZZDO).
+bool DBPropertyCreateSys(dao::Database& db, qint16 major, qint16 minor);
+// Reads the system properties into `major` and `minor` and tests the identity stamp: false
+// without a log line when it is not this system's; a missing property is a logged failure.
+bool DBPropertyCheckSys(dao::Database& db, qint16& major, QVariant& minor);
+
+// True, with the slot, when one of the user slots 0 to 3 holds the file `path`.  Never fails.
+bool DBFindOpen(const QString& path, qint16& slot);
+// True when the recordset is set and stands on a record.
+bool DBOkToGetRecord(dao::Recordset* recordset);
+
+// A field for a table being made: not required and updatable; Text and Memo fields are
+// variable-length and take the empty text, the others fixed-length.
+dao::FieldPtr DBTableField(const dao::TableDef& table, const QString& name, int type, qint32 size = 0);
+// A column of a table being made: Text fields have their size in characters.
+struct DBColumnSpec {
+    const char* name;
+    int type;
+    qint32 size;
+};
+// Appends DBTableField of each column, in their order.
+void DBAppendColumns(dao::TableDef& table, std::span<const DBColumnSpec> columns);
+// The primary index G_TZZPK over the counter G_TZZPC, appended to `table` with the counter.
+void DBAppendKeyColumn(dao::TableDef& table);
+
+// The workspace the kit and the database creation open their files through.
+dao::Workspace& DBWorkspace();

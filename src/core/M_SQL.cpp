@@ -1,0 +1,401 @@
+#include "core/M_SQL.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <optional>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_XStrings.h"
+#include "labels/cid/M_CID.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/vb/VbConvert.h"
+#include "platform/vb/VbFormat.h"
+
+const QString gSQL_LabelColumns = QStringLiteral(
+    "G_TZZV,G_TZZSD,LZZUN,LZZPS,LZZAC,LZZAD,LZZAA,LZZAPPI,LZZAPNO,LZZBC,LZZBD,LZZBA,LZZBPPI,LZZBPNO,LZZPDIR,"
+    "LZZST,LZZEXCL,LZZEXCL_T,LZZIC,LZZIM,LZZINZ,LZZIT1,LZZIN,LZZIT2,LZZC1,LZZC2,LZZC3,LZZC4,LZZC5,LZZWI,LZZCL,"
+    "LZZCT,LZZDA,LZZTI,LZZPR,LZZDE,LZZTA,LZZRE,LZZLY,LZZTY,LZZMT");
+
+namespace {
+
+// The default-label insert up to its moment of creation, and its cable-ID values, which
+// gSQL_Init fixes for the whole run.
+const QString kInsDefaultHead = "INSERT INTO A (" + gSQL_LabelColumns + ") VALUES (0,'";
+QString sInsDefaultCableID;
+
+const QString kIsoMoment = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+
+QString Num(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString Flag(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString Quoted(const QString& text)
+{
+    return "'" + XStrSQLQuote(text) + "'";
+}
+
+QString CableIDValues(const CIDDefaults& cid)
+{
+    const QString number = Num(cid.Number);
+    return Quoted(cid.Text1 + "00000" + number) + "," + Num(cid.Mode) + "," + Num(cid.LeadZeros) + ","
+           + Quoted(cid.Text1) + "," + number + "," + Quoted(cid.Text2);
+}
+
+QString WhereKey(qint32 key)
+{
+    return " WHERE G_TZZPC = " + Num(key);
+}
+
+// The named columns of the first row of a query, read forward-only; nullopt when it gives no
+// row.  Names are matched without regard to letter case.
+std::optional<QVariantList> FirstRow(dao::Database& db, const QString& sql, const QStringList& columns)
+{
+    const dao::RecordsetPtr rows = db.OpenRecordset(sql, dao::dbOpenDynaset, dao::dbForwardOnly | dao::dbReadOnly);
+    if (rows->EOF_())
+        return std::nullopt;
+    QVariantList values;
+    for (const QString& column : columns)
+        values << rows->Fields(column).Value();
+    return values;
+}
+
+std::optional<QVariant> FirstValue(dao::Database& db, const QString& sql, const QString& column)
+{
+    const std::optional<QVariantList> row = FirstRow(db, sql, {column});
+    return row ? std::optional<QVariant>(row->first()) : std::nullopt;
+}
+
+// A key or count read from a row; a null (a maximum over no rows, an empty column) is nullopt.
+std::optional<qint32> LongValue(const std::optional<QVariant>& value)
+{
+    if (!value || value->isNull())
+        return std::nullopt;
+    return qint32(value->toLongLong());
+}
+
+// The maximum a query gives in its column `column` into `value`; false, leaving `value` alone,
+// when the query runs over no rows (its maximum is Null), and after a failure logged under
+// `source`.
+bool ReadMaximum(dao::Database& db, const QString& sql, const QString& column, qint32& value, const char* source)
+{
+    try {
+        const std::optional<qint32> highest = LongValue(FirstValue(db, sql, column));
+        if (!highest)
+            return false;
+        value = *highest;
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QString::fromLatin1(source));
+        return false;
+    }
+}
+
+}  // namespace
+
+QString gSQL_ValueText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("Null");
+    case QMetaType::Bool:
+        return Flag(value.toBool());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return CStr(value.toDouble());
+    case QMetaType::QDateTime:
+        return Format(value.toDateTime(), kIsoMoment);
+    default:
+        return value.toString();
+    }
+}
+
+QString gSQL_Literal(const QVariant& value)
+{
+    const bool quoted = value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QDateTime;
+    return quoted ? Quoted(gSQL_ValueText(value)) : gSQL_ValueText(value);
+}
+
+void gSQL_Init()
+{
+    sInsDefaultCableID = CableIDValues(gCIDDefault);
+}
+
+QString gSQL_CopyLabelToAA(qint32 key)
+{
+    return "INSERT INTO AA SELECT " + gSQL_LabelColumns + " FROM A WHERE A.G_TZZPC = " + Num(key);
+}
+
+QString gSQL_DupLabelPrefix()
+{
+    return "INSERT INTO A SELECT " + gSQL_LabelColumns + " FROM A WHERE A.G_TZZPC = ";
+}
+
+QString gSQL_DupLastLabel()
+{
+    return "INSERT INTO A SELECT " + gSQL_LabelColumns + " FROM A WHERE G_TZZPC = (SELECT max(G_TZZPC) FROM A)";
+}
+
+QString gSQL_SelLabelEnds()
+{
+    return QStringLiteral(
+        "SELECT LZZAD,LZZAC,LZZAA,LZZBD,LZZBC,LZZBA,LZZC1,LZZC2,LZZC3,LZZC4,LZZC5,LZZCL,LZZCT FROM A WHERE G_TZZPC = ");
+}
+
+QString gSQL_SelLabelFull(const QString& table)
+{
+    return "SELECT LZZAD,LZZAC,LZZAA,LZZBD,LZZBC,LZZBA,LZZIC,LZZC1,LZZC2,LZZC3,LZZC4,LZZC5,LZZCL,LZZCT,LZZIM,LZZIT1,"
+           "LZZIN,LZZIT2 FROM "
+           + table + " WHERE G_TZZPC = ";
+}
+
+QString gSQL_UpdLabelID(const CIDRecord& cid, qint32 key)
+{
+    return "UPDATE A SET LZZIC = " + Quoted(cid.CableID) + ",LZZIM = " + Num(cid.Mode) + ",LZZINZ = "
+           + Num(cid.LeadZeros) + ",LZZIT1 = " + Quoted(cid.Text1) + ",LZZIN = " + Num(cid.Number)
+           + ",LZZIT2 = " + Quoted(cid.Text2) + WhereKey(key);
+}
+
+QString gSQL_UpdLabelLayout(const QString& layoutName, const QString& stockType, qint32 key)
+{
+    return "UPDATE A SET LZZLY = " + Quoted(layoutName) + ",LZZTY = " + Quoted(stockType) + WhereKey(key);
+}
+
+QString gSQL_InsDefaultLabel()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return kInsDefaultHead + Format(now, kIsoMoment)
+           + "',-1,0,'','','',0,' ','','','',0,' ',0,0,0,0," + sInsDefaultCableID + ",'','','','','','','','',"
+           + Quoted(Format(now, QStringLiteral("dd/mm/yyyy"))) + "," + Quoted(Format(now, QStringLiteral("hh:mm:ss")))
+           + ",False,False,False,False,'CLASSIC','KT7-W','')";
+}
+
+QString gSQL_UpdLabelDE(qint32 key, bool flag)
+{
+    return "UPDATE A SET LZZDE = " + Flag(flag) + WhereKey(key);
+}
+
+QString gSQL_UpdLabelPrinted(qint32 key, bool flag)
+{
+    return "UPDATE A SET LZZPR = " + Flag(flag) + WhereKey(key);
+}
+
+QString gSQL_TagAll(bool flag)
+{
+    return "UPDATE A SET LZZTA = " + Flag(flag);
+}
+
+QString gSQL_TagWhereBool(const QString& column, bool value, bool flag)
+{
+    return gSQL_TagAll(flag) + " WHERE " + column + " = " + Flag(value);
+}
+
+QString gSQL_TagWhereInt(const QString& column, qint16 value, bool flag)
+{
+    return gSQL_TagAll(flag) + " WHERE " + column + " = " + Num(value);
+}
+
+QString gSQL_DelLabel(qint32 key)
+{
+    return gSQL_DelByPC(QStringLiteral("A"), key);
+}
+
+QString gSQL_DupRecord(const QString& table, const QString& columns, qint32 key)
+{
+    return "INSERT INTO " + table + " SELECT " + columns + " FROM " + table + " WHERE " + table + ".G_TZZPC = " + Num(key);
+}
+
+QString gSQL_DelByPC(const QString& table, qint32 key)
+{
+    return gSQL_DelAll(table) + WhereKey(key);
+}
+
+QString gSQL_DelByPC2(const QString& table, qint32 key)
+{
+    return gSQL_DelByPC(table, key);
+}
+
+QString gSQL_DelWhere(const QString& table, const QString& column, qint32 value)
+{
+    return gSQL_DelAll(table) + " WHERE " + column + " = " + Num(value);
+}
+
+QString gSQL_DelAll(const QString& table)
+{
+    return "DELETE * FROM " + table;
+}
+
+QString gSQL_UpdLongByPC(const QString& column, qint32 value, qint32 key, const QString& table)
+{
+    return gSQL_UpdLongAll(column, value, table) + WhereKey(key);
+}
+
+QString gSQL_UpdLongWhere(const QString& column, qint32 value, const QString& whereColumn, qint32 whereValue,
+                          const QString& table)
+{
+    return gSQL_UpdLongAll(column, value, table) + " WHERE " + whereColumn + " = " + Num(whereValue);
+}
+
+QString gSQL_UpdLongAll(const QString& column, qint32 value, const QString& table)
+{
+    return "UPDATE " + table + " SET " + column + " = " + Num(value);
+}
+
+QString gSQL_UpdIntByPC(const QString& column, qint16 value, qint32 key, const QString& table)
+{
+    return gSQL_UpdLongByPC(column, value, key, table);
+}
+
+QString gSQL_UpdTextByPC(const QString& column, const QString& text, qint32 key, const QString& table)
+{
+    return "UPDATE " + table + " SET " + column + " = " + Quoted(text) + WhereKey(key);
+}
+
+QString gSQL_UpdTextWhere(const QString& column, const QString& text, const QString& whereColumn,
+                          const QString& whereText, const QString& table)
+{
+    return "UPDATE " + table + " SET " + column + " = " + Quoted(text) + " WHERE " + whereColumn + " = "
+           + Quoted(whereText);
+}
+
+QString gSQL_UpdEqDoc(const QString& documents, qint32 key)
+{
+    return gSQL_UpdTextByPC(QStringLiteral("TEQDOC"), documents, key, QStringLiteral("TEQ"));
+}
+
+bool gSQL_GetMax_PC(dao::Database& db, qint32& key, const QString& table)
+{
+    return ReadMaximum(db, "SELECT max(G_TZZPC) as LastPC FROM " + table, "LastPC", key, "gSQL_GetMax_PC");
+}
+
+bool gSQL_GetMaxPC_DB(dao::Database& db, const QString& table, qint32& key)
+{
+    key = -1;
+    return ReadMaximum(db, "SELECT MAX(G_TZZPC) AS MaxPC FROM " + table, "MaxPC", key, "gSQL_GetMaxPC_DB");
+}
+
+bool gSQL_GetMyMax_DB(dao::Database& db, const QString& table, qint32& number)
+{
+    number = -1;
+    return ReadMaximum(db, "SELECT MAX(LZZIN) AS MaxN FROM " + table, "maxn", number, "gSQL_GetMyMax_DB");
+}
+
+bool gSQL_GetAEqPCBEqPC(dao::Database& db, const QString& table, qint32 key, qint32& aKey, qint32& bKey)
+{
+    aKey = -1;
+    bKey = -1;
+    try {
+        const QString sql = "SELECT " + table + ".LZZAPPI as APC, " + table + ".LZZBPPI as BPC from " + table
+                            + " WHERE " + table + ".G_TZZPC = " + Num(key);
+        const std::optional<QVariantList> row = FirstRow(db, sql, {QStringLiteral("APC"), QStringLiteral("BPC")});
+        if (!row)
+            return false;
+        aKey = LongValue(row->at(0)).value_or(-1);
+        bKey = LongValue(row->at(1)).value_or(-1);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("gSQL_GetAEqPCBEqPC"));
+        return false;
+    }
+}
+
+bool gSQL_GetEqStr(dao::Database& db, const QString& table, const QVariant& key, QString& name)
+{
+    name.clear();
+    try {
+        const QString sql = "SELECT " + table + ".TEQNA as Eq from " + table + " WHERE " + table
+                            + ".G_TZZPC = " + key.toString();
+        const std::optional<QVariant> value = FirstValue(db, sql, QStringLiteral("eq"));
+        if (!value)
+            return false;
+        name = value->toString();
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("gSQL_GetEqStr"));
+        return false;
+    }
+}
+
+bool gSQL_GetEqDocStr(dao::Database& db, const QVariant& key, QString& documents)
+{
+    documents.clear();
+    try {
+        const std::optional<QVariant> value =
+            FirstValue(db, "SELECT TEQ.TEQDOC as DocStr from TEQ WHERE TEQ.G_TZZPC = " + key.toString(),
+                       QStringLiteral("DocStr"));
+        if (!value)
+            return false;
+        documents = value->toString();
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("gSQL_GetEqDocStr"));
+        return false;
+    }
+}
+
+bool gSQL_GetPCByText(dao::Database& db, const QString& table, const QString& column, const QString& text,
+                      qint32& key)
+{
+    key = -1;
+    try {
+        const QString sql = "SELECT G_TZZPC AS MaxPC FROM " + table + " WHERE " + column + " = " + Quoted(text);
+        key = LongValue(FirstValue(db, sql, QStringLiteral("MaxPC"))).value_or(-1);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("gSQL_GetPCByText"));
+        return false;
+    }
+}
+
+bool gSQL_PCExists(dao::Database& db, const QString& table, qint32 key)
+{
+    try {
+        return FirstValue(db, "SELECT G_TZZPC FROM " + table + WhereKey(key), QStringLiteral("G_TZZPC")).has_value();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("gSQL_PCExists"));
+        return false;
+    }
+}
+
+bool gSQL_LayoutExists(dao::Database& db, const QString& layoutName)
+{
+    try {
+        const QString sql = "SELECT G_TZZPC FROM B WHERE YZZNA = " + Quoted(layoutName);
+        return FirstValue(db, sql, QStringLiteral("G_TZZPC")).has_value();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("gSQL_LayoutExists"));
+        return false;
+    }
+}
+
+bool gSQLCountRecs(dao::Database& db, const QString& table, qint32& count)
+{
+    count = 0;
+    try {
+        count = LongValue(FirstValue(db, "SELECT Count(*) AS [N_RECS] FROM " + table, "n_recs")).value_or(0);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("gSQLCountRecs"));
+        return false;
+    }
+}
+
+bool gSQLCountRecsWhere(dao::Database& db, const QString& table, const QString& column, const QString& valueText,
+                        qint32& count)
+{
+    count = 0;
+    try {
+        const QString sql = "SELECT Count(*) AS [N_RECS] FROM " + table + " where " + column + " = " + valueText;
+        count = LongValue(FirstValue(db, sql, "n_recs")).value_or(0);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("gSQLCountRecsWhere"));
+        return false;
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+struct CIDRecord;
+namespace dao {
+class Database;
+}
+
+// The SQL statements that several subsystems share, and the lookups that answer one number or
+// text from a database.  Statements are Jet SQL: integers in decimal, flags as True and False,
+// texts between apostrophes with their apostrophes doubled, names as given, deletes written
+// "DELETE * FROM".  A builder whose statement ends in "WHERE ... = " leaves the key to the caller.
+
+// The label columns that copies and the default label fill: every column of table A but the key
+// G_TZZPC and the selection mark LZZPF.
+extern const QString gSQL_LabelColumns;
+
+// A value as statements write it: a flag as True or False, a number in decimal (as CStr writes
+// it), a moment as yyyy-mm-dd hh:nn:ss, a text as it stands, Null as Null.
+QString gSQL_ValueText(const QVariant& value);
+// The same as a literal: texts and moments between apostrophes, their apostrophes doubled.
+QString gSQL_Literal(const QVariant& value);
+
+// Prepares the cable-ID part of the default-label insert from gCIDDefault; start-up calls it once,
+// after the cable-ID defaults have been read.
+void gSQL_Init();
+
+// Label statements (table A unless a table is given).
+QString gSQL_CopyLabelToAA(qint32 key);
+QString gSQL_DupLabelPrefix();
+QString gSQL_DupLastLabel();
+QString gSQL_SelLabelEnds();
+QString gSQL_SelLabelFull(const QString& table);
+QString gSQL_UpdLabelID(const CIDRecord& cid, qint32 key);
+QString gSQL_UpdLabelLayout(const QString& layoutName, const QString& stockType, qint32 key);
+// A new label with the cable-ID defaults prepared by gSQL_Init, made now.
+QString gSQL_InsDefaultLabel();
+QString gSQL_UpdLabelDE(qint32 key, bool flag);
+QString gSQL_UpdLabelPrinted(qint32 key, bool flag);
+QString gSQL_TagAll(bool flag);
+QString gSQL_TagWhereBool(const QString& column, bool value, bool flag);
+QString gSQL_TagWhereInt(const QString& column, qint16 value, bool flag);
+QString gSQL_DelLabel(qint32 key);
+
+// Statements on any table.
+QString gSQL_DupRecord(const QString& table, const QString& columns, qint32 key);
+QString gSQL_DelByPC(const QString& table, qint32 key);
+QString gSQL_DelByPC2(const QString& table, qint32 key);
+QString gSQL_DelWhere(const QString& table, const QString& column, qint32 value);
+QString gSQL_DelAll(const QString& table);
+QString gSQL_UpdLongByPC(const QString& column, qint32 value, qint32 key, const QString& table);
+QString gSQL_UpdLongWhere(const QString& column, qint32 value, const QString& whereColumn, qint32 whereValue,
+                          const QString& table);
+QString gSQL_UpdLongAll(const QString& column, qint32 value, const QString& table);
+QString gSQL_UpdIntByPC(const QString& column, qint16 value, qint32 key, const QString& table);
+QString gSQL_UpdTextByPC(const QString& column, const QString& text, qint32 key, const QString& table);
+QString gSQL_UpdTextWhere(const QString& column, const QString& text, const QString& whereColumn,
+                          const QString& whereText, const QString& table);
+QString gSQL_UpdEqDoc(const QString& documents, qint32 key);
+
+// Lookups.  Each sets its outputs to their starting values first, and returns false when nothing
+// was found (silently) or after a logged failure.
+
+// The highest key of `table`; false, `key` unchanged, when the table has no rows.
+bool gSQL_GetMax_PC(dao::Database& db, qint32& key, const QString& table);
+// The highest key of `table`, -1 first.
+bool gSQL_GetMaxPC_DB(dao::Database& db, const QString& table, qint32& key);
+// The highest cable-ID number of `table`, -1 first.
+bool gSQL_GetMyMax_DB(dao::Database& db, const QString& table, qint32& number);
+// The equipment keys of the label's two ends, -1 first and for an empty column.
+bool gSQL_GetAEqPCBEqPC(dao::Database& db, const QString& table, qint32 key, qint32& aKey, qint32& bKey);
+// The equipment name of the row `key` of `table`, empty first.
+bool gSQL_GetEqStr(dao::Database& db, const QString& table, const QVariant& key, QString& name);
+// The documents list of the equipment `key`, empty first.
+bool gSQL_GetEqDocStr(dao::Database& db, const QVariant& key, QString& documents);
+// The key of the first row whose `column` holds `text`, or -1; true also when none matches.
+bool gSQL_GetPCByText(dao::Database& db, const QString& table, const QString& column, const QString& text,
+                      qint32& key);
+bool gSQL_PCExists(dao::Database& db, const QString& table, qint32 key);
+bool gSQL_LayoutExists(dao::Database& db, const QString& layoutName);
+// The number of rows of `table`, 0 first.
+bool gSQLCountRecs(dao::Database& db, const QString& table, qint32& count);
+// The number of rows whose `column` equals `valueText`, 0 first.  `valueText` is SQL as it
+// stands: a text value comes with its apostrophes, quoted by the caller with XStrSQLQuote.
+bool gSQLCountRecsWhere(dao::Database& db, const QString& table, const QString& column, const QString& valueText,
+                        qint32& count);
