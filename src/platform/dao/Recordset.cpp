@@ -134,7 +134,10 @@ void Recordset::MoveFirst()
     dropPendingEdit();
     if (keys_->liveCount() == 0)
         throw DaoError(err::NoCurrentRecord);
+    if (!aboutToMove(1))
+        return;
     settle(0, 1);
+    moved();
 }
 
 void Recordset::MoveLast()
@@ -143,38 +146,50 @@ void Recordset::MoveLast()
     dropPendingEdit();
     if (keys_->liveCount() == 0)
         throw DaoError(err::NoCurrentRecord);
+    if (!aboutToMove(4))
+        return;
     settle(keys_->size() - 1, -1);
+    moved();
 }
 
 void Recordset::MoveNext()
 {
     if (EOF_())
         throw DaoError(err::NoCurrentRecord);
+    if (!aboutToMove(3))
+        return;
     dropPendingEdit();
     settle(position_ + 1, 1);
+    moved();
 }
 
 void Recordset::MovePrevious()
 {
     if (BOF())
         throw DaoError(err::NoCurrentRecord);
+    if (!aboutToMove(2))
+        return;
     dropPendingEdit();
     settle(position_ - 1, -1);
+    moved();
 }
 
 void Recordset::Move(qint32 rows, const QByteArray& start)
 {
     checkOpen();
+    if (!aboutToMove(9))
+        return;
     if (rows == 0 && start.isEmpty()) {
         if (editMode_ != dbEditNone)
             Update();
         else
             checkCurrent();
         keys_->checkForChanges();
+        moved();
         return;
     }
     if (!start.isEmpty())
-        setBookmark(start);
+        position_ = entryOfBookmark(start);
     else
         checkCurrent();
     dropPendingEdit();
@@ -186,6 +201,7 @@ void Recordset::Move(qint32 rows, const QByteArray& start)
             entry += step;
     }
     settle(entry, step);
+    moved();
 }
 
 qint32 Recordset::AbsolutePosition() const
@@ -201,8 +217,11 @@ void Recordset::setAbsolutePosition(qint32 position)
     checkOpen();
     if (position < 0 || position >= keys_->liveCount())
         throw DaoError(err::InvalidArgument);
+    if (!aboutToMove(9))
+        return;
     dropPendingEdit();
     settle(keys_->entryOfPosition(position), 1);
+    moved();
 }
 
 float Recordset::PercentPosition() const
@@ -372,6 +391,8 @@ RecordsetField RecordsetFields::operator()(const QString& name) const
 void Recordset::find(const QString& criteria, qint64 from, int step)
 {
     checkOpen();
+    if (!aboutToMove(8))
+        return;
     dropPendingEdit();
     const QString condition = JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames());
     std::vector<qint64> matches;
@@ -385,6 +406,7 @@ void Recordset::find(const QString& criteria, qint64 from, int step)
         if (!keys_->isDeleted(entry) && keys_->keyMatches(entry, matches)) {
             noMatch_ = false;
             settle(entry, step);
+            moved();
             return;
         }
     }
@@ -467,7 +489,7 @@ QByteArray Recordset::Bookmark() const
     return BookmarkOf(position_);
 }
 
-void Recordset::setBookmark(const QByteArray& bookmark)
+qint64 Recordset::entryOfBookmark(const QByteArray& bookmark) const
 {
     checkOpen();
     const qint64 entry = bookmark.size() == 4 ? qFromLittleEndian<qint32>(bookmark.constData()) : -1;
@@ -475,9 +497,18 @@ void Recordset::setBookmark(const QByteArray& bookmark)
         throw DaoError(err::InvalidBookmark);
     if (keys_->isDeleted(entry))
         throw DaoError(err::RecordDeleted);
+    return entry;
+}
+
+void Recordset::setBookmark(const QByteArray& bookmark)
+{
+    const qint64 entry = entryOfBookmark(bookmark);
+    if (!aboutToMove(9))
+        return;
     dropPendingEdit();
     position_ = entry;
     keys_->checkForChanges();
+    moved();
 }
 
 RecordsetPtr Recordset::Clone()
@@ -499,6 +530,23 @@ void Recordset::Requery()
 }
 
 // --- Changes -----------------------------------------------------------------------------------
+
+void Recordset::setMoveWatcher(std::function<bool(int action)> before, std::function<void()> after)
+{
+    beforeMove_ = std::move(before);
+    afterMove_ = std::move(after);
+}
+
+bool Recordset::aboutToMove(int action)
+{
+    return !beforeMove_ || beforeMove_(action);
+}
+
+void Recordset::moved()
+{
+    if (afterMove_)
+        afterMove_();
+}
 
 QByteArray Recordset::LastModified() const
 {

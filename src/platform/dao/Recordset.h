@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "platform/dao/DaoConstants.h"
@@ -123,6 +124,11 @@ public:
 
     void Close();
 
+    // A data control watches the recordset it shows: `before` runs before every move with the
+    // move's action code (1 first, 2 previous, 3 next, 4 last, 8 find, 9 bookmark or Move) and
+    // cancels it by answering false; `after` runs once the recordset has moved.
+    void setMoveWatcher(std::function<bool(int action)> before, std::function<void()> after);
+
 private:
     friend class Database;
     friend class RecordsetField;
@@ -140,6 +146,9 @@ private:
     void settle(qint64 from, int step);
     void find(const QString& criteria, qint64 from, int step);
     void dropPendingEdit();
+    bool aboutToMove(int action);
+    qint64 entryOfBookmark(const QByteArray& bookmark) const;
+    void moved();
     void insertBuffer();
     void updateBuffer();
 
@@ -159,6 +168,8 @@ private:
     std::vector<bool> changed_;
     qint64 lastModified_ = -1;
     bool closed_ = false;
+    std::function<bool(int)> beforeMove_;
+    std::function<void()> afterMove_;
 };
 
 }  // namespace dao

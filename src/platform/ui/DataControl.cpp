@@ -1,0 +1,172 @@
+#include "platform/ui/DataControl.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "platform/dao/DBEngine.h"
+#include "platform/ui/Prompts.h"
+
+DataControl::DataControl(QWidget* parent) : QWidget(parent), caption_(new QLabel(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const std::pair<const char*, int> buttons[] = {{"|<", vb::vbDataActionMoveFirst}, {"<", vb::vbDataActionMovePrevious}};
+    const std::pair<const char*, int> trailing[] = {{">", vb::vbDataActionMoveNext}, {">|", vb::vbDataActionMoveLast}};
+    const auto addButton = [&](const char* text, int action) {
+        auto* button = new QToolButton(this);
+        button->setText(QString::fromLatin1(text));
+        connect(button, &QToolButton::clicked, this, [this, action] { move(action); });
+        layout->addWidget(button);
+    };
+    for (const auto& [text, action] : buttons)
+        addButton(text, action);
+    caption_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(caption_, 1);
+    for (const auto& [text, action] : trailing)
+        addButton(text, action);
+}
+
+DataControl::~DataControl()
+{
+    watch(nullptr);
+}
+
+void DataControl::watch(const dao::RecordsetPtr& recordset)
+{
+    if (recordset_)
+        recordset_->setMoveWatcher({}, {});
+    recordset_ = recordset;
+    if (recordset_)
+        recordset_->setMoveWatcher([this](int action) { return aboutToMove(action); }, [this] { moved(); });
+}
+
+void DataControl::Refresh()
+{
+    try {
+        watch(nullptr);
+        const bool reopen = !database_ || !database_->isOpen() || database_->Name() != DatabaseName
+                            || database_->Exclusive() != Exclusive || database_->Updatable() == ReadOnly;
+        if (reopen) {
+            database_.reset();
+            database_ = dao::DBEngine().Workspaces(0).OpenDatabase(DatabaseName, Exclusive, ReadOnly, Connect);
+        }
+        watch(database_->OpenRecordset(RecordSource, RecordsetType, ReadOnly ? dao::dbReadOnly : 0));
+    } catch (const VbError& error) {
+        reportError(error);
+    }
+    moved();
+}
+
+void DataControl::setRecordset(const dao::RecordsetPtr& recordset)
+{
+    watch(recordset);
+    moved();
+}
+
+BoundField* DataControl::bind(QWidget* control, const QString& dataField)
+{
+    auto* field = new BoundField(control, dataField, this);
+    bound_.push_back(field);
+    UpdateControls();
+    return field;
+}
+
+void DataControl::UpdateControls()
+{
+    const bool current = recordset_ && !recordset_->BOF() && !recordset_->EOF_();
+    for (BoundField* field : bound_) {
+        QVariant value;
+        try {
+            if (current)
+                value = recordset_->Fields(field->DataField()).Value();
+        } catch (const VbError&) {
+            // A record deleted elsewhere, a field the source lacks: the control shows nothing.
+        }
+        field->show(value);
+    }
+}
+
+void DataControl::UpdateRecord()
+{
+    saveBoundFields();
+}
+
+bool DataControl::boundFieldsChanged() const
+{
+    return std::any_of(bound_.begin(), bound_.end(), [](const BoundField* field) { return field->DataChanged(); });
+}
+
+bool DataControl::aboutToMove(int action)
+{
+    int save = boundFieldsChanged() ? -1 : 0;
+    emit Validate(action, save);
+    if (action == vb::vbDataActionCancel)
+        return false;
+    if (save != 0 && boundFieldsChanged())
+        return saveBoundFields();
+    for (BoundField* field : bound_)
+        field->setDataChanged(false);
+    return true;
+}
+
+void DataControl::moved()
+{
+    UpdateControls();
+    emit Reposition();
+}
+
+bool DataControl::saveBoundFields()
+{
+    if (!recordset_ || !boundFieldsChanged())
+        return true;
+    try {
+        if (recordset_->EditMode() == dao::dbEditNone)
+            recordset_->Edit();
+        for (BoundField* field : bound_)
+            if (field->DataChanged())
+                if (const auto value = field->value())
+                    recordset_->Fields(field->DataField()).setValue(*value);
+        recordset_->Update();
+    } catch (const VbError& error) {
+        if (recordset_->EditMode() != dao::dbEditNone)
+            recordset_->CancelUpdate();
+        reportError(error);
+        return false;
+    }
+    for (BoundField* field : bound_)
+        field->setDataChanged(false);
+    return true;
+}
+
+void DataControl::move(int action)
+{
+    if (!recordset_ || recordset_->RecordCount() == 0)
+        return;
+    try {
+        const qint32 position = recordset_->AbsolutePosition();
+        const bool atLast = position == recordset_->RecordCount() - 1;
+        switch (action) {
+        case vb::vbDataActionMoveFirst: recordset_->MoveFirst(); break;
+        case vb::vbDataActionMovePrevious:
+            if (position != 0)
+                recordset_->MovePrevious();
+            break;
+        case vb::vbDataActionMoveNext:
+            if (!atLast)
+                recordset_->MoveNext();
+            break;
+        default: recordset_->MoveLast(); break;
+        }
+    } catch (const VbError& error) {
+        reportError(error);
+    }
+}
+
+void DataControl::reportError(const VbError& error)
+{
+    int response = vb::vbDataErrDisplay;
+    emit Error(error.Number, response);
+    if (response == vb::vbDataErrDisplay)
+        MsgBox(error.Description, vb::vbExclamation, Caption());
+}
