@@ -121,43 +121,38 @@ Connection::~Connection()
     sqlite3_close_v2(db_);
 }
 
+sqlite3_stmt* Connection::compile(const QString& sql, unsigned flags) const
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), flags, &stmt, &tail);
+    if (rc != SQLITE_OK)
+        throw SqliteError(db_, rc);
+    const QByteArray rest = QByteArray(tail).trimmed();
+    if (!rest.isEmpty() && rest != ";") {
+        sqlite3_finalize(stmt);
+        throw DaoError(err::CharactersAfterEnd);
+    }
+    if (!stmt)
+        throw DaoError(err::SyntaxError, sql);
+    return stmt;
+}
+
 Statement Connection::prepare(const QString& sql)
 {
     if (sqlite3_stmt* kept = statements_.value(sql))
         return Statement(db_, kept, false);
     if (statements_.size() >= MaxKeptStatements)
         clearStatements();
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-    if (rc != SQLITE_OK)
-        throw SqliteError(db_, rc);
-    if (tail && QByteArray(tail).trimmed() != QByteArray() && QByteArray(tail).trimmed() != ";") {
-        sqlite3_finalize(stmt);
-        throw DaoError(err::CharactersAfterEnd);
-    }
-    if (!stmt)
-        throw DaoError(err::SyntaxError, sql);
+    sqlite3_stmt* stmt = compile(sql, SQLITE_PREPARE_PERSISTENT);
     statements_.insert(sql, stmt);
     return Statement(db_, stmt, false);
 }
 
 Statement Connection::prepareOnce(const QString& sql)
 {
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, &tail);
-    if (rc != SQLITE_OK)
-        throw SqliteError(db_, rc);
-    if (tail && QByteArray(tail).trimmed() != QByteArray() && QByteArray(tail).trimmed() != ";") {
-        sqlite3_finalize(stmt);
-        throw DaoError(err::CharactersAfterEnd);
-    }
-    if (!stmt)
-        throw DaoError(err::SyntaxError, sql);
-    return Statement(db_, stmt, true);
+    return Statement(db_, compile(sql, 0), true);
 }
 
 void Connection::exec(const QString& sql)

@@ -71,6 +71,8 @@ public:
     qint64 schemaVersion();
 
 private:
+    sqlite3_stmt* compile(const QString& sql, unsigned flags) const;
+
     QString path_;
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
