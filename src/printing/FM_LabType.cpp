@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "core/HelpPlaceholder.h"
+#include "core/M_Help.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbString.h"
