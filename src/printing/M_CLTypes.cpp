@@ -52,8 +52,6 @@ constexpr qint32 RGB(int red, int green, int blue) { return red | (green << 8) |
 
 QColor ColourOf(qint32 colour) { return QColor(XRGBRed(colour), XRGBGreen(colour), XRGBBlue(colour)); }
 
-bool IsLongStock(const char* code) { return QString::fromLatin1(code).contains(QStringLiteral("/L")); }
-
 QString CodeKey(const QString& code) { return Trim(code).toUpper(); }
 
 QFont BrandFont()
@@ -76,12 +74,14 @@ void CLTypesInit()
         const StockType& stock = kStockTypes[index];
         entry.StockCode = QString::fromLatin1(stock.code).leftJustified(kStockCodeLength, QLatin1Char(' '));
         entry.Colour = RGB(stock.red, stock.green, stock.blue);
-        if (IsLongStock(stock.code)) {
+        if (CLTypeIsLong(entry.StockCode)) {
             for (const TypeBDimension& typeB : kTypeBMillimetres)
                 entry.Dim[typeB.number] = XMMToTwips(typeB.millimetres);
         }
     }
 }
+
+bool CLTypeIsLong(const QString& stockCode) { return stockCode.toUpper().contains(QStringLiteral("/L")); }
 
 const std::array<LabelTypeDim, kLabelTypeCount>& CLTypesTable() { return gLabelTypes; }
 

@@ -28,6 +28,9 @@ void CLTypesInit();
 // The stock type table in index order ("KT7-W" first, the three long "/L" stocks last).
 const std::array<LabelTypeDim, kLabelTypeCount>& CLTypesTable();
 
+// True for the long type B stock, told by "/L" in its code (any case).
+bool CLTypeIsLong(const QString& stockCode);
+
 // Copies the stock type whose code matches `stockCode` (blanks trimmed, any case) into
 // `record`.  An unknown code logs "Invalid Vosta Label Type", copies "KT7-W" and gives false.
 bool CLGetLabDim(const QString& stockCode, LabelTypeDim& record);

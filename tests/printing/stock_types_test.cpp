@@ -64,7 +64,7 @@ TEST_F(StockTypes, TableHoldsTheTwelveStocksWithTheirColoursAndGeometry)
     }
 }
 
-TEST_F(StockTypes, LookupTrimsAndIgnoresCase)
+TEST_F(StockTypes, LookupAndLongStockTestIgnoreCase)
 {
     const struct {
         const char* code;
@@ -79,6 +79,8 @@ TEST_F(StockTypes, LookupTrimsAndIgnoresCase)
         EXPECT_EQ(record.Dim, CLTypesTable()[c.index].Dim);
     }
     EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(CLTypeIsLong("kt7-w/l")) << "long stock in any case";
+    EXPECT_FALSE(CLTypeIsLong("KT7-W"));
 }
 
 TEST_F(StockTypes, UnknownOrEmptyCodeLogsOnceAndGivesTheWhiteTypeAStock)
