@@ -6,6 +6,7 @@
 #include "core/M_Misc.h"
 #include "core/M_System.h"
 #include "platform/vb/Registry.h"
+#include "shell/F_Main.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 class SystemInit : public ProgramFolderTest {
 protected:
+    // Start-up takes its service controls from the main window.
+    F_Main main_;
+
     void store(const QString& key, const QString& value) { SaveSetting("Ws2info", "WSV2Data", key, value); }
     QString stored(const QString& key) { return GetSetting("Ws2info", "WSV2Data", key); }
 };
