@@ -49,6 +49,8 @@ RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QS
     QString name = source.trimmed();
     const auto tableName = TableNameOf(source);
     const TableDefPtr table = tableName ? database->TableDefs().find(*tableName) : nullptr;
+    if (tableName && !table)
+        throw DaoError(err::InputTableNotFound, *tableName);
     if (table) {
         name = table->Name;
         if (type == -1)

@@ -102,6 +102,7 @@ TEST_F(RecordsetTest, EmptyRecordsetsAndMisuseRaiseJetErrors)
     auto snapshot = db->OpenRecordset("A", dbOpenSnapshot);
     EXPECT_DAO_ERROR(snapshot->Edit(), err::ReadOnly);
     EXPECT_DAO_ERROR(db->OpenRecordset("SELECT * FROM Nowhere"), err::InputTableNotFound);
+    EXPECT_DAO_ERROR(db->OpenRecordset("Nowhere"), err::InputTableNotFound);
 }
 
 TEST_F(RecordsetTest, ValuesReadAsTheirFieldTypes)
