@@ -1,0 +1,371 @@
+#include "library/M_CCDB.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <initializer_list>
+
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_XFilePrt.h"
+#include "core/M_XRecSet.h"
+#include "core/M_XStrings.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/Prompts.h"
+#include "shell/LibraryButtonPlaceholder.h"
+
+dao::DatabasePtr gLibDB;
+QString gLibPath;
+bool gLibReady = false;
+QPointer<QWidget> gCableLibForm;
+QPointer<QWidget> gConnLibForm;
+QPointer<QWidget> gPresetForm;
+
+namespace {
+
+const QString kCables = QStringLiteral("TCCDAB");
+const QString kConnectors = QStringLiteral("TCCDON");
+const QString kPresets = QStringLiteral("TCCDPST");
+const QString kPrintTable = QStringLiteral("TCCDPRTCC");
+const QString kUpgradeProperty = QStringLiteral("upg4_0");
+const QString kUpgradeMarker = QStringLiteral("CCDB007");
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct PresetList {
+    qint16 kind;
+    QStringList items;
+};
+
+// The preset lists a new library starts with, in the order they are written.
+const PresetList kDefaultPresets[] = {
+    {0,
+     {"Impedance: ", "Loss: ", "Capacitance: ", "Inductance: ", "Resistance: ", "Conductance: ", "Prop Velocity: ",
+      "Outer Casing: ", "Outer Casing: PVC", "Outer Casing: Rubber", "Min Radius Bend: ", "Max Radius Bend: ",
+      "Crush Resistance: ", "Crush Resistance: Good", "Crush Resistance: Poor", "Strain Relief: ",
+      "Strain Relief: Internal", "Strain Relief: External", "Moisture Proof: ", "Moisture Proof: Flooded",
+      "Moisture Proof: Sealed", "Temperature: "}},
+    {1,
+     {"Foil: ", "Shield: ", "Double Shield: ", "Drain: ", "Single Conductor: ", "Pair: ", "Twisted Pair: ", "Quad: ",
+      "Coax: ", "Triax: "}},
+    {10,
+     {"Sex: ", "Sex: Male", "Sex: Female", "Impedance:", "Connections: ", "Connections: Solder", "Connections: Crimp",
+      "Connections: Screw", "Connections: IDC", "Cable Access: ", "Cable Access: Rear", "Cable Access: Side",
+      "Strain Relief: ", "Strain Relief: Gromet", "Strain Relief: Clip", "Mounting: ", "Mounting: Cable",
+      "Mounting: Chasis", "Mounting: PCB", "Mounting: Frame", "Fastening: ", "Fastening: Clip", "Fastening: Srews",
+      "Fastening: Clamp", "Temperature: "}},
+    {11, {"Pin: ", "Connector: "}},
+    {30,
+     {"Input", "Input: Terminated", "Input: Bridge", "Input: Looping", "Output", "Output: Parallel",
+      "Output: Isolated", "Bi Directional", "Input & Output", "UnCommitted"}},
+    {40, {"Ground", "Earth", "Signal", "Signal + ", "Signal - ", "Data"}},
+};
+
+// A preset text: a line break, then every item followed by a line break.
+QString PresetText(const QStringList& items)
+{
+    return kCrLf + items.join(kCrLf) + kCrLf;
+}
+
+dao::DatabasePtr OpenLibrary(const QString& path)
+{
+    return DBWorkspace().OpenDatabase(path, true, false);
+}
+
+void RemoveFile(const QString& path)
+{
+    if (!QFile::remove(path))
+        throw VbError(vbErr::PathFileAccessError);
+}
+
+void CopyFile(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to))
+        RemoveFile(to);
+    if (!QFile::copy(from, to))
+        throw VbError(vbErr::PathFileAccessError);
+}
+
+// A name beside `path` that no file has yet, for keeping an unusable library.
+QString UnusedAsideName(const QString& path)
+{
+    const QString base = path + ".unusable-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = base + "-" + QString::number(n);
+    return aside;
+}
+
+// Moves a library file that cannot be used out of the way, so that a new one can take its
+// place without the old one being lost, and tells the user where it went.
+void KeepUnusableLibrary(const QString& path)
+{
+    const QString aside = UnusedAsideName(path);
+    if (!QFile::rename(path, aside))
+        throw VbError(vbErr::PathFileAccessError);
+    ELogStatusOnly("Cable/connector library " + path + " could not be used and was kept as " + aside);
+    MsgBox("The cable/connector library\r\n" + path + "\r\ncould not be used. It has been kept as\r\n" + aside +
+               "\r\nand a new, empty library takes its place.",
+           vb::vbOKOnly | vb::vbExclamation, "Cable/Connector Library");
+}
+
+bool AppendCabConTable(dao::Database& db, const QString& name)
+{
+    auto table = db.CreateTableDef(name);
+    if (!CabConMakeTab_(*table))
+        return false;
+    db.TableDefs().Append(table);
+    return true;
+}
+
+bool AppendPresetTable(dao::Database& db)
+{
+    auto table = db.CreateTableDef(kPresets);
+    if (!PresetMakeTab_(*table))
+        return false;
+    db.TableDefs().Append(table);
+    return true;
+}
+
+// Makes a new library at `path` with its system properties, its three tables and the default
+// presets.  False after a step has logged its failure; a library not made to the end is removed.
+bool CreateLibrary(const QString& path)
+{
+    bool made = false;
+    try {
+        gLibDB = DBWorkspace().CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion20);
+        made = DBPropertyCreateSys(*gLibDB, 1, 0) && AppendCabConTable(*gLibDB, kCables) &&
+               AppendCabConTable(*gLibDB, kConnectors) && AppendPresetTable(*gLibDB);
+        gLibDB->Close();
+        if (made) {
+            gLibDB = OpenLibrary(path);
+            made = InitNewDb_(*gLibDB);
+            gLibDB->Close();
+        }
+        gLibDB.reset();
+    } catch (...) {
+        gLibDB.reset();
+        QFile::remove(path);
+        throw;
+    }
+    if (!made)
+        QFile::remove(path);
+    return made;
+}
+
+// Attaches the update file's tables and merges connectors, then cables, all or nothing.
+bool MergeUpdate(const QString& update)
+{
+    if (!DBAttachJet(*gLibDB, update, "TCCDABA", kCables) || !DBAttachJet(*gLibDB, update, "TCCDONA", kConnectors))
+        return false;
+    gLibDB->BeginTrans();
+    try {
+        const bool merged = UpdateMergeTable("TCCDONA", kConnectors) && UpdateMergeTable("TCCDABA", kCables);
+        if (merged)
+            gLibDB->CommitTrans();
+        else
+            gLibDB->Rollback();
+        return merged;
+    } catch (...) {
+        gLibDB->Rollback();
+        throw;
+    }
+}
+
+void Unload(QPointer<QWidget>& form)
+{
+    if (!form)
+        return;
+    form->close();
+    delete form.data();
+    form = nullptr;
+}
+
+}  // namespace
+
+bool CCDB_Init(const QString& library, const QString& update, const QString& backup)
+{
+    gLibReady = false;
+    try {
+        const bool created = !VersionOk(library);
+        if (created) {
+            if (XFileExists(library))
+                KeepUnusableLibrary(library);
+            if (!CreateLibrary(library))
+                return true;
+        }
+        if (!CCDBUpgrade(library))
+            return true;
+        // The backup holds the user's library; a library made new replaces only a missing one.
+        if (!created || !XFileExists(backup))
+            CopyFile(library, backup);
+        gLibDB = OpenLibrary(library);
+        gLibPath = library;
+        PerformUpdate(update);
+        TBarLibButtonSet(true);
+        gLibReady = true;
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, library + ": CCDB_Init");
+        return false;
+    }
+}
+
+bool CCDB_InitDe()
+{
+    try {
+        TBarLibButtonSet(false);
+        Unload(gCableLibForm);
+        Unload(gConnLibForm);
+        Unload(gPresetForm);
+        if (gLibDB) {
+            gLibDB->Close();
+            gLibDB.reset();
+        }
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("CCDB_InitDe"));
+        return false;
+    }
+}
+
+bool VersionOk(const QString& path)
+{
+    if (!XFileExists(path))
+        return false;
+    try {
+        dao::DatabasePtr db = OpenLibrary(path);
+        // A database without these tables is not a library (3265 names the first one missing).
+        for (const QString& table : {kCables, kConnectors, kPresets})
+            db->TableDefs(table);
+        db->Close();
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("VersionOk"));
+        return false;
+    }
+}
+
+bool CabConMakeTab_(dao::TableDef& table)
+{
+    try {
+        auto key = table.CreateField("CCDPC", dao::dbLong);
+        key->Attributes = dao::dbFixedField | dao::dbUpdatableField | dao::dbAutoIncrField;
+        key->Required = true;
+        table.Fields().Append(key);
+        auto primary = table.CreateIndex("CCDPI");
+        primary->Primary = true;
+        primary->Required = true;
+        primary->Unique = true;
+        primary->Fields().Append(primary->CreateField("CCDPC"));
+        table.Indexes().Append(primary);
+
+        const struct {
+            const char* name;
+            int type;
+            qint32 size;
+        } fields[] = {
+            {"CCDDT", dao::dbDate, 0}, {"CCDUD", dao::dbInteger, 0}, {"CCDD", dao::dbText, 30},
+            {"CCDA", dao::dbText, 255}, {"CCDM", dao::dbText, 30},   {"CCDP", dao::dbText, 30},
+            {"CCDS", dao::dbText, 30},  {"CCDN", dao::dbText, 255},  {"CCDT", dao::dbMemo, 0},
+            {"CCDCU", dao::dbMemo, 0},
+        };
+        for (const auto& field : fields)
+            table.Fields().Append(DBTableField(table, field.name, field.type, field.size));
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("CabConMakeTab_"));
+        return false;
+    }
+}
+
+bool PresetMakeTab_(dao::TableDef& table)
+{
+    try {
+        table.Fields().Append(DBTableField(table, "CCDPSTM", dao::dbInteger));
+        table.Fields().Append(DBTableField(table, "CCDCU", dao::dbMemo));
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("PresetMakeTab_"));
+        return false;
+    }
+}
+
+bool InitNewDb_(dao::Database& db)
+{
+    try {
+        dao::RecordsetPtr presets = db.OpenRecordset(kPresets, dao::dbOpenDynaset);
+        for (const PresetList& preset : kDefaultPresets) {
+            presets->AddNew();
+            presets->Fields("CCDPSTM").setValue(preset.kind);
+            presets->Fields("CCDCU").setValue(PresetText(preset.items));
+            presets->Update();
+        }
+        presets->Close();
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("InitNewDb_"));
+        return false;
+    }
+}
+
+bool CCDBUpgrade(const QString& path)
+{
+    try {
+        QString marker;
+        if (DBPropertyGet(path, kUpgradeProperty, marker) && marker == kUpgradeMarker)
+            return true;
+        const bool upgraded = DBTableCreate(path, kPrintTable) &&
+                              DBFieldCreate(path, kPrintTable, "CCDPRTCAT", dao::dbInteger, 0, 0) &&
+                              DBFieldCreate(path, kPrintTable, "CCDPRTSEQ", dao::dbInteger, 0, 0) &&
+                              DBFieldCreate(path, kPrintTable, "CCDPRTPRO", dao::dbText, 30, QString()) &&
+                              DBFieldCreate(path, kPrintTable, "CCDPRTDAT", dao::dbText, 255, QString()) &&
+                              DBPropertyCreate(path, kUpgradeProperty, kUpgradeMarker);
+        if (!upgraded)
+            return false;
+        dao::DBEngine().Idle();
+        DoEvents();
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("CCDBUpgrade"));
+        return false;
+    }
+}
+
+bool PerformUpdate(const QString& update)
+{
+    try {
+        if (!XFileExists(update))
+            return true;
+        // A failed merge keeps the file, so that the next start tries it again.
+        if (VersionOk(update) && !MergeUpdate(update))
+            return false;
+        RemoveFile(update);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("PerformUpdate"));
+        return false;
+    }
+}
+
+bool UpdateMergeTable(const QString& source, const QString& target)
+{
+    dao::RecordsetPtr targetRows = gLibDB->OpenRecordset(target, dao::dbOpenDynaset);
+    dao::RecordsetPtr sourceRows = gLibDB->OpenRecordset(source, dao::dbOpenDynaset, dao::dbForwardOnly | dao::dbReadOnly);
+    for (; !sourceRows->EOF_(); sourceRows->MoveNext()) {
+        const QString name = sourceRows->Fields("CCDD").Value().toString();
+        if (name.isEmpty())
+            continue;
+        targetRows->FindFirst("CCDD = '" + XStrSQLQuote(name) + "'");
+        if (!targetRows->NoMatch())
+            continue;
+        targetRows->AddNew();
+        if (!XRecSetCopy(*sourceRows, *targetRows)) {
+            targetRows->CancelUpdate();
+            return false;
+        }
+        targetRows->Update();
+    }
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "shell/LibraryButtonPlaceholder.h"
+
+void TBarLibButtonSet(bool) {}
