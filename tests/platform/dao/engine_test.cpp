@@ -6,6 +6,7 @@
 #include "DaoTestSupport.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 
 using namespace dao;
 
@@ -283,4 +284,20 @@ TEST_F(DaoTest, RepairKeepsTheData)
     auto repaired = workspace().OpenDatabase(path("labels.CLD"));
     EXPECT_EQ(scalar(*repaired, "SELECT LZZIC FROM A").toString(), "kept");
     EXPECT_DAO_ERROR(DBEngine().CompactDatabase(path("labels.CLD"), path("labels.CLD")), err::DatabaseExists);
+}
+
+TEST_F(DaoTest, CounterKeysMadeBySqlAreNeverReused)
+{
+    using namespace dao;
+    auto db = workspace().CreateDatabase(path("ddl.cld"));
+    db->Execute("CREATE TABLE [SD_] (G_TZZPC COUNTER CONSTRAINT G_TZZPK PRIMARY KEY)");
+    auto table = db->TableDefs("SD_");
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->Fields("G_TZZPC")->Attributes & dbAutoIncrField);
+    for (int i = 0; i < 3; ++i)
+        db->Execute("INSERT INTO SD_ (G_TZZPC) VALUES (Null)");
+    db->Execute("DELETE * FROM SD_ WHERE G_TZZPC = 3");
+    db->Execute("INSERT INTO SD_ (G_TZZPC) VALUES (Null)");
+    auto rs = db->OpenRecordset("SELECT Max(G_TZZPC) AS M FROM SD_", dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields("M").Value().toInt(), 4);
 }
