@@ -25,59 +25,48 @@ void ScriptedResponder::installDefault()
     SetPromptResponder(gDefault);
 }
 
-ScriptedResponder& ScriptedResponder::expectMessage(const QString& fragment, int result)
+ScriptedResponder::Expectation& ScriptedResponder::add(const QString& kind, const QString& fragment)
 {
     Expectation e;
-    e.kind = "message";
+    e.kind = kind;
     e.fragment = fragment;
-    e.result = result;
     expected_.push_back(e);
+    return expected_.back();
+}
+
+ScriptedResponder& ScriptedResponder::expectMessage(const QString& fragment, int result)
+{
+    add("message", fragment).result = result;
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::expectInput(const QString& fragment, std::optional<QString> answer)
 {
-    Expectation e;
-    e.kind = "input";
-    e.fragment = fragment;
-    e.text = std::move(answer);
-    expected_.push_back(e);
+    add("input", fragment).text = std::move(answer);
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::expectFile(std::optional<QString> path)
 {
-    Expectation e;
-    e.kind = "file";
-    e.text = std::move(path);
-    expected_.push_back(e);
+    add("file", {}).text = std::move(path);
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::expectFont(std::optional<QFont> font)
 {
-    Expectation e;
-    e.kind = "font";
-    e.font = std::move(font);
-    expected_.push_back(e);
+    add("font", {}).font = std::move(font);
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::expectColor(std::optional<QColor> color)
 {
-    Expectation e;
-    e.kind = "color";
-    e.color = std::move(color);
-    expected_.push_back(e);
+    add("color", {}).color = std::move(color);
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::expectPrinter(std::optional<QString> printer)
 {
-    Expectation e;
-    e.kind = "printer";
-    e.text = std::move(printer);
-    expected_.push_back(e);
+    add("printer", {}).text = std::move(printer);
     return *this;
 }
 

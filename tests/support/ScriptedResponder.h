@@ -59,6 +59,7 @@ private:
         std::optional<QFont> font;
         std::optional<QColor> color;
     };
+    Expectation& add(const QString& kind, const QString& fragment);
     Expectation take(const QString& kind, const QString& text, const QString& title);
 
     std::deque<Expectation> expected_;
