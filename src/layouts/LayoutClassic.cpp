@@ -1,9 +1,9 @@
 #include "core/M_ErrorLog.h"
+#include "core/M_SQL.h"
 #include "core/M_XScreen.h"
 #include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/Database.h"
-#include "platform/dao/Recordset.h"
 #include "platform/vb/VbConvert.h"
 
 namespace {
@@ -35,13 +35,6 @@ constexpr qint16 kClassicLeft = 28;
 constexpr float kClassicFontSize = 7;
 const QString kClassicFont = QStringLiteral("Arial");
 
-// The key of the row just inserted: the highest key of B.
-qint32 newestLayoutKey(dao::Database& db)
-{
-    dao::RecordsetPtr newest = db.OpenRecordset("SELECT max(G_TZZPC) as LastPC FROM B", dao::dbOpenSnapshot);
-    return newest->Fields("LastPC").Value().toInt();
-}
-
 QString layoutColumnsUpdate(qint32 key)
 {
     const QString logoSide = CStr(XMMToTwips(15));
@@ -72,7 +65,12 @@ bool LayAddClassic(dao::Database& db)
     db.BeginTrans();
     try {
         db.Execute("INSERT INTO B (YZZNA) VALUES ('CLASSIC')", dao::dbFailOnError);
-        const qint32 key = newestLayoutKey(db);
+        // In a table that held no rows the highest key is the new row's.
+        qint32 key = 0;
+        if (!gSQL_GetMax_PC(db, key, "B")) {
+            db.Rollback();
+            return false;
+        }
         db.Execute(layoutColumnsUpdate(key), dao::dbFailOnError);
         for (const ClassicElement& element : kClassicElements)
             db.Execute(elementUpdate(element, key), dao::dbFailOnError);

@@ -1,4 +1,5 @@
 #include "core/M_ErrorLog.h"
+#include "core/M_System.h"
 #include "core/M_XStrings.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/DBEngine.h"
@@ -43,7 +44,7 @@ bool LayIsUserLayout(dao::Recordset& rs)
 bool LayCopyTo(const QString& name, const QString& targetPath, dao::Recordset& source)
 {
     try {
-        dao::DatabasePtr target = dao::DBEngine().Workspaces(0).OpenDatabase(targetPath, false, false);
+        dao::DatabasePtr target = gWorkspace->OpenDatabase(targetPath, false, false);
         dao::RecordsetPtr layouts = target->OpenRecordset("B", dao::dbOpenDynaset);
         if (layoutNameExists(*layouts, name)) {
             MsgBox("Layout: " + name + "\r\nalready Exists", vb::vbOKOnly | vb::vbExclamation, "Copy Layout");

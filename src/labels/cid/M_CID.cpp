@@ -6,7 +6,9 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_Misc.h"
+#include "core/M_SQL.h"
 #include "core/M_XScreen.h"
+#include "platform/dao/Recordset.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 
@@ -96,6 +98,35 @@ bool CID_Next(CIDRecord& record)
         throw VbError(vbErr::Overflow);
     ++record.Number;
     return CID_Make(record);
+}
+
+bool CID_NextRS(dao::Database& db, const QString& table, qint32& highest)
+{
+    return gSQL_GetMyMax_DB(db, table, highest);
+}
+
+bool CID_GetFromPC(qint32 recordId, const QString& keyColumn, CIDRecord& record, dao::Recordset& rs)
+{
+    try {
+        const dao::RecordsetPtr labels = rs.Clone();
+        labels->MoveFirst();
+        if (labels->BOF() || labels->EOF_())
+            return false;
+        labels->FindFirst(keyColumn + " = " + QString::number(recordId));
+        if (labels->NoMatch())
+            return false;
+        const auto text = [&](const char* column) { return labels->Fields(column).Value().toString(); };
+        record.Mode = qint16(labels->Fields("LZZIM").Value().toInt());
+        record.LeadZeros = qint16(labels->Fields("LZZINZ").Value().toInt());
+        record.Text1 = text("LZZIT1");
+        record.Text2 = text("LZZIT2");
+        record.Number = labels->Fields("LZZIN").Value().toInt();
+        record.CableID = text("LZZIC");
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "CID_GetFromPC");
+        return false;
+    }
 }
 
 void CID_TextNumCheck(QLineEdit* box)
