@@ -28,15 +28,6 @@ dao::DatabasePtr OpenExclusive(const QString& path, bool readOnly = false)
     return DBWorkspace().OpenDatabase(path, true, readOnly);
 }
 
-// The table `name` with its counter key, as "CREATE TABLE [name] (G_TZZPC COUNTER CONSTRAINT
-// G_TZZPK PRIMARY KEY)" makes it.
-void AppendKeyedTable(dao::Database& db, const QString& name)
-{
-    auto table = db.CreateTableDef(name);
-    DBAppendKeyColumn(*table);
-    db.TableDefs().Append(table);
-}
-
 // How a new column's default is written into the statement that fills it; nullopt for a type
 // the kit does not add.
 std::optional<QString> DefaultText(qint16 type, const QVariant& value)
@@ -123,7 +114,7 @@ bool DBTableCreate(const QString& path, const QString& table)
         if (DBTableExists(db->TableDefs(), table))
             return true;
         statement = "CREATE TABLE [" + table + "] (" + kKeyColumn + " COUNTER CONSTRAINT " + kKeyIndex + " PRIMARY KEY)";
-        AppendKeyedTable(*db, table);
+        db->Execute(statement);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "DBTableCreate" + kCrLf + statement);
