@@ -141,6 +141,9 @@ TEST_F(LayoutTableTest, CopyAddsTheWholeRowUnderANewKey)
         target->Execute("DELETE * FROM B WHERE G_TZZPC = 2", dao::dbFailOnError);
     }
     auto copied = layoutRow(*source, "O'Neil");
+    copied->Edit();
+    copied->Fields("YZZGD").setValue(QByteArray("\x89PNG\0\xFF logo", 11));
+    copied->Update();
 
     EXPECT_TRUE(LayCopyTo("O'Neil", path("target.CLD"), *copied));
     EXPECT_EQ(copied->Fields("G_TZZPC").Value().toInt(), 2);  // the source stays where it was
@@ -150,6 +153,7 @@ TEST_F(LayoutTableTest, CopyAddsTheWholeRowUnderANewKey)
     EXPECT_EQ(row->Fields("G_TZZPC").Value().toInt(), 3);
     EXPECT_TRUE(LayIsUserLayout(*row));
     EXPECT_EQ(row->Fields("YZZACFN").Value().toString(), "Courier");
+    EXPECT_EQ(row->Fields("YZZGD").Value().toByteArray(), QByteArray("\x89PNG\0\xFF logo", 11));
     for (const QString& column : gLayColumns.split(','))
         EXPECT_EQ(row->Fields(column).Value(), copied->Fields(column).Value()) << column.toStdString();
 }
@@ -179,7 +183,7 @@ TEST_F(LayoutTableTest, CopyRefusesANameTheTargetHoldsInAnyCase)
     EXPECT_EQ(after.readAll(), before);
 }
 
-TEST_F(LayoutTableTest, CopyIntoAnEmptyTableAndAFailedOpenAreReported)
+TEST_F(LayoutTableTest, CopyIntoAnEmptyTableAndFailedOpensAreReported)
 {
     auto source = createWithClassic("source.CLD");
     createWithTableB("empty.CLD")->Close();
@@ -189,4 +193,14 @@ TEST_F(LayoutTableTest, CopyIntoAnEmptyTableAndAFailedOpenAreReported)
     EXPECT_FALSE(LayCopyTo("CLASSIC", path("missing.CLD"), *layoutRow(*source, "CLASSIC")));
     EXPECT_EQ(gErrRec.Source, "LayCopyTo");
     EXPECT_FALSE(QFile::exists(path("missing.CLD")));
+
+    QFile foreign(path("notes.CLD"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("plain text, no database");
+    foreign.close();
+    gErrRec = ErrorRecord();
+    EXPECT_FALSE(LayCopyTo("CLASSIC", path("notes.CLD"), *layoutRow(*source, "CLASSIC")));
+    EXPECT_EQ(gErrRec.Source, "LayCopyTo");
+    ASSERT_TRUE(foreign.open(QIODevice::ReadOnly));
+    EXPECT_EQ(foreign.readAll(), "plain text, no database");
 }
