@@ -1,9 +1,12 @@
 #include "core/M_ErrorLog.h"
+#include "core/M_System.h"
 #include "core/M_XScreen.h"
 #include "core/M_XStrings.h"
 #include "core/Placeholders.h"
 #include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
+#include "library/Placeholders.h"
+#include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/Cp1252.h"
@@ -155,6 +158,22 @@ QString LaySQLCopyToQueue(const QString& name)
 QString LaySQLDuplicate(qint32 key)
 {
     return "INSERT INTO B SELECT " + gLayColumns + " FROM B WHERE (G_TZZPC = " + QString::number(key) + ")";
+}
+
+bool LayShowList(FM_Browse& list, qint16 slot)
+{
+    const QString& path = gDBSlots[slot].Path;
+    QString names;
+    {
+        dao::DatabasePtr db = gWorkspace->OpenDatabase(path, false, true);
+        dao::RecordsetPtr layouts = db->OpenRecordset("B", dao::dbOpenSnapshot, dao::dbForwardOnly | dao::dbReadOnly);
+        for (; !layouts->EOF_(); layouts->MoveNext())
+            names += layouts->Fields("YZZNA").Value().toString() + u'\t';
+    }
+    list.IMyCaption = "Vosta Label Layouts: " + path;
+    list.IDataString = names;
+    list.showModal();
+    return true;
 }
 
 bool LayEditMsg(const QString& text, qint16 slot)

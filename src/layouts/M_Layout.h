@@ -6,6 +6,8 @@
 // the colour band table, and the layout table B of every label database with its built-in
 // "CLASSIC" layout.
 
+class FM_Browse;
+
 namespace dao {
 class Database;
 class Recordset;
@@ -111,6 +113,9 @@ QString LaySQLCopyToQueue(const QString& name);
 // The statement copying the layout row `key` of table B into a new row of B.
 QString LaySQLDuplicate(qint32 key);
 
+// Fills the pick list with the names of the slot's layouts, each followed by a tab, and shows it;
+// the caller reads the choice from the list.  Errors reach the caller.
+bool LayShowList(FM_Browse& list, qint16 slot);
 // Shows the details message of a picked layout, titled with the slot's database path.
 bool LayEditMsg(const QString& text, qint16 slot);
 

@@ -1,6 +1,9 @@
 #include "LayoutDatabase.h"
+#include "core/Placeholders.h"
+#include "library/Placeholders.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/vb/Cp1252.h"
+#include "support/ScriptedResponder.h"
 
 namespace {
 
@@ -266,4 +269,28 @@ TEST_F(LayoutStoreTest, CopyStatementsCarryEveryColumnButTheKey)
     EXPECT_EQ(db_->RecordsAffected(), 2);
     EXPECT_EQ(value(*db_, "SELECT max(YZZIPT) FROM BA").toInt(), 375);
     EXPECT_EQ(value(*db_, "SELECT min(YZZSDPT) FROM BA").toInt(), -1547);
+}
+
+TEST_F(LayoutStoreTest, PickListHoldsEveryNameAndTheDetailsMessageNamesTheDatabase)
+{
+    db_->Execute("INSERT INTO B (YZZNA) VALUES ('')", dao::dbFailOnError);
+    db_->Execute("INSERT INTO B (YZZNA) VALUES (Null)", dao::dbFailOnError);
+    db_->Execute("INSERT INTO B (YZZNA) VALUES ('Rack''s')", dao::dbFailOnError);
+    db_->Close();
+    gDBSlots[1].Path = path("labels.CLD");
+
+    FM_Browse list;
+    EXPECT_TRUE(LayShowList(list, 1));
+    EXPECT_EQ(list.IMyCaption, "Vosta Label Layouts: " + path("labels.CLD"));
+    EXPECT_EQ(list.IDataString, "CLASSIC\t\t\tRack's\t");
+    EXPECT_FALSE(list.IDetails);
+
+    ScriptedResponder prompts;
+    prompts.expectMessage("Edit Rack's");
+    EXPECT_TRUE(LayEditMsg("Rack's", 1));
+    prompts.verifyAllShown();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].title, path("labels.CLD") + " Layouts");
+    EXPECT_EQ(prompts.shown[0].buttons, vb::vbOKOnly);
+    gDBSlots[1] = DBSlotInfo();
 }
