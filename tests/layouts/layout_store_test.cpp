@@ -200,6 +200,16 @@ TEST_F(LayoutStoreTest, LogoSizeNeedsTheFlagAndAPicture)
         readGraphic(graphic, colours);
         EXPECT_EQ(graphic.LogoSize, c.size) << c.flag << " " << c.picture;
     }
+
+    // Writing the layout-wide values leaves the picture itself alone.
+    auto rs = classic();
+    rs->Edit();
+    LayoutGraphic graphic;
+    BandColours colours{};
+    ASSERT_TRUE(LayGraphicPut(*rs, graphic, colours));
+    rs->Update();
+    EXPECT_EQ(value(*db_, "SELECT YZZGD FROM B").toByteArray(), QByteArray("\1\2\3\4\5"));
+    EXPECT_EQ(value(*db_, "SELECT YZZGDA FROM B").toInt(), 0);
 }
 
 TEST_F(LayoutStoreTest, NegativeLogoSideReadsAsFifteenMillimetres)
