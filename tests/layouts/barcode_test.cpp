@@ -78,8 +78,8 @@ TEST_F(BarcodeSupport, InitTakesTheMainWindowsControlAndNamesTheTypes)
 
     ScriptedResponder prompts;
     F_Main mainWindow;
-    auto* control = new BarcodeControl(&mainWindow);
-    control->setObjectName("Bcd_Main");
+    auto* control = mainWindow.findChild<BarcodeControl*>("Bcd_Main");
+    ASSERT_TRUE(control);
     EXPECT_TRUE(BCodeInit());
     EXPECT_EQ(gBarcodeCtl, control);
     ASSERT_EQ(gBarcodeNames.size(), 21);

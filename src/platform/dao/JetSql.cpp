@@ -658,7 +658,7 @@ void RewriteCreateTable(Tokens& t, int create)
         return;
     bool inCounter = false;
     for (int i = NextSig(t, create); i < int(t.size()); ++i) {
-        if (IsWord(t[i], "COUNTER") || IsWord(t[i], "AUTOINCREMENT")) {
+        if (IsWord(t[i], "COUNTER")) {
             t[i] = RawToken(QStringLiteral("INTEGER"));
             inCounter = true;
         } else if (inCounter && IsWord(t[i], "KEY") && SigIsWord(t, PrevSig(t, i), "PRIMARY")) {
