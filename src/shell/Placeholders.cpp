@@ -3,4 +3,5 @@
 QPointer<QWidget> gNotepadForm;
 
 void MenuBarInitAll() {}
+void TBarLibButtonSet(bool) {}
 void BitTableInit() {}

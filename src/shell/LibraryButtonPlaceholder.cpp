@@ -1,3 +1,0 @@
-#include "shell/LibraryButtonPlaceholder.h"
-
-void TBarLibButtonSet(bool) {}
