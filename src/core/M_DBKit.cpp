@@ -7,6 +7,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
+#include "core/M_System.h"
 #include "core/M_XCrypt.h"
 #include "core/M_XStrings.h"
 #include "core/Placeholders.h"
@@ -103,7 +104,7 @@ void DBAppendKeyColumn(dao::TableDef& table)
 
 dao::Workspace& DBWorkspace()
 {
-    return dao::DBEngine().Workspaces(0);
+    return *gWorkspace;
 }
 
 bool DBTableCreate(const QString& path, const QString& table)

@@ -51,7 +51,7 @@ QString gLastDir;
 qint16 gDefaultView = 1;
 OSVersionInfo gOSVersion;
 qint16 gSysMetrics[5] = {};
-dao::Workspace* gWorkspace = nullptr;
+dao::Workspace* gWorkspace = &dao::DBEngine().Workspaces(0);
 
 namespace {
 

@@ -1,3 +1,0 @@
-#include "signals/Placeholders.h"
-
-bool SD_InitSignal() { return true; }
