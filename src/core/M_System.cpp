@@ -32,7 +32,7 @@
 #include "printing/Placeholders.h"
 #include "reports/Placeholders.h"
 #include "shell/Placeholders.h"
-#include "signals/Placeholders.h"
+#include "signals/M_Signal.h"
 
 QString gAppDir;
 QString gDataDir;
