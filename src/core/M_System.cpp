@@ -19,7 +19,7 @@
 #include "core/m_crc.h"
 #include "equipment/Placeholders.h"
 #include "labels/cid/M_CID.h"
-#include "labels/cid/Placeholders.h"
+#include "labels/cid/M_SortFind.h"
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/Placeholders.h"
 #include "labels/view/Placeholders.h"

@@ -1,0 +1,147 @@
+#include "labels/cid/M_SortFindDB.h"
+
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "labels/cid/M_SortFind.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Recordset.h"
+#include "platform/vb/VbError.h"
+
+namespace {
+
+constexpr qint16 kTextSize = 255;
+
+QString columnName(const QString& stem, std::size_t number = 99)
+{
+    QString name = "SZZGFS_" + stem;
+    if (number != 99)
+        name += QString::number(number).rightJustified(2, '0');
+    return name;
+}
+
+// Visits the columns of a find set in table order with the fields they hold.  The find set has
+// the letter "F"; the reserved set "L" has the same shape.
+template <typename Visit>
+void visitFindSet(const QString& set, FindSettings& find, Visit&& visit)
+{
+    visit(columnName(set + "TI"), find.TabIndex);
+    for (std::size_t row = 0; row < find.Rows.size(); ++row) {
+        FindRow& fields = find.Rows[row];
+        visit(columnName(set + "AFI", row), fields.FieldIndex);
+        visit(columnName(set + "ATI", row), fields.TestIndex);
+        visit(columnName(set + "AMS", row), fields.MatchText);
+        visit(columnName(set + "AMI", row), fields.MatchIndex);
+        visit(columnName(set + "AMM", row), fields.MatchMode);
+        visit(columnName(set + "AJI", row), fields.JoinIndex);
+    }
+    visit(columnName(set + "PM"), find.PresetMode);
+    visit(columnName(set + "PT"), find.PresetText);
+    visit(columnName(set + "PSI"), find.PresetStatus);
+    visit(columnName(set + "PTI"), find.PresetType);
+}
+
+template <typename Visit>
+void visitSortSet(SortSettings& sort, Visit&& visit)
+{
+    visit(columnName("STI"), sort.TabIndex);
+    for (std::size_t key = 0; key < sort.Keys.size(); ++key) {
+        visit(columnName("SAFI", key), sort.Keys[key].FieldIndex);
+        visit(columnName("SAMI", key), sort.Keys[key].DirIndex);
+        visit(columnName("SAJI", key), sort.Keys[key].JoinIndex);
+    }
+    visit(columnName("SPSI"), sort.PresetKind);
+    visit(columnName("SPFI"), sort.PresetField);
+    visit(columnName("SPADI"), sort.PresetDir);
+}
+
+// The stored settings of a slot, column by column in table order.
+template <typename Visit>
+void visitStoredSettings(SortFindState& state, Visit&& visit)
+{
+    visitSortSet(state.Sort, visit);
+    visitFindSet("F", state.Find, visit);
+}
+
+QVariant numberValue(dao::Recordset& rs, const QString& column)
+{
+    const QVariant value = rs.Fields(column).Value();
+    if (value.isNull())
+        throw VbError(vbErr::InvalidUseOfNull);
+    return value;
+}
+
+struct ColumnReader {
+    dao::Recordset& rs;
+    void operator()(const QString& column, qint16& field) const { field = qint16(numberValue(rs, column).toInt()); }
+    void operator()(const QString& column, qint32& field) const { field = numberValue(rs, column).toInt(); }
+    void operator()(const QString& column, QString& field) const { field = rs.Fields(column).Value().toString(); }
+};
+
+struct ColumnWriter {
+    dao::Recordset& rs;
+    template <typename Field>
+    void operator()(const QString& column, const Field& field) const
+    {
+        rs.Fields(column).setValue(field);
+    }
+};
+
+// Adds each visited column with the type of the field it holds, until one fails.
+struct ColumnCreator {
+    const QString& path;
+    bool& ok;
+    void add(const QString& column, qint16 type, qint16 size, const QVariant& defaultValue) const
+    {
+        if (ok)
+            ok = DBFieldCreate(path, "C", column, type, size, defaultValue);
+    }
+    void operator()(const QString& column, qint16&) const { add(column, dao::dbInteger, 0, 0); }
+    void operator()(const QString& column, qint32&) const { add(column, dao::dbLong, 0, 0); }
+    void operator()(const QString& column, QString&) const { add(column, dao::dbText, kTextSize, QString()); }
+};
+
+}  // namespace
+
+bool GetSortDB_StatLoad(dao::Recordset& rs, qint16 slot)
+{
+    try {
+        if (slot < 0 || slot >= qint16(gSortFind.size()))
+            throw VbError(vbErr::SubscriptOutOfRange);
+        visitStoredSettings(gSortFind[slot], ColumnReader{rs});
+        FindSQLBuild(slot);
+        SortSQLBuild(slot);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "GetSortDB_StatLoad");
+        return false;
+    }
+}
+
+bool GetSortDB_StatSave(dao::Recordset& rs, qint16 slot)
+{
+    try {
+        if (slot < 0 || slot >= qint16(gSortFind.size()))
+            throw VbError(vbErr::SubscriptOutOfRange);
+        visitStoredSettings(gSortFind[slot], ColumnWriter{rs});
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "GetSortDB_StatSave");
+        return false;
+    }
+}
+
+bool GetSortDB_Upgrade(const QString& path)
+{
+    try {
+        bool ok = true;
+        const ColumnCreator create{path, ok};
+        FindSettings reserved;
+        SortFindState stored;
+        visitFindSet("L", reserved, create);
+        visitStoredSettings(stored, create);
+        return ok;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "GetSortDB_Upgrade");
+        return false;
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// The sort and find settings of each label database, kept in the SZZGFS_ columns of its system
+// record (the one row of table C).
+
+namespace dao {
+class Recordset;
+}
+
+// Reads the slot's sort and find settings from the current row of table C and builds its texts.
+// False after a logged failure.
+bool GetSortDB_StatLoad(dao::Recordset& rs, qint16 slot);
+// Writes the slot's settings into the row being edited; the caller saves the row.
+bool GetSortDB_StatSave(dao::Recordset& rs, qint16 slot);
+// Adds the sort and find columns to table C of the database at `path` where they are missing.
+bool GetSortDB_Upgrade(const QString& path);

@@ -1,3 +1,0 @@
-#include "labels/cid/Placeholders.h"
-
-void SortFind_Init() {}

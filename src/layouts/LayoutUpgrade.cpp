@@ -1,0 +1,161 @@
+#include "layouts/LayoutUpgrade.h"
+
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_XScreen.h"
+#include "layouts/LayoutColumns.h"
+#include "layouts/M_Layout.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/vb/VbError.h"
+
+namespace {
+
+// Set in the same transaction as the renumbered flag words: a database upgrade that stops in a
+// later step and runs again must not renumber the toggle partners a second time.
+const QString kRenumberedProperty = QStringLiteral("upgLayToggle");
+
+// The elements whose flag words carry a toggle partner in the old numberings, in the order the
+// sixteen-element layouts held them; the nineteen-element layouts add AE, BE and FL.
+const QStringList kSixteenElements = {"A", "AC", "AA", "B", "BC", "BA", "I",  "H1",
+                                      "H2", "H3", "H4", "H5", "DA", "TI", "CT", "CL"};
+const QStringList kNineteenExtra = {"AE", "BE", "FL"};
+
+// The flag word of an element added by the upgrade: hidden, horizontal, no toggle partner.
+constexpr qint32 kHiddenWord = 10518528;
+
+// The elements the upgrade adds, in the order their column groups are appended.
+const QStringList kNewerElements = {"AE", "BE", "FL", "SD"};
+
+enum class Numbering { Sixteen, Nineteen, Current };
+
+Numbering numberingOfLevel(qint32 level)
+{
+    if (level >= 0 && level <= 3)
+        return Numbering::Sixteen;
+    if (level >= 44 && level <= 110)
+        return Numbering::Nineteen;
+    return Numbering::Current;
+}
+
+qint32 withToggle(qint32 word, qint16 toggleWith)
+{
+    LayoutFlags flags;
+    LayFlagsUnpack(word, flags);
+    flags.ToggleWith = toggleWith;
+    return LayFlagsPack(flags);
+}
+
+qint16 toggleOf(qint32 word)
+{
+    LayoutFlags flags;
+    LayFlagsUnpack(word, flags);
+    return flags.ToggleWith;
+}
+
+QStringList renumberedColumns(Numbering numbering)
+{
+    QStringList elements = kSixteenElements;
+    if (numbering == Numbering::Nineteen)
+        elements += kNineteenExtra;
+    QStringList columns;
+    for (const QString& element : elements)
+        columns << "YZZ" + element + "BT";
+    return columns;
+}
+
+void renumberRow(dao::Recordset& layouts, const QStringList& columns, qint32 (*renumber)(qint32))
+{
+    layouts.Edit();
+    for (const QString& column : columns) {
+        const QVariant word = layouts.Fields(column).Value();
+        if (word.isNull())
+            throw VbError(vbErr::InvalidUseOfNull);
+        layouts.Fields(column).setValue(renumber(word.toInt()));
+    }
+    layouts.Update();
+}
+
+// Renumbers the toggle partners of every layout, all rows or none, and marks the database as
+// renumbered.
+void renumberToggles(dao::Database& db, Numbering numbering)
+{
+    if (numbering == Numbering::Current || db.Properties().find(kRenumberedProperty))
+        return;
+    const QStringList columns = renumberedColumns(numbering);
+    auto* renumber = numbering == Numbering::Sixteen ? &LayToggleFrom16 : &LayToggleFrom19;
+    db.BeginTrans();
+    try {
+        dao::RecordsetPtr layouts = db.OpenRecordset("B", dao::dbOpenDynaset);
+        while (!layouts->EOF_()) {
+            renumberRow(*layouts, columns, renumber);
+            layouts->MoveNext();
+        }
+        layouts->Close();
+        db.Properties().Append(db.CreateProperty(kRenumberedProperty, dao::dbText, QStringLiteral("CLDB111"), true));
+        db.CommitTrans();
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
+}
+
+bool addNewerElements(const QString& path)
+{
+    const QList<QVariant> fills = {kHiddenWord, 28, -1547, 1, 1, QStringLiteral("Arial"), 7.0f, 0};
+    const qint16 types[] = {dao::dbLong, dao::dbInteger, dao::dbInteger, dao::dbInteger,
+                            dao::dbInteger, dao::dbText, dao::dbSingle, dao::dbLong};
+    constexpr qint16 kFontNameSize = 31;
+    for (const QString& element : kNewerElements) {
+        const QStringList columns = LayElementColumns(element);
+        for (int column = 0; column < columns.size(); ++column) {
+            const qint16 size = types[column] == dao::dbText ? kFontNameSize : 0;
+            if (!DBFieldCreate(path, "B", columns[column], types[column], size, fills[column]))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+qint32 LayToggleFrom16(qint32 word)
+{
+    const qint16 toggle = toggleOf(word);
+    qint16 renumbered = toggle;
+    if (toggle <= 2)
+        renumbered = qint16(toggle + 1);
+    else if (toggle <= 13)
+        renumbered = qint16(toggle + 4);
+    else if (toggle == 14)
+        renumbered = 19;
+    else if (toggle == 15)
+        renumbered = 18;
+    else if (toggle == 16)
+        renumbered = LayNoElement;
+    return withToggle(word, renumbered);
+}
+
+qint32 LayToggleFrom19(qint32 word)
+{
+    const qint16 toggle = toggleOf(word);
+    return withToggle(word, toggle <= 19 ? qint16(toggle + 1) : toggle);
+}
+
+bool LayoutUpgrade(const QString& path, qint32 level)
+{
+    try {
+        XPrompt(false, QStringLiteral("Upgrading - Existing Layout Data"));
+        {
+            dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+            renumberToggles(*db, numberingOfLevel(level));
+            db->Close();
+        }
+        XPrompt(false, QStringLiteral("Including - new Layout Data"));
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "M_Layout LayoutUpgrade");
+        return false;
+    }
+    return addNewerElements(path);
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+// Brings the layouts of table B written by older versions to the current structure: renumbers
+// the toggle partners in the flag words and adds the element groups AE, BE, FL and SD.
+
+// `level` is the database's upgrade level (0 for a database without one).  False after a logged
+// failure.
+bool LayoutUpgrade(const QString& path, qint32 level);
+
+// A flag word with its toggle partner renumbered from the sixteen-element numbering.
+qint32 LayToggleFrom16(qint32 word);
+// A flag word with its toggle partner renumbered from the nineteen-element numbering.
+qint32 LayToggleFrom19(qint32 word);
