@@ -109,13 +109,23 @@ dao::Workspace& DBWorkspace()
 
 bool DBTableCreate(const QString& path, const QString& table)
 {
-    QString statement;
     try {
         dao::DatabasePtr db = OpenExclusive(path);
-        if (DBTableExists(db->TableDefs(), table))
+        return DBTableCreate(*db, table);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBTableCreate" + kCrLf);
+        return false;
+    }
+}
+
+bool DBTableCreate(dao::Database& db, const QString& table)
+{
+    QString statement;
+    try {
+        if (DBTableExists(db.TableDefs(), table))
             return true;
         statement = "CREATE TABLE [" + table + "] (" + kKeyColumn + " COUNTER CONSTRAINT " + kKeyIndex + " PRIMARY KEY)";
-        db->Execute(statement);
+        db.Execute(statement);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "DBTableCreate" + kCrLf + statement);
@@ -131,11 +141,22 @@ bool DBTableExists(dao::TableDefCollection& tables, const QString& table)
 bool DBFieldCreate(const QString& path, const QString& table, const QString& column, qint16 type, qint16 size,
                    const QVariant& defaultValue)
 {
+    try {
+        dao::DatabasePtr db = OpenExclusive(path);
+        return DBFieldCreate(*db, table, column, type, size, defaultValue);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBFieldCreate" + kCrLf + kCrLf);
+        return false;
+    }
+}
+
+bool DBFieldCreate(dao::Database& db, const QString& table, const QString& column, qint16 type, qint16 size,
+                   const QVariant& defaultValue)
+{
     QString update;
     QString defaultText;
     try {
-        dao::DatabasePtr db = OpenExclusive(path);
-        dao::TableDefPtr definition = db->TableDefs(table);
+        dao::TableDefPtr definition = db.TableDefs(table);
         if (DBFieldExists(definition->Fields(), column))
             return true;
 
@@ -148,13 +169,13 @@ bool DBFieldCreate(const QString& path, const QString& table, const QString& col
         update = "UPDATE [" + table + "] SET [" + column + "] = " + defaultText;
 
         // The column and its default arrive together or not at all.
-        db->BeginTrans();
+        db.BeginTrans();
         try {
             definition->Fields().Append(NewColumn(*definition, column, type, size));
-            db->Execute(update, dao::dbFailOnError);
-            db->CommitTrans();
+            db.Execute(update, dao::dbFailOnError);
+            db.CommitTrans();
         } catch (...) {
-            db->Rollback();
+            db.Rollback();
             throw;
         }
         return true;

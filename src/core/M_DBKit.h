@@ -20,6 +20,8 @@ class Recordset;
 // Adds the table `table` with its key column G_TZZPC (a counter, primary index G_TZZPK) unless a
 // table of that name exists.
 bool DBTableCreate(const QString& path, const QString& table);
+// The same on a database the caller holds open exclusively (inside its transaction, if any).
+bool DBTableCreate(dao::Database& db, const QString& table);
 // True when the database has a table of that name (letter case aside).  Never logs.
 bool DBTableExists(dao::TableDefCollection& tables, const QString& table);
 
@@ -29,6 +31,9 @@ bool DBTableExists(dao::TableDefCollection& tables, const QString& table);
 // column keeps its type and values.  Any other type is refused with the status line
 // "Invalid Exit - DBFieldCreate".
 bool DBFieldCreate(const QString& path, const QString& table, const QString& column, qint16 type, qint16 size,
+                   const QVariant& defaultValue);
+// The same on a database the caller holds open exclusively (inside its transaction, if any).
+bool DBFieldCreate(dao::Database& db, const QString& table, const QString& column, qint16 type, qint16 size,
                    const QVariant& defaultValue);
 // True when the fields hold one named `column` (letter case aside).  Never logs.
 bool DBFieldExists(dao::FieldCollection& fields, const QString& column);
