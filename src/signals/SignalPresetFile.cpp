@@ -1,0 +1,292 @@
+// The loader of the signal preset file: attribute presets, virtual signals and signals with their
+// members for a database that is being upgraded.
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_System.h"
+#include "core/M_XFilePrt.h"
+#include "core/M_XScreen.h"
+#include "core/M_XStrings.h"
+#include "core/m_crc.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/vb/Cp1252.h"
+#include "platform/vb/FieldSplitter.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+#include "signals/M_Signal.h"
+
+namespace {
+
+const QString kPresetFileName = "SorvatQZF2011_sigpstdef._aw";
+constexpr int kNameLength = 30;
+constexpr int kNotesLength = 255;
+
+// The lines of a file in code page 1252, each without its line end.
+QStringList readAnsiLines(const QString& file)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        throw VbError(vbErr::PathFileAccessError);
+    QStringList lines = Cp1252Decode(input.readAll()).split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
+}
+
+// A colour field: up to eight hexadecimal digits, of which only the low six make the 24-bit
+// colour; anything else gives the default.  The high digits are dropped before the value is
+// read, so that a field such as FF00FF00 is a colour and not an overflow.
+qint32 presetColour(const QString& field, qint32 defaultColour)
+{
+    static const QRegularExpression hexDigits("^[0-9A-Fa-f]{1,8}$");
+    const QString digits = Trim(field);
+    if (!hexDigits.match(digits).hasMatch())
+        return defaultColour;
+    return XStrHexToNum(digits.right(6), defaultColour, 0xFFFFFF);
+}
+
+// One record kind of the file: its section, its minimum number of fields and the number of its
+// check field.
+struct RecordKind {
+    enum Kind { Preset, Virtual, Signal, Member } kind;
+    int minimumFields;
+};
+
+class PresetFileLoader {
+public:
+    explicit PresetFileLoader(dao::Database& db) : db_(db) { splitter_.SetFS("|"); }
+
+    void loadLine(const QString& line);
+    void reportCheckErrors() const;
+
+private:
+    QString field(int number) const { return Trim(splitter_.Field(number)); }
+    QString name(int number) const { return field(number).left(kNameLength); }
+    bool recordKind(RecordKind& kind) const;
+    void openSection(const QString& letter);
+    void loadRecord(const QString& line, const RecordKind& kind);
+    bool nameExists(const QString& name);
+    void addPreset(const QString& notes);
+    void addVirtual(const QString& notes);
+    void addSignal(const QString& notes);
+    void addMember(const QString& notes);
+
+    dao::Database& db_;
+    FieldSplitter splitter_;
+    bool checkMode_ = false;
+    qint32 checkErrors_ = 0;
+    QString section_;
+    dao::RecordsetPtr table_;
+    // The signal the member records that follow belong to; 0 after a signal that was already
+    // present, whose members are then left alone.
+    qint32 currentSignal_ = 0;
+};
+
+void PresetFileLoader::loadLine(const QString& line)
+{
+    if (line.isEmpty())
+        return;
+    if (line.startsWith('#')) {
+        if (line.size() >= 3 && line[1] == '~' && line[2] == 'C')
+            checkMode_ = true;
+        return;
+    }
+    splitter_.SetVal(line);
+    if (field(1) == "^") {
+        openSection(field(2));
+        return;
+    }
+    RecordKind kind;
+    if (field(1) == section_ && recordKind(kind) && splitter_.NF() >= kind.minimumFields)
+        loadRecord(line, kind);
+}
+
+bool PresetFileLoader::recordKind(RecordKind& kind) const
+{
+    if (section_ == "P")
+        kind = {RecordKind::Preset, 4};
+    else if (section_ == "V")
+        kind = {RecordKind::Virtual, 6};
+    else if (field(2) == "D")
+        kind = {RecordKind::Signal, 7};
+    else if (field(2) == "C")
+        kind = {RecordKind::Member, 10};
+    else
+        return false;
+    return true;
+}
+
+void PresetFileLoader::openSection(const QString& letter)
+{
+    table_.reset();
+    section_ = letter;
+    if (letter == "P")
+        table_ = db_.OpenRecordset("SDP_", dao::dbOpenDynaset);
+    else if (letter == "V")
+        table_ = db_.OpenRecordset("SDB_", dao::dbOpenDynaset);
+    else if (letter == "S")
+        table_ = db_.OpenRecordset("SD_", dao::dbOpenDynaset);
+    else
+        section_.clear();
+}
+
+void PresetFileLoader::loadRecord(const QString& line, const RecordKind& kind)
+{
+    // The check field is the last one of the record's minimum; presets may leave out theirs.
+    const int checkField = kind.kind == RecordKind::Preset ? 5 : kind.minimumFields;
+    QString mark;
+    if (checkMode_) {
+        QString computed;
+        QString tail;
+        if (!Create_CRCFile(line, field(checkField), "|", computed, tail)) {
+            mark = ".";
+            ++checkErrors_;
+        }
+    }
+    switch (kind.kind) {
+    case RecordKind::Preset:
+        addPreset((mark + field(4)).left(kNotesLength));
+        break;
+    case RecordKind::Virtual:
+        addVirtual((mark + field(3)).left(kNotesLength));
+        break;
+    case RecordKind::Signal:
+        addSignal(Trim(mark + splitter_.Field(4)).left(kNotesLength));
+        break;
+    case RecordKind::Member:
+        addMember((mark + field(4)).left(kNotesLength));
+        break;
+    }
+}
+
+bool PresetFileLoader::nameExists(const QString& name)
+{
+    table_->FindFirst("NA = '" + XStrSQLQuote(name) + "'");
+    return !table_->NoMatch();
+}
+
+void PresetFileLoader::addPreset(const QString& notes)
+{
+    const QString value = name(3);
+    if (nameExists(value))
+        return;
+    static const QHash<QString, const char*> flagOfLetter{
+        {"T", "SY"}, {"S", "FM"}, {"F", "EN"}, {"M", "MO"}, {"R", "TR"}};
+    table_->AddNew();
+    table_->Fields("NA").setValue(value);
+    table_->Fields("NO").setValue(notes);
+    table_->Fields("LO").setValue(0);
+    for (const char* flag : {"SY", "FM", "EN", "MO", "TR"})
+        table_->Fields(flag).setValue(0);
+    if (const char* flag = flagOfLetter.value(field(2)))
+        table_->Fields(flag).setValue(-1);
+    table_->Update();
+}
+
+void PresetFileLoader::addVirtual(const QString& notes)
+{
+    const QString virtualName = name(2);
+    qint32 key = -1;
+    if (nameExists(virtualName) || !SI_AddDEFVirtual(db_, *table_, virtualName, key))
+        return;
+    table_->Edit();
+    table_->Fields("NO").setValue(notes);
+    table_->Fields("AC").setValue(presetColour(field(5), 0));
+    table_->Fields("BC").setValue(presetColour(field(4), kSignalDefaultBackColour));
+    table_->Update();
+}
+
+void PresetFileLoader::addSignal(const QString& notes)
+{
+    const QString signalName = name(3);
+    currentSignal_ = 0;
+    qint32 key = -1;
+    if (nameExists(signalName) || !SI_AddDEFSigRS(db_, *table_, signalName, 0, key))
+        return;
+    currentSignal_ = key;
+    table_->Edit();
+    table_->Fields("NO").setValue(notes);
+    table_->Fields("AC").setValue(presetColour(field(6), 0));
+    table_->Fields("BC").setValue(presetColour(field(5), kSignalDefaultBackColour));
+    table_->Update();
+}
+
+void PresetFileLoader::addMember(const QString& notes)
+{
+    qint32 key = -1;
+    if (currentSignal_ <= 0 || !SI_AddDEFSigRS(db_, *table_, name(3), 1, key))
+        return;
+    table_->Edit();
+    table_->Fields("CPC").setValue(currentSignal_);
+    table_->Fields("NO").setValue(notes);
+    int number = 5;
+    for (const char* attribute : {"SY", "FM", "EN", "MO", "TR"})
+        table_->Fields(attribute).setValue(field(number++).left(kNameLength));
+    table_->Update();
+}
+
+void PresetFileLoader::reportCheckErrors() const
+{
+    if (!checkMode_ || checkErrors_ == 0)
+        return;
+    ELogStatusOnly("Errors were found in the Signal Preset Table: " + QString::number(checkErrors_));
+    XPrompt(true, QString::number(checkErrors_) + " Errors in the Signal Preset Table.");
+}
+
+// Points every member row at the first virtual signal of its name.
+void linkMembersToVirtualSignals(dao::Database& db)
+{
+    QHash<QString, qint32> virtualKeys;
+    dao::RecordsetPtr virtuals = db.OpenRecordset("SELECT G_TZZPC, NA FROM SDB_ ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+    for (; !virtuals->EOF_(); virtuals->MoveNext()) {
+        const QString name = virtuals->Fields("NA").Value().toString().toCaseFolded();
+        if (!virtualKeys.contains(name))
+            virtualKeys.insert(name, virtuals->Fields("G_TZZPC").Value().toInt());
+    }
+    dao::RecordsetPtr members = db.OpenRecordset("SELECT NA, BPC FROM SD_ WHERE CA = 1", dao::dbOpenDynaset);
+    for (; !members->EOF_(); members->MoveNext()) {
+        const auto found = virtualKeys.constFind(members->Fields("NA").Value().toString().toCaseFolded());
+        if (found == virtualKeys.cend() || members->Fields("BPC").Value().toInt() == *found)
+            continue;
+        members->Edit();
+        members->Fields("BPC").setValue(*found);
+        members->Update();
+    }
+}
+
+}  // namespace
+
+bool SD_LoadCreateDefSigs(const QString& path)
+{
+    dao::DatabasePtr db;
+    try {
+        db = DBWorkspace().OpenDatabase(path, true, false);
+        const QString file = SysAppFile(kPresetFileName);
+        if (!XFileExists(file))
+            return true;
+        // All or nothing: a load that stops leaves the register as it was, so that it can run
+        // again without adding anything twice.
+        db->BeginTrans();
+        PresetFileLoader loader(*db);
+        for (const QString& line : readAnsiLines(file))
+            loader.loadLine(line);
+        loader.reportCheckErrors();
+        linkMembersToVirtualSignals(*db);
+        db->CommitTrans();
+        db->Close();
+        return true;
+    } catch (const std::exception& error) {
+        if (db && db->isOpen() && db->inTransaction())
+            db->Rollback();
+        ELogTrapped(error, "m_signal SD_LoadCreateDefSigs");
+        return false;
+    }
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "core/M_ErrorLog.h"
+#include "signals/M_Signal.h"
+#include "signals/SignalDatabase.h"
+
+namespace {
+
+using SignalPresetFileTest = SignalDatabaseTest;
+
+TEST_F(SignalPresetFileTest, ExampleFileLoadsWithCheckedLinesAndLinkedMembers)
+{
+    writePresetFile({
+        "#~C",
+        "^|P",
+        withCheck("P|T|Video|presets for Type|"),
+        withCheck("P|M|PAL|presets for Modulation|"),
+        "^|V",
+        withCheck("V|[Y]|luminance|F0F0F0|000000|"),
+        "^|S",
+        withCheck("S|D|Composite|one-wire video|C0FFFF|0000FF|"),
+        "S|C|[Y]|part one|Video|||PAL||12345",
+    });
+    ASSERT_TRUE(SD_LoadCreateDefSigs(file())) << gErrRec.Description.toStdString();
+
+    auto db = openSignals();
+    auto presets = db->OpenRecordset("SELECT * FROM SDP_ ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+    EXPECT_EQ(presets->Fields("NA").Value().toString(), "Video");
+    EXPECT_EQ(presets->Fields("NO").Value().toString(), "presets for Type");
+    EXPECT_EQ(presets->Fields("SY").Value().toInt(), -1);
+    EXPECT_EQ(presets->Fields("MO").Value().toInt(), 0);
+    presets->MoveNext();
+    EXPECT_EQ(presets->Fields("NA").Value().toString(), "PAL");
+    EXPECT_EQ(presets->Fields("MO").Value().toInt(), -1);
+    EXPECT_EQ(presets->Fields("SY").Value().toInt(), 0);
+
+    auto virtuals = db->OpenRecordset("SELECT * FROM SDB_", dao::dbOpenSnapshot);
+    const qint32 virtualKey = virtuals->Fields("G_TZZPC").Value().toInt();
+    EXPECT_EQ(virtuals->Fields("NA").Value().toString(), "[Y]");
+    EXPECT_EQ(virtuals->Fields("AC").Value().toInt(), 0);
+    EXPECT_EQ(virtuals->Fields("BC").Value().toInt(), 0xF0F0F0);
+
+    auto signalRows = db->OpenRecordset("SELECT * FROM SD_ ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+    const qint32 signalKey = signalRows->Fields("G_TZZPC").Value().toInt();
+    EXPECT_EQ(signalRows->Fields("NA").Value().toString(), "Composite");
+    EXPECT_EQ(signalRows->Fields("CA").Value().toInt(), 0);
+    EXPECT_EQ(signalRows->Fields("AC").Value().toInt(), 0x0000FF);
+    EXPECT_EQ(signalRows->Fields("BC").Value().toInt(), 0xC0FFFF);
+    signalRows->MoveNext();
+    ASSERT_FALSE(signalRows->EOF_());
+    EXPECT_EQ(signalRows->Fields("CA").Value().toInt(), 1);
+    EXPECT_EQ(signalRows->Fields("NA").Value().toString(), "[Y]");
+    EXPECT_EQ(signalRows->Fields("NO").Value().toString(), ".part one");
+    EXPECT_EQ(signalRows->Fields("SY").Value().toString(), "Video");
+    EXPECT_EQ(signalRows->Fields("MO").Value().toString(), "PAL");
+    EXPECT_EQ(signalRows->Fields("FM").Value().toString(), "");
+    EXPECT_EQ(signalRows->Fields("CPC").Value().toInt(), signalKey);
+    EXPECT_EQ(signalRows->Fields("BPC").Value().toInt(), virtualKey);
+    signalRows->MoveNext();
+    EXPECT_TRUE(signalRows->EOF_());
+
+    EXPECT_TRUE(logLines().last().endsWith("Errors were found in the Signal Preset Table: 1"));
+}
+
+TEST_F(SignalPresetFileTest, LinesThatAreNoRecordsAreSkippedWithoutError)
+{
+    writePresetFile({
+        "",
+        "# comment",
+        "P|T|Before any section|",
+        "^|P",
+        "P|T|Short",
+        "P|t|lower case|",
+        "P|X|unknown letter|",
+        "   ",
+        "  #~C",
+        "V|[A]|wrong section|||",
+        "^|Q",
+        "Q|anything|",
+        "^|S",
+        "S|X|Unknown kind|||||",
+        "S|D|Short signal|||",
+        "S|C|[A]|member before any signal|||||||",
+    });
+    ASSERT_TRUE(SD_LoadCreateDefSigs(file())) << gErrRec.Description.toStdString();
+
+    auto db = openSignals();
+    EXPECT_EQ(column(*db, "SELECT NA FROM SDP_ ORDER BY G_TZZPC", "NA"), QStringList({"lower case", "unknown letter"}));
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SDP_ WHERE SY <> 0 OR FM <> 0 OR EN <> 0 OR MO <> 0 OR TR <> 0").toInt(), 0);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SDB_").toInt(), 0);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SD_").toInt(), 0);
+    EXPECT_FALSE(logLines().join("\n").contains("Signal Preset Table"));
+}
+
+TEST_F(SignalPresetFileTest, ColoursNamesWithApostrophesAndASecondLoad)
+{
+    writePresetFile({
+        "^|V",
+        "V|[GG]|bad background|GG|1000000|",
+        "V|[EMPTY]|empty colours|||",
+        "V|[HIGH]|eight digits|FF123456|80ABCDEF|",
+        "V|[Y]|duplicate name in the file|||",
+        "V|[Y]|second of the same name|||",
+        "^|S",
+        "S|D|Mike's feed|  padded notes|||",
+        "S|C|[Y]|member||||||",
+        "S|C|[Z]|member without virtual signal||||||",
+    });
+    ASSERT_TRUE(SD_LoadCreateDefSigs(file())) << gErrRec.Description.toStdString();
+    ASSERT_TRUE(SD_LoadCreateDefSigs(file())) << gErrRec.Description.toStdString();
+
+    auto db = openSignals();
+    EXPECT_EQ(column(*db, "SELECT NA FROM SDB_ ORDER BY G_TZZPC", "NA"), QStringList({"[GG]", "[EMPTY]", "[HIGH]", "[Y]"}));
+    EXPECT_EQ(column(*db, "SELECT BC FROM SDB_ ORDER BY G_TZZPC", "BC"),
+              QStringList({"15790320", "15790320", QString::number(0x123456), "15790320"}));
+    EXPECT_EQ(column(*db, "SELECT AC FROM SDB_ ORDER BY G_TZZPC", "AC"),
+              QStringList({"0", "0", QString::number(0xABCDEF), "0"}));
+
+    EXPECT_EQ(column(*db, "SELECT NA FROM SD_ ORDER BY G_TZZPC", "NA"), QStringList({"Mike's feed", "[Y]", "[Z]"}));
+    EXPECT_EQ(scalar(*db, "SELECT NO FROM SD_ WHERE CA = 0").toString(), "padded notes");
+    const QVariant yKey = scalar(*db, "SELECT G_TZZPC FROM SDB_ WHERE NA = '[Y]'");
+    EXPECT_EQ(column(*db, "SELECT BPC FROM SD_ WHERE CA = 1 ORDER BY G_TZZPC", "BPC"),
+              QStringList({yKey.toString(), "0"}));
+}
+
+TEST_F(SignalPresetFileTest, MissingFileLoadsNothingAndAFailureLeavesTheRegisterAsItWas)
+{
+    QFile::remove(path("SorvatQZF2011_sigpstdef._aw"));
+    EXPECT_TRUE(SD_LoadCreateDefSigs(file()));
+
+    writePresetFile({"^|P", "P|T|Video||", "^|V", "V|[Y]||||"});
+    auto holder = open("signals.CLD");
+    EXPECT_FALSE(SD_LoadCreateDefSigs(file()));
+    EXPECT_EQ(gErrRec.Source, "m_signal SD_LoadCreateDefSigs");
+    holder->Close();
+
+    auto db = openSignals();
+    db->Execute("DROP TABLE SDB_");
+    db->Close();
+    EXPECT_FALSE(SD_LoadCreateDefSigs(file()));
+    db = openSignals();
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SDP_").toInt(), 0);
+}
+
+}  // namespace
