@@ -1,9 +1,9 @@
 #include "layouts/LayoutUpgrade.h"
 
 #include "core/M_DBKit.h"
+#include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
-#include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
@@ -101,21 +101,23 @@ void renumberToggles(dao::Database& db, Numbering numbering)
     }
 }
 
-bool addNewerElements(const QString& path)
+// The columns of the elements the upgrade adds, each filled as a hidden element above the label.
+DBUpgradeColumns newerElementColumns()
 {
-    const QList<QVariant> fills = {kHiddenWord, 28, -1547, 1, 1, QStringLiteral("Arial"), 7.0f, 0};
-    const qint16 types[] = {dao::dbLong, dao::dbInteger, dao::dbInteger, dao::dbInteger,
-                            dao::dbInteger, dao::dbText, dao::dbSingle, dao::dbLong};
     constexpr qint16 kFontNameSize = 31;
-    for (const QString& element : kNewerElements) {
-        const QStringList columns = LayElementColumns(element);
-        for (int column = 0; column < columns.size(); ++column) {
-            const qint16 size = types[column] == dao::dbText ? kFontNameSize : 0;
-            if (!DBFieldCreate(path, "B", columns[column], types[column], size, fills[column]))
-                return false;
+    const DBUpgradeColumn suffixes[] = {
+        {"BT", dao::dbLong, 0, kHiddenWord},  {"PL", dao::dbInteger, 0, 28},
+        {"PT", dao::dbInteger, 0, -1547},     {"EW", dao::dbInteger, 0, 1},
+        {"EH", dao::dbInteger, 0, 1},         {"FN", dao::dbText, kFontNameSize, QStringLiteral("Arial")},
+        {"FS", dao::dbSingle, 0, 7.0f},       {"FC", dao::dbLong, 0, 0},
+    };
+    DBUpgradeColumns columns;
+    for (const QString& element : kNewerElements)
+        for (DBUpgradeColumn column : suffixes) {
+            column.name = "YZZ" + element + column.name;
+            columns.push_back(column);
         }
-    }
-    return true;
+    return columns;
 }
 
 }  // namespace
@@ -157,5 +159,5 @@ bool LayoutUpgrade(const QString& path, qint32 level)
         ELogTrapped(error, "M_Layout LayoutUpgrade");
         return false;
     }
-    return addNewerElements(path);
+    return DBUpgradeColumnsAdd(path, "B", newerElementColumns());
 }

@@ -1,6 +1,6 @@
 #include "labels/cid/M_SortFindDB.h"
 
-#include "core/M_DBKit.h"
+#include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/DaoConstants.h"
@@ -86,19 +86,29 @@ struct ColumnWriter {
     }
 };
 
-// Adds each visited column with the type of the field it holds, until one fails.
-struct ColumnCreator {
-    const QString& path;
-    bool& ok;
-    void add(const QString& column, qint16 type, qint16 size, const QVariant& defaultValue) const
+// Lists each visited column with the type of the field it holds and its default.
+struct ColumnLister {
+    DBUpgradeColumns& columns;
+    void operator()(const QString& column, qint16&) const { columns.push_back({column, dao::dbInteger, 0, 0}); }
+    void operator()(const QString& column, qint32&) const { columns.push_back({column, dao::dbLong, 0, 0}); }
+    void operator()(const QString& column, QString&) const
     {
-        if (ok)
-            ok = DBFieldCreate(path, "C", column, type, size, defaultValue);
+        columns.push_back({column, dao::dbText, kTextSize, QString()});
     }
-    void operator()(const QString& column, qint16&) const { add(column, dao::dbInteger, 0, 0); }
-    void operator()(const QString& column, qint32&) const { add(column, dao::dbLong, 0, 0); }
-    void operator()(const QString& column, QString&) const { add(column, dao::dbText, kTextSize, QString()); }
 };
+
+// The columns of table C that hold the settings, in table order: the reserved set, the sort set
+// and the find set.
+DBUpgradeColumns settingsColumns()
+{
+    DBUpgradeColumns columns;
+    const ColumnLister list{columns};
+    FindSettings reserved;
+    SortFindState stored;
+    visitFindSet("L", reserved, list);
+    visitStoredSettings(stored, list);
+    return columns;
+}
 
 }  // namespace
 
@@ -133,13 +143,7 @@ bool GetSortDB_StatSave(dao::Recordset& rs, qint16 slot)
 bool GetSortDB_Upgrade(const QString& path)
 {
     try {
-        bool ok = true;
-        const ColumnCreator create{path, ok};
-        FindSettings reserved;
-        SortFindState stored;
-        visitFindSet("L", reserved, create);
-        visitStoredSettings(stored, create);
-        return ok;
+        return DBUpgradeColumnsAdd(path, "C", settingsColumns());
     } catch (const std::exception& error) {
         ELogTrapped(error, "GetSortDB_Upgrade");
         return false;
