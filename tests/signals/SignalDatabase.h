@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "core/M_DBKit.h"
+#include "core/M_DBUpgradeTables.h"
 #include "core/m_crc.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -26,33 +26,8 @@ protected:
 
     static void addSignalTables(const QString& file)
     {
-        using namespace dao;
-        const struct {
-            const char* table;
-            const char* column;
-            qint16 type;
-            qint16 size;
-            QVariant value;
-        } columns[] = {
-            {"SD_", "NA", dbText, 30, ""},      {"SD_", "NO", dbText, 255, ""},    {"SD_", "L1", dbLong, 0, 0},
-            {"SD_", "CA", dbLong, 0, 0},        {"SD_", "SFI", dbLong, 0, 0},      {"SD_", "SFI_T", dbLong, 0, 0},
-            {"SD_", "AC", dbLong, 0, 0},        {"SD_", "BC", dbLong, 0, 15790320}, {"SD_", "SFV", dbLong, 0, 0},
-            {"SD_", "ST", dbMemo, 0, ""},       {"SD_", "FM", dbText, 30, ""},     {"SD_", "SY", dbText, 30, ""},
-            {"SD_", "EN", dbText, 30, ""},      {"SD_", "MO", dbText, 30, ""},     {"SD_", "TR", dbText, 30, ""},
-            {"SD_", "CPC", dbLong, 0, 0},       {"SD_", "BPC", dbLong, 0, 0},      {"SD_", "SIGS_", dbLong, 0, 0},
-            {"SD_", "SIGS_T", dbLong, 0, 0},    {"SD_", "SIGS_A", dbLong, 0, 0},   {"SD_", "SIGS_AT", dbLong, 0, 0},
-            {"SDP_", "NA", dbText, 30, ""},     {"SDP_", "NO", dbText, 255, ""},   {"SDP_", "SY", dbBoolean, 0, 0},
-            {"SDP_", "FM", dbBoolean, 0, 0},    {"SDP_", "EN", dbBoolean, 0, 0},   {"SDP_", "MO", dbBoolean, 0, 0},
-            {"SDP_", "TR", dbBoolean, 0, 0},    {"SDP_", "LO", dbLong, 0, 0},      {"SDB_", "NA", dbText, 30, ""},
-            {"SDB_", "NO", dbText, 255, ""},    {"SDB_", "L1", dbLong, 0, 0},      {"SDB_", "SFI", dbLong, 0, 0},
-            {"SDB_", "SFI_T", dbLong, 0, 0},    {"SDB_", "SFV", dbLong, 0, 0},     {"SDB_", "SIGS_", dbLong, 0, 0},
-            {"SDB_", "SIGS_T", dbLong, 0, 0},   {"SDB_", "AC", dbLong, 0, 0},      {"SDB_", "BC", dbLong, 0, 15790320},
-        };
         for (const char* table : {"SD_", "SDP_", "SDB_"})
-            ASSERT_TRUE(DBTableCreate(file, table));
-        for (const auto& column : columns)
-            ASSERT_TRUE(DBFieldCreate(file, column.table, column.column, column.type, column.size, column.value))
-                << column.table << "." << column.column;
+            ASSERT_TRUE(DBUpgradeTableCreate(file, table)) << table;
     }
 
     // The line with its check value appended: the CRC of everything up to its last "|".
