@@ -10,6 +10,7 @@ struct SortKey {
     qint16 FieldIndex = 0;  // row of gSortFindFields
     qint16 DirIndex = 0;    // row of gSortDirs
     qint16 JoinIndex = 0;   // nonzero: the next key takes part
+    bool operator==(const SortKey&) const = default;
 };
 
 struct SortSettings {

@@ -4,6 +4,7 @@
 #include "core/M_ErrorLog.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
@@ -79,9 +80,13 @@ struct ColumnReader {
 
 struct ColumnWriter {
     dao::Recordset& rs;
-    template <typename Field>
-    void operator()(const QString& column, const Field& field) const
+    void operator()(const QString& column, qint16 field) const { rs.Fields(column).setValue(field); }
+    void operator()(const QString& column, qint32 field) const { rs.Fields(column).setValue(field); }
+    // A text the column cannot hold fails here, before the caller saves the row.
+    void operator()(const QString& column, const QString& field) const
     {
+        if (field.size() > kTextSize)
+            throw dao::DaoError(dao::err::FieldTooSmall, column);
         rs.Fields(column).setValue(field);
     }
 };
