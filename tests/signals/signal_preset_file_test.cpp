@@ -142,4 +142,19 @@ TEST_F(SignalPresetFileTest, MissingFileLoadsNothingAndAFailureLeavesTheRegister
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SDP_").toInt(), 0);
 }
 
+TEST_F(SignalPresetFileTest, ShippedFilePassesItsChecksAndLinksEveryMember)
+{
+    ASSERT_TRUE(QFile::exists(path("SorvatQZF2011_sigpstdef._aw")));
+    ASSERT_TRUE(SD_LoadCreateDefSigs(file())) << gErrRec.Description.toStdString();
+
+    auto db = openSignals();
+    EXPECT_FALSE(logLines().join("\n").contains("Signal Preset Table"));
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SD_ WHERE NO LIKE '.%'").toInt(), 0);
+    for (const char* attribute : {"SY", "FM", "EN", "MO", "TR"})
+        EXPECT_GT(scalar(*db, QString("SELECT count(*) FROM SDP_ WHERE %1 <> 0").arg(attribute)).toInt(), 0) << attribute;
+    EXPECT_GT(scalar(*db, "SELECT count(*) FROM SD_ WHERE CA = 0").toInt(), 0);
+    EXPECT_GT(scalar(*db, "SELECT count(*) FROM SD_ WHERE CA = 1").toInt(), 0);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SD_ WHERE CA = 1 AND (BPC = 0 OR CPC = 0)").toInt(), 0);
+}
+
 }  // namespace
