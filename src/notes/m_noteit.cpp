@@ -102,20 +102,15 @@ bool NI_InitPst(const QString& path)
     const QString presetFile = SysAppFile(NotePresetFile);
     if (!XFileExists(presetFile))
         return true;
-    dao::DatabasePtr db;
     try {
-        db = DBWorkspace().OpenDatabase(path);
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path);
         dao::RecordsetPtr presets = db->OpenRecordset("NOP_", dao::dbOpenDynaset);
         const QStringList entries = NotePresetEntries(ReadPresetFile(presetFile));
-        db->BeginTrans();
-        AddMissingPresets(*presets, entries);
-        db->CommitTrans();
+        db->atomically([&](dao::Connection&) { AddMissingPresets(*presets, entries); });
         presets->Close();
         db->Close();
         return true;
     } catch (const std::exception& error) {
-        if (db && db->inTransaction())
-            db->Rollback();
         ELogTrapped(error, "NI_InitPst");
         return false;
     }

@@ -4,6 +4,8 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/vb/VbError.h"
 
 namespace {
 
@@ -26,6 +28,82 @@ QString AdjRowsInsert()
            AdjRowsSelect("EB", "EA", 1) + " ORDER BY CPC, LFLG";
 }
 
+// A label end's equipment key, an empty value counting as 0.
+qint32 EndKey(const dao::Recordset& label, const char* column)
+{
+    return label.Fields(column).Value().toInt();
+}
+
+// Writes one row of a cable: the equipment at this end and at the other.
+void WriteEnds(dao::Recordset& rows, qint32 thisEnd, qint32 otherEnd)
+{
+    rows.Fields("REPC").setValue(thisEnd);
+    rows.Fields("OEPC").setValue(otherEnd);
+}
+
+void AddCableRow(dao::Recordset& rows, qint32 thisEnd, qint32 otherEnd, qint32 cable)
+{
+    rows.AddNew();
+    WriteEnds(rows, thisEnd, otherEnd);
+    rows.Fields("CPC").setValue(cable);
+    rows.Update();
+}
+
+void RewriteCableRow(dao::Recordset& rows, qint32 thisEnd, qint32 otherEnd)
+{
+    rows.Edit();
+    WriteEnds(rows, thisEnd, otherEnd);
+    rows.Update();
+}
+
+qint32 RowCount(dao::Recordset& rows)
+{
+    if (rows.EOF_())
+        return 0;
+    rows.MoveLast();
+    rows.MoveFirst();
+    return rows.RecordCount();
+}
+
+dao::Database& Opened(dao::Database* db)
+{
+    if (!db)
+        throw VbError(vbErr::ObjectVariableNotSet);
+    return *db;
+}
+
+// Runs `statement` on the database; false after a failure logged with `source`.
+bool ExecuteLogged(dao::Database* db, const QString& statement, const char* source)
+{
+    try {
+        Opened(db).Execute(statement, dao::dbFailOnError);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, source);
+        return false;
+    }
+}
+
+// The cable's rows rewritten or replaced; false, nothing written, when the delete before a fresh
+// pair failed.
+bool WriteCablePair(dao::Database& db, qint32 cable, qint32 endA, qint32 endB)
+{
+    const QString pc = QString::number(cable);
+    dao::RecordsetPtr rows = db.OpenRecordset("select * from TEAL_ where CPC = " + pc, dao::dbOpenDynaset);
+    if (RowCount(*rows) == 2) {
+        RewriteCableRow(*rows, endA, endB);
+        rows->MoveNext();
+        RewriteCableRow(*rows, endB, endA);
+        return true;
+    }
+    if (!EAL_DeleteCable(&db, cable))
+        return false;
+    rows->Requery();
+    AddCableRow(*rows, endA, endB, cable);
+    AddCableRow(*rows, endB, endA, cable);
+    return true;
+}
+
 }  // namespace
 
 bool EAL_ReBuildAdjListDB(const QString& path)
@@ -46,16 +124,47 @@ bool EAL_ReBuildAdjList(dao::Database* db)
     if (!db)
         return false;
     try {
-        db->BeginTrans();
-        db->Execute(gSQL_DelAll("TEAL_"), dao::dbFailOnError);
-        db->Execute(AdjRowsInsert(), dao::dbFailOnError);
-        db->Execute(gSQL_UpdLongAll("LFLG", 0, "TEAL_"), dao::dbFailOnError);
-        db->CommitTrans();
+        db->atomically([db](dao::Connection&) {
+            db->Execute(gSQL_DelAll("TEAL_"), dao::dbFailOnError);
+            db->Execute(AdjRowsInsert(), dao::dbFailOnError);
+            db->Execute(gSQL_UpdLongAll("LFLG", 0, "TEAL_"), dao::dbFailOnError);
+        });
         return true;
     } catch (const std::exception& error) {
-        if (db->inTransaction())
-            db->Rollback();
         ELogTrapped(error, "m_adjlist - EAL_ReBuildAdjList " + db->Name());
         return false;
     }
+}
+
+bool EAL_UpdateCable(dao::Database* db, qint32 cable)
+{
+    try {
+        dao::Database& database = Opened(db);
+        dao::RecordsetPtr label =
+            database.OpenRecordset("select * from A where G_TZZPC = " + QString::number(cable), dao::dbOpenDynaset);
+        if (label->EOF_() || label->Fields("LZZDE").Value().toInt() != 0)
+            return true;
+        const qint32 endA = EndKey(*label, "LZZAPPI");
+        const qint32 endB = EndKey(*label, "LZZBPPI");
+        bool written = false;
+        database.atomically(
+            [&](dao::Connection&) { written = WriteCablePair(database, cable, endA, endB); });
+        return written;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "m_adjlist - EAL_UpdateCable");
+        return false;
+    }
+}
+
+bool EAL_DeleteCable(dao::Database* db, qint32 cable)
+{
+    return ExecuteLogged(db, "DELETE * FROM TEAL_ where (CPC = " + QString::number(cable) + ")",
+                         "m_adjlist - EAL_DeleteCable");
+}
+
+bool EAL_DeleteEquip(dao::Database* db, qint32 equipment)
+{
+    const QString pc = QString::number(equipment);
+    return ExecuteLogged(db, "DELETE * FROM TEAL_ where ( (REPC = " + pc + ") or (OEPC = " + pc + ") )",
+                         "m_adjlist - EAL_DeleteEquip");
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 namespace dao {
 class Database;
@@ -16,3 +17,13 @@ bool EAL_ReBuildAdjListDB(const QString& path);
 // equipment at one end at least: two rows per such cable, (end A, end B) then (end B, end A), an
 // end whose equipment is missing counting as 0.  All or nothing; false after a logged failure.
 bool EAL_ReBuildAdjList(dao::Database* db);
+
+// Rewrites the two rows of the cable `cable` from its label's ends as stored (no equipment look-up,
+// both ends 0 written too): a pair is rewritten in place, any other number of rows is replaced by
+// a fresh pair.  A label that is missing or marked deleted changes nothing.  All or nothing; false
+// after a logged failure.
+bool EAL_UpdateCable(dao::Database* db, qint32 cable);
+// Removes the rows of the cable `cable`.
+bool EAL_DeleteCable(dao::Database* db, qint32 cable);
+// Removes the rows of every cable at the equipment `equipment`, at either end.
+bool EAL_DeleteEquip(dao::Database* db, qint32 equipment);

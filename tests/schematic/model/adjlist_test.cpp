@@ -9,6 +9,7 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
@@ -150,6 +151,95 @@ TEST_F(AdjListTest, RebuildByPathOpensAndClosesTheFile)
     EXPECT_EQ(gErrRec.Source, "m_adjlist - EAL_ReBuildAdjListDB");
     ASSERT_FALSE(logLines().isEmpty());
     EXPECT_THAT(logLines().last().toStdString(), HasSubstr("EAL_ReBuildAdjListDB"));
+}
+
+// Adjacency rows with their keys, as "key:REPC,OEPC,CPC".
+QStringList KeyedRows(dao::Database& db)
+{
+    QStringList rows;
+    auto rs = db.OpenRecordset("SELECT * FROM TEAL_ ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+    for (; !rs->EOF_(); rs->MoveNext())
+        rows << QString("%1:%2,%3,%4")
+                    .arg(rs->Fields("G_TZZPC").Value().toInt())
+                    .arg(rs->Fields("REPC").Value().toInt())
+                    .arg(rs->Fields("OEPC").Value().toInt())
+                    .arg(rs->Fields("CPC").Value().toInt());
+    return rows;
+}
+
+TEST_F(AdjListTest, CableUpdateRewritesAPairInPlaceAndReplacesAnyOtherCount)
+{
+    auto db = open("adj.CLD");
+    const qint32 x = addEquipment(*db, "X");
+    const qint32 paired = addLabel(*db, x, 0);
+    const qint32 single = addLabel(*db, 0, x);
+    const qint32 tripled = addLabel(*db, x, x);
+    const qint32 unlisted = addLabel(*db, 0, 0);
+    const qint32 missingEnd = addLabel(*db, x + 50, 0);
+    const QString rowsBefore = QString("1:0,0,%1;2:0,0,%1;3:0,0,%2;4:0,0,%3;5:0,0,%3;6:0,0,%3;7:9,9,%4")
+                                   .arg(paired)
+                                   .arg(single)
+                                   .arg(tripled)
+                                   .arg(missingEnd);
+    for (const QString& row : rowsBefore.split(';')) {
+        const QStringList values = row.section(':', 1).split(',');
+        db->Execute("INSERT INTO TEAL_ (REPC, OEPC, CPC, LTT) VALUES (" + values.join(", ") + ", 5)",
+                    dao::dbFailOnError);
+    }
+
+    for (const qint32 cable : {paired, single, tripled, unlisted, missingEnd})
+        ASSERT_TRUE(EAL_UpdateCable(db.get(), cable)) << cable;
+
+    // The pair keeps its keys and working marks; the others get fresh rows at the end.
+    EXPECT_THAT(KeyedRows(*db), ElementsAreArray({
+                                    QString("1:%1,0,%2").arg(x).arg(paired),
+                                    QString("2:0,%1,%2").arg(x).arg(paired),
+                                    QString("8:0,%1,%2").arg(x).arg(single),
+                                    QString("9:%1,0,%2").arg(x).arg(single),
+                                    QString("10:%1,%1,%2").arg(x).arg(tripled),
+                                    QString("11:%1,%1,%2").arg(x).arg(tripled),
+                                    QString("12:0,0,%1").arg(unlisted),
+                                    QString("13:0,0,%1").arg(unlisted),
+                                    QString("14:%1,0,%2").arg(x + 50).arg(missingEnd),
+                                    QString("15:0,%1,%2").arg(x + 50).arg(missingEnd),
+                                }));
+    EXPECT_EQ(scalar(*db, "SELECT group_concat(ifnull(LTT, 'null')) FROM TEAL_").toString(),
+              "5,5,null,null,null,null,null,null,null,null");
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
+}
+
+TEST_F(AdjListTest, CableUpdateLeavesDeletedAndUnknownLabelsAlone)
+{
+    auto db = open("adj.CLD");
+    const qint32 x = addEquipment(*db, "X");
+    const qint32 deleted = addLabel(*db, x, 0, true);
+    db->Execute("INSERT INTO TEAL_ (REPC, OEPC, CPC) VALUES (7, 7, " + QString::number(deleted) + ")",
+                dao::dbFailOnError);
+
+    EXPECT_TRUE(EAL_UpdateCable(db.get(), deleted));
+    EXPECT_TRUE(EAL_UpdateCable(db.get(), deleted + 100));
+    EXPECT_THAT(KeyedRows(*db), ElementsAre(QString("1:7,7,%1").arg(deleted)));
+
+    EXPECT_FALSE(EAL_UpdateCable(nullptr, deleted));
+    EXPECT_EQ(gErrRec.Source, "m_adjlist - EAL_UpdateCable");
+}
+
+TEST_F(AdjListTest, DeletesRemoveTheRowsOfACableOrOfAnEquipment)
+{
+    auto db = open("adj.CLD");
+    for (const char* row : {"1, 2, 10", "2, 1, 10", "2, 3, 11", "3, 2, 11", "3, 0, 12", "0, 3, 12"})
+        db->Execute(QString("INSERT INTO TEAL_ (REPC, OEPC, CPC) VALUES (") + row + ")", dao::dbFailOnError);
+
+    ASSERT_TRUE(EAL_DeleteCable(db.get(), 12));
+    EXPECT_THAT(KeyedRows(*db), ElementsAre("1:1,2,10", "2:2,1,10", "3:2,3,11", "4:3,2,11"));
+    ASSERT_TRUE(EAL_DeleteEquip(db.get(), 1));
+    EXPECT_THAT(KeyedRows(*db), ElementsAre("3:2,3,11", "4:3,2,11"));
+
+    db->Execute("DROP TABLE TEAL_", dao::dbFailOnError);
+    EXPECT_FALSE(EAL_DeleteCable(db.get(), 11));
+    EXPECT_EQ(gErrRec.Source, "m_adjlist - EAL_DeleteCable");
+    EXPECT_FALSE(EAL_DeleteEquip(db.get(), 2));
+    EXPECT_EQ(gErrRec.Source, "m_adjlist - EAL_DeleteEquip");
 }
 
 }  // namespace
