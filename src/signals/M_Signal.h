@@ -26,20 +26,23 @@ bool SD_InitSignal();
 
 // Loads the shipped preset file "SorvatQZF2011_sigpstdef._aw" of the program folder into the
 // database at `path` (attribute presets, virtual signals, signals and their members), holding
-// the database open exclusively meanwhile.  Only adds: a name already present is left alone.
-// True also when the file is missing.
+// the database open exclusively meanwhile.  Only adds: a name already present is left alone, and
+// so are the members of a signal that was present.  A load that fails adds nothing.  True also
+// when the file is missing.
 bool SD_LoadCreateDefSigs(const QString& path);
 
 // Adds an SD_ row of kind `kind` named `name` through `recordset` (opened on SD_), every other
-// field at its starting value; `key` is the new row's key, -1 until it is known.
+// field at its starting value, and leaves the recordset on it; `key` is the new row's key, -1
+// until it is known.
 bool SI_AddDEFSigRS(dao::Database& db, dao::Recordset& recordset, const QString& name, qint32 kind, qint32& key);
 // Adds a signal with `notes` and one member row "-" that refers to the virtual signal
 // `virtualKey`.  The member is left out, without failure, when the signal's key cannot be read.
 bool SI_AddDEFSigSQL(dao::Database& db, const QString& name, const QString& notes, qint32 virtualKey);
-// Adds an SDB_ row named `name` through `recordset` (opened on SDB_); `key` as SI_AddDEFSigRS.
+// Adds an SDB_ row named `name` through `recordset` (opened on SDB_) as SI_AddDEFSigRS does.
 bool SI_AddDEFVirtual(dao::Database& db, dao::Recordset& recordset, const QString& name, qint32& key);
-// The key of the signal named `name` (blanks around it aside), added as a row of kind `kind`
-// when there is none; an empty name gives key -1 and adds nothing.
+// The key of the signal (a row of kind 0) named `name`, blanks around it aside and without regard
+// to case, added as a row of kind `kind` when there is none; an empty name gives key -1 and adds
+// nothing.
 bool SI_IMP_FindAddSignal(dao::Database& db, const QString& name, qint32 kind, qint32& key);
 // The colours of a cable of signal `key`, looked up in `signalTable` (open on SD_; its position
 // moves).  Without `showExcluded` an excluded cable (`excluded` 1 or more) is light grey on
