@@ -1,6 +1,8 @@
 #include "core/M_DBUpgrade.h"
 
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "core/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
@@ -22,115 +24,80 @@ void Status(const QString& text)
     XPrompt(false, text);
 }
 
-// Columns `first` to `last` (counted from 1) of a list.
-std::span<const DBUpgradeColumn> Columns(const DBUpgradeColumns& all, size_t first, size_t last)
+// Adds columns `first` to `last` (counted from 1) of a column list to `table`.
+bool AddColumns(const QString& path, const QString& table, const DBUpgradeColumns& all, size_t first, size_t last)
 {
-    return std::span(all).subspan(first - 1, last - first + 1);
+    return DBUpgradeColumnsAdd(path, table, std::span(all).subspan(first - 1, last - first + 1));
 }
 
-bool AddLabelColumns(const QString& path)
+bool AddLabelColumns(const QString& path, size_t first, size_t last)
 {
-    const DBUpgradeColumns label = DBUpgradeLabelColumns();
-    Status(QStringLiteral("Upgrading - Vosta Label Data"));
-    if (!DBUpgradeColumnsAdd(path, QStringLiteral("A"), Columns(label, 1, 1)))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - Connections #1"));
-    return DBUpgradeColumnsAdd(path, QStringLiteral("A"), Columns(label, 2, 9));
+    return AddColumns(path, QStringLiteral("A"), DBUpgradeLabelColumns(), first, last);
 }
 
-bool AddSignals(const QString& path)
+// The defaults taken from program-wide settings are those of the moment the step runs.
+bool AddSystemColumns(const QString& path, size_t first, size_t last)
 {
-    Status(QStringLiteral("Upgrading - Vosta Label Data - Signals #1"));
-    if (!DBUpgradeTableCreate(path, QStringLiteral("SD_")))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - Signals #2"));
-    if (!DBUpgradeTableCreate(path, QStringLiteral("SDP_")))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - Signals #3"));
-    if (!DBUpgradeTableCreate(path, QStringLiteral("SDB_")))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - Signals #4"));
-    return SD_LoadCreateDefSigs(path);
+    return AddColumns(path, QStringLiteral("C"), DBUpgradeSystemColumns(), first, last);
 }
 
-bool AddNotes(const QString& path)
-{
-    Status(QStringLiteral("Upgrading - Vosta Label Data - NoteIts #1"));
-    if (!DBUpgradeTableCreate(path, QStringLiteral("NIL_")))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - NoteIts #2"));
-    if (!DBUpgradeTableCreate(path, QStringLiteral("NOD_")))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - NoteIts #3"));
-    if (!DBUpgradeTableCreate(path, QStringLiteral("NOP_")))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - NoteIts #4"));
-    return NI_InitPst(path);
-}
+// One step of the upgrade: the status it shows, then what it does.
+struct UpgradeStep {
+    QString status;
+    std::function<bool()> run;
+};
 
-// Columns 1 to 60 of the system record, in the groups the status line names.
-bool AddSystemColumns(const QString& path)
+std::vector<UpgradeStep> UpgradeSteps(const QString& path, qint32 level)
 {
-    const DBUpgradeColumns system = DBUpgradeSystemColumns();
-    const struct {
-        const char* status;
-        size_t first;
-        size_t last;
-    } groups[] = {
-        {"Upgrading - Vosta Label Data - System Data #1", 1, 3},
-        {"Upgrading - Vosta Label Data - System Data #2", 4, 10},
-        {"Upgrading - Vosta Label Data - System Data #3", 11, 21},
-        {"Upgrading - Vosta Label Data - System Data #4", 22, 33},
-        {"Upgrading - Vosta Label Data - System Data #5", 34, 46},
-        {"Upgrading - Vosta Label Data - System Data #6", 47, 50},
-        {"Upgrading - Vosta Label Data - System Data #7", 51, 60},
+    const auto table = [&path](const char* name) {
+        return [&path, name] { return DBUpgradeTableCreate(path, QString::fromLatin1(name)); };
     };
-    for (const auto& group : groups) {
-        if (group.first == 22)
-            Status(QStringLiteral("Upgrading - Schematic System Data"));
-        Status(QString::fromLatin1(group.status));
-        if (!DBUpgradeColumnsAdd(path, QStringLiteral("C"), Columns(system, group.first, group.last)))
-            return false;
-    }
-    return true;
-}
-
-bool AddSchematicAndEquipment(const QString& path)
-{
-    Status(QStringLiteral("Upgrading - Vosta Label Data - Zepora™ from Corvanta® #1"));
-    if (!DBUpgradeTableCreate(path, QStringLiteral("S_C_H_")))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - Zepora™ from Corvanta® #2"));
-    if (!DBUpgradeTableCreate(path, QStringLiteral("TSER")))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - Equipment #1"));
-    if (!DBUpgradeTableCreate(path, QStringLiteral("TEQ")))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - QZF/Equipment #1"));
-    if (!DBUpgradeTableCreate(path, QStringLiteral("TEAL_")))
-        return false;
-    return DBUpgradeColumnsAdd(path, QStringLiteral("C"), Columns(DBUpgradeSystemColumns(), 61, 64));
-}
-
-bool AddSortFindAndWiring(const QString& path)
-{
-    Status(QStringLiteral("Upgrading - Search/Sort Data"));
-    if (!GetSortDB_Upgrade(path))
-        return false;
-    Status(QStringLiteral("Upgrading - Wiring Data"));
-    return DBUpgradeTableCreate(path, QStringLiteral("TWIRPRTWIR"));
+    const auto labelColumns = [&path](size_t first, size_t last) {
+        return [&path, first, last] { return AddLabelColumns(path, first, last); };
+    };
+    const auto systemColumns = [&path](size_t first, size_t last) {
+        return [&path, first, last] { return AddSystemColumns(path, first, last); };
+    };
+    const QString data = QStringLiteral("Upgrading - Vosta Label Data");
+    return {
+        {data, labelColumns(1, 1)},
+        {data + " - Connections #1", labelColumns(2, 9)},
+        {data + " - Signals #1", table("SD_")},
+        {data + " - Signals #2", table("SDP_")},
+        {data + " - Signals #3", table("SDB_")},
+        {data + " - Signals #4", [&path] { return SD_LoadCreateDefSigs(path); }},
+        {data + " - NoteIts #1", table("NIL_")},
+        {data + " - NoteIts #2", table("NOD_")},
+        {data + " - NoteIts #3", table("NOP_")},
+        {data + " - NoteIts #4", [&path] { return NI_InitPst(path); }},
+        {data + " - Layouts #1", [&path, level] { return LayoutUpgrade(path, level); }},
+        {data + " - System Data #1", systemColumns(1, 3)},
+        {data + " - System Data #2", systemColumns(4, 10)},
+        {data + " - System Data #3", systemColumns(11, 21)},
+        // Shown on the way to the next status only.
+        {QStringLiteral("Upgrading - Schematic System Data"), [] { return true; }},
+        {data + " - System Data #4", systemColumns(22, 33)},
+        {data + " - System Data #5", systemColumns(34, 46)},
+        {data + " - System Data #6", systemColumns(47, 50)},
+        {data + " - System Data #7", systemColumns(51, 60)},
+        {data + QStringLiteral(" - Zepora™ from Corvanta® #1"), table("S_C_H_")},
+        {data + QStringLiteral(" - Zepora™ from Corvanta® #2"), table("TSER")},
+        {data + " - Equipment #1", table("TEQ")},
+        {data + " - QZF/Equipment #1",
+         [&path] { return DBUpgradeTableCreate(path, QStringLiteral("TEAL_")) && AddSystemColumns(path, 61, 64); }},
+        {QStringLiteral("Upgrading - Search/Sort Data"), [&path] { return GetSortDB_Upgrade(path); }},
+        {QStringLiteral("Upgrading - Wiring Data"), table("TWIRPRTWIR")},
+    };
 }
 
 // Every step; the first that fails ends the run.
 bool RunSteps(const QString& path, qint32 level)
 {
-    if (!AddLabelColumns(path) || !AddSignals(path) || !AddNotes(path))
-        return false;
-    Status(QStringLiteral("Upgrading - Vosta Label Data - Layouts #1"));
-    if (!LayoutUpgrade(path, level))
-        return false;
-    if (!AddSystemColumns(path) || !AddSchematicAndEquipment(path) || !AddSortFindAndWiring(path))
-        return false;
+    for (const UpgradeStep& step : UpgradeSteps(path, level)) {
+        Status(step.status);
+        if (!step.run())
+            return false;
+    }
     // The adjacency table can be rebuilt later from the labels: its failure does not stop the upgrade.
     if (!EAL_ReBuildAdjListDB(path))
         ELogStatus(path + ": Failed to Rebuild QZF DATA  - DBUpgrade");
