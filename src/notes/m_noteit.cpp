@@ -6,9 +6,11 @@
 
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_SQL.h"
 #include "core/M_System.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
+#include "core/Placeholders.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -95,6 +97,14 @@ void AddMissingPresets(dao::Recordset& presets, const QStringList& entries)
     }
 }
 
+// Reads the key of the row last saved through the recordset into `key`.
+void ReadLastModifiedKey(dao::Recordset& rows, qint32& key)
+{
+    rows.setBookmark(rows.LastModified());
+    if (!rows.BOF() && !rows.EOF_())
+        key = rows.Fields("G_TZZPC").Value().toInt();
+}
+
 }  // namespace
 
 bool NI_InitPst(const QString& path)
@@ -114,4 +124,108 @@ bool NI_InitPst(const QString& path)
         ELogTrapped(error, "NI_InitPst");
         return false;
     }
+}
+
+bool NI_Add(qint16 slot, qint32 objectKey, qint32 objectType, qint32& noteKey)
+{
+    noteKey = 0;
+    try {
+        if (slot < 0 || slot >= qint16(std::size(gDBSlots)))
+            throw VbError(vbErr::SubscriptOutOfRange);
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(gDBSlots[slot].Path);
+        dao::RecordsetPtr notes = db->OpenRecordset("NOD_", dao::dbOpenDynaset);
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!NI_AddDatRec(*notes, QString(), now, now, QString(), QString(), QString(), noteKey))
+            return false;
+        notes->Close();
+        if (objectKey <= 0)
+            return true;
+        dao::RecordsetPtr links = db->OpenRecordset("NIL_", dao::dbOpenDynaset);
+        qint32 linkKey = 0;
+        return NI_AddLinkRec(*links, noteKey, objectKey, objectType, linkKey);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "NI_Add");
+        return false;
+    }
+}
+
+bool NI_AddDatRec(dao::Recordset& notes, const QString& category, const QDateTime& created,
+                  const QDateTime& modified, const QString& author, const QString& subject,
+                  const QString& details, qint32& noteKey)
+{
+    noteKey = 0;
+    try {
+        notes.AddNew();
+        notes.Fields("C").setValue(category);
+        notes.Fields("O").setValue(created);
+        notes.Fields("M").setValue(modified);
+        notes.Fields("T").setValue(author);
+        notes.Fields("S").setValue(subject);
+        notes.Fields("D").setValue(details);
+        notes.Update();
+        ReadLastModifiedKey(notes, noteKey);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "NI_AddDatRec");
+        return false;
+    }
+}
+
+bool NI_AddLinkRec(dao::Recordset& links, qint32 noteKey, qint32 objectKey, qint32 objectType, qint32& linkKey)
+{
+    linkKey = 0;
+    try {
+        links.AddNew();
+        links.Fields("NL").setValue(noteKey);
+        links.Fields("OL").setValue(objectKey);
+        links.Fields("OT").setValue(objectType);
+        links.Update();
+        ReadLastModifiedKey(links, linkKey);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "NI_AddLinkRec");
+        return false;
+    }
+}
+
+bool NI_DelLinkRec(dao::Database& db, qint32 linkKey)
+{
+    try {
+        db.Execute(gSQL_DelByPC("NIL_", linkKey), dao::dbFailOnError);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "NI_DelLinkRec");
+        return false;
+    }
+}
+
+bool NI_DelNoteItAndLinks(dao::Database& db, qint32 noteKey)
+{
+    try {
+        db.atomically([&](dao::Connection&) {
+            db.Execute(gSQL_DelWhere("NIL_", "NL", noteKey), dao::dbFailOnError);
+            db.Execute(gSQL_DelWhere("NOD_", "G_TZZPC", noteKey), dao::dbFailOnError);
+        });
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "NI_DelNoteItAndLinks");
+        return false;
+    }
+}
+
+QString NI_ObjTypeName(qint32 objectType, bool trim)
+{
+    QString name;
+    switch (objectType) {
+    case NI_Database: return QStringLiteral("Database");
+    case NI_Cable: name = QStringLiteral("Cable"); break;
+    case NI_Layout: name = QStringLiteral("Layout"); break;
+    case NI_Signal: name = QStringLiteral("Signal"); break;
+    case NI_Equipment: name = QStringLiteral("Equipment"); break;
+    case NI_Wiring: name = QStringLiteral("Wiring"); break;
+    case NI_NoteIt: name = QStringLiteral("NoteIt"); break;
+    case NI_AllNoteIts: return QStringLiteral("All NoteIts");
+    default: return QString();
+    }
+    return trim ? name : name.leftJustified(10);
 }
