@@ -270,4 +270,20 @@ TEST_F(SortFindQueryTest, CriteriaFindTheLabelsTheyDescribe)
         << "a raw value that is no number";
 }
 
+TEST_F(SortFindQueryTest, FindCommandsWalkTheRecordSourceByTheCriteria)
+{
+    gSortFind[0].Sort = SortSettings();
+    SortSQLBuild(0);
+    gSortFind[0].Find = FindSettings();
+    gSortFind[0].Find.PresetMode = 1;
+    gSortFind[0].Find.PresetText = "rack's";
+    FindSQLBuild(0);
+
+    dao::RecordsetPtr view = db->OpenRecordset(gSortFind[0].RecordSource, dao::dbOpenDynaset);
+    QStringList found;
+    for (view->FindFirst(gSortFind[0].FindWhere); !view->NoMatch(); view->FindNext(gSortFind[0].FindWhere))
+        found << view->Fields("LZZIC").Value().toString();
+    EXPECT_EQ(found, (QStringList{"b-7", "C-9"}));
+}
+
 }  // namespace
