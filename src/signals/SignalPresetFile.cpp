@@ -53,8 +53,8 @@ qint32 presetColour(const QString& field, qint32 defaultColour)
     return XStrHexToNum(digits.right(6), defaultColour, 0xFFFFFF);
 }
 
-// One record kind of the file: its section, its minimum number of fields and the number of its
-// check field.
+// One record kind of the file and the number of fields a record of it needs, its check field
+// included.
 struct RecordKind {
     enum Kind { Preset, Virtual, Signal, Member } kind;
     int minimumFields;
