@@ -4,6 +4,7 @@
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
+#include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
@@ -61,7 +62,7 @@ QStringList renumberedColumns(Numbering numbering)
         elements += kNineteenExtra;
     QStringList columns;
     for (const QString& element : elements)
-        columns << "YZZ" + element + "BT";
+        columns << LayElementColumns(element).first();
     return columns;
 }
 
@@ -105,18 +106,21 @@ void renumberToggles(dao::Database& db, Numbering numbering)
 DBUpgradeColumns newerElementColumns()
 {
     constexpr qint16 kFontNameSize = 31;
-    const DBUpgradeColumn suffixes[] = {
-        {"BT", dao::dbLong, 0, kHiddenWord},  {"PL", dao::dbInteger, 0, 28},
-        {"PT", dao::dbInteger, 0, -1547},     {"EW", dao::dbInteger, 0, 1},
-        {"EH", dao::dbInteger, 0, 1},         {"FN", dao::dbText, kFontNameSize, QStringLiteral("Arial")},
-        {"FS", dao::dbSingle, 0, 7.0f},       {"FC", dao::dbLong, 0, 0},
+    // Type, size and fill value of each column, in the order of LayElementColumns.
+    const DBUpgradeColumn fills[] = {
+        {"", dao::dbLong, 0, kHiddenWord}, {"", dao::dbInteger, 0, 28},
+        {"", dao::dbInteger, 0, -1547},    {"", dao::dbInteger, 0, 1},
+        {"", dao::dbInteger, 0, 1},        {"", dao::dbText, kFontNameSize, QStringLiteral("Arial")},
+        {"", dao::dbSingle, 0, 7.0f},      {"", dao::dbLong, 0, 0},
     };
     DBUpgradeColumns columns;
-    for (const QString& element : kNewerElements)
-        for (DBUpgradeColumn column : suffixes) {
-            column.name = "YZZ" + element + column.name;
-            columns.push_back(column);
+    for (const QString& element : kNewerElements) {
+        const QStringList names = LayElementColumns(element);
+        for (int column = 0; column < names.size(); ++column) {
+            columns.push_back(fills[column]);
+            columns.back().name = names[column];
         }
+    }
     return columns;
 }
 

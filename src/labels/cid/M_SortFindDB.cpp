@@ -12,12 +12,15 @@ namespace {
 
 constexpr qint16 kTextSize = 255;
 
-QString columnName(const QString& stem, std::size_t number = 99)
+QString columnName(const QString& stem)
 {
-    QString name = "SZZGFS_" + stem;
-    if (number != 99)
-        name += QString::number(number).rightJustified(2, '0');
-    return name;
+    return "SZZGFS_" + stem;
+}
+
+// The column of key or row `number`: its name ends in the number with two digits.
+QString columnName(const QString& stem, std::size_t number)
+{
+    return columnName(stem) + QString::number(number).rightJustified(2, '0');
 }
 
 // Visits the columns of a find set in table order with the fields they hold.  The find set has
