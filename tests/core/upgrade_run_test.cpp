@@ -107,6 +107,11 @@ TEST_F(UpgradeRunTest, AnOldDatabaseGetsTheWholeSchemaItsDefaultsAndTheMarker)
         EXPECT_EQ(stored.toString(), s.expected.toString());
     }
     EXPECT_EQ(value("SELECT count(*) FROM C").toInt(), 1);
+    // Its 29 columns of creation, the 64 of the upgrade and the 74 of sort and find.
+    EXPECT_EQ(open("old.CLD")->TableDefs("C")->Fields().Count(), 167);
+    // The presets of the files shipped in the program folder.
+    EXPECT_GT(value("SELECT count(*) FROM SDP_").toInt(), 0);
+    EXPECT_GT(value("SELECT count(*) FROM NOP_").toInt(), 0);
 
     EXPECT_TRUE(InOrder(status_.texts,
                         {"Upgrading Database", "Upgrading - Vosta Label Data",

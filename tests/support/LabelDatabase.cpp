@@ -5,6 +5,7 @@
 
 #include "core/M_DBCreate.h"
 #include "core/M_DBKit.h"
+#include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "labels/cid/M_CID.h"
@@ -39,18 +40,7 @@ QString LabelDatabaseTest::makeDatabase(const QString& name, bool upgraded)
 
 void LabelDatabaseTest::addUpgradeColumns(const QString& file)
 {
-    const struct {
-        const char* column;
-        qint16 type;
-        qint16 size;
-        QVariant value;
-    } added[] = {
-        {"LZZPF", dao::dbInteger, 0, -1},   {"LZZAPPI", dao::dbLong, 0, 0},   {"LZZAPNO", dao::dbText, 255, ""},
-        {"LZZBPPI", dao::dbLong, 0, 0},     {"LZZBPNO", dao::dbText, 255, ""}, {"LZZPDIR", dao::dbInteger, 0, 0},
-        {"LZZST", dao::dbLong, 0, 0},       {"LZZEXCL", dao::dbLong, 0, 0},   {"LZZEXCL_T", dao::dbLong, 0, 0},
-    };
-    for (const auto& column : added)
-        EXPECT_TRUE(DBFieldCreate(file, "A", column.column, column.type, column.size, column.value)) << column.column;
+    EXPECT_TRUE(DBUpgradeColumnsAdd(file, "A", DBUpgradeLabelColumns()));
 }
 
 dao::DatabasePtr LabelDatabaseTest::open(const QString& name, bool exclusive)
