@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/M_DBKit.h"
+#include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "core/M_XFilePrt.h"
@@ -26,15 +27,7 @@ protected:
     {
         LabelDatabaseTest::SetUp();
         file_ = makeDatabase("notes.CLD", false);
-        createPresetTable(30);
-    }
-
-    void createPresetTable(qint16 kindsSize)
-    {
-        ASSERT_TRUE(DBTableCreate(file_, "NOP_"));
-        ASSERT_TRUE(DBFieldCreate(file_, "NOP_", "T", dao::dbText, 30, ""));
-        ASSERT_TRUE(DBFieldCreate(file_, "NOP_", "A", dao::dbText, kindsSize, ""));
-        ASSERT_TRUE(DBFieldCreate(file_, "NOP_", "M", dao::dbText, 30, ""));
+        ASSERT_TRUE(DBUpgradeTableCreate(file_, "NOP_"));
     }
 
     static void writePresetFile(const QString& text)
@@ -115,7 +108,9 @@ TEST_F(NotePresetsTest, FailedLoadLeavesThePresetsAsTheyWereAndIsLogged)
         auto db = open("notes.CLD");
         db->Execute("DROP TABLE NOP_", dao::dbFailOnError);
     }
-    createPresetTable(2);
+    ASSERT_TRUE(DBTableCreate(file_, "NOP_"));
+    for (const auto& [column, size] : {std::pair{"T", 30}, {"A", 2}, {"M", 30}})
+        ASSERT_TRUE(DBFieldCreate(file_, "NOP_", column, dao::dbText, qint16(size), ""));
     writePresetFile("One|C\r\nTwo|C|E\r\nThree|C|E|S\r\n");
 
     EXPECT_FALSE(NI_InitPst(file_));

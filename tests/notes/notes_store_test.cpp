@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "core/M_DBKit.h"
+#include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/Placeholders.h"
 #include "notes/m_noteit.h"
@@ -20,9 +20,8 @@ protected:
     {
         LabelDatabaseTest::SetUp();
         file_ = makeDatabase("notes.CLD", false);
-        createTable("NOD_", {{"C", dao::dbText}, {"O", dao::dbDate}, {"M", dao::dbDate}, {"T", dao::dbText},
-                             {"S", dao::dbText}, {"D", dao::dbText}});
-        createTable("NIL_", {{"NL", dao::dbLong}, {"OL", dao::dbLong}, {"OT", dao::dbLong}});
+        ASSERT_TRUE(DBUpgradeTableCreate(file_, "NOD_"));
+        ASSERT_TRUE(DBUpgradeTableCreate(file_, "NIL_"));
         gDBSlots[1].Path = file_;
     }
 
@@ -30,14 +29,6 @@ protected:
     {
         gDBSlots[1] = {};
         LabelDatabaseTest::TearDown();
-    }
-
-    void createTable(const char* table, std::initializer_list<std::pair<const char*, qint16>> columns)
-    {
-        ASSERT_TRUE(DBTableCreate(file_, table));
-        for (const auto& [column, type] : columns)
-            ASSERT_TRUE(DBFieldCreate(file_, table, column, type, type == dao::dbText ? 255 : 0,
-                                      type == dao::dbText ? QVariant("") : QVariant(0)));
     }
 
     // Rows as "NL,OL,OT" for NIL_, in key order.

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "core/M_DBKit.h"
+#include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"
@@ -30,16 +30,8 @@ protected:
     {
         LabelDatabaseTest::SetUp();
         file_ = makeDatabase("adj.CLD");
-        ASSERT_TRUE(DBTableCreate(file_, "TEQ"));
-        ASSERT_TRUE(DBFieldCreate(file_, "TEQ", "TEQNA", dao::dbText, 30, ""));
-        createAdjTable({"REPC", "OEPC", "CPC", "LFLG", "LTT", "TENDS", "LTMPP"});
-    }
-
-    void createAdjTable(std::initializer_list<const char*> columns)
-    {
-        ASSERT_TRUE(DBTableCreate(file_, "TEAL_"));
-        for (const char* column : columns)
-            ASSERT_TRUE(DBFieldCreate(file_, "TEAL_", column, dao::dbLong, 0, 0));
+        ASSERT_TRUE(DBUpgradeTableCreate(file_, "TEQ"));
+        ASSERT_TRUE(DBUpgradeTableCreate(file_, "TEAL_"));
     }
 
     // Adds equipment and returns its key.
@@ -121,9 +113,8 @@ TEST_F(AdjListTest, FailedRebuildLeavesTheTableAsItWasAndLogsThePath)
     // A table without the rebuild mark cannot take the new rows.
     auto db = open("adj.CLD");
     db->Execute("DROP TABLE TEAL_", dao::dbFailOnError);
-    db->Close();
-    createAdjTable({"REPC", "OEPC", "CPC"});
-    db = open("adj.CLD");
+    db->Execute("CREATE TABLE TEAL_ (G_TZZPC COUNTER CONSTRAINT G_TZZPK PRIMARY KEY, REPC LONG, OEPC LONG, CPC LONG)",
+                dao::dbFailOnError);
     const qint32 x = addEquipment(*db, "X");
     addLabel(*db, x, 0);
     db->Execute("INSERT INTO TEAL_ (REPC, OEPC, CPC) VALUES (5, 6, 7)", dao::dbFailOnError);
