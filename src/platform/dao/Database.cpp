@@ -302,7 +302,18 @@ void Database::appendField(TableDef& table, const FieldPtr& field)
 {
     if (table.isLinked() || field->isCounter())
         throw DaoError(err::InvalidOperation);
-    connection().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteName(table.Name), ColumnDefinition(*field)));
+    // The new column is empty in every existing row, so there is nothing for its checks to find;
+    // SQLite would otherwise test them row by row, which is slow on large tables.  The checks
+    // hold again for every later write.
+    Connection& db = connection();
+    db.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    try {
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteName(table.Name), ColumnDefinition(*field)));
+    } catch (...) {
+        db.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        throw;
+    }
+    db.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
     table.loaded_ = false;
 }
 

@@ -69,6 +69,9 @@ TEST_F(DaoTest, FieldsAndIndexesAddToAnExistingTable)
     added->AllowZeroLength = true;
     db->TableDefs("A")->Fields().Append(added);
     db->Execute("UPDATE [A] SET [LZZAPNO] = ''", dbFailOnError);
+    // The added column's limits hold for every later write.
+    EXPECT_DAO_ERROR(db->Execute("UPDATE [A] SET [LZZAPNO] = '" + QString(32, 'x') + "'", dbFailOnError),
+                     err::FieldTooSmall);
     auto index = db->TableDefs("A")->CreateIndex("ByText");
     index->Fields().Append(index->CreateField("LZZAPNO"));
     db->TableDefs("A")->Indexes().Append(index);
