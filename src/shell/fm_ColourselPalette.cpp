@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include <QHeaderView>
-#include <limits>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
