@@ -196,6 +196,16 @@ bool runSystemInit()
     return true;
 }
 
+// Closes the notepad's window the way the user would, so that its text is saved.
+void unloadNotepad()
+{
+    if (!gNotepadForm)
+        return;
+    QWidget* window = gNotepadForm->parentWidget() ? gNotepadForm->parentWidget() : gNotepadForm.data();
+    window->close();
+    gNotepadForm = nullptr;
+}
+
 void writeSettings()
 {
     for (int i = 0; i < 10; ++i)
@@ -240,10 +250,7 @@ bool System_InitDe(bool& cancel)
                 DBClose(slot);
         writeSettings();
         CCDB_InitDe();
-        if (gNotepadForm) {
-            delete gNotepadForm;
-            gNotepadForm = nullptr;
-        }
+        unloadNotepad();
         XPromptTimeout(10);
         ELogOpenClose(false);
     } catch (const std::exception& error) {

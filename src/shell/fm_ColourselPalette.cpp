@@ -4,7 +4,6 @@
 #include <iterator>
 #include <limits>
 
-#include <QHeaderView>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
@@ -145,8 +144,6 @@ void PresetGridSetup(FlexGrid& grid)
     grid.setRows(kPaletteRows);
     grid.setCols(kPaletteCols);
     grid.setShowGrid(false);
-    // The palette's columns are narrower than a header section may be by default.
-    grid.horizontalHeader()->setMinimumSectionSize(0);
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setEditable(flexEDNone);

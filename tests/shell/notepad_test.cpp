@@ -129,3 +129,18 @@ TEST_F(Notepad, WriteFailureSaysSoAndKeepsTheWindowOpenWithItsText)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Notepad, ShutDownSavesTheNotepadsText)
+{
+    f_CVNotepad* notepad = open();
+    typeAtEnd(notepad, "Patch panel B moved");
+    bool cancel = false;
+    System_InitDe(cancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gNotepadForm.isNull());
+    EXPECT_TRUE(storedNotes().startsWith("Patch panel B moved"));
+}
+
+}  // namespace

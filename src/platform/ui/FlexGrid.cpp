@@ -141,6 +141,20 @@ private:
     FlexGrid* m_grid;
 };
 
+namespace {
+
+// The grid draws no headers of its own, and its rows and columns may be as narrow as the caller
+// sets them (Qt's headers keep a minimum section size otherwise).
+void hideHeaders(QTableView* view)
+{
+    for (QHeaderView* header : {view->horizontalHeader(), view->verticalHeader()}) {
+        header->hide();
+        header->setMinimumSectionSize(0);
+    }
+}
+
+}  // namespace
+
 FlexGrid::FlexGrid(QWidget* parent)
     : QTableView(parent),
       m_model(new FlexGridModel(this)),
@@ -156,8 +170,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     setSelectionModel(m_selection);
     delete initial;
     setItemDelegate(new FlexGridDelegate(this));
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
+    hideHeaders(this);
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setSelectionMode(ContiguousSelection);
@@ -211,8 +224,7 @@ QTableView* FlexGrid::makePane()
     auto* pane = new QTableView(this);
     pane->setModel(m_model);
     pane->setItemDelegate(new FlexGridDelegate(this));
-    pane->horizontalHeader()->hide();
-    pane->verticalHeader()->hide();
+    hideHeaders(pane);
     pane->setHorizontalScrollMode(ScrollPerPixel);
     pane->setVerticalScrollMode(ScrollPerPixel);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
