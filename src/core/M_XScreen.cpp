@@ -194,6 +194,8 @@ void XFormPlacement(QWidget* window, FormPlacement& placement, qint16 mode)
         window->showNormal();
 }
 
+QColor XColourToQColor(qint32 colour) { return QColor(XRGBRed(colour), XRGBGreen(colour), XRGBBlue(colour)); }
+
 qint32 XRGBRed(qint32 colour) { return colour & 255; }
 quint8 XRGBGreen(qint32 colour) { return quint8((colour >> 8) & 255); }
 quint8 XRGBBlue(qint32 colour) { return quint8((colour >> 16) & 255); }

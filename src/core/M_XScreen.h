@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -64,6 +65,10 @@ quint32 XPromptPercentColour(qint16 percent);
 
 // mode -1 restores, 0 saves; any other mode does nothing.
 void XFormPlacement(QWidget* window, FormPlacement& placement, qint16 mode);
+
+// A colour from its parts, red in the lowest byte, and as a QColor.
+constexpr qint32 XRGB(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
+QColor XColourToQColor(qint32 colour);
 
 qint32 XRGBRed(qint32 colour);
 quint8 XRGBGreen(qint32 colour);

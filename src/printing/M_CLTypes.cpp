@@ -48,9 +48,6 @@ constexpr int kBrandFontTwips = 14 * 20;  // 14 point
 
 std::array<LabelTypeDim, kLabelTypeCount> gLabelTypes;
 
-constexpr qint32 RGB(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
-
-QColor ColourOf(qint32 colour) { return QColor(XRGBRed(colour), XRGBGreen(colour), XRGBBlue(colour)); }
 
 QString CodeKey(const QString& code) { return Trim(code).toUpper(); }
 
@@ -73,7 +70,7 @@ void CLTypesInit()
 
         const StockType& stock = kStockTypes[index];
         entry.StockCode = QString::fromLatin1(stock.code).leftJustified(kStockCodeLength, QLatin1Char(' '));
-        entry.Colour = RGB(stock.red, stock.green, stock.blue);
+        entry.Colour = XRGB(stock.red, stock.green, stock.blue);
         if (CLTypeIsLong(entry.StockCode)) {
             for (const TypeBDimension& typeB : kTypeBMillimetres)
                 entry.Dim[typeB.number] = XMMToTwips(typeB.millimetres);
@@ -115,7 +112,7 @@ bool CLTypePaint(float X, float Y, bool drawHead, const LabelTypeDim& record, QP
         pictureBox.setPen(outline);
 
         // The coloured writing area, downwards from (X, Y).
-        pictureBox.setBrush(QBrush(ColourOf(record.Colour), Qt::SolidPattern));
+        pictureBox.setBrush(QBrush(XColourToQColor(record.Colour), Qt::SolidPattern));
         pictureBox.drawRect(QRectF(X, Y, width, writingLength));
 
         // The head of the label, upwards from (X, Y).

@@ -22,13 +22,6 @@ constexpr int kNarrowColWidth = 30;
 // A half goes to the even integer.
 int nearest(double value) { return int(std::nearbyint(value)); }
 
-qint32 rgb(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
-
-QColor toQColor(qint32 colour)
-{
-    return QColor(XRGBRed(colour), XRGBGreen(colour), XRGBBlue(colour));
-}
-
 // The pure colour of each hue column, one component at a time: 0, 170 or 255.
 struct PureColour {
     int red, green, blue;
@@ -40,12 +33,12 @@ constexpr PureColour kHues[kPaletteCols - 1] = {
 
 void fillGreyColumn(FlexGrid& grid, int rows)
 {
-    grid.setCell(FlexCellSetting::BackColor, 0, 0, toQColor(rgb(255, 255, 255)));
+    grid.setCell(FlexCellSetting::BackColor, 0, 0, XColourToQColor(XRGB(255, 255, 255)));
     for (int i = 1; i <= rows - 2; ++i) {
         const int v = nearest(245 - (i - 1) * 215.0 / (rows - 1));
-        grid.setCell(FlexCellSetting::BackColor, i, 0, toQColor(rgb(v, v, v)));
+        grid.setCell(FlexCellSetting::BackColor, i, 0, XColourToQColor(XRGB(v, v, v)));
     }
-    grid.setCell(FlexCellSetting::BackColor, rows - 1, 0, toQColor(rgb(1, 1, 1)));
+    grid.setCell(FlexCellSetting::BackColor, rows - 1, 0, XColourToQColor(XRGB(1, 1, 1)));
 }
 
 // The components of a hue column's cell follow the pure colour's component (0, 170 or 255).
@@ -74,7 +67,7 @@ template <typename Rule>
 void setHueCell(FlexGrid& grid, int row, int col, const PureColour& p, Rule rule)
 {
     grid.setCell(FlexCellSetting::BackColor, row, col,
-                 toQColor(rgb(rule(p.red), rule(p.green), rule(p.blue))));
+                 XColourToQColor(XRGB(rule(p.red), rule(p.green), rule(p.blue))));
 }
 
 void fillHueColumn(FlexGrid& grid, int col, int rows)
@@ -119,7 +112,7 @@ void markCurrentCell(FlexGrid& grid)
 {
     grid.setTextMatrix(grid.Row(), grid.Col(), kPaletteMark);
     const bool paleRow = grid.Row() <= grid.Rows() / 3.0;
-    grid.setForeColor(toQColor(paleRow ? rgb(0, 0, 0) : rgb(255, 255, 255)));
+    grid.setForeColor(XColourToQColor(paleRow ? XRGB(0, 0, 0) : XRGB(255, 255, 255)));
 }
 
 void applyCurrentCell(FlexGrid& grid, ColourselPaletteHost& host, PaletteCells& cells)
@@ -175,7 +168,7 @@ void FillPresetColours(FlexGrid& grid)
 qint32 PresetCellColour(const FlexGrid& grid, int row, int col)
 {
     const QColor colour = grid.Cell(FlexCellSetting::BackColor, row, col).value<QColor>();
-    return rgb(colour.red(), colour.green(), colour.blue());
+    return XRGB(colour.red(), colour.green(), colour.blue());
 }
 
 void SetColour(ColourselPaletteHost& host, bool isBackground, FlexGrid& grid, qint32& backRow,
