@@ -44,6 +44,17 @@ QStringList BenchLabelLiterals(int n)
             n % 2 ? "True" : "False", "False", "False", "1.5", "#2010-12-31 14:00#", "'31/12/2010'"};
 }
 
+void AddBenchRows(dao::Database& db, int equipment, int labels)
+{
+    db.BeginTrans();
+    for (int n = 1; n <= equipment; ++n)
+        db.Execute(QStringLiteral("INSERT INTO TEQ (TEQNA) VALUES ('Rack %1')").arg(n));
+    const QString fields = BenchLabelFields().join(',');
+    for (int n = 0; n < labels; ++n)
+        db.Execute("INSERT INTO A (" + fields + ") VALUES (" + BenchLabelLiterals(n).join(',') + ')');
+    db.CommitTrans();
+}
+
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);

@@ -14,6 +14,8 @@ void AddBenchLabelTable(dao::Database& db);
 QStringList BenchLabelFields();
 // The values of label `n` as Jet SQL literals, in the order of BenchLabelFields.
 QStringList BenchLabelLiterals(int n);
+// Adds `equipment` racks ("Rack 1" ...) to TEQ and `labels` labels to A, in one transaction.
+void AddBenchRows(dao::Database& db, int equipment, int labels);
 
 // Prints each benchmark like the console does and, at the end, the ratio of every benchmark
 // named in `pairs` (layer, plain SQLite) to its plain counterpart.

@@ -24,13 +24,7 @@ const QString& LabelDatabase()
         db->Execute("CREATE TABLE TEQ (G_TZZPC COUNTER CONSTRAINT G_TZZPK PRIMARY KEY, TEQNA TEXT(30))");
         db->Execute("CREATE TABLE TEAL_ (G_TZZPC COUNTER CONSTRAINT G_TZZPK PRIMARY KEY, REPC LONG, OEPC LONG, "
                     "CPC LONG, LFLG LONG, LTT LONG, TENDS LONG, LTMPP LONG)");
-        db->BeginTrans();
-        for (int n = 1; n <= Equipment; ++n)
-            db->Execute(QStringLiteral("INSERT INTO TEQ (TEQNA) VALUES ('Rack %1')").arg(n));
-        const QString fields = BenchLabelFields().join(',');
-        for (int n = 0; n < Labels; ++n)
-            db->Execute("INSERT INTO A (" + fields + ") VALUES (" + BenchLabelLiterals(n).join(',') + ')');
-        db->CommitTrans();
+        AddBenchRows(*db, Equipment, Labels);
         return file;
     }();
     return path;

@@ -33,14 +33,10 @@ const QString& LabelDatabase()
         db->Execute("CREATE TABLE TEQ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, TEQNA TEXT(50) COLLATE NOCASE)");
         db->Execute("CREATE TABLE SD_ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, NA TEXT(50) COLLATE NOCASE)");
         db->BeginTrans();
-        for (int n = 1; n <= 500; ++n)
-            db->Execute(QStringLiteral("INSERT INTO TEQ (TEQNA) VALUES ('Rack %1')").arg(n));
         for (int n = 1; n <= 30; ++n)
             db->Execute(QStringLiteral("INSERT INTO SD_ (NA) VALUES ('Signal %1')").arg(n));
-        const QString fields = BenchLabelFields().join(',');
-        for (int n = 0; n < Labels; ++n)
-            db->Execute("INSERT INTO A (" + fields + ") VALUES (" + BenchLabelLiterals(n).join(',') + ')');
         db->CommitTrans();
+        AddBenchRows(*db, 500, Labels);
         return file;
     }();
     return path;
