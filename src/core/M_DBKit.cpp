@@ -10,7 +10,7 @@
 #include "core/M_System.h"
 #include "core/M_XCrypt.h"
 #include "core/M_XStrings.h"
-#include "core/Placeholders.h"
+#include "core/M_SlotRecord.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbConvert.h"

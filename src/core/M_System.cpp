@@ -15,7 +15,7 @@
 #include "core/M_SQL.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
-#include "core/Placeholders.h"
+#include "core/M_SlotRecord.h"
 #include "core/m_crc.h"
 #include "equipment/Placeholders.h"
 #include "labels/cid/M_CID.h"
@@ -59,8 +59,6 @@ const char* const kDataDirName = "data2011-01";
 const char* const kProjDirName = "DefaultProjects";
 const char* const kTempStoreFile = "_WCLDBTS._TS";
 const char* const kPrintQueueFile = "_WCLDBLP._LP";
-constexpr qint16 kPrintQueueSlot = -100;
-constexpr qint16 kTempStoreSlot = 4;
 
 qint16 flag(bool value) { return value ? -1 : 0; }
 
@@ -145,7 +143,7 @@ bool openOwnDatabase(const QString& path, const QString& creatingPrompt, qint16 
         if (!DBCreateNew(path))
             return false;
     }
-    return DBSysInfoLoad(path, slot, name, false, false);
+    return DBSysInfoLoad(path, name, slot, false, false);
 }
 
 bool runSystemInit()

@@ -2,7 +2,7 @@
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
 #include "core/M_XStrings.h"
-#include "core/Placeholders.h"
+#include "core/M_SlotRecord.h"
 #include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
 #include "library/Placeholders.h"

@@ -10,7 +10,7 @@
 #include "core/M_System.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
-#include "core/Placeholders.h"
+#include "core/M_SlotRecord.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <unistd.h>
 
-#include "core/Placeholders.h"
+#include "core/M_SlotRecord.h"
 #include "core/M_Help.h"
 #include "core/M_System.h"
 #include "platform/barcode/BarcodeControl.h"
@@ -334,7 +334,9 @@ void F_Main::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (DBAnyUserDBsOpen()
+    qint16 anyWindowOpen = 0;
+    DBAnyUserDBsOpen(anyWindowOpen);
+    if (anyWindowOpen
         && MsgBox("Exit ok", vb::vbYesNo | vb::vbQuestion, "Close Database System") != vb::vbYes) {
         event->ignore();
         return;
@@ -419,3 +421,5 @@ void F_Main::ShowEdit(qint16 on)
     else if (on == 0)
         setToolbarPicture(3, style()->standardIcon(QStyle::SP_FileIcon));
 }
+
+void F_Main::SSCmdExternClick(int n) { (void)n; }

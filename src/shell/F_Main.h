@@ -36,6 +36,8 @@ public:
     // Public members the other windows call.
     qint16 MenuClosed = 0;
     qint16 MenuItem = -1;
+    // Runs toolbar button n as a click on it does.
+    void SSCmdExternClick(int n);
     void XBlinker_fmain(qint16 on);
     void ShowEdit(qint16 on);
 

@@ -1,3 +1,4 @@
+#include "shell/M_MainMenu.h"
 #include "shell/Placeholders.h"
 
 QPointer<QWidget> gNotepadForm;
@@ -5,3 +6,5 @@ QPointer<QWidget> gNotepadForm;
 void MenuBarInitAll() {}
 void TBarLibButtonSet(bool) {}
 void BitTableInit() {}
+void TBarDBButtonSet(qint16, const QString&, bool) {}
+void TBarOpenButtonShow(bool) {}

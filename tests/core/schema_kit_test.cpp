@@ -4,7 +4,7 @@
 
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
-#include "core/Placeholders.h"
+#include "core/M_SlotRecord.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoErrors.h"
 #include "support/LabelDatabase.h"

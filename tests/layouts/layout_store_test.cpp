@@ -1,5 +1,5 @@
 #include "LayoutDatabase.h"
-#include "core/Placeholders.h"
+#include "core/M_SlotRecord.h"
 #include "library/Placeholders.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/vb/Cp1252.h"

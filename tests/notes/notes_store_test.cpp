@@ -2,7 +2,7 @@
 
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
-#include "core/Placeholders.h"
+#include "core/M_SlotRecord.h"
 #include "notes/m_noteit.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"

@@ -1,0 +1,71 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include "core/M_SlotRecord.h"
+#include "shell/ChildWindow.h"
+
+// The windows each database slot shows, at most one of each kind, and the one place that opens
+// them.
+
+// Window kinds, also the items of the main window's view-choice menu.
+enum SlotWindowKind : qint16 {
+    kKindSingleLabel = 0,
+    kKindLabelGrid = 1,
+    kKindSignals = 2,
+    kKindEquipment = 3,
+    kKindSchematic = 4,
+    kKindNotes = 5,
+    kKindWiring = 6,
+    kKindLayouts = 7,
+    kKindProperties = 8,
+    kKindSeparator = 9,
+    kKindSaveAs = 10,
+    kKindClose = 11
+};
+
+// A window bound to one database slot.  DBShowWIn sets IMyIndex and MyFType, gives the caption
+// and then runs the window's load step; the window empties its entry of gSlotForms when it
+// closes.
+class SlotWindow : public ChildWindow {
+    Q_OBJECT
+public:
+    using ChildWindow::ChildWindow;
+    ~SlotWindow() override;
+
+    // The window's load step: runs once, after IMyIndex, MyFType and the caption are set.
+    virtual void SlotWindowLoad() {}
+
+    qint16 MyFType = 0;
+
+protected:
+    // Empties the window's entry in its slot's window table.  Closing calls it; a window that
+    // overrides closeEvent calls it once it accepts the close.
+    void releaseSlotEntry();
+    void closeEvent(QCloseEvent* event) override;
+};
+
+struct DBSlotForms {
+    QPointer<SlotWindow> SingleLabel;
+    QPointer<SlotWindow> LabelGrid;
+    QPointer<SlotWindow> Layouts;
+    QPointer<QWidget> Properties;
+    QPointer<SlotWindow> Wiring;
+    QPointer<SlotWindow> Schematic;
+    QPointer<SlotWindow> Notes;
+    QPointer<SlotWindow> Signals;
+    QPointer<SlotWindow> Equipment;
+
+    // The entry of a window kind 0 to 7; nullptr for other kinds.
+    QPointer<SlotWindow>* entry(qint16 kind);
+};
+
+extern DBSlotForms gSlotForms[kSlotCount];
+
+// Opens, or brings forward, the window of `kind` for `slot`; kinds 10 and 11 save the slot's
+// database under a new name and close it.
+void DBShowWIn(qint16 slot, qint16 kind);
+// The caption text of a slot's windows: the path of a user database, the Temp Store's name.
+QString SlotCaptionText(qint16 slot);
+// The main window's active child window, or nullptr.
+ChildWindow* MainActiveChild();
