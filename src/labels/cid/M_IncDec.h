@@ -1,0 +1,65 @@
+#pragma once
+#include <QString>
+#include <array>
+
+// Stepping of the letters and digits inside thirteen text fields of a label, used when labels
+// are added as copies: "B12" becomes "B13", "Rack AA" becomes "Rack AB".  A field's text is read
+// as a row of runs (consecutive letters or consecutive digits); a field's rule says for each of
+// its first ten runs whether it is left alone, increased or decreased, and by how much.
+
+namespace dao {
+class Database;
+}
+
+// The rule of one run.
+struct IncDecRunRule {
+    qint16 RunMode = 0;    // 0 unchanged, 1 increment, any other value decrement
+    qint16 RunAmount = 0;  // 0 to 9999; 0 leaves the run unchanged
+};
+
+inline constexpr int IncDecRunCount = 10;
+inline constexpr int IncDecFieldCount = 13;
+
+// The rule of one label field.
+struct IncDecRule {
+    std::array<IncDecRunRule, IncDecRunCount> Runs{};
+    // -1/0; while false the field's text is never changed, whatever Runs say.
+    qint16 RuleEnabled = 0;
+};
+
+// The rules of one database slot, by field index: 0 LZZAD, 1 LZZAC, 2 LZZAA, 3 LZZBD, 4 LZZBC,
+// 5 LZZBA, 6 to 10 LZZC1 to LZZC5, 11 LZZCL, 12 LZZCT (the columns of gSQL_SelLabelEnds, in order).
+using IncDecSettings = std::array<IncDecRule, IncDecFieldCount>;
+
+// One per database slot (0 to 3 user databases, 4 the Temp Store).  Held in memory only: all
+// zero at program start, never saved.
+extern IncDecSettings gSlotIncDec[5];
+
+// "N" for a digit, "C" for an ASCII letter, "O" for anything else (first character of `text`).
+QString IncDecCharClass(const QString& text);
+
+// A letter run with `amount` added or subtracted: a base-26 number of its width, wrapping at both
+// ends; each letter keeps its case.
+QString IncAlphaText(const QString& run, qint16 amount);
+QString DecAlphaText(const QString& run, qint16 amount);
+// A digit run with `amount` added (the run grows when it carries past its leftmost digit) or
+// subtracted (wrapping within its width; leading zeros stay).
+QString IncNumText(const QString& run, qint16 amount);
+QString DecNumText(const QString& run, qint16 amount);
+// One run after its rule: unchanged when `mode` or `amount` is 0.
+QString IncDecPart(const QString& charClass, const QString& run, qint16 amount, qint16 mode);
+
+// `text` after `rule`, in `result`; the class letters of the text are appended to `classMap`.  A
+// disabled rule gives the text unchanged and an empty class map; a blank text is returned as it
+// is.  Otherwise the result and the class map are cut to 30 characters.  False after a logged
+// failure (source "IncDecText").
+bool IncDecText(const QString& text, QString& result, QString& classMap, const IncDecRule& rule);
+
+// Applies the slot's thirteen rules to the first row that `sql` selects (the columns of
+// gSQL_SelLabelEnds) and stores the row.  False after a logged failure (source "IncDec_RS"), the
+// row then unchanged.
+bool IncDec_RS(dao::Database& db, const QString& sql, qint16 slot);
+
+// Disables the slot's thirteen rules, keeping their modes and amounts; a database loaded into the
+// slot starts with its rules inactive.
+void IncDec_ClearEnabled(qint16 slot);
