@@ -1,0 +1,3 @@
+#include "labels/cid/M_Unique.h"
+
+UniqueSettings gSlotUnique[5];
