@@ -6,3 +6,5 @@ bool LPB_InitDe(bool& cancel)
     cancel = false;
     return true;
 }
+
+LabPrinterSettings gLabPrtSaved;
