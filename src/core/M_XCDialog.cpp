@@ -1,39 +1,190 @@
 #include "core/M_XCDialog.h"
 
 #include <QFileInfo>
+#include <limits>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "core/M_XFilePrt.h"
 #include "platform/ui/Prompts.h"
 
-bool CDLG_DBOpen(QString&, QString&, qint16&, const QString&, qint16)
+namespace {
+
+// The common-dialog option bits the dialogs are opened with.
+constexpr qint32 kOverwritePrompt = 0x2;
+constexpr qint32 kHideReadOnly = 0x4;
+constexpr qint32 kPathMustExist = 0x800;
+constexpr qint32 kFileMustExist = 0x1000;
+constexpr qint32 kCreatePrompt = 0x2000;
+constexpr qint32 kNoReadOnlyReturn = 0x8000;
+constexpr qint32 kExplorer = 0x80000;
+constexpr qint32 kLongNames = 0x200000;
+
+constexpr qint32 kDBOpenFlags = kNoReadOnlyReturn | kHideReadOnly;
+constexpr qint32 kDBRenameFlags = kExplorer | kNoReadOnlyReturn | kPathMustExist | kHideReadOnly | kOverwritePrompt;
+constexpr qint32 kDBSelectFlags = kNoReadOnlyReturn | kFileMustExist | kHideReadOnly;
+constexpr qint32 kFileSaveFlags = kNoReadOnlyReturn | kCreatePrompt | kFileMustExist | kHideReadOnly | kOverwritePrompt;
+constexpr qint32 kFileOpenFlags = kLongNames | kExplorer | kFileMustExist | kPathMustExist;
+
+constexpr int kFontMinSize = 5;
+constexpr int kFontMaxSize = 72;
+
+// A chosen file title of this length or shorter counts as no choice.
+constexpr int kShortestRefusedTitle = 4;
+
+const QString kDBExt = QStringLiteral("CLD");
+const QString kDBFilter = QStringLiteral("Vosta Labels|*.") + kDBExt;
+const QString kDBPattern = QStringLiteral("*.") + kDBExt;
+
+struct FileDialogSetup {
+    bool save = false;
+    qint32 flags = 0;
+    QString title;
+    QString initialName;
+    QString defaultExt;
+    QString filter;
+    int filterIndex = 0;
+    // A name typed with another extension gets the default one.
+    bool forceDefaultExt = true;
+};
+
+FileDialogRequest requestFor(const FileDialogSetup& setup)
 {
-    return false;
+    FileDialogRequest request;
+    request.save = setup.save;
+    request.title = setup.title;
+    request.fileName = setup.initialName;
+    request.defaultExt = setup.defaultExt;
+    request.filter = setup.filter;
+    request.filterIndex = setup.filterIndex;
+    request.initialDir = gLastDir;
+    request.overwritePrompt = setup.flags & kOverwritePrompt;
+    request.pathMustExist = setup.flags & (kPathMustExist | kFileMustExist);
+    request.fileMustExist = setup.flags & kFileMustExist;
+    request.createPrompt = setup.flags & kCreatePrompt;
+    request.replaceOtherExtension = setup.forceDefaultExt;
+    return request;
 }
 
-bool CDLG_DBRename(const QString&, QString&, QString&, qint16&)
+// Shows the dialog and hands back the chosen file; false when it was cancelled or the chosen
+// title is too short.  `filterIndex` (when given) takes the filter entry the user ended with.
+bool chooseFile(const FileDialogSetup& setup, QString& path, QString& fileName, qint16& exists,
+                qint16* filterIndex = nullptr)
 {
-    return false;
+    const std::optional<FileDialogChoice> choice = ShowFileDialogChoice(requestFor(setup));
+    if (!choice || choice->chosenName.size() <= kShortestRefusedTitle)
+        return false;
+    path = choice->path;
+    fileName = QFileInfo(choice->path).fileName();
+    if (filterIndex)
+        *filterIndex = qint16(choice->filterIndex);
+    exists = XFileExists(path) ? -1 : 0;
+    return true;
 }
 
-bool CDLG_DBSelect(const QString&, QString&, QString&, qint16&)
+FileDialogSetup databaseDialog(qint32 flags, const QString& title, const QString& initialName)
 {
-    return false;
+    FileDialogSetup setup;
+    setup.flags = flags;
+    setup.title = title;
+    setup.initialName = initialName;
+    setup.defaultExt = kDBExt;
+    setup.filter = kDBFilter;
+    return setup;
 }
 
-bool CDLG_Font(const QFont&, QFont&)
+}  // namespace
+
+bool CDLG_DBOpen(QString& path, QString& fileName, qint16& exists, const QString& title, qint16 allowCreate)
 {
-    return false;
+    try {
+        const qint32 flags = kDBOpenFlags | (allowCreate ? kCreatePrompt : 0);
+        return chooseFile(databaseDialog(flags, title, kDBPattern), path, fileName, exists);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
-bool CDLG_FileSaveGen(const QString&, QString&, QString&, qint16&, const QString&, const QString&, const QString&,
-                      qint16&, qint32)
+bool CDLG_DBRename(const QString& currentName, QString& newPath, QString& newFileName, qint16& exists)
 {
-    return false;
+    try {
+        FileDialogSetup setup =
+            databaseDialog(kDBRenameFlags, QStringLiteral("Select new name for ") + currentName, currentName);
+        setup.save = true;
+        return chooseFile(setup, newPath, newFileName, exists);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
-bool CDLG_FileOpenGen(const QString&, QString&, QString&, qint16&, const QString&, const QString&, const QString&)
+bool CDLG_DBSelect(const QString& title, QString& path, QString& fileName, qint16& exists)
 {
-    return false;
+    try {
+        return chooseFile(databaseDialog(kDBSelectFlags, title, kDBPattern), path, fileName, exists);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CDLG_Font(const QFont& in, QFont& out)
+{
+    try {
+        FontDialogRequest request;
+        request.font = in;
+        request.minSize = kFontMinSize;
+        request.maxSize = kFontMaxSize;
+        const std::optional<QFont> chosen = ShowFontDialog(request);
+        if (!chosen)
+            return false;
+        out.setFamily(chosen->family());
+        if (chosen->pointSizeF() > 0)
+            out.setPointSizeF(chosen->pointSizeF());
+        out.setBold(chosen->bold());
+        out.setItalic(chosen->italic());
+        out.setUnderline(chosen->underline());
+        out.setStrikeOut(chosen->strikeOut());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CDLG_FileSaveGen(const QString& title, QString& path, QString& fileName, qint16& exists, const QString& filter,
+                      const QString& defaultExt, const QString& initialName, qint16& filterIndex, qint32 extraFlags)
+{
+    try {
+        const qint64 flags = qint64(kFileSaveFlags) + extraFlags;
+        if (flags > std::numeric_limits<qint32>::max())
+            throw VbError(vbErr::Overflow);
+        FileDialogSetup setup;
+        setup.save = true;
+        setup.flags = qint32(flags);
+        setup.title = title;
+        setup.initialName = initialName;
+        setup.defaultExt = defaultExt;
+        setup.filter = filter;
+        setup.filterIndex = filterIndex;
+        return chooseFile(setup, path, fileName, exists, &filterIndex);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("M_XCDialog CDLG_FileSaveGen"));
+        return false;
+    }
+}
+
+bool CDLG_FileOpenGen(const QString& title, QString& path, QString& fileName, qint16& exists, const QString& filter,
+                      const QString& defaultExt, const QString& initialName)
+{
+    try {
+        FileDialogSetup setup;
+        setup.flags = kFileOpenFlags;
+        setup.title = title;
+        setup.initialName = initialName;
+        setup.defaultExt = defaultExt;
+        setup.filter = filter;
+        setup.forceDefaultExt = false;
+        return chooseFile(setup, path, fileName, exists);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("M_XCDialog CDLG_FileOpenGen"));
+        return false;
+    }
 }

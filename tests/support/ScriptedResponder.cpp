@@ -46,9 +46,11 @@ ScriptedResponder& ScriptedResponder::expectInput(const QString& fragment, std::
     return *this;
 }
 
-ScriptedResponder& ScriptedResponder::expectFile(std::optional<QString> path)
+ScriptedResponder& ScriptedResponder::expectFile(std::optional<QString> path, int filterIndex)
 {
-    add("file", {}).text = std::move(path);
+    Expectation& e = add("file", {});
+    e.text = std::move(path);
+    e.result = filterIndex;
     return *this;
 }
 
@@ -122,7 +124,7 @@ std::optional<QString> ScriptedResponder::inputBox(const QString& prompt, const 
     return e.text;
 }
 
-std::optional<QString> ScriptedResponder::fileDialog(const FileDialogRequest& request)
+std::optional<FileDialogChoice> ScriptedResponder::fileDialog(const FileDialogRequest& request)
 {
     lastFileRequest = request;
     Expectation e = take("file", request.title, request.title);
@@ -130,11 +132,17 @@ std::optional<QString> ScriptedResponder::fileDialog(const FileDialogRequest& re
         ADD_FAILURE() << "Unexpected file dialog: " << request.title.toStdString();
         return std::nullopt;
     }
-    return e.text;
+    if (!e.text)
+        return std::nullopt;
+    FileDialogChoice choice;
+    choice.path = *e.text;
+    choice.filterIndex = e.result > 0 ? e.result : request.filterIndex;
+    return choice;
 }
 
-std::optional<QFont> ScriptedResponder::fontDialog(const FontDialogRequest&)
+std::optional<QFont> ScriptedResponder::fontDialog(const FontDialogRequest& request)
 {
+    lastFontRequest = request;
     Expectation e = take("font", {}, {});
     if (e.kind.isEmpty()) {
         ADD_FAILURE() << "Unexpected font dialog";

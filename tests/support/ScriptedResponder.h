@@ -23,8 +23,9 @@ public:
     ScriptedResponder& expectMessage(const QString& fragment, int result = vb::vbOK);
     // The next input box containing `fragment` gets `answer` (nullopt = Cancel).
     ScriptedResponder& expectInput(const QString& fragment, std::optional<QString> answer);
-    // The next file dialog gets `path` (nullopt = Cancel).
-    ScriptedResponder& expectFile(std::optional<QString> path);
+    // The next file dialog gets `path` (nullopt = Cancel), closed with the filter entry
+    // `filterIndex` shown (0: the one it was opened with).
+    ScriptedResponder& expectFile(std::optional<QString> path, int filterIndex = 0);
     ScriptedResponder& expectFont(std::optional<QFont> font);
     ScriptedResponder& expectColor(std::optional<QColor> color);
     ScriptedResponder& expectPrinter(std::optional<QString> printer);
@@ -39,7 +40,7 @@ public:
 
     int messageBox(const QString& prompt, int buttons, const QString& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-    std::optional<QString> fileDialog(const FileDialogRequest& request) override;
+    std::optional<FileDialogChoice> fileDialog(const FileDialogRequest& request) override;
     std::optional<QFont> fontDialog(const FontDialogRequest& request) override;
     std::optional<QColor> colorDialog(const QColor& initial) override;
     std::optional<QString> printerDialog(const QString& currentPrinter) override;
@@ -49,6 +50,7 @@ public:
     static void installDefault();
 
     FileDialogRequest lastFileRequest;
+    FontDialogRequest lastFontRequest;
 
 private:
     struct Expectation {

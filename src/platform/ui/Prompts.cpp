@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -93,12 +95,14 @@ public:
         return text;
     }
 
-    std::optional<QString> fileDialog(const FileDialogRequest& r) override
+    std::optional<FileDialogChoice> fileDialog(const FileDialogRequest& r) override
     {
         QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialDir);
         dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(r.save || !r.fileMustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
+        const bool existingOnly = !r.save && r.fileMustExist && !r.createPrompt;
+        dialog.setFileMode(existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        // Replacing a file is confirmed by ShowFileDialogChoice, as the other confirmations are.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         const QStringList filters = qtFilters(r.filter);
         dialog.setNameFilters(filters);
         if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
@@ -109,19 +113,19 @@ public:
             dialog.selectFile(r.fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return dialog.selectedFiles().first();
+        const int shownFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        FileDialogChoice choice;
+        choice.path = dialog.selectedFiles().first();
+        choice.filterIndex = shownFilter > 0 ? shownFilter : r.filterIndex;
+        return choice;
     }
 
     std::optional<QFont> fontDialog(const FontDialogRequest& r) override
     {
         bool ok = false;
-        QFont font = QFontDialog::getFont(&ok, r.font, QApplication::activeWindow());
+        const QFont font = QFontDialog::getFont(&ok, r.font, QApplication::activeWindow());
         if (!ok)
             return std::nullopt;
-        if (r.maxSize > 0 && font.pointSize() > r.maxSize)
-            font.setPointSize(r.maxSize);
-        if (r.minSize > 0 && font.pointSize() < r.minSize)
-            font.setPointSize(r.minSize);
         return font;
     }
 
@@ -147,6 +151,54 @@ public:
     void beep() override { QApplication::beep(); }
 };
 
+bool extensionDiffers(const QString& path, const QString& defaultExt)
+{
+    return !defaultExt.isEmpty() && QFileInfo(path).suffix().compare(defaultExt, Qt::CaseInsensitive) != 0;
+}
+
+// The path the dialog hands back for the name the user chose.
+QString finalPath(const FileDialogRequest& r, const QString& chosen)
+{
+    const QFileInfo file(chosen);
+    if (r.defaultExt.isEmpty() || file.suffix().compare(r.defaultExt, Qt::CaseInsensitive) == 0)
+        return chosen;
+    if (!file.fileName().contains('.'))
+        return chosen + '.' + r.defaultExt;
+    if (!r.replaceOtherExtension)
+        return chosen;
+    const QString fileName = file.fileName();
+    const QString folder = chosen.left(chosen.size() - fileName.size());
+    return folder + fileName.left(fileName.lastIndexOf('.') + 1) + r.defaultExt;
+}
+
+// The confirmations of a chosen name; false when the dialog must be shown again.
+bool confirmChoice(const FileDialogRequest& r, const QString& path)
+{
+    const QFileInfo file(path);
+    if (r.pathMustExist && !file.absoluteDir().exists()) {
+        MsgBox(QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(path), vb::vbExclamation,
+               r.title);
+        return false;
+    }
+    if (file.exists()) {
+        if (!r.save || !r.overwritePrompt)
+            return true;
+        return MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                      vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2, r.title)
+               == vb::vbYes;
+    }
+    if (r.createPrompt)
+        return MsgBox(QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?").arg(path),
+                      vb::vbYesNo | vb::vbExclamation, r.title)
+               == vb::vbYes;
+    if (r.fileMustExist) {
+        MsgBox(QStringLiteral("%1\nFile not found.\nCheck the file name and try again.").arg(path), vb::vbExclamation,
+               r.title);
+        return false;
+    }
+    return true;
+}
+
 PromptResponder* gResponder = nullptr;
 QString gAppTitle = QStringLiteral("SorvatQZF2011");
 
@@ -170,14 +222,41 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return CurrentPromptResponder().inputBox(prompt, title, defaultText).value_or(QString());
 }
 
+std::optional<FileDialogChoice> ShowFileDialogChoice(const FileDialogRequest& request)
+{
+    for (;;) {
+        std::optional<FileDialogChoice> choice = CurrentPromptResponder().fileDialog(request);
+        if (!choice)
+            return std::nullopt;
+        const QString chosen = choice->path;
+        choice->path = finalPath(request, chosen);
+        if (!confirmChoice(request, choice->path))
+            continue;
+        choice->chosenName = QFileInfo(chosen).fileName();
+        choice->extensionDiffers = QFileInfo(chosen).fileName().contains('.')
+                                   && extensionDiffers(chosen, request.defaultExt);
+        return choice;
+    }
+}
+
 std::optional<QString> ShowFileDialog(const FileDialogRequest& request)
 {
-    return CurrentPromptResponder().fileDialog(request);
+    const std::optional<FileDialogChoice> choice = ShowFileDialogChoice(request);
+    if (!choice)
+        return std::nullopt;
+    return choice->path;
 }
 
 std::optional<QFont> ShowFontDialog(const FontDialogRequest& request)
 {
-    return CurrentPromptResponder().fontDialog(request);
+    std::optional<QFont> font = CurrentPromptResponder().fontDialog(request);
+    if (!font || font->pointSizeF() <= 0)
+        return font;
+    if (request.maxSize > 0 && font->pointSizeF() > request.maxSize)
+        font->setPointSize(request.maxSize);
+    if (request.minSize > 0 && font->pointSizeF() < request.minSize)
+        font->setPointSize(request.minSize);
+    return font;
 }
 
 std::optional<QColor> ShowColorDialog(const QColor& initial) { return CurrentPromptResponder().colorDialog(initial); }

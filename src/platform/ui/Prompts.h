@@ -36,7 +36,15 @@ inline constexpr int vbYes = 6;
 inline constexpr int vbNo = 7;
 }  // namespace vb
 
-// What a file dialog is asked for.  `filter` is "Caption|pattern[|Caption|pattern...]".
+// What a file dialog is asked for.  `filter` is "Caption|pattern[|Caption|pattern...]";
+// `filterIndex` counts its entries from 1 (0: the first).  A chosen name without an extension gets
+// `defaultExt`; with `replaceOtherExtension`, so does a name with another one.  The confirmations are asked in message boxes once a name was chosen; a No (or a
+// refused name) shows the dialog again:
+//   overwritePrompt  a save over an existing file asks before replacing it;
+//   createPrompt     a name of no existing file asks before creating it;
+//   fileMustExist    otherwise a name of no existing file is refused;
+//   pathMustExist    a name in a folder that does not exist is refused.
+// They are asked about the name that is handed back.
 struct FileDialogRequest {
     bool save = false;
     QString title;
@@ -49,8 +57,22 @@ struct FileDialogRequest {
     bool fileMustExist = false;
     bool pathMustExist = false;
     bool createPrompt = false;
+    bool replaceOtherExtension = false;
 };
 
+// The name the user ended a file dialog with.
+struct FileDialogChoice {
+    QString path;
+    // The file name (without folder) as the user chose it, before any extension was given.
+    QString chosenName;
+    // The filter entry shown when the dialog closed, counted from 1 as in the request.
+    int filterIndex = 1;
+    // The chosen name's extension is not the request's default extension (compared ignoring
+    // case).
+    bool extensionDiffers = false;
+};
+
+// `minSize` and `maxSize` (points, 0 for no limit) bound the size the user can choose.
 struct FontDialogRequest {
     QFont font;
     int minSize = 0;
@@ -66,7 +88,8 @@ public:
     // nullopt when the user cancelled.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
-    virtual std::optional<QString> fileDialog(const FileDialogRequest& request) = 0;
+    // The name as the user chose it; the confirmations and the default extension are not its job.
+    virtual std::optional<FileDialogChoice> fileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<QFont> fontDialog(const FontDialogRequest& request) = 0;
     virtual std::optional<QColor> colorDialog(const QColor& initial) = 0;
     // The chosen printer's name.
@@ -82,6 +105,7 @@ int MsgBox(const QString& prompt, int buttons = vb::vbOKOnly, const QString& tit
 // The typed text; an empty text when the user cancelled, as the original input box did.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 std::optional<QString> ShowFileDialog(const FileDialogRequest& request);
+std::optional<FileDialogChoice> ShowFileDialogChoice(const FileDialogRequest& request);
 std::optional<QFont> ShowFontDialog(const FontDialogRequest& request);
 std::optional<QColor> ShowColorDialog(const QColor& initial);
 std::optional<QString> ShowPrinterDialog(const QString& currentPrinter);
