@@ -1,7 +1,33 @@
 #include "core/M_XRecSet.h"
 
+#include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
-#include "platform/dao/Recordset.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/ui/DataControl.h"
+#include "platform/vb/VbConvert.h"
+
+bool XRSHasRecords(const dao::Recordset* recordset)
+{
+    try {
+        return recordset && !(recordset->BOF() && recordset->EOF_());
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral(" M_XRecSet - XRSHasRecords"));
+        return false;
+    }
+}
+
+bool XCallerRSOK(const DataControl& labels, dao::DatabasePtr& database, dao::RecordsetPtr& recordset,
+                 const QString& sql)
+{
+    try {
+        database = DBWorkspace().OpenDatabase(labels.DatabaseName, false, true);
+        recordset = database->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly | dao::dbReadOnly);
+        return XRSHasRecords(recordset.get());
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral(" M_XRecSet - XCallerRSOK"));
+        return false;
+    }
+}
 
 bool XRecSetCopy(dao::Recordset& source, dao::Recordset& target)
 {
@@ -18,4 +44,23 @@ bool XRecSetCopy(dao::Recordset& source, dao::Recordset& target)
         ELogTrapped(error, QStringLiteral(" M_XRecSet - XRecSetCopy"));
         return false;
     }
+}
+
+qint32 XNullToLong(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        return text.isEmpty() ? 0 : CLng(text);
+    }
+    case QMetaType::Bool: return value.toBool() ? -1 : 0;
+    default: return CLng(value.toDouble());
+    }
+}
+
+void XNullToZeroVar(const QVariant& value, qint32& out)
+{
+    out = XNullToLong(value);
 }

@@ -1,0 +1,77 @@
+#include "core/M_XLBoxCBox.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include "core/M_ErrorLog.h"
+
+namespace {
+
+constexpr qint32 kObjectNotSupported = 438;
+
+// The position of the first of `count` entries whose item data is `value`; -1 when none is.
+template <typename ItemDataAt>
+qint16 positionOf(int count, qint32 value, ItemDataAt itemDataAt)
+{
+    for (int index = 0; index < count; ++index)
+        if (itemDataAt(index).toInt() == value)
+            return qint16(index);
+    return -1;
+}
+
+qint16 listPosition(const QListWidget& list, qint32 value)
+{
+    return positionOf(list.count(), value, [&list](int index) { return list.item(index)->data(Qt::UserRole); });
+}
+
+qint16 comboPosition(const QComboBox& combo, qint32 value)
+{
+    return positionOf(combo.count(), value, [&combo](int index) { return combo.itemData(index); });
+}
+
+// A position for a caller that selects it: the first entry stands in for a missing one.
+qint16 orFirst(qint16 position)
+{
+    return qMax<qint16>(position, 0);
+}
+
+}  // namespace
+
+qint16 XLBoxIndexOfItemData(const QListWidget* list, qint32 value)
+{
+    if (!list || list->count() == 0)
+        return -1;
+    return orFirst(listPosition(*list, value));
+}
+
+qint16 XCBoxIndexOfItemData(const QComboBox* combo, qint32 value)
+{
+    if (!combo || combo->count() == 0)
+        return -1;
+    return orFirst(comboPosition(*combo, value));
+}
+
+qint16 XCtlFindItemData(const QWidget* control, qint32 value)
+{
+    if (!control)
+        throw VbError(vbErr::ObjectVariableNotSet);
+    if (const auto* list = qobject_cast<const QListWidget*>(control))
+        return orFirst(listPosition(*list, value));
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return orFirst(comboPosition(*combo, value));
+    throw VbError(kObjectNotSupported, QStringLiteral("Object doesn't support this property or method"));
+}
+
+qint16 XLBoxFindItemData(const QListWidget* list, qint32 value)
+{
+    try {
+        if (!list)
+            throw VbError(vbErr::ObjectVariableNotSet);
+        if (list->currentRow() < 0)
+            return -1;
+        return listPosition(*list, value);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("XLBoxFindItemData"));
+        return -1;
+    }
+}
