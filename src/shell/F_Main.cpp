@@ -2,24 +2,40 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLibrary>
 #include <QLocalSocket>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <unistd.h>
 
-#include "core/M_SlotRecord.h"
+#include "conversion/Placeholders.h"
+#include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
+#include "core/M_SlotForms.h"
+#include "core/M_SlotRecord.h"
 #include "core/M_System.h"
+#include "designtools/Placeholders.h"
+#include "import/Placeholders.h"
+#include "labels/view/Placeholders.h"
+#include "library/Placeholders.h"
 #include "platform/barcode/BarcodeControl.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/vb/VbConvert.h"
+#include "shell/FM_HelpAbout.h"
+#include "shell/FM_Options.h"
 #include "shell/F_Splash.h"
+#include "shell/M_MainMenu.h"
+#include "shell/ToolbarDesign.h"
+#include "shell/f_CVNotepad.h"
 
 QString gUIFontName;
 
@@ -42,7 +58,107 @@ const MenuDesign kMenus[] = {
     {"MDE_", "R&ows/Cells", true},  {"MT", "&Tools", true},       {"CV", "Corvanta\u00AE", true},
     {"MW", "&Window", true},        {"MHLP", "&Help", true},      {"MH_1", "Hidden 1", false},
     {"MH_2", "Hidden 2", false},    {"MH3", "Hidden 3", false},   {"MH4", "Hidden 4", false},
-    {"MH5", "Hidden 5", false},     {"MH6", "Hidden6", false},
+    {"MH5", "Hidden 5", false},     {"MH6", "Hidden6", false},    {"MFC", "Database &Import/Convert", false},
+    {"MWL", "&Windows", false},
+};
+
+// One item of a menu's item array: "-" is a separator; a submenu item names its menu.
+struct ItemDesign {
+    const char* caption;
+    const char* shortcut = "";
+    bool enabled = true;
+    bool visible = true;
+    const char* submenu = "";
+};
+
+struct MenuItems {
+    const char* menu;
+    std::vector<ItemDesign> items;
+};
+
+constexpr bool kOff = false;
+
+const MenuItems kMenuItems[] = {
+    {"MF",
+     {{"&New Database...", "Ctrl+N"}, {"&Open Database...", "Ctrl+O"}, {"&Close Database...", "", kOff},
+      {"Rena&me/SaveAs...", "", kOff}, {"-"}, {"Database &Import/Convert", "", true, true, "MFC"},
+      {"Database &Admin"}, {"-"}, {"&Print Vosta Labels...", "Ctrl+P", kOff},
+      {"Print &Report/Export...", "", kOff}, {"-"}, {"&1.", "", kOff}, {"&2.", "", kOff}, {"&3.", "", kOff},
+      {"&4.", "", kOff}, {"&5."}, {"&6."}, {"&7."}, {"&8."}, {"&9."}, {"&10."}, {"-"}, {"E&xit"}}},
+    {"MFC",
+     {{"Import Text, Ascii, E&xcel and Common Databases"}, {"Import Vosta Labels Distribution Format", "", kOff},
+      {"Convert Vosta Labels Windows Ver. &1..."}, {"Convert Vosta Labels DOS &Database..."}}},
+    {"ME_",
+     {{"&Undo", "Ctrl+Z", kOff}, {"-"}, {"Cu&t", "Ctrl+X", kOff}, {"&Copy", "Ctrl+C", kOff},
+      {"&Paste", "Ctrl+V", kOff}, {"Cle&ar", "", kOff}}},
+    {"MV",
+     {{"&1.", "", kOff}, {"&2", "", kOff}, {"&3", "", kOff}, {"&4", "", kOff}, {"-"},
+      {"Cable and Connector L&ibrary", "", kOff}, {"-"}, {"&Temp Store", "", kOff},
+      {"&Label Print Queue", "", kOff}}},
+    {"MR",
+     {{"&Save", "Ctrl+S", kOff}, {"&Undo Changes", "", kOff}, {"-"},
+      {"Allow &Editing and Changes", "Ctrl+E", kOff}, {"&Add New/Blank", "Ctrl+A", kOff},
+      {"Add Copy", "Ctrl+Y", kOff}, {"&Copy current To", "Ctrl+B", kOff}, {"&Delete", "Ctrl+D", kOff},
+      {"&Search && Replace...", "Ctrl+M", kOff}, {"-"}, {"Select All", "", kOff}, {"Select ...", "", kOff},
+      {"Clear Selection", "", kOff}, {"-"}, {"Tag All Vosta Labels", "", kOff},
+      {"Toggle Current Tag Setting", "Ctrl+T", kOff}, {"Tag ...", "", kOff}, {"UnTag ...", "", kOff},
+      {"UnTag All Vosta Labels", "", kOff}, {"-"}, {"So&rt Vosta Labels", "Ctrl+G", kOff}, {"-"},
+      {"UnDelete", "", kOff}}},
+    {"MI",
+     {{"Jump to Vosta Label", "Ctrl+J", kOff}, {"-"}, {"F&ind...", "Ctrl+F", kOff}, {"Find &First", "", kOff},
+      {"Find &Previous", "", kOff}, {"Find &Next", "", kOff}, {"Find &Last", "", kOff}, {"-"},
+      {"Go To Specific Tagged Vosta Label", "Ctrl+Q", kOff}, {"Go To First Tagged Vosta Label", "Shift+F1", kOff},
+      {"Go To Previous Tagged Vosta Label", "Shift+F2", kOff}, {"Go To Next Tagged Vosta Label", "Shift+F3", kOff},
+      {"Go To Last Tagged Vosta Label", "Shift+F4", kOff}, {"-"},
+      {"Go To First UnPrinted Vosta Label", "Shift+F5", kOff},
+      {"Go To Previous UnPrinted Vosta Label", "Shift+F6", kOff},
+      {"Go To Next UnPrinted Vosta Label", "Shift+F7", kOff}, {"Go To Last UnPrinted Vosta Label", "Shift+F8", kOff},
+      {"-"}, {"Match with &Single Vosta Label View", "F2", kOff},
+      {"Match with &Multiple Vosta Label View", "F3", kOff}, {"Match with &Wiring View", "F4", kOff}}},
+    {"MC",
+     {{"Cop&y All Wiring Data", "F5", kOff}, {"Pas&te All Wiring Data", "F6", kOff}, {"Clear Column", "", kOff},
+      {"&Hide Current Column", "", kOff}, {"Un Hide all Columns", "", kOff}, {"Auto Size Current Column", "", kOff},
+      {"Auto Size all Columns", "", kOff}, {"Reset all Columns", "", kOff}, {"Set Column Font (all)", "", kOff},
+      {"Set Column Options (All)", "", kOff}, {"-"}, {"Insert &Cable Data", "", kOff},
+      {"Insert &A Connector Data", "", kOff}, {"Insert &B Connector Data", "", kOff},
+      {"Copy A Connector Data to B", "", kOff}, {"Copy B Connector Data to A", "", kOff},
+      {"Swap A and B Connector Data", "", kOff}, {"Copy A Jumpering to B", "", kOff},
+      {"Copy B Jumpering to A", "", kOff}, {"Swap A and B Jumpering", "", kOff},
+      {"Insert Default Wiring &ID", "", kOff}}},
+    {"MDE_",
+     {{"Insert Cell", "Shift+Ins", kOff}, {"Clear Cell", "F7", kOff}, {"Copy Cell", "F8", kOff},
+      {"Paste Cell", "F9", kOff}, {"Delete Cell", "Shift+Del", kOff}, {"Move Cell Up", "F11", kOff},
+      {"Move Cell Down", "F12", kOff}, {"Insert Row", "Ctrl+I", kOff}, {"Clear Row", "Ctrl+L", kOff},
+      {"Copy Row", "Ctrl+R", kOff}, {"Paste Row", "Ctrl+W", kOff}, {"Delete Row", "Ctrl+K", kOff},
+      {"Move Row Up", "Ctrl+U", kOff}, {"Move Row Down", "Ctrl+H", kOff}}},
+    {"MT", {{"Set &Unique Options", "", kOff}, {"Set &Inc/Dec Options", "", kOff}, {"-"}, {"&Options/Setup"}}},
+    {"CV",
+     {{"Corvanta\u00AE &Decibel Calculator"}, {"Corvanta\u00AE &Block Designer"}, {"Corvanta\u00AE &Notes"}}},
+    {"MW",
+     {{"&Cascade"}, {"Tile &Horizontal"}, {"Tile &Vertical"}, {"&Arrange Icons"}, {"-"},
+      {"&Windows", "", true, true, "MWL"}}},
+    {"MHLP",
+     {{"&Contents and Search"}, {"&Search", "", true, false}, {"&Zepora Quick Start"},
+      {"&Frequently Asked Questions"}, {"&Technical Support"}, {"-"}, {"&About...."}}},
+    {"MH_1",
+     {{"&Single Vosta Label"}, {"&Multiple Vosta Labels"}, {"S&ignals"}, {"&Equipment"}, {"&Zepora"},
+      {"&Notes"}, {"&Wiring"}, {"&Label Layouts"}, {"Database &Properties"}, {"-"}, {"Save&As ..."},
+      {"C&lose", "", kOff}}},
+    {"MH_2", {{"DB1"}, {"DB2"}, {"DB3"}, {"DB4"}}},
+    {"MH3",
+     {{"C&able Library"}, {"C&onnector Library"}, {"-"}, {"Preset: Cable Technical Data"},
+      {"Preset: Cable Pair/Conductor Data"}, {"-"}, {"Preset: Connector Technical Data"},
+      {"Preset: Connector Pin Data"}, {"-"}, {"Preset: Wiring Signals"}, {"Preset: End A/B Attributes"}}},
+    {"MH4",
+     {{"Every Value"}, {"-"}, {"Insert Equipment Name"}, {"Connected to Equipment Input"},
+      {"Connected to Equipment Output"}, {"Equipment Bi-Directional connection"}, {"View Database Fields"},
+      {"View Cable Library"}, {"View Connector Library"}, {"View Attributes"}, {"Select Vosta Label Layout"},
+      {"Select Vosta Label Type"}, {"Current Value Offset by...."}, {"Add, Edit, Delete Vosta Label Layouts"},
+      {"Set New Value for Current and Offset for remainder"}, {"COPY All A Data to B"}, {"COPY All B Data to A"},
+      {"SWAP All A && B Data"}, {"SWAP  A && B Termination Data"}, {"SWAP A && B Connector"},
+      {"SWAP A && B Attributes"}, {"SWAP A && B Equipment"}, {"Select Equipment"},
+      {"Disconnect Cable from Equipment"}, {"Select Signal"}, {"Delete Signal"},
+      {"Hide this entry -dummy", "", true, false}}},
 };
 
 }  // namespace
@@ -85,6 +201,8 @@ F_Main::F_Main()
     gMain = this;
     setObjectName("F_Main");
     setWindowTitle(kCaption);
+    setAcceptDrops(true);
+    core = {NewDBOpen, DBShowWIn, DBClose, DBDatabaseSaveAs};
     buildDesign();
     buildTimers();
     XSetMainServices(this);
@@ -136,22 +254,30 @@ void F_Main::loadPaperData()
     CLPDat_Pages->setObjectName("CLPDat_Pages");
 }
 
+// The buttons stand at their design positions; all but the first are hidden until a child
+// window or an open database shows them.
 void F_Main::buildToolbar()
 {
     Pic_TBar = new QWidget(this);
     Pic_TBar->setObjectName("Pic_TBar");
     Pic_TBar->setFixedHeight(TwipsToPixelsY(330));
+    Pic_TBar->setFocusPolicy(Qt::StrongFocus);
     const int size = TwipsToPixelsX(300);
     for (int i = 0; i < kToolbarButtons; ++i) {
+        const ToolbarButtonDesign& design = kToolbarDesign[i];
         auto* button = new QToolButton(Pic_TBar);
         button->setObjectName(QStringLiteral("Img_TBar(%1)").arg(i));
         button->setAutoRaise(true);
-        button->setGeometry(TwipsToPixelsX(15) + i * size, TwipsToPixelsY(15), size, size);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(TwipsToPixelsX(design.leftTwips), TwipsToPixelsY(15), size, size);
         button->setIconSize(QSize(size - 4, size - 4));
+        button->setToolTip(design.tip);
         button->setVisible(i == 0);
         Img_TBar[i] = button;
+        setToolbarPicture(i, ToolbarNormalPicture(i));
+        connect(button, &QToolButton::pressed, this, [this, i] { setToolbarPicture(i, ToolbarPressedPicture(i)); });
+        connect(button, &QToolButton::released, this, [this, i] { toolbarReleased(i); });
     }
-    setToolbarPicture(0, style()->standardIcon(QStyle::SP_DialogOpenButton));
     Pic_TBar->hide();
 }
 
@@ -181,8 +307,54 @@ void F_Main::buildMenus()
         if (design.onBar) {
             menuBar()->addMenu(menu);
             menu->menuAction()->setEnabled(false);
+            connect(menu, &QMenu::aboutToShow, this, &F_Main::initMenu);
         }
         menus_ << menu;
+    }
+    for (const MenuItems& menu : kMenuItems) {
+        QMenu* target = topMenu(menu.menu);
+        for (const ItemDesign& item : menu.items) {
+            QAction* action = *item.submenu ? target->addMenu(topMenu(item.submenu)) : target->addAction(item.caption);
+            action->setSeparator(QByteArray(item.caption) == "-");
+            action->setShortcut(QKeySequence(item.shortcut));
+            action->setEnabled(item.enabled);
+            action->setVisible(item.visible);
+        }
+    }
+    // The generic popups carry placeholder items that every use overwrites.
+    for (int i = 0; i < 16; ++i)
+        topMenu("MH5")->addAction(QStringLiteral("Item %1").arg(i));
+    topMenu("MH6")->addSeparator();
+    for (int i = 1; i <= 30; ++i)
+        topMenu("MH6")->addAction(QString())->setVisible(false);
+
+    connectMenuCommands();
+    for (const char* popup : {"MH_1", "MH_2", "MH3", "MH4", "MH5", "MH6"})
+        connect(topMenu(popup), &QMenu::aboutToHide, this, [this] { MenuClosed = -1; });
+    connect(topMenu("MWL"), &QMenu::aboutToShow, this, &F_Main::fillWindowList);
+}
+
+// Every item's click runs its menu's handler with the item's index.
+void F_Main::connectMenuCommands()
+{
+    const std::pair<const char*, void (F_Main::*)(qint16)> handlers[] = {
+        {"MF", &F_Main::MF_Cmds_Click},     {"MFC", &F_Main::MFC_Cmds_Click},   {"ME_", &F_Main::ME_Cmds_Click},
+        {"MV", &F_Main::MV_Cmds_Click},     {"MR", &F_Main::MR_Cmds_Click},     {"MI", &F_Main::MI_Cmds_Click},
+        {"MC", &F_Main::MC_Cmds_Click},     {"MDE_", &F_Main::MDE_Cmds_Click},  {"MT", &F_Main::MT_Cmds_Click},
+        {"CV", &F_Main::CV_Cmds_Click},     {"MW", &F_Main::MW_Cmds_Click},     {"MHLP", &F_Main::MHLP_Cmds_Click},
+        {"MH_1", &F_Main::MH_1Cmds_Click},  {"MH_2", &F_Main::MH_2Cmds_Click},  {"MH3", &F_Main::MH3_Cmds_Click},
+    };
+    for (const auto& [menu, handler] : handlers) {
+        const QList<QAction*> items = topMenu(menu)->actions();
+        for (qint16 index = 0; index < items.size(); ++index)
+            if (!items[index]->menu())
+                connect(items[index], &QAction::triggered, this, [this, handler, index] { (this->*handler)(index); });
+    }
+    // A click on an item of the context popups only records which item it was.
+    for (const char* menu : {"MH4", "MH5", "MH6"}) {
+        const QList<QAction*> items = topMenu(menu)->actions();
+        for (qint16 index = 0; index < items.size(); ++index)
+            connect(items[index], &QAction::triggered, this, [this, index] { MenuItem = index; });
     }
 }
 
@@ -192,10 +364,13 @@ void F_Main::buildTimers()
     tim_autoload.setSingleShot(true);
     tim_blinker.setInterval(400);
     connect(&tim_blinker, &QTimer::timeout, this, &F_Main::blink);
+    connect(&tim_autoload, &QTimer::timeout, this, &F_Main::autoLoad);
     Tim_MView.setInterval(1);
     Tim_MView.setSingleShot(true);
+    connect(&Tim_MView, &QTimer::timeout, this, &F_Main::openPendingView);
     Tim_MenuUpdater.setInterval(20);
     Tim_MenuUpdater.setSingleShot(true);
+    connect(&Tim_MenuUpdater, &QTimer::timeout, this, &MenuRecordCaptionApply);
     Tim_Prompt.setSingleShot(true);
     connect(&Tim_Prompt, &QTimer::timeout, this, &F_Main::promptTimerFired);
 }
@@ -210,7 +385,17 @@ QMenu* F_Main::topMenu(const QString& name) const
 
 QWidget* F_Main::percentBar() const { return SSPan_PerCent; }
 
-void F_Main::setToolbarPicture(int button, const QIcon& picture) { Img_TBar[button]->setIcon(picture); }
+QAction* F_Main::menuItem(const QString& menu, int index) const
+{
+    const QMenu* target = topMenu(menu);
+    return target ? target->actions().value(index) : nullptr;
+}
+
+void F_Main::setToolbarPicture(int button, int picture)
+{
+    pictures_[button] = picture;
+    Img_TBar[button]->setIcon(ToolbarPicture(picture));
+}
 
 // ---- load and single instance ----
 
@@ -394,22 +579,22 @@ void F_Main::enableProductMenu() { topMenu("CV")->menuAction()->setEnabled(true)
 void F_Main::XBlinker_fmain(qint16 on)
 {
     if (on == -1) {
-        setToolbarPicture(32, style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        setToolbarPicture(32, kHasNotesPicture);
         blinkerTag_ = "B";
         tim_blinker.start();
     } else if (on == 0) {
         tim_blinker.stop();
-        setToolbarPicture(32, style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        setToolbarPicture(32, ToolbarNormalPicture(32));
     }
 }
 
 void F_Main::blink()
 {
     if (blinkerTag_ == "A") {
-        setToolbarPicture(32, style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        setToolbarPicture(32, kHasNotesPicture);
         blinkerTag_ = "B";
     } else if (blinkerTag_ == "B") {
-        setToolbarPicture(32, style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        setToolbarPicture(32, ToolbarNormalPicture(32));
         blinkerTag_ = "A";
     }
 }
@@ -417,9 +602,431 @@ void F_Main::blink()
 void F_Main::ShowEdit(qint16 on)
 {
     if (on == -1)
-        setToolbarPicture(3, style()->standardIcon(QStyle::SP_DialogSaveButton));
+        setToolbarPicture(3, kEditOnPicture);
     else if (on == 0)
-        setToolbarPicture(3, style()->standardIcon(QStyle::SP_FileIcon));
+        setToolbarPicture(3, kEditOffPicture);
 }
 
-void F_Main::SSCmdExternClick(int n) { (void)n; }
+// ---- menu hook ----
+
+// The menu bar is about to open: the File menu's database and recent-file items, the slot
+// chooser's captions, and the active child's menu state.
+void F_Main::initMenu()
+{
+    const bool anyDatabase = std::any_of(gDBSlots, gDBSlots + kTempStoreSlot,
+                                         [](const DBSlotInfo& slot) { return !slot.Path.isEmpty(); });
+    menuItem("MF", 2)->setEnabled(anyDatabase);
+    menuItem("MF", 3)->setEnabled(anyDatabase && gBackupOnOpen);
+    const bool canOpen = !Img_TBar[0]->isHidden();
+    menuItem("MF", 0)->setEnabled(canOpen);
+    menuItem("MF", 1)->setEnabled(canOpen);
+    fillSlotChooser();
+    for (int i = 0; i < 10; ++i) {
+        QAction* item = menuItem("MF", 11 + i);
+        item->setText(QStringLiteral("&%1. %2").arg(i + 1).arg(gMRU[i]));
+        item->setEnabled(gMRU[i].size() >= 5);
+    }
+    ChildWindow* child = activeChild();
+    if (child && !mdi_->currentSubWindow()->isMinimized())
+        child->SetMenuBar();
+}
+
+// The slot chooser's items: "&1. " and the path of slot 0, and so on; a free slot's item is
+// disabled.
+void F_Main::fillSlotChooser()
+{
+    for (int i = 0; i < kTempStoreSlot; ++i) {
+        QAction* item = menuItem("MH_2", i);
+        item->setText(QStringLiteral("&%1. %2").arg(i + 1).arg(gDBSlots[i].Path));
+        item->setEnabled(item->text().size() >= 5);
+    }
+}
+
+ChildWindow* F_Main::activeChild() const
+{
+    const QMdiSubWindow* frame = mdi_->currentSubWindow();
+    return frame ? qobject_cast<ChildWindow*>(frame->widget()) : nullptr;
+}
+
+// ---- popup menus ----
+
+void F_Main::PopupHiddenMenu(const QString& name)
+{
+    MenuClosed = 0;
+    MenuItem = -1;
+    topMenu(name)->exec(QCursor::pos());
+    MenuClosed = -1;
+}
+
+// ---- menu commands ----
+
+void F_Main::runMenuItem(const QString& menu, qint16 index)
+{
+    if (menu == "MF")
+        MF_Cmds_Click(index);
+    else if (menu == "MV")
+        MV_Cmds_Click(index);
+    else if (menu == "MR")
+        MR_Cmds_Click(index);
+    else if (menu == "MI")
+        MI_Cmds_Click(index);
+    else if (menu == "MDE_")
+        MDE_Cmds_Click(index);
+}
+
+// A data command goes to the active child; without one the main window beeps, or with
+// `beepWithoutChild` false does nothing at all.
+void F_Main::forwardToChild(void (ChildWindow::*member)(qint16&), qint16 index, bool beepWithoutChild)
+{
+    ChildWindow* child = activeChild();
+    if (!child) {
+        if (beepWithoutChild)
+            Beep();
+        return;
+    }
+    (child->*member)(index);
+}
+
+void F_Main::MF_Cmds_Click(qint16 index)
+{
+    switch (index) {
+    case 0:
+    case 1: {
+        qint16 savedPointer = 0;
+        XHourglass(true, savedPointer);
+        DoEvents();
+        core.openDatabase(QString());
+        XHourglass(false, savedPointer);
+        break;
+    }
+    case 2:
+    case 3:
+        chooseSlot(index == 3);
+        break;
+    case 6:
+        DBUtilsShowModal(this);
+        break;
+    case 8:
+    case 9:
+        forwardToChild(&ChildWindow::MF_Cmds, index, false);
+        break;
+    case 22:
+        close();
+        break;
+    default:
+        if (index >= 11 && index <= 20 && !gMRU[index - 11].isEmpty())
+            core.openDatabase(gMRU[index - 11]);
+        break;
+    }
+}
+
+// Import and conversion: the only command with its own error trap.
+void F_Main::MFC_Cmds_Click(qint16 index)
+{
+    try {
+        switch (index) {
+        case 0:
+            ImportDBasesShow();
+            break;
+        case 1:
+            ImportCLDFShow();
+            break;
+        case 2:
+            CW1Utils().W1toW2_DBConvert();
+            break;
+        case 3:
+            CW1Utils().DOStoW2_DBConvert();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, gErrRec.Source + "MFC_Cmds_Click");
+    }
+}
+
+void F_Main::ME_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::ME_Cmds, index, true); }
+void F_Main::MR_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::FMR_Cmds, index, true); }
+void F_Main::MI_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::FMI_Cmds, index, true); }
+void F_Main::MC_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::FMC_Cmds, index, true); }
+void F_Main::MDE_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::MDE_Cmds, index, true); }
+
+void F_Main::MV_Cmds_Click(qint16 index)
+{
+    if (index >= 0 && index <= 3) {
+        chooseView(index);
+    } else if (index == 7) {
+        chooseView(kTempStoreSlot);
+    } else if (index == 5) {
+        PopupHiddenMenu("MH3");
+    } else if (index == 8) {
+        LabelsPrintStart(this, true);
+    }
+}
+
+void F_Main::MT_Cmds_Click(qint16 index)
+{
+    if (index == 3) {
+        FM_Options options(this);
+        options.exec();
+    } else {
+        forwardToChild(&ChildWindow::FMT_Cmds, index, true);
+    }
+}
+
+void F_Main::CV_Cmds_Click(qint16 index)
+{
+    switch (index) {
+    case 0:
+        DBTablesShowModal(this);
+        break;
+    case 1:
+        BlockBuilderShowModal(this);
+        break;
+    case 2:
+        NotepadShow();
+        break;
+    default:
+        break;
+    }
+}
+
+void F_Main::MW_Cmds_Click(qint16 index)
+{
+    switch (index) {
+    case 0:
+        mdi_->cascadeSubWindows();
+        break;
+    case 1:
+        tileSubWindows(Qt::Vertical);
+        break;
+    case 2:
+        tileSubWindows(Qt::Horizontal);
+        break;
+    case 3:
+        arrangeIcons();
+        break;
+    default:
+        break;
+    }
+}
+
+void F_Main::MHLP_Cmds_Click(qint16 index)
+{
+    switch (index) {
+    case 0:
+        HelpShowContents();
+        break;
+    case 1:
+        HelpShowSearch();
+        break;
+    case 2:
+        HelpShowTopic(22);
+        break;
+    case 3:
+        HelpShowTopic(7);
+        break;
+    case 4:
+        HelpShowTopic(8);
+        break;
+    case 6: {
+        FM_HelpAbout about(this);
+        about.exec();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- window arrangement ----
+
+// The open child windows that are not minimised, one below the other (Qt::Vertical: tiled
+// horizontally, each as wide as the area) or side by side.
+void F_Main::tileSubWindows(Qt::Orientation stacking)
+{
+    QList<QMdiSubWindow*> frames;
+    for (QMdiSubWindow* frame : mdi_->subWindowList())
+        if (frame->isVisible() && !frame->isMinimized())
+            frames << frame;
+    if (frames.isEmpty())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    const int count = int(frames.size());
+    for (int i = 0; i < count; ++i) {
+        if (frames[i]->isMaximized())
+            frames[i]->showNormal();
+        if (stacking == Qt::Vertical) {
+            const int top = area.height() * i / count, bottom = area.height() * (i + 1) / count;
+            frames[i]->setGeometry(0, top, area.width(), bottom - top);
+        } else {
+            const int left = area.width() * i / count, right = area.width() * (i + 1) / count;
+            frames[i]->setGeometry(left, 0, right - left, area.height());
+        }
+    }
+}
+
+// Minimised child windows line up along the bottom of the area.
+void F_Main::arrangeIcons()
+{
+    int left = 0;
+    const int bottom = mdi_->viewport()->height();
+    for (QMdiSubWindow* frame : mdi_->subWindowList()) {
+        if (!frame->isMinimized())
+            continue;
+        frame->move(left, bottom - frame->height());
+        left += frame->width();
+    }
+}
+
+// The Window menu's list of open child windows; the active one is checked.
+void F_Main::fillWindowList()
+{
+    QMenu* list = topMenu("MWL");
+    list->clear();
+    int number = 0;
+    for (QMdiSubWindow* frame : mdi_->subWindowList()) {
+        QAction* item = list->addAction(QStringLiteral("&%1 %2").arg(++number).arg(frame->windowTitle()));
+        item->setCheckable(true);
+        item->setChecked(frame == mdi_->currentSubWindow());
+        connect(item, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
+            if (frame)
+                mdi_->setActiveSubWindow(frame);
+        });
+    }
+}
+
+// ---- slot and view choosers ----
+
+// File > Close or Rename/SaveAs: pick one of the open user databases.
+void F_Main::chooseSlot(bool saveAs)
+{
+    saveAsMode_ = saveAs;
+    fillSlotChooser();
+    PopupHiddenMenu("MH_2");
+}
+
+void F_Main::MH_2Cmds_Click(qint16 index)
+{
+    if (saveAsMode_)
+        core.saveDatabaseAs(index);
+    else
+        core.closeDatabase(index);
+}
+
+// The views of a slot; the Temp Store offers neither save-as nor close.
+void F_Main::chooseView(qint16 slot)
+{
+    const bool userSlot = slot != kTempStoreSlot;
+    for (int item : {0, 1, 4, 5, 6, 7, 8})
+        menuItem("MH_1", item)->setEnabled(true);
+    if (userSlot)
+        menuItem("MH_1", kKindEquipment)->setEnabled(true);
+    menuItem("MH_1", kKindSaveAs)->setEnabled(userSlot);
+    menuItem("MH_1", kKindClose)->setEnabled(userSlot);
+    MH_1Tag = QString::number(slot);
+    PopupHiddenMenu("MH_1");
+}
+
+void F_Main::MH_1Cmds_Click(qint16 kind)
+{
+    pendingViewKind_ = kind;
+    pendingViewSlot_ = qint16(Val(MH_1Tag));
+    Tim_MView.start(1);
+}
+
+void F_Main::openPendingView()
+{
+    Tim_MView.stop();
+    if (pendingViewSlot_ >= 0 && pendingViewSlot_ <= 7 && pendingViewKind_ >= 0)
+        core.showWindow(pendingViewSlot_, pendingViewKind_);
+}
+
+void F_Main::MH3_Cmds_Click(qint16 index)
+{
+    // Library items 3 to 10 open the preset editor on the preset of the editor's own list.
+    constexpr qint16 kPresets[] = {0, 0, 0, 4, 5, 0, 6, 7, 0, 8, 3};
+    if (index == 0 || index == 1)
+        CCDB_ShowEditor(qint16(index + 1));
+    else if (index >= 3 && index <= 10 && kPresets[index])
+        PresetEditorShow(kPresets[index]);
+}
+
+// ---- toolbar ----
+
+void F_Main::toolbarReleased(int n)
+{
+    setToolbarPicture(n, ToolbarNormalPicture(n));
+    SSCmdExternClick(n);
+}
+
+void F_Main::SSCmdExternClick(int n)
+{
+    if (n < 0 || n >= kToolbarButtons)
+        return;
+    setToolbarPicture(n, ToolbarNormalPicture(n));
+    const ToolbarButtonDesign& design = kToolbarDesign[n];
+    switch (design.action) {
+    case ToolbarAction::NewDatabase:
+        core.openDatabase(QString());
+        break;
+    case ToolbarAction::MenuItem:
+        runMenuItem(design.menu, design.index);
+        break;
+    case ToolbarAction::View: {
+        // Another view of the active child's database; nothing at all without one.
+        ChildWindow* child = activeChild();
+        if (!child || !SlotIsValid(child->IMyIndex))
+            return;
+        core.showWindow(child->IMyIndex, design.index);
+        break;
+    }
+    }
+    if (QMdiSubWindow* frame = mdi_->currentSubWindow())
+        frame->widget()->setFocus();
+    else
+        Pic_TBar->setFocus();
+}
+
+// ---- auto-load and dropped files ----
+
+// The up to four databases of the settings, each once, stopping at the first that fails.
+void F_Main::autoLoad()
+{
+    tim_autoload.stop();
+    QStringList opened;
+    for (int i = 1; i <= 4; ++i) {
+        const QString path = gAutoLoadDB[i].trimmed();
+        if (path.isEmpty() || opened.contains(path))
+            continue;
+        opened << path;
+        if (!core.openDatabase(path))
+            return;
+    }
+}
+
+void F_Main::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void F_Main::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    event->acceptProposedAction();
+    openDroppedFiles(files);
+}
+
+// Dropped label databases open, each under the name as it was given; other files are ignored.
+void F_Main::openDroppedFiles(const QStringList& files)
+{
+    for (const QString& file : files) {
+        const QString path = file.trimmed();
+        if (path.endsWith(".CLD", Qt::CaseInsensitive))
+            core.openDatabase(path);
+    }
+}

@@ -8,19 +8,31 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 #include "core/M_XScreen.h"
 
+class ChildWindow;
 class F_Splash;
 class PercentBar;
 
 // The font of the toolbar strip: the layout renderer's substitute for a missing font.
 extern QString gUIFontName;
 
-// The program's start window and MDI frame: toolbar strip, status line, the hidden service
-// controls, the single-instance check, the core's start-up on first activation, the close query
-// that runs the shut-down, and the timers.
+// The calls on the core that the main window's commands make.  Tests put recorders in their
+// place to see which call a command makes.
+struct MainCoreCalls {
+    std::function<bool(const QString&)> openDatabase;
+    std::function<void(qint16, qint16)> showWindow;
+    std::function<bool(qint16)> closeDatabase;
+    std::function<bool(qint16)> saveDatabaseAs;
+};
+
+// The program's start window and MDI frame: menus and toolbar strip with their commands, status
+// line, the hidden service controls, the single-instance check, the core's start-up on first
+// activation, the close query that runs the shut-down, the timers, the automatic opening of
+// databases after start-up and the opening of dropped database files.
 class F_Main : public QMainWindow, public MainServices {
     Q_OBJECT
 public:
@@ -36,10 +48,29 @@ public:
     // Public members the other windows call.
     qint16 MenuClosed = 0;
     qint16 MenuItem = -1;
+    // The slot (as text) the view chooser opens a view of; windows set it before they call
+    // MH_1Cmds_Click to open another view of their own slot.
+    QString MH_1Tag;
+    // Opens the view `kind` of the slot in MH_1Tag once the calling event has returned.
+    void MH_1Cmds_Click(qint16 kind);
     // Runs toolbar button n as a click on it does.
     void SSCmdExternClick(int n);
+    // Blinks the notes button (-1) or stops it (0).
     void XBlinker_fmain(qint16 on);
+    // The edit button's picture for editing on (-1) or off (0).
     void ShowEdit(qint16 on);
+    // Pops up a hidden menu at the mouse and waits until it closes; MenuItem then holds the
+    // chosen item of MH4, MH5 or MH6, or -1.
+    void PopupHiddenMenu(const QString& name);
+
+    // Item `index` of a menu ("MF", "MR", "MH_1" ...), numbered as the menu's item array.
+    QAction* menuItem(const QString& menu, int index) const;
+    // The active child window, or nullptr when none is open or it takes no commands.
+    ChildWindow* activeChild() const;
+    // The Record menu caption timer of the menu state.
+    QTimer* menuCaptionTimer() { return &Tim_MenuUpdater; }
+
+    MainCoreCalls core;
 
     bool started() const { return started_; }
     QMdiArea* mdiArea() const { return mdi_; }
@@ -48,6 +79,8 @@ public:
     QLabel* promptLabel() const { return Lbl_Prompt; }
     QWidget* percentBar() const;
     QMenu* topMenu(const QString& name) const;
+    // The picture (image list number) a toolbar button shows now.
+    int toolbarPicture(int button) const { return pictures_[button]; }
     // The paper data control, reached only by member name; null when its library is missing.
     QObject* paperData() const { return CLPDat_Pages; }
 
@@ -70,6 +103,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildDesign();
@@ -85,7 +120,39 @@ private:
     void firstActivation();
     void blink();
     void promptTimerFired();
-    void setToolbarPicture(int button, const QIcon& picture);
+    void setToolbarPicture(int button, int picture);
+
+    // Menu commands, by item index.
+    void MF_Cmds_Click(qint16 index);
+    void MFC_Cmds_Click(qint16 index);
+    void ME_Cmds_Click(qint16 index);
+    void MV_Cmds_Click(qint16 index);
+    void MR_Cmds_Click(qint16 index);
+    void MI_Cmds_Click(qint16 index);
+    void MC_Cmds_Click(qint16 index);
+    void MDE_Cmds_Click(qint16 index);
+    void MT_Cmds_Click(qint16 index);
+    void CV_Cmds_Click(qint16 index);
+    void MW_Cmds_Click(qint16 index);
+    void MHLP_Cmds_Click(qint16 index);
+    void MH_2Cmds_Click(qint16 index);
+    void MH3_Cmds_Click(qint16 index);
+    void connectMenuCommands();
+    void runMenuItem(const QString& menu, qint16 index);
+    void forwardToChild(void (ChildWindow::*member)(qint16&), qint16 index, bool beepWithoutChild);
+    void chooseSlot(bool saveAs);
+    void fillSlotChooser();
+    void tileSubWindows(Qt::Orientation stacking);
+    void arrangeIcons();
+    void chooseView(qint16 slot);
+    void openPendingView();
+    void fillWindowList();
+
+    // The menu hook: the menu bar is about to open.
+    void initMenu();
+    void toolbarReleased(int n);
+    void autoLoad();
+    void openDroppedFiles(const QStringList& files);
 
     QWidget* Pic_TBar = nullptr;
     QToolButton* Img_TBar[kToolbarButtons] = {};
@@ -95,6 +162,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     QObject* CLPDat_Pages = nullptr;
     QList<QMenu*> menus_;
+    int pictures_[kToolbarButtons] = {};
 
     QTimer tim_autoload;
     QTimer tim_blinker;
@@ -102,6 +170,9 @@ private:
     QTimer Tim_MenuUpdater;
     QTimer Tim_Prompt;
     QString blinkerTag_;
+    bool saveAsMode_ = false;
+    qint16 pendingViewKind_ = 0;
+    qint16 pendingViewSlot_ = 0;
 
     QPointer<F_Splash> splash_;
     std::unique_ptr<QLockFile> instanceLock_;

@@ -1,10 +1,6 @@
 #pragma once
-#include <QPointer>
-#include <QWidget>
-
-// Placeholders for shell units that are not built yet (menu and toolbar state records, the
-// library toolbar button, the bit table, the notepad): they do nothing.
-void MenuBarInitAll();
-void TBarLibButtonSet(bool shown);
-void BitTableInit();
-extern QPointer<QWidget> gNotepadForm;
+// The shell units other folders reach: the menu and toolbar state, the popup menus with the bit
+// table, and the notepad.
+#include "shell/M_MainMenu.h"
+#include "shell/M_PopupMenus.h"
+#include "shell/f_CVNotepad.h"

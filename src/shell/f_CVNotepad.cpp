@@ -12,7 +12,9 @@
 #include "platform/ui/Prompts.h"
 #include "platform/vb/Cp1252.h"
 #include "shell/F_Main.h"
-#include "shell/Placeholders.h"
+#include "shell/M_MainMenu.h"
+
+QPointer<QWidget> gNotepadForm;
 
 namespace {
 
@@ -44,6 +46,7 @@ f_CVNotepad::f_CVNotepad()
     setObjectName("f_CVNotepad");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Corvanta\u00AE \"General Notes\""));
+    menuStates_ = new ChildMenuStates(this, 10);
 
     txt_Notes = new QPlainTextEdit(this);
     txt_Notes->setObjectName("txt_Notes");
@@ -61,6 +64,8 @@ f_CVNotepad::f_CVNotepad()
     loadNotes();
     connect(txt_Notes, &QPlainTextEdit::textChanged, this, [this] { textChanged_ = true; });
 }
+
+void f_CVNotepad::SetMenuBar() { menuStates_->applyMenu(); }
 
 void f_CVNotepad::loadNotes()
 {

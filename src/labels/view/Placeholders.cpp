@@ -1,3 +1,4 @@
 #include "labels/view/Placeholders.h"
 
 void ScreenTwipsInit() {}
+void LabelsPrintStart(QWidget*, bool) {}

@@ -1,0 +1,4 @@
+#include "designtools/Placeholders.h"
+
+void DBTablesShowModal(QWidget*) {}
+void BlockBuilderShowModal(QWidget*) {}

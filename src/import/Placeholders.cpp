@@ -1,0 +1,4 @@
+#include "import/Placeholders.h"
+
+void ImportDBasesShow() {}
+void ImportCLDFShow() {}

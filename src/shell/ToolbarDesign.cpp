@@ -1,0 +1,145 @@
+#include "shell/ToolbarDesign.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+
+using enum ToolbarAction;
+
+const ToolbarButtonDesign kToolbarDesign[kToolbarButtonCount] = {
+    {15, "New/Create Database", NewDatabase, "", 0},
+    {2310, "Print", MenuItem, "MF", 8},
+    {2640, "Save", MenuItem, "MR", 0},
+    {2970, "Alow Changes", MenuItem, "MR", 3},
+    {3270, "Add", MenuItem, "MR", 4},
+    {6300, "1 Vosta Label", View, "", 0},
+    {6615, "Multiple Vosta Labels", View, "", 1},
+    {8520, "Vosta Label Layouts", View, "", 7},
+    {8205, "Wiring", View, "", 6},
+    {7590, "Zepora", View, "", 4},
+    {330, "User 1", MenuItem, "MV", 0},
+    {645, "User 2", MenuItem, "MV", 1},
+    {960, "User 3", MenuItem, "MV", 2},
+    {1275, "User 4", MenuItem, "MV", 3},
+    {9210, "Cable/Connector Library", MenuItem, "MV", 5},
+    {1590, "Temp Store", MenuItem, "MV", 7},
+    {1980, "Vosta Label Print Queue", MenuItem, "MV", 8},
+    {4665, "Find", MenuItem, "MI", 2},
+    {4980, "Find First", MenuItem, "MI", 3},
+    {5295, "Find Previous", MenuItem, "MI", 4},
+    {5610, "Find Next", MenuItem, "MI", 5},
+    {5925, "Find Last", MenuItem, "MI", 6},
+    {9585, "Insert Row", MenuItem, "MDE_", 7},
+    {9900, "Delete Row", MenuItem, "MDE_", 11},
+    {10215, "Move Row Up", MenuItem, "MDE_", 12},
+    {10530, "Move Row Down", MenuItem, "MDE_", 13},
+    {10845, "Copy Row", MenuItem, "MDE_", 9},
+    {11160, "Paste Row", MenuItem, "MDE_", 10},
+    {8835, "Properties", View, "", 8},
+    {4290, "Sort", MenuItem, "MR", 20},
+    {3930, "Search/Replace", MenuItem, "MR", 8},
+    {7260, "Equipment Editor", View, "", 3},
+    {7890, "Notes", View, "", 5},
+    {6930, "Signals", View, "", 2},
+    {3600, "Add Copy", MenuItem, "MR", 5},
+};
+
+namespace {
+
+// A picture: the theme icon it prefers, and the short mark and colour it is drawn with when the
+// theme has no such icon.
+struct PictureDesign {
+    const char* themeIcon;
+    const char* mark;
+    QRgb colour;
+};
+
+constexpr QRgb kDatabase = 0x2E7D32, kRecord = 0x1565C0, kView = 0x6A1B9A, kFind = 0xEF6C00,
+               kRow = 0x00838F, kTool = 0x5D4037;
+
+// By button number.
+const PictureDesign kButtonPictures[kToolbarButtonCount] = {
+    {"document-open", "DB", kDatabase},       {"document-print", "Prn", kRecord},
+    {"document-save", "Sav", kRecord},        {"document-edit", "Ed", kRecord},
+    {"list-add", "+", kRecord},               {"", "1", kView},
+    {"", "M", kView},                         {"", "Lay", kView},
+    {"", "W", kView},                         {"", "Z", kView},
+    {"", "1", kDatabase},                     {"", "2", kDatabase},
+    {"", "3", kDatabase},                     {"", "4", kDatabase},
+    {"", "Lib", kTool},                       {"", "TS", kDatabase},
+    {"", "PQ", kDatabase},                    {"edit-find", "F", kFind},
+    {"go-first", "|<", kFind},                {"go-previous", "<", kFind},
+    {"go-next", ">", kFind},                  {"go-last", ">|", kFind},
+    {"", "+R", kRow},                         {"", "-R", kRow},
+    {"go-up", "Up", kRow},                    {"go-down", "Dn", kRow},
+    {"", "CR", kRow},                         {"", "PR", kRow},
+    {"document-properties", "i", kView},      {"view-sort-ascending", "AZ", kRecord},
+    {"edit-find-replace", "S/R", kRecord},    {"", "Eq", kView},
+    {"", "N", kView},                         {"", "Sig", kView},
+    {"edit-copy", "++", kRecord},
+};
+
+const PictureDesign kEditOff = {"", "Ed", 0x757575};
+const PictureDesign kEditOn = {"", "Ed", 0xC62828};
+const PictureDesign kHasNotes = {"", "N!", 0xF9A825};
+
+QPixmap drawnPicture(const PictureDesign& design, bool pressed)
+{
+    const int size = 32;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = pressed ? QColor(design.colour).darker(140) : QColor(design.colour);
+    const QRectF box = QRectF(1, 1, size - 2, size - 2).translated(pressed ? 1 : 0, pressed ? 1 : 0);
+    p.setPen(QPen(colour.darker(150), 1));
+    p.setBrush(colour);
+    p.drawRoundedRect(box.adjusted(0, 0, -1, -1), 5, 5);
+    QFont font("Sans");
+    font.setBold(true);
+    font.setPixelSize(qstrlen(design.mark) > 2 ? 11 : 15);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter, QString::fromLatin1(design.mark));
+    return pixmap;
+}
+
+// A theme icon as it shows while pressed: darkened and moved down by one pixel.
+QPixmap pressedPicture(const QIcon& icon)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.drawPixmap(1, 1, icon.pixmap(30, 30));
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    p.fillRect(pixmap.rect(), QColor(0, 0, 0, 70));
+    return pixmap;
+}
+
+QIcon picture(const PictureDesign& design, bool pressed)
+{
+    const QIcon themed = *design.themeIcon ? QIcon::fromTheme(design.themeIcon) : QIcon();
+    if (themed.isNull())
+        return QIcon(drawnPicture(design, pressed));
+    return pressed ? QIcon(pressedPicture(themed)) : themed;
+}
+
+}  // namespace
+
+QIcon ToolbarPicture(int number)
+{
+    switch (number) {
+    case kEditOffPicture:
+        return picture(kEditOff, false);
+    case kEditOnPicture:
+        return picture(kEditOn, false);
+    case kHasNotesPicture:
+        return picture(kHasNotes, false);
+    default:
+        break;
+    }
+    const int button = (number - 1) / 2;
+    if (number < 1 || button >= kToolbarButtonCount)
+        return {};
+    return picture(kButtonPictures[button], number % 2 == 0);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QIcon>
+
+// The buttons of the main window's toolbar strip: where each stands, its tip, what it runs and
+// its pictures.
+
+// What a toolbar button runs: opening a database, a menu item exactly as if it were clicked, or
+// another view of the active child's database (a window kind).
+enum class ToolbarAction { NewDatabase, MenuItem, View };
+
+struct ToolbarButtonDesign {
+    int leftTwips;
+    const char* tip;
+    ToolbarAction action;
+    const char* menu;  // the menu of a MenuItem action
+    qint16 index;      // the menu item, or the window kind of a View action
+};
+
+inline constexpr int kToolbarButtonCount = 35;
+extern const ToolbarButtonDesign kToolbarDesign[kToolbarButtonCount];
+
+// The toolbar's pictures, numbered from 1: button n shows 2n + 1 normally and 2n + 2 while
+// pressed; 71 and 74 are the edit button's pictures with editing off and on, 75 the notes
+// button's picture for a record that has notes.  Icons of the installed theme where it has
+// them, drawn pictures otherwise.
+QIcon ToolbarPicture(int number);
+
+inline int ToolbarNormalPicture(int button) { return 2 * button + 1; }
+inline int ToolbarPressedPicture(int button) { return 2 * button + 2; }
+inline constexpr int kEditOffPicture = 71;
+inline constexpr int kEditOnPicture = 74;
+inline constexpr int kHasNotesPicture = 75;
