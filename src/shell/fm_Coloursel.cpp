@@ -16,6 +16,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
+#include "core/M_XRecSet.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
@@ -58,11 +59,6 @@ public:
         return text().compare(other.text(), Qt::CaseInsensitive) < 0;
     }
 };
-
-bool hasRecords(const std::shared_ptr<dao::Recordset>& rs)
-{
-    return rs && !(rs->BOF() && rs->EOF_());
-}
 
 }  // namespace
 
@@ -266,7 +262,7 @@ void fm_Coloursel::load()
         pickBack_ = IOBGColour;
         pickFore_ = IOFGColour;
         SSTab_Mode->setTabVisible(kExistingTab, false);
-        if (IMatchWithVis && hasRecords(IRsBrowse)) {
+        if (IMatchWithVis && XRSHasRecords(IRsBrowse.get())) {
             const QSignalBlocker quiet(SSTab_Mode);
             SSTab_Mode->setTabVisible(kExistingTab, true);
             SSTab_Mode->setTabText(kExistingTab, IMatchWithStr);
