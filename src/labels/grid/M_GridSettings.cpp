@@ -1,15 +1,106 @@
 #include "labels/grid/M_GridSettings.h"
 
+#include <QVariant>
+#include <algorithm>
+#include <iterator>
+
+#include "core/M_ErrorLog.h"
 #include "platform/dao/Recordset.h"
+#include "platform/vb/VbError.h"
 
 GridSettings gSlotGridCfg[5];
 
-bool TDBG_DBStatLoad(dao::Recordset&, qint16)
+namespace {
+
+// The smallest font size a loaded layout gives the grid.
+constexpr qint16 kMinFontSize = 5;
+
+GridSettings& slotSettings(qint16 slot)
 {
-    return true;
+    if (slot < 0 || slot >= qint16(std::size(gSlotGridCfg)))
+        throw VbError(vbErr::SubscriptOutOfRange);
+    return gSlotGridCfg[slot];
 }
 
-bool TDBG_DBStatSave(dao::Recordset&, qint16)
+// A number or flag column: Null cannot be read into one.
+QVariant requiredValue(const dao::Recordset& rs, const QString& column)
 {
+    const QVariant value = rs.Fields(column).Value();
+    if (value.isNull())
+        throw VbError(vbErr::InvalidUseOfNull);
+    return value;
+}
+
+qint16 integerValue(const dao::Recordset& rs, const QString& column)
+{
+    return qint16(requiredValue(rs, column).toInt());
+}
+
+bool flagValue(const dao::Recordset& rs, const QString& column)
+{
+    return requiredValue(rs, column).toInt() != 0;
+}
+
+// A text column; Null reads as the empty text.
+QString textValue(const dao::Recordset& rs, const QString& column)
+{
+    return rs.Fields(column).Value().toString();
+}
+
+// Writes a text cut to the column's size, so that one over-long value cannot fail the write-back
+// of the whole system row.
+void setText(dao::Recordset& rs, const QString& column, const QString& text)
+{
+    dao::RecordsetField field = rs.Fields(column);
+    field.setValue(field.Size() > 0 ? text.left(field.Size()) : text);
+}
+
+void setFlag(dao::Recordset& rs, const QString& column, bool flag)
+{
+    rs.Fields(column).setValue(qint16(flag ? -1 : 0));
+}
+
+}  // namespace
+
+bool TDBG_DBStatLoad(dao::Recordset& rs, qint16 slot)
+{
+    try {
+        GridSettings& settings = slotSettings(slot);
+        settings.Loaded = false;
+        settings.FontName = textValue(rs, "SZZGSFN");
+        settings.FontSize = std::max(integerValue(rs, "SZZGFS"), kMinFontSize);
+        settings.FontBold = flagValue(rs, "SZZGFB");
+        settings.FontItalic = flagValue(rs, "SZZGFI");
+        settings.FontStrikethrough = flagValue(rs, "SZZGFST");
+        settings.FontUnderline = flagValue(rs, "SZZGFU");
+        settings.ColVisibility = textValue(rs, "SZZGCV");
+        settings.ColOrder = textValue(rs, "SZZGCO");
+        settings.ColWidthTens = textValue(rs, "SZZGCWT");
+        settings.ColWidthUnits = textValue(rs, "SZZGCWM");
+        settings.LeftCol = integerValue(rs, "SZZGCLT");
+        settings.Loaded = true;
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, " TDBG_DBStatLoad");
+        return false;
+    }
+}
+
+bool TDBG_DBStatSave(dao::Recordset& rs, qint16 slot)
+{
+    const GridSettings& settings = slotSettings(slot);
+    if (!settings.Loaded)
+        return true;
+    setText(rs, "SZZGSFN", settings.FontName);
+    rs.Fields("SZZGFS").setValue(settings.FontSize);
+    setFlag(rs, "SZZGFB", settings.FontBold);
+    setFlag(rs, "SZZGFI", settings.FontItalic);
+    setFlag(rs, "SZZGFST", settings.FontStrikethrough);
+    setFlag(rs, "SZZGFU", settings.FontUnderline);
+    setText(rs, "SZZGCV", settings.ColVisibility);
+    setText(rs, "SZZGCO", settings.ColOrder);
+    setText(rs, "SZZGCWT", settings.ColWidthTens);
+    setText(rs, "SZZGCWM", settings.ColWidthUnits);
+    rs.Fields("SZZGCLT").setValue(settings.LeftCol);
     return true;
 }
