@@ -1,0 +1,301 @@
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include "core/M_System.h"
+#include "shell/MenuFixture.h"
+#include "shell/ToolbarDesign.h"
+
+namespace {
+
+using Call = RecordingChild::Call;
+
+// The member each data menu forwards its items to.
+const std::pair<const char*, const char*> kForwardingMenus[] = {
+    {"ME_", "ME_Cmds"}, {"MR", "FMR_Cmds"}, {"MI", "FMI_Cmds"}, {"MC", "FMC_Cmds"}, {"MDE_", "MDE_Cmds"},
+};
+
+class MenuCommands : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        start();
+    }
+
+    // The index of every item of a menu that is not a separator.
+    std::vector<int> commandItems(const char* menu) const
+    {
+        std::vector<int> items;
+        const QList<QAction*> actions = main->topMenu(menu)->actions();
+        for (int i = 0; i < actions.size(); ++i)
+            if (!actions[i]->isSeparator())
+                items.push_back(i);
+        return items;
+    }
+};
+
+TEST_F(MenuCommands, DataMenuItemsReachTheActiveChildWithTheirIndex)
+{
+    auto* child = addChild(new RecordingChild);
+    std::vector<Call> expected;
+    for (const auto& [menu, member] : kForwardingMenus) {
+        for (int index : commandItems(menu)) {
+            click(menu, index);
+            expected.push_back({member, index});
+        }
+    }
+    for (int index : {8, 9}) {
+        click("MF", index);
+        expected.push_back({"MF_Cmds", index});
+    }
+    for (int index : {0, 1}) {
+        click("MT", index);
+        expected.push_back({"FMT_Cmds", index});
+    }
+    EXPECT_EQ(child->calls, expected);
+    EXPECT_EQ(expected.size(), 5u + 19u + 17u + 20u + 14u + 2u + 2u) << "every command item was tried";
+    EXPECT_EQ(prompts.beeps, 0);
+}
+
+TEST_F(MenuCommands, ToolbarButtonsRunTheirMenuItemOrOpenAViewOfTheChildsSlot)
+{
+    auto* child = addChild(new RecordingChild(2));
+    const struct {
+        int button;
+        Call call;
+    } forwarded[] = {
+        {1, {"MF_Cmds", 8}},   {2, {"FMR_Cmds", 0}},  {3, {"FMR_Cmds", 3}},  {4, {"FMR_Cmds", 4}},
+        {17, {"FMI_Cmds", 2}}, {18, {"FMI_Cmds", 3}}, {19, {"FMI_Cmds", 4}}, {20, {"FMI_Cmds", 5}},
+        {21, {"FMI_Cmds", 6}}, {22, {"MDE_Cmds", 7}}, {23, {"MDE_Cmds", 11}}, {24, {"MDE_Cmds", 12}},
+        {25, {"MDE_Cmds", 13}}, {26, {"MDE_Cmds", 9}}, {27, {"MDE_Cmds", 10}}, {29, {"FMR_Cmds", 20}},
+        {30, {"FMR_Cmds", 8}}, {34, {"FMR_Cmds", 5}},
+    };
+    for (const auto& c : forwarded) {
+        child->calls.clear();
+        main->SSCmdExternClick(c.button);
+        EXPECT_EQ(child->calls, std::vector<Call>{c.call}) << "button " << c.button;
+    }
+    const struct {
+        int button;
+        int kind;
+    } views[] = {{5, 0}, {6, 1}, {7, 7}, {8, 6}, {9, 4}, {28, 8}, {31, 3}, {32, 5}, {33, 2}};
+    for (const auto& v : views) {
+        coreCalls.clear();
+        main->SSCmdExternClick(v.button);
+        EXPECT_EQ(coreCalls, std::vector<CoreCall>({{"DBShowWIn", {}, 2, v.kind}})) << "button " << v.button;
+    }
+    coreCalls.clear();
+    main->SSCmdExternClick(0);
+    EXPECT_EQ(coreCalls, std::vector<CoreCall>({{"NewDBOpen", ""}}));
+}
+
+TEST_F(MenuCommands, AMouseClickOnAButtonShowsItsPressedPictureThenRunsItsCommand)
+{
+    auto* child = addChild(new RecordingChild);
+    QToolButton* sort = main->toolbarButton(29);
+    sort->show();
+    QTest::mousePress(sort, Qt::LeftButton);
+    EXPECT_EQ(main->toolbarPicture(29), 60);
+    QTest::mouseRelease(sort, Qt::LeftButton);
+    EXPECT_EQ(main->toolbarPicture(29), 59);
+    EXPECT_EQ(child->calls, std::vector<Call>({{"FMR_Cmds", 20}}));
+}
+
+TEST_F(MenuCommands, WithoutAChildDataCommandsBeepButPrintItemsAndViewButtonsDoNothing)
+{
+    int expectedBeeps = 0;
+    for (const auto& [menu, member] : kForwardingMenus) {
+        click(menu, commandItems(menu).front());
+        EXPECT_EQ(prompts.beeps, ++expectedBeeps) << menu;
+    }
+    click("MT", 1);
+    EXPECT_EQ(prompts.beeps, ++expectedBeeps);
+
+    click("MF", 8);
+    click("MF", 9);
+    main->toolbarStrip()->setFocus();
+    QWidget* focus = QApplication::focusWidget();
+    for (int button : {5, 6, 7, 8, 9, 28, 31, 32, 33})
+        main->SSCmdExternClick(button);
+    EXPECT_EQ(prompts.beeps, expectedBeeps);
+    EXPECT_TRUE(coreCalls.empty());
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+}
+
+TEST_F(MenuCommands, ViewChooserOfTheTempStoreOffersNeitherSaveAsNorClose)
+{
+    bool saveAsEnabled = true, closeEnabled = true;
+    answerPopup(1, [&](QMenu* menu) {
+        saveAsEnabled = menu->actions()[10]->isEnabled();
+        closeEnabled = menu->actions()[11]->isEnabled();
+    });
+    click("MV", 7);
+    EXPECT_FALSE(saveAsEnabled);
+    EXPECT_FALSE(closeEnabled);
+    QTRY_COMPARE(coreCalls, std::vector<CoreCall>({{"DBShowWIn", {}, kTempStoreSlot, 1}}));
+
+    // A user slot's chooser offers both again.
+    coreCalls.clear();
+    answerPopup(11, [&](QMenu* menu) {
+        saveAsEnabled = menu->actions()[10]->isEnabled();
+        closeEnabled = menu->actions()[11]->isEnabled();
+    });
+    click("MV", 2);
+    EXPECT_TRUE(saveAsEnabled);
+    EXPECT_TRUE(closeEnabled);
+    QTRY_COMPARE(coreCalls, std::vector<CoreCall>({{"DBShowWIn", {}, 2, 11}}));
+}
+
+TEST_F(MenuCommands, ViewChooserOpensTheViewOnlyAfterTheMenuEventHasReturned)
+{
+    main->MH_1Tag = "3";
+    main->MH_1Cmds_Click(4);
+    EXPECT_TRUE(coreCalls.empty());
+    QTRY_COMPARE(coreCalls, std::vector<CoreCall>({{"DBShowWIn", {}, 3, 4}}));
+}
+
+TEST_F(MenuCommands, SlotChooserListsTheOpenDatabasesAndClosesOrSavesTheChosenOne)
+{
+    gDBSlots[0].Path = "/jobs/plant.cld";
+    gDBSlots[2].Path = "/jobs/studio.cld";
+    QStringList captions;
+    QList<bool> enabled;
+    answerPopup(2, [&](QMenu* menu) {
+        for (QAction* item : menu->actions()) {
+            captions << item->text();
+            enabled << item->isEnabled();
+        }
+    });
+    click("MF", 2);
+    EXPECT_EQ(captions, QStringList({"&1. /jobs/plant.cld", "&2. ", "&3. /jobs/studio.cld", "&4. "}));
+    EXPECT_EQ(enabled, QList<bool>({true, false, true, false}));
+
+    answerPopup(0);
+    click("MF", 3);
+    answerPopup(-1);
+    click("MF", 2);
+    EXPECT_EQ(coreCalls, std::vector<CoreCall>({{"DBClose", {}, 2}, {"DBDatabaseSaveAs", {}, 0}}));
+}
+
+TEST_F(MenuCommands, OpeningTheMenuBarRefreshesTheFileMenu)
+{
+    gMRU[0] = "/jobs/plant.cld";
+    gMRU[1] = "abc";
+    gDBSlots[1].Path = "/jobs/plant.cld";
+    gBackupOnOpen = 0;
+    auto* child = addChild(new RecordingChild);
+    emit main->topMenu("MF")->aboutToShow();
+
+    EXPECT_EQ(main->menuItem("MF", 11)->text(), "&1. /jobs/plant.cld");
+    EXPECT_TRUE(main->menuItem("MF", 11)->isEnabled());
+    EXPECT_EQ(main->menuItem("MF", 12)->text(), "&2. abc");
+    EXPECT_FALSE(main->menuItem("MF", 12)->isEnabled()) << "an entry under 5 characters";
+    EXPECT_TRUE(main->menuItem("MF", 2)->isEnabled());
+    EXPECT_FALSE(main->menuItem("MF", 3)->isEnabled()) << "save-as needs the backups";
+    EXPECT_EQ(child->calls, std::vector<Call>({{"SetMenuBar", -1}}));
+
+    TBarOpenButtonShow(false);
+    emit main->topMenu("MF")->aboutToShow();
+    EXPECT_FALSE(main->menuItem("MF", 0)->isEnabled()) << "all four slots taken";
+    EXPECT_FALSE(main->menuItem("MF", 1)->isEnabled());
+
+    click("MF", 11);
+    click("MF", 16);  // an empty entry
+    EXPECT_EQ(coreCalls, std::vector<CoreCall>({{"NewDBOpen", "/jobs/plant.cld"}}));
+    gMRU[0].clear();
+    gMRU[1].clear();
+}
+
+TEST_F(MenuCommands, HelpMenuShowsItsPagesAndSaysWhenTheyAreMissing)
+{
+    prompts.expectMessage("help folder");
+    click("MHLP", 3);
+    prompts.verifyAllShown();
+
+    const QString help = appDir() + "/help";
+    ASSERT_TRUE(QDir().mkpath(help + "/topics"));
+    const QStringList pages = {"contents.htm", "topics/w5 qzf explained 1.htm", "topics/w5 faq 1.htm",
+                               "topics/w5 tech support 1.htm"};
+    for (const QString& page : pages) {
+        QFile file(help + "/" + page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>page</body></html>");
+    }
+    const struct {
+        int item;
+        const char* page;
+    } cases[] = {{0, "contents.htm"}, {1, "contents.htm"}, {2, "w5 qzf explained 1.htm"},
+                 {3, "w5 faq 1.htm"}, {4, "w5 tech support 1.htm"}};
+    for (const auto& c : cases) {
+        click("MHLP", c.item);
+        QTextBrowser* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "HelpWindow")
+                window = qobject_cast<QTextBrowser*>(top);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->source().path().endsWith(c.page)) << c.item;
+    }
+}
+
+TEST_F(MenuCommands, AutoLoadOpensEachDatabaseOnceAndStopsAtTheFirstFailure)
+{
+    const struct {
+        QStringList entries;
+        QStringList failing;
+        QStringList opened;
+    } cases[] = {
+        {{"/db/A.cld", "", " /db/B.cld ", "/db/A.cld"}, {}, {"/db/A.cld", "/db/B.cld"}},
+        {{"/db/A.cld", "/db/a.cld", "", ""}, {}, {"/db/A.cld", "/db/a.cld"}},
+        {{"/db/A.cld", "/db/B.cld", "/db/C.cld", ""}, {"/db/A.cld"}, {"/db/A.cld"}},
+    };
+    for (const auto& c : cases) {
+        makeMain();
+        coreCalls.clear();
+        failingPaths = c.failing;
+        start();
+        // The entries as start-up read them; the timer opens them half a second later.
+        for (int i = 0; i < 4; ++i)
+            gAutoLoadDB[i + 1] = c.entries[i];
+        QTest::qWait(800);
+        QStringList opened;
+        for (const CoreCall& call : coreCalls)
+            opened << call.path;
+        EXPECT_EQ(opened, c.opened) << c.entries.join('|').toStdString();
+    }
+    for (int i = 1; i <= 4; ++i)
+        gAutoLoadDB[i].clear();
+}
+
+TEST_F(MenuCommands, DroppedDatabaseFilesOpenUnderTheirOwnNameAndOtherFilesAreIgnored)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/jobs/plant.cld"), QUrl::fromLocalFile("/jobs/readme.txt"),
+                  QUrl::fromLocalFile("/jobs/Studio.CLD")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main.get(), &drop);
+    EXPECT_EQ(coreCalls, std::vector<CoreCall>({{"NewDBOpen", "/jobs/plant.cld"}, {"NewDBOpen", "/jobs/Studio.CLD"}}));
+}
+
+TEST_F(MenuCommands, WindowMenuArrangesTheChildWindows)
+{
+    for (int item : {0, 1, 2, 3})
+        click("MW", item);  // nothing to arrange
+
+    auto* first = addChild(new RecordingChild);
+    auto* second = addChild(new RecordingChild);
+    click("MW", 1);
+    const QRect top = first->parentWidget()->geometry(), bottom = second->parentWidget()->geometry();
+    EXPECT_EQ(top.width(), main->mdiArea()->viewport()->width());
+    EXPECT_EQ(top.bottom() + 1, bottom.top()) << "one above the other";
+    click("MW", 2);
+    EXPECT_EQ(first->parentWidget()->geometry().right() + 1, second->parentWidget()->geometry().left());
+}
+
+}  // namespace
