@@ -82,15 +82,14 @@ bool chooseFile(const FileDialogSetup& setup, QString& path, QString& fileName, 
     return true;
 }
 
-FileDialogSetup databaseDialog(qint32 flags, const QString& title, const QString& initialName)
+FileDialogSetup databaseDialog(bool save, qint32 flags, const QString& title, const QString& initialName)
 {
-    FileDialogSetup setup;
-    setup.flags = flags;
-    setup.title = title;
-    setup.initialName = initialName;
-    setup.defaultExt = kDBExt;
-    setup.filter = kDBFilter;
-    return setup;
+    return {.save = save,
+            .flags = flags,
+            .title = title,
+            .initialName = initialName,
+            .defaultExt = kDBExt,
+            .filter = kDBFilter};
 }
 
 }  // namespace
@@ -99,7 +98,7 @@ bool CDLG_DBOpen(QString& path, QString& fileName, qint16& exists, const QString
 {
     try {
         const qint32 flags = kDBOpenFlags | (allowCreate ? kCreatePrompt : 0);
-        return chooseFile(databaseDialog(flags, title, kDBPattern), path, fileName, exists);
+        return chooseFile(databaseDialog(false, flags, title, kDBPattern), path, fileName, exists);
     } catch (const std::exception&) {
         return false;
     }
@@ -108,10 +107,8 @@ bool CDLG_DBOpen(QString& path, QString& fileName, qint16& exists, const QString
 bool CDLG_DBRename(const QString& currentName, QString& newPath, QString& newFileName, qint16& exists)
 {
     try {
-        FileDialogSetup setup =
-            databaseDialog(kDBRenameFlags, QStringLiteral("Select new name for ") + currentName, currentName);
-        setup.save = true;
-        return chooseFile(setup, newPath, newFileName, exists);
+        const QString title = QStringLiteral("Select new name for ") + currentName;
+        return chooseFile(databaseDialog(true, kDBRenameFlags, title, currentName), newPath, newFileName, exists);
     } catch (const std::exception&) {
         return false;
     }
@@ -120,7 +117,7 @@ bool CDLG_DBRename(const QString& currentName, QString& newPath, QString& newFil
 bool CDLG_DBSelect(const QString& title, QString& path, QString& fileName, qint16& exists)
 {
     try {
-        return chooseFile(databaseDialog(kDBSelectFlags, title, kDBPattern), path, fileName, exists);
+        return chooseFile(databaseDialog(false, kDBSelectFlags, title, kDBPattern), path, fileName, exists);
     } catch (const std::exception&) {
         return false;
     }
@@ -156,14 +153,13 @@ bool CDLG_FileSaveGen(const QString& title, QString& path, QString& fileName, qi
         const qint64 flags = qint64(kFileSaveFlags) + extraFlags;
         if (flags > std::numeric_limits<qint32>::max())
             throw VbError(vbErr::Overflow);
-        FileDialogSetup setup;
-        setup.save = true;
-        setup.flags = qint32(flags);
-        setup.title = title;
-        setup.initialName = initialName;
-        setup.defaultExt = defaultExt;
-        setup.filter = filter;
-        setup.filterIndex = filterIndex;
+        const FileDialogSetup setup{.save = true,
+                                    .flags = qint32(flags),
+                                    .title = title,
+                                    .initialName = initialName,
+                                    .defaultExt = defaultExt,
+                                    .filter = filter,
+                                    .filterIndex = filterIndex};
         return chooseFile(setup, path, fileName, exists, &filterIndex);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("M_XCDialog CDLG_FileSaveGen"));
@@ -175,13 +171,12 @@ bool CDLG_FileOpenGen(const QString& title, QString& path, QString& fileName, qi
                       const QString& defaultExt, const QString& initialName)
 {
     try {
-        FileDialogSetup setup;
-        setup.flags = kFileOpenFlags;
-        setup.title = title;
-        setup.initialName = initialName;
-        setup.defaultExt = defaultExt;
-        setup.filter = filter;
-        setup.forceDefaultExt = false;
+        const FileDialogSetup setup{.flags = kFileOpenFlags,
+                                    .title = title,
+                                    .initialName = initialName,
+                                    .defaultExt = defaultExt,
+                                    .filter = filter,
+                                    .forceDefaultExt = false};
         return chooseFile(setup, path, fileName, exists);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("M_XCDialog CDLG_FileOpenGen"));
