@@ -36,42 +36,22 @@ const QString kDBExt = QStringLiteral("CLD");
 const QString kDBFilter = QStringLiteral("Vosta Labels|*.") + kDBExt;
 const QString kDBPattern = QStringLiteral("*.") + kDBExt;
 
-struct FileDialogSetup {
-    bool save = false;
-    qint32 flags = 0;
-    QString title;
-    QString initialName;
-    QString defaultExt;
-    QString filter;
-    int filterIndex = 0;
-    // A name typed with another extension gets the default one.
-    bool forceDefaultExt = true;
-};
-
-FileDialogRequest requestFor(const FileDialogSetup& setup)
+// The request with the options its common-dialog flags name.
+FileDialogRequest withFlags(FileDialogRequest request, qint32 flags)
 {
-    FileDialogRequest request;
-    request.save = setup.save;
-    request.title = setup.title;
-    request.fileName = setup.initialName;
-    request.defaultExt = setup.defaultExt;
-    request.filter = setup.filter;
-    request.filterIndex = setup.filterIndex;
-    request.initialDir = gLastDir;
-    request.overwritePrompt = setup.flags & kOverwritePrompt;
-    request.pathMustExist = setup.flags & (kPathMustExist | kFileMustExist);
-    request.fileMustExist = setup.flags & kFileMustExist;
-    request.createPrompt = setup.flags & kCreatePrompt;
-    request.replaceOtherExtension = setup.forceDefaultExt;
+    request.overwritePrompt = flags & kOverwritePrompt;
+    request.pathMustExist = flags & (kPathMustExist | kFileMustExist);
+    request.fileMustExist = flags & kFileMustExist;
+    request.createPrompt = flags & kCreatePrompt;
     return request;
 }
 
 // Shows the dialog and hands back the chosen file; false when it was cancelled or the chosen
 // title is too short.  `filterIndex` (when given) takes the filter entry the user ended with.
-bool chooseFile(const FileDialogSetup& setup, QString& path, QString& fileName, qint16& exists,
+bool chooseFile(const FileDialogRequest& request, QString& path, QString& fileName, qint16& exists,
                 qint16* filterIndex = nullptr)
 {
-    const std::optional<FileDialogChoice> choice = ShowFileDialogChoice(requestFor(setup));
+    const std::optional<FileDialogChoice> choice = ShowFileDialogChoice(request);
     if (!choice || choice->chosenName.size() <= kShortestRefusedTitle)
         return false;
     path = choice->path;
@@ -82,14 +62,17 @@ bool chooseFile(const FileDialogSetup& setup, QString& path, QString& fileName, 
     return true;
 }
 
-FileDialogSetup databaseDialog(bool save, qint32 flags, const QString& title, const QString& initialName)
+FileDialogRequest databaseDialog(bool save, qint32 flags, const QString& title, const QString& initialName)
 {
-    return {.save = save,
-            .flags = flags,
-            .title = title,
-            .initialName = initialName,
-            .defaultExt = kDBExt,
-            .filter = kDBFilter};
+    return withFlags({.save = save,
+                      .title = title,
+                      .filter = kDBFilter,
+                      .filterIndex = 0,
+                      .initialDir = gLastDir,
+                      .fileName = initialName,
+                      .defaultExt = kDBExt,
+                      .replaceOtherExtension = true},
+                     flags);
 }
 
 }  // namespace
@@ -153,14 +136,15 @@ bool CDLG_FileSaveGen(const QString& title, QString& path, QString& fileName, qi
         const qint64 flags = qint64(kFileSaveFlags) + extraFlags;
         if (flags > std::numeric_limits<qint32>::max())
             throw VbError(vbErr::Overflow);
-        const FileDialogSetup setup{.save = true,
-                                    .flags = qint32(flags),
-                                    .title = title,
-                                    .initialName = initialName,
-                                    .defaultExt = defaultExt,
-                                    .filter = filter,
-                                    .filterIndex = filterIndex};
-        return chooseFile(setup, path, fileName, exists, &filterIndex);
+        const FileDialogRequest request{.save = true,
+                                        .title = title,
+                                        .filter = filter,
+                                        .filterIndex = filterIndex,
+                                        .initialDir = gLastDir,
+                                        .fileName = initialName,
+                                        .defaultExt = defaultExt,
+                                        .replaceOtherExtension = true};
+        return chooseFile(withFlags(request, qint32(flags)), path, fileName, exists, &filterIndex);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("M_XCDialog CDLG_FileSaveGen"));
         return false;
@@ -171,13 +155,13 @@ bool CDLG_FileOpenGen(const QString& title, QString& path, QString& fileName, qi
                       const QString& defaultExt, const QString& initialName)
 {
     try {
-        const FileDialogSetup setup{.flags = kFileOpenFlags,
-                                    .title = title,
-                                    .initialName = initialName,
-                                    .defaultExt = defaultExt,
-                                    .filter = filter,
-                                    .forceDefaultExt = false};
-        return chooseFile(setup, path, fileName, exists);
+        const FileDialogRequest request{.title = title,
+                                        .filter = filter,
+                                        .filterIndex = 0,
+                                        .initialDir = gLastDir,
+                                        .fileName = initialName,
+                                        .defaultExt = defaultExt};
+        return chooseFile(withFlags(request, kFileOpenFlags), path, fileName, exists);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("M_XCDialog CDLG_FileOpenGen"));
         return false;
