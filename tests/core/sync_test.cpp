@@ -158,16 +158,37 @@ protected:
     ScriptedResponder prompts;
 };
 
-TEST_F(MatchRecord, FindsTheRecordAgainOrFallsBackToTheFirst)
+TEST_F(MatchRecord, AWindowFindsItsRecordAgainAfterAnotherWindowsChange)
 {
-    ASSERT_TRUE(SYNC_MatchPC(control, 2, "SELECT * FROM A ORDER BY LZZIC DESC"));
-    EXPECT_EQ(currentKey().toInt(), 2);
+    const QString source = "SELECT * FROM A ORDER BY LZZIC";
+    SyncCounters grid;
+    SyncCounters single;
+    SYNC_Reset(0);
+    SYNC_GetAll(0, grid);
+    SYNC_GetAll(0, single);
+    ASSERT_TRUE(SYNC_MatchPC(control, 2, source));
+    ASSERT_EQ(currentKey().toInt(), 2);
 
+    // The other window adds a label that sorts first, so the record moves down one place.
+    control.Database()->Execute("INSERT INTO A (LZZIC) VALUES ('A0')");
+    SYNC_Bump(kSyncLabelsAdded, 0, single);
+
+    ASSERT_FALSE(SYNC_SameData(0, grid));
+    ASSERT_TRUE(SYNC_MatchPC(control, currentKey().toInt(), source));
+    SYNC_Get(kSyncData, 0, grid);
+    EXPECT_EQ(currentKey().toInt(), 2);
+    EXPECT_EQ(control.Recordset()->AbsolutePosition(), 2);
+    EXPECT_TRUE(SYNC_SameData(0, grid));
+}
+
+TEST_F(MatchRecord, AGoneRecordOrAnEmptyResultIsNoFailure)
+{
     ASSERT_TRUE(SYNC_MatchPC(control, 99, "SELECT * FROM A ORDER BY LZZIC DESC"));
     EXPECT_EQ(currentKey().toInt(), 3);
 
     ASSERT_TRUE(SYNC_MatchPC(control, 2, "SELECT * FROM A WHERE LZZIC = 'none'"));
     EXPECT_TRUE(control.Recordset()->EOF_());
+    EXPECT_EQ(gErrRec.Number, 0);
 }
 
 TEST_F(MatchRecord, ASourceThatDoesNotRunIsLoggedNotShown)
