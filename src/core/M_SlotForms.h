@@ -67,5 +67,7 @@ extern DBSlotForms gSlotForms[kSlotCount];
 void DBShowWIn(qint16 slot, qint16 kind);
 // The caption text of a slot's windows: the path of a user database, the Temp Store's name.
 QString SlotCaptionText(qint16 slot);
+// Closes a slot window (with its frame in the main window); false when the window refused.
+bool SlotWindowUnload(SlotWindow* window);
 // The main window's active child window, or nullptr.
 ChildWindow* MainActiveChild();

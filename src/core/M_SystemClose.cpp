@@ -1,14 +1,135 @@
+#include <QFileInfo>
+
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
+#include "core/M_SystemBackup.h"
+#include "core/M_XCDialog.h"
+#include "core/M_XFilePrt.h"
+#include "core/M_XScreen.h"
+#include "platform/ui/Prompts.h"
+#include "shell/M_MainMenu.h"
+
+namespace {
+
+// The order in which closing a database unloads its windows.
+constexpr qint16 kUnloadOrder[] = {kKindSingleLabel, kKindLabelGrid, kKindSignals, kKindEquipment,
+                                   kKindLayouts,     kKindWiring,    kKindSchematic, kKindNotes};
+
+bool SamePath(const QString& a, const QString& b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath().compare(second.absoluteFilePath(), Qt::CaseInsensitive) == 0;
+}
+
+// Unloads the slot's windows; raises an error when one refuses to close.
+void UnloadSlotWindows(qint16 slot)
+{
+    for (qint16 kind : kUnloadOrder) {
+        QPointer<SlotWindow>& entry = *gSlotForms[slot].entry(kind);
+        if (!entry)
+            continue;
+        if (!SlotWindowUnload(entry))
+            throw VbError(vbErr::InvalidProcedureCall, entry->windowTitle() + " could not be closed");
+        entry = nullptr;
+    }
+}
+
+void ShowSaveAsDisabled()
+{
+    MsgBox("No Backup file exists\r\nPlease enable Backups and SaveAs\r\nfrom the TOOLS/OPTIONS Menu\r\n",
+           vb::vbExclamation | vb::vbOKOnly, "SaveAs Disabled");
+}
+
+// The new name of a save-as must not stand for the database itself, its backup copy or a
+// database open in another slot, since the copies would then overwrite what they copy from.
+bool SaveAsTargetAllowed(qint16 slot, const QString& newPath)
+{
+    const QString& oldPath = gDBSlots[slot].Path;
+    QString refusal;
+    if (SamePath(newPath, oldPath))
+        refusal = "The new name is the name of the Database itself.";
+    else if (SamePath(newPath, DBBackupName(oldPath)))
+        refusal = "The new name is the name of the Database's Backup.";
+    for (qint16 other = 0; refusal.isEmpty() && other < kSlotCount; ++other)
+        if (other != slot && SlotIsOpen(other) && SamePath(newPath, gDBSlots[other].Path))
+            refusal = XDir(newPath) + " - is already Open.";
+    if (refusal.isEmpty())
+        return true;
+    MsgBox(refusal + "\r\nPlease choose another name.", vb::vbExclamation | vb::vbOKOnly, "Rename/SaveAs");
+    return false;
+}
+
+}  // namespace
 
 bool DBClose(qint16 slot)
 {
-    gDBSlots[slot].Path.clear();
-    return true;
+    try {
+        if (!SlotIsValid(slot))
+            throw VbError(vbErr::SubscriptOutOfRange);
+        TBarDBButtonSet(slot, QString(), false);
+        UnloadSlotWindows(slot);
+        DBSysInfoSave(gDBSlots[slot], slot);
+        gDBSlots[slot].Path.clear();
+        TBarOpenButtonShow(true);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBClose");
+        return false;
+    }
 }
+
 bool DBAnyUserDBsOpen(qint16& any)
 {
-    any = 0;
-    return true;
+    try {
+        any = 0;
+        for (qint16 slot = 0; slot < kSlotCount && !any; ++slot)
+            for (qint16 kind : kUnloadOrder)
+                if (*gSlotForms[slot].entry(kind))
+                    any = -1;
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBAnyUserDBsOpen");
+        return false;
+    }
 }
-bool DBDatabaseSaveAs(qint16) { return false; }
+
+bool DBDatabaseSaveAs(qint16 slot)
+{
+    try {
+        if (!SlotIsValid(slot))
+            throw VbError(vbErr::SubscriptOutOfRange);
+        const QString oldPath = gDBSlots[slot].Path;
+        const QString backupPath = DBBackupName(oldPath);
+        if (!XFileExists(backupPath) || !DBBackupMadeAtOpen(oldPath)) {
+            ShowSaveAsDisabled();
+            return false;
+        }
+        QString newPath, newFileName;
+        qint16 exists = 0;
+        if (!CDLG_DBRename(gDBSlots[slot].Name, newPath, newFileName, exists))
+            return false;
+        if (!SaveAsTargetAllowed(slot, newPath))
+            return false;
+
+        XPrompt(false, "Closing Database: " + gDBSlots[slot].Name);
+        if (!DBClose(slot))
+            return false;
+        XPrompt(false, "Renaming Database");
+        CopyFileReplacing(oldPath, newPath);
+        XPrompt(false, "Backup Database");
+        CopyFileReplacing(oldPath, DBBackupName(newPath));
+        XPrompt(false, "Restoring Old Database");
+        CopyFileReplacing(backupPath, oldPath);
+        XPrompt(false, "Opening Database");
+        bool hadLock = false;
+        return DBLock(newPath, hadLock, true) && NewDBOpen(newPath);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBDatabaseSaveAs");
+        return false;
+    }
+}

@@ -1,7 +1,314 @@
-#include "core/M_System.h"
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
-bool NewDBOpen(const QString&) { return false; }
-bool DBSysInfoLoad(const QString&, const QString&, qint16, bool, bool) { return true; }
-bool DBCheckStruct(dao::Database&) { return true; }
-QString DBBackupName(const QString& path) { return path; }
-bool DBLock(const QString&, bool&, bool) { return true; }
+#include "core/M_DBCreate.h"
+#include "core/M_DBKit.h"
+#include "core/M_DBUpgrade.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_SQL.h"
+#include "core/M_SlotForms.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_Sync.h"
+#include "core/M_System.h"
+#include "core/M_SystemBackup.h"
+#include "core/M_XCDialog.h"
+#include "core/M_XFilePrt.h"
+#include "core/M_XScreen.h"
+#include "labels/cid/M_CID.h"
+#include "labels/cid/M_IncDec.h"
+#include "labels/cid/M_SortFindDB.h"
+#include "labels/grid/M_GridSettings.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
+#include "platform/ui/Prompts.h"
+#include "platform/vb/VbFormat.h"
+#include "shell/F_Main.h"
+#include "shell/M_MainMenu.h"
+
+namespace {
+
+const char* const kUpgradeStamp = "W4_0UPGRADEPROP";
+
+// Turns the wait pointer on for the life of the guard.
+class WaitPointer {
+public:
+    WaitPointer() { XHourglass(true, saved_); }
+    ~WaitPointer() { XHourglass(false, saved_); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+
+private:
+    qint16 saved_ = 0;
+};
+
+// The window a database opens with, from its DZZVW setting; -1 for none.
+qint16 FirstWindowKind(qint16 firstView)
+{
+    switch (firstView) {
+    case 1: return kKindSingleLabel;
+    case 2: return kKindLabelGrid;
+    case 3: return kKindEquipment;
+    case 4: return kKindSchematic;
+    case 5: return kKindNotes;
+    default: return -1;
+    }
+}
+
+// Puts `path` at the top of the recent-file list; older entries follow without duplicates,
+// compared without regard to case.
+void MRUAdd(const QString& path)
+{
+    QStringList list{path};
+    for (const QString& entry : gMRU) {
+        if (list.size() == 10)
+            break;
+        if (!entry.isEmpty() && !list.contains(entry, Qt::CaseInsensitive))
+            list.append(entry);
+    }
+    for (int i = 0; i < 10; ++i)
+        gMRU[i] = i < list.size() ? list[i] : QString();
+}
+
+bool UpgradeAllowed(const QString& path)
+{
+    const QString text = path + "\r\n\r\n"
+        "This Database was created using a previous Version of the Database System,\r\n"
+        "it must be Upgraded before use with this later Version.\r\n\r\n"
+        "After the Upgrade, the Database may still be used with the Old Version.\r\n\r\n"
+        "The Upgrade may take a minute of so.\r\n"
+        "It is recommended that all Databases are backed up before Upgrading them\r\n";
+    return MsgBox(text, vb::vbOKCancel | vb::vbQuestion, "Upgrade this Database") == vb::vbOK;
+}
+
+// The property, version and structure tests of a database opened exclusively.
+bool PassesDatabaseTests(dao::Database& db, const QString& path)
+{
+    qint16 major = 0;
+    QVariant minor;
+    if (!DBPropertyCheckSys(db, major, minor)) {
+        ELogStatus(path + ": Failed Property Tests - DBSysInfoLoad");
+        return false;
+    }
+    if (minor.toInt() != 0 && major != 2) {
+        ELogStatus(path + ": Failed Version Test  - DBSysInfoLoad " + QString::number(major) + "."
+                   + minor.toString());
+        return false;
+    }
+    if (!DBCheckStruct(db)) {
+        ELogStatus(path + ": Failed Structure Test  - DBSysInfoLoad");
+        return false;
+    }
+    return true;
+}
+
+// Upgrades the database, asking first when it has never been opened by this version, and
+// stamps it.  False, the reason logged, when it is not to be opened.
+bool UpgradeAndStamp(const QString& path, bool askUpgrade)
+{
+    QString stamp;
+    if (askUpgrade && !DBPropertyGet(path, kUpgradeStamp, stamp) && !UpgradeAllowed(path))
+        return false;
+    if (!DBUpgrade(path)) {
+        ELogStatus(path + ": Unable to Upgrade Database  - DBSysInfoLoad");
+        return false;
+    }
+    return DBPropertyCreate(path, kUpgradeStamp, VbGeneralDate(QDateTime::currentDateTime()));
+}
+
+// Reads the system record and the other subsystems' settings into the slot; the slot is
+// occupied once this returns true.
+bool LoadSlot(dao::Recordset& system, const QString& path, const QString& name, qint16 slot)
+{
+    SlotRecordRead(system, slot);
+    IncDec_ClearEnabled(slot);
+    if (!TDBG_DBStatLoad(system, slot))
+        return false;
+    SYNC_Reset(slot);
+    TBarDBButtonSet(slot, name, true);
+    if (!GetSortDB_StatLoad(system, slot)) {
+        TBarDBButtonSet(slot, QString(), false);
+        return false;
+    }
+    gDBSlots[slot].Path = path;
+    gDBSlots[slot].Name = name;
+    return true;
+}
+
+// Gives a user database with no labels its first label, numbered 1 from the cable-ID defaults.
+// A failure is logged; the database is then left as it was and stays open.
+void AddDefaultLabel(dao::Database& db)
+{
+    try {
+        qint32 count = 0;
+        if (!gSQLCountRecs(db, "A", count) || count != 0)
+            return;
+        db.BeginTrans();
+        try {
+            db.Execute(gSQL_InsDefaultLabel(), dao::dbFailOnError);
+            qint32 key = 0;
+            if (gSQL_GetMax_PC(db, key, "A")) {
+                CIDRecord cid{gCIDDefault.Mode, gCIDDefault.LeadZeros, gCIDDefault.Text1, gCIDDefault.Text2, 1, {}};
+                if (CID_Make(cid))
+                    db.Execute(gSQL_UpdLabelID(cid, key), dao::dbFailOnError);
+                db.Execute(gSQL_UpdLongByPC("LZZUN", 0, key, "A"), dao::dbFailOnError);
+            }
+            db.CommitTrans();
+        } catch (...) {
+            db.Rollback();
+            throw;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBSysInfoLoad");
+    }
+}
+
+}  // namespace
+
+bool NewDBOpen(const QString& requestedPath)
+{
+    try {
+        QString path = requestedPath;
+        QString name;
+        bool askUpgrade = true;
+        if (!path.isEmpty()) {
+            name = XFileExists(path) ? XDir(path) : QString();
+            if (name.isEmpty()) {
+                XPrompt(true, "Sorry but connot find Database, please check its name and location");
+                return true;
+            }
+        } else {
+            qint16 exists = 0;
+            if (!CDLG_DBOpen(path, name, exists, "Open/Create Vosta Labels Database", -1))
+                return true;
+            askUpgrade = exists != 0;
+            if (!exists && !DBCreateNew(path))
+                return false;
+        }
+
+        qint16 openSlot = 0;
+        if (DBFindOpen(path, openSlot)) {
+            XPrompt(true, name + " - is already Open");
+            if (F_Main* main = FMain())
+                main->SSCmdExternClick(10 + openSlot);
+            return true;
+        }
+
+        qint16 freeSlots = 0;
+        qint16 slot = -1;
+        for (qint16 candidate = kUserSlotCount - 1; candidate >= 0; --candidate) {
+            if (gDBSlots[candidate].Path.isEmpty()) {
+                ++freeSlots;
+                slot = candidate;
+            }
+        }
+        if (freeSlots == 0) {
+            MsgBox("There are already 4 Databases Open", vb::vbOKOnly);
+            return false;
+        }
+
+        if (!DBSysInfoLoad(path, name, slot, askUpgrade, true))
+            return false;
+        gLastDir = XPathParentDir(path);
+        MRUAdd(path);
+        TBarOpenButtonShow(freeSlots > 1);
+        const qint16 firstKind = FirstWindowKind(gDBSlots[slot].DZZVW);
+        if (firstKind >= 0)
+            DBShowWIn(slot, firstKind);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "NewDBOpen");
+        return false;
+    }
+}
+
+bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool askUpgrade, bool addDefaultLabel)
+{
+    try {
+        if (slot != kPrintQueueSlot && !SlotIsValid(slot))
+            throw VbError(vbErr::SubscriptOutOfRange);
+        PendingBackup backup(path);
+        if (gBackupOnOpen && XFileExists(path)) {
+            XPrompt(false, "Creating Backup of " + name);
+            backup.write();
+        }
+        WaitPointer wait;
+        {
+            dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+            if (!PassesDatabaseTests(*db, path))
+                return false;
+            db->Close();
+        }
+        backup.commit();
+        if (!UpgradeAndStamp(path, askUpgrade))
+            return false;
+
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+        dao::RecordsetPtr system = db->OpenRecordset("C", dao::dbOpenDynaset);
+        if (!system) {
+            ELogStatus(path + ": Failed to Locate Data  - DBSysInfoLoad");
+            return false;
+        }
+        if (system->BOF() || system->EOF_()) {
+            ELogStatus(path + ": No Data found - DBSysInfoLoad");
+            return false;
+        }
+        if (slot == kPrintQueueSlot) {
+            gPrintQueuePath = path;
+            TBarDBButtonSet(slot, name, true);
+            return true;
+        }
+        if (!LoadSlot(*system, path, name, slot))
+            return false;
+        system->Close();
+        if (addDefaultLabel)
+            AddDefaultLabel(*db);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBSysInfoLoad");
+        return false;
+    }
+}
+
+bool DBCheckStruct(dao::Database& db)
+{
+    try {
+        int sum = 0;
+        dao::TableDefCollection& tables = db.TableDefs();
+        for (int i = 0; i < tables.Count(); ++i) {
+            const QString table = tables(i)->Name;
+            sum += table == "C" ? 1 : table == "A" ? 100 : table == "B" ? 10000 : 0;
+        }
+        return sum == 10101;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBCheckStruct");
+        return false;
+    }
+}
+
+QString DBBackupName(const QString& path)
+{
+    return XPathParentDir(path) + "/BAK_" + QFileInfo(path).fileName();
+}
+
+bool DBLock(const QString& path, bool& lockPresent, bool clear)
+{
+    try {
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+        dao::RecordsetPtr system = db->OpenRecordset("C", dao::dbOpenDynaset);
+        system->MoveFirst();
+        lockPresent = !system->Fields("PUZZSP").Value().toString().isEmpty();
+        if (clear) {
+            system->Edit();
+            system->Fields("PUZZSP").setValue(QString());
+            system->Update();
+        }
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "M_System - DBLock");
+        return false;
+    }
+}

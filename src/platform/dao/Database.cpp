@@ -45,10 +45,22 @@ Database::~Database()
     Close();
 }
 
+namespace {
+
+// A file without its owner's write permission is read-only, also for a user the system would
+// let write it anyway.
+bool FileWritable(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.isWritable() && file.permissions().testFlag(QFile::WriteOwner);
+}
+
+}  // namespace
+
 std::shared_ptr<Database> Database::Open(const QString& path, bool exclusive, bool readOnly)
 {
     CheckDatabaseFile(path);
-    if (!readOnly && !QFileInfo(path).isWritable())
+    if (!readOnly && !FileWritable(path))
         throw DaoError(err::CannotOpen, path);
     auto file = std::make_unique<OpenFile>();
     file->lock = FileLock::Acquire(path, exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared, readOnly);
