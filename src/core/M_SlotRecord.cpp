@@ -224,7 +224,7 @@ bool DBSysInfoSave(DBSlotInfo& info, qint16 slot)
             throw VbError(vbErr::SubscriptOutOfRange);
         const dao::DatabasePtr db = DBWorkspace().OpenDatabase(info.Path, false, false);
         const dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("C"), dao::dbOpenDynaset);
-        if (!rs || (rs->BOF() && rs->EOF_()))
+        if (rs->BOF() && rs->EOF_())
             return false;
         rs->MoveFirst();
         rs->Edit();
