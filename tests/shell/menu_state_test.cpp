@@ -215,4 +215,20 @@ TEST_F(MenuState_, MatchViewItemsFollowTheSlotsOpenWindowsButNotTheCallersOwnKin
     delete grid;
 }
 
+TEST_F(MenuState_, NotesButtonBlinksWhileTheRecordHasNotes)
+{
+    main->XBlinker_fmain(-1);
+    EXPECT_EQ(main->toolbarPicture(32), kHasNotesPicture);
+    QTRY_COMPARE(main->toolbarPicture(32), ToolbarNormalPicture(32));
+    QTRY_COMPARE(main->toolbarPicture(32), kHasNotesPicture);
+    main->XBlinker_fmain(0);
+    EXPECT_EQ(main->toolbarPicture(32), ToolbarNormalPicture(32));
+    QTest::qWait(500);
+    EXPECT_EQ(main->toolbarPicture(32), ToolbarNormalPicture(32)) << "stopped";
+
+    main->ShowEdit(-1);
+    main->ShowEdit(1);
+    EXPECT_EQ(main->toolbarPicture(3), kEditOnPicture) << "only -1 and 0 change the picture";
+}
+
 }  // namespace
