@@ -1,0 +1,19 @@
+#pragma once
+#include <QStringList>
+
+#include "core/M_XScreen.h"
+
+// Stands in for the main window's status line and keeps every text shown in it.  Install it with
+// XSetMainServices(&recorder) and remove it with XSetMainServices(nullptr).
+class StatusRecorder : public MainServices {
+public:
+    void showPromptText(const QString& text) override { texts << text; }
+    void showPercent(int, quint32) override {}
+    void stopPromptTimer() override {}
+    void startPromptTimer(int) override {}
+    QSize outerSizeTwips() const override { return {}; }
+    void setToolbarEnabled(bool) override {}
+    void enableProductMenu() override {}
+
+    QStringList texts;
+};
