@@ -144,6 +144,8 @@ void F_Props::createControls()
 
     C1Tab_Main = new QTabWidget(this);
     C1Tab_Main->setObjectName("C1Tab_Main");
+    // Narrow tab margins keep all five captions in view across the window's width.
+    C1Tab_Main->setStyleSheet("QTabBar::tab { padding: 4px 5px; }");
     C1Tab_Main->addTab(createInfoPage(), "Database Info");
     C1Tab_Main->addTab(createNotesPage(), "Project Notes");
     C1Tab_Main->addTab(createPermissionsPage(), "Add, Edit, Delete Permissions");
@@ -163,6 +165,7 @@ void F_Props::createControls()
     connect(Cmd_Action[1], &QPushButton::clicked, this, [] { HelpShowTopic(kHelpTopic); });
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(C1Tab_Main, 1);
     layout->addLayout(buttons);
 }
