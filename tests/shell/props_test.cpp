@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "core/M_DBUpgradeTables.h"
@@ -12,6 +13,7 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
 #include "platform/dao/Recordset.h"
+#include "printing/M_CLTypes.h"
 #include "shell/F_Props.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
@@ -259,6 +261,29 @@ TEST_F(PropsWindow, ReactivationRefreshesTheLockButKeepsAnUnsavedGridTick)
     QApplication::setActiveWindow(window.get());
     EXPECT_EQ(lockState(), "Database Mode: LOCKED");
     EXPECT_TRUE(control<QCheckBox>("Chk_GridMode(0)")->isChecked());
+}
+
+TEST_F(PropsWindow, PickedDefaultsAreKeptWithAnUnsavedGridTick)
+{
+    CLTypesInit();
+    show(0);
+    control<QCheckBox>("Chk_GridMode(1)")->click();
+    QString picked;
+    QTimer::singleShot(0, [&] {
+        auto* picker = window->findChild<QDialog*>("FM_LabType");
+        ASSERT_TRUE(picker && picker->isVisible());
+        auto* stock = picker->findChild<QAbstractButton*>("Cmd_Lab(3)");
+        picked = stock->text();
+        stock->click();
+        picker->findChild<QPushButton*>("Cmd_Buttons(0)")->click();
+    });
+    control<QPushButton>("Cmd_Opts(1)")->click();
+    ASSERT_FALSE(picked.isEmpty());
+    EXPECT_EQ(control<QLabel>("Lbl_DefData(1)")->text(), picked);
+    EXPECT_TRUE(control<QCheckBox>("Chk_GridMode(1)")->isChecked());
+    closeWindow();
+    EXPECT_EQ(gDBSlots[0].SZZDCL, picked);
+    EXPECT_EQ(gDBSlots[0].DZZALT, -1);
 }
 
 TEST_F(PropsWindow, UnreadableDatabaseClosesTheWindowWithoutTouchingTheSlot)
