@@ -516,7 +516,7 @@ void F_Props::lock()
         return;
     }
     const QString answer =
-        InputBox("Enter a 30 Character Password.\r\nPlease write it down somewhere safe!", "Lock Database").trimmed();
+        PasswordBox("Enter a 30 Character Password.\r\nPlease write it down somewhere safe!", "Lock Database").trimmed();
     if (answer.isEmpty()) {
         XPrompt(true, "Invalid Password - Lock Aborted!");
         return;
@@ -541,7 +541,7 @@ void F_Props::lock()
 
 void F_Props::unlock()
 {
-    const QString answer = InputBox("Enter your 30 Character Password.", "Un-Lock Database").trimmed();
+    const QString answer = PasswordBox("Enter your 30 Character Password.", "Un-Lock Database").trimmed();
     if (answer.isEmpty()) {
         XPrompt(true, "Un-Lock Aborted!");
         return;

@@ -190,6 +190,8 @@ TEST_F(PropsWindow, LockKeepsOnlyAHashOfTheFirstThirtyCharactersAndUnlockIgnores
         .expectMessage("Your PASSWORD is:\r\n" + password + "\r\n\r\n", vb::vbOK);
     control<QPushButton>("cmd_lock")->click();
     prompts.verifyAllShown();
+    for (const ScriptedResponder::Shown& prompt : prompts.shown)
+        EXPECT_EQ(prompt.hidden, prompt.kind == "input") << "the password is not shown as it is typed";
     const QString stored = gDBSlots[0].PUZZSP;
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_LE(stored.size(), 30);

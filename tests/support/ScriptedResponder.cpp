@@ -114,6 +114,13 @@ int ScriptedResponder::messageBox(const QString& prompt, int buttons, const QStr
     return (buttons & 7) == vb::vbYesNo ? vb::vbNo : vb::vbCancel;
 }
 
+std::optional<QString> ScriptedResponder::secretInputBox(const QString& prompt, const QString& title)
+{
+    std::optional<QString> answer = inputBox(prompt, title, QString());
+    shown.back().hidden = true;
+    return answer;
+}
+
 std::optional<QString> ScriptedResponder::inputBox(const QString& prompt, const QString& title, const QString&)
 {
     Expectation e = take("input", prompt, title);

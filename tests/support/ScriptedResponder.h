@@ -14,6 +14,7 @@ public:
         QString text;
         QString title;
         int buttons = 0;
+        bool hidden = false;  // an input box whose typed text is not shown
     };
 
     ScriptedResponder();
@@ -40,6 +41,7 @@ public:
 
     int messageBox(const QString& prompt, int buttons, const QString& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> secretInputBox(const QString& prompt, const QString& title) override;
     std::optional<FileDialogChoice> fileDialog(const FileDialogRequest& request) override;
     std::optional<QFont> fontDialog(const FontDialogRequest& request) override;
     std::optional<QColor> colorDialog(const QColor& initial) override;

@@ -87,9 +87,20 @@ public:
 
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
     {
+        return askText(prompt, title, defaultText, QLineEdit::Normal);
+    }
+
+    std::optional<QString> secretInputBox(const QString& prompt, const QString& title) override
+    {
+        return askText(prompt, title, QString(), QLineEdit::Password);
+    }
+
+    static std::optional<QString> askText(const QString& prompt, const QString& title, const QString& defaultText,
+                                          QLineEdit::EchoMode echo)
+    {
         bool ok = false;
         const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? AppTitle() : title,
-                                                   prompt, QLineEdit::Normal, defaultText, &ok);
+                                                   prompt, echo, defaultText, &ok);
         if (!ok)
             return std::nullopt;
         return text;
@@ -215,6 +226,11 @@ PromptResponder& CurrentPromptResponder()
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {
     return CurrentPromptResponder().messageBox(prompt, buttons, title);
+}
+
+QString PasswordBox(const QString& prompt, const QString& title)
+{
+    return CurrentPromptResponder().secretInputBox(prompt, title).value_or(QString());
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)

@@ -88,6 +88,11 @@ public:
     // nullopt when the user cancelled.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
+    // An input box whose typed text is not shown.
+    virtual std::optional<QString> secretInputBox(const QString& prompt, const QString& title)
+    {
+        return inputBox(prompt, title, QString());
+    }
     // The name as the user chose it; the confirmations and the default extension are not its job.
     virtual std::optional<FileDialogChoice> fileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<QFont> fontDialog(const FontDialogRequest& request) = 0;
@@ -104,6 +109,8 @@ PromptResponder& CurrentPromptResponder();
 int MsgBox(const QString& prompt, int buttons = vb::vbOKOnly, const QString& title = QString());
 // The typed text; an empty text when the user cancelled, as the original input box did.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// As InputBox, for a password: the typed text is not shown.
+QString PasswordBox(const QString& prompt, const QString& title = QString());
 std::optional<QString> ShowFileDialog(const FileDialogRequest& request);
 std::optional<FileDialogChoice> ShowFileDialogChoice(const FileDialogRequest& request);
 std::optional<QFont> ShowFontDialog(const FontDialogRequest& request);
