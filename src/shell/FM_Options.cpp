@@ -221,15 +221,19 @@ QWidget* FM_Options::createCableIDPage()
         Txt_Field[i] = new QLineEdit(page);
         Txt_Field[i]->setObjectName(nameOf("Txt_Field", i));
         Txt_Field[i]->setMaxLength(maxLengths[i]);
+        Txt_Field[i]->setMinimumWidth(Txt_Field[i]->fontMetrics().averageCharWidth() * (maxLengths[i] + 4));
     }
     Txt_Field[0]->installEventFilter(new KeyFilter(Txt_Field[0], XKeyFilterInvalid));
     Txt_Field[1]->installEventFilter(new KeyFilter(Txt_Field[1], XKeyFilterInvalid));
     Txt_Field[2]->installEventFilter(new KeyFilter(Txt_Field[2], XKeyDigitsOnly));
     new FocusOutCheck(Txt_Field[2], CID_TextNumCheck);
+    // Filled when the dialog loads; they widen to their items then.
     Cmb_CIDn0 = new QComboBox(page);
     Cmb_CIDn0->setObjectName("Cmb_CIDn0");
+    Cmb_CIDn0->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Cmb_CIDMode = new QComboBox(page);
     Cmb_CIDMode->setObjectName("Cmb_CIDMode");
+    Cmb_CIDMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     const std::pair<const char*, QWidget*> rows[] = {
         {captions[0], Txt_Field[0]}, {captions[2], Txt_Field[2]}, {"&Leading 0's", Cmb_CIDn0},
@@ -240,10 +244,10 @@ QWidget* FM_Options::createCableIDPage()
         auto* label = new QLabel(caption, page);
         label->setBuddy(control);
         grid->addWidget(label, row, 0);
-        grid->addWidget(control, row, 1);
+        grid->addWidget(control, row, 1, Qt::AlignLeft);
         ++row;
     }
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
     return page;
 }
@@ -258,7 +262,7 @@ QWidget* FM_Options::createDefaultsPage()
     auto* viewLabel = new QLabel("De&fault View for New Databases", page);
     viewLabel->setBuddy(Cmb_DefaultView);
     grid->addWidget(viewLabel, 0, 0);
-    grid->addWidget(Cmb_DefaultView, 0, 1);
+    grid->addWidget(Cmb_DefaultView, 0, 1, Qt::AlignLeft);
 
     grid->addWidget(new QLabel("Default Multiple View Properrties for New Databases:", page), 1, 0, 1, 2);
     const char* gridModes[2] = {"Fit All Grid Columns inside Window", "Alternate Colour for Grid Rows"};
@@ -273,7 +277,7 @@ QWidget* FM_Options::createDefaultsPage()
 
     cmb_defFlow = comboOf("cmb_defFlow", kFlows, page);
     grid->addWidget(new QLabel("Default Signal Flow for New Databases", page), 4, 0);
-    grid->addWidget(cmb_defFlow, 4, 1);
+    grid->addWidget(cmb_defFlow, 4, 1, Qt::AlignLeft);
 
     lbl_equipname = new QLabel("Equipment Name", page);
     lbl_equipname->setObjectName("lbl_equipname");
@@ -289,8 +293,8 @@ QWidget* FM_Options::createDefaultsPage()
     colourLabel->setBuddy(cmd_EqColour);
     grid->addWidget(colourLabel, 5, 0, 1, 2);
     grid->addWidget(lbl_equipname, 6, 0);
-    grid->addWidget(cmd_EqColour, 6, 1);
-    grid->setColumnStretch(1, 1);
+    grid->addWidget(cmd_EqColour, 6, 1, Qt::AlignLeft);
+    grid->setColumnStretch(2, 1);
     grid->setRowStretch(7, 1);
     return page;
 }
@@ -315,7 +319,10 @@ QWidget* FM_Options::createPrintingPage()
     for (int col : {kWidthCol, kLengthCol}) {
         VSFG_PrtOpt->setColFormat(col, "#,###.###");
         VSFG_PrtOpt->setColComboList(col, kFlexCellButtonList);
+        // Centred, the number stays readable beside the cell button.
+        VSFG_PrtOpt->setColAlignment(col, flexAlignCenterCenter);
     }
+    VSFG_PrtOpt->setHighLight(false);
     // Values change only through the cell button's checked input.
     VSFG_PrtOpt->setEditable(flexEDKbdMouse);
     connect(VSFG_PrtOpt, &FlexGrid::BeforeEdit, this, [](int, int, bool& cancel) { cancel = true; });
@@ -370,7 +377,7 @@ QWidget* FM_Options::createWarningsPage()
     layout->addWidget(heading("Warnings and Errors", page));
     Cmb_Beeps = comboOf("Cmb_Beeps", kBeeps, page);
     Cmb_Beeps->setToolTip("Selects Audible Beeps for Errors/Status");
-    layout->addWidget(Cmb_Beeps);
+    layout->addWidget(Cmb_Beeps, 0, Qt::AlignLeft);
     const char* captions[2] = {"Enable Error Lo&gging", "D&isplay Errors"};
     for (int i = 0; i < 2; ++i) {
         Chk_Options[i] = new QCheckBox(captions[i], page);

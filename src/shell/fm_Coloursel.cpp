@@ -272,10 +272,33 @@ void fm_Coloursel::load()
             enterExistingTab();
         }
         GetColourMatches(*this, *vsfg_presetcol, true, cells_);
+        fitCaptions();
         loaded_ = true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "fm_coloursel formload");
     }
+}
+
+// Captions set by the caller and the mode are shown whole: the option buttons grow to their
+// text, and the tab control widens to its captions while the controls to its right move along.
+void fm_Coloursel::fitCaptions()
+{
+    int right = 0;
+    for (QRadioButton* option : opt_BackFore) {
+        option->resize(std::max(option->width(), option->sizeHint().width()), option->height());
+        right = std::max(right, option->geometry().right());
+    }
+    const int frame = SSTab_Mode->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int extra = std::max(0, SSTab_Mode->tabBar()->sizeHint().width() + 2 * frame - SSTab_Mode->width());
+    SSTab_Mode->resize(SSTab_Mode->width() + extra, SSTab_Mode->height());
+    lst_Browse->resize(lst_Browse->width() + extra, lst_Browse->height());
+    for (QWidget* control : {static_cast<QWidget*>(opt_BackFore[0]), static_cast<QWidget*>(opt_BackFore[1]),
+                             static_cast<QWidget*>(cmd_Action[0]), static_cast<QWidget*>(cmd_Action[1]),
+                             static_cast<QWidget*>(cmd_Action[2])})
+        control->move(control->x() + extra, control->y());
+    const int windowWidth = std::max(width() + extra, right + extra + TwipsToPixelsX(120));
+    sspan_pvw->resize(windowWidth, sspan_pvw->height());
+    setFixedSize(windowWidth, height());
 }
 
 // The look of the two panels and the colours taken for a record without colours.

@@ -102,6 +102,7 @@ private:
     void createButtons();
     void load();
     void applyMode();
+    void fitCaptions();
     void fillExistingList();
     void selectMatchingEntry();
     bool paletteIsCurrent() const;

@@ -317,4 +317,18 @@ TEST_F(OptionsAutoLoad, EntriesTakeASlotsPathOrAreCleared)
     EXPECT_EQ(gAutoLoadDB[3], "");
 }
 
+TEST_F(OptionsAutoLoad, ADatabaseChosenInTheFileDialogIsTaken)
+{
+    const QString chosen = makeDatabase("chosen.CLD");
+    open();
+    QLineEdit* entry = child<QLineEdit>("txt_dbautoload(3)");
+    prompts.expectFile(chosen);
+    choose(3, 0);
+    EXPECT_EQ(entry->text(), chosen);
+    EXPECT_EQ(prompts.lastFileRequest.title, "Database to Auto Load");
+    prompts.expectFile(std::nullopt);
+    choose(3, 0);
+    EXPECT_EQ(entry->text(), chosen);
+}
+
 }  // namespace
