@@ -314,8 +314,10 @@ void F_Main::buildMenus()
     for (const MenuItems& menu : kMenuItems) {
         QMenu* target = topMenu(menu.menu);
         for (const ItemDesign& item : menu.items) {
-            QAction* action = *item.submenu ? target->addMenu(topMenu(item.submenu)) : target->addAction(item.caption);
-            action->setSeparator(QByteArray(item.caption) == "-");
+            const bool separator = QByteArray(item.caption) == "-";
+            QAction* action = *item.submenu ? target->addMenu(topMenu(item.submenu))
+                                            : target->addAction(separator ? "" : item.caption);
+            action->setSeparator(separator);
             action->setShortcut(QKeySequence(item.shortcut));
             action->setEnabled(item.enabled);
             action->setVisible(item.visible);

@@ -23,10 +23,12 @@ QAction* item(const char* menu, int index) { return FMain()->menuItem(menu, inde
 
 bool bitSet(qint32 mask, qint32 bit) { return (mask & bit) == bit; }
 
+// A separator keeps no text, which some styles would draw beside its line.
 void setCaption(QAction* action, const QString& caption)
 {
-    action->setSeparator(caption == "-");
-    action->setText(caption);
+    const bool separator = caption == "-";
+    action->setSeparator(separator);
+    action->setText(separator ? QString() : caption);
     action->setVisible(!caption.isEmpty());
 }
 

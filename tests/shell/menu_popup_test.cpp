@@ -20,12 +20,14 @@ TEST(BitTable, EntryFifteenCarriesTheSignBitsWithIt)
 class PopupMenus : public MenuTest {
 protected:
     // The captions of the shown items of a popup, with "!" before a disabled and "*" before a
-    // checked one.
+    // checked one; "-" for a separator.
     static QStringList shownItems(QMenu* menu)
     {
         QStringList shown;
         for (QAction* item : menu->actions())
-            if (item->isVisible())
+            if (item->isSeparator() && item->isVisible())
+                shown << "-";
+            else if (item->isVisible())
                 shown << QString(item->isEnabled() ? "" : "!") + (item->isChecked() ? "*" : "") + item->text();
         return shown;
     }
