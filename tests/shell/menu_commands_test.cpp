@@ -241,6 +241,27 @@ TEST_F(MenuCommands, HelpMenuShowsItsPagesAndSaysWhenTheyAreMissing)
     }
 }
 
+TEST_F(MenuCommands, ToolsAndHelpShowTheirDialogsWithNoDatabaseOpen)
+{
+    const struct {
+        const char* menu;
+        int item;
+        const char* dialog;
+    } cases[] = {{"MT", 3, "FM_Options"}, {"MHLP", 6, "FM_HelpAbout"}};
+    for (const auto& c : cases) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                shown = dialog->metaObject()->className();
+                dialog->close();
+            }
+        });
+        click(c.menu, c.item);
+        EXPECT_EQ(shown, c.dialog);
+    }
+    EXPECT_EQ(prompts.beeps, 0);
+}
+
 TEST_F(MenuCommands, AutoLoadOpensEachDatabaseOnceAndStopsAtTheFirstFailure)
 {
     const struct {
