@@ -292,9 +292,9 @@ void fm_Coloursel::fitCaptions()
     const int extra = std::max(0, SSTab_Mode->tabBar()->sizeHint().width() + 2 * frame - SSTab_Mode->width());
     SSTab_Mode->resize(SSTab_Mode->width() + extra, SSTab_Mode->height());
     lst_Browse->resize(lst_Browse->width() + extra, lst_Browse->height());
-    for (QWidget* control : {static_cast<QWidget*>(opt_BackFore[0]), static_cast<QWidget*>(opt_BackFore[1]),
-                             static_cast<QWidget*>(cmd_Action[0]), static_cast<QWidget*>(cmd_Action[1]),
-                             static_cast<QWidget*>(cmd_Action[2])})
+    const std::initializer_list<QWidget*> rightOfTabs = {opt_BackFore[0], opt_BackFore[1], cmd_Action[0],
+                                                         cmd_Action[1], cmd_Action[2]};
+    for (QWidget* control : rightOfTabs)
         control->move(control->x() + extra, control->y());
     const int windowWidth = std::max(width() + extra, right + extra + TwipsToPixelsX(120));
     sspan_pvw->resize(windowWidth, sspan_pvw->height());

@@ -230,9 +230,28 @@ TEST_F(ColourPicker, PaletteCellsSetTheChosenComponentOfASignal)
     p.findChild<QRadioButton*>("opt_BackFore(1)")->click();
     grid()->Select(5, 9);
     EXPECT_EQ(grid()->TextMatrix(5, 9), kPaletteMark);
+    EXPECT_EQ(newPanel()->LineColour(), PresetCellColour(*grid(), 5, 9));
     press("cmd_Action(0)");
     EXPECT_EQ(p.IOBGColour, PresetCellColour(*grid(), 20, 4));
     EXPECT_EQ(p.IOFGColour, PresetCellColour(*grid(), 5, 9));
+}
+
+TEST_F(ColourPicker, MatchButtonReturnsToThePaletteColoursNearestTheCurrentOnes)
+{
+    fm_Coloursel& p = palette(0);
+    p.show();
+    grid()->Select(20, 4);
+    p.findChild<QRadioButton*>("opt_BackFore(1)")->click();
+    grid()->Select(5, 9);
+    press("cmd_Action(3)");
+    qint32 row = 0, col = 0;
+    FindClosestColour(*grid(), kCurrentBack, row, col);
+    EXPECT_EQ(newPanel()->BackColour(), PresetCellColour(*grid(), row, col));
+    FindClosestColour(*grid(), kCurrentFore, row, col);
+    EXPECT_EQ(newPanel()->ForeColour(), PresetCellColour(*grid(), row, col));
+    // The chosen component's cell is the current one.
+    EXPECT_EQ(std::make_pair(grid()->Row(), grid()->Col()), std::make_pair(int(row), int(col)));
+    EXPECT_TRUE(p.isVisible());
 }
 
 TEST_F(ColourPicker, SwitchingTabsShowsEachWaysColours)
