@@ -162,11 +162,6 @@ public:
     void beep() override { QApplication::beep(); }
 };
 
-bool extensionDiffers(const QString& path, const QString& defaultExt)
-{
-    return !defaultExt.isEmpty() && QFileInfo(path).suffix().compare(defaultExt, Qt::CaseInsensitive) != 0;
-}
-
 // The path the dialog hands back for the name the user chose.
 QString finalPath(const FileDialogRequest& r, const QString& chosen)
 {
@@ -249,8 +244,6 @@ std::optional<FileDialogChoice> ShowFileDialogChoice(const FileDialogRequest& re
         if (!confirmChoice(request, choice->path))
             continue;
         choice->chosenName = QFileInfo(chosen).fileName();
-        choice->extensionDiffers = QFileInfo(chosen).fileName().contains('.')
-                                   && extensionDiffers(chosen, request.defaultExt);
         return choice;
     }
 }

@@ -37,9 +37,10 @@ inline constexpr int vbNo = 7;
 }  // namespace vb
 
 // What a file dialog is asked for.  `filter` is "Caption|pattern[|Caption|pattern...]";
-// `filterIndex` counts its entries from 1 (0: the first).  A chosen name without an extension gets
-// `defaultExt`; with `replaceOtherExtension`, so does a name with another one.  The confirmations are asked in message boxes once a name was chosen; a No (or a
-// refused name) shows the dialog again:
+// `filterIndex` counts its entries from 1 (0: the first).  A chosen name without an extension
+// gets `defaultExt`; with `replaceOtherExtension`, so does a name with another one.  The
+// confirmations are asked in message boxes once a name was chosen; a No (or a refused name)
+// shows the dialog again:
 //   overwritePrompt  a save over an existing file asks before replacing it;
 //   createPrompt     a name of no existing file asks before creating it;
 //   fileMustExist    otherwise a name of no existing file is refused;
@@ -67,9 +68,6 @@ struct FileDialogChoice {
     QString chosenName;
     // The filter entry shown when the dialog closed, counted from 1 as in the request.
     int filterIndex = 1;
-    // The chosen name's extension is not the request's default extension (compared ignoring
-    // case).
-    bool extensionDiffers = false;
 };
 
 // `minSize` and `maxSize` (points, 0 for no limit) bound the size the user can choose.
