@@ -276,7 +276,7 @@ void F_Main::buildToolbar()
         Img_TBar[i] = button;
         setToolbarPicture(i, ToolbarNormalPicture(i));
         connect(button, &QToolButton::pressed, this, [this, i] { setToolbarPicture(i, ToolbarPressedPicture(i)); });
-        connect(button, &QToolButton::released, this, [this, i] { toolbarReleased(i); });
+        connect(button, &QToolButton::released, this, [this, i] { SSCmdExternClick(i); });
     }
     Pic_TBar->hide();
 }
@@ -955,12 +955,6 @@ void F_Main::MH3_Cmds_Click(qint16 index)
 }
 
 // ---- toolbar ----
-
-void F_Main::toolbarReleased(int n)
-{
-    setToolbarPicture(n, ToolbarNormalPicture(n));
-    SSCmdExternClick(n);
-}
 
 void F_Main::SSCmdExternClick(int n)
 {

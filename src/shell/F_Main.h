@@ -150,7 +150,6 @@ private:
 
     // The menu hook: the menu bar is about to open.
     void initMenu();
-    void toolbarReleased(int n);
     void autoLoad();
     void openDroppedFiles(const QStringList& files);
 
