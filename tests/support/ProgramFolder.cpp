@@ -8,17 +8,13 @@
 #include "core/M_System.h"
 #include "platform/vb/Registry.h"
 
-bool CopyFolder(const QString& from, const QString& to)
+bool CopyProgramFolder(const QString& from, const QString& to)
 {
-    QDir().mkpath(to);
     bool ok = true;
     const QDir source(from);
     for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QString target = to + "/" + entry.fileName();
-        if (entry.isDir())
-            ok = CopyFolder(entry.filePath(), target) && ok;
-        else
-            ok = QFile::copy(entry.filePath(), target) && ok;
+        ok = (entry.isDir() ? QDir().mkpath(target) : QFile::copy(entry.filePath(), target)) && ok;
     }
     return ok;
 }
@@ -26,7 +22,7 @@ bool CopyFolder(const QString& from, const QString& to)
 void ProgramFolderTest::SetUp()
 {
     ASSERT_TRUE(temp_.isValid());
-    ASSERT_TRUE(CopyFolder(PROGRAM_DIR, temp_.path()));
+    ASSERT_TRUE(CopyProgramFolder(PROGRAM_DIR, temp_.path()));
     SysSetProgramFolder(temp_.path());
     SysSetPaths();
     SettingsStoreUseFile(settingsFile());

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 // Gives each test a fresh program folder in a temporary directory: a copy of the shipped files
-// of build/bin (the data folder among them), the program directories pointed at it, and a
-// settings file of its own.
+// of build/bin with empty data folders, the program directories pointed at it, and a settings
+// file of its own.
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -18,5 +18,7 @@ private:
     QTemporaryDir temp_;
 };
 
-// Copies a folder tree; false when any file could not be copied.
-bool CopyFolder(const QString& from, const QString& to);
+// Copies the program's own files and makes its folders empty, so that databases and logs a run
+// of the program left in the build's data folder never reach a test.  False when any file could
+// not be copied.
+bool CopyProgramFolder(const QString& from, const QString& to);
