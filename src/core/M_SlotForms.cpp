@@ -165,7 +165,6 @@ bool SlotWindowUnload(SlotWindow* window)
 
 ChildWindow* MainActiveChild()
 {
-    QMdiArea* area = MainArea();
-    QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
-    return active ? qobject_cast<ChildWindow*>(active->widget()) : nullptr;
+    F_Main* main = FMain();
+    return main ? main->activeChild() : nullptr;
 }

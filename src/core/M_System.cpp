@@ -31,7 +31,9 @@
 #include "printing/M_CLTypes.h"
 #include "printing/Placeholders.h"
 #include "reports/Placeholders.h"
-#include "shell/Placeholders.h"
+#include "shell/M_MainMenu.h"
+#include "shell/M_PopupMenus.h"
+#include "shell/f_CVNotepad.h"
 #include "signals/M_Signal.h"
 
 QString gAppDir;

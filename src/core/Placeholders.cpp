@@ -12,6 +12,15 @@ PlaceholderSlotWindow::PlaceholderSlotWindow(const QString& viewName)
     resize(480, 320);
 }
 
+// Takes part in the main window's menu and toolbar state with the view buttons of its slot.
+void PlaceholderSlotWindow::SlotWindowLoad() { states_ = new ChildMenuStates(this, IMyIndex); }
+
+void PlaceholderSlotWindow::SetMenuBar()
+{
+    if (states_)
+        states_->applyMenu();
+}
+
 SlotWindow* PlaceholderSlotWindowCreate(qint16 kind)
 {
     static const char* const kViews[] = {"F_CLabel", "F_CLGrid",     "f_signals",   "f_Equipment",

@@ -7,7 +7,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "shell/F_Main.h"
-#include "shell/Placeholders.h"
+#include "shell/f_CVNotepad.h"
 #include "shell/f_CVNotepad.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
