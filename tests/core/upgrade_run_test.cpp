@@ -8,22 +8,9 @@
 #include "core/M_XScreen.h"
 #include "platform/dao/Connection.h"
 #include "support/LabelDatabase.h"
+#include "support/StatusRecorder.h"
 
 namespace {
-
-// Keeps every text shown in the status line.
-class StatusRecorder : public MainServices {
-public:
-    void showPromptText(const QString& text) override { texts << text; }
-    void showPercent(int, quint32) override {}
-    void stopPromptTimer() override {}
-    void startPromptTimer(int) override {}
-    QSize outerSizeTwips() const override { return {}; }
-    void setToolbarEnabled(bool) override {}
-    void enableProductMenu() override {}
-
-    QStringList texts;
-};
 
 class UpgradeRunTest : public LabelDatabaseTest {
 protected:
