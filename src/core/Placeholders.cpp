@@ -9,7 +9,7 @@ PlaceholderSlotWindow::PlaceholderSlotWindow(const QString& viewName)
     auto* text = new QLabel(viewName, this);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
-    resize(480, 320);
+    setMinimumSize(480, 320);
 }
 
 // Takes part in the main window's menu and toolbar state with the view buttons of its slot.
