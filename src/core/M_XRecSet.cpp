@@ -46,6 +46,14 @@ bool XRecSetCopy(dao::Recordset& source, dao::Recordset& target)
     }
 }
 
+QVariant XRequiredValue(const dao::Recordset& recordset, const QString& column)
+{
+    QVariant value = recordset.Fields(column).Value();
+    if (value.isNull())
+        throw VbError(vbErr::InvalidUseOfNull);
+    return value;
+}
+
 qint32 XNullToLong(const QVariant& value)
 {
     if (value.isNull())

@@ -25,6 +25,9 @@ bool XCallerRSOK(const DataControl& labels, dao::DatabasePtr& database, dao::Rec
 // failure is logged and gives false; fields copied before it stay in the edit buffer.
 bool XRecSetCopy(dao::Recordset& source, dao::Recordset& target);
 
+// The value of the current record's column `column`, which must hold one: Null throws VbError 94.
+QVariant XRequiredValue(const dao::Recordset& recordset, const QString& column);
+
 // A field or cell value as a 32-bit number: 0 for Null and the empty text.  A text that is no
 // number throws VbError 13, a number beyond 32 bits VbError 6.
 qint32 XNullToLong(const QVariant& value);

@@ -1,8 +1,9 @@
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
 #include "core/M_System.h"
+#include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "core/M_XStrings.h"
-#include "core/M_SlotRecord.h"
 #include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
 #include "library/Placeholders.h"
@@ -22,18 +23,9 @@ constexpr qint32 kBandTextLimit = 32758;
 
 bool isElement(qint16 element) { return element >= 0 && element < LayElementCount; }
 
-// The stored value of a column that must not be Null.
-QVariant requiredValue(dao::Recordset& rs, const QString& column)
-{
-    const QVariant value = rs.Fields(column).Value();
-    if (value.isNull())
-        throw VbError(vbErr::InvalidUseOfNull);
-    return value;
-}
+qint16 integerValue(dao::Recordset& rs, const QString& column) { return qint16(XRequiredValue(rs, column).toInt()); }
 
-qint16 integerValue(dao::Recordset& rs, const QString& column) { return qint16(requiredValue(rs, column).toInt()); }
-
-float singleValue(dao::Recordset& rs, const QString& column) { return requiredValue(rs, column).toFloat(); }
+float singleValue(dao::Recordset& rs, const QString& column) { return XRequiredValue(rs, column).toFloat(); }
 
 // A logo box side; a negative stored side reads as 15 mm.
 float logoSide(dao::Recordset& rs, const QString& column)
@@ -56,10 +48,10 @@ bool LayLineGet(dao::Recordset& rs, qint16 element, LayoutLine& line)
         line.PT = integerValue(rs, column[PT]);
         line.EW = integerValue(rs, column[EW]);
         line.EH = integerValue(rs, column[EH]);
-        line.FN = requiredValue(rs, column[FN]).toString();
+        line.FN = XRequiredValue(rs, column[FN]).toString();
         line.FS = singleValue(rs, column[FS]);
-        line.FC = requiredValue(rs, column[FC]).toInt();
-        LayFlagsUnpack(requiredValue(rs, column[BT]).toInt(), line.Flags);
+        line.FC = XRequiredValue(rs, column[FC]).toInt();
+        LayFlagsUnpack(XRequiredValue(rs, column[BT]).toInt(), line.Flags);
         line.Flags.ToggleWith = std::min(line.Flags.ToggleWith, LayNoElement);
         return true;
     } catch (const std::exception& error) {
@@ -92,7 +84,7 @@ bool LayLinePut(dao::Recordset& rs, qint16 element, const LayoutLine& line)
 bool LayGraphicGet(dao::Recordset& rs, LayoutGraphic& graphic, BandColours& colours)
 {
     try {
-        graphic.Version = requiredValue(rs, "G_TZZV").toInt();
+        graphic.Version = XRequiredValue(rs, "G_TZZV").toInt();
         const QVariant hasLogo = rs.Fields("YZZGDA").Value();
         graphic.LogoSize = !hasLogo.isNull() && hasLogo.toInt() == 0 ? 0 : rs.Fields("YZZGD").FieldSize();
         graphic.LogoLeft = singleValue(rs, "YZZGPL");

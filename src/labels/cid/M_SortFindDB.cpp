@@ -2,6 +2,7 @@
 
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_XRecSet.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoErrors.h"
@@ -66,18 +67,10 @@ void visitStoredSettings(SortFindState& state, Visit&& visit)
     visitFindSet("F", state.Find, visit);
 }
 
-QVariant numberValue(dao::Recordset& rs, const QString& column)
-{
-    const QVariant value = rs.Fields(column).Value();
-    if (value.isNull())
-        throw VbError(vbErr::InvalidUseOfNull);
-    return value;
-}
-
 struct ColumnReader {
     dao::Recordset& rs;
-    void operator()(const QString& column, qint16& field) const { field = qint16(numberValue(rs, column).toInt()); }
-    void operator()(const QString& column, qint32& field) const { field = numberValue(rs, column).toInt(); }
+    void operator()(const QString& column, qint16& field) const { field = qint16(XRequiredValue(rs, column).toInt()); }
+    void operator()(const QString& column, qint32& field) const { field = XRequiredValue(rs, column).toInt(); }
     void operator()(const QString& column, QString& field) const { field = rs.Fields(column).Value().toString(); }
 };
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_XRecSet.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
@@ -22,23 +23,14 @@ GridSettings& slotSettings(qint16 slot)
     return gSlotGridCfg[slot];
 }
 
-// A number or flag column: Null cannot be read into one.
-QVariant requiredValue(const dao::Recordset& rs, const QString& column)
-{
-    const QVariant value = rs.Fields(column).Value();
-    if (value.isNull())
-        throw VbError(vbErr::InvalidUseOfNull);
-    return value;
-}
-
 qint16 integerValue(const dao::Recordset& rs, const QString& column)
 {
-    return qint16(requiredValue(rs, column).toInt());
+    return qint16(XRequiredValue(rs, column).toInt());
 }
 
 bool flagValue(const dao::Recordset& rs, const QString& column)
 {
-    return requiredValue(rs, column).toInt() != 0;
+    return XRequiredValue(rs, column).toInt() != 0;
 }
 
 // A text column; Null reads as the empty text.
