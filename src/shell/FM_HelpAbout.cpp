@@ -27,7 +27,9 @@ constexpr int kWidth = 9000;
 constexpr int kHeight = 7200;
 
 // The program's own version, and the oldest version whose databases it shares.
-const QVersionNumber kExeVersion(2011, 1, 0);
+const QVersionNumber kProjectVersion = QVersionNumber::fromString(QStringLiteral(PROGRAM_VERSION));
+const QVersionNumber kExeVersion(kProjectVersion.majorVersion(), kProjectVersion.minorVersion(),
+                                 kProjectVersion.microVersion());
 const char* const kCompatibleVersion = "2.0";
 // The upgrade markers of the label databases and of the cable/connector library.
 const char* const kLabelDatabaseMarker = "CLDB111";
