@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <functional>
 #include <unistd.h>
 
 #include "conversion/Placeholders.h"
@@ -232,6 +233,30 @@ void F_Main::buildDesign()
     setCentralWidget(central);
     buildMenus();
     buildServiceControls();
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &F_Main::keepMenuShortcuts);
+}
+
+// A child's frame offers Ctrl+W for closing it, which is "Paste Row" here: every key that an
+// item of the main window's menus uses is taken from the frame's own menu, so that the item,
+// not the frame, answers it.
+void F_Main::keepMenuShortcuts(QMdiSubWindow* frame)
+{
+    if (!frame || !frame->systemMenu())
+        return;
+    QList<QKeySequence> menuKeys;
+    std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& items) {
+        for (const QAction* item : items) {
+            menuKeys += item->shortcuts();
+            if (item->menu())
+                collect(item->menu()->actions());
+        }
+    };
+    collect(menuBar()->actions());
+    for (QAction* frameItem : frame->systemMenu()->actions()) {
+        QList<QKeySequence> keys = frameItem->shortcuts();
+        if (keys.removeIf([&](const QKeySequence& key) { return menuKeys.contains(key); }) > 0)
+            frameItem->setShortcuts(keys);
+    }
 }
 
 // The hidden controls other units reach through the main window.

@@ -108,6 +108,7 @@ protected:
 
 private:
     void buildDesign();
+    void keepMenuShortcuts(QMdiSubWindow* frame);
     void buildToolbar();
     void buildStatusLine();
     void buildMenus();

@@ -319,4 +319,17 @@ TEST_F(MenuCommands, WindowMenuArrangesTheChildWindows)
     EXPECT_EQ(first->parentWidget()->geometry().right() + 1, second->parentWidget()->geometry().left());
 }
 
+TEST_F(MenuCommands, MenuKeysReachTheMenuItemsNotTheChildsFrame)
+{
+    auto* child = addChild(new RecordingChild);
+    QAction* pasteRow = main->menuItem("MDE_", 10);
+    ASSERT_TRUE(pasteRow);
+    pasteRow->setEnabled(true);
+    QApplication::setActiveWindow(main.get());
+    child->setFocus();
+    QTest::keyClick(child, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(child->calls, std::vector<Call>({{"MDE_Cmds", 10}}));
+    EXPECT_TRUE(child->parentWidget()->isVisible()) << "Ctrl+W is Paste Row, not the frame's Close";
+}
+
 }  // namespace
