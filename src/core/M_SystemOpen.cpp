@@ -73,6 +73,64 @@ void MRUAdd(const QString& path)
         gMRU[i] = i < list.size() ? list[i] : QString();
 }
 
+// The database the user asked to open.
+struct DatabaseChoice {
+    QString path;
+    QString name;
+    bool askUpgrade = true;
+};
+
+enum class ChoiceOutcome { Chosen, NothingToDo, Failed };
+
+// A database named by its path must exist; a missing one costs only a status prompt.
+ChoiceOutcome CheckNamedDatabase(DatabaseChoice& choice)
+{
+    choice.name = XFileExists(choice.path) ? XDir(choice.path) : QString();
+    if (!choice.name.isEmpty())
+        return ChoiceOutcome::Chosen;
+    XPrompt(true, "Sorry but connot find Database, please check its name and location");
+    return ChoiceOutcome::NothingToDo;
+}
+
+// Asks the user for a database; a name of no existing file creates it, to be upgraded without
+// a question.
+ChoiceOutcome ChooseDatabase(DatabaseChoice& choice)
+{
+    qint16 exists = 0;
+    if (!CDLG_DBOpen(choice.path, choice.name, exists, "Open/Create Vosta Labels Database", -1))
+        return ChoiceOutcome::NothingToDo;
+    choice.askUpgrade = exists != 0;
+    if (!exists && !DBCreateNew(choice.path))
+        return ChoiceOutcome::Failed;
+    return ChoiceOutcome::Chosen;
+}
+
+// A database already open in a user slot is brought forward through that slot's View entry.
+bool BroughtForwardWhenOpen(const DatabaseChoice& choice)
+{
+    qint16 openSlot = 0;
+    if (!DBFindOpen(choice.path, openSlot))
+        return false;
+    XPrompt(true, choice.name + " - is already Open");
+    if (F_Main* main = FMain())
+        main->SSCmdExternClick(10 + openSlot);
+    return true;
+}
+
+// The lowest free user slot, -1 when none is, and how many are free.
+qint16 LowestFreeUserSlot(qint16& freeSlots)
+{
+    freeSlots = 0;
+    qint16 slot = -1;
+    for (qint16 candidate = kUserSlotCount - 1; candidate >= 0; --candidate) {
+        if (gDBSlots[candidate].Path.isEmpty()) {
+            ++freeSlots;
+            slot = candidate;
+        }
+    }
+    return slot;
+}
+
 bool UpgradeAllowed(const QString& path)
 {
     const QString text = path + "\r\n\r\n"
@@ -171,49 +229,24 @@ void AddDefaultLabel(dao::Database& db)
 bool NewDBOpen(const QString& requestedPath)
 {
     try {
-        QString path = requestedPath;
-        QString name;
-        bool askUpgrade = true;
-        if (!path.isEmpty()) {
-            name = XFileExists(path) ? XDir(path) : QString();
-            if (name.isEmpty()) {
-                XPrompt(true, "Sorry but connot find Database, please check its name and location");
-                return true;
-            }
-        } else {
-            qint16 exists = 0;
-            if (!CDLG_DBOpen(path, name, exists, "Open/Create Vosta Labels Database", -1))
-                return true;
-            askUpgrade = exists != 0;
-            if (!exists && !DBCreateNew(path))
-                return false;
-        }
-
-        qint16 openSlot = 0;
-        if (DBFindOpen(path, openSlot)) {
-            XPrompt(true, name + " - is already Open");
-            if (F_Main* main = FMain())
-                main->SSCmdExternClick(10 + openSlot);
+        DatabaseChoice choice;
+        choice.path = requestedPath;
+        const ChoiceOutcome outcome = requestedPath.isEmpty() ? ChooseDatabase(choice) : CheckNamedDatabase(choice);
+        if (outcome != ChoiceOutcome::Chosen)
+            return outcome == ChoiceOutcome::NothingToDo;
+        if (BroughtForwardWhenOpen(choice))
             return true;
-        }
 
         qint16 freeSlots = 0;
-        qint16 slot = -1;
-        for (qint16 candidate = kUserSlotCount - 1; candidate >= 0; --candidate) {
-            if (gDBSlots[candidate].Path.isEmpty()) {
-                ++freeSlots;
-                slot = candidate;
-            }
-        }
+        const qint16 slot = LowestFreeUserSlot(freeSlots);
         if (freeSlots == 0) {
             MsgBox("There are already 4 Databases Open", vb::vbOKOnly);
             return false;
         }
-
-        if (!DBSysInfoLoad(path, name, slot, askUpgrade, true))
+        if (!DBSysInfoLoad(choice.path, choice.name, slot, choice.askUpgrade, true))
             return false;
-        gLastDir = XPathParentDir(path);
-        MRUAdd(path);
+        gLastDir = XPathParentDir(choice.path);
+        MRUAdd(choice.path);
         TBarOpenButtonShow(freeSlots > 1);
         const qint16 firstKind = FirstWindowKind(gDBSlots[slot].DZZVW);
         if (firstKind >= 0)
