@@ -2,6 +2,7 @@
 
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_XRecSet.h"
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_SortFindDB.h"
 #include "labels/cid/M_Unique.h"
@@ -139,11 +140,8 @@ struct ColumnReader {
     QVariant value(const char* column) const { return rs.Fields(QLatin1String(column)).Value(); }
     double number(const char* column) const
     {
-        const QVariant stored = value(column);
-        if (stored.isNull())
-            throw VbError(vbErr::InvalidUseOfNull);
         bool ok = false;
-        const double result = stored.toDouble(&ok);
+        const double result = XRequiredValue(rs, QLatin1String(column)).toDouble(&ok);
         if (!ok)
             throw VbError(vbErr::TypeMismatch);
         return result;
@@ -161,17 +159,6 @@ struct ColumnReader {
     }
 };
 
-// The first `longest` characters of a text, never ending in half a character.
-QString cutText(const QString& text, int longest)
-{
-    if (text.size() <= longest)
-        return text;
-    QString cut = text.left(longest);
-    if (cut.back().isHighSurrogate())
-        cut.chop(1);
-    return cut;
-}
-
 // Writes into the row being edited.  A text is cut to what its column holds (and to the rule's
 // own limit), so that one long setting cannot fail the whole row.
 struct ColumnWriter {
@@ -182,11 +169,7 @@ struct ColumnWriter {
     void int32(const char* column, qint32 member) const { rs.Fields(QLatin1String(column)).setValue(member); }
     void text(const char* column, const QString& member, TextRule rule) const
     {
-        dao::RecordsetField field = rs.Fields(QLatin1String(column));
-        int longest = field.Type() == dao::dbText ? int(field.Size()) : 0;
-        if (rule.longest > 0 && (longest == 0 || rule.longest < longest))
-            longest = rule.longest;
-        field.setValue(longest > 0 ? cutText(member, longest) : member);
+        XSetTextCut(rs, QLatin1String(column), member, rule.longest);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/dao/DaoConstants.h"
 #include "platform/ui/DataControl.h"
 #include "platform/vb/VbConvert.h"
 
@@ -52,6 +53,22 @@ QVariant XRequiredValue(const dao::Recordset& recordset, const QString& column)
     if (value.isNull())
         throw VbError(vbErr::InvalidUseOfNull);
     return value;
+}
+
+void XSetTextCut(dao::Recordset& recordset, const QString& column, const QString& text, int longest)
+{
+    dao::RecordsetField field = recordset.Fields(column);
+    const int columnSize = field.Type() == dao::dbText ? int(field.Size()) : 0;
+    if (columnSize > 0 && (longest == 0 || columnSize < longest))
+        longest = columnSize;
+    if (longest == 0 || text.size() <= longest) {
+        field.setValue(text);
+        return;
+    }
+    QString cut = text.left(longest);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    field.setValue(cut);
 }
 
 qint32 XNullToLong(const QVariant& value)

@@ -28,6 +28,11 @@ bool XRecSetCopy(dao::Recordset& source, dao::Recordset& target);
 // The value of the current record's column `column`, which must hold one: Null throws VbError 94.
 QVariant XRequiredValue(const dao::Recordset& recordset, const QString& column);
 
+// Sets the text field `column` of the record being edited to `text`, cut to what a Text column
+// holds and to `longest` when that is set and less, never ending in half a character; so that
+// one over-long value cannot fail the saving of the whole record.
+void XSetTextCut(dao::Recordset& recordset, const QString& column, const QString& text, int longest = 0);
+
 // A field or cell value as a 32-bit number: 0 for Null and the empty text.  A text that is no
 // number throws VbError 13, a number beyond 32 bits VbError 6.
 qint32 XNullToLong(const QVariant& value);

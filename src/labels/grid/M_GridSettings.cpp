@@ -39,14 +39,6 @@ QString textValue(const dao::Recordset& rs, const QString& column)
     return rs.Fields(column).Value().toString();
 }
 
-// Writes a text cut to the column's size, so that one over-long value cannot fail the write-back
-// of the whole system row.
-void setText(dao::Recordset& rs, const QString& column, const QString& text)
-{
-    dao::RecordsetField field = rs.Fields(column);
-    field.setValue(field.Size() > 0 ? text.left(field.Size()) : text);
-}
-
 void setFlag(dao::Recordset& rs, const QString& column, bool flag)
 {
     rs.Fields(column).setValue(qint16(flag ? -1 : 0));
@@ -83,16 +75,16 @@ bool TDBG_DBStatSave(dao::Recordset& rs, qint16 slot)
     const GridSettings& settings = slotSettings(slot);
     if (!settings.Loaded)
         return true;
-    setText(rs, "SZZGSFN", settings.FontName);
+    XSetTextCut(rs, "SZZGSFN", settings.FontName);
     rs.Fields("SZZGFS").setValue(settings.FontSize);
     setFlag(rs, "SZZGFB", settings.FontBold);
     setFlag(rs, "SZZGFI", settings.FontItalic);
     setFlag(rs, "SZZGFST", settings.FontStrikethrough);
     setFlag(rs, "SZZGFU", settings.FontUnderline);
-    setText(rs, "SZZGCV", settings.ColVisibility);
-    setText(rs, "SZZGCO", settings.ColOrder);
-    setText(rs, "SZZGCWT", settings.ColWidthTens);
-    setText(rs, "SZZGCWM", settings.ColWidthUnits);
+    XSetTextCut(rs, "SZZGCV", settings.ColVisibility);
+    XSetTextCut(rs, "SZZGCO", settings.ColOrder);
+    XSetTextCut(rs, "SZZGCWT", settings.ColWidthTens);
+    XSetTextCut(rs, "SZZGCWM", settings.ColWidthUnits);
     rs.Fields("SZZGCLT").setValue(settings.LeftCol);
     return true;
 }
