@@ -1,16 +1,15 @@
 #include "core/M_DBKit.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <optional>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
+#include "core/M_SlotRecord.h"
 #include "core/M_System.h"
 #include "core/M_XCrypt.h"
+#include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
-#include "core/M_SlotRecord.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbConvert.h"
@@ -60,14 +59,6 @@ dao::FieldPtr NewColumn(dao::TableDef& table, const QString& column, qint16 type
     if (type == dao::dbText)
         field->Size = size;
     return field;
-}
-
-// What a path names: the canonical path of an existing file, the cleaned absolute path otherwise.
-QString FileIdentity(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 }  // namespace
@@ -273,7 +264,7 @@ bool DBPropertyCheckSys(dao::Database& db, qint16& major, QVariant& minor)
 bool DBFindOpen(const QString& path, qint16& slot)
 {
     for (qint16 user = 0; user <= 3; ++user) {
-        if (!gDBSlots[user].Path.isEmpty() && FileIdentity(path) == FileIdentity(gDBSlots[user].Path)) {
+        if (!gDBSlots[user].Path.isEmpty() && XFileIdentity(path) == XFileIdentity(gDBSlots[user].Path)) {
             slot = user;
             return true;
         }

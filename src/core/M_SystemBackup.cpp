@@ -1,11 +1,11 @@
 #include "core/M_SystemBackup.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <filesystem>
 
 #include "core/M_System.h"
+#include "core/M_XFilePrt.h"
 #include "platform/vb/VbError.h"
 
 namespace {
@@ -14,12 +14,6 @@ QSet<QString>& backupsMadeAtOpen()
 {
     static QSet<QString> paths;
     return paths;
-}
-
-QString identity(const QString& path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }
 
 QString temporaryBeside(const QString& target) { return target + ".tmp"; }
@@ -75,13 +69,13 @@ void PendingBackup::commit()
     if (written_) {
         moveOver(temporary_, DBBackupName(databasePath_));
         written_ = false;
-        backupsMadeAtOpen().insert(identity(databasePath_));
+        backupsMadeAtOpen().insert(XFileIdentity(databasePath_));
     } else {
-        backupsMadeAtOpen().remove(identity(databasePath_));
+        backupsMadeAtOpen().remove(XFileIdentity(databasePath_));
     }
 }
 
 bool DBBackupMadeAtOpen(const QString& databasePath)
 {
-    return backupsMadeAtOpen().contains(identity(databasePath));
+    return backupsMadeAtOpen().contains(XFileIdentity(databasePath));
 }

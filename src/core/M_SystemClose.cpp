@@ -1,5 +1,3 @@
-#include <QFileInfo>
-
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotForms.h"
@@ -18,13 +16,7 @@ namespace {
 constexpr qint16 kUnloadOrder[] = {kKindSingleLabel, kKindLabelGrid, kKindSignals, kKindEquipment,
                                    kKindLayouts,     kKindWiring,    kKindSchematic, kKindNotes};
 
-bool SamePath(const QString& a, const QString& b)
-{
-    const QFileInfo first(a), second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath().compare(second.absoluteFilePath(), Qt::CaseInsensitive) == 0;
-}
+bool SamePath(const QString& a, const QString& b) { return XFileIdentity(a) == XFileIdentity(b); }
 
 // Unloads the slot's windows; raises an error when one refuses to close.
 void UnloadSlotWindows(qint16 slot)

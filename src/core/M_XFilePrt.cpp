@@ -31,6 +31,13 @@ QString XPathParentDir(const QString& path)
     return QFileInfo(directory).isDir() ? directory : SysGetProjDir();
 }
 
+QString XFileIdentity(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 bool XFileExists(const QString& path)
 {
     const QFileInfo file(path);

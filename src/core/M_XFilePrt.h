@@ -17,6 +17,9 @@ bool XFileSetExt(QString& name, const QString& extension);
 // The name of the first normal file that the path or pattern (* and ? in the file name) finds;
 // the empty text when none.
 QString XDir(const QString& pathOrPattern);
+// What a path names, for telling whether two paths name one file: the canonical path of an
+// existing file, the cleaned absolute path otherwise.
+QString XFileIdentity(const QString& path);
 // Where the extension dot of the path's file name stands; -1 when the name has none.
 qsizetype XPathExtensionDot(const QString& path);
 
