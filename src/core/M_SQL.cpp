@@ -6,7 +6,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_XStrings.h"
-#include "labels/cid/M_CID.h"
+#include "core/M_CIDRecord.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbConvert.h"

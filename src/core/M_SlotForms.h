@@ -3,10 +3,10 @@
 #include <QWidget>
 
 #include "core/M_SlotRecord.h"
-#include "shell/ChildWindow.h"
+#include "core/ChildWindow.h"
 
-// The windows each database slot shows, at most one of each kind, and the one place that opens
-// them.
+// The windows each database slot shows, at most one of each kind.  The session's DBShowWIn is
+// the one place that opens them.
 
 // Window kinds, also the items of the main window's view-choice menu.
 enum SlotWindowKind : qint16 {
@@ -62,12 +62,12 @@ struct DBSlotForms {
 
 extern DBSlotForms gSlotForms[kSlotCount];
 
-// Opens, or brings forward, the window of `kind` for `slot`; kinds 10 and 11 save the slot's
-// database under a new name and close it.
-void DBShowWIn(qint16 slot, qint16 kind);
 // The caption text of a slot's windows: the path of a user database, the Temp Store's name.
 QString SlotCaptionText(qint16 slot);
 // Closes a slot window (with its frame in the main window); false when the window refused.
 bool SlotWindowUnload(SlotWindow* window);
 // The main window's active child window, or nullptr.
 ChildWindow* MainActiveChild();
+// The frame that stands for a window on the screen: its sub-window in the main window, or the
+// window itself when it has none.
+QWidget* SlotWindowFrame(QWidget* window);

@@ -7,10 +7,6 @@
 // slot record holds the database's path and display name, its copy of the system record (the
 // one row of table C) and the working choices of its windows and dialogs while it is open.
 
-namespace dao {
-class Recordset;
-}
-
 inline constexpr qint16 kSlotCount = 5;
 inline constexpr qint16 kUserSlotCount = 4;
 inline constexpr qint16 kTempStoreSlot = 4;
@@ -119,11 +115,3 @@ extern QString gPrintQueuePath;
 inline bool SlotIsValid(qint16 slot) { return slot >= 0 && slot < kSlotCount; }
 // True while a database is loaded into the slot.
 inline bool SlotIsOpen(qint16 slot) { return SlotIsValid(slot) && !gDBSlots[slot].Path.isEmpty(); }
-
-// Reads the system record's row (the current row of `rs`, over table C) into the slot record,
-// the slot's cable-ID template and its uniqueness settings.  A Null where the record needs a
-// value raises a run-time error for the loader to log.
-void SlotRecordRead(dao::Recordset& rs, qint16 slot);
-// Writes the slot record back into table C of its database, with the grid and the sort and
-// find settings, and rebuilds the schematic's connection table.  False when nothing was saved.
-bool DBSysInfoSave(DBSlotInfo& info, qint16 slot);

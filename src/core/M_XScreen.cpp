@@ -10,7 +10,7 @@
 #include "core/M_ErrorLog.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
-#include "shell/FM_Cancel.h"
+#include "core/FM_Cancel.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ void setGeometryTwips(QWidget* window, double left, double top, double width, do
 
 void XSetMainServices(MainServices* line) { gMainServices = line; }
 MainServices* XMainServices() { return gMainServices; }
+MainServices* XMainWindow() { return gMainServices && gMainServices->mainWidget() ? gMainServices : nullptr; }
 
 float XMMToTwips(float millimetres) { return millimetres * 1440.0f / 25.4f; }
 float XTwipsToMM(float twips) { return twips / 1440.0f * 25.4f; }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/MainServices.h"
+
 // Small screen services shared by every window: units, centring, window placement, the mouse
 // pointer, the cable-diameter ruler, the status prompt and percent bar, colour bytes, check-box
 // values and the cancel box around long loops.
@@ -18,24 +20,6 @@ struct FormPlacement {
     qint32 Height = 0;
     qint16 Maximised = 0;
 };
-
-// What the core reaches of the main window: the status prompt and percent bar, its size, the
-// toolbar strip and the product-family menu.  The main window installs itself here.
-class MainServices {
-public:
-    virtual ~MainServices() = default;
-    virtual void showPromptText(const QString& text) = 0;
-    virtual void showPercent(int percent, quint32 fillColour) = 0;
-    virtual void stopPromptTimer() = 0;
-    virtual void startPromptTimer(int milliseconds) = 0;
-    // The outer size of the main window in twips, for placement checks; the container of views.
-    virtual QSize outerSizeTwips() const = 0;
-    // The toolbar strip that a cancel box disables while it is up.
-    virtual void setToolbarEnabled(bool enabled) = 0;
-    virtual void enableProductMenu() = 0;
-};
-void XSetMainServices(MainServices* line);
-MainServices* XMainServices();
 
 float XMMToTwips(float millimetres);
 float XTwipsToMM(float twips);

@@ -5,7 +5,7 @@
 #include "platform/print/Placeholders.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
-#include "shell/F_Main.h"
+#include <QCoreApplication>
 
 QPointer<BarcodeControl> gBarcodeCtl;
 QStringList gBarcodeNames;
@@ -31,11 +31,10 @@ float Divide(float dividend, float divisor)
 bool BCodeInit()
 {
     try {
-        F_Main* mainWindow = FMain();
-        BarcodeControl* control = mainWindow ? mainWindow->findChild<BarcodeControl*>("Bcd_Main") : nullptr;
-        if (!control)
-            throw VbError(vbErr::ObjectVariableNotSet);
-        gBarcodeCtl = control;
+        if (!gBarcodeCtl) {
+            gBarcodeCtl = new BarcodeControl(QCoreApplication::instance());
+            gBarcodeCtl->setObjectName("Bcd_Main");
+        }
         gBarcodeNames = {
             "B: Code 2 of 5",     "B: I/Leaved 2 of 5",   "B: Code 3 of 9",     "B: Codabar (Rat)",
             "B: Ext Code 3 of 9", "B: Code 128-A",        "B: Code 128-B",      "B: Code 128-C",

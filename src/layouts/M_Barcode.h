@@ -10,13 +10,13 @@
 // A layout element's ShowAs 3 to 23 is barcode type ShowAs - 2 of the control (1 to 21), which
 // the layout editor offers under gBarcodeNames[ShowAs - 3].
 
-// The main window's barcode control "Bcd_Main"; null until BCodeInit found it.
+// The program's one barcode control "Bcd_Main"; null until BCodeInit made it.
 extern QPointer<BarcodeControl> gBarcodeCtl;
 // The twenty-one barcode type names, index 0 to 20 (empty until BCodeInit).
 extern QStringList gBarcodeNames;
 
-// Takes the main window's barcode control and fills the type names.  False (with the error
-// logged) when the main window has no barcode control.
+// Makes the barcode control (once) and fills the type names.  False, with the error logged,
+// when that fails.
 bool BCodeInit();
 
 // The narrow bar of barcode size `size` (0.5 mm units, at least 1) in pixels of the printer and

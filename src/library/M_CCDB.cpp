@@ -14,7 +14,7 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
-#include "shell/M_MainMenu.h"
+#include "core/M_MainMenu.h"
 
 dao::DatabasePtr gLibDB;
 QString gLibPath;

@@ -33,7 +33,7 @@
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbFormat.h"
 #include "printing/Placeholders.h"
-#include "shell/M_PopupMenus.h"
+#include "core/M_PopupMenus.h"
 #include "shell/fm_Coloursel.h"
 
 namespace {

@@ -23,20 +23,22 @@
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
+#include "session/M_Session.h"
+#include "session/M_SlotWindows.h"
 #include "designtools/Placeholders.h"
 #include "import/Placeholders.h"
 #include "labels/view/Placeholders.h"
 #include "library/Placeholders.h"
-#include "platform/barcode/BarcodeControl.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbConvert.h"
 #include "shell/FM_HelpAbout.h"
 #include "shell/FM_Options.h"
 #include "shell/F_Splash.h"
-#include "shell/M_MainMenu.h"
+#include "core/M_MainMenu.h"
 #include "shell/ToolbarDesign.h"
 #include "shell/f_CVNotepad.h"
+#include "shell/F_Props.h"
 
 QString gUIFontName;
 
@@ -232,7 +234,6 @@ void F_Main::buildDesign()
     column->addWidget(SSPan_Prompt);
     setCentralWidget(central);
     buildMenus();
-    buildServiceControls();
     connect(mdi_, &QMdiArea::subWindowActivated, this, &F_Main::keepMenuShortcuts);
 }
 
@@ -257,13 +258,6 @@ void F_Main::keepMenuShortcuts(QMdiSubWindow* frame)
         if (keys.removeIf([&](const QKeySequence& key) { return menuKeys.contains(key); }) > 0)
             frameItem->setShortcuts(keys);
     }
-}
-
-// The hidden controls other units reach through the main window.
-void F_Main::buildServiceControls()
-{
-    auto* barcode = new BarcodeControl(this);
-    barcode->setObjectName("Bcd_Main");
 }
 
 // The paper data control lives in its own library beside the program and is created through
@@ -683,6 +677,32 @@ void F_Main::PopupHiddenMenu(const QString& name)
     MenuItem = -1;
     topMenu(name)->exec(QCursor::pos());
     MenuClosed = -1;
+}
+
+qint16 F_Main::popupHiddenMenu(const QString& name)
+{
+    PopupHiddenMenu(name);
+    return MenuItem;
+}
+
+void F_Main::showDatabaseProperties(qint16 slot)
+{
+    F_Props properties(this);
+    gSlotForms[slot].Properties = &properties;
+    properties.IMyIndex = slot;
+    properties.setWindowTitle(SlotCaptionText(slot));
+    properties.exec();
+    gSlotForms[slot].Properties = nullptr;
+}
+
+// Closes the notepad's window the way the user would, so that its text is saved.
+void F_Main::closeNotepad()
+{
+    if (!gNotepadForm)
+        return;
+    QWidget* window = gNotepadForm->parentWidget() ? gNotepadForm->parentWidget() : gNotepadForm.data();
+    window->close();
+    gNotepadForm = nullptr;
 }
 
 // ---- menu commands ----

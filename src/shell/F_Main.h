@@ -54,31 +54,31 @@ public:
     // Opens the view `kind` of the slot in MH_1Tag once the calling event has returned.
     void MH_1Cmds_Click(qint16 kind);
     // Runs toolbar button n as a click on it does.
-    void SSCmdExternClick(int n);
+    void SSCmdExternClick(int n) override;
     // Blinks the notes button (-1) or stops it (0).
     void XBlinker_fmain(qint16 on);
     // The edit button's picture for editing on (-1) or off (0).
-    void ShowEdit(qint16 on);
+    void ShowEdit(qint16 on) override;
     // Pops up a hidden menu at the mouse and waits until it closes; MenuItem then holds the
     // chosen item of MH4, MH5 or MH6, or -1.
     void PopupHiddenMenu(const QString& name);
 
     // Item `index` of a menu ("MF", "MR", "MH_1" ...), numbered as the menu's item array.
-    QAction* menuItem(const QString& menu, int index) const;
+    QAction* menuItem(const QString& menu, int index) const override;
     // The active child window, or nullptr when none is open or it takes no commands.
-    ChildWindow* activeChild() const;
+    ChildWindow* activeChild() const override;
     // The Record menu caption timer of the menu state.
-    QTimer* menuCaptionTimer() { return &Tim_MenuUpdater; }
+    QTimer* menuCaptionTimer() override { return &Tim_MenuUpdater; }
 
     MainCoreCalls core;
 
     bool started() const { return started_; }
-    QMdiArea* mdiArea() const { return mdi_; }
-    QToolButton* toolbarButton(int index) const { return Img_TBar[index]; }
+    QMdiArea* mdiArea() const override { return mdi_; }
+    QToolButton* toolbarButton(int index) const override { return Img_TBar[index]; }
     QWidget* toolbarStrip() const { return Pic_TBar; }
     QLabel* promptLabel() const { return Lbl_Prompt; }
     QWidget* percentBar() const;
-    QMenu* topMenu(const QString& name) const;
+    QMenu* topMenu(const QString& name) const override;
     // The picture (image list number) a toolbar button shows now.
     int toolbarPicture(int button) const { return pictures_[button]; }
     // The paper data control, reached only by member name; null when its library is missing.
@@ -92,6 +92,10 @@ public:
     QSize outerSizeTwips() const override;
     void setToolbarEnabled(bool enabled) override;
     void enableProductMenu() override;
+    QWidget* mainWidget() override { return this; }
+    qint16 popupHiddenMenu(const QString& name) override;
+    void showDatabaseProperties(qint16 slot) override;
+    void closeNotepad() override;
 
     // The name under which the running instance listens for a second one.
     static QString instanceKey();
@@ -113,7 +117,6 @@ private:
     void buildStatusLine();
     void buildMenus();
     void buildTimers();
-    void buildServiceControls();
     void loadPaperData();
     bool claimSingleInstance();
     void announceDuplicate();

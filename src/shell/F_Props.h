@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/M_Sync.h"
-#include "shell/M_MainMenu.h"
+#include "core/M_MainMenu.h"
 
 class DataControl;
 class QCheckBox;

@@ -12,7 +12,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/vb/Cp1252.h"
 #include "shell/F_Main.h"
-#include "shell/M_MainMenu.h"
+#include "core/M_MainMenu.h"
 
 QPointer<QWidget> gNotepadForm;
 

@@ -2,7 +2,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-#include "shell/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 class ChildMenuStates;
 

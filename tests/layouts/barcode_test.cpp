@@ -68,20 +68,14 @@ TEST_F(BarcodeSupport, ErrorsAreLoggedAndGiveOnePixel)
     }
 }
 
-TEST_F(BarcodeSupport, InitTakesTheMainWindowsControlAndNamesTheTypes)
+TEST_F(BarcodeSupport, InitMakesTheOneControlAndNamesTheTypes)
 {
-    ASSERT_EQ(FMain(), nullptr);
-    EXPECT_FALSE(BCodeInit());
-    EXPECT_EQ(gErrRec.Number, 91);
-    EXPECT_EQ(gErrRec.Source, "BCodeInit");
-    EXPECT_TRUE(gBarcodeCtl.isNull());
-
-    ScriptedResponder prompts;
-    F_Main mainWindow;
-    auto* control = mainWindow.findChild<BarcodeControl*>("Bcd_Main");
+    ASSERT_TRUE(BCodeInit());
+    BarcodeControl* control = gBarcodeCtl;
     ASSERT_TRUE(control);
-    EXPECT_TRUE(BCodeInit());
-    EXPECT_EQ(gBarcodeCtl, control);
+    EXPECT_EQ(control->objectName(), "Bcd_Main");
+    ASSERT_TRUE(BCodeInit());
+    EXPECT_EQ(gBarcodeCtl, control) << "a second start-up keeps the control";
     ASSERT_EQ(gBarcodeNames.size(), 21);
     EXPECT_EQ(gBarcodeNames[0], "B: Code 2 of 5");
     EXPECT_EQ(gBarcodeNames[11], "B:  Ext Code 93");

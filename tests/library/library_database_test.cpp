@@ -4,7 +4,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 
-#include "core/M_DBCreate.h"
+#include "session/M_DBCreate.h"
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"

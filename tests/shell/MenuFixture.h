@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "core/M_SlotRecord.h"
-#include "shell/ChildWindow.h"
+#include "core/ChildWindow.h"
 #include "shell/F_Main.h"
-#include "shell/M_MainMenu.h"
+#include "core/M_MainMenu.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/M_XScreen.h"
-#include "shell/FM_Cancel.h"
+#include "core/FM_Cancel.h"
 #include "shell/F_Main.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "core/M_System.h"
+#include "session/M_Session.h"
 #include "shell/MenuFixture.h"
 #include "shell/ToolbarDesign.h"
 

@@ -1,4 +1,4 @@
-#include "shell/M_PopupMenus.h"
+#include "core/M_PopupMenus.h"
 #include "shell/MenuFixture.h"
 
 namespace {

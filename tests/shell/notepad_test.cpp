@@ -6,6 +6,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
+#include "session/M_Session.h"
 #include "shell/F_Main.h"
 #include "shell/f_CVNotepad.h"
 #include "shell/f_CVNotepad.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "core/M_DBCreate.h"
+#include "session/M_DBCreate.h"
 #include "core/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"

@@ -12,9 +12,6 @@
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 
-CIDDefaults gCIDDefault;
-CIDRecord gSlotCID[5];
-
 namespace {
 
 const QString kNumberMessage = QStringLiteral("Cable ID Field Must Be Number (0 to 999999999)");

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "core/M_CIDRecord.h"
+
 // Cable IDs: the parts a label's cable ID is composed from, the composition rule, numbering,
 // and the program-wide defaults kept in the settings.
 
@@ -11,32 +13,6 @@ namespace dao {
 class Database;
 class Recordset;
 }
-
-// The parts and the composed text of one cable ID (columns LZZIM, LZZINZ, LZZIT1, LZZIT2, LZZIN
-// and LZZIC of tables A and C).
-struct CIDRecord {
-    qint16 Mode = 0;       // 0 to 4, see CID_Make
-    qint16 LeadZeros = 0;  // digits the number is padded to, 0 to 9
-    QString Text1;
-    QString Text2;
-    qint32 Number = 0;
-    QString CableID;       // at most 30 characters
-};
-
-// The program-wide defaults: settings cid_dm, cid_dnz, cid_dt1, cid_dn and cid_dt2.
-struct CIDDefaults {
-    qint16 Mode = 1;
-    qint16 LeadZeros = 6;
-    QString Text1 = QStringLiteral("Cable ID - ");
-    qint32 Number = 0;
-    QString Text2 = QStringLiteral(" ");
-};
-
-inline constexpr int CIDMaxLength = 30;
-
-extern CIDDefaults gCIDDefault;
-// Each database slot's template for its next label.
-extern CIDRecord gSlotCID[5];
 
 // Reads gCIDDefault from the settings; a missing, empty or out-of-range value gives the default.
 bool CID_Init();

@@ -1,13 +1,15 @@
-#include "shell/M_MainMenu.h"
+#include "core/M_MainMenu.h"
 
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
-#include "shell/ChildWindow.h"
-#include "shell/F_Main.h"
+#include "core/ChildWindow.h"
 
 MenuState gMenuStateNone;
 ToolbarState gToolbarStateNone;
@@ -95,7 +97,7 @@ constexpr qint16 ToolbarState::*kViewFlags[] = {
     &ToolbarState::BtnProps,  &ToolbarState::BtnWiring,   &ToolbarState::BtnObjects,
 };
 
-void setEnabled(const char* menu, int item, bool enabled) { FMain()->menuItem(menu, item)->setEnabled(enabled); }
+void setEnabled(const char* menu, int item, bool enabled) { XMainWindow()->menuItem(menu, item)->setEnabled(enabled); }
 
 template <typename Flags>
 void applyFlags(const MenuState& state, const Flags& flags)
@@ -133,7 +135,7 @@ void MenuChildOpened() { ++gMenuChildCount; }
 void MenuChildClosed()
 {
     --gMenuChildCount;
-    if (gMenuChildCount <= 0 && FMain())
+    if (gMenuChildCount <= 0 && XMainWindow())
         applyNoChildState();
 }
 
@@ -142,7 +144,7 @@ bool MenuResetIfMinimised(QWidget* window)
     QWidget* frame = frameOf(window);
     if (!frame->isMinimized())
         return false;
-    if (FMain() && frame == FMain()->mdiArea()->currentSubWindow())
+    if (XMainWindow() && frame == XMainWindow()->mdiArea()->currentSubWindow())
         applyNoChildState();
     return true;
 }
@@ -168,8 +170,8 @@ void MenuStateApply(const MenuState& state)
     setEnabled("MF", 9, state.FileReport);
     MenuEditStateApply(state);
     applyFlags(state, kRecordFlags);
-    FMain()->menuItem("MR", 3)->setCheckable(true);
-    FMain()->menuItem("MR", 3)->setChecked(state.RecAllowEditOn);
+    XMainWindow()->menuItem("MR", 3)->setCheckable(true);
+    XMainWindow()->menuItem("MR", 3)->setChecked(state.RecAllowEditOn);
     applyFlags(state, kColumnAndRowFlags);
     for (int item : {19, 20, 21})
         setEnabled("MI", item, false);
@@ -182,18 +184,18 @@ void MenuEditStateApply(const MenuState& state) { applyFlags(state, kEditFlags);
 void MenuRecordCaptionSet(const MenuState& state)
 {
     gMenuRecordCaption = state.RecordCaption;
-    FMain()->menuCaptionTimer()->start();
+    XMainWindow()->menuCaptionTimer()->start();
 }
 
 void MenuRecordCaptionApply()
 {
-    FMain()->menuCaptionTimer()->stop();
-    FMain()->topMenu("MR")->setTitle(gMenuRecordCaption);
+    XMainWindow()->menuCaptionTimer()->stop();
+    XMainWindow()->topMenu("MR")->setTitle(gMenuRecordCaption);
 }
 
 void TBarStateApply(const ToolbarState& state)
 {
-    F_Main* main = FMain();
+    MainServices* main = XMainWindow();
     main->toolbarButton(1)->setVisible(state.BtnPrint);
     main->toolbarButton(1)->setToolTip(state.BtnPrintTip);
     for (const ToolbarFlag& flag : kToolbarFlags)
@@ -212,7 +214,7 @@ void TBarDBButtonSet(qint16 slot, const QString& tip, bool shown)
     static const SlotButton kSlotButtons[] = {
         {0, 10, 0}, {1, 11, 1}, {2, 12, 2}, {3, 13, 3}, {kTempStoreSlot, 15, 7}, {kPrintQueueSlot, 16, 8},
     };
-    F_Main* main = FMain();
+    MainServices* main = XMainWindow();
     if (!main)
         return;
     for (const SlotButton& entry : kSlotButtons) {
@@ -226,20 +228,20 @@ void TBarDBButtonSet(qint16 slot, const QString& tip, bool shown)
 
 void TBarOpenButtonShow(bool shown)
 {
-    if (FMain())
-        FMain()->toolbarButton(0)->setVisible(shown);
+    if (XMainWindow())
+        XMainWindow()->toolbarButton(0)->setVisible(shown);
 }
 
 void TBarLibButtonSet(bool shown)
 {
-    if (!FMain())
+    if (!XMainWindow())
         return;
-    FMain()->toolbarButton(14)->setVisible(shown);
-    FMain()->menuItem("MV", 5)->setEnabled(shown);
+    XMainWindow()->toolbarButton(14)->setVisible(shown);
+    XMainWindow()->menuItem("MV", 5)->setEnabled(shown);
 }
 
-void TBarDisable() { FMain()->setToolbarEnabled(false); }
-void TBarEnable() { FMain()->setToolbarEnabled(true); }
+void TBarDisable() { XMainWindow()->setToolbarEnabled(false); }
+void TBarEnable() { XMainWindow()->setToolbarEnabled(true); }
 
 void MenuMatchViewsSet(qint16 slot, qint16 kind)
 {
@@ -256,8 +258,8 @@ ChildMenuStates::ChildMenuStates(ChildWindow* owner, qint16 slot) : QObject(owne
     MenuStateInit(menu);
     TBarStateInit(toolbar, slot);
     MenuChildOpened();
-    if (FMain())
-        connect(FMain()->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+    if (XMainWindow())
+        connect(XMainWindow()->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
             if (!frame || frame->widget() != owner_)
                 return;
             frame->installEventFilter(this);
@@ -277,7 +279,7 @@ void ChildMenuStates::applyMenu()
 
 void ChildMenuStates::applyAll()
 {
-    if (!FMain() || MenuResetIfMinimised(owner_))
+    if (!XMainWindow() || MenuResetIfMinimised(owner_))
         return;
     applyMenu();
     TBarStateApply(toolbar);
@@ -288,7 +290,7 @@ void ChildMenuStates::applyAll()
 bool ChildMenuStates::eventFilter(QObject* watched, QEvent* event)
 {
     const bool sized = event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange;
-    if (sized && FMain() && watched == frameOf(owner_) && FMain()->mdiArea()->currentSubWindow() == watched)
+    if (sized && XMainWindow() && watched == frameOf(owner_) && XMainWindow()->mdiArea()->currentSubWindow() == watched)
         applyAll();
     return false;
 }

@@ -1,7 +1,7 @@
 #include <QFile>
 #include <gmock/gmock.h>
 
-#include "core/M_DBCreate.h"
+#include "session/M_DBCreate.h"
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"

@@ -1,4 +1,4 @@
-#include "shell/FM_Cancel.h"
+#include "core/FM_Cancel.h"
 
 #include <QApplication>
 

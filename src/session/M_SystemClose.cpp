@@ -2,13 +2,15 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
+#include "session/M_SlotRecordIO.h"
 #include "core/M_System.h"
-#include "core/M_SystemBackup.h"
+#include "session/M_Session.h"
+#include "session/M_SystemBackup.h"
 #include "core/M_XCDialog.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/Prompts.h"
-#include "shell/M_MainMenu.h"
+#include "core/M_MainMenu.h"
 
 namespace {
 

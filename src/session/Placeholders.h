@@ -2,7 +2,7 @@
 #include <QLabel>
 
 #include "core/M_SlotForms.h"
-#include "shell/M_MainMenu.h"
+#include "core/M_MainMenu.h"
 
 // Stands in for the slot windows that are not built yet: an empty child window that takes its
 // place in the slot's window table like the real one will.

@@ -1,4 +1,4 @@
-#include "core/M_DBUpgrade.h"
+#include "session/M_DBUpgrade.h"
 
 #include <functional>
 #include <span>

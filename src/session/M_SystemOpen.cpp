@@ -3,16 +3,19 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "core/M_DBCreate.h"
+#include "session/M_DBCreate.h"
 #include "core/M_DBKit.h"
-#include "core/M_DBUpgrade.h"
+#include "session/M_DBUpgrade.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotForms.h"
+#include "session/M_SlotWindows.h"
 #include "core/M_SlotRecord.h"
+#include "session/M_SlotRecordIO.h"
 #include "core/M_Sync.h"
 #include "core/M_System.h"
-#include "core/M_SystemBackup.h"
+#include "session/M_Session.h"
+#include "session/M_SystemBackup.h"
 #include "core/M_XCDialog.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XScreen.h"
@@ -26,8 +29,7 @@
 #include "platform/dao/TableDef.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/VbFormat.h"
-#include "shell/F_Main.h"
-#include "shell/M_MainMenu.h"
+#include "core/M_MainMenu.h"
 
 namespace {
 
@@ -112,7 +114,7 @@ bool BroughtForwardWhenOpen(const DatabaseChoice& choice)
     if (!DBFindOpen(choice.path, openSlot))
         return false;
     XPrompt(true, choice.name + " - is already Open");
-    if (F_Main* main = FMain())
+    if (MainServices* main = XMainServices())
         main->SSCmdExternClick(10 + openSlot);
     return true;
 }

@@ -1,4 +1,4 @@
-#include "core/Placeholders.h"
+#include "session/Placeholders.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/M_DBKit.h"
-#include "core/M_DBUpgrade.h"
+#include "session/M_DBUpgrade.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"

@@ -1,9 +1,10 @@
 #include <gmock/gmock.h>
 #include <variant>
 
-#include "core/M_DBUpgrade.h"
+#include "session/M_DBUpgrade.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
+#include "session/M_SlotRecordIO.h"
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/cid/M_Unique.h"

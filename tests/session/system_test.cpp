@@ -5,6 +5,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_Misc.h"
 #include "core/M_System.h"
+#include "session/M_Session.h"
 #include "platform/vb/Registry.h"
 #include "shell/F_Main.h"
 #include "support/ProgramFolder.h"

@@ -1,4 +1,4 @@
-#include "core/M_DBCreate.h"
+#include "session/M_DBCreate.h"
 
 #include <QDateTime>
 #include <QFile>

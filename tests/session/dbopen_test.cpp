@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/M_DBKit.h"
-#include "core/M_DBUpgrade.h"
+#include "session/M_DBUpgrade.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
+#include "session/M_Session.h"
 #include "platform/dao/Recordset.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"

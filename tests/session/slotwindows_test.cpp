@@ -4,9 +4,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/M_DBUpgrade.h"
+#include "session/M_DBUpgrade.h"
 #include "core/M_SlotForms.h"
+#include "session/M_SlotWindows.h"
 #include "core/M_System.h"
+#include "session/M_Session.h"
 #include "shell/F_Main.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"

@@ -1,10 +1,11 @@
-#include "core/M_SystemBackup.h"
+#include "session/M_SystemBackup.h"
 
 #include <QFile>
 #include <QSet>
 #include <filesystem>
 
 #include "core/M_System.h"
+#include "session/M_Session.h"
 #include "core/M_XFilePrt.h"
 #include "platform/vb/VbError.h"
 

@@ -1,8 +1,9 @@
-#include "shell/M_PopupMenus.h"
+#include "core/M_PopupMenus.h"
 
 #include <QAction>
+#include <QMenu>
 
-#include "shell/F_Main.h"
+#include "core/M_XScreen.h"
 
 qint32 gBitValue[32];
 
@@ -19,7 +20,7 @@ constexpr qint32 kFieldBits[] = {
     0x800,   0x1000,  0x2000,   0x10000,  0x20000,  0x40000,   0x80000, 0x100000,
 };
 
-QAction* item(const char* menu, int index) { return FMain()->menuItem(menu, index); }
+QAction* item(const char* menu, int index) { return XMainWindow()->menuItem(menu, index); }
 
 bool bitSet(qint32 mask, qint32 bit) { return (mask & bit) == bit; }
 
@@ -34,8 +35,7 @@ void setCaption(QAction* action, const QString& caption)
 
 qint16 popUp(const char* menu)
 {
-    FMain()->PopupHiddenMenu(menu);
-    return FMain()->MenuItem;
+    return XMainWindow()->popupHiddenMenu(menu);
 }
 
 // The list menu MH5: every item unchecked, shown and enabled, then the captions and the enabled

@@ -1,0 +1,4 @@
+#include "core/M_CIDRecord.h"
+
+CIDDefaults gCIDDefault;
+CIDRecord gSlotCID[kSlotCount];

@@ -1,0 +1,72 @@
+#pragma once
+#include <QSize>
+#include <QString>
+
+class ChildWindow;
+class QAction;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+// What the layers below the shell reach of the main window: the status prompt and percent bar,
+// its size, the menus and toolbar strip, the child-window area and the few commands the main
+// window runs for them.  The main window installs itself here; a stand-in (tests, start-up
+// before the window exists) overrides only what it needs, and the rest reads as "no window".
+class MainServices {
+public:
+    virtual ~MainServices() = default;
+    virtual void showPromptText(const QString& text) = 0;
+    virtual void showPercent(int percent, quint32 fillColour) = 0;
+    virtual void stopPromptTimer() = 0;
+    virtual void startPromptTimer(int milliseconds) = 0;
+    // The outer size of the main window in twips, for placement checks; the container of views.
+    virtual QSize outerSizeTwips() const = 0;
+    // The toolbar strip that a cancel box disables while it is up.
+    virtual void setToolbarEnabled(bool enabled) = 0;
+    virtual void enableProductMenu() = 0;
+
+    // The main window itself, as the parent of dialogs.
+    virtual QWidget* mainWidget() { return nullptr; }
+    // Item `index` of a menu ("MF", "MR", "MH_1" ...), numbered as the menu's item array.
+    virtual QAction* menuItem(const QString& menu, int index) const
+    {
+        (void)menu;
+        (void)index;
+        return nullptr;
+    }
+    virtual QMenu* topMenu(const QString& name) const
+    {
+        (void)name;
+        return nullptr;
+    }
+    virtual QToolButton* toolbarButton(int index) const
+    {
+        (void)index;
+        return nullptr;
+    }
+    virtual QMdiArea* mdiArea() const { return nullptr; }
+    // The Record menu caption timer of the menu state.
+    virtual QTimer* menuCaptionTimer() { return nullptr; }
+    // The active child window, or nullptr when none is open or it takes no commands.
+    virtual ChildWindow* activeChild() const { return nullptr; }
+    // Pops up a hidden menu at the mouse and waits until it closes; the chosen item, or -1.
+    virtual qint16 popupHiddenMenu(const QString& name)
+    {
+        (void)name;
+        return -1;
+    }
+    // The edit button's picture for editing on (-1) or off (0).
+    virtual void ShowEdit(qint16 on) { (void)on; }
+    // Runs toolbar button n as a click on it does.
+    virtual void SSCmdExternClick(int n) { (void)n; }
+    // Shows the properties window of a database slot and waits until it closes.
+    virtual void showDatabaseProperties(qint16 slot) { (void)slot; }
+    // Closes the notepad the way the user would, so that its text is saved.
+    virtual void closeNotepad() {}
+};
+void XSetMainServices(MainServices* line);
+MainServices* XMainServices();
+// The installed services when they are the main window itself, else nullptr.
+MainServices* XMainWindow();

@@ -1,0 +1,237 @@
+#include "session/M_SlotRecordIO.h"
+
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_XRecSet.h"
+#include "labels/cid/M_CID.h"
+#include "labels/cid/M_SortFindDB.h"
+#include "labels/cid/M_Unique.h"
+#include "labels/grid/M_GridSettings.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Recordset.h"
+#include "platform/vb/VbConvert.h"
+#include "platform/vb/VbError.h"
+#include "schematic/model/m_AdjList.h"
+
+
+namespace {
+
+// The fault-find summary is kept to this length, whatever its column could hold.
+constexpr int kFaultSummaryLongest = 2550;
+
+// How a text column of the system record is read and written.
+struct TextRule {
+    bool nullReadsEmpty = false;
+    int longest = 0;  // 0: as long as the column allows
+};
+constexpr TextRule kTextRequired{};
+constexpr TextRule kTextOptional{true};
+
+// The columns of the system record and the members they fill, visited in the order the load
+// reads them.  A visitor offers flag (a Yes/No column), int16, int32 and text.
+
+// The window and dialog settings every slot reads from its row.
+template <typename Visit>
+void visitWindowSettings(DBSlotInfo& s, Visit&& visit)
+{
+    visit.flag("DZZFIT", s.DZZFIT);
+    visit.flag("DZZALT", s.DZZALT);
+    visit.int16("DZZVW", s.DZZVW);
+    visit.int32("DZZFLO", s.DZZFLO);
+    visit.int32("DZZESIX", s.DZZESIX);
+    visit.text("EQCORVIS", s.EQCORVIS, kTextOptional);
+    visit.text("EQCORWID", s.EQCORWID, kTextOptional);
+    visit.int32("EQIOADD", s.EQIOADD);
+    visit.text("EQDELI", s.EQDELI, kTextRequired);
+    visit.flag("DZZSINF", s.DZZSINF);
+    visit.flag("DZZSNVW", s.DZZSNVW);
+    visit.flag("DZZABVW", s.DZZABVW);
+    visit.flag("DZZSCDA", s.DZZSCDA);
+    visit.int32("DZZCEPC", s.DZZCEPC);
+    visit.text("DSFNT", s.DSFNT, kTextRequired);
+    visit.int32("DSFNTS", s.DSFNTS);
+    visit.int32("DSLOMO", s.DSLOMO);
+    visit.int32("DSIPS", s.DSIPS);
+    visit.int32("DSIPSM", s.DSIPSM);
+    visit.int32("DZZSFDM", s.DZZSFDM);
+    visit.int32("DZZBFSV", s.DZZBFSV);
+    visit.text("SRT", s.SRT, kTextRequired);
+    visit.text("ST", s.ST, kTextRequired);
+    visit.int32("CSIG", s.CSIG);
+    visit.int32("LLABPC", s.LLABPC);
+    visit.int32("EQSE", s.EQSE);
+    visit.int32("SSM", s.SSM);
+    visit.int32("ESM", s.ESM);
+    visit.int32("FPC", s.FPC);
+    visit.int32("TPC", s.TPC);
+    visit.text("FFMSG", s.FFMSG, kTextOptional);
+    visit.text("FFFINF", s.FFFINF, {true, kFaultSummaryLongest});
+}
+
+template <typename Visit>
+void visitUniqueSettings(UniqueSettings& u, Visit&& visit)
+{
+    static constexpr const char* flagColumns[kUniqueFieldCount] = {
+        "SZZUA", "SZZUAC", "SZZUAA", "SZZUB", "SZZUBC", "SZZUBA", "SZZUI",
+        "SZZU1", "SZZU2",  "SZZU3",  "SZZU4", "SZZU5",  "SZZUT",  "SZZUL"};
+    for (int i = 0; i < kUniqueFieldCount; ++i)
+        visit.flag(flagColumns[i], u.FieldFlags[i]);
+    visit.int16("SZZUIM", u.CIDTestMode);
+    visit.int16("SZZUISM", u.SpacesMode);
+    visit.flag("SZZUIUL", u.IgnoreCase);
+}
+
+// The rights, the view lock and the defaults of new labels: a user database's own, fixed for the
+// Temp Store.
+template <typename Visit>
+void visitUserSettings(DBSlotInfo& s, Visit&& visit)
+{
+    visit.flag("PUZZAA", s.PUZZAA);
+    visit.flag("PUZZAE", s.PUZZAE);
+    visit.flag("PUZZAD", s.PUZZAD);
+    visit.flag("PUZZBA", s.PUZZBA);
+    visit.flag("PUZZBE", s.PUZZBE);
+    visit.flag("PUZZBD", s.PUZZBD);
+    visit.flag("PUZZTA", s.PUZZTA);
+    visit.flag("PUZZTE", s.PUZZTE);
+    visit.flag("PUZZTD", s.PUZZTD);
+    visit.flag("PUZZSE", s.PUZZSE);
+    visit.text("PUZZSP", s.PUZZSP, kTextOptional);
+    visit.flag("DZZMOD", s.DZZMOD);
+    visit.text("SZZDLA", s.SZZDLA, kTextRequired);
+    visit.text("SZZDCL", s.SZZDCL, kTextRequired);
+    visit.flag("SZZDS", s.SZZDS);
+    visit.flag("SZZAI", s.SZZAI);
+    visit.flag("SZZCU", s.SZZCU);
+}
+
+template <typename Visit>
+void visitCableIdTemplate(CIDRecord& cid, Visit&& visit)
+{
+    visit.int16("LZZIM", cid.Mode);
+    visit.int16("LZZINZ", cid.LeadZeros);
+    visit.text("LZZIT1", cid.Text1, kTextRequired);
+    visit.text("LZZIT2", cid.Text2, kTextRequired);
+    visit.int32("LZZIN", cid.Number);
+    visit.text("LZZIC", cid.CableID, kTextRequired);
+}
+
+// The Temp Store takes every label and is never locked: all rights, normal mode, the built-in
+// layout and stock type for new labels.
+void setTempStoreSettings(DBSlotInfo& s)
+{
+    for (qint16* right : {&s.PUZZAA, &s.PUZZAE, &s.PUZZAD, &s.PUZZBA, &s.PUZZBE, &s.PUZZBD, &s.PUZZTA, &s.PUZZTE,
+                          &s.PUZZTD, &s.PUZZSE})
+        *right = -1;
+    s.DZZMOD = 0;
+    s.SZZDLA = QStringLiteral("CLASSIC");
+    s.SZZDCL = QStringLiteral("KT7-W");
+    s.SZZDS = -1;
+    s.SZZAI = -1;
+    s.SZZCU = -1;
+}
+
+// Reads the current row; a Null where the member needs a value is an invalid use of Null.
+struct ColumnReader {
+    dao::Recordset& rs;
+
+    QVariant value(const char* column) const { return rs.Fields(QLatin1String(column)).Value(); }
+    double number(const char* column) const
+    {
+        bool ok = false;
+        const double result = XRequiredValue(rs, QLatin1String(column)).toDouble(&ok);
+        if (!ok)
+            throw VbError(vbErr::TypeMismatch);
+        return result;
+    }
+
+    void flag(const char* column, qint16& member) const { member = number(column) != 0 ? -1 : 0; }
+    void int16(const char* column, qint16& member) const { member = CInt(number(column)); }
+    void int32(const char* column, qint32& member) const { member = CLng(number(column)); }
+    void text(const char* column, QString& member, TextRule rule) const
+    {
+        const QVariant stored = value(column);
+        if (stored.isNull() && !rule.nullReadsEmpty)
+            throw VbError(vbErr::InvalidUseOfNull);
+        member = stored.toString();
+    }
+};
+
+// Writes into the row being edited.  A text is cut to what its column holds (and to the rule's
+// own limit), so that one long setting cannot fail the whole row.
+struct ColumnWriter {
+    dao::Recordset& rs;
+
+    void flag(const char* column, qint16 member) const { rs.Fields(QLatin1String(column)).setValue(member != 0); }
+    void int16(const char* column, qint16 member) const { rs.Fields(QLatin1String(column)).setValue(member); }
+    void int32(const char* column, qint32 member) const { rs.Fields(QLatin1String(column)).setValue(member); }
+    void text(const char* column, const QString& member, TextRule rule) const
+    {
+        XSetTextCut(rs, QLatin1String(column), member, rule.longest);
+    }
+};
+
+}  // namespace
+
+void SlotRecordRead(dao::Recordset& rs, qint16 slot)
+{
+    if (!SlotIsValid(slot))
+        throw VbError(vbErr::SubscriptOutOfRange);
+    DBSlotInfo& info = gDBSlots[slot];
+    const ColumnReader read{rs};
+
+    visitWindowSettings(info, read);
+    info.NotesSortColumn = 6;
+    info.NotesSortAscending = -1;
+    info.FloatEquipPC = 0;
+    info.FloatSignalPC = 0;
+    info.FFASM = 1;
+    info.FaultDepth = 0;
+
+    visitUniqueSettings(gSlotUnique[slot], read);
+
+    if (slot == kTempStoreSlot)
+        setTempStoreSettings(info);
+    else
+        visitUserSettings(info, read);
+
+    visitCableIdTemplate(gSlotCID[slot], read);
+}
+
+bool DBSysInfoSave(DBSlotInfo& info, qint16 slot)
+{
+    try {
+        if (!SlotIsValid(slot))
+            throw VbError(vbErr::SubscriptOutOfRange);
+        const dao::DatabasePtr db = DBWorkspace().OpenDatabase(info.Path, false, false);
+        const dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("C"), dao::dbOpenDynaset);
+        if (rs->BOF() && rs->EOF_())
+            return false;
+        rs->MoveFirst();
+        rs->Edit();
+
+        const ColumnWriter write{*rs};
+        visitUserSettings(info, write);
+        visitWindowSettings(info, write);
+        write.int32("FFASM", info.FFASM);
+        visitCableIdTemplate(gSlotCID[slot], write);
+        visitUniqueSettings(gSlotUnique[slot], write);
+
+        const bool gridWritten = TDBG_DBStatSave(*rs, slot);
+        const bool sortWritten = GetSortDB_StatSave(*rs, slot);
+        if (!gridWritten || !sortWritten) {
+            rs->CancelUpdate();
+            return false;
+        }
+        rs->Update();
+        rs->Close();
+
+        if (!EAL_ReBuildAdjList(db.get()))
+            ELogStatus(info.Path + ": Failed to Rebuild QZF DATA  - DBSysInfoSave");
+        db->Close();
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBSysInfoSave");
+        return false;
+    }
+}

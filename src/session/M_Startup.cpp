@@ -1,0 +1,232 @@
+#include "session/M_Session.h"
+
+#include "core/M_System.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QApplication>
+
+#include "session/M_DBCreate.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_Help.h"
+#include "core/M_Misc.h"
+#include "core/M_SQL.h"
+#include "core/M_XFilePrt.h"
+#include "core/M_XStrings.h"
+#include "core/M_SlotRecord.h"
+#include "core/m_crc.h"
+#include "equipment/Placeholders.h"
+#include "labels/cid/M_CID.h"
+#include "labels/cid/M_SortFind.h"
+#include "labels/grid/M_CLFields.h"
+#include "labels/grid/Placeholders.h"
+#include "labels/view/Placeholders.h"
+#include "layouts/M_Layout.h"
+#include "layouts/M_Barcode.h"
+#include "library/M_CCDB.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/ui/Twips.h"
+#include "printing/M_CLTypes.h"
+#include "printing/Placeholders.h"
+#include "reports/Placeholders.h"
+#include "core/M_MainMenu.h"
+#include "core/M_PopupMenus.h"
+#include "signals/M_Signal.h"
+
+namespace {
+
+const char* const kTempStoreFile = "_WCLDBTS._TS";
+const char* const kPrintQueueFile = "_WCLDBLP._LP";
+
+qint16 flag(bool value) { return value ? -1 : 0; }
+
+QString mruKey(int index) { return QStringLiteral("L%1").arg(index); }
+QString autoLoadKey(int index) { return QStringLiteral("aldb%1").arg(index); }
+
+// True when `path` is an existing directory entry whose own name is `name`.
+bool directoryNamed(const QString& path, const QString& name)
+{
+    const QFileInfo entry(path);
+    return entry.isDir() && entry.fileName() == name;
+}
+
+class StartupFailure : public std::exception {};
+
+void readEarlySettings(bool& showPopupsSetting)
+{
+    gBeepMode = XSettingGet("ebm", qint16(3), 0, 3);
+    gLogOn = XSettingGet("ele", false);
+    showPopupsSetting = XSettingGet("epe", false);
+}
+
+void readProgramSettings()
+{
+    gBackupOnOpen = flag(XSettingGet("dbbk", false));
+    gOptFc = flag(XSettingGet("fc", false));
+    gOptCac = flag(XSettingGet("cac", false));
+    for (int i = 1; i <= 4; ++i) {
+        const QString entry = XSettingGet(autoLoadKey(i), QString());
+        gAutoLoadDB[i] = XFileExists(entry) ? entry : QString();
+    }
+    gOptDfl = qint16(XSettingGet("dfl", qint16(1), 0, 2));
+    gDefBackColour = XSettingGet("debgc", qint32(12648447), 0, 16777215);
+    gDefForeColour = XSettingGet("defgc", qint32(0), 0, 16777215);
+    gOptDefpt = flag(XSettingGet("defpt", true));
+}
+
+void runUnitInitialisers()
+{
+    MenuBarInitAll();
+    CLTypesInit();
+    BitTableInit();
+    CLFieldTabInit();
+    ScreenTwipsInit();
+    VSGridInit();
+    SortFind_Init();
+    LayoutInit();
+    BCodeInit();
+    CID_Init();
+    gSQL_Init();
+    EQ_InitColumnTables();
+    SD_InitSignal();
+}
+
+void fillSystemMetrics()
+{
+    const QStyle* style = QApplication::style();
+    const double perPixel = TwipsPerPixelY();
+    const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int caption = style->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int pixels[5] = {frame, frame, caption, scrollBar, scrollBar};
+    for (int i = 0; i < 5; ++i)
+        gSysMetrics[i] = qint16(pixels[i] * perPixel);
+}
+
+void readDatabaseSettings()
+{
+    for (DBSlotInfo& slot : gDBSlots)
+        slot.Path.clear();
+    for (int i = 0; i < 10; ++i)
+        gMRU[i] = XSettingGet(mruKey(i), QString());
+    gLastDir = XDirOrDefault(XSettingGet("ld", gAppDir));
+    gDefaultView = XSettingGet("dv", qint16(1), 0, 5);
+}
+
+// Opens (creating it first when missing) one of the program's own label databases.
+bool openOwnDatabase(const QString& path, const QString& creatingPrompt, qint16 slot, const QString& name)
+{
+    if (!QFileInfo::exists(path)) {
+        XPrompt(false, creatingPrompt);
+        if (!DBCreateNew(path))
+            return false;
+    }
+    return DBSysInfoLoad(path, name, slot, false, false);
+}
+
+bool runSystemInit()
+{
+    bool showPopupsSetting = false;
+    XPrompt(false, "Initialising Logging");
+    HelpSetFile(SysAppFile("help"));
+    ELogSetPath(SysDataFile("CLQZF2011_SYSLOG.TXT"));
+    readEarlySettings(showPopupsSetting);
+    gShowPopups = true;
+    if (gLogOn)
+        ELogOpenClose(true);
+
+    if (!directoryNamed(gDataDir, kDataDirName)) {
+        ELogFailure(0, "Boot Error",
+                    "System_Init\r\n\r\nMain Data Directory Missing or Corrupt File System\r\nCannot Continue Loading");
+        return false;
+    }
+    if (!directoryNamed(gProjDir, kProjDirName) && !QDir().mkpath(gProjDir))
+        throw VbError(vbErr::PathFileAccessError);
+
+    CRC_Init();
+    GetOSVers();
+    readProgramSettings();
+    SysReadCommandLine();
+    runUnitInitialisers();
+    fillSystemMetrics();
+    gWorkspace = &dao::DBEngine().Workspaces(0);
+
+    XPrompt(false, "Loading Databases");
+    readDatabaseSettings();
+    if (!openOwnDatabase(SysDataFile(kTempStoreFile), "Creating Temp Store", kTempStoreSlot, "Temp Store"))
+        return false;
+    if (!openOwnDatabase(SysDataFile(kPrintQueueFile), "Creating Print Queue", kPrintQueueSlot,
+                         "Vosta Label Print Queue"))
+        return false;
+    if (!LPB_Init(SysDataFile(kPrintQueueFile)) || !RPT_Generator_Init())
+        return false;
+
+    XPrompt(false, "Initialising Cables/Connectors");
+    if (!CCDB_Init(SysDataFile("SORVATLI.CCL"), SysDataFile("_WCLDBLU._LU"), SysDataFile("SORVATLI.BLI")))
+        return false;
+
+    XPrompt(false, "Initialising Report System");
+    if (MainServices* main = XMainServices())
+        main->enableProductMenu();
+    gShowPopups = showPopupsSetting;
+    return true;
+}
+
+void writeSettings()
+{
+    for (int i = 0; i < 10; ++i)
+        XSettingSave(mruKey(i), gMRU[i]);
+    XSettingSave("ld", gLastDir);
+    XSettingSave("dv", qint32(gDefaultView));
+    XSettingSave("ele", bool(gLogOn));
+    XSettingSave("ebm", qint32(gBeepMode));
+    XSettingSave("epe", bool(gShowPopups));
+    XSettingSave("fc", gOptFc != 0);
+    XSettingSave("cac", gOptCac != 0);
+    XSettingSave("dbbk", gBackupOnOpen != 0);
+    for (int i = 1; i <= 4; ++i)
+        XSettingSave(autoLoadKey(i), gAutoLoadDB[i]);
+    XSettingSave("dfl", qint32(gOptDfl));
+    XSettingSave("debgc", gDefBackColour);
+    XSettingSave("defgc", gDefForeColour);
+    XSettingSave("defpt", gOptDefpt != 0);
+}
+
+}  // namespace
+
+bool System_Init()
+{
+    try {
+        return runSystemInit();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "System_Init");
+        return false;
+    }
+}
+
+bool System_InitDe(bool& cancel)
+{
+    try {
+        LPB_InitDe(cancel);
+        if (cancel)
+            return true;
+        CID_Init_De();
+        for (qint16 slot = 0; slot <= kTempStoreSlot; ++slot)
+            if (!gDBSlots[slot].Path.isEmpty())
+                DBClose(slot);
+        writeSettings();
+        CCDB_InitDe();
+        if (MainServices* main = XMainServices())
+            main->closeNotepad();
+        XPromptTimeout(10);
+        ELogOpenClose(false);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "System_InitDe");
+    }
+    return true;
+}
+
