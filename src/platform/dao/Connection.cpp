@@ -18,23 +18,31 @@ constexpr int BusyTimeoutMs = 3000;
 constexpr int MaxKeptStatements = 200;
 }  // namespace
 
-Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, bool owned) : db_(db), stmt_(stmt), owned_(owned) {}
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), owned_(other.owned_)
+Statement::Statement(sqlite3* db, KeptStatement* kept) : db_(db), stmt_(kept->stmt), kept_(kept)
+{
+    kept_->inUse = true;
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), kept_(other.kept_)
 {
     other.stmt_ = nullptr;
+    other.kept_ = nullptr;
 }
 
 Statement::~Statement()
 {
     if (!stmt_)
         return;
-    if (owned_) {
+    if (!kept_ || kept_->dropped) {
         sqlite3_finalize(stmt_);
+        delete kept_;
         return;
     }
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    kept_->inUse = false;
 }
 
 Statement& Statement::bind(int index, const QVariant& value)
@@ -141,18 +149,22 @@ sqlite3_stmt* Connection::compile(const QString& sql, unsigned flags) const
 
 Statement Connection::prepare(const QString& sql)
 {
-    if (sqlite3_stmt* kept = statements_.value(sql))
-        return Statement(db_, kept, false);
+    if (const auto found = statements_.find(sql); found != statements_.end()) {
+        KeptStatement* kept = found->second.get();
+        if (kept->inUse)
+            return prepareOnce(sql);
+        return Statement(db_, kept);
+    }
     if (statements_.size() >= MaxKeptStatements)
         clearStatements();
-    sqlite3_stmt* stmt = compile(sql, SQLITE_PREPARE_PERSISTENT);
-    statements_.insert(sql, stmt);
-    return Statement(db_, stmt, false);
+    auto kept = std::make_unique<KeptStatement>();
+    kept->stmt = compile(sql, SQLITE_PREPARE_PERSISTENT);
+    return Statement(db_, statements_.emplace(sql, std::move(kept)).first->second.get());
 }
 
 Statement Connection::prepareOnce(const QString& sql)
 {
-    return Statement(db_, compile(sql, 0), true);
+    return Statement(db_, compile(sql, 0));
 }
 
 void Connection::exec(const QString& sql)
@@ -166,8 +178,12 @@ void Connection::exec(const QString& sql)
 
 void Connection::clearStatements()
 {
-    for (sqlite3_stmt* stmt : std::as_const(statements_))
-        sqlite3_finalize(stmt);
+    for (auto& [sql, kept] : statements_) {
+        if (kept->inUse)
+            kept.release()->dropped = true;  // its Statement finalizes it when done
+        else
+            sqlite3_finalize(kept->stmt);
+    }
     statements_.clear();
 }
 

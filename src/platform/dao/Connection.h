@@ -1,19 +1,29 @@
 #pragma once
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace dao {
 
+// A statement a connection keeps for reuse, and whether a Statement is using it now.
+struct KeptStatement {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+    bool dropped = false;  // no longer kept: the Statement using it finalizes it
+};
+
 // A prepared statement in use.  It is reset when the handle goes, so no statement stays active
 // (and holds a read lock on the file) beyond the call that uses it.
 class Statement {
 public:
-    Statement(sqlite3* db, sqlite3_stmt* stmt, bool owned);
+    // A statement of this use only, finalized when the handle goes.
+    Statement(sqlite3* db, sqlite3_stmt* stmt);
+    // A kept statement, given back to its connection when the handle goes.
+    Statement(sqlite3* db, KeptStatement* kept);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
     ~Statement();
@@ -38,7 +48,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
-    bool owned_ = false;
+    KeptStatement* kept_ = nullptr;
 };
 
 // One connection to a database file, with its prepared statements kept for reuse and the Jet
@@ -55,7 +65,8 @@ public:
     const QString& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
 
-    // `sql`, prepared once per connection and reused.
+    // `sql`, prepared once per connection and reused.  A statement still in use (a nested use of
+    // the same text) is never handed out twice: the nested use gets one of its own.
     Statement prepare(const QString& sql);
     // `sql`, prepared for this use only (texts that are rarely repeated).
     Statement prepareOnce(const QString& sql);
@@ -76,7 +87,7 @@ private:
     QString path_;
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
-    QHash<QString, sqlite3_stmt*> statements_;
+    std::unordered_map<QString, std::unique_ptr<KeptStatement>> statements_;
 };
 
 }  // namespace dao

@@ -84,6 +84,7 @@ void Engine::CompactDatabase(const QString& source, const QString& destination, 
     CheckNewDatabasePath(destination);
     const auto lock = FileLock::Acquire(source, FileLock::Mode::Exclusive, true);
     try {
+    RollBackInterruptedTransaction(source);
         Connection connection(source, true, false);
         connection.prepareOnce(QStringLiteral("VACUUM INTO ?1")).bind(1, QFileInfo(destination).absoluteFilePath()).run();
     } catch (...) {

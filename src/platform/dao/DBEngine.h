@@ -16,7 +16,8 @@ public:
     // Opens the database file `name`: `exclusive` fails while the file is open anywhere else
     // (3045) and keeps others out; shared opens coexist but fail while the file is open
     // exclusively (3051).  A missing file raises 3024, a missing folder 3044, a file that is not a
-    // database of this layer 3343; none of them changes the file.
+    // database of this layer 3343; none of them changes the file.  A transaction that the file's
+    // last writer left unfinished when it stopped is rolled back first.
     DatabasePtr OpenDatabase(const QString& name, bool exclusive = false, bool readOnly = false,
                              const QString& connect = QString());
     // Creates the database file `name` (3204 when it exists) and opens it exclusively.

@@ -65,6 +65,7 @@ std::shared_ptr<Database> Database::Open(const QString& path, bool exclusive, bo
     auto file = std::make_unique<OpenFile>();
     file->lock = FileLock::Acquire(path, exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared, readOnly);
     file->connection = std::make_unique<Connection>(path, readOnly, false);
+    RollBackInterruptedTransaction(path);
     file->links = std::make_unique<LinkRegistry>(*file->connection);
     file->links->load();
     return std::shared_ptr<Database>(new Database(path, std::move(file), exclusive));

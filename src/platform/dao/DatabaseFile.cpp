@@ -42,6 +42,34 @@ void CheckDatabaseFile(const QString& path)
         throw DaoError(err::UnrecognizedFormat, path);
 }
 
+namespace {
+
+// Write permission as the owner's permission bits grant it, whoever the user is.
+bool OwnerMayWrite(const QFileInfo& info)
+{
+    return info.permissions().testFlag(QFile::WriteOwner);
+}
+
+}  // namespace
+
+void RollBackInterruptedTransaction(const QString& path)
+{
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    if (!journal.exists() || journal.size() == 0)
+        return;
+    const QFileInfo file(path);
+    if (!OwnerMayWrite(file) || !OwnerMayWrite(QFileInfo(file.absolutePath())))
+        throw VbError(err::CannotOpen,
+                      QStringLiteral("The database '%1' was left in the middle of a change by a program that stopped. "
+                                     "The change must be undone before the file can be read, and that needs "
+                                     "permission to write the file and its folder.")
+                          .arg(path));
+    // The first read through a writable connection rolls the interrupted transaction back (a
+    // writer that is still at work keeps its journal, and the read sees what it committed).
+    Connection connection(path, false, false);
+    connection.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
 void CheckNewDatabasePath(const QString& path)
 {
     const QFileInfo info(path);

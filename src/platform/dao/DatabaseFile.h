@@ -11,6 +11,11 @@ class Connection;
 void CheckDatabaseFile(const QString& path);
 // Raises 3044 when the folder of `path` does not exist and 3204 when `path` does.
 void CheckNewDatabasePath(const QString& path);
+// A file whose last writer stopped in the middle of a transaction (its journal is left beside
+// it) is rolled back to where that transaction began, so that every open, read-only included,
+// reads it as it was.  Raises 3051 saying so when the file or its folder may not be written,
+// since the rollback needs both.
+void RollBackInterruptedTransaction(const QString& path);
 // Marks a new, empty file as a database of this layer and creates its hidden tables.
 void InitialiseDatabaseFile(Connection& connection);
 

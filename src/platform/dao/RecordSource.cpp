@@ -1,6 +1,8 @@
 #include "platform/dao/RecordSource.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <atomic>
 #include <sqlite3.h>
 
 #include "platform/dao/Connection.h"
@@ -46,6 +48,54 @@ RecordSource::RecordSource(Database& database, const QString& sqliteSelect)
     if (shape_)
         keyStatements(database);
     describeColumns(database);
+}
+
+RecordSource::~RecordSource()
+{
+    const auto database = copyDatabase_.lock();
+    if (!database || !database->isOpen())
+        return;
+    try {
+        database->connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + shape_->tables.front().reference);
+    } catch (const VbError&) {
+        // A statement still reading keeps the table until the connection closes.
+    }
+}
+
+std::shared_ptr<RecordSource> RecordSource::CopyOfRows(Database& database, std::shared_ptr<RecordSource> query)
+{
+    static std::atomic<quint64> copies{0};
+    const QString name = QStringLiteral("__snapshot_%1").arg(++copies);
+    const QString table = QuoteName(name);
+    // Columns named as the query's fields (a name that comes twice gets a number), so that
+    // criteria name them alike.
+    QStringList names;
+    QSet<QString> used;
+    for (const SourceColumn& column : query->columns_) {
+        QString unique = column.name;
+        for (int n = 2; used.contains(unique.toLower()); ++n)
+            unique = column.name + QLatin1Char(':') + QString::number(n);
+        used.insert(unique.toLower());
+        names << QuoteName(unique);
+    }
+    Connection& connection = database.connection();
+    connection.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(',')));
+    std::shared_ptr<RecordSource> copy(new RecordSource);
+    copy->copyDatabase_ = database.weak_from_this();
+    copy->shape_ = SelectShape{};
+    copy->shape_->tables.push_back({table, name, QStringLiteral("temp"), name});
+    copy->shape_->items.push_back({true, {}, {}});
+    copy->shape_->selectList = QStringLiteral("*");
+    copy->shape_->fromClause = QStringLiteral("FROM ") + table;
+    copy->shape_->tail = QStringLiteral("ORDER BY rowid");
+    copy->keysRest_ = QLatin1Char(' ') + copy->shape_->fromClause + QLatin1Char(' ') + copy->shape_->tail;
+    copy->select_ = QStringLiteral("SELECT * ") + copy->keysRest_;
+    connection.prepareOnce(QStringLiteral("INSERT INTO temp.%1 ").arg(table) + query->select_).run();
+    copy->columns_ = query->columns_;
+    for (SourceColumn& column : copy->columns_)
+        column.table = -1;  // read from the copy, written nowhere
+    copy->copiedQuery_ = std::move(query);
+    return copy;
 }
 
 QString RecordSource::keyList(int width) const
@@ -273,6 +323,27 @@ qint64 Keyset::entryOfKey(qint64 rowid)
             entryByKey_.emplace(firstKey(entry), entry);
     const auto found = entryByKey_.find(rowid);
     return found == entryByKey_.end() ? -1 : found->second;
+}
+
+std::vector<qint64> Keyset::identity(qint64 entry) const
+{
+    if (!source_->keyed())
+        return {entry};
+    const auto first = keys_.begin() + std::ptrdiff_t(size_t(entry) * width_);
+    return {first, first + std::ptrdiff_t(width_)};
+}
+
+qint64 Keyset::entryOfIdentity(const std::vector<qint64>& identity)
+{
+    if (!source_->keyed())
+        return identity.size() == 1 && identity[0] >= 0 && identity[0] < size() ? identity[0] : -1;
+    if (identity.size() != width_ || entryOfKey(identity[0]) < 0)
+        return -1;
+    const auto [begin, end] = entryByKey_.equal_range(identity[0]);
+    for (auto candidate = begin; candidate != end; ++candidate)
+        if (this->identity(candidate->second) == identity)
+            return candidate->second;
+    return -1;
 }
 
 void Keyset::checkForChanges()

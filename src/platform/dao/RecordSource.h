@@ -30,6 +30,15 @@ struct SourceColumn {
 class RecordSource {
 public:
     RecordSource(Database& database, const QString& sqliteSelect);
+    ~RecordSource();
+    RecordSource(const RecordSource&) = delete;
+    RecordSource& operator=(const RecordSource&) = delete;
+
+    // A source over a copy of the rows of `query` as they are now, for a snapshot: a temporary
+    // table of the connection, dropped with the source.  Its fields are described as the query's.
+    static std::shared_ptr<RecordSource> CopyOfRows(Database& database, std::shared_ptr<RecordSource> query);
+    // The query a copy was made of; nullptr for a source that is no copy.
+    const std::shared_ptr<RecordSource>& copiedQuery() const { return copiedQuery_; }
 
     bool keyed() const { return shape_.has_value(); }
     const std::vector<SourceColumn>& columns() const { return columns_; }
@@ -57,8 +66,12 @@ private:
     void keyStatements(Database& database);
     QString keyList(int width) const;
 
+    RecordSource() = default;
+
     QString select_;
     std::optional<SelectShape> shape_;
+    std::shared_ptr<RecordSource> copiedQuery_;
+    std::weak_ptr<Database> copyDatabase_;  // where the copy's table lives
     std::vector<SourceColumn> columns_;
     QString keysRest_;
     bool keysAfterColumns_ = false;
@@ -91,6 +104,11 @@ public:
     qint64 firstKey(qint64 entry) const { return keys_[size_t(entry) * width_]; }
     // The entry whose first key is `rowid`, or -1.
     qint64 entryOfKey(qint64 rowid);
+    // What names the row of `entry` whatever its position: its key tuple, or for a source that
+    // cannot be keyed its row number.
+    std::vector<qint64> identity(qint64 entry) const;
+    // The entry of the row `identity` names, or -1 when there is none.
+    qint64 entryOfIdentity(const std::vector<qint64>& identity);
 
     // The row at `entry`, nullptr when it has been deleted elsewhere.
     const Row* row(qint64 entry);
@@ -117,7 +135,7 @@ private:
     std::vector<qint64> deleted_;              // entries deleted through the recordsets, sorted
     std::unordered_map<qint64, Page> pages_;
     qint64 lastPage_ = -2;
-    std::unordered_map<qint64, qint64> entryByKey_;
+    std::unordered_multimap<qint64, qint64> entryByKey_;  // first key -> entries, made when first needed
     qint64 stamp_ = 0;
     qint64 totalChanges_ = 0;
 };

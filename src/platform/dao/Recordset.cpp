@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QtEndian>
+#include <atomic>
 #include <sqlite3.h>
 
 #include "platform/dao/Connection.h"
@@ -27,10 +28,26 @@ std::optional<QString> TableNameOf(const QString& source)
     return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
 }
 
-QByteArray BookmarkOf(qint64 entry)
+// A snapshot (forward-only ones too) shows the rows as they were when it was opened.
+bool ShowsRowsAsOpened(int type)
 {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(qint32(entry), bytes.data());
+    return type == dbOpenSnapshot || type == dbOpenForwardOnly;
+}
+
+// Each recordset and its clones share a family number; their bookmarks carry it.
+quint32 NewFamily()
+{
+    static std::atomic<quint32> last{0};
+    return ++last;
+}
+
+// A bookmark: the family number, then what names the row (its keys or row number).
+QByteArray BookmarkOf(quint32 family, const std::vector<qint64>& identity)
+{
+    QByteArray bytes(qsizetype(sizeof(quint32) + sizeof(qint64) * identity.size()), '\0');
+    qToLittleEndian(family, bytes.data());
+    for (size_t i = 0; i < identity.size(); ++i)
+        qToLittleEndian(identity[i], bytes.data() + sizeof(quint32) + sizeof(qint64) * i);
     return bytes;
 }
 
@@ -67,6 +84,8 @@ RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QS
         select = database->translate(source);
     }
     auto recordSource = std::make_shared<RecordSource>(*database, select);
+    if (ShowsRowsAsOpened(type))
+        recordSource = RecordSource::CopyOfRows(*database, std::move(recordSource));
     const bool readOnly = (options & dbReadOnly) || type == dbOpenSnapshot || type == dbOpenForwardOnly
                           || !database->Updatable() || !recordSource->keyed();
     auto keys = std::make_shared<Keyset>(recordSource, database->connection(), (options & dbAppendOnly) != 0);
@@ -79,7 +98,7 @@ RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QS
 Recordset::Recordset(std::shared_ptr<Database> database, std::shared_ptr<RecordSource> source,
                      std::shared_ptr<Keyset> keys, int type, bool readOnly, QString name)
     : database_(std::move(database)), source_(std::move(source)), keys_(std::move(keys)), type_(type),
-      readOnly_(readOnly), name_(std::move(name))
+      readOnly_(readOnly), name_(std::move(name)), family_(NewFamily())
 {
 }
 
@@ -488,15 +507,23 @@ void Recordset::Seek(const QString& comparison, const QVariantList& keys)
 QByteArray Recordset::Bookmark() const
 {
     checkCurrent();
-    return BookmarkOf(position_);
+    return BookmarkOf(family_, keys_->identity(position_));
 }
 
 qint64 Recordset::entryOfBookmark(const QByteArray& bookmark) const
 {
     checkOpen();
-    const qint64 entry = bookmark.size() == 4 ? qFromLittleEndian<qint32>(bookmark.constData()) : -1;
-    if (entry < 0 || entry >= keys_->size())
-        throw DaoError(err::InvalidBookmark);
+    constexpr qsizetype head = sizeof(quint32);
+    constexpr qsizetype width = sizeof(qint64);
+    if (bookmark.size() < head + width || (bookmark.size() - head) % width != 0
+        || qFromLittleEndian<quint32>(bookmark.constData()) != family_)
+        throw DaoError(err::InvalidBookmark);  // another recordset's bookmark, or none at all
+    std::vector<qint64> identity;
+    for (qsizetype at = head; at < bookmark.size(); at += width)
+        identity.push_back(qFromLittleEndian<qint64>(bookmark.constData() + at));
+    const qint64 entry = keys_->entryOfIdentity(identity);
+    if (entry < 0)
+        throw DaoError(err::InvalidBookmark);  // a row a requery no longer found
     if (keys_->isDeleted(entry))
         throw DaoError(err::RecordDeleted);
     return entry;
@@ -518,6 +545,7 @@ RecordsetPtr Recordset::Clone()
     checkOpen();
     RecordsetPtr clone(new Recordset(database_, source_, keys_, type_, readOnly_, name_));
     clone->index_ = index_;
+    clone->family_ = family_;
     database_->registerRecordset(clone);
     return clone;
 }
@@ -526,6 +554,10 @@ void Recordset::Requery()
 {
     checkOpen();
     dropPendingEdit();
+    if (source_->copiedQuery()) {
+        source_ = RecordSource::CopyOfRows(*database_, source_->copiedQuery());
+        family_ = NewFamily();  // the rows are new copies
+    }
     keys_ = std::make_shared<Keyset>(source_, database_->connection(), false);
     lastModified_ = -1;
     settle(0, 1);
@@ -555,7 +587,7 @@ QByteArray Recordset::LastModified() const
     checkOpen();
     if (lastModified_ < 0)
         throw DaoError(err::NoCurrentRecord);
-    return BookmarkOf(lastModified_);
+    return BookmarkOf(family_, keys_->identity(lastModified_));
 }
 
 void Recordset::dropPendingEdit()

@@ -57,10 +57,12 @@ private:
     Recordset* recordset_;
 };
 
-// A recordset over a table, a SQL text or a query.  Table, dynaset and forward-only recordsets
-// hold the keys of their rows and read the rows themselves when they are reached, so changes
-// made elsewhere are seen; a row deleted elsewhere reads as deleted (3167).  Statements the layer
-// cannot key (aggregates, DISTINCT, unions) give a read-only recordset of their rows.
+// A recordset over a table, a SQL text or a query.  Table and dynaset recordsets hold the keys
+// of their rows and read the rows themselves when they are reached, so changes made elsewhere
+// are seen; a row deleted elsewhere reads as deleted (3167).  Snapshots (forward-only ones too)
+// read from a copy of the rows made when they open, so they show the rows as they were then.
+// Statements the layer cannot key (aggregates, DISTINCT, unions) give a read-only recordset of
+// their rows.
 class Recordset : public std::enable_shared_from_this<Recordset> {
 public:
     ~Recordset();
@@ -107,11 +109,14 @@ public:
     // "<=", "<") says.
     void Seek(const QString& comparison, const QVariantList& keys);
 
+    // A bookmark names a row for this recordset and its clones, also after a requery that keeps
+    // the row; any other bookmark raises 3159.
     QByteArray Bookmark() const;
     void setBookmark(const QByteArray& bookmark);
     // A recordset over the same records with its own position (no current record at first).
     RecordsetPtr Clone();
-    // Reads the keys again: rows added elsewhere appear, rows deleted elsewhere go.
+    // Reads the keys again (a snapshot copies the rows again): rows added elsewhere appear, rows
+    // deleted elsewhere go.
     void Requery();
 
     void Edit();
@@ -167,6 +172,7 @@ private:
     QVariantList buffer_;
     std::vector<bool> changed_;
     qint64 lastModified_ = -1;
+    quint32 family_ = 0;  // shared with the clones; carried by the bookmarks
     bool closed_ = false;
     std::function<bool(int)> beforeMove_;
     std::function<void()> afterMove_;

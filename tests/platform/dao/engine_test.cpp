@@ -304,3 +304,96 @@ TEST_F(DaoTest, CounterKeysMadeBySqlAreNeverReused)
     auto rs = db->OpenRecordset("SELECT Max(G_TZZPC) AS M FROM SD_", dbOpenSnapshot);
     EXPECT_EQ(rs->Fields("M").Value().toInt(), 4);
 }
+
+TEST_F(DaoTest, NestedReadsOfOneStatementRunBothLoopsToTheirEnds)
+{
+    auto db = createLabelDatabase("labels.CLD");
+    for (int n = 1; n <= 3; ++n)
+        db->Execute(QStringLiteral("INSERT INTO A (LZZIN) VALUES (%1)").arg(n), dbFailOnError);
+    const QString sql = QStringLiteral("SELECT LZZIN FROM A ORDER BY LZZIN");
+    Connection& connection = db->connection();
+    QStringList visited;
+    Statement outer = connection.prepare(sql);
+    while (outer.step()) {
+        QString inner;
+        Statement nested = connection.prepare(sql);
+        while (nested.step())
+            inner += nested.value(0).toString();
+        visited << outer.value(0).toString() + ':' + inner;
+    }
+    EXPECT_EQ(visited, QStringList({"1:123", "2:123", "3:123"}));
+    connection.clearStatements();  // while one is in use, it stays valid until given back
+    Statement again = connection.prepare(sql);
+    Statement during = connection.prepare(sql);
+    connection.clearStatements();
+    ASSERT_TRUE(during.step());
+    EXPECT_EQ(during.value(0).toInt(), 1);
+}
+
+namespace {
+
+// A child process adds 100,000 labels to `file` in one transaction and is killed with signal 9
+// halfway through, once the transaction has spilled changed pages into the file.
+void KillWriterMidTransaction(const QString& file)
+{
+    int halfway[2];
+    ASSERT_EQ(pipe(halfway), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        auto db = DBEngine().Workspaces(0).OpenDatabase(file);
+        db->BeginTrans();
+        for (int n = 0; n < 100000; ++n) {
+            db->Execute(QStringLiteral("INSERT INTO A (LZZIC, LZZIN, LZZC1) VALUES ('CID-%1', 1, '%2')")
+                            .arg(n)
+                            .arg(QString(200, QChar('x'))));
+            if (n == 50000)
+                (void)!write(halfway[1], "x", 1);
+        }
+        db->CommitTrans();
+        _exit(0);
+    }
+    char signal = 0;
+    ASSERT_EQ(read(halfway[0], &signal, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(halfway[0]);
+    close(halfway[1]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(QFileInfo(file + "-journal").size(), 0) << "the transaction left no journal to roll back";
+}
+
+}  // namespace
+
+TEST_F(DaoTest, AWriterKilledMidTransactionLeavesTheFileAsBefore)
+{
+    const QString file = path("labels.CLD");
+    {
+        auto db = createLabelDatabase("labels.CLD");
+        db->Execute("INSERT INTO A (LZZIC) VALUES ('before')", dbFailOnError);
+    }
+    const auto labels = [](Database& db) { return scalar(db, "SELECT group_concat(LZZIC) FROM A").toString(); };
+
+    // Read-only first: the open rolls the transaction back, then reads the file as it was.
+    KillWriterMidTransaction(file);
+    EXPECT_EQ(labels(*workspace().OpenDatabase(file, false, true)), "before");
+    EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
+    KillWriterMidTransaction(file);
+    EXPECT_EQ(labels(*workspace().OpenDatabase(file)), "before");
+
+    // Where the folder may not be written, the rollback cannot be done and the error says why.
+    KillWriterMidTransaction(file);
+    const QFile::Permissions writable = QFileInfo(dir_.path()).permissions();
+    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner);
+    for (const bool readOnly : {true, false}) {
+        try {
+            workspace().OpenDatabase(file, false, readOnly);
+            ADD_FAILURE() << "opened a file with an unfinished transaction";
+        } catch (const VbError& error) {
+            EXPECT_EQ(error.Number, err::CannotOpen);
+            EXPECT_TRUE(error.Description.contains("in the middle of a change")) << error.Description.toStdString();
+        }
+    }
+    QFile::setPermissions(dir_.path(), writable);
+    EXPECT_EQ(labels(*workspace().OpenDatabase(file, false, true)), "before");
+}

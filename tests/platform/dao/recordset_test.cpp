@@ -224,6 +224,85 @@ TEST_F(RecordsetTest, ChangesThroughAnotherConnectionAreSeen)
     EXPECT_EQ(text(rs, "LZZIC"), "theirs");
 }
 
+TEST_F(RecordsetTest, ASnapshotShowsTheRowsAsTheyWereWhenOpened)
+{
+    db->Close();
+    db = workspace().OpenDatabase(path("labels.CLD"));
+    auto other = workspace().OpenDatabase(path("labels.CLD"), false, true);
+    for (const int type : {dbOpenSnapshot, dbOpenForwardOnly}) {
+        SCOPED_TRACE(type);
+        db->Execute("UPDATE A SET LZZIC = 'alpha' WHERE LZZUN = 1", dbFailOnError);
+        // Opened here and on a read-only handle of the same file.
+        for (const RecordsetPtr& rs : {db->OpenRecordset("SELECT * FROM A ORDER BY LZZUN", type),
+                                       other->OpenRecordset("SELECT LZZIC, LZZUN FROM A ORDER BY LZZUN", type)}) {
+            db->Execute("UPDATE A SET LZZIC = 'changed' WHERE LZZUN = 1", dbFailOnError);
+            db->Execute("DELETE * FROM A WHERE LZZUN = 2", dbFailOnError);
+            EXPECT_EQ(rs->RecordCount(), 4);
+            EXPECT_EQ(text(rs, "LZZIC"), "alpha");
+            rs->FindFirst("LZZIC = 'BETA'");  // finds search the rows as shown
+            ASSERT_FALSE(rs->NoMatch());
+            EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 2);
+            rs->FindNext("LZZIC = 'changed'");
+            EXPECT_TRUE(rs->NoMatch());
+            db->Execute("INSERT INTO A (LZZIC, LZZUN) VALUES ('BETA', 2)", dbFailOnError);
+        }
+    }
+    // A requery copies the rows as they are then.
+    auto rs = db->OpenRecordset("SELECT * FROM A ORDER BY LZZUN", dbOpenSnapshot);
+    db->Execute("UPDATE A SET LZZIC = 'later' WHERE LZZUN = 1", dbFailOnError);
+    EXPECT_EQ(text(rs, "LZZIC"), "changed");
+    rs->Requery();
+    EXPECT_EQ(text(rs, "LZZIC"), "later");
+    EXPECT_DAO_ERROR(rs->Edit(), err::ReadOnly);
+    // Its copy goes with it.
+    const int tables = scalar(*db, "SELECT count(*) FROM sqlite_temp_master").toInt();
+    rs->Close();
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM sqlite_temp_master").toInt(), tables - 1);
+}
+
+TEST_F(RecordsetTest, ABookmarkBelongsToItsRecordsetAndItsClones)
+{
+    for (const int type : {dbOpenTable, dbOpenDynaset, dbOpenSnapshot}) {
+        SCOPED_TRACE(type);
+        auto rs = db->OpenRecordset("A", type);
+        auto clone = rs->Clone();
+        auto other = db->OpenRecordset("A", type);
+        rs->MoveNext();
+        const QByteArray second = rs->Bookmark();
+        clone->setBookmark(second);
+        EXPECT_EQ(clone->Fields("LZZUN").Value().toInt(), 2);
+        EXPECT_EQ(clone->Bookmark(), second);
+        EXPECT_DAO_ERROR(other->setBookmark(second), err::InvalidBookmark);
+        EXPECT_DAO_ERROR(other->Move(1, second), err::InvalidBookmark);
+        EXPECT_DAO_ERROR(rs->setBookmark(QByteArray("\1\0\0\0", 4)), err::InvalidBookmark);
+        EXPECT_EQ(other->AbsolutePosition(), 0);  // a refused bookmark leaves the position
+    }
+    // After a requery a bookmark still names its row while the row is there.
+    auto rs = db->OpenRecordset("SELECT * FROM A ORDER BY LZZIC", dbOpenDynaset);
+    rs->FindFirst("LZZUN = 3");
+    const QByteArray third = rs->Bookmark();
+    rs->FindFirst("LZZUN = 2");
+    const QByteArray beta = rs->Bookmark();
+    db->Execute("INSERT INTO A (LZZIC, LZZUN) VALUES ('aardvark', 9)", dbFailOnError);
+    db->Execute("DELETE * FROM A WHERE LZZUN = 3", dbFailOnError);
+    rs->Requery();
+    rs->setBookmark(beta);
+    EXPECT_EQ(text(rs, "LZZIC"), "BETA");
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+    EXPECT_DAO_ERROR(rs->setBookmark(third), err::InvalidBookmark);
+
+    // Rows of a join to the many side are named by all their keys.
+    addJoinTables();
+    db->Execute("UPDATE A SET LZZAPPI = 1", dbFailOnError);
+    auto joined = db->OpenRecordset("SELECT A.LZZUN, TEQ.TEQNA FROM TEQ LEFT JOIN A ON A.LZZAPPI = TEQ.G_TZZPC "
+                                    "ORDER BY TEQ.G_TZZPC, A.LZZUN");
+    auto joinedClone = joined->Clone();
+    joined->Move(2);
+    joinedClone->setBookmark(joined->Bookmark());
+    EXPECT_EQ(joinedClone->Fields("LZZUN").Value().toInt(), joined->Fields("LZZUN").Value().toInt());
+    EXPECT_EQ(joinedClone->AbsolutePosition(), 2);
+}
+
 TEST_F(RecordsetTest, JoinedLabelsWriteEachFieldToItsOwnTable)
 {
     addJoinTables();
