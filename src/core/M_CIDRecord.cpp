@@ -1,4 +1,3 @@
 #include "core/M_CIDRecord.h"
 
 CIDDefaults gCIDDefault;
-CIDRecord gSlotCID[kSlotCount];

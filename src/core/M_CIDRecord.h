@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/M_SlotRecord.h"
+#include "core/M_SlotInfo.h"
 
 // The cable-ID values every layer reads: a label's ID parts, the program-wide defaults and each
 // slot's template for its next label.  The cable-ID procedures live with the labels.
@@ -15,6 +15,7 @@ struct CIDRecord {
     QString Text2;
     qint32 Number = 0;
     QString CableID;       // at most 30 characters
+    bool operator==(const CIDRecord&) const = default;
 };
 
 // The program-wide defaults: settings cid_dm, cid_dnz, cid_dt1, cid_dn and cid_dt2.
@@ -29,5 +30,3 @@ struct CIDDefaults {
 inline constexpr int CIDMaxLength = 30;
 
 extern CIDDefaults gCIDDefault;
-// Each database slot's template for its next label.
-extern CIDRecord gSlotCID[kSlotCount];

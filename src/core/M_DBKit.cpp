@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/M_ErrorLog.h"
+#include "platform/dao/DBEngine.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
@@ -95,7 +96,7 @@ void DBAppendKeyColumn(dao::TableDef& table)
 
 dao::Workspace& DBWorkspace()
 {
-    return *gWorkspace;
+    return dao::DBEngine().Workspaces(0);
 }
 
 bool DBTableCreate(const QString& path, const QString& table)

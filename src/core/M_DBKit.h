@@ -74,5 +74,5 @@ void DBAppendColumns(dao::TableDef& table, std::span<const DBColumnSpec> columns
 // The primary index G_TZZPK over the counter G_TZZPC, appended to `table` with the counter.
 void DBAppendKeyColumn(dao::TableDef& table);
 
-// The workspace the kit and the database creation open their files through: gWorkspace.
+// The one workspace every database of the program is opened and created through.
 dao::Workspace& DBWorkspace();

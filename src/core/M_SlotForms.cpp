@@ -4,9 +4,8 @@
 #include <QMdiSubWindow>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
 #include "platform/vb/VbError.h"
-
-DBSlotForms gSlotForms[kSlotCount];
 
 
 SlotWindow::~SlotWindow() = default;

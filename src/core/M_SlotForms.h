@@ -2,7 +2,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/M_SlotRecord.h"
+#include "core/M_SlotInfo.h"
 #include "core/ChildWindow.h"
 
 // The windows each database slot shows, at most one of each kind.  The session's DBShowWIn is
@@ -55,12 +55,12 @@ struct DBSlotForms {
     QPointer<SlotWindow> Notes;
     QPointer<SlotWindow> Signals;
     QPointer<SlotWindow> Equipment;
+    bool operator==(const DBSlotForms&) const = default;
 
     // The entry of a window kind 0 to 7; nullptr for other kinds.
     QPointer<SlotWindow>* entry(qint16 kind);
 };
 
-extern DBSlotForms gSlotForms[kSlotCount];
 
 // The caption text of a slot's windows: the path of a user database, the Temp Store's name.
 QString SlotCaptionText(qint16 slot);

@@ -1,4 +1,8 @@
 #include "core/M_SlotRecord.h"
 
-DBSlotInfo gDBSlots[kSlotCount];
+#include "platform/dao/Database.h"
+
+DBSlot gSlots[kSlotCount];
 QString gPrintQueuePath;
+
+void DBSlot::Reset() { *this = DBSlot{}; }

@@ -1,113 +1,87 @@
 #pragma once
 #include <QString>
+#include <iterator>
+#include <memory>
 
-#include "core/M_XScreen.h"
+#include "core/M_CIDRecord.h"
+#include "core/M_SlotForms.h"
+#include "core/M_SlotInfo.h"
+#include "core/M_SlotSettings.h"
+#include "core/M_Sync.h"
 
-// Every open label database sits in a slot: 0 to 3 hold user databases, 4 the Temp Store.  The
-// slot record holds the database's path and display name, its copy of the system record (the
-// one row of table C) and the working choices of its windows and dialogs while it is open.
+// One owner per database slot: everything a slot holds while its database is open, reset in one
+// place when the database leaves the slot.
 
-inline constexpr qint16 kSlotCount = 5;
-inline constexpr qint16 kUserSlotCount = 4;
-inline constexpr qint16 kTempStoreSlot = 4;
-inline constexpr qint16 kPrintQueueSlot = -100;
+namespace dao {
+class Database;
+}
 
-// Remembered window positions of a database's windows (DBSlotInfo::Placement).
-enum SlotPlacement : int {
-    kPlaceEquipDoc = 0,
-    kPlaceSchematic = 1,
-    kPlaceFaultFind = 2,
-    kPlaceSchPrint = 3,
-    kPlaceEquipment = 4,
-    kPlaceSchFinder = 5,
-    kPlaceCableSel = 6,
-    kPlaceLabelGrid = 7,
-    kPlaceSingleLabel = 8,
-    kPlaceSignals = 9,
-    kPlaceNotes = 11,
-    kPlacementCount = 12
+struct DBSlot {
+    DBSlotInfo Record;          // the slot record: path, name and the system record's copy
+    DBSlotForms Forms;          // the slot's windows
+    CIDRecord CID;              // the template of the next label's cable ID
+    UniqueSettings Unique;
+    IncDecSettings IncDec;      // held in memory only, never saved
+    GridSettings Grid;
+    SortFindState SortFind;
+    SyncCounters Counters;
+    // The slot's open database, shared by its windows, finds and printing while it is held.
+    std::shared_ptr<dao::Database> Database;
+
+    // Everything back to the state of a free slot.
+    void Reset();
+    bool operator==(const DBSlot&) const = default;
 };
 
-struct DBSlotInfo {
-    QString Path;  // empty while the slot is free
-    QString Name;  // display name
-    // Rights: labels, layouts, equipment and signals (add, edit, delete); schematic editing.
-    qint16 PUZZAA = 0;
-    qint16 PUZZAE = 0;
-    qint16 PUZZAD = 0;
-    qint16 PUZZBA = 0;
-    qint16 PUZZBE = 0;
-    qint16 PUZZBD = 0;
-    qint16 PUZZTA = 0;
-    qint16 PUZZTE = 0;
-    qint16 PUZZTD = 0;
-    qint16 PUZZSE = 0;
-    QString PUZZSP;  // view-mode lock; empty = none
-    qint16 DZZFIT = 0;
-    qint16 DZZALT = 0;
-    qint16 DZZMOD = 0;  // view mode: the database is not to be changed
-    qint16 DZZVW = 0;   // first window: 0 none, 1 single label, 2 grid, 3 equipment, 4 schematic, 5 notes
-    qint16 AddKind = 0;
-    qint16 AddCount = 0;
-    qint16 AddApplyIncDec = 0;
-    qint16 AddNewCID = 0;
-    qint16 SZZAI = 0;
-    qint16 CopyWhich = 0;
-    qint16 CopyTarget = 0;
-    qint16 SZZCU = 0;
-    qint16 DeleteWhich = 0;
-    qint16 DeleteMode = 0;
-    qint16 SZZDS = 0;
-    QString SZZDLA;  // default layout of new labels
-    QString SZZDCL;  // default label stock type of new labels
-    qint32 DZZCEPC = 0;
-    QString SchemCentreName;
-    qint32 EquipCurrentPC = 0;
-    qint32 DZZESIX = 0;
-    QString EQCORVIS;
-    QString EQCORWID;
-    qint32 EQIOADD = 0;
-    qint16 EquipPrintFooter = 0;
-    QString EquipPrintHeader;
-    QString EQDELI;
-    qint32 CSIG = 0;
-    qint32 SignalColourMatchPC = 0;
-    qint32 FloatEquipPC = 0;
-    qint32 FloatSignalPC = 0;
-    QString SRT;
-    QString ST;
-    qint32 LLABPC = 0;
-    qint32 CableSelPC = 0;
-    qint16 DZZSNVW = 0;
-    qint16 DZZABVW = 0;
-    qint16 DZZSCDA = 0;
-    qint32 LabelLocatePending = 0;
-    qint32 DZZFLO = 0;
-    qint16 DZZSINF = 0;
-    QString DSFNT;
-    qint32 DSFNTS = 0;
-    qint32 DZZSFDM = 0;
-    qint32 DSLOMO = 0;
-    qint16 CableSelUnusedEquip = 0;
-    qint32 DSIPS = 0;
-    qint32 DSIPSM = 0;
-    qint32 DZZBFSV = 0;
-    qint32 NotesSortColumn = 0;
-    qint16 NotesSortAscending = 0;
-    qint32 NoteGotoKey = 0;
-    qint32 FPC = 0;
-    qint32 TPC = 0;
-    qint32 EQSE = 0;
-    QString FFMSG;
-    QString FFFINF;
-    qint32 ESM = 0;
-    qint32 SSM = 0;
-    qint32 FFASM = 0;
-    qint32 FaultDepth = 0;
-    FormPlacement Placement[kPlacementCount];
+extern DBSlot gSlots[kSlotCount];
+
+// One member of every slot, indexed and walked as the array of that member the code names
+// (gDBSlots[slot].Path, gSlotCID[slot] ...).
+template <auto Member>
+class SlotMembers {
+public:
+    using value_type = std::remove_reference_t<decltype(std::declval<DBSlot&>().*Member)>;
+
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = SlotMembers::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = value_type*;
+        using reference = value_type&;
+
+        iterator() = default;
+        explicit iterator(int index) : index_(index) {}
+        reference operator*() const { return gSlots[index_].*Member; }
+        pointer operator->() const { return &**this; }
+        iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        iterator operator++(int) { return iterator(index_++); }
+        iterator operator+(int count) const { return iterator(index_ + count); }
+        bool operator==(const iterator&) const = default;
+
+    private:
+        int index_ = 0;
+    };
+
+    value_type& operator[](qint16 slot) const { return gSlots[slot].*Member; }
+    static constexpr std::size_t size() { return kSlotCount; }
+    iterator begin() const { return iterator(0); }
+    iterator end() const { return iterator(kSlotCount); }
 };
 
-extern DBSlotInfo gDBSlots[kSlotCount];
+inline constexpr SlotMembers<&DBSlot::Record> gDBSlots;
+inline constexpr SlotMembers<&DBSlot::Forms> gSlotForms;
+inline constexpr SlotMembers<&DBSlot::CID> gSlotCID;
+inline constexpr SlotMembers<&DBSlot::Unique> gSlotUnique;
+inline constexpr SlotMembers<&DBSlot::IncDec> gSlotIncDec;
+inline constexpr SlotMembers<&DBSlot::Grid> gSlotGridCfg;
+inline constexpr SlotMembers<&DBSlot::SortFind> gSortFind;
+inline constexpr SlotMembers<&DBSlot::Counters> gSyncCounters;
+
 // The print queue has no slot: only its path is kept, through which label printing opens it.
 extern QString gPrintQueuePath;
 

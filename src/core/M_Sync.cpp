@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
 #include "platform/ui/DataControl.h"
 
-SyncCounters gSyncCounters[5];
 LibSyncCounters gLibSyncRec;
 
 namespace {

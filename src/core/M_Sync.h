@@ -31,6 +31,7 @@ inline constexpr int kLibSyncCounterCount = 4;
 
 struct SyncCounters {
     std::array<qint32, kSyncCounterCount> C{};
+    bool operator==(const SyncCounters&) const = default;
 };
 
 // The cable/connector library's preset counters: 0 cable presets, 1 connector presets,
@@ -44,7 +45,6 @@ inline constexpr int kLibSyncConnectors = 1;
 inline constexpr int kLibSyncSignals = 2;
 inline constexpr int kLibSyncEndAttributes = 3;
 
-extern SyncCounters gSyncCounters[5];
 extern LibSyncCounters gLibSyncRec;
 
 // A slot outside 0 to 4 throws VbError 9 (subscript out of range) to the caller.

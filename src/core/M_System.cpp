@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "platform/dao/DBEngine.h"
-
 QString gAppDir;
 QString gDataDir;
 QString gProjDir;
@@ -21,7 +19,6 @@ QString gLastDir;
 qint16 gDefaultView = 1;
 OSVersionInfo gOSVersion;
 qint16 gSysMetrics[5] = {};
-dao::Workspace* gWorkspace = &dao::DBEngine().Workspaces(0);
 
 // The version table names Windows releases only; on this system the code stays 0.
 bool GetOSVers()

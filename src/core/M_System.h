@@ -39,8 +39,6 @@ extern QString gLastDir;
 extern qint16 gDefaultView;
 extern OSVersionInfo gOSVersion;
 extern qint16 gSysMetrics[5];
-// The database engine's default workspace: every database is opened and created through it.
-extern dao::Workspace* gWorkspace;
 
 bool GetOSVers();
 

@@ -19,6 +19,7 @@ struct FormPlacement {
     qint32 Width = 0;
     qint32 Height = 0;
     qint16 Maximised = 0;
+    bool operator==(const FormPlacement&) const = default;
 };
 
 float XMMToTwips(float millimetres);

@@ -1,3 +1,4 @@
+#include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "core/M_XStrings.h"
@@ -44,7 +45,7 @@ bool LayIsUserLayout(dao::Recordset& rs)
 bool LayCopyTo(const QString& name, const QString& targetPath, dao::Recordset& source)
 {
     try {
-        dao::DatabasePtr target = gWorkspace->OpenDatabase(targetPath, false, false);
+        dao::DatabasePtr target = DBWorkspace().OpenDatabase(targetPath, false, false);
         dao::RecordsetPtr layouts = target->OpenRecordset("B", dao::dbOpenDynaset);
         if (layoutNameExists(*layouts, name)) {
             MsgBox("Layout: " + name + "\r\nalready Exists", vb::vbOKOnly | vb::vbExclamation, "Copy Layout");

@@ -1,3 +1,4 @@
+#include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
@@ -157,7 +158,7 @@ bool LayShowList(FM_Browse& list, qint16 slot)
     const QString& path = gDBSlots[slot].Path;
     QString names;
     {
-        dao::DatabasePtr db = gWorkspace->OpenDatabase(path, false, true);
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, false, true);
         dao::RecordsetPtr layouts = db->OpenRecordset("B", dao::dbOpenSnapshot, dao::dbForwardOnly | dao::dbReadOnly);
         for (; !layouts->EOF_(); layouts->MoveNext())
             names += layouts->Fields("YZZNA").Value().toString() + u'\t';

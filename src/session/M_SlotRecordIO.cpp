@@ -5,7 +5,6 @@
 #include "core/M_XRecSet.h"
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_SortFindDB.h"
-#include "labels/cid/M_Unique.h"
 #include "labels/grid/M_GridSettings.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
 #include "session/M_Session.h"
 #include "session/Placeholders.h"
 

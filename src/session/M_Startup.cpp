@@ -153,7 +153,6 @@ bool runSystemInit()
     SysReadCommandLine();
     runUnitInitialisers();
     fillSystemMetrics();
-    gWorkspace = &dao::DBEngine().Workspaces(0);
 
     XPrompt(false, "Loading Databases");
     readDatabaseSettings();

@@ -68,7 +68,7 @@ bool DBClose(qint16 slot)
         TBarDBButtonSet(slot, QString(), false);
         UnloadSlotWindows(slot);
         DBSysInfoSave(gDBSlots[slot], slot);
-        gDBSlots[slot].Path.clear();
+        gSlots[slot].Reset();
         TBarOpenButtonShow(true);
         return true;
     } catch (const std::exception& error) {

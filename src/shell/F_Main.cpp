@@ -634,7 +634,7 @@ void F_Main::ShowEdit(qint16 on)
 // chooser's captions, and the active child's menu state.
 void F_Main::initMenu()
 {
-    const bool anyDatabase = std::any_of(gDBSlots, gDBSlots + kTempStoreSlot,
+    const bool anyDatabase = std::any_of(gDBSlots.begin(), gDBSlots.begin() + kTempStoreSlot,
                                          [](const DBSlotInfo& slot) { return !slot.Path.isEmpty(); });
     menuItem("MF", 2)->setEnabled(anyDatabase);
     menuItem("MF", 3)->setEnabled(anyDatabase && gBackupOnOpen);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/M_SlotRecord.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Sync.h"
 #include "platform/ui/DataControl.h"

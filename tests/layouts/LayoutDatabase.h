@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "core/M_XStrings.h"
@@ -25,7 +26,6 @@ protected:
         gShowPopups = false;
         gLogOn = false;
         gErrRec = ErrorRecord();
-        gWorkspace = &dao::DBEngine().Workspaces(0);
         LayoutInit();
     }
 
@@ -33,7 +33,7 @@ protected:
 
     dao::DatabasePtr createWithTableB(const QString& name)
     {
-        dao::DatabasePtr db = gWorkspace->CreateDatabase(path(name));
+        dao::DatabasePtr db = DBWorkspace().CreateDatabase(path(name));
         EXPECT_TRUE(CreateNewBTable(*db));
         return db;
     }

@@ -98,7 +98,7 @@ TEST_F(LayoutTableTest, ClassicIsTheOneSystemLayoutOfANewTable)
 
 TEST_F(LayoutTableTest, FailedClassicLeavesNoPartRow)
 {
-    auto db = gWorkspace->CreateDatabase(path("broken.CLD"));
+    auto db = DBWorkspace().CreateDatabase(path("broken.CLD"));
     auto table = db->CreateTableDef("B");
     auto key = table->CreateField("G_TZZPC", dao::dbLong);
     key->Attributes |= dao::dbAutoIncrField;
@@ -148,7 +148,7 @@ TEST_F(LayoutTableTest, CopyAddsTheWholeRowUnderANewKey)
     EXPECT_TRUE(LayCopyTo("O'Neil", path("target.CLD"), *copied));
     EXPECT_EQ(copied->Fields("G_TZZPC").Value().toInt(), 2);  // the source stays where it was
 
-    auto target = gWorkspace->OpenDatabase(path("target.CLD"));
+    auto target = DBWorkspace().OpenDatabase(path("target.CLD"));
     auto row = layoutRow(*target, "O'Neil");
     EXPECT_EQ(row->Fields("G_TZZPC").Value().toInt(), 3);
     EXPECT_TRUE(LayIsUserLayout(*row));
@@ -188,7 +188,7 @@ TEST_F(LayoutTableTest, CopyIntoAnEmptyTableAndFailedOpensAreReported)
     auto source = createWithClassic("source.CLD");
     createWithTableB("empty.CLD")->Close();
     EXPECT_TRUE(LayCopyTo("CLASSIC", path("empty.CLD"), *layoutRow(*source, "CLASSIC")));
-    EXPECT_EQ(value(*gWorkspace->OpenDatabase(path("empty.CLD")), "SELECT YZZNA FROM B").toString(), "CLASSIC");
+    EXPECT_EQ(value(*DBWorkspace().OpenDatabase(path("empty.CLD")), "SELECT YZZNA FROM B").toString(), "CLASSIC");
 
     EXPECT_FALSE(LayCopyTo("CLASSIC", path("missing.CLD"), *layoutRow(*source, "CLASSIC")));
     EXPECT_EQ(gErrRec.Source, "LayCopyTo");

@@ -79,13 +79,13 @@ protected:
 
     qint16 toggle(const QString& element, const QString& layout = "Old")
     {
-        dao::DatabasePtr db = gWorkspace->OpenDatabase(path("old.CLD"), false, true);
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path("old.CLD"), false, true);
         return toggleOf(value(*db, "SELECT YZZ" + element + "BT FROM B WHERE YZZNA = '" + layout + "'").toInt());
     }
 
     int columnCount()
     {
-        dao::DatabasePtr db = gWorkspace->OpenDatabase(path("old.CLD"), false, true);
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path("old.CLD"), false, true);
         return db->TableDefs("B")->Fields().Count();
     }
 };
@@ -96,7 +96,7 @@ TEST_F(LayoutUpgradeTest, ANewDatabaseGainsTheFourElementsHiddenAboveTheLabel)
     ASSERT_TRUE(LayoutUpgrade(path("old.CLD"), 0));
     EXPECT_EQ(columnCount(), 173);
 
-    dao::DatabasePtr db = gWorkspace->OpenDatabase(path("old.CLD"), false, true);
+    dao::DatabasePtr db = DBWorkspace().OpenDatabase(path("old.CLD"), false, true);
     dao::RecordsetPtr classic = layoutRow(*db, "CLASSIC");
     for (LayoutElement element : {LayoutElement::AE, LayoutElement::BE, LayoutElement::FL, LayoutElement::SD}) {
         LayoutLine line;
@@ -140,7 +140,7 @@ TEST_F(LayoutUpgradeTest, NineteenElementPartnersMoveUpAndExistingColumnsKeepThe
     EXPECT_EQ(toggle("TI"), 17);
     EXPECT_EQ(toggle("I", "CLASSIC"), 20);
     EXPECT_EQ(toggle("SD"), 5) << "never renumbered";
-    dao::DatabasePtr db = gWorkspace->OpenDatabase(path("old.CLD"), false, true);
+    dao::DatabasePtr db = DBWorkspace().OpenDatabase(path("old.CLD"), false, true);
     EXPECT_EQ(value(*db, "SELECT YZZAEPL FROM B WHERE YZZNA = 'Old'").toInt(), 99);
 }
 
@@ -164,7 +164,7 @@ TEST_F(LayoutUpgradeTest, AFailedRenumberingChangesNoRow)
 {
     makeOldDatabase(false);
     {
-        dao::DatabasePtr db = gWorkspace->OpenDatabase(path("old.CLD"), false, false);
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path("old.CLD"), false, false);
         db->Execute("UPDATE B SET YZZCLBT = Null WHERE YZZNA = 'Old'", dao::dbFailOnError);
     }
     EXPECT_FALSE(LayoutUpgrade(path("old.CLD"), 3));
@@ -181,7 +181,7 @@ TEST_F(LayoutUpgradeTest, AFailedRenumberingChangesNoRow)
 TEST_F(LayoutUpgradeTest, AFileHeldOpenElsewhereIsNotUpgraded)
 {
     makeOldDatabase(false);
-    dao::DatabasePtr held = gWorkspace->OpenDatabase(path("old.CLD"), false, false);
+    dao::DatabasePtr held = DBWorkspace().OpenDatabase(path("old.CLD"), false, false);
     EXPECT_FALSE(LayoutUpgrade(path("old.CLD"), 3));
     EXPECT_EQ(gErrRec.Source, "M_Layout LayoutUpgrade");
     held->Close();

@@ -7,7 +7,6 @@
 #include "session/M_SlotRecordIO.h"
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_SortFind.h"
-#include "labels/cid/M_Unique.h"
 #include "labels/grid/M_GridSettings.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Recordset.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "session/M_DBUpgrade.h"
+#include "core/M_SlotRecord.h"
 #include "core/M_SlotForms.h"
 #include "session/M_SlotWindows.h"
 #include "core/M_System.h"

@@ -11,7 +11,6 @@
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
-IncDecSettings gSlotIncDec[5];
 
 namespace {
 

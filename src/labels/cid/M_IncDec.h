@@ -2,6 +2,8 @@
 #include <QString>
 #include <array>
 
+#include "core/M_SlotRecord.h"
+
 // Stepping of the letters and digits inside thirteen text fields of a label, used when labels
 // are added as copies: "B12" becomes "B13", "Rack AA" becomes "Rack AB".  A field's text is read
 // as a row of runs (consecutive letters or consecutive digits); a field's rule says for each of
@@ -11,29 +13,7 @@ namespace dao {
 class Database;
 }
 
-// The rule of one run.
-struct IncDecRunRule {
-    qint16 RunMode = 0;    // 0 unchanged, 1 increment, any other value decrement
-    qint16 RunAmount = 0;  // 0 to 9999; 0 leaves the run unchanged
-};
 
-inline constexpr int IncDecRunCount = 10;
-inline constexpr int IncDecFieldCount = 13;
-
-// The rule of one label field.
-struct IncDecRule {
-    std::array<IncDecRunRule, IncDecRunCount> Runs{};
-    // -1/0; while false the field's text is never changed, whatever Runs say.
-    qint16 RuleEnabled = 0;
-};
-
-// The rules of one database slot, by field index: 0 LZZAD, 1 LZZAC, 2 LZZAA, 3 LZZBD, 4 LZZBC,
-// 5 LZZBA, 6 to 10 LZZC1 to LZZC5, 11 LZZCL, 12 LZZCT (the columns of gSQL_SelLabelEnds, in order).
-using IncDecSettings = std::array<IncDecRule, IncDecFieldCount>;
-
-// One per database slot (0 to 3 user databases, 4 the Temp Store).  Held in memory only: all
-// zero at program start, never saved.
-extern IncDecSettings gSlotIncDec[5];
 
 // "N" for a digit, "C" for an ASCII letter, "O" for anything else (first character of `text`).
 QString IncDecCharClass(const QString& text);

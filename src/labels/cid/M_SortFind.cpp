@@ -5,7 +5,6 @@
 #include "core/M_XStrings.h"
 #include "platform/vb/VbError.h"
 
-std::array<SortFindState, 5> gSortFind;
 
 std::array<SortFindTerm, SortFindFieldCount> gSortFindFields;
 std::array<SortFindTerm, 2> gSortDirs;

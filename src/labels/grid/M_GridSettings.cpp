@@ -9,7 +9,6 @@
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
-GridSettings gSlotGridCfg[5];
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/M_ErrorLog.h"
@@ -14,7 +15,7 @@ protected:
     {
         LabelDatabaseTest::SetUp();
         SortFind_Init();
-        gSortFind = {};
+        std::fill(gSortFind.begin(), gSortFind.end(), SortFindState());
         file = makeDatabase("settings.CLD");
         ASSERT_TRUE(GetSortDB_Upgrade(file));
     }

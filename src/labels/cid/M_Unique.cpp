@@ -1,3 +1,0 @@
-#include "labels/cid/M_Unique.h"
-
-UniqueSettings gSlotUnique[5];

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "core/M_DBKit.h"
+#include "core/M_SlotRecord.h"
+#include "session/M_DBUpgrade.h"
+#include "session/M_Session.h"
+#include "session/M_SlotWindows.h"
+#include "shell/F_Main.h"
+#include "support/LabelDatabase.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+class SlotReset : public LabelDatabaseTest {
+protected:
+    void TearDown() override
+    {
+        for (qint16 slot = 0; slot < kSlotCount; ++slot)
+            gSlots[slot].Reset();
+        LabelDatabaseTest::TearDown();
+    }
+
+    // Opens the database into the first user slot, shows every window kind and works its
+    // settings the way the windows do.
+    void openAndUse(const QString& file)
+    {
+        ASSERT_TRUE(NewDBOpen(file));
+        ASSERT_EQ(gDBSlots[0].Path, file);
+        for (qint16 kind = kKindSingleLabel; kind <= kKindLayouts; ++kind)
+            DBShowWIn(0, kind);
+        EXPECT_TRUE(gSlotForms[0].LabelGrid);
+        gSlotIncDec[0][0].RuleEnabled = -1;
+        gSlotGridCfg[0].FindText = "rack";
+        gSyncCounters[0].C[3] = 7;
+        gSortFind[0].FindWhere = "LZZC1 = 'x'";
+        gSlotUnique[0].IgnoreCase = -1;
+        gDBSlots[0].Placement[kPlaceLabelGrid].Width = 9000;
+        EXPECT_FALSE(gSlots[0] == DBSlot{});
+    }
+};
+
+TEST_F(SlotReset, EveryMemberOfASlotIsResetWhenItsDatabaseCloses)
+{
+    ScriptedResponder prompts;
+    const QString file = makeDatabase("plant.CLD");
+    ASSERT_TRUE(DBUpgrade(file));
+    ASSERT_TRUE(DBPropertyCreate(file, "W4_0UPGRADEPROP", "stamped"));
+    F_Main mainWindow;
+
+    for (int round = 0; round < 2; ++round) {
+        openAndUse(file);
+        ASSERT_TRUE(DBClose(0));
+        EXPECT_TRUE(gSlots[0] == DBSlot{}) << "round " << round;
+        EXPECT_FALSE(gSlotIncDec[0][0].RuleEnabled);
+        EXPECT_EQ(gSyncCounters[0].C[3], 0);
+        EXPECT_TRUE(gDBSlots[0].Path.isEmpty());
+    }
+}
+
+}  // namespace
