@@ -1,11 +1,10 @@
-#include <QApplication>
-
 #include "platform/ui/Prompts.h"
 #include "shell/F_Main.h"
+#include "shell/GuardedApplication.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName("SorvatQZF2011");
     SetAppTitle("Vosta Labels");
     F_Main main;

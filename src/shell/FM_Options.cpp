@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
@@ -110,6 +111,24 @@ protected:
 
 private:
     std::function<void(QLineEdit*)> check_;
+};
+
+// The cable-ID number box takes a number that rounds to a whole number from 0 to 999999999, or
+// nothing; a typed or pasted text that is no such number ("1e10", "-1", "abc") is refused.
+class CableNumberValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        constexpr double kHighest = 999999999;
+        if (input.isEmpty())
+            return Acceptable;
+        if (!IsNumeric(input))
+            return Invalid;
+        const double value = std::nearbyint(Val(input));
+        return value >= 0 && value <= kHighest ? Acceptable : Invalid;
+    }
 };
 
 QLabel* heading(const QString& text, QWidget* parent)
@@ -226,6 +245,7 @@ QWidget* FM_Options::createCableIDPage()
     Txt_Field[0]->installEventFilter(new KeyFilter(Txt_Field[0], XKeyFilterInvalid));
     Txt_Field[1]->installEventFilter(new KeyFilter(Txt_Field[1], XKeyFilterInvalid));
     Txt_Field[2]->installEventFilter(new KeyFilter(Txt_Field[2], XKeyDigitsOnly));
+    Txt_Field[2]->setValidator(new CableNumberValidator(Txt_Field[2]));
     new FocusOutCheck(Txt_Field[2], CID_TextNumCheck);
     // Filled when the dialog loads; they widen to their items then.
     Cmb_CIDn0 = new QComboBox(page);

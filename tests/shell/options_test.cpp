@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -208,6 +209,30 @@ TEST_F(Options, CableIDNumberTakesDigitsOnly)
     text1->clear();
     QTest::keyClicks(text1, "A'b*c?d\"");
     EXPECT_EQ(text1->text(), "Abcd");
+}
+
+TEST_F(Options, CableIDNumberRefusesPastedTextsThatAreNoWholeNumberInItsRange)
+{
+    const struct {
+        const char* pasted;
+        const char* shown;
+        qint32 stored;
+    } cases[] = {
+        {"1e10", "77", 77}, {"-1", "77", 77}, {"abc", "77", 77}, {"9e8.5", "77", 77},
+        {"999999999", "999999999", 999999999}, {"1e5", "1e5", 100000}, {"12.7", "12.7", 13},
+    };
+    for (const auto& c : cases) {
+        open();
+        QLineEdit* number = child<QLineEdit>("Txt_Field(2)");
+        number->setText("77");
+        number->selectAll();
+        QApplication::clipboard()->setText(c.pasted);
+        number->paste();
+        EXPECT_EQ(number->text(), c.shown) << c.pasted;
+        press("Cmd_Action(0)");
+        EXPECT_TRUE(options->isHidden()) << c.pasted;
+        EXPECT_EQ(gCIDDefault.Number, c.stored) << c.pasted;
+    }
 }
 
 TEST_F(Options, PageSizeAnswersOutsideTheLimitsLeaveTheCell)
