@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -67,7 +68,39 @@ QString indexed(const char* name, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-// A multi-line box with both scroll bars that takes at most `maxLength` characters.
+// The length of a text box's text as last loaded or accepted.
+constexpr char kAcceptedLength[] = "acceptedLength";
+
+int textLength(const QPlainTextEdit* box) { return box->document()->characterCount() - 1; }
+
+// Typing and pasting may not take the text past `maxLength`: what goes past it is taken back
+// from just before the cursor, where it went in.  A longer text loaded from the database keeps
+// its length, and takes nothing more.
+void limitTyping(QPlainTextEdit* box, int maxLength)
+{
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+        const int length = textLength(box);
+        const int accepted = box->property(kAcceptedLength).toInt();
+        if (length > maxLength && length > accepted) {
+            QTextCursor cursor = box->textCursor();
+            const int excess = std::min(length - maxLength, length - accepted);
+            cursor.setPosition(std::max(0, cursor.position() - excess), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            return;
+        }
+        box->setProperty(kAcceptedLength, length);
+    });
+}
+
+// Shows a stored text whole, whatever the typing limit of the box.
+void loadText(QPlainTextEdit* box, const QString& text)
+{
+    const QSignalBlocker quiet(box);
+    box->setPlainText(text);
+    box->setProperty(kAcceptedLength, textLength(box));
+}
+
+// A multi-line box with both scroll bars that takes at most `maxLength` typed characters.
 QPlainTextEdit* textBox(QWidget* parent, const QString& name, int maxLength)
 {
     auto* box = new QPlainTextEdit(parent);
@@ -75,17 +108,8 @@ QPlainTextEdit* textBox(QWidget* parent, const QString& name, int maxLength)
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    if (maxLength > 0) {
-        QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
-            if (box->document()->characterCount() - 1 <= maxLength)
-                return;
-            QTextCursor cursor = box->textCursor();
-            const int position = std::min(cursor.position(), maxLength);
-            box->setPlainText(box->toPlainText().left(maxLength));
-            cursor.setPosition(position);
-            box->setTextCursor(cursor);
-        });
-    }
+    if (maxLength > 0)
+        limitTyping(box, maxLength);
     return box;
 }
 
@@ -238,7 +262,7 @@ QWidget* F_Props::createDefaultsPage()
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
     layout->setColumnStretch(1, 1);
-    const char* const captions[] = {"Default Layout:", "Default Vosta Label:"};
+    const char* const captions[] = {"Default Layout", "Default Vosta Label"};
     const char* const labelTips[] = {"Current Default Vosta Label Layout used when Adding Vosta Labels",
                                      "Current Default Vosta Label Type used when Adding Vosta Labels"};
     const char* const buttonTips[] = {"Select Default Layout", "Select Default Vosta Label Type"};
@@ -259,7 +283,7 @@ QWidget* F_Props::createDefaultsPage()
     Cmb_DefaultView = new QComboBox(page);
     Cmb_DefaultView->setObjectName("Cmb_DefaultView");
     Cmb_DefaultView->setToolTip("Vosta Label View Displayed when Database Opened");
-    layout->addWidget(new QLabel("Default View:", page), 2, 0);
+    layout->addWidget(new QLabel("Default View", page), 2, 0);
     layout->addWidget(Cmb_DefaultView, 2, 1);
 
     layout->addWidget(new QLabel("Multiple Vosta Label View Properrties:", page), 3, 0, 1, 3);
@@ -273,7 +297,7 @@ QWidget* F_Props::createDefaultsPage()
     Cmb_DefFlow = new QComboBox(page);
     Cmb_DefFlow->setObjectName("Cmb_DefFlow");
     Cmb_DefFlow->setToolTip("Defaul Signal Flow when blank Vosta Label Added");
-    layout->addWidget(new QLabel("Default Signal Flow:", page), 6, 0);
+    layout->addWidget(new QLabel("Default Signal Flow", page), 6, 0);
     layout->addWidget(Cmb_DefFlow, 6, 1);
     layout->setRowStretch(7, 1);
     return page;
@@ -399,9 +423,9 @@ void F_Props::formActivate()
 void F_Props::readSystemRow()
 {
     dao::Recordset& row = *Dat_Admin->Recordset();
-    Txt_Notes->setPlainText(row.Fields(kNotesColumn).Value().toString());
+    loadText(Txt_Notes, row.Fields(kNotesColumn).Value().toString());
     for (size_t i = 0; i < Txt_Per.size(); ++i)
-        Txt_Per[i]->setPlainText(row.Fields(kPermissionNotes[i]).Value().toString());
+        loadText(Txt_Per[i], row.Fields(kPermissionNotes[i]).Value().toString());
     for (size_t i = 0; i < Chk_Per.size(); ++i)
         Chk_Per[i]->setChecked(row.Fields(kPermissions[i].column).Value().toInt() != 0);
 }

@@ -137,6 +137,59 @@ TEST_F(PropsWindow, NotesAndPermissionsReachTheSystemRowAndTheSlotRecordOnClose)
     EXPECT_EQ(gDBSlots[0].DZZFIT, 0);
 }
 
+// The typing limit of the notes never cuts a longer note stored in the database; typing and
+// pasting stop at the limit without losing what was there.
+TEST_F(PropsWindow, StoredNotesLongerThanTheTypingLimitSurviveTheWindow)
+{
+    const QString longNote = QString("0123456789").repeated(2000) + "end";
+    {
+        const dao::DatabasePtr db = open("props.CLD");
+        db->Execute("UPDATE C SET SZZGN = '" + longNote + "'");
+    }
+    show(0);
+    auto* notes = control<QPlainTextEdit>("Txt_Notes");
+    EXPECT_EQ(notes->toPlainText().size(), 20003);
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, "xy");
+    EXPECT_EQ(notes->toPlainText(), longNote) << "a note past the limit takes no more";
+    closeWindow();
+    EXPECT_EQ(systemValue("SZZGN").toString(), longNote);
+
+    show(0);
+    notes = control<QPlainTextEdit>("Txt_Notes");
+    notes->setPlainText(QString(16383, 'a'));
+    notes->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(notes, "bc");
+    EXPECT_EQ(notes->toPlainText(), "b" + QString(16383, 'a')) << "typing stops at the limit";
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClick(notes, Qt::Key_Backspace);
+    notes->insertPlainText("xyz");
+    EXPECT_EQ(notes->toPlainText(), "b" + QString(16382, 'a') + "x");
+}
+
+// The window has no cancel path: Escape closes it as Close does, keeping the edits.
+TEST_F(PropsWindow, EscapeClosesTheWindowAsCloseDoes)
+{
+    show(0);
+    control<QPlainTextEdit>("Txt_Notes")->setPlainText("kept");
+    control<QCheckBox>("Chk_GridMode(1)")->click();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(systemValue("SZZGN").toString(), "kept");
+    EXPECT_EQ(gDBSlots[0].DZZALT, -1);
+}
+
+TEST_F(PropsWindow, DefaultsCaptionsNameTheirSettings)
+{
+    show(0);
+    QStringList captions;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->text().startsWith("Default"))
+            captions << label->text();
+    captions.sort();
+    EXPECT_EQ(captions, QStringList({"Default Layout", "Default Signal Flow", "Default View", "Default Vosta Label"}));
+}
+
 TEST_F(PropsWindow, ViewModeTakesEveryRightAndNormalModeGivesThemBack)
 {
     gDBSlots[0].DZZMOD = -1;
