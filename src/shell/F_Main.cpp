@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -197,6 +198,40 @@ private:
     QColor colour_;
 };
 
+// A toolbar button: a press of any mouse button shows its pressed picture, and the release that
+// lets go of the last button runs its command once when the pointer is over the button then,
+// however the pointer wandered in between.
+class ToolbarButton : public QToolButton {
+public:
+    ToolbarButton(QWidget* parent, std::function<void()> pressed, std::function<void(bool over)> released)
+        : QToolButton(parent), pressed_(std::move(pressed)), released_(std::move(released))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (std::exchange(held_, true))
+            return;
+        pressed_();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (!held_ || event->buttons() != Qt::NoButton)
+            return;
+        held_ = false;
+        released_(rect().contains(event->position().toPoint()));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+
+private:
+    std::function<void()> pressed_;
+    std::function<void(bool)> released_;
+    bool held_ = false;
+};
+
 F_Main* FMain() { return gMain; }
 
 F_Main::F_Main()
@@ -284,7 +319,14 @@ void F_Main::buildToolbar()
     const int size = TwipsToPixelsX(300);
     for (int i = 0; i < kToolbarButtons; ++i) {
         const ToolbarButtonDesign& design = kToolbarDesign[i];
-        auto* button = new QToolButton(Pic_TBar);
+        auto* button = new ToolbarButton(
+            Pic_TBar, [this, i] { setToolbarPicture(i, ToolbarPressedPicture(i)); },
+            [this, i](bool over) {
+                if (over)
+                    SSCmdExternClick(i);
+                else
+                    setToolbarPicture(i, ToolbarNormalPicture(i));
+            });
         button->setObjectName(QStringLiteral("Img_TBar(%1)").arg(i));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -294,8 +336,6 @@ void F_Main::buildToolbar()
         button->setVisible(i == 0);
         Img_TBar[i] = button;
         setToolbarPicture(i, ToolbarNormalPicture(i));
-        connect(button, &QToolButton::pressed, this, [this, i] { setToolbarPicture(i, ToolbarPressedPicture(i)); });
-        connect(button, &QToolButton::released, this, [this, i] { SSCmdExternClick(i); });
     }
     Pic_TBar->hide();
 }
@@ -1023,10 +1063,22 @@ void F_Main::SSCmdExternClick(int n)
         break;
     }
     }
-    if (QMdiSubWindow* frame = mdi_->currentSubWindow())
-        frame->widget()->setFocus();
-    else
+    returnFocusAfterCommand();
+}
+
+// The keyboard focus goes back to the control of the active child window that last had it (the
+// child itself when none did), or to the toolbar strip when no child window is open.
+void F_Main::returnFocusAfterCommand()
+{
+    QMdiSubWindow* frame = mdi_->currentSubWindow();
+    QWidget* child = frame ? frame->widget() : nullptr;
+    if (!child) {
         Pic_TBar->setFocus();
+        return;
+    }
+    QWidget* control = child->focusWidget();
+    const bool usable = control && control->isVisible() && control->isEnabled();
+    (usable ? control : child)->setFocus();
 }
 
 // ---- auto-load and dropped files ----

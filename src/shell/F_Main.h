@@ -125,6 +125,7 @@ private:
     void blink();
     void promptTimerFired();
     void setToolbarPicture(int button, int picture);
+    void returnFocusAfterCommand();
 
     // Menu commands, by item index.
     void MF_Cmds_Click(qint16 index);

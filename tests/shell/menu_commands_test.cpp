@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QMimeData>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -104,6 +107,65 @@ TEST_F(MenuCommands, AMouseClickOnAButtonShowsItsPressedPictureThenRunsItsComman
     QTest::mouseRelease(sort, Qt::LeftButton);
     EXPECT_EQ(main->toolbarPicture(29), 59);
     EXPECT_EQ(child->calls, std::vector<Call>({{"FMR_Cmds", 20}}));
+}
+
+// One press runs one command, on the release over the button, whichever mouse button it was and
+// wherever the pointer went while held; a release away from the button runs nothing.
+TEST_F(MenuCommands, AToolbarPressRunsItsCommandOnceOnReleaseOverTheButton)
+{
+    auto* child = addChild(new RecordingChild);
+    QToolButton* add = main->toolbarButton(4);
+    add->show();
+    const QPoint inside = add->rect().center(), outside = inside + QPoint(add->width() * 3, 0);
+    auto move = [&](QPoint to, Qt::MouseButton held) {
+        QMouseEvent event(QEvent::MouseMove, to, add->mapToGlobal(to), Qt::NoButton, held, Qt::NoModifier);
+        QApplication::sendEvent(add, &event);
+    };
+    const struct {
+        Qt::MouseButton button;
+        std::vector<QPoint> path;
+        QPoint release;
+        size_t commands;
+    } cases[] = {
+        {Qt::LeftButton, {outside, inside, outside, inside}, inside, 1},
+        {Qt::RightButton, {}, inside, 1},
+        {Qt::MiddleButton, {outside}, inside, 1},
+        {Qt::LeftButton, {outside}, outside, 0},
+    };
+    for (const auto& c : cases) {
+        child->calls.clear();
+        QTest::mousePress(add, c.button, {}, inside);
+        for (QPoint to : c.path)
+            move(to, c.button);
+        QTest::mouseRelease(add, c.button, {}, c.release);
+        EXPECT_EQ(child->calls, std::vector<Call>(c.commands, {"FMR_Cmds", 4})) << "mouse button " << c.button;
+        EXPECT_EQ(main->toolbarPicture(4), ToolbarNormalPicture(4));
+    }
+}
+
+TEST_F(MenuCommands, AfterAToolbarCommandTheFocusIsBackInTheChildsControl)
+{
+    auto* child = addChild(new RecordingChild);
+    auto* first = new QLineEdit(child);
+    auto* second = new QLineEdit(child);
+    auto* column = new QVBoxLayout(child);
+    column->addWidget(first);
+    column->addWidget(second);
+    first->show();
+    second->show();
+    QApplication::setActiveWindow(main.get());
+    second->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+
+    QToolButton* save = main->toolbarButton(2);
+    save->show();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(child->calls.back(), (Call{"FMR_Cmds", 0}));
+    EXPECT_EQ(QApplication::focusWidget(), second);
+
+    main->toolbarStrip()->setFocus();
+    main->SSCmdExternClick(2);
+    EXPECT_EQ(QApplication::focusWidget(), second) << "also when the strip had taken the focus";
 }
 
 TEST_F(MenuCommands, WithoutAChildDataCommandsBeepButPrintItemsAndViewButtonsDoNothing)
