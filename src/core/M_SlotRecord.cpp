@@ -1,7 +1,5 @@
 #include "core/M_SlotRecord.h"
 
-#include "platform/dao/Database.h"
-
 DBSlot gSlots[kSlotCount];
 QString gPrintQueuePath;
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 #include <iterator>
-#include <memory>
 
 #include "core/M_CIDRecord.h"
 #include "core/M_SlotForms.h"
@@ -12,10 +11,6 @@
 // One owner per database slot: everything a slot holds while its database is open, reset in one
 // place when the database leaves the slot.
 
-namespace dao {
-class Database;
-}
-
 struct DBSlot {
     DBSlotInfo Record;          // the slot record: path, name and the system record's copy
     DBSlotForms Forms;          // the slot's windows
@@ -25,8 +20,6 @@ struct DBSlot {
     GridSettings Grid;
     SortFindState SortFind;
     SyncCounters Counters;
-    // The slot's open database, shared by its windows, finds and printing while it is held.
-    std::shared_ptr<dao::Database> Database;
 
     // Everything back to the state of a free slot.
     void Reset();
