@@ -95,74 +95,82 @@ private:
 void BarcodeControl::setSymbology(qint32 value)
 {
     RequireInRange(value, barcode::kFirstType, barcode::kLastType);
-    symbology_ = value;
+    spec_.Symbology = value;
 }
 
 void BarcodeControl::setAlignment(qint32 value)
 {
     RequireInRange(value, AlignLeft, AlignCentre);
-    alignment_ = value;
+    spec_.Alignment = value;
 }
 
 void BarcodeControl::setOrientation(qint32 value)
 {
     RequireInRange(value, Horizontal, VerticalUp);
-    orientation_ = value;
+    spec_.Orientation = value;
 }
 
 void BarcodeControl::setNarrowBarPixels(qint16 value)
 {
     RequireInRange(value, 1, std::numeric_limits<qint16>::max());
-    narrowBarPixels_ = value;
+    spec_.NarrowBarPixels = value;
 }
 
 void BarcodeControl::setScaleMode(qint16 value)
 {
     if (value != Pixels && UnitsPerInch(value) == 0.0)
         throw VbError(kErrInvalidPropertyValue);
-    scaleMode_ = value;
+    spec_.ScaleMode = value;
 }
 
 void BarcodeControl::setBoxWidth(float value)
 {
     if (!(value >= 0))
         throw VbError(kErrInvalidPropertyValue);
-    boxWidth_ = value;
+    spec_.BoxWidth = value;
 }
 
 void BarcodeControl::setBoxHeight(float value)
 {
     if (!(value >= 0))
         throw VbError(kErrInvalidPropertyValue);
-    boxHeight_ = value;
+    spec_.BoxHeight = value;
 }
 
-void BarcodeControl::setBoxLeft(float value) { boxLeft_ = value; }
-void BarcodeControl::setBoxTop(float value) { boxTop_ = value; }
+void BarcodeControl::setBoxLeft(float value) { spec_.BoxLeft = value; }
+void BarcodeControl::setBoxTop(float value) { spec_.BoxTop = value; }
 
-void BarcodeControl::Paint(QPainter& painter) const
+void BarcodeControl::Paint(QPainter& painter) const { PaintBarcode(painter, spec_); }
+
+void PaintBarcode(QPainter& painter, const BarcodeSpec& spec)
 {
     const QPaintDevice* device = painter.device();
     if (!painter.isActive() || !device)
         throw VbError(vbErr::InvalidProcedureCall);
-    const ZintSymbol symbol = EncodeBars(symbology_, caption_);
+    const ZintSymbol symbol = EncodeBars(spec.Symbology, spec.Caption);
 
-    // The box in the device's pixels.
-    const double unitsPerInch = UnitsPerInch(scaleMode_);
+    // The box in the device's pixels, through the painter's translation and scale.
+    const double unitsPerInch = UnitsPerInch(spec.ScaleMode);
     const double scaleX = unitsPerInch > 0 ? device->logicalDpiX() / unitsPerInch : 1.0;
     const double scaleY = unitsPerInch > 0 ? device->logicalDpiY() / unitsPerInch : 1.0;
-    const QRect box(int(std::lround(boxLeft_ * scaleX)), int(std::lround(boxTop_ * scaleY)),
-                    int(std::lround(boxWidth_ * scaleX)), int(std::lround(boxHeight_ * scaleY)));
-    const SymbolFrame frame(box, orientation_);
+    const QTransform& transform = painter.transform();
+    const QRectF logicalBox(spec.BoxLeft * scaleX, spec.BoxTop * scaleY, spec.BoxWidth * scaleX,
+                            spec.BoxHeight * scaleY);
+    const QRectF mapped = transform.mapRect(logicalBox);
+    const QRect box(int(std::lround(mapped.left())), int(std::lround(mapped.top())),
+                    int(std::lround(mapped.width())), int(std::lround(mapped.height())));
+    const SymbolFrame frame(box, spec.Orientation);
 
-    // zint lays the bars out in units of its own; each module becomes NarrowBarPixels pixels
+    // zint lays the bars out in units of its own; each module becomes the narrow bar's pixels
     // along the symbol and the bars fill the box across it.
+    const double scaleAlong = frame.vertical() ? std::abs(transform.m22()) : std::abs(transform.m11());
+    const int narrowBar = std::max(1, int(std::lround(spec.NarrowBarPixels * scaleAlong)));
     const zint_vector& bars = *symbol->vector;
     const double unitsPerModule = bars.width / symbol->width;
-    const int symbolLength = symbol->width * narrowBarPixels_;
-    const int start = alignment_ == AlignRight    ? frame.length() - symbolLength
-                      : alignment_ == AlignCentre ? (frame.length() - symbolLength) / 2
-                                                  : 0;
+    const int symbolLength = symbol->width * narrowBar;
+    const int start = spec.Alignment == BarcodeControl::AlignRight    ? frame.length() - symbolLength
+                      : spec.Alignment == BarcodeControl::AlignCentre ? (frame.length() - symbolLength) / 2
+                                                                      : 0;
     const double acrossScale = bars.height > 0 ? frame.thickness() / double(bars.height) : 0.0;
 
     painter.save();
@@ -172,8 +180,8 @@ void BarcodeControl::Paint(QPainter& painter) const
     for (const zint_vector_rect* bar = bars.rectangles; bar; bar = bar->next) {
         if (bar->colour != kZintForeground)
             continue;
-        const int u = start + int(std::lround(bar->x / unitsPerModule)) * narrowBarPixels_;
-        const int du = int(std::lround(bar->width / unitsPerModule)) * narrowBarPixels_;
+        const int u = start + int(std::lround(bar->x / unitsPerModule)) * narrowBar;
+        const int du = int(std::lround(bar->width / unitsPerModule)) * narrowBar;
         const int v = int(std::lround(bar->y * acrossScale));
         const int dv = int(std::lround((bar->y + bar->height) * acrossScale)) - v;
         painter.fillRect(frame.place(u, v, du, dv), Qt::black);

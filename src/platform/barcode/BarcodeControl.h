@@ -4,16 +4,34 @@
 
 class QPainter;
 
-// The barcode control: draws one barcode into a painter's device, inside a box, with the
-// symbology, alignment, orientation and narrow-bar width last set.  It is used as a drawing
-// engine only and is never shown.  Every barcode sets all members and then calls Paint.
+// One barcode as drawn: symbology, alignment, orientation, narrow-bar width, the box and the
+// caption.  A value, so that one renderer can draw any number of barcodes on a page.
 //
-// The box is measured from the top left corner of the painter's device in the units of
-// ScaleMode, whatever transform the painter has (as a device context is); it is the box as
-// drawn, so for a vertical symbol its height runs along the symbol and its width across the
-// bars.  The narrow bar is a whole number of the device's pixels, so that printed and displayed
-// bars stay crisp; the bars fill the box across the symbol, and nothing is drawn outside it.
-// Invalid member values and captions the symbology cannot encode raise VbError 380.
+// The box is measured from the painter's origin in the units of ScaleMode, and the painter's
+// translation and scale apply to it and to the bars (a label drawn anywhere on a page takes its
+// barcode with it); it is the box as drawn, so for a vertical symbol its height runs along the
+// symbol and its width across the bars.  The narrow bar is a whole number of the device's pixels
+// (NarrowBarPixels times the painter's scale along the symbol, at least one), so that printed and
+// displayed bars stay crisp; the bars fill the box across the symbol, and nothing is drawn
+// outside it.  Captions the symbology cannot encode raise VbError 380.
+struct BarcodeSpec {
+    qint32 Symbology = 3;
+    qint32 Alignment = 0;
+    qint32 Orientation = 0;
+    qint16 NarrowBarPixels = 1;
+    qint16 ScaleMode = 1;
+    float BoxWidth = 0;
+    float BoxHeight = 0;
+    float BoxLeft = 0;
+    float BoxTop = 0;
+    QString Caption;
+};
+
+// Draws the symbol encoding the caption into the painter's device.
+void PaintBarcode(QPainter& painter, const BarcodeSpec& spec);
+
+// The barcode control: holds one barcode's members, checked as they are set, and draws it.  It
+// is used as a drawing engine only and is never shown.  Invalid member values raise VbError 380.
 class BarcodeControl : public QObject {
     Q_OBJECT
 public:
@@ -43,20 +61,13 @@ public:
     void setBoxLeft(float value);
     void setBoxTop(float value);
     // The data to encode.
-    void setCaption(const QString& value) { caption_ = value; }
+    void setCaption(const QString& value) { spec_.Caption = value; }
 
     // Draws the symbol encoding the caption into the painter's device.
     void Paint(QPainter& painter) const;
 
+    const BarcodeSpec& spec() const { return spec_; }
+
 private:
-    qint32 symbology_ = 3;
-    qint32 alignment_ = AlignLeft;
-    qint32 orientation_ = Horizontal;
-    qint16 narrowBarPixels_ = 1;
-    qint16 scaleMode_ = Twips;
-    float boxWidth_ = 0;
-    float boxHeight_ = 0;
-    float boxLeft_ = 0;
-    float boxTop_ = 0;
-    QString caption_;
+    BarcodeSpec spec_;
 };

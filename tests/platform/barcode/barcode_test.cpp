@@ -135,7 +135,7 @@ TEST(BarcodeControl, Code128ModuleCountsInATwipsBox)
     }
 }
 
-TEST(BarcodeControl, AlignsTheSymbolInItsBoxAndIgnoresThePaintersTransform)
+TEST(BarcodeControl, AlignsTheSymbolInItsBoxAndFollowsThePaintersTransform)
 {
     const struct {
         qint32 alignment;
@@ -146,8 +146,12 @@ TEST(BarcodeControl, AlignsTheSymbolInItsBoxAndIgnoresThePaintersTransform)
     for (const auto& c : cases) {
         const auto control = Control(kCode39, "AB", kWideBox, 2, BarcodeControl::Horizontal, c.alignment);
         EXPECT_EQ(BlackBounds(Render(control)), QRect(c.left, 10, 102, 40)) << c.alignment;
-        EXPECT_EQ(BlackBounds(Render(control, QTransform::fromScale(2, 3))), QRect(c.left, 10, 102, 40));
+        EXPECT_EQ(BlackBounds(Render(control, QTransform::fromTranslate(40, 300))), QRect(c.left + 40, 310, 102, 40))
+            << "a label placed lower on the page takes its barcode with it";
     }
+    const auto control = Control(kCode39, "AB", QRect(10, 10, 150, 40), 2);
+    EXPECT_EQ(BlackBounds(Render(control, QTransform::fromScale(2, 3))), QRect(20, 30, 204, 120))
+        << "a scaled painter scales the box and the narrow bar";
 }
 
 TEST(BarcodeControl, TurnsTheSymbolInItsBox)
