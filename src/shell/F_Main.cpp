@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -198,6 +199,8 @@ private:
     QColor colour_;
 };
 
+namespace {
+
 // A toolbar button: a press of any mouse button shows its pressed picture, and the release that
 // lets go of the last button runs its command once when the pointer is over the button then,
 // however the pointer wandered in between.
@@ -231,6 +234,52 @@ private:
     std::function<void(bool)> released_;
     bool held_ = false;
 };
+
+// Every item of the menus, their submenus' items included.
+QList<QAction*> MenuItemsOf(const QList<QAction*>& items)
+{
+    QList<QAction*> all;
+    for (QAction* item : items) {
+        all << item;
+        if (item->menu())
+            all += MenuItemsOf(item->menu()->actions());
+    }
+    return all;
+}
+
+// While a control of a child window has the focus, a key that an enabled item of the main
+// window's menus carries runs that item, and so its forwarding to the child, instead of the
+// control's own use of the key (a text box's select-all, copy, paste ...).  The key of a disabled
+// item stays the control's.
+class MenuKeysFirst : public QObject {
+public:
+    MenuKeysFirst(QMenuBar* bar, QMdiArea* area) : QObject(area), bar_(bar), area_(area)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* control = qobject_cast<QWidget*>(watched);
+        if (!control || !area_->isAncestorOf(control))
+            return false;
+        const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+        const QList<QAction*> items = MenuItemsOf(bar_->actions());
+        // Left unaccepted, the override lets the menu item's shortcut run.
+        return std::any_of(items.begin(), items.end(), [&](const QAction* item) {
+            return item->isEnabled() && item->isVisible() && item->shortcuts().contains(key);
+        });
+    }
+
+private:
+    QMenuBar* bar_;
+    QMdiArea* area_;
+};
+
+}  // namespace
 
 F_Main* FMain() { return gMain; }
 
@@ -270,6 +319,7 @@ void F_Main::buildDesign()
     setCentralWidget(central);
     buildMenus();
     connect(mdi_, &QMdiArea::subWindowActivated, this, &F_Main::keepMenuShortcuts);
+    new MenuKeysFirst(menuBar(), mdi_);
 }
 
 // A child's frame offers Ctrl+W for closing it, which is "Paste Row" here: every key that an
@@ -280,14 +330,8 @@ void F_Main::keepMenuShortcuts(QMdiSubWindow* frame)
     if (!frame || !frame->systemMenu())
         return;
     QList<QKeySequence> menuKeys;
-    std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& items) {
-        for (const QAction* item : items) {
-            menuKeys += item->shortcuts();
-            if (item->menu())
-                collect(item->menu()->actions());
-        }
-    };
-    collect(menuBar()->actions());
+    for (const QAction* item : MenuItemsOf(menuBar()->actions()))
+        menuKeys += item->shortcuts();
     for (QAction* frameItem : frame->systemMenu()->actions()) {
         QList<QKeySequence> keys = frameItem->shortcuts();
         if (keys.removeIf([&](const QKeySequence& key) { return menuKeys.contains(key); }) > 0)

@@ -395,4 +395,41 @@ TEST_F(MenuCommands, MenuKeysReachTheMenuItemsNotTheChildsFrame)
     EXPECT_TRUE(child->parentWidget()->isVisible()) << "Ctrl+W is Paste Row, not the frame's Close";
 }
 
+// The keys of the forwarded items reach the menu even from a child's text box; a disabled item
+// leaves the key to the text box.
+TEST_F(MenuCommands, MenuKeysReachTheirEnabledItemsFromAChildsTextBox)
+{
+    const struct {
+        const char* menu;
+        int index;
+        QKeyCombination key;
+    } keys[] = {
+        {"MR", 4, Qt::CTRL | Qt::Key_A},          {"MR", 5, Qt::CTRL | Qt::Key_Y},
+        {"MDE_", 0, Qt::SHIFT | Qt::Key_Insert},  {"MDE_", 4, Qt::SHIFT | Qt::Key_Delete},
+        {"ME_", 3, Qt::CTRL | Qt::Key_C},         {"ME_", 4, Qt::CTRL | Qt::Key_V},
+        {"ME_", 2, Qt::CTRL | Qt::Key_X},         {"ME_", 0, Qt::CTRL | Qt::Key_Z},
+    };
+    auto* child = addChild(new RecordingChild);
+    auto* box = new QLineEdit("some text", child);
+    box->show();
+    QApplication::setActiveWindow(main.get());
+    box->setFocus();
+    for (const auto& k : keys) {
+        QAction* item = main->menuItem(k.menu, k.index);
+        item->setEnabled(true);
+        child->calls.clear();
+        box->deselect();
+        QTest::keyClick(box, k.key.key(), k.key.keyboardModifiers());
+        const QString forwardedTo = k.menu == QString("MR") ? "FMR_Cmds" : k.menu == QString("ME_") ? "ME_Cmds" : "MDE_Cmds";
+        EXPECT_EQ(child->calls, std::vector<Call>({{forwardedTo, k.index}})) << k.menu << " " << k.index;
+        EXPECT_EQ(box->text(), "some text");
+        item->setEnabled(false);
+    }
+    child->calls.clear();
+    box->deselect();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(child->calls.empty());
+    EXPECT_EQ(box->selectedText(), "some text") << "with its item disabled Ctrl+A selects the box's text";
+}
+
 }  // namespace
