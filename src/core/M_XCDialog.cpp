@@ -43,6 +43,7 @@ FileDialogRequest withFlags(FileDialogRequest request, qint32 flags)
     request.pathMustExist = flags & (kPathMustExist | kFileMustExist);
     request.fileMustExist = flags & kFileMustExist;
     request.createPrompt = flags & kCreatePrompt;
+    request.noReadOnlyReturn = flags & kNoReadOnlyReturn;
     return request;
 }
 
@@ -113,6 +114,7 @@ bool CDLG_Font(const QFont& in, QFont& out)
         request.font = in;
         request.minSize = kFontMinSize;
         request.maxSize = kFontMaxSize;
+        request.scalableOnly = true;
         const std::optional<QFont> chosen = ShowFontDialog(request);
         if (!chosen)
             return false;

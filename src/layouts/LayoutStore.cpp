@@ -37,6 +37,14 @@ float logoSide(dao::Recordset& rs, const QString& column)
 
 quint8 colourByte(qint32 colour, int component) { return quint8((quint32(colour) >> (8 * component)) & 0xFF); }
 
+// The database path of a slot; a slot outside the table raises "Subscript out of range".
+const QString& slotPath(qint16 slot)
+{
+    if (!SlotIsValid(slot))
+        throw VbError(vbErr::SubscriptOutOfRange);
+    return gDBSlots[slot].Path;
+}
+
 }  // namespace
 
 bool LayLineGet(dao::Recordset& rs, qint16 element, LayoutLine& line)
@@ -155,7 +163,7 @@ QString LaySQLDuplicate(qint32 key)
 
 bool LayShowList(FM_Browse& list, qint16 slot)
 {
-    const QString& path = gDBSlots[slot].Path;
+    const QString& path = slotPath(slot);
     QString names;
     {
         dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, false, true);
@@ -171,6 +179,6 @@ bool LayShowList(FM_Browse& list, qint16 slot)
 
 bool LayEditMsg(const QString& text, qint16 slot)
 {
-    MsgBox("Edit " + text, vb::vbOKOnly, gDBSlots[slot].Path + " Layouts");
+    MsgBox("Edit " + text, vb::vbOKOnly, slotPath(slot) + " Layouts");
     return true;
 }

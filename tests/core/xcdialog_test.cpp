@@ -191,16 +191,23 @@ TEST(FontDialog, KeepsTheStylesAndLimitsTheSize)
     QFont out("Sans", 9);
     out.setItalic(true);
 
-    for (const auto& [chosenSize, expected] : {std::pair{20, 20}, {100, 72}, {2, 5}}) {
+    // A size outside 5 to 72 is refused and the dialog shown again.
+    for (const auto& [refusedSize, expected] : {std::pair{0, 20}, {100, 72}, {2, 5}}) {
         QFont chosen = in;
-        chosen.setPointSize(chosenSize);
+        if (refusedSize) {
+            chosen.setPointSize(refusedSize);
+            prompts.expectFont(chosen).expectMessage("Size must be between 5 and 72 points.");
+        }
+        chosen.setPointSize(expected);
         prompts.expectFont(chosen);
         ASSERT_TRUE(CDLG_Font(in, out));
+        prompts.verifyAllShown();
         EXPECT_EQ(prompts.lastFontRequest.minSize, 5);
         EXPECT_EQ(prompts.lastFontRequest.maxSize, 72);
+        EXPECT_TRUE(prompts.lastFontRequest.scalableOnly);
         EXPECT_TRUE(prompts.lastFontRequest.font.bold());
         EXPECT_EQ(out.family(), in.family());
-        EXPECT_EQ(out.pointSize(), expected) << chosenSize;
+        EXPECT_EQ(out.pointSize(), expected) << refusedSize;
         EXPECT_TRUE(out.bold());
         EXPECT_TRUE(out.underline());
         EXPECT_FALSE(out.italic());

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "LayoutDatabase.h"
 #include "core/M_SlotRecord.h"
 #include "library/Placeholders.h"
@@ -303,4 +305,21 @@ TEST_F(LayoutStoreTest, PickListHoldsEveryNameAndTheDetailsMessageNamesTheDataba
     EXPECT_EQ(prompts.shown[0].title, path("labels.CLD") + " Layouts");
     EXPECT_EQ(prompts.shown[0].buttons, vb::vbOKOnly);
     gDBSlots[1] = DBSlotInfo();
+}
+
+TEST_F(LayoutStoreTest, PickListAndDetailsOfASlotOutsideTheTableRaiseSubscriptOutOfRange)
+{
+    auto raisedNumber = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const VbError& error) {
+            return error.Number;
+        }
+        return 0;
+    };
+    for (qint16 slot : {qint16(-1), qint16(kSlotCount)}) {
+        FM_Browse list;
+        EXPECT_EQ(raisedNumber([&] { LayShowList(list, slot); }), vbErr::SubscriptOutOfRange) << slot;
+        EXPECT_EQ(raisedNumber([&] { LayEditMsg("Rack", slot); }), vbErr::SubscriptOutOfRange) << slot;
+    }
 }

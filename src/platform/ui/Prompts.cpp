@@ -134,7 +134,9 @@ public:
     std::optional<QFont> fontDialog(const FontDialogRequest& r) override
     {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, r.font, QApplication::activeWindow());
+        const QFont font = QFontDialog::getFont(&ok, r.font, QApplication::activeWindow(), QString(),
+                                                r.scalableOnly ? QFontDialog::ScalableFonts
+                                                               : QFontDialog::FontDialogOptions());
         if (!ok)
             return std::nullopt;
         return font;
@@ -162,23 +164,56 @@ public:
     void beep() override { QApplication::beep(); }
 };
 
-// The path the dialog hands back for the name the user chose.
-QString finalPath(const FileDialogRequest& r, const QString& chosen)
+// The name as the dialog itself sees it: the default extension only added to a name without one.
+QString dialogName(const FileDialogRequest& r, const QString& chosen)
 {
-    const QFileInfo file(chosen);
-    if (r.defaultExt.isEmpty() || file.suffix().compare(r.defaultExt, Qt::CaseInsensitive) == 0)
+    if (r.defaultExt.isEmpty() || QFileInfo(chosen).fileName().contains('.'))
         return chosen;
-    if (!file.fileName().contains('.'))
-        return chosen + '.' + r.defaultExt;
-    if (!r.replaceOtherExtension)
-        return chosen;
+    return chosen + '.' + r.defaultExt;
+}
+
+// The path handed back for the name the dialog has: with `replaceOtherExtension`, another
+// extension gives way to the default one.
+QString finalPath(const FileDialogRequest& r, const QString& named)
+{
+    const QFileInfo file(named);
+    if (!r.replaceOtherExtension || r.defaultExt.isEmpty()
+        || file.suffix().compare(r.defaultExt, Qt::CaseInsensitive) == 0)
+        return named;
     const QString fileName = file.fileName();
-    const QString folder = chosen.left(chosen.size() - fileName.size());
+    const QString folder = named.left(named.size() - fileName.size());
     return folder + fileName.left(fileName.lastIndexOf('.') + 1) + r.defaultExt;
 }
 
-// The confirmations of a chosen name; false when the dialog must be shown again.
-bool confirmChoice(const FileDialogRequest& r, const QString& path)
+// A file or folder this user may write, and not marked read-only by its owner.
+bool writable(const QFileInfo& info)
+{
+    return info.isWritable() && info.permissions().testFlag(QFileDevice::WriteOwner);
+}
+
+// The "no read-only return" check: false (after saying why) for a read-only file or a folder
+// that cannot be written to.
+bool refuseReadOnly(const FileDialogRequest& r, const QFileInfo& file)
+{
+    if (file.exists() && !writable(file)) {
+        MsgBox(QStringLiteral("%1\nThis file is set to read-only.\nTry again with a different file name.")
+                   .arg(file.filePath()),
+               vb::vbExclamation, r.title);
+        return true;
+    }
+    const QFileInfo folder(file.absolutePath());
+    if (folder.exists() && !writable(folder)) {
+        MsgBox(QStringLiteral("%1\nThis folder cannot be written to.\nTry again in another folder.")
+                   .arg(file.filePath()),
+               vb::vbExclamation, r.title);
+        return true;
+    }
+    return false;
+}
+
+// The confirmations of a chosen name (`chosen` as the dialog sees it, `path` as handed back);
+// false when the dialog must be shown again.
+bool confirmChoice(const FileDialogRequest& r, const QString& chosen, const QString& path)
 {
     const QFileInfo file(path);
     if (r.pathMustExist && !file.absoluteDir().exists()) {
@@ -186,6 +221,8 @@ bool confirmChoice(const FileDialogRequest& r, const QString& path)
                r.title);
         return false;
     }
+    if (r.noReadOnlyReturn && refuseReadOnly(r, file))
+        return false;
     if (file.exists()) {
         if (!r.save || !r.overwritePrompt)
             return true;
@@ -197,7 +234,7 @@ bool confirmChoice(const FileDialogRequest& r, const QString& path)
         return MsgBox(QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?").arg(path),
                       vb::vbYesNo | vb::vbExclamation, r.title)
                == vb::vbYes;
-    if (r.fileMustExist) {
+    if (r.fileMustExist && !QFileInfo::exists(chosen)) {
         MsgBox(QStringLiteral("%1\nFile not found.\nCheck the file name and try again.").arg(path), vb::vbExclamation,
                r.title);
         return false;
@@ -240,8 +277,9 @@ std::optional<FileDialogChoice> ShowFileDialogChoice(const FileDialogRequest& re
         if (!choice)
             return std::nullopt;
         const QString chosen = choice->path;
-        choice->path = finalPath(request, chosen);
-        if (!confirmChoice(request, choice->path))
+        const QString named = dialogName(request, chosen);
+        choice->path = finalPath(request, named);
+        if (!confirmChoice(request, named, choice->path))
             continue;
         choice->chosenName = QFileInfo(chosen).fileName();
         return choice;
@@ -258,14 +296,19 @@ std::optional<QString> ShowFileDialog(const FileDialogRequest& request)
 
 std::optional<QFont> ShowFontDialog(const FontDialogRequest& request)
 {
-    std::optional<QFont> font = CurrentPromptResponder().fontDialog(request);
-    if (!font || font->pointSizeF() <= 0)
-        return font;
-    if (request.maxSize > 0 && font->pointSizeF() > request.maxSize)
-        font->setPointSize(request.maxSize);
-    if (request.minSize > 0 && font->pointSizeF() < request.minSize)
-        font->setPointSize(request.minSize);
-    return font;
+    FontDialogRequest shown = request;
+    for (;;) {
+        std::optional<QFont> font = CurrentPromptResponder().fontDialog(shown);
+        if (!font || font->pointSizeF() <= 0)
+            return font;
+        const bool tooLarge = request.maxSize > 0 && font->pointSizeF() > request.maxSize;
+        const bool tooSmall = request.minSize > 0 && font->pointSizeF() < request.minSize;
+        if (!tooLarge && !tooSmall)
+            return font;
+        MsgBox(QStringLiteral("Size must be between %1 and %2 points.").arg(request.minSize).arg(request.maxSize),
+               vb::vbExclamation, QStringLiteral("Font"));
+        shown.font = *font;
+    }
 }
 
 std::optional<QColor> ShowColorDialog(const QColor& initial) { return CurrentPromptResponder().colorDialog(initial); }

@@ -43,8 +43,12 @@ inline constexpr int vbNo = 7;
 // shows the dialog again:
 //   overwritePrompt  a save over an existing file asks before replacing it;
 //   createPrompt     a name of no existing file asks before creating it;
-//   fileMustExist    otherwise a name of no existing file is refused;
-//   pathMustExist    a name in a folder that does not exist is refused.
+//   fileMustExist    otherwise a name of no existing file is refused (the name as chosen
+//                    counts: a file of another extension exists though it is handed back
+//                    with the default one);
+//   pathMustExist    a name in a folder that does not exist is refused;
+//   noReadOnlyReturn a read-only file, or a name in a folder that cannot be written to, is
+//                    refused.
 // They are asked about the name that is handed back.
 struct FileDialogRequest {
     bool save = false;
@@ -58,6 +62,7 @@ struct FileDialogRequest {
     bool fileMustExist = false;
     bool pathMustExist = false;
     bool createPrompt = false;
+    bool noReadOnlyReturn = false;
     bool replaceOtherExtension = false;
 };
 
@@ -70,11 +75,14 @@ struct FileDialogChoice {
     int filterIndex = 1;
 };
 
-// `minSize` and `maxSize` (points, 0 for no limit) bound the size the user can choose.
+// `minSize` and `maxSize` (points, 0 for no limit) bound the size the user can choose: a size
+// outside them is refused with a message and the dialog shown again.  `scalableOnly` offers
+// only fonts that scale to any size.
 struct FontDialogRequest {
     QFont font;
     int minSize = 0;
     int maxSize = 0;
+    bool scalableOnly = false;
 };
 
 // The answering side of the prompts.  The program installs one that shows real dialogs; tests
