@@ -1,8 +1,37 @@
 #include "BenchSupport.h"
 
+#include <QFile>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/dao/DaoConstants.h"
+#include "platform/dao/JetSql.h"
+
+PlainConnection::PlainConnection(const QString& path)
+{
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    RegisterJetFunctions(db_);
+}
+
+PlainConnection::~PlainConnection()
+{
+    sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* PlainConnection::prepare(const char* sql) const
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    return stmt;
+}
+
+void PlainConnection::exec(const char* sql) const
+{
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+}
 
 void AddBenchLabelTable(dao::Database& db)
 {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,24 @@ QStringList BenchLabelFields();
 QStringList BenchLabelLiterals(int n);
 // Adds `equipment` racks ("Rack 1" ...) to TEQ and `labels` labels to A, in one transaction.
 void AddBenchRows(dao::Database& db, int equipment, int labels);
+
+// A plain SQLite connection to `path`, for the baselines: no statement cache, no translation, no
+// conversion.  The layer's SQL functions and collation are registered only because the file's
+// schema names them.
+class PlainConnection {
+public:
+    explicit PlainConnection(const QString& path);
+    ~PlainConnection();
+    PlainConnection(const PlainConnection&) = delete;
+    PlainConnection& operator=(const PlainConnection&) = delete;
+    sqlite3* handle() const { return db_; }
+    // A statement of `sql`; the caller finalizes it.
+    sqlite3_stmt* prepare(const char* sql) const;
+    void exec(const char* sql) const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 // Prints each benchmark like the console does and, at the end, the ratio of every benchmark
 // named in `pairs` (layer, plain SQLite) to its plain counterpart.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <atomic>
 #include <sqlite3.h>
 
 #include "platform/dao/DaoErrors.h"
@@ -16,6 +17,17 @@ namespace {
 constexpr int BusyTimeoutMs = 3000;
 // Statements kept per connection before the oldest are dropped.
 constexpr int MaxKeptStatements = 200;
+// How long the file's data version is taken as known while no commit of this process came.
+constexpr int FileStampMs = 100;
+
+// The commits made through every connection of this process.
+std::atomic<quint64> ProcessCommits{0};
+
+int CountCommit(void*)
+{
+    ++ProcessCommits;
+    return 0;  // the commit goes ahead
+}
 }  // namespace
 
 Statement::Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
@@ -120,6 +132,7 @@ Connection::Connection(const QString& path, bool readOnly, bool create) : path_(
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_commit_hook(db_, CountCommit, nullptr);
     RegisterJetFunctions(db_);
 }
 
@@ -189,9 +202,14 @@ void Connection::clearStatements()
 
 qint64 Connection::changeStamp()
 {
-    Statement version = prepare(QStringLiteral("PRAGMA data_version"));
-    version.step();
-    return (version.int64(0) << 32) ^ sqlite3_total_changes64(db_);
+    const quint64 commits = ProcessCommits;
+    if (commits != fileStamp_.processCommits || !fileStamp_.asked.isValid() || fileStamp_.asked.hasExpired(FileStampMs)) {
+        Statement version = prepare(QStringLiteral("PRAGMA data_version"));
+        version.step();
+        fileStamp_ = {version.int64(0), commits, {}};
+        fileStamp_.asked.start();
+    }
+    return (fileStamp_.dataVersion << 32) ^ sqlite3_total_changes64(db_);
 }
 
 qint64 Connection::schemaVersion()

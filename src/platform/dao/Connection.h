@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -76,7 +77,9 @@ public:
     void clearStatements();
 
     // Changes whenever the data of the file may have changed: a write through this connection
-    // or a commit through any other.
+    // or a commit through any other.  A commit in this process shows at once; one in another
+    // process within a tenth of a second (asking the file each time would cost a lock round trip
+    // on every move of a recordset).
     qint64 changeStamp();
     // The schema's version number; changes with every change of tables, columns and indexes.
     qint64 schemaVersion();
@@ -87,6 +90,11 @@ private:
     QString path_;
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
+    struct {
+        qint64 dataVersion = 0;
+        quint64 processCommits = 0;  // the process's commit count when the file was last asked
+        QElapsedTimer asked;
+    } fileStamp_;
     std::unordered_map<QString, std::unique_ptr<KeptStatement>> statements_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <bit>
+#include <climits>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -215,6 +217,20 @@ QString RecordSource::rowsStatement(int rows) const
              rows == 1 ? key + QStringLiteral(" = ?1") : key + QStringLiteral(" IN (") + parameters.join(',') + ')');
 }
 
+const QString& RecordSource::rowStatement() const
+{
+    if (rowStatement_.isEmpty())
+        rowStatement_ = rowsStatement(1);
+    return rowStatement_;
+}
+
+const QString& RecordSource::pageStatement() const
+{
+    if (pageStatement_.isEmpty())
+        pageStatement_ = rowsStatement(PageSize);
+    return pageStatement_;
+}
+
 QString RecordSource::matchStatement(const QString& condition) const
 {
     if (!keyed())
@@ -227,7 +243,111 @@ QString RecordSource::matchStatement(const QString& condition) const
     return QStringLiteral("SELECT %1 FROM (%2) WHERE %3").arg(KeyAlias, inner, condition);
 }
 
+// --- Stored rows -------------------------------------------------------------------------------
+
+StoredRows::StoredRows(int columns, int keyColumns, int expectedRows) : columns_(columns), keyColumns_(keyColumns)
+{
+    constexpr size_t bytesPerCell = 16;  // a guess that spares most regrowth
+    cells_.reserve(size_t(expectedRows) * size_t(columns + keyColumns));
+    bytes_.reserve(cells_.capacity() * bytesPerCell);
+}
+
+namespace {
+constexpr qint32 NotKept = -1;
+}  // namespace
+
+int StoredRows::append(sqlite3_stmt* statement, const std::vector<bool>* wanted)
+{
+    const int row = count();
+    for (int column = 0; column < columns_ + keyColumns_; ++column) {
+        Cell cell;
+        if (wanted && column < columns_ && !(*wanted)[size_t(column)]) {
+            cell.type = NotKept;
+            cells_.push_back(cell);
+            continue;
+        }
+        cell.type = sqlite3_column_type(statement, column);
+        switch (cell.type) {
+        case SQLITE_INTEGER:
+            cell.number = sqlite3_column_int64(statement, column);
+            break;
+        case SQLITE_FLOAT:
+            cell.number = std::bit_cast<qint64>(sqlite3_column_double(statement, column));
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const char* data = cell.type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(statement, column))
+                                                        : static_cast<const char*>(sqlite3_column_blob(statement, column));
+            cell.size = sqlite3_column_bytes(statement, column);
+            cell.number = qint64(bytes_.size());
+            bytes_.insert(bytes_.end(), data, data + cell.size);
+            break;
+        }
+        default:
+            break;
+        }
+        cells_.push_back(cell);
+    }
+    return row;
+}
+
+bool StoredRows::has(int row, int column) const
+{
+    if (column >= 0)
+        return cell(row, column).type != NotKept;
+    for (int c = 0; c < columns_; ++c)
+        if (cell(row, c).type == NotKept)
+            return false;
+    return true;
+}
+
+QVariant StoredRows::value(int row, int column) const
+{
+    const Cell& stored = cell(row, column);
+    switch (stored.type) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(stored.number));
+    case SQLITE_FLOAT:
+        return QVariant(std::bit_cast<double>(stored.number));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(bytes_.data() + stored.number, stored.size));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(bytes_.data() + stored.number, stored.size));
+    default:
+        return QVariant();
+    }
+}
+
+QVariantList StoredRows::values(int row) const
+{
+    QVariantList values;
+    values.reserve(columns_);
+    for (int column = 0; column < columns_; ++column)
+        values << value(row, column);
+    return values;
+}
+
+qint64 StoredRows::key(int row, int k) const
+{
+    const Cell& stored = cell(row, columns_ + k);
+    return stored.type == SQLITE_INTEGER ? stored.number : Keyset::NoKey;
+}
+
+std::vector<qint64> Keyset::Row::keys(int width) const
+{
+    std::vector<qint64> tuple;
+    for (int k = 0; k < width; ++k)
+        tuple.push_back(rows->key(index, k));
+    return tuple;
+}
+
 // --- Keyset ------------------------------------------------------------------------------------
+
+Keyset::Page::Page(const RecordSource& source)
+    : rows(int(source.columns().size()), source.keyWidth(), RecordSource::PageSize),
+      rowOfSlot(size_t(RecordSource::PageSize), -1)
+{
+}
 
 Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, bool empty)
     : source_(std::move(source)), connection_(connection)
@@ -237,13 +357,9 @@ Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, boo
         return;
     if (!source_->keyed()) {
         Statement rows = connection_.prepareOnce(source_->select());
-        const int count = rows.columnCount();
-        while (rows.step()) {
-            Row row;
-            for (int i = 0; i < count; ++i)
-                row.values << rows.value(i);
-            materialized_.push_back(std::move(row));
-        }
+        materialized_.emplace(rows.columnCount(), 0);
+        while (rows.step())
+            materialized_->append(rows.raw());
         return;
     }
     // The first table's keys name the rows, unless one of them comes more than once (a join
@@ -272,7 +388,9 @@ bool Keyset::readKeys(bool wholeTuples)
 
 qint64 Keyset::size() const
 {
-    return source_->keyed() ? qint64(keys_.size() / std::max<size_t>(width_, 1)) : qint64(materialized_.size());
+    if (!source_->keyed())
+        return materialized_ ? materialized_->count() : 0;
+    return qint64(keys_.size() / std::max<size_t>(width_, 1));
 }
 
 bool Keyset::isDeleted(qint64 entry) const
@@ -310,7 +428,7 @@ qint64 Keyset::append(qint64 rowid)
     for (size_t k = 1; k < width_; ++k)
         keys_.push_back(NoKey);
     if (auto page = pages_.find(entry / RecordSource::PageSize); page != pages_.end())
-        page->second.read[size_t(entry % RecordSource::PageSize)] = false;
+        page->second.rowOfSlot[size_t(entry % RecordSource::PageSize)] = -1;
     if (!entryByKey_.empty())
         entryByKey_.emplace(rowid, entry);
     return entry;
@@ -355,74 +473,97 @@ void Keyset::checkForChanges()
     totalChanges_ = sqlite3_total_changes64(connection_.handle());
 }
 
-bool Keyset::keyMatches(qint64 entry, const std::vector<qint64>& matches) const
+const std::vector<bool>& Keyset::matching(const QString& condition)
 {
-    return std::binary_search(matches.begin(), matches.end(), source_->keyed() ? firstKey(entry) : entry);
+    const qint64 stamp = connection_.changeStamp();
+    if (matches_.condition == condition && matches_.stamp == stamp && qint64(matches_.entries.size()) == size())
+        return matches_.entries;
+    std::vector<bool> entries(size_t(size()), false);
+    Statement matching = connection_.prepare(source_->matchStatement(condition));
+    while (matching.step()) {
+        const qint64 key = matching.int64(0);
+        if (!source_->keyed()) {
+            if (key >= 0 && key < size())
+                entries[size_t(key)] = true;
+            continue;
+        }
+        if (entryOfKey(key) < 0)
+            continue;
+        const auto [begin, end] = entryByKey_.equal_range(key);
+        for (auto entry = begin; entry != end; ++entry)
+            entries[size_t(entry->second)] = true;
+    }
+    matches_ = {condition, stamp, std::move(entries)};
+    return matches_.entries;
 }
 
-const Keyset::Row* Keyset::row(qint64 entry)
+std::optional<Keyset::Row> Keyset::row(qint64 entry, int column)
 {
     if (!source_->keyed())
-        return &materialized_[size_t(entry)];
+        return Row{&*materialized_, int(entry)};
     if (sqlite3_total_changes64(connection_.handle()) != totalChanges_)
         checkForChanges();  // written through this connection since
     constexpr int pageSize = RecordSource::PageSize;
     const qint64 page = entry / pageSize;
     const size_t slot = size_t(entry % pageSize);
     auto found = pages_.find(page);
-    if (found == pages_.end() || !found->second.read[slot]) {
+    if (found == pages_.end() || found->second.rowOfSlot[slot] == -1) {
         // Walking through the records reads them by the page; a jump reads the one record.
-        const bool walking = std::abs(page - lastPage_) <= 1;
+        const bool walking = std::abs(entry - lastEntry_) == 1;
         if (walking)
-            readRows(page * pageSize, std::min(size(), (page + 1) * pageSize));
+            readRows(page * pageSize, std::min(size(), (page + 1) * pageSize), false);
         else
-            readRows(entry, entry + 1);
+            readRows(entry, entry + 1, true);
         found = pages_.find(page);
     }
-    lastPage_ = page;
-    const auto& row = found->second.rows[slot];
-    return row ? &*row : nullptr;
+    lastEntry_ = entry;
+    int index = found->second.rowOfSlot[slot];
+    if (index >= 0 && column != KeysOnly && !found->second.rows.has(index, column)) {
+        if (column >= 0)
+            fieldsRead_[size_t(column)] = true;
+        readRows(entry, entry + 1, true);
+        index = found->second.rowOfSlot[slot];
+    }
+    return index < 0 ? std::nullopt : std::optional<Row>(Row{&found->second.rows, index});
 }
 
-void Keyset::readRows(qint64 first, qint64 last)
+void Keyset::readRows(qint64 first, qint64 last, bool everyField)
 {
     constexpr int pageSize = RecordSource::PageSize;
-    Statement rows = connection_.prepare(source_->rowsStatement(last - first == 1 ? 1 : pageSize));
-    for (qint64 entry = first; entry < last; ++entry)
-        rows.bind(int(entry - first) + 1, firstKey(entry));
-    const int columns = int(source_->columns().size());
-    std::unordered_multimap<qint64, Row> read;
-    while (rows.step()) {
-        Row row;
-        row.values.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.values << rows.value(i);
-        for (int k = 0; k < source_->keyWidth(); ++k)
-            row.keys.push_back(rows.isNull(columns + k) ? NoKey : rows.int64(columns + k));
-        const qint64 key = row.keys.front();
-        read.emplace(key, std::move(row));
-    }
     if (pages_.size() > 256)
         pages_.clear();
-    Page& page = pages_[first / pageSize];
-    if (page.rows.empty()) {
-        page.rows.resize(size_t(pageSize));
-        page.read.assign(size_t(pageSize), false);
+    Page& page = pages_.try_emplace(first / pageSize, *source_).first->second;
+    Statement rows = connection_.prepare(last - first == 1 ? source_->rowStatement() : source_->pageStatement());
+    for (qint64 entry = first; entry < last; ++entry)
+        rows.bind(int(entry - first) + 1, firstKey(entry));
+    // The rows read, by their first key.
+    std::vector<std::pair<qint64, int>> read;
+    if (fieldsRead_.empty())
+        fieldsRead_.assign(source_->columns().size(), false);
+    while (rows.step()) {
+        const int index = page.rows.append(rows.raw(), everyField ? nullptr : &fieldsRead_);
+        read.emplace_back(page.rows.key(index, 0), index);
     }
+    std::sort(read.begin(), read.end());
     for (qint64 entry = first; entry < last; ++entry) {
         const size_t slot = size_t(entry % pageSize);
-        page.read[slot] = true;
-        page.rows[slot].reset();
-        const auto [begin, end] = read.equal_range(firstKey(entry));
-        if (begin == end)
+        const auto [begin, end] = std::equal_range(read.begin(), read.end(), std::pair<qint64, int>(firstKey(entry), INT_MIN),
+                                                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (begin == end) {
+            page.rowOfSlot[slot] = -2;
             continue;
+        }
         // A joined row is the one of the same keys; after its links changed, the one of its first key.
         auto chosen = begin;
         const auto stored = keys_.begin() + std::ptrdiff_t(size_t(entry) * width_);
-        for (auto candidate = begin; candidate != end; ++candidate)
-            if (std::equal(stored, stored + std::ptrdiff_t(width_), candidate->second.keys.begin()))
+        for (auto candidate = begin; candidate != end; ++candidate) {
+            bool same = true;
+            for (size_t k = 0; k < width_ && same; ++k)
+                same = page.rows.key(candidate->second, int(k)) == stored[std::ptrdiff_t(k)];
+            if (same)
                 chosen = candidate;
-        page.rows[slot] = chosen->second;
+        }
+        page.rowOfSlot[slot] = chosen->second;
     }
 }
 

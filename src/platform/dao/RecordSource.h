@@ -9,6 +9,8 @@
 
 #include "platform/dao/SelectShape.h"
 
+struct sqlite3_stmt;
+
 namespace dao {
 
 class Connection;
@@ -55,6 +57,9 @@ public:
     // The statement reading the rows (their columns, then the rowids of all tables) whose first
     // key is the one parameter (`rows` 1) or one of `rows` parameters.
     QString rowsStatement(int rows) const;
+    // The same for one row and for a page of rows, made once.
+    const QString& rowStatement() const;
+    const QString& pageStatement() const;
     // The statement giving the first key (or, for unkeyed sources, the row number from 0) of
     // the rows that meet `condition`, a SQLite expression over the field names.
     QString matchStatement(const QString& condition) const;
@@ -74,7 +79,42 @@ private:
     std::weak_ptr<Database> copyDatabase_;  // where the copy's table lives
     std::vector<SourceColumn> columns_;
     QString keysRest_;
+    mutable QString rowStatement_;
+    mutable QString pageStatement_;
     bool keysAfterColumns_ = false;
+};
+
+// Rows as read from a statement, kept compact: numbers in place, texts and blobs in one buffer of
+// bytes.  A value becomes a QVariant only when it is asked for, so walking through records
+// converts only the fields that are read.
+class StoredRows {
+public:
+    StoredRows(int columns, int keyColumns, int expectedRows = 0);
+
+    // Keeps the current row of `statement`: its first `columns` columns (those of `wanted` only,
+    // when given), then the keys.
+    int append(sqlite3_stmt* statement, const std::vector<bool>* wanted = nullptr);
+    // Was `column` kept for the row (-1: every column)?
+    bool has(int row, int column) const;
+    int count() const { return columns_ + keyColumns_ == 0 ? 0 : int(cells_.size() / size_t(columns_ + keyColumns_)); }
+    // The value as stored: qlonglong, double, QString, QByteArray or null.
+    QVariant value(int row, int column) const;
+    QVariantList values(int row) const;
+    // Key `k` of the row; Keyset::NoKey for a null.
+    qint64 key(int row, int k) const;
+
+private:
+    struct Cell {
+        qint64 number = 0;  // an integer, a double's bits, or the offset of text or blob bytes
+        qint32 size = 0;
+        qint32 type = 0;  // SQLITE_INTEGER ...
+    };
+    const Cell& cell(int row, int column) const { return cells_[size_t(row) * size_t(columns_ + keyColumns_) + size_t(column)]; }
+
+    int columns_ = 0;
+    int keyColumns_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<char> bytes_;
 };
 
 // The records of a recordset and its clones: the key tuples of the rows in their order, or the
@@ -82,12 +122,15 @@ private:
 // until the database changes.
 class Keyset {
 public:
-    // A row as read: the stored column values, and its key tuple.
-    struct Row {
-        QVariantList values;
-        std::vector<qint64> keys;
-    };
     static constexpr qint64 NoKey = std::numeric_limits<qint64>::min();
+    // A row as read: the stored column values, and its key tuple.  Valid until the next read.
+    struct Row {
+        const StoredRows* rows;
+        int index;
+        QVariant value(int column) const { return rows->value(index, column); }
+        QVariantList values() const { return rows->values(index); }
+        std::vector<qint64> keys(int width) const;
+    };
 
     Keyset(std::shared_ptr<RecordSource> source, Connection& connection, bool empty);
 
@@ -110,20 +153,28 @@ public:
     // The entry of the row `identity` names, or -1 when there is none.
     qint64 entryOfIdentity(const std::vector<qint64>& identity);
 
-    // The row at `entry`, nullptr when it has been deleted elsewhere.
-    const Row* row(qint64 entry);
+    // The row at `entry` with the value of `column` (AllColumns: with every value; KeysOnly:
+    // with its keys); none when it has been deleted elsewhere.  Walking through the records reads
+    // them by the page, with the fields read so far; a field read for the first time reads its row
+    // again.
+    static constexpr int AllColumns = -1;
+    static constexpr int KeysOnly = -2;
+    std::optional<Row> row(qint64 entry, int column);
+    int keyWidth() const { return int(width_); }
     // Rows read before this call are read again when next reached if the file changed since.
     void checkForChanges();
-    // Is the first key (or row number) of `entry` among `matches` (sorted)?
-    bool keyMatches(qint64 entry, const std::vector<qint64>& matches) const;
+    // Which entries have rows that meet `condition` (a SQLite expression over the field names):
+    // worked out once per condition while the file and the entries stay as they are.
+    const std::vector<bool>& matching(const QString& condition);
 
 private:
     struct Page {
-        std::vector<std::optional<Row>> rows;
-        std::vector<bool> read;
+        explicit Page(const RecordSource& source);
+        StoredRows rows;
+        std::vector<int> rowOfSlot;  // -1: not read yet; -2: read, no longer there
     };
-    // Reads entries [first, last) into their page.
-    void readRows(qint64 first, qint64 last);
+    // Reads entries [first, last) into their page: every field, or those read so far.
+    void readRows(qint64 first, qint64 last, bool everyField);
     // Reads the keys; false when a first key repeats and whole tuples are needed.
     bool readKeys(bool wholeTuples);
 
@@ -131,13 +182,19 @@ private:
     Connection& connection_;
     size_t width_ = 1;
     std::vector<qint64> keys_;                 // width_ per entry
-    std::vector<Row> materialized_;            // unkeyed sources
+    std::optional<StoredRows> materialized_;   // the rows of an unkeyed source
     std::vector<qint64> deleted_;              // entries deleted through the recordsets, sorted
     std::unordered_map<qint64, Page> pages_;
-    qint64 lastPage_ = -2;
+    qint64 lastEntry_ = -2;  // the entry read last
+    std::vector<bool> fieldsRead_;  // the fields asked for so far, which pages keep
     std::unordered_multimap<qint64, qint64> entryByKey_;  // first key -> entries, made when first needed
     qint64 stamp_ = 0;
     qint64 totalChanges_ = 0;
+    struct Matches {
+        QString condition;
+        qint64 stamp = 0;
+        std::vector<bool> entries;
+    } matches_;
 };
 
 }  // namespace dao

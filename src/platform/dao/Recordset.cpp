@@ -281,6 +281,15 @@ void Recordset::checkCurrent() const
 int Recordset::columnOf(const QString& name) const
 {
     checkOpen();
+    if (const auto known = columnByName_.find(name); known != columnByName_.end())
+        return known->second;
+    const int column = findColumn(name);
+    columnByName_.emplace(name, column);
+    return column;
+}
+
+int Recordset::findColumn(const QString& name) const
+{
     const auto& columns = source_->columns();
     const auto find = [&](auto&& matches) {
         for (size_t i = 0; i < columns.size(); ++i)
@@ -314,10 +323,10 @@ QVariant Recordset::currentValue(int column) const
     if (editMode_ != dbEditNone)
         return JetValue(buffer_[column], description.type);
     checkCurrent();
-    const Keyset::Row* row = keys_->row(position_);
+    const auto row = keys_->row(position_, column);
     if (!row)
         throw DaoError(err::RecordDeleted);
-    return JetValue(row->values[column], description.type);
+    return JetValue(row->value(column), description.type);
 }
 
 void Recordset::setBufferValue(int column, const QVariant& value)
@@ -415,16 +424,11 @@ void Recordset::find(const QString& criteria, qint64 from, int step)
     if (!aboutToMove(8))
         return;
     dropPendingEdit();
-    const QString condition = JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames());
-    std::vector<qint64> matches;
-    {
-        Statement matching = database_->connection().prepare(source_->matchStatement(condition));
-        while (matching.step())
-            matches.push_back(matching.int64(0));
-    }
-    std::sort(matches.begin(), matches.end());
+    if (criteria != criteria_.jet)  // a FindNext loop gives the same criteria every time
+        criteria_ = {criteria, JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames())};
+    const std::vector<bool>& matches = keys_->matching(criteria_.sqlite);
     for (qint64 entry = from; entry >= 0 && entry < keys_->size(); entry += step) {
-        if (!keys_->isDeleted(entry) && keys_->keyMatches(entry, matches)) {
+        if (matches[size_t(entry)] && !keys_->isDeleted(entry)) {
             noMatch_ = false;
             settle(entry, step);
             moved();
@@ -602,10 +606,10 @@ void Recordset::Edit()
     checkCurrent();
     if (readOnly_)
         throw DaoError(err::ReadOnly);
-    const Keyset::Row* row = keys_->row(position_);
+    const auto row = keys_->row(position_, Keyset::AllColumns);
     if (!row)
         throw DaoError(err::RecordDeleted);
-    buffer_ = row->values;
+    buffer_ = row->values();
     changed_.assign(size_t(buffer_.size()), false);
     editMode_ = dbEditInProgress;
 }
@@ -643,10 +647,10 @@ void Recordset::Update()
 
 void Recordset::updateBuffer()
 {
-    const Keyset::Row* row = keys_->row(position_);
+    const auto row = keys_->row(position_, Keyset::KeysOnly);
     if (!row)
         throw DaoError(err::RecordDeleted);
-    const std::vector<qint64> rowKeys = row->keys;
+    const std::vector<qint64> rowKeys = row->keys(source_->keyWidth());
     const auto& columns = source_->columns();
     database_->atomically([&](Connection& connection) {
         // Each changed field goes to its own table, by that table's key.

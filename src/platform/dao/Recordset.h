@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/dao/DaoConstants.h"
 
@@ -144,7 +145,9 @@ private:
 
     void checkOpen() const;
     void checkCurrent() const;
+    // The column a field name names (remembered, as records are read field by field by name).
     int columnOf(const QString& name) const;
+    int findColumn(const QString& name) const;
     QVariant currentValue(int column) const;
     void setBufferValue(int column, const QVariant& value);
     // Moves to the first live record at or after (`step` 1) or before (-1) keyset entry `from`.
@@ -165,9 +168,14 @@ private:
     bool readOnly_ = false;
     QString name_;
     QString index_;
+    mutable std::unordered_map<QString, int> columnByName_;
     qint64 position_ = -1;  // entry of the keyset; -1 before the first, count after the last
     bool hasCurrent_ = false;
     bool noMatch_ = false;
+    struct {
+        QString jet;
+        QString sqlite;
+    } criteria_;  // the last criteria searched for, as given and translated
     int editMode_ = dbEditNone;
     QVariantList buffer_;
     std::vector<bool> changed_;
