@@ -86,10 +86,12 @@ TEST_F(SchemaKitTest, FieldCreateFillsEveryRowWithTheDefaultOfItsType)
         ASSERT_TRUE(rows.step());
         EXPECT_EQ(rows.int64(0), 2);
     }
-    // A row added later holds Null: the column has no default of its own.
+    // A row added later holds Null where the column has no default of its own; a Yes/No is never
+    // Null and holds False.
     auto db = open("kit.CLD");
     db->Execute("INSERT INTO A (LZZIC) VALUES ('three')", dao::dbFailOnError);
-    EXPECT_TRUE(scalar(*db, "SELECT FLAG FROM A WHERE LZZIC = 'three'").isNull());
+    EXPECT_TRUE(scalar(*db, "SELECT SMALL FROM A WHERE LZZIC = 'three'").isNull());
+    EXPECT_EQ(scalar(*db, "SELECT FLAG FROM A WHERE LZZIC = 'three'").toInt(), 0);
     EXPECT_TRUE(logLines().isEmpty());
 }
 

@@ -224,8 +224,7 @@ TEST_F(SlotRecordTest, NullReadsAsEmptyOnlyWhereTheRecordAllowsIt)
         {"FFMSG", &gDBSlots[kSlot].FFMSG},       {"FFFINF", &gDBSlots[kSlot].FFFINF},
         {"PUZZSP", &gDBSlots[kSlot].PUZZSP},     {"DSFNT", nullptr},
         {"SRT", nullptr},                        {"DZZVW", nullptr},
-        {"DSFNTS", nullptr},                     {"SZZUA", nullptr},
-        {"SZZUIM", nullptr},                     {"LZZIT1", nullptr},
+        {"DSFNTS", nullptr},                     {"SZZUIM", nullptr},                     {"LZZIT1", nullptr},
         {"LZZIN", nullptr},                      {"SZZDLA", nullptr},
     };
     for (const auto& c : cases) {

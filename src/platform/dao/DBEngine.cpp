@@ -9,6 +9,7 @@
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/DatabaseFile.h"
 #include "platform/dao/FileLock.h"
+#include "platform/dao/JetRules.h"
 
 namespace dao {
 
@@ -83,10 +84,13 @@ void Engine::CompactDatabase(const QString& source, const QString& destination, 
     CheckDatabaseFile(source);
     CheckNewDatabasePath(destination);
     const auto lock = FileLock::Acquire(source, FileLock::Mode::Exclusive, true);
-    try {
     RollBackInterruptedTransaction(source);
+    try {
         Connection connection(source, true, false);
         connection.prepareOnce(QStringLiteral("VACUUM INTO ?1")).bind(1, QFileInfo(destination).absoluteFilePath()).run();
+        Connection compacted(destination, false, false);
+        ApplyJetRules(compacted);
+        RebuildIndexes(compacted);
     } catch (...) {
         QFile::remove(destination);
         throw;
@@ -98,6 +102,8 @@ void Engine::RepairDatabase(const QString& path)
     CheckDatabaseFile(path);
     const auto lock = FileLock::Acquire(path, FileLock::Mode::Exclusive, false);
     Connection connection(path, false, false);
+    ApplyJetRules(connection);
+    RebuildIndexes(connection);
     {
         Statement check = connection.prepareOnce(QStringLiteral("PRAGMA integrity_check"));
         if (!check.step() || check.value(0).toString() != QLatin1String("ok"))

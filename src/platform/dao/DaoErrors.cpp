@@ -76,8 +76,22 @@ std::optional<VbError> NamedCheckFailure(const QString& message)
     return DaoError(match.captured(1).toInt(), match.captured(2));
 }
 
+// "3164:CZZID" from a rule trigger or "13:Type mismatch" from a function of the layer's SQL:
+// that number about that field, or with that text.
+std::optional<VbError> NumberedFailure(const QString& message)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(\\d{1,5}):(.*)$"));
+    const auto match = numbered.match(message);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const qint32 number = match.captured(1).toInt();
+    return number >= err::Reserved ? DaoError(number, match.captured(2)) : VbError(number, match.captured(2));
+}
+
 VbError ErrorOfMessage(const QString& message)
 {
+    if (auto numbered = NumberedFailure(message))
+        return *numbered;
     static const QList<QPair<QRegularExpression, qint32>> patterns = {
         {QRegularExpression("^no such table: (?:\\w+\\.)?(.+)$"), err::InputTableNotFound},
         {QRegularExpression("^no such column: (.+)$"), err::TooFewParameters},

@@ -10,6 +10,8 @@
 #include "platform/dao/DatabaseFile.h"
 #include "platform/dao/FileLock.h"
 #include "platform/dao/InsertValues.h"
+#include "platform/dao/JetDdl.h"
+#include "platform/dao/JetRules.h"
 #include "platform/dao/JetTypes.h"
 #include "platform/dao/LinkRegistry.h"
 #include "platform/dao/Recordset.h"
@@ -64,8 +66,9 @@ std::shared_ptr<Database> Database::Open(const QString& path, bool exclusive, bo
         throw DaoError(err::CannotOpen, path);
     auto file = std::make_unique<OpenFile>();
     file->lock = FileLock::Acquire(path, exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared, readOnly);
-    file->connection = std::make_unique<Connection>(path, readOnly, false);
     RollBackInterruptedTransaction(path);
+    file->connection = std::make_unique<Connection>(path, readOnly, false);
+    ApplyJetRules(*file->connection);
     file->links = std::make_unique<LinkRegistry>(*file->connection);
     file->links->load();
     return std::shared_ptr<Database>(new Database(path, std::move(file), exclusive));
@@ -125,6 +128,11 @@ bool Database::Updatable() const
 
 void Database::Execute(const QString& sql, int options)
 {
+    if (auto table = TableDefOfCreateTable(sql)) {
+        TableDefs().Append(*table);
+        recordsAffected_ = 0;
+        return;
+    }
     Connection& db = connection();
     const auto insert = ParameteriseInsertValues(sql);
     const QString statement = insert ? insertStatement(insert->text, options) : actionStatement(sql, options);
@@ -327,6 +335,8 @@ void Database::appendField(TableDef& table, const FieldPtr& field)
         throw;
     }
     db.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+    DropRuleTriggers(db, table.Name);
+    CreateRuleTriggers(db, table.Name);
     table.loaded_ = false;
 }
 
@@ -334,7 +344,11 @@ void Database::deleteField(TableDef& table, const QString& name)
 {
     if (table.isLinked())
         throw DaoError(err::InvalidOperation);
-    connection().exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteName(table.Name), QuoteName(name)));
+    atomically([&](Connection& db) {
+        DropRuleTriggers(db, table.Name);
+        db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteName(table.Name), QuoteName(name)));
+        CreateRuleTriggers(db, table.Name);
+    });
     table.loaded_ = false;
 }
 

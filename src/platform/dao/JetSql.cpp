@@ -1,6 +1,6 @@
 #include "platform/dao/JetSql.h"
 
-#include "platform/dao/JetSqlLexer.h"
+#include "platform/dao/JetSqlTokens.h"
 #include "platform/vb/VbError.h"
 
 #include <QHash>
@@ -19,103 +19,6 @@ constexpr qint32 SyntaxErrorInFrom = 3131;
 constexpr qint32 SyntaxErrorInInsertInto = 3134;
 constexpr qint32 CharactersAfterEnd = 3142;
 }
-
-// Words that never stand for a name or an alias.
-bool IsKeyword(const QString& word)
-{
-    static const QLatin1StringView keywords[] = {
-        "SELECT"_L1, "FROM"_L1, "WHERE"_L1, "AND"_L1, "OR"_L1, "NOT"_L1, "XOR"_L1, "LIKE"_L1, "IS"_L1,
-        "NULL"_L1, "IN"_L1, "BETWEEN"_L1, "AS"_L1, "ON"_L1, "JOIN"_L1, "LEFT"_L1, "RIGHT"_L1, "INNER"_L1,
-        "OUTER"_L1, "FULL"_L1, "CROSS"_L1, "ORDER"_L1, "BY"_L1, "GROUP"_L1, "HAVING"_L1, "SET"_L1,
-        "VALUES"_L1, "INTO"_L1, "UPDATE"_L1, "DELETE"_L1, "INSERT"_L1, "DISTINCT"_L1, "DISTINCTROW"_L1,
-        "TOP"_L1, "PERCENT"_L1, "UNION"_L1, "ALL"_L1, "ASC"_L1, "DESC"_L1, "CASE"_L1, "WHEN"_L1,
-        "THEN"_L1, "ELSE"_L1, "END"_L1, "MOD"_L1, "EXISTS"_L1, "TRUE"_L1, "FALSE"_L1, "PIVOT"_L1,
-        "TRANSFORM"_L1};
-    return std::any_of(std::begin(keywords), std::end(keywords), [&](QLatin1StringView keyword) {
-        return keyword.size() == word.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
-    });
-}
-
-template <std::size_t N>
-bool IsWord(const Token& token, const char (&word)[N])
-{
-    return token.kind == TokenKind::Word && token.value.size() == qsizetype(N - 1)
-        && token.value.compare(QLatin1StringView(word, N - 1), Qt::CaseInsensitive) == 0;
-}
-
-template <std::size_t N>
-bool IsSymbol(const Token& token, const char (&symbol)[N])
-{
-    return token.kind == TokenKind::Symbol && token.text == QLatin1StringView(symbol, N - 1);
-}
-
-// A table, column or alias name, bracketed or plain.
-bool IsName(const Token& token)
-{
-    return token.kind == TokenKind::Name || (token.kind == TokenKind::Word && !IsKeyword(token.value));
-}
-
-int NextSig(const Tokens& t, int i)
-{
-    for (++i; i < int(t.size()); ++i)
-        if (t[i].kind != TokenKind::Space && !t[i].text.isEmpty())
-            return i;
-    return int(t.size());
-}
-
-int PrevSig(const Tokens& t, int i)
-{
-    for (--i; i >= 0; --i)
-        if (t[i].kind != TokenKind::Space && !t[i].text.isEmpty())
-            return i;
-    return -1;
-}
-
-template <std::size_t N>
-bool SigIs(const Tokens& t, int i, const char (&symbol)[N]) { return i >= 0 && i < int(t.size()) && IsSymbol(t[i], symbol); }
-template <std::size_t N>
-bool SigIsWord(const Tokens& t, int i, const char (&word)[N]) { return i >= 0 && i < int(t.size()) && IsWord(t[i], word); }
-
-int ClosingParen(const Tokens& t, int open)
-{
-    int depth = 0;
-    for (int i = open; i < int(t.size()); ++i) {
-        if (IsSymbol(t[i], "("))
-            ++depth;
-        else if (IsSymbol(t[i], ")") && --depth == 0)
-            return i;
-    }
-    return int(t.size());
-}
-
-int OpeningParen(const Tokens& t, int close)
-{
-    int depth = 0;
-    for (int i = close; i >= 0; --i) {
-        if (IsSymbol(t[i], ")"))
-            ++depth;
-        else if (IsSymbol(t[i], "(") && --depth == 0)
-            return i;
-    }
-    return -1;
-}
-
-// The end of the innermost parenthesised part that holds token `from` (or of the statement).
-int ScopeEnd(const Tokens& t, int from)
-{
-    int depth = 0;
-    for (int i = from; i < int(t.size()); ++i) {
-        if (IsSymbol(t[i], "("))
-            ++depth;
-        else if (IsSymbol(t[i], ")") && depth-- == 0)
-            return i;
-    }
-    return int(t.size());
-}
-
-Token RawToken(const QString& text) { return {TokenKind::Raw, text, text}; }
-
-void Blank(Tokens& t, int i) { t[i] = {TokenKind::Space, QString(), QString()}; }
 
 // ---------------------------------------------------------------------------------------------
 // Statement end and parentheses
@@ -144,156 +47,6 @@ void CheckParentheses(const Tokens& t)
     if (depth != 0)
         throw VbError(jetErr::SyntaxErrorInExpression,
                       QStringLiteral("Syntax error: unbalanced parentheses in query expression."));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Expressions: Yes/No words, Mod, the functions Jet has, & concatenation
-
-const QHash<QString, QString>& JetFunctions()
-{
-    static const QHash<QString, QString> functions = {
-        {"IIF", "jet_iif"},     {"NZ", "jet_nz"},         {"VAL", "jet_val"},     {"STR", "jet_str"},
-        {"MID", "jet_mid"},     {"LEFT", "jet_left"},     {"RIGHT", "jet_right"}, {"LEN", "jet_len"},
-        {"TRIM", "jet_trim"},   {"LTRIM", "jet_ltrim"},   {"RTRIM", "jet_rtrim"}, {"UCASE", "jet_ucase"},
-        {"LCASE", "jet_lcase"}, {"INSTR", "jet_instr"},   {"NOW", "jet_now"},     {"DATE", "jet_date"},
-        {"TIME", "jet_time"},   {"FORMAT", "jet_format"},
-    };
-    return functions;
-}
-
-void RewriteWords(Tokens& t)
-{
-    for (int i = 0; i < int(t.size()); ++i) {
-        Token& token = t[i];
-        if (token.kind != TokenKind::Word || SigIs(t, PrevSig(t, i), "."))
-            continue;
-        if (SigIs(t, NextSig(t, i), "(")) {
-            QString word = token.value.toUpper();
-            if (word.endsWith(u'$'))
-                word.chop(1);
-            const auto function = JetFunctions().constFind(word);
-            if (function != JetFunctions().constEnd())
-                token.text = token.value = *function;
-        } else if (IsWord(token, "TRUE")) {
-            token = {TokenKind::Number, QStringLiteral("(-1)"), {}};
-        } else if (IsWord(token, "FALSE")) {
-            token = {TokenKind::Number, QStringLiteral("0"), {}};
-        } else if (IsWord(token, "MOD")) {
-            token = {TokenKind::Symbol, QStringLiteral("%"), QStringLiteral("%")};
-        }
-    }
-}
-
-bool IsArithmetic(const Token& token)
-{
-    static const QSet<QString> operators = {"+", "-", "*", "/", "%"};
-    return token.kind == TokenKind::Symbol && operators.contains(token.text);
-}
-
-bool IsOperandEnd(const Token& token)
-{
-    switch (token.kind) {
-    case TokenKind::Name:
-    case TokenKind::Number:
-    case TokenKind::Text:
-    case TokenKind::Date:
-        return true;
-    case TokenKind::Word:
-        return !IsKeyword(token.value) || IsWord(token, "NULL");
-    case TokenKind::Symbol:
-        return token.text == u")";
-    default:
-        return false;
-    }
-}
-
-// The first token of the primary (a name, literal, call or parenthesised part) ending at `last`.
-int PrimaryStart(const Tokens& t, int last)
-{
-    int start = last;
-    if (IsSymbol(t[last], ")")) {
-        start = OpeningParen(t, last);
-        const int name = PrevSig(t, start);
-        if (name >= 0 && t[name].kind == TokenKind::Word && !IsKeyword(t[name].value))
-            start = name;
-    }
-    while (SigIs(t, PrevSig(t, start), ".") && PrevSig(t, PrevSig(t, start)) >= 0
-           && IsName(t[PrevSig(t, PrevSig(t, start))]))
-        start = PrevSig(t, PrevSig(t, start));
-    return start;
-}
-
-// The first token of the operand of `&` that ends just before the token at `amp`: arithmetic
-// binds tighter than `&` in Jet, comparisons and the logical words looser.
-int OperandStart(const Tokens& t, int amp)
-{
-    int last = PrevSig(t, amp);
-    if (last < 0 || !IsOperandEnd(t[last]))
-        throw VbError(jetErr::SyntaxErrorInExpression, QStringLiteral("Syntax error (missing operand) in query expression."));
-    int start = PrimaryStart(t, last);
-    for (;;) {
-        const int op = PrevSig(t, start);
-        if (op < 0 || !IsArithmetic(t[op]))
-            return start;
-        const int before = PrevSig(t, op);
-        if (before < 0 || !IsOperandEnd(t[before]))
-            return op;  // a sign
-        start = PrimaryStart(t, before);
-    }
-}
-
-// The last token of the primary starting at `first`.
-int PrimaryEnd(const Tokens& t, int first)
-{
-    int last = first;
-    while (IsName(t[last]) && SigIs(t, NextSig(t, last), ".") && NextSig(t, NextSig(t, last)) < int(t.size()))
-        last = NextSig(t, NextSig(t, last));
-    if (IsSymbol(t[last], "("))
-        return ClosingParen(t, last);
-    if (t[last].kind == TokenKind::Word && SigIs(t, NextSig(t, last), "("))
-        return ClosingParen(t, NextSig(t, last));
-    return last;
-}
-
-int OperandEnd(const Tokens& t, int amp)
-{
-    int first = NextSig(t, amp);
-    for (;;) {
-        while (first < int(t.size()) && (IsSymbol(t[first], "-") || IsSymbol(t[first], "+")))
-            first = NextSig(t, first);
-        if (first >= int(t.size()) || !(IsOperandEnd(t[first]) || IsSymbol(t[first], "(")) || IsSymbol(t[first], ")"))
-            throw VbError(jetErr::SyntaxErrorInExpression, QStringLiteral("Syntax error (missing operand) in query expression."));
-        const int last = PrimaryEnd(t, first);
-        const int op = NextSig(t, last);
-        if (op >= int(t.size()) || !IsArithmetic(t[op]))
-            return last;
-        first = NextSig(t, op);
-    }
-}
-
-// a & b & c -> jet_concat(a, b, c): the operands as texts, a Null operand as the empty text.
-void RewriteConcatenation(Tokens& t)
-{
-    for (int i = 0; i < int(t.size()); ++i) {
-        if (!IsSymbol(t[i], "&"))
-            continue;
-        const int start = OperandStart(t, i);
-        int end = OperandEnd(t, i);
-        t[i] = RawToken(QStringLiteral(","));
-        for (int next = NextSig(t, end); SigIs(t, next, "&"); next = NextSig(t, end)) {
-            t[next] = RawToken(QStringLiteral(","));
-            end = OperandEnd(t, next);
-        }
-        t.insert(t.begin() + end + 1, RawToken(QStringLiteral(")")));
-        t.insert(t.begin() + start, RawToken(QStringLiteral("jet_concat(")));
-        i = start;  // on with the operands, which may hold & of their own
-    }
-}
-
-void RewriteExpressions(Tokens& t)
-{
-    RewriteWords(t);
-    RewriteConcatenation(t);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -530,6 +283,18 @@ void NameJoinColumns(Tokens& t, int select, const JetSqlSchema& schema)
     }
 }
 
+// An expression of the select list without a name of its own is named as Jet names it:
+// "Expr1000", "Expr1001" ... in their order.
+void NameExpressionColumns(Tokens& t, int select)
+{
+    const auto items = SelectItems(t, select, SelectListEnd(t, select));
+    int number = 1000 + int(std::count_if(items.begin(), items.end(),
+                                          [](const SelectItem& item) { return item.kind == SelectItem::Expression; }));
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+        if (item->kind == SelectItem::Expression)
+            t.insert(t.begin() + item->last + 1, RawToken(QStringLiteral(" AS ") + QuoteName(QStringLiteral("Expr%1").arg(--number))));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Statements
 
@@ -709,10 +474,10 @@ void ResolveFieldNames(Tokens& t, const QStringList& fieldNames)
     }
 }
 
-Tokens ExpressionTokens(Tokens t)
+Tokens ExpressionTokens(Tokens t, bool ddl)
 {
     CheckParentheses(t);
-    RewriteExpressions(t);
+    RewriteExpressions(t, ddl);
     return t;
 }
 
@@ -722,12 +487,15 @@ QString JetSqlToSqlite(const QString& jetSql, const JetSqlSchema& schema)
 {
     Tokens t = Tokenize(jetSql);
     DropStatementEnd(t);
-    t = ExpressionTokens(std::move(t));
+    const int statement = NextSig(t, -1);
+    t = ExpressionTokens(std::move(t), statement < int(t.size()) && IsWord(t[statement], "CREATE"));
     const int first = NextSig(t, -1);
     if (first >= int(t.size()))
         throw VbError(3129, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'SELECT' or 'UPDATE'."));
-    if (IsWord(t[first], "SELECT"))
+    if (IsWord(t[first], "SELECT")) {
+        NameExpressionColumns(t, first);
         NameJoinColumns(t, first, schema);
+    }
     else if (IsWord(t[first], "INSERT"))
         AddInsertTargetList(t, first, schema);
     else if (IsWord(t[first], "DELETE"))
@@ -752,7 +520,7 @@ QString JetCriteriaToSqlite(const QString& criteria, const JetSqlSchema& schema,
     for (const auto& token : t)
         if (IsSymbol(token, ";"))
             throw VbError(jetErr::SyntaxErrorInExpression, QStringLiteral("Syntax error in query expression."));
-    t = ExpressionTokens(std::move(t));
+    t = ExpressionTokens(std::move(t), false);
     ResolveFieldNames(t, fieldNames);
     RewriteLinkedTables(t, schema);
     RewriteSelectHeads(t);

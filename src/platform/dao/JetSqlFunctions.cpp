@@ -3,6 +3,9 @@
 // its text and takes Jet's pattern rules from the registered like().
 #include "platform/dao/JetSql.h"
 
+#include "platform/dao/JetSqlValues.h"
+#include "platform/dao/JetText.h"
+
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
@@ -12,13 +15,14 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
 
 #include <sqlite3.h>
 
-namespace {
+namespace jetsql::values {
 
-// A Jet function failing as the run-time does: the error's text reaches the statement's caller.
-[[noreturn]] void Fail(qint32 number) { throw VbError(number); }
+bool IsNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
+bool IsText(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_TEXT; }
 
 QString TextOf(sqlite3_value* value)
 {
@@ -34,8 +38,6 @@ QString TextOf(sqlite3_value* value)
     }
 }
 
-bool IsNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
-
 double NumberOf(sqlite3_value* value)
 {
     switch (sqlite3_value_type(value)) {
@@ -49,7 +51,6 @@ double NumberOf(sqlite3_value* value)
     }
 }
 
-// A whole-number argument such as a length or a start position.
 qint32 CountOf(sqlite3_value* value, qint32 least)
 {
     const qint32 count = CLng(NumberOf(value));
@@ -57,6 +58,44 @@ qint32 CountOf(sqlite3_value* value, qint32 least)
         Fail(vbErr::InvalidProcedureCall);
     return count;
 }
+
+void ResultText(sqlite3_context* context, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void ResultNumber(sqlite3_context* context, double value)
+{
+    if (value == std::trunc(value) && std::abs(value) < 9.0e15)
+        sqlite3_result_int64(context, qint64(value));
+    else
+        sqlite3_result_double(context, value);
+}
+
+void ResultYesNo(sqlite3_context* context, bool value) { sqlite3_result_int(context, value ? -1 : 0); }
+
+void ReportError(sqlite3_context* context, const VbError& error)
+{
+    const QByteArray text = (QString::number(error.Number) + u':' + error.Description).toUtf8();
+    sqlite3_result_error(context, text.constData(), int(text.size()));
+}
+
+void Register(sqlite3* db, const Function& function)
+{
+    const int flags = SQLITE_UTF8 | (function.deterministic ? SQLITE_DETERMINISTIC : 0);
+    const int rc = sqlite3_create_function_v2(db, function.name, function.arguments, flags, nullptr,
+                                              function.body, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw VbError(3000, QStringLiteral("Cannot register the SQL function %1: %2")
+                                .arg(QString::fromLatin1(function.name), QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+}  // namespace jetsql::values
+
+namespace {
+
+using namespace jetsql::values;
 
 bool TruthOf(sqlite3_value* value)
 {
@@ -70,28 +109,6 @@ bool TruthOf(sqlite3_value* value)
             return false;
     }
     return NumberOf(value) != 0;
-}
-
-void ResultText(sqlite3_context* context, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-QString StoredNow(const QString& format) { return QDateTime::currentDateTime().toString(format); }
-
-using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
-
-// Runs a function's body, turning a run-time error into the statement's error.
-template <Body body>
-void Guarded(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
-    try {
-        body(context, argc, argv);
-    } catch (const VbError& error) {
-        const QByteArray text = error.Description.toUtf8();
-        sqlite3_result_error(context, text.constData(), int(text.size()));
-    }
 }
 
 // A part of a text argument; Null for Null.
@@ -206,17 +223,6 @@ void InStr(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int64(context, haystack.indexOf(needle, start - 1, Qt::CaseInsensitive) + 1);
 }
 
-// The moment of a stored date text 'yyyy-MM-dd hh:mm:ss', free of any local clock change;
-// invalid for other texts.
-QDateTime StoredMoment(const QString& text)
-{
-    if (text.size() != 19 || text[10] != u' ')
-        return {};
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss"));
-    return date.isValid() && time.isValid() ? QDateTime(date, time, QTimeZone::utc()) : QDateTime();
-}
-
 // Format(value [, pattern]): a stored date in a date pattern, a number in a number pattern; any
 // other text stays as it is.
 void FormatFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -227,18 +233,13 @@ void FormatFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
     const QString pattern = argc > 1 ? TextOf(argv[1]) : QString();
     const QString text = TextOf(argv[0]);
-    const QDateTime moment = StoredMoment(text);
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && moment.isValid())
-        ResultText(context, Format(moment, pattern));
+    if (IsText(argv[0]) && IsStoredDate(text))
+        ResultText(context, Format(MomentOf(argv[0]), pattern));
     else if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || IsNumeric(text))
         ResultText(context, Format(NumberOf(argv[0]), pattern));
     else
         ResultText(context, text);
 }
-
-void Now(sqlite3_context* context, int, sqlite3_value**) { ResultText(context, StoredNow(QStringLiteral("yyyy-MM-dd hh:mm:ss"))); }
-void Date(sqlite3_context* context, int, sqlite3_value**) { ResultText(context, StoredNow(QStringLiteral("yyyy-MM-dd 00:00:00"))); }
-void Time(sqlite3_context* context, int, sqlite3_value**) { ResultText(context, StoredNow(QStringLiteral("1899-12-30 hh:mm:ss"))); }
 
 // a & b & ...: the texts of the operands joined, Null operands as empty texts; Null when all are.
 void Concat(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -267,34 +268,189 @@ void Matches(sqlite3_context* context, sqlite3_value* text, sqlite3_value* patte
 void LikeOperator(sqlite3_context* context, int, sqlite3_value** argv) { Matches(context, argv[1], argv[0]); }
 void JetLike(sqlite3_context* context, int, sqlite3_value** argv) { Matches(context, argv[0], argv[1]); }
 
-constexpr qint32 ReservedError = 3000;
+// --- Conversions and numbers --------------------------------------------------------------------
 
-// Texts compared as Jet compares them: without regard to the case of any letter, not only of A to
-// Z.  It takes the place of SQLite's NOCASE on the connection, so that the files keep the standard
-// declaration; ASCII runs are compared byte by byte as NOCASE does.
-int CompareIgnoringCase(void*, int sizeA, const void* a, int sizeB, const void* b)
+// A function of one value that passes Null through.
+template <void (*body)(sqlite3_context*, sqlite3_value*)>
+void NullPassing(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    const auto* x = static_cast<const unsigned char*>(a);
-    const auto* y = static_cast<const unsigned char*>(b);
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
-    int i = 0;
-    for (const int common = std::min(sizeA, sizeB); i < common; ++i) {
-        if (x[i] >= 0x80 || y[i] >= 0x80)
-            return QString::compare(QString::fromUtf8(reinterpret_cast<const char*>(x + i), sizeA - i),
-                                    QString::fromUtf8(reinterpret_cast<const char*>(y + i), sizeB - i),
-                                    Qt::CaseInsensitive);
-        if (const int difference = lower(x[i]) - lower(y[i]))
-            return difference;
-    }
-    return sizeA - sizeB;
+    if (IsNull(argv[0]))
+        sqlite3_result_null(context);
+    else
+        body(context, argv[0]);
 }
 
-struct Function {
-    const char* name;
-    int arguments;  // -1: any number
-    bool deterministic;
-    Body body;
-};
+void IsNullFunction(sqlite3_context* context, int, sqlite3_value** argv) { ResultYesNo(context, IsNull(argv[0])); }
+
+void IntOf(sqlite3_context* context, sqlite3_value* value) { ResultNumber(context, std::floor(NumberOf(value))); }
+void FixOf(sqlite3_context* context, sqlite3_value* value) { ResultNumber(context, std::trunc(NumberOf(value))); }
+void CIntOf(sqlite3_context* context, sqlite3_value* value) { sqlite3_result_int(context, CInt(NumberOf(value))); }
+void CLngOf(sqlite3_context* context, sqlite3_value* value) { sqlite3_result_int64(context, CLng(NumberOf(value))); }
+void CDblOf(sqlite3_context* context, sqlite3_value* value) { sqlite3_result_double(context, NumberOf(value)); }
+void CStrOf(sqlite3_context* context, sqlite3_value* value) { ResultText(context, TextOf(value)); }
+void SgnOf(sqlite3_context* context, sqlite3_value* value)
+{
+    const double number = NumberOf(value);
+    sqlite3_result_int(context, (number > 0) - (number < 0));
+}
+void AbsOf(sqlite3_context* context, sqlite3_value* value) { ResultNumber(context, std::abs(NumberOf(value))); }
+
+// Round(number [, decimals]): to the nearest, a half to the even neighbour.
+void Round(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const qint32 decimals = argc > 1 ? CountOf(argv[1], 0) : 0;
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::nearbyint(NumberOf(argv[0]) * scale) / scale;
+    if (decimals == 0)
+        ResultNumber(context, rounded);
+    else
+        sqlite3_result_double(context, rounded);
+}
+
+void AscOf(sqlite3_context* context, sqlite3_value* value)
+{
+    const QString text = TextOf(value);
+    if (text.isEmpty())
+        Fail(vbErr::InvalidProcedureCall);
+    sqlite3_result_int(context, text.front().unicode());
+}
+
+void ChrOf(sqlite3_context* context, sqlite3_value* value)
+{
+    const qint32 code = CLng(NumberOf(value));
+    if (code < 0 || code > 0xFFFF)
+        Fail(vbErr::InvalidProcedureCall);
+    ResultText(context, QString(QChar(char16_t(code))));
+}
+
+void SpaceOf(sqlite3_context* context, sqlite3_value* value) { ResultText(context, QString(CountOf(value, 0), u' ')); }
+
+// String(count, character): the character (a text's first, or a character code) repeated.
+void StringFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const qint32 count = CountOf(argv[0], 0);
+    QChar character;
+    if (IsText(argv[1])) {
+        const QString text = TextOf(argv[1]);
+        if (text.isEmpty())
+            Fail(vbErr::InvalidProcedureCall);
+        character = text.front();
+    } else {
+        character = QChar(char16_t(CLng(NumberOf(argv[1])) & 0xFF));
+    }
+    ResultText(context, QString(count, character));
+}
+
+// StrComp(a, b [, compare]): -1, 0 or 1; a binary comparison with compare 0, else the
+// database's text order.
+void StrComp(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const bool binary = argc > 2 && !IsNull(argv[2]) && NumberOf(argv[2]) == 0;
+    const QByteArray a = TextOf(argv[0]).toUtf8();
+    const QByteArray b = TextOf(argv[1]).toUtf8();
+    const int order = binary ? QString::compare(TextOf(argv[0]), TextOf(argv[1]), Qt::CaseSensitive)
+                             : jettext::Compare(nullptr, int(a.size()), a.constData(), int(b.size()), b.constData());
+    sqlite3_result_int(context, (order > 0) - (order < 0));
+}
+
+// --- Operators as Jet has them -----------------------------------------------------------------
+
+// a + b: texts are joined, a date moves by a number of days, numbers add; Null gives Null.
+void Plus(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const bool dateA = IsText(argv[0]) && IsStoredDate(TextOf(argv[0]));
+    const bool dateB = IsText(argv[1]) && IsStoredDate(TextOf(argv[1]));
+    if (dateA != dateB) {
+        const double days = DateNumber(MomentOf(argv[dateA ? 0 : 1])) + NumberOf(argv[dateA ? 1 : 0]);
+        ResultText(context, StoredText(MomentOfNumber(days)));
+    } else if (IsText(argv[0]) && IsText(argv[1])) {
+        ResultText(context, TextOf(argv[0]) + TextOf(argv[1]));
+    } else {
+        ResultNumber(context, NumberOf(argv[0]) + NumberOf(argv[1]));
+    }
+}
+
+// a - b: a date less a number of days is a date, a date less a date the days between.
+void Minus(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const bool dateA = IsText(argv[0]) && IsStoredDate(TextOf(argv[0]));
+    const bool dateB = IsText(argv[1]) && IsStoredDate(TextOf(argv[1]));
+    if (dateA && !dateB)
+        ResultText(context, StoredText(MomentOfNumber(DateNumber(MomentOf(argv[0])) - NumberOf(argv[1]))));
+    else if (dateA || dateB)
+        ResultNumber(context, DateNumber(MomentOf(argv[0])) - DateNumber(MomentOf(argv[1])));
+    else
+        ResultNumber(context, NumberOf(argv[0]) - NumberOf(argv[1]));
+}
+
+// a \ b: both rounded to whole numbers, then divided without the remainder.
+void IntegerDivide(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const qint32 divisor = CLng(NumberOf(argv[1]));
+    if (divisor == 0)
+        Fail(vbErr::DivisionByZero);
+    sqlite3_result_int64(context, CLng(NumberOf(argv[0])) / divisor);
+}
+
+void Power(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        sqlite3_result_null(context);
+    else
+        ResultNumber(context, std::pow(NumberOf(argv[0]), NumberOf(argv[1])));
+}
+
+// Not x: True (-1) for 0, False (0) for any other value, Null for Null.
+void NotOf(sqlite3_context* context, sqlite3_value* value) { ResultYesNo(context, NumberOf(value) == 0); }
+
+// --- First and Last --------------------------------------------------------------------------------
+
+template <bool last>
+void KeepValue(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto** kept = static_cast<sqlite3_value**>(sqlite3_aggregate_context(context, sizeof(sqlite3_value*)));
+    if (!kept)
+        return;
+    if (*kept && !last)
+        return;
+    sqlite3_value_free(*kept);
+    *kept = sqlite3_value_dup(argv[0]);
+}
+
+void KeptValue(sqlite3_context* context)
+{
+    auto** kept = static_cast<sqlite3_value**>(sqlite3_aggregate_context(context, 0));
+    if (kept && *kept) {
+        sqlite3_result_value(context, *kept);
+        sqlite3_value_free(*kept);
+    } else {
+        sqlite3_result_null(context);
+    }
+}
 
 constexpr Function functions[] = {
     {"jet_iif", 3, true, Guarded<IIf>},
@@ -316,9 +472,28 @@ constexpr Function functions[] = {
     {"jet_instr", 3, true, Guarded<InStr>},
     {"jet_format", 1, true, Guarded<FormatFunction>},
     {"jet_format", 2, true, Guarded<FormatFunction>},
-    {"jet_now", 0, false, Guarded<Now>},
-    {"jet_date", 0, false, Guarded<Date>},
-    {"jet_time", 0, false, Guarded<Time>},
+    {"jet_isnull", 1, true, Guarded<IsNullFunction>},
+    {"jet_int", 1, true, Guarded<NullPassing<IntOf>>},
+    {"jet_fix", 1, true, Guarded<NullPassing<FixOf>>},
+    {"jet_cint", 1, true, Guarded<NullPassing<CIntOf>>},
+    {"jet_clng", 1, true, Guarded<NullPassing<CLngOf>>},
+    {"jet_cdbl", 1, true, Guarded<NullPassing<CDblOf>>},
+    {"jet_cstr", 1, true, Guarded<NullPassing<CStrOf>>},
+    {"jet_sgn", 1, true, Guarded<NullPassing<SgnOf>>},
+    {"jet_abs", 1, true, Guarded<NullPassing<AbsOf>>},
+    {"jet_round", 1, true, Guarded<Round>},
+    {"jet_round", 2, true, Guarded<Round>},
+    {"jet_asc", 1, true, Guarded<NullPassing<AscOf>>},
+    {"jet_chr", 1, true, Guarded<NullPassing<ChrOf>>},
+    {"jet_space", 1, true, Guarded<NullPassing<SpaceOf>>},
+    {"jet_string", 2, true, Guarded<StringFunction>},
+    {"jet_strcomp", 2, true, Guarded<StrComp>},
+    {"jet_strcomp", 3, true, Guarded<StrComp>},
+    {"jet_plus", 2, true, Guarded<Plus>},
+    {"jet_minus", 2, true, Guarded<Minus>},
+    {"jet_intdiv", 2, true, Guarded<IntegerDivide>},
+    {"jet_power", 2, true, Guarded<Power>},
+    {"jet_not", 1, true, Guarded<NullPassing<NotOf>>},
     {"jet_concat", -1, true, Guarded<Concat>},
     {"like", 2, true, Guarded<LikeOperator>},
     {"jetlike", 2, true, Guarded<JetLike>},
@@ -328,15 +503,12 @@ constexpr Function functions[] = {
 
 void RegisterJetFunctions(sqlite3* db)
 {
-    const int collation = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CompareIgnoringCase, nullptr);
+    const int collation = sqlite3_create_collation_v2(db, jettext::CollationName, SQLITE_UTF8, nullptr, jettext::Compare, nullptr);
     if (collation != SQLITE_OK)
-        throw VbError(ReservedError, QStringLiteral("Cannot register the text collation: %1").arg(QString::fromUtf8(sqlite3_errstr(collation))));
-    for (const Function& function : functions) {
-        const int flags = SQLITE_UTF8 | (function.deterministic ? SQLITE_DETERMINISTIC : 0);
-        const int rc = sqlite3_create_function_v2(db, function.name, function.arguments, flags, nullptr,
-                                                  function.body, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            throw VbError(ReservedError, QStringLiteral("Cannot register the SQL function %1: %2")
-                                         .arg(QString::fromLatin1(function.name), QString::fromUtf8(sqlite3_errstr(rc))));
-    }
+        throw VbError(3000, QStringLiteral("Cannot register the text collation: %1").arg(QString::fromUtf8(sqlite3_errstr(collation))));
+    for (const Function& function : functions)
+        Register(db, function);
+    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, KeepValue<false>, KeptValue, nullptr);
+    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, KeepValue<true>, KeptValue, nullptr);
+    RegisterDateFunctions(db);
 }

@@ -30,10 +30,10 @@ qsizetype QuotedEnd(const QString& sql, qsizetype open, QChar quote)
     ThrowSyntaxError(QStringLiteral("missing closing %1").arg(quote));
 }
 
-// The value of a "..." text, a doubled quote standing for one.
-QString DoubleQuotedValue(const QString& quoted)
+// The value of a quoted text, a doubled quote standing for one.
+QString QuotedValue(const QString& quoted, QChar quote)
 {
-    return quoted.mid(1, quoted.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return quoted.mid(1, quoted.size() - 2).replace(QString(2, quote), QString(quote));
 }
 
 qsizetype DigitsEnd(const QString& sql, qsizetype i)
@@ -118,7 +118,7 @@ QString DateLiteralText(const QString& contents)
         R"(^\s*(?:(?:(?<iy>\d{4})[-/](?<im>\d{1,2})[-/](?<id>\d{1,2}))"
         R"(|(?<um>\d{1,2})/(?<ud>\d{1,2})/(?<uy>\d{2}|\d{4}))"
         R"(|(?<nd>\d{1,2})[- ](?<nm>[A-Za-z]{3,9})[- ](?<ny>\d{2}|\d{4})))?)"
-        R"(\s*(?:(?<h>\d{1,2}):(?<mi>\d{2})(?::(?<s>\d{2}))?\s*(?<ap>[AaPp][Mm])?)?\s*$)"));
+        R"((?:\s*|T)(?:(?<h>\d{1,2}):(?<mi>\d{2})(?::(?<s>\d{2}))?\s*(?<ap>[AaPp][Mm])?)?\s*$)"));
     const auto match = literal.match(contents);
     if (!match.hasMatch() || contents.trimmed().isEmpty())
         return {};
@@ -140,7 +140,97 @@ QString QuoteText(const QString& value)
     return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-Tokens Tokenize(const QString& sql)
+namespace {
+
+// The end of a comment opening at `i` ("--" to the line's end, "/* ... */"), or -1.
+qsizetype CommentEnd(const QString& sql, qsizetype i)
+{
+    if (i + 1 >= sql.size())
+        return -1;
+    if (sql[i] == u'-' && sql[i + 1] == u'-') {
+        const qsizetype line = sql.indexOf(u'\n', i);
+        return line < 0 ? sql.size() : line;
+    }
+    if (sql[i] == u'/' && sql[i + 1] == u'*') {
+        const qsizetype close = sql.indexOf(QLatin1StringView("*/"), i + 2);
+        return close < 0 ? sql.size() : close + 2;
+    }
+    return -1;
+}
+
+// A quoted name or text of SQLite's dialect, as written, with its value.
+Token SqliteQuoted(const QString& sql, qsizetype i, qsizetype& end)
+{
+    const QChar open = sql[i];
+    const QChar close = open == u'[' ? QChar(u']') : open;
+    end = i + 1;
+    QString value;
+    while (end < sql.size()) {
+        if (sql[end] == close) {
+            if (close != u']' && end + 1 < sql.size() && sql[end + 1] == close) {
+                value += close;
+                end += 2;
+                continue;
+            }
+            ++end;
+            break;
+        }
+        value += sql[end++];
+    }
+    const QString text = sql.mid(i, end - i);
+    return {open == u'\'' ? TokenKind::Text : TokenKind::Name, text, value};
+}
+
+// The token of Jet's dialect that starts at `i`, ending at `end`.
+Token JetToken(const QString& sql, qsizetype i, qsizetype& end, const Tokens& before)
+{
+    const QChar c = sql[i];
+    end = i + 1;
+    if (c == u'\'' || c == u'"') {
+        end = QuotedEnd(sql, i, c);
+        const QString quoted = sql.mid(i, end - i);
+        const QString value = QuotedValue(quoted, c);
+        return {TokenKind::Text, c == u'\'' ? quoted : QuoteText(value), value};
+    }
+    if (c == u'`')
+        ThrowSyntaxError(QStringLiteral("invalid character `"));  // SQLite would read a name there
+    if (c == u'[') {
+        end = sql.indexOf(u']', i);
+        if (end < 0)
+            ThrowSyntaxError(QStringLiteral("missing closing ]"));
+        const QString name = sql.mid(i + 1, end - i - 1);
+        ++end;
+        return {TokenKind::Name, QuoteName(name), name};
+    }
+    if (c == u'#') {
+        end = sql.indexOf(u'#', i + 1);
+        const QString contents = end < 0 ? QString() : sql.mid(i + 1, end - i - 1);
+        const QString stored = DateLiteralText(contents);
+        if (stored.isEmpty())
+            ThrowSyntaxError(QStringLiteral("date in ") + sql.mid(i, end < 0 ? -1 : end - i + 1));
+        ++end;
+        return {TokenKind::Date, QuoteText(stored), {}};
+    }
+    if (c.isDigit() || (c == u'.' && i + 1 < sql.size() && sql[i + 1].isDigit()
+                        && (before.empty() || before.back().kind != TokenKind::Word))) {
+        end = NumberEnd(sql, i);
+        const QString number = sql.mid(i, end - i);
+        return {TokenKind::Number, number, number};
+    }
+    if (IsWordStart(c)) {
+        while (end < sql.size() && IsWordPart(sql[end]))
+            ++end;
+        const QString word = sql.mid(i, end - i);
+        return {TokenKind::Word, word, word};
+    }
+    end = i + SymbolLength(sql, i);
+    const QString symbol = sql.mid(i, end - i);
+    return {TokenKind::Symbol, symbol, symbol};
+}
+
+}  // namespace
+
+Tokens Tokenize(const QString& sql, Dialect dialect)
 {
     Tokens tokens;
     tokens.reserve(sql.size() / 3);
@@ -149,45 +239,21 @@ Tokens Tokenize(const QString& sql)
         const QChar c = sql[i];
         Token token;
         qsizetype end = i + 1;
-        if (c.isSpace()) {
+        const qsizetype comment = dialect == Dialect::Sqlite ? CommentEnd(sql, i) : -1;
+        if (c.isSpace() || comment >= 0) {
+            end = comment >= 0 ? comment : end;
             while (end < sql.size() && sql[end].isSpace())
                 ++end;
             token = {TokenKind::Space, QStringLiteral(" "), {}};
-        } else if (c == u'\'' || c == u'"') {
-            end = QuotedEnd(sql, i, c);
-            const QString quoted = sql.mid(i, end - i);
-            token = {TokenKind::Text, c == u'\'' ? quoted : QuoteText(DoubleQuotedValue(quoted)), {}};
-        } else if (c == u'`') {
-            ThrowSyntaxError(QStringLiteral("invalid character `"));  // SQLite would read a name there
-        } else if (c == u'[') {
-            end = sql.indexOf(u']', i);
-            if (end < 0)
-                ThrowSyntaxError(QStringLiteral("missing closing ]"));
-            const QString name = sql.mid(i + 1, end - i - 1);
-            token = {TokenKind::Name, QuoteName(name), name};
-            ++end;
-        } else if (c == u'#') {
-            end = sql.indexOf(u'#', i + 1);
-            const QString contents = end < 0 ? QString() : sql.mid(i + 1, end - i - 1);
-            const QString stored = DateLiteralText(contents);
-            if (stored.isEmpty())
-                ThrowSyntaxError(QStringLiteral("date in ") + sql.mid(i, end < 0 ? -1 : end - i + 1));
-            token = {TokenKind::Date, QuoteText(stored), {}};
-            ++end;
-        } else if (c.isDigit() || (c == u'.' && i + 1 < sql.size() && sql[i + 1].isDigit()
-                                   && (tokens.empty() || tokens.back().kind != TokenKind::Word))) {
-            end = NumberEnd(sql, i);
-            token = {TokenKind::Number, sql.mid(i, end - i), {}};
-        } else if (IsWordStart(c)) {
-            while (end < sql.size() && IsWordPart(sql[end]))
-                ++end;
-            const QString word = sql.mid(i, end - i);
-            token = {TokenKind::Word, word, word};
+        } else if (dialect == Dialect::Sqlite && (c == u'\'' || c == u'"' || c == u'`' || c == u'[')) {
+            token = SqliteQuoted(sql, i, end);
+        } else if (dialect == Dialect::Sqlite && c == u'#') {
+            token = {TokenKind::Symbol, QString(c), QString(c)};
         } else {
-            end = i + SymbolLength(sql, i);
-            const QString symbol = sql.mid(i, end - i);
-            token = {TokenKind::Symbol, symbol, symbol};
+            token = JetToken(sql, i, end, tokens);
         }
+        token.start = i;
+        token.end = end;
         tokens.push_back(std::move(token));
         i = end;
     }

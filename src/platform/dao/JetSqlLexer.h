@@ -20,15 +20,24 @@ enum class TokenKind {
 struct Token {
     TokenKind kind = TokenKind::Raw;
     QString text;   // the SQLite text of the token
-    QString value;  // a word or symbol as written; a name without its brackets
+    QString value;  // a word or symbol as written; a name without its brackets; a text unquoted
+    qsizetype start = 0;  // where the token stands in the scanned text (none for Raw tokens)
+    qsizetype end = 0;
 };
 
 using Tokens = std::vector<Token>;
 
-// Splits a Jet SQL text into tokens.  Quoted texts become SQLite string literals, [names]
-// quoted identifiers, #date# literals the stored date text; an unclosed quote, bracket or date
-// literal, or a date that is no date, raises VbError 3075.
-Tokens Tokenize(const QString& jetSql);
+// What a text to scan is written in.
+enum class Dialect {
+    Jet,     // '...' and "..." are texts, [names], #date# literals
+    Sqlite,  // '...' texts, "names", [names] and `names`, -- and /* */ comments (read as blanks)
+};
+
+// Splits a SQL text into tokens.  In Jet's dialect quoted texts become SQLite string literals,
+// [names] quoted identifiers, #date# literals the stored date text; an unclosed quote, bracket
+// or date literal, or a date that is no date, raises VbError 3075.  SQLite's dialect is read as
+// SQLite reads it, each token's text as written.
+Tokens Tokenize(const QString& sql, Dialect dialect = Dialect::Jet);
 
 // The SQLite text of the tokens.  Adjacent symbols never merge into a comment ("--", "/*").
 QString Join(const Tokens& tokens);

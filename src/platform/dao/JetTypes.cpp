@@ -7,6 +7,8 @@
 
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoErrors.h"
+#include "platform/dao/JetSqlLexer.h"
+#include "platform/vb/VbConvert.h"
 
 namespace dao {
 
@@ -16,21 +18,6 @@ const QString StoredDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // The day Jet counts times of day from.
 const QDate TimeOnlyDate(1899, 12, 30);
-
-std::optional<QDateTime> ParseDateText(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd",
-                               "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "M/d/yyyy", "H:mm:ss", "H:mm"}) {
-        const QDateTime parsed = QDateTime::fromString(trimmed, QLatin1String(format));
-        if (parsed.isValid())
-            return parsed;
-        const QTime time = QTime::fromString(trimmed, QLatin1String(format));
-        if (time.isValid())
-            return QDateTime(TimeOnlyDate, time);
-    }
-    return std::nullopt;
-}
 
 std::optional<double> ParseNumber(const QVariant& value)
 {
@@ -50,6 +37,25 @@ std::optional<double> ParseNumber(const QVariant& value)
 }
 
 }  // namespace
+
+std::optional<QDateTime> ParseDateText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() > 2 && trimmed.startsWith(u'#') && trimmed.endsWith(u'#')) {
+        const QString stored = jetsql::DateLiteralText(trimmed.mid(1, trimmed.size() - 2));
+        if (stored.isEmpty())
+            return std::nullopt;
+        return QDateTime::fromString(stored, StoredDateFormat);
+    }
+    try {
+        return CDate(trimmed);
+    } catch (const VbError&) {
+    }
+    const QString stored = jetsql::DateLiteralText(trimmed);
+    if (stored.isEmpty())
+        return std::nullopt;
+    return QDateTime::fromString(stored, StoredDateFormat);
+}
 
 QString DeclaredType(int type, int size)
 {

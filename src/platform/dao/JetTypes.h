@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <QDateTime>
 #include <QVariant>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -12,8 +14,8 @@ struct sqlite3_stmt;
 //   Currency    CURRENCY     a number
 //   Single      REAL,  Double DOUBLE
 //   Date/Time   DATETIME     text 'yyyy-MM-dd hh:mm:ss'
-//   Text(n)     TEXT(n)      COLLATE NOCASE, at most n characters
-//   Memo        LONGTEXT     COLLATE NOCASE
+//   Text(n)     TEXT(n)      COLLATE JETTEXT (see JetText.h), at most n characters
+//   Memo        LONGTEXT     COLLATE JETTEXT
 //   Long binary LONGBINARY   a blob
 namespace dao {
 
@@ -33,6 +35,10 @@ bool IsTextType(int type);
 bool IsIntegerType(int type);
 bool IsNumericType(int type);
 
+// A text in one of the date forms a Date/Time field accepts: a #m/d/yyyy# literal, the
+// run-time's date text (ISO, dd/mm/yyyy, a time alone) or m/d/yyyy with an optional time and
+// AM/PM; nullopt for any other text.
+std::optional<QDateTime> ParseDateText(const QString& text);
 // The text a Date/Time value is stored as.
 QString DateTimeStorageText(const QDateTime& value);
 

@@ -2,8 +2,11 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoErrors.h"
+#include "platform/dao/JetText.h"
 #include "platform/dao/JetTypes.h"
 #include "platform/dao/TableDef.h"
 
@@ -127,8 +130,9 @@ QString ColumnDefinition(const Field& field)
         return CounterDefinition(field, QString());
     QString definition = QuoteName(field.Name) + ' ' + DeclaredType(field.Type, field.Size);
     if (IsTextType(field.Type))
-        definition += QStringLiteral(" COLLATE NOCASE");
-    definition += DefaultClause(field.DefaultValue);
+        definition += QStringLiteral(" COLLATE ") + QLatin1String(jettext::CollationName);
+    const bool unsetYesNo = field.Type == dbBoolean && DefaultClause(field.DefaultValue).isEmpty();
+    definition += unsetYesNo ? QStringLiteral(" DEFAULT 0") : DefaultClause(field.DefaultValue);
     return definition + Checks(field);
 }
 
@@ -161,7 +165,109 @@ QStringList CreateTableStatements(const TableDef& table)
         indexStatements << CreateIndexStatement(table.Name, *index);
     }
     statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(table.Name), columns.join(QLatin1String(", ")));
-    return statements + indexStatements;
+    return statements + indexStatements + RuleTriggerStatements(table.Name, {definition.Fields().begin(), definition.Fields().end()});
+}
+
+// --- Rules every writer of a table keeps ------------------------------------------------------
+
+namespace {
+
+QLatin1StringView RuleTriggerPrefix() { return QLatin1StringView("_dao_rule:"); }
+
+QString RuleTriggerName(const QString& table, const QString& rule)
+{
+    return QuoteName(RuleTriggerPrefix() + table + u':' + rule);
+}
+
+QStringList ColumnsOfType(const std::vector<FieldPtr>& fields, int type)
+{
+    QStringList columns;
+    for (const FieldPtr& field : fields)
+        if (field->Type == type && !field->isCounter())
+            columns << field->Name;
+    return columns;
+}
+
+// AFTER INSERT and AFTER UPDATE OF the columns: where `stray` holds for a written value (%1 in
+// it stands for the value), the row's columns are set to what `stored` gives for each column.
+QStringList RewritingTriggers(const QString& table, const QString& rule, const QStringList& columns,
+                              const QString& stray, const std::function<QString(const QString&)>& stored)
+{
+    if (columns.isEmpty())
+        return {};
+    QStringList conditions, assignments, quoted;
+    for (const QString& column : columns) {
+        quoted << QuoteName(column);
+        conditions << QStringLiteral("(") + stray.arg(QStringLiteral("NEW.") + QuoteName(column)) + u')';
+        assignments << QuoteName(column) + QStringLiteral(" = ") + stored(column);
+    }
+    const QString body = QStringLiteral(" WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
+                             .arg(conditions.join(QLatin1String(" OR ")), QuoteName(table), assignments.join(QLatin1String(", ")));
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(RuleTriggerName(table, rule + QStringLiteral("_insert")), QuoteName(table)) + body,
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3")
+                    .arg(RuleTriggerName(table, rule + QStringLiteral("_update")), quoted.join(u','), QuoteName(table))
+                + body};
+}
+
+}  // namespace
+
+QStringList RuleTriggerStatements(const QString& table, const std::vector<FieldPtr>& fields)
+{
+    // Yes/No holds -1 or 0: any other number is True, Null is False.
+    QStringList statements = RewritingTriggers(table, QStringLiteral("yesno"), ColumnsOfType(fields, dbBoolean),
+                                               QStringLiteral("%1 IS NOT 0 AND %1 IS NOT -1"),
+                                               [](const QString& column) {
+                                                   return QStringLiteral("CASE WHEN %1 IS NULL OR %1 = 0 THEN 0 ELSE -1 END").arg(QuoteName(column));
+                                               });
+    // A Date/Time holds its stored text; any other value is converted or refused.
+    statements << RewritingTriggers(table, QStringLiteral("date"), ColumnsOfType(fields, dbDate),
+                                    QStringLiteral("%1 IS NOT NULL AND (typeof(%1) <> 'text' OR %1 NOT GLOB "
+                                                   "'[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')"),
+                                    [](const QString& column) {
+                                        return QStringLiteral("jet_stored_date(%1, %2)").arg(QuoteName(column), QuoteText(column));
+                                    });
+    // A counter keeps the number it was given.
+    for (const FieldPtr& field : fields)
+        if (field->isCounter())
+            statements << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN NEW.%2 IS NOT OLD.%2 "
+                                         "BEGIN SELECT RAISE(ABORT, %4); END")
+                              .arg(RuleTriggerName(table, QStringLiteral("counter")), QuoteName(field->Name), QuoteName(table),
+                                   QuoteText(QString::number(err::FieldNotUpdatable) + u':' + field->Name));
+    return statements;
+}
+
+namespace {
+
+// The names or statements ("name", "sql") of the rule triggers `table` has, in their order.
+QStringList RuleTriggers(Connection& connection, const QString& table, QLatin1StringView what)
+{
+    Statement triggers = connection.prepare(
+        QStringLiteral("SELECT %1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 AND substr(name, 1, ?3) = ?2 "
+                       "ORDER BY rowid").arg(what));
+    triggers.bind(1, table).bind(2, QString(RuleTriggerPrefix())).bind(3, RuleTriggerPrefix().size());
+    QStringList found;
+    while (triggers.step())
+        found << triggers.value(0).toString();
+    return found;
+}
+
+}  // namespace
+
+void DropRuleTriggers(Connection& connection, const QString& table)
+{
+    for (const QString& name : RuleTriggers(connection, table, QLatin1StringView("name")))
+        connection.exec(QStringLiteral("DROP TRIGGER ") + QuoteName(name));
+}
+
+void CreateRuleTriggers(Connection& connection, const QString& table)
+{
+    for (const QString& statement : RuleTriggerStatements(table, ReadFields(connection, QStringLiteral("main"), table)))
+        connection.exec(statement);
+}
+
+QStringList ReadRuleTriggerSql(Connection& connection, const QString& table)
+{
+    return RuleTriggers(connection, table, QLatin1StringView("sql"));
 }
 
 QString SqliteIndexName(const QString& table, const QString& index)

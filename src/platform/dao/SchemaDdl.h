@@ -14,6 +14,7 @@ class TableDef;
 
 // The SQL name of a table, column or schema: "name" with inner quotes doubled.
 using jetsql::QuoteName;
+using jetsql::QuoteText;
 
 // The statements that create `table` with its fields and indexes.  Sizes, ranges, Required and
 // zero-length rules become CHECK constraints named "<error number>:<field>", so they hold for
@@ -25,6 +26,16 @@ QString ColumnDefinition(const Field& field);
 QString CreateIndexStatement(const QString& table, const Index& index);
 // The SQLite name of a table's index: index names are per table in Jet, per file in SQLite.
 QString SqliteIndexName(const QString& table, const QString& index);
+
+// The triggers that keep Jet's rules for every writer of `table` with `fields`: Yes/No holds -1
+// or 0, a Date/Time its stored text (other values converted, or refused with 3421), and an
+// update of a counter fails with 3164.
+QStringList RuleTriggerStatements(const QString& table, const std::vector<FieldPtr>& fields);
+// Drops the rule triggers of `table` (before a column goes) and creates them from its fields.
+void DropRuleTriggers(Connection& connection, const QString& table);
+void CreateRuleTriggers(Connection& connection, const QString& table);
+// The statements of the rule triggers `table` has now, in the order they were created.
+QStringList ReadRuleTriggerSql(Connection& connection, const QString& table);
 
 // The fields and indexes of table `table` in schema `schema` ("main" or an attached one).
 std::vector<FieldPtr> ReadFields(Connection& connection, const QString& schema, const QString& table);

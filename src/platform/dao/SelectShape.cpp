@@ -1,5 +1,7 @@
 #include "platform/dao/SelectShape.h"
 
+#include "platform/dao/JetSqlLexer.h"
+
 #include <QSet>
 
 namespace dao {
@@ -17,74 +19,30 @@ struct Token {
     int depth;      // parentheses around it
 };
 
-qsizetype QuotedEnd(const QString& sql, qsizetype open, QChar close)
+Kind KindOf(jetsql::TokenKind kind)
 {
-    qsizetype i = open + 1;
-    while (i < sql.size()) {
-        if (sql[i] == close) {
-            if (i + 1 < sql.size() && sql[i + 1] == close && close != ']') {
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        ++i;
+    switch (kind) {
+    case jetsql::TokenKind::Word: return Kind::Word;
+    case jetsql::TokenKind::Name: return Kind::Name;
+    case jetsql::TokenKind::Text: return Kind::Text;
+    case jetsql::TokenKind::Number: return Kind::Number;
+    default: return Kind::Symbol;
     }
-    return sql.size();
 }
 
+// The statement's tokens, blanks and comments left out, each with the parentheses around it.
 std::vector<Token> Scan(const QString& sql)
 {
     std::vector<Token> tokens;
     int depth = 0;
-    qsizetype i = 0;
-    while (i < sql.size()) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
+    for (const jetsql::Token& scanned : jetsql::Tokenize(sql, jetsql::Dialect::Sqlite)) {
+        if (scanned.kind == jetsql::TokenKind::Space)
             continue;
-        }
-        if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-            while (i < sql.size() && sql[i] != '\n')
-                ++i;
-            continue;
-        }
-        if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = close < 0 ? sql.size() : close + 2;
-            continue;
-        }
-        Token token{Kind::Symbol, QString(), QString(), i, i + 1, depth};
-        if (c == '"' || c == '[' || c == '`') {
-            token.kind = Kind::Name;
-            token.end = QuotedEnd(sql, i, c == '[' ? QChar(']') : c);
-            token.value = sql.mid(i + 1, token.end - i - 2);
-            if (c != '[')
-                token.value.replace(QString(2, c), QString(c));
-        } else if (c == '\'') {
-            token.kind = Kind::Text;
-            token.end = QuotedEnd(sql, i, c);
-        } else if (c.isLetter() || c == '_') {
-            token.kind = Kind::Word;
-            qsizetype end = i + 1;
-            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == '_' || sql[end] == '$'))
-                ++end;
-            token.end = end;
-            token.value = sql.mid(i, end - i);
-        } else if (c.isDigit()) {
-            token.kind = Kind::Number;
-            qsizetype end = i + 1;
-            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == '.'))
-                ++end;
-            token.end = end;
-        } else if (c == '(') {
+        if (scanned.text == u")")
+            --depth;
+        tokens.push_back({KindOf(scanned.kind), scanned.text, scanned.value, scanned.start, scanned.end, depth});
+        if (scanned.text == u"(")
             ++depth;
-        } else if (c == ')') {
-            token.depth = --depth;
-        }
-        token.text = sql.mid(token.start, token.end - token.start);
-        tokens.push_back(token);
-        i = token.end;
     }
     return tokens;
 }

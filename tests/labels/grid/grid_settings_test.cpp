@@ -124,9 +124,10 @@ TEST_F(GridSettingsTest, AnOverlongFontNameIsCutSoTheRowCanStillBeSaved)
     EXPECT_EQ(stored("SZZGCV").toString(), "+-");
 }
 
-TEST_F(GridSettingsTest, ANullNumberOrFlagFailsTheLoadAndLeavesTheLayoutUnloaded)
+// (A Yes/No flag is never Null: writing Null to one stores False.)
+TEST_F(GridSettingsTest, ANullNumberFailsTheLoadAndLeavesTheLayoutUnloaded)
 {
-    for (const char* column : {"SZZGFS", "SZZGFB", "SZZGFU", "SZZGCLT"}) {
+    for (const char* column : {"SZZGFS", "SZZGCLT"}) {
         SCOPED_TRACE(column);
         execute("UPDATE C SET SZZGFS = 0, SZZGFB = 0, SZZGFU = 0, SZZGCLT = 0");
         execute(QString("UPDATE C SET %1 = Null").arg(column));

@@ -21,6 +21,7 @@ TEST(InsertValues, OtherStatementsAndExpressionsStayAsWritten)
                             "INSERT INTO A (LZZIC) VALUES ('a' & 'b')",
                             "INSERT INTO A (LZZIN) VALUES (-1)",
                             "INSERT INTO A (LZZIC) VALUES ('x'); DELETE FROM A",
+                            "INSERT INTO A (LZZIC, LZZIN) VALUES (?, 5)",
                             "INSERT INTO A (LZZIC) VALUES ('unclosed)"}) {
         SCOPED_TRACE(sql);
         EXPECT_FALSE(ParameteriseInsertValues(sql).has_value());

@@ -115,7 +115,7 @@ const StatementCase statementCases[] = {
      "G_TZZPC|TEQ.TEQNA|TEQEQBC|TEQ_A.TEQNA|NA|NO; 1|Rack 1|255|Panel B|Audio|N1; 2|Panel B|0|NULL|NULL|NULL; "
      "3|NULL|NULL|Rack 1|Video|N2"},
     {"JoinNamesBesideExpression", "SELECT TEQ.TEQNA, TEQ_A.TEQNA, TEQ.TEQEQBC + 1%1WHERE A.G_TZZPC = 1", "",
-     "TEQ.TEQNA|TEQ_A.TEQNA|TEQ.TEQEQBC + 1; Rack 1|Panel B|256"},
+     "TEQ.TEQNA|TEQ_A.TEQNA|Expr1000; Rack 1|Panel B|256"},
     {"JoinStarSpeltOut", "SELECT * FROM TEQ INNER JOIN SD_ ON TEQ.G_TZZPC = SD_.G_TZZPC ORDER BY TEQ.G_TZZPC", "",
      "TEQ.G_TZZPC|TEQNA|TEQEQBC|SD_.G_TZZPC|NA|NO; 1|Rack 1|255|1|Audio|N1; 2|Panel B|0|2|Video|N2"},
     {"JoinTableStarKeptWhenUnique", "SELECT SD_.*, TEQ.TEQNA FROM TEQ, SD_ WHERE TEQ.G_TZZPC = SD_.G_TZZPC AND SD_.NA = 'audio'",
@@ -258,15 +258,15 @@ INSTANTIATE_TEST_SUITE_P(Jet, TranslationErrors, ::testing::ValuesIn(errorCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A Jet function given an argument the run-time refuses fails the statement with the
-// run-time's message, and the statement changes nothing.
+// run-time's number and message, and the statement changes nothing.
 TEST_F(JetSqlDatabase, FunctionErrorsFailTheStatement)
 {
     const struct { const char* jet; const char* message; } cases[] = {
-        {"UPDATE A SET LZZIC = Mid(LZZIC, 0)", "Invalid procedure call or argument"},
-        {"UPDATE A SET LZZIC = Left(LZZIC, -1)", "Invalid procedure call or argument"},
-        {"UPDATE A SET LZZIN = Val(LZZC1)", "Invalid use of Null"},
-        {"UPDATE A SET LZZIC = Str('abc')", "Type mismatch"},
-        {"UPDATE A SET LZZIC = 'x' WHERE LZZIC LIKE '[a'", "Invalid pattern string"},
+        {"UPDATE A SET LZZIC = Mid(LZZIC, 0)", "5:Invalid procedure call or argument"},
+        {"UPDATE A SET LZZIC = Left(LZZIC, -1)", "5:Invalid procedure call or argument"},
+        {"UPDATE A SET LZZIN = Val(LZZC1)", "94:Invalid use of Null"},
+        {"UPDATE A SET LZZIC = Str('abc')", "13:Type mismatch"},
+        {"UPDATE A SET LZZIC = 'x' WHERE LZZIC LIKE '[a'", "93:Invalid pattern string"},
     };
     for (const auto& c : cases) {
         char* message = nullptr;

@@ -1,0 +1,361 @@
+// The expressions of Jet's SQL as SQLite's: Jet's functions by their registered names, its
+// operators with Jet's results, Yes/No values -1 and 0, and texts out of expressions compared in
+// the general sort order.
+#include "platform/dao/JetSqlTokens.h"
+
+#include "platform/dao/JetText.h"
+#include "platform/vb/VbError.h"
+
+#include <QHash>
+
+namespace jetsql {
+namespace {
+
+constexpr qint32 SyntaxErrorInExpression = 3075;
+constexpr qint32 UndefinedFunction = 3085;
+
+const QHash<QString, QString>& JetFunctions()
+{
+    static const QHash<QString, QString> functions = {
+        {"IIF", "jet_iif"},           {"NZ", "jet_nz"},           {"VAL", "jet_val"},
+        {"STR", "jet_str"},           {"MID", "jet_mid"},         {"LEFT", "jet_left"},
+        {"RIGHT", "jet_right"},       {"LEN", "jet_len"},         {"TRIM", "jet_trim"},
+        {"LTRIM", "jet_ltrim"},       {"RTRIM", "jet_rtrim"},     {"UCASE", "jet_ucase"},
+        {"LCASE", "jet_lcase"},       {"INSTR", "jet_instr"},     {"NOW", "jet_now"},
+        {"DATE", "jet_date"},         {"TIME", "jet_time"},       {"FORMAT", "jet_format"},
+        {"ISNULL", "jet_isnull"},     {"INT", "jet_int"},         {"FIX", "jet_fix"},
+        {"CINT", "jet_cint"},         {"CLNG", "jet_clng"},       {"CDBL", "jet_cdbl"},
+        {"CSTR", "jet_cstr"},         {"CDATE", "jet_cdate"},     {"ASC", "jet_asc"},
+        {"CHR", "jet_chr"},           {"SPACE", "jet_space"},     {"STRING", "jet_string"},
+        {"STRCOMP", "jet_strcomp"},   {"SGN", "jet_sgn"},         {"ABS", "jet_abs"},
+        {"ROUND", "jet_round"},       {"YEAR", "jet_year"},       {"MONTH", "jet_month"},
+        {"DAY", "jet_day"},           {"HOUR", "jet_hour"},       {"MINUTE", "jet_minute"},
+        {"SECOND", "jet_second"},     {"WEEKDAY", "jet_weekday"}, {"DATEADD", "jet_dateadd"},
+        {"DATEDIFF", "jet_datediff"}, {"DATEPART", "jet_datepart"}, {"DATESERIAL", "jet_dateserial"},
+        {"FIRST", "jet_first"},       {"LAST", "jet_last"},
+        // The aggregates SQLite has as Jet does.
+        {"COUNT", "count"},           {"SUM", "sum"},             {"AVG", "avg"},
+        {"MIN", "min"},               {"MAX", "max"},
+    };
+    return functions;
+}
+
+Token WordToken(const QString& word) { return {TokenKind::Word, word, word}; }
+Token SymbolToken(const QString& symbol) { return {TokenKind::Symbol, symbol, symbol}; }
+
+// A word before "(" that may name a function rather than a table whose columns follow.
+bool MayBeCall(const Tokens& t, int i)
+{
+    if (t[i].kind != TokenKind::Word || !SigIs(t, NextSig(t, i), "("))
+        return false;
+    const int before = PrevSig(t, i);
+    return !(SigIs(t, before, ".") || SigIsWord(t, before, "INTO") || SigIsWord(t, before, "TABLE")
+             || SigIsWord(t, before, "INDEX"));
+}
+
+// The registered name of the function a call names; Left and Right are also keywords.
+void RenameFunction(Token& token)
+{
+    QString word = token.value.toUpper();
+    if (word.endsWith(u'$'))
+        word.chop(1);
+    const auto function = JetFunctions().constFind(word);
+    if (function != JetFunctions().constEnd())
+        token.text = token.value = *function;
+    else if (!IsKeyword(token.value))
+        throw VbError(UndefinedFunction, QStringLiteral("Undefined function '%1' in expression.").arg(token.value));
+}
+
+// Function names -> their registered names; True, False -> -1, 0; Mod -> %.
+void RewriteWords(Tokens& t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        Token& token = t[i];
+        if (token.kind != TokenKind::Word || SigIs(t, PrevSig(t, i), "."))
+            continue;
+        if (MayBeCall(t, i))
+            RenameFunction(token);
+        else if (IsWord(token, "TRUE"))
+            token = {TokenKind::Number, QStringLiteral("(-1)"), {}};
+        else if (IsWord(token, "FALSE"))
+            token = {TokenKind::Number, QStringLiteral("0"), {}};
+        else if (IsWord(token, "MOD"))
+            token = SymbolToken(QStringLiteral("%"));
+    }
+}
+
+using Operators = std::initializer_list<const char*>;
+
+bool IsOneOf(const Token& token, Operators operators)
+{
+    return token.kind == TokenKind::Symbol
+        && std::any_of(operators.begin(), operators.end(), [&](const char* op) { return token.text == QLatin1StringView(op); });
+}
+
+constexpr Operators Arithmetic = {"+", "-", "*", "/", "%", "\\", "^"};
+constexpr Operators Comparisons = {"=", "<>", "<", ">", "<=", ">="};
+
+bool IsOperandEnd(const Token& token)
+{
+    switch (token.kind) {
+    case TokenKind::Name:
+    case TokenKind::Number:
+    case TokenKind::Text:
+    case TokenKind::Date:
+        return true;
+    case TokenKind::Word:
+        return !IsKeyword(token.value) || IsWord(token, "NULL");
+    case TokenKind::Symbol:
+        return token.text == u")" || token.text == u"?";
+    default:
+        return false;
+    }
+}
+
+[[noreturn]] void ThrowMissingOperand()
+{
+    throw VbError(SyntaxErrorInExpression, QStringLiteral("Syntax error (missing operand) in query expression."));
+}
+
+// The first token of the primary (a name, literal, call or parenthesised part) ending at `last`.
+int PrimaryStart(const Tokens& t, int last)
+{
+    int start = last;
+    if (IsSymbol(t[last], ")")) {
+        start = OpeningParen(t, last);
+        const int name = PrevSig(t, start);
+        if (name >= 0 && t[name].kind == TokenKind::Word && !IsKeyword(t[name].value))
+            start = name;
+    }
+    while (SigIs(t, PrevSig(t, start), ".") && PrevSig(t, PrevSig(t, start)) >= 0
+           && IsName(t[PrevSig(t, PrevSig(t, start))]))
+        start = PrevSig(t, PrevSig(t, start));
+    return start;
+}
+
+// The last token of the primary starting at `first`.
+int PrimaryEnd(const Tokens& t, int first)
+{
+    int last = first;
+    while (IsName(t[last]) && SigIs(t, NextSig(t, last), ".") && NextSig(t, NextSig(t, last)) < int(t.size()))
+        last = NextSig(t, NextSig(t, last));
+    if (IsSymbol(t[last], "("))
+        return ClosingParen(t, last);
+    if (t[last].kind == TokenKind::Word && SigIs(t, NextSig(t, last), "("))
+        return ClosingParen(t, NextSig(t, last));
+    return last;
+}
+
+// The first token of the left operand of the binary operator at `op`: primaries joined by the
+// operators that bind `tighter`, with their signs.
+int OperandStart(const Tokens& t, int op, Operators tighter)
+{
+    const int last = PrevSig(t, op);
+    if (last < 0 || !IsOperandEnd(t[last]))
+        ThrowMissingOperand();
+    int start = PrimaryStart(t, last);
+    for (;;) {
+        const int before = PrevSig(t, start);
+        if (before < 0 || !IsOneOf(t[before], tighter))
+            return start;
+        const int operand = PrevSig(t, before);
+        if (operand < 0 || !IsOperandEnd(t[operand]))
+            return before;  // a sign
+        start = PrimaryStart(t, operand);
+    }
+}
+
+// The last token of the right operand of the binary operator at `op`.
+int OperandEnd(const Tokens& t, int op, Operators tighter)
+{
+    int first = NextSig(t, op);
+    for (;;) {
+        while (first < int(t.size()) && (IsSymbol(t[first], "-") || IsSymbol(t[first], "+")))
+            first = NextSig(t, first);
+        if (first >= int(t.size()) || !(IsOperandEnd(t[first]) || IsSymbol(t[first], "(")) || IsSymbol(t[first], ")"))
+            ThrowMissingOperand();
+        const int last = PrimaryEnd(t, first);
+        const int next = NextSig(t, last);
+        if (next >= int(t.size()) || !IsOneOf(t[next], tighter))
+            return last;
+        first = NextSig(t, next);
+    }
+}
+
+// a <op> b -> function(a, b), for every binary use of the operators, left to right.
+void RewriteInfix(Tokens& t, Operators operators, const QString& function, Operators tighter)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!IsOneOf(t[i], operators))
+            continue;
+        const int before = PrevSig(t, i);
+        if (before < 0 || !IsOperandEnd(t[before]))
+            continue;  // a sign
+        const QString name = !function.isEmpty()     ? function
+                             : IsSymbol(t[i], "+") ? QStringLiteral("jet_plus")
+                                                   : QStringLiteral("jet_minus");
+        const int start = OperandStart(t, i, tighter);
+        const int end = OperandEnd(t, i, tighter);
+        t[i] = SymbolToken(QStringLiteral(","));
+        t.insert(t.begin() + end + 1, SymbolToken(QStringLiteral(")")));
+        t.insert(t.begin() + start, SymbolToken(QStringLiteral("(")));
+        t.insert(t.begin() + start, WordToken(name));
+        i += 2;
+    }
+}
+
+// a / b divides as floating point: a * 1.0 / b.
+void RewriteDivision(Tokens& t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!IsSymbol(t[i], "/"))
+            continue;
+        t.insert(t.begin() + i, {SymbolToken(QStringLiteral("*")), {TokenKind::Number, QStringLiteral("1.0"), {}}});
+        i += 2;
+    }
+}
+
+// Does the parenthesised part opening at `open` hold a comparison or a logical operator at its
+// own level?  Its value in SQLite is then 1 or 0.
+bool HoldsCondition(const Tokens& t, int open)
+{
+    const int close = ClosingParen(t, open);
+    for (int i = NextSig(t, open); i < close; i = NextSig(t, i)) {
+        if (IsSymbol(t[i], "("))
+            i = ClosingParen(t, i);
+        else if (IsOneOf(t[i], Comparisons) || IsWord(t[i], "AND") || IsWord(t[i], "OR") || IsWord(t[i], "XOR")
+                 || IsWord(t[i], "LIKE") || IsWord(t[i], "IN") || IsWord(t[i], "BETWEEN") || IsWord(t[i], "IS"))
+            return true;
+        else if (IsWord(t[i], "SELECT"))
+            return false;
+    }
+    return false;
+}
+
+// (a > b) = True: where a parenthesised condition is the operand of an operator, its value is
+// Jet's -1 for true.
+void NegateConditionValues(Tokens& t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!IsSymbol(t[i], "(") || !HoldsCondition(t, i))
+            continue;
+        const int before = PrevSig(t, i);
+        const int after = NextSig(t, ClosingParen(t, i));
+        const bool callArgument = before >= 0 && t[before].kind == TokenKind::Word && !IsKeyword(t[before].value);
+        const bool operand = (before >= 0 && (IsOneOf(t[before], Comparisons) || IsOneOf(t[before], Arithmetic)))
+                          || (after < int(t.size()) && (IsOneOf(t[after], Comparisons) || IsOneOf(t[after], Arithmetic)));
+        if (operand && !callArgument) {
+            t.insert(t.begin() + i, SymbolToken(QStringLiteral("-")));
+            ++i;
+        }
+    }
+}
+
+// Words after which the operand of a Not has ended.
+bool EndsNotOperand(const Token& token)
+{
+    static const QLatin1StringView words[] = {"AND"_L1,   "OR"_L1,    "XOR"_L1,   "EQV"_L1,  "IMP"_L1,   "THEN"_L1,
+                                              "ELSE"_L1,  "WHEN"_L1,  "END"_L1,   "ORDER"_L1, "GROUP"_L1, "HAVING"_L1,
+                                              "FROM"_L1,  "WHERE"_L1, "UNION"_L1, "ON"_L1,   "JOIN"_L1,  "AS"_L1};
+    return token.kind == TokenKind::Word && std::any_of(std::begin(words), std::end(words), [&](QLatin1StringView word) {
+               return token.value.compare(word, Qt::CaseInsensitive) == 0;
+           });
+}
+
+int NotOperandEnd(const Tokens& t, int notAt)
+{
+    int last = -1;
+    bool inBetween = false;
+    for (int i = NextSig(t, notAt); i < int(t.size()); i = NextSig(t, i)) {
+        if (IsSymbol(t[i], ")") || IsSymbol(t[i], ","))
+            break;
+        if (IsWord(t[i], "BETWEEN"))
+            inBetween = true;
+        else if (inBetween && IsWord(t[i], "AND"))
+            inBetween = false;
+        else if (EndsNotOperand(t[i]))
+            break;
+        if (IsSymbol(t[i], "("))
+            i = ClosingParen(t, i);
+        last = i;
+    }
+    if (last < 0)
+        ThrowMissingOperand();
+    return last;
+}
+
+// Not x -> jet_not(x), which is -1 or 0 like Jet's; Not In, Not Like, Is Not and Not Exists stay.
+void RewriteNot(Tokens& t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!IsWord(t[i], "NOT"))
+            continue;
+        const int before = PrevSig(t, i);
+        if ((before >= 0 && (IsOperandEnd(t[before]) || IsWord(t[before], "IS"))) || SigIsWord(t, NextSig(t, i), "EXISTS"))
+            continue;
+        const int end = NotOperandEnd(t, i);
+        t.insert(t.begin() + end + 1, SymbolToken(QStringLiteral(")")));
+        t[i] = WordToken(QStringLiteral("jet_not"));
+        t.insert(t.begin() + i + 1, SymbolToken(QStringLiteral("(")));
+    }
+}
+
+Token CollateToken()
+{
+    const QString text = QStringLiteral(" COLLATE ") + QLatin1StringView(jettext::CollationName);
+    return {TokenKind::Raw, text, text};
+}
+
+// Is the primary ending at `last` a call or a parenthesised expression, whose text has no
+// column's collation?
+bool EndsExpression(const Tokens& t, int last) { return last >= 0 && IsSymbol(t[last], ")"); }
+
+bool IsComparing(const Tokens& t, int i)
+{
+    return IsOneOf(t[i], Comparisons) || IsWord(t[i], "LIKE") || IsWord(t[i], "IN") || IsWord(t[i], "BETWEEN");
+}
+
+// Texts out of expressions (Left(...), UCase(...), a & b) compare in the general sort order, as
+// columns do: where neither side of a comparison is a column, the expression names the order.
+void CollateExpressionTexts(Tokens& t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!IsComparing(t, i))
+            continue;
+        int left = PrevSig(t, i);
+        if (SigIsWord(t, left, "NOT"))
+            left = PrevSig(t, left);
+        if (EndsExpression(t, left)) {
+            t.insert(t.begin() + left + 1, CollateToken());
+            ++i;
+            continue;
+        }
+        int first = NextSig(t, i);
+        while (first < int(t.size()) && (IsSymbol(t[first], "-") || IsSymbol(t[first], "+")))
+            first = NextSig(t, first);
+        if (left < 0 || IsName(t[left]) || first >= int(t.size()) || IsWord(t[i], "IN"))
+            continue;
+        const int last = PrimaryEnd(t, first);
+        if (EndsExpression(t, last))
+            t.insert(t.begin() + last + 1, CollateToken());
+    }
+}
+
+}  // namespace
+
+void RewriteExpressions(Tokens& t, bool ddl)
+{
+    if (ddl)
+        return;
+    RewriteWords(t);
+    NegateConditionValues(t);
+    RewriteInfix(t, {"^"}, QStringLiteral("jet_power"), {});
+    RewriteInfix(t, {"\\"}, QStringLiteral("jet_intdiv"), {"*", "/"});
+    RewriteDivision(t);
+    RewriteInfix(t, {"+", "-"}, QString(), {"*", "/", "%"});
+    RewriteInfix(t, {"&"}, QStringLiteral("jet_concat"), {"*", "/", "%", "+", "-"});
+    RewriteNot(t);
+    CollateExpressionTexts(t);
+}
+
+}  // namespace jetsql
