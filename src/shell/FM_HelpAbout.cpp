@@ -8,6 +8,7 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 #include <QVersionNumber>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/M_ErrorLog.h"
@@ -69,6 +70,26 @@ QString hex(quint64 value)
 
 }  // namespace
 
+quint64 UserAddressSpace(const QByteArray& maps)
+{
+    quint64 highest = 0;
+    for (const QByteArray& line : maps.split('\n')) {
+        if (line.endsWith("[vsyscall]"))
+            continue;
+        bool ok = false;
+        const quint64 end = line.mid(line.indexOf('-') + 1).split(' ').value(0).toULongLong(&ok, 16);
+        if (ok)
+            highest = std::max(highest, end);
+    }
+    quint64 space = quint64(1) << 32;
+    while (space < highest && space < (quint64(1) << 63))
+        space <<= 1;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        space = std::min(space, quint64(limit.rlim_cur));
+    return space;
+}
+
 MachineFigures ReadMachineFigures()
 {
     MachineFigures figures;
@@ -81,11 +102,8 @@ MachineFigures ReadMachineFigures()
 
     const QByteArray cpu = readProcFile("/proc/cpuinfo");
     figures.PageSize = qint32(sysconf(_SC_PAGESIZE));
-    // The program's half of the virtual address space, of which the process uses VmSize.
-    static const QRegularExpression virtualBits("(\\d+) bits virtual");
-    const QRegularExpressionMatch bits = virtualBits.match(reportValue(cpu, "address sizes"));
-    const int addressBits = bits.hasMatch() ? bits.captured(1).toInt() : 48;
-    figures.TotalVirtual = quint64(1) << (addressBits - 1);
+    // The address space the program can map, of which the process uses VmSize.
+    figures.TotalVirtual = UserAddressSpace(readProcFile("/proc/self/maps"));
     const quint64 used = reportKilobytes(readProcFile("/proc/self/status"), "VmSize");
     figures.AvailableVirtual = figures.TotalVirtual > used ? figures.TotalVirtual - used : 0;
     const quint64 lowest = readProcFile("/proc/sys/vm/mmap_min_addr").trimmed().toULongLong();

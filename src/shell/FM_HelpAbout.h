@@ -29,6 +29,11 @@ struct MachineFigures {
 
 // The figures of this machine, from the kernel's reports.
 MachineFigures ReadMachineFigures();
+// The size of the address space a process can map, from its memory map (the kernel's
+// /proc/<pid>/maps text): the power of two that holds its highest mapping (its stack, at the
+// top of the user space), the kernel's own page left out; a limit on the address space set for
+// the process lowers it.
+quint64 UserAddressSpace(const QByteArray& maps);
 // The about text with its lines ended by CR LF: the product, the versions, the folders and
 // files in use, the label printer and the machine's figures.
 QString HelpAboutText(const MachineFigures& figures);

@@ -36,6 +36,8 @@
 #include "platform/vb/VbConvert.h"
 #include "shell/FM_HelpAbout.h"
 #include "shell/FM_Options.h"
+#include "shell/MenuDesign.h"
+#include "shell/ProgramIcon.h"
 #include "shell/F_Splash.h"
 #include "core/M_MainMenu.h"
 #include "shell/ToolbarDesign.h"
@@ -51,120 +53,10 @@ F_Main* gMain = nullptr;
 const char* const kCaption = "Vosta Labels - Vosta Rozura Rudodavi  Razora";
 const char* const kRestoreRequest = "restore";
 
-struct MenuDesign {
-    const char* name;
-    const char* caption;
-    bool onBar;
-};
-
-const MenuDesign kMenus[] = {
-    {"MF", "&File", true},          {"ME_", "&Edit", true},       {"MV", "&View", true},
-    {"MR", "&Record", true},        {"MI", "Fi&nd/Goto", true},   {"MC", "&Columns", true},
-    {"MDE_", "R&ows/Cells", true},  {"MT", "&Tools", true},       {"CV", "Corvanta\u00AE", true},
-    {"MW", "&Window", true},        {"MHLP", "&Help", true},      {"MH_1", "Hidden 1", false},
-    {"MH_2", "Hidden 2", false},    {"MH3", "Hidden 3", false},   {"MH4", "Hidden 4", false},
-    {"MH5", "Hidden 5", false},     {"MH6", "Hidden6", false},    {"MFC", "Database &Import/Convert", false},
-    {"MWL", "&Windows", false},
-};
-
-// One item of a menu's item array: "-" is a separator; a submenu item names its menu.
-struct ItemDesign {
-    const char* caption;
-    const char* shortcut = "";
-    bool enabled = true;
-    bool visible = true;
-    const char* submenu = "";
-};
-
-struct MenuItems {
-    const char* menu;
-    std::vector<ItemDesign> items;
-};
-
-constexpr bool kOff = false;
-
-const MenuItems kMenuItems[] = {
-    {"MF",
-     {{"&New Database...", "Ctrl+N"}, {"&Open Database...", "Ctrl+O"}, {"&Close Database...", "", kOff},
-      {"Rena&me/SaveAs...", "", kOff}, {"-"}, {"Database &Import/Convert", "", true, true, "MFC"},
-      {"Database &Admin"}, {"-"}, {"&Print Vosta Labels...", "Ctrl+P", kOff},
-      {"Print &Report/Export...", "", kOff}, {"-"}, {"&1.", "", kOff}, {"&2.", "", kOff}, {"&3.", "", kOff},
-      {"&4.", "", kOff}, {"&5."}, {"&6."}, {"&7."}, {"&8."}, {"&9."}, {"&10."}, {"-"}, {"E&xit"}}},
-    {"MFC",
-     {{"Import Text, Ascii, E&xcel and Common Databases"}, {"Import Vosta Labels Distribution Format", "", kOff},
-      {"Convert Vosta Labels Windows Ver. &1..."}, {"Convert Vosta Labels DOS &Database..."}}},
-    {"ME_",
-     {{"&Undo", "Ctrl+Z", kOff}, {"-"}, {"Cu&t", "Ctrl+X", kOff}, {"&Copy", "Ctrl+C", kOff},
-      {"&Paste", "Ctrl+V", kOff}, {"Cle&ar", "", kOff}}},
-    {"MV",
-     {{"&1.", "", kOff}, {"&2", "", kOff}, {"&3", "", kOff}, {"&4", "", kOff}, {"-"},
-      {"Cable and Connector L&ibrary", "", kOff}, {"-"}, {"&Temp Store", "", kOff},
-      {"&Label Print Queue", "", kOff}}},
-    {"MR",
-     {{"&Save", "Ctrl+S", kOff}, {"&Undo Changes", "", kOff}, {"-"},
-      {"Allow &Editing and Changes", "Ctrl+E", kOff}, {"&Add New/Blank", "Ctrl+A", kOff},
-      {"Add Copy", "Ctrl+Y", kOff}, {"&Copy current To", "Ctrl+B", kOff}, {"&Delete", "Ctrl+D", kOff},
-      {"&Search && Replace...", "Ctrl+M", kOff}, {"-"}, {"Select All", "", kOff}, {"Select ...", "", kOff},
-      {"Clear Selection", "", kOff}, {"-"}, {"Tag All Vosta Labels", "", kOff},
-      {"Toggle Current Tag Setting", "Ctrl+T", kOff}, {"Tag ...", "", kOff}, {"UnTag ...", "", kOff},
-      {"UnTag All Vosta Labels", "", kOff}, {"-"}, {"So&rt Vosta Labels", "Ctrl+G", kOff}, {"-"},
-      {"UnDelete", "", kOff}}},
-    {"MI",
-     {{"Jump to Vosta Label", "Ctrl+J", kOff}, {"-"}, {"F&ind...", "Ctrl+F", kOff}, {"Find &First", "", kOff},
-      {"Find &Previous", "", kOff}, {"Find &Next", "", kOff}, {"Find &Last", "", kOff}, {"-"},
-      {"Go To Specific Tagged Vosta Label", "Ctrl+Q", kOff}, {"Go To First Tagged Vosta Label", "Shift+F1", kOff},
-      {"Go To Previous Tagged Vosta Label", "Shift+F2", kOff}, {"Go To Next Tagged Vosta Label", "Shift+F3", kOff},
-      {"Go To Last Tagged Vosta Label", "Shift+F4", kOff}, {"-"},
-      {"Go To First UnPrinted Vosta Label", "Shift+F5", kOff},
-      {"Go To Previous UnPrinted Vosta Label", "Shift+F6", kOff},
-      {"Go To Next UnPrinted Vosta Label", "Shift+F7", kOff}, {"Go To Last UnPrinted Vosta Label", "Shift+F8", kOff},
-      {"-"}, {"Match with &Single Vosta Label View", "F2", kOff},
-      {"Match with &Multiple Vosta Label View", "F3", kOff}, {"Match with &Wiring View", "F4", kOff}}},
-    {"MC",
-     {{"Cop&y All Wiring Data", "F5", kOff}, {"Pas&te All Wiring Data", "F6", kOff}, {"Clear Column", "", kOff},
-      {"&Hide Current Column", "", kOff}, {"Un Hide all Columns", "", kOff}, {"Auto Size Current Column", "", kOff},
-      {"Auto Size all Columns", "", kOff}, {"Reset all Columns", "", kOff}, {"Set Column Font (all)", "", kOff},
-      {"Set Column Options (All)", "", kOff}, {"-"}, {"Insert &Cable Data", "", kOff},
-      {"Insert &A Connector Data", "", kOff}, {"Insert &B Connector Data", "", kOff},
-      {"Copy A Connector Data to B", "", kOff}, {"Copy B Connector Data to A", "", kOff},
-      {"Swap A and B Connector Data", "", kOff}, {"Copy A Jumpering to B", "", kOff},
-      {"Copy B Jumpering to A", "", kOff}, {"Swap A and B Jumpering", "", kOff},
-      {"Insert Default Wiring &ID", "", kOff}}},
-    {"MDE_",
-     {{"Insert Cell", "Shift+Ins", kOff}, {"Clear Cell", "F7", kOff}, {"Copy Cell", "F8", kOff},
-      {"Paste Cell", "F9", kOff}, {"Delete Cell", "Shift+Del", kOff}, {"Move Cell Up", "F11", kOff},
-      {"Move Cell Down", "F12", kOff}, {"Insert Row", "Ctrl+I", kOff}, {"Clear Row", "Ctrl+L", kOff},
-      {"Copy Row", "Ctrl+R", kOff}, {"Paste Row", "Ctrl+W", kOff}, {"Delete Row", "Ctrl+K", kOff},
-      {"Move Row Up", "Ctrl+U", kOff}, {"Move Row Down", "Ctrl+H", kOff}}},
-    {"MT", {{"Set &Unique Options", "", kOff}, {"Set &Inc/Dec Options", "", kOff}, {"-"}, {"&Options/Setup"}}},
-    {"CV",
-     {{"Corvanta\u00AE &Decibel Calculator"}, {"Corvanta\u00AE &Block Designer"}, {"Corvanta\u00AE &Notes"}}},
-    {"MW",
-     {{"&Cascade"}, {"Tile &Horizontal"}, {"Tile &Vertical"}, {"&Arrange Icons"}, {"-"},
-      {"&Windows", "", true, true, "MWL"}}},
-    {"MHLP",
-     {{"&Contents and Search"}, {"&Search", "", true, false}, {"&Zepora Quick Start"},
-      {"&Frequently Asked Questions"}, {"&Technical Support"}, {"-"}, {"&About...."}}},
-    {"MH_1",
-     {{"&Single Vosta Label"}, {"&Multiple Vosta Labels"}, {"S&ignals"}, {"&Equipment"}, {"&Zepora"},
-      {"&Notes"}, {"&Wiring"}, {"&Label Layouts"}, {"Database &Properties"}, {"-"}, {"Save&As ..."},
-      {"C&lose", "", kOff}}},
-    {"MH_2", {{"DB1"}, {"DB2"}, {"DB3"}, {"DB4"}}},
-    {"MH3",
-     {{"C&able Library"}, {"C&onnector Library"}, {"-"}, {"Preset: Cable Technical Data"},
-      {"Preset: Cable Pair/Conductor Data"}, {"-"}, {"Preset: Connector Technical Data"},
-      {"Preset: Connector Pin Data"}, {"-"}, {"Preset: Wiring Signals"}, {"Preset: End A/B Attributes"}}},
-    {"MH4",
-     {{"Every Value"}, {"-"}, {"Insert Equipment Name"}, {"Connected to Equipment Input"},
-      {"Connected to Equipment Output"}, {"Equipment Bi-Directional connection"}, {"View Database Fields"},
-      {"View Cable Library"}, {"View Connector Library"}, {"View Attributes"}, {"Select Vosta Label Layout"},
-      {"Select Vosta Label Type"}, {"Current Value Offset by...."}, {"Add, Edit, Delete Vosta Label Layouts"},
-      {"Set New Value for Current and Offset for remainder"}, {"COPY All A Data to B"}, {"COPY All B Data to A"},
-      {"SWAP All A && B Data"}, {"SWAP  A && B Termination Data"}, {"SWAP A && B Connector"},
-      {"SWAP A && B Attributes"}, {"SWAP A && B Equipment"}, {"Select Equipment"},
-      {"Disconnect Cable from Equipment"}, {"Select Signal"}, {"Delete Signal"},
-      {"Hide this entry -dummy", "", true, false}}},
-};
+// Help topics of the Help menu's pages.
+constexpr int kQuickStartTopic = 22;
+constexpr int kQuestionsTopic = 7;
+constexpr int kSupportTopic = 8;
 
 }  // namespace
 
@@ -288,6 +180,8 @@ F_Main::F_Main()
     gMain = this;
     setObjectName("F_Main");
     setWindowTitle(kCaption);
+    // Every window of the program, the child windows' frames included, carries its icon.
+    QApplication::setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
     core = {NewDBOpen, DBShowWIn, DBClose, DBDatabaseSaveAs};
     buildDesign();
@@ -427,10 +321,10 @@ void F_Main::buildMenus()
         }
     }
     // The generic popups carry placeholder items that every use overwrites.
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < kListPopupItems; ++i)
         topMenu("MH5")->addAction(QStringLiteral("Item %1").arg(i));
     topMenu("MH6")->addSeparator();
-    for (int i = 1; i <= 30; ++i)
+    for (int i = 1; i <= kLongPopupItems; ++i)
         topMenu("MH6")->addAction(QString())->setVisible(false);
 
     connectMenuCommands();
@@ -720,14 +614,14 @@ void F_Main::initMenu()
 {
     const bool anyDatabase = std::any_of(gDBSlots.begin(), gDBSlots.begin() + kTempStoreSlot,
                                          [](const DBSlotInfo& slot) { return !slot.Path.isEmpty(); });
-    menuItem("MF", 2)->setEnabled(anyDatabase);
-    menuItem("MF", 3)->setEnabled(anyDatabase && gBackupOnOpen);
+    menuItem("MF", FileItem::Close)->setEnabled(anyDatabase);
+    menuItem("MF", FileItem::SaveAs)->setEnabled(anyDatabase && gBackupOnOpen);
     const bool canOpen = !Img_TBar[0]->isHidden();
-    menuItem("MF", 0)->setEnabled(canOpen);
-    menuItem("MF", 1)->setEnabled(canOpen);
+    menuItem("MF", FileItem::New)->setEnabled(canOpen);
+    menuItem("MF", FileItem::Open)->setEnabled(canOpen);
     fillSlotChooser();
-    for (int i = 0; i < 10; ++i) {
-        QAction* item = menuItem("MF", 11 + i);
+    for (int i = 0; i <= FileItem::LastRecent - FileItem::FirstRecent; ++i) {
+        QAction* item = menuItem("MF", FileItem::FirstRecent + i);
         item->setText(QStringLiteral("&%1. %2").arg(i + 1).arg(gMRU[i]));
         item->setEnabled(gMRU[i].size() >= 5);
     }
@@ -821,8 +715,8 @@ void F_Main::forwardToChild(void (ChildWindow::*member)(qint16&), qint16 index, 
 void F_Main::MF_Cmds_Click(qint16 index)
 {
     switch (index) {
-    case 0:
-    case 1: {
+    case FileItem::New:
+    case FileItem::Open: {
         qint16 savedPointer = 0;
         XHourglass(true, savedPointer);
         DoEvents();
@@ -830,23 +724,24 @@ void F_Main::MF_Cmds_Click(qint16 index)
         XHourglass(false, savedPointer);
         break;
     }
-    case 2:
-    case 3:
-        chooseSlot(index == 3);
+    case FileItem::Close:
+    case FileItem::SaveAs:
+        chooseSlot(index == FileItem::SaveAs);
         break;
-    case 6:
+    case FileItem::Admin:
         DBUtilsShowModal(this);
         break;
-    case 8:
-    case 9:
+    case FileItem::PrintLabels:
+    case FileItem::PrintReport:
         forwardToChild(&ChildWindow::MF_Cmds, index, false);
         break;
-    case 22:
+    case FileItem::Exit:
         close();
         break;
     default:
-        if (index >= 11 && index <= 20 && !gMRU[index - 11].isEmpty())
-            core.openDatabase(gMRU[index - 11]);
+        if (index >= FileItem::FirstRecent && index <= FileItem::LastRecent
+            && !gMRU[index - FileItem::FirstRecent].isEmpty())
+            core.openDatabase(gMRU[index - FileItem::FirstRecent]);
         break;
     }
 }
@@ -856,16 +751,16 @@ void F_Main::MFC_Cmds_Click(qint16 index)
 {
     try {
         switch (index) {
-        case 0:
+        case ImportItem::Databases:
             ImportDBasesShow();
             break;
-        case 1:
+        case ImportItem::Distribution:
             ImportCLDFShow();
             break;
-        case 2:
+        case ImportItem::ConvertWindows1:
             CW1Utils().W1toW2_DBConvert();
             break;
-        case 3:
+        case ImportItem::ConvertDos:
             CW1Utils().DOStoW2_DBConvert();
             break;
         default:
@@ -884,20 +779,20 @@ void F_Main::MDE_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::MDE_Cmd
 
 void F_Main::MV_Cmds_Click(qint16 index)
 {
-    if (index >= 0 && index <= 3) {
+    if (index >= ViewItem::FirstUserSlot && index <= ViewItem::LastUserSlot) {
         chooseView(index);
-    } else if (index == 7) {
+    } else if (index == ViewItem::TempStore) {
         chooseView(kTempStoreSlot);
-    } else if (index == 5) {
+    } else if (index == ViewItem::Library) {
         PopupHiddenMenu("MH3");
-    } else if (index == 8) {
+    } else if (index == ViewItem::PrintQueue) {
         LabelsPrintStart(this, true);
     }
 }
 
 void F_Main::MT_Cmds_Click(qint16 index)
 {
-    if (index == 3) {
+    if (index == ToolsItem::Options) {
         FM_Options options(this);
         options.exec();
     } else {
@@ -908,13 +803,13 @@ void F_Main::MT_Cmds_Click(qint16 index)
 void F_Main::CV_Cmds_Click(qint16 index)
 {
     switch (index) {
-    case 0:
+    case ProductItem::DecibelCalculator:
         DBTablesShowModal(this);
         break;
-    case 1:
+    case ProductItem::BlockDesigner:
         BlockBuilderShowModal(this);
         break;
-    case 2:
+    case ProductItem::Notes:
         NotepadShow();
         break;
     default:
@@ -925,16 +820,16 @@ void F_Main::CV_Cmds_Click(qint16 index)
 void F_Main::MW_Cmds_Click(qint16 index)
 {
     switch (index) {
-    case 0:
+    case WindowItem::Cascade:
         mdi_->cascadeSubWindows();
         break;
-    case 1:
+    case WindowItem::TileHorizontal:
         tileSubWindows(Qt::Vertical);
         break;
-    case 2:
+    case WindowItem::TileVertical:
         tileSubWindows(Qt::Horizontal);
         break;
-    case 3:
+    case WindowItem::ArrangeIcons:
         arrangeIcons();
         break;
     default:
@@ -945,22 +840,22 @@ void F_Main::MW_Cmds_Click(qint16 index)
 void F_Main::MHLP_Cmds_Click(qint16 index)
 {
     switch (index) {
-    case 0:
+    case HelpItem::Contents:
         HelpShowContents();
         break;
-    case 1:
+    case HelpItem::Search:
         HelpShowSearch();
         break;
-    case 2:
-        HelpShowTopic(22);
+    case HelpItem::QuickStart:
+        HelpShowTopic(kQuickStartTopic);
         break;
-    case 3:
-        HelpShowTopic(7);
+    case HelpItem::Questions:
+        HelpShowTopic(kQuestionsTopic);
         break;
-    case 4:
-        HelpShowTopic(8);
+    case HelpItem::Support:
+        HelpShowTopic(kSupportTopic);
         break;
-    case 6: {
+    case HelpItem::About: {
         FM_HelpAbout about(this);
         about.exec();
         break;
@@ -1075,11 +970,11 @@ void F_Main::openPendingView()
 
 void F_Main::MH3_Cmds_Click(qint16 index)
 {
-    // Library items 3 to 10 open the preset editor on the preset of the editor's own list.
+    // The preset items open the preset editor on the preset of the editor's own list.
     constexpr qint16 kPresets[] = {0, 0, 0, 4, 5, 0, 6, 7, 0, 8, 3};
-    if (index == 0 || index == 1)
+    if (index == LibraryItem::Cables || index == LibraryItem::Connectors)
         CCDB_ShowEditor(qint16(index + 1));
-    else if (index >= 3 && index <= 10 && kPresets[index])
+    else if (index >= LibraryItem::FirstPreset && index <= LibraryItem::LastPreset && kPresets[index])
         PresetEditorShow(kPresets[index]);
 }
 

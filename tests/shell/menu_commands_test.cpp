@@ -11,6 +11,7 @@
 #include "core/M_System.h"
 #include "session/M_Session.h"
 #include "shell/MenuFixture.h"
+#include "shell/ProgramIcon.h"
 #include "shell/ToolbarDesign.h"
 
 namespace {
@@ -430,6 +431,30 @@ TEST_F(MenuCommands, MenuKeysReachTheirEnabledItemsFromAChildsTextBox)
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(child->calls.empty());
     EXPECT_EQ(box->selectedText(), "some text") << "with its item disabled Ctrl+A selects the box's text";
+}
+
+TEST_F(MenuCommands, TheWindowAndItsChildWindowsCarryTheProgramsIcon)
+{
+    auto* child = addChild(new RecordingChild);
+    const QImage own = ProgramIcon().pixmap(32).toImage();
+    EXPECT_EQ(main->windowIcon().pixmap(32).toImage(), own);
+    EXPECT_EQ(child->parentWidget()->windowIcon().pixmap(32).toImage(), own) << "the child's frame";
+}
+
+// Taking down a shown main window with an active child window: the MDI area still reports
+// activations while it goes, after the window's own destructor has run; none of them may reach
+// the window (the sanitizers' build of the tests fails on such a call).
+TEST_F(MenuCommands, AMainWindowDestroyedWithAnActiveChildRunsNothingOfItsOwnAfterwards)
+{
+    addChild(new RecordingChild(0));
+    addChild(new RecordingChild(1));
+    int activationsAfterDestructor = 0;
+    QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, [&] {
+        if (!FMain())
+            ++activationsAfterDestructor;
+    });
+    main.reset();
+    EXPECT_GT(activationsAfterDestructor, 0);
 }
 
 }  // namespace
