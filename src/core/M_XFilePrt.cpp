@@ -40,8 +40,8 @@ QString XFileIdentity(const QString& path)
 
 bool XFileExists(const QString& path)
 {
-    const QFileInfo file(path);
-    return file.isFile() && !file.isHidden();
+    // A name beginning with "." only keeps a file out of folder listings: named, it exists.
+    return QFileInfo(path).isFile();
 }
 
 qint32 XFileLen(const QString& path)

@@ -7,7 +7,7 @@
 
 // The folder of a file path when it exists, else the project directory.
 QString XPathParentDir(const QString& path);
-// True for an existing normal file (not a folder, not hidden).
+// True for an existing normal file (not a folder), its name beginning with "." or not.
 bool XFileExists(const QString& path);
 // The file's length in bytes; 0 when it cannot be read or does not fit 32 bits.
 qint32 XFileLen(const QString& path);

@@ -10,6 +10,9 @@
 #include "labels/grid/M_CLabelRecord.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/DatabaseFile.h"
+#include "platform/dao/OnlineBackup.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/VbFormat.h"
@@ -108,23 +111,26 @@ bool DBCreateNew(const QString& path)
 
 bool DBMakeStruct(const QString& path)
 {
-    bool begun = false;
+    // The database is built under a temporary name beside its own and takes that name only
+    // complete, so that no half-made file ever stands under it, whenever the program stops.
+    const QString building = dao::TemporaryBeside(path);
     try {
         XPrompt(false, QStringLiteral("Creating File"));
-        dao::DatabasePtr db = DBWorkspace().CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion20);
-        begun = true;
+        dao::CheckNewDatabasePath(path);
+        QFile::remove(building);
+        dao::DatabasePtr db = DBWorkspace().CreateDatabase(building, dao::dbLangGeneral, dao::dbVersion20);
         const bool built = BuildTables(*db);
         db->Close();
-        if (built && FillTables(path)) {
+        if (built && FillTables(building)) {
             dao::DBEngine().Idle();
+            if (!QFile::rename(building, path))
+                throw dao::DaoError(dao::err::DatabaseExists, path);
             return true;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("DBMakeStruct"));
     }
-    // The path did not exist before: a half-made file would only be refused as existing next time.
-    if (begun)
-        QFile::remove(path);
+    QFile::remove(building);
     return false;
 }
 

@@ -13,8 +13,8 @@ class Database;
 // Makes the label database `path`, showing each step in the status prompt; on failure, shows the
 // logged error in a message box (the failing procedure as its text, the error as its title).
 bool DBCreateNew(const QString& path);
-// Makes the label database `path`, which must not exist; no database stays open.  A failure is
-// logged and removes the file it began.
+// Makes the label database `path`, which must not exist; no database stays open.  It is built
+// under a temporary name and renamed into place complete; a failure is logged and leaves no file.
 bool DBMakeStruct(const QString& path);
 // Appends the definition of the system record table C (no rows) to the database.
 bool CLabelInit(dao::Database& db);

@@ -117,8 +117,10 @@ bool DBUpgrade(const QString& path)
         Status(QStringLiteral("Upgrading Database"));
         QString marker;
         const bool marked = DBPropertyGet(path, kMarkerProperty, marker);
-        if (marked && marker == QLatin1String(kDBUpgradeMarker))
+        if (marked && marker == QLatin1String(kDBUpgradeMarker)) {
+            Status(QString());
             return true;
+        }
         if (!RunSteps(path, marked ? DBUpgradeLevel(marker) : 0))
             return false;
         Status(QString());

@@ -1,6 +1,9 @@
 #include "session/M_SlotRecordIO.h"
 
+#include <QSet>
+
 #include "core/M_DBKit.h"
+#include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_XRecSet.h"
 #include "labels/cid/M_CID.h"
@@ -143,16 +146,54 @@ struct ColumnReader {
             throw VbError(vbErr::TypeMismatch);
         return result;
     }
+    // A stored number outside the member's range raises the overflow naming its column.
+    template <typename Convert>
+    auto converted(const char* column, Convert convert) const
+    {
+        const double stored = number(column);
+        try {
+            return convert(stored);
+        } catch (const VbError& error) {
+            if (error.Number != vbErr::Overflow)
+                throw;
+            throw VbError(vbErr::Overflow, QStringLiteral("Overflow in the field %1 (%2)")
+                                               .arg(QLatin1String(column), QString::number(stored, 'f', 0)));
+        }
+    }
 
     void flag(const char* column, qint16& member) const { member = number(column) != 0 ? -1 : 0; }
-    void int16(const char* column, qint16& member) const { member = CInt(number(column)); }
-    void int32(const char* column, qint32& member) const { member = CLng(number(column)); }
+    void int16(const char* column, qint16& member) const { member = converted(column, [](double v) { return CInt(v); }); }
+    void int32(const char* column, qint32& member) const { member = converted(column, [](double v) { return CLng(v); }); }
     void text(const char* column, QString& member, TextRule rule) const
     {
         const QVariant stored = value(column);
         if (stored.isNull() && !rule.nullReadsEmpty)
             throw VbError(vbErr::InvalidUseOfNull);
         member = stored.toString();
+    }
+};
+
+// Reads the row as ColumnReader does, but passes over a missing column that the upgrade adds.
+struct UpgradableRowReader {
+    ColumnReader read;
+    QSet<QString> passedOver;
+
+    explicit UpgradableRowReader(dao::Recordset& rs) : read{rs}
+    {
+        for (const DBUpgradeColumn& column : DBUpgradeSystemColumns())
+            passedOver.insert(column.name.toUpper());
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            passedOver.remove(rs.Fields(i).Name().toUpper());
+    }
+    bool has(const char* column) const { return !passedOver.contains(QString::fromLatin1(column)); }
+
+    void flag(const char* column, qint16& member) const { if (has(column)) read.flag(column, member); }
+    void int16(const char* column, qint16& member) const { if (has(column)) read.int16(column, member); }
+    void int32(const char* column, qint32& member) const { if (has(column)) read.int32(column, member); }
+    void text(const char* column, QString& member, TextRule rule) const
+    {
+        if (has(column))
+            read.text(column, member, rule);
     }
 };
 
@@ -195,6 +236,19 @@ void SlotRecordRead(dao::Recordset& rs, qint16 slot)
         visitUserSettings(info, read);
 
     visitCableIdTemplate(gSlotCID[slot], read);
+}
+
+void SlotRecordCheck(dao::Recordset& rs, qint16 slot)
+{
+    DBSlotInfo info;
+    UniqueSettings unique;
+    CIDRecord cid;
+    const UpgradableRowReader read(rs);
+    visitWindowSettings(info, read);
+    visitUniqueSettings(unique, read);
+    if (slot != kTempStoreSlot)
+        visitUserSettings(info, read);
+    visitCableIdTemplate(cid, read);
 }
 
 bool DBSysInfoSave(DBSlotInfo& info, qint16 slot)

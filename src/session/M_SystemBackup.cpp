@@ -1,13 +1,11 @@
 #include "session/M_SystemBackup.h"
 
-#include <QFile>
 #include <QSet>
-#include <filesystem>
 
-#include "core/M_System.h"
-#include "session/M_Session.h"
 #include "core/M_XFilePrt.h"
-#include "platform/vb/VbError.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/OnlineBackup.h"
+#include "session/M_Session.h"
 
 namespace {
 
@@ -17,63 +15,18 @@ QSet<QString>& backupsMadeAtOpen()
     return paths;
 }
 
-QString temporaryBeside(const QString& target) { return target + ".tmp"; }
-
-// Copies to `temporary`, replacing a stale one; raises 75 on failure.
-void copyToTemporary(const QString& source, const QString& temporary)
-{
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary)) {
-        QFile::remove(temporary);
-        throw VbError(vbErr::PathFileAccessError);
-    }
-}
-
-void moveOver(const QString& temporary, const QString& target)
-{
-    std::error_code failure;
-    std::filesystem::rename(temporary.toStdString(), target.toStdString(), failure);
-    if (failure) {
-        QFile::remove(temporary);
-        throw VbError(vbErr::PathFileAccessError);
-    }
-}
-
 }  // namespace
 
-void CopyFileReplacing(const QString& source, const QString& target)
+void DBBackupAtOpen(dao::Database& db, const QString& databasePath)
 {
-    const QString temporary = temporaryBeside(target);
-    copyToTemporary(source, temporary);
-    moveOver(temporary, target);
+    backupsMadeAtOpen().remove(XFileIdentity(databasePath));
+    dao::CopyDatabaseOnline(db.connection(), DBBackupName(databasePath));
+    backupsMadeAtOpen().insert(XFileIdentity(databasePath));
 }
 
-PendingBackup::PendingBackup(const QString& databasePath)
-    : databasePath_(databasePath), temporary_(temporaryBeside(DBBackupName(databasePath)))
+void DBBackupNotMadeAtOpen(const QString& databasePath)
 {
-}
-
-PendingBackup::~PendingBackup()
-{
-    if (written_)
-        QFile::remove(temporary_);
-}
-
-void PendingBackup::write()
-{
-    copyToTemporary(databasePath_, temporary_);
-    written_ = true;
-}
-
-void PendingBackup::commit()
-{
-    if (written_) {
-        moveOver(temporary_, DBBackupName(databasePath_));
-        written_ = false;
-        backupsMadeAtOpen().insert(XFileIdentity(databasePath_));
-    } else {
-        backupsMadeAtOpen().remove(XFileIdentity(databasePath_));
-    }
+    backupsMadeAtOpen().remove(XFileIdentity(databasePath));
 }
 
 bool DBBackupMadeAtOpen(const QString& databasePath)

@@ -1,32 +1,19 @@
 #pragma once
 #include <QString>
 
-// Whole-file copies of label databases: the open-time backup and the copies of save-as.
+namespace dao {
+class Database;
+}
 
-// Copies `source` over `target` through a temporary file beside the target, so that the target
-// is either left as it was or replaced whole.  Raises error 75 when the copy fails.
-void CopyFileReplacing(const QString& source, const QString& target);
+// Whole copies of label databases: the open-time backup and the copies of save-as.  Each is made
+// from the database through SQLite's online backup, never from the raw bytes of a file that may
+// hold an unfinished change, and is put in place only once it is complete and checked.
 
-// The open-time backup of a database, first written under a temporary name and put in the
-// place of the backup copy only by commit(), once the database has passed its tests.  An
-// uncommitted copy is removed.
-class PendingBackup {
-public:
-    explicit PendingBackup(const QString& databasePath);
-    ~PendingBackup();
-    PendingBackup(const PendingBackup&) = delete;
-    PendingBackup& operator=(const PendingBackup&) = delete;
-
-    void write();
-    // Replaces the backup copy with the one written, when one was written, and records
-    // whether this open of the database made its backup.
-    void commit();
-
-private:
-    QString databasePath_;
-    QString temporary_;
-    bool written_ = false;
-};
-
+// Makes the open-time backup copy of `db`, the open database `databasePath` that has passed its
+// open tests, and records that this open made it.  Raises error 75 when the copy fails, with
+// the previous backup left as it was.
+void DBBackupAtOpen(dao::Database& db, const QString& databasePath);
+// Records that this open of the database made no backup copy.
+void DBBackupNotMadeAtOpen(const QString& databasePath);
 // True when the latest open of the database in this run made its backup copy.
 bool DBBackupMadeAtOpen(const QString& databasePath);

@@ -1,3 +1,5 @@
+#include <QFileInfo>
+
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotForms.h"
@@ -6,6 +8,10 @@
 #include "core/M_System.h"
 #include "session/M_Session.h"
 #include "session/M_SystemBackup.h"
+#include "session/M_SlotHold.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/FileLock.h"
+#include "platform/dao/OnlineBackup.h"
 #include "core/M_XCDialog.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XScreen.h"
@@ -58,6 +64,34 @@ bool SaveAsTargetAllowed(qint16 slot, const QString& newPath)
     return false;
 }
 
+// A file that is missing, or writable as its owner's permission says, whoever the user is.
+bool MayBeReplaced(const QString& path)
+{
+    const QFileInfo file(path);
+    return !file.exists() || (file.isWritable() && file.permissions().testFlag(QFile::WriteOwner));
+}
+
+// The target of a save-as is held for the copies; a file that another process holds, a read-only
+// file or backup copy and a folder that may not be written are refused before anything is
+// closed or copied, with the reason logged and shown.
+bool SaveAsTargetHeld(const QString& newPath, DBHold& hold)
+{
+    try {
+        hold = DBHoldTake(newPath);
+        if (!dao::FileLock::IsFree(newPath))
+            throw dao::DaoError(dao::err::FileInUse, newPath);
+        if (!MayBeReplaced(newPath) || !MayBeReplaced(DBBackupName(newPath))
+            || !QFileInfo(QFileInfo(newPath).absolutePath()).isWritable())
+            throw VbError(vbErr::PermissionDenied, "The target file '" + newPath + "' may not be written.");
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBDatabaseSaveAs");
+        MsgBox(gErrRec.Description + "\r\nThe Database was not saved under this name.", vb::vbExclamation | vb::vbOKOnly,
+               "Rename/SaveAs");
+        return false;
+    }
+}
+
 }  // namespace
 
 bool DBClose(qint16 slot)
@@ -69,6 +103,7 @@ bool DBClose(qint16 slot)
         UnloadSlotWindows(slot);
         DBSysInfoSave(gDBSlots[slot], slot);
         gSlots[slot].Reset();
+        DBHoldRelease(slot);
         TBarOpenButtonShow(true);
         return true;
     } catch (const std::exception& error) {
@@ -107,19 +142,21 @@ bool DBDatabaseSaveAs(qint16 slot)
         qint16 exists = 0;
         if (!CDLG_DBRename(gDBSlots[slot].Name, newPath, newFileName, exists))
             return false;
-        if (!SaveAsTargetAllowed(slot, newPath))
+        DBHold targetHold;
+        if (!SaveAsTargetAllowed(slot, newPath) || !SaveAsTargetHeld(newPath, targetHold))
             return false;
 
         XPrompt(false, "Closing Database: " + gDBSlots[slot].Name);
         if (!DBClose(slot))
             return false;
         XPrompt(false, "Renaming Database");
-        CopyFileReplacing(oldPath, newPath);
+        dao::CopyDatabaseFileOnline(oldPath, newPath);
         XPrompt(false, "Backup Database");
-        CopyFileReplacing(oldPath, DBBackupName(newPath));
+        dao::CopyDatabaseFileOnline(oldPath, DBBackupName(newPath));
         XPrompt(false, "Restoring Old Database");
-        CopyFileReplacing(backupPath, oldPath);
+        dao::CopyDatabaseFileOnline(backupPath, oldPath);
         XPrompt(false, "Opening Database");
+        targetHold.reset();
         bool hadLock = false;
         return DBLock(newPath, hadLock, true) && NewDBOpen(newPath);
     } catch (const std::exception& error) {

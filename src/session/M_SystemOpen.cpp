@@ -16,6 +16,10 @@
 #include "core/M_System.h"
 #include "session/M_Session.h"
 #include "session/M_SystemBackup.h"
+#include "session/M_SlotHold.h"
+#include "core/M_DBUpgradeTables.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/OnlineBackup.h"
 #include "core/M_XCDialog.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XScreen.h"
@@ -144,34 +148,111 @@ bool UpgradeAllowed(const QString& path)
     return MsgBox(text, vb::vbOKCancel | vb::vbQuestion, "Upgrade this Database") == vb::vbOK;
 }
 
-// The property, version and structure tests of a database opened exclusively.
-bool PassesDatabaseTests(dao::Database& db, const QString& path)
+// Tells the user in the status line that the file could not be opened as a label database, and
+// why.  The log has the details.
+void ShowRefusal(const QString& name, const QString& why)
 {
-    qint16 major = 0;
-    QVariant minor;
-    if (!DBPropertyCheckSys(db, major, minor)) {
-        ELogStatus(path + ": Failed Property Tests - DBSysInfoLoad");
-        return false;
+    XPrompt(true, name + " could not be opened as a Label Database: " + why);
+}
+
+// The plain reason of an error that stopped a load.
+QString RefusalReason(const std::exception& error)
+{
+    const auto* trapped = dynamic_cast<const VbError*>(&error);
+    if (!trapped)
+        return "an unexpected error occurred.";
+    switch (trapped->Number) {
+    case dao::err::FileInUse:
+    case dao::err::OpenedExclusively:
+        return "it is in use by another program.";
+    case dao::err::UnrecognizedFormat:
+        return "it is not a Label Database.";
+    case dao::err::Corrupt:
+        return "the file is damaged.";
+    default:
+        return trapped->Description;
     }
-    if (minor.toInt() != 0 && major != 2) {
-        ELogStatus(path + ": Failed Version Test  - DBSysInfoLoad " + QString::number(major) + "."
-                   + minor.toString());
-        return false;
-    }
-    if (!DBCheckStruct(db)) {
-        ELogStatus(path + ": Failed Structure Test  - DBSysInfoLoad");
-        return false;
+}
+
+// True when every table of the program that the database holds has its key column.
+bool HasKeyColumns(dao::Database& db)
+{
+    dao::TableDefCollection& tables = db.TableDefs();
+    const QStringList keyed = QStringList{"A", "B"} + DBUpgradeTableNames();
+    for (int i = 0; i < tables.Count(); ++i) {
+        const dao::TableDefPtr table = tables(i);
+        if (keyed.contains(table->Name, Qt::CaseInsensitive)
+            && !DBFieldExists(table->Fields(), QStringLiteral("G_TZZPC")))
+            return false;
     }
     return true;
 }
 
-// Upgrades the database, asking first when it has never been opened by this version, and
-// stamps it.  False, the reason logged, when it is not to be opened.
-bool UpgradeAndStamp(const QString& path, bool askUpgrade)
+// Reads the system record as the load will; empty when it reads, otherwise the reason, logged.
+QString SystemRecordFailure(dao::Database& db, const QString& path, qint16 slot)
+{
+    dao::RecordsetPtr system = db.OpenRecordset("C", dao::dbOpenSnapshot);
+    if (system->BOF() || system->EOF_()) {
+        ELogStatus(path + ": No Data found - DBSysInfoLoad");
+        return "it holds no system data.";
+    }
+    try {
+        SlotRecordCheck(*system, slot);
+        return QString();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "DBSysInfoLoad");
+        return "its system data is damaged (" + gErrRec.Description + ").";
+    }
+}
+
+// The open tests of a database opened exclusively: the file's soundness, its identity, version
+// and structure, and its system record.  Empty when it passed; otherwise the reason, logged.
+QString DatabaseTestFailure(dao::Database& db, const QString& path, qint16 slot)
+{
+    const QString damage = dao::QuickCheckProblem(db.connection());
+    if (!damage.isEmpty()) {
+        ELogStatus(path + ": Failed Quick Check (" + damage + ")  - DBSysInfoLoad");
+        return "the file is damaged.";
+    }
+    qint16 major = 0;
+    QVariant minor;
+    if (!DBPropertyCheckSys(db, major, minor)) {
+        ELogStatus(path + ": Failed Property Tests - DBSysInfoLoad");
+        return "it is not a Label Database of this program.";
+    }
+    if (minor.toInt() != 0 && major != 2) {
+        const QString version = QString::number(major) + "." + minor.toString();
+        ELogStatus(path + ": Failed Version Test  - DBSysInfoLoad " + version);
+        return "its structure version " + version + " is not one this program reads.";
+    }
+    if (!DBCheckStruct(db) || !HasKeyColumns(db)) {
+        ELogStatus(path + ": Failed Structure Test  - DBSysInfoLoad");
+        return "tables or key columns the program needs are missing.";
+    }
+    return slot == kPrintQueueSlot ? QString() : SystemRecordFailure(db, path, slot);
+}
+
+// Makes the open-time backup of a database that passed its tests, when backups are on.
+void BackUpWhenAsked(dao::Database& db, const QString& path, const QString& name)
+{
+    if (!gBackupOnOpen) {
+        DBBackupNotMadeAtOpen(path);
+        return;
+    }
+    XPrompt(false, "Creating Backup of " + name);
+    DBBackupAtOpen(db, path);
+}
+
+// False when the user declines the first upgrade of a database this version never opened.
+bool UpgradeAgreed(const QString& path, bool askUpgrade)
 {
     QString stamp;
-    if (askUpgrade && !DBPropertyGet(path, kUpgradeStamp, stamp) && !UpgradeAllowed(path))
-        return false;
+    return !askUpgrade || DBPropertyGet(path, kUpgradeStamp, stamp) || UpgradeAllowed(path);
+}
+
+// Upgrades the database and stamps it.  False, the reason logged, when that failed.
+bool UpgradeAndStamp(const QString& path)
+{
     if (!DBUpgrade(path)) {
         ELogStatus(path + ": Unable to Upgrade Database  - DBSysInfoLoad");
         return false;
@@ -265,30 +346,35 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
     try {
         if (slot != kPrintQueueSlot && !SlotIsValid(slot))
             throw VbError(vbErr::SubscriptOutOfRange);
-        PendingBackup backup(path);
-        if (gBackupOnOpen && XFileExists(path)) {
-            XPrompt(false, "Creating Backup of " + name);
-            backup.write();
-        }
         WaitPointer wait;
+        DBHold hold = slot == kPrintQueueSlot ? nullptr : DBHoldTake(path);
         {
             dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
-            if (!PassesDatabaseTests(*db, path))
+            const QString failure = DatabaseTestFailure(*db, path, slot);
+            if (!failure.isEmpty()) {
+                ShowRefusal(name, failure);
                 return false;
+            }
+            BackUpWhenAsked(*db, path, name);
             db->Close();
         }
-        backup.commit();
-        if (!UpgradeAndStamp(path, askUpgrade))
+        if (!UpgradeAgreed(path, askUpgrade))
             return false;
+        if (!UpgradeAndStamp(path)) {
+            ShowRefusal(name, "it could not be upgraded.");
+            return false;
+        }
 
         dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
         dao::RecordsetPtr system = db->OpenRecordset("C", dao::dbOpenDynaset);
         if (!system) {
             ELogStatus(path + ": Failed to Locate Data  - DBSysInfoLoad");
+            ShowRefusal(name, "its system data cannot be found.");
             return false;
         }
         if (system->BOF() || system->EOF_()) {
             ELogStatus(path + ": No Data found - DBSysInfoLoad");
+            ShowRefusal(name, "it holds no system data.");
             return false;
         }
         if (slot == kPrintQueueSlot) {
@@ -296,14 +382,18 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
             TBarDBButtonSet(slot, name, true);
             return true;
         }
-        if (!LoadSlot(*system, path, name, slot))
+        if (!LoadSlot(*system, path, name, slot)) {
+            ShowRefusal(name, "its settings cannot be read.");
             return false;
+        }
+        DBHoldKeep(slot, std::move(hold));
         system->Close();
         if (addDefaultLabel)
             AddDefaultLabel(*db);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "DBSysInfoLoad");
+        ShowRefusal(name, RefusalReason(error));
         return false;
     }
 }

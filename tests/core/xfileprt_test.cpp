@@ -45,7 +45,7 @@ TEST_F(FilePathTest, ExistsAndLengthCountNormalFilesOnly)
     EXPECT_TRUE(XFileExists(root + "/North.CLD"));
     EXPECT_FALSE(XFileExists(root + "/north.cld")) << "names keep their letter case";
     EXPECT_FALSE(XFileExists(root + "/sub"));
-    EXPECT_FALSE(XFileExists(root + "/.hidden.cld"));
+    EXPECT_TRUE(XFileExists(root + "/.hidden.cld")) << "a named file beginning with a dot exists";
     EXPECT_FALSE(XFileExists(root + "/*.CLD"));
     EXPECT_EQ(XFileLen(root + "/North.CLD"), 5);
     EXPECT_EQ(XFileLen(root + "/missing.cld"), 0);

@@ -11,63 +11,9 @@
 #include "platform/dao/Recordset.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
+#include "session/DatabaseOpenTest.h"
 
 namespace {
-
-// Label databases opened into the slots the way the user opens them.
-class DatabaseOpen : public LabelDatabaseTest {
-protected:
-    void SetUp() override
-    {
-        LabelDatabaseTest::SetUp();
-        for (QString& entry : gMRU)
-            entry.clear();
-        gBackupOnOpen = 0;
-    }
-    void TearDown() override
-    {
-        for (qint16 slot = 0; slot < kSlotCount; ++slot)
-            if (SlotIsOpen(slot))
-                DBClose(slot);
-        for (DBSlotInfo& slot : gDBSlots)
-            slot = DBSlotInfo();
-        LabelDatabaseTest::TearDown();
-    }
-
-    // A database that this version has opened before, so that opening it asks nothing.
-    QString makeStamped(const QString& name, qint16 firstView = 0)
-    {
-        const QString file = makeDatabase(name);
-        EXPECT_TRUE(DBUpgrade(file));
-        EXPECT_TRUE(DBPropertyCreate(file, "W4_0UPGRADEPROP", "stamped"));
-        setSystemColumn(file, "DZZVW", firstView);
-        return file;
-    }
-    void setSystemColumn(const QString& file, const QString& column, const QVariant& value)
-    {
-        dao::DatabasePtr db = DBWorkspace().OpenDatabase(file);
-        db->Execute("UPDATE C SET " + column + " = " + value.toString());
-    }
-    static qint32 labelCount(const QString& file)
-    {
-        dao::DatabasePtr db = DBWorkspace().OpenDatabase(file);
-        return qint32(scalar(*db, "SELECT COUNT(*) FROM A").toInt());
-    }
-    static QStringList openPaths()
-    {
-        QStringList paths;
-        for (const DBSlotInfo& slot : gDBSlots)
-            paths << slot.Path;
-        return paths;
-    }
-    bool logHas(const QString& fragment) const
-    {
-        for (const QString& line : logLines())
-            if (line.contains(fragment))
-                return true;
-        return false;
-    }
-};
 
 TEST_F(DatabaseOpen, SlotsFillLowestFirstAndAFifthDatabaseIsRefused)
 {
@@ -253,8 +199,9 @@ TEST_F(DatabaseOpen, TheBackupIsReplacedOnlyByAFileThatPassedItsTests)
     EXPECT_EQ(contents(DBBackupName(file)), "last good backup");
 
     writeFile(file, good);
+    const QString goodText = databaseText(file);
     ASSERT_TRUE(NewDBOpen(file));
-    EXPECT_EQ(contents(DBBackupName(file)), good);
+    EXPECT_EQ(databaseText(DBBackupName(file)), goodText) << "the backup holds the database as it was opened";
     EXPECT_EQ(DBBackupName(file), path("BAK_plant.CLD"));
 }
 

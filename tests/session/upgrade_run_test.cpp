@@ -122,9 +122,10 @@ TEST_F(UpgradeRunTest, OnlyTheExactMarkerEndsTheUpgradeAtOnce)
     sqlite("DROP TABLE TWIRPRTWIR");
     status_.texts.clear();
 
-    // A marked file is left alone after the property read.
+    // A marked file is left alone after the property read, and the status line does not go on
+    // saying it is being upgraded.
     EXPECT_TRUE(DBUpgrade(file_));
-    EXPECT_EQ(status_.texts, QStringList({"Upgrading Database"}));
+    EXPECT_EQ(status_.texts, QStringList({"Upgrading Database", ""}));
     EXPECT_FALSE(tables().contains("TWIRPRTWIR"));
 
     // The marker in other letter case is an older value: everything runs again.

@@ -1,6 +1,7 @@
 #include "support/LabelDatabase.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include "session/M_DBCreate.h"
@@ -70,4 +71,40 @@ void LabelDatabaseTest::writeFile(const QString& file, const QByteArray& bytes)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+namespace {
+
+QStringList rowsOf(sqlite3* db, const QByteArray& sql)
+{
+    QStringList rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return {QString::fromUtf8(sqlite3_errmsg(db))};
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList values;
+        for (int column = 0; column < sqlite3_column_count(stmt); ++column)
+            values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+        rows << values.join('|');
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+}  // namespace
+
+QString LabelDatabaseTest::databaseText(const QString& file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "cannot be opened";
+    }
+    QStringList text;
+    for (const QString& table : rowsOf(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        text << rowsOf(db, "SELECT sql FROM sqlite_master WHERE name = '" + table.toUtf8() + "'");
+        text << rowsOf(db, "SELECT * FROM \"" + table.toUtf8() + "\"");
+    }
+    sqlite3_close(db);
+    return text.join('\n');
 }

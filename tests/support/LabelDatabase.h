@@ -35,5 +35,8 @@ protected:
     // gives no row.
     static QVariant scalar(dao::Database& db, const QString& sqliteSql);
     static QByteArray contents(const QString& file);
+    // Every table of a database file with its definition and rows, read past the layer: two
+    // copies of one database read alike whatever pages hold them.
+    static QString databaseText(const QString& file);
     static void writeFile(const QString& file, const QByteArray& bytes);
 };

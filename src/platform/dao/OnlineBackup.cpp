@@ -1,0 +1,103 @@
+#include "platform/dao/OnlineBackup.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <sqlite3.h>
+
+#include "platform/dao/Connection.h"
+#include "platform/vb/VbError.h"
+
+namespace dao {
+
+namespace {
+
+// Removes the temporary copy and its journal.
+void RemoveTemporary(const QString& temporary)
+{
+    QFile::remove(temporary);
+    QFile::remove(temporary + QStringLiteral("-journal"));
+}
+
+[[noreturn]] void RaiseCopyFailed(const QString& target, const QString& reason)
+{
+    throw VbError(vbErr::PathFileAccessError,
+                  QStringLiteral("The Database could not be copied to '%1': %2").arg(target, reason));
+}
+
+// The first row of a check pragma: "ok" when the file passed.
+QString CheckResult(sqlite3* db, const char* pragma)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    const int rc = sqlite3_step(stmt);
+    QString result = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+                                      : QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+// Copies every page of `source` into the new file `temporary` and checks the copy; the reason
+// when it failed.
+QString WriteCheckedCopy(sqlite3* source, const QString& temporary)
+{
+    try {
+        Connection copy(temporary, false, true);
+        sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source, "main");
+        if (!backup)
+            return QString::fromUtf8(sqlite3_errmsg(copy.handle()));
+        const int stepped = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (stepped != SQLITE_DONE)
+            return QString::fromUtf8(sqlite3_errstr(stepped));
+        const QString check = CheckResult(copy.handle(), "PRAGMA integrity_check");
+        return check == QLatin1String("ok") ? QString() : QStringLiteral("the copy failed its integrity check (%1)").arg(check);
+    } catch (const VbError& error) {
+        return error.Description;
+    }
+}
+
+void CopyOnline(sqlite3* source, const QString& target)
+{
+    if (QFileInfo(target).isDir())
+        RaiseCopyFailed(target, QStringLiteral("a folder of that name is in the way"));
+    const QString temporary = TemporaryBeside(target);
+    RemoveTemporary(temporary);
+    const QString reason = WriteCheckedCopy(source, temporary);
+    if (!reason.isEmpty()) {
+        RemoveTemporary(temporary);
+        RaiseCopyFailed(target, reason);
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        RemoveTemporary(temporary);
+        RaiseCopyFailed(target, QStringLiteral("it cannot be replaced"));
+    }
+}
+
+}  // namespace
+
+QString TemporaryBeside(const QString& target)
+{
+    return target + QStringLiteral(".tmp");
+}
+
+void CopyDatabaseOnline(Connection& source, const QString& target)
+{
+    CopyOnline(source.handle(), target);
+}
+
+void CopyDatabaseFileOnline(const QString& source, const QString& target)
+{
+    // A writable connection rolls back what a stopped writer left unfinished on its first read.
+    Connection connection(source, false, false);
+    CopyOnline(connection.handle(), target);
+}
+
+QString QuickCheckProblem(Connection& connection)
+{
+    const QString result = CheckResult(connection.handle(), "PRAGMA quick_check(1)");
+    return result == QLatin1String("ok") ? QString() : result;
+}
+
+}  // namespace dao
