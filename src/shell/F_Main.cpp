@@ -191,6 +191,10 @@ F_Main::F_Main()
 
 F_Main::~F_Main()
 {
+    // The child widgets outlive this destructor, and the MDI area still reports activations
+    // while it is taken down: none of their signals may reach the window any more.
+    for (QObject* descendant : findChildren<QObject*>())
+        disconnect(descendant, nullptr, this, nullptr);
     XSetMainServices(nullptr);
     if (gMain == this)
         gMain = nullptr;
