@@ -1,0 +1,1202 @@
+#include "platform/ui/DBGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include "platform/dao/DaoErrors.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
+#include "platform/vb/VbError.h"
+
+// --- Highlighted rows ------------------------------------------------------------------------
+
+QByteArray DBGridSelBookmarks::Item(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw VbError(vbErr::SubscriptOutOfRange);
+    return items_[size_t(index)];
+}
+
+void DBGridSelBookmarks::Add(const QByteArray& bookmark)
+{
+    if (bookmark.isEmpty() || set_.contains(bookmark))
+        return;
+    items_.push_back(bookmark);
+    set_.insert(bookmark);
+    changed();
+}
+
+void DBGridSelBookmarks::Remove(int index)
+{
+    const QByteArray bookmark = Item(index);
+    items_.erase(items_.begin() + index);
+    set_.remove(bookmark);
+    changed();
+}
+
+void DBGridSelBookmarks::Clear()
+{
+    if (items_.empty())
+        return;
+    items_.clear();
+    set_.clear();
+    changed();
+}
+
+void DBGridSelBookmarks::retain(const std::function<bool(const QByteArray&)>& keep)
+{
+    const size_t before = items_.size();
+    std::erase_if(items_, [&](const QByteArray& bookmark) {
+        if (keep(bookmark))
+            return false;
+        set_.remove(bookmark);
+        return true;
+    });
+    if (items_.size() != before)
+        changed();
+}
+
+void DBGridSelBookmarks::changed()
+{
+    if (onChange)
+        onChange();
+}
+
+// --- Painting of cells -------------------------------------------------------------------------
+
+// Paints a cell with the look the model gives it, then the marquee of the current cell and its
+// cell button.
+class DBGridDelegate : public QStyledItemDelegate {
+public:
+    explicit DBGridDelegate(DBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
+        QStyledItemDelegate::paint(painter, cell, index);
+        if (index != grid_->currentIndex())
+            return;
+        painter->save();
+        const int marquee = grid_->MarqueeStyle();
+        if (marquee == dbgSolidCellBorder || marquee == dbgFloatingEditor || marquee == dbgDottedCellBorder
+            || marquee == dbgHighlightRowRaiseCell) {
+            QPen pen(option.palette.color(QPalette::WindowText), 2);
+            if (marquee == dbgDottedCellBorder)
+                pen = QPen(option.palette.color(QPalette::WindowText), 1, Qt::DotLine);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        }
+        if (grid_->buttonShown(index)) {
+            QStyleOptionButton button;
+            button.rect = grid_->buttonRect(index).translated(option.rect.topLeft() - grid_->visualRect(index).topLeft());
+            button.state = QStyle::State_Enabled | QStyle::State_Raised;
+            button.text = QStringLiteral("...");
+            grid_->style()->drawControl(QStyle::CE_PushButton, &button, painter);
+        }
+        painter->restore();
+    }
+
+    // The grid opens and commits its own cell editors.
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+
+private:
+    DBGrid* grid_;
+};
+
+// --- The grid ----------------------------------------------------------------------------------
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(columns_, this))
+{
+    setModel(model_);
+    setItemDelegate(new DBGridDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    model_->setLookUp([this](int row, int column) { return lookOf(row, column); });
+    model_->setGridFont(font());
+    selBookmarks_.onChange = [this] { viewport()->update(); };
+
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(fontMetrics().height() + 4);
+    rows->setFixedWidth(TwipsToPixelsX(225));
+    rows->viewport()->installEventFilter(this);
+
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { emit HeadClick(column); });
+    connect(header, &QHeaderView::sectionMoved, this, [this](int, int oldVisual, int newVisual) {
+        if (restoring_)
+            return;
+        bool cancel = false;
+        emit ColMove(newVisual, cancel);
+        if (cancel) {
+            restoring_ = true;
+            horizontalHeader()->moveSection(newVisual, oldVisual);
+            restoring_ = false;
+        }
+    });
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
+        if (restoring_ || column >= columns_.Count() || newSize == TwipsToPixelsX(columns_(column).width_))
+            return;
+        bool cancel = false;
+        emit ColResize(column, cancel);
+        restoring_ = true;
+        if (cancel)
+            horizontalHeader()->resizeSection(column, oldSize);
+        else
+            columns_(column).width_ = int(PixelsToTwipsX(newSize));
+        restoring_ = false;
+    });
+    updateHeaderHeight();
+}
+
+DBGrid::~DBGrid()
+{
+    // The views must not ask the model for the columns once they are gone.
+    // An edit still pending is the owner's to write before the grid goes (DataChanged tells).
+    selBookmarks_.onChange = nullptr;
+    if (dataSource_)
+        disconnect(dataSource_, nullptr, this, nullptr);
+    delete editor_;
+    editor_ = nullptr;
+    delete frozen_;
+    frozen_ = nullptr;
+    setModel(nullptr);
+}
+
+// --- Binding -----------------------------------------------------------------------------------
+
+void DBGrid::setDataSource(DataControl* control)
+{
+    if (dataSource_)
+        disconnect(dataSource_, nullptr, this, nullptr);
+    dataSource_ = control;
+    if (control) {
+        connect(control, &DataControl::Validate, this, [this](int& action, int&) {
+            if (writing_)
+                return;
+            if (editor_)
+                commitCellEdit();
+            if (!commitRow())
+                action = vb::vbDataActionCancel;
+        });
+        connect(control, &DataControl::Reposition, this, &DBGrid::followRecordset);
+    }
+    bindRecordset();
+}
+
+void DBGrid::ReBind()
+{
+    bindRecordset();
+}
+
+void DBGrid::bindRecordset()
+{
+    if (editor_)
+        commitCellEdit();
+    commitRow();
+    boundRecordset_ = dataSource_ ? dataSource_->Recordset() : nullptr;
+    if (!holdFields_ && (columns_.Count() == 0 || autoColumns_))
+        makeColumnsFromFields();
+    model_->setRecordset(boundRecordset_);
+    pruneSelection();
+    followRecordset();
+}
+
+void DBGrid::makeColumnsFromFields()
+{
+    columns_.Clear();
+    if (!boundRecordset_)
+        return;
+    try {
+        const int count = boundRecordset_->Fields().Count();
+        for (int i = 0; i < count; ++i) {
+            DBGridColumn& column = columns_.Add(i, boundRecordset_->Fields(i).Name());
+            column.caption_ = column.dataField_;
+        }
+    } catch (const VbError&) {
+        // A closed recordset gives no columns.
+    }
+    autoColumns_ = true;
+}
+
+void DBGrid::ClearFields()
+{
+    columns_.Clear();
+    holdFields_ = false;
+    autoColumns_ = true;
+}
+
+void DBGrid::Refresh()
+{
+    if (editor_)
+        commitCellEdit();
+    commitRow();
+    const QByteArray top = FirstRow();
+    model_->setRecordset(boundRecordset_);
+    pruneSelection();
+    followRecordset();
+    if (!top.isEmpty())
+        setFirstRow(top);
+}
+
+void DBGrid::pruneSelection()
+{
+    selBookmarks_.retain([this](const QByteArray& bookmark) { return model_->rowOfBookmark(bookmark) >= 0; });
+}
+
+void DBGrid::followRecordset()
+{
+    if (writing_ || !dataSource_)
+        return;
+    if (dataSource_->Recordset() != boundRecordset_) {
+        bindRecordset();
+        return;
+    }
+    if (!boundRecordset_)
+        return;
+    int row = -1;
+    try {
+        if (boundRecordset_->RecordCount() != model_->rowCount())
+            model_->reload();
+        row = boundRecordset_->AbsolutePosition();
+    } catch (const VbError&) {
+        // A closed recordset: nothing to follow.
+    }
+    if (row < 0)
+        return;
+    model_->forgetRow(row);
+    following_ = true;
+    setCurrentIndex(model_->index(row, std::max(0, currentIndex().column())));
+    following_ = false;
+}
+
+void DBGrid::moveRecordsetTo(int row)
+{
+    if (!boundRecordset_)
+        return;
+    const QByteArray bookmark = model_->bookmarkOf(row);
+    writing_ = true;
+    try {
+        boundRecordset_->setBookmark(bookmark);
+    } catch (const VbError& error) {
+        writing_ = false;
+        reportError(error.Number, error.Description);
+        return;
+    }
+    writing_ = false;
+    // The data control may have refused the move.
+    QByteArray standing;
+    try {
+        standing = boundRecordset_->Bookmark();
+    } catch (const VbError&) {
+    }
+    if (standing != bookmark) {
+        following_ = true;
+        setCurrentIndex(model_->index(model_->rowOfBookmark(standing), currentIndex().column()));
+        following_ = false;
+    }
+    if (dataSource_)
+        emit dataSource_->Reposition();
+}
+
+// --- Columns -----------------------------------------------------------------------------------
+
+void DBGrid::applyColumn(int index)
+{
+    if (index < 0 || index >= columns_.Count())
+        return;
+    const DBGridColumn& column = columns_(index);
+    restoring_ = true;
+    setColumnHidden(index, !column.Visible());
+    setColumnWidth(index, TwipsToPixelsX(column.Width()));
+    if (frozen_) {
+        frozen_->setColumnHidden(index, !SplitColumnVisible(0, index));
+        frozen_->setColumnWidth(index, TwipsToPixelsX(column.Width()));
+    }
+    restoring_ = false;
+    viewport()->update();
+}
+
+void DBGrid::applyColumns()
+{
+    for (int i = 0; i < columns_.Count(); ++i)
+        applyColumn(i);
+    layoutSplits();
+}
+
+void DBGrid::columnsReset()
+{
+    if (editor_)
+        cancelCellEdit();
+    model_->columnsChanged();
+    autoColumns_ = false;
+    splitVisible_.resize(size_t(columns_.Count()), true);
+    applyColumns();
+    followRecordset();  // a new column set loses the current cell
+}
+
+QVariant DBGrid::cellValue(int column) const
+{
+    if (editor_ && currentIndex().column() == column) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor_))
+            return valueOfText(column, line->text());
+        if (auto* combo = qobject_cast<QComboBox*>(editor_))
+            return valueOfText(column, combo->currentText());
+    }
+    return model_->value(currentIndex().row(), column);
+}
+
+void DBGrid::setCellValue(int column, const QVariant& value)
+{
+    const int row = currentIndex().row();
+    if (row < 0)
+        throw VbError(vbErr::InvalidProcedureCall);
+    if (editor_ && currentIndex().column() == column) {
+        const QString text = columns_(column).displayText(value);
+        if (auto* line = qobject_cast<QLineEdit*>(editor_))
+            line->setText(text);
+        else if (auto* combo = qobject_cast<QComboBox*>(editor_))
+            combo->setCurrentText(text);
+        return;
+    }
+    if (model_->hasPendingEdit() && model_->pendingRow() != row && !commitRow())
+        return;
+    model_->setPendingValue(row, column, value);
+}
+
+QVariant DBGrid::valueOfText(int column, const QString& text) const
+{
+    if (text.isEmpty())
+        return QVariant();
+    const ValueItems& items = columns_(column).valueItems();
+    if (items.Translate)
+        for (const ValueItem& item : items.Items)
+            if (item.DisplayValue == text)
+                return item.Value;
+    return text;
+}
+
+// --- Editing -----------------------------------------------------------------------------------
+
+bool DBGrid::openEditor(int initialKey)
+{
+    const QModelIndex index = currentIndex();
+    if (editor_ || !index.isValid() || !allowUpdate_)
+        return false;
+    const int columnIndex = index.column();
+    DBGridColumn& column = columns_(columnIndex);
+    if (column.Locked())
+        return false;
+    bool cancel = false;
+    emit BeforeColEdit(columnIndex, initialKey, cancel);
+    if (cancel)
+        return false;
+    if (column.valueItems().Presentation == ValuePresentation::CheckBox) {
+        toggleCheckBox(index);
+        return false;
+    }
+    QTableView* view = splitView(frozen_ && SplitColumnVisible(0, columnIndex) ? 0 : SplitCount() - 1);
+    editorOriginal_ = model_->text(index.row(), columnIndex);
+    const ValueItems& items = column.valueItems();
+    if (items.Presentation == ValuePresentation::ComboBox || !column.DropDown().isEmpty()) {
+        auto* combo = new QComboBox(view->viewport());
+        combo->setEditable(!items.Validate);
+        for (const ValueItem& item : items.Items)
+            combo->addItem(item.DisplayValue);
+        combo->addItems(column.DropDown());
+        combo->setMaxVisibleItems(std::max(1, items.MaxComboItems));
+        combo->setCurrentText(editorOriginal_);
+        connect(combo, &QComboBox::activated, this, [this, columnIndex] {
+            emit ComboSelect(columnIndex);
+            emit Change();
+        });
+        editor_ = combo;
+    } else {
+        auto* line = new QLineEdit(view->viewport());
+        line->setFrame(false);
+        if (column.DataWidth() > 0)
+            line->setMaxLength(column.DataWidth());
+        line->setText(editorOriginal_);
+        connect(line, &QLineEdit::textEdited, this, &DBGrid::Change);
+        editor_ = line;
+    }
+    editor_->setObjectName(QStringLiteral("DBGridEditor"));
+    editor_->setFont(font());
+    editor_->setGeometry(view->visualRect(index));
+    editor_->installEventFilter(this);
+    editor_->show();
+    editor_->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(editor_)) {
+        if (initialKey >= 32 || initialKey == 8) {
+            line->clear();
+            typeIntoEditor(initialKey);
+        } else {
+            line->selectAll();
+        }
+    }
+    return true;
+}
+
+void DBGrid::closeEditor()
+{
+    if (!editor_)
+        return;
+    QWidget* editor = editor_;
+    editor_ = nullptr;
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    setFocus();
+    viewport()->update();
+}
+
+void DBGrid::cancelCellEdit()
+{
+    const int column = currentIndex().column();
+    closeEditor();
+    emit AfterColEdit(column);
+}
+
+bool DBGrid::CurrentCellModified() const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor_))
+        return line->text() != editorOriginal_;
+    if (auto* combo = qobject_cast<QComboBox*>(editor_))
+        return combo->currentText() != editorOriginal_;
+    return false;
+}
+
+bool DBGrid::commitCellEdit()
+{
+    if (!editor_)
+        return true;
+    const QModelIndex index = currentIndex();
+    const int column = index.column();
+    if (!index.isValid()) {
+        closeEditor();
+        return true;
+    }
+    if (!CurrentCellModified()) {
+        cancelCellEdit();
+        return true;
+    }
+    const QVariant oldValue = model_->value(index.row(), column);
+    const ValueItems& items = columns_(column).valueItems();
+    if (!items.accepts(cellValue(column))) {
+        Beep();
+        cancelCellEdit();
+        return false;
+    }
+    bool cancel = false;
+    emit BeforeColUpdate(column, oldValue, cancel);
+    if (cancel || !editor_) {
+        cancelCellEdit();
+        return true;
+    }
+    const QVariant newValue = cellValue(column);
+    closeEditor();
+    model_->setPendingValue(index.row(), column, newValue);
+    emit AfterColUpdate(column);
+    emit AfterColEdit(column);
+    return true;
+}
+
+void DBGrid::toggleCheckBox(const QModelIndex& index)
+{
+    const int column = index.column();
+    const QVariant oldValue = model_->value(index.row(), column);
+    emit Change();
+    bool cancel = false;
+    emit BeforeColUpdate(column, oldValue, cancel);
+    if (!cancel) {
+        model_->setPendingValue(index.row(), column, oldValue.toInt() != 0 ? 0 : -1);
+        emit AfterColUpdate(column);
+    }
+    emit AfterColEdit(column);
+}
+
+bool DBGrid::typeIntoEditor(int key)
+{
+    auto* line = qobject_cast<QLineEdit*>(editor_);
+    if (!line)
+        return false;
+    // Editing through the line edit raises Change (textEdited).
+    if (key == 8)
+        line->backspace();
+    else if (key >= 32)
+        line->insert(QString(QChar(key)));
+    return true;
+}
+
+void DBGrid::pasteIntoEditor()
+{
+    auto* line = qobject_cast<QLineEdit*>(editor_);
+    if (!line)
+        return;
+    // A pasted text is taken as typed: every character passes KeyPress and the length limit.
+    for (const QChar character : QApplication::clipboard()->text()) {
+        int key = character.unicode();
+        emit KeyPress(key);
+        if (key >= 32 && editor_)
+            line->insert(QString(QChar(key)));
+    }
+}
+
+bool DBGrid::filterEditorKey(QKeyEvent* event)
+{
+    int code = event->key();
+    emit KeyDown(code, shiftState(event->modifiers()));
+    if (code == 0)
+        return true;
+    if (event->matches(QKeySequence::Paste)) {
+        pasteIntoEditor();
+        return true;
+    }
+    switch (code) {
+    case Qt::Key_Escape: cancelCellEdit(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: commitCellEdit(); return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (qobject_cast<QComboBox*>(editor_) && (code == Qt::Key_Up || code == Qt::Key_Down))
+            return false;
+        if (commitCellEdit())
+            QTableView::keyPressEvent(event);
+        return true;
+    default: break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || !qobject_cast<QLineEdit*>(editor_))
+        return false;
+    const int typed = text.at(0).unicode();
+    int key = typed;
+    emit KeyPress(key);
+    if (key == 0)
+        return true;
+    if (key == typed)
+        return false;  // the editor takes the key as it came
+    return typeIntoEditor(key);
+}
+
+void DBGrid::setEditActive(bool active)
+{
+    if (active)
+        openEditor(0);
+    else
+        commitCellEdit();
+}
+
+bool DBGrid::DataChanged() const
+{
+    return model_->hasPendingEdit() || CurrentCellModified();
+}
+
+void DBGrid::setDataChanged(bool changed)
+{
+    if (changed)
+        return;
+    if (editor_)
+        cancelCellEdit();
+    model_->dropPendingEdit();
+}
+
+bool DBGrid::Update()
+{
+    if (editor_ && !commitCellEdit())
+        return false;
+    return commitRow();
+}
+
+bool DBGrid::commitRow()
+{
+    if (!model_->hasPendingEdit())
+        return true;
+    if (!boundRecordset_) {
+        model_->dropPendingEdit();
+        return false;
+    }
+    bool cancel = false;
+    emit BeforeUpdate(cancel);
+    if (cancel)
+        return false;
+    const int row = model_->pendingRow();
+    const QByteArray bookmark = model_->bookmarkOf(row);
+    writing_ = true;
+    try {
+        QByteArray standing;
+        try {
+            standing = boundRecordset_->Bookmark();
+        } catch (const VbError&) {
+        }
+        if (standing != bookmark)
+            boundRecordset_->setBookmark(bookmark);
+        boundRecordset_->Edit();
+        for (const auto& [column, value] : model_->pendingValues())
+            boundRecordset_->Fields(columns_(column).DataField()).setValue(value);
+        boundRecordset_->Update();
+    } catch (const VbError& error) {
+        if (boundRecordset_->EditMode() != dao::dbEditNone)
+            boundRecordset_->CancelUpdate();
+        writing_ = false;
+        reportError(error.Number, error.Description);
+        return false;
+    }
+    writing_ = false;
+    model_->dropPendingEdit();
+    model_->reload();  // joined rows share what was written
+    emit AfterUpdate();
+    return true;
+}
+
+void DBGrid::reportError(int number, const QString& description)
+{
+    int response = vb::vbDataErrDisplay;
+    emit Error(number, response);
+    if (response == vb::vbDataErrDisplay)
+        MsgBox(description, vb::vbExclamation, caption_);
+}
+
+void DBGrid::deleteCurrentRow()
+{
+    const int row = currentIndex().row();
+    if (!boundRecordset_ || row < 0)
+        return;
+    bool cancel = false;
+    emit BeforeDelete(cancel);
+    if (cancel)
+        return;
+    model_->dropPendingEdit();
+    writing_ = true;
+    try {
+        boundRecordset_->setBookmark(model_->bookmarkOf(row));
+        boundRecordset_->Delete();
+        boundRecordset_->MoveNext();
+        if (boundRecordset_->EOF_() && boundRecordset_->RecordCount() > 0)
+            boundRecordset_->MoveLast();
+    } catch (const VbError& error) {
+        writing_ = false;
+        reportError(error.Number, error.Description);
+        return;
+    }
+    writing_ = false;
+    model_->reload();
+    pruneSelection();
+    followRecordset();
+}
+
+void DBGrid::PostMsg(int msgId)
+{
+    QMetaObject::invokeMethod(this, [this, msgId] { emit PostEvent(msgId); }, Qt::QueuedConnection);
+}
+
+// --- Position ----------------------------------------------------------------------------------
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (restoring_) {
+        QTableView::currentChanged(current, previous);
+        return;
+    }
+    if (editor_)
+        commitCellEdit();
+    const bool rowChanged = current.row() != previous.row();
+    if (rowChanged && !following_) {
+        if (model_->hasPendingEdit() && !commitRow()) {
+            restoring_ = true;
+            setCurrentIndex(previous);
+            restoring_ = false;
+            return;
+        }
+        if (current.isValid())
+            moveRecordsetTo(current.row());
+    }
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+    if (frozen_)
+        frozen_->viewport()->update();
+    emit RowColChange(previous.isValid() ? model_->bookmarkOf(previous.row()) : QByteArray(), previous.column());
+}
+
+int DBGrid::Row() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() - std::max(0, rowAt(0)) : -1;
+}
+
+void DBGrid::setRow(int row)
+{
+    const int target = std::max(0, rowAt(0)) + row;
+    if (row < 0 || target >= model_->rowCount())
+        throw VbError(vbErr::SubscriptOutOfRange);
+    setCurrentIndex(model_->index(target, std::max(0, Col())));
+}
+
+int DBGrid::Col() const
+{
+    return currentIndex().column();
+}
+
+void DBGrid::setCol(int col)
+{
+    if (col < 0 || col >= columns_.Count())
+        throw VbError(vbErr::SubscriptOutOfRange);
+    setCurrentIndex(model_->index(std::max(0, currentIndex().row()), col));
+}
+
+int DBGrid::LeftCol() const
+{
+    return columnAt(0);
+}
+
+void DBGrid::setLeftCol(int col)
+{
+    if (col < 0 || col >= columns_.Count())
+        throw VbError(vbErr::SubscriptOutOfRange);
+    const QHeaderView* header = horizontalHeader();
+    int shownBefore = 0;
+    for (int visual = 0; visual < header->visualIndex(col); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            ++shownBefore;
+    horizontalScrollBar()->setValue(shownBefore);
+}
+
+QByteArray DBGrid::FirstRow() const
+{
+    return model_->bookmarkOf(rowAt(0));
+}
+
+void DBGrid::setFirstRow(const QByteArray& bookmark)
+{
+    const int row = model_->rowOfBookmark(bookmark);
+    if (row < 0)
+        throw dao::DaoError(dao::err::InvalidBookmark);
+    verticalScrollBar()->setValue(row);
+}
+
+int DBGrid::VisibleRows() const
+{
+    const int top = rowAt(0);
+    if (top < 0)
+        return 0;
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = model_->rowCount() - 1;
+    return bottom - top + 1;
+}
+
+int DBGrid::VisibleCols() const
+{
+    int count = 0;
+    for (int column = 0; column < columns_.Count(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        const int left = columnViewportPosition(column);
+        if (left + columnWidth(column) > 0 && left < viewport()->width())
+            ++count;
+    }
+    return count;
+}
+
+QByteArray DBGrid::Bookmark() const
+{
+    return model_->bookmarkOf(currentIndex().row());
+}
+
+void DBGrid::setBookmark(const QByteArray& bookmark)
+{
+    const int row = model_->rowOfBookmark(bookmark);
+    if (row < 0)
+        throw dao::DaoError(dao::err::InvalidBookmark);
+    setCurrentIndex(model_->index(row, std::max(0, Col())));
+    scrollTo(currentIndex());
+}
+
+QByteArray DBGrid::RowBookmark(int row) const
+{
+    const int top = rowAt(0);
+    return top < 0 || row < 0 ? QByteArray() : model_->bookmarkOf(top + row);
+}
+
+QByteArray DBGrid::GetBookmark(int offset) const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? model_->bookmarkOf(index.row() + offset) : QByteArray();
+}
+
+// --- Keys and mouse ----------------------------------------------------------------------------
+
+int DBGrid::mouseButtons(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int DBGrid::shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+           | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event)
+{
+    int code = event->key();
+    emit KeyDown(code, shiftState(event->modifiers()));
+    if (code == 0)
+        return;
+    if (code == Qt::Key_Escape) {
+        setDataChanged(false);
+        return;
+    }
+    if (code == Qt::Key_Delete && allowDelete_) {
+        deleteCurrentRow();
+        return;
+    }
+    if (code == Qt::Key_F2) {
+        openEditor(0);
+        return;
+    }
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0).unicode() == 8)
+                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!typed) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    int key = text.at(0).unicode();
+    emit KeyPress(key);
+    if (key != 0)
+        openEditor(key);
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* event)
+{
+    emit MouseDown(mouseButtons(event->button()), shiftState(event->modifiers()), PixelsToTwipsX(event->position().toPoint().x()),
+                   PixelsToTwipsY(event->position().toPoint().y()));
+    const QModelIndex before = currentIndex();
+    QTableView::mousePressEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index.isValid() || index != currentIndex())
+        return;
+    if (buttonShown(index) && buttonRect(index).contains(event->position().toPoint())) {
+        emit ButtonClick(index.column());
+        return;
+    }
+    const DBGridColumn& column = columns_(index.column());
+    if (column.valueItems().Presentation == ValuePresentation::CheckBox && allowUpdate_ && !column.Locked()) {
+        bool cancel = false;
+        emit BeforeColEdit(index.column(), 0, cancel);
+        if (!cancel)
+            toggleCheckBox(index);
+    } else if (marqueeStyle_ == dbgFloatingEditor && index == before) {
+        openEditor(0);
+    }
+}
+
+void DBGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    emit MouseMove(mouseButtons(event->buttons()), shiftState(event->modifiers()), PixelsToTwipsX(event->position().toPoint().x()),
+                   PixelsToTwipsY(event->position().toPoint().y()));
+    if (event->buttons() & Qt::LeftButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && index != currentIndex())
+            emit DragCell(SplitCount() - 1, model_->bookmarkOf(currentIndex().row()), currentIndex().column());
+        return;  // a drag does not move the current cell
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void DBGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit MouseUp(mouseButtons(event->button()), shiftState(event->modifiers()), PixelsToTwipsX(event->position().toPoint().x()),
+                 PixelsToTwipsY(event->position().toPoint().y()));
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit Click();
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
+
+bool DBGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (editor_ && watched == editor_ && event->type() == QEvent::KeyPress)
+        return filterEditorKey(static_cast<QKeyEvent*>(event));
+    if (watched == verticalHeader()->viewport()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int row = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+                            ? verticalHeader()->logicalIndexAt(mouse->position().toPoint())
+                            : -1;
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            if (row >= 0)
+                pressRecordSelector(row, mouse->modifiers());
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+            if (row >= 0)
+                dragRecordSelector(row);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            dragAnchor_ = -1;
+            return true;
+        }
+    }
+    if (frozen_ && watched == frozen_->viewport() && event->type() == QEvent::Paint) {
+        model_->forgetLooks();
+        rowStyles_.clear();
+    }
+    if (frozen_ && watched == frozen_ && event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+// --- Highlighted rows by the record selectors ---------------------------------------------------
+
+void DBGrid::pressRecordSelector(int row, Qt::KeyboardModifiers modifiers)
+{
+    if (!allowRowSelect_)
+        return;
+    const QByteArray bookmark = model_->bookmarkOf(row);
+    std::vector<QByteArray> base;
+    if (modifiers & Qt::ControlModifier) {
+        for (int i = 0; i < selBookmarks_.Count(); ++i)
+            if (selBookmarks_.Item(i) != bookmark)
+                base.push_back(selBookmarks_.Item(i));
+        if (selBookmarks_.contains(bookmark)) {
+            selectRows(base, -1, -1);
+            return;
+        }
+    }
+    dragBase_ = base;
+    dragAnchor_ = row;
+    setCurrentIndex(model_->index(row, std::max(0, Col())));
+    selectRows(dragBase_, row, row);
+}
+
+void DBGrid::dragRecordSelector(int row)
+{
+    if (dragAnchor_ >= 0)
+        selectRows(dragBase_, dragAnchor_, row);
+}
+
+void DBGrid::selectRows(const std::vector<QByteArray>& base, int from, int to)
+{
+    std::vector<QByteArray> wanted = base;
+    if (from >= 0)
+        for (int row = std::min(from, to); row <= std::max(from, to); ++row)
+            wanted.push_back(model_->bookmarkOf(row));
+    bool same = int(wanted.size()) == selBookmarks_.Count();
+    for (size_t i = 0; same && i < wanted.size(); ++i)
+        same = selBookmarks_.Item(int(i)) == wanted[i];
+    if (same)
+        return;
+    bool cancel = false;
+    emit SelChange(cancel);
+    if (cancel)
+        return;
+    auto notify = std::move(selBookmarks_.onChange);
+    selBookmarks_.Clear();
+    for (const QByteArray& bookmark : wanted)
+        selBookmarks_.Add(bookmark);
+    selBookmarks_.onChange = std::move(notify);
+    viewport()->update();
+    if (frozen_)
+        frozen_->viewport()->update();
+}
+
+// --- Look --------------------------------------------------------------------------------------
+
+const DBGridStyle& DBGrid::rowStyleOf(int row) const
+{
+    auto found = rowStyles_.find(row);
+    if (found == rowStyles_.end()) {
+        DBGridStyle style;
+        emit const_cast<DBGrid*>(this)->FetchRowStyle(SplitCount() - 1, model_->bookmarkOf(row), style);
+        found = rowStyles_.emplace(row, style).first;
+    }
+    return found->second;
+}
+
+DBGridStyle DBGrid::lookOf(int row, int column) const
+{
+    DBGridStyle style;
+    if (alternating_)
+        style.overlay(row % 2 == 0 ? evenRowStyle_ : oddRowStyle_);
+    const DBGridColumn& gridColumn = columns_(column);
+    style.overlay({gridColumn.ForeColor(), gridColumn.BackColor(), false});
+    if (fetchRowStyle_)
+        style.overlay(rowStyleOf(row));
+    if (gridColumn.FetchStyle()) {
+        DBGridStyle cell;
+        const int split = frozen_ && SplitColumnVisible(0, column) ? 0 : SplitCount() - 1;
+        emit const_cast<DBGrid*>(this)->FetchCellStyle(0, split, model_->bookmarkOf(row), column, cell);
+        style.overlay(cell);
+    }
+    const QModelIndex current = currentIndex();
+    const bool rowMarked = row == current.row() && (marqueeStyle_ == dbgHighlightRow || marqueeStyle_ == dbgHighlightRowRaiseCell);
+    const bool cellMarked = row == current.row() && column == current.column() && marqueeStyle_ == dbgHighlightCell;
+    if (rowMarked || cellMarked || (selBookmarks_.Count() > 0 && selBookmarks_.contains(model_->bookmarkOf(row)))) {
+        style.BackColor = palette().color(QPalette::Highlight);
+        style.ForeColor = palette().color(QPalette::HighlightedText);
+    }
+    return style;
+}
+
+bool DBGrid::buttonShown(const QModelIndex& index) const
+{
+    return index.isValid() && index == currentIndex() && columns_(index.column()).Button() && !editor_;
+}
+
+QRect DBGrid::buttonRect(const QModelIndex& index) const
+{
+    const QRect cell = visualRect(index);
+    const int width = std::min(cell.height(), cell.width());
+    return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
+}
+
+void DBGrid::paintEvent(QPaintEvent* event)
+{
+    model_->forgetLooks();
+    rowStyles_.clear();
+    QTableView::paintEvent(event);
+}
+
+void DBGrid::scrollContentsBy(int dx, int dy)
+{
+    if (scrollGuard_)
+        return;
+    bool cancel = false;
+    emit Scroll(cancel);
+    if (cancel) {
+        scrollGuard_ = true;
+        verticalScrollBar()->setValue(lastVertical_);
+        horizontalScrollBar()->setValue(lastHorizontal_);
+        scrollGuard_ = false;
+        viewport()->update();
+        return;
+    }
+    lastVertical_ = verticalScrollBar()->value();
+    lastHorizontal_ = horizontalScrollBar()->value();
+    QTableView::scrollContentsBy(dx, dy);
+    if (editor_)
+        editor_->setGeometry(splitView(editor_->parentWidget() == viewport() ? SplitCount() - 1 : 0)->visualRect(currentIndex()));
+}
+
+void DBGrid::setMarqueeStyle(int style)
+{
+    marqueeStyle_ = style;
+    viewport()->update();
+}
+
+void DBGrid::setAlternatingRowStyle(bool alternating)
+{
+    alternating_ = alternating;
+    viewport()->update();
+}
+
+void DBGrid::setFetchRowStyle(bool fetch)
+{
+    fetchRowStyle_ = fetch;
+    viewport()->update();
+}
+
+void DBGrid::setFont(const QFont& font)
+{
+    QTableView::setFont(font);
+    model_->setGridFont(font);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    updateHeaderHeight();
+}
+
+int DBGrid::RowHeight() const
+{
+    return int(PixelsToTwipsY(verticalHeader()->defaultSectionSize()));
+}
+
+void DBGrid::setRowHeight(int twips)
+{
+    verticalHeader()->setDefaultSectionSize(std::max(1, TwipsToPixelsY(twips)));
+    if (frozen_)
+        frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+}
+
+void DBGrid::setHeadLines(int lines)
+{
+    headLines_ = std::max(0, lines);
+    updateHeaderHeight();
+}
+
+void DBGrid::updateHeaderHeight()
+{
+    const int height = headLines_ * horizontalHeader()->fontMetrics().lineSpacing() + 6;
+    horizontalHeader()->setVisible(headLines_ > 0);
+    horizontalHeader()->setFixedHeight(height);
+    if (frozen_) {
+        frozen_->horizontalHeader()->setVisible(headLines_ > 0);
+        frozen_->horizontalHeader()->setFixedHeight(height);
+    }
+}
+
+bool DBGrid::RecordSelectors() const
+{
+    return !verticalHeader()->isHidden();
+}
+
+void DBGrid::setRecordSelectors(bool shown)
+{
+    verticalHeader()->setVisible(shown);
+}
+
+bool DBGrid::ExtendRightColumn() const
+{
+    return horizontalHeader()->stretchLastSection();
+}
+
+void DBGrid::setExtendRightColumn(bool extend)
+{
+    horizontalHeader()->setStretchLastSection(extend);
+}
+
+void DBGrid::setCaption(const QString& caption)
+{
+    caption_ = caption;
+}
+
+bool DBGrid::AllowColMove() const
+{
+    return horizontalHeader()->sectionsMovable();
+}
+
+void DBGrid::setAllowColMove(bool allow)
+{
+    horizontalHeader()->setSectionsMovable(allow);
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    layoutSplits();
+}

@@ -1,0 +1,238 @@
+#include "platform/ui/DBGridModel.h"
+
+#include "platform/ui/DBGridColumns.h"
+#include "platform/vb/VbError.h"
+
+DBGridModel::DBGridModel(const DBGridColumns& columns, QObject* parent) : QAbstractTableModel(parent), columns_(columns)
+{
+}
+
+int DBGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int DBGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columns_.Count();
+}
+
+void DBGridModel::setRecordset(const dao::RecordsetPtr& recordset)
+{
+    beginResetModel();
+    reader_.reset();
+    try {
+        if (recordset)
+            reader_ = recordset->Clone();
+    } catch (const VbError&) {
+        // A closed recordset shows no rows.
+    }
+    rows_ = reader_ ? reader_->RecordCount() : 0;
+    cache_.clear();
+    looks_.clear();
+    pending_.clear();
+    pendingRow_ = -1;
+    endResetModel();
+}
+
+void DBGridModel::reload()
+{
+    const int rows = reader_ ? reader_->RecordCount() : 0;
+    if (rows != rows_) {
+        beginResetModel();
+        rows_ = rows;
+        cache_.clear();
+        endResetModel();
+        return;
+    }
+    cache_.clear();
+    looks_.clear();
+    if (rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+}
+
+void DBGridModel::forgetRow(int row)
+{
+    cache_.erase(row);
+    looks_.clear();
+    if (row >= 0 && row < rows_)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void DBGridModel::columnsChanged()
+{
+    beginResetModel();
+    cache_.clear();
+    looks_.clear();
+    endResetModel();
+}
+
+void DBGridModel::setGridFont(const QFont& font)
+{
+    font_ = font;
+    boldFont_ = font;
+    boldFont_.setBold(true);
+}
+
+void DBGridModel::readBlock(int first) const
+{
+    if (cache_.size() + BlockSize > CacheLimit)
+        cache_.clear();
+    const int last = std::min(rows_, first + BlockSize);
+    for (int row = first; row < last; ++row) {
+        if (cache_.count(row))
+            continue;
+        CachedRow cached;
+        try {
+            reader_->setAbsolutePosition(row);
+            cached.bookmark = reader_->Bookmark();
+        } catch (const VbError&) {
+            continue;  // gone since the count was taken
+        }
+        cached.values.reserve(size_t(columns_.Count()));
+        for (int column = 0; column < columns_.Count(); ++column) {
+            const QString field = columns_(column).DataField();
+            QVariant value;
+            try {
+                if (!field.isEmpty())
+                    value = reader_->Fields(field).Value();
+            } catch (const VbError&) {
+                // A field the source lacks, a record deleted elsewhere: the cell shows nothing.
+            }
+            cached.values.push_back(value);
+        }
+        cache_.emplace(row, std::move(cached));
+    }
+}
+
+const DBGridModel::CachedRow* DBGridModel::cachedRow(int row) const
+{
+    if (!reader_ || row < 0 || row >= rows_)
+        return nullptr;
+    auto found = cache_.find(row);
+    if (found == cache_.end()) {
+        readBlock(row - row % BlockSize);
+        found = cache_.find(row);
+    }
+    return found == cache_.end() ? nullptr : &found->second;
+}
+
+QByteArray DBGridModel::bookmarkOf(int row) const
+{
+    const CachedRow* cached = cachedRow(row);
+    return cached ? cached->bookmark : QByteArray();
+}
+
+int DBGridModel::rowOfBookmark(const QByteArray& bookmark) const
+{
+    if (!reader_ || bookmark.isEmpty())
+        return -1;
+    try {
+        reader_->setBookmark(bookmark);
+        return reader_->AbsolutePosition();
+    } catch (const VbError&) {
+        return -1;
+    }
+}
+
+QVariant DBGridModel::value(int row, int column) const
+{
+    if (row == pendingRow_)
+        if (const auto edited = pending_.find(column); edited != pending_.end())
+            return edited->second;
+    const CachedRow* cached = cachedRow(row);
+    if (!cached || column < 0 || size_t(column) >= cached->values.size())
+        return {};
+    return cached->values[size_t(column)];
+}
+
+QString DBGridModel::text(int row, int column) const
+{
+    return columns_(column).displayText(value(row, column));
+}
+
+void DBGridModel::setPendingValue(int row, int column, const QVariant& value)
+{
+    if (row != pendingRow_)
+        pending_.clear();
+    pendingRow_ = row;
+    pending_[column] = value;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+void DBGridModel::dropPendingEdit()
+{
+    const int row = pendingRow_;
+    pending_.clear();
+    pendingRow_ = -1;
+    if (row >= 0 && row < rows_)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+const DBGridStyle& DBGridModel::look(int row, int column) const
+{
+    const qint64 key = (qint64(row) << 16) | qint64(column);
+    auto found = looks_.find(key);
+    if (found == looks_.end())
+        found = looks_.emplace(key, lookUp_ ? lookUp_(row, column) : DBGridStyle()).first;
+    return found->second;
+}
+
+QVariant DBGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const DBGridColumn& column = columns_(index.column());
+    const bool checkBox = column.valueItems().Presentation == ValuePresentation::CheckBox;
+    switch (role) {
+    case Qt::DisplayRole:
+        return checkBox ? QVariant() : QVariant(text(index.row(), index.column()));
+    case Qt::EditRole:
+        return value(index.row(), index.column());
+    case Qt::CheckStateRole:
+        if (!checkBox)
+            return {};
+        return value(index.row(), index.column()).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+        int alignment = column.Alignment();
+        if (alignment == dbgGeneral) {
+            const QVariant shown = value(index.row(), index.column());
+            const bool number = shown.typeId() != QMetaType::QString && shown.canConvert<double>() && !shown.isNull();
+            alignment = number ? dbgRight : dbgLeft;
+        }
+        const Qt::Alignment horizontal = alignment == dbgRight ? Qt::AlignRight : alignment == dbgCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+        return QVariant::fromValue(horizontal | Qt::AlignVCenter);
+    }
+    case Qt::BackgroundRole: {
+        const QColor color = look(index.row(), index.column()).BackColor;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor color = look(index.row(), index.column()).ForeColor;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::FontRole:
+        return look(index.row(), index.column()).FontBold ? boldFont_ : font_;
+    default:
+        return {};
+    }
+}
+
+QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section < columns_.Count() ? columns_(section).Caption() : QString();
+    return QString();  // record selectors carry no text
+}
+
+Qt::ItemFlags DBGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!columns_(index.column()).Locked())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QFont>
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dao/Recordset.h"
+#include "platform/ui/DBGridStyle.h"
+
+class DBGridColumns;
+
+// The rows of a data-bound grid: row i is the i-th record of the bound recordset.  The model
+// reads through a clone of that recordset (its own position, the same keys), a block of rows at
+// a time, and keeps only a bounded cache of rows; the pending edit of one row is held here until
+// the grid writes it.  Colours and fonts come from a look-up the grid gives, remembered until
+// the next paint.
+class DBGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DBGridModel(const DBGridColumns& columns, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Shows the records of `recordset` (none for nullptr) from the first.
+    void setRecordset(const dao::RecordsetPtr& recordset);
+    // Reads the rows again: the row count, and every value when next shown.
+    void reload();
+    // Forgets the cached values of one row (after it was written), or of the columns.
+    void forgetRow(int row);
+    void columnsChanged();
+
+    // The bookmark of a row; empty for a row out of range.
+    QByteArray bookmarkOf(int row) const;
+    // The row of a bookmark; -1 when the recordset no longer has it.
+    int rowOfBookmark(const QByteArray& bookmark) const;
+    // The value of a cell (with the pending edit) and the text it shows.
+    QVariant value(int row, int column) const;
+    QString text(int row, int column) const;
+
+    // The pending edit: changed cells of one row, by column.
+    bool hasPendingEdit() const { return !pending_.empty(); }
+    int pendingRow() const { return pendingRow_; }
+    const std::map<int, QVariant>& pendingValues() const { return pending_; }
+    void setPendingValue(int row, int column, const QVariant& value);
+    void dropPendingEdit();
+
+    // The look of a cell, asked once per cell and paint.
+    using LookUp = std::function<DBGridStyle(int row, int column)>;
+    void setLookUp(LookUp lookUp) { lookUp_ = std::move(lookUp); }
+    void forgetLooks() const { looks_.clear(); }
+    void setGridFont(const QFont& font);
+
+    static constexpr int BlockSize = 50;
+    static constexpr size_t CacheLimit = 2000;
+
+private:
+    struct CachedRow {
+        QByteArray bookmark;
+        std::vector<QVariant> values;
+    };
+    const CachedRow* cachedRow(int row) const;
+    void readBlock(int first) const;
+    const DBGridStyle& look(int row, int column) const;
+
+    const DBGridColumns& columns_;
+    dao::RecordsetPtr reader_;
+    int rows_ = 0;
+    mutable std::unordered_map<int, CachedRow> cache_;
+    mutable std::unordered_map<qint64, DBGridStyle> looks_;
+    std::map<int, QVariant> pending_;
+    int pendingRow_ = -1;
+    LookUp lookUp_;
+    QFont font_;
+    QFont boldFont_;
+};

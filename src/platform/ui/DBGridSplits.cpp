@@ -1,0 +1,110 @@
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Twips.h"
+#include "platform/vb/VbError.h"
+
+// The leading split is a second view over the same rows, placed between the record selectors
+// and the scrolling split; it shares the current cell and scrolls only with the rows.
+
+void DBGrid::AddSplit()
+{
+    if (frozen_)
+        throw VbError(vbErr::InvalidProcedureCall);
+    frozen_ = new QTableView(this);
+    frozen_->setObjectName(QStringLiteral("DBGridSplit0"));
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(selectionModel());
+    frozen_->setItemDelegate(itemDelegate());
+    frozen_->setSelectionMode(QAbstractItemView::NoSelection);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setWordWrap(false);
+    frozen_->verticalHeader()->hide();
+    frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->verticalHeader()->setMinimumSectionSize(1);
+    frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->viewport()->installEventFilter(this);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
+    splitVisible_.assign(size_t(columns_.Count()), true);
+    updateHeaderHeight();
+    applyColumns();
+    frozen_->show();
+    updateGeometries();
+}
+
+void DBGrid::RemoveSplit()
+{
+    if (!frozen_)
+        throw VbError(vbErr::InvalidProcedureCall);
+    delete frozen_;
+    frozen_ = nullptr;
+    updateGeometries();
+}
+
+QTableView* DBGrid::splitView(int split) const
+{
+    if (split < 0 || split >= SplitCount())
+        throw VbError(vbErr::SubscriptOutOfRange);
+    return frozen_ && split == 0 ? frozen_ : const_cast<DBGrid*>(this);
+}
+
+int DBGrid::SplitSize(int split) const
+{
+    splitView(split);
+    return frozen_ && split == 0 ? frozenTwips_ : int(PixelsToTwipsX(viewport()->width()));
+}
+
+void DBGrid::setSplitSize(int split, int twips)
+{
+    splitView(split);
+    if (frozen_ && split == 0) {
+        frozenTwips_ = std::max(0, twips);
+        updateGeometries();
+    }
+}
+
+bool DBGrid::SplitColumnVisible(int split, int column) const
+{
+    splitView(split);
+    if (frozen_ && split == 0)
+        return size_t(column) < splitVisible_.size() && splitVisible_[size_t(column)];
+    return columns_(column).Visible();
+}
+
+void DBGrid::setSplitColumnVisible(int split, int column, bool visible)
+{
+    splitView(split);
+    if (frozen_ && split == 0) {
+        columns_(column);
+        splitVisible_[size_t(column)] = visible;
+        frozen_->setColumnHidden(column, !visible);
+        return;
+    }
+    columns_(column).setVisible(visible);
+}
+
+void DBGrid::layoutSplits()
+{
+    if (!frozen_)
+        return;
+    const int width = TwipsToPixelsX(frozenTwips_);
+    const int selectors = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    const int top = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    setViewportMargins(selectors + width, top, 0, 0);
+    const QRect shown = viewport()->geometry();
+    horizontalHeader()->setGeometry(shown.left(), shown.top() - top, shown.width(), top);
+    verticalHeader()->setGeometry(shown.left() - width - selectors, shown.top(), selectors, shown.height());
+    frozen_->setGeometry(shown.left() - width, shown.top() - top, width, shown.height() + top);
+    frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void DBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    layoutSplits();
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QtGlobal>
+
+// A colour given as a Long &HBBGGRR (red in the low byte), as settings and records store them.
+QColor VbColorToQColor(qint32 bgr);
+qint32 QColorToVbColor(const QColor& color);
+
+// The look of a grid row or cell: what a style hook sets is used, what it leaves invalid comes
+// from the style below it (column, alternating rows, grid).
+struct DBGridStyle {
+    QColor ForeColor;
+    QColor BackColor;
+    bool FontBold = false;
+
+    void setForeColor(qint32 bgr) { ForeColor = VbColorToQColor(bgr); }
+    void setBackColor(qint32 bgr) { BackColor = VbColorToQColor(bgr); }
+    // Takes what `over` sets.
+    void overlay(const DBGridStyle& over)
+    {
+        if (over.ForeColor.isValid())
+            ForeColor = over.ForeColor;
+        if (over.BackColor.isValid())
+            BackColor = over.BackColor;
+        FontBold = FontBold || over.FontBold;
+    }
+};

@@ -1,0 +1,415 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include "../dao/DaoTestSupport.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Twips.h"
+
+using namespace dao;
+
+namespace {
+constexpr int kRows = 120;
+}
+
+// A grid bound to a data control over labels "label 1" ... "label 120" (LZZUN 1 ... 120), with
+// their end equipment joined from TEQ.
+class DBGridTest : public DaoTest {
+protected:
+    void SetUp() override
+    {
+        db = createLabelDatabase("labels.CLD");
+        db->Execute("CREATE TABLE TEQ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, TEQNA TEXT(50) COLLATE NOCASE)", dbFailOnError);
+        db->TableDefs("A")->Fields().Append(db->TableDefs("A")->CreateField("LZZAPPI", dbLong));
+        db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')", dbFailOnError);
+        db->BeginTrans();
+        for (int n = 1; n <= kRows; ++n)
+            db->Execute(QStringLiteral("INSERT INTO A (LZZIC, LZZPR, LZZIN, LZZUN, LZZC1, LZZAPPI) VALUES ('label %1', %2, %3, %1, 'note', 1)")
+                            .arg(n)
+                            .arg(n % 2 ? "True" : "False")
+                            .arg(n % 3),
+                        dbFailOnError);
+        db->CommitTrans();
+        db->Close();
+        db = workspace().OpenDatabase(path("labels.CLD"), false);
+        control.DatabaseName = path("labels.CLD");
+        control.RecordSource = "SELECT A.*, TEQ.TEQNA FROM A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC ORDER BY A.LZZUN";
+        control.Refresh();
+        grid.resize(640, 320);
+        grid.setDataSource(&control);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    // Columns over LZZIC, LZZPR, LZZIN, LZZC1, TEQ.TEQNA, LZZUN, held across new recordsets.
+    void useLabelColumns()
+    {
+        grid.Columns().Clear();
+        const char* fields[] = {"LZZIC", "LZZPR", "LZZIN", "LZZC1", "TEQ.TEQNA", "LZZUN"};
+        for (const char* field : fields) {
+            DBGridColumn& column = grid.Columns().Add(grid.Columns().Count(), field);
+            column.setCaption(field);
+        }
+        grid.HoldFields();
+    }
+
+    QVariant stored(int unique, const char* field)
+    {
+        return scalar(*control.Database(), QStringLiteral("SELECT %1 FROM A WHERE LZZUN = %2").arg(field).arg(unique));
+    }
+
+    // Types into the open cell editor, or into the grid when none is open.
+    void type(const QString& text)
+    {
+        for (const QChar character : text) {
+            QWidget* target = grid.editorWidget() ? grid.editorWidget() : static_cast<QWidget*>(&grid);
+            QTest::keyClick(target, character.toLatin1());
+        }
+    }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = grid.editorWidget() ? grid.editorWidget() : static_cast<QWidget*>(&grid);
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    QPoint cellCentre(int row, int column) { return grid.visualRect(grid.model()->index(row, column)).center(); }
+
+    DatabasePtr db;
+    DataControl control;
+    DBGrid grid;
+};
+
+TEST_F(DBGridTest, ShowsTheRecordsetsRowsAndMakesAColumnPerField)
+{
+    EXPECT_EQ(grid.model()->rowCount(), kRows);
+    ASSERT_EQ(grid.Columns().Count(), control.Recordset()->Fields().Count());
+    EXPECT_EQ(grid.Columns(1).Caption(), "LZZIC");
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "LZZIC");
+    EXPECT_EQ(grid.model()->index(4, 1).data().toString(), "label 5");
+    EXPECT_EQ(grid.model()->index(kRows - 1, 1).data().toString(), "label 120");
+    EXPECT_EQ(grid.Columns().Count() - 1, grid.Columns().indexOf(&grid.Columns(grid.Columns().Count() - 1)));
+    // The grid stands where the data control stands.
+    control.Recordset()->Move(9);
+    EXPECT_EQ(grid.currentRecord(), 9);
+    EXPECT_EQ(grid.Bookmark(), control.Recordset()->Bookmark());
+    EXPECT_DAO_ERROR(grid.Columns(99), vbErr::SubscriptOutOfRange);
+}
+
+TEST_F(DBGridTest, ColumnSettingsShapeTheCells)
+{
+    useLabelColumns();
+    DBGridColumn& text = grid.Columns(0);
+    text.setWidth(2250);
+    text.setButton(true);
+    DBGridColumn& flag = grid.Columns(1);
+    flag.valueItems().Presentation = ValuePresentation::CheckBox;
+    DBGridColumn& number = grid.Columns(2);
+    number.valueItems().Translate = true;
+    number.valueItems().Add(0, "none");
+    number.valueItems().Add(1, "one");
+    grid.Columns(3).setVisible(false);
+    grid.Columns(5).setLocked(true);
+    grid.Columns(5).setNumberFormat("000");
+    grid.Columns(4).setOrder(0);
+
+    QAbstractItemModel* model = grid.model();
+    EXPECT_EQ(grid.columnWidth(0), TwipsToPixelsX(2250));
+    EXPECT_TRUE(grid.isColumnHidden(3));
+    EXPECT_FALSE(grid.Columns(3).Visible());
+    EXPECT_EQ(grid.horizontalHeader()->logicalIndex(0), 4);
+    EXPECT_EQ(grid.Columns(4).Order(), 0);
+    EXPECT_EQ(model->index(0, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(model->index(1, 1).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(model->index(0, 1).data().toString().isEmpty());
+    EXPECT_EQ(model->index(0, 2).data().toString(), "one");   // LZZIN 1
+    EXPECT_EQ(model->index(1, 2).data().toString(), "2");     // not listed: as stored
+    EXPECT_EQ(model->index(6, 5).data().toString(), "007");
+    EXPECT_FALSE(model->index(0, 5).flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(model->index(0, 4).data().toString(), "Rack 1");
+
+    // The cell button shows on the current cell and raises ButtonClick.
+    std::vector<int> clicked;
+    QObject::connect(&grid, &DBGrid::ButtonClick, [&](int column) { clicked.push_back(column); });
+    grid.setCol(0);
+    const QRect cell = grid.visualRect(model->index(grid.currentRecord(), 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
+    EXPECT_EQ(clicked, std::vector<int>{0});
+
+    // A click on a check box cell toggles it; leaving the row writes it.
+    grid.setCol(1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid.currentRecord(), 1));
+    EXPECT_TRUE(grid.DataChanged());
+    EXPECT_TRUE(grid.Update());
+    EXPECT_EQ(stored(1, "LZZPR").toInt(), 0);
+}
+
+TEST_F(DBGridTest, TypingRaisesTheEditEventsAndLeavingTheRowWritesTheChangedFieldsOnce)
+{
+    useLabelColumns();
+    grid.Columns(0).setDataWidth(30);
+    std::vector<QString> events;
+    QObject::connect(&grid, &DBGrid::KeyPress, [&](int& key) {
+        events.push_back(QStringLiteral("KeyPress %1").arg(QChar(key)));
+        if (key == '*')
+            key = 0;  // dropped
+        else if (key == 'y')
+            key = 'Y';  // changed
+    });
+    QObject::connect(&grid, &DBGrid::BeforeColEdit, [&](int col, int, bool&) { events.push_back(QStringLiteral("BeforeColEdit %1").arg(col)); });
+    QObject::connect(&grid, &DBGrid::Change, [&] { events.push_back("Change"); });
+    QObject::connect(&grid, &DBGrid::BeforeColUpdate, [&](int col, const QVariant& old, bool&) {
+        events.push_back(QStringLiteral("BeforeColUpdate %1 %2").arg(col).arg(old.toString()));
+    });
+    QObject::connect(&grid, &DBGrid::AfterColUpdate, [&](int col) { events.push_back(QStringLiteral("AfterColUpdate %1").arg(col)); });
+    QObject::connect(&grid, &DBGrid::AfterColEdit, [&](int col) { events.push_back(QStringLiteral("AfterColEdit %1").arg(col)); });
+    QObject::connect(&grid, &DBGrid::BeforeUpdate, [&](bool&) { events.push_back("BeforeUpdate"); });
+    QObject::connect(&grid, &DBGrid::AfterUpdate, [&] { events.push_back("AfterUpdate"); });
+
+    grid.setCol(0);
+    type("x*y");
+    EXPECT_TRUE(grid.EditActive());
+    EXPECT_TRUE(grid.CurrentCellModified());
+    EXPECT_EQ(grid.Columns(0).Text(), "xY");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(grid.EditActive());
+    EXPECT_TRUE(grid.DataChanged());
+    EXPECT_EQ(stored(1, "LZZIC").toString(), "label 1");  // not written before the row is left
+
+    // Changed outside the grid meanwhile: a field the grid did not change keeps that value.
+    db->Execute("UPDATE A SET LZZC1 = 'outside' WHERE LZZUN = 1", dbFailOnError);
+    key(Qt::Key_Down);
+    EXPECT_EQ(stored(1, "LZZIC").toString(), "xY");
+    EXPECT_EQ(stored(1, "LZZC1").toString(), "outside");
+    EXPECT_FALSE(grid.DataChanged());
+    EXPECT_EQ(control.Recordset()->AbsolutePosition(), 1);
+    EXPECT_EQ(events, (std::vector<QString>{"KeyPress x", "BeforeColEdit 0", "Change", "KeyPress *", "KeyPress y", "Change",
+                                            "BeforeColUpdate 0 label 1", "AfterColUpdate 0", "AfterColEdit 0", "BeforeUpdate",
+                                            "AfterUpdate"}));
+}
+
+TEST_F(DBGridTest, CancellingAColumnUpdateRestoresTheOldValue)
+{
+    useLabelColumns();
+    QObject::connect(&grid, &DBGrid::BeforeColUpdate, [&](int, const QVariant&, bool& cancel) { cancel = true; });
+    grid.setCol(0);
+    type("zz");
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid.Columns(0).Text(), "label 1");
+    EXPECT_FALSE(grid.DataChanged());
+    key(Qt::Key_Down);
+    EXPECT_EQ(stored(1, "LZZIC").toString(), "label 1");
+}
+
+TEST_F(DBGridTest, AFailedWriteRaisesErrorKeepsTheEditAndWritesNothing)
+{
+    useLabelColumns();
+    std::vector<int> errors;
+    QObject::connect(&grid, &DBGrid::Error, [&](int number, int& response) {
+        errors.push_back(number);
+        response = vb::vbDataErrContinue;
+    });
+    int beforeUpdates = 0;
+    QObject::connect(&grid, &DBGrid::BeforeUpdate, [&](bool&) { ++beforeUpdates; });
+    grid.setCol(2);
+    type("7");
+    key(Qt::Key_Return);
+    grid.setCol(0);
+    type(QString(31, 'w'));  // LZZIC is Text(30)
+    key(Qt::Key_Return);
+    key(Qt::Key_Down);
+    EXPECT_EQ(errors, std::vector<int>{err::FieldTooSmall});
+    EXPECT_EQ(beforeUpdates, 1);
+    EXPECT_EQ(grid.currentRecord(), 0);  // the grid stays on the row
+    EXPECT_TRUE(grid.DataChanged());
+    EXPECT_EQ(grid.Columns(0).Text(), QString(31, 'w'));
+    EXPECT_EQ(stored(1, "LZZIC").toString(), "label 1");
+    EXPECT_EQ(stored(1, "LZZIN").toInt(), 1);  // nothing of the row was written
+
+    grid.Columns(0).setText("short");
+    EXPECT_TRUE(grid.Update());
+    EXPECT_EQ(stored(1, "LZZIC").toString(), "short");
+    EXPECT_EQ(stored(1, "LZZIN").toInt(), 7);
+}
+
+TEST_F(DBGridTest, AJoinedRowWritesEachFieldToItsOwnTable)
+{
+    useLabelColumns();
+    control.Recordset()->Move(2);
+    grid.Columns(0).setValue("joined");
+    grid.Columns(4).setValue("Rack One");
+    EXPECT_TRUE(grid.Update());
+    EXPECT_EQ(stored(3, "LZZIC").toString(), "joined");
+    EXPECT_EQ(scalar(*db, "SELECT TEQNA FROM TEQ WHERE G_TZZPC = 1").toString(), "Rack One");
+    EXPECT_EQ(grid.model()->index(0, 4).data().toString(), "Rack One");
+}
+
+TEST_F(DBGridTest, MovingTheDataControlWritesThePendingRow)
+{
+    useLabelColumns();
+    int beforeUpdates = 0;
+    QObject::connect(&grid, &DBGrid::BeforeUpdate, [&](bool&) { ++beforeUpdates; });
+    grid.Columns(0).setValue("moved");
+    control.Recordset()->MoveNext();
+    EXPECT_EQ(stored(1, "LZZIC").toString(), "moved");
+    EXPECT_EQ(grid.currentRecord(), 1);
+
+    grid.Columns(0).setValue("stays");
+    control.Recordset()->Move(0);  // "move by zero rows" writes where it stands
+    EXPECT_EQ(stored(2, "LZZIC").toString(), "stays");
+    EXPECT_EQ(beforeUpdates, 2);
+
+    // A cancelled BeforeUpdate keeps the edit and the data control where it is.
+    QObject::connect(&grid, &DBGrid::BeforeUpdate, [&](bool& cancel) { cancel = true; });
+    grid.Columns(0).setValue("kept");
+    control.Recordset()->MoveNext();
+    EXPECT_EQ(control.Recordset()->AbsolutePosition(), 1);
+    EXPECT_TRUE(grid.DataChanged());
+    grid.setDataChanged(false);
+    EXPECT_EQ(grid.Columns(0).Text(), "stays");
+}
+
+TEST_F(DBGridTest, APasteGoesThroughTheKeyFilterAndTheLengthLimit)
+{
+    useLabelColumns();
+    grid.Columns(0).setDataWidth(4);
+    QObject::connect(&grid, &DBGrid::KeyPress, [&](int& key) {
+        if (key == '*' || key == '?')
+            key = 0;
+    });
+    QApplication::clipboard()->setText("a*b?cdef");
+    grid.setCol(0);
+    grid.setEditActive(true);
+    auto* editor = qobject_cast<QLineEdit*>(grid.editorWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "abcd");
+}
+
+TEST_F(DBGridTest, HighlightedRowsStayThroughScrollingAndRequery)
+{
+    useLabelColumns();
+    int selChanges = 0;
+    QObject::connect(&grid, &DBGrid::SelChange, [&](bool&) { ++selChanges; });
+    QWidget* selectors = grid.verticalHeader()->viewport();
+    const auto selectorOf = [&](int row) { return QPoint(4, grid.rowViewportPosition(row) + 3); };
+    QTest::mousePress(selectors, Qt::LeftButton, {}, selectorOf(1));
+    for (int row = 2; row <= 5; ++row) {
+        QMouseEvent move(QEvent::MouseMove, selectorOf(row), selectors->mapToGlobal(selectorOf(row)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(selectors, &move);
+    }
+    QTest::mouseRelease(selectors, Qt::LeftButton, {}, selectorOf(5));
+    EXPECT_GE(selChanges, 1);
+
+    const auto selectedUniques = [&] {
+        std::vector<int> uniques;
+        for (int i = 0; i < grid.SelBookmarks().Count(); ++i)
+            uniques.push_back(grid.Columns(5).CellValue(grid.SelBookmarks().Item(i)).toInt());
+        return uniques;
+    };
+    const std::vector<int> rows2to6 = {2, 3, 4, 5, 6};
+    EXPECT_EQ(selectedUniques(), rows2to6);
+
+    grid.scrollToBottom();
+    grid.verticalScrollBar()->setValue(0);
+    EXPECT_EQ(selectedUniques(), rows2to6);
+
+    // A label deleted elsewhere leaves the highlight at the requery; a new one is not highlighted.
+    db->Execute("INSERT INTO A (LZZIC, LZZUN) VALUES ('new', 0)", dbFailOnError);
+    control.Recordset()->Requery();
+    grid.Refresh();
+    EXPECT_EQ(grid.model()->rowCount(), kRows + 1);
+    EXPECT_EQ(selectedUniques(), rows2to6);
+    db->Execute("DELETE FROM A WHERE LZZUN = 4", dbFailOnError);
+    control.Recordset()->Requery();
+    grid.Refresh();
+    EXPECT_EQ(selectedUniques(), (std::vector<int>{2, 3, 5, 6}));
+    grid.SelBookmarks().Remove(0);
+    EXPECT_EQ(selectedUniques(), (std::vector<int>{3, 5, 6}));
+    EXPECT_DAO_ERROR(grid.SelBookmarks().Item(3), vbErr::SubscriptOutOfRange);
+}
+
+TEST_F(DBGridTest, RowAndCellStylesShowInThePaintedCells)
+{
+    useLabelColumns();
+    grid.setMarqueeStyle(dbgNoMarquee);
+    grid.setFetchRowStyle(true);
+    grid.Columns(3).setFetchStyle(true);
+    int rowFetches = 0;
+    QObject::connect(&grid, &DBGrid::FetchRowStyle, [&](int, const QByteArray& bookmark, DBGridStyle& style) {
+        ++rowFetches;
+        if (grid.Columns(5).CellValue(bookmark).toInt() == 2)
+            style.setBackColor(0x0000FF);  // &HBBGGRR: red
+    });
+    QObject::connect(&grid, &DBGrid::FetchCellStyle, [&](int, int, const QByteArray& bookmark, int col, DBGridStyle& style) {
+        if (col == 3 && grid.Columns(5).CellValue(bookmark).toInt() == 3)
+            style.setBackColor(0xFF0000);  // blue
+    });
+    const QImage image = grid.viewport()->grab().toImage();
+    const auto pixelAt = [&](int row, int column) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, column));
+        return image.pixelColor(QPoint(cell.right() - 3, cell.top() + 3) * image.devicePixelRatio());
+    };
+    EXPECT_EQ(pixelAt(1, 0), QColor(255, 0, 0));
+    EXPECT_EQ(pixelAt(1, 3), QColor(255, 0, 0));
+    EXPECT_EQ(pixelAt(2, 3), QColor(0, 0, 255));
+    EXPECT_NE(pixelAt(2, 0), QColor(0, 0, 255));
+    EXPECT_NE(pixelAt(0, 0), QColor(255, 0, 0));
+    EXPECT_GT(rowFetches, 0);
+    EXPECT_LE(rowFetches, grid.VisibleRows());  // once per row painted
+}
+
+TEST_F(DBGridTest, TheLeadingSplitKeepsItsColumnInViewWhileTheOtherScrolls)
+{
+    useLabelColumns();
+    for (int column = 0; column < grid.Columns().Count(); ++column)
+        grid.Columns(column).setWidth(3000);
+    grid.AddSplit();
+    grid.setSplitSize(0, 1500);
+    grid.Columns(0).setWidth(1500);
+    for (int column = 1; column < grid.Columns().Count(); ++column)
+        grid.setSplitColumnVisible(0, column, false);
+    grid.setSplitColumnVisible(1, 0, false);
+    ASSERT_EQ(grid.SplitCount(), 2);
+    QTableView* left = grid.splitView(0);
+    EXPECT_EQ(left->width(), TwipsToPixelsX(1500));
+    EXPECT_LT(left->geometry().right(), grid.viewport()->geometry().left());
+
+    grid.setLeftCol(4);
+    EXPECT_EQ(grid.LeftCol(), 4);
+    EXPECT_EQ(left->columnAt(2), 0);
+    EXPECT_EQ(left->model()->index(0, 0).data().toString(), "label 1");
+    // Both splits scroll with the rows.
+    grid.verticalScrollBar()->setValue(50);
+    EXPECT_EQ(left->rowAt(0), 50);
+    EXPECT_EQ(grid.rowAt(0), 50);
+}
+
+TEST_F(DBGridTest, PositionMembersCountFromTheFirstRowShown)
+{
+    grid.verticalScrollBar()->setValue(10);
+    EXPECT_EQ(grid.Columns(1).CellText(grid.FirstRow()), "label 11");
+    EXPECT_EQ(grid.Columns(1).CellText(grid.RowBookmark(2)), "label 13");
+    grid.setRow(2);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.currentRecord(), 12);
+    EXPECT_EQ(grid.Columns(1).CellText(grid.GetBookmark(-1)), "label 12");
+    EXPECT_TRUE(grid.GetBookmark(kRows).isEmpty());
+    EXPECT_GT(grid.VisibleRows(), 3);
+    EXPECT_EQ(control.Recordset()->Fields("LZZIC").Value().toString(), "label 13");
+
+    int posted = 0;
+    QObject::connect(&grid, &DBGrid::PostEvent, [&](int id) { posted = id; });
+    grid.PostMsg(2);
+    EXPECT_EQ(posted, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posted, 2);
+}
