@@ -70,6 +70,16 @@ Statement& Statement::bindAll(const QVariantList& values)
     return *this;
 }
 
+Statement& Statement::bindParameters(const QVariantList& values)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt_);
+    if (expected != values.size())
+        throw VbError(err::TooFewParameters, QStringLiteral("The statement has %1 parameters; %2 values were given.")
+                                                 .arg(expected)
+                                                 .arg(values.size()));
+    return bindAll(values);
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(stmt_);

@@ -32,6 +32,9 @@ public:
     // Binds parameter `index` (from 1); null QVariant = NULL.
     Statement& bind(int index, const QVariant& value);
     Statement& bindAll(const QVariantList& values);
+    // Binds `values` to the statement's parameters 1, 2 ...; raises 3061 when the statement has
+    // another number of parameters.
+    Statement& bindParameters(const QVariantList& values);
     // Steps once: true when a row is ready, false when the statement is done.
     bool step();
     // Steps to the end; the number of rows changed.

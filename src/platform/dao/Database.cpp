@@ -146,6 +146,18 @@ void Database::Execute(const QString& sql, int options)
     recordsAffected_ = qint32(sqlite3_total_changes64(db.handle()) - before);
 }
 
+void Database::Execute(const QString& sql, const QVariantList& values, int options)
+{
+    Connection& db = connection();
+    Statement action = db.prepare(insertStatement(sql, options));
+    if (action.columnCount() > 0 && action.isReadOnly())
+        throw DaoError(err::CannotExecuteSelect);
+    action.bindParameters(values);
+    const qint64 before = sqlite3_total_changes64(db.handle());
+    action.run();
+    recordsAffected_ = qint32(sqlite3_total_changes64(db.handle()) - before);
+}
+
 QString Database::actionStatement(const QString& jetSql, int options) const
 {
     const QString statement = translate(jetSql);

@@ -35,11 +35,18 @@ public:
     // Runs an action statement.  With dbFailOnError a failure changes nothing and raises the
     // error; without it, rows that cannot be changed are passed over.
     void Execute(const QString& sql, int options = 0);
+    // The same for a statement whose `?` placeholders (outside quoted texts) stand for `values`,
+    // in their order.  The values are bound, never written into the text, as their Jet types:
+    // numbers, texts, dates (QDateTime or QDate), Yes/No (bool), Null (a null QVariant).  A
+    // count of values other than the placeholders' raises 3061.  (One value is passed as
+    // QVariantList{value}: a bare {number} would be taken for the options.)
+    void Execute(const QString& sql, const QVariantList& values, int options = 0);
     qint32 RecordsAffected() const { return recordsAffected_; }
 
     // A recordset over a table name, a SQL text or a stored query.  `type` -1 is a table
-    // recordset for a local table and a dynaset otherwise.
-    RecordsetPtr OpenRecordset(const QString& source, int type = -1, int options = 0, int lockEdit = 0);
+    // recordset for a local table and a dynaset otherwise.  The `?` placeholders of a SQL text
+    // stand for `values`, as for Execute.
+    RecordsetPtr OpenRecordset(const QString& source, int type = -1, int options = 0, const QVariantList& values = {});
     // A query definition; an empty name makes one that is not stored.
     QueryDefPtr CreateQueryDef(const QString& name = QString(), const QString& sql = QString());
 
@@ -100,7 +107,8 @@ private:
     void forgetSchema();
     // The SQLite text of an action statement; without dbFailOnError it passes over failing rows.
     QString actionStatement(const QString& jetSql, int options) const;
-    // The same for an INSERT whose literal values are parameters, kept for the next rows.
+    // The same kept for the next uses of the text: an INSERT whose literal values became
+    // parameters, or a statement given with values.
     QString insertStatement(const QString& jetTemplate, int options);
     void writeProperty(const Property& property, bool isNew);
     void deleteProperty(const QString& name);

@@ -37,15 +37,45 @@ bool Prepares(Connection& connection, const QString& sql)
     }
 }
 
+// `sqlite` with each bare `?` placeholder outside quotes and comments numbered (?1, ?2 ...), so
+// that statements made of parts of it bind the same values to the same placeholders.
+QString NumberPlaceholders(const QString& sqlite)
+{
+    QString numbered;
+    int count = 0;
+    for (qsizetype i = 0; i < sqlite.size(); ++i) {
+        const QChar c = sqlite[i];
+        qsizetype end = i;
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            end = sqlite.indexOf(close, i + 1);
+        } else if (sqlite.mid(i, 2) == QLatin1String("--")) {
+            end = sqlite.indexOf(u'\n', i);
+        } else if (sqlite.mid(i, 2) == QLatin1String("/*")) {
+            end = sqlite.indexOf(QLatin1String("*/"), i);
+            end = end < 0 ? end : end + 1;
+        } else if (c == u'?' && (i + 1 >= sqlite.size() || !sqlite[i + 1].isDigit())) {
+            numbered += u'?' + QString::number(++count);
+            continue;
+        }
+        end = end < 0 ? sqlite.size() - 1 : end;  // a doubled quote reads as two quoted runs
+        numbered += QStringView(sqlite).mid(i, end - i + 1);
+        i = end;
+    }
+    return numbered;
+}
+
 }  // namespace
 
-RecordSource::RecordSource(Database& database, const QString& sqliteSelect)
-    : select_(sqliteSelect), shape_(AnalyseSelect(sqliteSelect))
+RecordSource::RecordSource(Database& database, const QString& sqliteSelect, const QVariantList& values)
+    : select_(values.isEmpty() ? sqliteSelect : NumberPlaceholders(sqliteSelect)), values_(values),
+      shape_(AnalyseSelect(select_))
 {
     {
         Statement statement = database.connection().prepareOnce(select_);
         if (!statement.isReadOnly() || statement.columnCount() == 0)
             throw DaoError(err::InvalidOperation);  // an action query yields no records
+        statement.bindParameters(values_);
     }
     if (shape_)
         keyStatements(database);
@@ -92,12 +122,19 @@ std::shared_ptr<RecordSource> RecordSource::CopyOfRows(Database& database, std::
     copy->shape_->tail = QStringLiteral("ORDER BY rowid");
     copy->keysRest_ = QLatin1Char(' ') + copy->shape_->fromClause + QLatin1Char(' ') + copy->shape_->tail;
     copy->select_ = QStringLiteral("SELECT * ") + copy->keysRest_;
-    connection.prepareOnce(QStringLiteral("INSERT INTO temp.%1 ").arg(table) + query->select_).run();
+    Statement copyRows = connection.prepareOnce(QStringLiteral("INSERT INTO temp.%1 ").arg(table) + query->select_);
+    query->bindValues(copyRows);
+    copyRows.run();
     copy->columns_ = query->columns_;
     for (SourceColumn& column : copy->columns_)
         column.table = -1;  // read from the copy, written nowhere
     copy->copiedQuery_ = std::move(query);
     return copy;
+}
+
+void RecordSource::bindValues(Statement& statement) const
+{
+    statement.bindAll(values_);
 }
 
 QString RecordSource::keyList(int width) const
@@ -206,7 +243,8 @@ QStringList RecordSource::fieldNames() const
 QString RecordSource::rowsStatement(int rows) const
 {
     QStringList parameters;
-    for (int i = 1; i <= rows; ++i)
+    const int first = int(values_.size()) + 1;  // after the placeholders of the statement
+    for (int i = first; i < first + rows; ++i)
         parameters << QStringLiteral("?%1").arg(i);
     QString condition;
     if (shape_->commaJoin && !shape_->whereClause.isEmpty())
@@ -214,7 +252,7 @@ QString RecordSource::rowsStatement(int rows) const
     const QString key = shape_->tables.front().reference + QStringLiteral(".rowid");
     return QStringLiteral("SELECT %1, %2 %3 WHERE %4%5")
         .arg(shape_->selectList, keyList(keyWidth()), shape_->fromClause, condition,
-             rows == 1 ? key + QStringLiteral(" = ?1") : key + QStringLiteral(" IN (") + parameters.join(',') + ')');
+             rows == 1 ? key + QStringLiteral(" = ") + parameters.front() : key + QStringLiteral(" IN (") + parameters.join(',') + ')');
 }
 
 const QString& RecordSource::rowStatement() const
@@ -357,6 +395,7 @@ Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, boo
         return;
     if (!source_->keyed()) {
         Statement rows = connection_.prepareOnce(source_->select());
+        source_->bindValues(rows);
         materialized_.emplace(rows.columnCount(), 0);
         while (rows.step())
             materialized_->append(rows.raw());
@@ -375,6 +414,7 @@ bool Keyset::readKeys(bool wholeTuples)
 {
     keys_.clear();
     Statement keys = connection_.prepareOnce(source_->keysStatement(wholeTuples));
+    source_->bindValues(keys);
     const int first = source_->keysAfterColumns() ? int(source_->columns().size()) : 0;
     while (keys.step())
         for (size_t k = 0; k < width_; ++k)
@@ -480,6 +520,7 @@ const std::vector<bool>& Keyset::matching(const QString& condition)
         return matches_.entries;
     std::vector<bool> entries(size_t(size()), false);
     Statement matching = connection_.prepare(source_->matchStatement(condition));
+    source_->bindValues(matching);
     while (matching.step()) {
         const qint64 key = matching.int64(0);
         if (!source_->keyed()) {
@@ -534,8 +575,10 @@ void Keyset::readRows(qint64 first, qint64 last, bool everyField)
         pages_.clear();
     Page& page = pages_.try_emplace(first / pageSize, *source_).first->second;
     Statement rows = connection_.prepare(last - first == 1 ? source_->rowStatement() : source_->pageStatement());
+    source_->bindValues(rows);
+    const int firstKeyParameter = source_->valueCount() + 1;
     for (qint64 entry = first; entry < last; ++entry)
-        rows.bind(int(entry - first) + 1, firstKey(entry));
+        rows.bind(firstKeyParameter + int(entry - first), firstKey(entry));
     // The rows read, by their first key.
     std::vector<std::pair<qint64, int>> read;
     if (fieldsRead_.empty())

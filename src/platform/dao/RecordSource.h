@@ -15,6 +15,7 @@ namespace dao {
 
 class Connection;
 class Database;
+class Statement;
 
 // A field of a recordset's source: its name, type and where it is stored.
 struct SourceColumn {
@@ -31,7 +32,8 @@ struct SourceColumn {
 // statements that read the keys, a page of rows by key, and the keys that meet a criterion.
 class RecordSource {
 public:
-    RecordSource(Database& database, const QString& sqliteSelect);
+    // `sqliteSelect` with its `?` placeholders standing for `values`.
+    RecordSource(Database& database, const QString& sqliteSelect, const QVariantList& values = {});
     ~RecordSource();
     RecordSource(const RecordSource&) = delete;
     RecordSource& operator=(const RecordSource&) = delete;
@@ -47,6 +49,9 @@ public:
     const std::vector<SelectShape::Table>& tables() const { return shape_->tables; }
     int keyWidth() const { return keyed() ? int(shape_->tables.size()) : 0; }
     const QString& select() const { return select_; }
+    // Binds the values of the placeholders to a statement made of this source's statements.
+    void bindValues(Statement& statement) const;
+    int valueCount() const { return int(values_.size()); }
     QStringList fieldNames() const;
 
     // The statement reading the keys of all rows in the statement's order: the first table's
@@ -55,7 +60,7 @@ public:
     // Key columns come after the select list's columns in it (else before).
     bool keysAfterColumns() const { return keysAfterColumns_; }
     // The statement reading the rows (their columns, then the rowids of all tables) whose first
-    // key is the one parameter (`rows` 1) or one of `rows` parameters.
+    // key is the one parameter (`rows` 1) or one of `rows` parameters, after the values'.
     QString rowsStatement(int rows) const;
     // The same for one row and for a page of rows, made once.
     const QString& rowStatement() const;
@@ -73,7 +78,8 @@ private:
 
     RecordSource() = default;
 
-    QString select_;
+    QString select_;  // its placeholders numbered ?1, ?2 ..., so that every statement made of it binds alike
+    QVariantList values_;
     std::optional<SelectShape> shape_;
     std::shared_ptr<RecordSource> copiedQuery_;
     std::weak_ptr<Database> copyDatabase_;  // where the copy's table lives

@@ -55,12 +55,13 @@ QByteArray BookmarkOf(quint32 family, const std::vector<qint64>& identity)
 
 // --- Opening -----------------------------------------------------------------------------------
 
-RecordsetPtr Database::OpenRecordset(const QString& source, int type, int options, int)
+RecordsetPtr Database::OpenRecordset(const QString& source, int type, int options, const QVariantList& values)
 {
-    return Recordset::Open(shared_from_this(), source, type, options);
+    return Recordset::Open(shared_from_this(), source, type, options, values);
 }
 
-RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QString& source, int type, int options)
+RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QString& source, int type, int options,
+                             const QVariantList& values)
 {
     QString select;
     QString name = source.trimmed();
@@ -83,7 +84,7 @@ RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QS
             type = dbOpenDynaset;
         select = database->translate(source);
     }
-    auto recordSource = std::make_shared<RecordSource>(*database, select);
+    auto recordSource = std::make_shared<RecordSource>(*database, select, values);
     if (ShowsRowsAsOpened(type))
         recordSource = RecordSource::CopyOfRows(*database, std::move(recordSource));
     const bool readOnly = (options & dbReadOnly) || type == dbOpenSnapshot || type == dbOpenForwardOnly

@@ -397,3 +397,22 @@ TEST_F(DaoTest, AWriterKilledMidTransactionLeavesTheFileAsBefore)
     QFile::setPermissions(dir_.path(), writable);
     EXPECT_EQ(labels(*workspace().OpenDatabase(file, false, true)), "before");
 }
+
+TEST_F(DaoTest, ValuesBindToPlaceholdersAsTheirJetTypes)
+{
+    auto db = createLabelDatabase("labels.CLD");
+    const QString insert = QStringLiteral("INSERT INTO A (LZZIC, LZZPR, LZZIN, G_TZZSD, LZZC1) VALUES (?, ?, ?, ?, ?)");
+    db->Execute(insert, {"O'Neil'); DELETE * FROM A; --", true, 7, QDateTime(QDate(2010, 12, 31), QTime(14, 0)), QVariant()},
+                dbFailOnError);
+    db->Execute(insert, {"it's ?", false, 8, QDate(2011, 1, 2), "memo"}, dbFailOnError);
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    EXPECT_EQ(scalar(*db, "SELECT group_concat(LZZIC || '|' || LZZPR || '|' || LZZIN || '|' || G_TZZSD || '|' || "
+                          "ifnull(LZZC1, 'Null'), ';') FROM A")
+                  .toString(),
+              "O'Neil'); DELETE * FROM A; --|-1|7|2010-12-31 14:00:00|Null;it's ?|0|8|2011-01-02 00:00:00|memo");
+    db->Execute("UPDATE A SET LZZIN = LZZIN + ? WHERE LZZIC = '?' OR LZZPR = ?", {10, true});
+    EXPECT_EQ(scalar(*db, "SELECT group_concat(LZZIN) FROM A").toString(), "17,8");
+    EXPECT_DAO_ERROR(db->Execute(insert, {"too few"}), err::TooFewParameters);
+    EXPECT_DAO_ERROR(db->Execute("DELETE * FROM A", QVariantList{1}), err::TooFewParameters);
+    EXPECT_DAO_ERROR(db->Execute("SELECT * FROM A WHERE LZZIN = ?", QVariantList{1}), err::CannotExecuteSelect);
+}

@@ -303,6 +303,36 @@ TEST_F(RecordsetTest, ABookmarkBelongsToItsRecordsetAndItsClones)
     EXPECT_EQ(joinedClone->AbsolutePosition(), 2);
 }
 
+TEST_F(RecordsetTest, ValuesBindToThePlaceholdersOfTheStatement)
+{
+    addJoinTables();
+    const QString labelsOfRack = QStringLiteral(
+        "SELECT ? AS Tag, A.LZZIC, A.LZZUN, TEQ.TEQNA FROM A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC AND TEQ.TEQNA <> ? "
+        "WHERE A.LZZIN = ? OR A.LZZIC = ? ORDER BY A.LZZUN");
+    const QVariantList values = {"tag", "nothing", 1, "gamma"};
+    for (const int type : {dbOpenDynaset, dbOpenSnapshot}) {
+        SCOPED_TRACE(type);
+        auto rs = db->OpenRecordset(labelsOfRack, type, 0, values);
+        EXPECT_EQ(rs->RecordCount(), 3);
+        EXPECT_EQ(text(rs, "Tag"), "tag");
+        EXPECT_EQ(text(rs, "TEQNA"), "Rack 1");
+        rs->FindFirst("LZZIC = 'gamma'");
+        ASSERT_FALSE(rs->NoMatch());
+        EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 3);
+        rs->MovePrevious();
+        EXPECT_EQ(text(rs, "TEQNA"), "Rack 2");
+    }
+    // A value is a value, whatever it holds.
+    auto none = db->OpenRecordset("SELECT * FROM A WHERE LZZIC = ?", dbOpenDynaset, 0, {"x' OR 'a' = 'a"});
+    EXPECT_EQ(none->RecordCount(), 0);
+    auto updatable = db->OpenRecordset("SELECT * FROM A WHERE LZZUN >= ? ORDER BY LZZUN", dbOpenDynaset, 0, {3});
+    updatable->Edit();
+    updatable->Fields("LZZIC").setValue("edited");
+    updatable->Update();
+    EXPECT_EQ(scalar(*db, "SELECT LZZIC FROM A WHERE LZZUN = 3").toString(), "edited");
+    EXPECT_DAO_ERROR(db->OpenRecordset("SELECT * FROM A WHERE LZZUN = ?", dbOpenDynaset, 0, {}), err::TooFewParameters);
+}
+
 TEST_F(RecordsetTest, JoinedLabelsWriteEachFieldToItsOwnTable)
 {
     addJoinTables();
