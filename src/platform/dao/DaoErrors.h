@@ -5,8 +5,8 @@
 
 struct sqlite3;
 
-// The error numbers the database layer raises; each keeps the number the system's error
-// handling and messages know.
+// The error numbers the database layer and its SQL translator raise, declared here only; each
+// keeps the number the system's error handling and messages know.
 namespace dao::err {
 inline constexpr qint32 Reserved = 3000;
 inline constexpr qint32 InvalidArgument = 3001;
@@ -28,6 +28,10 @@ inline constexpr qint32 CannotExecuteSelect = 3065;
 inline constexpr qint32 SyntaxError = 3075;
 inline constexpr qint32 CriteriaSyntax = 3077;
 inline constexpr qint32 InputTableNotFound = 3078;
+inline constexpr qint32 UndefinedFunction = 3085;
+inline constexpr qint32 InvalidSqlStatement = 3129;
+inline constexpr qint32 SyntaxErrorInFrom = 3131;
+inline constexpr qint32 SyntaxErrorInInsertInto = 3134;
 inline constexpr qint32 CharactersAfterEnd = 3142;
 inline constexpr qint32 InvalidBookmark = 3159;
 inline constexpr qint32 FieldTooSmall = 3163;
@@ -41,6 +45,7 @@ inline constexpr qint32 NotSupportedForType = 3251;
 inline constexpr qint32 NoFieldDefined = 3264;
 inline constexpr qint32 ItemNotFound = 3265;
 inline constexpr qint32 PropertyNotFound = 3270;
+inline constexpr qint32 SyntaxErrorInCreateTable = 3290;
 inline constexpr qint32 RequiredIsNull = 3314;
 inline constexpr qint32 ZeroLengthNotAllowed = 3315;
 inline constexpr qint32 UnrecognizedFormat = 3343;

@@ -1,5 +1,6 @@
 #include "platform/dao/JetDdl.h"
 
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/JetSqlLexer.h"
 #include "platform/dao/JetTypes.h"
 #include "platform/vb/VbError.h"
@@ -11,11 +12,9 @@ namespace {
 using jetsql::Token;
 using jetsql::TokenKind;
 
-constexpr qint32 SyntaxErrorInCreateTable = 3290;
-
 [[noreturn]] void ThrowSyntaxError()
 {
-    throw VbError(SyntaxErrorInCreateTable, QStringLiteral("Syntax error in CREATE TABLE statement."));
+    throw DaoError(err::SyntaxErrorInCreateTable);
 }
 
 // The significant tokens of a statement, read one after another.

@@ -1,5 +1,6 @@
 #include "platform/dao/JetSqlLexer.h"
 
+#include "platform/dao/DaoErrors.h"
 #include "platform/vb/VbError.h"
 
 #include <QDate>
@@ -9,11 +10,9 @@
 namespace jetsql {
 namespace {
 
-constexpr qint32 SyntaxErrorInExpression = 3075;
-
 [[noreturn]] void ThrowSyntaxError(const QString& what)
 {
-    throw VbError(SyntaxErrorInExpression, QStringLiteral("Syntax error (%1) in query expression.").arg(what));
+    throw VbError(dao::err::SyntaxError, QStringLiteral("Syntax error (%1) in query expression.").arg(what));
 }
 
 bool IsWordStart(QChar c) { return c.isLetter() || c == u'_'; }
