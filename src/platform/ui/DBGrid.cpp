@@ -310,8 +310,6 @@ void DBGrid::moveRecordsetTo(int row)
         setCurrentIndex(model_->index(model_->rowOfBookmark(standing), currentIndex().column()));
         following_ = false;
     }
-    if (dataSource_)
-        emit dataSource_->Reposition();
 }
 
 // --- Columns -----------------------------------------------------------------------------------
@@ -339,10 +337,24 @@ void DBGrid::applyColumns()
     layoutSplits();
 }
 
-void DBGrid::columnsReset()
+void DBGrid::columnRemoving()
 {
     if (editor_)
         cancelCellEdit();
+    autoColumns_ = false;
+}
+
+void DBGrid::columnInserted(int index)
+{
+    autoColumns_ = false;
+    splitVisible_.insert(splitVisible_.begin() + index, true);
+    applyColumn(index);
+    if (!currentIndex().isValid())
+        followRecordset();
+}
+
+void DBGrid::columnsReset()
+{
     model_->columnsChanged();
     autoColumns_ = false;
     splitVisible_.resize(size_t(columns_.Count()), true);

@@ -230,6 +230,8 @@ private:
     void applyColumn(int index);
     void applyColumns();
     void columnsReset();
+    void columnInserted(int index);
+    void columnRemoving();
     QVariant cellValue(int column) const;
     void setCellValue(int column, const QVariant& value);
     QVariant valueOfText(int column, const QString& text) const;

@@ -69,7 +69,7 @@ void DBGridColumn::setAlignment(int alignment)
 void DBGridColumn::setNumberFormat(const QString& format)
 {
     numberFormat_ = format;
-    grid_->viewport()->update();
+    grid_->model_->reload();
 }
 
 void DBGridColumn::setFetchStyle(bool fetch)
@@ -105,7 +105,7 @@ void DBGridColumn::setOrder(int position)
 
 void DBGridColumn::ValueItemsChanged()
 {
-    grid_->viewport()->update();
+    grid_->model_->reload();
 }
 
 QVariant DBGridColumn::Value() const
@@ -173,20 +173,27 @@ DBGridColumn& DBGridColumns::Add(int index, const QString& dataField)
 {
     if (index < 0 || index > Count())
         throw VbError(vbErr::SubscriptOutOfRange);
+    grid_->model_->beginColumnInsert(index);
     columns_.insert(columns_.begin() + index, std::make_unique<DBGridColumn>(grid_, dataField));
-    grid_->columnsReset();
+    grid_->model_->endColumnInsert();
+    grid_->columnInserted(index);
     return *columns_[size_t(index)];
 }
 
 void DBGridColumns::Remove(int index)
 {
     checkIndex(index);
+    grid_->columnRemoving();
+    grid_->model_->beginColumnRemove(index);
     columns_.erase(columns_.begin() + index);
-    grid_->columnsReset();
+    grid_->model_->endColumnRemove();
+    grid_->splitVisible_.erase(grid_->splitVisible_.begin() + index);
+    grid_->followRecordset();
 }
 
 void DBGridColumns::Clear()
 {
+    grid_->columnRemoving();
     columns_.clear();
     grid_->columnsReset();
 }

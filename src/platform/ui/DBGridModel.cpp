@@ -29,6 +29,7 @@ void DBGridModel::setRecordset(const dao::RecordsetPtr& recordset)
     }
     rows_ = reader_ ? reader_->RecordCount() : 0;
     cache_.clear();
+    ordinals_.clear();
     looks_.clear();
     pending_.clear();
     pendingRow_ = -1;
@@ -63,8 +64,35 @@ void DBGridModel::columnsChanged()
 {
     beginResetModel();
     cache_.clear();
+    ordinals_.clear();
     looks_.clear();
     endResetModel();
+}
+
+void DBGridModel::beginColumnInsert(int column)
+{
+    beginInsertColumns(QModelIndex(), column, column);
+}
+
+void DBGridModel::endColumnInsert()
+{
+    cache_.clear();
+    ordinals_.clear();
+    looks_.clear();
+    endInsertColumns();
+}
+
+void DBGridModel::beginColumnRemove(int column)
+{
+    beginRemoveColumns(QModelIndex(), column, column);
+}
+
+void DBGridModel::endColumnRemove()
+{
+    cache_.clear();
+    ordinals_.clear();
+    looks_.clear();
+    endRemoveColumns();
 }
 
 void DBGridModel::setGridFont(const QFont& font)
@@ -74,8 +102,28 @@ void DBGridModel::setGridFont(const QFont& font)
     boldFont_.setBold(true);
 }
 
+const std::vector<int>& DBGridModel::fieldOrdinals() const
+{
+    if (ordinals_.size() == size_t(columns_.Count()))
+        return ordinals_;
+    ordinals_.clear();
+    for (int column = 0; column < columns_.Count(); ++column) {
+        int ordinal = -1;
+        try {
+            const QString field = columns_(column).DataField();
+            if (!field.isEmpty())
+                ordinal = reader_->Fields(field).OrdinalPosition();
+        } catch (const VbError&) {
+            // A field the source lacks: the column shows nothing.
+        }
+        ordinals_.push_back(ordinal);
+    }
+    return ordinals_;
+}
+
 void DBGridModel::readBlock(int first) const
 {
+    const std::vector<int>& ordinals = fieldOrdinals();
     if (cache_.size() + BlockSize > CacheLimit)
         cache_.clear();
     const int last = std::min(rows_, first + BlockSize);
@@ -89,17 +137,18 @@ void DBGridModel::readBlock(int first) const
         } catch (const VbError&) {
             continue;  // gone since the count was taken
         }
-        cached.values.reserve(size_t(columns_.Count()));
-        for (int column = 0; column < columns_.Count(); ++column) {
-            const QString field = columns_(column).DataField();
+        cached.values.reserve(ordinals.size());
+        cached.texts.reserve(ordinals.size());
+        for (size_t column = 0; column < ordinals.size(); ++column) {
             QVariant value;
             try {
-                if (!field.isEmpty())
-                    value = reader_->Fields(field).Value();
+                if (ordinals[column] >= 0)
+                    value = reader_->Fields(ordinals[column]).Value();
             } catch (const VbError&) {
-                // A field the source lacks, a record deleted elsewhere: the cell shows nothing.
+                // A record deleted elsewhere: the cell shows nothing.
             }
-            cached.values.push_back(value);
+            cached.texts.push_back(columns_(int(column)).displayText(value));
+            cached.values.push_back(std::move(value));
         }
         cache_.emplace(row, std::move(cached));
     }
@@ -148,6 +197,9 @@ QVariant DBGridModel::value(int row, int column) const
 
 QString DBGridModel::text(int row, int column) const
 {
+    if (row != pendingRow_ || !pending_.count(column))
+        if (const CachedRow* cached = cachedRow(row); cached && size_t(column) < cached->texts.size())
+            return cached->texts[size_t(column)];
     return columns_(column).displayText(value(row, column));
 }
 

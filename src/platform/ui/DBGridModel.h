@@ -35,6 +35,11 @@ public:
     // Forgets the cached values of one row (after it was written), or of the columns.
     void forgetRow(int row);
     void columnsChanged();
+    // Around inserting a column at `column` into the columns, or removing it from them.
+    void beginColumnInsert(int column);
+    void endColumnInsert();
+    void beginColumnRemove(int column);
+    void endColumnRemove();
 
     // The bookmark of a row; empty for a row out of range.
     QByteArray bookmarkOf(int row) const;
@@ -64,7 +69,10 @@ private:
     struct CachedRow {
         QByteArray bookmark;
         std::vector<QVariant> values;
+        std::vector<QString> texts;
     };
+    // The recordset field of each column, -1 for none.
+    const std::vector<int>& fieldOrdinals() const;
     const CachedRow* cachedRow(int row) const;
     void readBlock(int first) const;
     const DBGridStyle& look(int row, int column) const;
@@ -73,6 +81,7 @@ private:
     dao::RecordsetPtr reader_;
     int rows_ = 0;
     mutable std::unordered_map<int, CachedRow> cache_;
+    mutable std::vector<int> ordinals_;
     mutable std::unordered_map<qint64, DBGridStyle> looks_;
     std::map<int, QVariant> pending_;
     int pendingRow_ = -1;

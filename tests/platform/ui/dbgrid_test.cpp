@@ -110,10 +110,12 @@ TEST_F(DBGridTest, ColumnSettingsShapeTheCells)
     text.setButton(true);
     DBGridColumn& flag = grid.Columns(1);
     flag.valueItems().Presentation = ValuePresentation::CheckBox;
+    flag.ValueItemsChanged();
     DBGridColumn& number = grid.Columns(2);
     number.valueItems().Translate = true;
     number.valueItems().Add(0, "none");
     number.valueItems().Add(1, "one");
+    number.ValueItemsChanged();
     grid.Columns(3).setVisible(false);
     grid.Columns(5).setLocked(true);
     grid.Columns(5).setNumberFormat("000");
