@@ -63,9 +63,7 @@ void DBGridModel::forgetRow(int row)
 void DBGridModel::columnsChanged()
 {
     beginResetModel();
-    cache_.clear();
-    ordinals_.clear();
-    looks_.clear();
+    forgetEverything();
     endResetModel();
 }
 
@@ -74,11 +72,16 @@ void DBGridModel::beginColumnInsert(int column)
     beginInsertColumns(QModelIndex(), column, column);
 }
 
-void DBGridModel::endColumnInsert()
+void DBGridModel::forgetEverything()
 {
     cache_.clear();
     ordinals_.clear();
     looks_.clear();
+}
+
+void DBGridModel::endColumnInsert()
+{
+    forgetEverything();
     endInsertColumns();
 }
 
@@ -89,9 +92,7 @@ void DBGridModel::beginColumnRemove(int column)
 
 void DBGridModel::endColumnRemove()
 {
-    cache_.clear();
-    ordinals_.clear();
-    looks_.clear();
+    forgetEverything();
     endRemoveColumns();
 }
 

@@ -74,6 +74,8 @@ private:
     // The recordset field of each column, -1 for none.
     const std::vector<int>& fieldOrdinals() const;
     const CachedRow* cachedRow(int row) const;
+    // Drops the cached rows, field positions and looks.
+    void forgetEverything();
     void readBlock(int first) const;
     const DBGridStyle& look(int row, int column) const;
 
