@@ -6,11 +6,11 @@
 #include <QDropEvent>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLibrary>
 #include <QLocalSocket>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
