@@ -114,9 +114,11 @@ QString LaySQLCopyToQueue(const QString& name);
 QString LaySQLDuplicate(qint32 key);
 
 // Fills the pick list with the names of the slot's layouts, each followed by a tab, and shows it;
-// the caller reads the choice from the list.  Errors reach the caller.
+// the caller reads the choice from the list.  Errors reach the caller; a slot outside the slot
+// table raises Subscript out of range (9).
 bool LayShowList(FM_Browse& list, qint16 slot);
-// Shows the details message of a picked layout, titled with the slot's database path.
+// Shows the details message of a picked layout, titled with the slot's database path; a slot
+// outside the slot table raises Subscript out of range (9).
 bool LayEditMsg(const QString& text, qint16 slot);
 
 // Layout table: builds table B in a new database (sixteen element groups).
