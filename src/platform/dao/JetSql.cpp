@@ -283,6 +283,21 @@ void NameJoinColumns(Tokens& t, int select, const JetSqlSchema& schema)
     }
 }
 
+// A condition in the select list ("SELECT a = b AS Same") gives Jet's -1 for true.
+void NegateSelectedConditions(Tokens& t, int select)
+{
+    const auto items = SelectItems(t, select, SelectListEnd(t, select));
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        if (item->kind != SelectItem::Expression && item->kind != SelectItem::Aliased)
+            continue;
+        const int last = item->kind == SelectItem::Aliased ? PrevSig(t, PrevSig(t, item->last)) : item->last;
+        if (!HoldsCondition(t, item->first, last))
+            continue;
+        t.insert(t.begin() + last + 1, RawToken(QStringLiteral(")")));
+        t.insert(t.begin() + item->first, RawToken(QStringLiteral("-(")));
+    }
+}
+
 // An expression of the select list without a name of its own is named as Jet names it:
 // "Expr1000", "Expr1001" ... in their order.
 void NameExpressionColumns(Tokens& t, int select)
@@ -493,6 +508,7 @@ QString JetSqlToSqlite(const QString& jetSql, const JetSqlSchema& schema)
     if (first >= int(t.size()))
         throw VbError(3129, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'SELECT' or 'UPDATE'."));
     if (IsWord(t[first], "SELECT")) {
+        NegateSelectedConditions(t, first);
         NameExpressionColumns(t, first);
         NameJoinColumns(t, first, schema);
     }

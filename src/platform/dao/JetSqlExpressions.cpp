@@ -34,7 +34,7 @@ const QHash<QString, QString>& JetFunctions()
         {"DATEDIFF", "jet_datediff"}, {"DATEPART", "jet_datepart"}, {"DATESERIAL", "jet_dateserial"},
         {"FIRST", "jet_first"},       {"LAST", "jet_last"},
         // The aggregates SQLite has as Jet does.
-        {"COUNT", "count"},           {"SUM", "sum"},             {"AVG", "avg"},
+        {"COUNT", "count"},           {"SUM", "jet_sum"},             {"AVG", "avg"},
         {"MIN", "min"},               {"MAX", "max"},
     };
     return functions;
@@ -146,8 +146,17 @@ int PrimaryEnd(const Tokens& t, int first)
     return last;
 }
 
+// Is the token at `i` a sign (a + or - that follows no operand)?
+bool IsSign(const Tokens& t, int i)
+{
+    if (i < 0 || !(IsSymbol(t[i], "-") || IsSymbol(t[i], "+")))
+        return false;
+    const int before = PrevSig(t, i);
+    return before < 0 || !IsOperandEnd(t[before]);
+}
+
 // The first token of the left operand of the binary operator at `op`: primaries joined by the
-// operators that bind `tighter`, with their signs.
+// operators that bind `tighter`, with their signs (but for ^, which binds tighter than a sign).
 int OperandStart(const Tokens& t, int op, Operators tighter)
 {
     const int last = PrevSig(t, op);
@@ -156,6 +165,8 @@ int OperandStart(const Tokens& t, int op, Operators tighter)
     int start = PrimaryStart(t, last);
     for (;;) {
         const int before = PrevSig(t, start);
+        if (IsSign(t, before) && !IsSymbol(t[op], "^"))
+            return before;
         if (before < 0 || !IsOneOf(t[before], tighter))
             return start;
         const int operand = PrevSig(t, before);
@@ -215,12 +226,11 @@ void RewriteDivision(Tokens& t)
     }
 }
 
-// Does the parenthesised part opening at `open` hold a comparison or a logical operator at its
-// own level?  Its value in SQLite is then 1 or 0.
-bool HoldsCondition(const Tokens& t, int open)
+}  // namespace
+
+bool HoldsCondition(const Tokens& t, int first, int last)
 {
-    const int close = ClosingParen(t, open);
-    for (int i = NextSig(t, open); i < close; i = NextSig(t, i)) {
+    for (int i = first; i <= last && i < int(t.size()); i = NextSig(t, i)) {
         if (IsSymbol(t[i], "("))
             i = ClosingParen(t, i);
         else if (IsOneOf(t[i], Comparisons) || IsWord(t[i], "AND") || IsWord(t[i], "OR") || IsWord(t[i], "XOR")
@@ -230,6 +240,14 @@ bool HoldsCondition(const Tokens& t, int open)
             return false;
     }
     return false;
+}
+
+namespace {
+
+// Does the parenthesised part opening at `open` hold a condition?
+bool HoldsCondition(const Tokens& t, int open)
+{
+    return HoldsCondition(t, NextSig(t, open), PrevSig(t, ClosingParen(t, open)));
 }
 
 // (a > b) = True: where a parenthesised condition is the operand of an operator, its value is
@@ -341,6 +359,37 @@ void CollateExpressionTexts(Tokens& t)
     }
 }
 
+// Words that end an ORDER BY or GROUP BY list.
+bool EndsOrderList(const Token& token)
+{
+    return IsWord(token, "HAVING") || IsWord(token, "ORDER") || IsWord(token, "UNION") || IsWord(token, "LIMIT")
+        || IsSymbol(token, ")");
+}
+
+// ORDER BY UCase(a), GROUP BY Left(a, 2): expressions sort and group their texts in the general
+// order as columns do.
+void CollateOrderedExpressions(Tokens& t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!IsWord(t[i], "BY") || !(SigIsWord(t, PrevSig(t, i), "ORDER") || SigIsWord(t, PrevSig(t, i), "GROUP")))
+            continue;
+        int last = -1;
+        for (int k = NextSig(t, i); k <= int(t.size()); k = NextSig(t, k)) {
+            const bool itemEnd = k == int(t.size()) || IsSymbol(t[k], ",") || EndsOrderList(t[k]);
+            if (itemEnd && last >= 0 && IsSymbol(t[last], ")")) {
+                t.insert(t.begin() + last + 1, CollateToken());
+                ++k;
+            }
+            if (k >= int(t.size()) || EndsOrderList(t[k]))
+                break;
+            if (IsSymbol(t[k], "("))
+                k = ClosingParen(t, k);
+            if (!IsWord(t[k], "ASC") && !IsWord(t[k], "DESC"))
+                last = IsSymbol(t[k], ",") ? -1 : k;
+        }
+    }
+}
+
 }  // namespace
 
 void RewriteExpressions(Tokens& t, bool ddl)
@@ -356,6 +405,7 @@ void RewriteExpressions(Tokens& t, bool ddl)
     RewriteInfix(t, {"&"}, QStringLiteral("jet_concat"), {"*", "/", "%", "+", "-"});
     RewriteNot(t);
     CollateExpressionTexts(t);
+    CollateOrderedExpressions(t);
 }
 
 }  // namespace jetsql

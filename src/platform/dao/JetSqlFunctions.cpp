@@ -441,6 +441,50 @@ void KeepValue(sqlite3_context* context, int, sqlite3_value** argv)
     *kept = sqlite3_value_dup(argv[0]);
 }
 
+// Sum(x): whole numbers add exactly; fractions add with the rounding error of each step carried
+// along (Neumaier), so that ten times 0.1 is 1 as Jet's Currency has it.  Null for no value.
+struct Total {
+    qint64 whole = 0;
+    double sum = 0;
+    double carried = 0;
+    bool any = false;
+    bool fractional = false;
+};
+
+void AddToTotal(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* total = static_cast<Total*>(sqlite3_aggregate_context(context, sizeof(Total)));
+    if (!total || IsNull(argv[0]))
+        return;
+    total->any = true;
+    if (!total->fractional && sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER) {
+        qint64 whole = 0;
+        if (!__builtin_add_overflow(total->whole, sqlite3_value_int64(argv[0]), &whole)) {
+            total->whole = whole;
+            return;
+        }
+    }
+    if (!total->fractional) {
+        total->fractional = true;
+        total->sum = double(total->whole);
+    }
+    const double value = sqlite3_value_double(argv[0]);
+    const double sum = total->sum + value;
+    total->carried += std::abs(total->sum) >= std::abs(value) ? (total->sum - sum) + value : (value - sum) + total->sum;
+    total->sum = sum;
+}
+
+void TotalValue(sqlite3_context* context)
+{
+    auto* total = static_cast<Total*>(sqlite3_aggregate_context(context, 0));
+    if (!total || !total->any)
+        sqlite3_result_null(context);
+    else if (!total->fractional)
+        sqlite3_result_int64(context, total->whole);
+    else
+        sqlite3_result_double(context, total->sum + total->carried);
+}
+
 void KeptValue(sqlite3_context* context)
 {
     auto** kept = static_cast<sqlite3_value**>(sqlite3_aggregate_context(context, 0));
@@ -510,5 +554,6 @@ void RegisterJetFunctions(sqlite3* db)
         Register(db, function);
     sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, KeepValue<false>, KeptValue, nullptr);
     sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, KeepValue<true>, KeptValue, nullptr);
+    sqlite3_create_function_v2(db, "jet_sum", 1, SQLITE_UTF8, nullptr, nullptr, AddToTotal, TotalValue, nullptr);
     RegisterDateFunctions(db);
 }

@@ -109,6 +109,10 @@ inline Token RawToken(const QString& text) { return {TokenKind::Raw, text, text}
 
 inline void Blank(Tokens& t, int i) { t[i] = {TokenKind::Space, QString(), QString()}; }
 
+// Does the expression from token `first` to `last` hold a comparison or a logical operator at its
+// own level?  Its value in SQLite is then 1 or 0 where Jet's is -1 or 0.
+bool HoldsCondition(const Tokens& t, int first, int last);
+
 // Rewrites the expressions of a statement or criteria into SQLite's: Yes/No words, Jet's
 // functions (an unknown one raises 3085), its operators (+ - / \ ^ Mod & Not) with Jet's
 // results, comparisons that yield -1/0 where their value is used, and the general sort order

@@ -1,9 +1,11 @@
 #include "platform/dao/JetText.h"
 
 #include <QChar>
+#include <QString>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cstdint>
 
 namespace jettext {

@@ -226,6 +226,21 @@ QStringList RuleTriggerStatements(const QString& table, const std::vector<FieldP
                                     [](const QString& column) {
                                         return QStringLiteral("jet_stored_date(%1, %2)").arg(QuoteName(column), QuoteText(column));
                                     });
+    // Byte, Integer and Long hold whole numbers: a fraction is rounded, a half to the even one.
+    QStringList whole;
+    for (const int type : {dbByte, dbInteger, dbLong})
+        whole << ColumnsOfType(fields, type);
+    statements << RewritingTriggers(table, QStringLiteral("whole"), whole, QStringLiteral("typeof(%1) = 'real'"),
+                                    [](const QString& column) {
+                                        return QStringLiteral("CASE WHEN abs(%1 - CAST(%1 AS INTEGER)) = 0.5 "
+                                                              "THEN 2 * CAST(round(%1 / 2) AS INTEGER) "
+                                                              "ELSE CAST(round(%1) AS INTEGER) END")
+                                            .arg(QuoteName(column));
+                                    });
+    // Currency keeps four decimal places.
+    statements << RewritingTriggers(table, QStringLiteral("currency"), ColumnsOfType(fields, dbCurrency),
+                                    QStringLiteral("typeof(%1) = 'real' AND %1 <> round(%1, 4)"),
+                                    [](const QString& column) { return QStringLiteral("round(%1, 4)").arg(QuoteName(column)); });
     // A counter keeps the number it was given.
     for (const FieldPtr& field : fields)
         if (field->isCounter())

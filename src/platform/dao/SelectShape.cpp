@@ -73,7 +73,8 @@ bool IsJoinWord(const Token& token)
 
 bool IsAggregate(const Token& token)
 {
-    static const QSet<QString> names = {"COUNT", "SUM", "MIN", "MAX", "AVG", "TOTAL", "GROUP_CONCAT"};
+    static const QSet<QString> names = {"COUNT", "SUM", "MIN", "MAX", "AVG", "TOTAL", "GROUP_CONCAT",
+                                        "JET_SUM", "JET_FIRST", "JET_LAST"};
     return token.kind == Kind::Word && names.contains(token.value.toUpper());
 }
 

@@ -1,0 +1,126 @@
+// A label database and the standard sqlite3 tool: the tool reads every table; without the
+// layer's extension it is refused whatever would need the text order, so it cannot leave an
+// index in another order; with the extension loaded it checks and writes the file as the
+// program does.  A file of an earlier version (SQLite's ASCII-only NOCASE, Yes/No written as 1)
+// is brought under the rules when it is opened.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/Recordset.h"
+#include "support/LabelDatabase.h"
+
+namespace {
+
+using namespace dao;
+
+const QStringList Names = {"Émile", "emile", "Zoë", "Ärger", "Øresund", "Łódź", "zebra"};
+
+struct ToolRun {
+    int exitCode;
+    QString output;  // standard output and error
+};
+
+class SqliteTool : public LabelDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        LabelDatabaseTest::SetUp();
+        file = makeDatabase("tool.CLD");
+        auto db = open("tool.CLD");
+        for (const QString& name : Names)
+            db->Execute(QStringLiteral("INSERT INTO A (LZZIT1, LZZIC, G_TZZSD) VALUES ('%1', 'program', #1/2/2010#)").arg(name),
+                        dbFailOnError);
+    }
+
+    // The tool on the file, with the layer's extension loaded or not.
+    ToolRun tool(const QString& sql, bool withExtension) const
+    {
+        QStringList arguments;
+        if (withExtension)
+            arguments << "-cmd" << ".load " + QStringLiteral(PROGRAM_DIR) + "/libjetsql";
+        arguments << file << sql;
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start("sqlite3", arguments);
+        process.waitForFinished(30000);
+        return {process.exitCode(), QString::fromUtf8(process.readAll()).trimmed()};
+    }
+
+    // The names of table A the program finds in its order, one Jet query.
+    QString programOrder(const QString& where = QString())
+    {
+        QStringList names;
+        auto db = open("tool.CLD");
+        for (auto rs = db->OpenRecordset("SELECT LZZIT1 FROM A " + where + " ORDER BY LZZIT1", dbOpenSnapshot); !rs->EOF_();
+             rs->MoveNext())
+            names << rs->Fields("LZZIT1").Value().toString();
+        return names.join(u',');
+    }
+
+    QString file;
+};
+
+TEST_F(SqliteTool, ReadsEveryTableAndIsRefusedWhatWouldNeedTheTextOrder)
+{
+    const ToolRun tables = tool("SELECT name FROM sqlite_master WHERE type = 'table'", false);
+    ASSERT_EQ(tables.exitCode, 0) << tables.output.toStdString();
+    for (const QString& table : tables.output.split('\n')) {
+        const ToolRun rows = tool(QStringLiteral("SELECT * FROM \"%1\"").arg(table), false);
+        EXPECT_EQ(rows.exitCode, 0) << table.toStdString() << ": " << rows.output.toStdString();
+    }
+    EXPECT_TRUE(tool("SELECT LZZIT1 FROM A", false).output.contains("Łódź"));
+
+    for (const char* refused : {"PRAGMA integrity_check", "SELECT LZZIT1 FROM A ORDER BY LZZIT1",
+                                "INSERT INTO A (LZZIT1) VALUES ('Ångström')", "UPDATE A SET LZZIT1 = 'x'",
+                                "DELETE FROM A WHERE G_TZZPC = 1"}) {
+        const ToolRun run = tool(refused, false);
+        EXPECT_NE(run.exitCode, 0) << refused;
+        EXPECT_TRUE(run.output.contains("no such collation sequence: JETTEXT")) << refused << ": " << run.output.toStdString();
+    }
+    EXPECT_EQ(programOrder(), "Ärger,emile,Émile,Łódź,Øresund,zebra,Zoë");
+}
+
+TEST_F(SqliteTool, WithTheExtensionChecksAndWritesTheFileAsTheProgramDoes)
+{
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(PROGRAM_DIR) + "/libjetsql.so")) << "build the target jetsql";
+    EXPECT_EQ(tool("PRAGMA integrity_check", true).output, "ok");
+    const ToolRun write = tool("INSERT INTO A (LZZIT1, LZZIC, G_TZZSD) VALUES ('ångström', 'tool', '3/1/2011'); "
+                               "UPDATE A SET LZZIT1 = 'ZOË' WHERE LZZIT1 = 'zoë'; DELETE FROM A WHERE LZZIT1 = 'ZEBRA'",
+                               true);
+    ASSERT_EQ(write.exitCode, 0) << write.output.toStdString();
+    EXPECT_EQ(tool("PRAGMA integrity_check", true).output, "ok");
+
+    EXPECT_EQ(programOrder(), "ångström,Ärger,emile,Émile,Łódź,Øresund,ZOË");
+    EXPECT_EQ(programOrder("WHERE LZZIT1 = 'ÅNGSTRÖM'"), "ångström");
+    EXPECT_EQ(programOrder("WHERE LZZIT1 >= 'a' AND LZZIT1 < 'b'"), "ångström,Ärger");
+    auto db = open("tool.CLD");
+    EXPECT_EQ(scalar(*db, "SELECT G_TZZSD FROM A WHERE LZZIC = 'tool'").toString(), "2011-01-03 00:00:00");
+}
+
+// A file as an earlier version wrote it: NOCASE declared, a Yes/No of 1, no rule triggers.
+TEST_F(SqliteTool, AnEarlierFileIsBroughtUnderTheRulesWhenItOpens)
+{
+    const ToolRun aged = tool("PRAGMA writable_schema = ON; "
+                              "UPDATE sqlite_master SET sql = replace(sql, 'COLLATE JETTEXT', 'COLLATE NOCASE') "
+                              "WHERE type = 'table'; "
+                              "DELETE FROM sqlite_master WHERE type = 'trigger'; "
+                              "PRAGMA writable_schema = OFF;",
+                              false);
+    ASSERT_EQ(aged.exitCode, 0) << aged.output.toStdString();
+    const ToolRun written = tool("UPDATE C SET SZZU1 = 1", false);
+    ASSERT_EQ(written.exitCode, 0) << written.output.toStdString();
+
+    auto db = open("tool.CLD");
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE NOCASE%' AND name NOT LIKE '\\_dao\\_%' ESCAPE '\\'").toInt(), 0);
+    EXPECT_EQ(scalar(*db, "SELECT group_concat(SZZU1) FROM C").toString(), "-1");
+    EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
+    db->Execute("INSERT INTO C (SZZU1) VALUES (3)", dbFailOnError);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM C WHERE SZZU1 = -1").toInt(), 2);
+    db.reset();
+    EXPECT_EQ(programOrder("WHERE LZZIT1 > 'e' AND LZZIT1 < 'f'"), "emile,Émile");
+}
+
+}  // namespace
