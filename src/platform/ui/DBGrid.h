@@ -113,6 +113,10 @@ public:
     void setRecordSelectors(bool shown);
     bool ExtendRightColumn() const;
     void setExtendRightColumn(bool extend);
+    // Whether the visible columns of the scrolling split are scaled, in proportion to their
+    // widths, to fill the grid's width exactly (their Width settings stay as set).
+    bool FitColumns() const { return fitColumns_; }
+    void setFitColumns(bool fit);
     QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
 
@@ -229,6 +233,8 @@ private:
     // Columns.
     void applyColumn(int index);
     void applyColumns();
+    int shownWidth(int index) const;
+    void autoSizeColumn(int index);
     void columnsReset();
     void columnInserted(int index);
     void columnRemoving();
@@ -284,6 +290,7 @@ private:
     int lastVertical_ = 0;
     int lastHorizontal_ = 0;
     bool alternating_ = false;
+    bool fitColumns_ = false;
     bool fetchRowStyle_ = false;
     bool holdFields_ = false;
     bool autoColumns_ = false;  // the columns were made from the fields

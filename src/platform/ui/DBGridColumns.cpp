@@ -103,6 +103,11 @@ void DBGridColumn::setOrder(int position)
     header->moveSection(header->visualIndex(ColIndex()), position);
 }
 
+void DBGridColumn::AutoSize()
+{
+    grid_->autoSizeColumn(ColIndex());
+}
+
 void DBGridColumn::ValueItemsChanged()
 {
     grid_->model_->reload();

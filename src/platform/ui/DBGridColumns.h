@@ -54,6 +54,8 @@ public:
     // The display position among the grid's columns.
     int Order() const;
     void setOrder(int position);
+    // Fits the width to the caption and the texts of the rows now shown.
+    void AutoSize();
     // The value list: translation, check box or drop-down; call ValueItemsChanged after editing it.
     ValueItems& valueItems() { return valueItems_; }
     const ValueItems& valueItems() const { return valueItems_; }

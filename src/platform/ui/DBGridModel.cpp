@@ -211,6 +211,7 @@ void DBGridModel::setPendingValue(int row, int column, const QVariant& value)
     pendingRow_ = row;
     pending_[column] = value;
     emit dataChanged(index(row, column), index(row, column));
+    emit headerDataChanged(Qt::Vertical, row, row);
 }
 
 void DBGridModel::dropPendingEdit()
@@ -218,8 +219,19 @@ void DBGridModel::dropPendingEdit()
     const int row = pendingRow_;
     pending_.clear();
     pendingRow_ = -1;
-    if (row >= 0 && row < rows_)
+    if (row >= 0 && row < rows_) {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, row, row);
+    }
+}
+
+void DBGridModel::setCurrentRow(int row)
+{
+    const int previous = currentRow_;
+    currentRow_ = row;
+    for (const int changed : {previous, row})
+        if (changed >= 0 && changed < rows_)
+            emit headerDataChanged(Qt::Vertical, changed, changed);
 }
 
 const DBGridStyle& DBGridModel::look(int row, int column) const
@@ -239,7 +251,13 @@ QVariant DBGridModel::data(const QModelIndex& index, int role) const
     const bool checkBox = column.valueItems().Presentation == ValuePresentation::CheckBox;
     switch (role) {
     case Qt::DisplayRole:
-        return checkBox ? QVariant() : QVariant(text(index.row(), index.column()));
+        if (checkBox || !look(index.row(), index.column()).ForegroundPicture.isNull())
+            return {};
+        return text(index.row(), index.column());
+    case Qt::DecorationRole: {
+        const QPixmap& picture = look(index.row(), index.column()).ForegroundPicture;
+        return picture.isNull() ? QVariant() : QVariant(picture);
+    }
     case Qt::EditRole:
         return value(index.row(), index.column());
     case Qt::CheckStateRole:
@@ -277,7 +295,10 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     if (orientation == Qt::Horizontal)
         return section < columns_.Count() ? columns_(section).Caption() : QString();
-    return QString();  // record selectors carry no text
+    // The record selector of the current row shows a pencil while the row has changes.
+    if (section != currentRow_)
+        return QString();
+    return section == pendingRow_ ? QStringLiteral("\u270E") : QStringLiteral("\u25B8");
 }
 
 Qt::ItemFlags DBGridModel::flags(const QModelIndex& index) const

@@ -61,6 +61,8 @@ public:
     void setLookUp(LookUp lookUp) { lookUp_ = std::move(lookUp); }
     void forgetLooks() const { looks_.clear(); }
     void setGridFont(const QFont& font);
+    // The row whose record selector shows the current-row mark.
+    void setCurrentRow(int row);
 
     static constexpr int BlockSize = 50;
     static constexpr size_t CacheLimit = 2000;
@@ -87,6 +89,7 @@ private:
     mutable std::unordered_map<qint64, DBGridStyle> looks_;
     std::map<int, QVariant> pending_;
     int pendingRow_ = -1;
+    int currentRow_ = -1;
     LookUp lookUp_;
     QFont font_;
     QFont boldFont_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QtGlobal>
 
 // A colour given as a Long &HBBGGRR (red in the low byte), as settings and records store them.
@@ -13,6 +14,8 @@ struct DBGridStyle {
     QColor ForeColor;
     QColor BackColor;
     bool FontBold = false;
+    // A picture shown alone in the cell, in place of its text.
+    QPixmap ForegroundPicture;
 
     void setForeColor(qint32 bgr) { ForeColor = VbColorToQColor(bgr); }
     void setBackColor(qint32 bgr) { BackColor = VbColorToQColor(bgr); }
@@ -24,5 +27,7 @@ struct DBGridStyle {
         if (over.BackColor.isValid())
             BackColor = over.BackColor;
         FontBold = FontBold || over.FontBold;
+        if (!over.ForegroundPicture.isNull())
+            ForegroundPicture = over.ForegroundPicture;
     }
 };

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -351,9 +352,13 @@ TEST_F(DBGridTest, RowAndCellStylesShowInThePaintedCells)
         if (grid.Columns(5).CellValue(bookmark).toInt() == 2)
             style.setBackColor(0x0000FF);  // &HBBGGRR: red
     });
+    QPixmap arrow(12, 6);
+    arrow.fill(QColor(0, 128, 0));
     QObject::connect(&grid, &DBGrid::FetchCellStyle, [&](int, int, const QByteArray& bookmark, int col, DBGridStyle& style) {
         if (col == 3 && grid.Columns(5).CellValue(bookmark).toInt() == 3)
             style.setBackColor(0xFF0000);  // blue
+        if (col == 3 && grid.Columns(5).CellValue(bookmark).toInt() == 4)
+            style.ForegroundPicture = arrow;  // a picture alone
     });
     const QImage image = grid.viewport()->grab().toImage();
     const auto pixelAt = [&](int row, int column) {
@@ -365,6 +370,12 @@ TEST_F(DBGridTest, RowAndCellStylesShowInThePaintedCells)
     EXPECT_EQ(pixelAt(2, 3), QColor(0, 0, 255));
     EXPECT_NE(pixelAt(2, 0), QColor(0, 0, 255));
     EXPECT_NE(pixelAt(0, 0), QColor(255, 0, 0));
+    const QRect pictured = grid.visualRect(grid.model()->index(3, 3));
+    int green = 0;
+    for (int x = pictured.left(); x <= pictured.right(); ++x)
+        green += image.pixelColor(QPoint(x, pictured.center().y()) * image.devicePixelRatio()) == QColor(0, 128, 0);
+    EXPECT_EQ(green, 12);
+    EXPECT_TRUE(grid.model()->index(3, 3).data().toString().isEmpty());
     EXPECT_GT(rowFetches, 0);
     EXPECT_LE(rowFetches, grid.VisibleRows());  // once per row painted
 }
@@ -414,4 +425,88 @@ TEST_F(DBGridTest, PositionMembersCountFromTheFirstRowShown)
     EXPECT_EQ(posted, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(posted, 2);
+}
+
+TEST_F(DBGridTest, AComboColumnStoresTheChosenItemsValueAndRefusesUnlistedTexts)
+{
+    useLabelColumns();
+    DBGridColumn& number = grid.Columns(2);
+    ValueItems& items = number.valueItems();
+    items.Presentation = ValuePresentation::ComboBox;
+    items.Translate = true;
+    items.Validate = true;
+    items.Add(0, "zero");
+    items.Add(1, "one");
+    items.Add(2, "two");
+    number.ValueItemsChanged();
+    std::vector<int> picked;
+    QObject::connect(&grid, &DBGrid::ComboSelect, [&](int column) { picked.push_back(column); });
+
+    grid.setCol(2);
+    grid.setEditActive(true);
+    auto* combo = qobject_cast<QComboBox*>(grid.editorWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "one");
+    EXPECT_FALSE(combo->isEditable());  // Validate: only the listed texts
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    EXPECT_EQ(picked, std::vector<int>{2});
+    key(Qt::Key_Return);
+    EXPECT_TRUE(grid.Update());
+    EXPECT_EQ(stored(1, "LZZIN").toInt(), 2);
+
+    // A check box picks the other of its two values and says so as ComboSelect.
+    grid.Columns(1).valueItems().Presentation = ValuePresentation::CheckBox;
+    grid.setCol(1);
+    key(Qt::Key_Space);
+    EXPECT_EQ(picked, (std::vector<int>{2, 1}));
+    EXPECT_EQ(grid.Columns(1).Value().toInt(), 0);
+}
+
+TEST_F(DBGridTest, HeaderAndScrollEventsReportAndCanBeCancelled)
+{
+    useLabelColumns();
+    std::vector<int> heads;
+    QObject::connect(&grid, &DBGrid::HeadClick, [&](int column) { heads.push_back(column); });
+    bool refuse = true;
+    QObject::connect(&grid, &DBGrid::ColResize, [&](int, bool& cancel) { cancel = refuse; });
+    QObject::connect(&grid, &DBGrid::ColMove, [&](int, bool& cancel) { cancel = refuse; });
+    QObject::connect(&grid, &DBGrid::Scroll, [&](bool& cancel) { cancel = refuse; });
+
+    QHeaderView* header = grid.horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 5, 5));
+    EXPECT_EQ(heads, std::vector<int>{2});
+
+    const int width = grid.columnWidth(1);
+    header->resizeSection(1, width + 40);
+    EXPECT_EQ(grid.columnWidth(1), width);
+    grid.setAllowColMove(true);
+    header->moveSection(0, 3);
+    EXPECT_EQ(header->logicalIndex(0), 0);
+    grid.verticalScrollBar()->setValue(20);
+    EXPECT_EQ(grid.rowAt(0), 0);
+
+    refuse = false;
+    header->resizeSection(1, width + 40);
+    EXPECT_EQ(grid.Columns(1).Width(), int(PixelsToTwipsX(width + 40)));
+    grid.verticalScrollBar()->setValue(20);
+    EXPECT_EQ(grid.rowAt(0), 20);
+}
+
+TEST_F(DBGridTest, ColumnsFitTheGridOrTheirTexts)
+{
+    useLabelColumns();
+    grid.Columns(0).AutoSize();
+    const int fitted = grid.columnWidth(0);
+    EXPECT_GE(fitted, grid.fontMetrics().horizontalAdvance("label 10"));
+    EXPECT_LT(fitted, grid.fontMetrics().horizontalAdvance("label 10") * 2);
+
+    const int widthBefore = grid.Columns(3).Width();
+    grid.setFitColumns(true);
+    int total = 0;
+    for (int column = 0; column < grid.Columns().Count(); ++column)
+        total += grid.columnWidth(column);
+    EXPECT_NEAR(total, grid.viewport()->width(), grid.Columns().Count());
+    EXPECT_EQ(grid.Columns(3).Width(), widthBefore);
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
 }

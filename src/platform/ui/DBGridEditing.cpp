@@ -1,0 +1,328 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Prompts.h"
+#include "platform/vb/VbError.h"
+
+// --- Editing -----------------------------------------------------------------------------------
+
+bool DBGrid::openEditor(int initialKey)
+{
+    const QModelIndex index = currentIndex();
+    if (editor_ || !index.isValid() || !allowUpdate_)
+        return false;
+    const int columnIndex = index.column();
+    DBGridColumn& column = columns_(columnIndex);
+    if (column.Locked())
+        return false;
+    bool cancel = false;
+    emit BeforeColEdit(columnIndex, initialKey, cancel);
+    if (cancel)
+        return false;
+    if (column.valueItems().Presentation == ValuePresentation::CheckBox) {
+        toggleCheckBox(index);
+        return false;
+    }
+    QTableView* view = splitView(frozen_ && SplitColumnVisible(0, columnIndex) ? 0 : SplitCount() - 1);
+    editorOriginal_ = model_->text(index.row(), columnIndex);
+    const ValueItems& items = column.valueItems();
+    if (items.Presentation == ValuePresentation::ComboBox || !column.DropDown().isEmpty()) {
+        auto* combo = new QComboBox(view->viewport());
+        combo->setEditable(!items.Validate);
+        for (const ValueItem& item : items.Items)
+            combo->addItem(item.DisplayValue);
+        combo->addItems(column.DropDown());
+        combo->setMaxVisibleItems(std::max(1, items.MaxComboItems));
+        combo->setCurrentText(editorOriginal_);
+        connect(combo, &QComboBox::activated, this, [this, columnIndex] {
+            emit ComboSelect(columnIndex);
+            emit Change();
+        });
+        editor_ = combo;
+    } else {
+        auto* line = new QLineEdit(view->viewport());
+        line->setFrame(false);
+        if (column.DataWidth() > 0)
+            line->setMaxLength(column.DataWidth());
+        line->setText(editorOriginal_);
+        connect(line, &QLineEdit::textEdited, this, &DBGrid::Change);
+        editor_ = line;
+    }
+    editor_->setObjectName(QStringLiteral("DBGridEditor"));
+    editor_->setFont(font());
+    editor_->setGeometry(view->visualRect(index));
+    editor_->installEventFilter(this);
+    editor_->show();
+    editor_->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(editor_)) {
+        if (initialKey >= 32 || initialKey == 8) {
+            line->clear();
+            typeIntoEditor(initialKey);
+        } else {
+            line->selectAll();
+        }
+    }
+    return true;
+}
+
+void DBGrid::closeEditor()
+{
+    if (!editor_)
+        return;
+    QWidget* editor = editor_;
+    editor_ = nullptr;
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    setFocus();
+    viewport()->update();
+}
+
+void DBGrid::cancelCellEdit()
+{
+    const int column = currentIndex().column();
+    closeEditor();
+    emit AfterColEdit(column);
+}
+
+bool DBGrid::CurrentCellModified() const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor_))
+        return line->text() != editorOriginal_;
+    if (auto* combo = qobject_cast<QComboBox*>(editor_))
+        return combo->currentText() != editorOriginal_;
+    return false;
+}
+
+bool DBGrid::commitCellEdit()
+{
+    if (!editor_)
+        return true;
+    const QModelIndex index = currentIndex();
+    const int column = index.column();
+    if (!index.isValid()) {
+        closeEditor();
+        return true;
+    }
+    if (!CurrentCellModified()) {
+        cancelCellEdit();
+        return true;
+    }
+    const QVariant oldValue = model_->value(index.row(), column);
+    const ValueItems& items = columns_(column).valueItems();
+    if (!items.accepts(cellValue(column))) {
+        Beep();
+        cancelCellEdit();
+        return false;
+    }
+    bool cancel = false;
+    emit BeforeColUpdate(column, oldValue, cancel);
+    if (cancel || !editor_) {
+        cancelCellEdit();
+        return true;
+    }
+    const QVariant newValue = cellValue(column);
+    closeEditor();
+    model_->setPendingValue(index.row(), column, newValue);
+    emit AfterColUpdate(column);
+    emit AfterColEdit(column);
+    return true;
+}
+
+void DBGrid::toggleCheckBox(const QModelIndex& index)
+{
+    const int column = index.column();
+    const QVariant oldValue = model_->value(index.row(), column);
+    emit Change();
+    bool cancel = false;
+    emit BeforeColUpdate(column, oldValue, cancel);
+    if (!cancel) {
+        model_->setPendingValue(index.row(), column, oldValue.toInt() != 0 ? 0 : -1);
+        emit ComboSelect(column);  // a check box picks the other of its two values
+        emit AfterColUpdate(column);
+    }
+    emit AfterColEdit(column);
+}
+
+bool DBGrid::typeIntoEditor(int key)
+{
+    auto* line = qobject_cast<QLineEdit*>(editor_);
+    if (!line)
+        return false;
+    // Editing through the line edit raises Change (textEdited).
+    if (key == 8)
+        line->backspace();
+    else if (key >= 32)
+        line->insert(QString(QChar(key)));
+    return true;
+}
+
+void DBGrid::pasteIntoEditor()
+{
+    auto* line = qobject_cast<QLineEdit*>(editor_);
+    if (!line)
+        return;
+    // A pasted text is taken as typed: every character passes KeyPress and the length limit.
+    for (const QChar character : QApplication::clipboard()->text()) {
+        int key = character.unicode();
+        emit KeyPress(key);
+        if (key >= 32 && editor_)
+            line->insert(QString(QChar(key)));
+    }
+}
+
+bool DBGrid::filterEditorKey(QKeyEvent* event)
+{
+    int code = event->key();
+    emit KeyDown(code, shiftState(event->modifiers()));
+    if (code == 0)
+        return true;
+    if (event->matches(QKeySequence::Paste)) {
+        pasteIntoEditor();
+        return true;
+    }
+    switch (code) {
+    case Qt::Key_Escape: cancelCellEdit(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: commitCellEdit(); return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (qobject_cast<QComboBox*>(editor_) && (code == Qt::Key_Up || code == Qt::Key_Down))
+            return false;
+        if (commitCellEdit())
+            QTableView::keyPressEvent(event);
+        return true;
+    default: break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || !qobject_cast<QLineEdit*>(editor_))
+        return false;
+    const int typed = text.at(0).unicode();
+    int key = typed;
+    emit KeyPress(key);
+    if (key == 0)
+        return true;
+    if (key == typed)
+        return false;  // the editor takes the key as it came
+    return typeIntoEditor(key);
+}
+
+void DBGrid::setEditActive(bool active)
+{
+    if (active)
+        openEditor(0);
+    else
+        commitCellEdit();
+}
+
+bool DBGrid::DataChanged() const
+{
+    return model_->hasPendingEdit() || CurrentCellModified();
+}
+
+void DBGrid::setDataChanged(bool changed)
+{
+    if (changed)
+        return;
+    if (editor_)
+        cancelCellEdit();
+    model_->dropPendingEdit();
+}
+
+bool DBGrid::Update()
+{
+    if (editor_ && !commitCellEdit())
+        return false;
+    return commitRow();
+}
+
+bool DBGrid::commitRow()
+{
+    if (!model_->hasPendingEdit())
+        return true;
+    if (!boundRecordset_) {
+        model_->dropPendingEdit();
+        return false;
+    }
+    bool cancel = false;
+    emit BeforeUpdate(cancel);
+    if (cancel)
+        return false;
+    const int row = model_->pendingRow();
+    const QByteArray bookmark = model_->bookmarkOf(row);
+    writing_ = true;
+    try {
+        QByteArray standing;
+        try {
+            standing = boundRecordset_->Bookmark();
+        } catch (const VbError&) {
+        }
+        if (standing != bookmark)
+            boundRecordset_->setBookmark(bookmark);
+        boundRecordset_->Edit();
+        for (const auto& [column, value] : model_->pendingValues())
+            boundRecordset_->Fields(columns_(column).DataField()).setValue(value);
+        boundRecordset_->Update();
+    } catch (const VbError& error) {
+        if (boundRecordset_->EditMode() != dao::dbEditNone)
+            boundRecordset_->CancelUpdate();
+        writing_ = false;
+        reportError(error.Number, error.Description);
+        return false;
+    }
+    writing_ = false;
+    model_->dropPendingEdit();
+    model_->reload();  // joined rows share what was written
+    emit AfterUpdate();
+    return true;
+}
+
+void DBGrid::reportError(int number, const QString& description)
+{
+    int response = vb::vbDataErrDisplay;
+    emit Error(number, response);
+    if (response == vb::vbDataErrDisplay)
+        MsgBox(description, vb::vbExclamation, caption_);
+}
+
+void DBGrid::deleteCurrentRow()
+{
+    const int row = currentIndex().row();
+    if (!boundRecordset_ || row < 0)
+        return;
+    bool cancel = false;
+    emit BeforeDelete(cancel);
+    if (cancel)
+        return;
+    model_->dropPendingEdit();
+    writing_ = true;
+    try {
+        boundRecordset_->setBookmark(model_->bookmarkOf(row));
+        boundRecordset_->Delete();
+        boundRecordset_->MoveNext();
+        if (boundRecordset_->EOF_() && boundRecordset_->RecordCount() > 0)
+            boundRecordset_->MoveLast();
+    } catch (const VbError& error) {
+        writing_ = false;
+        reportError(error.Number, error.Description);
+        return;
+    }
+    writing_ = false;
+    model_->reload();
+    pruneSelection();
+    followRecordset();
+}
+
+void DBGrid::PostMsg(int msgId)
+{
+    QMetaObject::invokeMethod(this, [this, msgId] { emit PostEvent(msgId); }, Qt::QueuedConnection);
+}
+
