@@ -1,8 +1,10 @@
 #include "platform/ui/DBGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -510,6 +512,29 @@ QByteArray DBGrid::GetBookmark(int offset) const
     return index.isValid() ? model_->bookmarkOf(index.row() + offset) : QByteArray();
 }
 
+int DBGrid::RowTop(int row) const
+{
+    const int top = std::max(0, rowAt(0));
+    return int(PixelsToTwipsY(rowViewportPosition(top + row) + viewport()->y()));
+}
+
+int DBGrid::RowContaining(double y) const
+{
+    const int row = rowAt(TwipsToPixelsY(y) - viewport()->y());
+    return row < 0 ? -1 : row - std::max(0, rowAt(0));
+}
+
+int DBGrid::ColContaining(double x) const
+{
+    const int pixels = TwipsToPixelsX(x) - viewport()->x();
+    return pixels < 0 ? -1 : columnAt(pixels);
+}
+
+void DBGrid::RefreshCol(int)
+{
+    model_->reload();
+}
+
 // --- Keys and mouse ----------------------------------------------------------------------------
 
 int DBGrid::mouseButtons(Qt::MouseButtons buttons)
@@ -554,15 +579,27 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         openEditor(key);
 }
 
+QPointF DBGrid::twipsOf(const QPoint& viewportPos) const
+{
+    const QPoint inGrid = viewport()->mapTo(this, viewportPos);
+    return {PixelsToTwipsX(inGrid.x()), PixelsToTwipsY(inGrid.y())};
+}
+
 void DBGrid::mousePressEvent(QMouseEvent* event)
 {
-    emit MouseDown(mouseButtons(event->button()), shiftState(event->modifiers()), PixelsToTwipsX(event->position().toPoint().x()),
-                   PixelsToTwipsY(event->position().toPoint().y()));
+    const QPointF at = twipsOf(event->position().toPoint());
+    emit MouseDown(mouseButtons(event->button()), shiftState(event->modifiers()), at.x(), at.y());
     const QModelIndex before = currentIndex();
     QTableView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
+    pressPos_ = event->position().toPoint();
+    pressIndex_ = index;
+    dragCellRaised_ = false;
     if (event->button() != Qt::LeftButton || !index.isValid() || index != currentIndex())
         return;
+    // A plain click on a cell ends the highlight of rows.
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) && selBookmarks_.Count() > 0)
+        selectRows({}, -1, -1);
     if (buttonShown(index) && buttonRect(index).contains(event->position().toPoint())) {
         emit ButtonClick(index.column());
         return;
@@ -580,24 +617,38 @@ void DBGrid::mousePressEvent(QMouseEvent* event)
 
 void DBGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    emit MouseMove(mouseButtons(event->buttons()), shiftState(event->modifiers()), PixelsToTwipsX(event->position().toPoint().x()),
-                   PixelsToTwipsY(event->position().toPoint().y()));
-    if (event->buttons() & Qt::LeftButton) {
-        const QModelIndex index = indexAt(event->position().toPoint());
-        if (index.isValid() && index != currentIndex())
-            emit DragCell(SplitCount() - 1, model_->bookmarkOf(currentIndex().row()), currentIndex().column());
-        return;  // a drag does not move the current cell
+    const QPointF at = twipsOf(event->position().toPoint());
+    emit MouseMove(mouseButtons(event->buttons()), shiftState(event->modifiers()), at.x(), at.y());
+    if (!(event->buttons() & Qt::LeftButton)) {
+        QTableView::mouseMoveEvent(event);
+        return;
     }
-    QTableView::mouseMoveEvent(event);
+    // Pulling a cell away raises DragCell once; the current cell stays where it is.
+    const bool pulled = (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance();
+    if (!dragCellRaised_ && pressIndex_.isValid() && pulled) {
+        dragCellRaised_ = true;
+        emit DragCell(SplitCount() - 1, model_->bookmarkOf(pressIndex_.row()), pressIndex_.column());
+    }
 }
 
 void DBGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    emit MouseUp(mouseButtons(event->button()), shiftState(event->modifiers()), PixelsToTwipsX(event->position().toPoint().x()),
-                 PixelsToTwipsY(event->position().toPoint().y()));
+    const QPointF at = twipsOf(event->position().toPoint());
+    emit MouseUp(mouseButtons(event->button()), shiftState(event->modifiers()), at.x(), at.y());
     QTableView::mouseReleaseEvent(event);
+    if (dragging_) {
+        dragging_ = false;
+        if (viewport()->rect().contains(event->position().toPoint()))
+            emit DragDrop(this, at.x(), at.y());
+        return;
+    }
     if (event->button() == Qt::LeftButton)
         emit Click();
+}
+
+void DBGrid::Drag(int action)
+{
+    dragging_ = action == 1;
 }
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -657,6 +708,8 @@ const DBGridStyle& DBGrid::rowStyleOf(int row) const
 DBGridStyle DBGrid::lookOf(int row, int column) const
 {
     DBGridStyle style;
+    style.BackColor = backColor_;
+    style.ForeColor = foreColor_;
     if (alternating_)
         style.overlay(row % 2 == 0 ? evenRowStyle_ : oddRowStyle_);
     const DBGridColumn& gridColumn = columns_(column);
@@ -800,6 +853,41 @@ void DBGrid::setExtendRightColumn(bool extend)
 void DBGrid::setCaption(const QString& caption)
 {
     caption_ = caption;
+    if (!captionLabel_) {
+        captionLabel_ = new QLabel(this);
+        captionLabel_->setObjectName(QStringLiteral("DBGridCaption"));
+        captionLabel_->setAlignment(Qt::AlignCenter);
+        captionLabel_->setAutoFillBackground(true);
+        captionLabel_->setFrameShape(QFrame::Panel);
+        captionLabel_->setFrameShadow(QFrame::Raised);
+    }
+    captionLabel_->setText(caption);
+    captionLabel_->setVisible(!caption.isEmpty());
+    updateGeometries();
+}
+
+QFont DBGrid::CaptionFont() const
+{
+    return captionLabel_ ? captionLabel_->font() : font();
+}
+
+void DBGrid::setCaptionFont(const QFont& font)
+{
+    setCaption(caption_);
+    captionLabel_->setFont(font);
+    updateGeometries();
+}
+
+void DBGrid::setBackColor(const QColor& color)
+{
+    backColor_ = color;
+    viewport()->update();
+}
+
+void DBGrid::setForeColor(const QColor& color)
+{
+    foreColor_ = color;
+    viewport()->update();
 }
 
 bool DBGrid::AllowColMove() const

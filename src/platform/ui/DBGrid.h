@@ -13,6 +13,7 @@
 #include "platform/ui/DBGridModel.h"
 #include "platform/ui/DBGridStyle.h"
 
+class QLabel;
 class QLineEdit;
 class QComboBox;
 
@@ -117,8 +118,16 @@ public:
     // widths, to fill the grid's width exactly (their Width settings stay as set).
     bool FitColumns() const { return fitColumns_; }
     void setFitColumns(bool fit);
+    // The title line above the column headers (none while empty) and its font.
     QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
+    QFont CaptionFont() const;
+    void setCaptionFont(const QFont& font);
+    // The colours of every cell below the alternating, column and fetched styles.
+    QColor BackColor() const { return backColor_; }
+    void setBackColor(const QColor& color);
+    QColor ForeColor() const { return foreColor_; }
+    void setForeColor(const QColor& color);
 
     bool AllowUpdate() const { return allowUpdate_; }
     void setAllowUpdate(bool allow) { allowUpdate_ = allow; }
@@ -150,6 +159,13 @@ public:
     // empty when there is no such row.
     QByteArray RowBookmark(int row) const;
     QByteArray GetBookmark(int offset) const;
+    // Places in twips, relative to the grid: the top of the i-th row shown; the row shown at
+    // height y and the column at x (-1 outside the rows or columns).
+    int RowTop(int row) const;
+    int RowContaining(double y) const;
+    int ColContaining(double x) const;
+    // Reads a column's (or every column's) cells again from the records.
+    void RefreshCol(int col = -1);
     DBGridSelBookmarks& SelBookmarks() { return selBookmarks_; }
     int SelStartCol() const { return selStartCol_; }
     int SelEndCol() const { return selEndCol_; }
@@ -165,6 +181,10 @@ public:
     void setEditActive(bool active);
     bool CurrentCellModified() const;
     QWidget* editorWidget() const { return editor_; }
+
+    // Begins (1) or ends (2) dragging: the release of the mouse button over the grid then raises
+    // DragDrop; 0 cancels the drag.
+    void Drag(int action = 1);
 
     // Writes the current row's pending edit; false when it was cancelled or failed.
     bool Update();
@@ -201,6 +221,7 @@ signals:
     void MouseMove(int button, int shift, double x, double y);
     void MouseUp(int button, int shift, double x, double y);
     void DragCell(int splitIndex, const QByteArray& rowBookmark, int colIndex);
+    void DragDrop(QObject* source, double x, double y);
     void Error(int dataError, int& response);
     void FetchRowStyle(int split, const QByteArray& bookmark, DBGridStyle& rowStyle);
     void FetchCellStyle(int condition, int split, const QByteArray& bookmark, int col, DBGridStyle& cellStyle);
@@ -264,6 +285,7 @@ private:
     bool buttonShown(const QModelIndex& index) const;
     void updateHeaderHeight();
     void layoutSplits();
+    QPointF twipsOf(const QPoint& viewportPos) const;
     static int mouseButtons(Qt::MouseButtons buttons);
     static int shiftState(Qt::KeyboardModifiers modifiers);
 
@@ -281,6 +303,13 @@ private:
     DBGridStyle oddRowStyle_;
     mutable std::unordered_map<int, DBGridStyle> rowStyles_;
     QString caption_;
+    QLabel* captionLabel_ = nullptr;
+    QColor backColor_;
+    QColor foreColor_;
+    QPoint pressPos_;
+    QModelIndex pressIndex_;
+    bool dragCellRaised_ = false;
+    bool dragging_ = false;
     int marqueeStyle_ = dbgFloatingEditor;
     int headLines_ = 1;
     int selStartCol_ = -1;

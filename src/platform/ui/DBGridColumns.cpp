@@ -103,6 +103,11 @@ void DBGridColumn::setOrder(int position)
     header->moveSection(header->visualIndex(ColIndex()), position);
 }
 
+int DBGridColumn::Left() const
+{
+    return int(PixelsToTwipsX(grid_->columnViewportPosition(ColIndex()) + grid_->viewport()->x()));
+}
+
 void DBGridColumn::AutoSize()
 {
     grid_->autoSizeColumn(ColIndex());

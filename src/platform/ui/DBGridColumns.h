@@ -54,6 +54,8 @@ public:
     // The display position among the grid's columns.
     int Order() const;
     void setOrder(int position);
+    // The column's left edge in twips, relative to the grid.
+    int Left() const;
     // Fits the width to the caption and the texts of the rows now shown.
     void AutoSize();
     // The value list: translation, check box or drop-down; call ValueItemsChanged after editing it.

@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 
 #include "platform/ui/DBGrid.h"
@@ -88,17 +89,24 @@ void DBGrid::setSplitColumnVisible(int split, int column, bool visible)
     columns_(column).setVisible(visible);
 }
 
+// The title line and the leading split take their room beside the record selectors and headers.
 void DBGrid::layoutSplits()
 {
-    if (!frozen_)
+    const bool titled = captionLabel_ && !captionLabel_->isHidden();
+    if (!frozen_ && !titled)
         return;
-    const int width = TwipsToPixelsX(frozenTwips_);
+    const int width = frozen_ ? TwipsToPixelsX(frozenTwips_) : 0;
     const int selectors = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
     const int top = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
-    setViewportMargins(selectors + width, top, 0, 0);
+    const int title = titled ? captionLabel_->sizeHint().height() : 0;
+    setViewportMargins(selectors + width, title + top, 0, 0);
     const QRect shown = viewport()->geometry();
     horizontalHeader()->setGeometry(shown.left(), shown.top() - top, shown.width(), top);
     verticalHeader()->setGeometry(shown.left() - width - selectors, shown.top(), selectors, shown.height());
+    if (titled)
+        captionLabel_->setGeometry(contentsRect().left(), contentsRect().top(), contentsRect().width(), title);
+    if (!frozen_)
+        return;
     frozen_->setGeometry(shown.left() - width, shown.top() - top, width, shown.height() + top);
     frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }

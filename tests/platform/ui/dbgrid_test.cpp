@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -509,4 +510,59 @@ TEST_F(DBGridTest, ColumnsFitTheGridOrTheirTexts)
     EXPECT_NEAR(total, grid.viewport()->width(), grid.Columns().Count());
     EXPECT_EQ(grid.Columns(3).Width(), widthBefore);
     EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(DBGridTest, ACellDragReportsItsStartAndDropAndAPlainClickClearsTheHighlight)
+{
+    useLabelColumns();
+    std::vector<std::pair<int, int>> dragged;  // (unique, column)
+    QObject::connect(&grid, &DBGrid::DragCell, [&](int, const QByteArray& bookmark, int col) {
+        dragged.emplace_back(grid.Columns(5).CellValue(bookmark).toInt(), col);
+        grid.Drag();
+    });
+    std::vector<int> droppedOnRows;
+    QObject::connect(&grid, &DBGrid::DragDrop, [&](QObject* source, double, double y) {
+        EXPECT_EQ(source, &grid);
+        droppedOnRows.push_back(grid.RowContaining(y));
+    });
+    QWidget* cells = grid.viewport();
+    QTest::mousePress(cells, Qt::LeftButton, {}, cellCentre(2, 1));
+    for (const int row : {3, 4, 5}) {
+        QMouseEvent move(QEvent::MouseMove, cellCentre(row, 1), cells->mapToGlobal(cellCentre(row, 1)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cells, &move);
+    }
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, cellCentre(5, 1));
+    EXPECT_EQ(dragged, (std::vector<std::pair<int, int>>{{3, 1}}));
+    EXPECT_EQ(droppedOnRows, std::vector<int>{5});
+    EXPECT_EQ(grid.RowContaining(grid.RowTop(4) + 30), 4);
+    EXPECT_EQ(grid.ColContaining(grid.Columns(2).Left() + 30), 2);
+    EXPECT_EQ(grid.ColContaining(0), -1);  // the record selectors
+
+    grid.SelBookmarks().Add(grid.RowBookmark(7));
+    int selChanges = 0;
+    QObject::connect(&grid, &DBGrid::SelChange, [&](bool&) { ++selChanges; });
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::ControlModifier, cellCentre(1, 1));
+    EXPECT_EQ(grid.SelBookmarks().Count(), 1);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, cellCentre(1, 1));
+    EXPECT_EQ(grid.SelBookmarks().Count(), 0);
+    EXPECT_EQ(selChanges, 1);
+}
+
+TEST_F(DBGridTest, TheCaptionStandsAboveTheColumnHeaders)
+{
+    const QRect headers = grid.horizontalHeader()->geometry();
+    grid.setCaption("Vosta Labels: labels.CLD");
+    QFont bold = grid.font();
+    bold.setBold(true);
+    grid.setCaptionFont(bold);
+    auto* title = grid.findChild<QLabel*>("DBGridCaption");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), "Vosta Labels: labels.CLD");
+    EXPECT_LE(title->geometry().bottom(), grid.horizontalHeader()->geometry().top());
+    EXPECT_GT(grid.horizontalHeader()->geometry().top(), headers.top());
+    EXPECT_TRUE(grid.CaptionFont().bold());
+    grid.setCaption("");
+    EXPECT_FALSE(title->isVisible());
 }
