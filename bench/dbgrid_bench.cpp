@@ -323,6 +323,10 @@ int Demo(const QString& existing)
     control->Refresh();
     grid->setDataSource(control);
     grid->Columns(0).setLocked(true);
+    grid->setCaption(QStringLiteral("Labels: ") + path);
+    QFont bold = grid->font();
+    bold.setBold(true);
+    grid->setCaptionFont(bold);
     window.resize(GridSize);
     window.show();
     return QApplication::exec();
