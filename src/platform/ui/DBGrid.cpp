@@ -793,11 +793,13 @@ void DBGrid::setFetchRowStyle(bool fetch)
     viewport()->update();
 }
 
-void DBGrid::setFont(const QFont& font)
+void DBGrid::changeEvent(QEvent* event)
 {
-    QTableView::setFont(font);
-    model_->setGridFont(font);
-    verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    QTableView::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    model_->setGridFont(font());
+    setRowPixels(fontMetrics().height() + 4);
     updateHeaderHeight();
 }
 
@@ -808,7 +810,12 @@ int DBGrid::RowHeight() const
 
 void DBGrid::setRowHeight(int twips)
 {
-    verticalHeader()->setDefaultSectionSize(std::max(1, TwipsToPixelsY(twips)));
+    setRowPixels(TwipsToPixelsY(twips));
+}
+
+void DBGrid::setRowPixels(int pixels)
+{
+    verticalHeader()->setDefaultSectionSize(std::max(1, pixels));
     if (frozen_)
         frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
 }

@@ -104,8 +104,8 @@ public:
     // Whether FetchRowStyle is raised for each row painted (the signal keeps the member's name).
     bool fetchRowStyle() const { return fetchRowStyle_; }
     void setFetchRowStyle(bool fetch);
+    // The grid's font (QWidget::setFont) sets the cells' font and the row height.
     QFont Font() const { return font(); }
-    void setFont(const QFont& font);
     int RowHeight() const;
     void setRowHeight(int twips);
     int HeadLines() const { return headLines_; }
@@ -237,6 +237,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void updateGeometries() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -284,6 +285,7 @@ private:
     QRect buttonRect(const QModelIndex& index) const;
     bool buttonShown(const QModelIndex& index) const;
     void updateHeaderHeight();
+    void setRowPixels(int pixels);
     void layoutSplits();
     QPointF twipsOf(const QPoint& viewportPos) const;
     static int mouseButtons(Qt::MouseButtons buttons);

@@ -566,3 +566,16 @@ TEST_F(DBGridTest, TheCaptionStandsAboveTheColumnHeaders)
     grid.setCaption("");
     EXPECT_FALSE(title->isVisible());
 }
+
+TEST_F(DBGridTest, AFontChangeSizesTheRowsAndTheCells)
+{
+    const int rowHeight = grid.RowHeight();
+    QFont large = grid.font();
+    large.setPointSize(large.pointSize() * 2);
+    grid.setFont(large);
+    EXPECT_GT(grid.RowHeight(), rowHeight);
+    EXPECT_EQ(grid.rowHeight(0), grid.fontMetrics().height() + 4);
+    EXPECT_EQ(grid.model()->index(0, 1).data(Qt::FontRole).value<QFont>().pointSize(), large.pointSize());
+    grid.setRowHeight(600);
+    EXPECT_EQ(grid.rowHeight(0), TwipsToPixelsY(600));
+}
