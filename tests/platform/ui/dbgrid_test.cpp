@@ -579,3 +579,37 @@ TEST_F(DBGridTest, AFontChangeSizesTheRowsAndTheCells)
     grid.setRowHeight(600);
     EXPECT_EQ(grid.rowHeight(0), TwipsToPixelsY(600));
 }
+
+TEST_F(DBGridTest, TheDeleteKeyDeletesTheCurrentRowOnlyWhereAllowed)
+{
+    useLabelColumns();
+    control.Recordset()->Move(4);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(stored(5, "LZZUN").toInt(), 5);
+
+    grid.setAllowDelete(true);
+    bool refuse = true;
+    QObject::connect(&grid, &DBGrid::BeforeDelete, [&](bool& cancel) { cancel = refuse; });
+    key(Qt::Key_Delete);
+    EXPECT_EQ(stored(5, "LZZUN").toInt(), 5);
+    refuse = false;
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(stored(5, "LZZUN").isNull());
+    EXPECT_EQ(grid.model()->rowCount(), kRows - 1);
+    EXPECT_EQ(grid.Columns(5).Value().toInt(), 6);  // on the next row, as the data control is
+    EXPECT_EQ(control.Recordset()->Fields("LZZUN").Value().toInt(), 6);
+}
+
+TEST_F(DBGridTest, AGridClosedWithAPendingEditWritesNothing)
+{
+    useLabelColumns();
+    {
+        DBGrid closing;
+        closing.setDataSource(&control);
+        closing.Columns(1).setValue("not kept");
+        closing.setCol(1);
+        closing.setEditActive(true);
+        EXPECT_TRUE(closing.DataChanged());
+    }
+    EXPECT_EQ(stored(1, "LZZIC").toString(), "label 1");
+}
