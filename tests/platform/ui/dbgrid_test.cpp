@@ -13,6 +13,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"
+#include "support/ScriptedResponder.h"
 
 using namespace dao;
 
@@ -102,6 +103,17 @@ TEST_F(DBGridTest, ShowsTheRecordsetsRowsAndMakesAColumnPerField)
     EXPECT_EQ(grid.currentRecord(), 9);
     EXPECT_EQ(grid.Bookmark(), control.Recordset()->Bookmark());
     EXPECT_DAO_ERROR(grid.Columns(99), vbErr::SubscriptOutOfRange);
+
+    // Held columns stay through a rebinding; cleared ones are made again from the fields.
+    grid.Columns().Remove(0);
+    grid.HoldFields();
+    grid.ReBind();
+    EXPECT_EQ(grid.Columns(0).DataField(), "LZZIC");
+    grid.ClearFields();
+    grid.ReBind();
+    EXPECT_EQ(grid.Columns().Count(), control.Recordset()->Fields().Count());
+    EXPECT_EQ(grid.Columns(0).DataField(), "G_TZZPC");
+    EXPECT_EQ(grid.currentRecord(), 9);
 }
 
 TEST_F(DBGridTest, ColumnSettingsShapeTheCells)
@@ -235,6 +247,13 @@ TEST_F(DBGridTest, AFailedWriteRaisesErrorKeepsTheEditAndWritesNothing)
     EXPECT_EQ(grid.Columns(0).Text(), QString(31, 'w'));
     EXPECT_EQ(stored(1, "LZZIC").toString(), "label 1");
     EXPECT_EQ(stored(1, "LZZIN").toInt(), 1);  // nothing of the row was written
+
+    // Left at its default, the response shows the database's message.
+    QObject::disconnect(&grid, &DBGrid::Error, nullptr, nullptr);
+    ScriptedResponder prompts;
+    prompts.expectMessage(DaoErrorText(err::FieldTooSmall).left(20));
+    EXPECT_FALSE(grid.Update());
+    prompts.verifyAllShown();
 
     grid.Columns(0).setText("short");
     EXPECT_TRUE(grid.Update());
