@@ -632,3 +632,18 @@ TEST_F(DBGridTest, AGridClosedWithAPendingEditWritesNothing)
     }
     EXPECT_EQ(stored(1, "LZZIC").toString(), "label 1");
 }
+
+TEST_F(DBGridTest, AnEmptyRecordsetShowsNoRowsAndTakesNoTyping)
+{
+    useLabelColumns();
+    control.RecordSource = "SELECT A.*, TEQ.TEQNA FROM A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC WHERE A.LZZUN < 0";
+    control.Refresh();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(grid.Columns().Count(), 6);
+    type("abc");
+    EXPECT_FALSE(grid.EditActive());
+    EXPECT_FALSE(grid.DataChanged());
+    EXPECT_TRUE(grid.Bookmark().isEmpty());
+    EXPECT_TRUE(grid.Columns(0).Value().isNull());
+    EXPECT_EQ(grid.VisibleRows(), 0);
+}
