@@ -82,7 +82,10 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(col
     QHeaderView* header = horizontalHeader();
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { emit HeadClick(column); });
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        selectColumns(column, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+        emit HeadClick(column);
+    });
     connect(header, &QHeaderView::sectionMoved, this, [this](int, int oldVisual, int newVisual) {
         if (restoring_)
             return;
@@ -597,9 +600,12 @@ void DBGrid::mousePressEvent(QMouseEvent* event)
     dragCellRaised_ = false;
     if (event->button() != Qt::LeftButton || !index.isValid() || index != currentIndex())
         return;
-    // A plain click on a cell ends the highlight of rows.
-    if (!(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) && selBookmarks_.Count() > 0)
-        selectRows({}, -1, -1);
+    // A plain click on a cell ends the highlight of rows and columns.
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        if (selBookmarks_.Count() > 0)
+            selectRows({}, -1, -1);
+        selStartCol_ = selEndCol_ = -1;
+    }
     if (buttonShown(index) && buttonRect(index).contains(event->position().toPoint())) {
         emit ButtonClick(index.column());
         return;
@@ -728,7 +734,10 @@ DBGridStyle DBGrid::lookOf(int row, int column) const
     const QModelIndex current = currentIndex();
     const bool rowMarked = row == current.row() && (marqueeStyle_ == dbgHighlightRow || marqueeStyle_ == dbgHighlightRowRaiseCell);
     const bool cellMarked = row == current.row() && column == current.column() && marqueeStyle_ == dbgHighlightCell;
-    if (rowMarked || cellMarked || (selBookmarks_.Count() > 0 && selBookmarks_.contains(model_->bookmarkOf(row)))) {
+    const bool columnSelected = selStartCol_ >= 0 && column >= std::min(selStartCol_, selEndCol_)
+                                && column <= std::max(selStartCol_, selEndCol_);
+    if (rowMarked || cellMarked || columnSelected
+        || (selBookmarks_.Count() > 0 && selBookmarks_.contains(model_->bookmarkOf(row)))) {
         style.BackColor = palette().color(QPalette::Highlight);
         style.ForeColor = palette().color(QPalette::HighlightedText);
     }
@@ -779,6 +788,40 @@ void DBGrid::setMarqueeStyle(int style)
 {
     marqueeStyle_ = style;
     viewport()->update();
+}
+
+void DBGrid::setSelStartCol(int col)
+{
+    selStartCol_ = col;
+    viewport()->update();
+}
+
+void DBGrid::setSelEndCol(int col)
+{
+    selEndCol_ = col;
+    viewport()->update();
+}
+
+void DBGrid::selectColumns(int column, bool extend)
+{
+    if (!allowColSelect_)
+        return;
+    if (!extend || selStartCol_ < 0)
+        selStartCol_ = column;
+    selEndCol_ = column;
+    viewport()->update();
+}
+
+DBGridStyle& DBGrid::EvenRowStyle()
+{
+    viewport()->update();
+    return evenRowStyle_;
+}
+
+DBGridStyle& DBGrid::OddRowStyle()
+{
+    viewport()->update();
+    return oddRowStyle_;
 }
 
 void DBGrid::setAlternatingRowStyle(bool alternating)

@@ -99,8 +99,10 @@ public:
     void setMarqueeStyle(int style);
     bool AlternatingRowStyle() const { return alternating_; }
     void setAlternatingRowStyle(bool alternating);
-    DBGridStyle& EvenRowStyle() { return evenRowStyle_; }
-    DBGridStyle& OddRowStyle() { return oddRowStyle_; }
+    // The styles of alternating rows (rows 0, 2 ... are even); changes made through them show
+    // at the next paint, which taking them schedules.
+    DBGridStyle& EvenRowStyle();
+    DBGridStyle& OddRowStyle();
     // Whether FetchRowStyle is raised for each row painted (the signal keeps the member's name).
     bool fetchRowStyle() const { return fetchRowStyle_; }
     void setFetchRowStyle(bool fetch);
@@ -131,6 +133,7 @@ public:
 
     bool AllowUpdate() const { return allowUpdate_; }
     void setAllowUpdate(bool allow) { allowUpdate_ = allow; }
+    // Kept for the owner's rules; the grid offers no row for adding records.
     bool AllowAddNew() const { return allowAddNew_; }
     void setAllowAddNew(bool allow) { allowAddNew_ = allow; }
     bool AllowDelete() const { return allowDelete_; }
@@ -167,10 +170,12 @@ public:
     // Reads a column's (or every column's) cells again from the records.
     void RefreshCol(int col = -1);
     DBGridSelBookmarks& SelBookmarks() { return selBookmarks_; }
+    // The selected columns, from SelStartCol to SelEndCol (-1: none): a click on a column header
+    // selects its column where AllowColSelect, with Shift up to it; a plain cell click ends it.
     int SelStartCol() const { return selStartCol_; }
     int SelEndCol() const { return selEndCol_; }
-    void setSelStartCol(int col) { selStartCol_ = col; }
-    void setSelEndCol(int col) { selEndCol_ = col; }
+    void setSelStartCol(int col);
+    void setSelEndCol(int col);
 
     // Editing state: the current row has changes not yet written (setting false drops them); a
     // cell editor is open (setting opens or closes it, closing commits the cell); the open
@@ -286,6 +291,7 @@ private:
     bool buttonShown(const QModelIndex& index) const;
     void updateHeaderHeight();
     void setRowPixels(int pixels);
+    void selectColumns(int column, bool extend);
     void layoutSplits();
     QPointF twipsOf(const QPoint& viewportPos) const;
     static int mouseButtons(Qt::MouseButtons buttons);

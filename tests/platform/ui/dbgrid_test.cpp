@@ -496,6 +496,11 @@ TEST_F(DBGridTest, HeaderAndScrollEventsReportAndCanBeCancelled)
     QHeaderView* header = grid.horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 5, 5));
     EXPECT_EQ(heads, std::vector<int>{2});
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(header->sectionViewportPosition(4) + 5, 5));
+    EXPECT_EQ(std::pair(grid.SelStartCol(), grid.SelEndCol()), std::pair(2, 4));
+    EXPECT_EQ(grid.model()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), grid.palette().color(QPalette::Highlight));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
+    EXPECT_EQ(grid.SelStartCol(), -1);
 
     const int width = grid.columnWidth(1);
     header->resizeSection(1, width + 40);
