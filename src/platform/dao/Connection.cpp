@@ -17,6 +17,9 @@ namespace {
 constexpr int BusyTimeoutMs = 3000;
 // Statements kept per connection before the oldest are dropped.
 constexpr int MaxKeptStatements = 200;
+// The pages a connection keeps in memory: enough for the rows of a large label table, which
+// recordsets read by key in another order than the file's.
+constexpr int CacheKiB = 16 * 1024;
 // How long the file's data version is taken as known while no commit of this process came.
 constexpr int FileStampMs = 100;
 
@@ -143,6 +146,7 @@ Connection::Connection(const QString& path, bool readOnly, bool create) : path_(
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
     sqlite3_commit_hook(db_, CountCommit, nullptr);
+    exec(QStringLiteral("PRAGMA cache_size = %1").arg(-CacheKiB));
     RegisterJetFunctions(db_);
 }
 

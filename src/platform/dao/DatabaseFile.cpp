@@ -52,10 +52,23 @@ bool OwnerMayWrite(const QFileInfo& info)
 
 }  // namespace
 
+namespace {
+
+// A journal that holds the pages a writer changed (its header written, so its first byte is not
+// zero) while no writer is at work: the file may hold part of an unfinished transaction.  A
+// journal of a transaction that had changed nothing in the file yet starts with zeros.
+bool MayHoldAnInterruptedTransaction(const QString& journalPath)
+{
+    QFile journal(journalPath);
+    char first = 0;
+    return journal.open(QIODevice::ReadOnly) && journal.getChar(&first) && first != 0;
+}
+
+}  // namespace
+
 void RollBackInterruptedTransaction(const QString& path)
 {
-    const QFileInfo journal(path + QStringLiteral("-journal"));
-    if (!journal.exists() || journal.size() == 0)
+    if (!MayHoldAnInterruptedTransaction(path + QStringLiteral("-journal")))
         return;
     const QFileInfo file(path);
     if (!OwnerMayWrite(file) || !OwnerMayWrite(QFileInfo(file.absolutePath())))

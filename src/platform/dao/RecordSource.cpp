@@ -518,22 +518,17 @@ const std::vector<bool>& Keyset::matching(const QString& condition)
     const qint64 stamp = connection_.changeStamp();
     if (matches_.condition == condition && matches_.stamp == stamp && qint64(matches_.entries.size()) == size())
         return matches_.entries;
-    std::vector<bool> entries(size_t(size()), false);
-    Statement matching = connection_.prepare(source_->matchStatement(condition));
-    source_->bindValues(matching);
-    while (matching.step()) {
-        const qint64 key = matching.int64(0);
-        if (!source_->keyed()) {
-            if (key >= 0 && key < size())
-                entries[size_t(key)] = true;
-            continue;
-        }
-        if (entryOfKey(key) < 0)
-            continue;
-        const auto [begin, end] = entryByKey_.equal_range(key);
-        for (auto entry = begin; entry != end; ++entry)
-            entries[size_t(entry->second)] = true;
+    std::vector<qint64> keys;  // the first keys (or row numbers) of the rows that match
+    {
+        Statement matching = connection_.prepare(source_->matchStatement(condition));
+        source_->bindValues(matching);
+        while (matching.step())
+            keys.push_back(matching.int64(0));
     }
+    std::sort(keys.begin(), keys.end());
+    std::vector<bool> entries(size_t(size()), false);
+    for (qint64 entry = 0; entry < size(); ++entry)
+        entries[size_t(entry)] = std::binary_search(keys.begin(), keys.end(), source_->keyed() ? firstKey(entry) : entry);
     matches_ = {condition, stamp, std::move(entries)};
     return matches_.entries;
 }
@@ -554,7 +549,7 @@ std::optional<Keyset::Row> Keyset::row(qint64 entry, int column)
         if (walking)
             readRows(page * pageSize, std::min(size(), (page + 1) * pageSize), false);
         else
-            readRows(entry, entry + 1, true);
+            readRows(entry, entry + 1, false);
         found = pages_.find(page);
     }
     lastEntry_ = entry;

@@ -333,7 +333,8 @@ TEST_F(DaoTest, NestedReadsOfOneStatementRunBothLoopsToTheirEnds)
 namespace {
 
 // A child process adds 100,000 labels to `file` in one transaction and is killed with signal 9
-// halfway through, once the transaction has spilled changed pages into the file.
+// halfway through, once the transaction has spilled changed pages into the file (its page cache
+// is kept small, as a transaction larger than the cache would).
 void KillWriterMidTransaction(const QString& file)
 {
     int halfway[2];
@@ -341,6 +342,7 @@ void KillWriterMidTransaction(const QString& file)
     const pid_t child = fork();
     if (child == 0) {
         auto db = DBEngine().Workspaces(0).OpenDatabase(file);
+        db->connection().exec("PRAGMA cache_size = 50");
         db->BeginTrans();
         for (int n = 0; n < 100000; ++n) {
             db->Execute(QStringLiteral("INSERT INTO A (LZZIC, LZZIN, LZZC1) VALUES ('CID-%1', 1, '%2')")
@@ -360,7 +362,10 @@ void KillWriterMidTransaction(const QString& file)
     close(halfway[0]);
     close(halfway[1]);
     ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_GT(QFileInfo(file + "-journal").size(), 0) << "the transaction left no journal to roll back";
+    QFile journal(file + "-journal");
+    char first = 0;
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly) && journal.getChar(&first) && first != 0)
+        << "the transaction left no journal to roll back";
 }
 
 }  // namespace
