@@ -29,12 +29,6 @@ qsizetype QuotedEnd(const QString& sql, qsizetype open, QChar quote)
     ThrowSyntaxError(QStringLiteral("missing closing %1").arg(quote));
 }
 
-// The value of a quoted text, a doubled quote standing for one.
-QString QuotedValue(const QString& quoted, QChar quote)
-{
-    return quoted.mid(1, quoted.size() - 2).replace(QString(2, quote), QString(quote));
-}
-
 qsizetype DigitsEnd(const QString& sql, qsizetype i)
 {
     while (i < sql.size() && sql[i].isDigit())
@@ -157,105 +151,140 @@ qsizetype CommentEnd(const QString& sql, qsizetype i)
     return -1;
 }
 
-// A quoted name or text of SQLite's dialect, as written, with its value.
-Token SqliteQuoted(const QString& sql, qsizetype i, qsizetype& end)
+// The end of a quoted name or text of SQLite's dialect opening at `i` (the end of the text when
+// it is not closed).
+qsizetype SqliteQuotedEnd(const QString& sql, qsizetype i)
 {
-    const QChar open = sql[i];
-    const QChar close = open == u'[' ? QChar(u']') : open;
-    end = i + 1;
-    QString value;
-    while (end < sql.size()) {
-        if (sql[end] == close) {
-            if (close != u']' && end + 1 < sql.size() && sql[end + 1] == close) {
-                value += close;
-                end += 2;
-                continue;
-            }
+    const QChar close = sql[i] == u'[' ? QChar(u']') : sql[i];
+    for (qsizetype end = i + 1; end < sql.size(); ++end) {
+        if (sql[end] != close)
+            continue;
+        if (close != u']' && end + 1 < sql.size() && sql[end + 1] == close)
             ++end;
-            break;
-        }
-        value += sql[end++];
+        else
+            return end + 1;
     }
-    const QString text = sql.mid(i, end - i);
-    return {open == u'\'' ? TokenKind::Text : TokenKind::Name, text, value};
+    return sql.size();
 }
 
-// The token of Jet's dialect that starts at `i`, ending at `end`.
-Token JetToken(const QString& sql, qsizetype i, qsizetype& end, const Tokens& before)
+// The token of Jet's dialect that starts at `i`, without its texts.
+Span JetSpan(const QString& sql, qsizetype i, const std::vector<Span>& before)
 {
     const QChar c = sql[i];
-    end = i + 1;
-    if (c == u'\'' || c == u'"') {
-        end = QuotedEnd(sql, i, c);
-        const QString quoted = sql.mid(i, end - i);
-        const QString value = QuotedValue(quoted, c);
-        return {TokenKind::Text, c == u'\'' ? quoted : QuoteText(value), value};
-    }
+    if (c == u'\'' || c == u'"')
+        return {TokenKind::Text, i, QuotedEnd(sql, i, c)};
     if (c == u'`')
         ThrowSyntaxError(QStringLiteral("invalid character `"));  // SQLite would read a name there
     if (c == u'[') {
-        end = sql.indexOf(u']', i);
-        if (end < 0)
+        const qsizetype close = sql.indexOf(u']', i);
+        if (close < 0)
             ThrowSyntaxError(QStringLiteral("missing closing ]"));
-        const QString name = sql.mid(i + 1, end - i - 1);
-        ++end;
-        return {TokenKind::Name, QuoteName(name), name};
+        return {TokenKind::Name, i, close + 1};
     }
     if (c == u'#') {
-        end = sql.indexOf(u'#', i + 1);
-        const QString contents = end < 0 ? QString() : sql.mid(i + 1, end - i - 1);
-        const QString stored = DateLiteralText(contents);
-        if (stored.isEmpty())
-            ThrowSyntaxError(QStringLiteral("date in ") + sql.mid(i, end < 0 ? -1 : end - i + 1));
-        ++end;
-        return {TokenKind::Date, QuoteText(stored), {}};
+        const qsizetype close = sql.indexOf(u'#', i + 1);
+        if (close < 0)
+            ThrowSyntaxError(QStringLiteral("date in ") + sql.mid(i));
+        return {TokenKind::Date, i, close + 1};
     }
     if (c.isDigit() || (c == u'.' && i + 1 < sql.size() && sql[i + 1].isDigit()
-                        && (before.empty() || before.back().kind != TokenKind::Word))) {
-        end = NumberEnd(sql, i);
-        const QString number = sql.mid(i, end - i);
-        return {TokenKind::Number, number, number};
-    }
+                        && (before.empty() || before.back().kind != TokenKind::Word)))
+        return {TokenKind::Number, i, NumberEnd(sql, i)};
     if (IsWordStart(c)) {
+        qsizetype end = i + 1;
         while (end < sql.size() && IsWordPart(sql[end]))
             ++end;
-        const QString word = sql.mid(i, end - i);
-        return {TokenKind::Word, word, word};
+        return {TokenKind::Word, i, end};
     }
-    end = i + SymbolLength(sql, i);
-    const QString symbol = sql.mid(i, end - i);
-    return {TokenKind::Symbol, symbol, symbol};
+    return {TokenKind::Symbol, i, i + SymbolLength(sql, i)};
+}
+
+Span SqliteSpan(const QString& sql, qsizetype i, const std::vector<Span>& before)
+{
+    const QChar c = sql[i];
+    if (c == u'\'')
+        return {TokenKind::Text, i, SqliteQuotedEnd(sql, i)};
+    if (c == u'"' || c == u'`' || c == u'[')
+        return {TokenKind::Name, i, SqliteQuotedEnd(sql, i)};
+    if (c == u'#')
+        return {TokenKind::Symbol, i, i + 1};
+    return JetSpan(sql, i, before);
+}
+
+// The value of a quoted span: its contents, a doubled quote standing for one ("]" closes "[").
+QString UnquotedValue(const QString& sql, const Span& span)
+{
+    const QChar open = sql[span.start];
+    const bool closed = span.end - span.start >= 2 && sql[span.end - 1] == (open == u'[' ? QChar(u']') : open);
+    const QString contents = sql.mid(span.start + 1, span.end - span.start - (closed ? 2 : 1));
+    return open == u'[' ? contents : QString(contents).replace(QString(2, open), QString(open));
+}
+
+// The token a span of the text stands for.
+Token TokenOf(const QString& sql, const Span& span, Dialect dialect)
+{
+    const QString written = sql.mid(span.start, span.end - span.start);
+    Token token{span.kind, written, written, span.start, span.end};
+    switch (span.kind) {
+    case TokenKind::Space:
+        token.text = QStringLiteral(" ");
+        token.value.clear();
+        break;
+    case TokenKind::Text:
+        token.value = UnquotedValue(sql, span);
+        if (dialect == Dialect::Jet && written.front() == u'"')
+            token.text = QuoteText(token.value);
+        break;
+    case TokenKind::Name:
+        token.value = UnquotedValue(sql, span);
+        if (dialect == Dialect::Jet)
+            token.text = QuoteName(token.value);
+        break;
+    case TokenKind::Date: {
+        const QString stored = DateLiteralText(written.mid(1, written.size() - 2));
+        if (stored.isEmpty())
+            ThrowSyntaxError(QStringLiteral("date in ") + written);
+        token.text = QuoteText(stored);
+        token.value.clear();
+        break;
+    }
+    default:
+        break;
+    }
+    return token;
 }
 
 }  // namespace
 
+std::vector<Span> Scan(const QString& sql, Dialect dialect)
+{
+    std::vector<Span> spans;
+    spans.reserve(sql.size() / 3);
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const qsizetype comment = dialect == Dialect::Sqlite ? CommentEnd(sql, i) : -1;
+        Span span;
+        if (sql[i].isSpace() || comment >= 0) {
+            qsizetype end = comment >= 0 ? comment : i + 1;
+            while (end < sql.size() && sql[end].isSpace())
+                ++end;
+            span = {TokenKind::Space, i, end};
+        } else {
+            span = dialect == Dialect::Sqlite ? SqliteSpan(sql, i, spans) : JetSpan(sql, i, spans);
+        }
+        spans.push_back(span);
+        i = span.end;
+    }
+    return spans;
+}
+
 Tokens Tokenize(const QString& sql, Dialect dialect)
 {
     Tokens tokens;
-    tokens.reserve(sql.size() / 3);
-    qsizetype i = 0;
-    while (i < sql.size()) {
-        const QChar c = sql[i];
-        Token token;
-        qsizetype end = i + 1;
-        const qsizetype comment = dialect == Dialect::Sqlite ? CommentEnd(sql, i) : -1;
-        if (c.isSpace() || comment >= 0) {
-            end = comment >= 0 ? comment : end;
-            while (end < sql.size() && sql[end].isSpace())
-                ++end;
-            token = {TokenKind::Space, QStringLiteral(" "), {}};
-        } else if (dialect == Dialect::Sqlite && (c == u'\'' || c == u'"' || c == u'`' || c == u'[')) {
-            token = SqliteQuoted(sql, i, end);
-        } else if (dialect == Dialect::Sqlite && c == u'#') {
-            token = {TokenKind::Symbol, QString(c), QString(c)};
-        } else {
-            token = JetToken(sql, i, end, tokens);
-        }
-        token.start = i;
-        token.end = end;
-        tokens.push_back(std::move(token));
-        i = end;
-    }
+    const std::vector<Span> spans = Scan(sql, dialect);
+    tokens.reserve(spans.size());
+    for (const Span& span : spans)
+        tokens.push_back(TokenOf(sql, span, dialect));
     return tokens;
 }
 

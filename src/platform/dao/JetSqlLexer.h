@@ -33,6 +33,17 @@ enum class Dialect {
     Sqlite,  // '...' texts, "names", [names] and `names`, -- and /* */ comments (read as blanks)
 };
 
+// Where a token stands in a scanned text, and its kind.
+struct Span {
+    TokenKind kind = TokenKind::Space;
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// The tokens of a SQL text, their kinds and places only: what readers that copy the text use.
+// Raises as Tokenize does, but for a date literal that is no date.
+std::vector<Span> Scan(const QString& sql, Dialect dialect = Dialect::Jet);
+
 // Splits a SQL text into tokens.  In Jet's dialect quoted texts become SQLite string literals,
 // [names] quoted identifiers, #date# literals the stored date text; an unclosed quote, bracket
 // or date literal, or a date that is no date, raises VbError 3075.  SQLite's dialect is read as
