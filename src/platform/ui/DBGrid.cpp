@@ -551,16 +551,31 @@ int DBGrid::shiftState(Qt::KeyboardModifiers modifiers)
            | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
+int DBGrid::asciiOf(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: break;
+    }
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        return event->key() - Qt::Key_A + 1;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return 0;
+    const QString text = event->text();
+    return text.isEmpty() || text.at(0).unicode() < 32 ? 0 : text.at(0).unicode();
+}
+
 void DBGrid::keyPressEvent(QKeyEvent* event)
 {
     int code = event->key();
     emit KeyDown(code, shiftState(event->modifiers()));
     if (code == 0)
         return;
-    if (code == Qt::Key_Escape) {
-        setDataChanged(false);
-        return;
-    }
     if (code == Qt::Key_Delete && allowDelete_) {
         deleteCurrentRow();
         return;
@@ -569,17 +584,22 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         openEditor(0);
         return;
     }
-    const QString text = event->text();
-    const bool typed = !text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0).unicode() == 8)
-                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (!typed) {
-        QTableView::keyPressEvent(event);
+    const int ascii = asciiOf(event);
+    int key = ascii;
+    if (ascii != 0)
+        emit KeyPress(key);
+    if (ascii != 0 && key == 0)
+        return;  // dropped by the handler
+    const bool typed = key >= 32 || key == 8;
+    if (key != ascii || (typed && ascii != 9 && ascii != 13)) {
+        if (typed)
+            openEditor(key);  // a typed (or changed) character starts the cell editor with it
         return;
     }
-    int key = text.at(0).unicode();
-    emit KeyPress(key);
-    if (key != 0)
-        openEditor(key);
+    if (key == 27)
+        setDataChanged(false);
+    else
+        QTableView::keyPressEvent(event);
 }
 
 QPointF DBGrid::twipsOf(const QPoint& viewportPos) const

@@ -294,6 +294,8 @@ private:
     void selectColumns(int column, bool extend);
     void layoutSplits();
     QPointF twipsOf(const QPoint& viewportPos) const;
+    // The character code a key gives (Tab 9, Enter 13, Esc 27, Ctrl+letter 1 to 26); 0 for none.
+    static int asciiOf(const QKeyEvent* event);
     static int mouseButtons(Qt::MouseButtons buttons);
     static int shiftState(Qt::KeyboardModifiers modifiers);
 

@@ -76,9 +76,11 @@ void DBGrid::closeEditor()
     QWidget* editor = editor_;
     editor_ = nullptr;
     editor->removeEventFilter(this);
+    // The grid takes the focus first: hiding the focused editor would move the focus on as a
+    // Tab through the cells.
+    setFocus();
     editor->hide();
     editor->deleteLater();
-    setFocus();
     viewport()->update();
 }
 
@@ -181,6 +183,15 @@ bool DBGrid::filterEditorKey(QKeyEvent* event)
     emit KeyDown(code, shiftState(event->modifiers()));
     if (code == 0)
         return true;
+    const int ascii = asciiOf(event);
+    int key = ascii;
+    if (ascii != 0) {
+        emit KeyPress(key);
+        if (key == 0)
+            return true;  // dropped by the handler
+        if (key != ascii)
+            return typeIntoEditor(key);  // changed by the handler: typed as changed
+    }
     if (event->matches(QKeySequence::Paste)) {
         pasteIntoEditor();
         return true;
@@ -200,19 +211,8 @@ bool DBGrid::filterEditorKey(QKeyEvent* event)
         if (commitCellEdit())
             QTableView::keyPressEvent(event);
         return true;
-    default: break;
+    default: return false;  // the editor takes the key as it came
     }
-    const QString text = event->text();
-    if (text.isEmpty() || !qobject_cast<QLineEdit*>(editor_))
-        return false;
-    const int typed = text.at(0).unicode();
-    int key = typed;
-    emit KeyPress(key);
-    if (key == 0)
-        return true;
-    if (key == typed)
-        return false;  // the editor takes the key as it came
-    return typeIntoEditor(key);
 }
 
 void DBGrid::setEditActive(bool active)

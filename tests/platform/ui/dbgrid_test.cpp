@@ -196,6 +196,7 @@ TEST_F(DBGridTest, TypingRaisesTheEditEventsAndLeavingTheRowWritesTheChangedFiel
     key(Qt::Key_Return);
     EXPECT_FALSE(grid.EditActive());
     EXPECT_TRUE(grid.DataChanged());
+    EXPECT_EQ(grid.Col(), 0);  // Enter ends the edit where it is
     EXPECT_EQ(stored(1, "LZZIC").toString(), "label 1");  // not written before the row is left
 
     // Changed outside the grid meanwhile: a field the grid did not change keeps that value.
@@ -206,7 +207,7 @@ TEST_F(DBGridTest, TypingRaisesTheEditEventsAndLeavingTheRowWritesTheChangedFiel
     EXPECT_FALSE(grid.DataChanged());
     EXPECT_EQ(control.Recordset()->AbsolutePosition(), 1);
     EXPECT_EQ(events, (std::vector<QString>{"KeyPress x", "BeforeColEdit 0", "Change", "KeyPress *", "KeyPress y", "Change",
-                                            "BeforeColUpdate 0 label 1", "AfterColUpdate 0", "AfterColEdit 0", "BeforeUpdate",
+                                            "KeyPress \r", "BeforeColUpdate 0 label 1", "AfterColUpdate 0", "AfterColEdit 0", "BeforeUpdate",
                                             "AfterUpdate"}));
 }
 
@@ -651,4 +652,22 @@ TEST_F(DBGridTest, AnEmptyRecordsetShowsNoRowsAndTakesNoTyping)
     EXPECT_TRUE(grid.Bookmark().isEmpty());
     EXPECT_TRUE(grid.Columns(0).Value().isNull());
     EXPECT_EQ(grid.VisibleRows(), 0);
+}
+
+TEST_F(DBGridTest, EveryCharacterKeyReachesKeyPressEvenWithEditingOff)
+{
+    useLabelColumns();
+    grid.setAllowUpdate(false);
+    std::vector<int> keys;
+    QObject::connect(&grid, &DBGrid::KeyPress, [&](int& key) { keys.push_back(key); });
+    grid.setCol(0);
+    type("a");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(grid.Col(), 1);
+    key(Qt::Key_Escape);
+    key(Qt::Key_C, Qt::ControlModifier);
+    key(Qt::Key_Left);  // no character
+    EXPECT_EQ(keys, (std::vector<int>{'a', 9, 27, 3}));
+    EXPECT_FALSE(grid.EditActive());
+    EXPECT_EQ(grid.Col(), 0);
 }
