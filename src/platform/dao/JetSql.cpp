@@ -430,26 +430,6 @@ void RewriteSelectInto(Tokens& t, int select)
     t.insert(t.begin() + select, RawToken(created));
 }
 
-// CREATE TABLE t (k COUNTER CONSTRAINT pk PRIMARY KEY): a counter is a key that grows and is
-// never reused, which SQLite spells INTEGER PRIMARY KEY AUTOINCREMENT.
-void RewriteCreateTable(Tokens& t, int create)
-{
-    if (!SigIsWord(t, NextSig(t, create), "TABLE"))
-        return;
-    bool inCounter = false;
-    for (int i = NextSig(t, create); i < int(t.size()); ++i) {
-        if (IsWord(t[i], "COUNTER")) {
-            t[i] = RawToken(QStringLiteral("INTEGER"));
-            inCounter = true;
-        } else if (inCounter && IsWord(t[i], "KEY") && SigIsWord(t, PrevSig(t, i), "PRIMARY")) {
-            t[i] = RawToken(QStringLiteral("KEY AUTOINCREMENT"));
-            inCounter = false;
-        } else if (IsSymbol(t[i], ",")) {
-            inCounter = false;
-        }
-    }
-}
-
 // The field a criteria's name stands for, or empty when the recordset has none of that name.
 QString FieldNamed(const QStringList& fieldNames, const QString& qualifier, const QString& column)
 {
@@ -516,8 +496,6 @@ QString JetSqlToSqlite(const QString& jetSql, const JetSqlSchema& schema)
         AddInsertTargetList(t, first, schema);
     else if (IsWord(t[first], "DELETE"))
         RewriteDelete(t, first);
-    else if (IsWord(t[first], "CREATE"))
-        RewriteCreateTable(t, first);
     RewriteLinkedTables(t, schema);
     RewriteSelectHeads(t);
     if (IsWord(t[first], "SELECT"))

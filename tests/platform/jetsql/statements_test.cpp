@@ -278,6 +278,24 @@ TEST_F(JetSqlDatabase, FunctionErrorsFailTheStatement)
     EXPECT_EQ(rowsOf("SELECT LZZIC, LZZIN FROM A").toStdString(), "LZZIC|LZZIN; A1-01|5; b2-02|12; C3_x%|7");
 }
 
+// A ? outside texts, names and date literals is a parameter the caller binds by position; inside
+// a text it stays Like's one-character wildcard.
+TEST_F(JetSqlDatabase, QuestionMarksOutsideTextsArePositionalParameters)
+{
+    const QByteArray sqlite = JetSqlToSqlite(QStringLiteral("SELECT G_TZZPC FROM A WHERE LZZIN > ? + 1 AND LZZIC LIKE ? "
+                                                            "AND LZZC1 LIKE 'rack?s*' AND [LZZTY] <> '?'"),
+                                             *this).toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, sqlite.constData(), -1, &statement, nullptr), SQLITE_OK) << sqlite.constData();
+    EXPECT_EQ(sqlite3_bind_parameter_count(statement), 2);
+    sqlite3_bind_int(statement, 1, 3);
+    sqlite3_bind_text(statement, 2, "a1*", -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 1);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+}
+
 } // namespace
 
 // A date literal is stored as written, even at an hour the local clock skips.
