@@ -186,6 +186,11 @@ public:
     void setEditActive(bool active);
     bool CurrentCellModified() const;
     QWidget* editorWidget() const { return editor_; }
+    // The selection in the open cell editor (0 and empty without one); setting SelText replaces it.
+    int SelStart() const;
+    int SelLength() const;
+    QString SelText() const;
+    void setSelText(const QString& text);
 
     // Begins (1) or ends (2) dragging: the release of the mouse button over the grid then raises
     // DragDrop; 0 cancels the drag.

@@ -46,8 +46,9 @@ bool DBGrid::openEditor(int initialKey)
     } else {
         auto* line = new QLineEdit(view->viewport());
         line->setFrame(false);
+        // The limit holds for typing; a longer value already stored is shown whole, not cut.
         if (column.DataWidth() > 0)
-            line->setMaxLength(column.DataWidth());
+            line->setMaxLength(std::max(column.DataWidth(), int(editorOriginal_.size())));
         line->setText(editorOriginal_);
         connect(line, &QLineEdit::textEdited, this, &DBGrid::Change);
         editor_ = line;
@@ -60,7 +61,9 @@ bool DBGrid::openEditor(int initialKey)
     editor_->setFocus();
     if (auto* line = qobject_cast<QLineEdit*>(editor_)) {
         if (initialKey >= 32 || initialKey == 8) {
-            line->clear();
+            line->clear();  // the typed key starts a new text, within the limit
+            if (column.DataWidth() > 0)
+                line->setMaxLength(column.DataWidth());
             typeIntoEditor(initialKey);
         } else {
             line->selectAll();
@@ -213,6 +216,30 @@ bool DBGrid::filterEditorKey(QKeyEvent* event)
         return true;
     default: return false;  // the editor takes the key as it came
     }
+}
+
+int DBGrid::SelStart() const
+{
+    const auto* line = qobject_cast<QLineEdit*>(editor_);
+    return !line ? 0 : line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+}
+
+int DBGrid::SelLength() const
+{
+    const auto* line = qobject_cast<QLineEdit*>(editor_);
+    return line ? int(line->selectionLength()) : 0;
+}
+
+QString DBGrid::SelText() const
+{
+    const auto* line = qobject_cast<QLineEdit*>(editor_);
+    return line ? line->selectedText() : QString();
+}
+
+void DBGrid::setSelText(const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor_))
+        line->insert(text);
 }
 
 void DBGrid::setEditActive(bool active)

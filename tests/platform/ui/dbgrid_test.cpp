@@ -307,14 +307,25 @@ TEST_F(DBGridTest, APasteGoesThroughTheKeyFilterAndTheLengthLimit)
         if (key == '*' || key == '?')
             key = 0;
     });
-    QApplication::clipboard()->setText("a*b?cdef");
     grid.setCol(0);
+    // A stored value longer than the limit is shown whole and stays as it is.
+    grid.setEditActive(true);
+    EXPECT_EQ(grid.SelText(), "label 1");  // the editor opens with the text selected
+    EXPECT_FALSE(grid.CurrentCellModified());
+    key(Qt::Key_Escape);
+    grid.Columns(0).setValue("xy");
+    ASSERT_TRUE(grid.Update());
+
+    QApplication::clipboard()->setText("a*b?cdef");
     grid.setEditActive(true);
     auto* editor = qobject_cast<QLineEdit*>(grid.editorWidget());
     ASSERT_NE(editor, nullptr);
-    editor->clear();
+    EXPECT_EQ(grid.SelLength(), 2);
+    grid.setSelText("");
+    EXPECT_EQ(grid.SelLength(), 0);
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor->text(), "abcd");
+    EXPECT_EQ(grid.SelStart(), 4);
 }
 
 TEST_F(DBGridTest, HighlightedRowsStayThroughScrollingAndRequery)
