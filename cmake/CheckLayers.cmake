@@ -12,7 +12,7 @@ set(rank_session 3)
 set(rank_shell 4)
 set(rank_app 5)
 # The features one feature may use beside the base core.
-set(uses_layouts library)
+set(uses_layouts library printing)
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(faults "")

@@ -1,0 +1,500 @@
+#include "layouts/LayElementDraw.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QSet>
+#include <cmath>
+#include <limits>
+
+#include "core/M_XScreen.h"
+#include "layouts/M_Barcode.h"
+#include "platform/ui/Prompts.h"
+#include "platform/vb/Cp1252.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+
+namespace {
+
+constexpr qint16 kShowFont = 0;
+constexpr qint16 kShowFontBand = 1;
+constexpr qint16 kShowColourBand = 2;
+constexpr qint16 kShowFirstBarcode = 3;
+constexpr qint16 kShowLastBarcode = 23;
+constexpr qint16 kShowFontInverted = 24;
+constexpr qint16 kAlignRight = 1;
+constexpr qint16 kAlignCentre = 2;
+constexpr qint16 kAxisHorizontal = -1;
+constexpr qint16 kAxisVertical = 0;
+constexpr int kTwipsPerPoint = 20;
+constexpr float kLegendFontPoints = 5;
+const QColor kGuideColour(0, 255, 255);
+
+// Fonts named in layouts that fontconfig serves with a face of the same metrics.
+const QHash<QString, QString>& MetricCompatibleFaces()
+{
+    static const QHash<QString, QString> faces{
+        {"arial", "Liberation Sans"},
+        {"arial narrow", "Liberation Sans Narrow"},
+        {"courier new", "Liberation Mono"},
+        {"times new roman", "Liberation Serif"},
+    };
+    return faces;
+}
+
+QSet<QString> gFontsReported;
+
+bool FontAvailable(const QString& family)
+{
+    if (family.isEmpty())
+        return false;
+    if (QFontDatabase::hasFamily(family))
+        return true;
+    const QString face = MetricCompatibleFaces().value(family.toLower());
+    return !face.isEmpty() && QFontInfo(QFont(family)).family() == face;
+}
+
+// The font every unavailable layout font is drawn in: the program's own user-interface font.
+QString SubstituteFontName() { return Trim(QGuiApplication::font().family()); }
+
+// The face an element's font name is drawn in; an unavailable one is reported once per run.
+QString ElementFamily(const QString& storedName)
+{
+    const QString family = Trim(storedName);
+    if (FontAvailable(family))
+        return family;
+    const QString substitute = SubstituteFontName();
+    if (!gFontsReported.contains(family)) {
+        gFontsReported.insert(family);
+        MsgBox("Please note: \r\nThe font: " + storedName + " is not available. \r\nThis has been substituted to: "
+                   + substitute,
+               vb::vbExclamation | vb::vbOKOnly, "Layout Font Substitution");
+    }
+    return substitute;
+}
+
+int FontPixels(float points) { return std::max(1, int(std::lround(points * kTwipsPerPoint))); }
+
+qint16 Checked16(double value)
+{
+    if (!(value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max()))
+        throw VbError(vbErr::Overflow);
+    return qint16(value);
+}
+
+qint16 Multiply16(qint32 a, qint32 b) { return Checked16(double(a) * double(b)); }
+
+// Half to even, as the runtime rounds.
+double RoundEven(double value) { return std::nearbyint(value); }
+
+void RaiseToOne(qint16& value)
+{
+    if (value < 1)
+        value = 1;
+}
+
+// Keeps the painter's state for a scope, also when drawing ends in an error.
+class SavedState {
+public:
+    explicit SavedState(QPainter& painter) : painter_(painter) { painter_.save(); }
+    ~SavedState() { painter_.restore(); }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+
+private:
+    QPainter& painter_;
+};
+
+class ElementPainter {
+public:
+    ElementPainter(QPainter& painter, const LayElementSurface& surface, LayoutLine& line)
+        : p_(painter), surface_(surface), line_(line), flags_(line.Flags)
+    {
+    }
+
+    void draw(const QString& text, const BandColours& colours, bool leftArrow, bool rightArrow);
+
+private:
+    void setUpFont();
+    QFontMetricsF metrics() const { return QFontMetricsF(p_.font()); }
+    float alignedLeft(float width) const;
+    // The height of a line of text, whole twips.
+    float lineHeight() const;
+    void drawText(float x, float y, const QString& text);
+    void drawTurnedText(float x, float y, const QString& text);
+    // Where the printer keeps a line: on the page, and above the label's bottom limit.
+    float keptLeft(float x) const;
+    float keptLine(float y, float lh, bool atLimit) const;
+    bool reachesLimit(float y, float lh, bool atLimit) const;
+    float printerPixelX(float twips) const;
+    float printerPixelY(float twips) const;
+
+    void horizontalText(const QString& s, bool inverted, bool leftArrow, bool rightArrow);
+    void verticalText(const QString& s, bool inverted);
+    void fontBand(const QString& s);
+    void colourBand(const QString& s, const BandColours& colours);
+    void barcode(const QString& s);
+    void barcodeLegend(float x, float ratio);
+    void pageTopMark();
+    void guideBox();
+    void store(float x, float y, float w, float h);
+
+    QPainter& p_;
+    const LayElementSurface& surface_;
+    LayoutLine& line_;
+    const LayoutFlags& flags_;
+};
+
+void ElementPainter::draw(const QString& text, const BandColours& colours, bool leftArrow, bool rightArrow)
+{
+    if (!flags_.Visible)
+        return;
+    const QString s = RTrim(text);
+    if (s.isEmpty())
+        return;
+    const bool horizontal = flags_.Horizontal != 0;
+    switch (flags_.ShowAs) {
+    case kShowFont:
+    case kShowFontInverted:
+        setUpFont();
+        if (horizontal)
+            horizontalText(s, flags_.ShowAs == kShowFontInverted, leftArrow, rightArrow);
+        else
+            verticalText(s, flags_.ShowAs == kShowFontInverted);
+        break;
+    case kShowFontBand:
+        setUpFont();
+        fontBand(horizontal ? (leftArrow ? "<-" : "") + s + (rightArrow ? "->" : "") : s);
+        break;
+    case kShowColourBand:
+        colourBand(s, colours);
+        break;
+    default:
+        if (flags_.ShowAs >= kShowFirstBarcode && flags_.ShowAs <= kShowLastBarcode)
+            barcode(s);
+        else if (surface_.printer)
+            return;  // the printer has no guide box for a form it cannot draw
+        break;
+    }
+    guideBox();
+}
+
+void ElementPainter::setUpFont()
+{
+    QFont font(ElementFamily(line_.FN));
+    font.setPixelSize(FontPixels(line_.FS));
+    font.setBold(flags_.Bold != 0);
+    font.setItalic(flags_.Italic != 0);
+    font.setUnderline(flags_.Underline != 0);
+    font.setStrikeOut(flags_.Strikethrough != 0);
+    p_.setFont(font);
+    p_.setPen(XColourToQColor(line_.FC));
+}
+
+float ElementPainter::alignedLeft(float width) const
+{
+    const float anchor = line_.PL + surface_.originX;
+    if (flags_.Align == kAlignRight)
+        return anchor - width;
+    if (flags_.Align == kAlignCentre)
+        return anchor - width / 2;
+    return anchor;
+}
+
+float ElementPainter::lineHeight() const
+{
+    return Checked16(RoundEven(metrics().height()));
+}
+
+void ElementPainter::drawText(float x, float y, const QString& text)
+{
+    p_.drawText(QPointF(x, y + metrics().ascent()), text);
+}
+
+// Text turned by 180 degrees about its reference point: it runs leftwards from it, upside down,
+// with its cell above the point.
+void ElementPainter::drawTurnedText(float x, float y, const QString& text)
+{
+    const SavedState saved(p_);
+    p_.translate(x, y);
+    p_.rotate(180);
+    p_.drawText(QPointF(0, metrics().ascent()), text);
+}
+
+float ElementPainter::keptLeft(float x) const { return surface_.printer && x < 0 ? 0 : x; }
+
+// The limit is applied within the label: the line's place in the label is compared with the
+// row pitch, and a line moved up stays in its own label.
+bool ElementPainter::reachesLimit(float y, float lh, bool atLimit) const
+{
+    const float limit = surface_.bottomLimit - lh;
+    const float withinLabel = y - surface_.originY;
+    return atLimit ? limit <= withinLabel : limit < withinLabel;
+}
+
+float ElementPainter::keptLine(float y, float lh, bool atLimit) const
+{
+    if (!surface_.printer)
+        return y;
+    if (y < 0)
+        y = 0;
+    if (reachesLimit(y, lh, atLimit))
+        y = surface_.originY + surface_.bottomLimit - 2 * lh;
+    return y;
+}
+
+float ElementPainter::printerPixelX(float twips) const
+{
+    const float perPixel = float(1440.0 / p_.device()->logicalDpiX());
+    return float(RoundEven(twips / perPixel)) * perPixel;
+}
+
+float ElementPainter::printerPixelY(float twips) const
+{
+    const float perPixel = float(1440.0 / p_.device()->logicalDpiY());
+    return float(RoundEven(twips / perPixel)) * perPixel;
+}
+
+void ElementPainter::horizontalText(const QString& text, bool inverted, bool leftArrow, bool rightArrow)
+{
+    const QString s = (leftArrow ? "<-" : "") + text + (rightArrow ? "->" : "");
+    const QFontMetricsF fm = metrics();
+    const float w = float(fm.horizontalAdvance(s));
+    const float h = float(fm.height());
+    float x = alignedLeft(w);
+    float y = line_.PT + surface_.originY;
+    if (surface_.printer) {
+        x = std::max(x, 0.0f);
+        y = std::max(y, 0.0f);
+    }
+    drawText(x, y, s);
+    store(x, y, w, h);
+    if (!inverted)
+        return;
+    // Read upside down, the arrows of the copy swap ends.
+    const QString s2 = (rightArrow ? "<-" : "") + text + (leftArrow ? "->" : "");
+    if (surface_.printer) {
+        // The printer places the copy on its own pixels, from the first copy's size.
+        drawTurnedText(printerPixelX(float(fm.horizontalAdvance("-")) + x + 2 * w), printerPixelY(y + h), s2);
+    } else {
+        drawTurnedText(x + 2 * float(fm.horizontalAdvance(s2 + "-")), y + float(fm.height()), s2);
+    }
+}
+
+void ElementPainter::verticalText(const QString& s, bool inverted)
+{
+    const QFontMetricsF fm = metrics();
+    const float lh = lineHeight();
+    const qint16 h = Multiply16(qint32(lh), qint32(s.size()));
+    const float x = keptLeft(line_.PL + surface_.originX);
+    const float top = line_.PT + surface_.originY;
+    float w = 0;
+    float y = top;
+    for (const QChar c : s) {
+        w = std::max(w, float(fm.horizontalAdvance(c)));
+        y = keptLine(y, lh, true);
+        drawText(x, y, c);
+        y += lh;
+    }
+    store(x, top, w, h);
+    if (!inverted)
+        return;
+    // The copy is a second column to the right, read upside down from the bottom; the printer
+    // keeps no limit on it.
+    const float copyLeft = x + 2 * w + float(fm.horizontalAdvance("-"));
+    y = top + lh;
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        if (surface_.printer)
+            drawTurnedText(printerPixelX(copyLeft), printerPixelY(y), s.at(i));
+        else
+            drawTurnedText(copyLeft, y, s.at(i));
+        y += lh;
+    }
+}
+
+void ElementPainter::fontBand(const QString& s)
+{
+    const QFontMetricsF fm = metrics();
+    const float lh = lineHeight();
+    const float top = line_.PT + surface_.originY;
+    if (flags_.Horizontal) {
+        RaiseToOne(line_.EH);
+        const float w = float(fm.horizontalAdvance(s));
+        const qint16 h = Multiply16(line_.EH, qint32(lh));
+        const float x = keptLeft(alignedLeft(w));
+        float y = top;
+        for (int repeat = 0; repeat < line_.EH; ++repeat) {
+            y = keptLine(y, lh, false);
+            drawText(x, y, s);
+            y += lh;
+        }
+        store(x, top, w, h);
+        return;
+    }
+    const qint16 h = Multiply16(qint32(lh), qint32(s.size()));
+    RaiseToOne(line_.EW);
+    const float x = keptLeft(line_.PL + surface_.originX);
+    float w = 0;
+    float y = top;
+    for (const QChar c : s) {
+        const QString repeated(line_.EW, c);
+        w = std::max(w, float(fm.horizontalAdvance(repeated)));
+        y = keptLine(y, lh, true);
+        drawText(x, y, repeated);
+        y += lh;
+    }
+    store(x, top, w, h);
+}
+
+void ElementPainter::colourBand(const QString& s, const BandColours& colours)
+{
+    RaiseToOne(line_.EW);
+    RaiseToOne(line_.EH);
+    const float blockWidth = line_.EW * gLayUnitX;
+    const float blockHeight = line_.EH * gLayUnitY;
+    const auto n = float(s.size());
+    const bool horizontal = flags_.Horizontal != 0;
+    const float w = horizontal ? blockWidth * n : blockWidth;
+    const float h = horizontal ? blockHeight : blockHeight * n;
+    const float x = horizontal ? alignedLeft(w) : line_.PL + surface_.originX;
+    const float y = line_.PT + surface_.originY;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        // A character outside the code page has no colour: its block stays empty.
+        const int code = Cp1252Code(s.at(i));
+        if (code < 0)
+            continue;
+        const QRectF block = horizontal ? QRectF(x + blockWidth * i, y, blockWidth, blockHeight)
+                                        : QRectF(x, y + blockHeight * i, blockWidth, blockHeight);
+        p_.fillRect(block, XColourToQColor(colours[code]));
+    }
+    store(x, y, w, h);
+}
+
+// The barcode goes through the program's barcode control into the painter's device, its box in
+// twips.  The painter is taken back to device pixels first, so that the control's narrow bar is
+// a count of the device's pixels.
+void ElementPainter::barcode(const QString& s)
+{
+    BarcodeControl* control = gBarcodeCtl;
+    if (!control)
+        throw VbError(vbErr::ObjectVariableNotSet);
+    if (surface_.printer)
+        pageTopMark();
+    RaiseToOne(line_.EW);
+    RaiseToOne(line_.EH);
+    control->setSymbology(flags_.ShowAs - 2);
+    control->setAlignment(flags_.Align == kAlignRight ? 1 : flags_.Align == kAlignCentre ? 2 : 0);
+    const bool horizontal = flags_.Horizontal != 0;
+    control->setOrientation(horizontal ? BarcodeControl::Horizontal : BarcodeControl::VerticalDown);
+    qint16 printerPixels = 1;
+    qint16 screenPixels = 1;
+    float ratio = 1;
+    float w = 0;
+    float h = 0;
+    if (surface_.printer) {
+        // The printer takes the narrow bar from EW and boxes every barcode, vertical ones too,
+        // across 1.2 label widths and EH down.
+        BCodeCalcs(line_.EW, kAxisHorizontal, printerPixels, screenPixels);
+        w = surface_.labelWidth * 1.2f;
+        h = line_.EH * gLayUnitY;
+    } else if (horizontal) {
+        ratio = BCodeCalcs(line_.EW, kAxisHorizontal, printerPixels, screenPixels);
+        w = 2 * surface_.labelWidth;
+        h = line_.EH * gLayUnitY;
+    } else {
+        ratio = BCodeCalcs(line_.EH, kAxisVertical, printerPixels, screenPixels);
+        w = line_.EW * gLayUnitX;
+        h = 2 * surface_.labelWidth;
+    }
+    const float x = line_.PL + surface_.originX;
+    const float y = line_.PT + surface_.originY;
+    control->setNarrowBarPixels(surface_.printer ? printerPixels : screenPixels);
+    control->setScaleMode(BarcodeControl::Twips);
+    control->setBoxWidth(w);
+    control->setBoxHeight(h);
+    control->setBoxLeft(x);
+    control->setBoxTop(y);
+    control->setCaption(s);
+    {
+        const SavedState saved(p_);
+        const QPaintDevice& device = *p_.device();
+        p_.setTransform(QTransform::fromScale(1440.0 / device.logicalDpiX(), 1440.0 / device.logicalDpiY())
+                        * p_.transform());
+        control->Paint(p_);
+    }
+    store(x, y, w, h);
+    if (!surface_.printer)
+        barcodeLegend(x, ratio);
+}
+
+// Two bars at the top of the picture compare the displayed narrow bar (blue) with the printed
+// one (red).
+void ElementPainter::barcodeLegend(float x, float ratio)
+{
+    const float k = float(RoundEven(surface_.labelWidth * 0.75));
+    p_.fillRect(QRectF(x, 0, k, 60), QColor(0, 0, 255));
+    p_.fillRect(QRectF(x, 70, k * ratio, 60), QColor(255, 0, 0));
+    QFont font(SubstituteFontName());
+    font.setPixelSize(FontPixels(kLegendFontPoints));
+    p_.setFont(font);
+    float left = x;
+    const struct {
+        const char* text;
+        QColor colour;
+    } parts[] = {{"Barcode Scale: ", Qt::black}, {"Screen", QColor(0, 0, 255)}, {" Printer", QColor(255, 0, 0)}};
+    for (const auto& part : parts) {
+        p_.setPen(part.colour);
+        drawText(left, 130, part.text);
+        left += float(metrics().horizontalAdvance(part.text));
+    }
+}
+
+// Every printed barcode first marks the top of the page with a "-" just left of its label, in
+// whatever font the printer holds; the mark belongs to the page, not to the label's clip.
+void ElementPainter::pageTopMark()
+{
+    const float x = surface_.originX - float(metrics().horizontalAdvance("-|"));
+    const SavedState saved(p_);
+    p_.setClipping(false);
+    drawText(x > 0 ? x : 0, 0, "-");
+}
+
+void ElementPainter::guideBox()
+{
+    if (!surface_.showGuides || surface_.printer)
+        return;
+    const SavedState saved(p_);
+    LaySetDrawMode(p_, surface_.guideDrawMode);
+    p_.setPen(QPen(kGuideColour, 0));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawRect(QRectF(line_.DrawLeft, line_.DrawTop, line_.DrawWidth, line_.DrawHeight));
+}
+
+void ElementPainter::store(float x, float y, float w, float h)
+{
+    line_.DrawLeft = x;
+    line_.DrawTop = y;
+    line_.DrawWidth = w;
+    line_.DrawHeight = h;
+}
+
+}  // namespace
+
+void LayElementDraw(QPainter& painter, const LayElementSurface& surface, const QString& text, LayoutLine& line,
+                    const BandColours& colours, bool leftArrow, bool rightArrow)
+{
+    if (!painter.isActive())
+        throw VbError(vbErr::ObjectVariableNotSet);
+    ElementPainter(painter, surface, line).draw(text, colours, leftArrow, rightArrow);
+}
+
+void LaySetDrawMode(QPainter& painter, qint16 drawMode)
+{
+    painter.setCompositionMode(drawMode == 7 ? QPainter::RasterOp_SourceXorDestination
+                                             : QPainter::CompositionMode_SourceOver);
+}
+
+void LayFontWarningsReset() { gFontsReported.clear(); }

@@ -1,0 +1,102 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <memory>
+
+#include "core/M_ErrorLog.h"
+#include "layouts/LayLinePaint.h"
+#include "layouts/M_Barcode.h"
+#include "layouts/M_Layout.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedResponder.h"
+
+// Drawing surfaces for the layout renderers: a white image at a chosen resolution with a painter
+// in twips, and helpers to make elements and look at what was drawn.
+class LayoutDrawingTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        gShowPopups = false;
+        gLogOn = false;
+        gErrRec = ErrorRecord();
+        LayoutInit();
+        ASSERT_TRUE(BCodeInit());
+        colours.fill(LayBandGrey);
+    }
+
+    // A white image of widthTwips x heightTwips at `dpi`, with a painter drawing in twips.
+    void makeSurface(int dpi, double widthTwips, double heightTwips)
+    {
+        painter.reset();
+        image = QImage(int(std::ceil(widthTwips * dpi / 1440)), int(std::ceil(heightTwips * dpi / 1440)),
+                       QImage::Format_RGB32);
+        const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        image.fill(Qt::white);
+        painter = std::make_unique<QPainter>(&image);
+        painter->setTransform(LayTwipsTransform(image));
+    }
+
+    // Ends the painting so that the image can be read.
+    const QImage& drawn()
+    {
+        painter.reset();
+        return image;
+    }
+
+    static LayoutLine element(qint16 showAs, bool horizontal, float left, float top, float points = 10)
+    {
+        LayoutLine line;
+        line.PL = qint16(left);
+        line.PT = qint16(top);
+        line.EW = 1;
+        line.EH = 1;
+        line.FN = "Arial";
+        line.FS = points;
+        line.Flags.Visible = -1;
+        line.Flags.ShowAs = showAs;
+        line.Flags.Horizontal = horizontal ? -1 : 0;
+        line.Flags.ToggleWith = LayNoElement;
+        return line;
+    }
+
+    // The font an element of `points` in Arial is drawn in (twips as pixels).
+    static QFontMetricsF arialMetrics(float points)
+    {
+        QFont font("Arial");
+        font.setPixelSize(int(std::lround(points * 20)));
+        return QFontMetricsF(font);
+    }
+
+    // The pixel holding a point, and the nearest pixel edge to a line, of a position in twips.
+    int pixels(double twips) const { return int(std::floor(twips * image.logicalDpiX() / 1440.0)); }
+    int edge(double twips) const { return int(std::lround(twips * image.logicalDpiX() / 1440.0)); }
+    // The pixels a filled box of twips covers.
+    QRect covered(double left, double top, double width, double height) const
+    {
+        return QRect(QPoint(edge(left), edge(top)), QPoint(edge(left + width) - 1, edge(top + height) - 1));
+    }
+
+    // The pixels of the image that are not white, within a rectangle of pixels.
+    static QRect inkBounds(const QImage& picture, const QRect& area)
+    {
+        QRect bounds;
+        const QRect inside = area.intersected(picture.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (picture.pixel(x, y) != qRgb(255, 255, 255))
+                    bounds |= QRect(x, y, 1, 1);
+        return bounds;
+    }
+
+    QImage image;
+    std::unique_ptr<QPainter> painter;
+    BandColours colours{};
+};
