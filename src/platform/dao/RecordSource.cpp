@@ -283,11 +283,11 @@ QString RecordSource::matchStatement(const QString& condition) const
 
 // --- Stored rows -------------------------------------------------------------------------------
 
-StoredRows::StoredRows(int columns, int keyColumns, int expectedRows) : columns_(columns), keyColumns_(keyColumns)
+void StoredRows::reserve(int rows)
 {
     constexpr size_t bytesPerCell = 16;  // a guess that spares most regrowth
-    cells_.reserve(size_t(expectedRows) * size_t(columns + keyColumns));
-    bytes_.reserve(cells_.capacity() * bytesPerCell);
+    cells_.reserve(cells_.size() + size_t(rows) * size_t(columns_ + keyColumns_));
+    bytes_.reserve(bytes_.size() + size_t(rows) * size_t(columns_) * bytesPerCell);
 }
 
 namespace {
@@ -382,8 +382,7 @@ std::vector<qint64> Keyset::Row::keys(int width) const
 // --- Keyset ------------------------------------------------------------------------------------
 
 Keyset::Page::Page(const RecordSource& source)
-    : rows(int(source.columns().size()), source.keyWidth(), RecordSource::PageSize),
-      rowOfSlot(size_t(RecordSource::PageSize), -1)
+    : rows(int(source.columns().size()), source.keyWidth()), rowOfSlot(size_t(RecordSource::PageSize), -1)
 {
 }
 
@@ -563,6 +562,33 @@ std::optional<Keyset::Row> Keyset::row(qint64 entry, int column)
     return index < 0 ? std::nullopt : std::optional<Row>(Row{&found->second.rows, index});
 }
 
+void Keyset::readWhole(qint64 first, qint64 last)
+{
+    if (!source_->keyed())
+        return;
+    if (sqlite3_total_changes64(connection_.handle()) != totalChanges_)
+        checkForChanges();
+    constexpr int pageSize = RecordSource::PageSize;
+    for (qint64 from = first; from < last;) {
+        const qint64 to = std::min(last, (from / pageSize + 1) * pageSize);
+        // Only the entries of this page not yet read whole are read again.
+        const auto found = pages_.find(from / pageSize);
+        const auto whole = [&](qint64 entry) {
+            const int index = found == pages_.end() ? -1 : found->second.rowOfSlot[size_t(entry % pageSize)];
+            return index == -2 || (index >= 0 && found->second.rows.has(index, AllColumns));
+        };
+        qint64 begin = from;
+        qint64 end = to;
+        while (begin < end && whole(begin))
+            ++begin;
+        while (end > begin && whole(end - 1))
+            --end;
+        if (begin < end)
+            readRows(begin, end, true);
+        from = to;
+    }
+}
+
 void Keyset::readRows(qint64 first, qint64 last, bool everyField)
 {
     constexpr int pageSize = RecordSource::PageSize;
@@ -578,6 +604,7 @@ void Keyset::readRows(qint64 first, qint64 last, bool everyField)
     std::vector<std::pair<qint64, int>> read;
     if (fieldsRead_.empty())
         fieldsRead_.assign(source_->columns().size(), false);
+    page.rows.reserve(int(last - first));
     while (rows.step()) {
         const int index = page.rows.append(rows.raw(), everyField ? nullptr : &fieldsRead_);
         read.emplace_back(page.rows.key(index, 0), index);

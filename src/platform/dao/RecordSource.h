@@ -95,7 +95,9 @@ private:
 // converts only the fields that are read.
 class StoredRows {
 public:
-    StoredRows(int columns, int keyColumns, int expectedRows = 0);
+    StoredRows(int columns, int keyColumns) : columns_(columns), keyColumns_(keyColumns) {}
+    // Room for `rows` more rows.
+    void reserve(int rows);
 
     // Keeps the current row of `statement`: its first `columns` columns (those of `wanted` only,
     // when given), then the keys.
@@ -166,6 +168,9 @@ public:
     static constexpr int AllColumns = -1;
     static constexpr int KeysOnly = -2;
     std::optional<Row> row(qint64 entry, int column);
+    // Reads the rows of entries [first, last) with every field, a page at a time, unless they
+    // are read so already.
+    void readWhole(qint64 first, qint64 last);
     int keyWidth() const { return int(width_); }
     // Rows read before this call are read again when next reached if the file changed since.
     void checkForChanges();
