@@ -35,12 +35,11 @@ bool LayLinePaint(float originX, float originY, float labelWidth, QPainter& pict
                   qint16 guideDrawMode)
 {
     try {
-        LayElementSurface screen;
-        screen.originX = originX;
-        screen.originY = originY;
-        screen.labelWidth = labelWidth;
-        screen.showGuides = showGuides;
-        screen.guideDrawMode = guideDrawMode;
+        const LayElementSurface screen{.originX = originX,
+                                       .originY = originY,
+                                       .labelWidth = labelWidth,
+                                       .showGuides = showGuides,
+                                       .guideDrawMode = guideDrawMode};
         LayElementDraw(pictureBox, screen, text, line, colours, leftArrow, rightArrow);
         return true;
     } catch (const std::exception& error) {

@@ -12,20 +12,16 @@
 #include "layouts/LayLinePaint.h"
 #include "layouts/M_Barcode.h"
 #include "layouts/M_Layout.h"
-#include "support/ProgramFolder.h"
+#include "LayoutDatabase.h"
 #include "support/ScriptedResponder.h"
 
 // Drawing surfaces for the layout renderers: a white image at a chosen resolution with a painter
 // in twips, and helpers to make elements and look at what was drawn.
-class LayoutDrawingTest : public ProgramFolderTest {
+class LayoutDrawingTest : public LayoutDatabaseTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        gShowPopups = false;
-        gLogOn = false;
-        gErrRec = ErrorRecord();
-        LayoutInit();
+        LayoutDatabaseTest::SetUp();
         ASSERT_TRUE(BCodeInit());
         colours.fill(LayBandGrey);
     }
@@ -84,15 +80,18 @@ protected:
         return QRect(QPoint(edge(left), edge(top)), QPoint(edge(left + width) - 1, edge(top + height) - 1));
     }
 
-    // The pixels of the image that are not white, within a rectangle of pixels.
+    // The pixels of the image that are clearly not white, within a rectangle of pixels.
     static QRect inkBounds(const QImage& picture, const QRect& area)
     {
+        const QImage rgb = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
         QRect bounds;
-        const QRect inside = area.intersected(picture.rect());
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
+        const QRect inside = area.intersected(rgb.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
             for (int x = inside.left(); x <= inside.right(); ++x)
-                if (picture.pixel(x, y) != qRgb(255, 255, 255))
+                if (qGray(row[x]) < 224)
                     bounds |= QRect(x, y, 1, 1);
+        }
         return bounds;
     }
 

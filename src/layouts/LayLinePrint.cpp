@@ -1,0 +1,67 @@
+#include "layouts/LayLinePrint.h"
+
+#include <QPainter>
+
+#include "core/M_ErrorLog.h"
+#include "layouts/LayElementDraw.h"
+#include "printing/M_CLTypes.h"
+
+namespace {
+
+// Stock dimensions used here (printing/M_CLTypes.h).
+constexpr int kRowPitch = 1;
+constexpr int kFirstColumnMargin = 2;
+constexpr int kLabelWidth = 3;
+constexpr int kColumnGap = 4;
+constexpr int kTopMargin = 6;
+constexpr int kHeadLength = 7;
+constexpr int kLeftMargin = 11;
+constexpr int kPrintTopMargin = 13;
+constexpr int kLabelsPerRow = 2;
+
+}  // namespace
+
+bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLimit, QPainter& printer,
+                  const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow,
+                  bool rightArrow)
+{
+    try {
+        const LayElementSurface page{.originX = originX,
+                                     .originY = originY,
+                                     .labelWidth = labelWidth,
+                                     .printer = true,
+                                     .bottomLimit = bottomLimit};
+        LayElementDraw(printer, page, text, line, colours, leftArrow, rightArrow);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "LayLinePrint");
+        return false;
+    }
+}
+
+QPointF LaySlotOrigin(const LabelTypeDim& stock, int slot)
+{
+    const int column = slot % kLabelsPerRow;
+    const int row = slot / kLabelsPerRow;
+    const float x = stock.Dim[kLeftMargin] + stock.Dim[kFirstColumnMargin]
+                    + column * (stock.Dim[kColumnGap] + stock.Dim[kLabelWidth]);
+    const float y = stock.Dim[kHeadLength] + stock.Dim[kTopMargin] + stock.Dim[kPrintTopMargin]
+                    + row * stock.Dim[kRowPitch];
+    return {x, y};
+}
+
+bool LayLabelPrint(float originX, float originY, const LabelTypeDim& stock, QPainter& printer, LayLabel& label)
+{
+    const float labelWidth = stock.Dim[kLabelWidth];
+    const float rowPitch = stock.Dim[kRowPitch];
+    printer.save();
+    printer.setClipRect(QRectF(originX, originY, labelWidth, rowPitch));
+    bool printed = LayGraphicPaint(originX, originY, printer, label.logo, label.graphic);
+    for (int element = 0; printed && element < LayElementCount; ++element) {
+        const LayDrawnElement drawn = LayToggledElement(label.lines, element, label.toggled);
+        printed = LayLinePrint(originX, originY, labelWidth, rowPitch, printer, label.texts[element], *drawn.line,
+                               label.colours, drawn.leftArrow, drawn.rightArrow);
+    }
+    printer.restore();
+    return printed;
+}

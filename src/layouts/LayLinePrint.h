@@ -1,0 +1,28 @@
+#pragma once
+#include <QPointF>
+#include <QString>
+
+#include "layouts/LayLinePaint.h"
+#include "layouts/M_Layout.h"
+
+class QPainter;
+struct LabelTypeDim;
+
+// Drawing a layout on a printer or PDF page.  The page painter's coordinates are twips from the
+// top left of the page (LayTwipsTransform).
+
+// Draws one element of the label whose writing starts at (originX, originY), by the rules of the
+// screen, but keeping text on the page and above the label's bottom limit (the stock's row
+// pitch, from the label's top), and with no guides or barcode legend.  True when drawn or when
+// there was nothing to draw; false after a logged error.
+bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLimit, QPainter& printer,
+                  const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow,
+                  bool rightArrow);
+
+// Where the writing of slot `slot` starts on a page of the stock: two labels to a row, the
+// first below the head of the stock's first row.
+QPointF LaySlotOrigin(const LabelTypeDim& stock, int slot);
+
+// Prints a label at a writing origin: the logo, then the twenty elements in index order, all
+// kept inside the label's own column and row.  Stops at the first element that fails (false).
+bool LayLabelPrint(float originX, float originY, const LabelTypeDim& stock, QPainter& printer, LayLabel& label);

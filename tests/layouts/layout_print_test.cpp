@@ -1,0 +1,239 @@
+#include "LayoutDrawing.h"
+
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QProcess>
+#include <set>
+
+#include "layouts/LayLinePrint.h"
+#include "printing/M_CLTypes.h"
+
+namespace {
+
+constexpr qint16 kFont = 0;
+constexpr qint16 kFontBand = 1;
+constexpr qint16 kColourBand = 2;
+constexpr qint16 kCode128Auto = 20;
+constexpr float kLabelWidth = 2296;  // 40.5 mm
+
+// What a program of the system's tool set prints, or an empty text when it could not run.
+QString ToolOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class LayoutPrint : public LayoutDrawingTest {
+protected:
+    void SetUp() override
+    {
+        LayoutDrawingTest::SetUp();
+        CLTypesInit();
+        ASSERT_TRUE(CLGetLabDim("KT7-W", stock));
+        makeSurface(600, 12000, 12000);
+    }
+
+    bool print(float originX, float originY, float bottomLimit, LayoutLine& line, const QString& text,
+               bool left = false, bool right = false)
+    {
+        return LayLinePrint(originX, originY, kLabelWidth, bottomLimit, *painter, text, line, colours, left, right);
+    }
+
+    // The lines of height lh from `top` that hold ink, counted from 0.
+    std::set<int> inkedLines(const QImage& picture, double top, double lh, int count)
+    {
+        std::set<int> lines;
+        for (int k = -1; k < count; ++k) {
+            const QRect cell(0, edge(top + k * lh), picture.width(), edge(top + (k + 1) * lh) - edge(top + k * lh));
+            if (!inkBounds(picture, cell).isEmpty())
+                lines.insert(k);
+        }
+        return lines;
+    }
+
+    // The CLASSIC layout as a new database holds it, with a label's texts on its five lines, and
+    // the hidden comment 3 made a barcode of the cable ID.
+    LayLabel classicLabel(const QString& database, bool withBarcode)
+    {
+        LayLabel label;
+        dao::DatabasePtr db = createWithClassic(database);
+        appendNewerElementGroups(*db);
+        dao::RecordsetPtr row = layoutRow(*db, "CLASSIC");
+        for (qint16 element = 0; element < LayElementCount; ++element)
+            EXPECT_TRUE(LayLineGet(*row, element, label.lines[element]));
+        EXPECT_TRUE(LayGraphicGet(*row, label.graphic, label.colours));
+        label.texts[1] = "PATCH 12";
+        label.texts[7] = "RACK 3";
+        label.texts[10] = "CID-0001";
+        label.texts[11] = "First comment";
+        label.texts[12] = "Second comment";
+        if (withBarcode) {
+            LayoutLine& code = label.lines[13];
+            code.Flags.Visible = -1;
+            code.Flags.ShowAs = kCode128Auto;
+            code.PT = 950;
+            code.EH = 14;
+            label.texts[13] = label.texts[10];
+        }
+        return label;
+    }
+
+    LabelTypeDim stock;
+};
+
+}  // namespace
+
+TEST_F(LayoutPrint, TextLeftOrAboveThePageIsMovedOntoItButBandsAreNot)
+{
+    const struct {
+        const char* name;
+        qint16 showAs;
+        float left, top;
+        float drawLeft, drawTop;
+    } cases[] = {
+        {"text left of the page", kFont, -500, 100, 0, 100},
+        {"text above the page", kFont, 100, -300, 100, 0},
+        {"colour band", kColourBand, -500, 100, -500, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSurface(600, 12000, 12000);
+        LayoutLine line = element(c.showAs, true, c.left, c.top);
+        ASSERT_TRUE(print(0, 0, 3600, line, "Edge"));
+        EXPECT_FLOAT_EQ(line.DrawLeft, c.drawLeft);
+        EXPECT_FLOAT_EQ(line.DrawTop, c.drawTop);
+        if (c.showAs == kFont && c.left < 0) {
+            const QImage& picture = drawn();
+            EXPECT_LE(inkBounds(picture, picture.rect()).left(), edge(100)) << "printed from the page's edge";
+        }
+    }
+}
+
+TEST_F(LayoutPrint, LinesStayAboveTheBottomLimitWithinTheirOwnLabel)
+{
+    const double lh = std::nearbyint(arialMetrics(9).height());
+    const struct {
+        const char* name;
+        qint16 showAs;
+        bool horizontal;
+        qint16 eh;
+        float originY;
+        std::set<int> lines;
+    } cases[] = {
+        // At or below the limit less a line: the fifth line on moves up to the fourth.
+        {"vertical text, label at the page top", kFont, false, 1, 0, {0, 1, 2, 3}},
+        {"vertical text, label further down", kFont, false, 1, 3000, {0, 1, 2, 3}},
+        {"vertical band", kFontBand, false, 1, 3000, {0, 1, 2, 3}},
+        // Strictly below the limit less a line: the fifth line stays, the sixth moves up.
+        {"horizontal band", kFontBand, true, 6, 3000, {0, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSurface(600, 12000, 12000);
+        LayoutLine line = element(c.showAs, c.horizontal, 100, 0, 9);
+        line.EH = c.eh;
+        ASSERT_TRUE(print(0, c.originY, float(5 * lh), line, c.horizontal ? "I" : "IIIIIIIIII"));
+        EXPECT_FLOAT_EQ(line.DrawTop, c.originY);
+        EXPECT_EQ(inkedLines(drawn(), c.originY, lh, 10), c.lines);
+    }
+}
+
+TEST_F(LayoutPrint, BarcodesMarkThePageTopAndTakeTheirPrinterBox)
+{
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        makeSurface(600, 12000, 12000);
+        LayoutLine code = element(kCode128Auto, horizontal, 100, 200);
+        code.EH = 10;
+        ASSERT_TRUE(print(3000, 4000, 3600, code, "A-0001"));
+        EXPECT_FLOAT_EQ(code.DrawLeft, 3100);
+        EXPECT_FLOAT_EQ(code.DrawTop, 4200);
+        EXPECT_FLOAT_EQ(code.DrawWidth, kLabelWidth * 1.2f);
+        EXPECT_FLOAT_EQ(code.DrawHeight, 10 * gLayUnitY);
+        const QImage& picture = drawn();
+        const QRect mark = inkBounds(picture, QRect(0, 0, picture.width(), edge(3000)));
+        ASSERT_FALSE(mark.isEmpty()) << "the mark at the top of the page";
+        EXPECT_LT(mark.right(), edge(3000));
+        EXPECT_LT(mark.bottom(), edge(300));
+    }
+}
+
+TEST_F(LayoutPrint, ClassicLabelPrintsItsFiveLinesArrowsAndABarcodeThatReadsBack)
+{
+    LayLabel label = classicLabel("barcode.cld", true);
+    const QPointF origin = LaySlotOrigin(stock, 0);
+    makeSurface(600, stock.Dim[0], origin.y() + stock.Dim[1]);
+    ASSERT_TRUE(LayLabelPrint(float(origin.x()), float(origin.y()), stock, *painter, label));
+    const QFontMetricsF fm = arialMetrics(7);
+    EXPECT_NEAR(label.lines[1].DrawWidth, fm.horizontalAdvance("PATCH 12->"), 0.01);
+    EXPECT_NEAR(label.lines[7].DrawWidth, fm.horizontalAdvance("<-RACK 3"), 0.01);
+    EXPECT_NEAR(label.lines[10].DrawWidth, fm.horizontalAdvance("CID-0001"), 0.01);
+    const QImage& picture = drawn();
+    for (const int element : {1, 7, 10, 11, 12, 13}) {
+        SCOPED_TRACE(element);
+        const LayoutLine& line = label.lines[element];
+        EXPECT_FLOAT_EQ(line.DrawTop, float(origin.y()) + line.PT);
+        EXPECT_FALSE(inkBounds(picture, covered(line.DrawLeft, line.DrawTop, line.DrawWidth, line.DrawHeight)).isEmpty());
+    }
+    const QRect mark = inkBounds(picture, QRect(0, 0, picture.width(), edge(origin.y())));
+    EXPECT_LT(mark.bottom(), edge(300)) << "above the label only the barcode's mark at the page top";
+    EXPECT_LT(mark.right(), edge(origin.x()));
+    const QRect labelArea = covered(origin.x(), origin.y(), stock.Dim[3], stock.Dim[1]);
+    EXPECT_EQ(inkBounds(picture, QRect(0, edge(300), picture.width(), picture.height())), inkBounds(picture, labelArea))
+        << "the barcode's box is wider than the label: it is cut at the label's edge";
+
+    const QString file = appDir() + "/label.png";
+    ASSERT_TRUE(picture.save(file));
+    EXPECT_EQ(ToolOutput("zbarimg", {"--quiet", "--raw", file}).trimmed(), "CID-0001");
+}
+
+TEST_F(LayoutPrint, APdfPageOfTheClassicLabelLooksAsThePreview)
+{
+    const QPointF origin = LaySlotOrigin(stock, 0);
+    const double pageHeight = origin.y() + stock.Dim[1];
+    const QString pdf = appDir() + "/label.pdf";
+    LayLabel printed = classicLabel("printed.cld", false);
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QSizeF(stock.Dim[0] / 20, pageHeight / 20), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter page(&writer);
+        page.setTransform(LayTwipsTransform(writer));
+        ASSERT_TRUE(LayLabelPrint(float(origin.x()), float(origin.y()), stock, page, printed));
+    }
+    EXPECT_TRUE(ToolOutput("pdftotext", {pdf, "-"}).contains("PATCH 12->"));
+    const QString prefix = appDir() + "/page";
+    ToolOutput("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, prefix});
+    const QImage pdfPage(prefix + ".png");
+    ASSERT_FALSE(pdfPage.isNull());
+
+    makeSurface(96, stock.Dim[0], pageHeight);
+    LayLabel preview = classicLabel("preview.cld", false);
+    ASSERT_TRUE(LayLabelPaint(float(origin.x()), float(origin.y()), stock, *painter, preview, false));
+    const QImage& screen = drawn();
+    EXPECT_NEAR(pdfPage.width(), screen.width(), 1);
+    EXPECT_NEAR(pdfPage.height(), screen.height(), 1);
+    for (int element = 0; element < LayElementCount; ++element) {
+        const LayoutLine& shown = preview.lines[element];
+        const LayoutLine& page = printed.lines[element];
+        if (!shown.Flags.Visible || preview.texts[element].isEmpty())
+            continue;
+        SCOPED_TRACE(element);
+        EXPECT_FLOAT_EQ(page.DrawLeft, shown.DrawLeft);
+        EXPECT_FLOAT_EQ(page.DrawTop, shown.DrawTop);
+        EXPECT_FLOAT_EQ(page.DrawWidth, shown.DrawWidth);
+        EXPECT_FLOAT_EQ(page.DrawHeight, shown.DrawHeight);
+        const QRect box = covered(shown.DrawLeft, shown.DrawTop, shown.DrawWidth, shown.DrawHeight);
+        const QRect onScreen = inkBounds(screen, box);
+        const QRect onPaper = inkBounds(pdfPage, box);
+        ASSERT_FALSE(onScreen.isEmpty());
+        EXPECT_NEAR(onPaper.left(), onScreen.left(), 1);
+        EXPECT_NEAR(onPaper.right(), onScreen.right(), 1);
+        EXPECT_NEAR(onPaper.top(), onScreen.top(), 1);
+        EXPECT_NEAR(onPaper.bottom(), onScreen.bottom(), 1);
+    }
+}
