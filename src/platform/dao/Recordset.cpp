@@ -555,6 +555,14 @@ RecordsetPtr Recordset::Clone()
     return clone;
 }
 
+void Recordset::FillCache(qint32 rows, const QByteArray& start)
+{
+    checkOpen();
+    const qint64 first = start.isEmpty() ? position_ : entryOfBookmark(start);
+    if (first >= 0 && rows > 0)
+        keys_->readWhole(first, std::min(keys_->size(), first + rows));
+}
+
 void Recordset::Requery()
 {
     checkOpen();

@@ -116,6 +116,9 @@ public:
     void setBookmark(const QByteArray& bookmark);
     // A recordset over the same records with its own position (no current record at first).
     RecordsetPtr Clone();
+    // Reads up to `rows` records from `start` (a bookmark; empty: the current record) whole, by
+    // the page, so that reaching them later reads nothing more (a bound grid's screen of rows).
+    void FillCache(qint32 rows, const QByteArray& start = QByteArray());
     // Reads the keys again (a snapshot copies the rows again): rows added elsewhere appear, rows
     // deleted elsewhere go.
     void Requery();

@@ -70,7 +70,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(col
     setWordWrap(false);
     model_->setLookUp([this](int row, int column) { return lookOf(row, column); });
     model_->setGridFont(font());
-    selBookmarks_.onChange = [this] { viewport()->update(); };
+    selBookmarks_.onChange = [this] { restyle(); };
 
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -275,7 +275,7 @@ void DBGrid::applyColumn(int index)
         frozen_->setColumnWidth(index, TwipsToPixelsX(column.Width()));
     }
     restoring_ = false;
-    viewport()->update();
+    restyle();
 }
 
 int DBGrid::shownWidth(int index) const
@@ -403,9 +403,7 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     }
     QTableView::currentChanged(current, previous);
     model_->setCurrentRow(current.row());
-    viewport()->update();
-    if (frozen_)
-        frozen_->viewport()->update();
+    restyle();
     emit RowColChange(previous.isValid() ? model_->bookmarkOf(previous.row()) : QByteArray(), previous.column());
 }
 
@@ -776,6 +774,15 @@ QRect DBGrid::buttonRect(const QModelIndex& index) const
     return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
 }
 
+void DBGrid::restyle()
+{
+    model_->forgetLooks();
+    rowStyles_.clear();
+    viewport()->update();
+    if (frozen_)
+        frozen_->viewport()->update();
+}
+
 void DBGrid::paintEvent(QPaintEvent* event)
 {
     model_->forgetLooks();
@@ -794,7 +801,7 @@ void DBGrid::scrollContentsBy(int dx, int dy)
         verticalScrollBar()->setValue(lastVertical_);
         horizontalScrollBar()->setValue(lastHorizontal_);
         scrollGuard_ = false;
-        viewport()->update();
+        restyle();
         return;
     }
     lastVertical_ = verticalScrollBar()->value();
@@ -807,19 +814,19 @@ void DBGrid::scrollContentsBy(int dx, int dy)
 void DBGrid::setMarqueeStyle(int style)
 {
     marqueeStyle_ = style;
-    viewport()->update();
+    restyle();
 }
 
 void DBGrid::setSelStartCol(int col)
 {
     selStartCol_ = col;
-    viewport()->update();
+    restyle();
 }
 
 void DBGrid::setSelEndCol(int col)
 {
     selEndCol_ = col;
-    viewport()->update();
+    restyle();
 }
 
 void DBGrid::selectColumns(int column, bool extend)
@@ -829,31 +836,31 @@ void DBGrid::selectColumns(int column, bool extend)
     if (!extend || selStartCol_ < 0)
         selStartCol_ = column;
     selEndCol_ = column;
-    viewport()->update();
+    restyle();
 }
 
 DBGridStyle& DBGrid::EvenRowStyle()
 {
-    viewport()->update();
+    restyle();
     return evenRowStyle_;
 }
 
 DBGridStyle& DBGrid::OddRowStyle()
 {
-    viewport()->update();
+    restyle();
     return oddRowStyle_;
 }
 
 void DBGrid::setAlternatingRowStyle(bool alternating)
 {
     alternating_ = alternating;
-    viewport()->update();
+    restyle();
 }
 
 void DBGrid::setFetchRowStyle(bool fetch)
 {
     fetchRowStyle_ = fetch;
-    viewport()->update();
+    restyle();
 }
 
 void DBGrid::changeEvent(QEvent* event)
@@ -951,13 +958,13 @@ void DBGrid::setCaptionFont(const QFont& font)
 void DBGrid::setBackColor(const QColor& color)
 {
     backColor_ = color;
-    viewport()->update();
+    restyle();
 }
 
 void DBGrid::setForeColor(const QColor& color)
 {
     foreColor_ = color;
-    viewport()->update();
+    restyle();
 }
 
 bool DBGrid::AllowColMove() const

@@ -291,6 +291,8 @@ private:
     void selectRows(const std::vector<QByteArray>& base, int from, int to);
     // Look.
     DBGridStyle lookOf(int row, int column) const;
+    // Looks are asked again and the cells repainted.
+    void restyle();
     const DBGridStyle& rowStyleOf(int row) const;
     QRect buttonRect(const QModelIndex& index) const;
     bool buttonShown(const QModelIndex& index) const;

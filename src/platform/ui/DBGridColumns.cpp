@@ -57,13 +57,13 @@ void DBGridColumn::setLocked(bool locked)
 void DBGridColumn::setButton(bool button)
 {
     button_ = button;
-    grid_->viewport()->update();
+    grid_->restyle();
 }
 
 void DBGridColumn::setAlignment(int alignment)
 {
     alignment_ = alignment;
-    grid_->viewport()->update();
+    grid_->restyle();
 }
 
 void DBGridColumn::setNumberFormat(const QString& format)
@@ -75,19 +75,19 @@ void DBGridColumn::setNumberFormat(const QString& format)
 void DBGridColumn::setFetchStyle(bool fetch)
 {
     fetchStyle_ = fetch;
-    grid_->viewport()->update();
+    grid_->restyle();
 }
 
 void DBGridColumn::setBackColor(const QColor& color)
 {
     backColor_ = color;
-    grid_->viewport()->update();
+    grid_->restyle();
 }
 
 void DBGridColumn::setForeColor(const QColor& color)
 {
     foreColor_ = color;
-    grid_->viewport()->update();
+    grid_->restyle();
 }
 
 int DBGridColumn::Order() const

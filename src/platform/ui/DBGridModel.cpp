@@ -98,7 +98,6 @@ void DBGridModel::endColumnRemove()
 
 void DBGridModel::setGridFont(const QFont& font)
 {
-    font_ = font;
     boldFont_ = font;
     boldFont_.setBold(true);
 }
@@ -128,6 +127,13 @@ void DBGridModel::readBlock(int first) const
     if (cache_.size() + BlockSize > CacheLimit)
         cache_.clear();
     const int last = std::min(rows_, first + BlockSize);
+    try {
+        // The block's records are read whole in one go rather than field by field.
+        reader_->setAbsolutePosition(first);
+        reader_->FillCache(last - first);
+    } catch (const VbError&) {
+        // Rows gone since the count was taken are skipped below.
+    }
     for (int row = first; row < last; ++row) {
         if (cache_.count(row))
             continue;
@@ -283,7 +289,8 @@ QVariant DBGridModel::data(const QModelIndex& index, int role) const
         return color.isValid() ? QVariant(color) : QVariant();
     }
     case Qt::FontRole:
-        return look(index.row(), index.column()).FontBold ? boldFont_ : font_;
+        // Cells take the view's font; only a bold style gives one of its own.
+        return look(index.row(), index.column()).FontBold ? QVariant(boldFont_) : QVariant();
     default:
         return {};
     }

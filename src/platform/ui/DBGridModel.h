@@ -60,6 +60,7 @@ public:
     using LookUp = std::function<DBGridStyle(int row, int column)>;
     void setLookUp(LookUp lookUp) { lookUp_ = std::move(lookUp); }
     void forgetLooks() const { looks_.clear(); }
+    // The font of the view, of which bold cells take a bold copy.
     void setGridFont(const QFont& font);
     // The row whose record selector shows the current-row mark.
     void setCurrentRow(int row);
@@ -91,6 +92,5 @@ private:
     int pendingRow_ = -1;
     int currentRow_ = -1;
     LookUp lookUp_;
-    QFont font_;
     QFont boldFont_;
 };

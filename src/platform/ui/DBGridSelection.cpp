@@ -104,8 +104,6 @@ void DBGrid::selectRows(const std::vector<QByteArray>& base, int from, int to)
     for (const QByteArray& bookmark : wanted)
         selBookmarks_.Add(bookmark);
     selBookmarks_.onChange = std::move(notify);
-    viewport()->update();
-    if (frozen_)
-        frozen_->viewport()->update();
+    restyle();
 }
 

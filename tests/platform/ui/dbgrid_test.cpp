@@ -611,7 +611,12 @@ TEST_F(DBGridTest, AFontChangeSizesTheRowsAndTheCells)
     grid.setFont(large);
     EXPECT_GT(grid.RowHeight(), rowHeight);
     EXPECT_EQ(grid.rowHeight(0), grid.fontMetrics().height() + 4);
-    EXPECT_EQ(grid.model()->index(0, 1).data(Qt::FontRole).value<QFont>().pointSize(), large.pointSize());
+    // A bold style gives its cells the grid's font in bold.
+    grid.setFetchRowStyle(true);
+    QObject::connect(&grid, &DBGrid::FetchRowStyle, [](int, const QByteArray&, DBGridStyle& style) { style.FontBold = true; });
+    const QFont cellFont = grid.model()->index(0, 1).data(Qt::FontRole).value<QFont>();
+    EXPECT_TRUE(cellFont.bold());
+    EXPECT_EQ(cellFont.pointSize(), large.pointSize());
     grid.setRowHeight(600);
     EXPECT_EQ(grid.rowHeight(0), TwipsToPixelsY(600));
 }
