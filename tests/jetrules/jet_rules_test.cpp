@@ -161,6 +161,12 @@ TEST_F(JetRules, DateFieldsHoldDatesWrittenInEveryAcceptedForm)
     EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE G_TZZSD > #1/3/2010# AND G_TZZSD < '2010-02-01' ORDER BY G_TZZSD"),
               "2010-01-03 14:30:00,4/1/2010,31/1/2010 08:00:00");
     EXPECT_EQ(column("SELECT Max(G_TZZSD) AS X FROM A"), "2010-12-31 14:05:06");
+    EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE G_TZZSD = '2010-12-31'"), "2010-12-31");
+    EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE '4/1/2010' = G_TZZSD"), "4/1/2010");
+    EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE A.G_TZZSD BETWEEN '1/1/2010' AND '#1/3/2010#' ORDER BY G_TZZSD"),
+              "40179,#1/2/2010#");
+    execute("UPDATE A SET LZZDA = '4/1/2010' WHERE LZZIC = '4/1/2010'");
+    EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE LZZDA = '4/1/2010'"), "4/1/2010");
 
     auto rs = db->OpenRecordset("A", dbOpenDynaset);
     rs->AddNew();

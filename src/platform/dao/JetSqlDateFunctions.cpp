@@ -217,6 +217,15 @@ void StoredDate(sqlite3_context* context, int, sqlite3_value** argv)
     }
 }
 
+// jet_date_operand(value, text): for a stored date, the date the text names; else the text.
+void DateOperand(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (IsText(argv[0]) && IsStoredDate(TextOf(argv[0])))
+        ResultText(context, StoredText(MomentOf(argv[1])));
+    else
+        sqlite3_result_value(context, argv[1]);
+}
+
 constexpr Function dateFunctions[] = {
     {"jet_now", 0, false, Guarded<Now>},
     {"jet_date", 0, false, Guarded<Date>},
@@ -234,6 +243,7 @@ constexpr Function dateFunctions[] = {
     {"jet_datepart", 2, true, Guarded<DatePart>},
     {"jet_dateserial", 3, true, Guarded<DateSerial>},
     {"jet_stored_date", 2, true, Guarded<StoredDate>},
+    {"jet_date_operand", 2, true, Guarded<DateOperand>},
 };
 
 }  // namespace

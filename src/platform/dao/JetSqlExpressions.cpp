@@ -4,6 +4,7 @@
 #include "platform/dao/JetSqlTokens.h"
 
 #include "platform/dao/JetText.h"
+#include "platform/dao/JetTypes.h"
 #include "platform/vb/VbError.h"
 
 #include <QHash>
@@ -359,6 +360,53 @@ void CollateExpressionTexts(Tokens& t)
     }
 }
 
+// Is the token a text that names a date in another form than the stored one ('31/12/2010')?
+bool IsDateText(const Token& token)
+{
+    return token.kind == TokenKind::Text && !(token.value.size() == 19 && token.value[10] == u' ')
+        && dao::ParseDateText(token.value).has_value();
+}
+
+// column <op> 'date text' -> column <op> jet_date_operand(column, 'date text'): where the row's
+// value is a date, the text compares as the date it names ("G_TZZSD = '31/12/2010'"); where it
+// is a text, as itself.
+void CompareDateTexts(Tokens& t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        const bool between = IsWord(t[i], "BETWEEN");
+        if (!between && !IsOneOf(t[i], Comparisons))
+            continue;
+        int name = PrevSig(t, i);
+        std::vector<int> texts;
+        if (between) {
+            const int low = NextSig(t, i);
+            const int high = NextSig(t, NextSig(t, low));
+            texts = {low, high};
+        } else {
+            texts = {NextSig(t, i)};
+            if (name >= 0 && IsDateText(t[name]) && NextSig(t, i) < int(t.size()) && IsName(t[NextSig(t, i)])) {
+                texts = {name};
+                name = NextSig(t, i);
+            }
+        }
+        if (name < 0 || !IsName(t[name]) || SigIs(t, NextSig(t, name), "("))
+            continue;
+        const int first = PrimaryStart(t, name);
+        const Tokens column(t.begin() + first, t.begin() + name + 1);
+        for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
+            if (*text >= int(t.size()) || !IsDateText(t[*text]))
+                continue;
+            Tokens call = {WordToken(QStringLiteral("jet_date_operand")), SymbolToken(QStringLiteral("("))};
+            call.insert(call.end(), column.begin(), column.end());
+            call.insert(call.end(), {SymbolToken(QStringLiteral(",")), t[*text], SymbolToken(QStringLiteral(")"))});
+            t.erase(t.begin() + *text);
+            t.insert(t.begin() + *text, call.begin(), call.end());
+            if (*text < i)
+                i += int(call.size()) - 1;
+        }
+    }
+}
+
 // Words that end an ORDER BY or GROUP BY list.
 bool EndsOrderList(const Token& token)
 {
@@ -404,6 +452,7 @@ void RewriteExpressions(Tokens& t, bool ddl)
     RewriteInfix(t, {"+", "-"}, QString(), {"*", "/", "%"});
     RewriteInfix(t, {"&"}, QStringLiteral("jet_concat"), {"*", "/", "%", "+", "-"});
     RewriteNot(t);
+    CompareDateTexts(t);
     CollateExpressionTexts(t);
     CollateOrderedExpressions(t);
 }
