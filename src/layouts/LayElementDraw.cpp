@@ -46,15 +46,26 @@ const QHash<QString, QString>& MetricCompatibleFaces()
 }
 
 QSet<QString> gFontsReported;
+// Whether each family asked for is available, found once per run: labels are drawn by the
+// thousand with a handful of fonts.
+QHash<QString, bool> gFontAvailable;
 
 bool FontAvailable(const QString& family)
 {
-    if (family.isEmpty())
-        return false;
-    if (QFontDatabase::hasFamily(family))
-        return true;
-    const QString face = MetricCompatibleFaces().value(family.toLower());
-    return !face.isEmpty() && QFontInfo(QFont(family)).family() == face;
+    const auto known = gFontAvailable.constFind(family);
+    if (known != gFontAvailable.cend())
+        return *known;
+    bool available = false;
+    if (family.isEmpty()) {
+        available = false;
+    } else if (QFontDatabase::hasFamily(family)) {
+        available = true;
+    } else {
+        const QString face = MetricCompatibleFaces().value(family.toLower());
+        available = !face.isEmpty() && QFontInfo(QFont(family)).family() == face;
+    }
+    gFontAvailable.insert(family, available);
+    return available;
 }
 
 // The font every unavailable layout font is drawn in: the program's own user-interface font.

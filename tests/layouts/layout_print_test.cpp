@@ -6,6 +6,7 @@
 #include <set>
 
 #include "layouts/LayLinePrint.h"
+#include "core/M_XScreen.h"
 #include "printing/M_CLTypes.h"
 
 namespace {
@@ -114,7 +115,13 @@ TEST_F(LayoutPrint, TextLeftOrAboveThePageIsMovedOntoItButBandsAreNot)
 
 TEST_F(LayoutPrint, LinesStayAboveTheBottomLimitWithinTheirOwnLabel)
 {
-    const double lh = std::nearbyint(arialMetrics(9).height());
+    // A font size whose lines are 200 twips high, under a limit of 1000.
+    float points = 0;
+    for (int twips = 150; twips <= 250 && points == 0; ++twips)
+        if (std::nearbyint(arialMetrics(twips / 20.0f).height()) == 200)
+            points = twips / 20.0f;
+    ASSERT_GT(points, 0);
+    const double lh = 200;
     const struct {
         const char* name;
         qint16 showAs;
@@ -123,7 +130,7 @@ TEST_F(LayoutPrint, LinesStayAboveTheBottomLimitWithinTheirOwnLabel)
         float originY;
         std::set<int> lines;
     } cases[] = {
-        // At or below the limit less a line: the fifth line on moves up to the fourth.
+        // At or below the limit less a line: from the fifth line (800) on, every line prints at 600.
         {"vertical text, label at the page top", kFont, false, 1, 0, {0, 1, 2, 3}},
         {"vertical text, label further down", kFont, false, 1, 3000, {0, 1, 2, 3}},
         {"vertical band", kFontBand, false, 1, 3000, {0, 1, 2, 3}},
@@ -133,11 +140,29 @@ TEST_F(LayoutPrint, LinesStayAboveTheBottomLimitWithinTheirOwnLabel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         makeSurface(600, 12000, 12000);
-        LayoutLine line = element(c.showAs, c.horizontal, 100, 0, 9);
+        LayoutLine line = element(c.showAs, c.horizontal, 100, 0, points);
         line.EH = c.eh;
-        ASSERT_TRUE(print(0, c.originY, float(5 * lh), line, c.horizontal ? "I" : "IIIIIIIIII"));
+        ASSERT_TRUE(print(0, c.originY, 1000, line, c.horizontal ? "I" : "IIIIIIIIII"));
         EXPECT_FLOAT_EQ(line.DrawTop, c.originY);
         EXPECT_EQ(inkedLines(drawn(), c.originY, lh, 10), c.lines);
+    }
+}
+
+TEST_F(LayoutPrint, SlotsStandTwoToARowBelowTheStocksHead)
+{
+    const float left = XMMToTwips(1) + XMMToTwips(13.5f);
+    const float top = XMMToTwips(30.5f) + XMMToTwips(1) + XMMToTwips(1);
+    const float across = XMMToTwips(3.1f) + XMMToTwips(40.5f);
+    const float down = XMMToTwips(63.53f);
+    const struct {
+        int slot;
+        QPointF origin;
+    } cases[] = {{0, {left, top}}, {1, {left + across, top}}, {2, {left, top + down}}, {7, {left + across, top + 3 * down}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const QPointF origin = LaySlotOrigin(stock, c.slot);
+        EXPECT_FLOAT_EQ(float(origin.x()), float(c.origin.x()));
+        EXPECT_FLOAT_EQ(float(origin.y()), float(c.origin.y()));
     }
 }
 
