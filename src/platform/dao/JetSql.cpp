@@ -1,5 +1,6 @@
 #include "platform/dao/JetSql.h"
 
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/JetSqlTokens.h"
 #include "platform/vb/VbError.h"
 
@@ -14,10 +15,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 namespace jetErr {
-constexpr qint32 SyntaxErrorInExpression = 3075;
-constexpr qint32 SyntaxErrorInFrom = 3131;
-constexpr qint32 SyntaxErrorInInsertInto = 3134;
-constexpr qint32 CharactersAfterEnd = 3142;
+constexpr qint32 SyntaxErrorInExpression = dao::err::SyntaxError;
+using dao::err::CharactersAfterEnd;
+using dao::err::SyntaxErrorInFrom;
+using dao::err::SyntaxErrorInInsertInto;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -486,7 +487,7 @@ QString JetSqlToSqlite(const QString& jetSql, const JetSqlSchema& schema)
     t = ExpressionTokens(std::move(t), statement < int(t.size()) && IsWord(t[statement], "CREATE"));
     const int first = NextSig(t, -1);
     if (first >= int(t.size()))
-        throw VbError(3129, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'SELECT' or 'UPDATE'."));
+        throw VbError(dao::err::InvalidSqlStatement, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'SELECT' or 'UPDATE'."));
     if (IsWord(t[first], "SELECT")) {
         NegateSelectedConditions(t, first);
         NameExpressionColumns(t, first);

@@ -3,6 +3,7 @@
 // its text and takes Jet's pattern rules from the registered like().
 #include "platform/dao/JetSql.h"
 
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/JetSqlValues.h"
 #include "platform/dao/JetText.h"
 
@@ -87,7 +88,7 @@ void Register(sqlite3* db, const Function& function)
     const int rc = sqlite3_create_function_v2(db, function.name, function.arguments, flags, nullptr,
                                               function.body, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw VbError(3000, QStringLiteral("Cannot register the SQL function %1: %2")
+        throw VbError(dao::err::Reserved, QStringLiteral("Cannot register the SQL function %1: %2")
                                 .arg(QString::fromLatin1(function.name), QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
@@ -549,7 +550,7 @@ void RegisterJetFunctions(sqlite3* db)
 {
     const int collation = sqlite3_create_collation_v2(db, jettext::CollationName, SQLITE_UTF8, nullptr, jettext::Compare, nullptr);
     if (collation != SQLITE_OK)
-        throw VbError(3000, QStringLiteral("Cannot register the text collation: %1").arg(QString::fromUtf8(sqlite3_errstr(collation))));
+        throw VbError(dao::err::Reserved, QStringLiteral("Cannot register the text collation: %1").arg(QString::fromUtf8(sqlite3_errstr(collation))));
     for (const Function& function : functions)
         Register(db, function);
     sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, KeepValue<false>, KeptValue, nullptr);
