@@ -80,6 +80,10 @@ TEST_F(SqliteTool, ReadsEveryTableAndIsRefusedWhatWouldNeedTheTextOrder)
         EXPECT_NE(run.exitCode, 0) << refused;
         EXPECT_TRUE(run.output.contains("no such collation sequence: JETTEXT")) << refused << ": " << run.output.toStdString();
     }
+    // Where neither is needed it writes, and the Yes/No rule holds for it too.
+    const ToolRun flag = tool("UPDATE C SET SZZU1 = 5", false);
+    EXPECT_EQ(flag.exitCode, 0) << flag.output.toStdString();
+    EXPECT_EQ(tool("SELECT SZZU1 FROM C", false).output, "-1");
     EXPECT_EQ(programOrder(), "Ärger,emile,Émile,Łódź,Øresund,zebra,Zoë");
 }
 
