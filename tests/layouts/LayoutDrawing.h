@@ -95,6 +95,36 @@ protected:
         return bounds;
     }
 
+    // An element of the text "L" drawn with its upside-down copy: "L" upright has its bar at the
+    // bottom left; turned half round, at the top right, and the copy stands to the right.
+    void expectTurnedCopyBeside(const LayoutLine& line)
+    {
+        const QImage& picture = drawn();
+        const int firstRight = edge(line.DrawLeft + line.DrawWidth);
+        const QRect band(0, pixels(line.DrawTop), picture.width(), edge(line.DrawHeight));
+        const QRect first = inkBounds(picture, QRect(band.left(), band.top(), firstRight, band.height()));
+        const QRect copy = inkBounds(picture, QRect(firstRight, band.top(), picture.width() - firstRight, band.height()));
+        ASSERT_FALSE(first.isEmpty());
+        ASSERT_FALSE(copy.isEmpty()) << "the copy lies to the right of the first";
+        EXPECT_TRUE(inkBounds(picture, QRect(0, band.bottom() + 1, picture.width(), picture.height())).isEmpty())
+            << "on the same band";
+        EXPECT_NEAR(copy.height(), first.height(), 1);
+        EXPECT_NEAR(copy.width(), first.width(), 1);
+        auto inkAcross = [&](const QRect& glyph, int row) {
+            return inkBounds(picture, QRect(glyph.left(), row, glyph.width(), 1));
+        };
+        const QRect firstTop = inkAcross(first, first.top() + 1);
+        const QRect firstBottom = inkAcross(first, first.bottom() - 1);
+        EXPECT_LT(firstTop.width() * 2, first.width()) << "upright: the stem alone at the top";
+        EXPECT_EQ(firstTop.left(), first.left());
+        EXPECT_EQ(firstBottom.width(), first.width()) << "upright: the bar at the bottom";
+        const QRect copyTop = inkAcross(copy, copy.top() + 1);
+        const QRect copyBottom = inkAcross(copy, copy.bottom() - 1);
+        EXPECT_EQ(copyTop.width(), copy.width()) << "turned: the bar at the top";
+        EXPECT_LT(copyBottom.width() * 2, copy.width()) << "turned: the stem alone at the bottom";
+        EXPECT_EQ(copyBottom.right(), copy.right());
+    }
+
     QImage image;
     std::unique_ptr<QPainter> painter;
     BandColours colours{};

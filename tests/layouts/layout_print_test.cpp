@@ -15,6 +15,7 @@ constexpr qint16 kFont = 0;
 constexpr qint16 kFontBand = 1;
 constexpr qint16 kColourBand = 2;
 constexpr qint16 kCode128Auto = 20;
+constexpr qint16 kFontInverted = 24;
 constexpr float kLabelWidth = 2296;  // 40.5 mm
 
 // What a program of the system's tool set prints, or an empty text when it could not run.
@@ -145,6 +146,17 @@ TEST_F(LayoutPrint, LinesStayAboveTheBottomLimitWithinTheirOwnLabel)
         ASSERT_TRUE(print(0, c.originY, 1000, line, c.horizontal ? "I" : "IIIIIIIIII"));
         EXPECT_FLOAT_EQ(line.DrawTop, c.originY);
         EXPECT_EQ(inkedLines(drawn(), c.originY, lh, 10), c.lines);
+    }
+}
+
+TEST_F(LayoutPrint, InvertedCopyIsTurnedHalfRoundToTheRightOfTheFirst)
+{
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        makeSurface(600, 6000, 4500);
+        LayoutLine line = element(kFontInverted, horizontal, 500, 300, 40);
+        ASSERT_TRUE(print(300, 600, 3600, line, "L"));
+        expectTurnedCopyBeside(line);
     }
 }
 
