@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include "platform/dao/Connection.h"
+#include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "support/LabelDatabase.h"
 
@@ -35,13 +36,13 @@ protected:
                         dbFailOnError);
     }
 
-    // The tool on the file, with the layer's extension loaded or not.
-    ToolRun tool(const QString& sql, bool withExtension) const
+    // The tool on the file (or on `other`), with the layer's extension loaded or not.
+    ToolRun tool(const QString& sql, bool withExtension, const QString& other = QString()) const
     {
         QStringList arguments;
         if (withExtension)
             arguments << "-cmd" << ".load " + QStringLiteral(PROGRAM_DIR) + "/libjetsql";
-        arguments << file << sql;
+        arguments << (other.isEmpty() ? file : other) << sql;
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start("sqlite3", arguments);
@@ -102,6 +103,24 @@ TEST_F(SqliteTool, WithTheExtensionChecksAndWritesTheFileAsTheProgramDoes)
     EXPECT_EQ(programOrder("WHERE LZZIT1 >= 'a' AND LZZIT1 < 'b'"), "ångström,Ärger");
     auto db = open("tool.CLD");
     EXPECT_EQ(scalar(*db, "SELECT G_TZZSD FROM A WHERE LZZIC = 'tool'").toString(), "2011-01-03 00:00:00");
+}
+
+// An index in another order than the one its file declares is rebuilt by a repair, and a
+// compacted copy gets every index rebuilt.
+TEST_F(SqliteTool, RepairAndCompactRebuildTheIndexes)
+{
+    const ToolRun disordered = tool("PRAGMA writable_schema = ON; "
+                                    "UPDATE sqlite_master SET sql = replace(sql, '\"LZZIT1\" TEXT(30) COLLATE JETTEXT', "
+                                    "'\"LZZIT1\" TEXT(30) COLLATE BINARY') WHERE name = 'A'; "
+                                    "PRAGMA writable_schema = OFF;",
+                                    false);
+    ASSERT_EQ(disordered.exitCode, 0) << disordered.output.toStdString();
+    EXPECT_NE(tool("PRAGMA integrity_check", true).output, "ok");
+    const QString compacted = path("compacted.CLD");
+    DBEngine().CompactDatabase(file, compacted);
+    DBEngine().RepairDatabase(file);
+    EXPECT_EQ(tool("PRAGMA integrity_check", true).output, "ok");
+    EXPECT_EQ(tool("PRAGMA integrity_check", true, compacted).output, "ok");
 }
 
 // A file as an earlier version wrote it: NOCASE declared, a Yes/No of 1, no rule triggers.
