@@ -138,7 +138,11 @@ constexpr UpgradeTable kUpgradeTables[] = {
 
 // Runs `addition` on the file, opened exclusively, as one transaction: kept when it succeeds,
 // undone when it reports a failure or raises an error.
-bool InOneTransaction(const QString& path, const std::function<bool(dao::Database&)>& addition)
+// An addition whose file cannot be opened is logged under the kit's procedure that would have
+// made it, with its statement and default still empty: "DBTableCreate" for a table,
+// "DBFieldCreate" for columns.
+bool InOneTransaction(const QString& path, const QString& openFailureSource,
+                      const std::function<bool(dao::Database&)>& addition)
 {
     try {
         dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
@@ -150,7 +154,7 @@ bool InOneTransaction(const QString& path, const std::function<bool(dao::Databas
         db->CommitTrans();
         return true;
     } catch (const std::exception& error) {
-        ELogTrapped(error, QStringLiteral("DBUpgrade"));
+        ELogTrapped(error, openFailureSource);
         return false;
     }
 }
@@ -225,12 +229,13 @@ DBUpgradeColumns DBUpgradeSystemColumns()
 bool DBUpgradeTableCreate(const QString& path, const QString& table)
 {
     const DBUpgradeColumns columns = DBUpgradeTableColumns(table);
-    return InOneTransaction(path, [&](dao::Database& db) {
+    return InOneTransaction(path, QStringLiteral("DBTableCreate\r\n"), [&](dao::Database& db) {
         return DBTableCreate(db, table) && AddColumns(db, table, columns);
     });
 }
 
 bool DBUpgradeColumnsAdd(const QString& path, const QString& table, std::span<const DBUpgradeColumn> columns)
 {
-    return InOneTransaction(path, [&](dao::Database& db) { return AddColumns(db, table, columns); });
+    return InOneTransaction(path, QStringLiteral("DBFieldCreate\r\n\r\n"),
+                            [&](dao::Database& db) { return AddColumns(db, table, columns); });
 }

@@ -47,6 +47,18 @@ qint16 truncateToInt16(float value)
     return qint16(whole);
 }
 
+// Reports a stored value that cannot be taken, naming its key and what it holds.
+void reportSetting(const std::exception& error, const QString& key)
+{
+    const auto* trapped = dynamic_cast<const VbError*>(&error);
+    if (!trapped) {
+        ELogTrapped(error, kGetSource);
+        return;
+    }
+    ELogFailure(trapped->Number,
+                trapped->Description + " in the setting \"" + key + "\" (" + storedText(key) + ")", kGetSource);
+}
+
 }  // namespace
 
 template <SettingNumber T>
@@ -59,7 +71,7 @@ T XSettingGet(const QString& key, T defaultValue, std::type_identity_t<T> minimu
         const T value = toNumber<T>(text);
         return (value >= minimum && value <= maximum) ? value : defaultValue;
     } catch (const std::exception& error) {
-        ELogTrapped(error, kGetSource);
+        reportSetting(error, key);
         return defaultValue;
     }
 }
@@ -82,7 +94,7 @@ bool XSettingGet(const QString& key, bool defaultValue)
         const QString text = storedText(key);
         return text.isEmpty() ? defaultValue : toFlag(text);
     } catch (const std::exception& error) {
-        ELogTrapped(error, kGetSource);
+        reportSetting(error, key);
         return defaultValue;
     }
 }

@@ -13,7 +13,8 @@ concept SettingNumber = std::same_as<T, qint16> || std::same_as<T, qint32> || st
 
 // The stored number when it is numeric, fits the default's type and lies within minimum and
 // maximum (inclusive); otherwise the default.  Integers round a fraction half to even.  A number
-// beyond the type's range is also reported (source "XSettingGet").  The default's type decides:
+// beyond the type's range is also reported, naming the key and the stored text (source
+// "XSettingGet").  The default's type decides:
 // XSettingGet("ebm", qint16(3), 0, 3).
 template <SettingNumber T>
 T XSettingGet(const QString& key, T defaultValue, std::type_identity_t<T> minimum, std::type_identity_t<T> maximum);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include "core/M_CIDRecord.h"
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
@@ -33,6 +34,9 @@ constexpr DBColumnSpec kSystemColumns[] = {
     {"SZZUL", dao::dbBoolean, 0},  {"SZZUT", dao::dbBoolean, 0},
 };
 
+// A new database's system record holds the default cable ID as text 1, these zeros and the number.
+const QString kSystemCableIdZeros = QStringLiteral("00000");
+
 // The values of table C's one row, in the order of its columns.
 QVariantList SystemRecordValues()
 {
@@ -42,7 +46,7 @@ QVariantList SystemRecordValues()
         "Database Created: " + VbGeneralDate(QDateTime::currentDateTime()) + "\r\n",
         true, true, true, permissions, QStringLiteral(""),
         true, true, true, permissions, QStringLiteral(""),
-        cid.Text1 + "00000" + QString::number(cid.Number), cid.Mode, cid.LeadZeros, cid.Text1, cid.Number, cid.Text2,
+        cid.Text1 + kSystemCableIdZeros + QString::number(cid.Number), cid.Mode, cid.LeadZeros, cid.Text1, cid.Number, cid.Text2,
         QStringLiteral("CLASSIC"), QStringLiteral("KT7-W"),
         false, false, true, false, false, false, false, false, false, false,
     };
@@ -90,6 +94,11 @@ bool FillTables(const QString& path)
 }
 
 }  // namespace
+
+int CIDDefaultText1Longest(qint32 number)
+{
+    return CIDMaxLength - int(kSystemCableIdZeros.size()) - int(QString::number(number).size());
+}
 
 bool DBCreateNew(const QString& path)
 {

@@ -10,6 +10,9 @@ class Database;
 // one row.  User databases, the Temp Store, the print queue and converted databases all start
 // here.
 
+// The longest cable-ID text 1 of the defaults that a new database can take with the number
+// `number`: its system record keeps text 1, five zeros and the number as one cable ID.
+int CIDDefaultText1Longest(qint32 number);
 // Makes the label database `path`, showing each step in the status prompt; on failure, shows the
 // logged error in a message box (the failing procedure as its text, the error as its title).
 bool DBCreateNew(const QString& path);

@@ -17,6 +17,7 @@
 #include "core/M_SQL.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
+#include "core/M_CIDRecord.h"
 #include "core/M_SlotRecord.h"
 #include "core/m_crc.h"
 #include "equipment/Placeholders.h"
@@ -78,6 +79,21 @@ void readProgramSettings()
     gOptDefpt = flag(XSettingGet("defpt", true));
 }
 
+// Cable-ID texts from an older settings file that a new database could not hold are cut, with a
+// log line, so that creating a database never fails for them.
+void fitCableIdDefaults()
+{
+    const auto cut = [](QString& text, int longest, const QString& what) {
+        if (text.size() <= longest)
+            return;
+        ELogStatusOnly("The Cable ID " + what + " \"" + text + "\" from the settings is cut to " + QString::number(longest)
+                       + " characters.");
+        text.truncate(longest);
+    };
+    cut(gCIDDefault.Text1, CIDDefaultText1Longest(gCIDDefault.Number), "text 1");
+    cut(gCIDDefault.Text2, CIDMaxLength, "text 2");
+}
+
 void runUnitInitialisers()
 {
     MenuBarInitAll();
@@ -90,6 +106,7 @@ void runUnitInitialisers()
     LayoutInit();
     BCodeInit();
     CID_Init();
+    fitCableIdDefaults();
     gSQL_Init();
     EQ_InitColumnTables();
     SD_InitSignal();

@@ -65,14 +65,14 @@ qint16 FirstWindowKind(qint16 firstView)
 }
 
 // Puts `path` at the top of the recent-file list; older entries follow without duplicates,
-// compared without regard to case.
+// compared without regard to case.  An empty entry counts as one, so the first keeps its place.
 void MRUAdd(const QString& path)
 {
     QStringList list{path};
     for (const QString& entry : gMRU) {
         if (list.size() == 10)
             break;
-        if (!entry.isEmpty() && !list.contains(entry, Qt::CaseInsensitive))
+        if (!list.contains(entry, Qt::CaseInsensitive))
             list.append(entry);
     }
     for (int i = 0; i < 10; ++i)
@@ -349,14 +349,17 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
         WaitPointer wait;
         DBHold hold = slot == kPrintQueueSlot ? nullptr : DBHoldTake(path);
         {
-            dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+            // Read-only, so that a file that fails is left as it was.
+            dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, true);
             const QString failure = DatabaseTestFailure(*db, path, slot);
             if (!failure.isEmpty()) {
                 ShowRefusal(name, failure);
                 return false;
             }
+        }
+        {
+            dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
             BackUpWhenAsked(*db, path, name);
-            db->Close();
         }
         if (!UpgradeAgreed(path, askUpgrade))
             return false;

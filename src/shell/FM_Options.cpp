@@ -26,6 +26,7 @@
 #include "core/M_XScreen.h"
 #include "core/M_XStrings.h"
 #include "labels/cid/M_CID.h"
+#include "session/M_DBCreate.h"
 #include "labels/grid/M_CLFields.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
@@ -578,8 +579,24 @@ void FM_Options::restoreDefaultPageSizes()
 // There is no Cancel: leaving the dialog by any way keeps the edits, as Close does.
 void FM_Options::reject() { closePressed(); }
 
+// A cable-ID text 1 that a new database could not hold with the number is refused where it is
+// typed, and the dialog stays open.
+static bool CableIdTextFits(QLineEdit* text1, const QString& numberText)
+{
+    const int longest = CIDDefaultText1Longest(CLng(Val(numberText)));
+    if (text1->text().size() <= longest)
+        return true;
+    MsgBox("Text 1 of the Default Cable ID may hold at most " + QString::number(longest)
+               + " characters with this Number.",
+           vb::vbExclamation | vb::vbOKOnly, "Options");
+    text1->setFocus();
+    return false;
+}
+
 void FM_Options::closePressed()
 {
+    if (!CableIdTextFits(Txt_Field[0], Txt_Field[2]->text()))
+        return;
     ELogOpenClose(Chk_Options[0]->isChecked());
     gShowPopups = Chk_Options[1]->isChecked();
     if (Cmb_Beeps->currentIndex() >= 0)

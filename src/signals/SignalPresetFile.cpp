@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include "core/M_DBKit.h"
@@ -26,19 +27,29 @@ const QString kPresetFileName = "SorvatQZF2011_sigpstdef._aw";
 constexpr int kNameLength = 30;
 constexpr int kNotesLength = 255;
 
-// The lines of a file in code page 1252, each without its line end.
-QStringList readAnsiLines(const QString& file)
+// The lines of a preset file in code page 1252, each without its line end, and whether the file
+// ends in the middle of a line, as a file cut short does.
+struct PresetLines {
+    QStringList lines;
+    bool cutShort = false;
+};
+
+// Raises 75 when the file cannot be read.
+PresetLines readAnsiLines(const QString& file)
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
         throw VbError(vbErr::PathFileAccessError);
-    QStringList lines = Cp1252Decode(input.readAll()).split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines)
+    const QByteArray bytes = input.readAll();
+    if (input.error() != QFileDevice::NoError)
+        throw VbError(vbErr::PathFileAccessError);
+    PresetLines result{Cp1252Decode(bytes).split('\n'), !bytes.isEmpty() && !bytes.endsWith('\n')};
+    if (result.lines.last().isEmpty())
+        result.lines.removeLast();
+    for (QString& line : result.lines)
         if (line.endsWith('\r'))
             line.chop(1);
-    return lines;
+    return result;
 }
 
 // A colour field: up to eight hexadecimal digits, of which only the low six make the 24-bit
@@ -64,8 +75,8 @@ class PresetFileLoader {
 public:
     explicit PresetFileLoader(dao::Database& db) : db_(db) { splitter_.SetFS("|"); }
 
-    void loadLine(const QString& line);
-    void reportCheckErrors() const;
+    void loadLine(const QString& line, int lineNumber);
+    void reportErrors() const;
 
 private:
     QString field(int number) const { return Trim(splitter_.Field(number)); }
@@ -73,7 +84,10 @@ private:
     bool recordKind(RecordKind& kind) const;
     void openSection(const QString& letter);
     void loadRecord(const QString& line, const RecordKind& kind);
-    bool nameExists(const QString& name);
+    // Names are compared as the register compares them, without regard to case.
+    bool nameExists(const QString& name) const { return names_.contains(name.toCaseFolded()); }
+    void nameAdded(const QString& name) { names_.insert(name.toCaseFolded()); }
+    void refuseLine(int lineNumber, const std::exception& error);
     void addPreset(const QString& notes);
     void addVirtual(const QString& notes);
     void addSignal(const QString& notes);
@@ -82,15 +96,17 @@ private:
     dao::Database& db_;
     FieldSplitter splitter_;
     bool checkMode_ = false;
-    qint32 checkErrors_ = 0;
+    qint32 errors_ = 0;  // lines that failed their check or could not be stored
     QString section_;
     dao::RecordsetPtr table_;
+    // The names the open section's table holds, so that a name is looked up without a query.
+    QSet<QString> names_;
     // The signal the member records that follow belong to; 0 after a signal that was already
     // present, whose members are then left alone.
     qint32 currentSignal_ = 0;
 };
 
-void PresetFileLoader::loadLine(const QString& line)
+void PresetFileLoader::loadLine(const QString& line, int lineNumber)
 {
     if (line.isEmpty())
         return;
@@ -105,8 +121,25 @@ void PresetFileLoader::loadLine(const QString& line)
         return;
     }
     RecordKind kind;
-    if (field(1) == section_ && recordKind(kind) && splitter_.NF() >= kind.minimumFields)
+    if (field(1) != section_ || !recordKind(kind) || splitter_.NF() < kind.minimumFields)
+        return;
+    try {
         loadRecord(line, kind);
+    } catch (const std::exception& error) {
+        refuseLine(lineNumber, error);
+    }
+}
+
+// A record that cannot be stored is left out and counted with the file's errors; the rest of
+// the file still loads.
+void PresetFileLoader::refuseLine(int lineNumber, const std::exception& error)
+{
+    if (table_->EditMode() != dao::dbEditNone)
+        table_->CancelUpdate();
+    ++errors_;
+    const auto* trapped = dynamic_cast<const VbError*>(&error);
+    ELogStatusOnly("Signal Preset Table line " + QString::number(lineNumber)
+                   + " not loaded: " + (trapped ? trapped->Description : QStringLiteral("unexpected error")));
 }
 
 bool PresetFileLoader::recordKind(RecordKind& kind) const
@@ -136,6 +169,12 @@ void PresetFileLoader::openSection(const QString& letter)
         table_ = db_.OpenRecordset("SD_", dao::dbOpenDynaset);
     else
         section_.clear();
+    names_.clear();
+    if (!table_)
+        return;
+    dao::RecordsetPtr names = db_.OpenRecordset("SELECT NA FROM " + table_->Name(), dao::dbOpenSnapshot);
+    for (; !names->EOF_(); names->MoveNext())
+        nameAdded(names->Fields("NA").Value().toString());
 }
 
 void PresetFileLoader::loadRecord(const QString& line, const RecordKind& kind)
@@ -148,7 +187,7 @@ void PresetFileLoader::loadRecord(const QString& line, const RecordKind& kind)
         QString tail;
         if (!Create_CRCFile(line, field(checkField), "|", computed, tail)) {
             mark = ".";
-            ++checkErrors_;
+            ++errors_;
         }
     }
     switch (kind.kind) {
@@ -167,12 +206,6 @@ void PresetFileLoader::loadRecord(const QString& line, const RecordKind& kind)
     }
 }
 
-bool PresetFileLoader::nameExists(const QString& name)
-{
-    table_->FindFirst("NA = '" + XStrSQLQuote(name) + "'");
-    return !table_->NoMatch();
-}
-
 void PresetFileLoader::addPreset(const QString& notes)
 {
     const QString value = name(3);
@@ -189,6 +222,7 @@ void PresetFileLoader::addPreset(const QString& notes)
     if (const char* flag = flagOfLetter.value(field(2)))
         table_->Fields(flag).setValue(-1);
     table_->Update();
+    nameAdded(value);
 }
 
 void PresetFileLoader::addVirtual(const QString& notes)
@@ -197,6 +231,7 @@ void PresetFileLoader::addVirtual(const QString& notes)
     qint32 key = -1;
     if (nameExists(virtualName) || !SI_AddDEFVirtual(db_, *table_, virtualName, key))
         return;
+    nameAdded(virtualName);
     table_->Edit();
     table_->Fields("NO").setValue(notes);
     table_->Fields("AC").setValue(presetColour(field(5), 0));
@@ -211,6 +246,7 @@ void PresetFileLoader::addSignal(const QString& notes)
     qint32 key = -1;
     if (nameExists(signalName) || !SI_AddDEFSigRS(db_, *table_, signalName, 0, key))
         return;
+    nameAdded(signalName);
     currentSignal_ = key;
     table_->Edit();
     table_->Fields("NO").setValue(notes);
@@ -224,6 +260,7 @@ void PresetFileLoader::addMember(const QString& notes)
     qint32 key = -1;
     if (currentSignal_ <= 0 || !SI_AddDEFSigRS(db_, *table_, name(3), 1, key))
         return;
+    nameAdded(name(3));
     table_->Edit();
     table_->Fields("CPC").setValue(currentSignal_);
     table_->Fields("NO").setValue(notes);
@@ -233,12 +270,26 @@ void PresetFileLoader::addMember(const QString& notes)
     table_->Update();
 }
 
-void PresetFileLoader::reportCheckErrors() const
+void PresetFileLoader::reportErrors() const
 {
-    if (!checkMode_ || checkErrors_ == 0)
+    if (errors_ == 0)
         return;
-    ELogStatusOnly("Errors were found in the Signal Preset Table: " + QString::number(checkErrors_));
-    XPrompt(true, QString::number(checkErrors_) + " Errors in the Signal Preset Table.");
+    ELogStatusOnly("Errors were found in the Signal Preset Table: " + QString::number(errors_));
+    XPrompt(true, QString::number(errors_) + " Errors in the Signal Preset Table.");
+}
+
+// Reads the preset file; a file that cannot be read or ends in the middle of a line says so once.
+PresetLines ReadPresetFile(const QString& file)
+{
+    try {
+        PresetLines preset = readAnsiLines(file);
+        if (preset.cutShort)
+            ELogStatusOnly("The Signal Preset Table " + file + " ends in the middle of a line: it may be cut short.");
+        return preset;
+    } catch (const VbError&) {
+        ELogStatusOnly("The Signal Preset Table " + file + " cannot be read: no preset signals were loaded.");
+        return {};
+    }
 }
 
 // Points every member row at the first virtual signal of its name.
@@ -276,9 +327,10 @@ bool SD_LoadCreateDefSigs(const QString& path)
         // again without adding anything twice.
         db->BeginTrans();
         PresetFileLoader loader(*db);
-        for (const QString& line : readAnsiLines(file))
-            loader.loadLine(line);
-        loader.reportCheckErrors();
+        int lineNumber = 0;
+        for (const QString& line : ReadPresetFile(file).lines)
+            loader.loadLine(line, ++lineNumber);
+        loader.reportErrors();
         linkMembersToVirtualSignals(*db);
         db->CommitTrans();
         db->Close();

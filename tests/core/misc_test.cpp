@@ -39,7 +39,7 @@ TEST_F(SettingsTest, SixteenBitNumberGivesTheDefaultOutsideItsRange)
 TEST_F(SettingsTest, NumberBeyondItsTypeIsReportedAndGivesTheDefault)
 {
     ScriptedResponder responder;
-    responder.expectMessage("6 - Overflow - XSettingGet");
+    responder.expectMessage("6 - Overflow in the setting \"ebm\" (40000) - XSettingGet");
     gShowPopups = true;
     store("ebm", "40000");
 

@@ -127,7 +127,9 @@ TEST_F(UpgradeTablesTest, ColumnsAreAddedOnlyToAFileThatCanBeOpenedExclusively)
 {
     auto held = open("tables.CLD");
     EXPECT_FALSE(DBUpgradeColumnsAdd(file_, "A", DBUpgradeLabelColumns()));
-    EXPECT_EQ(gErrRec.Source, "DBUpgrade");
+    EXPECT_EQ(gErrRec.Source, "DBFieldCreate\r\n\r\n") << "logged as the kit logs a file it cannot open";
+    EXPECT_FALSE(DBUpgradeTableCreate(file_, "SD_"));
+    EXPECT_EQ(gErrRec.Source, "DBTableCreate\r\n");
     held.reset();
     EXPECT_TRUE(DBUpgradeColumnsAdd(file_, "A", DBUpgradeLabelColumns()));
     EXPECT_EQ(columnNames("A").mid(34), QStringList({"LZZPF", "LZZAPPI", "LZZAPNO", "LZZBPPI", "LZZBPNO", "LZZPDIR",

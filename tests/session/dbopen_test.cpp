@@ -69,6 +69,17 @@ TEST_F(DatabaseOpen, RecentFilesPutTheOpenedPathFirstWithoutCaseDuplicates)
     EXPECT_EQ(gMRU[2], path("c.CLD"));
     EXPECT_TRUE(gMRU[3].isEmpty());
     EXPECT_EQ(gLastDir, appDir());
+    ASSERT_TRUE(DBClose(0));
+
+    // An empty entry is an entry like the others: the first is kept where it stands, later ones
+    // collapse into it.
+    for (QString& entry : gMRU)
+        entry.clear();
+    gMRU[0] = path("b.CLD");
+    gMRU[2] = path("c.CLD");
+    ASSERT_TRUE(NewDBOpen(a));
+    const QStringList expected{a, path("b.CLD"), "", path("c.CLD"), "", "", "", "", "", ""};
+    EXPECT_EQ(QStringList(std::begin(gMRU), std::end(gMRU)), expected);
 }
 
 TEST_F(DatabaseOpen, TheFirstWindowFollowsTheDatabasesSetting)

@@ -101,26 +101,6 @@ protected:
                 return true;
         return false;
     }
-    // A stamped database with `labels` labels, each with its number in LZZC1.
-    QString makeWithLabels(const QString& name, int labels)
-    {
-        const QString file = makeStamped(name);
-        EXPECT_TRUE(NewDBOpen(file));
-        EXPECT_TRUE(DBClose(0));
-        dao::Connection connection(file, false, false);
-        QStringList columns;
-        dao::Statement info = connection.prepareOnce("SELECT name FROM pragma_table_info('A') WHERE name <> 'G_TZZPC' "
-                                                     "AND name <> 'LZZC1'");
-        while (info.step())
-            columns << info.value(0).toString();
-        const QString list = columns.join(", ");
-        connection.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                       "INSERT INTO A (LZZC1, %2) SELECT 'label ' || i, %2 FROM n, (SELECT * FROM A LIMIT 1);"
-                                       "UPDATE A SET LZZC1 = 'label 1' WHERE G_TZZPC = (SELECT min(G_TZZPC) FROM A)")
-                            .arg(labels)
-                            .arg(list));
-        return file;
-    }
     static QStringList folderListing(const QString& folder)
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -128,18 +108,6 @@ protected:
 
     StatusRecorder status_;
 };
-
-// First value of a statement on a connection of the layer.
-QString FirstValue(const QString& file, const QString& sql)
-{
-    try {
-        dao::Connection connection(file, true, false);
-        dao::Statement statement = connection.prepareOnce(sql);
-        return statement.step() ? statement.value(0).toString() : QString();
-    } catch (const VbError& error) {
-        return error.Description;
-    }
-}
 
 // A writer killed in the middle of a change leaves pages of it in the file; the backup made at
 // the next open holds every label as the last commit left it, and so does the database.
@@ -164,8 +132,8 @@ TEST_F(OpenSafety, TheBackupAfterAKilledWriterHoldsTheLastCommittedLabels)
     ASSERT_TRUE(DBClose(0));
     for (const QString& copy : {DBBackupName(file), file}) {
         SCOPED_TRACE(copy.toStdString());
-        EXPECT_EQ(FirstValue(copy, "PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(FirstValue(copy, "SELECT count(*) FROM A WHERE substr(LZZC1, 1, 6) = 'label '"), "3000");
+        EXPECT_EQ(firstValue(copy, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(labelsOf(copy), "3000");
     }
     EXPECT_TRUE(statusHas("Creating Backup of plant.CLD"));
 }
@@ -281,7 +249,8 @@ QString WithoutColumn(const QString& table, const QString& column, const QString
         .arg(columns.join(", "), table);
 }
 
-std::vector<Damage> Damages(qint64 size)
+// `size`: the good file's; `rootPages`: pages of tables and indexes that every check reads.
+std::vector<Damage> Damages(qint64 size, const QList<qint64>& rootPages)
 {
     std::vector<Damage> damages;
     for (qint64 length : {0LL, 1LL, 16LL, 99LL, 100LL, 1024LL, 4095LL, 4096LL, 4097LL, 8192LL, size / 3, size / 2,
@@ -291,7 +260,7 @@ std::vector<Damage> Damages(qint64 size)
     for (qint64 offset : {0LL, 16LL, 18LL, 21LL, 28LL, 44LL, 52LL, 56LL, 68LL})
         damages.push_back({"header garbled at " + QString::number(offset),
                            [offset](const QString& file) { Overwrite(file, offset, QByteArray(4, '\xEE')); }});
-    for (qint64 page = 2; page <= size / 4096; page += qMax<qint64>(1, size / 4096 / 16))
+    for (qint64 page : rootPages)
         damages.push_back({"page " + QString::number(page) + " garbled", [page](const QString& file) {
                                Overwrite(file, (page - 1) * 4096, QByteArray(16, '\xEE'));
                            }});
@@ -381,7 +350,12 @@ TEST_F(OpenSafety, DamagedAndForeignFilesAreRefusedAndLeftAsTheyWere)
     const QString folder = appDir() + "/sweep";
     QDir().mkdir(folder);
     const QString file = folder + "/case.CLD";
-    const std::vector<Damage> damages = Damages(goodBytes.size());
+    QList<qint64> rootPages;
+    for (const QString& page : firstValue(good, "SELECT group_concat(rootpage) FROM (SELECT rootpage FROM sqlite_master "
+                                                "WHERE rootpage > 1 ORDER BY rootpage LIMIT 16)")
+                                   .split(','))
+        rootPages << page.toLongLong();
+    const std::vector<Damage> damages = Damages(goodBytes.size(), rootPages);
     ASSERT_GE(damages.size(), 50u);
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name.toStdString());
@@ -402,6 +376,8 @@ TEST_F(OpenSafety, DamagedAndForeignFilesAreRefusedAndLeftAsTheyWere)
         NewDBOpen(file);
 
         EXPECT_TRUE(gDBSlots[0].Path.isEmpty());
+        if (SlotIsOpen(0))
+            DBClose(0);
         if (damage.missingFile) {
             EXPECT_TRUE(statusHas("connot find Database"));
         } else {

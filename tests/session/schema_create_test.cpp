@@ -92,9 +92,10 @@ TEST_F(DatabaseCreationTest, NewDatabaseHasItsPropertiesTablesAndFirstRows)
                   .toString(),
               "-1-1-1-1-1-100-10000000");
 
-    // No column of C has a default of its own: a row added by other code holds Null.
+    // No column of C has a default of its own: a row added by other code holds Null, or False in
+    // a Yes/No, which is never Null.
     db->Execute("INSERT INTO C (SZZUA) VALUES (True)", dao::dbFailOnError);
-    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM C WHERE LZZIC IS NULL AND PUZZAA IS NULL").toInt(), 1);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM C WHERE LZZIC IS NULL AND PUZZAA = 0").toInt(), 1);
 
     EXPECT_EQ(scalar(*db, "SELECT group_concat(YZZNA) FROM B").toString(), "CLASSIC");
 }
@@ -117,6 +118,7 @@ TEST_F(DatabaseCreationTest, AFailedCreationRemovesTheFileItBegan)
     EXPECT_EQ(gErrRec.Number, dao::err::FieldTooSmall);
     EXPECT_EQ(gErrRec.Source, "DBMakeStruct");
     EXPECT_FALSE(QFile::exists(path("new.CLD")));
+    EXPECT_FALSE(QFile::exists(path("new.CLD.tmp"))) << "nor the file it was built under";
 
     gCIDDefault = CIDDefaults();
     EXPECT_TRUE(DBMakeStruct(path("new.CLD")));

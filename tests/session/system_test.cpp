@@ -5,7 +5,10 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_Misc.h"
 #include "core/M_System.h"
+#include "session/M_DBCreate.h"
 #include "session/M_Session.h"
+#include "core/M_CIDRecord.h"
+#include "core/M_SlotRecord.h"
 #include "platform/vb/Registry.h"
 #include "shell/F_Main.h"
 #include "support/ProgramFolder.h"
@@ -105,6 +108,28 @@ TEST_F(SystemInit, DataDirectoryThatIsAFileIsABootError)
     prompts.expectMessage("Boot Error");
     EXPECT_FALSE(System_Init());
     prompts.verifyAllShown();
+}
+
+// A signal preset named with a NUL byte and a cable-ID text of 26 characters from an older
+// settings file neither stop the start-up nor the creation of a database.
+TEST_F(SystemInit, ANulInASignalNameAndALongCableIdTextStillStartAndCreate)
+{
+    ScriptedResponder prompts;
+    store("cid_dt1", QString(26, 'C'));
+    QFile presets(appDir() + "/SorvatQZF2011_sigpstdef._aw");
+    ASSERT_TRUE(presets.open(QIODevice::Append));
+    presets.write(QByteArray("^|S\r\nS|D|Nul\0name|a NUL in its name|||\r\n", 40));
+    presets.close();
+
+    ASSERT_TRUE(System_Init());
+    EXPECT_EQ(gCIDDefault.Text1, QString(24, 'C')) << "cut to what a new database holds with the number 0";
+    const QString file = appDir() + "/new.CLD";
+    ASSERT_TRUE(DBCreateNew(file));
+    prompts.expectMessage("Upgrade this Database", vb::vbOK);
+    ASSERT_TRUE(NewDBOpen(file));
+    EXPECT_EQ(gDBSlots[0].Path, file);
+    bool cancel = false;
+    EXPECT_TRUE(System_InitDe(cancel));
 }
 
 }  // namespace

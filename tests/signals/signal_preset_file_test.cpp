@@ -1,7 +1,9 @@
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "core/M_ErrorLog.h"
 #include "signals/M_Signal.h"
+#include "platform/dao/Connection.h"
 #include "signals/SignalDatabase.h"
 
 namespace {
@@ -155,6 +157,51 @@ TEST_F(SignalPresetFileTest, ShippedFilePassesItsChecksAndLinksEveryMember)
     EXPECT_GT(scalar(*db, "SELECT count(*) FROM SD_ WHERE CA = 0").toInt(), 0);
     EXPECT_GT(scalar(*db, "SELECT count(*) FROM SD_ WHERE CA = 1").toInt(), 0);
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SD_ WHERE CA = 1 AND (BPC = 0 OR CPC = 0)").toInt(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A name holding a NUL byte is stored as it stands; a record the register refuses is counted with
+// the file's errors and the rest still loads; a file cut short says so once.
+TEST_F(SignalPresetFileTest, ABadRecordCostsOnlyItsLineAndACutFileSaysSoOnce)
+{
+    {
+        dao::Connection connection(file(), false, false);
+        connection.exec("CREATE TRIGGER refuse_bad BEFORE INSERT ON SDP_ WHEN NEW.NA = 'Bad' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    const QString withNul = QString("Nul") + QChar(0) + "' OR 1=1 --";
+    writeFile(path("SorvatQZF2011_sigpstdef._aw"),
+              Cp1252Encode(QStringList({"^|P", "P|T|Bad|refused by the register|", "P|T|Good|kept|", "^|S",
+                                        "S|D|" + withNul + "|named with a NUL|||", "S|D|After|the next line|||",
+                                        "S|D|Cut"})
+                               .join("\r\n")));
+    ASSERT_TRUE(SD_LoadCreateDefSigs(file())) << gErrRec.Description.toStdString();
+
+    auto db = openSignals();
+    EXPECT_EQ(column(*db, "SELECT NA FROM SDP_", "NA"), QStringList({"Good"}));
+    EXPECT_EQ(column(*db, "SELECT NA FROM SD_ ORDER BY G_TZZPC", "NA"), QStringList({withNul, "After"}));
+    const QString log = logLines().join("\n");
+    EXPECT_TRUE(log.contains("Signal Preset Table line 2 not loaded")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Errors were found in the Signal Preset Table: 1"));
+    EXPECT_EQ(log.count("ends in the middle of a line"), 1);
+}
+
+// Loading grows with the file's size, not with its square: 20,000 signals within seconds.
+TEST_F(SignalPresetFileTest, TwentyThousandSignalsLoadWithinSeconds)
+{
+    QStringList lines{"^|S"};
+    for (int i = 0; i < 20000; ++i)
+        lines << QString("S|D|Signal %1|notes %1|||").arg(i);
+    writePresetFile(lines);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(SD_LoadCreateDefSigs(file()));
+    EXPECT_LT(timer.elapsed(), 5000);
+    auto db = openSignals();
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SD_").toInt(), 20000);
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ QString WriteCheckedCopy(sqlite3* source, const QString& temporary)
 {
     try {
         Connection copy(temporary, false, true);
+        // The copy is nobody's database until it is renamed into place: it needs no journal of
+        // its own, and one sync at the end of the backup makes it durable.
+        copy.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
         sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source, "main");
         if (!backup)
             return QString::fromUtf8(sqlite3_errmsg(copy.handle()));
@@ -51,7 +54,9 @@ QString WriteCheckedCopy(sqlite3* source, const QString& temporary)
         sqlite3_backup_finish(backup);
         if (stepped != SQLITE_DONE)
             return QString::fromUtf8(sqlite3_errstr(stepped));
-        const QString check = CheckResult(copy.handle(), "PRAGMA integrity_check");
+        // A connection of its own reads the copy from the file, not from what the backup cached.
+        Connection written(temporary, true, false);
+        const QString check = CheckResult(written.handle(), "PRAGMA integrity_check");
         return check == QLatin1String("ok") ? QString() : QStringLiteral("the copy failed its integrity check (%1)").arg(check);
     } catch (const VbError& error) {
         return error.Description;
