@@ -227,6 +227,37 @@ TEST_F(LayoutPrint, ClassicLabelPrintsItsFiveLinesArrowsAndABarcodeThatReadsBack
     EXPECT_EQ(ToolOutput("zbarimg", {"--quiet", "--raw", file}).trimmed(), "CID-0001");
 }
 
+TEST_F(LayoutPrint, ToggledCopiesPrintTheirTextsAtThePartnersPlaces)
+{
+    LayLabel label;
+    for (LayoutLine& line : label.lines)
+        line = element(kFont, true, 28, 0, 7);
+    for (const int hidden : {0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})
+        label.lines[hidden].Flags.Visible = 0;
+    label.lines[1].PT = 28;
+    label.lines[1].Flags.ToggleWith = 7;
+    label.lines[1].Flags.RightArrow = -1;
+    label.lines[7].PT = 195;
+    label.lines[7].Flags.ToggleWith = 1;
+    label.lines[7].Flags.LeftArrow = -1;
+    label.texts[1] = "PATCH 12";
+    label.texts[7] = "RACK 3";
+    const QFontMetricsF fm = arialMetrics(7);
+    const QPointF origin = LaySlotOrigin(stock, 3);
+    for (const bool toggled : {false, true}) {
+        SCOPED_TRACE(toggled ? "toggled" : "plain");
+        label.toggled = toggled;
+        ASSERT_TRUE(LayLabelPrint(float(origin.x()), float(origin.y()), stock, *painter, label));
+        const LayoutLine& top = label.lines[1];
+        const LayoutLine& second = label.lines[7];
+        EXPECT_FLOAT_EQ(top.DrawTop, float(origin.y()) + 28);
+        EXPECT_FLOAT_EQ(second.DrawTop, float(origin.y()) + 195);
+        // Toggle option 0: the texts move with their own arrows.
+        EXPECT_NEAR(top.DrawWidth, fm.horizontalAdvance(toggled ? "<-RACK 3" : "PATCH 12->"), 0.01);
+        EXPECT_NEAR(second.DrawWidth, fm.horizontalAdvance(toggled ? "PATCH 12->" : "<-RACK 3"), 0.01);
+    }
+}
+
 TEST_F(LayoutPrint, APdfPageOfTheClassicLabelLooksAsThePreview)
 {
     const QPointF origin = LaySlotOrigin(stock, 0);
