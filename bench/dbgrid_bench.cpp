@@ -171,9 +171,12 @@ struct PlainViewer {
 
     PlainViewer()
     {
+        // The same screen as the grid's: as many rows and columns of the same sizes.
         view.resize(GridSize);
+        view.setWordWrap(false);
         view.horizontalHeader()->setDefaultSectionSize(TwipsToPixelsX(1200));
         view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
     }
     void open()
     {

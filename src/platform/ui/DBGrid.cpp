@@ -980,6 +980,7 @@ void DBGrid::setAllowColMove(bool allow)
 void DBGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    model_->setBlockRows(viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 2);
     if (fitColumns_)
         applyColumns();
     layoutSplits();

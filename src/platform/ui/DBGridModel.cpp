@@ -124,9 +124,9 @@ const std::vector<int>& DBGridModel::fieldOrdinals() const
 void DBGridModel::readBlock(int first) const
 {
     const std::vector<int>& ordinals = fieldOrdinals();
-    if (cache_.size() + BlockSize > CacheLimit)
+    if (cache_.size() + size_t(blockRows_) > CacheLimit)
         cache_.clear();
-    const int last = std::min(rows_, first + BlockSize);
+    const int last = std::min(rows_, first + blockRows_);
     try {
         // The block's records are read whole in one go rather than field by field.
         reader_->setAbsolutePosition(first);
@@ -167,7 +167,7 @@ const DBGridModel::CachedRow* DBGridModel::cachedRow(int row) const
         return nullptr;
     auto found = cache_.find(row);
     if (found == cache_.end()) {
-        readBlock(row - row % BlockSize);
+        readBlock(row);
         found = cache_.find(row);
     }
     return found == cache_.end() ? nullptr : &found->second;

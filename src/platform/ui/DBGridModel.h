@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <QByteArray>
 #include <QFont>
 #include <functional>
@@ -65,7 +66,8 @@ public:
     // The row whose record selector shows the current-row mark.
     void setCurrentRow(int row);
 
-    static constexpr int BlockSize = 50;
+    // Rows are read a block at a time from the first one asked for: about a screen of them.
+    void setBlockRows(int rows) { blockRows_ = std::clamp(rows, 1, int(CacheLimit) / 2); }
     static constexpr size_t CacheLimit = 2000;
 
 private:
@@ -85,6 +87,7 @@ private:
     const DBGridColumns& columns_;
     dao::RecordsetPtr reader_;
     int rows_ = 0;
+    int blockRows_ = 50;
     mutable std::unordered_map<int, CachedRow> cache_;
     mutable std::vector<int> ordinals_;
     mutable std::unordered_map<qint64, DBGridStyle> looks_;
