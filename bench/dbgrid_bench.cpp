@@ -200,8 +200,9 @@ void OpenGrid(benchmark::State& state)
 
 void OpenPlain(benchmark::State& state)
 {
-    PlainViewer plain;
+    File();
     for (auto _ : state) {
+        PlainViewer plain;
         plain.open();
         benchmark::DoNotOptimize(plain.paint());
     }
