@@ -507,5 +507,3 @@ void LaySetDrawMode(QPainter& painter, qint16 drawMode)
     painter.setCompositionMode(drawMode == 7 ? QPainter::RasterOp_SourceXorDestination
                                              : QPainter::CompositionMode_SourceOver);
 }
-
-void LayFontWarningsReset() { gFontsReported.clear(); }

@@ -27,6 +27,3 @@ void LayElementDraw(QPainter& painter, const LayElementSurface& surface, const Q
 
 // Draw mode 7 (XOR pen) or 13 (copy pen) on the painter.
 void LaySetDrawMode(QPainter& painter, qint16 drawMode);
-
-// Forgets which fonts were reported as substituted, so that they are reported again.
-void LayFontWarningsReset();

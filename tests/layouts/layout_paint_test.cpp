@@ -1,7 +1,6 @@
 #include "LayoutDrawing.h"
 
 #include "core/M_XScreen.h"
-#include "layouts/LayElementDraw.h"
 
 namespace {
 
@@ -154,8 +153,13 @@ TEST_F(LayoutPaint, NothingToDrawKeepsTheLastBox)
 
 TEST_F(LayoutPaint, VerticalTextTooTallForSixteenBitsIsLoggedAndDrawsNothing)
 {
-    LayoutLine line = element(kFont, false, 100, 100, 50);
-    ASSERT_GT(std::nearbyint(arialMetrics(50).height()) * 30, 32767) << "the line height the case needs";
+    // A font size whose lines are 1100 twips high: 30 of them pass 32767.
+    float points = 0;
+    for (int twips = 850; twips <= 1100 && points == 0; ++twips)
+        if (std::nearbyint(arialMetrics(twips / 20.0f).height()) == 1100)
+            points = twips / 20.0f;
+    ASSERT_GT(points, 0);
+    LayoutLine line = element(kFont, false, 100, 100, points);
     line.DrawLeft = 7;
     const QString text(30, QChar('X'));
     EXPECT_FALSE(paint(line, text, false, false, true));
@@ -266,7 +270,6 @@ TEST_F(LayoutPaint, AFormItCannotDrawShowsOnlyTheGuideAtTheLastPlace)
 
 TEST_F(LayoutPaint, AnUnavailableFontIsReportedOncePerRunAndSubstituted)
 {
-    LayFontWarningsReset();
     ScriptedResponder prompts;
     prompts.expectMessage("The font: NoSuchFace 12 is not available. \r\nThis has been substituted to: ");
     LayoutLine missing = element(kFont, true, 1000, 500);
