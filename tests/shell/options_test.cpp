@@ -198,6 +198,24 @@ TEST_F(Options, CableIDNumberIsRoundedHalfToEvenAtClose)
     }
 }
 
+// A text 1 that a new database could not hold with the number is refused where it is typed.
+TEST_F(Options, CableIDText1ThatANewDatabaseCannotHoldIsRefusedAtClose)
+{
+    open();
+    child<QLineEdit>("Txt_Field(0)")->setText(QString(26, 'C'));
+    child<QLineEdit>("Txt_Field(2)")->setText("0");
+    prompts.expectMessage("at most 24 characters");
+    press("Cmd_Action(0)");
+    prompts.verifyAllShown();
+    EXPECT_FALSE(options->isHidden()) << "the dialog stays open";
+    EXPECT_NE(gCIDDefault.Text1, QString(26, 'C'));
+
+    child<QLineEdit>("Txt_Field(0)")->setText(QString(24, 'C'));
+    press("Cmd_Action(0)");
+    EXPECT_TRUE(options->isHidden());
+    EXPECT_EQ(gCIDDefault.Text1, QString(24, 'C'));
+}
+
 TEST_F(Options, CableIDNumberTakesDigitsOnly)
 {
     open();
