@@ -198,8 +198,9 @@ void DBGrid::Refresh()
     model_->setRecordset(boundRecordset_);
     pruneSelection();
     followRecordset();
-    if (!top.isEmpty())
-        setFirstRow(top);
+    // The first row shown stays first while it is still there.
+    if (const int row = model_->rowOfBookmark(top); row >= 0)
+        verticalScrollBar()->setValue(row);
 }
 
 void DBGrid::pruneSelection()

@@ -363,6 +363,8 @@ TEST_F(DBGridTest, HighlightedRowsStayThroughScrollingAndRequery)
     grid.Refresh();
     EXPECT_EQ(grid.model()->rowCount(), kRows + 1);
     EXPECT_EQ(selectedUniques(), rows2to6);
+    grid.verticalScrollBar()->setValue(4);  // the first row shown goes at the requery
+    ASSERT_EQ(grid.Columns(5).CellValue(grid.FirstRow()).toInt(), 4);
     db->Execute("DELETE FROM A WHERE LZZUN = 4", dbFailOnError);
     control.Recordset()->Requery();
     grid.Refresh();
