@@ -38,7 +38,12 @@ void DBGridModel::setRecordset(const dao::RecordsetPtr& recordset)
 
 void DBGridModel::reload()
 {
-    const int rows = reader_ ? reader_->RecordCount() : 0;
+    int rows = 0;
+    try {
+        rows = reader_ ? reader_->RecordCount() : 0;
+    } catch (const VbError&) {
+        // A recordset closed under the grid shows no rows.
+    }
     if (rows != rows_) {
         beginResetModel();
         rows_ = rows;
