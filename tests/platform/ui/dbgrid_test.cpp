@@ -670,6 +670,14 @@ TEST_F(DBGridTest, AnEmptyRecordsetShowsNoRowsAndTakesNoTyping)
     EXPECT_TRUE(grid.Bookmark().isEmpty());
     EXPECT_TRUE(grid.Columns(0).Value().isNull());
     EXPECT_EQ(grid.VisibleRows(), 0);
+
+    // A recordset closed under the grid shows no rows either.
+    control.RecordSource = "SELECT A.*, TEQ.TEQNA FROM A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC";
+    control.Refresh();
+    ASSERT_EQ(grid.model()->rowCount(), kRows);
+    control.Recordset()->Close();
+    grid.Refresh();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
 }
 
 TEST_F(DBGridTest, EveryCharacterKeyReachesKeyPressEvenWithEditingOff)
