@@ -43,7 +43,7 @@ public:
         }
         if (grid_->buttonShown(index)) {
             QStyleOptionButton button;
-            button.rect = grid_->buttonRect(index).translated(option.rect.topLeft() - grid_->visualRect(index).topLeft());
+            button.rect = DBGrid::buttonArea(option.rect);
             button.state = QStyle::State_Enabled | QStyle::State_Raised;
             button.text = QStringLiteral("...");
             grid_->style()->drawControl(QStyle::CE_PushButton, &button, painter);
@@ -625,7 +625,7 @@ void DBGrid::mousePressEvent(QMouseEvent* event)
             selectRows({}, -1, -1);
         selStartCol_ = selEndCol_ = -1;
     }
-    if (buttonShown(index) && buttonRect(index).contains(event->position().toPoint())) {
+    if (buttonShown(index) && buttonArea(visualRect(index)).contains(event->position().toPoint())) {
         emit ButtonClick(index.column());
         return;
     }
@@ -706,6 +706,12 @@ bool DBGrid::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (frozen_ && watched == frozen_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QModelIndex index = frozen_->indexAt(at);
+        if (buttonShown(index) && buttonArea(frozen_->visualRect(index)).contains(at))
+            emit ButtonClick(index.column());
+    }
     if (frozen_ && watched == frozen_->viewport() && event->type() == QEvent::Paint) {
         model_->forgetLooks();
         rowStyles_.clear();
@@ -768,9 +774,8 @@ bool DBGrid::buttonShown(const QModelIndex& index) const
     return index.isValid() && index == currentIndex() && columns_(index.column()).Button() && !editor_;
 }
 
-QRect DBGrid::buttonRect(const QModelIndex& index) const
+QRect DBGrid::buttonArea(const QRect& cell)
 {
-    const QRect cell = visualRect(index);
     const int width = std::min(cell.height(), cell.width());
     return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
 }

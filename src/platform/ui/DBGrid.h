@@ -294,7 +294,8 @@ private:
     // Looks are asked again and the cells repainted.
     void restyle();
     const DBGridStyle& rowStyleOf(int row) const;
-    QRect buttonRect(const QModelIndex& index) const;
+    // The cell button's place in a cell.
+    static QRect buttonArea(const QRect& cell);
     bool buttonShown(const QModelIndex& index) const;
     void updateHeaderHeight();
     void setRowPixels(int pixels);

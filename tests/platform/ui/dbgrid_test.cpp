@@ -434,6 +434,14 @@ TEST_F(DBGridTest, TheLeadingSplitKeepsItsColumnInViewWhileTheOtherScrolls)
     EXPECT_EQ(grid.LeftCol(), 4);
     EXPECT_EQ(left->columnAt(2), 0);
     EXPECT_EQ(left->model()->index(0, 0).data().toString(), "label 1");
+    // The cell button of the leading split's current cell raises ButtonClick.
+    std::vector<int> clicked;
+    QObject::connect(&grid, &DBGrid::ButtonClick, [&](int column) { clicked.push_back(column); });
+    grid.Columns(0).setButton(true);
+    grid.setCol(0);
+    const QRect cell = left->visualRect(grid.currentIndex());
+    QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
+    EXPECT_EQ(clicked, std::vector<int>{0});
     // Both splits scroll with the rows.
     grid.verticalScrollBar()->setValue(50);
     EXPECT_EQ(left->rowAt(0), 50);
