@@ -327,6 +327,12 @@ int Demo(const QString& existing)
     control->Refresh();
     grid->setDataSource(control);
     grid->Columns(0).setLocked(true);
+    // The key column stays in view in a leading split while the rest scrolls.
+    grid->AddSplit();
+    grid->setSplitSize(0, grid->Columns(0).Width());
+    for (int column = 1; column < grid->Columns().Count(); ++column)
+        grid->setSplitColumnVisible(0, column, false);
+    grid->setSplitColumnVisible(1, 0, false);
     grid->setCaption(QStringLiteral("Labels: ") + path);
     QFont bold = grid->font();
     bold.setBold(true);
