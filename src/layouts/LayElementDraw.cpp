@@ -55,15 +55,10 @@ bool FontAvailable(const QString& family)
     const auto known = gFontAvailable.constFind(family);
     if (known != gFontAvailable.cend())
         return *known;
-    bool available = false;
-    if (family.isEmpty()) {
-        available = false;
-    } else if (QFontDatabase::hasFamily(family)) {
-        available = true;
-    } else {
-        const QString face = MetricCompatibleFaces().value(family.toLower());
-        available = !face.isEmpty() && QFontInfo(QFont(family)).family() == face;
-    }
+    const QString face = MetricCompatibleFaces().value(family.toLower());
+    const bool available = !family.isEmpty()
+                           && (QFontDatabase::hasFamily(family)
+                               || (!face.isEmpty() && QFontInfo(QFont(family)).family() == face));
     gFontAvailable.insert(family, available);
     return available;
 }
