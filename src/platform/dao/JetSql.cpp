@@ -484,7 +484,8 @@ QString JetSqlToSqlite(const QString& jetSql, const JetSqlSchema& schema)
     Tokens t = Tokenize(jetSql);
     DropStatementEnd(t);
     const int statement = NextSig(t, -1);
-    t = ExpressionTokens(std::move(t), statement < int(t.size()) && IsWord(t[statement], "CREATE"));
+    const bool ddl = statement < int(t.size()) && (IsWord(t[statement], "CREATE") || IsWord(t[statement], "ALTER"));
+    t = ExpressionTokens(std::move(t), ddl);
     const int first = NextSig(t, -1);
     if (first >= int(t.size()))
         throw VbError(dao::err::InvalidSqlStatement, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'SELECT' or 'UPDATE'."));

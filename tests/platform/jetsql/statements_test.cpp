@@ -278,6 +278,15 @@ TEST_F(JetSqlDatabase, FunctionErrorsFailTheStatement)
     EXPECT_EQ(rowsOf("SELECT LZZIC, LZZIN FROM A").toStdString(), "LZZIC|LZZIN; A1-01|5; b2-02|12; C3_x%|7");
 }
 
+// Definitions keep their type names: TEXT(30) is no call of a function.
+TEST_F(JetSqlDatabase, DefinitionsAreNoExpressions)
+{
+    for (const char* jet : {"ALTER TABLE B ADD COLUMN YZZNOTE TEXT(30)", "CREATE INDEX BNAME ON B (YZZNA)"}) {
+        const QByteArray sqlite = JetSqlToSqlite(QString::fromUtf8(jet), *this).toUtf8();
+        EXPECT_EQ(sqlite3_exec(db, sqlite.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite.constData();
+    }
+}
+
 // A ? outside texts, names and date literals is a parameter the caller binds by position; inside
 // a text it stays Like's one-character wildcard.
 TEST_F(JetSqlDatabase, QuestionMarksOutsideTextsArePositionalParameters)
