@@ -3,6 +3,7 @@
 // the general sort order.
 #include "platform/dao/JetSqlTokens.h"
 
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/JetText.h"
 #include "platform/dao/JetTypes.h"
 #include "platform/vb/VbError.h"
@@ -12,8 +13,8 @@
 namespace jetsql {
 namespace {
 
-constexpr qint32 SyntaxErrorInExpression = 3075;
-constexpr qint32 UndefinedFunction = 3085;
+constexpr qint32 SyntaxErrorInExpression = dao::err::SyntaxError;
+using dao::err::UndefinedFunction;
 
 const QHash<QString, QString>& JetFunctions()
 {
