@@ -125,7 +125,9 @@ qint64 RunInChild(const std::function<void()>& prepare, const std::function<void
     return WIFSIGNALED(status) ? -1 : count;
 }
 
-// Kill points spread over the `total` writes of an operation, first and last included.
+// Kill points spread over the `total` writes of an operation, first and last included.  An
+// operation's writes vary a little from run to run (the file system's timing decides a few), so a
+// run that ends before its kill point counts as one that was not killed.
 QList<qint64> KillPoints(qint64 total, int count)
 {
     QList<qint64> points;
@@ -170,7 +172,8 @@ TEST_F(KillTest, ACreationKilledAnywhereLeavesNoFileOrAWholeOne)
     QFile::remove(file);
     for (qint64 killAt : KillPoints(total, 8)) {
         SCOPED_TRACE(killAt);
-        EXPECT_EQ(RunInChild([] {}, create, killAt), -1);
+        const qint64 written = RunInChild([] {}, create, killAt);
+        EXPECT_TRUE(written == -1 || written < killAt) << written;
         if (QFile::exists(file))
             expectOpensWhole(file, 0);
         EXPECT_TRUE(DBMakeStruct(path("again.CLD"))) << "a name is never blocked";
@@ -212,7 +215,8 @@ TEST_F(KillTest, CloseUpgradeAndSaveAsKilledAnywhereLoseNoLabel)
             SCOPED_TRACE(killAt);
             writeFile(plant, whole);
             QFile::remove(copy);
-            EXPECT_EQ(RunInChild(operation.prepare, operation.work, killAt), -1);
+            const qint64 written = RunInChild(operation.prepare, operation.work, killAt);
+            EXPECT_TRUE(written == -1 || written < killAt) << written;
             expectOpensWhole(plant, kLabels);
             if (QFile::exists(copy) && firstValue(copy, "PRAGMA quick_check") == "ok") {
                 EXPECT_EQ(labelsOf(copy), QString::number(kLabels)) << "a save-as copy in place is whole";

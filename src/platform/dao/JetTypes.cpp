@@ -211,7 +211,21 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int column)
     }
 }
 
-QVariant JetValue(const QVariant& stored, int type)
+namespace {
+
+// The whole numbers a Byte, Integer or Long field holds.
+bool InFieldRange(qlonglong number, int type)
+{
+    switch (type) {
+    case dbByte: return number >= 0 && number <= 255;
+    case dbInteger: return number >= -32768 && number <= 32767;
+    default: return number >= -2147483648LL && number <= 2147483647LL;
+    }
+}
+
+}  // namespace
+
+QVariant JetValue(const QVariant& stored, int type, const QString& field)
 {
     if (stored.isNull() && stored.typeId() != QMetaType::QString && stored.typeId() != QMetaType::QByteArray)
         return QVariant();
@@ -221,8 +235,13 @@ QVariant JetValue(const QVariant& stored, int type)
     case dbByte:
     case dbInteger:
     case dbLong:
-        if (stored.typeId() == QMetaType::LongLong)
-            return QVariant(int(stored.toLongLong()));
+        if (stored.typeId() == QMetaType::LongLong) {
+            // A number its field cannot hold (a file written by other means) is never wrapped.
+            const qlonglong number = stored.toLongLong();
+            if (!InFieldRange(number, type))
+                throw DaoError(err::NumericOverflow, field);
+            return QVariant(int(number));
+        }
         return stored;
     case dbCurrency:
     case dbSingle:

@@ -322,12 +322,12 @@ QVariant Recordset::currentValue(int column) const
 {
     const SourceColumn& description = source_->columns()[size_t(column)];
     if (editMode_ != dbEditNone)
-        return JetValue(buffer_[column], description.type);
+        return JetValue(buffer_[column], description.type, description.name);
     checkCurrent();
     const auto row = keys_->row(position_, column);
     if (!row)
         throw DaoError(err::RecordDeleted);
-    return JetValue(row->value(column), description.type);
+    return JetValue(row->value(column), description.type, description.name);
 }
 
 void Recordset::setBufferValue(int column, const QVariant& value)
