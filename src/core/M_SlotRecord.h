@@ -1,12 +1,14 @@
 #pragma once
 #include <QString>
 #include <iterator>
+#include <memory>
 
 #include "core/M_CIDRecord.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotInfo.h"
 #include "core/M_SlotSettings.h"
 #include "core/M_Sync.h"
+#include "platform/dao/FileLock.h"
 
 // One owner per database slot: everything a slot holds while its database is open, reset in one
 // place when the database leaves the slot.
@@ -20,6 +22,9 @@ struct DBSlot {
     GridSettings Grid;
     SortFindState SortFind;
     SyncCounters Counters;
+    // Held while the database sits in the slot, so that another process of the program that
+    // opens it is refused as in use; let go with the slot.
+    std::unique_ptr<dao::FileLock> Hold;
 
     // Everything back to the state of a free slot.
     void Reset();

@@ -13,8 +13,5 @@
 using DBHold = std::unique_ptr<dao::FileLock>;
 
 // Takes the hold on the database `path`; raises 3045 about `path` when another process or
-// another slot holds it.
+// another slot holds it.  A slot keeps its hold in its `DBSlot::Hold`.
 DBHold DBHoldTake(const QString& path);
-// The slot keeps `hold` until DBHoldRelease.
-void DBHoldKeep(qint16 slot, DBHold hold);
-void DBHoldRelease(qint16 slot);

@@ -103,7 +103,6 @@ bool DBClose(qint16 slot)
         UnloadSlotWindows(slot);
         DBSysInfoSave(gDBSlots[slot], slot);
         gSlots[slot].Reset();
-        DBHoldRelease(slot);
         TBarOpenButtonShow(true);
         return true;
     } catch (const std::exception& error) {

@@ -389,7 +389,7 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
             ShowRefusal(name, "its settings cannot be read.");
             return false;
         }
-        DBHoldKeep(slot, std::move(hold));
+        gSlots[slot].Hold = std::move(hold);
         system->Close();
         if (addDefaultLabel)
             AddDefaultLabel(*db);
