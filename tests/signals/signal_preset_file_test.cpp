@@ -189,6 +189,12 @@ TEST_F(SignalPresetFileTest, ABadRecordCostsOnlyItsLineAndACutFileSaysSoOnce)
     EXPECT_EQ(log.count("ends in the middle of a line"), 1);
 }
 
+#ifdef BUILT_WITH_SANITIZERS
+constexpr qint64 kSlowdown = 4;  // sanitized code runs several times slower
+#else
+constexpr qint64 kSlowdown = 1;
+#endif
+
 // Loading grows with the file's size, not with its square: 20,000 signals within seconds.
 TEST_F(SignalPresetFileTest, TwentyThousandSignalsLoadWithinSeconds)
 {
@@ -199,7 +205,7 @@ TEST_F(SignalPresetFileTest, TwentyThousandSignalsLoadWithinSeconds)
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(SD_LoadCreateDefSigs(file()));
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), 5000 * kSlowdown);
     auto db = openSignals();
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SD_").toInt(), 20000);
 }

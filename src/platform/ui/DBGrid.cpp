@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <utility>
 
 #include "platform/dao/DaoErrors.h"
 #include "platform/ui/DataControl.h"
@@ -116,13 +117,14 @@ DBGrid::~DBGrid()
 {
     // The views must not ask the model for the columns once they are gone.
     // An edit still pending is the owner's to write before the grid goes (DataChanged tells).
+    // Nothing the grid's own teardown stirs (a scroll, a resize) reaches its owner, and the
+    // event filter no longer sees the editor and the split while they are destroyed.
+    blockSignals(true);
     selBookmarks_.onChange = nullptr;
     if (dataSource_)
         disconnect(dataSource_, nullptr, this, nullptr);
-    delete editor_;
-    editor_ = nullptr;
-    delete frozen_;
-    frozen_ = nullptr;
+    delete std::exchange(editor_, nullptr);
+    delete std::exchange(frozen_, nullptr);
     setModel(nullptr);
 }
 
@@ -686,11 +688,13 @@ bool DBGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (editor_ && watched == editor_ && event->type() == QEvent::KeyPress)
         return filterEditorKey(static_cast<QKeyEvent*>(event));
-    if (watched == verticalHeader()->viewport()) {
+    const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+                            || event->type() == QEvent::MouseButtonRelease;
+    if (watched == verticalHeader()->viewport() && mouseEvent) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const int row = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
-                            ? verticalHeader()->logicalIndexAt(mouse->position().toPoint())
-                            : -1;
+        const int row = event->type() == QEvent::MouseButtonRelease
+                            ? -1
+                            : verticalHeader()->logicalIndexAt(mouse->position().toPoint());
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             if (row >= 0)
                 pressRecordSelector(row, mouse->modifiers());
