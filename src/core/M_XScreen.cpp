@@ -10,6 +10,7 @@
 #include "core/M_ErrorLog.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/VbColour.h"
 #include "core/FM_Cancel.h"
 
 namespace {
@@ -195,7 +196,7 @@ void XFormPlacement(QWidget* window, FormPlacement& placement, qint16 mode)
         window->showNormal();
 }
 
-QColor XColourToQColor(qint32 colour) { return QColor(XRGBRed(colour), XRGBGreen(colour), XRGBBlue(colour)); }
+QColor XColourToQColor(qint32 colour) { return VbColorToQColor(colour); }
 
 qint32 XRGBRed(qint32 colour) { return colour & 255; }
 quint8 XRGBGreen(qint32 colour) { return quint8((colour >> 8) & 255); }

@@ -68,7 +68,7 @@ public:
     void setFill(int percent, quint32 colour)
     {
         percent_ = std::clamp(percent, 0, 100);
-        colour_ = QColor(int(colour & 255), int((colour >> 8) & 255), int((colour >> 16) & 255));
+        colour_ = XColourToQColor(qint32(colour));
         update();
     }
     int percent() const { return percent_; }

@@ -4,9 +4,7 @@
 #include <QPixmap>
 #include <QtGlobal>
 
-// A colour given as a Long &HBBGGRR (red in the low byte), as settings and records store them.
-QColor VbColorToQColor(qint32 bgr);
-qint32 QColorToVbColor(const QColor& color);
+#include "platform/ui/VbColour.h"
 
 // The look of a grid row or cell: what a style hook sets is used, what it leaves invalid comes
 // from the style below it (column, alternating rows, grid).
