@@ -11,7 +11,7 @@
 #include "layouts/LayLinePrint.h"
 #include "layouts/M_Barcode.h"
 #include "layouts/M_Layout.h"
-#include "printing/M_CLTypes.h"
+#include "printing/stock/M_CLTypes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/M_XScreen.h"
-#include "printing/M_CLTypes.h"
+#include "printing/stock/M_CLTypes.h"
 
 namespace {
 

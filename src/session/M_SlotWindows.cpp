@@ -6,7 +6,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
 #include "session/M_Session.h"
-#include "session/Placeholders.h"
+#include "session/SlotWindowCreate.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void BringForward(SlotWindow* window)
 
 SlotWindow* CreateSlotWindow(qint16 slot, qint16 kind)
 {
-    SlotWindow* window = PlaceholderSlotWindowCreate(kind);
+    SlotWindow* window = SlotWindowCreate(kind);
     *gSlotForms[slot].entry(kind) = window;
     window->IMyIndex = slot;
     window->MyFType = kind;

@@ -18,5 +18,5 @@ private:
     ChildMenuStates* states_ = nullptr;
 };
 
-// The window of `kind` for a slot, before its caption, slot and kind are set.
+// The stand-in window of `kind` for a slot, before its caption, slot and kind are set.
 SlotWindow* PlaceholderSlotWindowCreate(qint16 kind);

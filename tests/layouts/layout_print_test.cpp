@@ -7,7 +7,7 @@
 
 #include "layouts/LayLinePrint.h"
 #include "core/M_XScreen.h"
-#include "printing/M_CLTypes.h"
+#include "printing/stock/M_CLTypes.h"
 
 namespace {
 

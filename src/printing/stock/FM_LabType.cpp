@@ -1,4 +1,4 @@
-#include "printing/FM_LabType.h"
+#include "printing/stock/FM_LabType.h"
 
 #include <QLabel>
 #include <QPainter>

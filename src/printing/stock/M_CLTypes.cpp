@@ -1,4 +1,4 @@
-#include "printing/M_CLTypes.h"
+#include "printing/stock/M_CLTypes.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <array>
 
-#include "printing/M_CLTypes.h"
+#include "printing/stock/M_CLTypes.h"
 
 class QLabel;
 class QPushButton;
