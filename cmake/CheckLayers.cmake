@@ -15,7 +15,7 @@ set(rank_app 5)
 set(uses_equipment signals)
 set(uses_layouts library stock)
 set(uses_printing stock layouts equipment)
-set(uses_labels stock layouts printing equipment signals library notes)
+set(uses_labels stock layouts printing equipment signals library notes schematic)
 
 # The layer of a path below src/: its first folder, but the label stock types under
 # printing/stock are a layer of their own.
