@@ -20,7 +20,7 @@
 #include "core/M_CIDRecord.h"
 #include "core/M_SlotRecord.h"
 #include "core/m_crc.h"
-#include "equipment/Placeholders.h"
+#include "equipment/m_equipment.h"
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/M_CLFields.h"

@@ -1,4 +1,0 @@
-#pragma once
-
-// Placeholder for the equipment unit that is not built yet: it does nothing.
-void EQ_InitColumnTables();
