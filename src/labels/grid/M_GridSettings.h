@@ -7,6 +7,7 @@
 // and the leftmost column, kept in the slot while the database is open and stored in the system
 // row of table C (columns SZZGSFN ... SZZGCLT) between sessions.
 
+class DBGrid;
 namespace dao {
 class Recordset;
 }
@@ -20,3 +21,15 @@ bool TDBG_DBStatLoad(dao::Recordset& rs, qint16 slot);
 // writes nothing while the layout is not loaded.  Errors reach the caller, which then drops the
 // edit.
 bool TDBG_DBStatSave(dao::Recordset& rs, qint16 slot);
+
+// Applies a loaded layout to a label grid whose columns are set up: font, then visibility (a
+// column the set-up hides stays hidden), widths (when both width strings are as long) and order.
+// A 37-column layout is widened first.  False when the layout is not loaded or after a logged
+// failure (source " TDBG_ConfigLoad"), with what was applied before it kept.
+bool TDBG_ConfigLoad(DBGrid& grid, GridSettings& settings);
+// Takes the layout from a label grid and marks it loaded; false after a logged failure.
+bool TDBG_ConfigSave(DBGrid& grid, GridSettings& settings);
+// Widens a layout of the earlier 37-column grid to 39 columns: the new column 6 shows last with
+// the width of column 1, the new column 37 is hidden and comes after it.  Other lengths, or
+// strings of unequal lengths, stay as they are.
+bool ShuffleColumns(GridSettings& settings);

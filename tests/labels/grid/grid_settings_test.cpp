@@ -125,18 +125,19 @@ TEST_F(GridSettingsTest, AnOverlongFontNameIsCutSoTheRowCanStillBeSaved)
 }
 
 // (A Yes/No flag is never Null: writing Null to one stores False.)
-TEST_F(GridSettingsTest, ANullNumberFailsTheLoadAndLeavesTheLayoutUnloaded)
+TEST_F(GridSettingsTest, ANullNumberLoadsAsZeroAndIsLoggedSoTheDatabaseOpens)
 {
     for (const char* column : {"SZZGFS", "SZZGCLT"}) {
         SCOPED_TRACE(column);
-        execute("UPDATE C SET SZZGFS = 0, SZZGFB = 0, SZZGFU = 0, SZZGCLT = 0");
+        execute("UPDATE C SET SZZGFS = 9, SZZGFB = 0, SZZGFU = 0, SZZGCLT = 3");
         execute(QString("UPDATE C SET %1 = Null").arg(column));
-        gSlotGridCfg[1].Loaded = true;
-        gErrRec = {};
+        const int linesBefore = logLines().size();
 
-        EXPECT_FALSE(load(1));
-        EXPECT_FALSE(gSlotGridCfg[1].Loaded);
-        EXPECT_EQ(gErrRec.Source, " TDBG_DBStatLoad");
+        EXPECT_TRUE(load(1));
+        EXPECT_TRUE(gSlotGridCfg[1].Loaded);
+        EXPECT_EQ(gSlotGridCfg[1].FontSize, column == QString("SZZGFS") ? 5 : 9);
+        EXPECT_EQ(gSlotGridCfg[1].LeftCol, column == QString("SZZGCLT") ? 0 : 3);
+        EXPECT_EQ(logLines().size(), linesBefore + 1);
         EXPECT_TRUE(logLines().last().endsWith(" -  TDBG_DBStatLoad")) << logLines().last().toStdString();
     }
 }

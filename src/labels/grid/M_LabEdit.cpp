@@ -1,0 +1,176 @@
+#include "labels/grid/M_LabEdit.h"
+
+#include "core/M_ErrorLog.h"
+#include "core/M_SQL.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XScreen.h"
+
+namespace {
+
+constexpr qint16 flag(bool on) { return on ? -1 : 0; }
+
+bool isGrid(const LabelEditWindow& window) { return window.labelWindowKind() == LabelWindowKind::Grid; }
+
+const char* const kSyncPrompt = "Upating Database to Include Changes";
+
+void setLabChangedUntrapped(LabelEditWindow& window, bool changed)
+{
+    LabelEditState& state = window.editState();
+    state.DataChanged = changed;
+    if (isGrid(window))
+        state.RsHasSelected = window.highlightedLabels() > 0;
+    LabelEditFlagsCompute(window.labelWindowKind(), state, LabelEditRightsOf(window.labelSlot()), state.Menu,
+                          state.Toolbar);
+    window.SetMenuBar();
+    if (state.DataChanged)
+        window.clearPrintedReported();
+}
+
+// Writes (when its label is still there) or drops the pending edit, runs the label query again
+// and takes the slot's data counters; a write is counted as a label-field change.
+void catchUpWithData(LabelEditWindow& window)
+{
+    LabelEditState& state = window.editState();
+    const qint16 slot = window.labelSlot();
+    bool saved = false;
+    if (state.DataChanged) {
+        dao::Database* db = window.labelDatabase();
+        if (db && gSQL_PCExists(*db, "A", state.OCurrentPC))
+            saved = window.saveCurrentLabel();
+        else
+            window.dropPendingEdit();
+    }
+    state.DataChanged = false;
+    window.requeryAt(state.OCurrentPC);
+    SYNC_Get(kSyncData, slot, state.Sync);
+    if (saved)
+        SYNC_Bump(kSyncLabelFields, slot, state.Sync);
+}
+
+void syncFixGrid(LabelEditWindow& window)
+{
+    window.syncRefreshLists();
+    const int column = window.currentColumn();
+    if (SYNC_SameData(window.labelSlot(), window.editState().Sync))
+        return;
+    XPrompt(false, kSyncPrompt);
+    catchUpWithData(window);
+    if (column >= 0)
+        window.restoreColumn(column);
+}
+
+void syncFixSingle(LabelEditWindow& window)
+{
+    LabelEditState& state = window.editState();
+    const qint16 slot = window.labelSlot();
+    if (SYNC_SameAllButFirst(slot, state.Sync))
+        return;
+    XPrompt(true, kSyncPrompt);
+    if (!SYNC_Same(kSyncData, slot, state.Sync))
+        catchUpWithData(window);
+    if (SYNC_Same(kSyncLayoutChanged, slot, state.Sync))
+        return;
+    XPrompt(false, kSyncPrompt);
+    window.redrawCurrentLabel();
+    SYNC_Get(kSyncLayoutChanged, slot, state.Sync);
+}
+
+}  // namespace
+
+LabelEditRights LabelEditRightsOf(qint16 slot)
+{
+    if (!SlotIsOpen(slot))
+        return {};
+    const DBSlotInfo& info = gDBSlots[slot];
+    return {info.PUZZAA != 0, info.PUZZAE != 0, info.PUZZSE != 0};
+}
+
+void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& s, const LabelEditRights& rights,
+                           MenuState& menu, ToolbarState& toolbar)
+{
+    const bool grid = kind == LabelWindowKind::Grid;
+    const bool editing = s.AllowUpdate;
+    const bool report = grid ? (s.CurrentVis || s.RsHasSelected) && !s.RsIsEditing
+                             : s.CurrentVis && !s.RsIsEditing && !s.RecsNone;
+    const bool shownLabel = grid || !s.RecsNone;
+    const bool add = rights.Session && rights.Add;
+    const bool cut = grid ? s.CurrentVis && rights.Edit && !s.IsDeleted
+                          : s.CurrentVis && rights.Edit && editing && !s.IsDeleted && !s.RecsNone;
+
+    toolbar.BtnPrint = flag(report && !s.IsDeleted);
+    toolbar.BtnSave = flag(s.CurrentVis && s.DataChanged && shownLabel);
+    toolbar.BtnAllowChanges = flag(rights.Session && rights.Edit && s.CurrentVis && !s.IsDeleted && shownLabel);
+    toolbar.EditModeOn = flag(editing);
+    toolbar.BtnAdd = flag(add);
+    toolbar.BtnAddCopy = flag(add && s.RecCurrent);
+    toolbar.BtnSearchReplace = flag(editing);
+
+    menu.FileReport = flag(report);
+    menu.FilePrint = toolbar.BtnPrint;
+    menu.RecSave = toolbar.BtnSave;
+    menu.RecUndo = toolbar.BtnSave;
+    menu.RecAllowEdit = toolbar.BtnAllowChanges;
+    menu.RecAllowEditOn = toolbar.EditModeOn;
+    menu.RecAddNew = toolbar.BtnAdd;
+    menu.RecAddCopy = toolbar.BtnAddCopy;
+    menu.EditCopy = flag(s.CurrentVis);
+    menu.EditCut = flag(cut);
+    menu.EditPaste = menu.EditCut;
+    menu.EditClear = menu.EditCut;
+    menu.EditUndo = grid ? flag(!s.DataChanged) : menu.EditCut;
+}
+
+void SetLabChanged(LabelEditWindow& window, bool changed)
+{
+    if (!isGrid(window)) {
+        setLabChangedUntrapped(window, changed);
+        return;
+    }
+    try {
+        setLabChangedUntrapped(window, changed);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - SetLabChanged");
+    }
+}
+
+bool CLabelUniqueFld(LabelEditWindow& window, qint32& mask)
+{
+    try {
+        const qint16 slot = window.labelSlot();
+        const UniqueSettings settings = gSlotUnique[slot];
+        UniqueLabelValues values;
+        qint32 recordId = -1;
+        dao::Database* db = window.labelDatabase();
+        if (UniqueAnyFlagSet(settings.FieldFlags)) {
+            if (!db)
+                return false;
+            window.uniqueValues(values, recordId);
+        }
+        qint32 result = 0;
+        if (db && UniqueMaskOf(*db, "A", recordId, values, settings, result) == UniqueAnswer::NotTested)
+            return false;
+        mask = result;
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, isGrid(window) ? "CLabelUniqueFld - Grid" : "CLabelUniqueFld - 1 lab");
+        return false;
+    }
+}
+
+void SyncFix(LabelEditWindow& window)
+{
+    try {
+        if (isGrid(window))
+            syncFixGrid(window);
+        else
+            syncFixSingle(window);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, isGrid(window) ? " Grid - SyncFix" : " Label - SyncFix");
+    }
+}
+
+bool ChangeStatus(const LabelEditWindow& window)
+{
+    const LabelEditState& state = window.editState();
+    return state.DBLoaded && state.RsLoaded && !state.RecsNone && state.DataChanged;
+}

@@ -1,0 +1,36 @@
+#include "labels/grid/M_RSStatus.h"
+
+#include "core/M_ErrorLog.h"
+#include "platform/ui/DataControl.h"
+
+bool RSUpdateStatus(const DataControl* datLabs, RecordStatus& s, ToolbarState& toolbar)
+{
+    try {
+        if (s.RSFullCheck) {
+            s.RsLabCurrent.reset();
+            s.DBLoaded = datLabs && !datLabs->DatabaseName.isEmpty();
+            if (s.DBLoaded)
+                s.RsLabCurrent = datLabs->Recordset();
+            s.RsLoaded = s.RsLabCurrent != nullptr;
+            s.RSFullCheck = false;
+        }
+        if (!s.RsLoaded) {
+            s.RecBFirst = s.RecALast = s.RecsNone = true;
+            s.RecCurrent = false;
+        } else {
+            s.RecBFirst = s.RsLabCurrent->BOF();
+            s.RecALast = s.RsLabCurrent->EOF_();
+            s.RecsNone = s.RecALast && s.RecBFirst;
+            s.RecCurrent = !s.RecALast && !s.RecBFirst;
+        }
+        const auto flag = [](bool on) { return qint16(on ? -1 : 0); };
+        toolbar.BtnSort = flag(s.RsLoaded);
+        toolbar.BtnFind = flag(s.RecCurrent);
+        toolbar.BtnFindFirst = toolbar.BtnFindPrevious = flag(!s.RecBFirst);
+        toolbar.BtnFindNext = toolbar.BtnFindLast = flag(!s.RecALast);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "RSUpdateStatus");
+        return false;
+    }
+}

@@ -1,0 +1,265 @@
+#include <gmock/gmock.h>
+
+#include "core/M_SlotRecord.h"
+#include "labels/grid/M_LabEdit.h"
+#include "platform/dao/Database.h"
+#include "support/LabelDatabase.h"
+
+namespace {
+
+constexpr qint16 kSlot = 2;
+
+// A label window without widgets: it records what the bookkeeping asks of it.
+class FakeLabelWindow : public LabelEditWindow {
+public:
+    explicit FakeLabelWindow(LabelWindowKind kind) : kind_(kind) {}
+
+    LabelWindowKind labelWindowKind() const override { return kind_; }
+    qint16 labelSlot() const override { return kSlot; }
+    LabelEditState& editState() override { return state; }
+    int highlightedLabels() override { return highlighted; }
+    void SetMenuBar() override { ++menuBars; }
+    void clearPrintedReported() override { ++cleared; }
+    void uniqueValues(UniqueLabelValues& out, qint32& recordId) override
+    {
+        out = values;
+        recordId = state.OCurrentPC;
+    }
+    dao::Database* labelDatabase() override { return db; }
+    bool saveCurrentLabel() override
+    {
+        ++saves;
+        return true;
+    }
+    void dropPendingEdit() override { ++drops; }
+    void requeryAt(qint32 key) override { requeries.push_back(key); }
+    void syncRefreshLists() override { ++listRefreshes; }
+    int currentColumn() const override { return 4; }
+    void restoreColumn(int column) override { restoredColumn = column; }
+    void redrawCurrentLabel() override { ++redraws; }
+
+    LabelEditState state;
+    UniqueLabelValues values;
+    dao::Database* db = nullptr;
+    int highlighted = 0;
+    int menuBars = 0, cleared = 0, saves = 0, drops = 0, listRefreshes = 0, redraws = 0;
+    int restoredColumn = -1;
+    std::vector<qint32> requeries;
+
+private:
+    LabelWindowKind kind_;
+};
+
+TEST(LabelEditFlags, WithoutACurrentLabelOnlyTheGridsHighlightedRowsKeepPrinting)
+{
+    const LabelEditRights all{true, true, true};
+    struct Case {
+        LabelWindowKind kind;
+        bool currentVis, hasSelected, recsNone, changed;
+        qint16 print, report, save, copy;
+    } cases[] = {
+        {LabelWindowKind::Grid, false, false, false, true, 0, 0, 0, 0},
+        {LabelWindowKind::Grid, false, true, false, true, -1, -1, 0, 0},
+        {LabelWindowKind::Grid, true, false, false, true, -1, -1, -1, -1},
+        {LabelWindowKind::Single, false, true, false, true, 0, 0, 0, 0},
+        {LabelWindowKind::Single, true, false, true, true, 0, 0, 0, -1},
+        {LabelWindowKind::Single, true, false, false, true, -1, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        LabelEditState s;
+        s.CurrentVis = c.currentVis;
+        s.RsHasSelected = c.hasSelected;
+        s.RecsNone = c.recsNone;
+        s.DataChanged = c.changed;
+        MenuState menu;
+        ToolbarState toolbar;
+        LabelEditFlagsCompute(c.kind, s, all, menu, toolbar);
+        EXPECT_EQ(toolbar.BtnPrint, c.print);
+        EXPECT_EQ(menu.FilePrint, c.print);
+        EXPECT_EQ(menu.FileReport, c.report);
+        EXPECT_EQ(toolbar.BtnSave, c.save);
+        EXPECT_EQ(menu.RecUndo, c.save);
+        EXPECT_EQ(menu.EditCopy, c.copy);
+    }
+}
+
+TEST(LabelEditFlags, RightsEditingAndTheDeletedMarkGateTheEditCommands)
+{
+    LabelEditState s;
+    s.CurrentVis = true;
+    s.RecsNone = false;
+    s.RecCurrent = true;
+    MenuState menu;
+    ToolbarState toolbar;
+
+    LabelEditFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
+    EXPECT_EQ(toolbar.BtnAdd, 0);  // no session right
+    EXPECT_EQ(toolbar.BtnAllowChanges, 0);
+    EXPECT_EQ(menu.EditCut, -1);   // the grid's Cut needs no editing mode
+    EXPECT_EQ(menu.EditUndo, -1);
+
+    LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
+    EXPECT_EQ(toolbar.BtnAddCopy, -1);
+    EXPECT_EQ(menu.EditCut, 0);    // the single window's Cut needs editing on
+    s.AllowUpdate = true;
+    LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
+    EXPECT_EQ(menu.EditCut, -1);
+    EXPECT_EQ(menu.RecAllowEditOn, -1);
+    EXPECT_EQ(toolbar.BtnSearchReplace, -1);
+    s.IsDeleted = true;
+    LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
+    EXPECT_EQ(menu.EditPaste, 0);
+    EXPECT_EQ(toolbar.BtnPrint, 0);
+    EXPECT_EQ(toolbar.BtnAllowChanges, 0);
+}
+
+class LabelEditTest : public LabelDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        LabelDatabaseTest::SetUp();
+        makeDatabase("labels.CLD");
+        db = open("labels.CLD");
+        gSlots[kSlot].Reset();
+        gDBSlots[kSlot].Path = path("labels.CLD");
+        gDBSlots[kSlot].PUZZSE = -1;
+        gDBSlots[kSlot].PUZZAE = -1;
+    }
+    void TearDown() override
+    {
+        db.reset();
+        gSlots[kSlot].Reset();
+        LabelDatabaseTest::TearDown();
+    }
+    qint32 addLabel(const QString& comment1, const QString& type)
+    {
+        db->Execute("INSERT INTO A (LZZC1, LZZCT) VALUES (?, ?)", {comment1, type}, dao::dbFailOnError);
+        return scalar(*db, "SELECT max(G_TZZPC) FROM A").toInt();
+    }
+
+    dao::DatabasePtr db;
+};
+
+TEST_F(LabelEditTest, AChangeClearsPrintedAndReportedAndRecomputesTheMenus)
+{
+    FakeLabelWindow grid(LabelWindowKind::Grid);
+    grid.state.CurrentVis = true;
+    grid.highlighted = 3;
+    SetLabChanged(grid, true);
+    EXPECT_TRUE(grid.state.DataChanged);
+    EXPECT_TRUE(grid.state.RsHasSelected);
+    EXPECT_EQ(grid.state.Toolbar.BtnSave, -1);
+    EXPECT_EQ(grid.cleared, 1);
+    EXPECT_EQ(grid.menuBars, 1);
+
+    SetLabChanged(grid, false);
+    EXPECT_EQ(grid.state.Toolbar.BtnSave, 0);
+    EXPECT_EQ(grid.cleared, 1);
+    EXPECT_EQ(grid.menuBars, 2);
+}
+
+TEST_F(LabelEditTest, TheMaskHoldsTheBitOfEachDuplicatedFlaggedColumn)
+{
+    addLabel("dup", "T1");
+    const qint32 key = addLabel("other", "T2");
+    FakeLabelWindow grid(LabelWindowKind::Grid);
+    grid.db = db.get();
+    grid.state.OCurrentPC = key;
+    grid.values.Text[7] = "dup";
+    grid.values.Text[12] = "T1";
+
+    qint32 mask = -7;
+    EXPECT_TRUE(CLabelUniqueFld(grid, mask));
+    EXPECT_EQ(mask, 0);  // no column flagged
+
+    gSlotUnique[kSlot].FieldFlags[7] = -1;
+    gSlotUnique[kSlot].FieldFlags[12] = -1;
+    EXPECT_TRUE(CLabelUniqueFld(grid, mask));
+    EXPECT_EQ(mask, 128 + 4096);
+
+    // The cable ID under the simple test compares its whole text; under the advanced test its parts.
+    gSlotUnique[kSlot] = {};
+    gSlotUnique[kSlot].FieldFlags[6] = -1;
+    gSlotUnique[kSlot].CIDTestMode = 1;
+    db->Execute("UPDATE A SET LZZIC = 'same', LZZIM = 3, LZZIN = 1 WHERE G_TZZPC <> " + QString::number(key));
+    grid.values.Text[6] = "same";
+    grid.values.CIDMode = 3;
+    grid.values.CIDNumber = 2;
+    EXPECT_TRUE(CLabelUniqueFld(grid, mask));
+    EXPECT_EQ(mask, 64);
+    gSlotUnique[kSlot].CIDTestMode = 0;
+    EXPECT_TRUE(CLabelUniqueFld(grid, mask));
+    EXPECT_EQ(mask, 0);
+}
+
+TEST_F(LabelEditTest, AFailedTestKeepsTheMaskUnset)
+{
+    FakeLabelWindow single(LabelWindowKind::Single);
+    gSlotUnique[kSlot].FieldFlags[7] = -1;
+    qint32 mask = 55;
+    EXPECT_FALSE(CLabelUniqueFld(single, mask));  // no database
+    db->Execute("DROP TABLE A");
+    single.db = db.get();
+    single.values.Text[7] = "x";
+    EXPECT_FALSE(CLabelUniqueFld(single, mask));
+    EXPECT_EQ(mask, 55);
+}
+
+TEST_F(LabelEditTest, SyncFixCatchesUpOnlyAfterAnotherWindowChangedData)
+{
+    const qint32 key = addLabel("a", "b");
+    FakeLabelWindow grid(LabelWindowKind::Grid);
+    grid.db = db.get();
+    grid.state.OCurrentPC = key;
+    grid.state.DataChanged = true;
+    SYNC_GetAll(kSlot, grid.state.Sync);
+
+    SyncFix(grid);  // nothing changed elsewhere
+    EXPECT_EQ(grid.listRefreshes, 1);
+    EXPECT_TRUE(grid.requeries.empty());
+    EXPECT_EQ(grid.saves, 0);
+
+    SyncCounters other;
+    SYNC_Bump(kSyncEquipChanged, kSlot, other);
+    SyncFix(grid);
+    EXPECT_EQ(grid.saves, 1);
+    EXPECT_EQ(grid.requeries, std::vector<qint32>{key});
+    EXPECT_EQ(grid.restoredColumn, 4);
+    EXPECT_FALSE(grid.state.DataChanged);
+    EXPECT_EQ(gSyncCounters[kSlot].C[3], 1);  // the save counts as a label-field change
+    EXPECT_TRUE(SYNC_SameData(kSlot, grid.state.Sync));
+
+    // The label was deleted elsewhere: the pending edit is dropped, nothing counted.
+    grid.state.DataChanged = true;
+    db->Execute("DELETE * FROM A");
+    SYNC_Bump(kSyncLabelsDeleted, kSlot, other);
+    SyncFix(grid);
+    EXPECT_EQ(grid.saves, 1);
+    EXPECT_EQ(grid.drops, 1);
+    EXPECT_EQ(gSyncCounters[kSlot].C[3], 1);
+}
+
+TEST_F(LabelEditTest, TheSingleWindowRedrawsAfterALayoutChangeWithoutARequery)
+{
+    FakeLabelWindow single(LabelWindowKind::Single);
+    SYNC_GetAll(kSlot, single.state.Sync);
+    SyncCounters other;
+    SYNC_Bump(kSyncLayoutChanged, kSlot, other);
+    SyncFix(single);
+    EXPECT_EQ(single.redraws, 1);
+    EXPECT_TRUE(single.requeries.empty());
+    SyncFix(single);
+    EXPECT_EQ(single.redraws, 1);
+}
+
+TEST_F(LabelEditTest, ChangeStatusNeedsALoadedLabel)
+{
+    FakeLabelWindow single(LabelWindowKind::Single);
+    single.state.DataChanged = true;
+    EXPECT_FALSE(ChangeStatus(single));
+    single.state.DBLoaded = single.state.RsLoaded = true;
+    single.state.RecsNone = false;
+    EXPECT_TRUE(ChangeStatus(single));
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include <gmock/gmock.h>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
+#include "labels/cid/M_Unique.h"
+#include "support/LabelDatabase.h"
+
+namespace {
+
+constexpr qint16 kSlot = 1;
+constexpr int kCIDFlag = 6;
+constexpr int kComment1Flag = 7;
+constexpr int kComment5Flag = 11;
+constexpr int kTypeFlag = 12;
+
+class UniqueTest : public LabelDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        LabelDatabaseTest::SetUp();
+        makeDatabase("labels.CLD");
+        db = open("labels.CLD");
+        gSlots[kSlot].Reset();
+        gDBSlots[kSlot].Path = path("labels.CLD");
+    }
+    void TearDown() override
+    {
+        db.reset();
+        gSlots[kSlot].Reset();
+        LabelDatabaseTest::TearDown();
+    }
+
+    // Adds a label with the given columns (SQL literals) and answers its key.
+    qint32 addLabel(const QString& columns, const QString& values)
+    {
+        db->Execute("INSERT INTO A (" + columns + ") VALUES (" + values + ")", dao::dbFailOnError);
+        return scalar(*db, "SELECT max(G_TZZPC) FROM A").toInt();
+    }
+    qint32 maskOf(qint32 key)
+    {
+        return scalar(*db, "SELECT LZZUN FROM A WHERE G_TZZPC = " + QString::number(key)).toInt();
+    }
+    void flags(std::initializer_list<int> on, qint16 cidMode = 1, qint16 spaces = 0, qint16 ignoreCase = 0)
+    {
+        UniqueSettings& u = gSlotUnique[kSlot];
+        u = {};
+        for (int i : on)
+            u.FieldFlags[i] = -1;
+        u.CIDTestMode = cidMode;
+        u.SpacesMode = spaces;
+        u.IgnoreCase = ignoreCase;
+    }
+
+    dao::DatabasePtr db;
+};
+
+TEST_F(UniqueTest, TextColumnsCompareUnderTheSpacesAndCaseModes)
+{
+    struct Case {
+        QString stored, tested;
+        qint16 spaces, ignoreCase;
+        bool unique;
+    } cases[] = {
+        {"ab ", "AB", 0, 0, true},  {"ab ", "AB", 1, -1, false}, {"A B", "AB", 2, 0, false},
+        {"A B", "AB", 1, 0, true},  {"x", "", 0, 0, true},        {"", "   ", 2, 0, true},
+        {"A  B C", "ABC", 2, 0, false},
+        // The engine's wildcards in a value are matched as themselves.
+        {"O'Neil [A]*", "O'Neil [A]*", 0, 0, false}, {"O'Neil [A]*", "O'Neil XA]z", 0, 0, true},
+        {"a?c#", "a?c#", 0, 0, false},               {"abc1", "a?c#", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        db->Execute("DELETE * FROM A", dao::dbFailOnError);
+        addLabel("LZZC1", "'" + QString(c.stored).replace("'", "''") + "'");
+        const UniqueAnswer answer = DBTxtFieldUnique(*db, c.tested, "LZZC1", "A", -5, c.spaces, c.ignoreCase);
+        EXPECT_EQ(answer, c.unique ? UniqueAnswer::Unique : UniqueAnswer::NotUnique)
+            << c.stored.toStdString() << " / " << c.tested.toStdString() << " mode " << c.spaces;
+    }
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(UniqueTest, ALabelIsNeverItsOwnDuplicate)
+{
+    const qint32 key = addLabel("LZZC1", "'same'");
+    EXPECT_EQ(DBTxtFieldUnique(*db, "same", "LZZC1", "A", key, 0, 0), UniqueAnswer::Unique);
+}
+
+TEST_F(UniqueTest, AFailedTestIsReportedAsNotTestedAndLogged)
+{
+    addLabel("LZZC1", "'x'");
+    EXPECT_EQ(DBTxtFieldUnique(*db, "x", "NoSuchColumn", "A", -1, 0, 0), UniqueAnswer::NotTested);
+    EXPECT_EQ(gErrRec.Source, "DBTxtFieldUnique");
+    EXPECT_EQ(CIDUniqueCheck(*db, -1, "NoSuchTable", "x", "", 0, 1, 0, 0), UniqueAnswer::NotTested);
+    EXPECT_EQ(gErrRec.Source, "CIDUniqueCheck");
+}
+
+TEST_F(UniqueTest, CableIdPartsCompareByMode)
+{
+    struct Case {
+        QString stored;  // LZZIM, LZZIN, LZZIT1, LZZIT2, LZZINZ
+        qint16 mode;
+        qint32 number;
+        QString text1, text2;
+        bool unique;
+    } cases[] = {
+        {"0, 42, 'Cable ID - ', '', 6", 0, 42, "Cable ID - ", "", false},  // leading zeros take no part
+        {"1, 42, 'Cable ID - ', '', 0", 0, 42, "Cable ID - ", "", true},   // another mode
+        {"4, 1, 'K', '', 0", 4, 2, "K", "", false},                        // mode 4: text 1 only
+        {"3, 7, 'P', '', 0", 3, 7, "Q", "", false},                        // mode 3: number only
+        {"1, 7, 'P', 'x', 0", 1, 7, "P", "y", true},                       // mode 1: both texts
+        {"1, 7, 'P', 'x', 0", 1, 7, "p", "X", true},
+        {"0, 5, '', '', 0", 0, 5, "", "", false},                          // empty text 1 matches
+        {"0, 5, '[*]', '', 0", 0, 5, "[*]", "", false},
+    };
+    for (const Case& c : cases) {
+        db->Execute("DELETE * FROM A", dao::dbFailOnError);
+        addLabel("LZZIM, LZZIN, LZZIT1, LZZIT2, LZZINZ", c.stored);
+        EXPECT_EQ(CIDUniqueCheck(*db, -1, "A", c.text1, c.text2, c.mode, c.number, 0, 0),
+                  c.unique ? UniqueAnswer::Unique : UniqueAnswer::NotUnique)
+            << c.stored.toStdString();
+    }
+    EXPECT_EQ(CIDUniqueCheck(*db, -1, "A", "x", "", 5, 1, 0, 0), UniqueAnswer::NotUnique);
+}
+
+TEST_F(UniqueTest, StoredLabelsGetTheMaskOfTheirFailedColumns)
+{
+    const QString columns = "LZZIC, LZZIM, LZZIN, LZZIT1, LZZC1, LZZC5, LZZCT, LZZUN";
+    const qint32 first = addLabel(columns, "'ID 7', 0, 7, 'ID ', 'one', 'c5', 'T', -1");
+    const qint32 second = addLabel(columns, "'ID 7', 0, 7, 'ID ', 'two', 'c5', 'T', -1");
+    const qint32 other = addLabel(columns, "'ID 8', 0, 8, 'ID ', 'one', 'c6', 'U', -1");
+
+    flags({kCIDFlag, kComment5Flag}, 0);
+    EXPECT_TRUE(CLabelUniqueDB(*db, "A", kSlot, first));
+    EXPECT_EQ(maskOf(first), 64 + 2048);
+
+    flags({kComment1Flag, kTypeFlag});
+    EXPECT_TRUE(CLabelUniqueDB(*db, "A", kSlot, other));
+    EXPECT_EQ(maskOf(other), 128);
+    EXPECT_TRUE(CLabelUniqueDB(*db, "A", kSlot, second));
+    EXPECT_EQ(maskOf(second), 4096);
+
+    flags({});
+    EXPECT_TRUE(CLabelUniqueDB(*db, "A", kSlot, first));
+    EXPECT_EQ(maskOf(first), 0);
+
+    // A label that is not there and a slot that is not valid change nothing and still answer true.
+    flags({kComment5Flag});
+    EXPECT_TRUE(CLabelUniqueDB(*db, "A", kSlot, 999));
+    EXPECT_TRUE(CLabelUniqueDB(*db, "A", 9, first));
+    EXPECT_EQ(maskOf(first), 0);
+    EXPECT_EQ(gErrRec.Source, "CLabelUniqueDB");
+}
+
+TEST_F(UniqueTest, ATestThatCannotRunLeavesTheStoredMask)
+{
+    const qint32 key = addLabel("LZZC1, LZZUN", "'a', 77");
+    flags({kComment1Flag});
+    EXPECT_TRUE(CLabelUniqueDB(*db, "NoTable", kSlot, key));
+    EXPECT_EQ(maskOf(key), 77);
+}
+
+TEST(UniqueBits, BitTestAndAnyFlag)
+{
+    EXPECT_TRUE(UniqueBitTest(6, 2048));
+    EXPECT_FALSE(UniqueBitTest(11, 2048));
+    qint16 none[kUniqueFieldCount] = {};
+    EXPECT_FALSE(UniqueAnyFlagSet(none));
+    none[13] = 1;  // only -1 counts as set
+    EXPECT_FALSE(UniqueAnyFlagSet(none));
+    none[13] = -1;
+    EXPECT_TRUE(UniqueAnyFlagSet(none));
+}
+
+}  // namespace
