@@ -1,0 +1,211 @@
+#include "labels/view/M_LabelSelect.h"
+
+#include <QPointer>
+#include <cmath>
+#include <vector>
+
+#include "core/FM_Cancel.h"
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_SQL.h"
+#include "core/M_XScreen.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/DBGrid.h"
+
+namespace {
+
+const QString kMarkUpdate = QStringLiteral("UPDATE A SET [LZZPF] = ");
+// Keys per statement when highlighted rows are marked: well below SQLite's limit of bound values.
+constexpr int kKeysPerStatement = 500;
+
+QString selectedCountText(int count)
+{
+    return QString::number(count) + " Vosta Labels Selected";
+}
+
+qint32 keyOfCurrent(dao::Recordset& recordset)
+{
+    return recordset.Fields("G_TZZPC").Value().toInt();
+}
+
+// Marks the labels of `keys` with `mark`, a few hundred keys per statement.
+void markKeys(dao::Database& db, const std::vector<qint32>& keys, qint16 mark)
+{
+    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
+        const size_t count = std::min(keys.size() - first, size_t(kKeysPerStatement));
+        QStringList placeholders;
+        QVariantList values;
+        for (size_t i = first; i < first + count; ++i) {
+            placeholders << QStringLiteral("?");
+            values << keys[i];
+        }
+        db.Execute(kMarkUpdate + QString::number(mark) + " WHERE G_TZZPC IN (" + placeholders.join(',') + ")",
+                   values);
+    }
+}
+
+// The keys of the highlighted rows, read through a clone so that the view does not move.
+std::vector<qint32> highlightedKeys(const LabelSelectionView& view)
+{
+    std::vector<qint32> keys;
+    const dao::RecordsetPtr clone = view.recordset->Clone();
+    const DBGridSelBookmarks& rows = *view.selBookmarks;
+    keys.reserve(size_t(rows.Count()));
+    for (int i = 0; i < rows.Count(); ++i) {
+        clone->setBookmark(rows.Item(i));
+        keys.push_back(keyOfCurrent(*clone));
+    }
+    return keys;
+}
+
+void writeMarks(const LabelSelectionView& view)
+{
+    dao::Database& db = *view.database;
+    db.Execute(kMarkUpdate + QString::number(kSelMarkNone));
+    if (view.RsHasSelected())
+        markKeys(db, highlightedKeys(view), kSelMarkHighlighted);
+    if (!view.recsNone)
+        markKeys(db, {keyOfCurrent(*view.recordset)}, kSelMarkCurrent);
+}
+
+}  // namespace
+
+bool LabelSelectionView::RsHasSelected() const
+{
+    return selBookmarks != nullptr && selBookmarks->Count() > 0;
+}
+
+bool RecordSelStatusSet(const LabelSelectionView& view, bool showProgress)
+{
+    qint16 savedPointer = 0;
+    if (showProgress) {
+        XHourglass(true, savedPointer);
+        XPrompt(true, "Saving Vosta Labels Selection Status");
+    }
+    bool written = false;
+    try {
+        view.database->BeginTrans();
+        try {
+            writeMarks(view);
+            view.database->CommitTrans();
+        } catch (...) {
+            view.database->Rollback();
+            throw;
+        }
+        written = true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "RecordSelStatusSet");
+    }
+    if (showProgress)
+        XHourglass(false, savedPointer);
+    return written;
+}
+
+void LabelsSelectAll(const LabelSelectionView& view, const QString& criteria)
+{
+    const QString caption = QStringLiteral("Selecting All Vosta Labels");
+    QPointer<FM_Cancel> box;
+    XCancelBoxShow(caption, box);
+    XPrompt(false, caption);
+    DBGridSelBookmarks& rows = *view.selBookmarks;
+    try {
+        const dao::RecordsetPtr clone = view.recordset->Clone();
+        auto addCurrent = [&] {
+            rows.Add(clone->Bookmark());
+            if (rows.Count() % 100 == 0)
+                XPrompt(false, selectedCountText(rows.Count()));
+        };
+        if (!criteria.isEmpty()) {
+            clone->FindFirst(criteria);
+            while (!clone->NoMatch()) {
+                addCurrent();
+                clone->FindNext(criteria);
+                if (XCancelBoxCancelled(box))
+                    break;
+            }
+        } else if (!(clone->BOF() && clone->EOF_())) {
+            clone->MoveFirst();
+            while (!clone->EOF_()) {
+                addCurrent();
+                clone->MoveNext();
+                if (XCancelBoxCancelled(box))
+                    break;
+            }
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "LabelsSelectAll");
+    }
+    XCancelBoxUnload(box);
+    XPrompt(false, selectedCountText(rows.Count()));
+}
+
+void LabelsDeSelectAll(const LabelSelectionView& view)
+{
+    QPointer<FM_Cancel> box;
+    XCancelBoxShow("DeSelecting All Vosta Labels", box);
+    XPrompt(false, "DeSelecting All Vosta Labels");
+    DBGridSelBookmarks& rows = *view.selBookmarks;
+    const int startCount = rows.Count();
+    try {
+        // The bar runs down from 100; it is redrawn (and the cancel box heard) when its
+        // whole percent changes, not for every row of a large selection.
+        qint16 shown = -1;
+        while (rows.Count() > 0) {
+            rows.Remove(rows.Count() - 1);
+            const auto percent = qint16(std::nearbyint(double(rows.Count()) / startCount * 100.0));
+            if (percent != shown) {
+                shown = percent;
+                XPromptPercent(percent);
+            }
+            if (XCancelBoxCancelled(box))
+                break;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "LabelsDeSelectAll");
+    }
+    XCancelBoxUnload(box);
+    XPrompt(false, QString::number(startCount) + " Vosta Labels Deselected");
+}
+
+bool LabelsTagSelected(const LabelSelectionView& view, qint16 markA, qint16 markB, bool tag)
+{
+    XPrompt(false, "Performing Tagging Operations");
+    if (!RecordSelStatusSet(view, true))
+        return false;
+    try {
+        view.database->Execute(gSQL_TagWhereInt("LZZPF", markA, tag));
+        view.database->Execute(gSQL_TagWhereInt("LZZPF", markB, tag));
+        XPrompt(false, "Tagging Complete");
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "LabelsTagSelected");
+        return false;
+    }
+}
+
+bool RecordRestoreSelBMarks(const LabelSelectionView& view)
+{
+    qint16 savedPointer = 0;
+    XHourglass(true, savedPointer);
+    XPrompt(false, "Restoring Highlighted Vosta Labels");
+    bool restored = false;
+    try {
+        DBGridSelBookmarks& rows = *view.selBookmarks;
+        rows.Clear();
+        const dao::RecordsetPtr clone = view.recordset->Clone();
+        for (const qint16 mark : {kSelMarkHighlighted, kSelMarkCurrent}) {
+            const QString criteria = "[LZZPF] = " + QString::number(mark);
+            clone->FindFirst(criteria);
+            while (!clone->NoMatch() && DBOkToGetRecord(clone.get())) {
+                rows.Add(clone->Bookmark());
+                clone->FindNext(criteria);
+            }
+        }
+        restored = true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "RecordRestoreSelBMarks");
+    }
+    XHourglass(false, savedPointer);
+    return restored;
+}
