@@ -1,0 +1,32 @@
+#pragma once
+#include <QtGlobal>
+
+#include "core/M_MainMenu.h"
+#include "core/M_SlotInfo.h"
+
+struct LabelEditState;
+
+// Which items of the main window's menus the label grid enables, from the window's state and
+// its slot's rights.  The Edit items and the buttons of the toolbar come from the edit
+// bookkeeping; this sets the File, Record, Find/Goto, Columns and Tools items.
+
+// The slot's rights the label grid's commands depend on.
+struct CLGridRights {
+    bool Add = false;      // PUZZAA
+    bool Edit = false;     // PUZZAE
+    bool Delete = false;   // PUZZAD
+    bool Session = false;  // PUZZSE, the schematic edit right the label windows also require
+};
+// The rights of a slot; none for a slot that is not open.
+CLGridRights CLGridRightsOf(qint16 slot);
+
+// The window's place in its labels and columns.
+struct CLGridPosition {
+    bool RecBFirst = true;      // no label before the current one
+    bool RecALast = true;       // no label after the current one
+    bool ColVisible = false;    // the grid has a current column
+    bool ColumnsReady = false;  // the window has been activated once
+};
+
+void CLGridMenuStateSet(const LabelEditState& state, const ToolbarState& toolbar, const CLGridPosition& position,
+                        const CLGridRights& rights, qint16 slot, MenuState& menu);
