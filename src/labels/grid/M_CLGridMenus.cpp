@@ -56,8 +56,8 @@ void CLGridMenuStateSet(const LabelEditState& s, const ToolbarState& toolbar, co
 
     menu.FindJump = menu.GotoTagged = flag(labels);
     menu.FindDialog = flag(s.RecCurrent);
-    menu.FindFirst = menu.FindPrevious = menu.GotoFirst = menu.GotoPrevious = flag(!position.RecBFirst);
-    menu.FindNext = menu.FindLast = menu.GotoNext = menu.GotoLast = flag(!position.RecALast);
+    menu.FindFirst = menu.FindPrevious = menu.GotoFirst = menu.GotoPrevious = flag(!s.RecBFirst);
+    menu.FindNext = menu.FindLast = menu.GotoNext = menu.GotoLast = flag(!s.RecALast);
 
     menu.ToolsUnique = menu.ToolsIncDec = flag(s.CurrentVis);
 }

@@ -20,10 +20,8 @@ struct CLGridRights {
 // The rights of a slot; none for a slot that is not open.
 CLGridRights CLGridRightsOf(qint16 slot);
 
-// The window's place in its labels and columns.
+// The window's columns.
 struct CLGridPosition {
-    bool RecBFirst = true;      // no label before the current one
-    bool RecALast = true;       // no label after the current one
     bool ColVisible = false;    // the grid has a current column
     bool ColumnsReady = false;  // the window has been activated once
 };

@@ -36,6 +36,8 @@ LabelEditState onLabel()
     s.RecCurrent = true;
     s.RsLoaded = true;
     s.DBLoaded = true;
+    s.RecBFirst = false;
+    s.RecALast = false;
     return s;
 }
 
@@ -52,12 +54,13 @@ TEST(CLGridMenus, AvailabilityFollowsTheStateAndTheRights)
     LabelEditState selectedOnly = onLabel();
     selectedOnly.CurrentVis = false;
     selectedOnly.RsHasSelected = true;
+    selectedOnly.RecBFirst = true;
     LabelEditState editing = onLabel();
     editing.AllowUpdate = true;
     editing.DataChanged = true;
 
-    CLGridPosition middle{false, false, true, true};
-    CLGridPosition atFirst{true, false, false, false};
+    CLGridPosition middle{true, true};
+    CLGridPosition atFirst{false, false};
 
     const MenuCase cases[] = {
         {"no labels", none, {}, kAllRights},
