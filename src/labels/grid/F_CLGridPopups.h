@@ -1,0 +1,72 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "labels/grid/M_LabelEnds.h"
+
+// The cell buttons of the label grid and the buttons of its top bar: one routine offers, per
+// column, a menu or a picker for the column's value (equipment and signal of the ends, library
+// and preset lists, layout and label stock, a whole Cable ID of another label, today's date and
+// time, the values already used in the column) and writes the choice into the current row.
+
+// The multiple-label window as its cell buttons see it: the current row, the editors and panel
+// the buttons drive, and the pickers they open.
+class CellPopupWindow : public LabelEndsRow {
+public:
+    virtual bool popupAllowUpdate() const = 0;
+    // The shown text of a cell of the current row.
+    virtual QString cellText(int column) const = 0;
+    virtual void hideFloaters() = 0;
+    virtual void showFloaters(qint16 index, bool fromGrid) = 0;
+    // The signal-flow menu of the connection panel between the two end names.
+    virtual void showFlowMenu(const QString& nameA, const QString& nameB) = 0;
+    // Brings the panel's termination box of column 1 or 8 into step with the grid.
+    virtual void syncTermBox(int column) = 0;
+    // The finishing step of a change: quick view, label changed, toolbar state.
+    virtual void finishCell(int column) = 0;
+    // Opens a view of the window's slot (2 signals, 3 equipment, 4 schematic, 7 layouts).
+    virtual void openView(qint16 kind) = 0;
+    // The notes go-to key of the slot, which the Equipment window takes when it shows.
+    virtual void setGotoKey(qint32 key) = 0;
+    // The value list of a column (the field-value browser); false when cancelled.
+    virtual bool browseColumn(int column, QString& value, qint32& recordId, bool withRecordIds) = 0;
+    // The library list of kind 1 cables, 2 connectors, 3 attribute presets; false when cancelled,
+    // `details` when the user asked for the library editor instead.
+    virtual bool pickFromLibrary(qint16 kind, QString& selection, bool& details) = 0;
+    // The database's layouts; false when cancelled.
+    virtual bool pickLayout(QString& name, bool& details) = 0;
+    // The label stock picker starting on `stock`; false when cancelled.
+    virtual bool pickStockType(QString& stock) = 0;
+    // The Cable ID parts of label `recordId`: composed, text 1, number, text 2, leading zeros,
+    // mode; false when it is not found.
+    virtual bool cableIdOf(qint32 recordId, QVariantList& parts) = 0;
+};
+
+// TDbG_MLabs_ButtonClick: a cell button of column `colIndex` or a top-bar button (102 to 109)
+// was pressed.
+void TDbG_MLabs_ButtonClick(CellPopupWindow& window, int colIndex);
+
+// The menus' contents and the commands their answers run, each usable on its own.
+
+// The end equipment menu: captions for the end's name and enabled items.
+QStringList EquipMenuCaptions(const QString& name);
+qint32 EquipMenuMask(bool hasEquipment, bool allowUpdate);
+// Item `item` of the end equipment menu of end column 0 or 7.
+void EquipMenuApply(CellPopupWindow& window, int endColumn, int index, int item);
+// The field menu's items for a library column (2, 3, 9, 10, 24) or a termination column (1, 8).
+qint32 FieldMenuMask(int column, bool hasEquipment);
+// The field menu's answer `bit` for column `column`.
+void FieldMenuApply(CellPopupWindow& window, int column, qint32 bit);
+// "Get an entire Cable ID": the six Cable ID columns from label `recordId`.
+bool CableIdCopyFrom(CellPopupWindow& window, qint32 recordId);
+// The date (column 25, "mm-dd-yyyy") or time (26, "hh:nn:ss") text of a moment.
+QString DateTimeCellText(int column, const QDateTime& moment);
+// The layout menu's answer: 256 opens the Layouts window, 32 picks a layout.
+void LayoutMenuApply(CellPopupWindow& window, qint32 bit);
+// The stock type picker on column 32.
+void StockTypePick(CellPopupWindow& window);
+// Browse this column: the column's value list, the pick written into the cell.
+void BrowseColumnApply(CellPopupWindow& window, int column);
+// The signal menu's item: 0 show the signal's data, 1 select a signal, 2 remove it.
+void SignalMenuApply(CellPopupWindow& window, int index, int item);

@@ -1,0 +1,226 @@
+#include "labels/grid/M_LabelEnds.h"
+
+#include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XRecSet.h"
+#include "equipment/m_equipment.h"
+#include "platform/dao/Database.h"
+#include "schematic/model/m_AdjList.h"
+
+namespace {
+
+struct EndPair {
+    int from;
+    int to;
+    bool asText;
+};
+
+// The pairs of each command in the order they are exchanged: termination, attributes,
+// connector, equipment key and note.
+const EndPair kAllAToB[] = {{kEndColTermA, kEndColTermB, true},
+                            {kEndColAttrA, kEndColAttrB, true},
+                            {kEndColConnA, kEndColConnB, true},
+                            {kEndColEquipPCA, kEndColEquipPCB, false},
+                            {kEndColNoteA, kEndColNoteB, true}};
+const EndPair kAllBToA[] = {{kEndColTermB, kEndColTermA, true},
+                            {kEndColAttrB, kEndColAttrA, true},
+                            {kEndColConnB, kEndColConnA, true},
+                            {kEndColEquipPCB, kEndColEquipPCA, false},
+                            {kEndColNoteB, kEndColNoteA, true}};
+const EndPair kEquipment[] = {{kEndColEquipPCA, kEndColEquipPCB, false}, {kEndColNoteA, kEndColNoteB, true}};
+const EndPair kTermination[] = {{kEndColTermA, kEndColTermB, true}};
+const EndPair kConnector[] = {{kEndColConnA, kEndColConnB, true}};
+const EndPair kAttributes[] = {{kEndColAttrA, kEndColAttrB, true}};
+
+struct CommandPlan {
+    const EndPair* pairs = nullptr;
+    int count = 0;
+    bool swap = true;
+    bool changesEquipment = false;
+};
+
+CommandPlan planOf(qint32 code)
+{
+    switch (code) {
+    case kEndSwapAll:
+        return {kAllAToB, 5, true, true};
+    case kEndSwapTermination:
+        return {kTermination, 1, true, false};
+    case kEndSwapConnector:
+        return {kConnector, 1, true, false};
+    case kEndSwapAttributes:
+        return {kAttributes, 1, true, false};
+    case kEndCopyAToB:
+        return {kAllAToB, 5, false, true};
+    case kEndCopyBToA:
+        return {kAllBToA, 5, false, true};
+    case kEndSwapEquipment:
+        return {kEquipment, 2, true, true};
+    default:
+        return {};
+    }
+}
+
+QVariant cellAs(const LabelEndsRow& row, int column, bool asText)
+{
+    const QVariant value = row.endValue(column);
+    if (asText)
+        return value.isNull() ? QString() : value.toString();
+    return XNullToLong(value);
+}
+
+// Counts the label change for the other windows of the slot, marks the row changed and writes
+// it; with equipment changed, rewrites the cable's adjacency rows from what was written.
+void writeRow(LabelEndsRow& row, bool equipmentChanged)
+{
+    row.setEndValue(kEndColVersion, XNullToLong(row.endValue(kEndColVersion)) + 1);
+    SYNC_Bump(kSyncLabelFields, row.endsSlot(), row.endsSync());
+    row.setEndsDataChanged(true);
+    row.commitEnds();
+    if (equipmentChanged)
+        EAL_UpdateCable(row.endsDatabase(), row.endsCurrentPC());
+}
+
+int endKeyColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColEquipPCA : kEndColEquipPCB; }
+int endNoteColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColNoteA : kEndColNoteB; }
+int endTermColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColTermA : kEndColTermB; }
+int endNameColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColEquipA : kEndColEquipB; }
+
+}  // namespace
+
+bool SwapAndCopy(LabelEndsRow& row, int from, int to, bool swap, bool asText)
+{
+    try {
+        const QVariant old = swap ? cellAs(row, to, asText) : QVariant();
+        row.setEndValue(to, cellAs(row, from, asText));
+        if (swap)
+            row.setEndValue(from, old);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - SwapAndCopy");
+        return false;
+    }
+}
+
+qint32 SwapFields(LabelEndsRow& row, qint32 code)
+{
+    const CommandPlan plan = planOf(code);
+    if (!plan.pairs)
+        return 0;
+    try {
+        if (row.endsDataChanged())
+            row.commitEnds();
+        for (int i = 0; i < plan.count; ++i)
+            if (!SwapAndCopy(row, plan.pairs[i].from, plan.pairs[i].to, plan.swap, plan.pairs[i].asText))
+                return 0;
+        row.setEndsDataChanged(true);
+        if (plan.changesEquipment) {
+            row.commitEnds();
+            // Swaps too: the adjacency rows stay in the order a rebuild gives them.
+            EAL_UpdateCable(row.endsDatabase(), row.endsCurrentPC());
+            row.refreshEndColumn(kEndColEquipA);
+            row.refreshEndColumn(kEndColEquipB);
+        }
+        row.markEndsChanged();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - Swap Fields");
+    }
+    return 0;
+}
+
+qint32 SwapFields(LabelEndBoxes& boxes, qint32 code)
+{
+    try {
+        if (boxes.boxesDataChanged())
+            boxes.writeLabel();
+        auto swapBoxes = [&boxes](int a, int b) {
+            const QString old = boxes.boxText(a);
+            boxes.setBoxText(a, boxes.boxText(b));
+            boxes.setBoxText(b, old);
+        };
+        auto copyAll = [&boxes](int term, int attr, int conn, int key, int note, int toTerm, int toAttr, int toConn,
+                                int toKey, int toNote) {
+            boxes.setBoxText(toTerm, boxes.boxText(term));
+            boxes.setBoxText(toAttr, boxes.boxText(attr));
+            boxes.setBoxText(toConn, boxes.boxText(conn));
+            boxes.setBoundCaption(toKey, boxes.boundCaption(key));
+            boxes.setBoxText(toNote, boxes.boxText(note));
+            boxes.writeLabel();
+            EAL_UpdateCable(boxes.boxesDatabase(), boxes.boxesCurrentPC());
+        };
+        switch (code) {
+        case kEndSwapAll:
+            for (qint32 part : {kEndSwapTermination, kEndSwapAttributes, kEndSwapConnector, kEndSwapEquipment})
+                SwapFields(boxes, part);
+            break;
+        case kEndSwapTermination:
+            swapBoxes(kEndColTermA, kEndColTermB);
+            break;
+        case kEndSwapConnector:
+            swapBoxes(kEndColConnA, kEndColConnB);
+            break;
+        case kEndSwapAttributes:
+            swapBoxes(kEndColAttrA, kEndColAttrB);
+            break;
+        case kEndCopyAToB:
+            copyAll(1, 3, 2, 9, 4, 8, 10, 9, 10, 11);
+            break;
+        case kEndCopyBToA:
+            copyAll(8, 10, 9, 10, 11, 1, 3, 2, 9, 4);
+            break;
+        case kEndSwapEquipment: {
+            const QString old = boxes.boundCaption(9);
+            boxes.setBoundCaption(9, boxes.boundCaption(10));
+            boxes.setBoundCaption(10, old);
+            swapBoxes(kEndColNoteA, kEndColNoteB);
+            boxes.writeLabel();
+            EAL_UpdateCable(boxes.boxesDatabase(), boxes.boxesCurrentPC());
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clabel - Swap Fields");
+    }
+    return 0;
+}
+
+void EquipEndSet(LabelEndsRow& row, int endColumn, qint32 equipPC, const QString&, qint32 ioKind, bool setFlow,
+                 bool setEquipment)
+{
+    const bool endA = endColumn == kEndColEquipA;
+    if (setEquipment) {
+        row.setEndValue(endKeyColumn(endColumn), equipPC);
+        row.setEndValue(endNoteColumn(endColumn), QString(""));
+    }
+    const DBSlotInfo& slot = gDBSlots[row.endsSlot()];
+    QString text;
+    qint32 direction = 0;
+    if (dao::Database* db = row.endsDatabase();
+        db && EQ_GetTermAutoDataDB(*db, equipPC, endA, ioKind, slot.EQIOADD, slot.EQDELI, text, direction)) {
+        row.setEndValue(endTermColumn(endColumn), text);
+        if (setFlow)
+            row.setEndValue(kEndColFlow, direction);
+    }
+    writeRow(row, true);
+    if (setEquipment)
+        row.refreshEndColumn(endNameColumn(endColumn));
+}
+
+void SignalPCSet(LabelEndsRow& row, qint32 signalPC)
+{
+    row.setEndValue(kEndColSignalPC, signalPC);
+    writeRow(row, false);
+    row.refreshEndColumn(kEndColSignalPC);
+    row.refreshEndColumn(kEndColSignal);
+}
+
+void EquipEndDisconnect(LabelEndsRow& row, int endColumn)
+{
+    row.setEndValue(endKeyColumn(endColumn), 0);
+    row.setEndValue(endNoteColumn(endColumn), QString(""));
+    writeRow(row, true);
+    row.refreshEndColumn(kEndColEquipA);
+    row.refreshEndColumn(kEndColEquipB);
+}
