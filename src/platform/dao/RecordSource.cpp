@@ -240,7 +240,23 @@ QStringList RecordSource::fieldNames() const
     return names;
 }
 
-QString RecordSource::rowsStatement(int rows) const
+QString RecordSource::selectListOf(const std::vector<bool>& wanted) const
+{
+    QStringList items;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const SourceColumn& column = columns_[i];
+        if (!wanted[i]) {
+            items << QStringLiteral("NULL");
+            continue;
+        }
+        if (column.table < 0 || column.baseColumn.isEmpty())
+            return shape_->selectList;
+        items << shape_->tables[size_t(column.table)].reference + QLatin1Char('.') + QuoteName(column.baseColumn);
+    }
+    return items.join(QLatin1Char(','));
+}
+
+QString RecordSource::rowsStatement(int rows, const std::vector<bool>* wanted) const
 {
     QStringList parameters;
     const int first = int(values_.size()) + 1;  // after the placeholders of the statement
@@ -251,7 +267,7 @@ QString RecordSource::rowsStatement(int rows) const
         condition = QStringLiteral("(") + shape_->whereClause + QStringLiteral(") AND ");
     const QString key = shape_->tables.front().reference + QStringLiteral(".rowid");
     return QStringLiteral("SELECT %1, %2 %3 WHERE %4%5")
-        .arg(shape_->selectList, keyList(keyWidth()), shape_->fromClause, condition,
+        .arg(wanted ? selectListOf(*wanted) : shape_->selectList, keyList(keyWidth()), shape_->fromClause, condition,
              rows == 1 ? key + QStringLiteral(" = ") + parameters.front() : key + QStringLiteral(" IN (") + parameters.join(',') + ')');
 }
 
@@ -283,11 +299,11 @@ QString RecordSource::matchStatement(const QString& condition) const
 
 // --- Stored rows -------------------------------------------------------------------------------
 
-void StoredRows::reserve(int rows)
+void StoredRows::reserve(int rows, int keptColumns)
 {
     constexpr size_t bytesPerCell = 16;  // a guess that spares most regrowth
     cells_.reserve(cells_.size() + size_t(rows) * size_t(columns_ + keyColumns_));
-    bytes_.reserve(bytes_.size() + size_t(rows) * size_t(columns_) * bytesPerCell);
+    bytes_.reserve(bytes_.size() + size_t(rows) * size_t(keptColumns) * bytesPerCell);
 }
 
 namespace {
@@ -297,13 +313,12 @@ constexpr qint32 NotKept = -1;
 int StoredRows::append(sqlite3_stmt* statement, const std::vector<bool>* wanted)
 {
     const int row = count();
+    const size_t first = cells_.size();
+    cells_.resize(first + size_t(columns_ + keyColumns_), Cell{0, 0, wanted ? NotKept : 0});
     for (int column = 0; column < columns_ + keyColumns_; ++column) {
-        Cell cell;
-        if (wanted && column < columns_ && !(*wanted)[size_t(column)]) {
-            cell.type = NotKept;
-            cells_.push_back(cell);
+        if (wanted && column < columns_ && !(*wanted)[size_t(column)])
             continue;
-        }
+        Cell& cell = cells_[first + size_t(column)];
         cell.type = sqlite3_column_type(statement, column);
         switch (cell.type) {
         case SQLITE_INTEGER:
@@ -324,7 +339,6 @@ int StoredRows::append(sqlite3_stmt* statement, const std::vector<bool>* wanted)
         default:
             break;
         }
-        cells_.push_back(cell);
     }
     return row;
 }
@@ -418,8 +432,8 @@ bool Keyset::readKeys(bool wholeTuples)
     while (keys.step())
         for (size_t k = 0; k < width_; ++k)
             keys_.push_back(keys.isNull(first + int(k)) ? NoKey : keys.int64(first + int(k)));
-    if (wholeTuples)
-        return true;
+    if (wholeTuples || source_->keyWidth() == 1)
+        return true;  // the rowids of one table never repeat
     std::vector<qint64> sorted = keys_;  // a first key that repeats?
     std::sort(sorted.begin(), sorted.end());
     return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
@@ -506,8 +520,10 @@ qint64 Keyset::entryOfIdentity(const std::vector<qint64>& identity)
 void Keyset::checkForChanges()
 {
     const qint64 stamp = connection_.changeStamp();
-    if (stamp != stamp_)
+    if (stamp != stamp_) {
         pages_.clear();
+        ahead_.reset();
+    }
     stamp_ = stamp;
     totalChanges_ = sqlite3_total_changes64(connection_.handle());
 }
@@ -545,6 +561,8 @@ std::optional<Keyset::Row> Keyset::row(qint64 entry, int column)
     if (found == pages_.end() || found->second.rowOfSlot[slot] == -1) {
         // Walking through the records reads them by the page; a jump reads the one record.
         const bool walking = std::abs(entry - lastEntry_) == 1;
+        if (!walking && isLastFoundMatch(entry))
+            return matchRow(entry, column);
         if (walking)
             readRows(page * pageSize, std::min(size(), (page + 1) * pageSize), false);
         else
@@ -589,29 +607,91 @@ void Keyset::readWhole(qint64 first, qint64 last)
     }
 }
 
+bool Keyset::isLastFoundMatch(qint64 entry) const
+{
+    return !matches_.condition.isNull() && matches_.stamp == stamp_ && qint64(matches_.entries.size()) == size()
+           && matches_.entries[size_t(entry)];
+}
+
+std::optional<Keyset::Row> Keyset::matchRow(qint64 entry, int column)
+{
+    const auto held = [&]() -> int {  // the row's index in the read-ahead; -1 not held there
+        if (!ahead_)
+            return -1;
+        const auto at = std::lower_bound(ahead_->entries.begin(), ahead_->entries.end(), entry);
+        if (at == ahead_->entries.end() || *at != entry)
+            return -1;
+        const int index = ahead_->page.rowOfSlot[size_t(at - ahead_->entries.begin())];
+        return index < 0 || column == KeysOnly || ahead_->page.rows.has(index, column) ? index : -1;
+    };
+    int index = held();
+    if (index == -1) {
+        // A find stepping from match to match: this match's row and the rows of the next matches
+        // the same way are read in one statement.
+        if (fieldsRead_.empty())
+            fieldsRead_.assign(source_->columns().size(), false);
+        if (column >= 0)
+            fieldsRead_[size_t(column)] = true;
+        const qint64 step = entry < lastEntry_ ? -1 : 1;
+        std::vector<qint64> entries;
+        for (qint64 next = entry; next >= 0 && next < size() && int(entries.size()) < RecordSource::PageSize; next += step)
+            if (matches_.entries[size_t(next)] && !isDeleted(next))
+                entries.push_back(next);
+        std::sort(entries.begin(), entries.end());
+        ahead_.emplace(*source_);
+        ahead_->entries = entries;
+        std::vector<std::pair<qint64, size_t>> targets;
+        for (size_t i = 0; i < entries.size(); ++i)
+            targets.emplace_back(entries[i], i);
+        readInto(ahead_->page, targets, column == AllColumns);
+        index = held();
+    }
+    lastEntry_ = entry;
+    return index < 0 ? std::nullopt : std::optional<Row>(Row{&ahead_->page.rows, index});
+}
+
 void Keyset::readRows(qint64 first, qint64 last, bool everyField)
 {
     constexpr int pageSize = RecordSource::PageSize;
     if (pages_.size() > 256)
         pages_.clear();
     Page& page = pages_.try_emplace(first / pageSize, *source_).first->second;
-    Statement rows = connection_.prepare(last - first == 1 ? source_->rowStatement() : source_->pageStatement());
-    source_->bindValues(rows);
-    const int firstKeyParameter = source_->valueCount() + 1;
+    std::vector<std::pair<qint64, size_t>> targets;
     for (qint64 entry = first; entry < last; ++entry)
-        rows.bind(firstKeyParameter + int(entry - first), firstKey(entry));
-    // The rows read, by their first key.
-    std::vector<std::pair<qint64, int>> read;
+        targets.emplace_back(entry, size_t(entry % pageSize));
+    readInto(page, targets, everyField);
+}
+
+const QString& Keyset::rowsStatement(bool one, bool everyField)
+{
+    if (everyField)
+        return one ? source_->rowStatement() : source_->pageStatement();
+    if (narrowedFor_ != fieldsRead_) {
+        narrowedFor_ = fieldsRead_;
+        narrowedRow_ = source_->rowsStatement(1, &fieldsRead_);
+        narrowedPage_ = source_->rowsStatement(RecordSource::PageSize, &fieldsRead_);
+    }
+    return one ? narrowedRow_ : narrowedPage_;
+}
+
+void Keyset::readInto(Page& page, const std::vector<std::pair<qint64, size_t>>& targets, bool everyField)
+{
     if (fieldsRead_.empty())
         fieldsRead_.assign(source_->columns().size(), false);
-    page.rows.reserve(int(last - first));
+    Statement rows = connection_.prepare(rowsStatement(targets.size() == 1, everyField));
+    source_->bindValues(rows);
+    const int firstKeyParameter = source_->valueCount() + 1;
+    for (size_t i = 0; i < targets.size(); ++i)
+        rows.bind(firstKeyParameter + int(i), firstKey(targets[i].first));
+    // The rows read, by their first key.
+    std::vector<std::pair<qint64, int>> read;
+    page.rows.reserve(int(targets.size()), everyField ? int(fieldsRead_.size()) : int(std::count(fieldsRead_.begin(), fieldsRead_.end(), true)));
     while (rows.step()) {
         const int index = page.rows.append(rows.raw(), everyField ? nullptr : &fieldsRead_);
         read.emplace_back(page.rows.key(index, 0), index);
     }
     std::sort(read.begin(), read.end());
-    for (qint64 entry = first; entry < last; ++entry) {
-        const size_t slot = size_t(entry % pageSize);
+    for (const auto& [entry, slot] : targets) {
         const auto [begin, end] = std::equal_range(read.begin(), read.end(), std::pair<qint64, int>(firstKey(entry), INT_MIN),
                                                    [](const auto& a, const auto& b) { return a.first < b.first; });
         if (begin == end) {

@@ -60,8 +60,10 @@ public:
     // Key columns come after the select list's columns in it (else before).
     bool keysAfterColumns() const { return keysAfterColumns_; }
     // The statement reading the rows (their columns, then the rowids of all tables) whose first
-    // key is the one parameter (`rows` 1) or one of `rows` parameters, after the values'.
-    QString rowsStatement(int rows) const;
+    // key is the one parameter (`rows` 1) or one of `rows` parameters, after the values'.  With
+    // `wanted`, the columns not wanted read as Null, so that reading a few fields does not
+    // decode every column (unless a wanted one is computed: then all are read).
+    QString rowsStatement(int rows, const std::vector<bool>* wanted = nullptr) const;
     // The same for one row and for a page of rows, made once.
     const QString& rowStatement() const;
     const QString& pageStatement() const;
@@ -69,12 +71,13 @@ public:
     // the rows that meet `condition`, a SQLite expression over the field names.
     QString matchStatement(const QString& condition) const;
 
-    static constexpr int PageSize = 50;
+    static constexpr int PageSize = 200;
 
 private:
     void describeColumns(Database& database);
     void keyStatements(Database& database);
     QString keyList(int width) const;
+    QString selectListOf(const std::vector<bool>& wanted) const;
 
     RecordSource() = default;
 
@@ -96,8 +99,8 @@ private:
 class StoredRows {
 public:
     StoredRows(int columns, int keyColumns) : columns_(columns), keyColumns_(keyColumns) {}
-    // Room for `rows` more rows.
-    void reserve(int rows);
+    // Room for `rows` more rows, of which `keptColumns` columns are kept.
+    void reserve(int rows, int keptColumns);
 
     // Keeps the current row of `statement`: its first `columns` columns (those of `wanted` only,
     // when given), then the keys.
@@ -186,6 +189,14 @@ private:
     };
     // Reads entries [first, last) into their page: every field, or those read so far.
     void readRows(qint64 first, qint64 last, bool everyField);
+    // Reads the rows of (entry, slot) pairs, at most a page of them, into those slots of `page`.
+    void readInto(Page& page, const std::vector<std::pair<qint64, size_t>>& targets, bool everyField);
+    // The statement reading one row or a page of rows: with every field, or those read so far.
+    const QString& rowsStatement(bool one, bool everyField);
+    // Does `entry` meet the condition of the last find, as the file is now?
+    bool isLastFoundMatch(qint64 entry) const;
+    // The row of `entry`, a match of the last find, read with the next matches.
+    std::optional<Row> matchRow(qint64 entry, int column);
     // Reads the keys; false when a first key repeats and whole tuples are needed.
     bool readKeys(bool wholeTuples);
 
@@ -198,6 +209,15 @@ private:
     std::unordered_map<qint64, Page> pages_;
     qint64 lastEntry_ = -2;  // the entry read last
     std::vector<bool> fieldsRead_;  // the fields asked for so far, which pages keep
+    std::vector<bool> narrowedFor_;  // the fields the statements below read
+    QString narrowedRow_;
+    QString narrowedPage_;
+    struct ReadAhead {
+        explicit ReadAhead(const RecordSource& source) : page(source) {}
+        std::vector<qint64> entries;  // sorted; slot i holds entries[i]
+        Page page;
+    };
+    std::optional<ReadAhead> ahead_;  // rows of the last find's matches
     std::unordered_multimap<qint64, qint64> entryByKey_;  // first key -> entries, made when first needed
     qint64 stamp_ = 0;
     qint64 totalChanges_ = 0;

@@ -161,6 +161,40 @@ TEST_F(RecordsetTest, FindsFollowJetCriteria)
     EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 4);
 }
 
+// Finds stepping from match to match read the next matches' rows together: every match must
+// still show its own row as it is now, in both directions, past a page of matches, with fields
+// first asked for midway and after a change to a row not yet reached.
+TEST_F(RecordsetTest, FindsStepThroughManyMatchesReadingEachRowAsItIsNow)
+{
+    addJoinTables();
+    db->BeginTrans();
+    for (int n = 10; n < 1010; ++n)
+        db->Execute(QStringLiteral("INSERT INTO A (LZZIC, LZZIN, LZZUN, LZZAPPI) VALUES ('L%1', %2, %1, %3)").arg(n).arg(n % 3).arg(n % 2 + 1),
+                    dbFailOnError);
+    db->CommitTrans();
+    auto rs = db->OpenRecordset(LabelJoin);
+    const QString criteria = "LZZIN = 0 AND LZZUN >= 10";
+    std::vector<int> forward;
+    for (rs->FindFirst(criteria); !rs->NoMatch(); rs->FindNext(criteria)) {
+        const int n = rs->Fields("LZZUN").Value().toInt();
+        forward.push_back(n);
+        ASSERT_EQ(text(rs, "LZZIC"), n == 603 ? "changed" : "L" + QString::number(n));
+        if (forward.size() > 300)  // a field first read midway
+            ASSERT_EQ(text(rs, "TEQ.TEQNA"), n % 2 ? "Rack 2" : "Rack 1");
+        if (n == 600)  // a later match changed by another statement
+            db->Execute("UPDATE A SET LZZIC = 'changed' WHERE LZZUN = 603", dbFailOnError);
+    }
+    std::vector<int> expected;
+    for (int n = 10; n < 1010; ++n)
+        if (n % 3 == 0)
+            expected.push_back(n);
+    EXPECT_EQ(forward, expected);
+    std::vector<int> backward;
+    for (rs->FindLast(criteria); !rs->NoMatch(); rs->FindPrevious(criteria))
+        backward.push_back(rs->Fields("LZZUN").Value().toInt());
+    EXPECT_EQ(backward, std::vector<int>(expected.rbegin(), expected.rend()));
+}
+
 TEST_F(RecordsetTest, ChangesThroughOneDynasetAreSeenByAnother)
 {
     auto first = db->OpenRecordset("A", dbOpenDynaset);
