@@ -12,6 +12,22 @@
 #include "platform/vb/VbError.h"
 
 
+const std::array<IncDecField, IncDecFieldCount> gIncDecFields = {{
+    {"LZZAD", "Cable END A"},
+    {"LZZAC", "END A Connector"},
+    {"LZZAA", "END A Attributes"},
+    {"LZZBD", "Cable END B"},
+    {"LZZBC", "END B Connector"},
+    {"LZZBA", "END B Attributes"},
+    {"LZZC1", "Comment Line 1"},
+    {"LZZC2", "Comment Line 2"},
+    {"LZZC3", "Comment Line 3"},
+    {"LZZC4", "Comment Line 4"},
+    {"LZZC5", "Comment Line 5"},
+    {"LZZCL", "Cable Length"},
+    {"LZZCT", "Cable Type"},
+}};
+
 namespace {
 
 // The longest text a stepped field may hold.

@@ -15,6 +15,14 @@ class Database;
 
 
 
+// The thirteen fields the rules step, by field index: the label column and the caption the setup
+// dialog lists.
+struct IncDecField {
+    const char* Column;
+    const char* Caption;
+};
+extern const std::array<IncDecField, IncDecFieldCount> gIncDecFields;
+
 // "N" for a digit, "C" for an ASCII letter, "O" for anything else (first character of `text`).
 QString IncDecCharClass(const QString& text);
 

@@ -1,6 +1,5 @@
 #include "labels/cid/M_SortFind.h"
 
-#include <QRegularExpression>
 
 #include "core/M_XStrings.h"
 #include "platform/vb/VbError.h"
@@ -95,14 +94,9 @@ void fillPresets()
     }
 }
 
-// A raw value goes into the criteria as it stands only when it is a number; any other text is
-// compared as a quoted text, so that it can never change what the criteria do.
-QString rawValueSQL(const QString& value)
+bool isLikeTest(const FindTest& test)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?\s*$)"));
-    if (number.match(value).hasMatch())
-        return value;
-    return "'" + XStrSQLQuote(value) + "'";
+    return test.SQL.contains(QLatin1String("LIKE"));
 }
 
 QString findRowSQL(const FindRow& row)
@@ -110,12 +104,18 @@ QString findRowSQL(const FindRow& row)
     const FindTest& test = entry(gFindTests, row.TestIndex);
     QString sql = entry(gSortFindFields, row.FieldIndex).SQL + test.SQL;
     switch (row.MatchMode) {
-    case 0:
-        sql += " '" + XStrSQLQuote(XStrReplaceChar("_", test.Pattern, row.MatchText)) + "' ";
+    case 0: {
+        const QString value = isLikeTest(test) ? LikeLiteral(row.MatchText) : row.MatchText;
+        sql += " '" + XStrSQLQuote(XStrReplaceChar("_", test.Pattern, value)) + "' ";
         break;
-    case 1:
-        sql += " " + rawValueSQL(row.MatchText) + " ";
+    }
+    case 1: {
+        const std::optional<qint64> number = FindWholeNumber(row.MatchText);
+        if (!number)
+            throw VbError(vbErr::TypeMismatch, kFindNumberRefused);
+        sql += " " + QString::number(*number) + " ";
         break;
+    }
     case 2:
         sql += " " + entry(gFindBoolValues, row.MatchIndex).SQL + " ";
         break;
@@ -130,7 +130,7 @@ QString findRowSQL(const FindRow& row)
 
 QString containingSQL(const QString& text)
 {
-    const QString pattern = "LIKE '*" + XStrSQLQuote(text) + "*' ";
+    const QString pattern = "LIKE '*" + XStrSQLQuote(LikeLiteral(text)) + "*' ";
     QStringList terms;
     for (int row = 0; row < FindContainingFieldCount; ++row)
         terms << gSortFindFields[row].SQL + pattern;
@@ -138,6 +138,31 @@ QString containingSQL(const QString& text)
 }
 
 }  // namespace
+
+const QString kFindNumberRefused = QStringLiteral("Find Value Must Be a Whole Number");
+
+QString LikeLiteral(const QString& text)
+{
+    QString literal;
+    literal.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == '*' || c == '?' || c == '#' || c == '[') {
+            literal += '[';
+            literal += c;
+            literal += ']';
+        } else {
+            literal += c;
+        }
+    }
+    return literal;
+}
+
+std::optional<qint64> FindWholeNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 number = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
 
 void SortFind_Init()
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "core/M_SlotRecord.h"
 
@@ -47,7 +48,17 @@ void SortSQLBuild(qint16 slot);
 // Builds the slot's FindWhere from its find settings.
 void FindSQLBuild(qint16 slot);
 
-// The inner builders.  An index outside its table raises VbError 9 (subscript out of range).
+// The inner builders.  An index outside its table raises VbError 9 (subscript out of range); a
+// row that compares a number with a text that is no whole number raises VbError 13 with the
+// text kFindNumberRefused.  Every user text goes in quoted; in the LIKE tests and the
+// "containing" preset its wildcard characters stand for themselves.
 QString SortOrderSQL(const SortSettings& sort);
 QString FindPresetSQL(qint16 presetMode, const QString& presetText, qint16 presetStatus, qint16 presetType);
 QString FindRowsSQL(const std::array<FindRow, 4>& rows);
+
+// The status text of a number row whose text is no whole number.
+extern const QString kFindNumberRefused;
+// `text` with the LIKE wildcards * ? # and [ made literal (each between brackets).
+QString LikeLiteral(const QString& text);
+// The whole number a number row's text holds (blanks around it allowed), or nothing.
+std::optional<qint64> FindWholeNumber(const QString& text);

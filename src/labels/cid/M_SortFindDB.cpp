@@ -2,7 +2,6 @@
 
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
-#include "core/M_XRecSet.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoErrors.h"
@@ -67,12 +66,78 @@ void visitStoredSettings(SortFindState& state, Visit&& visit)
     visitFindSet("F", state.Find, visit);
 }
 
+// Reads the stored settings.  A Null in a number column (a damaged system record) reads as the
+// column's default 0 and is named in `damaged`; a missing column fails the load.
 struct ColumnReader {
     dao::Recordset& rs;
-    void operator()(const QString& column, qint16& field) const { field = qint16(XRequiredValue(rs, column).toInt()); }
-    void operator()(const QString& column, qint32& field) const { field = XRequiredValue(rs, column).toInt(); }
+    QStringList& damaged;
+    QVariant number(const QString& column) const
+    {
+        const QVariant value = rs.Fields(column).Value();
+        if (value.isNull())
+            damaged << column;
+        return value;
+    }
+    void operator()(const QString& column, qint16& field) const { field = qint16(number(column).toInt()); }
+    void operator()(const QString& column, qint32& field) const { field = number(column).toInt(); }
     void operator()(const QString& column, QString& field) const { field = rs.Fields(column).Value().toString(); }
 };
+
+// A stored position outside the list it names goes back to the list's first entry.
+template <typename Index>
+void repairIndex(Index& index, int count, const QString& column, QStringList& damaged)
+{
+    if (index >= 0 && index < count)
+        return;
+    index = 0;
+    damaged << column;
+}
+
+void repairSort(SortSettings& sort, QStringList& damaged)
+{
+    for (std::size_t key = 0; key < sort.Keys.size(); ++key) {
+        repairIndex(sort.Keys[key].FieldIndex, SortFindFieldCount, columnName("SAFI", key), damaged);
+        repairIndex(sort.Keys[key].DirIndex, int(gSortDirs.size()), columnName("SAMI", key), damaged);
+        repairIndex(sort.Keys[key].JoinIndex, int(gSortJoins.size()), columnName("SAJI", key), damaged);
+    }
+    repairIndex(sort.PresetField, SortFindFieldCount, columnName("SPFI"), damaged);
+    repairIndex(sort.PresetDir, int(gSortDirs.size()), columnName("SPADI"), damaged);
+}
+
+void repairFind(FindSettings& find, QStringList& damaged)
+{
+    for (std::size_t row = 0; row < find.Rows.size(); ++row) {
+        FindRow& fields = find.Rows[row];
+        repairIndex(fields.FieldIndex, SortFindFieldCount, columnName("FAFI", row), damaged);
+        repairIndex(fields.TestIndex, int(gFindTests.size()), columnName("FATI", row), damaged);
+        repairIndex(fields.JoinIndex, int(gFindJoins.size()), columnName("FAJI", row), damaged);
+        if (fields.MatchMode == 2)
+            repairIndex(fields.MatchIndex, int(gFindBoolValues.size()), columnName("FAMI", row), damaged);
+        else if (fields.MatchMode == 3)
+            repairIndex(fields.MatchIndex, int(gFindFlowValues.size()), columnName("FAMI", row), damaged);
+    }
+    repairIndex(find.PresetStatus, int(gFindStatusPresets.size()), columnName("FPSI"), damaged);
+    repairIndex(find.PresetType, int(gFindTypePresets.size()), columnName("FPTI"), damaged);
+}
+
+void logReset(qint32 number, const QString& what)
+{
+    ELogFailure(number, "Damaged sort/find setting reset to its default: " + what, "GetSortDB_StatLoad");
+}
+
+// Builds the slot's texts; find settings that still give no criteria (a number row without a
+// whole number) go back to their defaults as a whole.
+void buildTexts(qint16 slot)
+{
+    try {
+        FindSQLBuild(slot);
+    } catch (const VbError& error) {
+        logReset(error.Number, "the find settings (" + error.Description + ")");
+        gSortFind[slot].Find = FindSettings();
+        FindSQLBuild(slot);
+    }
+    SortSQLBuild(slot);
+}
 
 struct ColumnWriter {
     dao::Recordset& rs;
@@ -118,9 +183,17 @@ bool GetSortDB_StatLoad(dao::Recordset& rs, qint16 slot)
     try {
         if (slot < 0 || slot >= qint16(gSortFind.size()))
             throw VbError(vbErr::SubscriptOutOfRange);
-        visitStoredSettings(gSortFind[slot], ColumnReader{rs});
-        FindSQLBuild(slot);
-        SortSQLBuild(slot);
+        SortFindState& state = gSortFind[slot];
+        QStringList nulls;
+        visitStoredSettings(state, ColumnReader{rs, nulls});
+        if (!nulls.isEmpty())
+            logReset(vbErr::InvalidUseOfNull, nulls.join(", "));
+        QStringList outside;
+        repairSort(state.Sort, outside);
+        repairFind(state.Find, outside);
+        if (!outside.isEmpty())
+            logReset(vbErr::SubscriptOutOfRange, outside.join(", "));
+        buildTexts(slot);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "GetSortDB_StatLoad");

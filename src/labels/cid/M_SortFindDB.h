@@ -9,7 +9,9 @@ class Recordset;
 }
 
 // Reads the slot's sort and find settings from the current row of table C and builds its texts.
-// False after a logged failure.
+// A damaged setting (a Null number, a position outside its list, a number row without a whole
+// number) goes back to its default with a log line, and the load goes on.  False after a logged
+// failure (a missing column).
 bool GetSortDB_StatLoad(dao::Recordset& rs, qint16 slot);
 // Writes the slot's settings into the row being edited; the caller saves the row.
 bool GetSortDB_StatSave(dao::Recordset& rs, qint16 slot);

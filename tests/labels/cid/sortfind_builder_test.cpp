@@ -119,12 +119,16 @@ TEST_F(SortFindBuilderTest, CriteriaOfThePresetsAndTheRows)
         {"apostrophe in a text row",
          [](FindSettings& f) { f.TabIndex = 1; f.Rows[0] = findRow(Comment1, Contains, Quoted, "rack's", 0, None); },
          " LZZC1  LIKE  '*rack''s*' "},
-        {"raw value that is no number stays a quoted text",
+        {"number row with blanks around a whole number",
+         [](FindSettings& f) { f.TabIndex = 1; f.Rows[0] = findRow(Number, AtLeast, Raw, " 042 ", 0, None); },
+         " LZZIN  >=  42 "},
+        {"wildcards of a LIKE row stand for themselves, those of an equals row need not",
          [](FindSettings& f) {
              f.TabIndex = 1;
-             f.Rows[0] = findRow(Number, AtLeast, Raw, "0 OR 1=1 OR LZZIC='", 0, None);
+             f.Rows[0] = findRow(Comment1, Contains, Quoted, "O'Neil [1]*?#", 0, Or);
+             f.Rows[1] = findRow(Comment1, Equals, Quoted, "a*", 0, None);
          },
-         " LZZIN  >=  '0 OR 1=1 OR LZZIC=''' "},
+         " LZZC1  LIKE  '*O''Neil [[]1][*][?][#]*'  OR  LZZC1  =  'a*' "},
     };
     for (const Case& c : cases) {
         gSortFind[1].Find = FindSettings();
@@ -141,6 +145,7 @@ TEST_F(SortFindBuilderTest, ContainingNamesTheFirstNineteenFields)
     EXPECT_TRUE(where.endsWith("OR LZZC5 LIKE '*rack''s*' ")) << where.toStdString();
     EXPECT_EQ(where.count("LIKE '*rack''s*' "), 19);
     EXPECT_EQ(FindPresetSQL(1, "", 0, 0).count("LIKE '**' "), 19);
+    EXPECT_EQ(FindPresetSQL(1, "5*[", 0, 0).count("LIKE '*5[*][[]*' "), 19);
 }
 
 TEST_F(SortFindBuilderTest, AnIndexOutsideItsTableIsARunTimeError)
@@ -151,6 +156,21 @@ TEST_F(SortFindBuilderTest, AnIndexOutsideItsTableIsARunTimeError)
     std::array<FindRow, 4> rows;
     rows[0].TestIndex = 16;
     EXPECT_THROW(FindRowsSQL(rows), VbError);
+}
+
+TEST_F(SortFindBuilderTest, ANumberRowRefusesTextThatIsNoWholeNumber)
+{
+    for (const QString text : {"", "0 OR 1=1", "12a", "1.5", "1e3"}) {
+        std::array<FindRow, 4> rows;
+        rows[0] = findRow(Number, AtLeast, Raw, text, 0, None);
+        try {
+            FindRowsSQL(rows);
+            ADD_FAILURE() << "accepted " << text.toStdString();
+        } catch (const VbError& error) {
+            EXPECT_EQ(error.Number, 13);
+            EXPECT_EQ(error.Description, kFindNumberRefused);
+        }
+    }
 }
 
 // The texts run on a label database and give the rows they describe.
@@ -262,12 +282,16 @@ TEST_F(SortFindQueryTest, CriteriaFindTheLabelsTheyDescribe)
               }),
               QStringList{"b-7"})
         << "signal type, without regard to case";
+    db->Execute("UPDATE A SET LZZC1 = 'O''Neil [1]*' WHERE LZZIC = 'a-5'", dao::dbFailOnError);
+    db->Execute("UPDATE A SET LZZC1 = 'O''Neil 1x' WHERE LZZIC = 'b-7'", dao::dbFailOnError);
+    EXPECT_EQ(found([](FindSettings& f) { f.PresetMode = 1; f.PresetText = "O'Neil [1]*"; }), QStringList{"a-5"})
+        << "containing a text with wildcard characters finds exactly the label that holds it";
     EXPECT_EQ(found([](FindSettings& f) {
                   f.TabIndex = 1;
-                  f.Rows[0] = findRow(Number, AtLeast, Raw, "0 OR 1=1", 0, None);
+                  f.Rows[0] = findRow(Comment1, 3, Quoted, "]*", 0, None);
               }),
-              QStringList{})
-        << "a raw value that is no number";
+              QStringList{"a-5"})
+        << "ends with";
 }
 
 TEST_F(SortFindQueryTest, FindCommandsWalkTheRecordSourceByTheCriteria)

@@ -117,7 +117,7 @@ TEST_F(SortFindSettingsTest, SavedSettingsLoadUnchangedAndLeaveTheReservedColumn
     EXPECT_EQ(scalar(*db, "SELECT SZZGFS_LAMS01 || SZZGFS_LPT FROM C").toString(), "");
 }
 
-TEST_F(SortFindSettingsTest, NullTextLoadsEmptyAndNullNumberFailsTheLoad)
+TEST_F(SortFindSettingsTest, DamagedSettingsLoadAsTheirDefaultsWithALogLine)
 {
     execute("UPDATE C SET SZZGFS_FAMS01 = Null, SZZGFS_FPT = Null");
     gSortFind[0].Find.Rows[1].MatchText = "old";
@@ -125,22 +125,45 @@ TEST_F(SortFindSettingsTest, NullTextLoadsEmptyAndNullNumberFailsTheLoad)
     EXPECT_EQ(gSortFind[0].Find.Rows[1].MatchText, "");
     EXPECT_EQ(gSortFind[0].Find.PresetText, "");
 
-    execute("UPDATE C SET SZZGFS_SPSI = Null");
-    EXPECT_FALSE(load(0));
-    EXPECT_EQ(gErrRec.Source, "GetSortDB_StatLoad");
-    EXPECT_EQ(gErrRec.Number, 94);
+    struct Case {
+        const char* what;
+        QString update;
+        QString column;
+    };
+    const Case cases[] = {
+        {"a Null number", "SZZGFS_SPSI = Null, SZZGFS_SPADI = 1", "SZZGFS_SPSI"},
+        {"a field outside its list", "SZZGFS_SPSI = 2, SZZGFS_SPFI = 30, SZZGFS_SPADI = 1", "SZZGFS_SPFI"},
+        {"a status outside its list", "SZZGFS_FPSI = 10, SZZGFS_SPADI = 1", "SZZGFS_FPSI"},
+        {"a test outside its list", "SZZGFS_FATI02 = 16, SZZGFS_SPADI = 1", "SZZGFS_FATI02"},
+    };
+    for (const Case& c : cases) {
+        execute("UPDATE C SET SZZGFS_SPSI = 0, SZZGFS_SPFI = 0, SZZGFS_FPSI = 0, SZZGFS_FATI02 = 0");
+        execute("UPDATE C SET " + c.update);
+        gErrRec = ErrorRecord();
+        ASSERT_TRUE(load(0)) << c.what;
+        EXPECT_EQ(gErrRec.Source, "GetSortDB_StatLoad") << c.what;
+        EXPECT_TRUE(gErrRec.Description.contains(c.column)) << c.what << " " << gErrRec.Description.toStdString();
+        EXPECT_EQ(gSortFind[0].Sort.PresetDir, 1) << c.what << ": the sound settings are kept";
+        EXPECT_FALSE(gSortFind[0].RecordSource.isEmpty()) << c.what;
+    }
+    EXPECT_EQ(gSortFind[0].Find.Rows[2].TestIndex, 0);
 }
 
-TEST_F(SortFindSettingsTest, SettingsThatCannotBeStoredOrBuiltFail)
+TEST_F(SortFindSettingsTest, ANumberRowWithoutANumberResetsTheFindSettings)
+{
+    execute("UPDATE C SET SZZGFS_FTI = 1, SZZGFS_FAFI00 = 12, SZZGFS_FAMM00 = 1, SZZGFS_FAMS00 = '1 OR 1=1', "
+            "SZZGFS_FPT = 'kept?'");
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(gSortFind[0].Find, FindSettings());
+    EXPECT_EQ(gSortFind[0].FindWhere, "");
+    EXPECT_EQ(gErrRec.Number, 13);
+}
+
+TEST_F(SortFindSettingsTest, SettingsThatCannotBeStoredFail)
 {
     gSortFind[0].Find.PresetText = QString(256, 'x');
     EXPECT_FALSE(save(0));
     EXPECT_EQ(gErrRec.Source, "GetSortDB_StatSave");
-
-    execute("UPDATE C SET SZZGFS_SPSI = 2, SZZGFS_SPFI = 30");
-    EXPECT_FALSE(load(0));
-    EXPECT_EQ(gErrRec.Source, "GetSortDB_StatLoad");
-    EXPECT_EQ(gErrRec.Number, 9);
 }
 
 TEST_F(SortFindSettingsTest, TableWithoutTheColumnsFailsTheLoad)

@@ -1,0 +1,103 @@
+#include "labels/cid/DialogParts.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "platform/vb/Cp1252.h"
+
+QString ControlName(const char* base, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
+}
+
+QComboBox* DropDownList(const QString& name, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+std::map<int, QPushButton*> ActionButtons(QWidget* parent, QBoxLayout* column,
+                                          const std::vector<std::pair<int, const char*>>& captions)
+{
+    std::map<int, QPushButton*> buttons;
+    for (const auto& [index, caption] : captions) {
+        auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+        button->setObjectName(ControlName("Cmd_Action", index));
+        button->setAutoDefault(false);
+        buttons[index] = button;
+        column->addWidget(button);
+    }
+    column->addStretch(1);
+    return buttons;
+}
+
+bool EscapeClicks(QKeyEvent* event, QPushButton* cancel)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
+    cancel->click();
+    return true;
+}
+
+void ComboFill(QComboBox* combo, const QStringList& captions)
+{
+    combo->clear();
+    for (int position = 0; position < captions.size(); ++position)
+        combo->addItem(captions[position], position);
+}
+
+void ComboSelect(QComboBox* combo, int position)
+{
+    combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : 0);
+}
+
+KeyCodeFilter::KeyCodeFilter(QWidget* control, std::function<void(qint16&)> filter)
+    : QObject(control), filter_(std::move(filter))
+{
+    control->installEventFilter(this);
+}
+
+bool KeyCodeFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (text.size() != 1)
+        return false;
+    const int code = Cp1252Code(text.front());
+    qint16 keyAscii = qint16(code < 0 ? 255 : code);
+    filter_(keyAscii);
+    return keyAscii == 0;
+}
+
+namespace {
+
+class FocusInWatch : public QObject {
+public:
+    FocusInWatch(QWidget* control, std::function<void()> action) : QObject(control), action_(std::move(action))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            action_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+}  // namespace
+
+void OnFocusIn(QWidget* control, std::function<void()> action)
+{
+    new FocusInWatch(control, std::move(action));
+}
