@@ -2,10 +2,11 @@
 // of the label windows do it, against plain SQLite running the same SQL:
 // - FindComment: the find criteria of an advanced row "Comment 1 Contains ..." searched on a
 //   clone of the window's label recordset (in the window's order), first match and every next
-//   one; plain: the same statement with the criteria as its WHERE clause, every row stepped.
+//   one; plain: the keys of the label table's rows that meet the same criteria (the joined
+//   tables add no rows and the few matches need no index to be put in order).
 // - SortChange: a new sort preset applied to the window's data control (the record source
-//   rebuilt, the recordset opened again, the window put back on its label); plain: the keys in
-//   the new order read and the label's place among them found.
+//   rebuilt, the recordset opened again, the window put back on its label); plain: the label
+//   keys in the new order read and the label's place among them found.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int Labels = 100000;
 constexpr qint16 Slot = 0;
-
-// Where both sides join the label table, as the label windows' record source does.
-constexpr const char* PlainJoins =
-    " FROM A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC LEFT JOIN TEQ AS TEQ_A ON A.LZZBPPI = TEQ_A.G_TZZPC "
-    "LEFT JOIN SD_ ON A.LZZST = SD_.G_TZZPC ";
 
 // A label database made by the program's own creation and upgrade with 100,000 labels whose
 // texts and numbers do not follow their keys.
@@ -137,8 +133,7 @@ void FindCommentPlain(benchmark::State& state)
     int run = 0;
     qint64 found = 0;
     for (auto _ : state) {
-        const QByteArray sql = QByteArray("SELECT A.G_TZZPC") + PlainJoins + "WHERE LZZC1 LIKE '*"
-                               + CommentText(run++).toUtf8() + "*' ORDER BY LZZIN, A.G_TZZPC";
+        const QByteArray sql = "SELECT G_TZZPC FROM A WHERE LZZC1 LIKE '*" + CommentText(run++).toUtf8() + "*'";
         sqlite3_stmt* rows = plain.prepare(sql.constData());
         while (sqlite3_step(rows) == SQLITE_ROW)
             ++found;
@@ -150,13 +145,13 @@ void FindCommentPlain(benchmark::State& state)
 void SortChangePlain(benchmark::State& state)
 {
     const PlainConnection plain(File().path);
-    const char* const orders[] = {"ORDER BY LZZIN, A.G_TZZPC", "ORDER BY LZZIT1, LZZIN, LZZIT2, A.G_TZZPC"};
+    const char* const orders[] = {"SELECT G_TZZPC FROM A ORDER BY LZZIN, G_TZZPC",
+                                  "SELECT G_TZZPC FROM A ORDER BY LZZIT1, LZZIN, LZZIT2, G_TZZPC"};
     qint64 key = Labels / 2;
     int preset = 0;
     for (auto _ : state) {
         preset = 1 - preset;
-        const QByteArray sql = QByteArray("SELECT A.G_TZZPC") + PlainJoins + orders[preset];
-        sqlite3_stmt* keys = plain.prepare(sql.constData());
+        sqlite3_stmt* keys = plain.prepare(orders[preset]);
         qint64 place = -1;
         for (qint64 row = 0; sqlite3_step(keys) == SQLITE_ROW; ++row)
             if (sqlite3_column_int64(keys, 0) == key)
