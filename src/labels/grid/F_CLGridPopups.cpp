@@ -106,7 +106,7 @@ void cableIdPartMenu(CellPopupWindow& window, int column)
     } else if (item == 1) {
         QString value;
         qint32 recordId = -1;
-        if (window.browseColumn(12, value, recordId, true) && CableIdCopyFrom(window, recordId))
+        if (window.browseColumn(12, value, recordId) && CableIdCopyFrom(window, recordId))
             window.finishCell(column);
     }
 }
@@ -287,7 +287,7 @@ void BrowseColumnApply(CellPopupWindow& window, int column)
 {
     QString value;
     qint32 recordId = -1;
-    if (!window.browseColumn(column, value, recordId, false))
+    if (!window.browseColumn(column, value, recordId))
         return;
     window.setEndValue(column, value);
     window.finishCell(column);

@@ -29,8 +29,9 @@ public:
     virtual void openView(qint16 kind) = 0;
     // The notes go-to key of the slot, which the Equipment window takes when it shows.
     virtual void setGotoKey(qint32 key) = 0;
-    // The value list of a column (the field-value browser); false when cancelled.
-    virtual bool browseColumn(int column, QString& value, qint32& recordId, bool withRecordIds) = 0;
+    // The value list of a column (the field-value browser): the value and the key of a label that
+    // holds it; false when cancelled.
+    virtual bool browseColumn(int column, QString& value, qint32& recordId) = 0;
     // The library list of kind 1 cables, 2 connectors, 3 attribute presets; false when cancelled,
     // `details` when the user asked for the library editor instead.
     virtual bool pickFromLibrary(qint16 kind, QString& selection, bool& details) = 0;

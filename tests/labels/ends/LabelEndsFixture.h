@@ -56,11 +56,11 @@ public:
     void finishCell(int column) override { finished.push_back(column); }
     void openView(qint16 kind) override { views.push_back(kind); }
     void setGotoKey(qint32 key) override { gotoKey = key; }
-    bool browseColumn(int column, QString& value, qint32& recordId, bool withRecordIds) override
+    bool browseColumn(int column, QString& value, qint32& recordId) override
     {
         browsed.push_back(column);
         value = browseValue;
-        recordId = withRecordIds ? browseRecord : -1;
+        recordId = browseRecord;
         return browseOk;
     }
     bool pickFromLibrary(qint16 kind, QString& selection, bool& details) override
