@@ -223,7 +223,7 @@ void FieldMenuApply(CellPopupWindow& window, int column, qint32 bit)
             window.setEndValue(column, window.cellText(endColumn));
         } else {
             const qint32 ioKind = bit == kBitInput ? kEQEndInput : bit == kBitOutput ? kEQEndOutput : kEQEndBiDir;
-            EquipEndSet(window, endColumn, endKey(window, endColumn), window.cellText(endColumn), ioKind, true, false);
+            EquipEndSet(window, endColumn, endKey(window, endColumn), ioKind, true, false);
         }
         window.syncTermBox(column);
         return;

@@ -186,8 +186,7 @@ qint32 SwapFields(LabelEndBoxes& boxes, qint32 code)
     return 0;
 }
 
-void EquipEndSet(LabelEndsRow& row, int endColumn, qint32 equipPC, const QString&, qint32 ioKind, bool setFlow,
-                 bool setEquipment)
+void EquipEndSet(LabelEndsRow& row, int endColumn, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment)
 {
     const bool endA = endColumn == kEndColEquipA;
     if (setEquipment) {

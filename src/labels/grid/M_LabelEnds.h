@@ -96,8 +96,7 @@ qint32 SwapFields(LabelEndBoxes& boxes, qint32 code);
 // end's note) and writes the termination text of port kind `ioKind` (1 input, 20 output, 3
 // bidirectional) with the slot's insert mode and separator, and with `setFlow` the flow that goes
 // with it; then writes the row and rewrites the cable's adjacency rows.
-void EquipEndSet(LabelEndsRow& row, int endColumn, qint32 equipPC, const QString& equipName, qint32 ioKind,
-                 bool setFlow, bool setEquipment);
+void EquipEndSet(LabelEndsRow& row, int endColumn, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment);
 // Sets the cable's signal (0 removes it) and writes the row.
 void SignalPCSet(LabelEndsRow& row, qint32 signalPC);
 // Unties an end (0 or 7) from its equipment and empties its note; writes the row and rewrites the

@@ -24,8 +24,8 @@ protected:
     // Ties both ends through the type-ahead editors' apply step.
     void tieEnds(qint32 endA, qint32 endB)
     {
-        EquipEndSet(*row_, 0, endA, "", 0, false, true);
-        EquipEndSet(*row_, 7, endB, "", 0, false, true);
+        EquipEndSet(*row_, 0, endA, 0, false, true);
+        EquipEndSet(*row_, 7, endB, 0, false, true);
     }
 
     QStringList endFields()
@@ -45,7 +45,7 @@ TEST_F(EndCommandsTest, TyingAnEndWritesKeyEmptiesNoteCountsOnceAndRewritesAdjac
 {
     SyncCounters before;
     SYNC_GetAll(0, before);
-    EquipEndSet(*row_, 0, rack_, "Rack", 0, false, true);
+    EquipEndSet(*row_, 0, rack_, 0, false, true);
     EXPECT_EQ(row_->stored("LZZAPPI").toInt(), rack_);
     EXPECT_EQ(row_->stored("LZZAPNO").toString(), "");
     EXPECT_EQ(row_->stored("LZZBPNO").toString(), "nb");
@@ -58,7 +58,7 @@ TEST_F(EndCommandsTest, TyingAnEndWritesKeyEmptiesNoteCountsOnceAndRewritesAdjac
     EXPECT_THAT(row_->refreshed, ElementsAre(0));
     EXPECT_THAT(adjRows(cable_), ElementsAre(AdjRow{rack_, 0}, AdjRow{0, rack_}));
 
-    EquipEndSet(*row_, 7, panel_, "Panel", 0, false, true);
+    EquipEndSet(*row_, 7, panel_, 0, false, true);
     EXPECT_THAT(adjRows(cable_), ElementsAre(AdjRow{rack_, panel_}, AdjRow{panel_, rack_}));
 }
 
