@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/FM_Cancel.h"
@@ -69,6 +70,34 @@ void writeMarks(const LabelSelectionView& view)
         markKeys(db, {keyOfCurrent(*view.recordset)}, kSelMarkCurrent);
 }
 
+// Holds back the highlight's change notice (a repaint, the window's selection count and menus)
+// while many rows change at once, and gives it when asked and once at the end.
+class QuietHighlight {
+public:
+    explicit QuietHighlight(DBGridSelBookmarks& rows) : rows_(rows), notify_(std::move(rows.onChange))
+    {
+        rows.onChange = nullptr;
+    }
+    ~QuietHighlight()
+    {
+        rows_.onChange = std::move(notify_);
+        if (rows_.onChange)
+            rows_.onChange();
+    }
+    QuietHighlight(const QuietHighlight&) = delete;
+    QuietHighlight& operator=(const QuietHighlight&) = delete;
+
+    void notify() const
+    {
+        if (notify_)
+            notify_();
+    }
+
+private:
+    DBGridSelBookmarks& rows_;
+    std::function<void()> notify_;
+};
+
 }  // namespace
 
 bool LabelSelectionView::RsHasSelected() const
@@ -110,11 +139,14 @@ void LabelsSelectAll(const LabelSelectionView& view, const QString& criteria)
     XPrompt(false, caption);
     DBGridSelBookmarks& rows = *view.selBookmarks;
     try {
+        const QuietHighlight quiet(rows);
         const dao::RecordsetPtr clone = view.recordset->Clone();
         auto addCurrent = [&] {
             rows.Add(clone->Bookmark());
-            if (rows.Count() % 100 == 0)
+            if (rows.Count() % 100 == 0) {
+                quiet.notify();
                 XPrompt(false, selectedCountText(rows.Count()));
+            }
         };
         if (!criteria.isEmpty()) {
             clone->FindFirst(criteria);
@@ -148,6 +180,7 @@ void LabelsDeSelectAll(const LabelSelectionView& view)
     DBGridSelBookmarks& rows = *view.selBookmarks;
     const int startCount = rows.Count();
     try {
+        const QuietHighlight quiet(rows);
         // The bar runs down from 100; it is redrawn (and the cancel box heard) when its
         // whole percent changes, not for every row of a large selection.
         qint16 shown = -1;
@@ -156,6 +189,7 @@ void LabelsDeSelectAll(const LabelSelectionView& view)
             const auto percent = qint16(std::nearbyint(double(rows.Count()) / startCount * 100.0));
             if (percent != shown) {
                 shown = percent;
+                quiet.notify();
                 XPromptPercent(percent);
             }
             if (XCancelBoxCancelled(box))
@@ -192,6 +226,7 @@ bool RecordRestoreSelBMarks(const LabelSelectionView& view)
     bool restored = false;
     try {
         DBGridSelBookmarks& rows = *view.selBookmarks;
+        const QuietHighlight quiet(rows);
         rows.Clear();
         const dao::RecordsetPtr clone = view.recordset->Clone();
         for (const qint16 mark : {kSelMarkHighlighted, kSelMarkCurrent}) {

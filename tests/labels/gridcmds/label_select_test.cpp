@@ -163,8 +163,11 @@ TEST_F(LabelSelectTest, SelectAllCountsInHundredsAndKeepsEarlierHighlights)
     addLabels(250);
     recordset->MoveFirst();
     highlighted.Add(bookmarkAt(0));
+    int notices = 0;
+    highlighted.onChange = [&] { ++notices; };
     LabelsSelectAll(view(), QString());
     EXPECT_EQ(highlighted.Count(), 250);
+    EXPECT_EQ(notices, 3) << "the window hears of the highlight at 100, 200 and the end, not per row";
     EXPECT_TRUE(status.texts.contains("100 Vosta Labels Selected"));
     EXPECT_TRUE(status.texts.contains("200 Vosta Labels Selected"));
     EXPECT_EQ(status.texts.last(), "250 Vosta Labels Selected");
