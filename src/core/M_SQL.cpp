@@ -167,12 +167,22 @@ QString gSQL_UpdLabelLayout(const QString& layoutName, const QString& stockType,
     return "UPDATE A SET LZZLY = " + Quoted(layoutName) + ",LZZTY = " + Quoted(stockType) + WhereKey(key);
 }
 
+QString gSQL_LabelDateText(const QDateTime& moment)
+{
+    return Format(moment, QStringLiteral("dd/mm/yyyy"));
+}
+
+QString gSQL_LabelTimeText(const QDateTime& moment)
+{
+    return Format(moment, QStringLiteral("hh:mm:ss"));
+}
+
 QString gSQL_InsDefaultLabel()
 {
     const QDateTime now = QDateTime::currentDateTime();
     return kInsDefaultHead + Format(now, kIsoMoment)
            + "',-1,0,'','','',0,' ','','','',0,' ',0,0,0,0," + sInsDefaultCableID + ",'','','','','','','','',"
-           + Quoted(Format(now, QStringLiteral("dd/mm/yyyy"))) + "," + Quoted(Format(now, QStringLiteral("hh:mm:ss")))
+           + Quoted(gSQL_LabelDateText(now)) + "," + Quoted(gSQL_LabelTimeText(now))
            + ",False,False,False,False,'CLASSIC','KT7-W','')";
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -36,6 +37,10 @@ QString gSQL_UpdLabelID(const CIDRecord& cid, qint32 key);
 QString gSQL_UpdLabelLayout(const QString& layoutName, const QString& stockType, qint32 key);
 // A new label with the cable-ID defaults prepared by gSQL_Init, made now.
 QString gSQL_InsDefaultLabel();
+// The date (LZZDA) and time (LZZTI) texts of a label, in the one form every label of a table
+// gets them: the default label's.
+QString gSQL_LabelDateText(const QDateTime& moment);
+QString gSQL_LabelTimeText(const QDateTime& moment);
 QString gSQL_UpdLabelDE(qint32 key, bool flag);
 QString gSQL_UpdLabelPrinted(qint32 key, bool flag);
 QString gSQL_TagAll(bool flag);

@@ -61,6 +61,13 @@ public:
     virtual void ShowEdit(qint16 on) { (void)on; }
     // Runs toolbar button n as a click on it does.
     virtual void SSCmdExternClick(int n) { (void)n; }
+    // Opens (or brings forward) view `kind` of a database slot, as the hidden view menu MH_1 does,
+    // once the calling event has returned.
+    virtual void openSlotView(qint16 slot, qint16 kind)
+    {
+        (void)slot;
+        (void)kind;
+    }
     // Shows the properties window of a database slot and waits until it closes.
     virtual void showDatabaseProperties(qint16 slot) { (void)slot; }
     // Closes the notepad the way the user would, so that its text is saved.

@@ -965,6 +965,12 @@ void F_Main::MH_1Cmds_Click(qint16 kind)
     Tim_MView.start(1);
 }
 
+void F_Main::openSlotView(qint16 slot, qint16 kind)
+{
+    MH_1Tag = QString::number(slot);
+    MH_1Cmds_Click(kind);
+}
+
 void F_Main::openPendingView()
 {
     Tim_MView.stop();

@@ -95,6 +95,7 @@ public:
     QWidget* mainWidget() override { return this; }
     qint16 popupHiddenMenu(const QString& name) override;
     void showDatabaseProperties(qint16 slot) override;
+    void openSlotView(qint16 slot, qint16 kind) override;
     void closeNotepad() override;
 
     // The name under which the running instance listens for a second one.
