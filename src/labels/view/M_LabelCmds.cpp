@@ -1,0 +1,170 @@
+#include "labels/view/M_LabelCmds.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XScreen.h"
+#include "labels/cid/M_SortFind.h"
+#include "labels/view/Placeholders.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Prompts.h"
+
+namespace {
+
+// The data control of a label window: its own when it is one of ours, else the child named
+// dat_labs in any letter case.
+DataControl* LabelDataOf(SlotWindow& window)
+{
+    if (auto* labels = qobject_cast<LabelWindow*>(&window))
+        return labels->dat_labs();
+    for (DataControl* data : window.findChildren<DataControl*>())
+        if (data->objectName().compare("dat_labs", Qt::CaseInsensitive) == 0)
+            return data;
+    return nullptr;
+}
+
+}  // namespace
+
+QString LabelRecordSource(qint16 slot)
+{
+    const QString& source = gSortFind[slot].RecordSource;
+    return source.isEmpty() ? SortSelectSQL() : source;
+}
+
+LabelSelectionView LabelSelectionOf(const LabelWindow& window)
+{
+    LabelSelectionView view;
+    const DataControl* data = window.dat_labs();
+    view.database = data ? data->Database().get() : nullptr;
+    view.recordset = data ? data->Recordset().get() : nullptr;
+    view.recsNone = window.editState().RecsNone;
+    view.selBookmarks = window.selBookmarks();
+    return view;
+}
+
+qint32 LabelCurrentKey(const DataControl& data)
+{
+    const dao::RecordsetPtr rs = data.Recordset();
+    if (!rs || rs->BOF() || rs->EOF_())
+        return -1;
+    return rs->Fields("G_TZZPC").Value().toInt();
+}
+
+bool MatchView(qint16 command, LabelWindow& view)
+{
+    try {
+        static const qint16 kKinds[] = {kKindSingleLabel, kKindLabelGrid, kKindWiring};
+        static const char* const kPrompts[] = {"Matching to 1 Vosta Label View",
+                                               "Matching to Multiple Vosta Label View", "Matching to Wiring View"};
+        if (command < 19 || command > 21)
+            return false;
+        const int target = command - 19;
+        if (view.MyFType == kKinds[target]) {
+            Beep();
+            return false;
+        }
+        XPrompt(true, QString::fromLatin1(kPrompts[target]));
+        const qint16 slot = view.IMyIndex;
+        SlotWindow* other = gSlotForms[slot].entry(kKinds[target])->data();
+        if (!other)
+            return false;
+        DataControl* otherData = LabelDataOf(*other);
+        const qint32 key = otherData ? LabelCurrentKey(*otherData) : -1;
+        if (key < 0) {
+            Beep();
+            return false;
+        }
+        if (view.editState().DataChanged) {
+            qint16 save = 0;
+            view.FMR_Cmds(save);
+        }
+        DataControl* data = view.dat_labs();
+        data->RecordSource = LabelRecordSource(slot);
+        view.editState().RSFullCheck = true;
+        data->Refresh();
+        if (const dao::RecordsetPtr rs = data->Recordset())
+            rs->FindFirst("G_TZZPC = " + QString::number(key));
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "MatchView");
+        return false;
+    }
+}
+
+bool LabelsReportStart(LabelWindow& view)
+{
+    try {
+        if (!RecordSelStatusSet(LabelSelectionOf(view), true))
+            return false;
+        Rept_Show(view.dat_labs()->DatabaseName, 0, "Report Title", "Top Text", "Middle Txt", "Page Header Text",
+                  QString(), &view);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "LabelsReportStart");
+        return false;
+    }
+}
+
+void GenToolsCmds(qint16 command, LabelWindow& view)
+{
+    if (command == 0)
+        UniqueOptionsShow(view.IMyIndex);
+    else if (command == 1)
+        IncDecOptionsShow(view.dat_labs()->Recordset());
+}
+
+void TxTBoxEdCmds(qint16 command, QWidget& window)
+{
+    QWidget* focused = window.focusWidget();
+    auto* line = qobject_cast<QLineEdit*>(focused);
+    auto* text = qobject_cast<QPlainTextEdit*>(focused);
+    if ((!line && !text) || !focused->isVisible())
+        return;
+    if (command == 3) {
+        line ? line->copy() : text->copy();
+        return;
+    }
+    const bool locked = line ? line->isReadOnly() : text->isReadOnly();
+    if (locked || !focused->isEnabled())
+        return;
+    switch (command) {
+    case 0: line ? line->undo() : text->undo(); break;
+    case 2: line ? line->cut() : text->cut(); break;
+    case 4: line ? line->paste() : text->paste(); break;
+    case 5:
+        // Clear selects the whole text first, so it empties the box.
+        if (line) {
+            line->selectAll();
+            line->del();
+        } else {
+            text->selectAll();
+            text->textCursor().removeSelectedText();
+        }
+        break;
+    default: break;
+    }
+}
+
+bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, qint16& keyAscii)
+{
+    try {
+        if (editingOn)
+            return true;
+        if (!editingPermitted)
+            return false;
+        if (view.MyFType == kKindLabelGrid && keyAscii == 9)
+            return false;
+        if (MsgBox("Allow Changes to Data", vb::vbYesNo | vb::vbQuestion, "Changing Data is disabled") == vb::vbYes) {
+            qint16 allow = 3;
+            view.FMR_Cmds(allow);
+        }
+        keyAscii = 0;
+        return false;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "EnterEditMode");
+        return false;
+    }
+}

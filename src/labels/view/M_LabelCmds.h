@@ -1,0 +1,67 @@
+#pragma once
+#include <QString>
+
+#include "core/M_MainMenu.h"
+#include "core/M_SlotForms.h"
+#include "labels/grid/M_LabEdit.h"
+#include "labels/view/M_LabelSelect.h"
+
+class DataControl;
+class DBGridSelBookmarks;
+class QWidget;
+namespace dao {
+class Recordset;
+}
+
+// The commands both label windows of a slot carry out alike: matching one label view to
+// another, starting the print dialog and the report generator, the Tools commands, the Edit
+// commands on a text box, and the question that turns editing on when a key is typed while
+// editing is off.
+
+// A label window of a slot (the single label, the label grid) as the shared label commands see
+// it: its data control and its edit state (DataChanged, and where its recordset stands:
+// RecCurrent, RecsNone, RSFullCheck ...).
+class LabelWindow : public SlotWindow, public LabelEditWindow {
+    Q_OBJECT
+public:
+    using SlotWindow::SlotWindow;
+
+    // The data control showing the window's labels.
+    virtual DataControl* dat_labs() const = 0;
+
+    qint16 labelSlot() const override { return IMyIndex; }
+    // The grid's highlighted rows; the single label has none.
+    virtual DBGridSelBookmarks* selBookmarks() const { return nullptr; }
+
+};
+
+// The record source of a slot's label views: its sort and find, or every label in key order
+// while the slot has none built.
+QString LabelRecordSource(qint16 slot);
+
+// The window's selection as the selection routines read it.
+LabelSelectionView LabelSelectionOf(const LabelWindow& window);
+
+// The record key (G_TZZPC) of the current label of a data control's recordset; -1 when it has
+// none.
+qint32 LabelCurrentKey(const DataControl& data);
+
+// Moves `view` to the label current in another label window of its slot: command 19 the single
+// label, 20 the label grid, 21 the wiring data.  A pending edit of the view is saved first.
+// True when the view moved.
+bool MatchView(qint16 command, LabelWindow& view);
+
+// Writes the selection marks and starts the report generator on the view's labels.
+bool LabelsReportStart(LabelWindow& view);
+
+// Tools 0 (unique options) and 1 (increment/decrement options) for the view.
+void GenToolsCmds(qint16 command, LabelWindow& view);
+
+// Edit 0 undo, 2 cut, 3 copy, 4 paste and 5 clear on the window's focused text box; a locked or
+// disabled box is only copied from.
+void TxTBoxEdCmds(qint16 command, QWidget& window);
+
+// Decides what a key typed into a label window does: true when editing is on and the key is
+// handled as typed.  With editing off but permitted the user is asked to allow changes (Tab in
+// the grid excepted), the view's Record command 3 runs on Yes, and the key is dropped either way.
+bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, qint16& keyAscii);
