@@ -299,6 +299,18 @@ TEST_F(JetRules, CreateTableGivesTheRulesOfATableDefinition)
     execute("DELETE * FROM T WHERE N = 'b'");
     execute("INSERT INTO T (N) VALUES ('c')");
     EXPECT_EQ(column("SELECT K AS X FROM T ORDER BY K"), "1,14");
+
+    // Columns added through SQL take the same rules at once.
+    execute("ALTER TABLE T ADD COLUMN Y YESNO");
+    execute("ALTER TABLE T ADD W DATETIME");
+    execute("ALTER TABLE T ADD COLUMN U TEXT(4) CONSTRAINT UU UNIQUE");
+    execute("UPDATE T SET Y = 5, W = '2010-12-31', U = 'Éa' WHERE N = 'c'");
+    EXPECT_EQ(column("SELECT Y & '|' & Year(W) AS X FROM T WHERE N = 'c'"), "-1|2010");
+    EXPECT_EQ(column("SELECT N AS X FROM T WHERE U = 'EA'"), "");
+    EXPECT_EQ(column("SELECT N AS X FROM T WHERE U = 'éA'"), "c");
+    EXPECT_EQ(errorOf("UPDATE T SET W = 'no date'"), err::ConversionError);
+    EXPECT_EQ(errorOf("INSERT INTO T (N, U) VALUES ('d', 'éa')"), err::DuplicateKey);
+    EXPECT_EQ(errorOf("ALTER TABLE T ADD COLUMN V TEXT("), err::SyntaxErrorInAlterTable);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ QString DaoErrorText(qint32 number)
         {err::ItemNotFound, "Item '%1' not found in this collection."},
         {err::PropertyNotFound, "Property '%1' not found."},
         {err::SyntaxErrorInCreateTable, "Syntax error in CREATE TABLE statement."},
+        {err::SyntaxErrorInAlterTable, "Syntax error in ALTER TABLE statement."},
         {err::RequiredIsNull, "The field '%1' cannot contain a Null value because it is required."},
         {err::ZeroLengthNotAllowed, "Field '%1' cannot be a zero-length string."},
         {err::UnrecognizedFormat, "Unrecognized database format '%1'."},

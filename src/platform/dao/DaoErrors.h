@@ -46,6 +46,7 @@ inline constexpr qint32 NoFieldDefined = 3264;
 inline constexpr qint32 ItemNotFound = 3265;
 inline constexpr qint32 PropertyNotFound = 3270;
 inline constexpr qint32 SyntaxErrorInCreateTable = 3290;
+inline constexpr qint32 SyntaxErrorInAlterTable = 3293;
 inline constexpr qint32 RequiredIsNull = 3314;
 inline constexpr qint32 ZeroLengthNotAllowed = 3315;
 inline constexpr qint32 UnrecognizedFormat = 3343;

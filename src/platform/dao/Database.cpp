@@ -1,5 +1,7 @@
 #include "platform/dao/Database.h"
 
+#include "platform/dao/RecordSource.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -133,6 +135,15 @@ void Database::Execute(const QString& sql, int options)
         recordsAffected_ = 0;
         return;
     }
+    if (auto added = ColumnsOfAlterTableAdd(sql)) {
+        const TableDefPtr target = TableDefs((*added)->Name);
+        for (const FieldPtr& field : (*added)->Fields())
+            target->Fields().Append(field);
+        for (const IndexPtr& index : (*added)->Indexes())
+            target->Indexes().Append(index);
+        recordsAffected_ = 0;
+        return;
+    }
     Connection& db = connection();
     const auto insert = ParameteriseInsertValues(sql);
     const QString statement = insert ? insertStatement(insert->text, options) : actionStatement(sql, options);
@@ -200,15 +211,28 @@ void Database::CommitTrans()
     if (transactionDepth_ == 0)
         throw DaoError(err::CommitWithoutBegin);
     connection().exec(QStringLiteral("RELEASE dao_trans"));
-    --transactionDepth_;
+    if (--transactionDepth_ == 0)
+        copiesInTransaction_.clear();
 }
 
 void Database::Rollback()
 {
     if (transactionDepth_ == 0)
         throw DaoError(err::CommitWithoutBegin);
+    std::vector<std::pair<std::shared_ptr<RecordSource>, std::vector<QVariantList>>> copies;
+    for (const auto& registered : copiesInTransaction_)
+        if (auto copy = registered.lock())
+            copies.emplace_back(copy, copy->copiedRows(*this));
     connection().exec(QStringLiteral("ROLLBACK TO dao_trans; RELEASE dao_trans"));
-    --transactionDepth_;
+    for (const auto& [copy, rows] : copies)
+        copy->restoreCopy(*this, rows);
+    if (--transactionDepth_ == 0)
+        copiesInTransaction_.clear();
+}
+
+void Database::registerCopyInTransaction(const std::weak_ptr<RecordSource>& copy)
+{
+    copiesInTransaction_.push_back(copy);
 }
 
 void Database::registerRecordset(const std::weak_ptr<Recordset>& recordset)

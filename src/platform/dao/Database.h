@@ -13,6 +13,7 @@ namespace dao {
 class Connection;
 class LinkRegistry;
 class Recordset;
+class RecordSource;
 class QueryDef;
 using RecordsetPtr = std::shared_ptr<Recordset>;
 using QueryDefPtr = std::shared_ptr<QueryDef>;
@@ -79,6 +80,9 @@ public:
     void atomically(const std::function<void(Connection&)>& work);
     // A recordset of this database registers so that Close can close it.
     void registerRecordset(const std::weak_ptr<Recordset>& recordset);
+    // A snapshot's copy of rows made inside a transaction registers so that a rollback, which
+    // would take its table with it, leaves it as it was.
+    void registerCopyInTransaction(const std::weak_ptr<RecordSource>& copy);
 
 private:
     friend class Workspace;
@@ -120,6 +124,7 @@ private:
     Connection* connection_ = nullptr;
     qint32 recordsAffected_ = 0;
     int transactionDepth_ = 0;
+    std::vector<std::weak_ptr<RecordSource>> copiesInTransaction_;
     qint64 tableDefsVersion_ = -1;
     static constexpr int MaxKeptInsertStatements = 256;
     QHash<QString, QString> insertStatements_[2];  // without and with dbFailOnError

@@ -12,15 +12,10 @@ namespace {
 using jetsql::Token;
 using jetsql::TokenKind;
 
-[[noreturn]] void ThrowSyntaxError()
-{
-    throw DaoError(err::SyntaxErrorInCreateTable);
-}
-
 // The significant tokens of a statement, read one after another.
 class Reader {
 public:
-    explicit Reader(const QString& sql)
+    Reader(const QString& sql, qint32 syntaxError) : syntaxError_(syntaxError)
     {
         for (Token& token : jetsql::Tokenize(sql))
             if (token.kind != TokenKind::Space)
@@ -57,9 +52,12 @@ public:
         return value;
     }
 
+    [[noreturn]] void ThrowSyntaxError() const { throw DaoError(syntaxError_); }
+
 private:
     std::vector<Token> tokens_;
     size_t i_ = 0;
+    qint32 syntaxError_;
 };
 
 bool IsCounterType(const QString& type)
@@ -115,11 +113,11 @@ bool ReadConstraint(Reader& sql, TableDef& table, const QStringList& column)
     bool primary = false;
     if (sql.take(QLatin1StringView("PRIMARY"))) {
         if (!sql.take(QLatin1StringView("KEY")))
-            ThrowSyntaxError();
+            sql.ThrowSyntaxError();
         primary = true;
     } else if (!sql.take(QLatin1StringView("UNIQUE"))) {
         if (!name.isEmpty())
-            ThrowSyntaxError();
+            sql.ThrowSyntaxError();
         return false;
     }
     table.Indexes().Append(KeyIndex(table, name, primary, column.isEmpty() ? ColumnList(sql) : column));
@@ -144,7 +142,7 @@ void ReadColumn(Reader& sql, TableDef& table)
     for (;;) {
         if (sql.take(QLatin1StringView("NOT"))) {
             if (!sql.take(QLatin1StringView("NULL")))
-                ThrowSyntaxError();
+                sql.ThrowSyntaxError();
             field->Required = true;
         } else if (sql.take(QLatin1StringView("AUTOINCREMENT"))) {
             field->Attributes = dbFixedField | dbAutoIncrField;  // SQLite's spelling of a counter
@@ -164,7 +162,7 @@ std::optional<TableDefPtr> TableDefOfCreateTable(const QString& jetSql)
     const QStringView text = QStringView(jetSql).trimmed();
     if (!text.startsWith(QLatin1StringView("CREATE"), Qt::CaseInsensitive))
         return std::nullopt;
-    Reader sql(jetSql);
+    Reader sql(jetSql, err::SyntaxErrorInCreateTable);
     if (!sql.take(QLatin1StringView("CREATE")) || !sql.take(QLatin1StringView("TABLE")))
         return std::nullopt;
     auto table = std::make_shared<TableDef>(sql.name());
@@ -175,7 +173,25 @@ std::optional<TableDefPtr> TableDefOfCreateTable(const QString& jetSql)
     } while (sql.takeSymbol(u","));
     sql.expectSymbol(u")");
     if (!sql.atEnd())
-        ThrowSyntaxError();
+        sql.ThrowSyntaxError();
+    return table;
+}
+
+std::optional<TableDefPtr> ColumnsOfAlterTableAdd(const QString& jetSql)
+{
+    if (!QStringView(jetSql).trimmed().startsWith(QLatin1StringView("ALTER"), Qt::CaseInsensitive))
+        return std::nullopt;
+    Reader sql(jetSql, err::SyntaxErrorInAlterTable);
+    if (!sql.take(QLatin1StringView("ALTER")) || !sql.take(QLatin1StringView("TABLE")))
+        return std::nullopt;
+    auto table = std::make_shared<TableDef>(sql.name());
+    if (!sql.take(QLatin1StringView("ADD")))
+        return std::nullopt;
+    sql.take(QLatin1StringView("COLUMN"));
+    if (!ReadConstraint(sql, *table, {}))
+        ReadColumn(sql, *table);
+    if (!sql.atEnd())
+        sql.ThrowSyntaxError();
     return table;
 }
 

@@ -12,4 +12,10 @@ namespace dao {
 // any other statement; a CREATE TABLE it cannot read raises 3290.
 std::optional<TableDefPtr> TableDefOfCreateTable(const QString& jetSql);
 
+// "ALTER TABLE T ADD [COLUMN] N TEXT(30) ..." (or ADD CONSTRAINT ...) as a scratch definition of
+// table T holding only what is added, so that appending its fields and indexes to T gives them
+// the rules of a field built by hand.  nullopt for any other statement; an addition it cannot
+// read raises 3293.
+std::optional<TableDefPtr> ColumnsOfAlterTableAdd(const QString& jetSql);
+
 }  // namespace dao

@@ -111,8 +111,11 @@ std::shared_ptr<RecordSource> RecordSource::CopyOfRows(Database& database, std::
         names << QuoteName(unique);
     }
     Connection& connection = database.connection();
-    connection.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(',')));
     std::shared_ptr<RecordSource> copy(new RecordSource);
+    copy->copyDefinition_ = QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(','));
+    connection.exec(copy->copyDefinition_);
+    if (database.inTransaction())
+        database.registerCopyInTransaction(copy);
     copy->copyDatabase_ = database.weak_from_this();
     copy->shape_ = SelectShape{};
     copy->shape_->tables.push_back({table, name, QStringLiteral("temp"), name});
@@ -130,6 +133,38 @@ std::shared_ptr<RecordSource> RecordSource::CopyOfRows(Database& database, std::
         column.table = -1;  // read from the copy, written nowhere
     copy->copiedQuery_ = std::move(query);
     return copy;
+}
+
+std::vector<QVariantList> RecordSource::copiedRows(Database& database) const
+{
+    std::vector<QVariantList> rows;
+    Statement read = database.connection().prepare(select_);
+    while (read.step()) {
+        QVariantList row;
+        for (int column = 0; column < read.columnCount(); ++column)
+            row << read.value(column);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void RecordSource::restoreCopy(Database& database, const std::vector<QVariantList>& rows) const
+{
+    Connection& connection = database.connection();
+    Statement exists = connection.prepare(QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?1"));
+    exists.bind(1, shape_->tables.front().name);
+    if (exists.step())
+        return;
+    connection.exec(copyDefinition_);
+    QStringList parameters;
+    for (size_t i = 0; i < columns_.size(); ++i)
+        parameters << QStringLiteral("?");
+    Statement insert = connection.prepare(QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(shape_->tables.front().reference, parameters.join(',')));
+    for (const QVariantList& row : rows) {
+        insert.bindAll(row);
+        insert.run();
+        sqlite3_reset(insert.raw());
+    }
 }
 
 void RecordSource::bindValues(Statement& statement) const

@@ -43,6 +43,9 @@ public:
     static std::shared_ptr<RecordSource> CopyOfRows(Database& database, std::shared_ptr<RecordSource> query);
     // The query a copy was made of; nullptr for a source that is no copy.
     const std::shared_ptr<RecordSource>& copiedQuery() const { return copiedQuery_; }
+    // A copy's rows as they are, and the copy made again of them when a rollback took its table.
+    std::vector<QVariantList> copiedRows(Database& database) const;
+    void restoreCopy(Database& database, const std::vector<QVariantList>& rows) const;
 
     bool keyed() const { return shape_.has_value(); }
     const std::vector<SourceColumn>& columns() const { return columns_; }
@@ -86,6 +89,7 @@ private:
     std::optional<SelectShape> shape_;
     std::shared_ptr<RecordSource> copiedQuery_;
     std::weak_ptr<Database> copyDatabase_;  // where the copy's table lives
+    QString copyDefinition_;                 // the statement that made its table
     std::vector<SourceColumn> columns_;
     QString keysRest_;
     mutable QString rowStatement_;

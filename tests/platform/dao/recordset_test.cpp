@@ -292,6 +292,17 @@ TEST_F(RecordsetTest, ASnapshotShowsTheRowsAsTheyWereWhenOpened)
     const int tables = scalar(*db, "SELECT count(*) FROM sqlite_temp_master").toInt();
     rs->Close();
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM sqlite_temp_master").toInt(), tables - 1);
+
+    // One opened inside a transaction keeps its rows when the transaction is rolled back.
+    db->BeginTrans();
+    db->Execute("UPDATE A SET LZZIC = 'undone' WHERE LZZUN = 1", dbFailOnError);
+    auto inside = db->OpenRecordset("SELECT * FROM A ORDER BY LZZUN", dbOpenSnapshot);
+    db->Rollback();
+    EXPECT_EQ(inside->RecordCount(), 4);
+    EXPECT_EQ(text(inside, "LZZIC"), "undone");
+    inside->FindFirst("LZZUN = 3");
+    EXPECT_EQ(text(inside, "LZZIC"), "gamma");
+    EXPECT_EQ(scalar(*db, "SELECT LZZIC FROM A WHERE LZZUN = 1").toString(), "later");
 }
 
 TEST_F(RecordsetTest, ABookmarkBelongsToItsRecordsetAndItsClones)
