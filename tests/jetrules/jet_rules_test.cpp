@@ -161,6 +161,10 @@ TEST_F(JetRules, DateFieldsHoldDatesWrittenInEveryAcceptedForm)
     EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE G_TZZSD > #1/3/2010# AND G_TZZSD < '2010-02-01' ORDER BY G_TZZSD"),
               "2010-01-03 14:30:00,4/1/2010,31/1/2010 08:00:00");
     EXPECT_EQ(column("SELECT Max(G_TZZSD) AS X FROM A"), "2010-12-31 14:05:06");
+    for (const char* summary : {"SELECT Max(G_TZZSD) AS X FROM A", "SELECT LZZIN, Min(A.G_TZZSD) AS X FROM A GROUP BY LZZIN",
+                                "SELECT DISTINCT Last([G_TZZSD]) AS X FROM A"})
+        EXPECT_EQ(db->OpenRecordset(summary)->Fields("X").Value().typeId(), QMetaType::QDateTime) << summary;
+    EXPECT_EQ(db->OpenRecordset("SELECT Max(LZZIC) AS X FROM A")->Fields("X").Value().typeId(), QMetaType::QString);
     EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE G_TZZSD = '2010-12-31'"), "2010-12-31");
     EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE '4/1/2010' = G_TZZSD"), "4/1/2010");
     EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE A.G_TZZSD BETWEEN '1/1/2010' AND '#1/3/2010#' ORDER BY G_TZZSD"),

@@ -20,6 +20,20 @@ namespace {
 const QString KeyAlias = QStringLiteral("\"__key\"");
 const QString RowAlias = QStringLiteral("\"__row\"");
 
+// The type of the column an item names, in the first of the statement's tables that has it
+// (the table its qualifier names, when it has one); 0 when none has.
+int TypeOfColumn(Connection& connection, const SelectShape& shape, const SelectShape::Item& item)
+{
+    for (const SelectShape::Table& table : shape.tables) {
+        if (!item.qualifier.isEmpty() && table.alias.compare(item.qualifier, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const FieldPtr& field : ReadFields(connection, table.schema, table.name))
+            if (field->Name.compare(item.column, Qt::CaseInsensitive) == 0)
+                return field->Type;
+    }
+    return 0;
+}
+
 // Does an ORDER BY name a column by its number (which a different select list would change)?
 bool OrdersByNumber(const QString& tail)
 {
@@ -242,6 +256,13 @@ void RecordSource::describeColumns(Database& database)
             origins.clear();  // a list we could not follow: its fields read, but are not written
     }
 
+    // A grouping or summing statement: Min, Max, First and Last of a Date/Time field are dates.
+    std::vector<int> summaryTypes;
+    if (!shape_)
+        if (const auto summary = AnalyseSummary(select_); summary && int(summary->items.size()) == count)
+            for (const auto& item : summary->items)
+                summaryTypes.push_back(item.column.isEmpty() ? 0 : TypeOfColumn(connection, *summary, item));
+
     QHash<QString, int> uses;
     for (int i = 0; i < count; ++i)
         ++uses[statement.columnName(i).toLower()];
@@ -262,6 +283,9 @@ void RecordSource::describeColumns(Database& database)
             const JetColumnType type = ParseDeclaredType(QString::fromUtf8(declared));
             column.type = type.type;
             column.size = type.size;
+        } else if (!summaryTypes.empty() && summaryTypes[size_t(i)] == dbDate) {
+            column.type = dbDate;
+            column.size = FixedSizeOf(dbDate);
         }
         columns_.push_back(column);
     }

@@ -148,7 +148,64 @@ void ReadItems(const std::vector<Token>& t, size_t first, size_t last, int depth
     }
 }
 
+// Min, Max, First or Last of one column, over the item's tokens [first, last): its qualifier
+// and column, or an empty item.
+SelectShape::Item ValueOfColumn(const std::vector<Token>& t, size_t first, size_t last)
+{
+    static const QSet<QString> keepingType = {"MIN", "MAX", "JET_FIRST", "JET_LAST"};
+    SelectShape::Item item;
+    if (last - first < 4 || t[first].kind != Kind::Word || !keepingType.contains(t[first].value.toUpper())
+        || !IsSymbol(t[first + 1], '('))
+        return item;
+    size_t i = first + 2;
+    if (i + 2 < last && IsNameToken(t[i]) && IsSymbol(t[i + 1], '.')) {
+        item.qualifier = t[i].value;
+        i += 2;
+    }
+    if (!IsNameToken(t[i]) || i + 1 >= last || !IsSymbol(t[i + 1], ')'))
+        return {};
+    const size_t after = i + 2;
+    if (after != last && !(IsWord(t[after], "AS") || (after + 1 == last && IsNameToken(t[after]))))
+        return {};
+    item.column = t[i].value;
+    return item;
+}
+
 }  // namespace
+
+std::optional<SelectShape> AnalyseSummary(const QString& sql)
+{
+    const std::vector<Token> t = Scan(sql);
+    if (t.empty() || !IsWord(t[0], "SELECT"))
+        return std::nullopt;
+    size_t listStart = 1;
+    while (listStart < t.size() && (IsWord(t[listStart], "ALL") || IsWord(t[listStart], "DISTINCT")))
+        ++listStart;
+    size_t from = 0, fromEnd = t.size();
+    for (size_t i = listStart; i < t.size(); ++i) {
+        if (t[i].depth != 0)
+            continue;
+        if (!from && IsWord(t[i], "FROM")) {
+            from = i;
+        } else if (from && (IsWord(t[i], "WHERE") || IsWord(t[i], "GROUP") || IsWord(t[i], "HAVING") || IsWord(t[i], "ORDER")
+                            || IsWord(t[i], "LIMIT") || IsWord(t[i], "UNION") || IsWord(t[i], "EXCEPT") || IsWord(t[i], "INTERSECT")
+                            || IsWord(t[i], "WINDOW"))) {
+            fromEnd = i;
+            break;
+        }
+    }
+    SelectShape shape;
+    if (!from || !ReadTables(t, from + 1, fromEnd, shape))
+        return std::nullopt;
+    size_t start = listStart;
+    for (size_t i = listStart; i <= from; ++i) {
+        if (i < from && !(IsSymbol(t[i], ',') && t[i].depth == 0))
+            continue;
+        shape.items.push_back(ValueOfColumn(t, start, i));
+        start = i + 1;
+    }
+    return shape;
+}
 
 std::optional<SelectShape> AnalyseSelect(const QString& sql)
 {

@@ -34,4 +34,10 @@ struct SelectShape {
 // FROM; nullopt otherwise.
 std::optional<SelectShape> AnalyseSelect(const QString& sql);
 
+// The tables and items of a SELECT that groups or sums, as far as a field's type follows from
+// them: an item that is Min, Max, First or Last of a column names that column; every other item
+// names none.  Only the tables and items are filled; nullopt when the FROM clause holds a
+// subquery or no table.
+std::optional<SelectShape> AnalyseSummary(const QString& sql);
+
 }  // namespace dao
