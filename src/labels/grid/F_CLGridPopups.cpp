@@ -2,6 +2,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
+#include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "equipment/m_equipment.h"
@@ -255,7 +256,7 @@ bool CableIdCopyFrom(CellPopupWindow& window, qint32 recordId)
 
 QString DateTimeCellText(int column, const QDateTime& moment)
 {
-    return column == 25 ? moment.toString(QStringLiteral("MM-dd-yyyy")) : moment.toString(QStringLiteral("HH:mm:ss"));
+    return column == 25 ? gSQL_LabelDateText(moment) : gSQL_LabelTimeText(moment);
 }
 
 void LayoutMenuApply(CellPopupWindow& window, qint32 bit)
