@@ -11,6 +11,9 @@
 #include "layouts/LayLinePrint.h"
 #include "layouts/M_Barcode.h"
 #include "layouts/M_Layout.h"
+#include "core/M_System.h"
+#include "printing/M_LabPage.h"
+#include "printing/M_LabPrinter.h"
 #include "printing/stock/M_CLTypes.h"
 
 namespace {
@@ -57,6 +60,18 @@ LayLabel ClassicLabel()
 }
 
 // A page one row of labels high.
+// Where the writing of a page's first label starts on the stock.
+QPointF FirstSlotOrigin(const LabelTypeDim& stock)
+{
+    LabPrinterSettings settings;
+    settings.Stock = stock;
+    gOptDefpt = -1;
+    float x = 0;
+    float y = 0;
+    GetLabWritingPosn(settings, 0, x, y);
+    return {x, y};
+}
+
 QImage Page(const LabelTypeDim& stock, const QPointF& origin)
 {
     QImage page(int(stock.Dim[0] * kDpi / 1440), int((origin.y() + stock.Dim[1]) * kDpi / 1440), QImage::Format_RGB32);
@@ -70,7 +85,7 @@ void SystemLabelPrint(benchmark::State& state)
 {
     LabelTypeDim stock;
     CLGetLabDim("KT7-W", stock);
-    const QPointF origin = LaySlotOrigin(stock, 0);
+    const QPointF origin = FirstSlotOrigin(stock);
     QImage page = Page(stock, origin);
     LayLabel label = ClassicLabel();
     QPainter painter(&page);
@@ -84,7 +99,7 @@ void PlainQt(benchmark::State& state)
 {
     LabelTypeDim stock;
     CLGetLabDim("KT7-W", stock);
-    const QPointF origin = LaySlotOrigin(stock, 0);
+    const QPointF origin = FirstSlotOrigin(stock);
     QImage page = Page(stock, origin);
     QPainter painter(&page);
     painter.setTransform(LayTwipsTransform(page));

@@ -10,14 +10,7 @@ namespace {
 
 // Stock dimensions used here (printing/stock/M_CLTypes.h).
 constexpr int kRowPitch = 1;
-constexpr int kFirstColumnMargin = 2;
 constexpr int kLabelWidth = 3;
-constexpr int kColumnGap = 4;
-constexpr int kTopMargin = 6;
-constexpr int kHeadLength = 7;
-constexpr int kLeftMargin = 11;
-constexpr int kPrintTopMargin = 13;
-constexpr int kLabelsPerRow = 2;
 
 }  // namespace
 
@@ -37,17 +30,6 @@ bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLi
         ELogTrapped(error, "LayLinePrint");
         return false;
     }
-}
-
-QPointF LaySlotOrigin(const LabelTypeDim& stock, int slot)
-{
-    const int column = slot % kLabelsPerRow;
-    const int row = slot / kLabelsPerRow;
-    const float x = stock.Dim[kLeftMargin] + stock.Dim[kFirstColumnMargin]
-                    + column * (stock.Dim[kColumnGap] + stock.Dim[kLabelWidth]);
-    const float y = stock.Dim[kHeadLength] + stock.Dim[kTopMargin] + stock.Dim[kPrintTopMargin]
-                    + row * stock.Dim[kRowPitch];
-    return {x, y};
 }
 
 bool LayLabelPrint(float originX, float originY, const LabelTypeDim& stock, QPainter& printer, LayLabel& label)

@@ -1,5 +1,4 @@
 #pragma once
-#include <QPointF>
 #include <QString>
 
 #include "layouts/LayLinePaint.h"
@@ -18,10 +17,6 @@ struct LabelTypeDim;
 bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLimit, QPainter& printer,
                   const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow,
                   bool rightArrow);
-
-// Where the writing of slot `slot` starts on a page of the stock: two labels to a row, the
-// first below the head of the stock's first row.
-QPointF LaySlotOrigin(const LabelTypeDim& stock, int slot);
 
 // Prints a label at a writing origin: the logo, then the twenty elements in index order, all
 // kept inside the label's own column and row.  Stops at the first element that fails (false).

@@ -2,7 +2,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_Misc.h"
-#include "platform/print/Placeholders.h"
+#include "platform/print/PrinterDevice.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
 #include <QCoreApplication>

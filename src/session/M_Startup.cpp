@@ -32,7 +32,7 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/Twips.h"
 #include "printing/stock/M_CLTypes.h"
-#include "printing/Placeholders.h"
+#include "printing/M_LabPrinter.h"
 #include "reports/Placeholders.h"
 #include "core/M_MainMenu.h"
 #include "core/M_PopupMenus.h"

@@ -19,7 +19,7 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbFormat.h"
-#include "printing/Placeholders.h"
+#include "printing/M_LabPrinter.h"
 #include "shell/F_Splash.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbFormat.h"
-#include "printing/Placeholders.h"
+#include "printing/M_LabForms.h"
 #include "core/M_PopupMenus.h"
 #include "shell/fm_Coloursel.h"
 

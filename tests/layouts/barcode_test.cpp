@@ -2,7 +2,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "layouts/M_Barcode.h"
-#include "platform/print/Placeholders.h"
+#include "platform/print/PrinterDevice.h"
 #include "platform/ui/Twips.h"
 #include "shell/F_Main.h"
 #include "support/ProgramFolder.h"

@@ -7,6 +7,8 @@
 
 #include "layouts/LayLinePrint.h"
 #include "core/M_XScreen.h"
+#include "printing/M_LabPage.h"
+#include "printing/M_LabPrinter.h"
 #include "printing/stock/M_CLTypes.h"
 
 namespace {
@@ -81,6 +83,19 @@ protected:
             label.texts[13] = label.texts[10];
         }
         return label;
+    }
+
+    // Where the writing of a slot starts on a page of four rows of the stock.
+    QPointF slotOrigin(qint16 slot) const
+    {
+        LabPrinterSettings settings;
+        settings.PageType = 3;
+        settings.Stock = stock;
+        gOptDefpt = -1;
+        float x = 0;
+        float y = 0;
+        EXPECT_TRUE(GetLabWritingPosn(settings, slot, x, y));
+        return {x, y};
     }
 
     LabelTypeDim stock;
@@ -160,24 +175,6 @@ TEST_F(LayoutPrint, InvertedCopyIsTurnedHalfRoundToTheRightOfTheFirst)
     }
 }
 
-TEST_F(LayoutPrint, SlotsStandTwoToARowBelowTheStocksHead)
-{
-    const float left = XMMToTwips(1) + XMMToTwips(13.5f);
-    const float top = XMMToTwips(30.5f) + XMMToTwips(1) + XMMToTwips(1);
-    const float across = XMMToTwips(3.1f) + XMMToTwips(40.5f);
-    const float down = XMMToTwips(63.53f);
-    const struct {
-        int slot;
-        QPointF origin;
-    } cases[] = {{0, {left, top}}, {1, {left + across, top}}, {2, {left, top + down}}, {7, {left + across, top + 3 * down}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.slot);
-        const QPointF origin = LaySlotOrigin(stock, c.slot);
-        EXPECT_FLOAT_EQ(float(origin.x()), float(c.origin.x()));
-        EXPECT_FLOAT_EQ(float(origin.y()), float(c.origin.y()));
-    }
-}
-
 TEST_F(LayoutPrint, BarcodesMarkThePageTopAndTakeTheirPrinterBox)
 {
     for (const bool horizontal : {true, false}) {
@@ -201,7 +198,7 @@ TEST_F(LayoutPrint, BarcodesMarkThePageTopAndTakeTheirPrinterBox)
 TEST_F(LayoutPrint, ClassicLabelPrintsItsFiveLinesArrowsAndABarcodeThatReadsBack)
 {
     LayLabel label = classicLabel("barcode.cld", true);
-    const QPointF origin = LaySlotOrigin(stock, 0);
+    const QPointF origin = slotOrigin(0);
     makeSurface(600, stock.Dim[0], origin.y() + stock.Dim[1]);
     ASSERT_TRUE(LayLabelPrint(float(origin.x()), float(origin.y()), stock, *painter, label));
     const QFontMetricsF fm = arialMetrics(7);
@@ -243,7 +240,7 @@ TEST_F(LayoutPrint, ToggledCopiesPrintTheirTextsAtThePartnersPlaces)
     label.texts[1] = "PATCH 12";
     label.texts[7] = "RACK 3";
     const QFontMetricsF fm = arialMetrics(7);
-    const QPointF origin = LaySlotOrigin(stock, 3);
+    const QPointF origin = slotOrigin(3);
     for (const bool toggled : {false, true}) {
         SCOPED_TRACE(toggled ? "toggled" : "plain");
         label.toggled = toggled;
@@ -260,7 +257,7 @@ TEST_F(LayoutPrint, ToggledCopiesPrintTheirTextsAtThePartnersPlaces)
 
 TEST_F(LayoutPrint, APdfPageOfTheClassicLabelLooksAsThePreview)
 {
-    const QPointF origin = LaySlotOrigin(stock, 0);
+    const QPointF origin = slotOrigin(0);
     const double pageHeight = origin.y() + stock.Dim[1];
     const QString pdf = appDir() + "/label.pdf";
     LayLabel printed = classicLabel("printed.cld", false);

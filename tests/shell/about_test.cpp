@@ -10,7 +10,7 @@
 #include "core/M_Help.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
-#include "printing/Placeholders.h"
+#include "printing/M_LabPrinter.h"
 #include "shell/FM_HelpAbout.h"
 #include "shell/F_Splash.h"
 #include "support/ProgramFolder.h"

@@ -17,7 +17,7 @@
 #include "labels/cid/M_CID.h"
 #include "platform/ui/FlexGrid.h"
 #include "printing/stock/M_CLTypes.h"
-#include "printing/Placeholders.h"
+#include "printing/M_LabForms.h"
 #include "shell/FM_Options.h"
 #include "shell/F_Main.h"
 #include "shell/fm_Coloursel.h"

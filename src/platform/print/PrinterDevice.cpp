@@ -1,0 +1,226 @@
+#include "platform/print/PrinterDevice.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+
+namespace {
+
+constexpr double kTwipsPerMM = 1440.0 / 25.4;
+constexpr int kFallbackResolution = 600;
+
+std::unique_ptr<PrinterDevice>& CurrentPrinter()
+{
+    static std::unique_ptr<PrinterDevice> printer;
+    return printer;
+}
+
+qint32 MMToTwips(double mm) { return qint32(std::lround(mm * kTwipsPerMM)); }
+
+// The name of the PDF file of job `job` (counted from 1) of a PDF printer writing to `path`.
+QString PdfJobFile(const QString& path, int job)
+{
+    if (job == 1)
+        return path;
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().isEmpty() ? QString() : "." + file.suffix();
+    return file.path() + "/" + file.completeBaseName() + QStringLiteral(" (%1)").arg(job) + suffix;
+}
+
+}  // namespace
+
+QSize StandardPaperTwips(qint16 code)
+{
+    switch (code) {
+    case vbPrinter::PaperA4:
+        return {MMToTwips(210), MMToTwips(297)};
+    case vbPrinter::PaperLetter:
+        return {12240, 15840};
+    default:
+        return {};
+    }
+}
+
+PrinterDevice::PrinterDevice() = default;
+
+PrinterDevice::~PrinterDevice() = default;
+
+qint32 PrinterDevice::Width() const
+{
+    return page_.orientation == vbPrinter::Landscape ? page_.height : page_.width;
+}
+
+qint32 PrinterDevice::Height() const
+{
+    return page_.orientation == vbPrinter::Landscape ? page_.width : page_.height;
+}
+
+void PrinterDevice::askPage(const Page& page) { page_ = takePage(page); }
+
+void PrinterDevice::setPaperSize(qint16 code)
+{
+    Page asked = page_;
+    asked.paperSize = code;
+    const QSize size = StandardPaperTwips(code);
+    if (!size.isEmpty()) {
+        asked.width = size.width();
+        asked.height = size.height();
+    }
+    askPage(asked);
+}
+
+void PrinterDevice::setOrientation(qint16 orientation)
+{
+    Page asked = page_;
+    asked.orientation = orientation;
+    askPage(asked);
+}
+
+void PrinterDevice::setWidth(qint32 twips)
+{
+    Page asked = page_;
+    asked.paperSize = vbPrinter::PaperUser;
+    (page_.orientation == vbPrinter::Landscape ? asked.height : asked.width) = twips;
+    askPage(asked);
+}
+
+void PrinterDevice::setHeight(qint32 twips)
+{
+    Page asked = page_;
+    asked.paperSize = vbPrinter::PaperUser;
+    (page_.orientation == vbPrinter::Landscape ? asked.width : asked.height) = twips;
+    askPage(asked);
+}
+
+QPainter& PrinterDevice::Painter()
+{
+    if (!painter_.isActive()) {
+        QPaintDevice* device = beginJob();
+        if (!painter_.begin(device))
+            throw std::runtime_error("The printer " + DeviceName().toStdString() + " cannot start a print job");
+        const double scale = device->logicalDpiX() / 1440.0;
+        painter_.setTransform(QTransform::fromScale(scale, device->logicalDpiY() / 1440.0));
+    }
+    return painter_;
+}
+
+void PrinterDevice::NewPage()
+{
+    if (painter_.isActive())
+        startNextPage();
+}
+
+void PrinterDevice::EndDoc()
+{
+    if (!painter_.isActive())
+        return;
+    painter_.end();
+    jobEnded();
+}
+
+QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QString& pdfPath)
+    : printer_(std::move(printer)), pdfPath_(pdfPath)
+{
+    printer_->setFullPage(true);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    Page page;
+    page.orientation =
+        printer_->pageLayout().orientation() == QPageLayout::Landscape ? vbPrinter::Landscape : vbPrinter::Portrait;
+    page.paperSize = vbPrinter::PaperUser;
+    const QSizeF mm = printer_->pageLayout().pageSize().size(QPageSize::Millimeter);
+    page.width = MMToTwips(mm.width());
+    page.height = MMToTwips(mm.height());
+    if (printer_->pageLayout().pageSize().id() == QPageSize::A4)
+        page.paperSize = vbPrinter::PaperA4;
+    else if (printer_->pageLayout().pageSize().id() == QPageSize::Letter)
+        page.paperSize = vbPrinter::PaperLetter;
+    askPage(page);
+}
+
+QtPrinterDevice::~QtPrinterDevice() { EndDoc(); }
+
+std::unique_ptr<QtPrinterDevice> QtPrinterDevice::SystemPrinter(const QString& name)
+{
+    const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName("Vosta Labels");
+    return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer), QString()));
+}
+
+std::unique_ptr<QtPrinterDevice> QtPrinterDevice::PdfFile(const QString& path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer), path));
+}
+
+QString QtPrinterDevice::DeviceName() const
+{
+    return pdfPath_.isEmpty() ? printer_->printerName() : QFileInfo(pdfPath_).fileName();
+}
+
+QString QtPrinterDevice::DriverName() const
+{
+    return pdfPath_.isEmpty() ? QPrinterInfo::printerInfo(printer_->printerName()).makeAndModel() : QString("PDF");
+}
+
+QString QtPrinterDevice::Port() const { return pdfPath_; }
+
+int QtPrinterDevice::Resolution() const { return printer_->resolution(); }
+
+double QtPrinterDevice::MinimumPageLength() const
+{
+    if (!pdfPath_.isEmpty())
+        return 0;
+    return QPrinterInfo::printerInfo(printer_->printerName()).minimumPhysicalPageSize().size(QPageSize::Millimeter).height();
+}
+
+PrinterDevice::Page QtPrinterDevice::takePage(const Page& asked)
+{
+    const QPageSize size = asked.paperSize == vbPrinter::PaperA4       ? QPageSize(QPageSize::A4)
+                           : asked.paperSize == vbPrinter::PaperLetter ? QPageSize(QPageSize::Letter)
+                                                                        : QPageSize(QSizeF(asked.width / kTwipsPerMM, asked.height / kTwipsPerMM),
+                                                                                    QPageSize::Millimeter, QString(),
+                                                                                    QPageSize::ExactMatch);
+    if (size.isValid())
+        printer_->setPageSize(size);
+    printer_->setPageOrientation(asked.orientation == vbPrinter::Landscape ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait);
+    const QPageSize taken = printer_->pageLayout().pageSize();
+    Page page = asked;
+    const QSizeF mm = taken.size(QPageSize::Millimeter);
+    page.width = MMToTwips(mm.width());
+    page.height = MMToTwips(mm.height());
+    if (taken.id() != QPageSize::A4 && page.paperSize == vbPrinter::PaperA4)
+        page.paperSize = vbPrinter::PaperUser;
+    return page;
+}
+
+QPaintDevice* QtPrinterDevice::beginJob()
+{
+    if (!pdfPath_.isEmpty()) {
+        pdfFiles_ << PdfJobFile(pdfPath_, int(pdfFiles_.size()) + 1);
+        printer_->setOutputFileName(pdfFiles_.last());
+    }
+    return printer_.get();
+}
+
+void QtPrinterDevice::startNextPage() { printer_->newPage(); }
+
+PrinterDevice* XPrinter() { return CurrentPrinter().get(); }
+
+void XPrinterSet(std::unique_ptr<PrinterDevice> printer) { CurrentPrinter() = std::move(printer); }
+
+float PrinterTwipsPerPixelX()
+{
+    const PrinterDevice* printer = XPrinter();
+    return 1440.0f / float(printer ? printer->Resolution() : kFallbackResolution);
+}
+
+float PrinterTwipsPerPixelY() { return PrinterTwipsPerPixelX(); }

@@ -1,0 +1,118 @@
+#pragma once
+#include <QPainter>
+#include <QString>
+#include <memory>
+
+// The printer object: a printer's identity, its page (paper code, orientation, width and height in
+// twips) and a painter in twips on the page being printed.  The first drawing of a job begins it,
+// NewPage starts the next page and EndDoc ends the job.  Setting the page asks the device, which
+// may take another size than asked: the page members answer what it took.
+
+namespace vbPrinter {
+inline constexpr qint16 PaperLetter = 1;
+inline constexpr qint16 PaperA4 = 9;
+inline constexpr qint16 PaperUser = 256;
+inline constexpr qint16 Portrait = 1;
+inline constexpr qint16 Landscape = 2;
+}  // namespace vbPrinter
+
+class PrinterDevice {
+public:
+    virtual ~PrinterDevice();
+
+    virtual QString DeviceName() const = 0;
+    // The make and model the printer reports, or empty.
+    virtual QString DriverName() const { return {}; }
+    // Where the printer's output goes (its device address or file), or empty.
+    virtual QString Port() const { return {}; }
+    // Dots per inch of the printed page.
+    virtual int Resolution() const = 0;
+    // The shortest page the printer takes, in millimetres; 0 when it names none.
+    virtual double MinimumPageLength() const { return 0; }
+
+    qint16 PaperSize() const { return page_.paperSize; }
+    qint16 Orientation() const { return page_.orientation; }
+    // The page as it stands (landscape swaps them), in twips.
+    qint32 Width() const;
+    qint32 Height() const;
+    // A standard paper code sets its size; a width or height makes the page user-defined (256).
+    void setPaperSize(qint16 code);
+    void setOrientation(qint16 orientation);
+    void setWidth(qint32 twips);
+    void setHeight(qint32 twips);
+
+    // The painter of the page being printed, beginning a job when none is running.
+    QPainter& Painter();
+    void NewPage();
+    // Ends the job that is running, if any.
+    void EndDoc();
+    bool JobRunning() const { return painter_.isActive(); }
+
+protected:
+    // A page in portrait: paper code, orientation, and its portrait width and height in twips.
+    struct Page {
+        qint16 paperSize = vbPrinter::PaperA4;
+        qint16 orientation = vbPrinter::Portrait;
+        qint32 width = 0;
+        qint32 height = 0;
+    };
+    PrinterDevice();
+    // Gives the device the page asked for and answers the page it took.
+    virtual Page takePage(const Page& asked) = 0;
+    // Starts a job on the page of the moment and answers the device to paint it on.
+    virtual QPaintDevice* beginJob() = 0;
+    virtual void startNextPage() = 0;
+    // The job's painter has ended.
+    virtual void jobEnded() {}
+
+    // Asks the device for its page as it stands (derived classes call it once made).
+    void askPage(const Page& page);
+
+private:
+    Page page_;
+    QPainter painter_;
+};
+
+// The page sizes in twips of the standard paper codes (A4 and Letter, portrait), else an empty size.
+QSize StandardPaperTwips(qint16 code);
+
+class QPrinter;
+
+// A printer of the system, or a PDF file written as a printer does: each job a file, the first at
+// the path given and the next ones beside it with " (2)", " (3)" ... before the extension.
+class QtPrinterDevice : public PrinterDevice {
+public:
+    // A queue of the system by name; the system's default printer when the name is empty.
+    static std::unique_ptr<QtPrinterDevice> SystemPrinter(const QString& name);
+    static std::unique_ptr<QtPrinterDevice> PdfFile(const QString& path);
+    ~QtPrinterDevice() override;
+
+    QString DeviceName() const override;
+    QString DriverName() const override;
+    QString Port() const override;
+    int Resolution() const override;
+    double MinimumPageLength() const override;
+    // The files the PDF jobs were written to, in order.
+    const QStringList& PdfFiles() const { return pdfFiles_; }
+
+protected:
+    Page takePage(const Page& asked) override;
+    QPaintDevice* beginJob() override;
+    void startNextPage() override;
+
+private:
+    explicit QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QString& pdfPath);
+
+    std::unique_ptr<QPrinter> printer_;
+    QString pdfPath_;
+    QStringList pdfFiles_;
+};
+
+// The application's current printer: the one the label printing and the barcode sizes use.  Null
+// until a printer is set.
+PrinterDevice* XPrinter();
+void XPrinterSet(std::unique_ptr<PrinterDevice> printer);
+
+// The twips per pixel of the current printer (those of a 600 dpi printer when none is set).
+float PrinterTwipsPerPixelX();
+float PrinterTwipsPerPixelY();

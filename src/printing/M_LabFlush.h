@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+struct LabPrinterSettings;
+
+// Printing the print queue: its labels in queue order, a page of the stock at a time, each at its
+// slot's writing position on the current printer, and the alignment mark of the writing-offsets
+// dialog.  All of it works on the saved settings gLabPrtSaved.
+
+// One slot of the page being filled: the queued label and its layout, by key.
+struct QueueSlot {
+    bool Used = false;
+    qint32 LabelKey = 0;
+    qint32 LayoutKey = 0;
+};
+
+extern std::vector<QueueSlot> gQueueSlots;
+extern qint16 gQueueSlotNext;
+extern qint16 gLabsPrinted;  // labels printed by the flush running
+extern qint16 gJobLabCount;  // labels in the print job running
+extern bool gPageFirstLabel;
+
+// Prints the full pages of the queue, and with `printPartial` the last page too, deleting each
+// printed label with its layout.  A print job ends after the page that takes it to 100 labels or
+// more.  A label without a layout is asked about once and stays queued; a label that cannot be
+// drawn stays queued too.  Every path ends the print job, gives the printer its page back and
+// closes the queue.  False when a page could not be printed or after a logged failure.
+bool LPB_Flush(bool printPartial);
+
+// The alignment mark at the start slot: a box as wide as a label and as deep as the brand
+// imprint, with both diagonals, printed as a document of its own.
+bool LPB_AlignPrinter();

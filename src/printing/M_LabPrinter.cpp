@@ -1,0 +1,108 @@
+#include "printing/M_LabPrinter.h"
+
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_Misc.h"
+#include "core/M_SQL.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XScreen.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/Prompts.h"
+#include "printing/M_LabForms.h"
+
+LabPrinterSettings gLabPrtSaved;
+LabPrinterSettings gLabPrtWork;
+bool gLabPrtBusy = false;
+bool gLabPrtCancel = false;
+
+namespace {
+
+constexpr qint16 kDefaultCopies = 2;
+constexpr qint16 kMaxCopies = 999;
+constexpr qint16 kLastSelectMode = 2;
+constexpr qint32 kLastPageType = 7;
+constexpr int kFirstLongPageType = 5;
+
+void ReadSettings(LabPrinterSettings& settings)
+{
+    settings.DeviceName = XSettingGet("lpdv", "");
+    settings.DriverName = XSettingGet("lpdr", "");
+    settings.Port = XSettingGet("lppo", "");
+    settings.Copies = XSettingGet("lpco", kDefaultCopies, 0, kMaxCopies);
+    settings.SelectMode = XSettingGet("lpcu", qint16(0), 0, kLastSelectMode);
+    settings.ColourWarn = XSettingGet("lpst", true);
+    settings.SizeWarn = XSettingGet("lpsc", true);
+    settings.PageType = qint16(XSettingGet("lpps", qint32(0), 0, kLastPageType));
+    settings.OffsetX = XSettingGet("lpho", 0.0f, XMMToTwips(-25), XMMToTwips(100));
+    settings.OffsetY = XSettingGet("lpvo", 0.0f, XMMToTwips(-25), XMMToTwips(25));
+}
+
+void WriteSettings(const LabPrinterSettings& settings)
+{
+    XSettingSave("lpdv", settings.DeviceName);
+    XSettingSave("lpdr", settings.DriverName);
+    XSettingSave("lppo", settings.Port);
+    XSettingSave("lpco", qint32(settings.Copies));
+    XSettingSave("lpcu", qint32(settings.SelectMode));
+    XSettingSave("lpst", settings.ColourWarn);
+    XSettingSave("lpsc", settings.SizeWarn);
+    XSettingSave("lpps", qint32(settings.PageType));
+    XSettingSave("lpho", settings.OffsetX);
+    XSettingSave("lpvo", settings.OffsetY);
+}
+
+}  // namespace
+
+bool LPB_Init(const QString& printQueuePath)
+{
+    try {
+        dao::DatabasePtr queue = DBWorkspace().OpenDatabase(printQueuePath, true, false);
+        if (!queue) {
+            ELogStatus("Unable to Open Print Queue: ");
+            return false;
+        }
+        for (const char* table : {"A", "B", "TEQ"})
+            queue->Execute(gSQL_DelAll(table), dao::dbFailOnError);
+        queue->Close();
+        ReadSettings(gLabPrtSaved);
+        LPB_Forms_Create_Init(-1);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "LPB_Init");
+        return false;
+    }
+}
+
+bool LPB_InitDe(bool& cancel)
+{
+    try {
+        WriteSettings(gLabPrtSaved);
+        dao::DatabasePtr queue = DBWorkspace().OpenDatabase(gPrintQueuePath, true, false);
+        dao::RecordsetPtr labels = queue->OpenRecordset("A", dao::dbOpenDynaset);
+        if (!DBOkToGetRecord(labels.get())) {
+            cancel = false;
+            return true;
+        }
+        const int answer = MsgBox("The PRINT QUEUE contains Vosta Labels waiting to be PRINTED.\r\n\r\n"
+                                  "These UNPRINTED Vosta Labels will be LOST if you Exit now.\r\n\r\n"
+                                  "Do you still wish to Exit?",
+                                  vb::vbYesNo | vb::vbCritical, "Vosta Label Print Queue");
+        cancel = answer == vb::vbNo;
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "LPB_InitDe");
+        return false;
+    }
+}
+
+void LPB_SettingsPageSet(LabPrinterSettings& settings)
+{
+    // Rows of labels per page, by page type; every row holds two labels.
+    constexpr qint16 kRows[] = {1, 2, 3, 4, 4, 1, 2, 2};
+    const bool longStock = settings.PageType >= kFirstLongPageType;
+    CLGetLabDim(longStock ? "KT7-W/L" : "KT7-W", settings.Stock);
+    settings.LabsPerPage0 = settings.PageType >= 0 && settings.PageType <= kLastPageType
+                                ? qint16(2 * kRows[settings.PageType] - 1)
+                                : qint16(0);
+}

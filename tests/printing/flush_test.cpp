@@ -1,0 +1,170 @@
+#include "PrintQueueFixture.h"
+
+#include "printing/M_LabFlush.h"
+#include "printing/M_LabPage.h"
+#include "printing/M_LabSpool.h"
+
+namespace {
+
+class Flush : public PrintQueueTest {
+protected:
+    // Spools `count` labels "C1" ..., the label database's only ones, `copies` each, for page type `pageType`.
+    void queueLabels(int count, qint16 pageType, qint16 copies = 1)
+    {
+        dao::DatabasePtr labels = open("labels.cld");
+        labels->BeginTrans();
+        labels->Execute("DELETE * FROM A", dao::dbFailOnError);
+        for (int i = 1; i <= count; ++i)
+            addLabel(*labels, QString("C%1").arg(i));
+        labels->CommitTrans();
+        commitSettings(pageType, copies);
+        FakeLabelWindow view(labels);
+        view.RecordSelStatusSet(true);
+        ASSERT_TRUE(LabelsPrintSpool(view));
+    }
+    // The cable IDs printed on a page, in the order drawn.
+    static QStringList cableIds(const RecordingPrinter::Page& page)
+    {
+        QStringList ids;
+        for (const RecordingPrinter::Text& text : page.texts)
+            if (text.text.startsWith('C') && !text.text.contains(' '))
+                ids << text.text;
+        return ids;
+    }
+    QString queuedIds() { return scalar(*queue(), "SELECT group_concat(LZZIC, ' ') FROM A").toString(); }
+    int pagesOfJob(int job) const
+    {
+        return int(std::count_if(recorder->pages.begin(), recorder->pages.end(),
+                                 [job](const RecordingPrinter::Page& page) { return page.job == job; }));
+    }
+};
+
+}  // namespace
+
+TEST_F(Flush, FullPagesPrintAndThePartPageOnlyWhenAskedFor)
+{
+    queueLabels(5, 1);
+    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_EQ(recorder->pages.size(), 1);
+    EXPECT_EQ(cableIds(recorder->pages[0]), (QStringList{"C1", "C2", "C3", "C4"}));
+    EXPECT_EQ(queuedIds(), "C5");
+    EXPECT_EQ(queueCount("B"), 1);
+    EXPECT_EQ(recorder->pages[0].paperSize, vbPrinter::PaperUser);
+    EXPECT_NEAR(recorder->pages[0].height, 2 * XMMToTwips(63.53f), 1);
+    EXPECT_EQ(recorder->PaperSize(), vbPrinter::PaperA4) << "the printer's page given back";
+
+    ASSERT_TRUE(LPB_Flush(true));
+    ASSERT_EQ(recorder->pages.size(), 2);
+    EXPECT_EQ(cableIds(recorder->pages[1]), QStringList{"C5"});
+    float x = 0;
+    float y = 0;
+    ASSERT_TRUE(GetLabWritingPosn(gLabPrtSaved, 0, x, y));
+    EXPECT_NEAR(recorder->pages[1].find("C5").first().at.x(), x + 28, 1) << "in slot 0";
+    EXPECT_EQ(queueCount("A"), 0);
+    EXPECT_EQ(queueCount("B"), 0);
+    for (const RecordingPrinter::Page& page : recorder->pages) {
+        const QList<RecordingPrinter::Text> dots = page.find(".");
+        ASSERT_EQ(dots.size(), 1) << "one dot at every page's left edge";
+        EXPECT_EQ(dots[0].at.x(), 0);
+    }
+    EXPECT_FALSE(gLabPrtBusy);
+}
+
+TEST_F(Flush, AJobEndsAfterThePageThatTakesItToAHundredLabels)
+{
+    for (const bool partial : {true, false}) {
+        SCOPED_TRACE(partial ? "with the part page" : "full pages only");
+        ASSERT_TRUE(LPB_Init(gPrintQueuePath));
+        recorder->pages.clear();
+        recorder->jobs = 0;
+        queueLabels(150, 3);
+        ASSERT_TRUE(LPB_Flush(partial));
+        EXPECT_EQ(recorder->jobs, 2);
+        EXPECT_EQ(pagesOfJob(1), 13);
+        int secondJob = 0;
+        for (const RecordingPrinter::Page& page : recorder->pages)
+            if (page.job == 2)
+                secondJob += int(cableIds(page).size());
+        EXPECT_EQ(secondJob, partial ? 46 : 40);
+        EXPECT_EQ(queueCount("A"), partial ? 0 : 6);
+    }
+}
+
+TEST_F(Flush, OddCopiesDrawTheToggledElementsWithThePartnersRecord)
+{
+    {
+        dao::DatabasePtr labels = open("labels.cld");
+        dao::RecordsetPtr layout = labels->OpenRecordset("SELECT * FROM B WHERE YZZNA = 'CLASSIC'", dao::dbOpenDynaset);
+        LayoutLine endA;
+        LayoutLine endB;
+        ASSERT_TRUE(LayLineGet(*layout, 1, endA));
+        ASSERT_TRUE(LayLineGet(*layout, 7, endB));
+        endA.Flags.ToggleWith = 7;
+        endB.Flags.ToggleWith = 1;
+        layout->Edit();
+        ASSERT_TRUE(LayLinePut(*layout, 1, endA));
+        ASSERT_TRUE(LayLinePut(*layout, 7, endB));
+        layout->Update();
+    }
+    queueLabels(1, 0, 2);
+    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_EQ(recorder->pages.size(), 1);
+    const RecordingPrinter::Page& page = recorder->pages[0];
+    // CLASSIC: end A at 28 twips with a right arrow, end B at 195 with a left arrow.
+    const QList<RecordingPrinter::Text> from = page.find("From C1");
+    const QList<RecordingPrinter::Text> to = page.find("To C1");
+    ASSERT_EQ(from.size(), 2);
+    ASSERT_EQ(to.size(), 2);
+    EXPECT_EQ(from[0].text, "From C1->");
+    EXPECT_EQ(to[0].text, "<-To C1");
+    EXPECT_EQ(from[1].text, "From C1->") << "the text takes its partner's place with its own arrows (option 0)";
+    EXPECT_EQ(to[1].text, "<-To C1");
+    EXPECT_NEAR(from[1].at.y() - from[0].at.y(), 195 - 28, 1);
+    EXPECT_NEAR(to[0].at.y() - to[1].at.y(), 195 - 28, 1);
+    const float pitch = XMMToTwips(3.1f) + XMMToTwips(40.5f);
+    EXPECT_NEAR(page.find("C1").last().at.x() - page.find("C1").first().at.x(), pitch, 1) << "copy 1 in slot 1";
+}
+
+TEST_F(Flush, ALabelWithoutItsLayoutIsAskedAboutOnceAndStaysQueued)
+{
+    queueLabels(9, 1);
+    queue()->Execute("DELETE * FROM B WHERE YZZLI = (SELECT min(G_TZZPC) + 1 FROM A)", dao::dbFailOnError);
+    ScriptedResponder responder;
+    responder.expectMessage("unknown Vosta Label Layout", vb::vbOK);
+    ASSERT_TRUE(LPB_Flush(true));
+    responder.verifyAllShown();
+    EXPECT_TRUE(responder.shown[0].text.contains("Cable ID: C2.\r\n\r\nIt occurs at position 2 in the Print Queue."));
+    ASSERT_EQ(recorder->pages.size(), 2);
+    EXPECT_EQ(cableIds(recorder->pages[0]), (QStringList{"C1", "C3", "C4", "C5"}));
+    EXPECT_EQ(cableIds(recorder->pages[1]), (QStringList{"C6", "C7", "C8", "C9"}));
+    EXPECT_EQ(queuedIds(), "C2");
+}
+
+TEST_F(Flush, AnEmptyQueueDropsLeftOverLayoutsAndABadPageCountPrintsNothing)
+{
+    queueLabels(2, 1);
+    queue()->Execute("DELETE * FROM A", dao::dbFailOnError);
+    ASSERT_TRUE(LPB_Flush(true));
+    EXPECT_EQ(queueCount("B"), 0);
+
+    queueLabels(2, 1);
+    gLabPrtSaved.LabsPerPage0 = 0;
+    EXPECT_FALSE(LPB_Flush(true));
+    EXPECT_TRUE(recorder->pages.isEmpty());
+    EXPECT_EQ(queueCount("A"), 2);
+    EXPECT_TRUE(logLines().last().contains("Labs Per Page incorrect: 1"));
+}
+
+TEST_F(Flush, TheStartSlotAppliesToTheFirstPageOnly)
+{
+    queueLabels(5, 1);
+    gLabPrtSaved.StartSlot = 3;
+    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_EQ(recorder->pages.size(), 2);
+    EXPECT_EQ(cableIds(recorder->pages[0]), QStringList{"C1"});
+    EXPECT_EQ(cableIds(recorder->pages[1]), (QStringList{"C2", "C3", "C4", "C5"}));
+    float x = 0;
+    float y = 0;
+    ASSERT_TRUE(GetLabWritingPosn(gLabPrtSaved, 3, x, y));
+    EXPECT_NEAR(recorder->pages[0].find("C1").first().at.x(), x + 28, 1);
+}

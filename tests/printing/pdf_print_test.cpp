@@ -1,0 +1,115 @@
+#include "PrintQueueFixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "core/M_XScreen.h"
+#include "printing/M_LabFlush.h"
+#include "printing/M_LabPage.h"
+#include "printing/M_LabSpool.h"
+
+namespace {
+
+constexpr qint16 kCode128Auto = 20;
+constexpr int kDpi = 150;
+
+// What a program prints, or nothing when it could not run.
+QString ToolOutput(const QString& program, const QStringList& arguments, int timeoutMs = 30000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int Pixels(float twips) { return int(std::lround(twips / 1440.0 * kDpi)); }
+
+// The box of the dark pixels of `picture` inside `area`.
+QRect InkBounds(const QImage& picture, const QRect& area)
+{
+    QRect ink;
+    const QRect clipped = area.intersected(picture.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+class PdfPrint : public PrintQueueTest {
+protected:
+    // The CLASSIC layout of the label database with its cable ID drawn as a barcode below the
+    // comments.
+    void makeCableIdABarcode()
+    {
+        dao::DatabasePtr labels = open("labels.cld");
+        dao::RecordsetPtr layout = labels->OpenRecordset("SELECT * FROM B WHERE YZZNA = 'CLASSIC'", dao::dbOpenDynaset);
+        LayoutLine id;
+        ASSERT_TRUE(LayLineGet(*layout, 10, id));
+        id.Flags.ShowAs = kCode128Auto;
+        id.PT = 950;
+        id.EW = 1;
+        id.EH = 14;
+        layout->Edit();
+        ASSERT_TRUE(LayLinePut(*layout, 10, id));
+        layout->Update();
+    }
+};
+
+}  // namespace
+
+TEST_F(PdfPrint, EachLabelSitsInItsSlotAndItsBarcodeReadsItsCableId)
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("zbarimg").isEmpty())
+        GTEST_SKIP() << "pdftoppm and zbarimg are needed to look at the pages";
+    makeCableIdABarcode();
+    {
+        dao::DatabasePtr labels = open("labels.cld");
+        for (int i = 1; i <= 20; ++i)
+            addLabel(*labels, QString("CID-%1").arg(i, 4, 10, QChar('0')));
+        commitSettings(1, 1);
+        FakeLabelWindow view(labels);
+        view.RecordSelStatusSet(true);
+        ASSERT_TRUE(LabelsPrintSpool(view));
+    }
+    const QString pdf = appDir() + "/labels.pdf";
+    XPrinterSet(QtPrinterDevice::PdfFile(pdf));
+    ASSERT_TRUE(LPB_Flush(true));
+    XPrinterSet(nullptr);
+    EXPECT_EQ(queueCount("A"), 0);
+
+    const QString prefix = appDir() + "/page";
+    ToolOutput("pdftoppm", {"-r", QString::number(kDpi), "-png", pdf, prefix});
+    const QStringList pages = QDir(appDir()).entryList({"page-*.png"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 5) << pages.join(' ').toStdString() << ToolOutput("pdfinfo", {pdf}).toStdString();
+    const int tolerance = Pixels(XMMToTwips(0.5f));
+    const float width = gLabPrtSaved.Stock.Dim[3];
+    const float pitch = gLabPrtSaved.Stock.Dim[1];
+    int label = 0;
+    for (const QString& name : pages) {
+        const QImage page = QImage(appDir() + "/" + name).convertToFormat(QImage::Format_RGB32);
+        EXPECT_NEAR(page.height(), Pixels(2 * pitch), 1) << "the page is two rows of the stock";
+        for (qint16 slot = 0; slot <= 3; ++slot) {
+            const QString cableId = QString("CID-%1").arg(++label, 4, 10, QChar('0'));
+            SCOPED_TRACE(cableId.toStdString());
+            float x = 0;
+            float y = 0;
+            ASSERT_TRUE(GetLabWritingPosn(gLabPrtSaved, slot, x, y));
+            // The writing area of the slot, from its writing origin to the foot of its row, and
+            // the gap on either side of it.
+            const float rowFoot = float(slot / 2 + 1) * pitch;
+            const QRect writing(Pixels(x), Pixels(y), Pixels(width), Pixels(rowFoot - y));
+            const QRect ink = InkBounds(page, writing.adjusted(-Pixels(XMMToTwips(2.5f)), 0, Pixels(XMMToTwips(1.5f)), 0));
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_NEAR(ink.left(), Pixels(x + 28), tolerance) << "end A's text starts at the slot's writing origin";
+            EXPECT_LE(ink.right(), writing.right() + tolerance) << "nothing drawn beyond the label's width";
+            EXPECT_GE(ink.top(), Pixels(y) - tolerance);
+            const QString crop = appDir() + "/" + cableId + ".png";
+            ASSERT_TRUE(page.copy(ink.adjusted(-10, -10, 10, 10)).save(crop));
+            EXPECT_EQ(ToolOutput("zbarimg", {"--quiet", "--raw", crop}).trimmed(), cableId);
+        }
+    }
+}

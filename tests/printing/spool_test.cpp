@@ -1,0 +1,170 @@
+#include "PrintQueueFixture.h"
+
+#include "printing/M_LabSpool.h"
+
+namespace {
+
+class Spool : public PrintQueueTest {
+protected:
+    void SetUp() override
+    {
+        PrintQueueTest::SetUp();
+        labels = open("labels.cld");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        labels.reset();
+        PrintQueueTest::TearDown();
+    }
+    FakeLabelWindow& makeWindow()
+    {
+        window = std::make_unique<FakeLabelWindow>(labels);
+        return *window;
+    }
+    bool spool(FakeLabelWindow& view)
+    {
+        view.RecordSelStatusSet(true);
+        return LabelsPrintSpool(view);
+    }
+    QVariant queueValue(const QString& sqliteSql) { return scalar(*queue(), sqliteSql); }
+
+    dao::DatabasePtr labels;
+    std::unique_ptr<FakeLabelWindow> window;
+};
+
+}  // namespace
+
+TEST_F(Spool, EachCopyGetsItsOwnLabelLayoutAndEquipmentRowsAndTheLabelIsMarkedPrinted)
+{
+    const qint32 rackA = addEquipment(*labels, "Rack 'A'");
+    const qint32 rackB = addEquipment(*labels, "Rack B");
+    const qint32 first = addLabel(*labels, "C1", "KT7-W", "CLASSIC", rackA, rackB);
+    addLabel(*labels, "C2", "KT7-W", "CLASSIC", 0, rackB);
+    addLabel(*labels, "C3");
+    commitSettings(1, 2);
+    FakeLabelWindow& view = makeWindow();
+    ASSERT_TRUE(spool(view));
+
+    EXPECT_EQ(queueValue("SELECT group_concat((G_TZZPC - (SELECT min(G_TZZPC) FROM A)) || ':' || LZZPS || ':' || LZZIC, ' ') "
+                         "FROM (SELECT * FROM A ORDER BY G_TZZPC)")
+                  .toString(),
+              "0:0:C1 1:1:C1 2:0:C2 3:1:C2 4:0:C3 5:1:C3");
+    EXPECT_EQ(queueCount("B"), 6);
+    EXPECT_EQ(queueValue("SELECT count(*) FROM A JOIN B ON B.YZZLI = A.G_TZZPC").toInt(), 6)
+        << "every layout copy names its own queued label";
+    EXPECT_EQ(queueCount("TEQ"), 6) << "two per copy of C1, one per copy of C2";
+    EXPECT_EQ(queueValue("SELECT group_concat(ifnull(EA.TEQNA, A.LZZAPPI) || '/' || ifnull(EB.TEQNA, A.LZZBPPI), ' ') "
+                         "FROM (SELECT * FROM A ORDER BY G_TZZPC) A LEFT JOIN TEQ EA ON EA.G_TZZPC = A.LZZAPPI "
+                         "LEFT JOIN TEQ EB ON EB.G_TZZPC = A.LZZBPPI")
+                  .toString(),
+              "Rack 'A'/Rack B Rack 'A'/Rack B 0/Rack B 0/Rack B 0/0 0/0");
+    EXPECT_EQ(queueValue("SELECT count(DISTINCT LZZAPPI) FROM A WHERE LZZAPPI > 0").toInt(), 2)
+        << "copies share no equipment rows";
+    EXPECT_EQ(scalar(*labels, "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), 3);
+    EXPECT_EQ(view.LabelRecordset().Fields("G_TZZPC").Value().toInt(), first) << "the window back on the first label";
+    EXPECT_EQ(view.paintSwitches, (QList<bool>{false, true}));
+    EXPECT_FALSE(gLabPrtBusy);
+}
+
+TEST_F(Spool, TheSelectionModeChoosesTheLabels)
+{
+    const qint32 a = addLabel(*labels, "C1");
+    const qint32 b = addLabel(*labels, "C2");
+    const qint32 c = addLabel(*labels, "C3");
+    const struct {
+        qint16 mode;
+        const char* queued;
+    } cases[] = {{0, "C2"}, {1, "C1 C2"}, {2, "C1 C2 C3"}};
+    for (const auto& c_ : cases) {
+        SCOPED_TRACE(c_.mode);
+        ASSERT_TRUE(LPB_Init(gPrintQueuePath));
+        commitSettings(1, 1, c_.mode);
+        FakeLabelWindow& view = makeWindow();
+        view.current = b;
+        view.highlighted = {a};
+        ASSERT_TRUE(spool(view));
+        EXPECT_EQ(queueValue("SELECT group_concat(LZZIC, ' ') FROM (SELECT LZZIC FROM A ORDER BY G_TZZPC)").toString(),
+                  c_.queued);
+    }
+    (void)c;
+}
+
+TEST_F(Spool, AFailedCheckAsksToSkipOrStop)
+{
+    addLabel(*labels, "C1");
+    addLabel(*labels, "C2", "KT7-Q");
+    addLabel(*labels, "C3", "KT7-W", "GONE");
+    addLabel(*labels, "C4", "KT7-B");
+    addLabel(*labels, "C5", "KT7-W/L");
+    addLabel(*labels, "C6");
+    commitSettings(1, 1);
+    ScriptedResponder responder;
+    responder.expectMessage("Cannot find Vosta Label Type: KT7-Q", vb::vbOK)
+        .expectMessage("Cannot find Vosta Label Layout: GONE", vb::vbOK)
+        .expectMessage("different to those alreay in the Print Queue", vb::vbOK)
+        .expectMessage("Size does not match", vb::vbCancel);
+    ASSERT_TRUE(spool(makeWindow())) << "a Cancel in a prompt still ends the spool normally";
+    responder.verifyAllShown();
+    EXPECT_EQ(queueValue("SELECT group_concat(LZZIC, ' ') FROM A").toString(), "C1");
+    EXPECT_EQ(scalar(*labels, "SELECT group_concat(LZZIC, ' ') FROM A WHERE LZZPR = -1").toString(), "C1");
+    EXPECT_TRUE(responder.shown[1].text.contains("Record# : "));
+    EXPECT_TRUE(responder.shown[1].text.contains("Cable ID : C3\r\nLayout : GONE\r\nType : KT7-W\r\n\r\nSkip this"));
+}
+
+TEST_F(Spool, AFailingCopyLeavesNoHalfQueuedLabel)
+{
+    addLabel(*labels, "C1");
+    addLabel(*labels, "C2", "KT7-W", "CLASSIC", 0, 999);
+    addLabel(*labels, "C3");
+    commitSettings(1, 2);
+    EXPECT_FALSE(spool(makeWindow()));
+    EXPECT_EQ(gErrRec.Source, "LabelsPrintSpool");
+    EXPECT_EQ(queueValue("SELECT group_concat(LZZIC, ' ') FROM A").toString(), "C1 C1");
+    EXPECT_EQ(queueCount("B"), 2);
+    EXPECT_EQ(scalar(*labels, "SELECT group_concat(LZZIC, ' ') FROM A WHERE LZZPR = -1").toString(), "C1");
+    EXPECT_FALSE(gLabPrtBusy);
+}
+
+TEST_F(Spool, TheCancelButtonStopsAfterTheCopyInHand)
+{
+    addLabel(*labels, "C1");
+    addLabel(*labels, "C2");
+    commitSettings(1, 2);
+    gLabPrtCancel = true;
+    EXPECT_FALSE(spool(makeWindow()));
+    EXPECT_EQ(queueValue("SELECT group_concat(LZZIC || ':' || LZZPS, ' ') FROM A").toString(), "C1:0");
+}
+
+TEST(LabelCompat, SizeByPageTypeAndColourByTheQueuedCodes)
+{
+    const struct {
+        qint16 pageType;
+        QSet<QString> queued;
+        const char* code;
+        bool fits, oneColour;
+    } cases[] = {
+        {6, {}, "KT7-Y", false, true},
+        {6, {}, "KT7-Y/L", true, true},
+        {4, {}, "KT7-W", true, true},
+        {1, {}, "kt7-w/l", false, true},
+        {1, {"KT7-W", "KT7-W/L"}, "KT7-W", true, true},
+        {5, {"KT7-W", "KT7-W/L"}, "KT7-W/L", true, false},
+        {1, {"KT7-B"}, "KT7", true, true},
+        {1, {"KT7-B", "XT7-B"}, "KT7", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        gLabPrtWork.PageType = c.pageType;
+        bool fits = !c.fits;
+        bool oneColour = !c.oneColour;
+        ASSERT_TRUE(LPB_LabelCompat(c.queued, c.code, fits, oneColour));
+        EXPECT_EQ(fits, c.fits);
+        EXPECT_EQ(oneColour, c.oneColour);
+    }
+    bool fits = true;
+    bool oneColour = false;
+    EXPECT_FALSE(LPB_LabelCompat({}, "   ", fits, oneColour));
+    EXPECT_TRUE(fits);
+    EXPECT_FALSE(oneColour);
+}
