@@ -1,0 +1,209 @@
+#include "labels/view/M_ColEdit.h"
+
+#include <QCoreApplication>
+
+#include "core/M_CIDRecord.h"
+#include "core/M_XStrings.h"
+#include "labels/cid/M_CID.h"
+#include "labels/grid/M_CLFields.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+namespace {
+
+constexpr int kEquipA = 0, kSignal = 6, kEquipB = 7, kCidNumber = 15, kUnique = 33;
+
+bool IsListColumn(int column)
+{
+    return column == 5 || column == 13 || column == 17 || (column >= 27 && column <= 30) || column == kUnique;
+}
+
+bool IsLinkColumn(int column)
+{
+    return column == kEquipA || column == kSignal || column == kEquipB;
+}
+
+// The stored column a field-table column writes: the link column for equipment and signal.
+QString StoredColumn(int column)
+{
+    switch (column) {
+    case kEquipA: return QStringLiteral("LZZAPPI");
+    case kEquipB: return QStringLiteral("LZZBPPI");
+    case kSignal: return QStringLiteral("LZZST");
+    default: return gCLFieldName[column];
+    }
+}
+
+qint32 Clamped(qint64 value)
+{
+    return qint32(std::clamp<qint64>(value, 0, kCableIdLimit));
+}
+
+struct Cell {
+    qint32 key;
+    QVariant value;
+};
+
+// The key and column value of each row to examine, read before anything is written.
+std::vector<Cell> RowsToExamine(dao::Recordset& rs, ColEditRows rows, const std::vector<QByteArray>& highlighted, const QString& column)
+{
+    std::vector<Cell> cells;
+    const dao::RecordsetPtr clone = rs.Clone();
+    const auto take = [&] { cells.push_back({clone->Fields("G_TZZPC").Value().toInt(), clone->Fields(column).Value()}); };
+    if (rows == ColEditRows::Current) {
+        clone->setBookmark(rs.Bookmark());
+        take();
+    } else if (rows == ColEditRows::Highlighted) {
+        for (const QByteArray& bookmark : highlighted) {
+            clone->setBookmark(bookmark);
+            take();
+        }
+    } else if (!(clone->BOF() && clone->EOF_())) {
+        for (clone->MoveFirst(); !clone->EOF_(); clone->MoveNext())
+            take();
+    }
+    return cells;
+}
+
+// The Cable ID of label `key` composed again from its parts.
+void ComposeCableID(dao::Database& db, qint32 key)
+{
+    auto rs = db.OpenRecordset("SELECT LZZIM, LZZINZ, LZZIT1, LZZIT2, LZZIN FROM A WHERE G_TZZPC = ?", dao::dbOpenSnapshot, 0, {key});
+    if (rs->EOF_())
+        return;
+    CIDRecord cid;
+    cid.Mode = qint16(rs->Fields("LZZIM").Value().toInt());
+    cid.LeadZeros = qint16(rs->Fields("LZZINZ").Value().toInt());
+    cid.Text1 = rs->Fields("LZZIT1").Value().toString();
+    cid.Text2 = rs->Fields("LZZIT2").Value().toString();
+    cid.Number = rs->Fields("LZZIN").Value().toInt();
+    if (CID_Make(cid))
+        db.Execute("UPDATE A SET LZZIC = ? WHERE G_TZZPC = ?", {cid.CableID, key}, dao::dbFailOnError);
+}
+
+}  // namespace
+
+ColEditEntry ColEditEntryOf(int column)
+{
+    if (column < 0 || column >= CLFieldCount || column == 4 || column == 11 || column == 12 || column >= 34)
+        return ColEditEntry::None;
+    return IsListColumn(column) ? ColEditEntry::List : ColEditEntry::Text;
+}
+
+int ColEditMaxLength(int column)
+{
+    if (column == 25 || column == 26)
+        return 10;
+    return column == kCidNumber ? 9 : 30;
+}
+
+ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows rows, const std::vector<QByteArray>& highlighted,
+                          const ColEditChoice& choice, bool prompting, ColEditPrompt& prompt)
+{
+    ColEditOutcome outcome;
+    const int column = choice.column;
+    if (ColEditEntryOf(column) == ColEditEntry::None)
+        return outcome;
+    if (IsListColumn(column) && column != kUnique && !choice.findItem) {
+        outcome.refusal = QStringLiteral("Please Select the 'Replace' value");
+        return outcome;
+    }
+    if (IsListColumn(column) && !choice.withItem) {
+        outcome.refusal = QStringLiteral("Please Select the 'With' value");
+        return outcome;
+    }
+    const QString stored = StoredColumn(column);
+    const QString caption = gCLFieldCaption[column];
+    const bool marksColumn = column >= 27 && column <= 30;
+    const QString write = "UPDATE A SET " + stored + " = ?" + (marksColumn ? QString() : QStringLiteral(", LZZPR = False, LZZRE = False"))
+                          + " WHERE G_TZZPC = ?";
+    const bool cableIdPart = column >= 13 && column <= 17;
+    const std::vector<Cell> cells = RowsToExamine(rs, rows, highlighted, stored);
+    qint32 running = choice.start;
+    ColEditAction action = ColEditAction::Replace;
+
+    db.BeginTrans();  // kept whatever ends the run
+    try {
+        for (const Cell& cell : cells) {
+            ++outcome.examined;
+            bool matched = false;
+            QVariant newValue;
+            QString fromText, toText;
+            if (IsLinkColumn(column)) {
+                matched = choice.findAny || cell.value.toInt() == choice.findRecord;
+                newValue = choice.withRecord;
+                fromText = choice.findText;
+                toText = choice.withText;
+            } else if (column == kCidNumber) {
+                const qint32 number = cell.value.toInt();
+                matched = choice.findAny || number == choice.findText.toInt();
+                fromText = cell.value.toString();
+                if (choice.numberMode == kColEditSetNew) {
+                    newValue = running;
+                    running = Clamped(qint64(running) + choice.offset);  // every examined row uses up a number
+                } else if (choice.numberMode == kColEditOffsetOld) {
+                    newValue = Clamped(qint64(number) + choice.offset);
+                } else {
+                    newValue = Clamped(choice.withText.toLongLong());
+                }
+                toText = choice.numberMode ? newValue.toString() : choice.withText;
+            } else if (column == kUnique) {
+                matched = true;
+                newValue = *choice.withItem;
+                toText = choice.withItemText;
+            } else if (IsListColumn(column)) {
+                matched = *choice.findItem == kColEditAny || cell.value.toInt() == *choice.findItem;
+                newValue = *choice.withItem;
+                fromText = cell.value.toString();
+                toText = choice.withItemText;
+            } else {
+                const QString text = cell.value.toString();
+                fromText = text;
+                if (choice.findAny) {
+                    matched = true;
+                    newValue = choice.withText;
+                } else if (choice.findText.isEmpty()) {
+                    matched = text.isEmpty();  // an empty find text finds the empty cells
+                    newValue = choice.withText;
+                } else {
+                    QString result;
+                    if (!XStrEdit(text, result, choice.findText, choice.withText, qint16(ColEditMaxLength(column)), matched))
+                        break;
+                    newValue = result;
+                }
+                toText = newValue.toString();
+            }
+            if (!matched) {
+                prompt.show("Change: " + caption + "\nFinding: '" + choice.findText);
+                if (prompt.cancelPressed())
+                    break;
+                continue;
+            }
+            if (prompting) {
+                action = prompt.ask("Change: " + caption + "\nFrom: '" + fromText + "'\nTo:   '" + toText + "'");
+                if (action == ColEditAction::ReplaceAll)
+                    prompting = false;
+            } else {
+                action = prompt.cancelPressed() ? ColEditAction::Cancel : ColEditAction::ReplaceAll;
+                if (outcome.examined % 10 == 0)
+                    prompt.show(QString::number(outcome.examined) + " Vosta Labels Checked");
+            }
+            if (action == ColEditAction::Cancel)
+                break;
+            if (action == ColEditAction::FindNext)
+                continue;
+            db.Execute(write, {newValue, cell.key}, dao::dbFailOnError);
+            if (cableIdPart) {
+                ComposeCableID(db, cell.key);
+                outcome.cableIdChanged = true;
+            }
+            ++outcome.changed;
+        }
+    } catch (...) {
+        db.CommitTrans();
+        throw;
+    }
+    db.CommitTrans();
+    return outcome;
+}

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "RecordsFixture.h"
+#include "core/M_SQL.h"
+#include "labels/cid/M_CID.h"
+
+namespace {
+
+using Records = LabelRecordsTest;
+
+void AddSettings(qint16 kind, qint16 count, bool newCid, bool step)
+{
+    DBSlotInfo& info = gDBSlots[1];
+    info.AddKind = kind;
+    info.AddCount = count;
+    info.AddNewCID = newCid ? -1 : 0;
+    info.SZZAI = step ? -1 : 0;
+}
+
+TEST_F(Records, BlankLabelsTakeTheTemplateAndStepIt)
+{
+    CIDRecord& cid = gSlotCID[1];
+    cid = {1, 3, QStringLiteral("K-"), QString(), 41, QString()};
+    ASSERT_TRUE(CID_Make(cid));
+    gDBSlots[1].SZZDLA = QStringLiteral("Layout 7");
+    gDBSlots[1].DZZFLO = 2;
+    AddSettings(0, 3, true, true);
+    LabelCommandView v = view();
+    const SyncCounters before = sync;
+    ASSERT_TRUE(LabelAddRun(v, false));
+    EXPECT_EQ(columnOf(*db, "LZZIN"), (QStringList{"41", "42", "43"}));
+    EXPECT_EQ(columnOf(*db, "LZZIC"), (QStringList{"K-041", "K-042", "K-043"}));
+    EXPECT_EQ(columnOf(*db, "LZZLY & '|' & LZZPDIR & '|' & LZZPR"), QStringList(3, "Layout 7|2|0"));
+    EXPECT_EQ(cid.Number, 44);
+    EXPECT_EQ(status.texts.last(), "3: Vosta Labels Added");
+    EXPECT_EQ(rs->Fields("LZZIN").Value().toInt(), 41);  // the view shows the first added
+    EXPECT_NE(sync.C, before.C);
+}
+
+TEST_F(Records, CancelKeepsTheLabelsAddedSoFar)
+{
+    AddSettings(0, 5, true, true);
+    status.cancelAt = 2;
+    LabelCommandView v = view();
+    ASSERT_TRUE(LabelAddRun(v, true));
+    EXPECT_EQ(columnOf(*db, "G_TZZPC").size(), 2);
+    EXPECT_EQ(status.texts.last(), "2: Vosta Labels Added");
+}
+
+TEST_F(Records, CopiesOfTheCurrentLabelNumberOnFromTheirSource)
+{
+    addLabels({10});
+    db->Execute("UPDATE A SET LZZDE = True, LZZTA = True, LZZRE = True, LZZPR = True, LZZEXCL = 5, LZZPF = 1");
+    struct {
+        bool newCid;
+        QStringList numbers;  // source, then the copies
+        int template_;
+    } cases[] = {{false, {"10", "11", "12"}, 12}, {true, {"10", "60", "61"}, 62}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newCid);
+        db->Execute("DELETE * FROM A WHERE LZZIN <> 10");
+        gSlotCID[1] = {0, 0, QStringLiteral("C-"), QString(), 60, QString()};
+        AddSettings(1, 2, c.newCid, true);
+        LabelCommandView v = view(10);
+        ASSERT_TRUE(LabelAddRun(v, false));
+        EXPECT_EQ(columnOf(*db, "LZZIN"), c.numbers);
+        EXPECT_EQ(gSlotCID[1].Number, c.template_);
+        // A copy keeps the source's marks but is not printed, excluded or selected.
+        EXPECT_EQ(columnOf(*db, "LZZDE & LZZTA & LZZRE & '|' & LZZPR & LZZEXCL & '|' & IIf(LZZPF = 1, 'marked', 'none')").mid(1),
+                  QStringList(2, "-1-1-1|00|none"));
+    }
+}
+
+TEST_F(Records, CopiesOfHighlightedLabelsFollowEachSource)
+{
+    addLabels({1, 5});
+    AddSettings(2, 3, false, true);
+    LabelCommandView v = view(1);
+    v.highlighted = {bookmarkOf(5), bookmarkOf(1)};
+    ASSERT_TRUE(LabelAddRun(v, false));
+    EXPECT_EQ(columnOf(*db, "LZZIN"), (QStringList{"1", "5", "6", "7", "8", "2", "3", "4"}));
+    EXPECT_EQ(status.texts.last(), "Total Added Vosta Labels Added: 6");
+}
+
+TEST_F(Records, CopyToAnotherSlotLeavesTheSourcesLinksBehind)
+{
+    addLabels({3, 4});
+    db->Execute("UPDATE A SET LZZAPPI = 7, LZZAPNO = 'a note', LZZBPPI = 8, LZZBPNO = 'b note', LZZST = 9, LZZPR = True");
+    auto target = open("slot2.CLD");
+    target->Execute(gSQL_InsDefaultLabel(), dao::dbFailOnError);  // the target's own keys go on from 1
+    target->Close();
+    gDBSlots[1].CopyWhich = 1;
+    gDBSlots[1].CopyTarget = 2;
+    LabelCommandView v = view(3);
+    v.highlighted = {bookmarkOf(4), bookmarkOf(3)};
+    ASSERT_TRUE(LabelCopyToRun(v));
+    EXPECT_EQ(status.texts.last(), "2 Vosta Labels Copied");
+    target = open("slot2.CLD");
+    EXPECT_EQ(columnOf(*target, "G_TZZPC & '|' & LZZIN & '|' & LZZAPPI & LZZAPNO & LZZBPPI & LZZBPNO & LZZST & '|' & LZZPR & '|' & LZZC1")
+                  .mid(1),
+              (QStringList{"2|4|000|-1|label 4", "3|3|000|-1|label 3"}));
+    target->Close();
+    EXPECT_EQ(columnOf(*db, "LZZAPPI").join(','), "7,7");  // the sources stay as they were
+}
+
+TEST_F(Records, APermanentDeleteBacksUpIntoTheTempStoreAndShowsTheLabelBefore)
+{
+    addLabels({1, 2, 3});
+    gDBSlots[1].DeleteWhich = 0;
+    gDBSlots[1].DeleteMode = 1;
+    gDBSlots[1].SZZDS = -1;
+    LabelCommandView v = view(2);
+    ASSERT_TRUE(LabelDeleteRun(v));
+    EXPECT_EQ(columnOf(*db, "LZZIN"), (QStringList{"1", "3"}));
+    EXPECT_EQ(rs->Fields("LZZIN").Value().toInt(), 1);
+    EXPECT_EQ(status.texts.last(), "Vosta Label Deleted");
+    auto store = open("slot4.CLD");
+    EXPECT_EQ(columnOf(*store, "LZZIN & '|' & LZZC1"), QStringList{"2|label 2"});
+    store->Close();
+
+    // Marked deleted, the label stays and is shown again; clearing the mark brings it back.
+    gDBSlots[1].DeleteMode = 0;
+    v = view(3);
+    ASSERT_TRUE(LabelDeleteRun(v));
+    EXPECT_EQ(columnOf(*db, "IIf(LZZDE, 'marked', '-')"), (QStringList{"-", "marked"}));
+    EXPECT_EQ(rs->Fields("LZZIN").Value().toInt(), 3);
+    EXPECT_EQ(status.texts.last(), "Vosta Label Marked as Deleted");
+    db->Execute(gSQL_UpdLabelDE(rs->Fields("G_TZZPC").Value().toInt(), false));
+    EXPECT_EQ(columnOf(*db, "IIf(LZZDE, 'marked', '-')"), (QStringList{"-", "-"}));
+}
+
+TEST_F(Records, AFailedBackupDeletesNothing)
+{
+    addLabels({1, 2});
+    gDBSlots[kTempStoreSlot].Path = path("missing/none.CLD");
+    gDBSlots[1].DeleteWhich = 0;
+    gDBSlots[1].DeleteMode = 1;
+    gDBSlots[1].SZZDS = -1;
+    LabelCommandView v = view(2);
+    EXPECT_FALSE(LabelDeleteRun(v));
+    EXPECT_EQ(columnOf(*db, "LZZIN"), (QStringList{"1", "2"}));
+    EXPECT_EQ(status.texts.last(), "Vosta Labels Not Deleted");
+}
+
+TEST_F(Records, TheNeighbourOfADeletedLabel)
+{
+    addLabels({1, 2, 3, 4});
+    view();
+    const auto key = [&](int number) { return number; };  // keys follow the numbers here
+    const struct {
+        int label;
+        qint16 mode;
+        std::vector<int> skipped;
+        int neighbour;
+    } cases[] = {{2, 0, {}, 1}, {1, 0, {}, 2}, {3, 1, {2, 1}, 4}, {4, 1, {3}, 2}, {1, 1, {2, 3, 4}, -1}};
+    for (const auto& c : cases) {
+        std::vector<QByteArray> skipped;
+        for (const int number : c.skipped)
+            skipped.push_back(bookmarkOf(number));
+        qint32 neighbour = 0;
+        FindCloseRec(*rs, key(c.label), neighbour, c.mode, skipped);
+        EXPECT_EQ(neighbour, c.neighbour) << c.label << " mode " << c.mode;
+    }
+    db->Execute("DELETE * FROM A WHERE LZZIN > 1");
+    view();
+    qint32 neighbour = 0;
+    EXPECT_FALSE(FindCloseRec(*rs, 1, neighbour, 0));
+    EXPECT_EQ(neighbour, -1);
+}
+
+}  // namespace
