@@ -1,0 +1,175 @@
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "RecordsFixture.h"
+#include "labels/view/FM_LabFBrowse.h"
+#include "labels/view/M_ColEdit.h"
+#include "labels/view/M_FieldBrowse.h"
+
+namespace {
+
+using Browse = LabelRecordsTest;
+
+// The browser on one field of table A, loaded as its first showing loads it.
+struct Browser {
+    FM_LabFBrowse dialog;
+    Browser(dao::Database& db, const QString& field, bool withRecordId, qint16 page)
+    {
+        dialog.Idb = &db;
+        dialog.ISQL = FieldBrowseQuery(field, QStringLiteral("A"), withRecordId, QString());
+        dialog.IFldName = field;
+        dialog.IGetPC = withRecordId;
+        dialog.IPCFldName = QStringLiteral("G_TZZPC");
+        dialog.INumEntries = page;
+        dialog.loadRows();
+    }
+    int rows() const { return dialog.Lst_FieldDat->count(); }
+    bool pageDown() const { return !dialog.Cmd_Action[3]->isHidden(); }
+};
+
+TEST_F(Browse, ListsThePagesOfTheValues)
+{
+    db->BeginTrans();
+    for (int n = 0; n < 3200; ++n)
+        db->Execute(QStringLiteral("INSERT INTO A (LZZC1, LZZC2) VALUES ('v%1', 'same')").arg(n, 4, 10, QChar('0')));
+    db->CommitTrans();
+    Browser paged(*db, QStringLiteral("LZZC1"), false, 1500);
+    std::vector<std::pair<int, bool>> pages{{paged.rows(), paged.pageDown()}};
+    for (int i = 0; i < 2; ++i) {
+        paged.dialog.Cmd_Action[3]->click();
+        pages.emplace_back(paged.rows(), paged.pageDown());
+    }
+    EXPECT_EQ(pages, (std::vector<std::pair<int, bool>>{{1500, true}, {1500, true}, {200, false}}));
+    EXPECT_EQ(paged.dialog.Lst_FieldDat->item(0)->text(), "v3000");
+    paged.dialog.Cmd_Action[2]->click();
+    paged.dialog.Cmd_Action[2]->click();
+    EXPECT_EQ(paged.dialog.Lst_FieldDat->item(0)->text(), "v0000");
+
+    // Each value once, or once per row with its record identifier.
+    Browser distinct(*db, QStringLiteral("LZZC2"), false, 1500);
+    EXPECT_EQ(distinct.rows(), 1);
+    EXPECT_TRUE(distinct.dialog.Cmd_Action[3]->isHidden());
+    Browser rows(*db, QStringLiteral("LZZC2"), true, 5000);
+    EXPECT_EQ(rows.rows(), 3200);
+    EXPECT_EQ(rows.dialog.Lst_FieldDat->item(0)->data(Qt::UserRole).toInt(), 1);
+}
+
+TEST_F(Browse, ATypedPrefixChoosesAndOkReturnsIt)
+{
+    addLabels({1, 2, 3});
+    db->Execute("UPDATE A SET LZZC1 = 'Abacus' WHERE LZZIN = 2");
+    Browser browser(*db, QStringLiteral("LZZC1"), true, 1500);
+    browser.dialog.search(QStringLiteral("ab"));
+    ASSERT_TRUE(browser.dialog.Cmd_Action[0]->isEnabled());
+    browser.dialog.search(QStringLiteral("zz"));
+    EXPECT_FALSE(browser.dialog.Cmd_Action[0]->isEnabled());
+    browser.dialog.search(QStringLiteral("ab"));
+    browser.dialog.Cmd_Action[0]->click();
+    EXPECT_FALSE(browser.dialog.OCancel);
+    EXPECT_EQ(browser.dialog.ONewString, "Abacus");
+    EXPECT_EQ(browser.dialog.ONewPC, 2);
+
+    Browser viewer(*db, QStringLiteral("LZZC1"), false, 1500);
+    viewer.dialog.IShowOkButton = false;
+    viewer.dialog.search(QStringLiteral("ab"));
+    EXPECT_FALSE(viewer.dialog.Cmd_Action[0]->isEnabled());
+}
+
+// Answers every change with the same action and keeps what it was shown.
+class Answers : public ColEditPrompt {
+public:
+    explicit Answers(std::vector<ColEditAction> actions) : actions_(std::move(actions)) {}
+    ColEditAction ask(const QString& change) override
+    {
+        asked << change;
+        const ColEditAction action = actions_[std::min(asked.size() - 1, qsizetype(actions_.size() - 1))];
+        return action;
+    }
+    void show(const QString& text) override { shown << text; }
+    QStringList asked, shown;
+
+private:
+    std::vector<ColEditAction> actions_;
+};
+
+using Replace = LabelRecordsTest;
+
+TEST_F(Replace, TextsNumbersListsAndLinksChangeAsTheirColumnSays)
+{
+    addLabels({20, 21, 22});
+    db->Execute("UPDATE A SET LZZC2 = 'xABCx', LZZPR = True, LZZRE = True, LZZAPPI = 5 WHERE LZZIN = 21");
+    db->Execute("UPDATE A SET LZZC2 = '', LZZAPPI = 6 WHERE LZZIN <> 21");
+    view();
+    const auto run = [&](const ColEditChoice& choice, std::vector<ColEditAction> actions = {ColEditAction::ReplaceAll}) {
+        Answers answers(std::move(actions));
+        return ColEditRun(*db, *rs, ColEditRows::All, {}, choice, true, answers);
+    };
+
+    ColEditChoice comment;  // the first occurrence, whatever its letter case
+    comment.column = 19;
+    comment.findText = "abc";
+    comment.withText = "-";
+    EXPECT_EQ(run(comment).changed, 1);
+    EXPECT_EQ(columnOf(*db, "LZZC2 & '|' & IIf(LZZPR, 1, 0) & IIf(LZZRE, 1, 0)"), (QStringList{"|00", "x-x|00", "|00"}));
+    comment.findText.clear();  // an empty find text finds the empty cells
+    comment.withText = "was empty";
+    EXPECT_EQ(run(comment).changed, 2);
+    EXPECT_EQ(columnOf(*db, "LZZC2"), (QStringList{"was empty", "x-x", "was empty"}));
+
+    ColEditChoice number;  // from 100 on, every examined row five further, passed rows included
+    number.column = 15;
+    number.findAny = true;
+    number.numberMode = kColEditSetNew;
+    number.start = 100;
+    number.offset = 5;
+    EXPECT_EQ(run(number, {ColEditAction::Replace, ColEditAction::FindNext, ColEditAction::Replace}).changed, 2);
+    EXPECT_EQ(columnOf(*db, "LZZIN & '|' & LZZIC"), (QStringList{"100|C-100", "21|C-21", "110|C-110"}));
+    number.numberMode = kColEditOffsetOld;
+    number.offset = -50;
+    run(number);
+    EXPECT_EQ(columnOf(*db, "LZZIN"), (QStringList{"50", "0", "60"}));
+
+    ColEditChoice printed;  // a mark: the other mark stays
+    printed.column = 27;
+    printed.findItem = kColEditAny;
+    printed.withItem = -1;
+    run(printed);
+    db->Execute("UPDATE A SET LZZRE = True");
+    printed.withItem = 0;
+    run(printed);
+    EXPECT_EQ(columnOf(*db, "LZZPR & LZZRE"), QStringList(3, "0-1"));
+
+    ColEditChoice equipment;  // disconnecting the A end of the labels tied to equipment 5
+    equipment.column = 0;
+    equipment.findRecord = 5;
+    equipment.withRecord = 0;
+    equipment.withText = "Disconnect from Equipment";
+    run(equipment);
+    EXPECT_EQ(columnOf(*db, "LZZAPPI"), (QStringList{"6", "0", "6"}));
+
+    ColEditChoice unchosen;  // a list column without a find choice changes nothing
+    unchosen.column = 5;
+    unchosen.withItem = 1;
+    const ColEditOutcome refused = run(unchosen);
+    EXPECT_EQ(refused.refusal, "Please Select the 'Replace' value");
+    EXPECT_EQ(refused.changed, 0);
+}
+
+TEST_F(Replace, CancelKeepsTheChangesMadeAndAskingShowsTheChange)
+{
+    addLabels({1, 2, 3});
+    view();
+    ColEditChoice comment;
+    comment.column = 18;
+    comment.findText = "label";
+    comment.withText = "cable";
+    Answers answers({ColEditAction::Replace, ColEditAction::Cancel});
+    const ColEditOutcome outcome = ColEditRun(*db, *rs, ColEditRows::All, {}, comment, true, answers);
+    EXPECT_EQ(outcome.changed, 1);
+    EXPECT_EQ(answers.asked.front(), "Change: Comment 1\nFrom: 'label 1'\nTo:   'cable 1'");
+    EXPECT_EQ(columnOf(*db, "LZZC1"), (QStringList{"cable 1", "label 2", "label 3"}));
+}
+
+}  // namespace
