@@ -220,7 +220,7 @@ struct Damage {
     QString name;
     std::function<void(const QString& file)> apply;
     bool missingFile = false;  // a path that names no file: the open finds nothing to open
-    QString logged;            // a text the log must show
+    QString logged{};          // a text the log must show
 };
 
 void Overwrite(const QString& file, qint64 offset, const QByteArray& bytes)
@@ -384,8 +384,9 @@ TEST_F(OpenSafety, DamagedAndForeignFilesAreRefusedAndLeftAsTheyWere)
             EXPECT_TRUE(statusHas(QString("case.CLD ") + kRefused)) << status_.texts.join(" / ").toStdString();
             EXPECT_GT(logLines().size(), logged) << "the refusal is logged";
             EXPECT_FALSE(statusHas("Creating Backup")) << "no backup was made";
-            if (!damage.logged.isEmpty())
+            if (!damage.logged.isEmpty()) {
                 EXPECT_TRUE(logHas(damage.logged)) << logLines().last().toStdString();
+            }
         }
         EXPECT_EQ(contents(file), before);
         EXPECT_EQ(QFileInfo(file).permissions(), permissions);

@@ -22,7 +22,12 @@ protected:
     // The database dialogs' request: an open dialog whose names end in the database extension.
     static FileDialogRequest databaseRequest()
     {
-        return {.title = "Pick", .filter = "Vosta Labels|*.CLD", .defaultExt = "CLD", .replaceOtherExtension = true};
+        return {.title = "Pick",
+                .filter = "Vosta Labels|*.CLD",
+                .initialDir = {},
+                .fileName = {},
+                .defaultExt = "CLD",
+                .replaceOtherExtension = true};
     }
 
     QTemporaryDir folder;
