@@ -103,6 +103,9 @@ FM_ColSel::FM_ColSel(QWidget* parent) : QDialog(parent)
                         grid_->height());
     auto* heading = new QLabel("Red       Green      Blue", holder);
     heading->setObjectName("Lbl_Gen(0)");
+    QFont small = heading->font();
+    small.setPointSizeF(8);
+    heading->setFont(small);
     LayPlaceTwips(heading, 60, 30, 2000, 240);
     static const double kBarLeft[] = {90, 750, 1410};
     for (int i = 0; i < 3; ++i) {

@@ -147,7 +147,8 @@ void F_Layout::buildPreview()
     QFont tiny = rulerCaption->font();
     tiny.setPointSizeF(6.5);
     rulerCaption->setFont(tiny);
-    LayPlaceTwips(rulerCaption, 0, 50, 1000, 200);
+    rulerCaption->setWordWrap(true);
+    LayPlaceTwips(rulerCaption, 0, 50, 700, 400);
     auto* tick = new QFrame(ruler);
     tick->setObjectName("Line_ruler(0)");
     tick->setFrameShape(QFrame::HLine);
@@ -170,6 +171,9 @@ void F_Layout::buildPreview()
                             this);
     hint->setObjectName("Lbl_Help");
     hint->setWordWrap(true);
+    QFont hintFont = hint->font();
+    hintFont.setPointSizeF(7.5);
+    hint->setFont(hintFont);
     LayPlaceTwips(hint, 3870, 6480, 7215, 510);
 }
 

@@ -2,6 +2,7 @@
 // their option list and "..." choices, the colour band, the logo, and the preview with its
 // dragging and its toggled view.
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -81,6 +82,14 @@ void F_Layout::buildPanel()
     auto* panel = new QWidget(this);
     panel->setObjectName("SSPan_Props");
     LayPlaceTwips(panel, 3900, 0, 3465, 6405);
+    QFont small = panel->font();
+    small.setPointSizeF(8.25);
+    panel->setFont(small);
+    // Disabled rows stay readable, greyed as the platform's disabled labels are.
+    QPalette greyed = panel->palette();
+    greyed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    greyed.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    panel->setPalette(greyed);
 
     name_ = new QLineEdit(panel);
     name_->setObjectName("Txt_LayName");
@@ -361,7 +370,7 @@ void F_Layout::changeFont()
     QFont chosen;
     if (!CDLG_Font(font, chosen))
         return;
-    line.FN = chosen.family();
+    line.FN = QFontInfo(chosen).family();  // the installed family, not an alias
     line.FS = float(std::nearbyint(chosen.pointSizeF() * 10000) / 10000);
     line.Flags.Bold = chosen.bold() ? -1 : 0;
     line.Flags.Italic = chosen.italic() ? -1 : 0;
@@ -401,8 +410,7 @@ void F_Layout::loadLogo()
     FileDialogRequest request;
     request.title = "Select Graphic for Vosta Label";
     request.defaultExt = "BMP";
-    request.filter = "Pictures (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|Bitmap (*.bmp)|*.bmp|"
-                     "JPEG (*.jpg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|PNG (*.png)|*.png";
+    request.filter = "Pictures|*.bmp;*.jpg;*.jpeg;*.gif;*.png|Bitmap|*.bmp|JPEG|*.jpg;*.jpeg|GIF|*.gif|PNG|*.png";
     request.fileMustExist = true;
     request.pathMustExist = true;
     const std::optional<QString> path = ShowFileDialog(request);
