@@ -43,9 +43,3 @@ bool LPB_PrintLabels(LabelPrintSource& source)
     source.RecordRestoreSelBMarks();
     return printed;
 }
-
-void LabelsPrintStart(QWidget* source, bool queueMode)
-{
-    if (auto* labels = dynamic_cast<LabelPrintSource*>(source); labels && !queueMode)
-        LPB_PrintLabels(*labels);
-}

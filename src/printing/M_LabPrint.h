@@ -1,7 +1,6 @@
 #pragma once
 
 class LabelPrintSource;
-class QWidget;
 
 // Printing the chosen labels of a label window: the selection marks written, the working settings
 // committed to the saved ones with the page type's stock, the labels spooled and the full pages
@@ -10,7 +9,3 @@ class QWidget;
 // False when nothing could be printed.
 bool LPB_PrintLabels(LabelPrintSource& source);
 
-// The print command of the label windows (`queueMode` false) and the main window's print-queue
-// command (true).  A label window that is a LabelPrintSource has its chosen labels printed; the
-// print-queue command needs the queue viewer of the print dialog and does nothing yet.
-void LabelsPrintStart(QWidget* source, bool queueMode);
