@@ -1,0 +1,443 @@
+#include "labels/view/FM_ColEdit.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_Help.h"
+#include "core/M_PopupMenus.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XScreen.h"
+#include "labels/cid/FM_Unique.h"
+#include "labels/grid/M_CLFields.h"
+#include "labels/view/M_FieldBrowse.h"
+#include "labels/view/M_LabelCmds.h"
+#include "labels/view/M_LabelSelect.h"
+#include "platform/dao/Database.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Prompts.h"
+#include "schematic/model/m_AdjList.h"
+
+namespace {
+
+const QString kAnyValue = QStringLiteral("ANY VALUE ------------------");
+
+// The answer of a run waiting for an action button, heard through the dialog's buttons.
+class DialogPrompt : public ColEditPrompt {
+public:
+    DialogPrompt(QLabel* label, std::function<ColEditAction()> wait, const int& action)
+        : label_(label), wait_(std::move(wait)), action_(action)
+    {
+    }
+    ColEditAction ask(const QString& change) override
+    {
+        label_->setText(change);
+        return wait_();
+    }
+    void show(const QString& text) override
+    {
+        if (text.endsWith(QLatin1String("Checked")))
+            XPrompt(false, text);
+        else
+            label_->setText(text);
+        QCoreApplication::processEvents();
+    }
+    bool cancelPressed() override
+    {
+        if (++asked_ % 10 == 0)  // waiting messages run at every tenth label
+            QCoreApplication::processEvents();
+        return action_ == int(ColEditAction::Cancel);
+    }
+
+private:
+    QLabel* label_;
+    std::function<ColEditAction()> wait_;
+    const int& action_;
+    int asked_ = 0;
+};
+
+// Fills a value list of a list column; the find list also gets "any value".
+void FillValues(QComboBox* list, int column, bool find)
+{
+    list->clear();
+    switch (column) {
+    case 5: VItemSigFlowCombo(list); break;
+    case 13: VItemCIDCombo(list); break;
+    case 17: VItemDigitsCombo(list); break;
+    case 33:
+        if (!find) {
+            list->addItem(QStringLiteral("All Unique OK"), 0);
+            list->addItem(QStringLiteral("All Unique Fail"), -1);
+        }
+        break;
+    default: VItemYesNoCombo(list); break;
+    }
+    if (find)
+        list->addItem(kAnyValue, kColEditAny);
+}
+
+}  // namespace
+
+FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setStyleSheet(QStringLiteral("FM_ColEdit { background: #C0C0C0; }"));
+    auto* layout = new QVBoxLayout(this);
+    panels_ = new QStackedWidget(this);
+    layout->addWidget(panels_);
+
+    auto* options = new QWidget(panels_);
+    auto* grid = new QGridLayout(options);
+    Cmb_Field = new QComboBox(options);
+    Cmb_Field->setToolTip(QStringLiteral("Database Field to Search and Replace"));
+    grid->addWidget(new QLabel(QStringLiteral("Database &Field"), options), 0, 0);
+    grid->addWidget(Cmb_Field, 0, 1);
+    const char* boxLabels[] = {"Rep&lace this", "&With:"};
+    const char* boxTips[] = {"Search for this in Database", "Insert this into Database where required"};
+    const char* optTips[] = {"Replace Options", "Insert Options"};
+    QFont fixed(QStringLiteral("Courier New"), 8);
+    for (int i = 0; i < 2; ++i) {
+        Txt_replace[size_t(i)] = new QLineEdit(options);
+        Txt_replace[size_t(i)]->setToolTip(QString::fromLatin1(boxTips[i]));
+        Txt_replace[size_t(i)]->setFont(fixed);
+        Cmb_Replace[size_t(i)] = new QComboBox(options);
+        Cmb_Replace[size_t(i)]->setFont(fixed);
+        Cmd_Opt[size_t(i)] = new QToolButton(options);
+        Cmd_Opt[size_t(i)]->setText(QStringLiteral("..."));
+        Cmd_Opt[size_t(i)]->setToolTip(QString::fromLatin1(optTips[i]));
+        auto* box = new QHBoxLayout;
+        box->addWidget(Txt_replace[size_t(i)]);
+        box->addWidget(Cmb_Replace[size_t(i)]);
+        box->addWidget(Cmd_Opt[size_t(i)]);
+        grid->addWidget(new QLabel(QString::fromLatin1(boxLabels[i]), options), i + 1, 0);
+        grid->addLayout(box, i + 1, 1);
+        connect(Cmd_Opt[size_t(i)], &QToolButton::clicked, this, [this, i] {
+            Txt_OptPrompt->hide();
+            const QStringList items = optionItems(i);
+            const qint16 chosen = items.isEmpty() ? -1 : PopupMenuList(items, -1);
+            if (chosen >= 0)
+                optionChosen(i, items[chosen]);
+        });
+    }
+    Txt_OptPrompt = new QLabel(options);
+    Txt_OptPrompt->setStyleSheet(QStringLiteral("background: #FFFFC0"));
+    Txt_OptPrompt->hide();
+    grid->addWidget(Txt_OptPrompt, 3, 1);
+    Frm_Rows = new QGroupBox(QStringLiteral("Search"), options);
+    Frm_Rows->setToolTip(QStringLiteral("Search Database"));
+    auto* rows = new QVBoxLayout(Frm_Rows);
+    const char* rowCaptions[] = {"C&urrent Vosta Label", "&Highlighted Vosta Labels", "&All Vosta Labels"};
+    const char* rowTips[] = {"Examine Current Vosta Label", "Examine Highlighted Vosta Labels", "Examine all Vosta Labels"};
+    for (int i = 0; i < 3; ++i) {
+        Opt_Rows[size_t(i)] = new QRadioButton(QString::fromLatin1(rowCaptions[i]), Frm_Rows);
+        Opt_Rows[size_t(i)]->setToolTip(QString::fromLatin1(rowTips[i]));
+        rows->addWidget(Opt_Rows[size_t(i)]);
+    }
+    grid->addWidget(Frm_Rows, 4, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    const char* actionCaptions[] = {"&Replace", "&Help", "&Close", "&Unique Setup"};
+    for (int i = 0; i < 4; ++i) {
+        Cmd_Action[size_t(i)] = new QPushButton(QString::fromLatin1(actionCaptions[i]), options);
+        Cmd_Action[size_t(i)]->setAutoDefault(false);
+    }
+    Cmd_Action[0]->setToolTip(QStringLiteral("Start Search/Replace - Prompt User"));
+    Cmd_ReplaceAll = new QPushButton(QStringLiteral("Replace &All"), options);
+    Cmd_ReplaceAll->setToolTip(QStringLiteral("Start Search/Replace - DO NOT PROMPT USER"));
+    Cmd_Action[3]->setToolTip(QStringLiteral("Set Unique Options"));
+    for (QPushButton* button : {Cmd_Action[0], Cmd_ReplaceAll, Cmd_Action[3], Cmd_Action[1], Cmd_Action[2]})
+        buttons->addWidget(button);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+    panels_->addWidget(options);
+
+    auto* actions = new QWidget(panels_);
+    auto* actionLayout = new QVBoxLayout(actions);
+    Lbl_Prompt = new QLabel(actions);
+    Lbl_Prompt->setToolTip(QStringLiteral("Change(s) being made to Database"));
+    Lbl_Prompt->setStyleSheet(QStringLiteral("background: white"));
+    Lbl_Prompt->setFont(fixed);
+    Lbl_Prompt->setMinimumHeight(60);
+    actionLayout->addWidget(Lbl_Prompt);
+    auto* frButtons = new QHBoxLayout;
+    const char* frCaptions[] = {"&Replace", "Find &Next", "Replace &All", "Ca&ncel"};
+    for (int i = 0; i < 4; ++i) {
+        Cmd_FR_Action[size_t(i)] = new QPushButton(QString::fromLatin1(frCaptions[i]), actions);
+        frButtons->addWidget(Cmd_FR_Action[size_t(i)]);
+        connect(Cmd_FR_Action[size_t(i)], &QPushButton::clicked, this, [this, i] {
+            action_ = i;
+            if (i == int(ColEditAction::Cancel))
+                ELogBeep(1);
+        });
+    }
+    actionLayout->addLayout(frButtons);
+    panels_->addWidget(actions);
+
+    connect(Cmb_Field, &QComboBox::activated, this, &FM_ColEdit::columnChosen);
+    connect(Cmd_Action[0], &QPushButton::clicked, this, [this] { run(true); });
+    connect(Cmd_ReplaceAll, &QPushButton::clicked, this, [this] { run(false); });
+    connect(Cmd_Action[1], &QPushButton::clicked, this, [] { HelpShowTopic(4); });
+    connect(Cmd_Action[2], &QPushButton::clicked, this, &QDialog::reject);
+    connect(Cmd_Action[3], &QPushButton::clicked, this, [this] { UniqueOptionsShow(IMyIndex, this); });
+}
+
+FM_ColEdit::~FM_ColEdit() = default;
+
+void FM_ColEdit::Form_Load()
+{
+    XFormCentre(this);
+    setWindowTitle(QStringLiteral("Global Find/Replace: ") + gDBSlots[IMyIndex].Name);
+    grid_ = qobject_cast<LabelWindow*>(gSlotForms[IMyIndex].LabelGrid.data());
+    Opt_Rows[0]->setEnabled(IHasCurrent);
+    Opt_Rows[1]->setEnabled(IHasHLighted);
+    Opt_Rows[2]->setEnabled(IHasCurrent);
+    VItemCLFieldList(Cmb_Field);
+    Opt_Rows[IHasHLighted ? 1 : (IHasCurrent ? 0 : 2)]->setChecked(true);
+    const GridSettings& remembered = gSlotGridCfg[IMyIndex];
+    const int column = remembered.CurrentCol < 0 ? 0 : remembered.CurrentCol;
+    Cmb_Field->setCurrentIndex(column);
+    columnChosen(column);
+    if (ColEditEntryOf(column) == ColEditEntry::Text && column != 0 && column != 6 && column != 7) {
+        Txt_replace[0]->setText(remembered.FindText);
+        Txt_replace[1]->setText(remembered.ReplaceText);
+    }
+}
+
+void FM_ColEdit::columnChosen(int column)
+{
+    column_ = column;
+    Txt_OptPrompt->hide();
+    numberMode_ = 0;
+    findAny_ = false;
+    GridSettings& remembered = gSlotGridCfg[IMyIndex];
+    const ColEditEntry entry = ColEditEntryOf(column);
+    const bool link = column == 0 || column == 6 || column == 7;
+    for (int i = 0; i < 2; ++i) {
+        Txt_replace[size_t(i)]->setMaxLength(ColEditMaxLength(column));
+        Txt_replace[size_t(i)]->setVisible(entry == ColEditEntry::Text);
+        Cmd_Opt[size_t(i)]->setVisible(entry == ColEditEntry::Text);
+        Cmb_Replace[size_t(i)]->setVisible(entry == ColEditEntry::List);
+    }
+    // Equipment, signal, layout and label type are picked, not typed.
+    const bool picked = link || column == 31 || column == 32;
+    Txt_replace[0]->setReadOnly(link);
+    Txt_replace[1]->setReadOnly(picked);
+    if (link) {
+        Txt_replace[0]->clear();
+        Txt_replace[1]->clear();
+        remembered.FindText.clear();
+        remembered.ReplaceText.clear();
+        picked_ = {};
+    } else if (picked) {
+        Txt_replace[1]->clear();
+    }
+    if (entry == ColEditEntry::List) {
+        FillValues(Cmb_Replace[0], column, true);
+        FillValues(Cmb_Replace[1], column, false);
+        if (remembered.FindItem < Cmb_Replace[0]->count())
+            Cmb_Replace[0]->setCurrentIndex(remembered.FindItem);
+        if (remembered.ReplaceItem < Cmb_Replace[1]->count())
+            Cmb_Replace[1]->setCurrentIndex(remembered.ReplaceItem);
+    }
+    Frm_Rows->setVisible(entry != ColEditEntry::None);
+    Cmd_Action[0]->setVisible(entry != ColEditEntry::None);
+    Cmd_ReplaceAll->setVisible(entry != ColEditEntry::None);
+}
+
+QStringList FM_ColEdit::optionItems(int box) const
+{
+    switch (column_) {
+    case 0:
+    case 7:
+        return box == 0 ? QStringList{"Every Value", "Select Equipment"} : QStringList{"Select Equipment", "Disconnect Cable from Equipment"};
+    case 6:
+        return box == 0 ? QStringList{"Every Value", "Select Signal"} : QStringList{"Select Signal", "Delete Signal"};
+    case 15:
+        return box == 0 ? QStringList{"Every Value", "View Database Fields"}
+                        : QStringList{"View Database Fields", "Current Value Offset by....",
+                                      "Set New Value for Current and Offset for remainder"};
+    default:
+        if (ColEditEntryOf(column_) != ColEditEntry::Text)
+            return {};
+        return box == 0 ? QStringList{"Every Value", "View Database Fields"} : QStringList{"View Database Fields"};
+    }
+}
+
+void FM_ColEdit::optionChosen(int box, const QString& item)
+{
+    QLineEdit* text = Txt_replace[size_t(box)];
+    if (box == 0)
+        findAny_ = false;
+    if (box == 1)
+        numberMode_ = 0;
+    dao::Database* db = grid_ && grid_->dat_labs() ? grid_->dat_labs()->Database().get() : nullptr;
+    const QString caption = gCLFieldCaption[column_];
+    QString value;
+    qint32 record = 0;
+    if (item == "Every Value") {
+        text->setText(kAnyValue);
+        findAny_ = true;
+    } else if (item == "View Database Fields") {
+        record = -1;
+        if (db && LabelFieldBrowse(*db, gCLFieldName[column_], value, 1500, caption, true, record, QString()))
+            text->setText(value);
+    } else if (item == "Select Equipment" || item == "Select Signal") {
+        const bool equipment = item == "Select Equipment";
+        if (db && FieldBrowse(*db, equipment ? QStringLiteral("TEQNA") : QStringLiteral("NA"),
+                              equipment ? QStringLiteral("TEQ") : QStringLiteral("SD_"), value, 1500, caption, true, record,
+                              equipment ? QString() : QStringLiteral(" where CA = 0"))) {
+            text->setText(value);
+            picked_[size_t(box)] = record;
+        }
+    } else if (item == "Disconnect Cable from Equipment" || item == "Delete Signal") {
+        text->setText(item == "Delete Signal" ? item : QStringLiteral("Disconnect from Equipment"));
+        picked_[size_t(box)] = 0;
+    } else if (item == "Current Value Offset by....") {
+        numberPrompts(false);
+    } else if (item == "Set New Value for Current and Offset for remainder") {
+        numberPrompts(true);
+    }
+}
+
+void FM_ColEdit::numberPrompts(bool setNew)
+{
+    const auto number = [](const QString& answer, qint64 low, qint64 high, qint32& value) {
+        bool ok = false;
+        const double read = answer.trimmed().toDouble(&ok);
+        if (!ok || answer.size() > 10 || std::nearbyint(read) < low || std::nearbyint(read) > high)
+            return false;
+        value = qint32(std::nearbyint(read));
+        return true;
+    };
+    QString shown;
+    if (setNew) {
+        const QString answer = InputBox(QStringLiteral("Enter Starting Cable ID\r\n\r\nAn Offset is added to this value.\r\n\r\n"
+                                                       "Cable ID CANNOT be Negative."),
+                                        QStringLiteral("Set New Cable ID"));
+        if (answer.isEmpty())
+            return;
+        if (!number(answer, 0, kCableIdLimit, start_)) {
+            XPrompt(true, QStringLiteral("Cable ID must be between: 0 and 999999999"));
+            return;
+        }
+        shown = "Starting Cable ID: " + QString::number(start_) + ", ";
+    }
+    const QString answer =
+        setNew ? InputBox(QStringLiteral("Enter the Offset for the NEW Cable ID\r\n\r\nCable ID CANNOT be Negative.\r\n"
+                                         "If Offset makes the Cable ID Negative\r\nthen the Cable ID will be set to 0)"),
+                          QStringLiteral("Offset for NEW Cable ID"))
+               : InputBox(QStringLiteral("Enter the Offset for EXITSTING Cable ID\r\n\r\nCable ID CANNOT be Negative.\r\n"
+                                         "If Cable ID is Negative\r\nit will be set to 0)"),
+                          QStringLiteral("Offset EXISTING Cable ID"));
+    if (answer.isEmpty())
+        return;
+    if (!number(answer, -kCableIdLimit, kCableIdLimit, offset_)) {
+        XPrompt(true, QStringLiteral("Offset must be a Number between: -999999999 and 999999999"));
+        return;
+    }
+    numberMode_ = setNew ? kColEditSetNew : kColEditOffsetOld;
+    Txt_OptPrompt->setText(shown + "Offset: " + QString::number(offset_));
+    Txt_OptPrompt->show();
+}
+
+ColEditChoice FM_ColEdit::choice() const
+{
+    ColEditChoice c;
+    c.column = column_;
+    c.findAny = findAny_;
+    c.findText = Txt_replace[0]->text();
+    c.findRecord = picked_[0];
+    c.withText = Txt_replace[1]->text();
+    c.withRecord = picked_[1];
+    if (Cmb_Replace[0]->currentIndex() >= 0)
+        c.findItem = Cmb_Replace[0]->currentData().toInt();
+    if (Cmb_Replace[1]->currentIndex() >= 0) {
+        c.withItem = Cmb_Replace[1]->currentData().toInt();
+        c.withItemText = Cmb_Replace[1]->currentText();
+    }
+    c.numberMode = numberMode_;
+    c.start = start_;
+    c.offset = offset_;
+    return c;
+}
+
+ColEditAction FM_ColEdit::waitForAction()
+{
+    // A nested loop heard by the action buttons; closing the dialog meanwhile counts as Cancel.
+    action_ = -1;
+    QEventLoop loop;
+    QPointer<FM_ColEdit> alive(this);
+    for (QPushButton* button : Cmd_FR_Action)
+        connect(button, &QPushButton::clicked, &loop, &QEventLoop::quit);
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!alive || action_ < 0)
+        return ColEditAction::Cancel;
+    return ColEditAction(action_);
+}
+
+void FM_ColEdit::run(bool prompting)
+{
+    if (!grid_ || !grid_->dat_labs() || !grid_->dat_labs()->Recordset())
+        return;
+    GridSettings& remembered = gSlotGridCfg[IMyIndex];
+    remembered.CurrentCol = qint16(column_);
+    remembered.FindText = Txt_replace[0]->text();
+    remembered.ReplaceText = Txt_replace[1]->text();
+    remembered.FindItem = qint16(Cmb_Replace[0]->currentIndex());
+    remembered.ReplaceItem = qint16(Cmb_Replace[1]->currentIndex());
+    if (!marksSaved_)
+        marksSaved_ = RecordSelStatusSet(LabelSelectionOf(*grid_), false);
+    DataControl* data = grid_->dat_labs();
+    std::vector<QByteArray> highlighted;
+    if (const DBGridSelBookmarks* selection = grid_->selBookmarks())
+        for (int i = 0; i < selection->Count(); ++i)
+            highlighted.push_back(selection->Item(i));
+    const ColEditRows rows = Opt_Rows[1]->isChecked() ? ColEditRows::Highlighted
+                             : Opt_Rows[0]->isChecked() ? ColEditRows::Current
+                                                        : ColEditRows::All;
+    panels_->setCurrentIndex(1);
+    action_ = -1;
+    DialogPrompt prompt(Lbl_Prompt, [this] { return waitForAction(); }, action_);
+    QPointer<FM_ColEdit> alive(this);
+    try {
+        const ColEditOutcome outcome = ColEditRun(*data->Database(), *data->Recordset(), rows, highlighted, choice(), prompting, prompt);
+        if (!outcome.refusal.isEmpty())
+            XPrompt(true, outcome.refusal);
+        else
+            XPrompt(false, "Vosta Labels Changed: " + QString::number(outcome.changed));
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DoColEdit"));
+    }
+    if (!alive)
+        return;
+    data->Refresh();
+    accept();  // one run per opening
+}
+
+void FM_ColEdit::done(int result)
+{
+    OCancel = true;
+    if (grid_ && grid_->dat_labs() && grid_->dat_labs()->Database())
+        EAL_ReBuildAdjList(grid_->dat_labs()->Database().get());
+    QDialog::done(result);
+}
+
+void ColEditShow(qint16 slot, bool hasCurrent, bool hasHighlighted)
+{
+    FM_ColEdit dialog;
+    dialog.IMyIndex = slot;
+    dialog.IHasCurrent = hasCurrent;
+    dialog.IHasHLighted = hasHighlighted;
+    dialog.Form_Load();
+    dialog.exec();
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <QDialog>
+#include <QPointer>
+#include <array>
+
+#include "labels/view/M_ColEdit.h"
+
+class LabelWindow;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+
+// "Global Find/Replace": one column of the label grid of a slot changed in the current, the
+// highlighted or all labels, each change confirmed or not.  One run per opening; the dialog
+// closes itself after it, and closing rebuilds the slot's adjacency table.
+class FM_ColEdit : public QDialog {
+    Q_OBJECT
+public:
+    explicit FM_ColEdit(QWidget* parent = nullptr);
+    ~FM_ColEdit() override;
+
+    qint16 IMyIndex = 0;
+    bool IHasCurrent = false;
+    bool IHasHLighted = false;
+    bool OCancel = false;
+
+    // Finds the slot's label grid and presets the choices; call once the inputs are set.
+    void Form_Load();
+
+    QComboBox* Cmb_Field = nullptr;
+    std::array<QLineEdit*, 2> Txt_replace{};
+    std::array<QComboBox*, 2> Cmb_Replace{};
+    std::array<QToolButton*, 2> Cmd_Opt{};
+    QLabel* Txt_OptPrompt = nullptr;
+    QGroupBox* Frm_Rows = nullptr;
+    std::array<QRadioButton*, 3> Opt_Rows{};
+    std::array<QPushButton*, 4> Cmd_Action{};  // Replace, Help, Close, Unique Setup
+    QPushButton* Cmd_ReplaceAll = nullptr;
+    std::array<QPushButton*, 4> Cmd_FR_Action{};  // Replace, Find Next, Replace All, Cancel
+    QLabel* Lbl_Prompt = nullptr;
+
+    // Acts on option `item` of the find box (0) or the With box (1).
+    void optionChosen(int box, const QString& item);
+    // The option items the column offers for a box.
+    QStringList optionItems(int box) const;
+    // Runs find and replace from the choices made; `prompting` asks before each change.
+    void run(bool prompting);
+    // The choice the boxes make.
+    ColEditChoice choice() const;
+
+protected:
+    void done(int result) override;
+
+private:
+    void columnChosen(int column);
+    void numberPrompts(bool setNew);
+    ColEditAction waitForAction();
+
+    QStackedWidget* panels_ = nullptr;
+    QPointer<LabelWindow> grid_;
+    int column_ = 0;
+    std::array<qint32, 2> picked_{};
+    qint32 numberMode_ = 0;
+    qint32 start_ = 0;
+    qint32 offset_ = 0;
+    bool findAny_ = false;
+    bool marksSaved_ = false;
+    int action_ = -1;
+};
+
+// Opens global find and replace on the label grid of `slot`, modally.
+void ColEditShow(qint16 slot, bool hasCurrent, bool hasHighlighted);
