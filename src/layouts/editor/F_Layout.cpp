@@ -408,6 +408,11 @@ void F_Layout::closeEvent(QCloseEvent* event)
     if (modified_)
         save();
     SlotWindow::closeEvent(event);
+    // The database is let go at once, before the slot that holds it may close.
+    if (event->isAccepted()) {
+        rows_.reset();
+        db_.reset();
+    }
 }
 
 // ---- menu state ----
@@ -520,8 +525,7 @@ void F_Layout::addCopy(qint32 sourceKey, const QString& sourceName)
     SYNC_Bump(kSyncLayoutAdded, IMyIndex, counters_);
 }
 
-// The layout goes into another open database, chosen from a popup of their names; that
-// database's windows learn of it by its change counter.
+// The layout goes into another open database, chosen from a popup of their names.
 void F_Layout::copyToOtherDatabase()
 {
     QStringList captions;
@@ -536,9 +540,13 @@ void F_Layout::copyToOtherDatabase()
         return;
     }
     const qint16 chosen = XMainWindow() ? PopupMenuGroups(captions) : -1;
-    if (chosen < 0 || chosen >= targets.size())
-        return;
-    const qint16 target = targets[chosen];
+    if (chosen >= 0 && chosen < targets.size())
+        copyLayoutTo(targets[chosen]);
+}
+
+// That database's windows learn of the copy by its change counter.
+void F_Layout::copyLayoutTo(qint16 target)
+{
     gDBSlots[IMyIndex].CopyTarget = target;
     if (!moveToKey(currentKey()))
         return;

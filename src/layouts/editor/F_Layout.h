@@ -66,6 +66,9 @@ public:
     void optionChosen(int row, qint16 choice);
     // The option list's item `index` chosen for property row `row`.
     void optionListChosen(int row, int index);
+    // Copies the current layout into the database of slot `target`, as "Copy current To" does
+    // once the target is chosen.
+    void copyLayoutTo(qint16 target);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -19,6 +21,8 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Twips.h"
 #include "session/M_DBUpgrade.h"
+#include "session/M_SlotWindows.h"
+#include "shell/F_Main.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 
@@ -347,3 +351,58 @@ TEST_F(LayoutEditor, AddNewWithoutClassicChangesNoOtherLayout)
 }
 
 }  // namespace
+
+// Two databases with their layout windows in the main window.
+class LayoutEditorBesideAnother : public LayoutEditor {
+protected:
+    void SetUp() override
+    {
+        LayoutEditor::SetUp();
+        other_ = makeDatabase("other.CLD");
+        ASSERT_TRUE(DBUpgrade(other_));
+        gDBSlots[1].Path = other_;
+        gDBSlots[1].Name = "other.CLD";
+        gDBSlots[1].PUZZBA = gDBSlots[1].PUZZBE = gDBSlots[1].PUZZBD = -1;
+        SYNC_Reset(1);
+        main_ = std::make_unique<F_Main>();
+    }
+    void TearDown() override
+    {
+        main_->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main_.reset();
+        gSlots[1].Reset();
+        LayoutEditor::TearDown();
+    }
+
+    static QMdiSubWindow* frameOf(QWidget* window) { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
+
+    QString other_;
+    std::unique_ptr<F_Main> main_;
+};
+
+TEST_F(LayoutEditorBesideAnother, ACopyIntoAnotherDatabaseReachesItsLayoutWindowOnItsNextActivation)
+{
+    DBShowWIn(1, kKindLayouts);
+    auto* there = qobject_cast<F_Layout*>(gSlotForms[1].Layouts.data());
+    DBShowWIn(0, kKindLayouts);
+    auto* here = qobject_cast<F_Layout*>(gSlotForms[0].Layouts.data());
+    ASSERT_TRUE(here && there);
+    main_->mdiArea()->setActiveSubWindow(frameOf(here));
+    qint16 command = F_Layout::CmdAddNew;
+    here->FMR_Cmds(command);
+    const QString name = here->currentName();
+    ASSERT_TRUE(name.startsWith("CLASSIC :"));
+
+    here->copyLayoutTo(1);
+    EXPECT_EQ(gDBSlots[0].CopyTarget, 1);
+    dao::DatabasePtr target = DBWorkspace().OpenDatabase(other_);
+    dao::RecordsetPtr copied = target->OpenRecordset("SELECT YZZMO FROM B WHERE YZZNA = ?", dao::dbOpenSnapshot, 0, {name});
+    ASSERT_FALSE(copied->EOF_());
+
+    auto* list = there->findChild<QTableWidget*>("VSFG_Layouts");
+    EXPECT_EQ(list->rowCount(), 1);
+    main_->mdiArea()->setActiveSubWindow(frameOf(there));
+    ASSERT_EQ(list->rowCount(), 2) << "the window re-reads its list once its database changed";
+    EXPECT_EQ(list->item(1, 2)->text(), name);
+}
