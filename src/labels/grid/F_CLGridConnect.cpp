@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +24,10 @@ constexpr int kArrowWidth = 120;
 constexpr int kArrowHeight = 15;
 constexpr int kNameLength = 30;
 constexpr qint32 kSignalNoColour = 0xF0F0F0;
+// The panel fits the window's top bar: boxes and buttons one line high, the usage grid two
+// short rows.
+constexpr int kLineHeight = 20;
+constexpr int kUsageRowTwips = 225;
 
 void setColours(QLineEdit* box, qint32 foreColour, qint32 backColour)
 {
@@ -40,6 +45,7 @@ QLineEdit* makeBox(const QString& name, bool locked)
     box->setFont(QFont(QStringLiteral("Courier New"), 9));
     box->setReadOnly(locked);
     box->setFrame(!locked);
+    box->setFixedHeight(kLineHeight);
     return box;
 }
 
@@ -49,7 +55,7 @@ CLConnectPanel::CLConnectPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sspan_connect"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(2, 1, 2, 1);
     layout->addWidget(makeEnd(0), 1);
     layout->addWidget(makeMiddle());
     layout->addWidget(makeEnd(1), 1);
@@ -62,6 +68,7 @@ QToolButton* CLConnectPanel::makeButton(int index, const QString& caption, const
     button->setObjectName(QStringLiteral("cmd_local(%1)").arg(index));
     button->setText(caption);
     button->setToolTip(tip);
+    button->setFixedHeight(kLineHeight);
     connect(button, &QToolButton::clicked, this, [this, index] { emit buttonClicked(index); });
     return button;
 }
@@ -72,7 +79,7 @@ QWidget* CLConnectPanel::makeEnd(int end)
     panel->setObjectName(QStringLiteral("sspan_enddat(%1)").arg(end));
     auto* layout = new QGridLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    layout->setSpacing(1);
     const int nameField = end == 0 ? 0 : 7;
     const int termField = end == 0 ? 1 : 8;
     names_[end] = makeBox(QStringLiteral("Txt_Field(%1)").arg(nameField), true);
@@ -99,7 +106,9 @@ QWidget* CLConnectPanel::makeEnd(int end)
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int col = 0; col < 3; ++col)
         grid->setColAlignment(col, flexAlignCenterCenter);
-    grid->setFixedHeight(2 * grid->verticalHeader()->defaultSectionSize() + 2);
+    grid->setRowHeight(0, kUsageRowTwips);
+    grid->setRowHeight(1, kUsageRowTwips);
+    grid->setFixedHeight(grid->rowHeight(0) + grid->rowHeight(1) + 2 * grid->frameWidth());
     connects_[end] = grid;
     layout->addWidget(grid, 1, 0, 1, 4);
 
@@ -119,7 +128,7 @@ QWidget* CLConnectPanel::makeMiddle()
     auto* middle = new QWidget;
     auto* layout = new QVBoxLayout(middle);
     layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(2);
+    layout->setSpacing(1);
     auto* flowRow = new QHBoxLayout;
     flowRow->addWidget(new QLabel(QStringLiteral("Signal Flow")));
     flowRow->addWidget(makeButton(104, QStringLiteral("..."), QStringLiteral("Signal Flow")));
@@ -243,6 +252,8 @@ void CLConnectPanel::showEnd(int end, const Connection& connection)
     names_[end]->setText(end == 0 ? connection.nameA : connection.nameB);
     if (connection.db)
         EQ_GetEqIOCount(*connection.db, connection.equipment, *connects_[end], pc, kEQNoEquipColour);
+    // The usage grid is a display: no current cell framed.
+    connects_[end]->selectionModel()->clearCurrentIndex();
     // An end without equipment, or whose key names none, shows black on grey.
     qint32 fore = 0;
     qint32 back = kEQNoEquipColour;
