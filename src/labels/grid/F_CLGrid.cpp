@@ -1,0 +1,834 @@
+#include "labels/grid/F_CLGrid.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_Help.h"
+#include "core/M_SQL.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XRecSet.h"
+#include "core/M_XScreen.h"
+#include "core/M_XStrings.h"
+#include "core/MainServices.h"
+#include "labels/cid/FM_Unique.h"
+#include "labels/cid/M_CID.h"
+#include "labels/grid/M_CLFields.h"
+#include "labels/grid/M_CLGridInit.h"
+#include "labels/grid/M_GridSettings.h"
+#include "labels/grid/Placeholders.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
+#include "platform/vb/VbConvert.h"
+
+namespace {
+
+constexpr qint16 kHelpTopic = 20;
+constexpr int kKeyF1 = Qt::Key_F1;
+constexpr int kTopStripTwips = 450;
+constexpr int kConnectionPanelTwips = 1155;
+constexpr int kMinPaneTwips = 400;
+constexpr int kMaxCableNumberDigits = 9;
+constexpr qint32 kMaxCableNumber = 999999999;
+constexpr int kMsgColumnMoved = 1;
+constexpr int kMsgFloaterFromGrid = 2;
+const char* const kNumberMessage = "Cable ID Field Must Be Number (0 to 999999999)";
+
+const QColor kPrintedColour = XColourToQColor(0x18000);
+const QColor kDeletedColour = XColourToQColor(255);
+const QColor kTaggedColour = XColourToQColor(0xC0FFFF);
+
+bool isJoinedNameColumn(int col) { return col == CLCol::EquipA || col == CLCol::Signal || col == CLCol::EquipB; }
+bool isMarkColumn(int col) { return col == CLCol::Printed || col == CLCol::Reported; }
+bool isCIDPartColumn(int col) { return col >= CLCol::CIDMode && col <= CLCol::CIDZeros; }
+
+QLabel* statusLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFrameShape(QFrame::Box);
+    label->setToolTip(QObject::tr("If Vosta Label has been Deleted"));
+    label->hide();
+    return label;
+}
+
+QToolButton* stripButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+bool truth(const QVariant& value) { return value.toInt() != 0; }
+
+}  // namespace
+
+F_CLGrid::F_CLGrid()
+{
+    setObjectName("F_CLGrid");
+    setWindowTitle("Grid");
+    buildWindow();
+}
+
+F_CLGrid::~F_CLGrid() = default;
+
+// ---- the window's controls
+
+void F_CLGrid::buildWindow()
+{
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, XColourToQColor(0xC0C0C0));
+    setPalette(back);
+    resize(TwipsToPixelsX(11775), TwipsToPixelsY(7575));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 0, 1, 1);
+    layout->setSpacing(0);
+    SSPan_TBar = buildToolbarStrip();
+    layout->addWidget(SSPan_TBar);
+
+    sspan_topbar = new QFrame(this);
+    sspan_topbar->setObjectName("sspan_topbar");
+    sspan_topbar->setFrameShape(QFrame::StyledPanel);
+    sspan_topbar->setFixedHeight(TwipsToPixelsY(kConnectionPanelTwips));
+    layout->addWidget(sspan_topbar);
+
+    SSPan_Sizer = new QSplitter(Qt::Horizontal, this);
+    SSPan_Sizer->setChildrenCollapsible(false);
+    TDbG_MLabs = new DBGrid(SSPan_Sizer);
+    TDbG_MLabs->setObjectName("TDbG_MLabs");
+    TDbG_MLabs->setMinimumWidth(TwipsToPixelsX(kMinPaneTwips));
+    Pic_QView = new QWidget(SSPan_Sizer);
+    Pic_QView->setObjectName("Pic_QView");
+    Pic_QView->setMinimumWidth(TwipsToPixelsX(kMinPaneTwips));
+    Pic_QView->hide();
+    SSPan_Sizer->addWidget(TDbG_MLabs);
+    SSPan_Sizer->addWidget(Pic_QView);
+    SSPan_Sizer->setStretchFactor(0, 1);
+    layout->addWidget(SSPan_Sizer, 1);
+
+    Dat_Labs = new DataControl(this);
+    Dat_Labs->hide();
+    dat_equip = new DataControl(this);
+    dat_equip->ReadOnly = true;
+    dat_equip->hide();
+    dat_sigs = new DataControl(this);
+    dat_sigs->ReadOnly = true;
+    dat_sigs->hide();
+    connect(Dat_Labs, &DataControl::Reposition, this, &F_CLGrid::Dat_Labs_Reposition);
+    connect(Dat_Labs, &DataControl::Error, this, &F_CLGrid::Dat_Labs_Error);
+    connectGrid();
+}
+
+QFrame* F_CLGrid::buildToolbarStrip()
+{
+    auto* strip = new QFrame(this);
+    strip->setObjectName("SSPan_TBar");
+    strip->setFrameShape(QFrame::StyledPanel);
+    strip->setFixedHeight(TwipsToPixelsY(kTopStripTwips));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 1, 4, 1);
+
+    cmd_Goto[0] = stripButton(QStyle::SP_MediaSkipBackward, tr("Goto First Vosta Label"), strip);
+    cmd_Goto[1] = stripButton(QStyle::SP_MediaSkipForward, tr("Goto Last Vosta Label"), strip);
+    cmd_local[100] = stripButton(QStyle::SP_FileDialogDetailedView, tr("Open Single View and goto same Vosta Label"), strip);
+    cmd_local[110] = stripButton(QStyle::SP_DialogHelpButton, tr("Help"), strip);
+    for (int i = 0; i < 2; ++i)
+        connect(cmd_Goto[i], &QToolButton::clicked, this, [this, i] { cmd_Goto_Click(i); });
+    for (const auto& [index, button] : cmd_local)
+        connect(button, &QToolButton::clicked, this, [this, index] { cmd_local_Click(index); });
+
+    Lbl_SelCount = new QLabel(tr("Labels Selected:"), strip);
+    Lbl_SelCount->setFrameShape(QFrame::Box);
+    Lbl_SelCount->setToolTip(tr("How Many Records have been Highlighted/Selected"));
+    cmd_unique = new QPushButton(tr("NOT &UNIQUE"), strip);
+    QFont bold = cmd_unique->font();
+    bold.setBold(true);
+    cmd_unique->setFont(bold);
+    cmd_unique->setStyleSheet("background-color: #FFFF00");
+    cmd_unique->hide();
+    connect(cmd_unique, &QPushButton::clicked, this, &F_CLGrid::cmd_unique_Click);
+    SSChk_Tagged = new QCheckBox(tr("Tagged"), strip);
+    connect(SSChk_Tagged, &QCheckBox::toggled, this, &F_CLGrid::SSChk_Tagged_Click);
+    lbl_Printed = statusLabel(tr("Printed"), strip);
+    lbl_Reported = statusLabel(tr("Reported"), strip);
+    Lbl_Deleted = statusLabel(tr("Deleted"), strip);
+    SSChk_QView = new QCheckBox(tr("Quick View"), strip);
+    connect(SSChk_QView, &QCheckBox::toggled, this, &F_CLGrid::SSChk_QView_Click);
+
+    row->addWidget(cmd_Goto[0]);
+    row->addWidget(cmd_Goto[1]);
+    row->addWidget(cmd_local[100]);
+    row->addWidget(Lbl_SelCount);
+    row->addWidget(cmd_unique);
+    row->addWidget(SSChk_Tagged);
+    row->addWidget(lbl_Printed);
+    row->addWidget(lbl_Reported);
+    row->addWidget(Lbl_Deleted);
+    row->addWidget(SSChk_QView);
+    row->addStretch();
+    row->addWidget(cmd_local[110]);
+    return strip;
+}
+
+void F_CLGrid::connectGrid()
+{
+    DBGrid* g = TDbG_MLabs;
+    connect(g, &DBGrid::BeforeColEdit, this, &F_CLGrid::TDbG_MLabs_BeforeColEdit);
+    connect(g, &DBGrid::KeyPress, this, &F_CLGrid::TDbG_MLabs_KeyPress);
+    connect(g, &DBGrid::Change, this, &F_CLGrid::TDbG_MLabs_Change);
+    connect(g, &DBGrid::ComboSelect, this, &F_CLGrid::TDbG_MLabs_ComboSelect);
+    connect(g, &DBGrid::AfterColEdit, this, &F_CLGrid::TDbG_MLabs_AfterColEdit);
+    connect(g, &DBGrid::BeforeColUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeColUpdate);
+    connect(g, &DBGrid::BeforeUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeUpdate);
+    connect(g, &DBGrid::PostEvent, this, &F_CLGrid::TDbG_MLabs_PostEvent);
+    connect(g, &DBGrid::Error, this, &F_CLGrid::TDbG_MLabs_Error);
+    connect(g, &DBGrid::DblClick, this, [g] { g->PostMsg(kMsgFloaterFromGrid); });
+    connect(g, &DBGrid::Scroll, this, [this](bool&) { FloatersHide(*this); });
+    connect(g, &DBGrid::ButtonClick, this, [this](int col) { TDbG_MLabs_ButtonClick(*this, col); });
+    g->SelBookmarks().onChange = [this] { SetLabChanged(*this, state_.DataChanged); };
+}
+
+// ---- load, activation, close
+
+void F_CLGrid::SlotWindowLoad()
+{
+    try {
+        initialised_ = false;
+        state_.AllowUpdate = false;
+        SYNC_GetAll(IMyIndex, state_.Sync);
+        states_ = new ChildMenuStates(this, IMyIndex);
+        states_->refresh = [this] {
+            states_->menu = state_.Menu;
+            states_->toolbar = state_.Toolbar;
+        };
+        MenuStateInit(state_.Menu);
+        TBarStateInit(state_.Toolbar, IMyIndex);
+        state_.Toolbar.BtnPrintTip = tr("Print Vosta Labels");
+        if (!CLGridInit(*TDbG_MLabs, IMyIndex))
+            MsgBox("Form Load Error 1", vb::vbOKOnly);
+        XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceLabelGrid], -1);
+        watchActivation();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - Form_Load");
+    }
+}
+
+// The window is told of its activation by its frame in the main window's area, or, standing
+// alone, by its own activation.
+void F_CLGrid::watchActivation()
+{
+    MainServices* main = XMainServices();
+    QMdiArea* area = main ? main->mdiArea() : nullptr;
+    if (!area)
+        return;
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        if (frame && frame->widget() == this)
+            Form_Activate();
+    });
+}
+
+void F_CLGrid::changeEvent(QEvent* event)
+{
+    LabelWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !parentWidget())
+        Form_Activate();
+}
+
+void F_CLGrid::Form_Activate()
+{
+    try {
+        if (!initialised_)
+            firstActivation();
+        if (gGridSyncPending) {
+            gGridSyncPending = false;
+            Commit();
+            if (!state_.AllowUpdate) {
+                qint16 allow = 3;
+                FMR_Cmds(allow);
+            }
+            MatchView(19, *this);
+            qint16 findReplace = 21;
+            FMC_Cmds(findReplace);
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - Form_Activate");
+    }
+    activationHook();
+}
+
+void F_CLGrid::firstActivation()
+{
+    const qint16 slot = IMyIndex;
+    TDBG_ConfigLoad(*TDbG_MLabs, gSlotGridCfg[slot]);
+    lbl_Printed->setStyleSheet("color: " + kPrintedColour.name());
+    Lbl_Deleted->setStyleSheet("color: " + kDeletedColour.name());
+    SSChk_Tagged->setStyleSheet("color: " + kTaggedColour.name());
+    EnabDisabColours(*this);
+
+    Dat_Labs->DatabaseName = gDBSlots[slot].Path;
+    Dat_Labs->RecordSource = LabelRecordSource(slot);
+    TDbG_MLabs->setDataSource(Dat_Labs);
+    Dat_Labs->Refresh();
+    syncRefreshLists();
+
+    QFont captionFont = TDbG_MLabs->CaptionFont();
+    captionFont.setBold(true);
+    TDbG_MLabs->setCaptionFont(captionFont);
+    TDbG_MLabs->setCaption("Vosta Labels: " + gDBSlots[slot].Path);
+    for (qint16* item : {&state_.Menu.ColUnhideAll, &state_.Menu.ColAutoSizeAll, &state_.Menu.ColReset,
+                         &state_.Menu.ColFont, &state_.Menu.ColOptions})
+        *item = -1;
+    const GridSettings& layout = gSlotGridCfg[slot];
+    if (layout.Loaded && layout.LeftCol >= 0 && layout.LeftCol < TDbG_MLabs->Columns().Count())
+        TDbG_MLabs->setLeftCol(layout.LeftCol);
+    initialised_ = true;
+
+    locateSavedLabel();
+    locatePendingLabel();
+}
+
+void F_CLGrid::activationHook()
+{
+    if (!initialised_ || MenuResetIfMinimised(this))
+        return;
+    SyncFix(*this);
+    applyStates();
+    MenuMatchViewsSet(IMyIndex, kKindLabelGrid);
+    EnabDisabColours(*this);
+    locatePendingLabel();
+}
+
+void F_CLGrid::applyStates()
+{
+    if (states_)
+        states_->applyAll();
+}
+
+void F_CLGrid::resizeEvent(QResizeEvent* event)
+{
+    LabelWindow::resizeEvent(event);
+    try {
+        if (!initialised_ || MenuResetIfMinimised(this))
+            return;
+        applyStates();
+        SyncFix(*this);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - Form_Resize");
+    }
+}
+
+void F_CLGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == kKeyF1) {
+        HelpShowTopic(kHelpTopic);
+        return;
+    }
+    LabelWindow::keyPressEvent(event);
+}
+
+void F_CLGrid::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    LabelWindow::closeEvent(event);
+}
+
+// Keeps the layout and the current label for the next opening; a pending edit is written, not
+// dropped.
+void F_CLGrid::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    try {
+        Commit();
+        if (initialised_)
+            TDBG_ConfigSave(*TDbG_MLabs, gSlotGridCfg[IMyIndex]);
+        gDBSlots[IMyIndex].LLABPC = state_.OCurrentPC;
+        XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceLabelGrid], 0);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - Form_Unload");
+    }
+}
+
+// ---- following the current label
+
+void F_CLGrid::Dat_Labs_Reposition()
+{
+    try {
+        state_.RSFullCheck = true;
+        RSUpdateStatus(Dat_Labs, state_, state_.Toolbar);
+        state_.CurrentVis = TDbG_MLabs->currentRecord() >= 0;
+        state_.IsDeleted = false;
+        state_.RsIsEditing = false;
+        ColVisible = false;
+        state_.OCurrentPC = -1;
+        if (!state_.RecCurrent)
+            Pic_QView->hide();
+        else
+            showCurrentMarks();
+        cmd_Goto[0]->setVisible(!state_.RecBFirst && !state_.RecsNone);
+        cmd_Goto[1]->setVisible(!state_.RecALast && !state_.RecsNone);
+        SetLabChanged(*this, false);
+        EnabDisabColours(*this);
+        TBarStateApply(state_.Toolbar);
+        NI_CMds(0);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - Dat_Labs_Reposition");
+    }
+}
+
+// The marks, buttons and keys of the label just arrived at.
+void F_CLGrid::showCurrentMarks()
+{
+    dao::Recordset& rs = *Dat_Labs->Recordset();
+    const auto field = [&rs](int column) { return rs.Fields(gCLFieldName[column]).Value(); };
+    settingTagged_ = true;
+    SSChk_Tagged->setChecked(truth(field(CLCol::Tagged)));
+    settingTagged_ = false;
+    state_.IsDeleted = truth(field(CLCol::Deleted));
+    Lbl_Deleted->setVisible(state_.IsDeleted);
+    if (state_.IsDeleted && state_.AllowUpdate)
+        state_.AllowUpdate = false;
+    lbl_Printed->setVisible(truth(field(CLCol::Printed)));
+    lbl_Reported->setVisible(truth(field(CLCol::Reported)));
+    state_.RsIsEditing = rs.EditMode() != 0;
+    const int col = TDbG_MLabs->Col();
+    ColVisible = col >= 0 && col < TDbG_MLabs->Columns().Count() && TDbG_MLabs->Columns(col).Visible();
+    if (XNullToLong(field(CLCol::Unique)) != 0) {
+        cmd_unique->show();
+        if (isActiveWindow())
+            TDbG_MLabs->setFocus();
+        ELogBeep(1);
+    } else {
+        cmd_unique->hide();
+    }
+    state_.OCurrentPC = XNullToLong(field(CLCol::RecID));
+    EquipAPC = XNullToLong(field(CLCol::EquipAPC));
+    EquipBPC = XNullToLong(field(CLCol::EquipBPC));
+    SignalPC = XNullToLong(field(CLCol::SignalPC));
+    if (Pic_QView->isVisible())
+        QuickViewBuild(*this, false);
+    ConnectShow(*this, true, true, true);
+    EndTermFieldsRefresh(*this);
+}
+
+void F_CLGrid::Dat_Labs_Error(int dataErr, int& response)
+{
+    (void)response;
+    ELogFailure(dataErr, VbErrorText(dataErr), "Dat_Labs - Grid");
+}
+
+bool F_CLGrid::GotoLabel(qint32 key)
+{
+    const dao::RecordsetPtr rs = Dat_Labs->Recordset();
+    if (!rs || key < 1)
+        return false;
+    const dao::RecordsetPtr clone = rs->Clone();
+    clone->FindFirst(QStringLiteral("G_TZZPC = %1").arg(key));
+    if (clone->NoMatch())
+        return false;
+    rs->setBookmark(clone->Bookmark());
+    return true;
+}
+
+// The label of the slot's single-label window when that is open, else the label that was current
+// when the grid last closed (which is then forgotten).
+void F_CLGrid::locateSavedLabel()
+{
+    if (gSlotForms[IMyIndex].SingleLabel) {
+        MatchView(19, *this);
+        return;
+    }
+    qint32& saved = gDBSlots[IMyIndex].LLABPC;
+    if (saved >= 1 && !state_.RecsNone) {
+        GotoLabel(saved);
+        saved = -1;
+    }
+}
+
+// The label another window asked the grid to go to, taken once.
+void F_CLGrid::locatePendingLabel()
+{
+    qint32& pending = gDBSlots[IMyIndex].LabelLocatePending;
+    const qint32 key = pending;
+    pending = -1;
+    if (key >= 1 && !GotoLabel(key)) {
+        ELogBeep(1);
+        XPrompt(false, "Unable to locate Cable");
+    }
+}
+
+bool F_CLGrid::Commit() { return !TDbG_MLabs->DataChanged() || TDbG_MLabs->Update(); }
+
+// ---- the edit bookkeeping's view of the window
+
+DBGridSelBookmarks* F_CLGrid::selBookmarks() const { return &TDbG_MLabs->SelBookmarks(); }
+
+int F_CLGrid::highlightedLabels()
+{
+    const int count = TDbG_MLabs->SelBookmarks().Count();
+    Lbl_SelCount->setText(tr("Labels Selected: ") + QString::number(count));
+    return count;
+}
+
+int F_CLGrid::editedRow() const
+{
+    const DBGridModel* model = TDbG_MLabs->gridModel();
+    return model->hasPendingEdit() ? model->pendingRow() : TDbG_MLabs->currentRecord();
+}
+
+QVariant F_CLGrid::cellValue(int column) const
+{
+    const int row = editedRow();
+    if (row == TDbG_MLabs->currentRecord())
+        return TDbG_MLabs->Columns(column).Value();
+    return TDbG_MLabs->gridModel()->value(row, column);
+}
+
+QString F_CLGrid::cellText(int column) const
+{
+    const int row = editedRow();
+    if (row == TDbG_MLabs->currentRecord())
+        return TDbG_MLabs->Columns(column).Text();
+    return TDbG_MLabs->gridModel()->text(row, column);
+}
+
+void F_CLGrid::setCellValue(int column, const QVariant& value)
+{
+    const int row = editedRow();
+    if (row < 0)
+        return;
+    if (row == TDbG_MLabs->currentRecord())
+        TDbG_MLabs->Columns(column).setValue(value);
+    else
+        TDbG_MLabs->gridModel()->setPendingValue(row, column, value);
+}
+
+void F_CLGrid::clearPrintedReported()
+{
+    if (isMarkColumn(TDbG_MLabs->Col()))
+        return;
+    setCellValue(CLCol::Printed, false);
+    setCellValue(CLCol::Reported, false);
+}
+
+void F_CLGrid::uniqueValues(UniqueLabelValues& values, qint32& recordId)
+{
+    static constexpr int kTestedColumns[kUniqueFieldCount] = {1, 2, 3, 8, 9, 10, 12, 18, 19, 20, 21, 22, 24, 23};
+    for (int i = 0; i < kUniqueFieldCount; ++i)
+        values.Text[i] = cellText(kTestedColumns[i]);
+    values.CIDText1 = cellText(CLCol::CIDText1);
+    values.CIDText2 = cellText(CLCol::CIDText2);
+    values.CIDMode = qint16(cellValue(CLCol::CIDMode).toInt());
+    values.CIDNumber = qint32(Val(cellText(CLCol::CIDNumber)));
+    recordId = qint32(Val(cellText(CLCol::RecID)));
+}
+
+dao::Database* F_CLGrid::labelDatabase() { return Dat_Labs->Database().get(); }
+
+bool F_CLGrid::saveCurrentLabel() { return Commit(); }
+
+void F_CLGrid::dropPendingEdit() { TDbG_MLabs->setDataChanged(false); }
+
+void F_CLGrid::requeryAt(qint32 key) { SYNC_MatchPC(*Dat_Labs, key, LabelRecordSource(IMyIndex)); }
+
+void F_CLGrid::syncRefreshLists()
+{
+    const qint16 slot = IMyIndex;
+    if (initialised_ || !EquipClone) {
+        for (auto [data, source, clone] : {std::tuple{dat_equip, "TEQ", &EquipClone}, {dat_sigs, "SD_", &SignalClone}}) {
+            data->DatabaseName = gDBSlots[slot].Path;
+            data->RecordSource = source;
+            data->Refresh();
+            *clone = data->Recordset() ? data->Recordset()->Clone() : nullptr;
+        }
+    }
+    TDbG_MLabs->setFitColumns(gDBSlots[slot].DZZFIT != 0);
+    TDbG_MLabs->setAlternatingRowStyle(gDBSlots[slot].DZZALT != 0);
+}
+
+int F_CLGrid::currentColumn() const { return TDbG_MLabs->Col(); }
+
+void F_CLGrid::restoreColumn(int column)
+{
+    if (column < TDbG_MLabs->Columns().Count())
+        TDbG_MLabs->setCol(column);
+}
+
+void F_CLGrid::X_CIDUpdate()
+{
+    try {
+        cid_.Mode = qint16(cellValue(CLCol::CIDMode).toInt());
+        cid_.LeadZeros = qint16(cellValue(CLCol::CIDZeros).toInt());
+        cid_.Text1 = cellText(CLCol::CIDText1);
+        cid_.Text2 = cellText(CLCol::CIDText2);
+        cid_.Number = qint32(Val(cellText(CLCol::CIDNumber)));
+        if (CID_Make(cid_))
+            setCellValue(CLCol::CableID, cid_.CableID);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - X_CIDUpdate");
+    }
+}
+
+// ---- the grid's editing rules
+
+void F_CLGrid::TDbG_MLabs_BeforeColEdit(int colIndex, int keyAscii, bool& cancel)
+{
+    (void)keyAscii;
+    cancel = !state_.AllowUpdate || isJoinedNameColumn(colIndex);
+}
+
+void F_CLGrid::TDbG_MLabs_KeyPress(int& keyAscii)
+{
+    try {
+        qint16 key = qint16(keyAscii);
+        const bool editingOn = state_.Toolbar.EditModeOn != 0;
+        const bool permitted = state_.Toolbar.BtnAllowChanges != 0;
+        const bool handled = EnterEditMode(*this, editingOn, permitted, key);
+        keyAscii = key;
+        if (!handled)
+            return;
+        const int col = TDbG_MLabs->Col();
+        if (isJoinedNameColumn(col)) {
+            if (keyAscii == 27)
+                FloatersHide(*this);
+            else
+                FloatersShow(*this, qint16(col), true);
+            keyAscii = 0;
+        } else if (col == CLCol::CIDNumber) {
+            numberKeyPress(keyAscii);
+        } else if (keyAscii != 13) {
+            key = qint16(keyAscii);
+            XKeyFilterInvalid(key);
+            keyAscii = key;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - TDbG_MLabs_KeyPress");
+    }
+}
+
+// Digits and the edit keys only; a full number takes a digit only over a selection, which the
+// digit replaces.
+void F_CLGrid::numberKeyPress(int& keyAscii)
+{
+    const bool editKey = keyAscii == 3 || keyAscii == 8 || keyAscii == 22 || keyAscii == 24 || keyAscii == 26;
+    if (!editKey && (keyAscii < '0' || keyAscii > '9')) {
+        keyAscii = 0;
+        return;
+    }
+    auto* editor = qobject_cast<QLineEdit*>(TDbG_MLabs->editorWidget());
+    const QString text = editor ? editor->text() : TDbG_MLabs->Columns(CLCol::CIDNumber).Text();
+    if (text.size() < kMaxCableNumberDigits || keyAscii == 8 || TDbG_MLabs->SelLength() > 0)
+        return;
+    if (keyAscii >= '0' && keyAscii <= '9') {
+        Beep();
+        keyAscii = 0;
+    }
+}
+
+void F_CLGrid::TDbG_MLabs_Change()
+{
+    try {
+        const int col = TDbG_MLabs->Col();
+        if (col == CLCol::CIDText1 || col == CLCol::CIDNumber || col == CLCol::CIDText2)
+            X_CIDUpdate();
+        rowEdited(col);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - TDbG_MLabs_Change");
+    }
+}
+
+void F_CLGrid::rowEdited(int colIndex)
+{
+    QViewRefresh(*this, colIndex);
+    SetLabChanged(*this, true);
+    TBarStateApply(state_.Toolbar);
+}
+
+void F_CLGrid::TDbG_MLabs_ComboSelect(int colIndex)
+{
+    try {
+        if (colIndex == CLCol::SignalFlow)
+            ConnectShow(*this, true, false, false);
+        if (colIndex == CLCol::CIDMode || colIndex == CLCol::CIDZeros)
+            X_CIDUpdate();
+        switch (colIndex) {
+        case CLCol::SignalFlow:
+        case CLCol::CIDMode:
+        case CLCol::CIDZeros:
+        case CLCol::Printed:
+        case CLCol::Reported:
+        case CLCol::Tagged: rowEdited(colIndex); break;
+        default: break;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - TDbG_MLabs_ComboSelect");
+    }
+}
+
+void F_CLGrid::TDbG_MLabs_AfterColEdit(int colIndex)
+{
+    try {
+        if (colIndex != CLCol::CIDNumber)
+            return;
+        DBGridColumn& number = TDbG_MLabs->Columns(CLCol::CIDNumber);
+        if (!IsNumeric(number.Text())) {
+            XPrompt(true, kNumberMessage);
+            number.setValue(0);
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - TDbG_MLabs_AfterColEdit");
+    }
+}
+
+void F_CLGrid::TDbG_MLabs_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel)
+{
+    try {
+        if (!state_.AllowUpdate)
+            return;
+        if (isJoinedNameColumn(colIndex)) {
+            cancel = true;
+            TDbG_MLabs->Columns(colIndex).setValue(oldValue);
+            return;
+        }
+        if (colIndex == CLCol::CIDNumber) {
+            const QString text = TDbG_MLabs->Columns(colIndex).Text().trimmed();
+            if (IsNumeric(text) && (Val(text) > kMaxCableNumber || Val(text) < 0)) {
+                XPrompt(true, kNumberMessage);
+                cancel = true;
+                return;
+            }
+        }
+        if (isCIDPartColumn(colIndex))
+            X_CIDUpdate();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - TDbG_MLabs_BeforeColUpdate");
+    }
+}
+
+// Every row write with editing on: the uniqueness mask (unless global replace is writing it),
+// one more version and a label-field change counted.  The write itself is never refused.
+void F_CLGrid::TDbG_MLabs_BeforeUpdate(bool& cancel)
+{
+    (void)cancel;
+    try {
+        if (!state_.AllowUpdate)
+            return;
+        qint32 mask = 0;
+        if (CLabelUniqueFld(*this, mask) && !gReplaceOnUnique)
+            setCellValue(CLCol::Unique, mask);
+        setCellValue(CLCol::Version, XNullToLong(cellValue(CLCol::Version)) + 1);
+        SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - TDbG_MLabs_BeforeUpdate");
+    }
+}
+
+void F_CLGrid::TDbG_MLabs_PostEvent(int msgId)
+{
+    try {
+        if (msgId == kMsgColumnMoved) {
+            const bool shown = Pic_QView->isVisible();
+            QuickViewBuild(*this, true);
+            QuickViewBuild(*this, !shown);
+        } else if (msgId == kMsgFloaterFromGrid && isJoinedNameColumn(TDbG_MLabs->Col())) {
+            FloatersShow(*this, qint16(TDbG_MLabs->Col()), true);
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - TDbG_MLabs_PostEvent");
+    }
+}
+
+void F_CLGrid::TDbG_MLabs_Error(int dataError, int& response)
+{
+    (void)response;
+    ELogWriteError(dataError, VbErrorText(dataError), "Tdbg_mlabs - " + windowTitle());
+}
+
+// ---- clicks
+
+void F_CLGrid::cmd_Goto_Click(int index)
+{
+    try {
+        Commit();
+        const dao::RecordsetPtr rs = Dat_Labs->Recordset();
+        if (!rs)
+            return;
+        if (index == 0 && !rs->BOF())
+            rs->MoveFirst();
+        else if (index == 1 && !rs->EOF_())
+            rs->MoveLast();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - cmd_Goto_Click");
+    }
+}
+
+void F_CLGrid::cmd_local_Click(int index)
+{
+    if (index == 110) {
+        HelpShowTopic(kHelpTopic);
+    } else if (index == 100) {
+        Commit();
+        gDBSlots[IMyIndex].LabelLocatePending = state_.OCurrentPC;
+        if (MainServices* main = XMainServices())
+            main->openSlotView(IMyIndex, kKindSingleLabel);
+    } else if (index >= 102 && index <= 109) {
+        const int col = index == 107 ? CLCol::TermA : index == 108 ? CLCol::TermB : index;
+        TDbG_MLabs_ButtonClick(*this, col);
+    }
+}
+
+void F_CLGrid::cmd_unique_Click()
+{
+    try {
+        UniqueFailShow(XNullToLong(TDbG_MLabs->Columns(CLCol::Unique).Value()), this);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - SSCmd_Unique_Click");
+    }
+}
+
+void F_CLGrid::SSChk_Tagged_Click(bool tagged)
+{
+    if (settingTagged_ || !state_.RecCurrent)
+        return;
+    try {
+        DBGridColumns& columns = TDbG_MLabs->Columns();
+        columns(CLCol::Tagged).setValue(tagged);
+        columns(CLCol::Version).setValue(XNullToLong(columns(CLCol::Version).Value()) + 1);
+        SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
+        state_.DataChanged = true;
+        TDbG_MLabs->setFocus();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - SSChk_Tagged_Click");
+    }
+}
+
+void F_CLGrid::SSChk_QView_Click(bool shown)
+{
+    try {
+        if (!state_.RecCurrent) {
+            const QSignalBlocker quiet(SSChk_QView);
+            SSChk_QView->setChecked(false);
+            Pic_QView->hide();
+            return;
+        }
+        QuickViewBuild(*this, !shown);
+        Pic_QView->setVisible(shown);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - SSChk_QView_Click");
+    }
+}

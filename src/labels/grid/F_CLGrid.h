@@ -1,0 +1,160 @@
+#pragma once
+#include <QPointer>
+#include <array>
+#include <map>
+
+#include "core/M_CIDRecord.h"
+#include "labels/view/M_LabelCmds.h"
+#include "platform/dao/Recordset.h"
+
+class DBGrid;
+class DBGridSelBookmarks;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMdiSubWindow;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+
+// The multiple-label window: every label of a slot in one grid, a row per label and a column per
+// entry of the label column model, in the layout the database keeps.  Window kind 1 of its slot.
+// It writes a changed row when the current row changes (with the uniqueness test, one more
+// version and a label-field change counted), keeps in step with the slot's other windows through
+// the change counters, and comes back to the label that was current when it last closed.
+class F_CLGrid : public LabelWindow {
+    Q_OBJECT
+public:
+    F_CLGrid();
+    ~F_CLGrid() override;
+
+    void SlotWindowLoad() override;
+    // The first activation's set-up, then what every activation does; the main window's
+    // activation of the window calls it.
+    void Form_Activate();
+
+    // The main window's command protocol (F_CLGridCommands.cpp).
+    void SetMenuBar() override;
+    bool NI_CMds(qint16 showMenu) override;
+    void MF_Cmds(qint16& index) override;
+    void ME_Cmds(qint16& index) override;
+    void FMR_Cmds(qint16& index) override;
+    void FMI_Cmds(qint16& index) override;
+    void FMC_Cmds(qint16& index) override;
+    void MDE_Cmds(qint16& index) override;
+    void FMT_Cmds(qint16& index) override;
+
+    DataControl* dat_labs() const override { return Dat_Labs; }
+    DBGridSelBookmarks* selBookmarks() const override;
+
+    // The edit bookkeeping's view of the window.
+    LabelWindowKind labelWindowKind() const override { return LabelWindowKind::Grid; }
+    LabelEditState& editState() override { return state_; }
+    int highlightedLabels() override;
+    void clearPrintedReported() override;
+    void uniqueValues(UniqueLabelValues& values, qint32& recordId) override;
+    dao::Database* labelDatabase() override;
+    bool saveCurrentLabel() override;
+    void dropPendingEdit() override;
+    void requeryAt(qint32 key) override;
+    void syncRefreshLists() override;
+    int currentColumn() const override;
+    void restoreColumn(int column) override;
+
+    // Composes the current row's cable ID from its parts into column 12.
+    void X_CIDUpdate();
+    // The cells of the row being edited: the row whose changes are pending (the grid may already
+    // stand on the next row while it writes them), else the current row.  Text includes what the
+    // open cell editor holds.
+    QVariant cellValue(int column) const;
+    QString cellText(int column) const;
+    void setCellValue(int column, const QVariant& value);
+    // Writes the current row's pending changes when there are any; false when the write failed.
+    bool Commit();
+    // Moves the grid to the label `key` of its rows; false when it has no such label.
+    bool GotoLabel(qint32 key);
+
+    // Public members the label commands read by name (the rest live in the edit state).
+    bool ColVisible = false;
+    qint32& OCurrentPC() { return state_.OCurrentPC; }
+    // The current label's end A and end B equipment and its signal (0 for none).
+    qint32 EquipAPC = 0;
+    qint32 EquipBPC = 0;
+    qint32 SignalPC = 0;
+    // The equipment (TEQ) and signal (SD_) lists, read without moving their data controls.
+    dao::RecordsetPtr EquipClone;
+    dao::RecordsetPtr SignalClone;
+
+    // Controls, named as the window's design names them.
+    QFrame* SSPan_TBar = nullptr;
+    std::array<QToolButton*, 2> cmd_Goto{};
+    std::map<int, QToolButton*> cmd_local;  // 100 single view, 110 help
+    QLabel* Lbl_SelCount = nullptr;
+    QPushButton* cmd_unique = nullptr;
+    QCheckBox* SSChk_Tagged = nullptr;
+    QLabel* lbl_Printed = nullptr;
+    QLabel* lbl_Reported = nullptr;
+    QLabel* Lbl_Deleted = nullptr;
+    QCheckBox* SSChk_QView = nullptr;
+    QFrame* sspan_topbar = nullptr;  // the connection panel's place
+    QSplitter* SSPan_Sizer = nullptr;  // between the grid and the quick view
+    DBGrid* TDbG_MLabs = nullptr;
+    QWidget* Pic_QView = nullptr;  // the quick view's place, hidden
+    DataControl* Dat_Labs = nullptr;
+    DataControl* dat_equip = nullptr;
+    DataControl* dat_sigs = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    QFrame* buildToolbarStrip();
+    void connectGrid();
+    void watchActivation();
+    void firstActivation();
+    void activationHook();
+    void applyStates();
+    void locateSavedLabel();
+    void locatePendingLabel();
+
+    // Data control events.
+    void Dat_Labs_Reposition();
+    void Dat_Labs_Error(int dataErr, int& response);
+    void showCurrentMarks();
+
+    // Grid events.
+    void TDbG_MLabs_BeforeColEdit(int colIndex, int keyAscii, bool& cancel);
+    void TDbG_MLabs_KeyPress(int& keyAscii);
+    void TDbG_MLabs_Change();
+    void TDbG_MLabs_ComboSelect(int colIndex);
+    void TDbG_MLabs_AfterColEdit(int colIndex);
+    void TDbG_MLabs_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
+    void TDbG_MLabs_BeforeUpdate(bool& cancel);
+    void TDbG_MLabs_PostEvent(int msgId);
+    void TDbG_MLabs_Error(int dataError, int& response);
+    // The key rule of the cable ID number column.
+    void numberKeyPress(int& keyAscii);
+    // The row was changed by an edit: marks, quick view, menus and toolbar.
+    void rowEdited(int colIndex);
+
+    // Clicks.
+    void cmd_Goto_Click(int index);
+    void cmd_local_Click(int index);
+    void cmd_unique_Click();
+    void SSChk_Tagged_Click(bool tagged);
+    void SSChk_QView_Click(bool shown);
+
+    void Form_Unload();
+    int editedRow() const;
+
+    LabelEditState state_;
+    CIDRecord cid_;
+    bool initialised_ = false;
+    bool settingTagged_ = false;  // the tag box shows the label's value, not the user's click
+    bool unloaded_ = false;
+    ChildMenuStates* states_ = nullptr;
+};

@@ -1,0 +1,373 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_PopupMenus.h"
+#include "core/M_SQL.h"
+#include "core/M_SlotRecord.h"
+#include "labels/cid/M_SortFind.h"
+#include "labels/grid/FM_SetColumn.h"
+#include "labels/grid/F_CLGrid.h"
+#include "labels/grid/M_CLFields.h"
+#include "labels/grid/M_CLGridInit.h"
+#include "labels/grid/M_GridSettings.h"
+#include "platform/ui/DBGrid.h"
+#include "session/M_DBUpgrade.h"
+#include "shell/F_Main.h"
+#include "support/LabelDatabase.h"
+
+namespace {
+
+// A database of three labels in slot 1 inside a shown main window, with every right granted.
+class LabelGridTest : public LabelDatabaseTest {
+protected:
+    static constexpr qint16 kSlot = 1;
+
+    void SetUp() override
+    {
+        LabelDatabaseTest::SetUp();
+        BitTableInit();
+        CLFieldTabInit();
+        SortFind_Init();
+        file = makeDatabase("plant.CLD");
+        ASSERT_TRUE(DBUpgrade(file));
+        db = open("plant.CLD");
+        for (int label = 0; label < 3; ++label)
+            db->Execute(gSQL_InsDefaultLabel());
+        // The main window's start-up empties the slots: it runs first.
+        main = std::make_unique<F_Main>();
+        main->show();
+        QApplication::processEvents();
+        DBSlotInfo& slot = gDBSlots[kSlot];
+        slot.Path = file;
+        slot.Name = "plant.CLD";
+        slot.PUZZAA = slot.PUZZAE = slot.PUZZAD = slot.PUZZSE = -1;
+        slot.LLABPC = -1;
+        slot.LabelLocatePending = -1;
+    }
+
+    void TearDown() override
+    {
+        for (QMdiSubWindow* frame : main->mdiArea()->subWindowList())
+            frame->close();
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gSlots[kSlot].Reset();
+        db.reset();
+        LabelDatabaseTest::TearDown();
+    }
+
+    // Opens a grid window of the slot as the slot's window table does, and activates it.
+    F_CLGrid* openGrid()
+    {
+        auto* grid = new F_CLGrid;
+        gSlotForms[kSlot].LabelGrid = grid;
+        grid->IMyIndex = kSlot;
+        grid->MyFType = kKindLabelGrid;
+        grid->setWindowTitle(file);
+        grid->SlotWindowLoad();
+        QMdiSubWindow* frame = main->mdiArea()->addSubWindow(grid);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->show();
+        main->mdiArea()->setActiveSubWindow(frame);
+        QApplication::processEvents();
+        return grid;
+    }
+    void closeGrid(F_CLGrid* grid)
+    {
+        SlotWindowFrame(grid)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVariant value(const QString& field, qint32 key)
+    {
+        return scalar(*db, "SELECT " + field + " FROM A WHERE G_TZZPC = " + QString::number(key));
+    }
+    static void allowEditing(F_CLGrid& grid)
+    {
+        qint16 allow = 3;
+        grid.FMR_Cmds(allow);
+    }
+    // Where typed keys go: the open cell editor, else the grid.
+    static QWidget* keyTarget(F_CLGrid& grid)
+    {
+        QWidget* editor = grid.TDbG_MLabs->editorWidget();
+        return editor ? editor : grid.TDbG_MLabs;
+    }
+    // Types `text` into the current row's cell of `column`.
+    static void typeInto(F_CLGrid& grid, int column, const QString& text)
+    {
+        grid.TDbG_MLabs->setCol(column);
+        grid.TDbG_MLabs->setFocus();
+        for (const QChar c : text)
+            QTest::keyClick(keyTarget(grid), c.toLatin1());
+    }
+    static void key(F_CLGrid& grid, Qt::Key key) { QTest::keyClick(keyTarget(grid), key); }
+    QString prompt() const { return main->promptLabel()->text(); }
+
+    QString file;
+    dao::DatabasePtr db;
+    std::unique_ptr<F_Main> main;
+};
+
+TEST_F(LabelGridTest, EveryLabelIsARowUnderTheColumnsOfTheFieldTable)
+{
+    F_CLGrid* grid = openGrid();
+    DBGrid& g = *grid->TDbG_MLabs;
+    EXPECT_EQ(g.gridModel()->rowCount(), 3);
+    ASSERT_EQ(g.Columns().Count(), CLFieldCount);
+    for (int i = 0; i < CLFieldCount; ++i) {
+        EXPECT_EQ(g.Columns(i).Caption(), gCLFieldCaption[i]);
+        EXPECT_EQ(g.Columns(i).DataField(), gCLFieldName[i]);
+        EXPECT_EQ(g.Columns(i).Order(), i);
+        EXPECT_EQ(g.Columns(i).Visible(), i < 33 || i == 38) << i;
+    }
+    EXPECT_TRUE(g.Columns(CLCol::CableID).Locked());
+    EXPECT_EQ(g.Columns(CLCol::Printed).valueItems().Presentation, ValuePresentation::CheckBox);
+    EXPECT_EQ(g.Columns(CLCol::CIDMode).valueItems().Presentation, ValuePresentation::ComboBox);
+    EXPECT_EQ(grid->editState().OCurrentPC, 1);
+}
+
+TEST_F(LabelGridTest, EditingACommentAndLeavingTheRowWritesItOnceAndAnotherWindowCatchesUp)
+{
+    db->Execute("UPDATE A SET LZZPR = -1, LZZRE = -1, G_TZZV = 5");
+    F_CLGrid* grid = openGrid();
+    allowEditing(*grid);
+    const qint32 counter = gSyncCounters[kSlot].C[3];
+    typeInto(*grid, 18, "Pump");
+    EXPECT_TRUE(grid->editState().DataChanged);
+    EXPECT_EQ(grid->TDbG_MLabs->Columns(CLCol::Printed).Value().toInt(), 0);
+    EXPECT_EQ(value("LZZC1", 1).toString(), "") << "nothing is written before the row is left";
+
+    // A second window of the slot took its counters before the write.
+    F_CLGrid other;
+    other.IMyIndex = kSlot;
+    other.SlotWindowLoad();
+    other.Form_Activate();
+
+    key(*grid, Qt::Key_Down);
+    EXPECT_EQ(value("LZZC1", 1).toString(), "Pump");
+    EXPECT_EQ(value("LZZPR", 1).toInt(), 0);
+    EXPECT_EQ(value("LZZRE", 1).toInt(), 0);
+    EXPECT_EQ(value("G_TZZV", 1).toInt(), 6);
+    EXPECT_EQ(value("LZZPR", 2).toInt(), -1) << "the row moved to keeps its marks";
+    EXPECT_EQ(gSyncCounters[kSlot].C[3], counter + 1);
+    EXPECT_FALSE(grid->editState().DataChanged);
+
+    EXPECT_FALSE(SYNC_SameData(kSlot, other.editState().Sync));
+    other.Form_Activate();
+    EXPECT_EQ(other.TDbG_MLabs->Columns(18).Text(), "Pump") << "the other window re-read the labels";
+    EXPECT_TRUE(SYNC_SameData(kSlot, other.editState().Sync));
+}
+
+TEST_F(LabelGridTest, EditingThePrintedCellItselfKeepsWhatTheUserSet)
+{
+    db->Execute("UPDATE A SET LZZRE = -1");
+    F_CLGrid* grid = openGrid();
+    allowEditing(*grid);
+    grid->TDbG_MLabs->setCol(CLCol::Printed);
+    SetLabChanged(*grid, true);
+    EXPECT_EQ(grid->TDbG_MLabs->Columns(CLCol::Reported).Value().toInt(), -1);
+}
+
+TEST_F(LabelGridTest, TheCableIdNumberTakesDigitsUpToNine)
+{
+    F_CLGrid* grid = openGrid();
+    allowEditing(*grid);
+    typeInto(*grid, CLCol::CIDNumber, "12a");
+    EXPECT_EQ(grid->TDbG_MLabs->SelText(), "");
+    auto* editor = qobject_cast<QLineEdit*>(grid->TDbG_MLabs->editorWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "12");
+    editor->setText("123456789");
+    QTest::keyClicks(editor, "5");
+    EXPECT_EQ(editor->text(), "123456789") << "a tenth digit is dropped";
+    editor->selectAll();
+    QTest::keyClicks(editor, "7");
+    EXPECT_EQ(editor->text(), "7") << "a digit replaces the selection";
+    EXPECT_EQ(grid->TDbG_MLabs->Columns(CLCol::CableID).Text().right(1), "7") << "the cable ID follows the number";
+}
+
+TEST_F(LabelGridTest, DuplicatesGetTheirMaskWhenWrittenAndTheCurrentOneShowsNotUnique)
+{
+    UniqueSettings& unique = gSlotUnique[kSlot];
+    unique.FieldFlags[6] = unique.FieldFlags[11] = -1;
+    unique.CIDTestMode = 1;
+    db->Execute("UPDATE A SET LZZUN = 0");
+    db->Execute("UPDATE A SET LZZIC = 'O''Neil [A]*', LZZC5 = 'same' WHERE G_TZZPC = 2");
+    F_CLGrid* grid = openGrid();
+    allowEditing(*grid);
+    typeInto(*grid, 22, "same");
+    grid->TDbG_MLabs->Columns(CLCol::CableID).setValue("O'Neil [A]*");
+    key(*grid, Qt::Key_Down);
+    EXPECT_EQ(value("LZZUN", 1).toInt(), 64 + 2048);
+    EXPECT_TRUE(gErrRec.Source.isEmpty()) << gErrRec.Source.toStdString();
+
+    key(*grid, Qt::Key_Up);
+    EXPECT_TRUE(grid->cmd_unique->isVisible());
+    key(*grid, Qt::Key_Down);
+    EXPECT_FALSE(grid->cmd_unique->isVisible()) << "label 2 was never tested again";
+}
+
+TEST_F(LabelGridTest, ClosingKeepsTheLayoutAndTheCurrentLabelAndAPendingEdit)
+{
+    F_CLGrid* grid = openGrid();
+    DBGrid& g = *grid->TDbG_MLabs;
+    g.Columns(18).setOrder(0);
+    g.Columns(20).setVisible(false);
+    g.Columns(19).setWidth(1440);  // 25.4 mm
+    allowEditing(*grid);
+    key(*grid, Qt::Key_Down);
+    typeInto(*grid, 21, "late");
+    closeGrid(grid);
+    EXPECT_EQ(value("LZZC4", 2).toString(), "late") << "closing writes the pending edit";
+    EXPECT_EQ(gDBSlots[kSlot].LLABPC, 2);
+
+    // The layout goes into table C and back, as closing and opening the database do.
+    dao::RecordsetPtr rs = db->OpenRecordset("C", dao::dbOpenDynaset);
+    rs->Edit();
+    ASSERT_TRUE(TDBG_DBStatSave(*rs, kSlot));
+    rs->Update();
+    gSlotGridCfg[kSlot] = {};
+    ASSERT_TRUE(TDBG_DBStatLoad(*db->OpenRecordset("C", dao::dbOpenDynaset), kSlot));
+
+    grid = openGrid();
+    DBGrid& again = *grid->TDbG_MLabs;
+    EXPECT_EQ(again.Columns(18).Order(), 0);
+    EXPECT_EQ(again.Columns(0).Order(), 1);
+    EXPECT_FALSE(again.Columns(20).Visible());
+    EXPECT_EQ(qRound(again.Columns(19).Width() / 1440.0 * 25.4), 25);
+    EXPECT_EQ(grid->editState().OCurrentPC, 2) << "back on the label current at the close";
+    EXPECT_EQ(gDBSlots[kSlot].LLABPC, -1);
+}
+
+TEST_F(LabelGridTest, AGoToLabelThatIsGoneLeavesTheGridWhereItIs)
+{
+    F_CLGrid* grid = openGrid();
+    gDBSlots[kSlot].LabelLocatePending = 3;
+    grid->Form_Activate();
+    EXPECT_EQ(grid->editState().OCurrentPC, 3);
+    gDBSlots[kSlot].LabelLocatePending = 77;
+    grid->Form_Activate();
+    EXPECT_EQ(grid->editState().OCurrentPC, 3);
+    EXPECT_EQ(prompt(), "Unable to locate Cable");
+    EXPECT_EQ(gDBSlots[kSlot].LabelLocatePending, -1);
+}
+
+TEST_F(LabelGridTest, TheColumnOptionsMoveHideAndResetColumns)
+{
+    F_CLGrid* grid = openGrid();
+    DBGrid& g = *grid->TDbG_MLabs;
+    FM_SetColumn dialog(&g);
+    ASSERT_EQ(dialog.Lst_Fields->count(), CLFieldCount);
+    EXPECT_FALSE(dialog.Cmd_Action[FM_SetColumn::kMoveUp]->isEnabled());
+    EXPECT_TRUE(dialog.Lst_Fields->item(33)->text().endsWith("    Hidden"));
+
+    dialog.Lst_Fields->setCurrentRow(2);
+    dialog.Cmd_Action_Click(FM_SetColumn::kMoveUp);
+    EXPECT_EQ(g.Columns(2).Order(), 1);
+    EXPECT_EQ(dialog.Lst_Fields->currentRow(), 1) << "the selection follows the column";
+    EXPECT_EQ(dialog.Cmd_Action[FM_SetColumn::kToggle]->text(), "Hide");
+    dialog.Cmd_Action_Click(FM_SetColumn::kToggle);
+    EXPECT_FALSE(g.Columns(2).Visible());
+    EXPECT_EQ(dialog.Cmd_Action[FM_SetColumn::kToggle]->text(), "Show");
+
+    dialog.Cmd_Action_Click(FM_SetColumn::kDefault);
+    for (int i = 0; i < CLFieldCount; ++i) {
+        EXPECT_EQ(g.Columns(i).Order(), i);
+        EXPECT_TRUE(g.Columns(i).Visible());
+    }
+}
+
+TEST(GridLayout, A37ColumnLayoutWidensAsTheSignalColumnsCameLater)
+{
+    GridSettings s;
+    for (int i = 0; i < 37; ++i) {
+        s.ColVisibility += i % 2 ? '-' : '+';
+        s.ColOrder += QChar(36 - i);
+        s.ColWidthTens += QChar(i % 10);
+        s.ColWidthUnits += QChar(9 - i % 10);
+    }
+    const GridSettings before = s;
+    ASSERT_TRUE(ShuffleColumns(s));
+    ASSERT_EQ(s.ColVisibility.size(), 39);
+    EXPECT_EQ(s.ColVisibility.mid(0, 6), before.ColVisibility.mid(0, 6));
+    EXPECT_EQ(s.ColVisibility[6], '+');
+    EXPECT_EQ(s.ColVisibility.mid(7, 30), before.ColVisibility.mid(6, 30));
+    EXPECT_EQ(s.ColVisibility[37], '-');
+    EXPECT_EQ(s.ColVisibility[38], before.ColVisibility[36]);
+    EXPECT_EQ(s.ColOrder[6].unicode(), 37);
+    EXPECT_EQ(s.ColOrder[37].unicode(), 38);
+    EXPECT_EQ(s.ColWidthTens[6], before.ColWidthTens[1]);
+    EXPECT_EQ(s.ColWidthUnits[37], before.ColWidthUnits[1]);
+
+    GridSettings other = before;
+    other.ColWidthUnits.chop(1);
+    ASSERT_TRUE(ShuffleColumns(other));
+    EXPECT_EQ(other.ColVisibility.size(), 37) << "strings of unequal length stay as they are";
+}
+
+TEST(RecordStatusTable, NoDatabaseEmptyOneAndManyRows)
+{
+    // Without a data control (or a database name) nothing is loaded and every button is hidden.
+    RecordStatus s;
+    s.RSFullCheck = true;
+    ToolbarState toolbar;
+    ASSERT_TRUE(RSUpdateStatus(nullptr, s, toolbar));
+    EXPECT_FALSE(s.RsLoaded);
+    EXPECT_TRUE(s.RecsNone);
+    EXPECT_FALSE(s.RSFullCheck);
+    EXPECT_EQ(toolbar.BtnSort + toolbar.BtnFind + toolbar.BtnFindFirst + toolbar.BtnFindLast, 0);
+}
+
+class RecordStatusTest : public LabelDatabaseTest {};
+
+TEST_F(RecordStatusTest, ThePositionGivesTheSortAndFindButtons)
+{
+    makeDatabase("rs.CLD");
+    DataControl data;
+    data.DatabaseName = path("rs.CLD");
+    data.RecordSource = "A";
+    struct Case {
+        int rows;
+        bool recsNone, recCurrent;
+        qint16 sort, find, first, last;
+    } cases[] = {{0, true, false, -1, 0, 0, 0}, {1, false, true, -1, -1, -1, -1}, {4, false, true, -1, -1, -1, -1}};
+    for (const Case& c : cases) {
+        auto db = open("rs.CLD");
+        db->Execute("DELETE * FROM A");
+        for (int i = 0; i < c.rows; ++i)
+            db->Execute("INSERT INTO A (LZZC1) VALUES ('x')");
+        data.Refresh();
+        RecordStatus s;
+        s.RSFullCheck = true;
+        ToolbarState toolbar;
+        ASSERT_TRUE(RSUpdateStatus(&data, s, toolbar));
+        EXPECT_TRUE(s.RsLoaded);
+        EXPECT_EQ(s.RecsNone, c.recsNone) << c.rows;
+        EXPECT_EQ(s.RecCurrent, c.recCurrent) << c.rows;
+        EXPECT_EQ(toolbar.BtnSort, c.sort);
+        EXPECT_EQ(toolbar.BtnFind, c.find);
+        EXPECT_EQ(toolbar.BtnFindFirst, c.first);
+        EXPECT_EQ(toolbar.BtnFindLast, c.last);
+    }
+    // Past the last row: the last-direction buttons hide.
+    data.Recordset()->MoveLast();
+    data.Recordset()->MoveNext();
+    RecordStatus s;
+    s.RSFullCheck = true;
+    ToolbarState toolbar;
+    RSUpdateStatus(&data, s, toolbar);
+    EXPECT_TRUE(s.RecALast);
+    EXPECT_FALSE(s.RecCurrent);
+    EXPECT_EQ(toolbar.BtnFindNext, 0);
+    EXPECT_EQ(toolbar.BtnFindFirst, -1);
+}
+
+}  // namespace
