@@ -90,7 +90,7 @@ TEST_F(SlotWindows, CaptionsNameTheDatabaseByPathAndTheTempStoreByName)
         {1, kKindEquipment, "'Equipment': " + gDBSlots[1].Path},
         {1, kKindSchematic, "'Zepora': " + gDBSlots[1].Path},
         {1, kKindWiring, "Cable Wiring: " + gDBSlots[1].Path},
-        {1, kKindLayouts, gDBSlots[1].Path},
+        {1, kKindLayouts, "Layouts: " + gDBSlots[1].Path},
         {kTempStoreSlot, kKindLabelGrid, "Temp Store"},
         {kTempStoreSlot, kKindSignals, "'Signals': Temp Store"},
     };
