@@ -124,8 +124,10 @@ void F_CLabel::activationHook()
     NI_GotoRecord(*this, "Vosta Label");
 }
 
+// Closing writes a pending edit first, so that no change is lost with the window.
 void F_CLabel::closeEvent(QCloseEvent* event)
 {
+    Commit();
     if (SlotIsValid(IMyIndex)) {
         gDBSlots[IMyIndex].LLABPC = currentPC_;
         XFormPlacement(SlotWindowFrame(this), gDBSlots[IMyIndex].Placement[kPlaceSingleLabel], 0);
@@ -495,12 +497,12 @@ void F_CLabel::Txt_Field_LostFocus(int box)
 // with editing on the equipment and signal boxes open their type-ahead editor, the Cable ID
 // box flips its tab page and the others drop what their field must not hold.  False drops
 // the key.
-bool F_CLabel::Txt_Field_KeyPress(int box, qint16& keyAscii)
+bool F_CLabel::Txt_Field_KeyPress(int box, qint16& keyAscii, const QString& typed)
 {
     if (!EnterEditMode(*this, state_.Toolbar.EditModeOn != 0, state_.Toolbar.BtnAllowChanges != 0, keyAscii))
         return false;
     if (box == 0 || box == 6 || box == 7) {
-        FloaterShow2(qint16(box), keyAscii);
+        FloaterShow2(qint16(box), typed);
         return false;
     }
     if (box == 12) {
@@ -528,7 +530,7 @@ bool F_CLabel::eventFilter(QObject* watched, QEvent* event)
             return false;
         const QChar typed = key->text().front();
         qint16 keyAscii = typed.unicode() < 128 ? qint16(typed.unicode()) : qint16(128);
-        return !Txt_Field_KeyPress(box, keyAscii);
+        return !Txt_Field_KeyPress(box, keyAscii, key->text());
     }
     case QEvent::FocusIn: Txt_Field_GotFocus(box); break;
     case QEvent::FocusOut: Txt_Field_LostFocus(box); break;
@@ -703,10 +705,11 @@ bool F_CLabel::ConnectShow()
             // A flow the label cannot hold is saved as "both ways"; the log says which label had it.
             SetMiscValue(MiscFlow, 0);
             state_.DataChanged = true;
-            ELogErrorQuiet({0,
-                            "Signal flow " + QString::number(flow) + " of label " + QString::number(currentPC_)
-                                + " is not valid and is saved as 0",
-                            "f_clabel ConnectShow"});
+            gErrRec = {0,
+                       "Signal flow " + QString::number(flow) + " of label " + QString::number(currentPC_)
+                           + " is not valid and is saved as 0",
+                       "f_clabel ConnectShow"};
+            ELogErrorQuiet(gErrRec);
         }
         dao::Database* db = labelDatabase();
         const qint32 ends[] = {MiscNumber(MiscEquipA), MiscNumber(MiscEquipB)};
@@ -739,11 +742,10 @@ void F_CLabel::FloatersShow(qint16 box, const QString& startText)
     floaters->FloatersShow(box, state_.AllowUpdate, editor, list, startText);
 }
 
-void F_CLabel::FloaterShow2(qint16 box, qint16& keyAscii)
+void F_CLabel::FloaterShow2(qint16 box, const QString& typed)
 {
-    if (!floaters->isOpen() && keyAscii >= 32)
-        FloatersShow(box, QString(QChar(keyAscii)));
-    keyAscii = 0;
+    if (!floaters->isOpen() && !typed.isEmpty() && typed.front() >= QChar(' '))
+        FloatersShow(box, typed);
 }
 
 void F_CLabel::FloatersHide()

@@ -52,6 +52,7 @@ public:
     // The first activation's set-up, then on every later activation the catching up with the
     // slot; called by the main window's activation of the window.
     void Form_Activate();
+    bool Initialised() const { return initialised_; }
 
     // The main window's command protocol.
     void SetMenuBar() override;
@@ -90,7 +91,8 @@ public:
     bool ConnectShow();
     // The type-ahead editor of box 0, 6 or 7, opened on a double click or with a typed key.
     void FloatersShow(qint16 box, const QString& startText = QString());
-    void FloaterShow2(qint16 box, qint16& keyAscii);
+    // Opens it with the typed text unless it is open already.
+    void FloaterShow2(qint16 box, const QString& typed);
     void FloatersHide();
 
     // Field action menus of the boxes (the ".." buttons).
@@ -175,7 +177,7 @@ private:
     void Txt_Field_Change(int box);
     void Txt_Field_GotFocus(int box);
     void Txt_Field_LostFocus(int box);
-    bool Txt_Field_KeyPress(int box, qint16& keyAscii);
+    bool Txt_Field_KeyPress(int box, qint16& keyAscii, const QString& typed);
     void cmd_local_Click(int index);
     void SSChk_LabStat_Click(int index);
     void opt_cidmode_Click(int index);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -206,10 +207,24 @@ QWidget* F_CLabel::buildFieldPanel()
         cmd_local[zepora]->setFocusPolicy(Qt::NoFocus);
         connect(cmd_local[zepora], &QPushButton::clicked, this, [this, zepora] { cmd_local_Click(zepora); });
         group->addWidget(cmd_local[zepora], 1, 3);
-        VSFG_Connects[zepora - 2] = new FlexGrid;
-        VSFG_Connects[zepora - 2]->setObjectName(Indexed("VSFG_Connects", zepora - 2));
-        VSFG_Connects[zepora - 2]->setFixedHeight(TwipsToPixelsY(700));
-        group->addWidget(VSFG_Connects[zepora - 2], 5, 0, 1, 4);
+        // The end's port usage: inputs, outputs and bidirectional ports in three equal columns.
+        FlexGrid* usage = new FlexGrid;
+        usage->setObjectName(Indexed("VSFG_Connects", zepora - 2));
+        usage->setRows(2);
+        usage->setCols(3);
+        usage->setFixedRows(0);
+        usage->setFixedCols(0);
+        usage->setFocusPolicy(Qt::NoFocus);
+        usage->horizontalHeader()->hide();
+        usage->verticalHeader()->hide();
+        usage->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        usage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        usage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (int col = 0; col < 3; ++col)
+            usage->setColAlignment(col, flexAlignCenterCenter);
+        usage->setFixedHeight(2 * usage->verticalHeader()->defaultSectionSize() + 2);
+        VSFG_Connects[zepora - 2] = usage;
+        group->addWidget(usage, 5, 0, 1, 4);
         group->setColumnStretch(1, 1);
         return group;
     };

@@ -121,7 +121,7 @@ void TxTBoxEdCmds(qint16 command, QWidget& window)
     QWidget* focused = window.focusWidget();
     auto* line = qobject_cast<QLineEdit*>(focused);
     auto* text = qobject_cast<QPlainTextEdit*>(focused);
-    if ((!line && !text) || !focused->isVisible())
+    if ((!line && !text) || focused->isHidden())
         return;
     if (command == 3) {
         line ? line->copy() : text->copy();

@@ -32,13 +32,6 @@ void Rept_Show(const QString&, qint16, const QString&, const QString&, const QSt
 void UniqueOptionsShow(qint16) {}
 void IncDecOptionsShow(const dao::RecordsetPtr&) {}
 void UniqueFailShow(qint32) {}
-void LabelAdd(LabelWindow&, bool, bool) {}
-void LabelCopyTo(LabelWindow&) {}
-void LabelDelete(LabelWindow&) {}
-bool LabelFieldBrowse(dao::Database&, const QString&, QString&, qint32, const QString&, bool, qint32&, const QString&)
-{
-    return false;
-}
 bool NI_MenuDriver(qint16, bool, qint32, qint16)
 {
     return false;

@@ -32,13 +32,9 @@ bool LabelGoto(qint16 command, LabelWindow& view);
 bool SearchSortDriver(LabelWindow& view);
 void LabelLocatePC(LabelWindow& view);
 void LabelLocatePCQuiet(LabelWindow& view);
-// Adding, copying to another database and deleting labels: do nothing.
-void LabelAdd(LabelWindow& view, bool showCancel, bool addCopy);
-void LabelCopyTo(LabelWindow& view);
-void LabelDelete(LabelWindow& view);
-// The field-value browser over a column of table A: always cancelled (false).
-bool LabelFieldBrowse(dao::Database& db, const QString& field, QString& value, qint32 pageSize, const QString& title,
-                      bool showOk, qint32& recordId, const QString& criteria);
+// Adding, copying to another database and deleting labels, and the field-value browser.
+#include "labels/view/M_FieldBrowse.h"
+#include "labels/view/M_LabelRecs.h"
 // The notes of a label: no notes (false); the notes go-to key is never pending.
 bool NI_MenuDriver(qint16 slot, bool showMenu, qint32 recordId, qint16 objectType);
 void NI_GotoRecord(LabelWindow& view, const QString& caption);

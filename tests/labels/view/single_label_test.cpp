@@ -1,0 +1,218 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "SingleLabelFixture.h"
+#include "labels/view/LabelPreview.h"
+
+namespace {
+
+TEST_F(SingleLabelTest, EditingACommentAndMovingWritesTheLabelOnceWithItsCableIdParts)
+{
+    sql("UPDATE A SET LZZIM = 7, LZZINZ = 12, LZZIC = 'STORED-1', LZZPR = -1, LZZRE = -1, G_TZZV = 5 "
+        "WHERE G_TZZPC = 1");
+    F_CLabel* window = openWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->FieldText(12), "STORED-1") << "arriving shows the stored Cable ID, not a composed one";
+    EXPECT_TRUE(window->opt_cidmode[gCIDDefault.Mode]->isChecked()) << "a stored mode of 7 shows the default mode";
+    EXPECT_EQ(window->Cmb_CIDn0->currentIndex(), gCIDDefault.LeadZeros);
+    EXPECT_FALSE(window->editState().DataChanged);
+
+    allowEditing(*window);
+    const qint32 counter = gSyncCounters[kSlot].C[3];
+    QTest::keyClicks(box(*window, 13), "Pump room");
+    EXPECT_TRUE(window->editState().DataChanged);
+    EXPECT_FALSE(window->SSChk_LabStat[F_CLabel::StatPrinted]->isChecked()) << "an edit clears Printed";
+    EXPECT_EQ(value("LZZC1", 1).toString(), "") << "nothing is written before the label is left";
+
+    moveNext(*window);
+    EXPECT_EQ(window->CurrentKey(), 2);
+    EXPECT_EQ(value("LZZC1", 1).toString(), "Pump room");
+    EXPECT_EQ(value("LZZIM", 1).toInt(), gCIDDefault.Mode);
+    EXPECT_EQ(value("LZZINZ", 1).toInt(), gCIDDefault.LeadZeros);
+    EXPECT_EQ(value("LZZIC", 1).toString(), "STORED-1");
+    EXPECT_EQ(value("LZZPR", 1).toInt(), 0);
+    EXPECT_EQ(value("LZZRE", 1).toInt(), 0);
+    EXPECT_EQ(value("G_TZZV", 1).toInt(), 6);
+    EXPECT_EQ(gSyncCounters[kSlot].C[3], counter + 1) << "the label-field counter counts the write once";
+    EXPECT_EQ(value("G_TZZV", 2).toInt(), value("G_TZZV", 3).toInt()) << "the label moved to is untouched";
+}
+
+TEST_F(SingleLabelTest, ADeletedLabelLocksTheFieldsAndPaintsTheHeadingsRedUntilLeft)
+{
+    sql("UPDATE A SET LZZDE = -1 WHERE G_TZZPC = 2");
+    F_CLabel* window = openWindow();
+    allowEditing(*window);
+    ASSERT_FALSE(box(*window, 13)->isReadOnly());
+
+    moveNext(*window);
+    EXPECT_TRUE(window->editState().IsDeleted);
+    EXPECT_FALSE(window->EditingAllowed());
+    EXPECT_TRUE(box(*window, 13)->isReadOnly());
+    EXPECT_FALSE(window->SSChk_LabStat[F_CLabel::StatDeleted]->isEnabled());
+    const QLabel* endA = nullptr;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == "Cable End &A")
+            endA = label;
+    ASSERT_TRUE(endA);
+    EXPECT_EQ(endA->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    moveNext(*window);
+    EXPECT_EQ(endA->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_FALSE(window->EditingAllowed()) << "editing stays off after leaving a deleted label";
+}
+
+TEST_F(SingleLabelTest, CableIdModeNumberWithSixZerosShowsAtOnceAndIsStoredWithTheLabel)
+{
+    sql("UPDATE A SET LZZIN = 42, LZZIC = 'OLD' WHERE G_TZZPC = 1");
+    F_CLabel* window = openWindow();
+    allowEditing(*window);
+    window->opt_cidmode[3]->click();
+    window->Cmb_CIDn0->setCurrentIndex(6);
+    emit window->Cmb_CIDn0->activated(6);
+    EXPECT_EQ(window->FieldText(12), "000042");
+    EXPECT_TRUE(window->editState().DataChanged);
+    EXPECT_EQ(value("LZZIC", 1).toString(), "OLD");
+
+    qint16 save = 0;
+    window->FMR_Cmds(save);
+    EXPECT_EQ(value("LZZIC", 1).toString(), "000042");
+    EXPECT_EQ(value("LZZIM", 1).toInt(), 3);
+    EXPECT_EQ(value("LZZINZ", 1).toInt(), 6);
+}
+
+TEST_F(SingleLabelTest, TypingWithEditingOffAsksToAllowChangesAndDropsTheKey)
+{
+    F_CLabel* window = openWindow();
+    ScriptedResponder responder;
+    responder.expectMessage("Allow Changes to Data", vb::vbYes);
+    QTest::keyClicks(box(*window, 14), "x");
+    responder.verifyAllShown();
+    EXPECT_TRUE(window->EditingAllowed());
+    EXPECT_EQ(window->FieldText(14), "") << "the key that asked is dropped";
+    QTest::keyClicks(box(*window, 14), "y");
+    EXPECT_EQ(window->FieldText(14), "y");
+}
+
+TEST_F(SingleLabelTest, BoxesTakeAccentsButNotQuotesOrWildcardsTypedOrPasted)
+{
+    F_CLabel* window = openWindow();
+    allowEditing(*window);
+    typeText(box(*window, 13), "Caf\u00e9 'A'*?");
+    EXPECT_EQ(window->FieldText(13), "Caf\u00e9 A");
+    box(*window, 14)->insert("Pasted \"x\" line");
+    EXPECT_EQ(window->FieldText(14), "Pasted x line");
+
+    box(*window, 26)->clear();
+    QTest::keyClicks(box(*window, 26), "4a2");
+    EXPECT_EQ(window->FieldText(26), "42") << "the number box keeps digits only";
+    box(*window, 26)->insert("x");
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(box(*window, 26), &leave);
+    EXPECT_EQ(window->FieldText(26), "0") << "a pasted letter makes the number 0 when the box is left";
+}
+
+TEST_F(SingleLabelTest, AValueLongerThanItsBoxLoadsWholeAndIsSavedUnchanged)
+{
+    sql("UPDATE A SET LZZIN = 1234567890 WHERE G_TZZPC = 1");
+    F_CLabel* window = openWindow();
+    EXPECT_EQ(window->FieldText(26), "1234567890") << "ten digits in a nine-digit box";
+    allowEditing(*window);
+    QTest::keyClicks(box(*window, 13), "edited");
+    moveNext(*window);
+    EXPECT_EQ(value("LZZIN", 1).toInt(), 1234567890);
+    EXPECT_EQ(value("LZZC1", 1).toString(), "edited");
+}
+
+TEST_F(SingleLabelTest, AnInvalidStoredFlowIsSavedAsZeroAndLogged)
+{
+    sql("UPDATE A SET LZZPDIR = 3 WHERE G_TZZPC = 1");
+    F_CLabel* window = openWindow();
+    EXPECT_TRUE(window->editState().DataChanged);
+    EXPECT_EQ(gErrRec.Source, "f_clabel ConnectShow");
+    EXPECT_TRUE(gErrRec.Description.contains("Signal flow 3 of label 1"));
+    moveNext(*window);
+    EXPECT_EQ(value("LZZPDIR", 1).toInt(), 0);
+}
+
+TEST_F(SingleLabelTest, TagAllTagsEveryLabelAndCountsTheCurrentOne)
+{
+    F_CLabel* window = openWindow();
+    const int version = value("G_TZZV", 1).toInt();
+    qint16 tagAll = 14;
+    window->FMR_Cmds(tagAll);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM A WHERE LZZTA = -1").toInt(), 3);
+    EXPECT_EQ(value("G_TZZV", 1).toInt(), version + 2) << "the epilogue's version and the write's";
+    EXPECT_TRUE(window->SSChk_LabStat[F_CLabel::StatTagged]->isChecked());
+}
+
+// ---- matching the other label window ------------------------------------------------------------
+
+TEST_F(SingleLabelTest, MatchingTheSingleViewToItselfBeepsAndStays)
+{
+    F_CLabel* window = openWindow();
+    ScriptedResponder responder;
+    EXPECT_FALSE(MatchView(19, *window));
+    EXPECT_EQ(responder.beeps, 1);
+    EXPECT_EQ(window->CurrentKey(), 1);
+}
+
+TEST_F(SingleLabelTest, MatchingSavesPendingEditsAndLandsOnTheGridsLabel)
+{
+    F_CLabel* window = openWindow();
+    EXPECT_FALSE(MatchView(20, *window)) << "no grid open";
+    EXPECT_EQ(prompt(), "Matching to Multiple Vosta Label View");
+
+    auto* grid = new GridStandIn(file, 3);
+    gSlotForms[kSlot].LabelGrid = grid;
+    allowEditing(*window);
+    QTest::keyClicks(box(*window, 15), "kept");
+    EXPECT_TRUE(MatchView(20, *window));
+    EXPECT_EQ(value("LZZC3", 1).toString(), "kept");
+    EXPECT_EQ(window->CurrentKey(), 3);
+    delete grid;
+}
+
+TEST_F(SingleLabelTest, OpeningWhileTheGridIsOpenShowsTheGridsLabel)
+{
+    auto grid = std::make_unique<GridStandIn>(file, 2);
+    gSlotForms[kSlot].LabelGrid = grid.get();
+    F_CLabel* window = openWindow();
+    EXPECT_EQ(window->CurrentKey(), 2);
+}
+
+TEST_F(SingleLabelTest, ClosingKeepsTheLabelForTheNextOpening)
+{
+    F_CLabel* window = openWindow();
+    moveNext(*window);
+    SlotWindowFrame(window)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(gDBSlots[kSlot].LLABPC, 2);
+    window = openWindow();
+    EXPECT_EQ(window->CurrentKey(), 2);
+    EXPECT_EQ(gDBSlots[kSlot].LLABPC, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SingleLabelTest, EditCommandsClearAnOpenBoxAndLeaveALockedOneAlone)
+{
+    sql("UPDATE A SET LZZC1 = 'first', LZZC2 = 'second' WHERE G_TZZPC = 1");
+    F_CLabel* window = openWindow();
+    qint16 clear = 5;
+    window->Txt_Field[13]->setFocus();
+    window->ME_Cmds(clear);
+    EXPECT_EQ(window->FieldText(13), "first") << "a locked box is not cleared";
+
+    allowEditing(*window);
+    window->Txt_Field[13]->setFocus();
+    box(*window, 13)->setCursorPosition(2);
+    window->ME_Cmds(clear);
+    EXPECT_EQ(window->FieldText(13), "") << "clear empties the whole box";
+    EXPECT_EQ(window->FieldText(14), "second");
+}
+
+}  // namespace
