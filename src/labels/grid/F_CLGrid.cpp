@@ -23,6 +23,7 @@
 #include "core/MainServices.h"
 #include "labels/cid/FM_Unique.h"
 #include "labels/cid/M_CID.h"
+#include "labels/grid/F_CLGridEnds.h"
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_GridSettings.h"

@@ -1,0 +1,264 @@
+#include "labels/grid/F_CLGridEnds.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "core/M_CIDRecord.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_MainMenu.h"
+#include "core/M_PopupMenus.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XRecSet.h"
+#include "core/MainServices.h"
+#include "labels/cid/M_CID.h"
+#include "labels/grid/F_CLGrid.h"
+#include "labels/grid/F_CLGridConnect.h"
+#include "labels/grid/F_CLGridFloat.h"
+#include "labels/grid/F_CLGridPopups.h"
+#include "labels/grid/M_CLFields.h"
+#include "labels/grid/M_LabEdit.h"
+#include "labels/grid/Placeholders.h"
+#include "labels/view/Placeholders.h"
+#include "layouts/M_Layout.h"
+#include "library/Placeholders.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControl.h"
+#include "printing/stock/FM_LabType.h"
+
+namespace {
+
+// True while the window stands on a label (its data source, whether or not the grid shows the
+// row yet).
+bool onLabel(F_CLGrid& grid) { return grid.editState().OCurrentPC > 0; }
+
+// The window's connection panel, made in its top bar when first needed.
+CLConnectPanel* panelOf(F_CLGrid& grid)
+{
+    if (auto* panel = grid.sspan_topbar->findChild<CLConnectPanel*>())
+        return panel;
+    auto* panel = new CLConnectPanel(grid.sspan_topbar);
+    auto* layout = new QVBoxLayout(grid.sspan_topbar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+    panel->setActivated(true);
+    panel->setEditable(grid.editState().AllowUpdate);
+    QObject::connect(panel, &CLConnectPanel::buttonClicked, &grid, [&grid](int index) {
+        TDbG_MLabs_ButtonClick(grid, index == 107 ? kEndColTermA : index == 108 ? kEndColTermB : index);
+    });
+    QObject::connect(panel, &CLConnectPanel::terminationEdited, &grid, [&grid](int field, const QString& text) {
+        if (onLabel(grid) && grid.editState().AllowUpdate)
+            grid.TDbG_MLabs->Columns(field).setText(text);
+    });
+    QObject::connect(panel, &CLConnectPanel::connectionBoxRequested, &grid,
+                     [&grid](int field) { FloatersShow(grid, qint16(field), false); });
+    return panel;
+}
+
+// The window's current row as the end commands and the cell menus see it.
+class GridEnds : public CellPopupWindow {
+public:
+    explicit GridEnds(F_CLGrid& grid) : grid_(grid) {}
+
+    QVariant endValue(int column) const override { return grid_.TDbG_MLabs->Columns(column).Value(); }
+    void setEndValue(int column, const QVariant& value) override { grid_.TDbG_MLabs->Columns(column).setValue(value); }
+    bool endsDataChanged() const override { return grid_.TDbG_MLabs->DataChanged(); }
+    void setEndsDataChanged(bool changed) override { grid_.TDbG_MLabs->setDataChanged(changed); }
+    void commitEnds() override { grid_.Commit(); }
+    void refreshEndColumn(int column) override
+    {
+        grid_.TDbG_MLabs->RefreshCol(column);
+        grid_.EquipAPC = XNullToLong(endValue(kEndColEquipPCA));
+        grid_.EquipBPC = XNullToLong(endValue(kEndColEquipPCB));
+        grid_.SignalPC = XNullToLong(endValue(kEndColSignalPC));
+        ConnectShow(grid_, true, true, true);
+        EndTermFieldsRefresh(grid_);
+    }
+    void markEndsChanged() override { SetLabChanged(grid_, true); }
+    dao::Database* endsDatabase() override { return grid_.labelDatabase(); }
+    qint16 endsSlot() const override { return grid_.IMyIndex; }
+    qint32 endsCurrentPC() const override { return grid_.editState().OCurrentPC; }
+    SyncCounters& endsSync() override { return grid_.editState().Sync; }
+
+    bool popupAllowUpdate() const override { return grid_.editState().AllowUpdate; }
+    QString cellText(int column) const override { return grid_.TDbG_MLabs->Columns(column).Text(); }
+    void hideFloaters() override { FloatersHide(grid_); }
+    void showFloaters(qint16 index, bool fromGrid) override { FloatersShow(grid_, index, fromGrid); }
+    void showFlowMenu(const QString& nameA, const QString& nameB) override
+    {
+        const qint16 item = PopupMenuGroups(FlowMenuCaptions(nameA, nameB));
+        if (item >= 0)
+            setEndValue(kEndColFlow, item);
+        ConnectShow(grid_, true, false, false);
+    }
+    void syncTermBox(int column) override { panelOf(grid_)->EndTermFieldSync(column, cellText(column)); }
+    void finishCell(int column) override
+    {
+        QViewRefresh(grid_, column);
+        SetLabChanged(grid_, true);
+        TBarStateApply(grid_.editState().Toolbar);
+    }
+    void openView(qint16 kind) override
+    {
+        if (MainServices* main = XMainServices())
+            main->openSlotView(grid_.IMyIndex, kind);
+    }
+    void setGotoKey(qint32 key) override { NI_GotoKeySet(grid_.IMyIndex, key); }
+    bool browseColumn(int column, QString& value, qint32& recordId) override
+    {
+        constexpr qint32 kPageSize = 1500;
+        dao::Database* db = endsDatabase();
+        const int titled = column == 12 ? grid_.TDbG_MLabs->Col() : column;
+        return db && LabelFieldBrowse(*db, gCLFieldName[column], value, kPageSize, gCLFieldCaption[titled], true,
+                                      recordId, QString());
+    }
+    bool pickFromLibrary(qint16 kind, QString& selection, bool& details) override
+    {
+        if (!CCDB_Browse(kind, selection, details))
+            return false;
+        if (details)
+            CCDB_ShowEditor(kind);
+        return true;
+    }
+    bool pickLayout(QString& name, bool& details) override
+    {
+        FM_Browse list;
+        LayShowList(list, grid_.IMyIndex);
+        if (list.OCancel)
+            return false;
+        name = list.OSelection;
+        details = list.ODetails;
+        if (details)
+            LayEditMsg(name, grid_.IMyIndex);
+        return true;
+    }
+    bool pickStockType(QString& stock) override
+    {
+        FM_LabType picker(&grid_);
+        picker.CurLabTxt = stock;
+        picker.exec();
+        if (picker.Cancel)
+            return false;
+        stock = picker.CurLabTxt;
+        return true;
+    }
+    bool cableIdOf(qint32 recordId, QVariantList& parts) override
+    {
+        const dao::RecordsetPtr labels = grid_.Dat_Labs->Recordset();
+        CIDRecord cid;
+        if (!labels || !CID_GetFromPC(recordId, "G_TZZPC", cid, *labels->Clone()))
+            return false;
+        parts = {cid.CableID, cid.Text1, cid.Number, cid.Text2, cid.LeadZeros, cid.Mode};
+        return true;
+    }
+
+private:
+    F_CLGrid& grid_;
+};
+
+// The window's type-ahead editors, made over its grid when first needed.
+CLFloatEditors* floatersOf(F_CLGrid& grid)
+{
+    if (auto* editors = grid.findChild<CLFloatEditors*>())
+        return editors;
+    CLFloatEditors::Hooks hooks;
+    hooks.applyEquipment = [&grid](int endColumn, qint32 pc) {
+        GridEnds ends(grid);
+        try {
+            EquipEndSet(ends, endColumn, pc, 0, false, true);
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "f_clgrid - EquipEndSet");
+        }
+    };
+    hooks.applySignal = [&grid](qint32 pc) {
+        GridEnds ends(grid);
+        try {
+            SignalPCSet(ends, pc);
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "f_clgrid - SignalPCSet");
+        }
+    };
+    hooks.bump = [&grid](qint32 flags) { SYNC_Bump(flags, grid.IMyIndex, grid.editState().Sync); };
+    hooks.equipmentAdded = [&grid] {
+        if (grid.EquipClone)
+            grid.EquipClone->Requery();
+    };
+    return new CLFloatEditors(&grid, hooks);
+}
+
+CLConnectPanel::Connection connectionOf(F_CLGrid& grid)
+{
+    DBGridColumns& columns = grid.TDbG_MLabs->Columns();
+    CLConnectPanel::Connection connection;
+    const bool onRow = onLabel(grid);
+    connection.flow = onRow ? columns(kEndColFlow).Value() : QVariant();
+    connection.endA = onRow ? grid.EquipAPC : 0;
+    connection.endB = onRow ? grid.EquipBPC : 0;
+    connection.signal = onRow ? grid.SignalPC : 0;
+    if (onRow) {
+        connection.nameA = columns(kEndColEquipA).Text();
+        connection.nameB = columns(kEndColEquipB).Text();
+        connection.signalName = columns(kEndColSignal).Text();
+    }
+    connection.db = grid.labelDatabase();
+    connection.equipment = grid.EquipClone.get();
+    connection.signalTable = grid.SignalClone.get();
+    return connection;
+}
+
+}  // namespace
+
+void ConnectShow(F_CLGrid& grid, bool showFlow, bool showEquipment, bool showSignal)
+{
+    panelOf(grid)->ConnectShow(showFlow, showEquipment, showSignal, connectionOf(grid));
+}
+
+void EndTermFieldsRefresh(F_CLGrid& grid)
+{
+    CLConnectPanel* panel = panelOf(grid);
+    const bool onRow = onLabel(grid);
+    for (int column : {kEndColTermA, kEndColTermB})
+        panel->EndTermFieldSync(column, onRow ? grid.TDbG_MLabs->Columns(column).Text() : QString());
+}
+
+void ConnectPanelEditable(F_CLGrid& grid, bool editable) { panelOf(grid)->setEditable(editable); }
+
+void FloatersHide(F_CLGrid& grid) { floatersOf(grid)->FloatersHide(); }
+
+void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid)
+{
+    CLFloatEditors* editors = floatersOf(grid);
+    editors->setSource(grid.labelDatabase(), grid.IMyIndex);
+    const int listHeight = CLFloatEditors::listHeightPixels();
+    FloatPlacement placement;
+    QString startText;
+    if (fromGrid) {
+        DBGrid* table = grid.TDbG_MLabs;
+        const QModelIndex current = table->currentIndex();
+        const QRect cell = table->visualRect(current);
+        if (!current.isValid() || !table->viewport()->rect().intersects(cell)) {
+            editors->FloatersHide();
+            return;
+        }
+        const QPoint gridTopLeft = table->mapTo(&grid, QPoint(0, 0));
+        const QPoint cellTopLeft = table->viewport()->mapTo(table, cell.topLeft());
+        placement = FloatPlaceOverGrid(QRect(gridTopLeft, table->size()), cellTopLeft.y(), cell.height(),
+                                       cellTopLeft.x(), cell.width(), listHeight);
+        startText = table->Columns(index).Text();
+    } else {
+        index = qint16(index == 105 ? int(kEndColEquipA) : index == 106 ? int(kEndColEquipB) : index == 109 ? int(kEndColSignal) : int(index));
+        QLineEdit* box = panelOf(grid)->fieldBox(index);
+        if (!box || index == kEndColTermA || index == kEndColTermB) {
+            editors->FloatersHide();
+            return;
+        }
+        placement = FloatPlaceUnderBox(QRect(box->mapTo(&grid, QPoint(0, 0)), box->size()), listHeight);
+        startText = box->text();
+    }
+    editors->FloatersShow(index, grid.editState().AllowUpdate, placement.editor, placement.list, startText);
+}
+
+void TDbG_MLabs_ButtonClick(F_CLGrid& grid, int colIndex)
+{
+    GridEnds ends(grid);
+    TDbG_MLabs_ButtonClick(ends, colIndex);
+}
