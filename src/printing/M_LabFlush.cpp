@@ -198,8 +198,8 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             ++gLabsPrinted;
             ++gJobLabCount;
             XPrompt(false, QString::number(gLabsPrinted) + " Vosta Labels Sent To Printer");
-            run.queue_->Execute(gSQL_DelByPC("A", queued.LabelKey), dao::dbFailOnError);
-            run.queue_->Execute(gSQL_DelByPC("B", queued.LayoutKey), dao::dbFailOnError);
+            run.queue_->Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{queued.LabelKey}, dao::dbFailOnError);
+            run.queue_->Execute("DELETE * FROM B WHERE G_TZZPC = ?", QVariantList{queued.LayoutKey}, dao::dbFailOnError);
         }
         run.queue_->CommitTrans();
         EmptySlots(0);

@@ -1,5 +1,6 @@
 #include "printing/M_LabSpool.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "core/M_DBKit.h"
@@ -79,11 +80,106 @@ private:
     QSet<QString> codes_;
 };
 
+// The queue as the spool writes it through the attached tables of the label database: the
+// statements of a copy with their values bound, so that each is compiled once (the tables' rule
+// triggers make compiling costly), and what the spool looks up again and again (the
+// layouts that exist, the equipment names, the key of the row just added) read once or kept.
+class QueueWriter {
+public:
+    explicit QueueWriter(dao::Database& db)
+        : db_(db), lastLabel_(lastKeyOf("AA")), lastLayout_(lastKeyOf("BA")), lastEquipment_(lastKeyOf("TEQ_ATT"))
+    {
+    }
+
+    bool layoutExists(const QString& name)
+    {
+        const QString key = name.toLower();
+        auto known = layouts_.constFind(key);
+        if (known == layouts_.cend())
+            known = layouts_.insert(key, gSQL_LayoutExists(db_, name));
+        return *known;
+    }
+
+    // One copy of the label `labelKey` into the queue, all of it or nothing: its label row, its
+    // end equipment names and its layout, with the label marked printed on its first copy.  It
+    // runs inside the spool's own transaction, whose copies are kept also when a later one fails.
+    void queueCopy(qint32 labelKey, const QString& layout, qint32 endA, qint32 endB, qint16 copy)
+    {
+        db_.BeginTrans();
+        try {
+            db_.Execute("INSERT INTO AA SELECT " + gSQL_LabelColumns + " FROM A WHERE A.G_TZZPC = ?",
+                        QVariantList{labelKey}, dao::dbFailOnError);
+            const qint32 queued = newKey(*lastLabel_);
+            const QVariant queuedEndA = queueEquipment(endA);
+            const QVariant queuedEndB = queueEquipment(endB);
+            db_.Execute("INSERT INTO BA SELECT " + gLayColumns + " FROM B WHERE YZZNA = ?", QVariantList{layout},
+                        dao::dbFailOnError);
+            db_.Execute("UPDATE BA SET YZZLI = ? WHERE G_TZZPC = ?", QVariantList{queued, newKey(*lastLayout_)},
+                        dao::dbFailOnError);
+            db_.Execute("UPDATE AA SET LZZPS = ?, LZZAPPI = ?, LZZBPPI = ? WHERE G_TZZPC = ?",
+                        QVariantList{copy, queuedEndA.isNull() ? QVariant(endA) : queuedEndA,
+                                     queuedEndB.isNull() ? QVariant(endB) : queuedEndB, queued},
+                        dao::dbFailOnError);
+            if (copy == 0)
+                db_.Execute("UPDATE A SET LZZPR = True WHERE G_TZZPC = ?", QVariantList{labelKey}, dao::dbFailOnError);
+            db_.CommitTrans();
+        } catch (...) {
+            db_.Rollback();
+            throw;
+        }
+    }
+
+private:
+    dao::RecordsetPtr lastKeyOf(const QString& table)
+    {
+        return db_.OpenRecordset("SELECT max(G_TZZPC) AS LastPC FROM " + table, dao::dbOpenSnapshot);
+    }
+    // The key of the row just added to a queue table; a table without rows raises an error.
+    static qint32 newKey(dao::Recordset& last)
+    {
+        last.Requery();
+        const QVariant key = last.Fields(0).Value();
+        if (key.isNull())
+            throw std::runtime_error("No new row in the print queue");
+        return key.toInt();
+    }
+    // A queue equipment row holding the name of the equipment `key`, and its key; null for an end
+    // without equipment.
+    QVariant queueEquipment(qint32 key)
+    {
+        if (key <= 0)
+            return {};
+        auto name = equipmentNames_.constFind(key);
+        if (name == equipmentNames_.cend()) {
+            QString found;
+            if (!gSQL_GetEqStr(db_, "TEQ", key, found))
+                throw std::runtime_error("The equipment of a label end cannot be found");
+            name = equipmentNames_.insert(key, found);
+        }
+        db_.Execute("INSERT INTO TEQ_ATT (TEQNA) VALUES (?)", QVariantList{*name}, dao::dbFailOnError);
+        return newKey(*lastEquipment_);
+    }
+
+    dao::Database& db_;
+    dao::RecordsetPtr lastLabel_;
+    dao::RecordsetPtr lastLayout_;
+    dao::RecordsetPtr lastEquipment_;
+    QHash<QString, bool> layouts_;
+    QHash<qint32, QString> equipmentNames_;
+};
+
+// An end equipment key of the label on which `rs` stands; -1 when it has none.
+qint32 EndKey(dao::Recordset& rs, const char* column)
+{
+    const QVariant key = rs.Fields(column).Value();
+    return key.isNull() ? -1 : key.toInt();
+}
+
 // The stock types, layouts, sizes and colours the spool checks before it queues a label: the
 // first check that fails asks whether to skip the label or stop the spool.
 enum class LabelCheck { Queue, Skip, Stop };
 
-LabelCheck CheckLabel(dao::Database& db, dao::Recordset& label, const QueuedStocks& queued)
+LabelCheck CheckLabel(QueueWriter& writer, dao::Recordset& label, const QueuedStocks& queued)
 {
     const QString summary = LabelSummary(label);
     const QString stockCode = FieldText(label, "LZZTY");
@@ -94,7 +190,7 @@ LabelCheck CheckLabel(dao::Database& db, dao::Recordset& label, const QueuedStoc
     LabelTypeDim stock;
     if (!CLGetLabDim(stockCode, stock))
         return ask("Cannot Find Label Type", "Cannot find Vosta Label Type: " + stockCode);
-    if (!gSQL_LayoutExists(db, layout))
+    if (!writer.layoutExists(layout))
         return ask("Cannot Find Layout", "Cannot find Vosta Label Layout: " + layout);
     bool fitsPage = true;
     bool oneColour = true;
@@ -106,54 +202,6 @@ LabelCheck CheckLabel(dao::Database& db, dao::Recordset& label, const QueuedStoc
         return ask("Different Vosta Label Colour",
                    "The Colour of this Vosta Label is different to those alreay in the Print Queue.");
     return LabelCheck::Queue;
-}
-
-// The key of the row just added to a queue table; a table without rows raises an error.
-qint32 NewKey(dao::Database& db, const QString& table)
-{
-    qint32 key = 0;
-    if (!gSQL_GetMax_PC(db, key, table))
-        throw std::runtime_error(("No new row in " + table).toStdString());
-    return key;
-}
-
-// Queues the equipment name of one end of the new queued label `queuedKey` when the end has equipment.
-void QueueEndEquipment(dao::Database& db, qint32 equipmentKey, const char* endColumn, qint32 queuedKey)
-{
-    if (equipmentKey <= 0)
-        return;
-    QString name;
-    if (!gSQL_GetEqStr(db, "TEQ", equipmentKey, name))
-        throw std::runtime_error("The equipment of a label end cannot be found");
-    db.Execute("INSERT INTO TEQ_ATT (TEQNA) VALUES (?)", QVariantList{name}, dao::dbFailOnError);
-    db.Execute(gSQL_UpdLongByPC(endColumn, NewKey(db, "TEQ_ATT"), queuedKey, "AA"), dao::dbFailOnError);
-}
-
-// One copy of the label `labelKey` into the queue, all of it or nothing: its label row, its end
-// equipment names and its layout, with the label marked printed on its first copy.  It runs inside
-// the spool's own transaction, whose copies are kept also when a later one fails.
-void QueueCopy(dao::Database& db, qint32 labelKey, const QString& layout, qint16 copy)
-{
-    db.BeginTrans();
-    try {
-        db.Execute(gSQL_CopyLabelToAA(labelKey), dao::dbFailOnError);
-        const qint32 queued = NewKey(db, "AA");
-        qint32 endA = -1;
-        qint32 endB = -1;
-        if (!gSQL_GetAEqPCBEqPC(db, "AA", queued, endA, endB))
-            throw std::runtime_error("The ends of a queued label cannot be read");
-        QueueEndEquipment(db, endA, "LZZAPPI", queued);
-        QueueEndEquipment(db, endB, "LZZBPPI", queued);
-        db.Execute(LaySQLCopyToQueue(layout), dao::dbFailOnError);
-        db.Execute(gSQL_UpdLongByPC("YZZLI", queued, NewKey(db, "BA"), "BA"), dao::dbFailOnError);
-        db.Execute(gSQL_UpdIntByPC("LZZPS", copy, queued, "AA"), dao::dbFailOnError);
-        if (copy == 0)
-            db.Execute(gSQL_UpdLabelPrinted(labelKey, true), dao::dbFailOnError);
-        db.CommitTrans();
-    } catch (...) {
-        db.Rollback();
-        throw;
-    }
 }
 
 bool AttachQueue(dao::Database& db)
@@ -242,6 +290,7 @@ bool LabelsPrintSpool(LabelPrintSource& source)
             return false;
         QueuedStocks queued(db);
         SpoolTransaction transaction(db);
+        QueueWriter writer(db);
         qint16 labelCount = 0;
         qint16 total = 0;
         qint16 copy = 0;
@@ -253,15 +302,17 @@ bool LabelsPrintSpool(LabelPrintSource& source)
             const qint32 key = labels->Fields("G_TZZPC").Value().toInt();
             if (labelCount == 1)
                 firstKey = key;
-            const LabelCheck check = CheckLabel(db, *labels, queued);
+            const LabelCheck check = CheckLabel(writer, *labels, queued);
             if (check == LabelCheck::Skip)
                 continue;
             if (check == LabelCheck::Stop)
                 break;
             const QString stockCode = FieldText(*labels, "LZZTY");
             const QString layout = FieldText(*labels, "LZZLY");
+            const qint32 endA = EndKey(*labels, "LZZAPPI");
+            const qint32 endB = EndKey(*labels, "LZZBPPI");
             for (copy = 0; copy < gLabPrtWork.Copies; ++copy) {
-                QueueCopy(db, key, layout, copy);
+                writer.queueCopy(key, layout, endA, endB, copy);
                 queued.add(stockCode);
                 CountUp(total);
                 XPrompt(false, "Sending Vosta Label: " + QString::number(labelCount) + ", Copy: "
