@@ -277,7 +277,8 @@ void F_CLGrid::firstActivation()
     TDBG_ConfigLoad(*TDbG_MLabs, gSlotGridCfg[slot]);
     lbl_Printed->setStyleSheet("color: " + kPrintedColour.name());
     Lbl_Deleted->setStyleSheet("color: " + kDeletedColour.name());
-    SSChk_Tagged->setStyleSheet("color: " + kTaggedColour.name());
+    // The tag colour of the rows, behind the box: as the text colour it cannot be read on grey.
+    SSChk_Tagged->setStyleSheet("background-color: " + kTaggedColour.name());
     EnabDisabColours(*this);
 
     Dat_Labs->DatabaseName = gDBSlots[slot].Path;
