@@ -148,6 +148,15 @@ private:
     void SSChk_Tagged_Click(bool tagged);
     void SSChk_QView_Click(bool shown);
 
+    // Record and Columns commands (F_CLGridCommands.cpp).
+    void toggleEditing();
+    void tagAll(bool tag);
+    void tagGroup(qint16 choice, bool tag);
+    void afterTagStatement(bool refreshRows);
+    void unDelete();
+    void searchAndReplace();
+    void resetColumns();
+
     void Form_Unload();
     int editedRow() const;
 

@@ -1,51 +1,62 @@
 #include "labels/grid/F_CLGrid.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+
 #include "core/M_ErrorLog.h"
+#include "core/M_PopupMenus.h"
+#include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
+#include "core/M_XScreen.h"
 #include "labels/grid/FM_SetColumn.h"
+#include "labels/grid/F_CLGridParts.h"
 #include "labels/grid/M_CLGridInit.h"
+#include "labels/grid/M_CLGridMenus.h"
 #include "labels/grid/Placeholders.h"
+#include "labels/view/FM_ColEdit.h"
+#include "labels/view/M_LabelSelect.h"
+#include "labels/view/Placeholders.h"
+#include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Twips.h"
+#include "schematic/model/m_AdjList.h"
 
 // The multiple-label window's side of the main window's command protocol: what its menus and
 // toolbar offer and what their items do on its labels.
 
 namespace {
 
-constexpr qint16 flag(bool on) { return on ? -1 : 0; }
+// The Record menu's popup groups.
+const QStringList kSelectGroups = {"&1. Tagged Vosta Labels", "&2. Un-Printed Vosta Labels",
+                                   "&3. Un-Reported Vosta Labels"};
+const QStringList kTagGroups = {"&1. Selected Vosta Labels",  "&2. Un-Selected Vosta Labels",
+                                "&3. Printed Vosta Labels",   "&4. Un-Printed Vosta Labels",
+                                "&5. Reported Vosta Labels",  "&6. Un-Reported Vosta Labels",
+                                "&7. Deleted Vosta Labels"};
+// The criteria of the Select groups, and the mark columns and values of Tag groups 3 to 7.
+const char* const kSelectCriteria[] = {"LZZTA= -1", "LZZPR= 0", "LZZRE= 0"};
+struct MarkGroup {
+    const char* column;
+    bool value;
+};
+constexpr MarkGroup kTagMarkGroups[] = {
+    {"LZZPR", true}, {"LZZPR", false}, {"LZZRE", true}, {"LZZRE", false}, {"LZZDE", true}};
+
+// Edit menu items, Find/Goto items that match another view, File items.
+constexpr qint16 kMatchSingle = 19;
+constexpr qint16 kMatchWiring = 21;
+constexpr qint16 kFilePrint = 8;
+constexpr qint16 kFileReport = 9;
+constexpr qint16 kColumnsFindReplace = 21;
 
 }  // namespace
 
 void F_CLGrid::SetMenuBar()
 {
     try {
-        const LabelEditState& s = state_;
-        const DBSlotInfo& rights = gDBSlots[IMyIndex];
-        const bool shown = s.CurrentVis || s.RsHasSelected;
-        const bool busy = s.RsIsEditing;
-        MenuState& m = state_.Menu;
-        m.ColHideCurrent = m.ColAutoSizeCurrent = flag(ColVisible);
-        m.FilePrint = s.Toolbar.BtnPrint;
-        m.FileReport = flag(shown && !busy);
-        m.RecSave = m.RecUndo = s.Toolbar.BtnSave;
-        m.RecAllowEdit = s.Toolbar.BtnAllowChanges;
-        m.RecAllowEditOn = flag(s.AllowUpdate);
-        m.RecAddNew = s.Toolbar.BtnAdd;
-        m.RecAddCopy = s.Toolbar.BtnAddCopy;
-        m.RecCopyTo = flag(shown && !busy);
-        m.RecDelete = flag(shown && !busy && !s.IsDeleted && rights.PUZZSE && rights.PUZZAD);
-        m.RecSearchReplace = flag(!busy && s.AllowUpdate && !s.RecsNone && rights.PUZZAE);
-        m.RecSelectAll = m.RecSelect = m.RecTagAll = m.RecToggleTag = m.RecTag = m.RecUnTag = m.RecUnTagAll =
-            flag(!s.RecsNone);
-        m.RecClearSelection = flag(s.RsHasSelected);
-        m.RecSort = -1;
-        m.RecUnDelete = flag(IMyIndex != kTempStoreSlot && shown && s.IsDeleted && rights.PUZZSE && rights.PUZZAD
-                             && rights.PUZZAE);
-        m.FindJump = m.GotoTagged = flag(!s.RecsNone);
-        m.FindDialog = s.Toolbar.BtnFind;
-        m.FindFirst = m.FindPrevious = m.GotoFirst = m.GotoPrevious = flag(!s.RecBFirst);
-        m.FindNext = m.FindLast = m.GotoNext = m.GotoLast = flag(!s.RecALast);
-        m.ToolsUnique = m.ToolsIncDec = flag(s.CurrentVis);
+        CLGridMenuStateSet(state_, state_.Toolbar, {ColVisible, initialised_}, CLGridRightsOf(IMyIndex), IMyIndex,
+                           state_.Menu);
         if (states_)
             states_->applyMenu();
         MenuMatchViewsSet(IMyIndex, kKindLabelGrid);
@@ -56,42 +67,111 @@ void F_CLGrid::SetMenuBar()
 
 bool F_CLGrid::NI_CMds(qint16 showMenu)
 {
-    GridCommandNotBuilt(*this, "NI", showMenu);
-    return false;
+    try {
+        return NI_MenuDriver(IMyIndex, showMenu != 0, state_.OCurrentPC, 1);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid NI_Cmds");
+        return false;
+    }
 }
 
 void F_CLGrid::MF_Cmds(qint16& index)
 {
     try {
-        Commit();
-        GridCommandNotBuilt(*this, "MF", index);
+        if (index == kFilePrint) {
+            Commit();
+            LabelsPrintStart(this, false);
+        } else if (index == kFileReport) {
+            Commit();
+            LabelsReportStart(*this);
+        }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - MF_Cmds");
     }
 }
 
-void F_CLGrid::ME_Cmds(qint16& index) { GridCommandNotBuilt(*this, "ME", index); }
+void F_CLGrid::ME_Cmds(qint16& index)
+{
+    try {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && (focus == TDbG_MLabs || TDbG_MLabs->isAncestorOf(focus)))
+            TDBGTxTBoxEdCmds(index, *TDbG_MLabs);
+        else if (auto* box = qobject_cast<QLineEdit*>(focus); box && isAncestorOf(box) && box->property("Tag").toInt() >= 0)
+            TxTBoxEdCmds(index, *this);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - ME_Cmds");
+    }
+}
 
 void F_CLGrid::FMR_Cmds(qint16& index)
 {
     try {
         switch (index) {
-        case 0:
+        case 0:  // Save
             TDbG_MLabs->Update();
             break;
-        case 1:
+        case 1:  // Undo Changes
             TDbG_MLabs->setDataChanged(false);
             SetLabChanged(*this, false);
             break;
         case 3:
-            state_.AllowUpdate = !state_.AllowUpdate;
-            EnabDisabColours(*this);
+            toggleEditing();
+            break;
+        case 4:
+        case 5:
+            Commit();
+            LabelAdd(*this, true, index == 5);
+            if (!state_.AllowUpdate && state_.Toolbar.BtnAllowChanges)
+                toggleEditing();
+            break;
+        case 6:
+            Commit();
+            LabelCopyTo(*this);
+            break;
+        case 7:
+            Commit();
+            LabelDelete(*this);
+            break;
+        case 8:
+            Commit();
+            searchAndReplace();
+            break;
+        case 10:
+            LabelsSelectAll(LabelSelectionOf(*this), QString());
             SetLabChanged(*this, state_.DataChanged);
-            TBarStateApply(state_.Toolbar);
+            break;
+        case 11:
+            if (const qint16 choice = PopupMenuGroups(kSelectGroups); choice >= 0 && choice < 3) {
+                LabelsSelectAll(LabelSelectionOf(*this), kSelectCriteria[choice]);
+                SetLabChanged(*this, state_.DataChanged);
+            }
+            break;
+        case 12:
+            LabelsDeSelectAll(LabelSelectionOf(*this));
+            SetLabChanged(*this, state_.DataChanged);
+            break;
+        case 14:
+            tagAll(true);
+            break;
+        case 15:
+            SSChk_Tagged->click();
+            break;
+        case 16:
+        case 17:
+            if (const qint16 choice = PopupMenuGroups(kTagGroups); choice >= 0 && choice < kTagGroups.size())
+                tagGroup(choice, index == 16);
+            break;
+        case 18:
+            tagAll(false);
+            break;
+        case 20:
+            Commit();
+            SearchSortDriver(*this);
+            break;
+        case 22:
+            unDelete();
             break;
         default:
-            Commit();
-            GridCommandNotBuilt(*this, "MR", index);
             break;
         }
     } catch (const std::exception& error) {
@@ -99,11 +179,95 @@ void F_CLGrid::FMR_Cmds(qint16& index)
     }
 }
 
+void F_CLGrid::toggleEditing()
+{
+    state_.AllowUpdate = !state_.AllowUpdate;
+    EnabDisabColours(*this);
+    SetLabChanged(*this, state_.DataChanged);
+    TBarStateApply(state_.Toolbar);
+}
+
+// After a statement changed the tags of many labels: the current label is read again and its
+// version raised in the table itself, so that no stale row buffer writes its old tag back.
+void F_CLGrid::afterTagStatement(bool refreshRows)
+{
+    dao::Database& db = *Dat_Labs->Database();
+    if (state_.OCurrentPC >= 0)
+        db.Execute("UPDATE A SET G_TZZV = G_TZZV + 1 WHERE G_TZZPC = ?", QVariantList{state_.OCurrentPC});
+    SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
+    if (refreshRows)
+        TDbG_MLabs->Refresh();
+    else
+        TDbG_MLabs->RefreshCol();
+}
+
+void F_CLGrid::tagAll(bool tag)
+{
+    Commit();
+    Dat_Labs->Database()->Execute(gSQL_TagAll(tag));
+    afterTagStatement(!tag);
+}
+
+void F_CLGrid::tagGroup(qint16 choice, bool tag)
+{
+    Commit();
+    if (choice == 0 || choice == 1) {
+        const qint16 mark = choice == 0 ? kSelMarkHighlighted : kSelMarkNone;
+        const qint16 other = choice == 0 ? kSelMarkCurrent : kSelMarkNone;
+        LabelsTagSelected(LabelSelectionOf(*this), mark, other, tag);
+    } else {
+        const MarkGroup& group = kTagMarkGroups[choice - 2];
+        Dat_Labs->Database()->Execute(gSQL_TagWhereBool(group.column, group.value, tag));
+    }
+    afterTagStatement(true);
+}
+
+void F_CLGrid::unDelete()
+{
+    DBGridColumn& deleted = TDbG_MLabs->Columns(CLCol::Deleted);
+    if (deleted.Value().toInt() != -1)
+        return;
+    deleted.setValue(false);
+    // A label that comes back counts as added and as deleted, so that every view (the schematic
+    // redraws on deletions) shows it again.
+    SYNC_Bump(kSyncLabelsAdded | kSyncLabelsDeleted, IMyIndex, state_.Sync);
+    TDbG_MLabs->Update();
+    EAL_UpdateCable(Dat_Labs->Database().get(), state_.OCurrentPC);
+}
+
+void F_CLGrid::searchAndReplace()
+{
+    FM_ColEdit dialog(this);
+    dialog.IMyIndex = IMyIndex;
+    dialog.IHasCurrent = state_.RecCurrent;
+    dialog.IHasHLighted = state_.RsHasSelected;
+    dialog.Form_Load();
+    dialog.exec();
+}
+
+// Every column back in its own place, shown, sized to its texts, rows as high as the font needs.
+void F_CLGrid::resetColumns()
+{
+    qint16 savedPointer = 0;
+    XHourglass(true, savedPointer);
+    DBGrid& grid = *TDbG_MLabs;
+    for (int i = 0; i < grid.Columns().Count(); ++i) {
+        grid.Columns(i).setOrder(i);
+        grid.Columns(i).setVisible(true);
+    }
+    GridWidth(grid);
+    grid.setRowHeight(int(PixelsToTwipsY(grid.fontMetrics().height() + 4)));
+    XHourglass(false, savedPointer);
+}
+
 void F_CLGrid::FMI_Cmds(qint16& index)
 {
     try {
         Commit();
-        GridCommandNotBuilt(*this, "MI", index);
+        if (index >= kMatchSingle && index <= kMatchWiring)
+            MatchView(index, *this);
+        else
+            LabelGoto(index, *this);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - FMI_Cmds");
     }
@@ -118,19 +282,43 @@ void F_CLGrid::FMC_Cmds(qint16& index)
             if (grid.Col() >= 0)
                 grid.Columns(grid.Col()).setVisible(false);
             break;
-        case 4:
+        case 4: {
+            qint16 savedPointer = 0;
+            XHourglass(true, savedPointer);
             for (int i = 0; i < grid.Columns().Count(); ++i)
                 grid.Columns(i).setVisible(true);
-            break;
-        case 5: Grid1ColWidth(grid); break;
-        case 6: GridWidth(grid); break;
-        case 8: GridFont(grid); break;
-        case 9: {
-            FM_SetColumn dialog(&grid, this);
-            dialog.exec();
+            XHourglass(false, savedPointer);
             break;
         }
-        default: GridCommandNotBuilt(*this, "MC", index); break;
+        case 5: Grid1ColWidth(grid); break;
+        case 6: {
+            qint16 savedPointer = 0;
+            XHourglass(true, savedPointer);
+            GridWidth(grid);
+            XHourglass(false, savedPointer);
+            break;
+        }
+        case 8: {
+            const bool shown = Pic_QView->isVisible();
+            if (GridFont(grid)) {
+                QuickViewBuild(*this, true);
+                QuickViewBuild(*this, !shown);
+            }
+            break;
+        }
+        case 9: {
+            const bool shown = Pic_QView->isVisible();
+            QuickViewBuild(*this, true);
+            FM_SetColumn dialog(&grid, this);
+            dialog.exec();
+            QuickViewBuild(*this, !shown);
+            break;
+        }
+        case 7:
+            resetColumns();
+            break;
+        case kColumnsFindReplace: searchAndReplace(); break;
+        default: break;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - FMC_Cmds");

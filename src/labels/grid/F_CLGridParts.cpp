@@ -1,0 +1,92 @@
+#include "labels/grid/F_CLGridParts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
+#include "labels/grid/F_CLGrid.h"
+#include "labels/grid/F_CLGridEnds.h"
+#include "labels/grid/F_CLGridMouse.h"
+#include "labels/grid/F_CLGridQuickView.h"
+#include "labels/grid/F_CLGridStyles.h"
+#include "labels/view/M_LabelSelect.h"
+#include "platform/ui/DBGrid.h"
+
+namespace {
+
+QuickViewPanel* quickViewOf(F_CLGrid& window) { return qobject_cast<QuickViewPanel*>(window.Pic_QView); }
+
+}  // namespace
+
+void CLGridPartsAttach(F_CLGrid& window)
+{
+    new CLGridStyler(window.TDbG_MLabs, window.IMyIndex);
+    CLGridMouseHooks hooks;
+    F_CLGrid* target = &window;
+    hooks.hideFloaters = [target] { FloatersHide(*target); };
+    hooks.rememberColumn = [target](int col) { gSlotGridCfg[target->IMyIndex].CurrentCol = qint16(col); };
+    hooks.selectionChanged = [target] { SetLabChanged(*target, target->editState().DataChanged); };
+    hooks.shownQuickView = [target]() -> QuickViewPanel* {
+        return target->SSChk_QView && target->SSChk_QView->isChecked() ? quickViewOf(*target) : nullptr;
+    };
+    new CLGridMouse(window.TDbG_MLabs, hooks);
+}
+
+void QuickViewShowRecord(F_CLGrid& window)
+{
+    if (QuickViewPanel* panel = quickViewOf(window))
+        panel->showCurrentRecord();
+}
+
+bool RecordRestoreSelBMarks(F_CLGrid& window)
+{
+    const bool restored = RecordRestoreSelBMarks(LabelSelectionOf(window));
+    SetLabChanged(window, window.editState().DataChanged);
+    return restored;
+}
+
+bool XMakeColVisible(F_CLGrid& window, qint16 col)
+{
+    try {
+        DBGrid& grid = *window.TDbG_MLabs;
+        if (col < 0 || col >= grid.Columns().Count())
+            return false;
+        grid.setCol(col);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "F_CLGRID - XMakeColVisible");
+        return false;
+    }
+}
+
+void TDBGTxTBoxEdCmds(qint16 command, DBGrid& grid)
+{
+    try {
+        auto* editor = qobject_cast<QLineEdit*>(grid.editorWidget());
+        if (editor == nullptr || grid.Row() < 0 || grid.Col() < 0)
+            return;
+        if (command == 3) {
+            editor->copy();
+            return;
+        }
+        if (grid.Columns(grid.Col()).Locked() || !grid.isEnabled())
+            return;
+        switch (command) {
+        case 0: editor->undo(); break;
+        case 2: editor->cut(); break;
+        case 4: {
+            // As the paste key does, so that the pasted text passes the grid's typing rules.
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+            QApplication::sendEvent(editor, &paste);
+            break;
+        }
+        case 5: editor->del(); break;
+        default: break;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "TDBGTxTBoxEdCmds");
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <QtGlobal>
+
+class DBGrid;
+class F_CLGrid;
+
+// The label grid window's colour, pointer, quick view and selection parts, attached to the
+// window and reached from it.
+
+// Gives the grid its row and cell colours and its pointer and current-cell handlers.
+void CLGridPartsAttach(F_CLGrid& window);
+// Shows the current label in the quick view while it is shown.
+void QuickViewShowRecord(F_CLGrid& window);
+// Highlights again the rows the selection marks name (after printing or find and replace).
+bool RecordRestoreSelBMarks(F_CLGrid& window);
+// Makes column `col` current; false for a column the grid does not have.
+bool XMakeColVisible(F_CLGrid& window, qint16 col);
+// Edit command 0 undo, 2 cut, 3 copy, 4 paste or 5 clear on the grid's open cell editor; a
+// locked column or a disabled grid is only copied from.
+void TDBGTxTBoxEdCmds(qint16 command, DBGrid& grid);
