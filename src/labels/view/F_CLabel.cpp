@@ -715,8 +715,10 @@ bool F_CLabel::ConnectShow()
         const qint32 ends[] = {MiscNumber(MiscEquipA), MiscNumber(MiscEquipB)};
         if (db) {
             const dao::RecordsetPtr equipment = db->OpenRecordset("TEQ", dao::dbOpenDynaset, dao::dbReadOnly);
-            for (int end = 0; end < 2; ++end)
+            for (int end = 0; end < 2; ++end) {
                 EQ_GetEqIOCount(*db, equipment.get(), *VSFG_Connects[end], ends[end], kLockedColour);
+                VSFG_Connects[end]->setCurrentIndex(QModelIndex());
+            }
         }
         const auto colourBox = [this](int box, bool none, int fore, int back) {
             QPalette colours = Txt_Field[box]->palette();

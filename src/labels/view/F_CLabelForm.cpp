@@ -80,6 +80,10 @@ void F_CLabel::makeBox(int box, bool multiLine)
     action->setToolTip("Special Options");
     action->setFixedWidth(TwipsToPixelsX(300));
     action->setFocusPolicy(Qt::NoFocus);
+    // Hidden while editing is off without moving the boxes beside it.
+    QSizePolicy keepPlace = action->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    action->setSizePolicy(keepPlace);
     if (box == 0 || box == 7) {
         action->setText(QString());
         action->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
@@ -96,6 +100,9 @@ void F_CLabel::buildWindow()
 {
     QPalette back = palette();
     back.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    // Disabled captions stay readable on the grey of the window.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        back.setColor(QPalette::Disabled, role, QColor(0x70, 0x70, 0x70));
     setPalette(back);
     setAutoFillBackground(true);
     setWindowTitle("single");
@@ -120,7 +127,8 @@ void F_CLabel::buildWindow()
     layout->setSpacing(2);
     layout->addWidget(buildToolbarStrip());
     layout->addWidget(buildFieldPanel(), 1);
-    resize(TwipsToPixelsX(11775), TwipsToPixelsY(7470));
+    setMinimumSize(TwipsToPixelsX(14500), TwipsToPixelsY(9600));
+    resize(minimumSize());
 }
 
 QWidget* F_CLabel::buildToolbarStrip()
@@ -214,6 +222,9 @@ QWidget* F_CLabel::buildFieldPanel()
         usage->setCols(3);
         usage->setFixedRows(0);
         usage->setFixedCols(0);
+        usage->setAllowSelection(false);
+        usage->setHighLight(false);
+        usage->setSelectionMode(QAbstractItemView::NoSelection);
         usage->setFocusPolicy(Qt::NoFocus);
         usage->horizontalHeader()->hide();
         usage->verticalHeader()->hide();
@@ -291,6 +302,7 @@ QWidget* F_CLabel::buildCableTabs()
         grid->addWidget(Cmd_Action[box], row, 2);
         ++row;
     }
+    grid->setRowStretch(row, 1);
     C1Tab_GenCID->addTab(general, "Cable && General Data");
 
     auto* setup = new QWidget;
@@ -350,7 +362,7 @@ QWidget* F_CLabel::buildPreviewTabs()
     connect(Pic_LabPvw, &LabelPreview::clicked, this, &F_CLabel::Pic_LabPvw_MouseDown);
     auto* ruler = new QFrame(Pic_LabPvw);
     ruler->setObjectName("SSPan_Ruler");
-    ruler->resize(TwipsToPixelsX(900), TwipsToPixelsY(2200));
+    ruler->resize(TwipsToPixelsX(1500), TwipsToPixelsY(2400));
     auto* rulerCaption = new QLabel("Cable Diam (MM)", ruler);
     rulerCaption->setObjectName("Lbl_Ruler");
     QFont small = rulerCaption->font();
