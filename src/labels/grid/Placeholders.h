@@ -10,7 +10,7 @@ class F_CLGrid;
 // a column's group.
 void QuickViewBuild(F_CLGrid& grid, bool hideQView);
 void QViewRefresh(F_CLGrid& grid, int colIndex);
-// The locked or unlocked look of the grid and the connection panel.
+// The locked or unlocked look of the grid and the connection panel (the panel's part is built).
 void EnabDisabColours(F_CLGrid& grid);
 // The label grid's commands that are not built yet: menu `menu` ("MF", "ME", "MR", "MI", "MC")
 // item `index`.

@@ -144,4 +144,16 @@ TEST_F(GridEndsTest, TypingANameTiesTheEndAndThePanelAndAdjacencyFollow)
     EXPECT_EQ(scalar(*db_, "SELECT count(*) FROM TEAL_ WHERE REPC = " + QString::number(added)).toInt(), 1);
 }
 
+TEST_F(GridEndsTest, TerminationBoxesFollowTheEditStateAndWriteTheGridCell)
+{
+    ASSERT_NE(panel(), nullptr);
+    QLineEdit* box = panel()->fieldBox(1);
+    EXPECT_FALSE(box->isReadOnly());
+    QTest::keyClicks(box, "T1");
+    EXPECT_EQ(grid_->TDbG_MLabs->Columns(1).Text(), "T1");
+    qint16 allow = 3;
+    grid_->FMR_Cmds(allow);
+    EXPECT_TRUE(box->isReadOnly());
+}
+
 }  // namespace
