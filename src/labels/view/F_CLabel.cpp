@@ -639,8 +639,14 @@ void F_CLabel::Pic_LabPvw_MouseDown(float x, float y)
     if (!LayHitTest(x, y, element, Pic_LabPvw->Lines) || element == qint16(LayoutElement::FL))
         return;
     const qint16 box = gLayFieldMap[element];
-    if (box >= 0 && box < kBoxCount && Txt_Field[box])
-        Txt_Field[box]->setFocus(Qt::MouseFocusReason);
+    if (box < 0 || box >= kBoxCount || !Txt_Field[box])
+        return;
+    // A box on a tab page not shown brings its page forward first.
+    for (QTabWidget* tabs : {C1Tab_GenCID, C1Tab_Pvw})
+        for (int page = 0; page < tabs->count(); ++page)
+            if (tabs->widget(page)->isAncestorOf(Txt_Field[box]))
+                tabs->setCurrentIndex(page);
+    Txt_Field[box]->setFocus(Qt::MouseFocusReason);
 }
 
 // ---- locks and marks ----------------------------------------------------------------------------

@@ -201,6 +201,7 @@ QWidget* F_CLabel::buildFieldPanel()
     const auto endGroup = [&](int firstBox, const QString& title, int zepora, int headingIndex) {
         auto* group = new QGridLayout;
         headings_[headingIndex] = Heading(title);
+        headings_[headingIndex]->setBuddy(Txt_Field[firstBox]);
         group->addWidget(headings_[headingIndex], 0, 0, 1, 3);
         for (int line = 0; line < 4; ++line) {
             const int box = firstBox + line;

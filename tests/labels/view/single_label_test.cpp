@@ -51,15 +51,21 @@ TEST_F(SingleLabelTest, ADeletedLabelLocksTheFieldsAndPaintsTheHeadingsRedUntilL
     EXPECT_FALSE(window->EditingAllowed());
     EXPECT_TRUE(box(*window, 13)->isReadOnly());
     EXPECT_FALSE(window->SSChk_LabStat[F_CLabel::StatDeleted]->isEnabled());
-    const QLabel* endA = nullptr;
-    for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->text() == "Cable End &A")
-            endA = label;
-    ASSERT_TRUE(endA);
-    EXPECT_EQ(endA->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    const QStringList headings = {"Cable End &A", "Cable End &B", "Cable", "General", "&ID Code", "Signal Flow",
+                                  "Signal Type"};
+    const auto headingColours = [&] {
+        QStringList colours;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (headings.contains(label->text()))
+                colours << label->text() + " " + label->palette().color(QPalette::WindowText).name();
+        colours.sort();
+        return colours.join(", ");
+    };
+    EXPECT_EQ(headingColours(), "&ID Code #ff0000, Cable #ff0000, Cable #ff0000, Cable End &A #ff0000, "
+                                "Cable End &B #ff0000, General #ff0000, Signal Flow #ff0000, Signal Type #ff0000");
 
     moveNext(*window);
-    EXPECT_EQ(endA->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_FALSE(headingColours().contains("#ff0000"));
     EXPECT_FALSE(window->EditingAllowed()) << "editing stays off after leaving a deleted label";
 }
 
