@@ -6,6 +6,7 @@
 #include "core/M_CIDRecord.h"
 #include "labels/view/M_LabelCmds.h"
 #include "platform/dao/Recordset.h"
+#include "platform/ui/Twips.h"
 
 class DBGrid;
 class DBGridSelBookmarks;
@@ -29,6 +30,8 @@ public:
     ~F_CLGrid() override;
 
     void SlotWindowLoad() override;
+    // The window's design size, which it opens in unless it was placed before.
+    QSize sizeHint() const override { return {TwipsToPixelsX(11775), TwipsToPixelsY(7575)}; }
     // The first activation's set-up, then what every activation does; the main window's
     // activation of the window calls it.
     void Form_Activate();
