@@ -81,6 +81,23 @@ void writeRow(LabelEndsRow& row, bool equipmentChanged)
         EAL_UpdateCable(row.endsDatabase(), row.endsCurrentPC());
 }
 
+// The single-label window keeps the end equipment keys in its hidden bound labels 9 and 10 and
+// every other end field in the box of its column.
+QString boxValue(const LabelEndBoxes& boxes, int column)
+{
+    if (column == kEndColEquipPCA || column == kEndColEquipPCB)
+        return boxes.boundCaption(column == kEndColEquipPCA ? 9 : 10);
+    return boxes.boxText(column);
+}
+
+void setBoxValue(LabelEndBoxes& boxes, int column, const QString& text)
+{
+    if (column == kEndColEquipPCA || column == kEndColEquipPCB)
+        boxes.setBoundCaption(column == kEndColEquipPCA ? 9 : 10, text);
+    else
+        boxes.setBoxText(column, text);
+}
+
 int endKeyColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColEquipPCA : kEndColEquipPCB; }
 int endNoteColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColNoteA : kEndColNoteB; }
 int endTermColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColTermA : kEndColTermB; }
@@ -130,55 +147,27 @@ qint32 SwapFields(LabelEndsRow& row, qint32 code)
 
 qint32 SwapFields(LabelEndBoxes& boxes, qint32 code)
 {
+    // Swapping everything is four whole commands, each writing what is pending first.
+    if (code == kEndSwapAll) {
+        for (qint32 part : {kEndSwapTermination, kEndSwapAttributes, kEndSwapConnector, kEndSwapEquipment})
+            SwapFields(boxes, part);
+        return 0;
+    }
+    const CommandPlan plan = planOf(code);
+    if (!plan.pairs)
+        return 0;
     try {
         if (boxes.boxesDataChanged())
             boxes.writeLabel();
-        auto swapBoxes = [&boxes](int a, int b) {
-            const QString old = boxes.boxText(a);
-            boxes.setBoxText(a, boxes.boxText(b));
-            boxes.setBoxText(b, old);
-        };
-        auto copyAll = [&boxes](int term, int attr, int conn, int key, int note, int toTerm, int toAttr, int toConn,
-                                int toKey, int toNote) {
-            boxes.setBoxText(toTerm, boxes.boxText(term));
-            boxes.setBoxText(toAttr, boxes.boxText(attr));
-            boxes.setBoxText(toConn, boxes.boxText(conn));
-            boxes.setBoundCaption(toKey, boxes.boundCaption(key));
-            boxes.setBoxText(toNote, boxes.boxText(note));
-            boxes.writeLabel();
-            EAL_UpdateCable(boxes.boxesDatabase(), boxes.boxesCurrentPC());
-        };
-        switch (code) {
-        case kEndSwapAll:
-            for (qint32 part : {kEndSwapTermination, kEndSwapAttributes, kEndSwapConnector, kEndSwapEquipment})
-                SwapFields(boxes, part);
-            break;
-        case kEndSwapTermination:
-            swapBoxes(kEndColTermA, kEndColTermB);
-            break;
-        case kEndSwapConnector:
-            swapBoxes(kEndColConnA, kEndColConnB);
-            break;
-        case kEndSwapAttributes:
-            swapBoxes(kEndColAttrA, kEndColAttrB);
-            break;
-        case kEndCopyAToB:
-            copyAll(1, 3, 2, 9, 4, 8, 10, 9, 10, 11);
-            break;
-        case kEndCopyBToA:
-            copyAll(8, 10, 9, 10, 11, 1, 3, 2, 9, 4);
-            break;
-        case kEndSwapEquipment: {
-            const QString old = boxes.boundCaption(9);
-            boxes.setBoundCaption(9, boxes.boundCaption(10));
-            boxes.setBoundCaption(10, old);
-            swapBoxes(kEndColNoteA, kEndColNoteB);
-            boxes.writeLabel();
-            EAL_UpdateCable(boxes.boxesDatabase(), boxes.boxesCurrentPC());
-            break;
+        for (int i = 0; i < plan.count; ++i) {
+            const QString old = boxValue(boxes, plan.pairs[i].to);
+            setBoxValue(boxes, plan.pairs[i].to, boxValue(boxes, plan.pairs[i].from));
+            if (plan.swap)
+                setBoxValue(boxes, plan.pairs[i].from, old);
         }
-        default:
-            break;
+        if (plan.changesEquipment) {
+            boxes.writeLabel();
+            EAL_UpdateCable(boxes.boxesDatabase(), boxes.boxesCurrentPC());
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clabel - Swap Fields");
