@@ -132,7 +132,7 @@ public:
 private:
     dao::RecordsetPtr lastKeyOf(const QString& table)
     {
-        return db_.OpenRecordset("SELECT max(G_TZZPC) AS LastPC FROM " + table, dao::dbOpenSnapshot);
+        return db_.OpenRecordset("SELECT max(G_TZZPC) AS LastPC FROM " + table, dao::dbOpenDynaset);
     }
     // The key of the row just added to a queue table; a table without rows raises an error.
     static qint32 newKey(dao::Recordset& last)
