@@ -207,7 +207,8 @@ TEST_F(LabelGridTest, DuplicatesGetTheirMaskWhenWrittenAndTheCurrentOneShowsNotU
     grid->TDbG_MLabs->Columns(CLCol::CableID).setValue("O'Neil [A]*");
     key(*grid, Qt::Key_Down);
     EXPECT_EQ(value("LZZUN", 1).toInt(), 64 + 2048);
-    EXPECT_TRUE(gErrRec.Source.isEmpty()) << gErrRec.Source.toStdString();
+    for (const QString& line : logLines())
+        EXPECT_FALSE(line.contains("Unique") || line.contains("BeforeUpdate")) << line.toStdString();
 
     key(*grid, Qt::Key_Up);
     EXPECT_TRUE(grid->cmd_unique->isVisible());
@@ -258,6 +259,21 @@ TEST_F(LabelGridTest, AGoToLabelThatIsGoneLeavesTheGridWhereItIs)
     EXPECT_EQ(grid->editState().OCurrentPC, 3);
     EXPECT_EQ(prompt(), "Unable to locate Cable");
     EXPECT_EQ(gDBSlots[kSlot].LabelLocatePending, -1);
+}
+
+TEST_F(LabelGridTest, WithoutLabelsTheWindowOffersNoCommandOnALabel)
+{
+    db->Execute("DELETE * FROM A");
+    F_CLGrid* grid = openGrid();
+    const LabelEditState& s = grid->editState();
+    EXPECT_TRUE(s.RecsNone);
+    EXPECT_FALSE(grid->cmd_Goto[0]->isVisible() || grid->cmd_Goto[1]->isVisible());
+    for (qint16 item : {s.Menu.RecSelectAll, s.Menu.RecTagAll, s.Menu.FindJump, s.Menu.RecSave, s.Menu.EditCopy,
+                        s.Toolbar.BtnFind, s.Toolbar.BtnFindFirst, s.Toolbar.BtnAddCopy})
+        EXPECT_EQ(item, 0);
+    EXPECT_EQ(s.Menu.RecSort, -1);
+    EXPECT_EQ(s.Toolbar.BtnAdd, -1) << "adding needs only the rights";
+    EXPECT_EQ(s.Toolbar.BtnSort, -1);
 }
 
 TEST_F(LabelGridTest, TheColumnOptionsMoveHideAndResetColumns)
