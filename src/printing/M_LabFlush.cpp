@@ -133,8 +133,9 @@ bool PrintVostaLabel(QueueRows& rows, dao::Recordset& label, dao::Recordset& lay
     }
 }
 
-// The running flush: its queue, its page buffer and the labels it keeps queued; the end of it
-// (job ended, printer page given back, queue closed, busy flag cleared) on every path.
+// The running flush: its queue, whose deletes are one transaction (written once, when the flush
+// ends), and the end of it on every path: job ended, printer page given back, deletes written,
+// queue closed, busy flag cleared.
 class FlushRun {
 public:
     FlushRun()
@@ -153,8 +154,15 @@ public:
         } catch (const std::exception& error) {
             ELogTrapped(error, "LPB_Flush");
         }
-        if (queue_)
+        if (queue_) {
+            try {
+                if (queue_->inTransaction())
+                    queue_->CommitTrans();
+            } catch (const std::exception& error) {
+                ELogTrapped(error, "LPB_Flush");
+            }
             queue_->Close();
+        }
         gLabPrtBusy = false;
     }
     FlushRun(const FlushRun&) = delete;
@@ -170,8 +178,8 @@ void EmptySlots(qint16 count)
     gQueueSlots.assign(std::size_t(count), QueueSlot());
 }
 
-// Prints the page buffer as one page and deletes its labels from the queue in one transaction; a
-// label that cannot be drawn stays queued.
+// Prints the page buffer as one page and deletes its printed labels from the queue; a label that
+// cannot be drawn stays queued.
 bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
 {
     try {
@@ -183,7 +191,6 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             Printer().NewPage();
         }
         gPageFirstLabel = true;
-        run.queue_->BeginTrans();
         for (qint16 slot = 0; slot <= gQueueSlotNext && std::size_t(slot) < gQueueSlots.size(); ++slot) {
             const QueueSlot& queued = gQueueSlots[std::size_t(slot)];
             if (!queued.Used)
@@ -201,7 +208,6 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             run.queue_->Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{queued.LabelKey}, dao::dbFailOnError);
             run.queue_->Execute("DELETE * FROM B WHERE G_TZZPC = ?", QVariantList{queued.LayoutKey}, dao::dbFailOnError);
         }
-        run.queue_->CommitTrans();
         EmptySlots(0);
         if (gJobLabCount >= kJobLabels) {
             gJobLabCount = 0;
@@ -213,8 +219,6 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "PrinterFormatPage");
-        if (run.queue_->inTransaction())
-            run.queue_->Rollback();
         EmptySlots(0);
         return false;
     }
@@ -273,6 +277,7 @@ bool LPB_Flush(bool printPartial)
             ELogStatus("Labs Per Page incorrect: " + QString::number(settings.LabsPerPage0 + 1));
             return false;
         }
+        run.queue_->BeginTrans();
         run.rows_ = std::make_unique<QueueRows>(*run.queue_);
         const QHash<qint32, qint32> layouts = QueuedLayoutKeys(*run.queue_);
         EmptySlots(qint16(settings.StartSlot + 2));

@@ -44,6 +44,18 @@ QString SelectionCriterion(qint16 selectMode)
 
 QString FieldText(dao::Recordset& rs, const char* field) { return rs.Fields(field).Value().toString(); }
 
+// The labels of the view's recordset that the selection mode chooses, in the view's order, found
+// before the spool writes anything.
+std::vector<QByteArray> ChosenLabels(dao::Recordset& view, qint16 selectMode)
+{
+    const QString criterion = SelectionCriterion(selectMode);
+    std::vector<QByteArray> chosen;
+    dao::RecordsetPtr labels = view.Clone();
+    for (labels->FindFirst(criterion); !labels->NoMatch(); labels->FindNext(criterion))
+        chosen.push_back(labels->Bookmark());
+    return chosen;
+}
+
 // The label as the prompts show it.
 QString LabelSummary(dao::Recordset& rs)
 {
@@ -283,9 +295,8 @@ bool LabelsPrintSpool(LabelPrintSource& source)
     try {
         SpoolRun run;
         dao::Database& db = source.LabelDatabase();
-        const QString criterion = SelectionCriterion(gLabPrtWork.SelectMode);
+        const std::vector<QByteArray> chosen = ChosenLabels(source.LabelRecordset(), gLabPrtWork.SelectMode);
         dao::RecordsetPtr labels = source.LabelRecordset().Clone();
-        labels->FindFirst(criterion);
         if (!AttachQueue(db))
             return false;
         QueuedStocks queued(db);
@@ -296,7 +307,8 @@ bool LabelsPrintSpool(LabelPrintSource& source)
         qint16 copy = 0;
         qint32 firstKey = 0;
         bool stopped = false;
-        for (; !labels->NoMatch() && !stopped; labels->FindNext(criterion)) {
+        for (auto next = chosen.begin(); next != chosen.end() && !stopped; ++next) {
+            labels->setBookmark(*next);
             CountUp(labelCount);
             XPrompt(false, "Processing Vosta Label " + QString::number(labelCount));
             const qint32 key = labels->Fields("G_TZZPC").Value().toInt();
