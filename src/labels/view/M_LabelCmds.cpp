@@ -111,9 +111,9 @@ bool LabelsReportStart(LabelWindow& view)
 void GenToolsCmds(qint16 command, LabelWindow& view)
 {
     if (command == 0)
-        UniqueOptionsShow(view.IMyIndex);
+        UniqueOptionsShow(view.IMyIndex, &view);
     else if (command == 1)
-        IncDecOptionsShow(view.dat_labs()->Recordset());
+        IncDecOptionsShow(view.dat_labs()->Recordset(), view.IMyIndex, &view);
 }
 
 void TxTBoxEdCmds(qint16 command, QWidget& window)

@@ -18,20 +18,10 @@ class LabelWindow;
 // The report generator on a database's labels: does nothing.
 void Rept_Show(const QString& databasePath, qint16 kind, const QString& title, const QString& topText,
                const QString& middleText, const QString& pageHeader, const QString& selection, QWidget* refForm);
-// The unique options dialog for a slot and the increment/decrement dialog over a recordset: do
-// nothing.
-void UniqueOptionsShow(qint16 slot);
-void IncDecOptionsShow(const dao::RecordsetPtr& rs);
-// Which fields a unique-failure mask names: does nothing.
-void UniqueFailShow(qint32 mask);
-// Label navigation until its unit lands: the Find/Goto commands and the sort command do nothing
-// (true); LabelLocatePC moves the view to the slot's pending go-to label (LabGotoPC, then -1);
-// LabelLocatePCQuiet places a view that has just opened on the label of the slot's other label
-// window, else on the label current at the last close (LLABPC, then -1).
-bool LabelGoto(qint16 command, LabelWindow& view);
-bool SearchSortDriver(LabelWindow& view);
-void LabelLocatePC(LabelWindow& view);
-void LabelLocatePCQuiet(LabelWindow& view);
+// The unique, increment/decrement, sort and find dialogs and the label navigation are built.
+#include "labels/cid/FM_IncDec.h"
+#include "labels/cid/FM_Unique.h"
+#include "labels/cid/M_LabelNav.h"
 // Adding, copying to another database and deleting labels, and the field-value browser.
 #include "labels/view/M_FieldBrowse.h"
 #include "labels/view/M_LabelRecs.h"

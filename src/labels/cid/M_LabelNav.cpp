@@ -1,0 +1,324 @@
+#include "labels/cid/M_LabelNav.h"
+
+#include <QPointer>
+#include <optional>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XRecSet.h"
+#include "core/M_XScreen.h"
+#include "labels/cid/FM_Find.h"
+#include "labels/cid/M_SortFind.h"
+#include "labels/cid/fm_sort.h"
+#include "labels/grid/M_CLFields.h"
+#include "labels/view/F_CLabel.h"
+#include "labels/view/M_LabelCmds.h"
+#include "labels/view/Placeholders.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Prompts.h"
+
+const QString kNoMatchingLabels = QStringLiteral("No Matching Vosta Labels Found");
+const QString kUnableToLocate = QStringLiteral("Unable to locate Cable");
+
+namespace {
+
+enum class Search { First, Previous, Next, Last };
+
+constexpr qint32 kBrowsePage = 1500;
+const QString kTagged = QStringLiteral("LZZTA = True");
+const QString kUnprinted = QStringLiteral("LZZPR = False");
+
+QString keyCriterion(qint32 key)
+{
+    return "G_TZZPC = " + QString::number(key);
+}
+
+Search searchOf(qint16 command)
+{
+    switch (command) {
+    case 4:
+    case 10:
+    case 15:
+        return Search::Previous;
+    case 5:
+    case 11:
+    case 16:
+        return Search::Next;
+    case 6:
+    case 12:
+    case 17:
+        return Search::Last;
+    default:
+        return Search::First;
+    }
+}
+
+dao::RecordsetPtr labelsOf(LabelWindow& view)
+{
+    const dao::RecordsetPtr rs = view.dat_labs()->Recordset();
+    if (!rs)
+        throw VbError(vbErr::ObjectVariableNotSet);
+    return rs;
+}
+
+bool hasCurrent(const dao::Recordset& rs)
+{
+    return !rs.BOF() && !rs.EOF_();
+}
+
+// Searches a clone of the view's labels from its current label; the bookmark of the label found.
+std::optional<QByteArray> findOnClone(dao::Recordset& rs, const QString& criterion, Search search)
+{
+    const dao::RecordsetPtr clone = rs.Clone();
+    if (hasCurrent(rs))
+        clone->setBookmark(rs.Bookmark());
+    switch (search) {
+    case Search::First: clone->FindFirst(criterion); break;
+    case Search::Previous: clone->FindPrevious(criterion); break;
+    case Search::Next: clone->FindNext(criterion); break;
+    case Search::Last: clone->FindLast(criterion); break;
+    }
+    if (clone->NoMatch())
+        return std::nullopt;
+    return clone->Bookmark();
+}
+
+// The grid's marquee is off while the grid moves to a label found, and back afterwards.
+class MarqueeOff {
+public:
+    explicit MarqueeOff(LabelWindow& view)
+    {
+        if (view.labelWindowKind() != LabelWindowKind::Grid)
+            return;
+        grid_ = view.findChild<DBGrid*>(QStringLiteral("TDbG_MLabs"));
+        if (grid_) {
+            saved_ = grid_->MarqueeStyle();
+            grid_->setMarqueeStyle(dbgNoMarquee);
+        }
+    }
+    ~MarqueeOff()
+    {
+        if (grid_)
+            grid_->setMarqueeStyle(saved_);
+    }
+    MarqueeOff(const MarqueeOff&) = delete;
+    MarqueeOff& operator=(const MarqueeOff&) = delete;
+
+private:
+    QPointer<DBGrid> grid_;
+    int saved_ = 0;
+};
+
+// Moves the view to the first label of the search that matches; false when none does (a view
+// that has no labels open included).
+bool findAndShow(LabelWindow& view, const QString& criterion, Search search)
+{
+    const dao::RecordsetPtr rs = view.dat_labs()->Recordset();
+    if (!rs)
+        return false;
+    const std::optional<QByteArray> found = findOnClone(*rs, criterion, search);
+    if (!found)
+        return false;
+    const MarqueeOff marquee(view);
+    rs->setBookmark(*found);
+    return true;
+}
+
+// Steps through the view's own labels when there are no criteria; the first and last labels are
+// the ends, where the view stays with a beep.
+void moveWithoutCriteria(dao::Recordset& rs, Search search)
+{
+    static const char* const kTexts[] = {"Finding First Vosta Label", "Finding Previous Vosta Label",
+                                         "Finding Next Vosta Label", "Finding Last Vosta Label"};
+    const QString status = QLatin1String(kTexts[int(search)]);
+    if (!XRSHasRecords(&rs)) {
+        XPrompt(true, kNoMatchingLabels);
+        return;
+    }
+    if (search == Search::First || search == Search::Last || !hasCurrent(rs)) {
+        search == Search::Last ? rs.MoveLast() : rs.MoveFirst();
+        XPrompt(false, status);
+        return;
+    }
+    const dao::RecordsetPtr clone = rs.Clone();
+    clone->setBookmark(rs.Bookmark());
+    search == Search::Next ? clone->MoveNext() : clone->MovePrevious();
+    if (!hasCurrent(*clone)) {
+        XPrompt(true, status);
+        return;
+    }
+    rs.setBookmark(clone->Bookmark());
+    XPrompt(false, status);
+}
+
+// Column and criterion of the grid's jump by its current column: the column's own values
+// (without the empty ones for texts), or the cable IDs for the columns of flags and codes.  An
+// empty column means the column offers no jump.
+struct JumpColumn {
+    QString column;
+    QString criterion;
+};
+
+JumpColumn gridJumpColumn(int col)
+{
+    switch (col) {
+    case 1: case 2: case 3: case 8: case 9: case 10: case 12: case 14: case 16:
+    case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 31: case 32:
+        return {gCLFieldName[col], " Where " + gCLFieldName[col] + " <> '' "};
+    case 15:
+    case 38:
+        return {gCLFieldName[col], QString()};
+    case 13: case 17: case 27: case 28: case 29: case 30:
+        return {gCLFieldName[12], QString()};
+    default:
+        return {};
+    }
+}
+
+// The key the user picks for the jump; false when the command is to end (no jump offered, or
+// the browser cancelled).  `key` stays 0 when nothing could be offered.
+bool pickJumpKey(LabelWindow& view, qint32& key, QString& status)
+{
+    status = QStringLiteral("Finding Specific Vosta Label");
+    dao::Database* db = view.labelDatabase();
+    if (view.labelWindowKind() == LabelWindowKind::Grid) {
+        const int col = view.currentColumn();
+        if (col < 0 || col >= CLFieldCount)
+            return true;
+        const JumpColumn jump = gridJumpColumn(col);
+        if (jump.column.isEmpty())
+            return false;
+        status += " with Data in " + gCLFieldCaption[col];
+        QString picked;
+        return db && LabelFieldBrowse(*db, jump.column, picked, kBrowsePage, gCLFieldCaption[col] + " - Jump To",
+                                      true, key, jump.criterion);
+    }
+    if (auto* single = dynamic_cast<F_CLabel*>(&view); single && !single->OTxtBoxField.isEmpty()) {
+        QString picked;
+        return db && LabelFieldBrowse(*db, single->OTxtBoxField, picked, kBrowsePage, single->OTxtBoxTitle, true,
+                                      key, single->OTxtBoxSQL);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LabelGoto(qint16 command, LabelWindow& view)
+{
+    try {
+        if (command >= 19 && command <= 21)
+            return MatchView(command, view);
+        const qint16 slot = view.IMyIndex;
+        qint32 key = 0;
+        QString criterion;
+        QString status = QStringLiteral("Finding Vosta Labels");
+        switch (command) {
+        case 0:
+            if (!pickJumpKey(view, key, status))
+                return true;
+            criterion = keyCriterion(key);
+            break;
+        case 2:
+            command = FindDialogShow(slot, &view);
+            if (command == 0)
+                return true;
+            criterion = gSortFind[slot].FindWhere;
+            break;
+        case 8: {
+            dao::Database* db = view.labelDatabase();
+            QString picked;
+            if (!db || !LabelFieldBrowse(*db, "LZZIC", picked, kBrowsePage, "Tags", true, key, "WHERE " + kTagged))
+                return true;
+            criterion = keyCriterion(key);
+            status = QStringLiteral("Finding Specific Tagged Vosta Label");
+            break;
+        }
+        case 9: case 10: case 11: case 12:
+            criterion = kTagged;
+            status = QStringLiteral("Finding Tagged Vosta Labels");
+            break;
+        case 14: case 15: case 16: case 17:
+            criterion = kUnprinted;
+            status = QStringLiteral("Finding Un Printed Vosta Labels");
+            break;
+        default:
+            criterion = gSortFind[slot].FindWhere;
+            break;
+        }
+
+        if (criterion.isEmpty()) {
+            moveWithoutCriteria(*labelsOf(view), searchOf(command));
+            return true;
+        }
+        XPrompt(false, status);
+        if (!findAndShow(view, criterion, searchOf(command)))
+            XPrompt(true, kNoMatchingLabels);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "LabelGoto");
+        return false;
+    }
+}
+
+bool SearchSortDriver(LabelWindow& view)
+{
+    qint16 savedPointer = 0;
+    bool busy = false;
+    try {
+        const qint16 slot = view.IMyIndex;
+        if (SortDialogShow(slot, &view))
+            return true;
+        XHourglass(true, savedPointer);
+        busy = true;
+        XPrompt(false, "Sorting");
+        DataControl* data = view.dat_labs();
+        const qint32 current = LabelCurrentKey(*data);
+        data->RecordSource = LabelRecordSource(slot);
+        view.editState().RSFullCheck = true;
+        data->Refresh();
+        if (current > 0 && data->Recordset())
+            findAndShow(view, keyCriterion(current), Search::First);
+        if (LabelCurrentKey(*data) < 0)
+            XPrompt(true, kNoMatchingLabels);
+        else
+            XPromptTimeout(10);
+        XHourglass(false, savedPointer);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "SearchSort Driver");
+        if (busy)
+            XHourglass(false, savedPointer);
+        return false;
+    }
+}
+
+void LabelLocatePC(LabelWindow& view)
+{
+    DBSlotInfo& slot = gDBSlots[view.IMyIndex];
+    const qint32 key = slot.LabelLocatePending;
+    slot.LabelLocatePending = -1;
+    if (key < 1)
+        return;
+    if (!findAndShow(view, keyCriterion(key), Search::First))
+        XPrompt(true, kUnableToLocate);
+}
+
+void LabelLocatePCQuiet(LabelWindow& view)
+{
+    const qint16 slot = view.IMyIndex;
+    const DBSlotForms& forms = gSlotForms[slot];
+    if (view.labelWindowKind() == LabelWindowKind::Single && forms.LabelGrid) {
+        MatchView(20, view);
+        return;
+    }
+    if (view.labelWindowKind() == LabelWindowKind::Grid && forms.SingleLabel) {
+        MatchView(19, view);
+        return;
+    }
+    DBSlotInfo& record = gDBSlots[slot];
+    if (record.LLABPC < 1 || !XRSHasRecords(view.dat_labs()->Recordset().get()))
+        return;
+    findAndShow(view, keyCriterion(record.LLABPC), Search::First);
+    record.LLABPC = -1;
+}

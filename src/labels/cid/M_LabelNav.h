@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+class LabelWindow;
+
+// Moving a label window to a label: the Find/Goto menu's commands (by a value picked from a
+// column, by the slot's find criteria, to tagged or unprinted labels, matching the slot's other
+// views), the sort command, and placing a window on the label another window asks for or on the
+// label that was current when the database was last closed.  Every search runs on a clone of the
+// window's recordset, so that the window moves only to a label found.
+
+// The status texts of the searches.
+extern const QString kNoMatchingLabels;   // "No Matching Vosta Labels Found"
+extern const QString kUnableToLocate;     // "Unable to locate Cable"
+
+// Carries out item `command` of the Find/Goto menu on `view`: 0 jump to a label by a value of
+// the grid's current column (or the single label's focused box), 2 the find dialog, 3 to 6 find
+// first, previous, next and last by the slot's criteria, 8 pick a tagged label, 9 to 12 and 14 to
+// 17 the first, previous, next and last tagged and unprinted labels, 19 to 21 match the single
+// label, the grid or the wiring view.  True when it ran to its end (a cancel or no match
+// included); false after a logged failure (source "LabelGoto"), such as criteria the database
+// rejects.  Without criteria the find commands step through the window's own labels and stay at
+// the first and last label with a beep.
+bool LabelGoto(qint16 command, LabelWindow& view);
+
+// The sort command: the sort dialog for the view's slot, then the view's labels in the new order,
+// on the same label.  True when done or cancelled; false after a logged failure (source
+// "SearchSort Driver").
+bool SearchSortDriver(LabelWindow& view);
+
+// Takes the slot's pending go-to label (setting it to -1) and moves the view there; "Unable to
+// locate Cable" with a beep when the view has no such label.
+void LabelLocatePC(LabelWindow& view);
+// Places a view that has just opened: on the label of the slot's other label window when that is
+// open, else on the label that was current when the database was last closed (LLABPC, then -1;
+// kept when the view has no labels yet).  Silent.
+void LabelLocatePCQuiet(LabelWindow& view);
