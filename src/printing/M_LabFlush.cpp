@@ -45,62 +45,44 @@ PrinterDevice& Printer()
     return *printer;
 }
 
-// The queue's rows as the flush reads them: the queued labels in queue order and their layouts,
-// each walked once and then reached by bookmark (rows read a page at a time, in the order they are
-// printed), and the equipment names, read at once.
+// The queue's tables, each standing on a row found by its key.
 class QueueRows {
 public:
     explicit QueueRows(dao::Database& queue)
-        : labels_(queue.OpenRecordset("SELECT * FROM A ORDER BY G_TZZPC ASC", dao::dbOpenDynaset)),
-          layouts_(queue.OpenRecordset("SELECT * FROM B ORDER BY G_TZZPC ASC", dao::dbOpenDynaset))
+        : labels_(keyed(queue, "A")), layouts_(keyed(queue, "B")), equipment_(keyed(queue, "TEQ"))
     {
-        for (; !labels_->EOF_(); labels_->MoveNext()) {
-            const qint32 key = labels_->Fields("G_TZZPC").Value().toInt();
-            labelKeys_.push_back(key);
-            labelMarks_.insert(key, labels_->Bookmark());
-        }
-        for (; !layouts_->EOF_(); layouts_->MoveNext()) {
-            const qint32 key = layouts_->Fields("G_TZZPC").Value().toInt();
-            layoutMarks_.insert(key, layouts_->Bookmark());
-            const qint32 owner = layouts_->Fields("YZZLI").Value().toInt();
-            if (!layoutOf_.contains(owner))
-                layoutOf_.insert(owner, key);
-        }
-        dao::RecordsetPtr names = queue.OpenRecordset("SELECT G_TZZPC, TEQNA FROM TEQ", dao::dbOpenForwardOnly);
-        for (; !names->EOF_(); names->MoveNext())
-            equipmentNames_.insert(names->Fields(0).Value().toInt(), names->Fields(1).Value().toString());
     }
-    // The queued labels' keys in queue order.
-    const std::vector<qint32>& labelKeys() const { return labelKeys_; }
-    // The key of the layout of the queued label `labelKey`; 0 when it has none.
-    qint32 layoutOf(qint32 labelKey) const { return layoutOf_.value(labelKey, 0); }
-    dao::Recordset& label(qint32 key) { return moveTo(*labels_, labelMarks_, key); }
-    dao::Recordset& layout(qint32 key) { return moveTo(*layouts_, layoutMarks_, key); }
+    dao::Recordset& label(qint32 key) { return seek(*labels_, key); }
+    dao::Recordset& layout(qint32 key) { return seek(*layouts_, key); }
     // The equipment name of queue row `key`; empty when there is none.
-    QString equipmentName(const QVariant& key) const
+    QString equipmentName(const QVariant& key)
     {
         bool ok = false;
         const qint32 row = key.toInt(&ok);
-        return ok && row > 0 ? equipmentNames_.value(row) : QString();
+        if (!ok || row <= 0)
+            return {};
+        equipment_->Seek("=", {row});
+        return equipment_->NoMatch() ? QString() : equipment_->Fields("TEQNA").Value().toString();
     }
 
 private:
-    static dao::Recordset& moveTo(dao::Recordset& rs, const QHash<qint32, QByteArray>& marks, qint32 key)
+    static dao::RecordsetPtr keyed(dao::Database& queue, const QString& table)
     {
-        const auto mark = marks.constFind(key);
-        if (mark == marks.cend())
+        dao::RecordsetPtr rs = queue.OpenRecordset(table, dao::dbOpenTable);
+        rs->setIndex("G_TZZPK");
+        return rs;
+    }
+    static dao::Recordset& seek(dao::Recordset& rs, qint32 key)
+    {
+        rs.Seek("=", {key});
+        if (rs.NoMatch())
             throw std::runtime_error("A queued row has gone: " + std::to_string(key));
-        rs.setBookmark(*mark);
         return rs;
     }
 
     dao::RecordsetPtr labels_;
     dao::RecordsetPtr layouts_;
-    std::vector<qint32> labelKeys_;
-    QHash<qint32, QByteArray> labelMarks_;
-    QHash<qint32, QByteArray> layoutMarks_;
-    QHash<qint32, qint32> layoutOf_;
-    QHash<qint32, QString> equipmentNames_;
+    dao::RecordsetPtr equipment_;
 };
 
 // The label on which the queue's cursors stand, as it is drawn.
@@ -242,6 +224,30 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
     }
 }
 
+// The queued labels' keys in queue order.
+std::vector<qint32> QueuedLabelKeys(dao::Database& queue)
+{
+    std::vector<qint32> keys;
+    dao::RecordsetPtr rs = queue.OpenRecordset("SELECT G_TZZPC FROM A ORDER BY G_TZZPC ASC", dao::dbOpenForwardOnly);
+    for (; !rs->EOF_(); rs->MoveNext())
+        keys.push_back(rs->Fields(0).Value().toInt());
+    return keys;
+}
+
+// The key of each queued label's layout, by the queued label's key.
+QHash<qint32, qint32> QueuedLayoutKeys(dao::Database& queue)
+{
+    QHash<qint32, qint32> layouts;
+    dao::RecordsetPtr rs = queue.OpenRecordset("SELECT G_TZZPC, YZZLI FROM B ORDER BY G_TZZPC ASC",
+                                               dao::dbOpenForwardOnly);
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const qint32 owner = rs->Fields(1).Value().toInt();
+        if (!layouts.contains(owner))
+            layouts.insert(owner, rs->Fields(0).Value().toInt());
+    }
+    return layouts;
+}
+
 // Asks about a queued label without a layout: true to skip it, false to stop printing.
 bool SkipLabelWithoutLayout(QueueRows& rows, qint32 key, qint16 position)
 {
@@ -261,8 +267,8 @@ bool LPB_Flush(bool printPartial)
     try {
         FlushRun run;
         run.queue_ = DBWorkspace().OpenDatabase(gPrintQueuePath, true, false);
-        run.rows_ = std::make_unique<QueueRows>(*run.queue_);
-        if (run.rows_->labelKeys().empty()) {
+        const std::vector<qint32> keys = QueuedLabelKeys(*run.queue_);
+        if (keys.empty()) {
             run.queue_->Execute(gSQL_DelAll("B"), dao::dbFailOnError);
             return true;
         }
@@ -272,15 +278,17 @@ bool LPB_Flush(bool printPartial)
             return false;
         }
         run.queue_->BeginTrans();
+        run.rows_ = std::make_unique<QueueRows>(*run.queue_);
+        const QHash<qint32, qint32> layouts = QueuedLayoutKeys(*run.queue_);
         EmptySlots(qint16(settings.StartSlot + 2));
         gQueueSlotNext = settings.StartSlot;
-        for (const qint32 key : run.rows_->labelKeys()) {
+        for (const qint32 key : keys) {
             if (gLabPrtCancel)
                 break;
             const qint16 n = gQueueSlotNext;
             QueueSlot& slot = gQueueSlots[std::size_t(n)];
             slot.LabelKey = key;
-            slot.LayoutKey = run.rows_->layoutOf(key);
+            slot.LayoutKey = layouts.value(key, 0);
             if (slot.LayoutKey == 0) {
                 if (SkipLabelWithoutLayout(*run.rows_, key, n))
                     continue;
