@@ -712,7 +712,7 @@ std::optional<Keyset::Row> Keyset::matchRow(qint64 entry, int column)
 void Keyset::readRows(qint64 first, qint64 last, bool everyField)
 {
     constexpr int pageSize = RecordSource::PageSize;
-    if (pages_.size() > 256)
+    if (pages_.size() > MaxPages)
         pages_.clear();
     Page& page = pages_.try_emplace(first / pageSize, *source_).first->second;
     std::vector<std::pair<qint64, size_t>> targets;

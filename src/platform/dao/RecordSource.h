@@ -210,6 +210,7 @@ private:
     std::vector<qint64> keys_;                 // width_ per entry
     std::optional<StoredRows> materialized_;   // the rows of an unkeyed source
     std::vector<qint64> deleted_;              // entries deleted through the recordsets, sorted
+    static constexpr size_t MaxPages = 64;  // at most 12,800 rows kept
     std::unordered_map<qint64, Page> pages_;
     qint64 lastEntry_ = -2;  // the entry read last
     std::vector<bool> fieldsRead_;  // the fields asked for so far, which pages keep
