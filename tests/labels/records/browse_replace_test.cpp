@@ -170,6 +170,15 @@ TEST_F(Replace, CancelKeepsTheChangesMadeAndAskingShowsTheChange)
     EXPECT_EQ(outcome.changed, 1);
     EXPECT_EQ(answers.asked.front(), "Change: Comment 1\nFrom: 'label 1'\nTo:   'cable 1'");
     EXPECT_EQ(columnOf(*db, "LZZC1"), (QStringList{"cable 1", "label 2", "label 3"}));
+
+    // Without asking, the run counts the labels checked every tenth label.
+    for (int n = 4; n <= 25; ++n)
+        addLabels({n});
+    view();
+    Answers quiet({ColEditAction::ReplaceAll});
+    EXPECT_EQ(ColEditRun(*db, *rs, ColEditRows::All, {}, comment, false, quiet).changed, 24);
+    EXPECT_TRUE(quiet.asked.isEmpty());
+    EXPECT_EQ(quiet.shown.filter("Checked"), (QStringList{"10 Vosta Labels Checked", "20 Vosta Labels Checked"}));
 }
 
 }  // namespace
