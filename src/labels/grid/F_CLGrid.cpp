@@ -129,7 +129,6 @@ void F_CLGrid::buildWindow()
     dat_sigs = new DataControl(this);
     dat_sigs->ReadOnly = true;
     dat_sigs->hide();
-    connect(Dat_Labs, &DataControl::Reposition, this, &F_CLGrid::Dat_Labs_Reposition);
     connect(Dat_Labs, &DataControl::Error, this, &F_CLGrid::Dat_Labs_Error);
     connectGrid();
 }
@@ -284,6 +283,8 @@ void F_CLGrid::firstActivation()
     Dat_Labs->DatabaseName = gDBSlots[slot].Path;
     Dat_Labs->RecordSource = LabelRecordSource(slot);
     TDbG_MLabs->setDataSource(Dat_Labs);
+    // After the grid's own handler, so that the grid already stands on the label arrived at.
+    connect(Dat_Labs, &DataControl::Reposition, this, &F_CLGrid::Dat_Labs_Reposition);
     Dat_Labs->Refresh();
     syncRefreshLists();
 
