@@ -3,10 +3,8 @@
 // Placeholder for the label view unit that is not built yet: it does nothing.
 void ScreenTwipsInit();
 
-class QWidget;
-// Placeholder for the label print dialog: starting it, from a view or in the print-queue mode
-// for the main window, does nothing.
-void LabelsPrintStart(QWidget* source, bool queueMode);
+// The print dialog, from a label window or as the main window's print-queue viewer.
+#include "labels/view/LabelsPrint.h"
 
 // ---- Placeholders the label windows call until their units are built.
 #include <QString>
