@@ -26,6 +26,8 @@ namespace {
 
 constexpr qint16 kFindHelpId = 11;
 constexpr int kPresetTextLength = 30;
+// A value panel holds a value of thirty characters.
+constexpr int kValuePanelTwips = 2600;
 
 // What an advanced row offers for the field it compares.
 struct RowKind {
@@ -131,6 +133,7 @@ void FM_Find::buildAdvancedPage()
         Cmb_ATest[i] = DropDownList(ControlName("Cmb_ATest", i), page);
         SSPan_Adv[i] = new QFrame(page);
         SSPan_Adv[i]->setObjectName(ControlName("SSPan_Adv", i));
+        SSPan_Adv[i]->setMinimumWidth(TwipsToPixelsX(kValuePanelTwips));
         auto* panel = new QHBoxLayout(SSPan_Adv[i]);
         panel->setContentsMargins(TwipsToPixelsX(20), 0, 0, 0);
         Txt_AMatch[i] = new QLineEdit(SSPan_Adv[i]);

@@ -202,6 +202,15 @@ void FM_IncDec::Form_Load()
     Grd_IncDec->setColWidth(1, int(PixelsToTwipsX(listWidth)));
     Grd_IncDec->setColWidth(2, int(PixelsToTwipsX(amountWidth)));
     Lst_PopUp->setFixedSize(listWidth, Lst_PopUp->sizeHintForRow(0) * kModes.size() + 2 * Lst_PopUp->frameWidth());
+    // The grid shows its ten runs whole.
+    int width = 0;
+    for (int col = 0; col < 3; ++col)
+        width += Grd_IncDec->ColWidth(col);
+    int height = 0;
+    for (int row = 0; row < IncDecRunCount; ++row)
+        height += Grd_IncDec->RowHeight(row);
+    const int frame = 2 * Grd_IncDec->frameWidth() + 2;
+    Grd_IncDec->setMinimumSize(TwipsToPixelsX(width) + frame, TwipsToPixelsY(height) + frame);
 
     // The preview shows every field's rule while the dialog is open.
     for (IncDecRule& rule : gSlotIncDec[IMyIndex])

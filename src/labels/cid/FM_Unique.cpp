@@ -17,10 +17,23 @@ namespace {
 
 constexpr qint16 kUniqueHelpId = 13;
 
-// Places a control at left, top, width and height in twips inside its parent.
+// Places a control at left, top, width and height in twips inside its parent, never narrower or
+// lower than its caption needs in the screen's font.
 void place(QWidget* control, int left, int top, int width, int height)
 {
-    control->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+    const QSize needed = control->sizeHint();
+    control->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), std::max(TwipsToPixelsX(width), needed.width()),
+                         std::max(TwipsToPixelsY(height), needed.height()));
+}
+
+// Widens a window or frame to hold its children with a margin.
+void holdChildren(QWidget* container, int designWidth, int designHeight)
+{
+    QRect used;
+    for (const QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        used |= child->geometry();
+    const int margin = TwipsToPixelsX(120);
+    container->resize(std::max(designWidth, used.right() + margin), std::max(designHeight, used.bottom() + margin));
 }
 
 struct Place {
@@ -67,7 +80,9 @@ FM_Unique::FM_Unique(QWidget* parent) : QDialog(parent)
     setObjectName("FM_Unique");
     setWindowTitle("Unique Status");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(TwipsToPixelsX(7290), TwipsToPixelsY(5640));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(grey);
@@ -129,6 +144,15 @@ FM_Unique::FM_Unique(QWidget* parent) : QDialog(parent)
         cmd_action[i]->setAutoDefault(false);
         place(cmd_action[i], 3180 + 1140 * i, 4830, 900, 360);
     }
+    holdChildren(Frm_CIDTestMode, TwipsToPixelsX(4260), TwipsToPixelsY(1935));
+    holdChildren(Frm_opts, TwipsToPixelsX(4275), TwipsToPixelsY(1680));
+    const int columnLeft = TwipsToPixelsX(2790);
+    const int clear = std::max(columnLeft, Chk_Unique[0]->geometry().right() + TwipsToPixelsX(90));
+    for (QWidget* frame : {static_cast<QWidget*>(Frm_CIDTestMode), static_cast<QWidget*>(Frm_opts)})
+        frame->move(clear, frame->y());
+    Chk_Unique[kCableIdBox]->move(clear + TwipsToPixelsX(60), Chk_Unique[kCableIdBox]->y());
+    holdChildren(this, TwipsToPixelsX(7290), TwipsToPixelsY(5640));
+    setFixedSize(size());
     cmd_action[0]->setDefault(true);
     connect(cmd_action[0], &QPushButton::clicked, this, [this] {
         accepted_ = true;
