@@ -23,6 +23,7 @@
 #include "core/MainServices.h"
 #include "labels/cid/FM_Unique.h"
 #include "labels/cid/M_CID.h"
+#include "labels/cid/M_LabelNav.h"
 #include "labels/grid/F_CLGridEnds.h"
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/M_CLGridInit.h"
@@ -300,8 +301,8 @@ void F_CLGrid::firstActivation()
         TDbG_MLabs->setLeftCol(layout.LeftCol);
     initialised_ = true;
 
-    locateSavedLabel();
-    locatePendingLabel();
+    LabelLocatePCQuiet(*this);
+    LabelLocatePC(*this);
 }
 
 void F_CLGrid::activationHook()
@@ -312,7 +313,7 @@ void F_CLGrid::activationHook()
     applyStates();
     MenuMatchViewsSet(IMyIndex, kKindLabelGrid);
     EnabDisabColours(*this);
-    locatePendingLabel();
+    LabelLocatePC(*this);
 }
 
 void F_CLGrid::applyStates()
@@ -433,46 +434,6 @@ void F_CLGrid::Dat_Labs_Error(int dataErr, int& response)
 {
     (void)response;
     ELogFailure(dataErr, VbErrorText(dataErr), "Dat_Labs - Grid");
-}
-
-bool F_CLGrid::GotoLabel(qint32 key)
-{
-    const dao::RecordsetPtr rs = Dat_Labs->Recordset();
-    if (!rs || key < 1)
-        return false;
-    const dao::RecordsetPtr clone = rs->Clone();
-    clone->FindFirst(QStringLiteral("G_TZZPC = %1").arg(key));
-    if (clone->NoMatch())
-        return false;
-    rs->setBookmark(clone->Bookmark());
-    return true;
-}
-
-// The label of the slot's single-label window when that is open, else the label that was current
-// when the grid last closed (which is then forgotten).
-void F_CLGrid::locateSavedLabel()
-{
-    if (gSlotForms[IMyIndex].SingleLabel) {
-        MatchView(19, *this);
-        return;
-    }
-    qint32& saved = gDBSlots[IMyIndex].LLABPC;
-    if (saved >= 1 && !state_.RecsNone) {
-        GotoLabel(saved);
-        saved = -1;
-    }
-}
-
-// The label another window asked the grid to go to, taken once.
-void F_CLGrid::locatePendingLabel()
-{
-    qint32& pending = gDBSlots[IMyIndex].LabelLocatePending;
-    const qint32 key = pending;
-    pending = -1;
-    if (key >= 1 && !GotoLabel(key)) {
-        ELogBeep(1);
-        XPrompt(false, "Unable to locate Cable");
-    }
 }
 
 bool F_CLGrid::Commit() { return !TDbG_MLabs->DataChanged() || TDbG_MLabs->Update(); }

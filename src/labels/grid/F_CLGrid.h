@@ -74,8 +74,6 @@ public:
     void setCellValue(int column, const QVariant& value);
     // Writes the current row's pending changes when there are any; false when the write failed.
     bool Commit();
-    // Moves the grid to the label `key` of its rows; false when it has no such label.
-    bool GotoLabel(qint32 key);
 
     // Public members the label commands read by name (the rest live in the edit state).
     bool ColVisible = false;
@@ -121,8 +119,6 @@ private:
     void firstActivation();
     void activationHook();
     void applyStates();
-    void locateSavedLabel();
-    void locatePendingLabel();
 
     // Data control events.
     void Dat_Labs_Reposition();
