@@ -26,6 +26,17 @@
 
 namespace {
 
+// A copy of the window's recordset standing on its current label, for the increment/decrement
+// dialog's before and after texts; none when there is no current label.
+dao::RecordsetPtr CloneOnCurrentLabel(dao::Recordset* rs)
+{
+    if (!rs || rs->BOF() || rs->EOF_())
+        return {};
+    dao::RecordsetPtr clone = rs->Clone();
+    clone->setBookmark(rs->Bookmark());
+    return clone;
+}
+
 QString Red(bool red)
 {
     return red ? QStringLiteral("color: #FF0000") : QString();
@@ -78,7 +89,7 @@ FM_AddLab::FM_AddLab(QWidget* parent) : QDialog(parent)
     layout->addWidget(Frm_Misc);
     connect(Chk_IncDec, &QCheckBox::toggled, this, [this](bool on) { Chk_IncDec->setStyleSheet(Red(on)); });
     connect(Cmd_SetUp[0], &QPushButton::clicked, this, [this] {
-        const bool cancelled = IncDecOptionsShow(rs ? rs->Clone() : dao::RecordsetPtr(), IMyIndex, this);
+        const bool cancelled = IncDecOptionsShow(CloneOnCurrentLabel(rs), IMyIndex, this);
         if (!Chk_IncDec->isChecked() && !cancelled)
             Chk_IncDec->setChecked(true);
     });
