@@ -317,4 +317,37 @@ TEST_F(JetRules, CreateTableGivesTheRulesOfATableDefinition)
     EXPECT_EQ(errorOf("ALTER TABLE T ADD COLUMN V TEXT("), err::SyntaxErrorInAlterTable);
 }
 
+// A Text(n) field takes n characters counted as Jet counts them: one outside the basic plane
+// counts as two, and a NUL is a character like any other.
+TEST_F(JetRules, TextFieldsTakeAsManyCharactersAsJetCounts)
+{
+    execute("CREATE TABLE W (T TEXT(10))");
+    const struct {
+        const char* value;  // Jet SQL
+        qint32 error;
+    } writes[] = {
+        {"'abcdefghij'", 0},
+        {"'ÄÖÜäöüßéèê'", 0},
+        {"'中文中文中文中文中文'", 0},
+        {"'abcdefgh😀'", 0},
+        {"'abc' & Chr(0) & 'defghi'", 0},
+        {"'abcdefghijk'", err::FieldTooSmall},
+        {"'abcdefghi😀'", err::FieldTooSmall},
+        {"'abcdefghi😀j'", err::FieldTooSmall},
+        {"'abc' & Chr(0) & 'defghij'", err::FieldTooSmall},
+    };
+    for (const auto& w : writes) {
+        EXPECT_EQ(errorOf(QStringLiteral("INSERT INTO W (T) VALUES (%1)").arg(QString::fromUtf8(w.value))), w.error) << w.value;
+        EXPECT_EQ(errorOf(QStringLiteral("UPDATE W SET T = %1").arg(QString::fromUtf8(w.value))), w.error) << w.value;
+    }
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM W").toInt(), 5);
+    EXPECT_EQ(scalar(*db, "SELECT hex(T) FROM W WHERE rowid = 5").toString(), "61626300646566676869");
+    try {
+        execute("INSERT INTO W (T) VALUES ('abcdefghi😀')");
+        ADD_FAILURE() << "an 11-unit text went into a Text(10) field";
+    } catch (const VbError& error) {
+        EXPECT_EQ(error.Description, "The value is too long for the field 'T'.");
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/Recordset.h"
 #include "support/LabelDatabase.h"
 
@@ -144,6 +145,61 @@ TEST_F(SqliteTool, AnEarlierFileIsBroughtUnderTheRulesWhenItOpens)
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM C WHERE SZZU1 = -1").toInt(), 2);
     db.reset();
     EXPECT_EQ(programOrder("WHERE LZZIT1 > 'e' AND LZZIT1 < 'f'"), "emile,Émile");
+}
+
+// A Text field's length is counted as the program counts it, by the tool with the extension
+// or without it: a character outside the basic plane counts as two, a NUL as one.
+TEST_F(SqliteTool, CountsTextLengthsAsTheProgramDoes)
+{
+    {
+        // No zero-length rule nor index, so that the tool without the extension may write it.
+        auto db = open("tool.CLD");
+        auto table = db->CreateTableDef("W");
+        auto field = table->CreateField("T", dbText, 10);
+        field->AllowZeroLength = true;
+        table->Fields().Append(field);
+        db->TableDefs().Append(table);
+    }
+    const struct {
+        const char* value;  // SQLite's SQL
+        bool fits;
+    } writes[] = {
+        {"'ÄÖÜäöüßéèê'", true},          {"'abcdefgh😀'", true},   {"'abc' || char(0) || 'defghi'", true},
+        {"'abc' || char(0) || 'defghij'", false}, {"'abcdefghi😀'", false}, {"'abcdefghi😀j'", false},
+    };
+    for (const bool withExtension : {false, true})
+        for (const auto& w : writes) {
+            const ToolRun run = tool(QStringLiteral("INSERT INTO W (T) VALUES (%1)").arg(QString::fromUtf8(w.value)), withExtension);
+            EXPECT_EQ(run.exitCode == 0, w.fits) << w.value << (withExtension ? " with" : " without") << " the extension";
+            if (!w.fits) {
+                EXPECT_TRUE(run.output.contains("CHECK constraint failed: 3163:T")) << run.output.toStdString();
+            }
+        }
+    EXPECT_EQ(tool("SELECT count(*) FROM W", false).output, "6");
+}
+
+// A Text length rule as an earlier version wrote it (SQLite's count) is rewritten when the file
+// opens, except for a column holding a value only that count let in: it keeps the value.
+TEST_F(SqliteTool, AnEarlierTextLengthRuleIsRewrittenWhereTheValuesFit)
+{
+    const ToolRun aged = tool("CREATE TABLE W (\"T\" TEXT(10) COLLATE JETTEXT CONSTRAINT \"3163:T\" CHECK (length(\"T\") <= 10), "
+                              "\"U\" TEXT(10) COLLATE JETTEXT CONSTRAINT \"3163:U\" CHECK (length(\"U\") <= 10)); "
+                              "INSERT INTO W VALUES ('abcdefghi😀', 'abc')",
+                              true);
+    ASSERT_EQ(aged.exitCode, 0) << aged.output.toStdString();
+
+    auto db = open("tool.CLD");
+    const QString definition = scalar(*db, "SELECT sql FROM sqlite_master WHERE name = 'W'").toString();
+    EXPECT_TRUE(definition.contains("CHECK (length(\"T\") <= 10)")) << definition.toStdString();
+    EXPECT_FALSE(definition.contains("CHECK (length(\"U\") <= 10)")) << definition.toStdString();
+    EXPECT_EQ(scalar(*db, "SELECT T FROM W").toString(), "abcdefghi😀");
+    EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
+    try {
+        db->Execute("UPDATE W SET U = 'abcdefghi😀'", dbFailOnError);
+        ADD_FAILURE() << "an 11-unit text went into a Text(10) field";
+    } catch (const VbError& error) {
+        EXPECT_EQ(error.Number, err::FieldTooSmall);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "platform/dao/JetRules.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 #include "platform/dao/Connection.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/JetText.h"
 #include "platform/dao/SchemaDdl.h"
 #include "platform/dao/Field.h"
@@ -12,30 +17,102 @@ const QString OldCollation = QStringLiteral("COLLATE NOCASE");
 
 QString JetCollation() { return QStringLiteral("COLLATE ") + QLatin1String(jettext::CollationName); }
 
-// Tables of the system whose definitions still declare SQLite's NOCASE.
-bool DeclaresOldCollation(Connection& connection)
+// A Text length rule as earlier versions wrote it, counting SQLite's way: code points up to
+// the first NUL.  Captured: what precedes the condition, the column, the size.
+const QRegularExpression& OldTextLengthRule()
 {
-    Statement old = connection.prepare(QStringLiteral(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 5) <> '_dao_' "
-        "AND instr(sql, ?1) > 0"));
-    old.bind(1, OldCollation).step();
-    return old.int64(0) > 0;
+    static const QRegularExpression rule(
+        QStringLiteral("(CONSTRAINT \"%1:(?:[^\"]|\"\")*\" CHECK \\()length\\((\"(?:[^\"]|\"\")*\")\\) <= (\\d+)\\)")
+            .arg(err::FieldTooSmall));
+    return rule;
 }
 
-// Changes the declared collation in place; the indexes are rebuilt afterwards.
-void DeclareJetCollation(Connection& connection)
+// The Text length rule of a column: what precedes its condition in the table's definition, and
+// its condition as Jet counts.
+struct TextLengthRule {
+    QRegularExpressionMatch old;
+    QString condition;
+};
+
+// Which of `rules` every value of `table` fits, in one pass over the table.  A value only the
+// earlier count let in keeps the earlier rule for its column, so that no value is lost or left
+// failing the file's integrity check.
+std::vector<bool> ValuesFit(Connection& connection, const QString& table, const std::vector<TextLengthRule>& rules)
+{
+    QStringList tooLong;
+    for (const TextLengthRule& rule : rules)
+        tooLong << QStringLiteral("max(NOT (%1))").arg(rule.condition);
+    Statement found = connection.prepare(
+        QStringLiteral("SELECT %1 FROM %2").arg(tooLong.join(QLatin1String(", ")), QuoteName(table)));
+    found.step();
+    std::vector<bool> fit;
+    for (int i = 0; i < int(rules.size()); ++i)
+        fit.push_back(found.int64(i) == 0);
+    return fit;
+}
+
+// The definition of `table` under the rules: the general sort order declared instead of NOCASE,
+// and Text lengths counted as Jet counts them.
+QString TableSqlUnderRules(Connection& connection, const QString& table, const QString& sql)
+{
+    const QString declared = QString(sql).replace(OldCollation, JetCollation());
+    std::vector<TextLengthRule> rules;
+    for (auto it = OldTextLengthRule().globalMatch(declared); it.hasNext();) {
+        const auto match = it.next();
+        rules.push_back({match, TextLengthCondition(match.captured(2), match.captured(3).toInt())});
+    }
+    if (rules.empty())
+        return declared;
+    const std::vector<bool> fit = ValuesFit(connection, table, rules);
+    QString result;
+    qsizetype copied = 0;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (!fit[i])
+            continue;
+        const QRegularExpressionMatch& old = rules[i].old;
+        result += declared.mid(copied, old.capturedStart() - copied) + old.captured(1) + rules[i].condition + u')';
+        copied = old.capturedEnd();
+    }
+    return result + declared.mid(copied);
+}
+
+struct TableSql {
+    QString name;
+    QString sql;
+    bool reordered = false;  // declares another collation than before
+};
+
+// The tables of the system whose definitions are not yet under the rules, with their new ones.
+std::vector<TableSql> TablesToRedefine(Connection& connection)
+{
+    Statement tables = connection.prepare(QStringLiteral(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 5) <> '_dao_' "
+        "AND substr(name, 1, 7) <> 'sqlite_'"));
+    std::vector<TableSql> defined;
+    while (tables.step())
+        defined.push_back({tables.value(0).toString(), tables.value(1).toString()});
+    std::vector<TableSql> stale;
+    for (const TableSql& table : defined) {
+        const QString underRules = TableSqlUnderRules(connection, table.name, table.sql);
+        if (underRules != table.sql)
+            stale.push_back({table.name, underRules, table.sql.contains(OldCollation)});
+    }
+    return stale;
+}
+
+// Changes the tables' definitions in place; indexes in another order are rebuilt afterwards.
+void RedefineTables(Connection& connection, const std::vector<TableSql>& tables)
 {
     Statement version = connection.prepare(QStringLiteral("PRAGMA schema_version"));
     version.step();
     const qint64 next = version.int64(0) + 1;
     connection.exec(QStringLiteral("PRAGMA writable_schema = ON"));
     try {
-        connection.prepareOnce(QStringLiteral(
-                                   "UPDATE sqlite_master SET sql = replace(sql, ?1, ?2) WHERE type = 'table' "
-                                   "AND substr(name, 1, 5) <> '_dao_' AND instr(sql, ?1) > 0"))
-            .bind(1, OldCollation)
-            .bind(2, JetCollation())
-            .run();
+        for (const TableSql& table : tables)
+            connection.prepareOnce(QStringLiteral("UPDATE sqlite_master SET sql = ?2 WHERE type = 'table' AND name = ?1"))
+                .bind(1, table.name)
+                .bind(2, table.sql)
+                .run();
         connection.exec(QStringLiteral("PRAGMA schema_version = %1").arg(next));
     } catch (...) {
         connection.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
@@ -80,21 +157,23 @@ void ApplyJetRules(Connection& connection)
 {
     if (connection.readOnly())
         return;
-    const bool oldCollation = DeclaresOldCollation(connection);
+    const std::vector<TableSql> redefined = TablesToRedefine(connection);
+    const bool reordered =
+        std::any_of(redefined.begin(), redefined.end(), [](const TableSql& table) { return table.reordered; });
     std::vector<std::pair<QString, std::vector<FieldPtr>>> stale;
     for (const QString& table : ReadTableNames(connection, QStringLiteral("main"))) {
         auto fields = ReadFields(connection, QStringLiteral("main"), table);
         if (ReadRuleTriggerSql(connection, table) != RuleTriggerStatements(table, fields))
             stale.emplace_back(table, std::move(fields));
     }
-    if (stale.empty() && !oldCollation)
+    if (stale.empty() && redefined.empty())
         return;
     connection.exec(QStringLiteral("SAVEPOINT dao_rules"));
     try {
-        if (oldCollation) {
-            DeclareJetCollation(connection);
+        if (!redefined.empty())
+            RedefineTables(connection, redefined);
+        if (reordered)
             RebuildIndexes(connection);
-        }
         for (const auto& [table, fields] : stale)
             BringTableToRules(connection, table, fields);
     } catch (...) {

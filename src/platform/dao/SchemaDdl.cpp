@@ -41,8 +41,7 @@ QString Checks(const Field& field)
         checks += NamedCheck(err::NumericOverflow, field.Name,
                              QStringLiteral("%1 BETWEEN %2 AND %3").arg(column).arg(range->first).arg(range->second));
     if (field.Type == dbText)
-        checks += NamedCheck(err::FieldTooSmall, field.Name,
-                             QStringLiteral("length(%1) <= %2").arg(column).arg(field.Size > 0 ? field.Size : 255));
+        checks += NamedCheck(err::FieldTooSmall, field.Name, TextLengthCondition(column, field.Size > 0 ? field.Size : 255));
     if (field.Required)
         checks += NamedCheck(err::RequiredIsNull, field.Name, column + QStringLiteral(" IS NOT NULL"));
     if (IsTextType(field.Type) && !field.AllowZeroLength)
@@ -123,6 +122,19 @@ QString TableSql(Connection& connection, const QString& schema, const QString& t
 }
 
 }  // namespace
+
+QString TextLengthCondition(const QString& column, int size)
+{
+    // A text never has more UTF-16 units than UTF-8 bytes, so most values pass on their byte
+    // count alone.  Otherwise: instr() counts the characters before a 0xFF byte, which no UTF-8
+    // text holds, over the whole value (length() would stop at a NUL); each character outside
+    // the basic plane has one of the lead bytes F0..F4, so removing them counts those.
+    return QStringLiteral("length(CAST(%1 AS BLOB)) <= %2 OR instr(%1 || CAST(X'FF' AS TEXT), CAST(X'FF' AS TEXT)) - 1 "
+                          "+ length(CAST(%1 AS BLOB)) - length(CAST(replace(replace(replace(replace(replace(%1, "
+                          "X'F0', ''), X'F1', ''), X'F2', ''), X'F3', ''), X'F4', '') AS BLOB)) <= %2")
+        .arg(column)
+        .arg(size);
+}
 
 QString ColumnDefinition(const Field& field)
 {

@@ -20,6 +20,10 @@ using jetsql::QuoteText;
 // zero-length rules become CHECK constraints named "<error number>:<field>", so they hold for
 // every writer of the file and fail with Jet's numbers.
 QStringList CreateTableStatements(const TableDef& table);
+// The condition that the value of `column` (as SQL names it) fits a Text(`size`) field: its
+// length counted as Jet counts it, in UTF-16 units (a character outside the basic plane is two)
+// with NULs included, in plain SQL so that every writer of the file keeps it.
+QString TextLengthCondition(const QString& column, int size);
 // The column definition of `field`, as ALTER TABLE ADD COLUMN takes it.
 QString ColumnDefinition(const Field& field);
 // CREATE [UNIQUE] INDEX for a non-primary index of `table`.
