@@ -223,6 +223,10 @@ TEST_F(LabelGridTest, ClosingKeepsTheLayoutAndTheCurrentLabelAndAPendingEdit)
     g.Columns(18).setOrder(0);
     g.Columns(20).setVisible(false);
     g.Columns(19).setWidth(1440);  // 25.4 mm
+    QFont font = g.font();
+    font.setPointSize(11);
+    font.setBold(true);
+    g.setFont(font);
     allowEditing(*grid);
     key(*grid, Qt::Key_Down);
     typeInto(*grid, 21, "late");
@@ -244,6 +248,8 @@ TEST_F(LabelGridTest, ClosingKeepsTheLayoutAndTheCurrentLabelAndAPendingEdit)
     EXPECT_EQ(again.Columns(0).Order(), 1);
     EXPECT_FALSE(again.Columns(20).Visible());
     EXPECT_EQ(qRound(again.Columns(19).Width() / 1440.0 * 25.4), 25);
+    EXPECT_EQ(again.font().pointSize(), 11);
+    EXPECT_TRUE(again.font().bold());
     EXPECT_EQ(grid->editState().OCurrentPC, 2) << "back on the label current at the close";
     EXPECT_EQ(gDBSlots[kSlot].LLABPC, -1);
 }
