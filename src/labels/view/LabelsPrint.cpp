@@ -5,7 +5,9 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
 #include "printing/LabelPrintSource.h"
-#include "printing/M_LabPrint.h"
+#include "printing/F_LabPrtDlg.h"
+#include "printing/PaperPages.h"
+#include "platform/ui/DBGrid.h"
 
 namespace {
 
@@ -37,10 +39,16 @@ private:
 
 void LabelsPrintStart(QWidget* source, bool queueMode)
 {
+    if (queueMode) {
+        F_LabPrtDlg queue(nullptr, true, -1, PaperPages::OfMainWindow(), source);
+        queue.exec();
+        return;
+    }
     auto* window = qobject_cast<LabelWindow*>(source);
-    if (!window || queueMode || !window->dat_labs() || !window->dat_labs()->Database()
-        || !window->dat_labs()->Recordset())
+    if (!window || !window->dat_labs() || !window->dat_labs()->Database() || !window->dat_labs()->Recordset())
         return;
     LabelWindowPrintSource labels(*window);
-    LPB_PrintLabels(labels);
+    const qint32 highlighted = window->selBookmarks() ? window->selBookmarks()->Count() : -1;
+    F_LabPrtDlg dialog(&labels, false, highlighted, PaperPages::OfMainWindow(), window);
+    dialog.exec();
 }

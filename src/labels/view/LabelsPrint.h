@@ -2,7 +2,6 @@
 
 class QWidget;
 
-// The print command of the label windows (`queueMode` false): the window's chosen labels printed
-// on the label printer.  The main window's print-queue command (true) needs the queue viewer of
-// the print dialog and does nothing yet.
+// The print dialog: from a label window (`queueMode` false) it prints the window's chosen labels;
+// for the main window's print-queue command (true) it shows the print queue.
 void LabelsPrintStart(QWidget* source, bool queueMode);

@@ -1,0 +1,274 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "PaperControl.h"
+#include "platform/ui/Twips.h"
+#include "printing/F_LabPrtDlg.h"
+#include "printing/M_LabPage.h"
+#include "printing/M_LabSpool.h"
+#include "printing/PrintQueueFixture.h"
+#include "printing/fm_prtselect.h"
+
+namespace {
+
+enum Command { Print, Help, Close, Printer, Align, Delete, PageType, Flush };
+
+class PrintDialogTest : public PrintQueueTest {
+protected:
+    void SetUp() override
+    {
+        PrintQueueTest::SetUp();
+        paperControl = LoadPaperControl();
+        ASSERT_TRUE(paperControl);
+        labels = open("labels.cld");
+        window = std::make_unique<FakeLabelWindow>(labels);
+        gLabPrtSaved.DeviceName = "Recorder";
+        installed = {{"Office", "Laser 5", ""}, {"Recorder", "", ""}};
+    }
+    void TearDown() override
+    {
+        window.reset();
+        labels.reset();
+        PrintQueueTest::TearDown();
+    }
+    std::unique_ptr<F_LabPrtDlg> openDialog(bool queueMode, qint32 highlightedCount = -1)
+    {
+        auto dialog = std::make_unique<F_LabPrtDlg>(queueMode ? nullptr : window.get(), queueMode, highlightedCount,
+                                                    PaperPages(paperControl.get()));
+        dialog->InstalledPrinters = [this] { return installed; };
+        dialog->OpenPrinter = [this](const InstalledPrinter& printer) -> std::unique_ptr<PrinterDevice> {
+            opened << printer.DeviceName;
+            if (printer.DriverName == "PDF")
+                return QtPrinterDevice::PdfFile(printer.Port);
+            return std::make_unique<RecordingPrinter>();
+        };
+        dialog->show();
+        return dialog;
+    }
+    // Answers the next modal printer confirmation with the entry `index` (-1: Cancel).
+    void answerConfirmation(int index)
+    {
+        QTimer::singleShot(0, [index] {
+            auto* confirm = qobject_cast<fm_prtselect*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(confirm) << "the printer confirmation is shown";
+            if (index < 0)
+                confirm->findChild<QPushButton*>("cmd_action_1")->click();
+            else {
+                confirm->findChild<QListWidget*>("lst_printers")->setCurrentRow(index);
+                confirm->findChild<QPushButton*>("cmd_action_0")->click();
+            }
+        });
+    }
+    QList<qint32> queuedKeys()
+    {
+        QList<qint32> keys;
+        dao::RecordsetPtr rs = queue()->OpenRecordset("SELECT G_TZZPC FROM A ORDER BY G_TZZPC", dao::dbOpenForwardOnly);
+        for (; !rs->EOF_(); rs->MoveNext())
+            keys << rs->Fields(0).Value().toInt();
+        return keys;
+    }
+    static QPoint slotPosition(F_LabPrtDlg& dialog, PaperPages paper, qint16 slot)
+    {
+        QPointF corner;
+        paper.LabelXY(slot, corner);
+        return dialog.Img_Paper->pos() + QPoint(TwipsToPixelsX(corner.x()), TwipsToPixelsY(corner.y()));
+    }
+
+    std::unique_ptr<QObject> paperControl;
+    dao::DatabasePtr labels;
+    std::unique_ptr<FakeLabelWindow> window;
+    QList<InstalledPrinter> installed;
+    QStringList opened;
+};
+
+TEST_F(PrintDialogTest, OpeningChoosesTheLabelsAndShowsThePrinter)
+{
+    const qint32 first = addLabel(*labels, "C1");
+    window->current = first;
+    struct Case {
+        int highlighted;        // highlighted rows of a grid; -1 for the single-label window
+        qint16 savedMode;
+        qint16 savedCopies;
+        int chosen;             // Opt_Labs index
+        const char* selectedCaption;
+        const char* copies;
+    };
+    const Case cases[] = {
+        {5, 0, 3, 1, "&Selected/Highlighted (5)", "3"},
+        {-1, 2, 0, 0, "&Selected/Highlighted", "2"},
+        {0, 1, -4, 2, "&Selected/Highlighted (0)", "2"},
+    };
+    for (const Case& c : cases) {
+        window->highlighted.clear();
+        if (c.highlighted > 0)
+            window->highlighted << first;
+        gLabPrtSaved.SelectMode = c.savedMode;
+        gLabPrtSaved.Copies = c.savedCopies;
+        auto dialog = openDialog(false, c.highlighted);
+        EXPECT_EQ(dialog->windowTitle(), "Print Vosta Labels from Labels");
+        EXPECT_EQ(dialog->Opt_Labs[1]->text(), c.selectedCaption);
+        EXPECT_TRUE(dialog->Opt_Labs[c.chosen]->isChecked()) << c.selectedCaption;
+        EXPECT_EQ(dialog->Opt_Labs[1]->isEnabled(), c.highlighted > 0);
+        EXPECT_EQ(dialog->Opt_Labs[0]->font().bold(), c.chosen == 0) << "All is shown bold when chosen";
+        EXPECT_EQ(dialog->txt_NumCopies->text(), c.copies);
+        EXPECT_EQ(dialog->lbl_CurLabPrinter->text(), "Printer: Recorder on  ()");
+        EXPECT_TRUE(dialog->cmd_Actions[Print]->isVisibleTo(dialog.get()));
+        EXPECT_TRUE(dialog->cmd_Actions[Align]->isEnabled());
+    }
+    EXPECT_TRUE(opened.isEmpty()) << "the current printer is kept when it is the label printer";
+}
+
+TEST_F(PrintDialogTest, AMissingPrinterIsConfirmedOrLeftUnset)
+{
+    gLabPrtSaved.DeviceName = "Gone";
+    answerConfirmation(0);
+    auto confirmed = openDialog(false);
+    EXPECT_EQ(confirmed->lbl_CurLabPrinter->text(), "Printer: Office on  (Laser 5)");
+    EXPECT_EQ(gLabPrtWork.DeviceName, "Office");
+    EXPECT_EQ(opened, QStringList{"Office"});
+
+    answerConfirmation(-1);
+    auto declined = openDialog(false);
+    EXPECT_EQ(declined->lbl_CurLabPrinter->text(), "Printer: None Selected");
+    EXPECT_FALSE(declined->cmd_Actions[Print]->isVisibleTo(declined.get()));
+    EXPECT_FALSE(declined->cmd_Actions[Align]->isEnabled());
+
+    installed.clear();  // nothing installed: nothing to confirm
+    auto none = openDialog(false);
+    EXPECT_EQ(none->lbl_CurLabPrinter->text(), "Printer: None Selected");
+}
+
+TEST_F(PrintDialogTest, ThePrinterButtonChoosesTheLabelPrinterAndACancelKeepsItReady)
+{
+    ScriptedResponder prompts;
+    prompts.expectPrinter(std::nullopt).expectPrinter(QString("Office"));
+    auto dialog = openDialog(false);
+    dialog->cmd_Actions[Printer]->click();
+    EXPECT_TRUE(dialog->cmd_Actions[Print]->isVisibleTo(dialog.get())) << "a cancelled choice leaves Print ready";
+    EXPECT_TRUE(dialog->cmd_Actions[Align]->isEnabled());
+    EXPECT_EQ(gLabPrtWork.DeviceName, "Recorder");
+
+    dialog->cmd_Actions[Printer]->click();
+    EXPECT_EQ(gLabPrtWork.DeviceName, "Office");
+    EXPECT_EQ(gLabPrtWork.DriverName, "Laser 5");
+    EXPECT_EQ(dialog->lbl_CurLabPrinter->text(), "Printer: Office on  (Laser 5)");
+    EXPECT_EQ(gLabPrtSaved.DeviceName, "Recorder") << "kept in the settings when the dialog prints or flushes";
+    prompts.verifyAllShown();
+}
+
+TEST_F(PrintDialogTest, AnEarlyEndOfPrintLeavesTheDialogReady)
+{
+    window->current = addLabel(*labels, "C1");
+    for (const char* copies : {"x", "0"}) {
+        ScriptedResponder prompts;
+        gLabPrtSaved.Copies = 4;
+        auto dialog = openDialog(false);
+        dialog->txt_NumCopies->setText(copies);
+        dialog->cmd_Actions[Print]->click();
+        EXPECT_TRUE(dialog->isVisible()) << copies;
+        EXPECT_EQ(dialog->txt_NumCopies->text(), copies == QString("x") ? "4" : "0");
+        EXPECT_EQ(prompts.beeps, copies == QString("x") ? 1 : 0);
+        EXPECT_TRUE(dialog->Frm_PageSetup->isEnabled());
+        EXPECT_TRUE(dialog->cmd_Actions[Printer]->isEnabled());
+        EXPECT_EQ(dialog->cmd_Actions[Close]->text(), "&Close");
+        EXPECT_EQ(queueCount("A"), 0);
+    }
+}
+
+TEST_F(PrintDialogTest, PrintedToPdfThenViewedDeletedAndFlushed)
+{
+    QList<qint32> keys;
+    for (int i = 1; i <= 7; ++i)
+        keys << addLabel(*labels, QString("C%1").arg(i));
+    window = std::make_unique<FakeLabelWindow>(labels);
+    window->current = keys[0];
+    window->highlighted = {keys[1], keys[2], keys[3], keys[4], keys[5]};
+    const QString pdf = path("labels.pdf");
+    installed << InstalledPrinter{"labels.pdf", "PDF", pdf};
+    gLabPrtSaved.DeviceName = "labels.pdf";
+    gLabPrtSaved.DriverName = "PDF";
+    gLabPrtSaved.Port = pdf;
+    gLabPrtSaved.PageType = 3;  // eight labels to the page
+
+    auto dialog = openDialog(false, 5);
+    ASSERT_EQ(XPrinter()->DeviceName(), "labels.pdf");
+    EXPECT_TRUE(dialog->Opt_Labs[1]->isChecked());
+    dialog->txt_NumCopies->setText("2");
+    dialog->cmd_Actions[Print]->click();
+    EXPECT_FALSE(dialog->isVisible()) << "the dialog closes after printing";
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0) << "the full page went to the PDF file";
+    EXPECT_EQ(gLabPrtSaved.Copies, 2);
+    // The current and five highlighted labels, two copies each: one page of eight printed.
+    ASSERT_EQ(queueCount("A"), 4);
+
+    PaperPages paper(paperControl.get());
+    auto viewer = openDialog(true);
+    EXPECT_EQ(viewer->windowTitle(), "Vosta Labels Print Queue");
+    EXPECT_FALSE(viewer->cmd_Actions[Print]->isVisibleTo(viewer.get()));
+    EXPECT_FALSE(viewer->Frm_LabSelect->isVisibleTo(viewer.get()));
+    EXPECT_EQ(viewer->lbl_QueCount->text(), "4 Vosta Labels in Print Queue");
+    ASSERT_EQ(viewer->Img_Label.size(), 4);
+    for (qint16 slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(viewer->Img_Label[slot]->pos(), slotPosition(*viewer, paper, slot));
+    EXPECT_TRUE(viewer->Img_Label[0]->toolTip().startsWith("CID: C"));
+
+    viewer->Img_Label_Click(1);
+    EXPECT_TRUE(viewer->cmd_Actions[Delete]->isEnabled());
+    ASSERT_TRUE(viewer->PreviewedLabel());
+    EXPECT_TRUE(viewer->Pic_LabPvw->isVisibleTo(viewer.get()));
+    EXPECT_TRUE(viewer->PreviewedLabel()->toggled) << "the second copy previews with its toggled elements";
+    viewer->Img_Label_Click(0);
+    EXPECT_FALSE(viewer->PreviewedLabel()->toggled);
+
+    const QList<qint32> before = queuedKeys();
+    viewer->cmd_Actions[Delete]->click();
+    EXPECT_EQ(viewer->lbl_QueCount->text(), "3 Vosta Labels in Print Queue");
+    EXPECT_FALSE(viewer->cmd_Actions[Delete]->isEnabled());
+    EXPECT_EQ(queuedKeys(), before.mid(1));
+    EXPECT_EQ(scalar(*queue(), QString("SELECT count(*) FROM B WHERE YZZLI = %1").arg(before[0])).toInt(), 0);
+    ASSERT_EQ(viewer->Img_Label.size(), 3);
+    EXPECT_EQ(viewer->Img_Label[0]->pos(), slotPosition(*viewer, paper, 0)) << "the rest move up a slot";
+    EXPECT_EQ(viewer->Img_Label[0]->property("queueKey").toInt(), before[1]);
+
+    viewer->cmd_Actions[Flush]->click();
+    EXPECT_EQ(queueCount("A"), 0);
+    EXPECT_EQ(viewer->lbl_QueCount->text(), "Vosta Label Print Queue is Empty");
+    EXPECT_TRUE(QFileInfo(path("labels (2).pdf")).size() > 0) << "the part page is its own job";
+    EXPECT_TRUE(viewer->isVisible()) << "the queue viewer stays open after a flush";
+}
+
+TEST_F(PrintDialogTest, PageTypeChoiceRedrawsButCommitsOnlyWhenPrinting)
+{
+    for (int i = 0; i < 3; ++i)
+        addLabel(*labels, QString("C%1").arg(i));
+    gLabPrtSaved.PageType = 3;
+    commitSettings(3, 1);
+    FakeLabelWindow all(labels);
+    all.RecordSelStatusSet(false);
+    ASSERT_TRUE(LabelsPrintSpool(all));
+
+    auto viewer = openDialog(true);
+    const QString desc = viewer->Lbl_PageSizeDesc->text();
+    viewer->PageTypeChosen(0);  // two labels to the page
+    EXPECT_NE(viewer->Lbl_PageSizeDesc->text(), desc);
+    EXPECT_EQ(viewer->Img_Label.size(), 3);
+    EXPECT_EQ(gLabPrtSaved.PageType, 3);
+    viewer->close();
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_EQ(gLabPrtSaved.PageType, 3) << "closing without printing keeps the saved page type";
+
+    recorder->minimumLength = 127;  // a limit of 125000 thousandths of a millimetre
+    const qint32 mask = F_LabPrtDlg::PageTypeMask();
+    for (qint32 t = 0; t < 8; ++t)
+        EXPECT_EQ(bool(mask & (1 << t)), Forms_LengthGet(t) > 125000) << t;
+}
+
+}  // namespace
