@@ -133,9 +133,9 @@ bool PrintVostaLabel(QueueRows& rows, dao::Recordset& label, dao::Recordset& lay
     }
 }
 
-// The running flush: its queue, whose deletes are one transaction (written once, when the flush
-// ends), and the end of it on every path: job ended, printer page given back, deletes written,
-// queue closed, busy flag cleared.
+// The running flush: its queue, and the end of it on every path: job ended, printer page given
+// back, printed labels deleted in one transaction, queue closed, busy flag cleared.  The deletes
+// wait for the end so that the queue's rows stay as they were read while the flush walks them.
 class FlushRun {
 public:
     FlushRun()
@@ -155,9 +155,9 @@ public:
             ELogTrapped(error, "LPB_Flush");
         }
         if (queue_) {
+            rows_.reset();
             try {
-                if (queue_->inTransaction())
-                    queue_->CommitTrans();
+                deletePrinted();
             } catch (const std::exception& error) {
                 ELogTrapped(error, "LPB_Flush");
             }
@@ -168,9 +168,32 @@ public:
     FlushRun(const FlushRun&) = delete;
     FlushRun& operator=(const FlushRun&) = delete;
 
+    void printed(const QueueSlot& slot) { printed_.push_back(slot); }
+    // Deletes the labels printed so far with their layouts, all or none.
+    void deletePrinted()
+    {
+        if (printed_.empty())
+            return;
+        queue_->BeginTrans();
+        try {
+            for (const QueueSlot& slot : printed_) {
+                queue_->Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{slot.LabelKey}, dao::dbFailOnError);
+                queue_->Execute("DELETE * FROM B WHERE G_TZZPC = ?", QVariantList{slot.LayoutKey}, dao::dbFailOnError);
+            }
+            queue_->CommitTrans();
+        } catch (...) {
+            queue_->Rollback();
+            throw;
+        }
+        printed_.clear();
+    }
+
     dao::DatabasePtr queue_;
     std::unique_ptr<QueueRows> rows_;
     bool pageSet_ = false;
+
+private:
+    std::vector<QueueSlot> printed_;
 };
 
 void EmptySlots(qint16 count)
@@ -205,8 +228,7 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             ++gLabsPrinted;
             ++gJobLabCount;
             XPrompt(false, QString::number(gLabsPrinted) + " Vosta Labels Sent To Printer");
-            run.queue_->Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{queued.LabelKey}, dao::dbFailOnError);
-            run.queue_->Execute("DELETE * FROM B WHERE G_TZZPC = ?", QVariantList{queued.LayoutKey}, dao::dbFailOnError);
+            run.printed(queued);
         }
         EmptySlots(0);
         if (gJobLabCount >= kJobLabels) {
@@ -260,6 +282,51 @@ bool SkipLabelWithoutLayout(QueueRows& rows, qint32 key, qint16 position)
            == vb::vbOK;
 }
 
+// The pages of the queue printed; false when a page could not be printed.
+bool PrintQueuedPages(FlushRun& run, bool printPartial)
+{
+    const std::vector<qint32> keys = QueuedLabelKeys(*run.queue_);
+    if (keys.empty()) {
+        run.queue_->Execute(gSQL_DelAll("B"), dao::dbFailOnError);
+        return true;
+    }
+    LabPrinterSettings& settings = gLabPrtSaved;
+    if (settings.LabsPerPage0 <= 0) {
+        ELogStatus("Labs Per Page incorrect: " + QString::number(settings.LabsPerPage0 + 1));
+        return false;
+    }
+    run.rows_ = std::make_unique<QueueRows>(*run.queue_);
+    const QHash<qint32, qint32> layouts = QueuedLayoutKeys(*run.queue_);
+    EmptySlots(qint16(settings.StartSlot + 2));
+    gQueueSlotNext = settings.StartSlot;
+    for (const qint32 key : keys) {
+        if (gLabPrtCancel)
+            break;
+        const qint16 n = gQueueSlotNext;
+        QueueSlot& slot = gQueueSlots[std::size_t(n)];
+        slot.LabelKey = key;
+        slot.LayoutKey = layouts.value(key, 0);
+        if (slot.LayoutKey == 0) {
+            if (SkipLabelWithoutLayout(*run.rows_, key, n))
+                continue;
+            return true;
+        }
+        slot.Used = true;
+        if (n >= settings.LabsPerPage0) {
+            if (!PrinterFormatPage(run, settings))
+                return false;
+            EmptySlots(2);
+            gQueueSlotNext = 0;
+        } else {
+            gQueueSlotNext = qint16(n + 1);
+            gQueueSlots.emplace_back();
+        }
+    }
+    if (printPartial && gQueueSlotNext > 0)
+        PrinterFormatPage(run, settings);
+    return true;
+}
+
 }  // namespace
 
 bool LPB_Flush(bool printPartial)
@@ -267,47 +334,9 @@ bool LPB_Flush(bool printPartial)
     try {
         FlushRun run;
         run.queue_ = DBWorkspace().OpenDatabase(gPrintQueuePath, true, false);
-        const std::vector<qint32> keys = QueuedLabelKeys(*run.queue_);
-        if (keys.empty()) {
-            run.queue_->Execute(gSQL_DelAll("B"), dao::dbFailOnError);
-            return true;
-        }
-        LabPrinterSettings& settings = gLabPrtSaved;
-        if (settings.LabsPerPage0 <= 0) {
-            ELogStatus("Labs Per Page incorrect: " + QString::number(settings.LabsPerPage0 + 1));
-            return false;
-        }
-        run.queue_->BeginTrans();
-        run.rows_ = std::make_unique<QueueRows>(*run.queue_);
-        const QHash<qint32, qint32> layouts = QueuedLayoutKeys(*run.queue_);
-        EmptySlots(qint16(settings.StartSlot + 2));
-        gQueueSlotNext = settings.StartSlot;
-        for (const qint32 key : keys) {
-            if (gLabPrtCancel)
-                break;
-            const qint16 n = gQueueSlotNext;
-            QueueSlot& slot = gQueueSlots[std::size_t(n)];
-            slot.LabelKey = key;
-            slot.LayoutKey = layouts.value(key, 0);
-            if (slot.LayoutKey == 0) {
-                if (SkipLabelWithoutLayout(*run.rows_, key, n))
-                    continue;
-                return true;
-            }
-            slot.Used = true;
-            if (n >= settings.LabsPerPage0) {
-                if (!PrinterFormatPage(run, settings))
-                    return false;
-                EmptySlots(2);
-                gQueueSlotNext = 0;
-            } else {
-                gQueueSlotNext = qint16(n + 1);
-                gQueueSlots.emplace_back();
-            }
-        }
-        if (printPartial && gQueueSlotNext > 0)
-            PrinterFormatPage(run, settings);
-        return true;
+        const bool printed = PrintQueuedPages(run, printPartial);
+        run.deletePrinted();
+        return printed;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LPB_Flush");
         return false;

@@ -44,17 +44,23 @@ QString SelectionCriterion(qint16 selectMode)
 
 QString FieldText(dao::Recordset& rs, const char* field) { return rs.Fields(field).Value().toString(); }
 
-// The labels of the view's recordset that the selection mode chooses, in the view's order, found
-// before the spool writes anything.
-std::vector<QByteArray> ChosenLabels(dao::Recordset& view, qint16 selectMode)
+// An end equipment key of the label on which `rs` stands; -1 when it has none.
+qint32 EndKey(dao::Recordset& rs, const char* column)
 {
-    const QString criterion = SelectionCriterion(selectMode);
-    std::vector<QByteArray> chosen;
-    dao::RecordsetPtr labels = view.Clone();
-    for (labels->FindFirst(criterion); !labels->NoMatch(); labels->FindNext(criterion))
-        chosen.push_back(labels->Bookmark());
-    return chosen;
+    const QVariant key = rs.Fields(column).Value();
+    return key.isNull() ? -1 : key.toInt();
 }
+
+// What the spool needs of a chosen label: its key, stock type, layout, end equipment and the
+// summary its prompts show.
+struct ChosenLabel {
+    qint32 key = 0;
+    QString stockCode;
+    QString layout;
+    qint32 endA = -1;
+    qint32 endB = -1;
+    QString summary;
+};
 
 // The label as the prompts show it.
 QString LabelSummary(dao::Recordset& rs)
@@ -62,6 +68,20 @@ QString LabelSummary(dao::Recordset& rs)
     return "Record# : " + FieldText(rs, "G_TZZPC") + "\r\nEnd A : " + FieldText(rs, "LZZAD") + "\r\nEnd B : "
            + FieldText(rs, "LZZBD") + "\r\nCable ID : " + FieldText(rs, "LZZIC") + "\r\nLayout : "
            + FieldText(rs, "LZZLY") + "\r\nType : " + FieldText(rs, "LZZTY") + "\r\n\r\n";
+}
+
+// The labels of the view's recordset that the selection mode chooses, in the view's order, read
+// before the spool writes anything (a write makes the recordset read its rows again).
+std::vector<ChosenLabel> ChosenLabels(dao::Recordset& view, qint16 selectMode)
+{
+    const QString criterion = SelectionCriterion(selectMode);
+    std::vector<ChosenLabel> chosen;
+    dao::RecordsetPtr labels = view.Clone();
+    for (labels->FindFirst(criterion); !labels->NoMatch(); labels->FindNext(criterion))
+        chosen.push_back({labels->Fields("G_TZZPC").Value().toInt(), FieldText(*labels, "LZZTY"),
+                          FieldText(*labels, "LZZLY"), EndKey(*labels, "LZZAPPI"), EndKey(*labels, "LZZBPPI"),
+                          LabelSummary(*labels)});
+    return chosen;
 }
 
 // Asks whether to skip the label (true) or stop the spool (false).
@@ -92,14 +112,27 @@ private:
     QSet<QString> codes_;
 };
 
-// The queue as the spool writes it through the attached tables of the label database: the
-// statements of a copy with their values bound, so that each is compiled once (the tables' rule
-// triggers make compiling costly), and what the spool looks up again and again (the
-// layouts that exist, the equipment names, the key of the row just added) read once or kept.
+// `columns` (a comma-separated list) with each of `bound` selected as a bound value of its name.
+QString WithBoundColumns(const QString& columns, const QStringList& bound)
+{
+    QStringList items = columns.split(u',');
+    for (QString& item : items)
+        if (bound.contains(item, Qt::CaseInsensitive))
+            item = "? AS " + item;
+    return items.join(u',');
+}
+
+// The queue as the spool writes it through the attached tables of the label database: a copy in
+// as few statements as it takes (each row written once, with its copy number, queued ends and
+// owner bound into its INSERT ... SELECT), each compiled once, and what the spool looks up again
+// and again (the layouts that exist, the equipment names) read once.
 class QueueWriter {
 public:
     explicit QueueWriter(dao::Database& db)
-        : db_(db), lastLabel_(lastKeyOf("AA")), lastLayout_(lastKeyOf("BA")), lastEquipment_(lastKeyOf("TEQ_ATT"))
+        : db_(db),
+          insertLabel_("INSERT INTO AA SELECT " + WithBoundColumns(gSQL_LabelColumns, {"LZZPS", "LZZAPPI", "LZZBPPI"})
+                       + " FROM A WHERE A.G_TZZPC = ?"),
+          insertLayout_("INSERT INTO BA SELECT " + WithBoundColumns(gLayColumns, {"YZZLI"}) + " FROM B WHERE YZZNA = ?")
     {
     }
 
@@ -112,26 +145,18 @@ public:
         return *known;
     }
 
-    // One copy of the label `labelKey` into the queue, all of it or nothing: its label row, its
-    // end equipment names and its layout, with the label marked printed on its first copy.  It
+    // One copy of the label `labelKey` into the queue, all of it or nothing: its end equipment
+    // names, its label row and its layout, with the label marked printed on its first copy.  It
     // runs inside the spool's own transaction, whose copies are kept also when a later one fails.
     void queueCopy(qint32 labelKey, const QString& layout, qint32 endA, qint32 endB, qint16 copy)
     {
         db_.BeginTrans();
         try {
-            db_.Execute("INSERT INTO AA SELECT " + gSQL_LabelColumns + " FROM A WHERE A.G_TZZPC = ?",
-                        QVariantList{labelKey}, dao::dbFailOnError);
-            const qint32 queued = newKey(*lastLabel_);
             const QVariant queuedEndA = queueEquipment(endA);
             const QVariant queuedEndB = queueEquipment(endB);
-            db_.Execute("INSERT INTO BA SELECT " + gLayColumns + " FROM B WHERE YZZNA = ?", QVariantList{layout},
-                        dao::dbFailOnError);
-            db_.Execute("UPDATE BA SET YZZLI = ? WHERE G_TZZPC = ?", QVariantList{queued, newKey(*lastLayout_)},
-                        dao::dbFailOnError);
-            db_.Execute("UPDATE AA SET LZZPS = ?, LZZAPPI = ?, LZZBPPI = ? WHERE G_TZZPC = ?",
-                        QVariantList{copy, queuedEndA.isNull() ? QVariant(endA) : queuedEndA,
-                                     queuedEndB.isNull() ? QVariant(endB) : queuedEndB, queued},
-                        dao::dbFailOnError);
+            const qint32 queued = insert(insertLabel_, {copy, queuedEndA.isNull() ? QVariant(endA) : queuedEndA,
+                                                        queuedEndB.isNull() ? QVariant(endB) : queuedEndB, labelKey});
+            insert(insertLayout_, {queued, layout});
             if (copy == 0)
                 db_.Execute("UPDATE A SET LZZPR = True WHERE G_TZZPC = ?", QVariantList{labelKey}, dao::dbFailOnError);
             db_.CommitTrans();
@@ -142,18 +167,14 @@ public:
     }
 
 private:
-    dao::RecordsetPtr lastKeyOf(const QString& table)
+    // Runs an INSERT with its values bound and gives the key of the (last) row it added; an
+    // INSERT that added none raises an error.
+    qint32 insert(const QString& sql, const QVariantList& values)
     {
-        return db_.OpenRecordset("SELECT max(G_TZZPC) AS LastPC FROM " + table, dao::dbOpenDynaset);
-    }
-    // The key of the row just added to a queue table; a table without rows raises an error.
-    static qint32 newKey(dao::Recordset& last)
-    {
-        last.Requery();
-        const QVariant key = last.Fields(0).Value();
-        if (key.isNull())
+        db_.Execute(sql, values, dao::dbFailOnError);
+        if (db_.RecordsAffected() < 1)
             throw std::runtime_error("No new row in the print queue");
-        return key.toInt();
+        return qint32(db_.LastInsertedKey());
     }
     // A queue equipment row holding the name of the equipment `key`, and its key; null for an end
     // without equipment.
@@ -168,36 +189,26 @@ private:
                 throw std::runtime_error("The equipment of a label end cannot be found");
             name = equipmentNames_.insert(key, found);
         }
-        db_.Execute("INSERT INTO TEQ_ATT (TEQNA) VALUES (?)", QVariantList{*name}, dao::dbFailOnError);
-        return newKey(*lastEquipment_);
+        return insert("INSERT INTO TEQ_ATT (TEQNA) VALUES (?)", {*name});
     }
 
     dao::Database& db_;
-    dao::RecordsetPtr lastLabel_;
-    dao::RecordsetPtr lastLayout_;
-    dao::RecordsetPtr lastEquipment_;
+    const QString insertLabel_;
+    const QString insertLayout_;
     QHash<QString, bool> layouts_;
     QHash<qint32, QString> equipmentNames_;
 };
-
-// An end equipment key of the label on which `rs` stands; -1 when it has none.
-qint32 EndKey(dao::Recordset& rs, const char* column)
-{
-    const QVariant key = rs.Fields(column).Value();
-    return key.isNull() ? -1 : key.toInt();
-}
 
 // The stock types, layouts, sizes and colours the spool checks before it queues a label: the
 // first check that fails asks whether to skip the label or stop the spool.
 enum class LabelCheck { Queue, Skip, Stop };
 
-LabelCheck CheckLabel(QueueWriter& writer, dao::Recordset& label, const QueuedStocks& queued)
+LabelCheck CheckLabel(QueueWriter& writer, const ChosenLabel& label, const QueuedStocks& queued)
 {
-    const QString summary = LabelSummary(label);
-    const QString stockCode = FieldText(label, "LZZTY");
-    const QString layout = FieldText(label, "LZZLY");
+    const QString& stockCode = label.stockCode;
+    const QString& layout = label.layout;
     const auto ask = [&](const QString& title, const QString& firstLine) {
-        return SkipLabel(title, firstLine, summary) ? LabelCheck::Skip : LabelCheck::Stop;
+        return SkipLabel(title, firstLine, label.summary) ? LabelCheck::Skip : LabelCheck::Stop;
     };
     LabelTypeDim stock;
     if (!CLGetLabDim(stockCode, stock))
@@ -295,8 +306,7 @@ bool LabelsPrintSpool(LabelPrintSource& source)
     try {
         SpoolRun run;
         dao::Database& db = source.LabelDatabase();
-        const std::vector<QByteArray> chosen = ChosenLabels(source.LabelRecordset(), gLabPrtWork.SelectMode);
-        dao::RecordsetPtr labels = source.LabelRecordset().Clone();
+        const std::vector<ChosenLabel> chosen = ChosenLabels(source.LabelRecordset(), gLabPrtWork.SelectMode);
         if (!AttachQueue(db))
             return false;
         QueuedStocks queued(db);
@@ -308,24 +318,19 @@ bool LabelsPrintSpool(LabelPrintSource& source)
         qint32 firstKey = 0;
         bool stopped = false;
         for (auto next = chosen.begin(); next != chosen.end() && !stopped; ++next) {
-            labels->setBookmark(*next);
+            const ChosenLabel& label = *next;
             CountUp(labelCount);
             XPrompt(false, "Processing Vosta Label " + QString::number(labelCount));
-            const qint32 key = labels->Fields("G_TZZPC").Value().toInt();
             if (labelCount == 1)
-                firstKey = key;
-            const LabelCheck check = CheckLabel(writer, *labels, queued);
+                firstKey = label.key;
+            const LabelCheck check = CheckLabel(writer, label, queued);
             if (check == LabelCheck::Skip)
                 continue;
             if (check == LabelCheck::Stop)
                 break;
-            const QString stockCode = FieldText(*labels, "LZZTY");
-            const QString layout = FieldText(*labels, "LZZLY");
-            const qint32 endA = EndKey(*labels, "LZZAPPI");
-            const qint32 endB = EndKey(*labels, "LZZBPPI");
             for (copy = 0; copy < gLabPrtWork.Copies; ++copy) {
-                writer.queueCopy(key, layout, endA, endB, copy);
-                queued.add(stockCode);
+                writer.queueCopy(label.key, label.layout, label.endA, label.endB, copy);
+                queued.add(label.stockCode);
                 CountUp(total);
                 XPrompt(false, "Sending Vosta Label: " + QString::number(labelCount) + ", Copy: "
                                    + QString::number(copy + 1) + " to Print Queue ( Total Copied: "

@@ -169,6 +169,11 @@ void Database::Execute(const QString& sql, const QVariantList& values, int optio
     recordsAffected_ = qint32(sqlite3_total_changes64(db.handle()) - before);
 }
 
+qint64 Database::LastInsertedKey() const
+{
+    return sqlite3_last_insert_rowid(connection().handle());
+}
+
 QString Database::actionStatement(const QString& jetSql, int options) const
 {
     const QString statement = translate(jetSql);

@@ -43,6 +43,9 @@ public:
     // QVariantList{value}: a bare {number} would be taken for the options.)
     void Execute(const QString& sql, const QVariantList& values, int options = 0);
     qint32 RecordsAffected() const { return recordsAffected_; }
+    // The key of the row the last INSERT added, in whichever table (a linked one too); read at
+    // once, instead of asking the table for its greatest key.
+    qint64 LastInsertedKey() const;
 
     // A recordset over a table name, a SQL text or a stored query.  `type` -1 is a table
     // recordset for a local table and a dynaset otherwise.  The `?` placeholders of a SQL text
