@@ -1,6 +1,7 @@
 #include "labels/view/M_ColEdit.h"
 
 #include <QCoreApplication>
+#include <functional>
 
 #include "core/M_CIDRecord.h"
 #include "core/M_XStrings.h"
@@ -82,6 +83,85 @@ void ComposeCableID(dao::Database& db, qint32 key)
         db.Execute("UPDATE A SET LZZIC = ? WHERE G_TZZPC = ?", {cid.CableID, key}, dao::dbFailOnError);
 }
 
+// Runs `work` in a transaction that is committed whatever ends it: a run stopped by a failure
+// keeps the changes made before it.
+void InKeptTransaction(dao::Database& db, const std::function<void()>& work)
+{
+    db.BeginTrans();
+    try {
+        work();
+    } catch (...) {
+        db.CommitTrans();
+        throw;
+    }
+    db.CommitTrans();
+}
+
+// The labels written by one statement when no change is confirmed one by one.
+constexpr int kRowsPerBatch = 500;
+
+// A change that needs no answer per row, written in one statement per batch of rows: the new
+// value as an expression of the old one, the condition a row must meet to change, and the values
+// both bind.  Only text columns that take no part in the Cable ID are written so.
+struct SetBasedChange {
+    QString value;
+    QVariantList valueBound;
+    QString condition;
+    QVariantList conditionBound;
+};
+
+std::optional<SetBasedChange> SetBasedChangeOf(const ColEditChoice& choice, const QString& stored)
+{
+    const int column = choice.column;
+    const bool plainText = !IsLinkColumn(column) && !IsListColumn(column) && column != kCidNumber;
+    if (!plainText || (column >= 13 && column <= 17))
+        return std::nullopt;
+    if (choice.findAny)
+        return SetBasedChange{"?", {choice.withText}, "True", {}};
+    if (choice.findText.isEmpty())
+        return SetBasedChange{"?", {choice.withText}, "(" + stored + " Is Null Or " + stored + " = '')", {}};
+    // The first occurrence, whatever its letter case, replaced and the result cut to the column's
+    // length; a cell that is the find text itself becomes the With text whole, which the cut keeps
+    // only when the With text fits.
+    const int maxLength = ColEditMaxLength(column);
+    if (choice.withText.size() > maxLength)
+        return std::nullopt;
+    const QString at = "InStr(" + stored + ", ?)";
+    QString replaced = "Left(" + stored + ", " + at + " - 1) & ? & Mid(" + stored + ", " + at + " + ?)";
+    if (choice.withText.size() > choice.findText.size())
+        replaced = "Left(" + replaced + ", " + QString::number(maxLength) + ")";
+    return SetBasedChange{replaced, {choice.findText, choice.withText, choice.findText, qint32(choice.findText.size())},
+                          at + " > 0", {choice.findText}};
+}
+
+// Writes `change` into the `cells` in batches, in their order, showing every tenth label checked
+// and stopping between batches when the user cancels: what was written before stays.
+void WriteInBatches(dao::Database& db, const std::vector<Cell>& cells, const SetBasedChange& change, const QString& marks,
+                    const QString& stored, ColEditPrompt& prompt, ColEditOutcome& outcome)
+{
+    QString keys = "?";
+    for (int i = 1; i < kRowsPerBatch; ++i)
+        keys += ", ?";
+    const QString write = "UPDATE A SET " + stored + " = " + change.value + marks + " WHERE G_TZZPC In (" + keys + ") And "
+                          + change.condition;
+    for (size_t first = 0; first < cells.size(); first += kRowsPerBatch) {
+        if (prompt.cancelPressed())
+            return;
+        const size_t end = std::min(cells.size(), first + kRowsPerBatch);
+        QVariantList bound = change.valueBound;
+        for (size_t i = first; i < first + kRowsPerBatch; ++i)
+            bound << cells[std::min(i, end - 1)].key;  // the last key again fills a short batch
+        bound << change.conditionBound;
+        db.Execute(write, bound, dao::dbFailOnError);
+        outcome.changed += db.RecordsAffected();
+        for (size_t n = first + 1; n <= end; ++n) {
+            if (n % 10 == 0)
+                prompt.show(QString::number(n) + " Vosta Labels Checked");
+        }
+        outcome.examined = qint32(end);
+    }
+}
+
 }  // namespace
 
 ColEditEntry ColEditEntryOf(int column)
@@ -116,15 +196,19 @@ ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows row
     const QString stored = StoredColumn(column);
     const QString caption = gCLFieldCaption[column];
     const bool marksColumn = column >= 27 && column <= 30;
-    const QString write = "UPDATE A SET " + stored + " = ?" + (marksColumn ? QString() : QStringLiteral(", LZZPR = False, LZZRE = False"))
-                          + " WHERE G_TZZPC = ?";
+    const QString marks = marksColumn ? QString() : QStringLiteral(", LZZPR = False, LZZRE = False");
+    const QString write = "UPDATE A SET " + stored + " = ?" + marks + " WHERE G_TZZPC = ?";
     const bool cableIdPart = column >= 13 && column <= 17;
     const std::vector<Cell> cells = RowsToExamine(rs, rows, highlighted, stored);
+    const std::optional<SetBasedChange> setBased = prompting ? std::nullopt : SetBasedChangeOf(choice, stored);
+    if (setBased) {
+        InKeptTransaction(db, [&] { WriteInBatches(db, cells, *setBased, marks, stored, prompt, outcome); });
+        return outcome;
+    }
     qint32 running = choice.start;
     ColEditAction action = ColEditAction::Replace;
 
-    db.BeginTrans();  // kept whatever ends the run
-    try {
+    InKeptTransaction(db, [&] {
         for (const Cell& cell : cells) {
             ++outcome.examined;
             bool matched = false;
@@ -200,10 +284,6 @@ ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows row
             }
             ++outcome.changed;
         }
-    } catch (...) {
-        db.CommitTrans();
-        throw;
-    }
-    db.CommitTrans();
+    });
     return outcome;
 }

@@ -181,4 +181,36 @@ TEST_F(Replace, CancelKeepsTheChangesMadeAndAskingShowsTheChange)
     EXPECT_EQ(quiet.shown.filter("Checked"), (QStringList{"10 Vosta Labels Checked", "20 Vosta Labels Checked"}));
 }
 
+TEST_F(Replace, ReplacingWithoutAskingWritesWhatAskingWould)
+{
+    // The run that asks changes row by row; the one that does not writes whole batches: the same
+    // cells must come out of both, whatever the letter case, the length and the empty cells.
+    const QStringList cells{"xABCx", "abcabc", "ABC", "no match", "", "abc" + QString(27, 'z'), "tail abc"};
+    struct Case {
+        QString find, with;
+        bool findAny;
+    } cases[] = {
+        {"abc", "-", false},       {"ABC", "a longer replacement", false}, {"abc", QString(30, 'w'), false},
+        {"", "was empty", false},  {"", "every cell", true},
+    };
+    const auto replaced = [&](const Case& c, bool prompting) {
+        db->Execute("DELETE * FROM A", dao::dbFailOnError);
+        addLabels({1, 2, 3, 4, 5, 6, 7, 8});
+        for (int i = 0; i < cells.size(); ++i)
+            db->Execute("UPDATE A SET LZZC3 = ?, LZZPR = True WHERE LZZIN = ?", {cells[i], i + 1}, dao::dbFailOnError);
+        db->Execute("UPDATE A SET LZZC3 = Null WHERE LZZIN = 8", dao::dbFailOnError);
+        view();
+        ColEditChoice choice;
+        choice.column = 20;
+        choice.findText = c.find;
+        choice.withText = c.with;
+        choice.findAny = c.findAny;
+        Answers answers({ColEditAction::ReplaceAll});
+        const ColEditOutcome outcome = ColEditRun(*db, *rs, ColEditRows::All, {}, choice, prompting, answers);
+        return QStringList{QString::number(outcome.changed)} + columnOf(*db, "LZZC3 & '|' & IIf(LZZPR, 1, 0)");
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(replaced(c, false), replaced(c, true)) << c.find.toStdString() << " / " << c.with.toStdString();
+}
+
 }  // namespace
