@@ -34,6 +34,8 @@ const QRect kLblLabelData(4635, 1485, 1380, 1050);
 constexpr int kScaleZero = 250;
 constexpr int kTwipsPerStep = 2;
 
+const QRect kButtons[3] = {{2640, 3600, 1350, 375}, {4110, 3600, 2220, 375}, {6450, 3600, 1410, 375}};
+
 QRect PixelRect(const QRect& twips)
 {
     return QRect(TwipsToPixelsX(twips.left()), TwipsToPixelsY(twips.top()), TwipsToPixelsX(twips.width()),
@@ -103,7 +105,7 @@ void FM_LabPrtOptions::createSketch()
     Lbl_PageSizeDesc->setAutoFillBackground(true);
     Lbl_PageSizeDesc->setStyleSheet("QLabel { background: white; }");
     Lbl_PageSizeDesc->setToolTip("Current Page Size");
-    Lbl_PageSizeDesc->setGeometry(PixelRect(QRect(225, 45, 3795, 240)));
+    Lbl_PageSizeDesc->setGeometry(PixelRect(QRect(225, 45, kFormWidth - 345, 240)));
     Lbl_PageSizeHelp = new QLabel(this);
     Lbl_PageSizeHelp->setObjectName("Lbl_PageSizeHelp");
     Lbl_PageSizeHelp->setAlignment(Qt::AlignCenter);
@@ -146,7 +148,7 @@ void FM_LabPrtOptions::createButtons()
         cmd_Actions[i]->setObjectName(QString("cmd_Actions_%1").arg(i));
         cmd_Actions[i]->setToolTip(tips[i]);
         cmd_Actions[i]->setAutoDefault(false);
-        cmd_Actions[i]->setGeometry(PixelRect(QRect(2640 + i * 1770, 3600, 1650, 375)));
+        cmd_Actions[i]->setGeometry(PixelRect(kButtons[i]));
     }
     connect(cmd_Actions[0], &QPushButton::clicked, this, &FM_LabPrtOptions::cancelClicked);
     connect(cmd_Actions[1], &QPushButton::clicked, this, &FM_LabPrtOptions::printPatternClicked);

@@ -136,12 +136,12 @@ void F_LabPrtDlg::createPrinterAndSelection()
     }
 
     Lbl_Copies = new QLabel("Number of EACH Vosta Label to Print:", this);
-    SetGeometryTwips(Lbl_Copies, 120, 2115, 3300, 285);
+    SetGeometryTwips(Lbl_Copies, 120, 2115, 3480, 285);
     txt_NumCopies = new QLineEdit("2", this);
     txt_NumCopies->setObjectName("txt_NumCopies");
     txt_NumCopies->setMaxLength(3);
     txt_NumCopies->setToolTip("Number of Vosta Labels to Print");
-    SetGeometryTwips(txt_NumCopies, 3600, 2070, 720, 345);
+    SetGeometryTwips(txt_NumCopies, 3660, 2070, 660, 345);
 
     Frm_Warnings = new QGroupBox("Warn User if:", this);
     Frm_Warnings->setToolTip("Prompt User if following occur");
@@ -168,11 +168,13 @@ void F_LabPrtDlg::createPageSetup()
     Lbl_PageSizeDesc->setAutoFillBackground(true);
     Lbl_PageSizeDesc->setStyleSheet("QLabel { background: white; }");
     Lbl_PageSizeDesc->setToolTip("Current Page Size");
-    SetGeometryTwips(Lbl_PageSizeDesc, 120, 300, 4000, 285);
+    Lbl_PageSizeDesc->setWordWrap(true);
+    Lbl_PageSizeDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetGeometryTwips(Lbl_PageSizeDesc, 120, 255, 4000, 555);
 
     Pic_PBuff = new QWidget(Frm_PageSetup);
     Pic_PBuff->setObjectName("Pic_PBuff");
-    SetGeometryTwips(Pic_PBuff, 120, 690, 2265, 3165);
+    SetGeometryTwips(Pic_PBuff, 120, 840, 2265, 3165);
     Img_Paper = new QLabel(Pic_PBuff);
     Img_Paper->setObjectName("Img_Paper");
     Img_Paper->setToolTip("Page Layout used to Print Vosta Labels");
@@ -184,16 +186,16 @@ void F_LabPrtDlg::createPageSetup()
     Lbl_PageSizeHelp->setAlignment(Qt::AlignCenter);
     Lbl_PageSizeHelp->setWordWrap(true);
     Lbl_PageSizeHelp->setToolTip("Approximate Page dimensions");
-    SetGeometryTwips(Lbl_PageSizeHelp, 120, 3900, 2265, 600);
+    SetGeometryTwips(Lbl_PageSizeHelp, 120, 4050, 2265, 480);
     lbl_QueCount = new QLabel("....", Frm_PageSetup);
     lbl_QueCount->setObjectName("lbl_QueCount");
     lbl_QueCount->setAlignment(Qt::AlignCenter);
     lbl_QueCount->setToolTip("Print Queue Status");
-    SetGeometryTwips(lbl_QueCount, 120, 4560, 4560, 285);
+    SetGeometryTwips(lbl_QueCount, 120, 4710, 4560, 285);
 
     Pic_LabPvw = new PaintedBox(Frm_PageSetup, [this] { paintPreview(); });
     Pic_LabPvw->setObjectName("Pic_LabPvw");
-    SetGeometryTwips(Pic_LabPvw, 2520, 2070, 2160, 2400);
+    SetGeometryTwips(Pic_LabPvw, 2520, 2220, 2160, 2400);
     Pic_LabPvw->hide();
 }
 
@@ -210,10 +212,10 @@ void F_LabPrtDlg::createCommands()
         {"Help", "", this, {1455, 6150, 1215, 375}},
         {"&Close", "", this, {2790, 6150, 1215, 375}},
         {"...", "Select Vosta Label Printer", this, {8700, 105, 540, 375}},
-        {"Align Printer", "Print Alignment Pattern on Printer", Frm_PageSetup, {2520, 690, 2160, 375}},
-        {"Delete Vosta Label", "Delete Highlighted Vosta Label From Print Queue", Frm_PageSetup, {2520, 1140, 2160, 375}},
+        {"Align Printer", "Print Alignment Pattern on Printer", Frm_PageSetup, {2520, 840, 2160, 375}},
+        {"Delete Vosta Label", "Delete Highlighted Vosta Label From Print Queue", Frm_PageSetup, {2520, 1290, 2160, 375}},
         {"....", "Select Another Page Size", Frm_PageSetup, {4200, 270, 480, 345}},
-        {"Flush Print Queue", "Print any Labels left in Print Queue", Frm_PageSetup, {2520, 1590, 2160, 375}},
+        {"Flush Print Queue", "Print any Labels left in Print Queue", Frm_PageSetup, {2520, 1740, 2160, 375}},
     };
     for (int i = 0; i < 8; ++i) {
         cmd_Actions[i] = new QPushButton(designs[i].caption, designs[i].parent);
