@@ -24,7 +24,7 @@
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/M_CLFields.h"
-#include "labels/grid/Placeholders.h"
+#include "labels/grid/M_VsgLib.h"
 #include "labels/view/Placeholders.h"
 #include "layouts/M_Layout.h"
 #include "layouts/M_Barcode.h"

@@ -28,6 +28,8 @@
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_GridSettings.h"
+#include "labels/grid/F_CLGridParts.h"
+#include "labels/grid/F_CLGridQuickView.h"
 #include "labels/grid/Placeholders.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Prompts.h"
@@ -113,7 +115,7 @@ void F_CLGrid::buildWindow()
     TDbG_MLabs = new DBGrid(SSPan_Sizer);
     TDbG_MLabs->setObjectName("TDbG_MLabs");
     TDbG_MLabs->setMinimumWidth(TwipsToPixelsX(kMinPaneTwips));
-    Pic_QView = new QWidget(SSPan_Sizer);
+    Pic_QView = new QuickViewPanel(TDbG_MLabs, SSPan_Sizer);
     Pic_QView->setObjectName("Pic_QView");
     Pic_QView->setMinimumWidth(TwipsToPixelsX(kMinPaneTwips));
     Pic_QView->hide();
@@ -200,7 +202,12 @@ void F_CLGrid::connectGrid()
     connect(g, &DBGrid::DblClick, this, [g] { g->PostMsg(kMsgFloaterFromGrid); });
     connect(g, &DBGrid::Scroll, this, [this](bool&) { FloatersHide(*this); });
     connect(g, &DBGrid::ButtonClick, this, [this](int col) { TDbG_MLabs_ButtonClick(*this, col); });
-    g->SelBookmarks().onChange = [this] { SetLabChanged(*this, state_.DataChanged); };
+    g->SelBookmarks().onChange = [this, repaint = std::move(g->SelBookmarks().onChange)] {
+        if (repaint)
+            repaint();
+        SetLabChanged(*this, state_.DataChanged);
+    };
+    CLGridPartsAttach(*this);
 }
 
 // ---- load, activation, close
@@ -424,8 +431,7 @@ void F_CLGrid::showCurrentMarks()
     EquipAPC = XNullToLong(field(CLCol::EquipAPC));
     EquipBPC = XNullToLong(field(CLCol::EquipBPC));
     SignalPC = XNullToLong(field(CLCol::SignalPC));
-    if (Pic_QView->isVisible())
-        QuickViewBuild(*this, false);
+    QuickViewShowRecord(*this);
     ConnectShow(*this, true, true, true);
     EndTermFieldsRefresh(*this);
 }

@@ -17,7 +17,7 @@
 #include "labels/grid/F_CLGridPopups.h"
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/M_LabEdit.h"
-#include "labels/grid/Placeholders.h"
+#include "labels/grid/F_CLGridParts.h"
 #include "labels/view/Placeholders.h"
 #include "layouts/M_Layout.h"
 #include "library/Placeholders.h"

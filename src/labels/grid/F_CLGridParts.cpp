@@ -17,6 +17,10 @@
 
 namespace {
 
+// The editable and locked looks of the grid.
+const QColor kEditableBack(255, 255, 255);
+const QColor kLockedBack(0xE5, 0xE5, 0xE5);
+
 QuickViewPanel* quickViewOf(F_CLGrid& window) { return qobject_cast<QuickViewPanel*>(window.Pic_QView); }
 
 }  // namespace
@@ -35,10 +39,39 @@ void CLGridPartsAttach(F_CLGrid& window)
     new CLGridMouse(window.TDbG_MLabs, hooks);
 }
 
+bool QuickViewBuild(F_CLGrid& window, bool hideQView)
+{
+    QuickViewPanel* panel = quickViewOf(window);
+    return panel != nullptr && panel->QuickViewBuild(hideQView);
+}
+
+void QViewRefresh(F_CLGrid& window, int colIndex)
+{
+    EndTermFieldsRefresh(window);
+    if (QuickViewPanel* panel = quickViewOf(window))
+        panel->QViewRefresh(colIndex);
+}
+
 void QuickViewShowRecord(F_CLGrid& window)
 {
     if (QuickViewPanel* panel = quickViewOf(window))
         panel->showCurrentRecord();
+}
+
+void EnabDisabColours(F_CLGrid& window)
+{
+    try {
+        const bool editable = window.editState().AllowUpdate;
+        const QColor back = editable ? kEditableBack : kLockedBack;
+        DBGrid& grid = *window.TDbG_MLabs;
+        if (grid.AlternatingRowStyle())
+            grid.EvenRowStyle().BackColor = back;
+        else
+            grid.setBackColor(back);
+        ConnectPanelEditable(window, editable);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - EnabDisabColours");
+    }
 }
 
 bool RecordRestoreSelBMarks(F_CLGrid& window)

@@ -9,8 +9,15 @@ class F_CLGrid;
 
 // Gives the grid its row and cell colours and its pointer and current-cell handlers.
 void CLGridPartsAttach(F_CLGrid& window);
+// Hides the quick view, or lays it out afresh from the grid's columns and shows it.
+bool QuickViewBuild(F_CLGrid& window, bool hideQView);
+// Copies a column's (or its group's) shown text into the connection panel's termination boxes
+// and, while it is shown, the quick view.
+void QViewRefresh(F_CLGrid& window, int colIndex);
 // Shows the current label in the quick view while it is shown.
 void QuickViewShowRecord(F_CLGrid& window);
+// The grid white and the termination boxes open while editing is on; grey and locked otherwise.
+void EnabDisabColours(F_CLGrid& window);
 // Highlights again the rows the selection marks name (after printing or find and replace).
 bool RecordRestoreSelBMarks(F_CLGrid& window);
 // Makes column `col` current; false for a column the grid does not have.
