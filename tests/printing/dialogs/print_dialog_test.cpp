@@ -167,20 +167,40 @@ TEST_F(PrintDialogTest, ThePrinterButtonChoosesTheLabelPrinterAndACancelKeepsItR
 TEST_F(PrintDialogTest, AnEarlyEndOfPrintLeavesTheDialogReady)
 {
     window->current = addLabel(*labels, "C1");
-    for (const char* copies : {"x", "0"}) {
+    struct Case {
+        const char* copies;
+        const char* boxAfter;
+        int beeps;
+        double minimumPage;  // the printer's shortest page, mm
+    };
+    const Case cases[] = {
+        {"x", "4", 1, 0},     // not a number: the saved copies come back
+        {"0", "0", 0, 0},     // nothing to print
+        {"1e9", "1e9", 0, 0},  // beyond 16 bits: logged
+        {"2", "2", 0, 500},   // the page type is shorter than the printer takes, and the user says No
+    };
+    for (const Case& c : cases) {
         ScriptedResponder prompts;
+        if (c.minimumPage > 0)
+            prompts.expectMessage("may not be supported by the Printer", vb::vbNo);
+        else
+            prompts.allowAnyMessage();
+        recorder->minimumLength = c.minimumPage;
         gLabPrtSaved.Copies = 4;
         auto dialog = openDialog(false);
-        dialog->txt_NumCopies->setText(copies);
+        dialog->txt_NumCopies->setText(c.copies);
         dialog->cmd_Actions[Print]->click();
-        EXPECT_TRUE(dialog->isVisible()) << copies;
-        EXPECT_EQ(dialog->txt_NumCopies->text(), copies == QString("x") ? "4" : "0");
-        EXPECT_EQ(prompts.beeps, copies == QString("x") ? 1 : 0);
+        EXPECT_TRUE(dialog->isVisible()) << c.copies;
+        EXPECT_EQ(dialog->txt_NumCopies->text(), c.boxAfter);
+        EXPECT_EQ(prompts.beeps, c.beeps) << c.copies;
         EXPECT_TRUE(dialog->Frm_PageSetup->isEnabled());
         EXPECT_TRUE(dialog->cmd_Actions[Printer]->isEnabled());
         EXPECT_EQ(dialog->cmd_Actions[Close]->text(), "&Close");
         EXPECT_EQ(queueCount("A"), 0);
+        EXPECT_EQ(gLabPrtSaved.Copies, 4) << "nothing committed";
+        prompts.verifyAllShown();
     }
+    EXPECT_TRUE(logLines().join('\n').contains("Cmd_Actions_Click f_labprtdlg"));
 }
 
 TEST_F(PrintDialogTest, PrintedToPdfThenViewedDeletedAndFlushed)
