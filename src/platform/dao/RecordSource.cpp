@@ -358,11 +358,23 @@ QString RecordSource::matchStatement(const QString& condition) const
 
 // --- Stored rows -------------------------------------------------------------------------------
 
+namespace {
+// Room for `more` elements beyond those `buffer` holds, growing it at least twofold, so that
+// rows added one at a time do not copy the buffer each time.
+template <typename T>
+void ReserveMore(std::vector<T>& buffer, size_t more)
+{
+    const size_t wanted = buffer.size() + more;
+    if (wanted > buffer.capacity())
+        buffer.reserve(std::max(wanted, 2 * buffer.capacity()));
+}
+}  // namespace
+
 void StoredRows::reserve(int rows, int keptColumns)
 {
     constexpr size_t bytesPerCell = 16;  // a guess that spares most regrowth
-    cells_.reserve(cells_.size() + size_t(rows) * size_t(columns_ + keyColumns_));
-    bytes_.reserve(bytes_.size() + size_t(rows) * size_t(keptColumns) * bytesPerCell);
+    ReserveMore(cells_, size_t(rows) * size_t(columns_ + keyColumns_));
+    ReserveMore(bytes_, size_t(rows) * size_t(keptColumns) * bytesPerCell);
 }
 
 namespace {
