@@ -9,6 +9,7 @@
 
 #include "core/M_XScreen.h"
 #include "platform/ui/Twips.h"
+#include "printing/DialogGeometry.h"
 #include "platform/vb/VbConvert.h"
 #include "printing/M_LabFlush.h"
 #include "printing/M_LabPrinter.h"
@@ -35,12 +36,6 @@ constexpr int kScaleZero = 250;
 constexpr int kTwipsPerStep = 2;
 
 const QRect kButtons[3] = {{2640, 3600, 1350, 375}, {4110, 3600, 2220, 375}, {6450, 3600, 1410, 375}};
-
-QRect PixelRect(const QRect& twips)
-{
-    return QRect(TwipsToPixelsX(twips.left()), TwipsToPixelsY(twips.top()), TwipsToPixelsX(twips.width()),
-                 TwipsToPixelsY(twips.height()));
-}
 
 QPoint PixelPoint(QPoint twips) { return QPoint(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y())); }
 
@@ -86,18 +81,18 @@ void FM_LabPrtOptions::createSketch()
     pictureBox->setObjectName("Pic_PBuff");
     pictureBox->setAutoFillBackground(true);
     pictureBox->setStyleSheet("#Pic_PBuff { background: #c0c0c0; }");
-    pictureBox->setGeometry(PixelRect(kPicPBuff));
+    pictureBox->setGeometry(TwipsToPixels(kPicPBuff));
     Img_Paper = new QLabel(pictureBox);
     Img_Paper->setObjectName("Img_Paper");
     Img_Paper->setFrameShape(QFrame::Box);
     Img_Paper->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Img_Paper->setToolTip("Page Layout used when Printer Aligning Printer");
-    Img_Paper->setGeometry(PixelRect(kImgPaper));
+    Img_Paper->setGeometry(TwipsToPixels(kImgPaper));
     Img_Paper->installEventFilter(this);
     Img_Label = new QLabel(pictureBox);
     Img_Label->setObjectName("Img_Label");
     Img_Label->setToolTip("Label to be Aligned");
-    Img_Label->setGeometry(PixelRect(QRect(1530, 1080, 285, 555)));
+    Img_Label->setGeometry(TwipsToPixels(QRect(1530, 1080, 285, 555)));
     Img_Label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     Lbl_PageSizeDesc = new QLabel(this);
@@ -105,13 +100,13 @@ void FM_LabPrtOptions::createSketch()
     Lbl_PageSizeDesc->setAutoFillBackground(true);
     Lbl_PageSizeDesc->setStyleSheet("QLabel { background: white; }");
     Lbl_PageSizeDesc->setToolTip("Current Page Size");
-    Lbl_PageSizeDesc->setGeometry(PixelRect(QRect(225, 45, kFormWidth - 345, 240)));
+    Lbl_PageSizeDesc->setGeometry(TwipsToPixels(QRect(225, 45, kFormWidth - 345, 240)));
     Lbl_PageSizeHelp = new QLabel(this);
     Lbl_PageSizeHelp->setObjectName("Lbl_PageSizeHelp");
     Lbl_PageSizeHelp->setAlignment(Qt::AlignCenter);
     Lbl_PageSizeHelp->setWordWrap(true);
     Lbl_PageSizeHelp->setToolTip("Approximate Page Dimensions");
-    Lbl_PageSizeHelp->setGeometry(PixelRect(QRect(180, 3600, 2175, 465)));
+    Lbl_PageSizeHelp->setGeometry(TwipsToPixels(QRect(180, 3600, 2175, 465)));
 
     Lbl_LabelData = new QLabel(this);
     Lbl_LabelData->setObjectName("Lbl_LabelData");
@@ -120,19 +115,19 @@ void FM_LabPrtOptions::createSketch()
     Lbl_LabelData->setFont(font);
     Lbl_LabelData->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lbl_LabelData->setAttribute(Qt::WA_TranslucentBackground);
-    Lbl_LabelData->setGeometry(PixelRect(kLblLabelData));
+    Lbl_LabelData->setGeometry(TwipsToPixels(kLblLabelData));
 
     HScl_Label = MakeScale(this, Qt::Horizontal, 1250, "HScl_Label");
-    HScl_Label->setGeometry(PixelRect(QRect(3900, 2805, 2115, 225)));
+    HScl_Label->setGeometry(TwipsToPixels(QRect(3900, 2805, 2115, 225)));
     VScl_Label = MakeScale(this, Qt::Vertical, 500, "VScl_Label");
-    VScl_Label->setGeometry(PixelRect(QRect(3660, 945, 225, 1845)));
+    VScl_Label->setGeometry(TwipsToPixels(QRect(3660, 945, 225, 1845)));
     connect(HScl_Label, &QScrollBar::valueChanged, this, &FM_LabPrtOptions::horizontalChanged);
     connect(VScl_Label, &QScrollBar::valueChanged, this, &FM_LabPrtOptions::verticalChanged);
 
     Lbl_Offset[1] = new QLabel("X Off", this);
-    Lbl_Offset[1]->setGeometry(PixelRect(QRect(4170, 3075, 1200, 255)));
+    Lbl_Offset[1]->setGeometry(TwipsToPixels(QRect(4170, 3075, 1200, 255)));
     Lbl_Offset[0] = new QLabel("Y Off", this);
-    Lbl_Offset[0]->setGeometry(PixelRect(QRect(3105, 1515, 540, 495)));
+    Lbl_Offset[0]->setGeometry(TwipsToPixels(QRect(3105, 1515, 540, 495)));
     for (int i = 0; i < 2; ++i) {
         Lbl_Offset[i]->setObjectName(QString("Lbl_Offset_%1").arg(i));
         Lbl_Offset[i]->setAlignment(Qt::AlignCenter);
@@ -148,7 +143,7 @@ void FM_LabPrtOptions::createButtons()
         cmd_Actions[i]->setObjectName(QString("cmd_Actions_%1").arg(i));
         cmd_Actions[i]->setToolTip(tips[i]);
         cmd_Actions[i]->setAutoDefault(false);
-        cmd_Actions[i]->setGeometry(PixelRect(kButtons[i]));
+        cmd_Actions[i]->setGeometry(TwipsToPixels(kButtons[i]));
     }
     connect(cmd_Actions[0], &QPushButton::clicked, this, &FM_LabPrtOptions::cancelClicked);
     connect(cmd_Actions[1], &QPushButton::clicked, this, &FM_LabPrtOptions::printPatternClicked);
@@ -230,9 +225,9 @@ void FM_LabPrtOptions::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(PixelRect(kShpPaper), Qt::white);
+    painter.fillRect(TwipsToPixels(kShpPaper), Qt::white);
     painter.setPen(Qt::black);
-    painter.drawRect(PixelRect(kShpPaper));
+    painter.drawRect(TwipsToPixels(kShpPaper));
     if (neighbourShown_) {
         painter.setPen(QPen(Qt::black, 2));
         painter.drawLine(PixelLine(kLine4));
@@ -241,10 +236,10 @@ void FM_LabPrtOptions::paintEvent(QPaintEvent* event)
     } else {
         painter.setBrush(Qt::black);
         for (QPoint centre : kSprockets)
-            painter.drawEllipse(PixelRect(QRect(centre, QSize(kSprocketDiameter, kSprocketDiameter))));
+            painter.drawEllipse(TwipsToPixels(QRect(centre, QSize(kSprocketDiameter, kSprocketDiameter))));
         painter.setBrush(Qt::NoBrush);
     }
-    painter.fillRect(PixelRect(kShpColoured), Qt::yellow);
+    painter.fillRect(TwipsToPixels(kShpColoured), Qt::yellow);
     painter.setPen(QPen(Qt::black, 2));
     painter.drawLine(PixelLine(kLine1));
     painter.setPen(QPen(Qt::black, 1));

@@ -21,6 +21,7 @@
 #include "platform/print/PrinterDevice.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "printing/DialogGeometry.h"
 #include "platform/vb/VbConvert.h"
 #include "printing/FM_LabPrtOptions.h"
 #include "printing/LabelPrintSource.h"
@@ -44,11 +45,6 @@ enum Command { Print, Help, Close, Printer, Align, Delete, PageType, Flush };
 const char* const kPreviewColumns[LayElementCount] = {
     nullptr, "LZZAD", "LZZAC", "LZZAA", nullptr, nullptr, nullptr, "LZZBD", "LZZBC", "LZZBA",
     "LZZIC", "LZZC1", "LZZC2", "LZZC3", "LZZC4", "LZZC5", "LZZDA", "LZZTI", "LZZCT", "LZZCL"};
-
-void SetGeometryTwips(QWidget* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
 
 // A white box that paints what its owner draws.
 class PaintedBox : public QWidget {

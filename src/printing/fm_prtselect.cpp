@@ -6,6 +6,7 @@
 
 #include "core/M_XScreen.h"
 #include "platform/ui/Twips.h"
+#include "printing/DialogGeometry.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ constexpr int kMargin = 120;
 constexpr int kPromptHeight = 735;
 constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 375;
-
-void SetGeometryTwips(QWidget* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
 
 }  // namespace
 
