@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -180,13 +181,39 @@ Statement Connection::prepare(const QString& sql)
         KeptStatement* kept = found->second.get();
         if (kept->inUse)
             return prepareOnce(sql);
+        kept->lastUse = ++uses_;
         return Statement(db_, kept);
     }
     if (statements_.size() >= MaxKeptStatements)
-        clearStatements();
+        dropLeastUsed();
     auto kept = std::make_unique<KeptStatement>();
     kept->stmt = compile(sql, SQLITE_PREPARE_PERSISTENT);
+    kept->lastUse = ++uses_;
     return Statement(db_, statements_.emplace(sql, std::move(kept)).first->second.get());
+}
+
+void Connection::dropLeastUsed()
+{
+    // A quarter of them at a time, so that the search is not made for every new statement; the
+    // statements used again and again stay compiled however many others come and go.
+    std::vector<quint64> uses;
+    for (const auto& [sql, kept] : statements_)
+        uses.push_back(kept->lastUse);
+    const auto cut = uses.begin() + std::ptrdiff_t(uses.size() / 4);
+    std::nth_element(uses.begin(), cut, uses.end());
+    const quint64 oldest = *cut;
+    for (auto it = statements_.begin(); it != statements_.end();) {
+        KeptStatement* kept = it->second.get();
+        if (kept->lastUse > oldest) {
+            ++it;
+            continue;
+        }
+        if (kept->inUse)
+            it->second.release()->dropped = true;  // its Statement finalizes it when done
+        else
+            sqlite3_finalize(kept->stmt);
+        it = statements_.erase(it);
+    }
 }
 
 Statement Connection::prepareOnce(const QString& sql)

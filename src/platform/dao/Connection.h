@@ -15,6 +15,7 @@ struct KeptStatement {
     sqlite3_stmt* stmt = nullptr;
     bool inUse = false;
     bool dropped = false;  // no longer kept: the Statement using it finalizes it
+    quint64 lastUse = 0;   // the connection's count of handed-out statements when last handed out
 };
 
 // A prepared statement in use.  It is reset when the handle goes, so no statement stays active
@@ -89,6 +90,8 @@ public:
 
 private:
     sqlite3_stmt* compile(const QString& sql, unsigned flags) const;
+    // Makes room for one more kept statement by dropping the least recently used.
+    void dropLeastUsed();
 
     QString path_;
     bool readOnly_ = false;
@@ -99,6 +102,7 @@ private:
         QElapsedTimer asked;
     } fileStamp_;
     std::unordered_map<QString, std::unique_ptr<KeptStatement>> statements_;
+    quint64 uses_ = 0;
 };
 
 }  // namespace dao

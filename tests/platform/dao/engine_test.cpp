@@ -1,5 +1,6 @@
 #include <QFileInfo>
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -328,6 +329,23 @@ TEST_F(DaoTest, NestedReadsOfOneStatementRunBothLoopsToTheirEnds)
     connection.clearStatements();
     ASSERT_TRUE(during.step());
     EXPECT_EQ(during.value(0).toInt(), 1);
+}
+
+TEST_F(DaoTest, StatementsUsedAgainStayCompiledWhileManyOthersComeAndGo)
+{
+    auto db = createLabelDatabase("labels.CLD");
+    Connection& connection = db->connection();
+    const QString used = QStringLiteral("SELECT count(*) FROM A");
+    Statement during = connection.prepare(QStringLiteral("SELECT 0"));  // in use while it is dropped
+    for (int n = 1; n <= 1000; ++n) {
+        connection.prepare(QStringLiteral("SELECT %1").arg(n)).step();
+        Statement again = connection.prepare(used);
+        again.step();
+        // A statement compiled anew would count its first run.
+        EXPECT_EQ(sqlite3_stmt_status(again.raw(), SQLITE_STMTSTATUS_RUN, 0), n) << "after " << n << " others";
+    }
+    ASSERT_TRUE(during.step());
+    EXPECT_EQ(during.value(0).toInt(), 0);
 }
 
 namespace {
