@@ -27,9 +27,9 @@ QuickViewPanel* quickViewOf(F_CLGrid& window) { return qobject_cast<QuickViewPan
 
 void CLGridPartsAttach(F_CLGrid& window)
 {
-    new CLGridStyler(window.TDbG_MLabs, window.IMyIndex);
-    CLGridMouseHooks hooks;
     F_CLGrid* target = &window;
+    new CLGridStyler(window.TDbG_MLabs, [target] { return target->IMyIndex; });
+    CLGridMouseHooks hooks;
     hooks.hideFloaters = [target] { FloatersHide(*target); };
     hooks.rememberColumn = [target](int col) { gSlotGridCfg[target->IMyIndex].CurrentCol = qint16(col); };
     hooks.selectionChanged = [target] { SetLabChanged(*target, target->editState().DataChanged); };

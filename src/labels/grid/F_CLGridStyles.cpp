@@ -65,24 +65,30 @@ void LabelColourTable::signalStyle(qint32 key, DBGridStyle& style) const
     style.setBackColor(found == signals_.end() ? kSignalDefaultBack : found->second.back);
 }
 
-CLGridStyler::CLGridStyler(DBGrid* grid, qint16 slot) : QObject(grid), grid_(grid), slot_(slot)
+CLGridStyler::CLGridStyler(DBGrid* grid, std::function<qint16()> slot)
+    : QObject(grid), grid_(grid), slot_(std::move(slot))
 {
     connect(grid, &DBGrid::FetchRowStyle, this, &CLGridStyler::fetchRowStyle);
     connect(grid, &DBGrid::FetchCellStyle, this, &CLGridStyler::fetchCellStyle);
 }
 
+dao::Database* CLGridStyler::database() const
+{
+    const DataControl* data = grid_->DataSource();
+    return data != nullptr ? data->Database().get() : nullptr;
+}
+
 void CLGridStyler::reloadColours()
 {
-    SYNC_Get(kColourFlags, slot_, seen_);
-    loaded_ = true;
-    const DataControl* data = grid_->DataSource();
-    if (data != nullptr && data->Database() != nullptr)
-        colours_.load(*data->Database());
+    SYNC_Get(kColourFlags, slot_(), seen_);
+    loadedFrom_ = database();
+    if (loadedFrom_ != nullptr)
+        colours_.load(*loadedFrom_);
 }
 
 void CLGridStyler::reloadIfChanged()
 {
-    if (!loaded_ || !SYNC_Same(kColourFlags, slot_, seen_))
+    if (loadedFrom_ != database() || !SYNC_Same(kColourFlags, slot_(), seen_))
         reloadColours();
 }
 

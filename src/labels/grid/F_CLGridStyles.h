@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <functional>
 #include <unordered_map>
 
 #include "core/M_Sync.h"
@@ -67,12 +68,14 @@ private:
 };
 
 // Answers the label grid's row and cell style requests from the grid's own cells.  The colour
-// table is read again whenever the slot's equipment or signal counters moved since it was read.
+// table is read again whenever the slot's equipment or signal counters moved since it was read,
+// or the grid's data control opened its database again.
 class CLGridStyler : public QObject {
     Q_OBJECT
 public:
-    // The colours are read from the database of the grid's data control.
-    CLGridStyler(DBGrid* grid, qint16 slot);
+    // The colours are read from the database of the grid's data control; `slot` tells the
+    // window's slot, which is known only once the window has been made.
+    CLGridStyler(DBGrid* grid, std::function<qint16()> slot);
 
     // Reads the equipment and signal colours again.
     void reloadColours();
@@ -84,10 +87,12 @@ private:
     bool markSet(int col, const QByteArray& bookmark) const;
     qint32 keyIn(int col, const QByteArray& bookmark) const;
     void reloadIfChanged();
+    dao::Database* database() const;
 
     DBGrid* grid_;
-    qint16 slot_;
+    std::function<qint16()> slot_;
     LabelColourTable colours_;
     SyncCounters seen_;
-    bool loaded_ = false;
+    // The database the colours were read from; they are read again when the grid shows another.
+    dao::Database* loadedFrom_ = nullptr;
 };

@@ -73,7 +73,7 @@ TEST_F(GridStylesTest, RowsAndEquipmentAndSignalCellsTakeTheirColoursOnTheGrabbe
     execute("UPDATE A SET LZZAPPI = 1, LZZST = 1 WHERE LZZIC IN ('L0', 'L3')");
     execute("UPDATE A SET LZZBPPI = 999 WHERE LZZIC = 'L4'");  // names no equipment
     showGrid();
-    CLGridStyler styler(grid.get(), 0);
+    CLGridStyler styler(grid.get(), [] { return qint16(0); });
     grid->setRow(0);  // L0 current
     grid->setCol(12);
     const QImage image = grab();
@@ -104,7 +104,7 @@ TEST_F(GridStylesTest, ChangedEquipmentColoursShowOnceTheSlotCountsTheChange)
     addLabels(2);
     execute("UPDATE A SET LZZAPPI = 1 WHERE LZZIC = 'L1'");
     showGrid();
-    CLGridStyler styler(grid.get(), 0);
+    CLGridStyler styler(grid.get(), [] { return qint16(0); });
     grid->setRow(0);
     EXPECT_EQ(backAt(grab(), 1, 0), QColor(255, 204, 204));
 
