@@ -133,9 +133,10 @@ bool PrintVostaLabel(QueueRows& rows, dao::Recordset& label, dao::Recordset& lay
     }
 }
 
-// The running flush: its queue, and the end of it on every path: job ended, printer page given
-// back, printed labels deleted in one transaction, queue closed, busy flag cleared.  The deletes
-// wait for the end so that the queue's rows stay as they were read while the flush walks them.
+// The running flush: its queue, read and written in one transaction, and the end of it on every
+// path: job ended, printer page given back, printed labels deleted, queue closed, busy flag
+// cleared.  The deletes wait for the end so that the queue's rows stay as they were read while
+// the flush walks them.
 class FlushRun {
 public:
     FlushRun()
@@ -157,7 +158,7 @@ public:
         if (queue_) {
             rows_.reset();
             try {
-                deletePrinted();
+                finish();
             } catch (const std::exception& error) {
                 ELogTrapped(error, "LPB_Flush");
             }
@@ -168,13 +169,17 @@ public:
     FlushRun(const FlushRun&) = delete;
     FlushRun& operator=(const FlushRun&) = delete;
 
-    void printed(const QueueSlot& slot) { printed_.push_back(slot); }
-    // Deletes the labels printed so far with their layouts, all or none.
-    void deletePrinted()
+    void open()
     {
-        if (printed_.empty())
-            return;
+        queue_ = DBWorkspace().OpenDatabase(gPrintQueuePath, true, false);
         queue_->BeginTrans();
+    }
+    void printed(const QueueSlot& slot) { printed_.push_back(slot); }
+    // Deletes the labels printed with their layouts, all or none, and ends the transaction.
+    void finish()
+    {
+        if (!queue_->inTransaction())
+            return;
         try {
             for (const QueueSlot& slot : printed_) {
                 queue_->Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{slot.LabelKey}, dao::dbFailOnError);
@@ -333,9 +338,9 @@ bool LPB_Flush(bool printPartial)
 {
     try {
         FlushRun run;
-        run.queue_ = DBWorkspace().OpenDatabase(gPrintQueuePath, true, false);
+        run.open();
         const bool printed = PrintQueuedPages(run, printPartial);
-        run.deletePrinted();
+        run.finish();
         return printed;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LPB_Flush");
