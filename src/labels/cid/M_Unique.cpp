@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -62,11 +61,33 @@ QString textOf(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// Reads the candidate rows of a read-only forward-only statement until `matches` accepts one.
+// The condition that preselects the rows whose `column` may equal `value` in normal form, and
+// the value it binds.  When spaces count, an equal value is an equal text in the column's own
+// order, which ignores case and which the column's index answers where it has one; otherwise
+// the pattern of UniqueNormalise finds the values with other spaces.
+struct Preselection {
+    QString condition;
+    QString bound;
+};
+Preselection preselectionOf(const QString& column, const QString& value, const QString& pattern, qint16 spacesMode)
+{
+    if (spacesMode == 1 || spacesMode == 2)
+        return {column + " LIKE ?", pattern};
+    return {column + " = ?", value};
+}
+
+// Opens a read-only dynaset: its rows are read where they lie, with no copy of them made (a
+// copy would change the connection's schema and make every kept statement compile again).
+dao::RecordsetPtr readRows(dao::Database& db, const QString& sql, const QVariantList& values)
+{
+    return db.OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly, values);
+}
+
+// Reads the candidate rows of `sql` until `matches` accepts one.
 UniqueAnswer scanCandidates(dao::Database& db, const QString& sql, const QVariantList& values,
                             const std::function<bool(dao::Recordset&)>& matches)
 {
-    const dao::RecordsetPtr rs = db.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbReadOnly, values);
+    const dao::RecordsetPtr rs = readRows(db, sql, values);
     for (; !rs->EOF_(); rs->MoveNext()) {
         if (matches(*rs))
             return UniqueAnswer::NotUnique;
@@ -134,9 +155,10 @@ UniqueAnswer DBTxtFieldUnique(dao::Database& db, const QString& value, const QSt
         UniqueNormalise(value, normalised, pattern, spacesMode, ignoreCase);
         if (normalised.isEmpty())
             return UniqueAnswer::Unique;
-        const QString sql = "SELECT " + column + " FROM " + table + " WHERE " + column
-                            + " LIKE ? AND G_TZZPC <> " + QString::number(recordId);
-        return scanCandidates(db, sql, {pattern}, [&](dao::Recordset& rs) {
+        const Preselection candidates = preselectionOf(column, value, pattern, spacesMode);
+        const QString sql = "SELECT " + column + " FROM " + table + " WHERE " + candidates.condition
+                            + " AND G_TZZPC <> " + QString::number(recordId);
+        return scanCandidates(db, sql, {candidates.bound}, [&](dao::Recordset& rs) {
             return normalFormOf(textOf(rs.Fields(0).Value()), spacesMode, ignoreCase) == normalised;
         });
     } catch (const std::exception& error) {
@@ -161,22 +183,28 @@ UniqueAnswer CIDUniqueCheck(dao::Database& db, qint32 recordId, const QString& t
         UniqueNormalise(text1, normal1, pattern1, spacesMode, ignoreCase);
         UniqueNormalise(text2, normal2, pattern2, spacesMode, ignoreCase);
 
-        QString where = "LZZIM=" + QString::number(mode);
+        // The number's index finds the few labels that share it; the mode's index, whose one
+        // value most labels hold, is left to the modes without a number, and the mode is checked
+        // on the candidates.
+        QString where = usesNumber ? "LZZIN=" + QString::number(number) : "LZZIM=" + QString::number(mode);
         QVariantList values;
-        if (usesNumber)
-            where += " AND LZZIN=" + QString::number(number);
         // An empty part matches only the empty part: no preselection by pattern for it.
         if (usesText1 && !pattern1.isEmpty()) {
-            where += " AND LZZIT1 LIKE ?";
-            values << pattern1;
+            const Preselection candidates = preselectionOf("LZZIT1", text1, pattern1, spacesMode);
+            where += " AND " + candidates.condition;
+            values << candidates.bound;
         }
         if (usesText2 && !pattern2.isEmpty()) {
-            where += " AND LZZIT2 LIKE ?";
-            values << pattern2;
+            const Preselection candidates = preselectionOf("LZZIT2", text2, pattern2, spacesMode);
+            where += " AND " + candidates.condition;
+            values << candidates.bound;
         }
-        const QString sql = "SELECT LZZIT1,LZZIT2 FROM " + table + " WHERE " + where
+        const QString sql = "SELECT LZZIM,LZZIT1,LZZIT2 FROM " + table + " WHERE " + where
                             + " AND G_TZZPC<>" + QString::number(recordId);
         return scanCandidates(db, sql, values, [&](dao::Recordset& rs) {
+            const QVariant candidateMode = rs.Fields("LZZIM").Value();
+            if (candidateMode.isNull() || candidateMode.toInt() != mode)
+                return false;
             if (usesText1 && normalFormOf(textOf(rs.Fields("LZZIT1").Value()), spacesMode, ignoreCase) != normal1)
                 return false;
             if (usesText2 && normalFormOf(textOf(rs.Fields("LZZIT2").Value()), spacesMode, ignoreCase) != normal2)
@@ -221,8 +249,10 @@ bool CLabelUniqueDB(dao::Database& db, const QString& table, qint16 slot, qint32
         const UniqueSettings settings = gSlotUnique[slot];
         UniqueLabelValues values;
         if (UniqueAnyFlagSet(settings.FieldFlags)) {
-            const dao::RecordsetPtr rs = db.OpenRecordset(gSQL_SelLabelFull(table) + QString::number(recordId),
-                                                          dao::dbOpenForwardOnly, dao::dbReadOnly);
+            QString columns = "LZZIT1, LZZIT2, LZZIM, LZZIN";
+        for (const char* column : gUniqueFieldNames)
+            columns += QString(", ") + column;
+        const dao::RecordsetPtr rs = readRows(db, "SELECT " + columns + " FROM " + table + " WHERE G_TZZPC = ?", {recordId});
             if (rs->EOF_())
                 return true;
             for (int i = 0; i < kUniqueFieldCount; ++i)
@@ -235,7 +265,7 @@ bool CLabelUniqueDB(dao::Database& db, const QString& table, qint16 slot, qint32
         qint32 mask = 0;
         if (UniqueMaskOf(db, table, recordId, values, settings, mask) == UniqueAnswer::NotTested)
             return true;
-        db.Execute(gSQL_UpdLongByPC("LZZUN", mask, recordId, table));
+        db.Execute("UPDATE " + table + " SET LZZUN = ? WHERE G_TZZPC = ?", {mask, recordId});
     } catch (const std::exception& error) {
         ELogTrapped(error, "CLabelUniqueDB");
     }

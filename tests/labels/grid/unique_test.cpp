@@ -64,6 +64,8 @@ TEST_F(UniqueTest, TextColumnsCompareUnderTheSpacesAndCaseModes)
         {"ab ", "AB", 0, 0, true},  {"ab ", "AB", 1, -1, false}, {"A B", "AB", 2, 0, false},
         {"A B", "AB", 1, 0, true},  {"x", "", 0, 0, true},        {"", "   ", 2, 0, true},
         {"A  B C", "ABC", 2, 0, false},
+        // Letter case counts unless it is ignored, whichever way the rows are found.
+        {"ab", "AB", 0, 0, true},   {"ab", "AB", 0, -1, false},  {"ab", "AB", 5, -1, false},
         // The engine's wildcards in a value are matched as themselves.
         {"O'Neil [A]*", "O'Neil [A]*", 0, 0, false}, {"O'Neil [A]*", "O'Neil XA]z", 0, 0, true},
         {"a?c#", "a?c#", 0, 0, false},               {"abc1", "a?c#", 0, 0, true},
