@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSplitter>
+#include <numeric>
 #include <algorithm>
 
 #include "core/M_ErrorLog.h"
@@ -117,6 +119,7 @@ bool QuickViewPanel::QuickViewBuild(bool hide)
             horizontalScrollBar()->setValue(0);
             verticalScrollBar()->setValue(0);
             layOut(entries);
+            claimWidth();
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - QuickViewBuild");
@@ -157,6 +160,23 @@ void QuickViewPanel::layOut(const std::vector<Slot>& entries)
     sheet_->resize(std::max(right + kPairGap, width() * 3 / 2), top);
     verticalScrollBar()->setSingleStep(std::max(1, top / 20));
     verticalScrollBar()->setPageStep(std::max(1, top / 5));
+}
+
+void QuickViewPanel::claimWidth()
+{
+    // A panel shown beside the grid takes room for its boxes from the grid's side.
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    const int wanted = kBoxLeft + kBoxWidth + 2 * kPairGap + verticalScrollBar()->sizeHint().width();
+    if (splitter == nullptr || width() >= wanted)
+        return;
+    QList<int> sizes = splitter->sizes();
+    const int own = splitter->indexOf(this);
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    if (own < 0 || sizes.size() != 2 || total <= wanted)
+        return;
+    sizes[own] = wanted;
+    sizes[1 - own] = total - wanted;
+    splitter->setSizes(sizes);
 }
 
 int QuickViewPanel::positionOf(int col) const

@@ -48,6 +48,7 @@ private:
     };
     void makePairs(int count);
     void layOut(const std::vector<Slot>& entries);
+    void claimWidth();
     QString valueText(int col) const;
     void setPairColour(int col, const QColor& colour);
 
