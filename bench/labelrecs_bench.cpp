@@ -139,7 +139,9 @@ void UpdatePlainSqlite(benchmark::State& state)
         FreshCopy copy;
         PlainConnection connection(copy.path);
         state.ResumeTiming();
-        connection.exec("UPDATE A SET LZZC1 = 'cable' || substr(LZZC1, 6), LZZPR = 0, LZZRE = 0 WHERE LZZC1 LIKE '%label%'");
+        connection.exec("UPDATE A SET LZZC1 = 'cable' || substr(LZZC1, 6), LZZPR = 0, LZZRE = 0 WHERE instr(LZZC1, 'label') > 0");
+        if (sqlite3_changes(connection.handle()) != Labels)
+            state.SkipWithError("not all changed");
     }
 }
 
