@@ -1,5 +1,6 @@
 #include "labels/grid/F_CLGridMouse.h"
 
+#include <QTimer>
 #include <algorithm>
 
 #include "core/M_ErrorLog.h"
@@ -73,12 +74,16 @@ void CLGridMouse::colMove(int, bool&)
 
 void CLGridMouse::selChange(bool&)
 {
-    try {
-        if (hooks_.selectionChanged)
-            hooks_.selectionChanged();
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "f_clgrid - TDbG_MLabs_SelChange");
-    }
+    // The grid announces a change of its highlighted rows before making it: the window's count
+    // and menus follow once the change is made.
+    QTimer::singleShot(0, this, [this] {
+        try {
+            if (hooks_.selectionChanged)
+                hooks_.selectionChanged();
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "f_clgrid - TDbG_MLabs_SelChange");
+        }
+    });
 }
 
 void CLGridMouse::mouseDown(int button, int shift, double x, double)
