@@ -724,13 +724,22 @@ std::optional<Keyset::Row> Keyset::matchRow(qint64 entry, int column)
 void Keyset::readRows(qint64 first, qint64 last, bool everyField)
 {
     constexpr int pageSize = RecordSource::PageSize;
-    if (pages_.size() > MaxPages)
-        pages_.clear();
+    if (!pages_.contains(first / pageSize))
+        limitPages();  // never while a row of a page read already is in use
     Page& page = pages_.try_emplace(first / pageSize, *source_).first->second;
     std::vector<std::pair<qint64, size_t>> targets;
     for (qint64 entry = first; entry < last; ++entry)
         targets.emplace_back(entry, size_t(entry % pageSize));
     readInto(page, targets, everyField);
+}
+
+void Keyset::limitPages()
+{
+    size_t bytes = 0;
+    for (const auto& [number, page] : pages_)
+        bytes += page.rows.bytes();
+    if (pages_.size() > MaxPages || bytes > MaxPageBytes)
+        pages_.clear();
 }
 
 const QString& Keyset::rowsStatement(bool one, bool everyField)

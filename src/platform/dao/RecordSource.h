@@ -112,6 +112,8 @@ public:
     // Was `column` kept for the row (-1: every column)?
     bool has(int row, int column) const;
     int count() const { return columns_ + keyColumns_ == 0 ? 0 : int(cells_.size() / size_t(columns_ + keyColumns_)); }
+    // The memory the rows take.
+    size_t bytes() const { return cells_.capacity() * sizeof(Cell) + bytes_.capacity(); }
     // The value as stored: qlonglong, double, QString, QByteArray or null.
     QVariant value(int row, int column) const;
     QVariantList values(int row) const;
@@ -211,6 +213,9 @@ private:
     std::optional<StoredRows> materialized_;   // the rows of an unkeyed source
     std::vector<qint64> deleted_;              // entries deleted through the recordsets, sorted
     static constexpr size_t MaxPages = 64;  // at most 12,800 rows kept
+    static constexpr size_t MaxPageBytes = 8 << 20;  // and no more memory than this for wide rows
+    // Forgets the rows read when the pages hold too many or take too much memory.
+    void limitPages();
     std::unordered_map<qint64, Page> pages_;
     qint64 lastEntry_ = -2;  // the entry read last
     std::vector<bool> fieldsRead_;  // the fields asked for so far, which pages keep
