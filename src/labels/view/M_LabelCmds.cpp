@@ -1,6 +1,7 @@
 #include "labels/view/M_LabelCmds.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -9,6 +10,7 @@
 #include "core/M_XScreen.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/view/Placeholders.h"
+#include "platform/dao/Database.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
 
@@ -27,6 +29,16 @@ DataControl* LabelDataOf(SlotWindow& window)
 }
 
 }  // namespace
+
+void LabelWindow::closeEvent(QCloseEvent* event)
+{
+    SlotWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    for (DataControl* data : findChildren<DataControl*>())
+        if (const dao::DatabasePtr database = data->Database())
+            database->Close();
+}
 
 QString LabelRecordSource(qint16 slot)
 {

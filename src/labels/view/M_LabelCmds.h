@@ -33,6 +33,10 @@ public:
     // The grid's highlighted rows; the single label has none.
     virtual DBGridSelBookmarks* selBookmarks() const { return nullptr; }
 
+protected:
+    // Closing lets the window's own connections to the database go at once, not when the window
+    // is deleted later, so that the database can be closed or opened exclusively straight away.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // The record source of a slot's label views: its sort and find, or every label in key order
