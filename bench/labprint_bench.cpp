@@ -150,6 +150,7 @@ void SpoolFlush(benchmark::State& state)
     Files();
     QTemporaryDir out;
     double spoolSeconds = 0;
+    double spoolPeak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         LPB_Init(gPrintQueuePath);
@@ -168,12 +169,14 @@ void SpoolFlush(benchmark::State& state)
         if (!LabelsPrintSpool(view))
             state.SkipWithError("spooling failed");
         spoolSeconds = double(timer.nsecsElapsed()) / 1e9;
+        spoolPeak = PeakMegabytes();
         if (!LPB_Flush(true))
             state.SkipWithError("printing failed");
         XPrinterSet(nullptr);
     }
     Report(state, count);
     state.counters["spool_s"] = spoolSeconds;
+    state.counters["spool_peak_MB"] = spoolPeak;
 }
 
 // The CLASSIC layout of the database, read once.

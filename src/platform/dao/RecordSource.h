@@ -213,7 +213,7 @@ private:
     std::optional<StoredRows> materialized_;   // the rows of an unkeyed source
     std::vector<qint64> deleted_;              // entries deleted through the recordsets, sorted
     static constexpr size_t MaxPages = 64;  // at most 12,800 rows kept
-    static constexpr size_t MaxPageBytes = 8 << 20;  // and no more memory than this for wide rows
+    static constexpr size_t MaxPageBytes = 2 << 20;  // and no more memory than this for wide rows
     // Forgets the rows read when the pages hold too many or take too much memory.
     void limitPages();
     std::unordered_map<qint64, Page> pages_;
