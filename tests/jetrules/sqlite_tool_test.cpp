@@ -124,11 +124,13 @@ TEST_F(SqliteTool, RepairAndCompactRebuildTheIndexes)
     EXPECT_EQ(tool("PRAGMA integrity_check", true, compacted).output, "ok");
 }
 
-// A file as an earlier version wrote it: NOCASE declared, a Yes/No of 1, no rule triggers.
+// A file as an earlier version wrote it: NOCASE declared, number types checked in the earlier
+// form, a Yes/No of 1, no rule triggers.
 TEST_F(SqliteTool, AnEarlierFileIsBroughtUnderTheRulesWhenItOpens)
 {
     const ToolRun aged = tool("PRAGMA writable_schema = ON; "
-                              "UPDATE sqlite_master SET sql = replace(sql, 'COLLATE JETTEXT', 'COLLATE NOCASE') "
+                              "UPDATE sqlite_master SET sql = replace(replace(sql, 'COLLATE JETTEXT', 'COLLATE NOCASE'), "
+                              "'NOT IN (''text'',''blob'')', 'IN (''integer'',''real'',''null'')') "
                               "WHERE type = 'table'; "
                               "DELETE FROM sqlite_master WHERE type = 'trigger'; "
                               "PRAGMA writable_schema = OFF;",
@@ -139,12 +141,16 @@ TEST_F(SqliteTool, AnEarlierFileIsBroughtUnderTheRulesWhenItOpens)
 
     auto db = open("tool.CLD");
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE NOCASE%' AND name NOT LIKE '\\_dao\\_%' ESCAPE '\\'").toInt(), 0);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM sqlite_master WHERE instr(sql, 'IN (''integer'',''real'',''null'')') > 0").toInt(), 0);
     EXPECT_EQ(scalar(*db, "SELECT group_concat(SZZU1) FROM C").toString(), "-1");
     EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
     db->Execute("INSERT INTO C (SZZU1) VALUES (3)", dbFailOnError);
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM C WHERE SZZU1 = -1").toInt(), 2);
     db.reset();
     EXPECT_EQ(programOrder("WHERE LZZIT1 > 'e' AND LZZIT1 < 'f'"), "emile,Émile");
+    const ToolRun text = tool("UPDATE A SET G_TZZV = 'abc'", true);
+    EXPECT_NE(text.exitCode, 0);
+    EXPECT_TRUE(text.output.contains("CHECK constraint failed: 3464:G_TZZV")) << text.output.toStdString();
 }
 
 // A Text field's length is counted as the program counts it, by the tool with the extension

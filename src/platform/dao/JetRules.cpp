@@ -52,10 +52,12 @@ std::vector<bool> ValuesFit(Connection& connection, const QString& table, const 
 }
 
 // The definition of `table` under the rules: the general sort order declared instead of NOCASE,
-// and Text lengths counted as Jet counts them.
+// number types checked in the form that is quick to test, and Text lengths counted as Jet counts
+// them.
 QString TableSqlUnderRules(Connection& connection, const QString& table, const QString& sql)
 {
-    const QString declared = QString(sql).replace(OldCollation, JetCollation());
+    const QString declared =
+        QString(sql).replace(OldCollation, JetCollation()).replace(EarlierNumericTypeCheck, NumericTypeCheck);
     std::vector<TextLengthRule> rules;
     for (auto it = OldTextLengthRule().globalMatch(declared); it.hasNext();) {
         const auto match = it.next();

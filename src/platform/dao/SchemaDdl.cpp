@@ -35,8 +35,7 @@ QString Checks(const Field& field)
     const QString column = QuoteName(field.Name);
     QString checks;
     if (IsNumericType(field.Type))
-        checks += NamedCheck(err::TypeMismatch, field.Name,
-                             QStringLiteral("typeof(%1) IN ('integer','real','null')").arg(column));
+        checks += NamedCheck(err::TypeMismatch, field.Name, QStringLiteral("typeof(%1) ").arg(column) + NumericTypeCheck);
     if (const auto range = IntegerRange(field.Type))
         checks += NamedCheck(err::NumericOverflow, field.Name,
                              QStringLiteral("%1 BETWEEN %2 AND %3").arg(column).arg(range->first).arg(range->second));

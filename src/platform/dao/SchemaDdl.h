@@ -16,6 +16,13 @@ class TableDef;
 using jetsql::QuoteName;
 using jetsql::QuoteText;
 
+// A number field's check of its stored type, after "typeof(column) ".  Two names, not the three
+// that are allowed: SQLite tests a list of more than two constants through a temporary index
+// built at every run of a statement, which made each insert into a wide table slow.
+inline const QString NumericTypeCheck = QStringLiteral("NOT IN ('text','blob')");
+// The same check as tables made earlier declare it; opening a file rewrites it to the above.
+inline const QString EarlierNumericTypeCheck = QStringLiteral("IN ('integer','real','null')");
+
 // The statements that create `table` with its fields and indexes.  Sizes, ranges, Required and
 // zero-length rules become CHECK constraints named "<error number>:<field>", so they hold for
 // every writer of the file and fail with Jet's numbers.
