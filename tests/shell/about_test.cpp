@@ -27,7 +27,10 @@ protected:
         gPrintQueuePath = SysDataFile("_WCLDBLP._LP");
         ELogSetPath(SysDataFile("CLQZF2011_SYSLOG.TXT"));
         HelpSetFile(appDir() + "/help");
-        gLabPrtSaved = {"Label Writer", "lw-driver", "USB1"};
+        gLabPrtSaved = {};
+        gLabPrtSaved.DeviceName = "Label Writer";
+        gLabPrtSaved.DriverName = "lw-driver";
+        gLabPrtSaved.Port = "USB1";
     }
     void TearDown() override
     {

@@ -179,8 +179,9 @@ TEST_F(RecordsetTest, FindsStepThroughManyMatchesReadingEachRowAsItIsNow)
         const int n = rs->Fields("LZZUN").Value().toInt();
         forward.push_back(n);
         ASSERT_EQ(text(rs, "LZZIC"), n == 603 ? "changed" : "L" + QString::number(n));
-        if (forward.size() > 300)  // a field first read midway
+        if (forward.size() > 300) {  // a field first read midway
             ASSERT_EQ(text(rs, "TEQ.TEQNA"), n % 2 ? "Rack 2" : "Rack 1");
+        }
         if (n == 600)  // a later match changed by another statement
             db->Execute("UPDATE A SET LZZIC = 'changed' WHERE LZZUN = 603", dbFailOnError);
     }
