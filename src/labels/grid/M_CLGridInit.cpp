@@ -5,8 +5,8 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
-#include "core/M_XCDialog.h"
 #include "labels/grid/M_CLFields.h"
+#include "labels/grid/M_VsgLib.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
@@ -147,19 +147,7 @@ bool CLGridInit(DBGrid& grid, qint16 slot)
     }
 }
 
-bool GridFont(DBGrid& grid)
-{
-    try {
-        QFont chosen;
-        if (!CDLG_Font(grid.font(), chosen))
-            return false;
-        grid.setFont(chosen);
-        return true;
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "GridFont");
-        return false;
-    }
-}
+bool GridFont(DBGrid& grid) { return GridFontChoose(grid, "GridFont"); }
 
 bool GetGridFont(DBGrid& grid, QFont& font)
 {

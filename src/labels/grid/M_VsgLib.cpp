@@ -178,7 +178,7 @@ bool VSGridWidthReset(FlexGrid& grid)
     }
 }
 
-bool VSGridFont(FlexGrid& grid)
+bool GridFontChoose(QWidget& grid, const char* procedure)
 {
     try {
         QFont chosen;
@@ -187,10 +187,12 @@ bool VSGridFont(FlexGrid& grid)
         grid.setFont(chosen);
         return true;
     } catch (const std::exception& error) {
-        ELogTrapped(error, "VSGridFont");
+        ELogTrapped(error, procedure);
         return false;
     }
 }
+
+bool VSGridFont(FlexGrid& grid) { return GridFontChoose(grid, "VSGridFont"); }
 
 bool VSGridRowHeightSet(FlexGrid& grid)
 {

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class FlexGrid;
+class QWidget;
 
 // Small routines over a flex grid of text cells, used by the wiring-data window: single cells,
 // whole rows and columns through the grid's clipboard text (TAB between cells, CR between rows),
@@ -39,6 +40,9 @@ bool VSGridWidthColsAll(FlexGrid& grid, qint32 fromRow);
 bool VSGridWidthReset(FlexGrid& grid);
 // The font dialog over the grid's font; false when it was cancelled (nothing is logged then).
 bool VSGridFont(FlexGrid& grid);
+// Asks the user for a grid's font, starting from its own, and gives it the chosen one; false when
+// cancelled or after an error logged under `procedure`.  Both kinds of grid use it.
+bool GridFontChoose(QWidget& grid, const char* procedure);
 // Every row as high as the grid's font needs.
 bool VSGridRowHeightSet(FlexGrid& grid);
 
