@@ -30,7 +30,6 @@
 #include "labels/grid/M_GridSettings.h"
 #include "labels/grid/F_CLGridParts.h"
 #include "labels/grid/F_CLGridQuickView.h"
-#include "labels/grid/Placeholders.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"

@@ -13,7 +13,6 @@
 #include "labels/grid/F_CLGridParts.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_CLGridMenus.h"
-#include "labels/grid/Placeholders.h"
 #include "labels/view/FM_ColEdit.h"
 #include "labels/view/M_LabelSelect.h"
 #include "labels/view/Placeholders.h"

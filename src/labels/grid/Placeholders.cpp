@@ -1,1 +1,0 @@
-#include "labels/grid/Placeholders.h"

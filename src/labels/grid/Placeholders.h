@@ -1,3 +1,0 @@
-#pragma once
-
-// Placeholders for the label grid units that are not built yet: none remain.
