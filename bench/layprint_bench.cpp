@@ -14,7 +14,7 @@
 #include "core/M_System.h"
 #include "printing/M_LabPage.h"
 #include "printing/M_LabPrinter.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "layouts/LayElementDraw.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 QTransform LayTwipsTransform(const QPaintDevice& device)
 {

@@ -4,11 +4,11 @@
 
 #include "core/M_ErrorLog.h"
 #include "layouts/LayElementDraw.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 namespace {
 
-// Stock dimensions used here (printing/stock/M_CLTypes.h).
+// Stock dimensions used here (stock/M_CLTypes.h).
 constexpr int kRowPitch = 1;
 constexpr int kLabelWidth = 3;
 

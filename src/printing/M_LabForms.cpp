@@ -8,7 +8,7 @@
 #include "core/M_XFilePrt.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbConvert.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 std::array<FormInfo, kLabFormCount> gLabForms;
 qint32 gLabPaperMode = 0;

@@ -13,7 +13,7 @@
 
 namespace {
 
-// Stock dimensions read here (printing/stock/M_CLTypes.h).
+// Stock dimensions read here (stock/M_CLTypes.h).
 constexpr int kPageWidth = 0;
 constexpr int kRowPitch = 1;
 constexpr int kFirstColumnMargin = 2;

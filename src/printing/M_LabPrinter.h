@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 // The label printer's settings and the print queue's life: the saved settings that all printing
 // reads (from the registry at start-up, back to it at exit), the working copy the print dialog

@@ -15,7 +15,7 @@
 #include "platform/vb/VbError.h"
 #include "printing/LabelPrintSource.h"
 #include "printing/M_LabPrinter.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "library/M_CCDB.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/Twips.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 #include "printing/M_LabPrinter.h"
 #include "reports/Placeholders.h"
 #include "core/M_MainMenu.h"

@@ -24,7 +24,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
-#include "printing/stock/FM_LabType.h"
+#include "stock/FM_LabType.h"
 #include "shell/ViewLock.h"
 
 namespace {

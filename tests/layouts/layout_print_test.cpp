@@ -9,7 +9,7 @@
 #include "core/M_XScreen.h"
 #include "printing/M_LabPage.h"
 #include "printing/M_LabPrinter.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 namespace {
 

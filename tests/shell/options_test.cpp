@@ -16,7 +16,7 @@
 #include "core/M_System.h"
 #include "labels/cid/M_CID.h"
 #include "platform/ui/FlexGrid.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 #include "printing/M_LabForms.h"
 #include "shell/FM_Options.h"
 #include "shell/F_Main.h"

@@ -13,7 +13,7 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
 #include "platform/dao/Recordset.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 #include "shell/F_Props.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"

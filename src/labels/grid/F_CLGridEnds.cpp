@@ -23,7 +23,7 @@
 #include "library/Placeholders.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
-#include "printing/stock/FM_LabType.h"
+#include "stock/FM_LabType.h"
 
 namespace {
 

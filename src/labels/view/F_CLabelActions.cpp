@@ -18,7 +18,7 @@
 #include "layouts/M_Layout.h"
 #include "library/Placeholders.h"
 #include "platform/ui/DataControl.h"
-#include "printing/stock/FM_LabType.h"
+#include "stock/FM_LabType.h"
 #include "schematic/model/m_AdjList.h"
 #include "signals/M_Signal.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "layouts/LayLinePaint.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 namespace dao {
 class Recordset;

@@ -9,7 +9,7 @@
 #include "layouts/M_Layout.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 class ChildMenuStates;
 class LayoutCanvas;

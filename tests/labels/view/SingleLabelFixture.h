@@ -19,7 +19,7 @@
 #include "labels/view/F_CLabel.h"
 #include "layouts/M_Layout.h"
 #include "platform/ui/DataControl.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 #include "session/M_DBUpgrade.h"
 #include "session/M_Session.h"
 #include "session/M_SlotWindows.h"

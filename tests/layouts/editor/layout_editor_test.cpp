@@ -15,7 +15,7 @@
 #include "core/M_SlotRecord.h"
 #include "layouts/M_Barcode.h"
 #include "layouts/editor/F_Layout.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 #include "layouts/editor/LayLogo.h"
 #include "layouts/editor/LayoutCanvas.h"
 #include "platform/dao/Recordset.h"

@@ -1,4 +1,4 @@
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 #include <QFont>
 #include <QFontMetricsF>

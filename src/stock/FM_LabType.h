@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <array>
 
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 
 class QLabel;
 class QPushButton;

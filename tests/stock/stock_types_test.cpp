@@ -4,7 +4,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
-#include "printing/stock/M_CLTypes.h"
+#include "stock/M_CLTypes.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
 

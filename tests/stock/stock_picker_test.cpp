@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/M_Help.h"
-#include "printing/stock/FM_LabType.h"
+#include "stock/FM_LabType.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
 

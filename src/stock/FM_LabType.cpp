@@ -1,4 +1,4 @@
-#include "printing/stock/FM_LabType.h"
+#include "stock/FM_LabType.h"
 
 #include <QLabel>
 #include <QPainter>
