@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/M_DBUpgradeTables.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/JetSql.h"
+#include "session/M_DBCreate.h"
 
 PlainConnection::PlainConnection(const QString& path)
 {
@@ -109,4 +111,13 @@ int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std:
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+void MakeBenchLabelDatabase(const QString& path, const QStringList& tables)
+{
+    bool made = DBMakeStruct(path) && DBUpgradeColumnsAdd(path, "A", DBUpgradeLabelColumns());
+    for (const QString& table : tables)
+        made = made && DBUpgradeTableCreate(path, table);
+    if (!made)
+        throw std::runtime_error("the label database could not be made");
 }

@@ -18,6 +18,11 @@ QStringList BenchLabelLiterals(int n);
 // Adds `equipment` racks ("Rack 1" ...) to TEQ and `labels` labels to A, in one transaction.
 void AddBenchRows(dao::Database& db, int equipment, int labels);
 
+// A label database made by the program's own creation and upgrade at `path`, with the label
+// columns of the latest version and the upgrade's `tables` ("TEQ", "SD_" ...); throws when it
+// cannot be made.
+void MakeBenchLabelDatabase(const QString& path, const QStringList& tables);
+
 // A plain SQLite connection to `path`, for the baselines: no statement cache, no translation, no
 // conversion.  The layer's SQL functions and collation are registered only because the file's
 // schema names them.

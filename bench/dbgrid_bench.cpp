@@ -19,14 +19,12 @@
 #include <unistd.h>
 
 #include "BenchSupport.h"
-#include "core/M_DBUpgradeTables.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/M_CLFields.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"
-#include "session/M_DBCreate.h"
 
 namespace {
 
@@ -56,9 +54,7 @@ struct LabelFile {
 
     LabelFile()
     {
-        if (!DBMakeStruct(path) || !DBUpgradeColumnsAdd(path, "A", DBUpgradeLabelColumns())
-            || !DBUpgradeTableCreate(path, "TEQ") || !DBUpgradeTableCreate(path, "SD_"))
-            throw std::runtime_error("the label database could not be made");
+        MakeBenchLabelDatabase(path, {"TEQ", "SD_"});
         PlainConnection plain(path);
         plain.exec("BEGIN");
         for (int rack = 1; rack <= Racks; ++rack)

@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "session/M_DBCreate.h"
-#include "core/M_DBUpgradeTables.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
@@ -32,8 +30,7 @@ const QString& LabelFile()
     static const QString path = [] {
         const QString file = dir.filePath("labels.CLD");
         gSQL_Init();
-        DBMakeStruct(file);
-        DBUpgradeColumnsAdd(file, "A", DBUpgradeLabelColumns());
+        MakeBenchLabelDatabase(file, {});
         auto db = dao::DBEngine().Workspaces(0).OpenDatabase(file);
         db->BeginTrans();
         db->Execute("INSERT INTO A (LZZIC, LZZIN, LZZC1) VALUES ('C-1', 1, 'label 1')");

@@ -13,7 +13,6 @@
 
 #include "BenchSupport.h"
 #include "core/M_DBKit.h"
-#include "core/M_DBUpgradeTables.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
 #include "layouts/LayLinePaint.h"
@@ -30,7 +29,6 @@
 #include "printing/M_LabPage.h"
 #include "printing/M_LabPrinter.h"
 #include "printing/M_LabSpool.h"
-#include "session/M_DBCreate.h"
 
 namespace {
 
@@ -62,10 +60,11 @@ struct PrintFiles {
     PrintFiles()
     {
         SettingsStoreUseFile(dir.filePath("settings.ini"));
-        for (const QString& path : {queue, labels})
-            if (!DBMakeStruct(path) || !DBUpgradeColumnsAdd(path, "A", DBUpgradeLabelColumns())
-                || !LayoutUpgrade(path, 0) || !DBUpgradeTableCreate(path, "TEQ"))
+        for (const QString& path : {queue, labels}) {
+            MakeBenchLabelDatabase(path, {"TEQ"});
+            if (!LayoutUpgrade(path, 0))
                 throw std::runtime_error("the label database could not be made");
+        }
         PlainConnection plain(labels);
         plain.exec("BEGIN");
         for (int rack = 1; rack <= kRacks; ++rack)

@@ -11,12 +11,10 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "core/M_DBUpgradeTables.h"
 #include "core/M_SlotRecord.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
-#include "session/M_DBCreate.h"
 
 namespace {
 
@@ -31,9 +29,7 @@ struct LabelFile {
 
     LabelFile()
     {
-        if (!DBMakeStruct(path) || !DBUpgradeColumnsAdd(path, "A", DBUpgradeLabelColumns())
-            || !DBUpgradeTableCreate(path, "TEQ") || !DBUpgradeTableCreate(path, "SD_"))
-            throw std::runtime_error("the label database could not be made");
+        MakeBenchLabelDatabase(path, {"TEQ", "SD_"});
         PlainConnection plain(path);
         plain.exec("BEGIN");
         sqlite3_stmt* insert = plain.prepare(

@@ -1,6 +1,7 @@
 #include "core/M_XScreen.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -11,6 +12,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColour.h"
+#include "platform/vb/Cp1252.h"
 #include "core/FM_Cancel.h"
 
 namespace {
@@ -223,3 +225,22 @@ bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box) { return box && box->Ta
 
 qint32 XBoolToCheck(qint16 value) { return value == -1 ? 1 : 0; }
 qint16 XCheckToBool(qint32 value) { return value == 1 ? -1 : 0; }
+
+KeyCodeFilter::KeyCodeFilter(QWidget* control, std::function<void(qint16&)> filter)
+    : QObject(control), filter_(std::move(filter))
+{
+    control->installEventFilter(this);
+}
+
+bool KeyCodeFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (text.size() != 1)
+        return false;
+    const int code = Cp1252Code(text.front());
+    qint16 keyAscii = qint16(code < 0 ? 255 : code);
+    filter_(keyAscii);
+    return keyAscii == 0;
+}

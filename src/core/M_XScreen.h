@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "core/MainServices.h"
 
@@ -66,3 +67,16 @@ bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box);
 
 qint32 XBoolToCheck(qint16 value);
 qint16 XCheckToBool(qint32 value);
+
+// Runs each typed character of a control through a key filter on its code page 1252 code; a
+// filter that sets the code to 0 drops the key.  Keys without a character pass.
+class KeyCodeFilter : public QObject {
+public:
+    KeyCodeFilter(QWidget* control, std::function<void(qint16&)> filter);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(qint16&)> filter_;
+};

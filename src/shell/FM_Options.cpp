@@ -31,7 +31,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
-#include "platform/vb/Cp1252.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbFormat.h"
 #include "printing/M_LabForms.h"
@@ -68,30 +67,6 @@ const QString kBackupExplanation = QStringLiteral(
     "The database must be closed and reopened for a change of this setting to take effect.");
 
 QString nameOf(const char* base, int index) { return QString("%1(%2)").arg(base).arg(index); }
-
-// Passes each typed character of a text box through a key filter of code page 1252 codes; a
-// filter that sets the code to 0 drops the key.  Keys without a character (arrows, Delete) pass.
-class KeyFilter : public QObject {
-public:
-    KeyFilter(QObject* parent, void (*filter)(qint16&)) : QObject(parent), filter_(filter) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.size() != 1)
-            return false;
-        const int code = Cp1252Code(text.front());
-        qint16 keyAscii = qint16(code < 0 ? 255 : code);
-        filter_(keyAscii);
-        return keyAscii == 0;
-    }
-
-private:
-    void (*filter_)(qint16&);
-};
 
 // Runs `check` on a text box each time it loses the focus.
 class FocusOutCheck : public QObject {
@@ -243,9 +218,9 @@ QWidget* FM_Options::createCableIDPage()
         Txt_Field[i]->setMaxLength(maxLengths[i]);
         Txt_Field[i]->setMinimumWidth(Txt_Field[i]->fontMetrics().averageCharWidth() * (maxLengths[i] + 4));
     }
-    Txt_Field[0]->installEventFilter(new KeyFilter(Txt_Field[0], XKeyFilterInvalid));
-    Txt_Field[1]->installEventFilter(new KeyFilter(Txt_Field[1], XKeyFilterInvalid));
-    Txt_Field[2]->installEventFilter(new KeyFilter(Txt_Field[2], XKeyDigitsOnly));
+    new KeyCodeFilter(Txt_Field[0], XKeyFilterInvalid);
+    new KeyCodeFilter(Txt_Field[1], XKeyFilterInvalid);
+    new KeyCodeFilter(Txt_Field[2], XKeyDigitsOnly);
     Txt_Field[2]->setValidator(new CableNumberValidator(Txt_Field[2]));
     new FocusOutCheck(Txt_Field[2], CID_TextNumCheck);
     // Filled when the dialog loads; they widen to their items then.

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "platform/vb/Cp1252.h"
 
 QString ControlName(const char* base, int index)
 {
@@ -53,25 +52,6 @@ void ComboFill(QComboBox* combo, const QStringList& captions)
 void ComboSelect(QComboBox* combo, int position)
 {
     combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : 0);
-}
-
-KeyCodeFilter::KeyCodeFilter(QWidget* control, std::function<void(qint16&)> filter)
-    : QObject(control), filter_(std::move(filter))
-{
-    control->installEventFilter(this);
-}
-
-bool KeyCodeFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    const QString text = static_cast<QKeyEvent*>(event)->text();
-    if (text.size() != 1)
-        return false;
-    const int code = Cp1252Code(text.front());
-    qint16 keyAscii = qint16(code < 0 ? 255 : code);
-    filter_(keyAscii);
-    return keyAscii == 0;
 }
 
 namespace {

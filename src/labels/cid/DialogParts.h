@@ -45,18 +45,5 @@ void ComboFill(QComboBox* combo, const QStringList& captions);
 // first entry.
 void ComboSelect(QComboBox* combo, int position);
 
-// Runs each typed character of a control through a key filter on its code page 1252 code; a
-// filter that sets the code to 0 drops the key.  Keys without a character pass.
-class KeyCodeFilter : public QObject {
-public:
-    KeyCodeFilter(QWidget* control, std::function<void(qint16&)> filter);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::function<void(qint16&)> filter_;
-};
-
 // Runs `action` each time `control` receives the focus.
 void OnFocusIn(QWidget* control, std::function<void()> action);

@@ -21,13 +21,11 @@
 #include "core/M_PopupMenus.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
-#include "core/M_XStrings.h"
 #include "layouts/editor/LayLogo.h"
 #include "layouts/editor/LayoutCanvas.h"
 #include "layouts/editor/LayoutCommands.h"
 #include "layouts/editor/LayoutEditorGeometry.h"
 #include "platform/ui/Prompts.h"
-#include "platform/vb/Cp1252.h"
 
 namespace {
 
@@ -580,17 +578,6 @@ void F_Layout::keyPressEvent(QKeyEvent* event)
 
 bool F_Layout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == name_ && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.size() == 1) {
-            const int code = Cp1252Code(text[0]);
-            qint16 key = qint16(code < 0 ? 255 : code);
-            XKeyFilterInvalid(key);
-            if (key == 0)
-                return true;
-        }
-        return false;
-    }
     for (int k = 0; k < int(cells_.size()); ++k)
         if (watched == cells_[k] && event->type() == QEvent::MouseButtonPress) {
             if (cells_[k]->isEnabled())

@@ -14,6 +14,7 @@
 #include "core/M_XCDialog.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XScreen.h"
+#include "core/M_XStrings.h"
 #include "layouts/LayLinePaint.h"
 #include "layouts/editor/F_Layout.h"
 #include "layouts/editor/FM_ColSel.h"
@@ -96,7 +97,7 @@ void F_Layout::buildPanel()
     name_->setMaxLength(30);
     name_->setToolTip("Name of Layout");
     LayPlaceTwips(name_, 90, 120, 3285, 285);
-    name_->installEventFilter(this);
+    new KeyCodeFilter(name_, XKeyFilterInvalid);
     connect(name_, &QLineEdit::textEdited, this, &F_Layout::nameTyped);
 
     field_ = new QComboBox(panel);
