@@ -1,86 +1,35 @@
 #include <QApplication>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTest>
 #include <gmock/gmock.h>
-#include <memory>
 
-#include "core/M_PopupMenus.h"
-#include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
-#include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridConnect.h"
 #include "labels/grid/F_CLGridFloat.h"
 #include "labels/grid/M_CLFields.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
-#include "session/M_DBUpgrade.h"
 #include "shell/F_Main.h"
-#include "support/LabelDatabase.h"
+#include "support/LabelSlotTest.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
 
 // The label grid of a database of two labels and one equipment, in slot 1 of a shown main
 // window, editing allowed: the ends are tied by typing into the grid's connection cells.
-class GridEndsTest : public LabelDatabaseTest {
+class GridEndsTest : public LabelSlotTest {
 protected:
-    static constexpr qint16 kSlot = 1;
-
     void SetUp() override
     {
-        LabelDatabaseTest::SetUp();
-        BitTableInit();
-        CLFieldTabInit();
-        SortFind_Init();
-        file_ = makeDatabase("ends.CLD");
-        ASSERT_TRUE(DBUpgrade(file_));
-        db_ = open("ends.CLD");
-        for (int label = 0; label < 2; ++label)
-            db_->Execute(gSQL_InsDefaultLabel());
-        db_->Execute("INSERT INTO TEQ (TEQNA, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('RACK1', 0, 0, 4, 255, 0)",
-                     dao::dbFailOnError);
-        rack_ = scalar(*db_, "SELECT max(G_TZZPC) FROM TEQ").toInt();
-        main_ = std::make_unique<F_Main>();
-        main_->show();
-        QApplication::processEvents();
-        DBSlotInfo& slot = gDBSlots[kSlot];
-        slot.Path = file_;
-        slot.Name = "ends.CLD";
-        slot.PUZZAA = slot.PUZZAE = slot.PUZZAD = slot.PUZZSE = -1;
-        slot.LLABPC = -1;
-        slot.LabelLocatePending = -1;
-        grid_ = openGrid();
+        LabelSlotTest::SetUp();
+        openSlotDatabase("ends.CLD", 2, true);
+        db->Execute("INSERT INTO TEQ (TEQNA, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('RACK1', 0, 0, 4, 255, 0)",
+                    dao::dbFailOnError);
+        rack_ = scalar(*db, "SELECT max(G_TZZPC) FROM TEQ").toInt();
+        grid_ = openGrid(true);
         qint16 allow = 3;
         grid_->FMR_Cmds(allow);
-    }
-
-    void TearDown() override
-    {
-        for (QMdiSubWindow* frame : main_->mdiArea()->subWindowList())
-            frame->close();
-        main_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gSlots[kSlot].Reset();
-        db_.reset();
-        LabelDatabaseTest::TearDown();
-    }
-
-    F_CLGrid* openGrid()
-    {
-        auto* grid = new F_CLGrid;
-        gSlotForms[kSlot].LabelGrid = grid;
-        grid->IMyIndex = kSlot;
-        grid->MyFType = kKindLabelGrid;
-        grid->SlotWindowLoad();
-        QMdiSubWindow* frame = main_->mdiArea()->addSubWindow(grid);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->showMaximized();
-        main_->mdiArea()->setActiveSubWindow(frame);
-        QApplication::processEvents();
-        return grid;
     }
 
     // A key typed into the current row's cell of `column` opens its type-ahead editor.
@@ -98,19 +47,12 @@ protected:
         QTest::keyClick(editors->txt_float, Qt::Key_Return);
         QApplication::processEvents();
     }
-    QVariant stored(const QString& field, qint32 key)
-    {
-        return scalar(*db_, "SELECT " + field + " FROM A WHERE G_TZZPC = " + QString::number(key));
-    }
     int adjacencyRows(qint32 cable)
     {
-        return scalar(*db_, "SELECT count(*) FROM TEAL_ WHERE CPC = " + QString::number(cable)).toInt();
+        return scalar(*db, "SELECT count(*) FROM TEAL_ WHERE CPC = " + QString::number(cable)).toInt();
     }
     CLConnectPanel* panel() { return grid_->findChild<CLConnectPanel*>(); }
 
-    QString file_;
-    dao::DatabasePtr db_;
-    std::unique_ptr<F_Main> main_;
     F_CLGrid* grid_ = nullptr;
     qint32 rack_ = 0;
 };
@@ -124,7 +66,7 @@ TEST_F(GridEndsTest, TypingANameTiesTheEndAndThePanelAndAdjacencyFollow)
     ASSERT_TRUE(editors->isOpen());
     enter(editors, "rack1");
     EXPECT_FALSE(editors->isOpen());
-    EXPECT_EQ(stored("LZZAPPI", label).toInt(), rack_);
+    EXPECT_EQ(value("LZZAPPI", label).toInt(), rack_);
     EXPECT_EQ(adjacencyRows(label), 2);
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->fieldBox(0)->text(), "RACK1");
@@ -136,12 +78,12 @@ TEST_F(GridEndsTest, TypingANameTiesTheEndAndThePanelAndAdjacencyFollow)
     editors = openEditor(7);
     enter(editors, "O'Neil [B]*");
     responder.verifyAllShown();
-    const qint32 added = scalar(*db_, "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'O''Neil [B]*'").toInt();
+    const qint32 added = scalar(*db, "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'O''Neil [B]*'").toInt();
     EXPECT_GT(added, rack_);
-    EXPECT_EQ(stored("LZZBPPI", label).toInt(), added);
+    EXPECT_EQ(value("LZZBPPI", label).toInt(), added);
     EXPECT_EQ(gSyncCounters[kSlot].C[8], equipmentAdded + 1);
     EXPECT_EQ(panel()->fieldBox(7)->text(), "O'Neil [B]*");
-    EXPECT_EQ(scalar(*db_, "SELECT count(*) FROM TEAL_ WHERE REPC = " + QString::number(added)).toInt(), 1);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM TEAL_ WHERE REPC = " + QString::number(added)).toInt(), 1);
 }
 
 TEST_F(GridEndsTest, TerminationBoxesFollowTheEditStateAndWriteTheGridCell)

@@ -2,92 +2,36 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 
 #include "core/M_ErrorLog.h"
-#include "core/M_PopupMenus.h"
-#include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
-#include "labels/cid/M_SortFind.h"
 #include "labels/grid/FM_SetColumn.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_GridSettings.h"
 #include "platform/ui/DBGrid.h"
-#include "session/M_DBUpgrade.h"
 #include "shell/F_Main.h"
-#include "support/LabelDatabase.h"
+#include "support/LabelSlotTest.h"
 
 namespace {
 
 // A database of three labels in slot 1 inside a shown main window, with every right granted.
-class LabelGridTest : public LabelDatabaseTest {
+class LabelGridTest : public LabelSlotTest {
 protected:
-    static constexpr qint16 kSlot = 1;
-
     void SetUp() override
     {
-        LabelDatabaseTest::SetUp();
-        BitTableInit();
-        CLFieldTabInit();
-        SortFind_Init();
-        file = makeDatabase("plant.CLD");
-        ASSERT_TRUE(DBUpgrade(file));
-        db = open("plant.CLD");
-        for (int label = 0; label < 3; ++label)
-            db->Execute(gSQL_InsDefaultLabel());
-        // The main window's start-up empties the slots: it runs first.
-        main = std::make_unique<F_Main>();
-        main->show();
-        QApplication::processEvents();
-        DBSlotInfo& slot = gDBSlots[kSlot];
-        slot.Path = file;
-        slot.Name = "plant.CLD";
-        slot.PUZZAA = slot.PUZZAE = slot.PUZZAD = slot.PUZZSE = -1;
-        slot.LLABPC = -1;
-        slot.LabelLocatePending = -1;
+        LabelSlotTest::SetUp();
+        openSlotDatabase("plant.CLD", 3, true);
     }
 
-    void TearDown() override
-    {
-        for (QMdiSubWindow* frame : main->mdiArea()->subWindowList())
-            frame->close();
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gSlots[kSlot].Reset();
-        db.reset();
-        LabelDatabaseTest::TearDown();
-    }
-
-    // Opens a grid window of the slot as the slot's window table does, and activates it.
-    F_CLGrid* openGrid()
-    {
-        auto* grid = new F_CLGrid;
-        gSlotForms[kSlot].LabelGrid = grid;
-        grid->IMyIndex = kSlot;
-        grid->MyFType = kKindLabelGrid;
-        grid->setWindowTitle(file);
-        grid->SlotWindowLoad();
-        QMdiSubWindow* frame = main->mdiArea()->addSubWindow(grid);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->show();
-        main->mdiArea()->setActiveSubWindow(frame);
-        QApplication::processEvents();
-        return grid;
-    }
     void closeGrid(F_CLGrid* grid)
     {
         SlotWindowFrame(grid)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QVariant value(const QString& field, qint32 key)
-    {
-        return scalar(*db, "SELECT " + field + " FROM A WHERE G_TZZPC = " + QString::number(key));
     }
     static void allowEditing(F_CLGrid& grid)
     {
@@ -110,10 +54,6 @@ protected:
     }
     static void key(F_CLGrid& grid, Qt::Key key) { QTest::keyClick(keyTarget(grid), key); }
     QString prompt() const { return main->promptLabel()->text(); }
-
-    QString file;
-    dao::DatabasePtr db;
-    std::unique_ptr<F_Main> main;
 };
 
 TEST_F(LabelGridTest, EveryLabelIsARowUnderTheColumnsOfTheFieldTable)

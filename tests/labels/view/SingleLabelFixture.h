@@ -1,30 +1,21 @@
 #pragma once
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTest>
-#include <memory>
 
 #include "core/M_ErrorLog.h"
-#include "core/M_PopupMenus.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
-#include "labels/cid/M_SortFind.h"
 #include "labels/grid/M_CLFields.h"
 #include "labels/view/F_CLabel.h"
 #include "layouts/M_Layout.h"
 #include "platform/ui/DataControl.h"
-#include "stock/M_CLTypes.h"
-#include "session/M_DBUpgrade.h"
 #include "session/M_Session.h"
 #include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
-#include "support/LabelDatabase.h"
+#include "support/LabelSlotTest.h"
 #include "support/ScriptedResponder.h"
 
 // Stands in for the slot's label grid: a slot window whose data control sits on one label.
@@ -43,63 +34,18 @@ public:
     DataControl* data;
 };
 
-// A database of three labels in slot 1, inside a shown main window, with every right granted.
-class SingleLabelTest : public LabelDatabaseTest {
+// A database of three labels in slot 1 beside a main window that is not shown (showing it would
+// run the program's start-up), with every right granted.
+class SingleLabelTest : public LabelSlotTest {
 protected:
-    static constexpr qint16 kSlot = 1;
-
     void SetUp() override
     {
-        LabelDatabaseTest::SetUp();
-        BitTableInit();
-        CLTypesInit();
-        LayoutInit();
-        CLFieldTabInit();
-        SortFind_Init();
-        file = path("plant.CLD");
-        ASSERT_TRUE(QFile::copy(templateDatabase(), file));
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        db = open("plant.CLD");
-        for (int label = 0; label < 3; ++label)
-            db->Execute(gSQL_InsDefaultLabel());
-        DBSlotInfo& slot = gDBSlots[kSlot];
-        slot.Path = file;
-        slot.Name = "plant.CLD";
-        slot.PUZZAA = slot.PUZZAE = slot.PUZZAD = slot.PUZZSE = -1;
-        slot.LLABPC = -1;
-        slot.LabelLocatePending = -1;
-        // The main window is not shown: showing it would run the program's start-up.
-        main = std::make_unique<F_Main>();
-    }
-
-    // A new, upgraded database, made once for all the tests and copied for each.
-    QString templateDatabase()
-    {
-        static QTemporaryDir folder;
-        const QString made = folder.path() + "/template.CLD";
-        if (!QFile::exists(made)) {
-            const QString first = makeDatabase("template.CLD");
-            EXPECT_TRUE(DBUpgrade(first));
-            EXPECT_TRUE(QFile::copy(first, made));
-        }
-        return made;
-    }
-
-    void TearDown() override
-    {
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gSlots[kSlot].Reset();
-        db.reset();
-        LabelDatabaseTest::TearDown();
+        LabelSlotTest::SetUp();
+        openSlotDatabase("plant.CLD", 3, false);
     }
 
     // Runs a statement on the database before the window reads it.
     void sql(const QString& statement) { db->Execute(statement); }
-    QVariant value(const QString& field, qint32 key)
-    {
-        return scalar(*db, "SELECT " + field + " FROM A WHERE G_TZZPC = " + QString::number(key));
-    }
 
     F_CLabel* openWindow()
     {
@@ -129,8 +75,4 @@ protected:
         qint16 allow = 3;
         window.FMR_Cmds(allow);
     }
-
-    QString file;
-    dao::DatabasePtr db;
-    std::unique_ptr<F_Main> main;
 };

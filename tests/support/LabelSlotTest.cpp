@@ -1,0 +1,96 @@
+#include "support/LabelSlotTest.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/M_PopupMenus.h"
+#include "core/M_SQL.h"
+#include "core/M_SlotRecord.h"
+#include "labels/cid/M_SortFind.h"
+#include "labels/grid/F_CLGrid.h"
+#include "labels/grid/M_CLFields.h"
+#include "layouts/M_Layout.h"
+#include "session/M_DBUpgrade.h"
+#include "shell/F_Main.h"
+#include "stock/M_CLTypes.h"
+
+LabelSlotTest::LabelSlotTest() = default;
+LabelSlotTest::~LabelSlotTest() = default;
+
+void LabelSlotTest::openSlotDatabase(const QString& name, int labels, bool showMain)
+{
+    BitTableInit();
+    CLTypesInit();
+    LayoutInit();
+    CLFieldTabInit();
+    SortFind_Init();
+    file = path(name);
+    ASSERT_TRUE(QFile::copy(upgradedTemplate(), file));
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    db = open(name);
+    for (int label = 0; label < labels; ++label)
+        db->Execute(gSQL_InsDefaultLabel());
+    main = std::make_unique<F_Main>();
+    if (showMain) {
+        main->show();
+        QApplication::processEvents();
+    }
+    DBSlotInfo& slot = gDBSlots[kSlot];
+    slot.Path = file;
+    slot.Name = name;
+    slot.PUZZAA = slot.PUZZAE = slot.PUZZAD = slot.PUZZSE = -1;
+    slot.LLABPC = -1;
+    slot.LabelLocatePending = -1;
+}
+
+QString LabelSlotTest::upgradedTemplate()
+{
+    static QTemporaryDir folder;
+    const QString made = folder.path() + "/template.CLD";
+    if (!QFile::exists(made)) {
+        const QString first = makeDatabase("template.CLD");
+        EXPECT_TRUE(DBUpgrade(first));
+        EXPECT_TRUE(QFile::copy(first, made));
+    }
+    return made;
+}
+
+void LabelSlotTest::TearDown()
+{
+    if (main)
+        for (QMdiSubWindow* frame : main->mdiArea()->subWindowList())
+            frame->close();
+    main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gSlots[kSlot].Reset();
+    db.reset();
+    LabelDatabaseTest::TearDown();
+}
+
+F_CLGrid* LabelSlotTest::openGrid(bool maximised)
+{
+    auto* grid = new F_CLGrid;
+    gSlotForms[kSlot].LabelGrid = grid;
+    grid->IMyIndex = kSlot;
+    grid->MyFType = kKindLabelGrid;
+    grid->setWindowTitle(file);
+    grid->SlotWindowLoad();
+    QMdiSubWindow* frame = main->mdiArea()->addSubWindow(grid);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    if (maximised)
+        frame->showMaximized();
+    else
+        frame->show();
+    main->mdiArea()->setActiveSubWindow(frame);
+    QApplication::processEvents();
+    return grid;
+}
+
+QVariant LabelSlotTest::value(const QString& field, qint32 key)
+{
+    return scalar(*db, "SELECT " + field + " FROM A WHERE G_TZZPC = " + QString::number(key));
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+
+#include "support/LabelDatabase.h"
+
+class F_CLGrid;
+class F_Main;
+
+// A label database in slot 1 with every right granted, beside a main window, with the program's
+// tables of bits, fields, label types, layouts and sorts loaded.
+class LabelSlotTest : public LabelDatabaseTest {
+protected:
+    static constexpr qint16 kSlot = 1;
+
+    LabelSlotTest();
+    ~LabelSlotTest() override;
+
+    // Copies an upgraded database to `name` with `labels` default labels, opens it as `db` and
+    // puts it into the slot. With `showMain` the main window is shown first: its start-up empties
+    // the slots.
+    void openSlotDatabase(const QString& name, int labels, bool showMain);
+    void TearDown() override;
+
+    // Opens a label grid of the slot as the slot's window table does, and activates it.
+    F_CLGrid* openGrid(bool maximised = false);
+    // The value of `field` of the label with key `key`, read past the layer.
+    QVariant value(const QString& field, qint32 key);
+
+    QString file;
+    dao::DatabasePtr db;
+    std::unique_ptr<F_Main> main;
+
+private:
+    // A new database as the program's first open leaves it, made once for the test program.
+    QString upgradedTemplate();
+};
