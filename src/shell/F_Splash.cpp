@@ -59,7 +59,7 @@ F_Splash::F_Splash(QWidget* parent)
     Lbl_Startup = new QLabel(kMakerText, this);
     Lbl_Startup->setObjectName("Lbl_Startup");
     Lbl_Startup->setAlignment(Qt::AlignHCenter);
-    Lbl_Startup->adjustSize();
+    Lbl_Startup->setWordWrap(true);
 
     cmd_Action = new QPushButton("&Close", this);
     cmd_Action->setObjectName("cmd_Action");
@@ -94,7 +94,7 @@ void F_Splash::layOut()
     const int button = IsModal ? cmd_Action->height() : 0;
     const int labelTop = TwipsToPixelsY(kImageTop * 2 + kImageHeight);
     const int width = TwipsToPixelsX(kWidth);
-    Lbl_Startup->setGeometry(0, labelTop, width, Lbl_Startup->sizeHint().height());
+    Lbl_Startup->setGeometry(0, labelTop, width, Lbl_Startup->heightForWidth(width));
     const int height = TwipsToPixelsY(kImageTop * 5 + kImageHeight) + Lbl_Startup->height() + button;
     setFixedSize(width, height);
     cmd_Action->setVisible(IsModal != 0);
