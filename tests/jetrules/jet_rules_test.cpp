@@ -350,4 +350,68 @@ TEST_F(JetRules, TextFieldsTakeAsManyCharactersAsJetCounts)
     }
 }
 
+// A literal on its own in an INSERT's values is bound to a statement that rows of the same shape
+// share; the same literal in parentheses stays in the statement's text.  Both store the same.
+TEST_F(JetRules, ALiteralStoresTheSameWhetherBoundOrWrittenIntoTheStatement)
+{
+    execute("CREATE TABLE T (N TEXT(10), F YESNO, D DATETIME, S SHORT, L LONG, C CURRENCY, R DOUBLE, M MEMO)");
+    const struct {
+        const char* field;
+        const char* literal;  // Jet SQL
+    } writes[] = {
+        {"N", "'abc'"}, {"N", "'O''Neil'"}, {"N", "\"say \"\"hi\"\"\""}, {"N", "''"}, {"N", "'ÄÖÜäöüßéèê'"},
+        {"N", "'abcdefghijk'"}, {"N", "12"}, {"N", "1.50"}, {"N", "True"}, {"N", "#1/2/2010#"},
+        {"F", "True"}, {"F", "False"}, {"F", "1"}, {"F", "5"}, {"F", "0"}, {"F", "0.5"}, {"F", "'abc'"},
+        {"D", "#12/31/2010#"}, {"D", "#1/3/2010 2:30 PM#"}, {"D", "'31/1/2010 08:00:00'"}, {"D", "'2010-12-31'"},
+        {"D", "40179"}, {"D", "40179.25"}, {"D", "'next Tuesday'"}, {"D", "True"},
+        {"S", "2.5"}, {"S", "3.5"}, {"S", "40000"}, {"S", "'7'"}, {"S", "'7.5'"}, {"S", "'abc'"},
+        {"L", "5"}, {"L", "2147483648"}, {"L", "9223372036854775808"}, {"L", "'5'"}, {"L", "007"},
+        {"C", "0.1"}, {"C", "0.12345"}, {"C", "'0.1'"}, {"C", "1e3"},
+        {"R", "0.1"}, {"R", "1e300"}, {"R", "123456.789"}, {"R", "3.141592653589793"}, {"R", "'2.5'"}, {"R", "5."},
+        {"M", "'a memo of some length'"}, {"M", "#2010-12-31 14:00#"},
+    };
+    // What the row holds, as SQLite typed it, or the error the insert raised.
+    const auto stored = [&](const QString& statement) {
+        execute("DELETE * FROM T");
+        if (const qint32 error = errorOf(statement))
+            return QStringLiteral("error %1").arg(error);
+        dao::Statement row = db->connection().prepareOnce("SELECT typeof(N), N, typeof(F), F, typeof(D), D, typeof(S), S, "
+                                                          "typeof(L), L, typeof(C), C, typeof(R), R, typeof(M), M FROM T");
+        if (!row.step())
+            return QStringLiteral("no row");
+        QStringList values;
+        for (int column = 0; column < row.columnCount(); ++column) {
+            const QVariant value = row.value(column);
+            values << (value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17) : value.toString());
+        }
+        return values.join(u'|');
+    };
+    for (const auto& w : writes) {
+        const QString into = QStringLiteral("INSERT INTO T (%1) VALUES ").arg(w.field);
+        const QString literal = QString::fromUtf8(w.literal);
+        EXPECT_EQ(stored(into + '(' + literal + ')'), stored(into + "((" + literal + "))")) << w.field << " " << w.literal;
+    }
+    EXPECT_EQ(stored("INSERT INTO T (N, F, D) VALUES ('x', True, #12/31/2010#)"),
+              "text|x|integer|-1|text|2010-12-31 00:00:00|null||null||null||null||null|");
+}
+
+// A text compared with a Date field compares as the date it names, so that the translation
+// depends on the text: statements that differ only in it are each translated for themselves.
+TEST_F(JetRules, StatementsDifferingOnlyInATextTheTranslationReadsAreTranslatedApart)
+{
+    execute("CREATE TABLE T (N TEXT(10), D DATETIME)");
+    execute("CREATE TABLE U (N TEXT(10))");
+    execute("INSERT INTO T (N, D) VALUES ('new year', #12/31/2010#)");
+    const struct {
+        const char* compared;
+        int found;
+    } finds[] = {{"31/12/2010", 1}, {"abc", 0}, {"2010-12-31 00:00:00", 1}, {"12/31/2010", 1}, {"1/1/2011", 0}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto& f : finds) {
+            execute("DELETE * FROM U");
+            execute(QStringLiteral("INSERT INTO U (N) SELECT N FROM T WHERE D = '%1'").arg(f.compared));
+            EXPECT_EQ(db->RecordsAffected(), f.found) << f.compared;
+        }
+}
+
 }  // namespace

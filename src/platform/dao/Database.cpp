@@ -146,12 +146,12 @@ void Database::Execute(const QString& sql, int options)
     }
     Connection& db = connection();
     const auto insert = ParameteriseInsertValues(sql);
-    const QString statement = insert ? insertStatement(insert->text, options) : actionStatement(sql, options);
+    const QString statement = insert ? insertStatement(insert->text(), options) : actionStatement(sql, options);
     Statement action = insert ? db.prepare(statement) : db.prepareOnce(statement);
     if (action.columnCount() > 0 && action.isReadOnly())
         throw DaoError(err::CannotExecuteSelect);
     if (insert)
-        action.bindAll(insert->values);
+        insert->bind(action.raw());
     const qint64 before = sqlite3_total_changes64(db.handle());
     action.run();
     recordsAffected_ = qint32(sqlite3_total_changes64(db.handle()) - before);

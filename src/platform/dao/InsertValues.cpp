@@ -1,5 +1,9 @@
 #include "platform/dao/InsertValues.h"
 
+#include <QStringEncoder>
+#include <algorithm>
+#include <sqlite3.h>
+
 #include "platform/dao/JetSqlLexer.h"
 #include "platform/vb/VbError.h"
 
@@ -10,103 +14,213 @@ namespace {
 using jetsql::Span;
 using jetsql::TokenKind;
 
-// The statement's tokens without the blanks, read against its text.
-class ScannedStatement {
+// The tokens of a statement without the blanks, read one at a time against its text.
+class StatementReader {
 public:
-    explicit ScannedStatement(const QString& sql) : sql_(sql)
+    explicit StatementReader(const QString& sql) : sql_(sql), scanner_(sql) {}
+    // The next token, or nullopt at the end.
+    std::optional<Span> next()
     {
-        for (const Span& span : jetsql::Scan(sql))
+        while (!scanner_.atEnd()) {
+            const Span span = scanner_.next();
             if (span.kind != TokenKind::Space)
-                spans_.push_back(span);
-    }
-    int size() const { return int(spans_.size()); }
-    const Span& operator[](int i) const { return spans_[size_t(i)]; }
-    QStringView text(int i) const { return QStringView(sql_).mid(spans_[size_t(i)].start, spans_[size_t(i)].end - spans_[size_t(i)].start); }
-    bool isSymbol(int i, QStringView symbol) const { return spans_[size_t(i)].kind == TokenKind::Symbol && text(i) == symbol; }
-    bool isWord(int i, QLatin1StringView word) const
-    {
-        return spans_[size_t(i)].kind == TokenKind::Word && text(i).compare(word, Qt::CaseInsensitive) == 0;
-    }
-    bool isLiteral(int i) const { return spans_[size_t(i)].kind == TokenKind::Text || spans_[size_t(i)].kind == TokenKind::Number; }
-
-    // The value of the text or number literal `i`.
-    QVariant literal(int i) const
-    {
-        const QStringView written = text(i);
-        if (spans_[size_t(i)].kind == TokenKind::Text) {
-            const QChar quote = written.front();
-            return written.mid(1, written.size() - 2).toString().replace(QString(2, quote), QString(quote));
+                return span;
         }
-        bool whole = false;
-        const qlonglong number = written.toLongLong(&whole);
-        return whole ? QVariant(number) : QVariant(written.toDouble());
+        return std::nullopt;
+    }
+    QStringView text(const Span& span) const { return QStringView(sql_).sliced(span.start, span.end - span.start); }
+    bool isSymbol(const std::optional<Span>& span, char16_t symbol) const
+    {
+        return span && span->kind == TokenKind::Symbol && span->end - span->start == 1 && sql_[span->start] == symbol;
+    }
+    bool isWord(const std::optional<Span>& span, QLatin1StringView word) const
+    {
+        return span && span->kind == TokenKind::Word && span->end - span->start == word.size()
+            && text(*span).compare(word, Qt::CaseInsensitive) == 0;
     }
 
 private:
     const QString& sql_;
-    std::vector<Span> spans_;
+    jetsql::Scanner scanner_;
 };
 
-// The index of the "(" after the VALUES of "INSERT INTO <table> [(<fields>)] VALUES (", or -1.
-int ValuesListOpen(const ScannedStatement& t)
+// Reads "INSERT INTO <table> [(<fields>)] VALUES (" up to that "("; false for any other text and
+// for the caller's own parameters.
+bool ReadToValuesList(StatementReader& t)
 {
-    if (t.size() == 0 || !t.isWord(0, QLatin1StringView("INSERT")))
-        return -1;
+    if (!t.isWord(t.next(), QLatin1StringView("INSERT")))
+        return false;
     int depth = 0;
-    for (int i = 1; i + 1 < t.size(); ++i) {
-        depth += t.isSymbol(i, u"(") ? 1 : t.isSymbol(i, u")") ? -1 : 0;
-        if (depth == 0 && t.isWord(i, QLatin1StringView("VALUES")))
-            return t.isSymbol(i + 1, u"(") ? i + 1 : -1;
+    for (auto token = t.next(); token; token = t.next()) {
+        if (t.isSymbol(token, u'?'))
+            return false;
+        depth += t.isSymbol(token, u'(') ? 1 : t.isSymbol(token, u')') ? -1 : 0;
+        if (depth == 0 && t.isWord(token, QLatin1StringView("VALUES")))
+            return t.isSymbol(t.next(), u'(');
     }
-    return -1;
+    return false;
 }
 
-// Is `i` the only token of its value: "(" or "," before it, "," or ")" after?
-bool IsWholeValue(const ScannedStatement& t, int i)
+// A run of up to 18 digits is a whole number whatever its digits; longer ones may not be.
+std::optional<qint64> ShortWholeNumber(QStringView digits)
 {
-    return i + 1 < t.size() && (t.isSymbol(i - 1, u"(") || t.isSymbol(i - 1, u","))
-        && (t.isSymbol(i + 1, u")") || t.isSymbol(i + 1, u","));
+    if (digits.size() > 18)
+        return std::nullopt;
+    qint64 number = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
+// Writes the UTF-8 of texts one after another into one buffer.
+class TextWriter {
+public:
+    TextWriter(QByteArray& buffer, qsizetype utf16Units) : buffer_(buffer) { makeRoom(utf16Units); }
+    qsizetype offset() const { return offset_; }
+    // The contents of a quoted literal, a doubled quote standing for one.
+    void appendUnquoted(QStringView literal)
+    {
+        const QChar quote = literal.front();
+        QStringView rest = literal.sliced(1, literal.size() - 2);
+        for (qsizetype q = rest.indexOf(quote); q >= 0; q = rest.indexOf(quote)) {
+            append(rest.first(q + 1));
+            rest = rest.sliced(q + 2);
+        }
+        append(rest);
+    }
+    void append(QStringView text)
+    {
+        makeRoom(text.size());
+        offset_ = encoder_.appendToBuffer(buffer_.data() + offset_, text) - buffer_.constData();
+    }
+    void finish() { buffer_.truncate(offset_); }
+
+private:
+    void makeRoom(qsizetype utf16Units)
+    {
+        const qsizetype needed = offset_ + encoder_.requiredSpace(utf16Units);
+        if (needed > buffer_.size())
+            buffer_.resize(std::max(needed, 2 * buffer_.size()));
+    }
+
+    QByteArray& buffer_;
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    qsizetype offset_ = 0;
+};
+
+// The value the translation writes for a literal on its own: a text for a text or a #date#, -1
+// or 0 for True or False, the number of a number; nullopt for any other token, and for a date
+// literal that is no date (the translator reports it).
+std::optional<LiteralValue> ValueOfLiteral(const StatementReader& t, const Span& token, TextWriter& texts)
+{
+    const QStringView written = t.text(token);
+    switch (token.kind) {
+    case TokenKind::Text: {
+        LiteralValue value{LiteralValue::Type::Text, 0, 0, texts.offset()};
+        texts.appendUnquoted(written);
+        value.textSize = texts.offset() - value.textStart;
+        return value;
+    }
+    case TokenKind::Date: {
+        const QString stored = jetsql::DateLiteralText(written.sliced(1, written.size() - 2).toString());
+        if (stored.isEmpty())
+            return std::nullopt;
+        LiteralValue value{LiteralValue::Type::Text, 0, 0, texts.offset()};
+        texts.append(stored);
+        value.textSize = texts.offset() - value.textStart;
+        return value;
+    }
+    case TokenKind::Number: {
+        if (const auto whole = ShortWholeNumber(written))
+            return LiteralValue{LiteralValue::Type::Whole, *whole};
+        // As SQLite reads a number literal: a whole number while it fits, otherwise a real.
+        bool fits = false;
+        const qint64 whole = written.toLongLong(&fits);
+        return fits ? LiteralValue{LiteralValue::Type::Whole, whole} : LiteralValue{LiteralValue::Type::Real, 0, written.toDouble()};
+    }
+    case TokenKind::Word:
+        if (t.isWord(token, QLatin1StringView("True")))
+            return LiteralValue{LiteralValue::Type::Whole, -1};
+        if (t.isWord(token, QLatin1StringView("False")))
+            return LiteralValue{LiteralValue::Type::Whole, 0};
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 }  // namespace
 
+QVariant ParameterisedInsert::value(int i) const
+{
+    const LiteralValue& v = values_[size_t(i)];
+    switch (v.type) {
+    case LiteralValue::Type::Whole: return QVariant(qlonglong(v.whole));
+    case LiteralValue::Type::Real: return QVariant(v.real);
+    case LiteralValue::Type::Text: return QString::fromUtf8(texts_.constData() + v.textStart, v.textSize);
+    }
+    return {};
+}
+
+void ParameterisedInsert::bind(sqlite3_stmt* stmt) const
+{
+    int index = 1;
+    for (const LiteralValue& v : values_) {
+        switch (v.type) {
+        case LiteralValue::Type::Whole: sqlite3_bind_int64(stmt, index, v.whole); break;
+        case LiteralValue::Type::Real: sqlite3_bind_double(stmt, index, v.real); break;
+        case LiteralValue::Type::Text:
+            sqlite3_bind_text64(stmt, index, texts_.constData() + v.textStart, sqlite3_uint64(v.textSize), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+        ++index;
+    }
+}
+
 std::optional<ParameterisedInsert> ParameteriseInsertValues(const QString& jetSql)
 {
-    std::optional<ScannedStatement> scanned;
     try {
-        scanned.emplace(jetSql);
+        StatementReader t(jetSql);
+        if (!ReadToValuesList(t))
+            return std::nullopt;
+        ParameterisedInsert insert;
+        insert.text_.reserve(jetSql.size());
+        TextWriter texts(insert.texts_, jetSql.size());
+        qsizetype copied = 0;
+        int depth = 1;
+        bool startsValue = true;  // the token follows the "(" of the values or a "," between them
+        std::optional<Span> token = t.next();
+        for (;;) {
+            if (!token || t.isSymbol(token, u'?'))
+                return std::nullopt;  // not closed, or the caller's own parameters
+            const std::optional<Span> next = t.next();
+            const bool wholeValue = startsValue && (t.isSymbol(next, u',') || t.isSymbol(next, u')'));
+            if (const auto value = wholeValue ? ValueOfLiteral(t, *token, texts) : std::nullopt) {
+                insert.text_ += QStringView(jetSql).sliced(copied, token->start - copied);
+                insert.text_ += u'?';
+                copied = token->end;
+                insert.values_.push_back(*value);
+            }
+            depth += t.isSymbol(token, u'(') ? 1 : t.isSymbol(token, u')') ? -1 : 0;
+            if (depth == 0) {
+                token = next;
+                break;
+            }
+            startsValue = depth == 1 && t.isSymbol(token, u',');
+            token = next;
+        }
+        const bool atEnd = !token || (t.isSymbol(token, u';') && !t.next());
+        if (insert.values_.empty() || !atEnd)
+            return std::nullopt;
+        insert.text_ += QStringView(jetSql).sliced(copied);
+        texts.finish();
+        return insert;
     } catch (const VbError&) {
         return std::nullopt;  // the translator reports it
     }
-    const ScannedStatement& t = *scanned;
-    const int open = ValuesListOpen(t);
-    if (open < 0)
-        return std::nullopt;
-    for (int i = 0; i < t.size(); ++i)
-        if (t.isSymbol(i, u"?"))
-            return std::nullopt;  // the caller's own parameters
-    ParameterisedInsert insert;
-    insert.text.reserve(jetSql.size());
-    qsizetype copied = 0;
-    int depth = 0;
-    int close = -1;
-    for (int i = open; i < t.size() && close < 0; ++i) {
-        depth += t.isSymbol(i, u"(") ? 1 : t.isSymbol(i, u")") ? -1 : 0;
-        if (depth == 0) {
-            close = i;
-        } else if (depth == 1 && t.isLiteral(i) && IsWholeValue(t, i)) {
-            insert.text += QStringView(jetSql).mid(copied, t[i].start - copied);
-            insert.text += u'?';
-            insert.values << t.literal(i);
-            copied = t[i].end;
-        }
-    }
-    const int rest = close + 1;
-    const bool atEnd = rest == t.size() || (rest + 1 == t.size() && t.isSymbol(rest, u";"));
-    if (close < 0 || insert.values.isEmpty() || !atEnd)
-        return std::nullopt;
-    insert.text += QStringView(jetSql).mid(copied);
-    return insert;
 }
 
 }  // namespace dao

@@ -4,6 +4,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -50,13 +51,14 @@ qsizetype NumberEnd(const QString& sql, qsizetype i)
     return i;
 }
 
+// "<>", "<=" and ">=" are one symbol each.
 qsizetype SymbolLength(const QString& sql, qsizetype i)
 {
-    static const QStringList pairs = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=")};
-    for (const auto& pair : pairs)
-        if (QStringView(sql).mid(i, 2) == pair)
-            return 2;
-    return 1;
+    if (i + 1 >= sql.size())
+        return 1;
+    const QChar c = sql[i];
+    const QChar next = sql[i + 1];
+    return (c == u'<' && (next == u'>' || next == u'=')) || (c == u'>' && next == u'=') ? 2 : 1;
 }
 
 int YearOf(const QString& digits)
@@ -104,7 +106,9 @@ QTime TimeOf(const QRegularExpressionMatch& m)
 
 } // namespace
 
-QString DateLiteralText(const QString& contents)
+namespace {
+
+QString ReadDateLiteral(const QString& contents)
 {
     // Month/day/year as Jet reads it, year-month-day, or day-monthname-year; then a time.
     static const QRegularExpression literal(QStringLiteral(
@@ -121,6 +125,21 @@ QString DateLiteralText(const QString& contents)
         return {};
     // Date and time apart: a local clock change must not move a stored moment.
     return date.toString(QStringLiteral("yyyy-MM-dd ")) + time.toString(QStringLiteral("hh:mm:ss"));
+}
+
+// The date literals read last, for bulk statements that repeat the same few dates.
+constexpr qsizetype MaxKnownDateLiterals = 256;
+
+}  // namespace
+
+QString DateLiteralText(const QString& contents)
+{
+    thread_local QHash<QString, QString> known;
+    if (const auto found = known.constFind(contents); found != known.cend())
+        return *found;
+    if (known.size() >= MaxKnownDateLiterals)
+        known.clear();
+    return *known.insert(contents, ReadDateLiteral(contents));
 }
 
 QString QuoteName(const QString& name)
@@ -168,7 +187,7 @@ qsizetype SqliteQuotedEnd(const QString& sql, qsizetype i)
 }
 
 // The token of Jet's dialect that starts at `i`, without its texts.
-Span JetSpan(const QString& sql, qsizetype i, const std::vector<Span>& before)
+Span JetSpan(const QString& sql, qsizetype i, TokenKind before)
 {
     const QChar c = sql[i];
     if (c == u'\'' || c == u'"')
@@ -188,7 +207,7 @@ Span JetSpan(const QString& sql, qsizetype i, const std::vector<Span>& before)
         return {TokenKind::Date, i, close + 1};
     }
     if (c.isDigit() || (c == u'.' && i + 1 < sql.size() && sql[i + 1].isDigit()
-                        && (before.empty() || before.back().kind != TokenKind::Word)))
+                        && before != TokenKind::Word))
         return {TokenKind::Number, i, NumberEnd(sql, i)};
     if (IsWordStart(c)) {
         qsizetype end = i + 1;
@@ -199,7 +218,7 @@ Span JetSpan(const QString& sql, qsizetype i, const std::vector<Span>& before)
     return {TokenKind::Symbol, i, i + SymbolLength(sql, i)};
 }
 
-Span SqliteSpan(const QString& sql, qsizetype i, const std::vector<Span>& before)
+Span SqliteSpan(const QString& sql, qsizetype i, TokenKind before)
 {
     const QChar c = sql[i];
     if (c == u'\'')
@@ -256,25 +275,30 @@ Token TokenOf(const QString& sql, const Span& span, Dialect dialect)
 
 }  // namespace
 
+Span Scanner::next()
+{
+    const qsizetype i = at_;
+    const qsizetype comment = dialect_ == Dialect::Sqlite ? CommentEnd(sql_, i) : -1;
+    Span span;
+    if (sql_[i].isSpace() || comment >= 0) {
+        qsizetype end = comment >= 0 ? comment : i + 1;
+        while (end < sql_.size() && sql_[end].isSpace())
+            ++end;
+        span = {TokenKind::Space, i, end};
+    } else {
+        span = dialect_ == Dialect::Sqlite ? SqliteSpan(sql_, i, last_) : JetSpan(sql_, i, last_);
+    }
+    last_ = span.kind;
+    at_ = span.end;
+    return span;
+}
+
 std::vector<Span> Scan(const QString& sql, Dialect dialect)
 {
     std::vector<Span> spans;
     spans.reserve(sql.size() / 3);
-    qsizetype i = 0;
-    while (i < sql.size()) {
-        const qsizetype comment = dialect == Dialect::Sqlite ? CommentEnd(sql, i) : -1;
-        Span span;
-        if (sql[i].isSpace() || comment >= 0) {
-            qsizetype end = comment >= 0 ? comment : i + 1;
-            while (end < sql.size() && sql[end].isSpace())
-                ++end;
-            span = {TokenKind::Space, i, end};
-        } else {
-            span = dialect == Dialect::Sqlite ? SqliteSpan(sql, i, spans) : JetSpan(sql, i, spans);
-        }
-        spans.push_back(span);
-        i = span.end;
-    }
+    for (Scanner scanner(sql, dialect); !scanner.atEnd();)
+        spans.push_back(scanner.next());
     return spans;
 }
 

@@ -40,8 +40,23 @@ struct Span {
     qsizetype end = 0;
 };
 
-// The tokens of a SQL text, their kinds and places only: what readers that copy the text use.
-// Raises as Tokenize does, but for a date literal that is no date.
+// Reads the tokens of a SQL text one at a time, their kinds and places only: what readers that
+// copy the text use.  Raises as Tokenize does, but for a date literal that is no date.
+class Scanner {
+public:
+    explicit Scanner(const QString& sql, Dialect dialect = Dialect::Jet) : sql_(sql), dialect_(dialect) {}
+    bool atEnd() const { return at_ >= sql_.size(); }
+    // The next token; not at the end.
+    Span next();
+
+private:
+    const QString& sql_;
+    Dialect dialect_;
+    qsizetype at_ = 0;
+    TokenKind last_ = TokenKind::Space;
+};
+
+// The tokens of a SQL text, as the Scanner reads them.
 std::vector<Span> Scan(const QString& sql, Dialect dialect = Dialect::Jet);
 
 // Splits a SQL text into tokens.  In Jet's dialect quoted texts become SQLite string literals,
