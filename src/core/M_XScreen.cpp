@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "core/M_ErrorLog.h"
@@ -192,10 +193,14 @@ void XFormPlacement(QWidget* window, FormPlacement& placement, qint16 mode)
     const QSize container = gMainServices ? gMainServices->outerSizeTwips() : QSize();
     const bool usable = placement.Left >= 0 && placement.Left < container.width() && placement.Top >= 0
                         && placement.Top < container.height() && placement.Width > 0 && placement.Height > 0;
-    if (usable)
+    if (usable) {
         setGeometryTwips(window, placement.Left, placement.Top, placement.Width, placement.Height);
-    else
-        window->showNormal();
+        return;
+    }
+    window->showNormal();
+    // A window larger than the main window's area keeps its title bar and left edge in view.
+    if (window->x() < 0 || window->y() < 0)
+        window->move(std::max(0, window->x()), std::max(0, window->y()));
 }
 
 QColor XColourToQColor(qint32 colour) { return VbColorToQColor(colour); }

@@ -210,6 +210,9 @@ void F_Main::buildDesign()
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName("MDIClient");
     mdi_->setBackground(palette().brush(QPalette::Dark));
+    // A child window larger than the area can be scrolled into view.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     buildStatusLine();
     column->addWidget(Pic_TBar);
     column->addWidget(mdi_, 1);

@@ -39,6 +39,13 @@ TEST_F(Placement, RestoresOnlyARectangleInsideTheMainWindow)
     view->setGeometry(100, 100, 400, 300);
     XFormPlacement(view, saved, -1);
     EXPECT_EQ(view->geometry(), designed);
+
+    // Without a usable placement, a window larger than the area and placed past its left or top
+    // edge moves in, keeping its size.
+    view->setGeometry(-40, -10, 1200, 800);
+    FormPlacement none;
+    XFormPlacement(view, none, -1);
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 1200, 800));
 }
 
 }  // namespace
