@@ -24,6 +24,18 @@ constexpr qint32 kBandTextLimit = 32758;
 
 bool isElement(qint16 element) { return element >= 0 && element < LayElementCount; }
 
+// The column names of element `element`, made once for all reads and writes.
+const QStringList& elementColumns(qint16 element)
+{
+    static const std::array<QStringList, LayElementCount> names = [] {
+        std::array<QStringList, LayElementCount> all;
+        for (int each = 0; each < LayElementCount; ++each)
+            all[size_t(each)] = LayElementColumns(LayElementCode(each));
+        return all;
+    }();
+    return names[size_t(element)];
+}
+
 qint16 integerValue(dao::Recordset& rs, const QString& column) { return qint16(XRequiredValue(rs, column).toInt()); }
 
 float singleValue(dao::Recordset& rs, const QString& column) { return XRequiredValue(rs, column).toFloat(); }
@@ -52,7 +64,7 @@ bool LayLineGet(dao::Recordset& rs, qint16 element, LayoutLine& line)
     if (!isElement(element))
         return false;
     try {
-        const QStringList column = LayElementColumns(LayElementCode(element));
+        const QStringList& column = elementColumns(element);
         line.PL = integerValue(rs, column[PL]);
         line.PT = integerValue(rs, column[PT]);
         line.EW = integerValue(rs, column[EW]);
@@ -74,7 +86,7 @@ bool LayLinePut(dao::Recordset& rs, qint16 element, const LayoutLine& line)
     if (!isElement(element))
         return false;
     try {
-        const QStringList column = LayElementColumns(LayElementCode(element));
+        const QStringList& column = elementColumns(element);
         rs.Fields(column[PL]).setValue(line.PL);
         rs.Fields(column[PT]).setValue(line.PT);
         rs.Fields(column[EW]).setValue(line.EW);

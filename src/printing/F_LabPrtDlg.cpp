@@ -15,6 +15,7 @@
 #include "core/M_PopupMenus.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "layouts/LayLabelRead.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
@@ -590,12 +591,8 @@ bool F_LabPrtDlg::loadPreview(qint32 key)
         ELogFailure(0, "Invalid Vosta Label Layout", "Dat_Layouts_Reposition - Invalid Vosta Label Layout");
         return false;
     }
-    for (qint16 element = 0; element < LayElementCount; ++element)
-        if (!LayLineGet(*layout, element, drawn.lines[element]))
-            return false;
-    if (!LayGraphicGet(*layout, drawn.graphic, drawn.colours))
+    if (!LayLabelLayoutGet(*layout, drawn))
         return false;
-    drawn.logo = drawn.graphic.LogoSize != 0 ? QImage::fromData(layout->Fields("YZZGD").Value().toByteArray()) : QImage();
     preview_ = std::move(drawn);
     return true;
 }

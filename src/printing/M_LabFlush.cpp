@@ -1,13 +1,11 @@
 #include "printing/M_LabFlush.h"
 
-#include <QHash>
-#include <QSet>
-
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "layouts/LayLabelRead.h"
 #include "layouts/LayLinePaint.h"
 #include "layouts/LayLinePrint.h"
 #include "platform/dao/Database.h"
@@ -45,78 +43,88 @@ PrinterDevice& Printer()
     return *printer;
 }
 
-// The queue's tables, each standing on a row found by its key.
-class QueueRows {
+// The queued labels in queue order, each with its end equipment names.
+const QString kQueuedLabels = QStringLiteral(
+    "SELECT A.*, TEQ.TEQNA, TEQ_B.TEQNA FROM (A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC) "
+    "LEFT JOIN TEQ AS TEQ_B ON A.LZZBPPI = TEQ_B.G_TZZPC ORDER BY A.G_TZZPC ASC");
+// The layout rows in the order of the queued labels they belong to, a label's first row first.
+const QString kQueuedLayouts = QStringLiteral("SELECT * FROM B ORDER BY YZZLI ASC, G_TZZPC ASC");
+
+// The queue as the flush reads it: the queued labels and the layout rows, each walked once from
+// start to end (the recordsets read their rows a page of them to a statement), and a second
+// cursor on each that stands on the label being drawn.  Each layout is decoded once.
+class QueueReader {
 public:
-    explicit QueueRows(dao::Database& queue)
-        : labels_(keyed(queue, "A")), layouts_(keyed(queue, "B")), equipment_(keyed(queue, "TEQ"))
+    explicit QueueReader(dao::Database& queue)
+        : labels_(queue.OpenRecordset(kQueuedLabels, dao::dbOpenDynaset, dao::dbReadOnly)),
+          layouts_(queue.OpenRecordset(kQueuedLayouts, dao::dbOpenDynaset, dao::dbReadOnly)),
+          drawnLabel_(labels_->Clone()),
+          drawnLayout_(layouts_->Clone()),
+          decoded_(*drawnLayout_)
     {
     }
-    dao::Recordset& label(qint32 key) { return seek(*labels_, key); }
-    dao::Recordset& layout(qint32 key) { return seek(*layouts_, key); }
-    // The equipment name of queue row `key`; empty when there is none.
-    QString equipmentName(const QVariant& key)
+
+    // The queued label the walk stands on; EOF after the last.
+    dao::Recordset& label() { return *labels_; }
+    // The first layout row of the label `key`, as the slot keeps it; the layout key stays 0 when
+    // the label has none.  The labels are asked about in queue order.
+    void findLayout(qint32 key, QueueSlot& slot)
     {
-        bool ok = false;
-        const qint32 row = key.toInt(&ok);
-        if (!ok || row <= 0)
-            return {};
-        equipment_->Seek("=", {row});
-        return equipment_->NoMatch() ? QString() : equipment_->Fields("TEQNA").Value().toString();
+        for (; !layouts_->EOF_(); layouts_->MoveNext()) {
+            const qint32 owner = layouts_->Fields("YZZLI").Value().toInt();
+            if (owner > key)
+                return;
+            if (owner == key) {
+                slot.LayoutKey = layouts_->Fields("G_TZZPC").Value().toInt();
+                slot.LayoutPosition = layouts_->Bookmark();
+                return;
+            }
+        }
+    }
+    // The queued label of `slot` as it is drawn; false after a logged failure.
+    bool read(const QueueSlot& slot, LayLabel& drawn)
+    {
+        drawnLabel_->setBookmark(slot.LabelPosition);
+        drawnLayout_->setBookmark(slot.LayoutPosition);
+        if (!decoded_.Get(drawn))
+            return false;
+        dao::Recordset& label = *drawnLabel_;
+        for (int element = 0; element < LayElementCount; ++element)
+            if (kElementColumns[element])
+                drawn.texts[element] = label.Fields(kElementColumns[element]).Value().toString();
+        drawn.texts[int(LayoutElement::AE)] = label.Fields("TEQ.TEQNA").Value().toString();
+        drawn.texts[int(LayoutElement::BE)] = label.Fields("TEQ_B.TEQNA").Value().toString();
+        drawn.texts[int(LayoutElement::FL)] =
+            LayFlowText(LayFlowMode(drawn.lines), label.Fields("LZZPDIR").Value().toInt());
+        drawn.toggled = qRound(label.Fields("LZZPS").Value().toDouble()) % 2 != 0;
+        return true;
+    }
+    // The Cable ID of the label of `slot`.
+    QString cableId(const QueueSlot& slot)
+    {
+        drawnLabel_->setBookmark(slot.LabelPosition);
+        return drawnLabel_->Fields("LZZIC").Value().toString();
     }
 
 private:
-    static dao::RecordsetPtr keyed(dao::Database& queue, const QString& table)
-    {
-        dao::RecordsetPtr rs = queue.OpenRecordset(table, dao::dbOpenTable);
-        rs->setIndex("G_TZZPK");
-        return rs;
-    }
-    static dao::Recordset& seek(dao::Recordset& rs, qint32 key)
-    {
-        rs.Seek("=", {key});
-        if (rs.NoMatch())
-            throw std::runtime_error("A queued row has gone: " + std::to_string(key));
-        return rs;
-    }
-
     dao::RecordsetPtr labels_;
     dao::RecordsetPtr layouts_;
-    dao::RecordsetPtr equipment_;
+    dao::RecordsetPtr drawnLabel_;
+    dao::RecordsetPtr drawnLayout_;
+    LayLayoutCache decoded_;
 };
 
-// The label on which the queue's cursors stand, as it is drawn.
-bool ReadQueuedLabel(QueueRows& rows, dao::Recordset& label, dao::Recordset& layout, LayLabel& drawn)
-{
-    for (qint16 element = 0; element < LayElementCount; ++element)
-        if (!LayLineGet(layout, element, drawn.lines[element]))
-            return false;
-    if (!LayGraphicGet(layout, drawn.graphic, drawn.colours))
-        return false;
-    drawn.logo = drawn.graphic.LogoSize != 0 ? QImage::fromData(layout.Fields("YZZGD").Value().toByteArray()) : QImage();
-    for (int element = 0; element < LayElementCount; ++element)
-        if (kElementColumns[element])
-            drawn.texts[element] = label.Fields(kElementColumns[element]).Value().toString();
-    drawn.texts[int(LayoutElement::AE)] = rows.equipmentName(label.Fields("LZZAPPI").Value());
-    drawn.texts[int(LayoutElement::BE)] = rows.equipmentName(label.Fields("LZZBPPI").Value());
-    drawn.texts[int(LayoutElement::FL)] =
-        LayFlowText(LayFlowMode(drawn.lines), label.Fields("LZZPDIR").Value().toInt());
-    drawn.toggled = qRound(label.Fields("LZZPS").Value().toDouble()) % 2 != 0;
-    return true;
-}
-
-// Draws the queued label on which the cursors stand at its slot; the first label of a page first
+// Draws the queued label of `slot` at the page's slot `position`; the first label of a page first
 // marks the page's left edge with a dot at the height of its writing.
-bool PrintVostaLabel(QueueRows& rows, dao::Recordset& label, dao::Recordset& layout,
-                     const LabPrinterSettings& settings, qint16 slot)
+bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinterSettings& settings, qint16 position)
 {
     try {
         LayLabel drawn;
-        if (!ReadQueuedLabel(rows, label, layout, drawn))
+        if (!queue.read(slot, drawn))
             return false;
         float x = 0;
         float y = 0;
-        if (!GetLabWritingPosn(settings, slot, x, y))
+        if (!GetLabWritingPosn(settings, position, x, y))
             return false;
         QPainter& painter = Printer().Painter();
         if (gPageFirstLabel) {
@@ -156,7 +164,7 @@ public:
             ELogTrapped(error, "LPB_Flush");
         }
         if (queue_) {
-            rows_.reset();
+            reader_.reset();
             try {
                 finish();
             } catch (const std::exception& error) {
@@ -194,7 +202,7 @@ public:
     }
 
     dao::DatabasePtr queue_;
-    std::unique_ptr<QueueRows> rows_;
+    std::unique_ptr<QueueReader> reader_;
     bool pageSet_ = false;
 
 private:
@@ -223,10 +231,8 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             const QueueSlot& queued = gQueueSlots[std::size_t(slot)];
             if (!queued.Used)
                 continue;
-            dao::Recordset& label = run.rows_->label(queued.LabelKey);
-            dao::Recordset& layout = run.rows_->layout(queued.LayoutKey);
-            if (!PrintVostaLabel(*run.rows_, label, layout, settings, slot)) {
-                ELogStatus("Vosta Label " + label.Fields("LZZIC").Value().toString()
+            if (!PrintVostaLabel(*run.reader_, queued, settings, slot)) {
+                ELogStatus("Vosta Label " + run.reader_->cableId(queued)
                            + " could not be printed and stays in the Print Queue");
                 continue;
             }
@@ -251,34 +257,9 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
     }
 }
 
-// The queued labels' keys in queue order.
-std::vector<qint32> QueuedLabelKeys(dao::Database& queue)
-{
-    std::vector<qint32> keys;
-    dao::RecordsetPtr rs = queue.OpenRecordset("SELECT G_TZZPC FROM A ORDER BY G_TZZPC ASC", dao::dbOpenForwardOnly);
-    for (; !rs->EOF_(); rs->MoveNext())
-        keys.push_back(rs->Fields(0).Value().toInt());
-    return keys;
-}
-
-// The key of each queued label's layout, by the queued label's key.
-QHash<qint32, qint32> QueuedLayoutKeys(dao::Database& queue)
-{
-    QHash<qint32, qint32> layouts;
-    dao::RecordsetPtr rs = queue.OpenRecordset("SELECT G_TZZPC, YZZLI FROM B ORDER BY G_TZZPC ASC",
-                                               dao::dbOpenForwardOnly);
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const qint32 owner = rs->Fields(1).Value().toInt();
-        if (!layouts.contains(owner))
-            layouts.insert(owner, rs->Fields(0).Value().toInt());
-    }
-    return layouts;
-}
-
 // Asks about a queued label without a layout: true to skip it, false to stop printing.
-bool SkipLabelWithoutLayout(QueueRows& rows, qint32 key, qint16 position)
+bool SkipLabelWithoutLayout(dao::Recordset& label, qint16 position)
 {
-    dao::Recordset& label = rows.label(key);
     return MsgBox("The Print Queue contains unknown Vosta Label Layout:\r\n\r\nLayout: "
                       + label.Fields("LZZLY").Value().toString() + ".\r\nCable ID: "
                       + label.Fields("LZZIC").Value().toString() + ".\r\n\r\nIt occurs at position "
@@ -290,8 +271,10 @@ bool SkipLabelWithoutLayout(QueueRows& rows, qint32 key, qint16 position)
 // The pages of the queue printed; false when a page could not be printed.
 bool PrintQueuedPages(FlushRun& run, bool printPartial)
 {
-    const std::vector<qint32> keys = QueuedLabelKeys(*run.queue_);
-    if (keys.empty()) {
+    run.reader_ = std::make_unique<QueueReader>(*run.queue_);
+    dao::Recordset& label = run.reader_->label();
+    if (label.EOF_()) {
+        run.reader_.reset();
         run.queue_->Execute(gSQL_DelAll("B"), dao::dbFailOnError);
         return true;
     }
@@ -300,19 +283,19 @@ bool PrintQueuedPages(FlushRun& run, bool printPartial)
         ELogStatus("Labs Per Page incorrect: " + QString::number(settings.LabsPerPage0 + 1));
         return false;
     }
-    run.rows_ = std::make_unique<QueueRows>(*run.queue_);
-    const QHash<qint32, qint32> layouts = QueuedLayoutKeys(*run.queue_);
     EmptySlots(qint16(settings.StartSlot + 2));
     gQueueSlotNext = settings.StartSlot;
-    for (const qint32 key : keys) {
+    for (; !label.EOF_(); label.MoveNext()) {
         if (gLabPrtCancel)
             break;
         const qint16 n = gQueueSlotNext;
         QueueSlot& slot = gQueueSlots[std::size_t(n)];
-        slot.LabelKey = key;
-        slot.LayoutKey = layouts.value(key, 0);
+        slot = QueueSlot();
+        slot.LabelKey = label.Fields("A.G_TZZPC").Value().toInt();
+        slot.LabelPosition = label.Bookmark();
+        run.reader_->findLayout(slot.LabelKey, slot);
         if (slot.LayoutKey == 0) {
-            if (SkipLabelWithoutLayout(*run.rows_, key, n))
+            if (SkipLabelWithoutLayout(label, n))
                 continue;
             return true;
         }

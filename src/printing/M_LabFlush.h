@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -8,11 +9,14 @@ struct LabPrinterSettings;
 // slot's writing position on the current printer, and the alignment mark of the writing-offsets
 // dialog.  All of it works on the saved settings gLabPrtSaved.
 
-// One slot of the page being filled: the queued label and its layout, by key.
+// One slot of the page being filled: the queued label and its layout, by key and by where the
+// flush's cursors found their rows.
 struct QueueSlot {
     bool Used = false;
     qint32 LabelKey = 0;
     qint32 LayoutKey = 0;
+    QByteArray LabelPosition;
+    QByteArray LayoutPosition;
 };
 
 extern std::vector<QueueSlot> gQueueSlots;

@@ -51,23 +51,26 @@ qint32 EndKey(dao::Recordset& rs, const char* column)
     return key.isNull() ? -1 : key.toInt();
 }
 
-// What the spool needs of a chosen label: its key, stock type, layout, end equipment and the
-// summary its prompts show.
+// What the spool needs of a chosen label: its key, stock type, layout and end equipment.  The
+// texts of many labels are most often the same few and share their storage.
 struct ChosenLabel {
     qint32 key = 0;
-    QString stockCode;
-    QString layout;
     qint32 endA = -1;
     qint32 endB = -1;
-    QString summary;
+    QString stockCode;
+    QString layout;
 };
 
-// The label as the prompts show it.
-QString LabelSummary(dao::Recordset& rs)
+// The label `key` as the prompts show it.
+QString LabelSummary(dao::Database& db, qint32 key)
 {
-    return "Record# : " + FieldText(rs, "G_TZZPC") + "\r\nEnd A : " + FieldText(rs, "LZZAD") + "\r\nEnd B : "
-           + FieldText(rs, "LZZBD") + "\r\nCable ID : " + FieldText(rs, "LZZIC") + "\r\nLayout : "
-           + FieldText(rs, "LZZLY") + "\r\nType : " + FieldText(rs, "LZZTY") + "\r\n\r\n";
+    dao::RecordsetPtr rs = db.OpenRecordset("SELECT G_TZZPC, LZZAD, LZZBD, LZZIC, LZZLY, LZZTY FROM A WHERE G_TZZPC = ?",
+                                            dao::dbOpenDynaset, dao::dbReadOnly, QVariantList{key});
+    if (rs->EOF_())
+        return "Record# : " + QString::number(key) + "\r\n\r\n";
+    return "Record# : " + FieldText(*rs, "G_TZZPC") + "\r\nEnd A : " + FieldText(*rs, "LZZAD") + "\r\nEnd B : "
+           + FieldText(*rs, "LZZBD") + "\r\nCable ID : " + FieldText(*rs, "LZZIC") + "\r\nLayout : "
+           + FieldText(*rs, "LZZLY") + "\r\nType : " + FieldText(*rs, "LZZTY") + "\r\n\r\n";
 }
 
 // The labels of the view's recordset that the selection mode chooses, in the view's order, read
@@ -76,11 +79,13 @@ std::vector<ChosenLabel> ChosenLabels(dao::Recordset& view, qint16 selectMode)
 {
     const QString criterion = SelectionCriterion(selectMode);
     std::vector<ChosenLabel> chosen;
+    QSet<QString> texts;
+    const auto shared = [&texts](const QString& text) { return *texts.insert(text); };
     dao::RecordsetPtr labels = view.Clone();
     for (labels->FindFirst(criterion); !labels->NoMatch(); labels->FindNext(criterion))
-        chosen.push_back({labels->Fields("G_TZZPC").Value().toInt(), FieldText(*labels, "LZZTY"),
-                          FieldText(*labels, "LZZLY"), EndKey(*labels, "LZZAPPI"), EndKey(*labels, "LZZBPPI"),
-                          LabelSummary(*labels)});
+        chosen.push_back({labels->Fields("G_TZZPC").Value().toInt(), EndKey(*labels, "LZZAPPI"),
+                          EndKey(*labels, "LZZBPPI"), shared(FieldText(*labels, "LZZTY")),
+                          shared(FieldText(*labels, "LZZLY"))});
     return chosen;
 }
 
@@ -203,12 +208,12 @@ private:
 // first check that fails asks whether to skip the label or stop the spool.
 enum class LabelCheck { Queue, Skip, Stop };
 
-LabelCheck CheckLabel(QueueWriter& writer, const ChosenLabel& label, const QueuedStocks& queued)
+LabelCheck CheckLabel(dao::Database& db, QueueWriter& writer, const ChosenLabel& label, const QueuedStocks& queued)
 {
     const QString& stockCode = label.stockCode;
     const QString& layout = label.layout;
     const auto ask = [&](const QString& title, const QString& firstLine) {
-        return SkipLabel(title, firstLine, label.summary) ? LabelCheck::Skip : LabelCheck::Stop;
+        return SkipLabel(title, firstLine, LabelSummary(db, label.key)) ? LabelCheck::Skip : LabelCheck::Stop;
     };
     LabelTypeDim stock;
     if (!CLGetLabDim(stockCode, stock))
@@ -323,7 +328,7 @@ bool LabelsPrintSpool(LabelPrintSource& source)
             XPrompt(false, "Processing Vosta Label " + QString::number(labelCount));
             if (labelCount == 1)
                 firstKey = label.key;
-            const LabelCheck check = CheckLabel(writer, label, queued);
+            const LabelCheck check = CheckLabel(db, writer, label, queued);
             if (check == LabelCheck::Skip)
                 continue;
             if (check == LabelCheck::Stop)

@@ -168,3 +168,23 @@ TEST_F(Flush, TheStartSlotAppliesToTheFirstPageOnly)
     ASSERT_TRUE(GetLabWritingPosn(gLabPrtSaved, 3, x, y));
     EXPECT_NEAR(recorder->pages[0].find("C1").first().at.x(), x + 28, 1);
 }
+
+TEST_F(Flush, EachLabelPrintsWithItsOwnLayoutRowAlsoWhenOneOfThemWasChanged)
+{
+    queueLabels(4, 1);
+    queue()->Execute("UPDATE B SET YZZAPT = YZZAPT + 300 WHERE YZZLI = (SELECT G_TZZPC FROM A WHERE LZZIC = 'C3')",
+                     dao::dbFailOnError);
+    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_EQ(recorder->pages.size(), 1);
+    const RecordingPrinter::Page& page = recorder->pages[0];
+    // How far end A is drawn below the Cable ID of the same label.
+    const auto endABelowCableId = [&page](const QString& id) {
+        const QList<RecordingPrinter::Text> ids = page.find(id);
+        const auto cableId = std::find_if(ids.begin(), ids.end(), [&](const auto& text) { return text.text == id; });
+        return page.find("From " + id).first().at.y() - cableId->at.y();
+    };
+    const qreal asLaidOut = endABelowCableId("C1");
+    EXPECT_NEAR(endABelowCableId("C2"), asLaidOut, 1);
+    EXPECT_NEAR(endABelowCableId("C3"), asLaidOut + 300, 1) << "the changed row";
+    EXPECT_NEAR(endABelowCableId("C4"), asLaidOut, 1) << "the rows as they were again";
+}
