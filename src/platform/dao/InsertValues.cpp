@@ -28,6 +28,8 @@ public:
         }
         return std::nullopt;
     }
+    // Goes on after `token`, a token of the statement.
+    void resumeAfter(const Span& token) { scanner_.resumeAfter(token); }
     QStringView text(const Span& span) const { return QStringView(sql_).sliced(span.start, span.end - span.start); }
     bool isSymbol(const std::optional<Span>& span, char16_t symbol) const
     {
@@ -44,21 +46,38 @@ private:
     jetsql::Scanner scanner_;
 };
 
-// Reads "INSERT INTO <table> [(<fields>)] VALUES (" up to that "("; false for any other text and
-// for the caller's own parameters.
-bool ReadToValuesList(StatementReader& t)
+// Reads "INSERT INTO <table> [(<fields>)] VALUES (" up to that "("; nullopt for any other text
+// and for the caller's own parameters.
+std::optional<Span> ReadToValuesList(StatementReader& t)
 {
     if (!t.isWord(t.next(), QLatin1StringView("INSERT")))
-        return false;
+        return std::nullopt;
     int depth = 0;
     for (auto token = t.next(); token; token = t.next()) {
         if (t.isSymbol(token, u'?'))
-            return false;
+            return std::nullopt;
         depth += t.isSymbol(token, u'(') ? 1 : t.isSymbol(token, u')') ? -1 : 0;
-        if (depth == 0 && t.isWord(token, QLatin1StringView("VALUES")))
-            return t.isSymbol(t.next(), u'(');
+        if (depth == 0 && t.isWord(token, QLatin1StringView("VALUES"))) {
+            const auto open = t.next();
+            return t.isSymbol(open, u'(') ? open : std::nullopt;
+        }
     }
-    return false;
+    return std::nullopt;
+}
+
+// The same for the statement `sql`.  Bulk inserts repeat their start, so the start read last is
+// kept and found again without reading it.
+bool SkipToValuesList(StatementReader& t, const QString& sql)
+{
+    thread_local QString knownStart;  // up to and including the "(" of the values
+    if (!knownStart.isEmpty() && sql.startsWith(knownStart)) {
+        t.resumeAfter({TokenKind::Symbol, knownStart.size() - 1, knownStart.size()});
+        return true;
+    }
+    const auto open = ReadToValuesList(t);
+    if (open)
+        knownStart = sql.first(open->end);
+    return open.has_value();
 }
 
 // A run of up to 18 digits is a whole number whatever its digits; longer ones may not be.
@@ -94,7 +113,13 @@ public:
     void append(QStringView text)
     {
         makeRoom(text.size());
-        offset_ = encoder_.appendToBuffer(buffer_.data() + offset_, text) - buffer_.constData();
+        char* out = buffer_.data() + offset_;
+        qsizetype ascii = 0;
+        for (; ascii < text.size() && text[ascii].unicode() < 0x80; ++ascii)
+            *out++ = char(text[ascii].unicode());
+        if (ascii < text.size())
+            out = encoder_.appendToBuffer(out, text.sliced(ascii));
+        offset_ = out - buffer_.constData();
     }
     void finish() { buffer_.truncate(offset_); }
 
@@ -125,7 +150,7 @@ std::optional<LiteralValue> ValueOfLiteral(const StatementReader& t, const Span&
         return value;
     }
     case TokenKind::Date: {
-        const QString stored = jetsql::DateLiteralText(written.sliced(1, written.size() - 2).toString());
+        const QString stored = jetsql::DateLiteralText(written.sliced(1, written.size() - 2));
         if (stored.isEmpty())
             return std::nullopt;
         LiteralValue value{LiteralValue::Type::Text, 0, 0, texts.offset()};
@@ -184,12 +209,19 @@ std::optional<ParameterisedInsert> ParameteriseInsertValues(const QString& jetSq
 {
     try {
         StatementReader t(jetSql);
-        if (!ReadToValuesList(t))
+        if (!SkipToValuesList(t, jetSql))
             return std::nullopt;
         ParameterisedInsert insert;
-        insert.text_.reserve(jetSql.size());
+        insert.values_.reserve(16);
         TextWriter texts(insert.texts_, jetSql.size());
+        // The statement is copied with a "?" for each literal, so it never grows.
+        insert.text_.resize(jetSql.size());
+        QChar* out = insert.text_.data();
         qsizetype copied = 0;
+        const auto copyTo = [&](qsizetype end) {
+            out = std::copy(jetSql.cbegin() + copied, jetSql.cbegin() + end, out);
+            copied = end;
+        };
         int depth = 1;
         bool startsValue = true;  // the token follows the "(" of the values or a "," between them
         std::optional<Span> token = t.next();
@@ -199,8 +231,8 @@ std::optional<ParameterisedInsert> ParameteriseInsertValues(const QString& jetSq
             const std::optional<Span> next = t.next();
             const bool wholeValue = startsValue && (t.isSymbol(next, u',') || t.isSymbol(next, u')'));
             if (const auto value = wholeValue ? ValueOfLiteral(t, *token, texts) : std::nullopt) {
-                insert.text_ += QStringView(jetSql).sliced(copied, token->start - copied);
-                insert.text_ += u'?';
+                copyTo(token->start);
+                *out++ = u'?';
                 copied = token->end;
                 insert.values_.push_back(*value);
             }
@@ -215,7 +247,8 @@ std::optional<ParameterisedInsert> ParameteriseInsertValues(const QString& jetSq
         const bool atEnd = !token || (t.isSymbol(token, u';') && !t.next());
         if (insert.values_.empty() || !atEnd)
             return std::nullopt;
-        insert.text_ += QStringView(jetSql).sliced(copied);
+        copyTo(jetSql.size());
+        insert.text_.truncate(out - insert.text_.constData());
         texts.finish();
         return insert;
     } catch (const VbError&) {

@@ -4,9 +4,10 @@
 #include "platform/vb/VbError.h"
 
 #include <QDate>
-#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
+
+#include <array>
 
 namespace jetsql {
 namespace {
@@ -127,19 +128,23 @@ QString ReadDateLiteral(const QString& contents)
     return date.toString(QStringLiteral("yyyy-MM-dd ")) + time.toString(QStringLiteral("hh:mm:ss"));
 }
 
-// The date literals read last, for bulk statements that repeat the same few dates.
-constexpr qsizetype MaxKnownDateLiterals = 256;
+// How many of the date literals read last are kept: bulk statements repeat the same few dates.
+constexpr size_t KnownDateLiterals = 16;
 
 }  // namespace
 
-QString DateLiteralText(const QString& contents)
+QString DateLiteralText(QStringView contents)
 {
-    thread_local QHash<QString, QString> known;
-    if (const auto found = known.constFind(contents); found != known.cend())
-        return *found;
-    if (known.size() >= MaxKnownDateLiterals)
-        known.clear();
-    return *known.insert(contents, ReadDateLiteral(contents));
+    thread_local std::array<std::pair<QString, QString>, KnownDateLiterals> known;  // written, stored
+    thread_local size_t oldest = 0;
+    for (const auto& [written, stored] : known)
+        if (!written.isNull() && written == contents)
+            return stored;
+    auto& [written, stored] = known[oldest];
+    oldest = (oldest + 1) % KnownDateLiterals;
+    written = contents.toString();
+    stored = ReadDateLiteral(written);
+    return stored;
 }
 
 QString QuoteName(const QString& name)

@@ -48,6 +48,12 @@ public:
     bool atEnd() const { return at_ >= sql_.size(); }
     // The next token; not at the end.
     Span next();
+    // Goes on after `token`, a token of the same text.
+    void resumeAfter(const Span& token)
+    {
+        at_ = token.end;
+        last_ = token.kind;
+    }
 
 private:
     const QString& sql_;
@@ -74,6 +80,6 @@ QString QuoteText(const QString& value);
 
 // The stored text of a Jet date literal's contents ("12/31/2010", "2010-12-31 14:00", "2:30 PM"),
 // 'yyyy-MM-dd hh:mm:ss' without quotes; empty when the contents are no date.
-QString DateLiteralText(const QString& contents);
+QString DateLiteralText(QStringView contents);
 
 } // namespace jetsql
