@@ -246,6 +246,11 @@ void Database::registerRecordset(const std::weak_ptr<Recordset>& recordset)
     recordsets_.push_back(recordset);
 }
 
+void Database::SetPageCacheLimit(qint32 kib)
+{
+    connection().exec(QStringLiteral("PRAGMA cache_size = %1").arg(-qint64(kib)));
+}
+
 void Database::Close()
 {
     if (!connection_)

@@ -70,6 +70,10 @@ public:
     void Rollback();
     bool inTransaction() const { return transactionDepth_ > 0; }
 
+    // Keeps at most `kib` KiB of the file's pages in memory (16 MB unless set): a file read
+    // once from end to end needs few, and more only make the memory grow with the file.
+    void SetPageCacheLimit(qint32 kib);
+
     void Close();
     bool isOpen() const { return connection_ != nullptr; }
 
