@@ -24,6 +24,9 @@ bool gPageFirstLabel = false;
 namespace {
 
 constexpr qint16 kJobLabels = 100;
+// The queue's pages kept in memory: the flush reads each row once, in order, so that a large
+// cache would only make its memory grow with the queue.
+constexpr qint32 kQueuePagesKiB = 1024;
 constexpr int kLabelWidth = 3;
 constexpr int kImprintDepth = 8;
 // The page mark's font: a family every system here has.
@@ -180,18 +183,19 @@ public:
     void open()
     {
         queue_ = DBWorkspace().OpenDatabase(gPrintQueuePath, true, false);
+        queue_->SetPageCacheLimit(kQueuePagesKiB);
         queue_->BeginTrans();
     }
-    void printed(const QueueSlot& slot) { printed_.push_back(slot); }
+    void printed(const QueueSlot& slot) { printed_.push_back({slot.LabelKey, slot.LayoutKey}); }
     // Deletes the labels printed with their layouts, all or none, and ends the transaction.
     void finish()
     {
         if (!queue_->inTransaction())
             return;
         try {
-            for (const QueueSlot& slot : printed_) {
-                queue_->Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{slot.LabelKey}, dao::dbFailOnError);
-                queue_->Execute("DELETE * FROM B WHERE G_TZZPC = ?", QVariantList{slot.LayoutKey}, dao::dbFailOnError);
+            for (const auto& [label, layout] : printed_) {
+                queue_->Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{label}, dao::dbFailOnError);
+                queue_->Execute("DELETE * FROM B WHERE G_TZZPC = ?", QVariantList{layout}, dao::dbFailOnError);
             }
             queue_->CommitTrans();
         } catch (...) {
@@ -206,7 +210,7 @@ public:
     bool pageSet_ = false;
 
 private:
-    std::vector<QueueSlot> printed_;
+    std::vector<std::pair<qint32, qint32>> printed_;  // label and layout keys
 };
 
 void EmptySlots(qint16 count)
