@@ -1,7 +1,10 @@
 #include "labels/cid/M_Unique.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
@@ -76,23 +79,178 @@ Preselection preselectionOf(const QString& column, const QString& value, const Q
     return {column + " = ?", value};
 }
 
-// Opens a read-only dynaset: its rows are read where they lie, with no copy of them made (a
-// copy would change the connection's schema and make every kept statement compile again).
+// A statement that reads `columns` of the rows of `table` that meet `condition`, for a
+// recordset that reads them once.  DISTINCT makes it one the layer does not key: it reads the
+// rows as they come instead of describing the table and keying its rows for later edits, which
+// costs more than the whole test.  Every statement made here selects distinct rows anyway (the
+// columns hold the row's key, or the condition names one row).
+QString distinctRows(const QString& columns, const QString& table, const QString& condition)
+{
+    return "SELECT DISTINCT " + columns + " FROM " + table + " WHERE " + condition;
+}
+
+// Opens a read-only dynaset rather than a snapshot: a snapshot copies its rows into a table of
+// the connection, which changes its schema and makes every kept statement compile again.
 dao::RecordsetPtr readRows(dao::Database& db, const QString& sql, const QVariantList& values)
 {
     return db.OpenRecordset(sql, dao::dbOpenDynaset, dao::dbReadOnly, values);
 }
 
-// Reads the candidate rows of `sql` until `matches` accepts one.
-UniqueAnswer scanCandidates(dao::Database& db, const QString& sql, const QVariantList& values,
-                            const std::function<bool(dao::Recordset&)>& matches)
+// The test of one flagged column, as one part of the statement that tests every flagged column
+// of a label at once: the rows of `table` that meet `condition` (the preselection, its values
+// bound) are the candidates, of which three `values` columns are read ("Null" for one not
+// used), and `duplicates` compares them with the label's in normal form.  A test whose outcome
+// needs no query holds it in `settled`.
+struct ColumnTest {
+    int flag = 0;
+    std::optional<UniqueAnswer> settled;
+    QString table;
+    QString values[3];
+    QString condition;
+    QVariantList bound;
+    std::function<bool(const QVariant&, const QVariant&, const QVariant&)> duplicates;
+};
+
+ColumnTest settledTest(int flag, UniqueAnswer answer)
 {
-    const dao::RecordsetPtr rs = readRows(db, sql, values);
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        if (matches(*rs))
-            return UniqueAnswer::NotUnique;
+    ColumnTest test;
+    test.flag = flag;
+    test.settled = answer;
+    return test;
+}
+
+ColumnTest textTest(int flag, const QString& value, const QString& column, const QString& table, qint16 spacesMode,
+                    qint16 ignoreCase)
+{
+    QString normalised;
+    QString pattern;
+    UniqueNormalise(value, normalised, pattern, spacesMode, ignoreCase);
+    if (normalised.isEmpty())
+        return settledTest(flag, UniqueAnswer::Unique);
+    const Preselection candidates = preselectionOf(column, value, pattern, spacesMode);
+    const auto duplicates = [=](const QVariant& stored, const QVariant&, const QVariant&) {
+        return normalFormOf(textOf(stored), spacesMode, ignoreCase) == normalised;
+    };
+    return {flag, std::nullopt, table, {column, "Null", "Null"}, candidates.condition, {candidates.bound}, duplicates};
+}
+
+ColumnTest cableIdTest(const QString& table, const QString& text1, const QString& text2, qint16 mode, qint32 number,
+                       qint16 spacesMode, qint16 ignoreCase)
+{
+    if (mode < 0 || mode > 4)
+        return settledTest(kCIDFlag, UniqueAnswer::NotUnique);
+    const bool usesText1 = mode == 0 || mode == 1 || mode == 4;
+    const bool usesText2 = mode == 1 || mode == 2;
+    const bool usesNumber = mode != 4;
+    QString normal1;
+    QString pattern1;
+    QString normal2;
+    QString pattern2;
+    UniqueNormalise(text1, normal1, pattern1, spacesMode, ignoreCase);
+    UniqueNormalise(text2, normal2, pattern2, spacesMode, ignoreCase);
+
+    const auto duplicates = [=](const QVariant& candidateMode, const QVariant& stored1, const QVariant& stored2) {
+        if (candidateMode.isNull() || candidateMode.toInt() != mode)
+            return false;
+        if (usesText1 && normalFormOf(textOf(stored1), spacesMode, ignoreCase) != normal1)
+            return false;
+        return !usesText2 || normalFormOf(textOf(stored2), spacesMode, ignoreCase) == normal2;
+    };
+    // The number's index finds the few labels that share it; the mode's index, whose one value
+    // most labels hold, is left to the modes without a number, and the mode is checked on the
+    // candidates.
+    ColumnTest test{kCIDFlag, std::nullopt, table, {"LZZIM", "LZZIT1", "LZZIT2"}, usesNumber ? "LZZIN = ?" : "LZZIM = ?",
+                    {usesNumber ? number : qint32(mode)}, duplicates};
+    // An empty part matches only the empty part: no preselection by pattern for it.
+    const auto preselect = [&](bool used, const QString& column, const QString& value, const QString& pattern) {
+        if (!used || pattern.isEmpty())
+            return;
+        const Preselection candidates = preselectionOf(column, value, pattern, spacesMode);
+        test.condition += " AND " + candidates.condition;
+        test.bound << candidates.bound;
+    };
+    preselect(usesText1, "LZZIT1", text1, pattern1);
+    preselect(usesText2, "LZZIT2", text2, pattern2);
+    return test;
+}
+
+// The failure bits of `tests`, found by one statement: the candidates of every test that needs
+// a query, each row led by the number of its test and its key.  The statement's text is the
+// same for every label tested alike, its values bound.  Raises when the statement fails.
+qint32 failuresOf(dao::Database& db, const std::vector<ColumnTest>& tests, qint32 recordId)
+{
+    qint32 failures = 0;
+    QStringList parts;
+    QVariantList bound;
+    for (size_t i = 0; i < tests.size(); ++i) {
+        const ColumnTest& test = tests[i];
+        if (test.settled) {
+            if (*test.settled == UniqueAnswer::NotUnique)
+                failures |= bitOf(test.flag);
+            continue;
+        }
+        const QString columns = QString("%1 AS T, G_TZZPC AS K, %2 AS V1, %3 AS V2, %4 AS V3")
+                                    .arg(QString::number(i), test.values[0], test.values[1], test.values[2]);
+        parts << distinctRows(columns, test.table, test.condition + " AND G_TZZPC <> ?");
+        bound << test.bound << recordId;
     }
-    return UniqueAnswer::Unique;
+    if (parts.isEmpty())
+        return failures;
+    qsizetype open = parts.size();
+    const dao::RecordsetPtr rs = readRows(db, parts.join(" UNION ALL "), bound);
+    for (; open > 0 && !rs->EOF_(); rs->MoveNext()) {
+        const ColumnTest& test = tests[size_t(rs->Fields(0).Value().toInt())];
+        if ((failures & bitOf(test.flag)) == 0
+            && test.duplicates(rs->Fields(2).Value(), rs->Fields(3).Value(), rs->Fields(4).Value())) {
+            failures |= bitOf(test.flag);
+            --open;
+        }
+    }
+    return failures;
+}
+
+// Is the cable ID flagged and tested part by part?
+bool testsCableIdByParts(const UniqueSettings& settings)
+{
+    return settings.FieldFlags[kCIDFlag] == -1 && settings.CIDTestMode != kCIDTestSimple;
+}
+
+bool testsAsText(const UniqueSettings& settings, int flag)
+{
+    return settings.FieldFlags[flag] == -1 && !(flag == kCIDFlag && testsCableIdByParts(settings));
+}
+
+// Reads the values of the stored label `recordId` that `settings` test; false when the label is
+// not there.
+bool readLabel(dao::Database& db, const QString& table, qint32 recordId, const UniqueSettings& settings,
+               UniqueLabelValues& values)
+{
+    QStringList columns;
+    if (testsCableIdByParts(settings))
+        columns << "LZZIT1" << "LZZIT2" << "LZZIM" << "LZZIN";
+    for (int i = 0; i < kUniqueFieldCount; ++i) {
+        if (testsAsText(settings, i))
+            columns << gUniqueFieldNames[i];
+    }
+    const dao::RecordsetPtr rs = readRows(db, distinctRows(columns.join(", "), table, "G_TZZPC = ?"), {recordId});
+    if (rs->EOF_())
+        return false;
+    if (testsCableIdByParts(settings)) {
+        values.CIDText1 = textOf(rs->Fields("LZZIT1").Value());
+        values.CIDText2 = textOf(rs->Fields("LZZIT2").Value());
+        values.CIDMode = qint16(rs->Fields("LZZIM").Value().toInt());
+        values.CIDNumber = rs->Fields("LZZIN").Value().toInt();
+    }
+    for (int i = 0; i < kUniqueFieldCount; ++i) {
+        if (testsAsText(settings, i))
+            values.Text[i] = textOf(rs->Fields(gUniqueFieldNames[i]).Value());
+    }
+    return true;
+}
+
+UniqueAnswer answerOf(dao::Database& db, const ColumnTest& test, qint32 recordId)
+{
+    return failuresOf(db, {test}, recordId) == 0 ? UniqueAnswer::Unique : UniqueAnswer::NotUnique;
 }
 
 }  // namespace
@@ -150,17 +308,7 @@ UniqueAnswer DBTxtFieldUnique(dao::Database& db, const QString& value, const QSt
                               qint32 recordId, qint16 spacesMode, qint16 ignoreCase)
 {
     try {
-        QString normalised;
-        QString pattern;
-        UniqueNormalise(value, normalised, pattern, spacesMode, ignoreCase);
-        if (normalised.isEmpty())
-            return UniqueAnswer::Unique;
-        const Preselection candidates = preselectionOf(column, value, pattern, spacesMode);
-        const QString sql = "SELECT " + column + " FROM " + table + " WHERE " + candidates.condition
-                            + " AND G_TZZPC <> " + QString::number(recordId);
-        return scanCandidates(db, sql, {candidates.bound}, [&](dao::Recordset& rs) {
-            return normalFormOf(textOf(rs.Fields(0).Value()), spacesMode, ignoreCase) == normalised;
-        });
+        return answerOf(db, textTest(0, value, column, table, spacesMode, ignoreCase), recordId);
     } catch (const std::exception& error) {
         ELogTrapped(error, "DBTxtFieldUnique");
         return UniqueAnswer::NotTested;
@@ -171,74 +319,26 @@ UniqueAnswer CIDUniqueCheck(dao::Database& db, qint32 recordId, const QString& t
                             const QString& text2, qint16 mode, qint32 number, qint16 spacesMode, qint16 ignoreCase)
 {
     try {
-        if (mode < 0 || mode > 4)
-            return UniqueAnswer::NotUnique;
-        const bool usesText1 = mode == 0 || mode == 1 || mode == 4;
-        const bool usesText2 = mode == 1 || mode == 2;
-        const bool usesNumber = mode != 4;
-        QString normal1;
-        QString pattern1;
-        QString normal2;
-        QString pattern2;
-        UniqueNormalise(text1, normal1, pattern1, spacesMode, ignoreCase);
-        UniqueNormalise(text2, normal2, pattern2, spacesMode, ignoreCase);
-
-        // The number's index finds the few labels that share it; the mode's index, whose one
-        // value most labels hold, is left to the modes without a number, and the mode is checked
-        // on the candidates.
-        QString where = usesNumber ? "LZZIN=" + QString::number(number) : "LZZIM=" + QString::number(mode);
-        QVariantList values;
-        // An empty part matches only the empty part: no preselection by pattern for it.
-        if (usesText1 && !pattern1.isEmpty()) {
-            const Preselection candidates = preselectionOf("LZZIT1", text1, pattern1, spacesMode);
-            where += " AND " + candidates.condition;
-            values << candidates.bound;
-        }
-        if (usesText2 && !pattern2.isEmpty()) {
-            const Preselection candidates = preselectionOf("LZZIT2", text2, pattern2, spacesMode);
-            where += " AND " + candidates.condition;
-            values << candidates.bound;
-        }
-        const QString sql = "SELECT LZZIM,LZZIT1,LZZIT2 FROM " + table + " WHERE " + where
-                            + " AND G_TZZPC<>" + QString::number(recordId);
-        return scanCandidates(db, sql, values, [&](dao::Recordset& rs) {
-            const QVariant candidateMode = rs.Fields("LZZIM").Value();
-            if (candidateMode.isNull() || candidateMode.toInt() != mode)
-                return false;
-            if (usesText1 && normalFormOf(textOf(rs.Fields("LZZIT1").Value()), spacesMode, ignoreCase) != normal1)
-                return false;
-            if (usesText2 && normalFormOf(textOf(rs.Fields("LZZIT2").Value()), spacesMode, ignoreCase) != normal2)
-                return false;
-            return true;
-        });
+        return answerOf(db, cableIdTest(table, text1, text2, mode, number, spacesMode, ignoreCase), recordId);
     } catch (const std::exception& error) {
         ELogTrapped(error, "CIDUniqueCheck");
         return UniqueAnswer::NotTested;
     }
 }
 
-UniqueAnswer UniqueMaskOf(dao::Database& db, const QString& table, qint32 recordId, const UniqueLabelValues& values,
-                          const UniqueSettings& settings, qint32& mask)
+qint32 UniqueMaskOf(dao::Database& db, const QString& table, qint32 recordId, const UniqueLabelValues& values,
+                    const UniqueSettings& settings)
 {
-    qint32 failures = 0;
-    if (UniqueAnyFlagSet(settings.FieldFlags)) {
-        for (int i = 0; i < kUniqueFieldCount; ++i) {
-            if (settings.FieldFlags[i] != -1)
-                continue;
-            const UniqueAnswer answer =
-                i == kCIDFlag && settings.CIDTestMode != kCIDTestSimple
-                    ? CIDUniqueCheck(db, recordId, table, values.CIDText1, values.CIDText2, values.CIDMode,
-                                     values.CIDNumber, settings.SpacesMode, settings.IgnoreCase)
-                    : DBTxtFieldUnique(db, values.Text[i], gUniqueFieldNames[i], table, recordId,
-                                       settings.SpacesMode, settings.IgnoreCase);
-            if (answer == UniqueAnswer::NotTested)
-                return UniqueAnswer::NotTested;
-            if (answer == UniqueAnswer::NotUnique)
-                failures |= bitOf(i);
-        }
+    std::vector<ColumnTest> tests;
+    if (testsCableIdByParts(settings))
+        tests.push_back(cableIdTest(table, values.CIDText1, values.CIDText2, values.CIDMode, values.CIDNumber,
+                                    settings.SpacesMode, settings.IgnoreCase));
+    for (int i = 0; i < kUniqueFieldCount; ++i) {
+        if (testsAsText(settings, i))
+            tests.push_back(textTest(i, values.Text[i], gUniqueFieldNames[i], table, settings.SpacesMode,
+                                     settings.IgnoreCase));
     }
-    mask = failures;
-    return UniqueAnswer::Unique;
+    return failuresOf(db, tests, recordId);
 }
 
 bool CLabelUniqueDB(dao::Database& db, const QString& table, qint16 slot, qint32 recordId)
@@ -248,24 +348,10 @@ bool CLabelUniqueDB(dao::Database& db, const QString& table, qint16 slot, qint32
             throw VbError(vbErr::SubscriptOutOfRange);
         const UniqueSettings settings = gSlotUnique[slot];
         UniqueLabelValues values;
-        if (UniqueAnyFlagSet(settings.FieldFlags)) {
-            QString columns = "LZZIT1, LZZIT2, LZZIM, LZZIN";
-        for (const char* column : gUniqueFieldNames)
-            columns += QString(", ") + column;
-        const dao::RecordsetPtr rs = readRows(db, "SELECT " + columns + " FROM " + table + " WHERE G_TZZPC = ?", {recordId});
-            if (rs->EOF_())
-                return true;
-            for (int i = 0; i < kUniqueFieldCount; ++i)
-                values.Text[i] = textOf(rs->Fields(gUniqueFieldNames[i]).Value());
-            values.CIDText1 = textOf(rs->Fields("LZZIT1").Value());
-            values.CIDText2 = textOf(rs->Fields("LZZIT2").Value());
-            values.CIDMode = qint16(rs->Fields("LZZIM").Value().toInt());
-            values.CIDNumber = rs->Fields("LZZIN").Value().toInt();
-        }
-        qint32 mask = 0;
-        if (UniqueMaskOf(db, table, recordId, values, settings, mask) == UniqueAnswer::NotTested)
+        if (UniqueAnyFlagSet(settings.FieldFlags) && !readLabel(db, table, recordId, settings, values))
             return true;
-        db.Execute("UPDATE " + table + " SET LZZUN = ? WHERE G_TZZPC = ?", {mask, recordId});
+        db.Execute("UPDATE " + table + " SET LZZUN = ? WHERE G_TZZPC = ?",
+                   {UniqueMaskOf(db, table, recordId, values, settings), recordId});
     } catch (const std::exception& error) {
         ELogTrapped(error, "CLabelUniqueDB");
     }

@@ -45,8 +45,8 @@ UniqueAnswer DBTxtFieldUnique(dao::Database& db, const QString& value, const QSt
 UniqueAnswer CIDUniqueCheck(dao::Database& db, qint32 recordId, const QString& table, const QString& text1,
                             const QString& text2, qint16 mode, qint32 number, qint16 spacesMode, qint16 ignoreCase);
 
-// Tests one flagged column of a label: the cable ID (index 6) by the settings' cable-ID test
-// mode, any other by its text.  `cid` gives the cable ID's parts for the part-by-part test.
+// The values of a label's tested columns, and the parts of its cable ID for the part-by-part
+// test.
 struct UniqueLabelValues {
     QString Text[kUniqueFieldCount];  // the values of the fourteen tested columns, in flag order
     QString CIDText1;
@@ -54,10 +54,12 @@ struct UniqueLabelValues {
     qint16 CIDMode = 0;
     qint32 CIDNumber = 0;
 };
-// The failure mask of a label under `settings`; NotTested (mask unchanged) when a test could not
-// run, else Unique with the mask (0 when no column is flagged, with no query).
-UniqueAnswer UniqueMaskOf(dao::Database& db, const QString& table, qint32 recordId, const UniqueLabelValues& values,
-                          const UniqueSettings& settings, qint32& mask);
+// The failure mask of a label under `settings`: every flagged column tested, the cable ID (index
+// 6) by the settings' cable-ID test mode, any other by its text, all in one statement; 0 with no
+// query when no column is flagged.  Raises when the test cannot run, so that the caller logs it
+// and keeps the mask it had.
+qint32 UniqueMaskOf(dao::Database& db, const QString& table, qint32 recordId, const UniqueLabelValues& values,
+                    const UniqueSettings& settings);
 
 // The table columns of the fourteen tested fields, in flag order.
 extern const char* const gUniqueFieldNames[kUniqueFieldCount];

@@ -146,10 +146,7 @@ bool CLabelUniqueFld(LabelEditWindow& window, qint32& mask)
                 return false;
             window.uniqueValues(values, recordId);
         }
-        qint32 result = 0;
-        if (db && UniqueMaskOf(*db, "A", recordId, values, settings, result) == UniqueAnswer::NotTested)
-            return false;
-        mask = result;
+        mask = db ? UniqueMaskOf(*db, "A", recordId, values, settings) : 0;
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, isGrid(window) ? "CLabelUniqueFld - Grid" : "CLabelUniqueFld - 1 lab");

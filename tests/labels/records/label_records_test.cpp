@@ -3,6 +3,7 @@
 #include "RecordsFixture.h"
 #include "core/M_SQL.h"
 #include "labels/cid/M_CID.h"
+#include "labels/cid/M_Unique.h"
 
 namespace {
 
@@ -101,6 +102,50 @@ TEST_F(Records, CopyToAnotherSlotLeavesTheSourcesLinksBehind)
               (QStringList{"2|4|000|-1|label 4", "3|3|000|-1|label 3"}));
     target->Close();
     EXPECT_EQ(columnOf(*db, "LZZAPPI").join(','), "7,7");  // the sources stay as they were
+}
+
+// The flagged columns are tested together: rows found for one column neither stand for another's
+// nor hide an equal value behind one that differs only in letter case.
+TEST_F(Records, TheUniqueTestFindsEachFlaggedColumnsOwnDuplicates)
+{
+    for (const QString values : {"0, 7, 'id ', 'ab', 'q'", "0, 8, 'ID ', 'AB', 'r'", "0, 7, 'ID ', 'AB', 'q'"})
+        db->Execute("INSERT INTO A (LZZIM, LZZIN, LZZIT1, LZZC1, LZZC5) VALUES (" + values + ")", dao::dbFailOnError);
+    const qint32 tested = scalar(*db, "SELECT max(G_TZZPC) FROM A").toInt();
+    constexpr qint32 cableId = 64, comment1 = 128, comment5 = 2048;
+    struct Case {
+        qint16 ignoreCase;
+        qint32 mask;
+    } cases[] = {{0, comment1 + comment5}, {-1, cableId + comment1 + comment5}};
+    for (const Case& c : cases) {
+        UniqueSettings& settings = gSlotUnique[1];
+        settings = {};
+        settings.FieldFlags[6] = settings.FieldFlags[7] = settings.FieldFlags[11] = -1;
+        settings.IgnoreCase = c.ignoreCase;
+        EXPECT_TRUE(CLabelUniqueDB(*db, "A", 1, tested));
+        EXPECT_EQ(columnOf(*db, "LZZUN").last().toInt(), c.mask) << "ignore case " << c.ignoreCase;
+    }
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(Records, CopiesToAnotherSlotAreTestedUnderItsUniqueSettings)
+{
+    addLabels({3, 4});
+    auto target = open("slot2.CLD");
+    target->Execute("INSERT INTO A (LZZIC, LZZIM, LZZIN, LZZIT1, LZZC1) VALUES ('C-4', 0, 4, 'c-', 'LABEL 4')",
+                    dao::dbFailOnError);
+    target->Close();
+    gSlotUnique[2] = {};
+    gSlotUnique[2].FieldFlags[6] = gSlotUnique[2].FieldFlags[7] = -1;  // the Cable ID by its parts, comment 1
+    gSlotUnique[2].IgnoreCase = -1;
+    gDBSlots[1].SZZCU = -1;
+    gDBSlots[1].CopyWhich = 1;
+    gDBSlots[1].CopyTarget = 2;
+    LabelCommandView v = view(3);
+    v.highlighted = {bookmarkOf(3), bookmarkOf(4)};
+    ASSERT_TRUE(LabelCopyToRun(v));
+    target = open("slot2.CLD");
+    EXPECT_EQ(columnOf(*target, "LZZIN & '|' & LZZUN"), (QStringList{"4|", "3|0", "4|192"}));
+    target->Close();
 }
 
 TEST_F(Records, APermanentDeleteBacksUpIntoTheTempStoreAndShowsTheLabelBefore)
