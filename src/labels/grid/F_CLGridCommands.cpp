@@ -232,6 +232,8 @@ void F_CLGrid::unDelete()
     SYNC_Bump(kSyncLabelsAdded | kSyncLabelsDeleted, IMyIndex, state_.Sync);
     TDbG_MLabs->Update();
     EAL_UpdateCable(Dat_Labs->Database().get(), state_.OCurrentPC);
+    // The window shows the label as it now is: no Deleted mark, the commands of a live label.
+    Dat_Labs_Reposition();
 }
 
 void F_CLGrid::searchAndReplace()

@@ -156,6 +156,18 @@ TEST_F(LabelGridTest, DuplicatesGetTheirMaskWhenWrittenAndTheCurrentOneShowsNotU
     EXPECT_FALSE(grid->cmd_unique->isVisible()) << "label 2 was never tested again";
 }
 
+TEST_F(LabelGridTest, UnDeleteShowsTheLabelAsLiveAgain)
+{
+    db->Execute("UPDATE A SET LZZDE = True WHERE G_TZZPC = 1");
+    F_CLGrid* grid = openGrid();
+    ASSERT_TRUE(grid->editState().IsDeleted);
+    qint16 undelete = 22;
+    grid->FMR_Cmds(undelete);
+    EXPECT_EQ(value("LZZDE", 1).toInt(), 0);
+    EXPECT_FALSE(grid->editState().IsDeleted);
+    EXPECT_FALSE(grid->Lbl_Deleted->isVisible());
+}
+
 TEST_F(LabelGridTest, ClosingKeepsTheLayoutAndTheCurrentLabelAndAPendingEdit)
 {
     F_CLGrid* grid = openGrid();
