@@ -16,6 +16,9 @@ FM_DelLab::FM_DelLab(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Delete Vosta Labels"));
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
+    // The dialog grows and shrinks with the safety option and its note, which only a permanent
+    // delete shows.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     Frm_Delete = new QGroupBox(QStringLiteral("Delete"), this);
     Frm_Delete->setToolTip(QStringLiteral("Vosta Labels to Delete"));
     auto* scopeLayout = new QVBoxLayout(Frm_Delete);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "RecordsFixture.h"
@@ -103,9 +104,15 @@ TEST_F(Dialogs, TheTempStoreOnlyDeletesForGood)
     other.Form_Load();
     other.show();
     EXPECT_FALSE(other.SSChk_Backup->isVisible());
+    const QSize markSize = other.size();
     other.Opt_DelOpt[1]->setChecked(true);
+    QApplication::processEvents();
     EXPECT_TRUE(other.SSChk_Backup->isVisible());
     EXPECT_TRUE(other.Lbl_Delete->isVisible());
+    // The note is shown whole, and the dialog shrinks back when marking is chosen again.
+    EXPECT_GE(other.Lbl_Delete->height(), other.Lbl_Delete->heightForWidth(other.Lbl_Delete->width()));
+    other.Opt_DelOpt[0]->setChecked(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.size() == markSize; }, 1000)) << other.height();
 }
 
 }  // namespace
