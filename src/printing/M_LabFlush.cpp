@@ -144,6 +144,20 @@ bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinter
     }
 }
 
+// Deletes the rows of `table` whose keys are `keys`, many to a statement.
+void DeleteRows(dao::Database& queue, const QString& table, const std::vector<qint32>& keys)
+{
+    constexpr size_t kKeysPerStatement = 100;
+    const QString sql = "DELETE * FROM " + table + " WHERE G_TZZPC IN ("
+                        + QStringList(qsizetype(kKeysPerStatement), QStringLiteral("?")).join(u',') + ")";
+    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
+        QVariantList values;
+        for (size_t i = first; i < first + kKeysPerStatement; ++i)
+            values << keys[std::min(i, keys.size() - 1)];  // the last key again fills the list
+        queue.Execute(sql, values, dao::dbFailOnError);
+    }
+}
+
 // The running flush: its queue, read and written in one transaction, and the end of it on every
 // path: job ended, printer page given back, printed labels deleted, queue closed, busy flag
 // cleared.  The deletes wait for the end so that the queue's rows stay as they were read while
@@ -186,23 +200,26 @@ public:
         queue_->SetPageCacheLimit(kQueuePagesKiB);
         queue_->BeginTrans();
     }
-    void printed(const QueueSlot& slot) { printed_.push_back({slot.LabelKey, slot.LayoutKey}); }
+    void printed(const QueueSlot& slot)
+    {
+        printedLabels_.push_back(slot.LabelKey);
+        printedLayouts_.push_back(slot.LayoutKey);
+    }
     // Deletes the labels printed with their layouts, all or none, and ends the transaction.
     void finish()
     {
         if (!queue_->inTransaction())
             return;
         try {
-            for (const auto& [label, layout] : printed_) {
-                queue_->Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{label}, dao::dbFailOnError);
-                queue_->Execute("DELETE * FROM B WHERE G_TZZPC = ?", QVariantList{layout}, dao::dbFailOnError);
-            }
+            DeleteRows(*queue_, "A", printedLabels_);
+            DeleteRows(*queue_, "B", printedLayouts_);
             queue_->CommitTrans();
         } catch (...) {
             queue_->Rollback();
             throw;
         }
-        printed_.clear();
+        printedLabels_.clear();
+        printedLayouts_.clear();
     }
 
     dao::DatabasePtr queue_;
@@ -210,7 +227,8 @@ public:
     bool pageSet_ = false;
 
 private:
-    std::vector<std::pair<qint32, qint32>> printed_;  // label and layout keys
+    std::vector<qint32> printedLabels_;
+    std::vector<qint32> printedLayouts_;
 };
 
 void EmptySlots(qint16 count)
