@@ -367,7 +367,7 @@ TEST_F(JetRules, ALiteralStoresTheSameWhetherBoundOrWrittenIntoTheStatement)
         {"S", "2.5"}, {"S", "3.5"}, {"S", "40000"}, {"S", "'7'"}, {"S", "'7.5'"}, {"S", "'abc'"},
         {"L", "5"}, {"L", "2147483648"}, {"L", "9223372036854775808"}, {"L", "'5'"}, {"L", "007"},
         {"C", "0.1"}, {"C", "0.12345"}, {"C", "'0.1'"}, {"C", "1e3"},
-        {"R", "0.1"}, {"R", "1e300"}, {"R", "123456.789"}, {"R", "3.141592653589793"}, {"R", "'2.5'"}, {"R", "5."},
+        {"R", "0.1"}, {"R", "1e300"}, {"R", "123456.789"}, {"R", "3.141592653589793"}, {"R", "'2.5'"}, {"R", "5."}, {"R", ".5"}, {"R", "1E-5"},
         {"M", "'a memo of some length'"}, {"M", "#2010-12-31 14:00#"},
     };
     // What the row holds, as SQLite typed it, or the error the insert raised.
@@ -386,6 +386,7 @@ TEST_F(JetRules, ALiteralStoresTheSameWhetherBoundOrWrittenIntoTheStatement)
         }
         return values.join(u'|');
     };
+    db->BeginTrans();  // not a write to disk for each case
     for (const auto& w : writes) {
         const QString into = QStringLiteral("INSERT INTO T (%1) VALUES ").arg(w.field);
         const QString literal = QString::fromUtf8(w.literal);
@@ -393,6 +394,7 @@ TEST_F(JetRules, ALiteralStoresTheSameWhetherBoundOrWrittenIntoTheStatement)
     }
     EXPECT_EQ(stored("INSERT INTO T (N, F, D) VALUES ('x', True, #12/31/2010#)"),
               "text|x|integer|-1|text|2010-12-31 00:00:00|null||null||null||null||null|");
+    db->CommitTrans();
 }
 
 // A text compared with a Date field compares as the date it names, so that the translation
