@@ -112,12 +112,26 @@ bool DBTableCreate(const QString& path, const QString& table)
 
 bool DBTableCreate(dao::Database& db, const QString& table)
 {
-    QString statement;
+    return DBTableCreate(db, table, {});
+}
+
+bool DBTableCreate(dao::Database& db, const QString& table, std::span<const DBFieldSpec> columns)
+{
+    const QString statement = "CREATE TABLE [" + table + "] (" + kKeyColumn + " COUNTER CONSTRAINT " + kKeyIndex + " PRIMARY KEY)";
     try {
         if (DBTableExists(db.TableDefs(), table))
-            return true;
-        statement = "CREATE TABLE [" + table + "] (" + kKeyColumn + " COUNTER CONSTRAINT " + kKeyIndex + " PRIMARY KEY)";
-        db.Execute(statement);
+            return DBFieldsCreate(db, table, columns);
+        // A new table has no rows to fill: it is made at once with its key and every column.
+        dao::TableDefPtr definition = db.CreateTableDef(table);
+        DBAppendKeyColumn(*definition);
+        for (const DBFieldSpec& column : columns) {
+            if (!DefaultText(column.type, column.value)) {
+                ELogStatus(QStringLiteral("Invalid Exit - DBFieldCreate"));
+                return false;
+            }
+            definition->Fields().Append(NewColumn(*definition, column.name, column.type, column.size));
+        }
+        db.TableDefs().Append(definition);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "DBTableCreate" + kCrLf + statement);
@@ -145,26 +159,43 @@ bool DBFieldCreate(const QString& path, const QString& table, const QString& col
 bool DBFieldCreate(dao::Database& db, const QString& table, const QString& column, qint16 type, qint16 size,
                    const QVariant& defaultValue)
 {
+    const DBFieldSpec spec{column, type, size, defaultValue};
+    return DBFieldsCreate(db, table, {&spec, 1});
+}
+
+bool DBFieldsCreate(dao::Database& db, const QString& table, std::span<const DBFieldSpec> columns)
+{
     QString update;
     QString defaultText;
     try {
         dao::TableDefPtr definition = db.TableDefs(table);
-        if (DBFieldExists(definition->Fields(), column))
+        std::vector<dao::FieldPtr> added;
+        QStringList updates;
+        QStringList defaults;
+        for (const DBFieldSpec& column : columns) {
+            if (DBFieldExists(definition->Fields(), column.name))
+                continue;
+            const std::optional<QString> text = DefaultText(column.type, column.value);
+            if (!text) {
+                ELogStatus(QStringLiteral("Invalid Exit - DBFieldCreate"));
+                return false;
+            }
+            added.push_back(NewColumn(*definition, column.name, column.type, column.size));
+            updates << "UPDATE [" + table + "] SET [" + column.name + "] = " + *text;
+            defaults << *text;
+        }
+        if (added.empty())
             return true;
 
-        const std::optional<QString> text = DefaultText(type, defaultValue);
-        if (!text) {
-            ELogStatus(QStringLiteral("Invalid Exit - DBFieldCreate"));
-            return false;
-        }
-        defaultText = *text;
-        update = "UPDATE [" + table + "] SET [" + column + "] = " + defaultText;
-
-        // The column and its default arrive together or not at all.
+        // The columns and their defaults arrive together or not at all.
         db.BeginTrans();
         try {
-            definition->Fields().Append(NewColumn(*definition, column, type, size));
-            db.Execute(update, dao::dbFailOnError);
+            definition->Fields().Append(added);
+            for (qsizetype i = 0; i < updates.size(); ++i) {
+                update = updates[i];
+                defaultText = defaults[i];
+                db.Execute(update, dao::dbFailOnError);
+            }
             db.CommitTrans();
         } catch (...) {
             db.Rollback();

@@ -17,11 +17,23 @@ class Recordset;
 // The operations that take a path open the file exclusively and close it again: the caller must
 // not hold the file open itself.  Each returns false after a logged failure, except where said.
 
+// A column to add: its name, DAO type, size (characters, for Text) and the value written into
+// every row that exists when it is added.
+struct DBFieldSpec {
+    QString name;
+    qint16 type;
+    qint16 size;
+    QVariant value;
+};
+
 // Adds the table `table` with its key column G_TZZPC (a counter, primary index G_TZZPK) unless a
 // table of that name exists.
 bool DBTableCreate(const QString& path, const QString& table);
 // The same on a database the caller holds open exclusively (inside its transaction, if any).
 bool DBTableCreate(dao::Database& db, const QString& table);
+// The same with the columns `columns`: a missing table is made with them at once; a table that
+// exists gains those it lacks, as DBFieldsCreate adds them.
+bool DBTableCreate(dao::Database& db, const QString& table, std::span<const DBFieldSpec> columns);
 // True when the database has a table of that name (letter case aside).  Never logs.
 bool DBTableExists(dao::TableDefCollection& tables, const QString& table);
 
@@ -35,6 +47,9 @@ bool DBFieldCreate(const QString& path, const QString& table, const QString& col
 // The same on a database the caller holds open exclusively (inside its transaction, if any).
 bool DBFieldCreate(dao::Database& db, const QString& table, const QString& column, qint16 type, qint16 size,
                    const QVariant& defaultValue);
+// The same for several columns at once, all or none: the table's schema changes once for all of
+// them, then each new column is filled in turn.
+bool DBFieldsCreate(dao::Database& db, const QString& table, std::span<const DBFieldSpec> columns);
 // True when the fields hold one named `column` (letter case aside).  Never logs.
 bool DBFieldExists(dao::FieldCollection& fields, const QString& column);
 

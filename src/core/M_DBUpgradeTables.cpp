@@ -1,7 +1,6 @@
 #include "core/M_DBUpgradeTables.h"
 
 #include <QDateTime>
-#include <algorithm>
 #include <functional>
 
 #include "core/M_DBKit.h"
@@ -159,13 +158,6 @@ bool InOneTransaction(const QString& path, const QString& openFailureSource,
     }
 }
 
-bool AddColumns(dao::Database& db, const QString& table, std::span<const DBUpgradeColumn> columns)
-{
-    return std::ranges::all_of(columns, [&](const DBUpgradeColumn& column) {
-        return DBFieldCreate(db, table, column.name, column.type, column.size, column.value);
-    });
-}
-
 }  // namespace
 
 const QStringList& DBUpgradeTableNames()
@@ -230,12 +222,12 @@ bool DBUpgradeTableCreate(const QString& path, const QString& table)
 {
     const DBUpgradeColumns columns = DBUpgradeTableColumns(table);
     return InOneTransaction(path, QStringLiteral("DBTableCreate\r\n"), [&](dao::Database& db) {
-        return DBTableCreate(db, table) && AddColumns(db, table, columns);
+        return DBTableCreate(db, table, columns);
     });
 }
 
 bool DBUpgradeColumnsAdd(const QString& path, const QString& table, std::span<const DBUpgradeColumn> columns)
 {
     return InOneTransaction(path, QStringLiteral("DBFieldCreate\r\n\r\n"),
-                            [&](dao::Database& db) { return AddColumns(db, table, columns); });
+                            [&](dao::Database& db) { return DBFieldsCreate(db, table, columns); });
 }

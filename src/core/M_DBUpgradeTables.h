@@ -5,18 +5,15 @@
 #include <span>
 #include <vector>
 
+#include "core/M_DBKit.h"
+
 // What the schema upgrade adds to a label database: the columns of the label table A and of the
 // system record table C, and the eleven tables of the signals, notes, schematic, equipment and
 // wiring data.  Each addition skips what the file already has, so it can run again after an
 // interrupted upgrade.
 
 // A column the upgrade adds, with the value written into every row that exists when it is added.
-struct DBUpgradeColumn {
-    QString name;
-    qint16 type;
-    qint16 size;  // characters, for Text columns
-    QVariant value;
-};
+using DBUpgradeColumn = DBFieldSpec;
 using DBUpgradeColumns = std::vector<DBUpgradeColumn>;
 
 // The eleven tables, in the order the upgrade makes them.

@@ -111,7 +111,7 @@ TEST_F(UpgradeTablesTest, AFailureInsideATableUndoesAllOfItsColumnsAndTheNextRun
     sqlite("INSERT INTO SD_ (G_TZZPC) VALUES (1)");
     // Filling the fifth added column is refused.
     sqlite("CREATE TRIGGER refuse BEFORE UPDATE ON SD_ "
-           "WHEN (SELECT count(*) FROM pragma_table_info('SD_')) >= 6 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+           "WHEN NEW.SFI IS NOT NULL BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
     EXPECT_FALSE(DBUpgradeTableCreate(file_, "SD_"));
     EXPECT_EQ(columnNames("SD_"), QStringList({"G_TZZPC"}));

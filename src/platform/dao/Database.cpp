@@ -365,24 +365,30 @@ void Database::refreshLink(TableDef& table)
     table.loaded_ = false;
 }
 
-void Database::appendField(TableDef& table, const FieldPtr& field)
+void Database::appendFields(TableDef& table, const std::vector<FieldPtr>& fields)
 {
-    if (table.isLinked() || field->isCounter())
+    if (table.isLinked())
         throw DaoError(err::InvalidOperation);
-    // The new column is empty in every existing row, so there is nothing for its checks to find;
-    // SQLite would otherwise test them row by row, which is slow on large tables.  The checks
-    // hold again for every later write.
-    Connection& db = connection();
-    db.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-    try {
-        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteName(table.Name), ColumnDefinition(*field)));
-    } catch (...) {
+    for (const FieldPtr& field : fields)
+        if (field->isCounter())
+            throw DaoError(err::InvalidOperation);
+    // The new columns are empty in every existing row, so there is nothing for their checks to
+    // find; SQLite would otherwise test them row by row, which is slow on large tables.  The
+    // checks hold again for every later write.  Every change of the schema makes SQLite read the
+    // whole schema again, so the table's rules are dropped once and made once for all the fields.
+    atomically([&](Connection& db) {
+        db.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        try {
+            DropRuleTriggers(db, table.Name);
+            for (const FieldPtr& field : fields)
+                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteName(table.Name), ColumnDefinition(*field)));
+        } catch (...) {
+            db.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+            throw;
+        }
         db.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
-        throw;
-    }
-    db.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
-    DropRuleTriggers(db, table.Name);
-    CreateRuleTriggers(db, table.Name);
+        CreateRuleTriggers(db, table.Name);
+    });
     table.loaded_ = false;
 }
 

@@ -107,7 +107,7 @@ private:
 
     void appendTable(TableDef& table);
     void deleteTable(const QString& name);
-    void appendField(TableDef& table, const FieldPtr& field);
+    void appendFields(TableDef& table, const std::vector<FieldPtr>& fields);
     void deleteField(TableDef& table, const QString& name);
     void appendIndex(TableDef& table, const IndexPtr& index);
     void deleteIndex(TableDef& table, const QString& name);

@@ -32,6 +32,9 @@ class FieldCollection : public Collection<Field> {
 public:
     explicit FieldCollection(TableDef* table = nullptr) : table_(table) {}
     void Append(const FieldPtr& field);
+    // Appends several fields at once: to a table that exists, in one change of its schema, all
+    // or none of them.
+    void Append(const std::vector<FieldPtr>& fields);
     void Delete(const QString& name);
 
     // For the table definition that reads its fields from the database.

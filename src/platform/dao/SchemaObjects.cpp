@@ -24,16 +24,27 @@ std::shared_ptr<Database> OpenDatabaseOf(const std::weak_ptr<Database>& weak)
 
 void FieldCollection::Append(const FieldPtr& field)
 {
-    if (!field || field->Name.isEmpty())
-        throw DaoError(err::InvalidArgument);
-    if (find(field->Name))
-        throw DaoError(err::FieldDefinedTwice, field->Name);
+    Append(std::vector<FieldPtr>{field});
+}
+
+void FieldCollection::Append(const std::vector<FieldPtr>& fields)
+{
+    QStringList names;
+    for (const FieldPtr& field : fields) {
+        if (!field || field->Name.isEmpty())
+            throw DaoError(err::InvalidArgument);
+        if (find(field->Name) || names.contains(field->Name, Qt::CaseInsensitive))
+            throw DaoError(err::FieldDefinedTwice, field->Name);
+        names << field->Name;
+    }
     if (table_ && table_->isAppended()) {
-        table_->database()->appendField(*table_, field);
+        table_->database()->appendFields(*table_, fields);
         return;
     }
-    field->OrdinalPosition = qint16(items_.size());
-    items_.push_back(field);
+    for (const FieldPtr& field : fields) {
+        field->OrdinalPosition = qint16(items_.size());
+        items_.push_back(field);
+    }
 }
 
 void FieldCollection::Delete(const QString& name)

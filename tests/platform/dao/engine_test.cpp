@@ -85,6 +85,20 @@ TEST_F(DaoTest, FieldsAndIndexesAddToAnExistingTable)
                      err::FieldDefinedTwice);
     EXPECT_DAO_ERROR(db->TableDefs("nope"), err::ItemNotFound);
 
+    // Several fields at once arrive all or none, and the rules of each hold at once.
+    auto yesNo = db->TableDefs("A")->CreateField("FLAG", dbBoolean);
+    auto whole = db->TableDefs("A")->CreateField("COUNT", dbInteger);
+    auto counter = db->TableDefs("A")->CreateField("SECOND", dbLong);
+    counter->Attributes = dbAutoIncrField;
+    EXPECT_DAO_ERROR(db->TableDefs("A")->Fields().Append({yesNo, whole, counter}), err::InvalidOperation);
+    EXPECT_DAO_ERROR(db->TableDefs("A")->Fields().Append({yesNo, db->TableDefs("A")->CreateField("flag", dbText, 5)}),
+                     err::FieldDefinedTwice);
+    EXPECT_FALSE(db->TableDefs("A")->Fields().find("FLAG"));
+    db->TableDefs("A")->Fields().Append({yesNo, whole});
+    db->Execute("UPDATE [A] SET [FLAG] = 1, [COUNT] = 2.5", dbFailOnError);
+    EXPECT_EQ(scalar(*db, "SELECT FLAG || '/' || COUNT FROM A").toString(), "-1/2");
+    EXPECT_EQ(db->TableDefs("A")->Fields("COUNT")->OrdinalPosition, 10);
+
     db->TableDefs().Delete("A");
     EXPECT_EQ(db->TableDefs().Count(), 0);
 }
