@@ -17,6 +17,7 @@
 #include "core/M_Help.h"
 #include "core/M_PopupMenus.h"
 #include "core/M_SlotRecord.h"
+#include "core/M_Sync.h"
 #include "core/M_XScreen.h"
 #include "labels/cid/FM_Unique.h"
 #include "labels/grid/M_CLFields.h"
@@ -92,7 +93,9 @@ void FillValues(QComboBox* list, int column, bool find)
 FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setStyleSheet(QStringLiteral("FM_ColEdit { background: #C0C0C0; }"));
+    // A choice that is not offered stays readable on the grey: its caption in dark grey.
+    setStyleSheet(QStringLiteral("FM_ColEdit { background: #C0C0C0; }"
+                                 " QRadioButton:disabled, QCheckBox:disabled, QLabel:disabled { color: #808080; }"));
     auto* layout = new QVBoxLayout(this);
     panels_ = new QStackedWidget(this);
     layout->addWidget(panels_);
@@ -420,6 +423,9 @@ void FM_ColEdit::run(bool prompting)
     }
     if (!alive)
         return;
+    // The grid reads the changed labels at once; the database's other windows read them again
+    // when next activated, so that none of them writes a stale row back over a replacement.
+    SYNC_Bump(kSyncLabelFields, IMyIndex, grid_->editState().Sync);
     data->Refresh();
     accept();  // one run per opening
 }

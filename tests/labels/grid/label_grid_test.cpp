@@ -4,15 +4,18 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
+#include "core/M_Sync.h"
 #include "labels/grid/FM_SetColumn.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_GridSettings.h"
+#include "labels/view/FM_ColEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
@@ -166,6 +169,27 @@ TEST_F(LabelGridTest, UnDeleteShowsTheLabelAsLiveAgain)
     EXPECT_EQ(value("LZZDE", 1).toInt(), 0);
     EXPECT_FALSE(grid->editState().IsDeleted);
     EXPECT_FALSE(grid->Lbl_Deleted->isVisible());
+}
+
+TEST_F(LabelGridTest, AReplacementMakesTheDatabasesOtherWindowsReadTheirLabelsAgain)
+{
+    db->Execute("UPDATE A SET LZZC1 = 'old text'");
+    F_CLGrid* grid = openGrid();
+    const SyncCounters otherWindow = grid->editState().Sync;
+    FM_ColEdit dialog(grid);
+    dialog.IMyIndex = kSlot;
+    dialog.IHasCurrent = true;
+    dialog.Form_Load();
+    constexpr int comment1 = 18;
+    dialog.Cmb_Field->setCurrentIndex(comment1);
+    emit dialog.Cmb_Field->activated(comment1);
+    dialog.Txt_replace[0]->setText("old");
+    dialog.Txt_replace[1]->setText("new");
+    dialog.Opt_Rows[2]->setChecked(true);
+    dialog.Cmd_ReplaceAll->click();
+    EXPECT_EQ(value("LZZC1", 3).toString(), "new text");
+    EXPECT_FALSE(SYNC_SameData(kSlot, otherWindow));
+    EXPECT_TRUE(SYNC_SameData(kSlot, grid->editState().Sync));
 }
 
 TEST_F(LabelGridTest, ClosingKeepsTheLayoutAndTheCurrentLabelAndAPendingEdit)

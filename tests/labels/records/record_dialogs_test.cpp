@@ -8,6 +8,7 @@
 
 #include "RecordsFixture.h"
 #include "labels/view/FM_AddLab.h"
+#include "labels/view/FM_ColEdit.h"
 #include "labels/view/FM_CopyLab.h"
 #include "labels/view/FM_DelLab.h"
 
@@ -113,6 +114,19 @@ TEST_F(Dialogs, TheTempStoreOnlyDeletesForGood)
     EXPECT_GE(other.Lbl_Delete->height(), other.Lbl_Delete->heightForWidth(other.Lbl_Delete->width()));
     other.Opt_DelOpt[0]->setChecked(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return other.size() == markSize; }, 1000)) << other.height();
+}
+
+TEST_F(Dialogs, TheReplaceDialogsRowChoicesStayReadableWhenNotOffered)
+{
+    FM_ColEdit dialog;
+    dialog.IMyIndex = 1;
+    dialog.IHasCurrent = true;
+    dialog.Form_Load();
+    dialog.show();
+    const QRadioButton& highlighted = *dialog.Opt_Rows[1];
+    ASSERT_FALSE(highlighted.isEnabled());
+    const QColor caption = highlighted.palette().color(QPalette::Disabled, highlighted.foregroundRole());
+    EXPECT_GE(qAbs(caption.lightness() - QColor(0xC0, 0xC0, 0xC0).lightness()), 48) << caption.name().toStdString();
 }
 
 }  // namespace
