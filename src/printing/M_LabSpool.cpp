@@ -117,29 +117,47 @@ private:
     QSet<QString> codes_;
 };
 
-// `columns` (a comma-separated list) with each of `bound` selected as a bound value of its name.
-QString WithBoundColumns(const QString& columns, const QStringList& bound)
+// `columns` (a comma-separated list) with each column named in `replaced` selected as the
+// expression given for it, and each other one qualified with `table` when one is given.
+QString SelectedColumns(const QString& columns, const QHash<QString, QString>& replaced, const QString& table = {})
 {
     QStringList items = columns.split(u',');
-    for (QString& item : items)
-        if (bound.contains(item, Qt::CaseInsensitive))
-            item = "? AS " + item;
+    for (QString& item : items) {
+        const QString expression = replaced.value(item.toUpper());
+        item = !expression.isEmpty() ? expression + " AS " + item : table.isEmpty() ? item : table + '.' + item;
+    }
     return items.join(u',');
 }
 
-// The queue as the spool writes it through the attached tables of the label database: a copy in
-// as few statements as it takes (each row written once, with its copy number, queued ends and
-// owner bound into its INSERT ... SELECT), each compiled once, and what the spool looks up again
-// and again (the layouts that exist, the equipment names) read once.
+// Rows of bound values as a table to select from: `rows` rows of the columns `names`, each value
+// a `?`, in their order.
+QString BoundRows(const QStringList& names, int rows)
+{
+    QStringList firstRow;
+    for (const QString& name : names)
+        firstRow << "? AS " + name;
+    const QString otherRow = " UNION ALL SELECT " + QStringList(names.size(), "?").join(u',');
+    return "SELECT " + firstRow.join(u',') + otherRow.repeated(rows - 1);
+}
+
+// A copy of a chosen label waiting to be queued.
+struct PendingCopy {
+    const ChosenLabel* label;
+    qint16 copy;
+};
+
+// The queue as the spool writes it through the attached tables of the label database.  Copies
+// are written a batch at a time, in a few statements for the whole batch: the equipment names of
+// their ends, their label rows (each with its copy number and queued ends), their layouts, and
+// the printed marks of their labels.  What the spool looks up again and again (the layouts that
+// exist, the equipment names) is read once.
 class QueueWriter {
 public:
-    explicit QueueWriter(dao::Database& db)
-        : db_(db),
-          insertLabel_("INSERT INTO AA SELECT " + WithBoundColumns(gSQL_LabelColumns, {"LZZPS", "LZZAPPI", "LZZBPPI"})
-                       + " FROM A WHERE A.G_TZZPC = ?"),
-          insertLayout_("INSERT INTO BA SELECT " + WithBoundColumns(gLayColumns, {"YZZLI"}) + " FROM B WHERE YZZNA = ?")
-    {
-    }
+    // Copies written together: the batch's rows of bound values stay well inside SQLite's limits
+    // (500 terms of a compound select, 32,766 bound values).
+    static constexpr int kBatchCopies = 200;
+
+    explicit QueueWriter(dao::Database& db) : db_(db) {}
 
     bool layoutExists(const QString& name)
     {
@@ -150,20 +168,125 @@ public:
         return *known;
     }
 
-    // One copy of the label `labelKey` into the queue, all of it or nothing: its end equipment
-    // names, its label row and its layout, with the label marked printed on its first copy.  It
-    // runs inside the spool's own transaction, whose copies are kept also when a later one fails.
-    void queueCopy(qint32 labelKey, const QString& layout, qint32 endA, qint32 endB, qint16 copy)
+    // Queues copy `copy` of `label`, which must outlive the writer; copies are written when a
+    // batch is full and by write().
+    void add(const ChosenLabel& label, qint16 copy)
     {
+        pending_.push_back({&label, copy});
+        if (int(pending_.size()) == kBatchCopies)
+            write();
+    }
+
+    // Writes the copies added and not yet written, each one all of it or nothing.  When the batch
+    // fails its copies are written again one at a time, so that those before the failing copy are
+    // queued and its error is raised.  It runs inside the spool's own transaction, whose copies
+    // are kept also when a later one fails.
+    void write()
+    {
+        const std::vector<PendingCopy> batch = std::exchange(pending_, {});
+        if (batch.empty())
+            return;
         db_.BeginTrans();
         try {
-            const QVariant queuedEndA = queueEquipment(endA);
-            const QVariant queuedEndB = queueEquipment(endB);
-            const qint32 queued = insert(insertLabel_, {copy, queuedEndA.isNull() ? QVariant(endA) : queuedEndA,
-                                                        queuedEndB.isNull() ? QVariant(endB) : queuedEndB, labelKey});
-            insert(insertLayout_, {queued, layout});
-            if (copy == 0)
-                db_.Execute("UPDATE A SET LZZPR = True WHERE G_TZZPC = ?", QVariantList{labelKey}, dao::dbFailOnError);
+            writeBatch(batch);
+            db_.CommitTrans();
+        } catch (...) {
+            db_.Rollback();
+            for (const PendingCopy& copy : batch)
+                writeCopy(copy);
+        }
+    }
+
+private:
+    // The batch's equipment rows, label rows, layout rows and marks, each in one statement.
+    void writeBatch(const std::vector<PendingCopy>& batch)
+    {
+        const int count = int(batch.size());
+        QVariantList copyRows;
+        QVariantList labelKeys;
+        const std::vector<QVariant> queuedEnds = queueBatchEquipment(batch);
+        for (int i = 0; i < count; ++i) {
+            const ChosenLabel& label = *batch[i].label;
+            copyRows << i << label.key << batch[i].copy << queuedOrOwn(queuedEnds[2 * i], label.endA)
+                     << queuedOrOwn(queuedEnds[2 * i + 1], label.endB);
+            labelKeys << label.key;
+        }
+        const qint64 lastQueued =
+            insertRows("INSERT INTO AA SELECT "
+                           + SelectedColumns(gSQL_LabelColumns,
+                                             {{"LZZPS", "Q.QCOPY"}, {"LZZAPPI", "Q.QENDA"}, {"LZZBPPI", "Q.QENDB"}})
+                           + " FROM A INNER JOIN ("
+                           + BoundRows({"QN", "QKEY", "QCOPY", "QENDA", "QENDB"}, count)
+                           + ") AS Q ON A.G_TZZPC = Q.QKEY ORDER BY Q.QN",
+                       copyRows, count);
+        insertRows("INSERT INTO BA SELECT " + SelectedColumns(gLayColumns, {{"YZZLI", "AA.G_TZZPC"}}, "B")
+                       + " FROM AA INNER JOIN B ON B.YZZNA = AA.LZZLY WHERE AA.G_TZZPC BETWEEN ? AND ?"
+                         " ORDER BY AA.G_TZZPC",
+                   {lastQueued - count + 1, lastQueued}, count);
+        db_.Execute("UPDATE A SET LZZPR = True WHERE G_TZZPC IN (" + QStringList(count, "?").join(u',') + ")",
+                    labelKeys, dao::dbFailOnError);
+    }
+
+    // The keys of queue equipment rows holding the names of the batch's end equipment, two for
+    // each copy (end A, end B), null for an end without equipment.
+    std::vector<QVariant> queueBatchEquipment(const std::vector<PendingCopy>& batch)
+    {
+        std::vector<QVariant> queued;
+        QVariantList names;
+        for (const PendingCopy& copy : batch)
+            for (const qint32 end : {copy.label->endA, copy.label->endB}) {
+                queued.push_back(end > 0 ? QVariant(int(names.size())) : QVariant());
+                if (end > 0)
+                    names << equipmentName(end);
+            }
+        if (names.isEmpty())
+            return queued;
+        const int count = int(names.size());
+        const qint64 first = insertRows("INSERT INTO TEQ_ATT (TEQNA) VALUES " + QStringList(count, "(?)").join(u','),
+                                        names, count)
+                             - count + 1;
+        for (QVariant& key : queued)
+            if (!key.isNull())
+                key = first + key.toInt();
+        return queued;
+    }
+
+    static QVariant queuedOrOwn(const QVariant& queuedEnd, qint32 ownEnd)
+    {
+        return queuedEnd.isNull() ? QVariant(ownEnd) : queuedEnd;
+    }
+
+    // Runs an INSERT of `expected` rows with its values bound and gives the key of the last; an
+    // INSERT that added fewer raises an error.
+    qint64 insertRows(const QString& sql, const QVariantList& values, int expected)
+    {
+        db_.Execute(sql, values, dao::dbFailOnError);
+        if (db_.RecordsAffected() < expected)
+            throw std::runtime_error("No new row in the print queue");
+        return db_.LastInsertedKey();
+    }
+
+    // One copy into the queue, all of it or nothing: its end equipment names, its label row and
+    // its layout, with the label marked printed on its first copy.
+    void writeCopy(const PendingCopy& pending)
+    {
+        const ChosenLabel& label = *pending.label;
+        db_.BeginTrans();
+        try {
+            const QVariant queuedEndA = queueEquipment(label.endA);
+            const QVariant queuedEndB = queueEquipment(label.endB);
+            const qint64 queued = insertRows(
+                "INSERT INTO AA SELECT "
+                    + SelectedColumns(gSQL_LabelColumns, {{"LZZPS", "?"}, {"LZZAPPI", "?"}, {"LZZBPPI", "?"}})
+                    + " FROM A WHERE A.G_TZZPC = ?",
+                {pending.copy, queuedOrOwn(queuedEndA, label.endA), queuedOrOwn(queuedEndB, label.endB), label.key},
+                1);
+            insertRows("INSERT INTO BA SELECT " + SelectedColumns(gLayColumns, {{"YZZLI", "?"}})
+                           + " FROM B WHERE YZZNA = ?",
+                       {queued, label.layout}, 1);
+            if (pending.copy == 0)
+                db_.Execute("UPDATE A SET LZZPR = True WHERE G_TZZPC = ?", QVariantList{label.key},
+                            dao::dbFailOnError);
             db_.CommitTrans();
         } catch (...) {
             db_.Rollback();
@@ -171,22 +294,17 @@ public:
         }
     }
 
-private:
-    // Runs an INSERT with its values bound and gives the key of the (last) row it added; an
-    // INSERT that added none raises an error.
-    qint32 insert(const QString& sql, const QVariantList& values)
-    {
-        db_.Execute(sql, values, dao::dbFailOnError);
-        if (db_.RecordsAffected() < 1)
-            throw std::runtime_error("No new row in the print queue");
-        return qint32(db_.LastInsertedKey());
-    }
     // A queue equipment row holding the name of the equipment `key`, and its key; null for an end
     // without equipment.
     QVariant queueEquipment(qint32 key)
     {
         if (key <= 0)
             return {};
+        return insertRows("INSERT INTO TEQ_ATT (TEQNA) VALUES (?)", {equipmentName(key)}, 1);
+    }
+
+    const QString& equipmentName(qint32 key)
+    {
         auto name = equipmentNames_.constFind(key);
         if (name == equipmentNames_.cend()) {
             QString found;
@@ -194,12 +312,11 @@ private:
                 throw std::runtime_error("The equipment of a label end cannot be found");
             name = equipmentNames_.insert(key, found);
         }
-        return insert("INSERT INTO TEQ_ATT (TEQNA) VALUES (?)", {*name});
+        return *name;
     }
 
     dao::Database& db_;
-    const QString insertLabel_;
-    const QString insertLayout_;
+    std::vector<PendingCopy> pending_;
     QHash<QString, bool> layouts_;
     QHash<qint32, QString> equipmentNames_;
 };
@@ -266,6 +383,54 @@ private:
     bool open_ = true;
 };
 
+// What the spool has counted, for its status line: the labels it went through, the copy number
+// it stopped at and the copies queued, and the key of the first label.
+struct SpoolCounts {
+    qint16 labels = 0;
+    qint16 copy = 0;
+    qint16 total = 0;
+    qint32 firstKey = 0;
+};
+
+// Queues the copies of the chosen labels, each label checked first, until the end, a Stop or the
+// Cancel button.  The copies prepared are written also when an error ends the loop.
+void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, QueuedStocks& queued,
+                 SpoolCounts& counts)
+{
+    QueueWriter writer(db);
+    try {
+        bool stopped = false;
+        for (auto next = chosen.begin(); next != chosen.end() && !stopped; ++next) {
+            const ChosenLabel& label = *next;
+            CountUp(counts.labels);
+            XPrompt(false, "Processing Vosta Label " + QString::number(counts.labels));
+            if (counts.labels == 1)
+                counts.firstKey = label.key;
+            const LabelCheck check = CheckLabel(db, writer, label, queued);
+            if (check == LabelCheck::Skip)
+                continue;
+            if (check == LabelCheck::Stop)
+                break;
+            for (counts.copy = 0; counts.copy < gLabPrtWork.Copies; ++counts.copy) {
+                writer.add(label, counts.copy);
+                queued.add(label.stockCode);
+                CountUp(counts.total);
+                XPrompt(false, "Sending Vosta Label: " + QString::number(counts.labels) + ", Copy: "
+                                   + QString::number(counts.copy + 1) + " to Print Queue ( Total Copied: "
+                                   + QString::number(counts.total) + "))");
+                if (gLabPrtCancel) {
+                    stopped = true;
+                    break;
+                }
+            }
+        }
+    } catch (...) {
+        writer.write();
+        throw;
+    }
+    writer.write();
+}
+
 // The busy flag and pointer of a spool, cleared and restored on every path.
 class SpoolRun {
 public:
@@ -316,44 +481,17 @@ bool LabelsPrintSpool(LabelPrintSource& source)
             return false;
         QueuedStocks queued(db);
         SpoolTransaction transaction(db);
-        QueueWriter writer(db);
-        qint16 labelCount = 0;
-        qint16 total = 0;
-        qint16 copy = 0;
-        qint32 firstKey = 0;
-        bool stopped = false;
-        for (auto next = chosen.begin(); next != chosen.end() && !stopped; ++next) {
-            const ChosenLabel& label = *next;
-            CountUp(labelCount);
-            XPrompt(false, "Processing Vosta Label " + QString::number(labelCount));
-            if (labelCount == 1)
-                firstKey = label.key;
-            const LabelCheck check = CheckLabel(db, writer, label, queued);
-            if (check == LabelCheck::Skip)
-                continue;
-            if (check == LabelCheck::Stop)
-                break;
-            for (copy = 0; copy < gLabPrtWork.Copies; ++copy) {
-                writer.queueCopy(label.key, label.layout, label.endA, label.endB, copy);
-                queued.add(label.stockCode);
-                CountUp(total);
-                XPrompt(false, "Sending Vosta Label: " + QString::number(labelCount) + ", Copy: "
-                                   + QString::number(copy + 1) + " to Print Queue ( Total Copied: "
-                                   + QString::number(total) + "))");
-                if (gLabPrtCancel) {
-                    stopped = true;
-                    break;
-                }
-            }
-        }
+        SpoolCounts counts;
+        QueueChosen(db, chosen, queued, counts);
         transaction.commit();
         XPrompt(false, "Updating status in Database");
         source.SetPaintEnabled(false);
         source.LabelRecordset().Requery();
         source.SetPaintEnabled(true);
-        source.LabelRecordset().FindFirst("G_TZZPC = " + QString::number(firstKey));
-        XPrompt(false, "Copying Vosta Label: " + QString::number(labelCount) + ", Copy: " + QString::number(copy)
-                           + " to Print Queue (Total Copied: " + QString::number(total) + ")");
+        source.LabelRecordset().FindFirst("G_TZZPC = " + QString::number(counts.firstKey));
+        XPrompt(false, "Copying Vosta Label: " + QString::number(counts.labels) + ", Copy: "
+                           + QString::number(counts.copy) + " to Print Queue (Total Copied: "
+                           + QString::number(counts.total) + ")");
         return !gLabPrtCancel;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LabelsPrintSpool");

@@ -22,12 +22,12 @@
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 
-// A label window's part in printing, over a label database: its recordset of every label in key
-// order, a current label and highlighted ones.
+// A label window's part in printing, over a label database: its recordset of every label in the
+// order `orderBy` (key order unless given), a current label and highlighted ones.
 class FakeLabelWindow : public LabelPrintSource {
 public:
-    explicit FakeLabelWindow(dao::DatabasePtr db)
-        : db_(std::move(db)), rs_(db_->OpenRecordset("SELECT * FROM A ORDER BY G_TZZPC", dao::dbOpenDynaset))
+    explicit FakeLabelWindow(dao::DatabasePtr db, const QString& orderBy = "G_TZZPC")
+        : db_(std::move(db)), rs_(db_->OpenRecordset("SELECT * FROM A ORDER BY " + orderBy, dao::dbOpenDynaset))
     {
     }
     QString Caption() const override { return "Labels"; }

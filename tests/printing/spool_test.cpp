@@ -17,10 +17,33 @@ protected:
         labels.reset();
         PrintQueueTest::TearDown();
     }
-    FakeLabelWindow& makeWindow()
+    FakeLabelWindow& makeWindow(const QString& orderBy = "G_TZZPC")
     {
-        window = std::make_unique<FakeLabelWindow>(labels);
+        window = std::make_unique<FakeLabelWindow>(labels, orderBy);
         return *window;
+    }
+    // Labels "C001", "C002" ... in one transaction, every third without equipment at end A;
+    // `missingEndB` (1-based) names its end B equipment by a key that does not exist.
+    void addLabels(int count, qint32 endA, qint32 endB, int missingEndB = 0)
+    {
+        labels->BeginTrans();
+        for (int n = 1; n <= count; ++n)
+            addLabel(*labels, "C" + QString::number(n).rightJustified(3, u'0'), "KT7-W", "CLASSIC",
+                     n % 3 == 0 ? 0 : endA, n == missingEndB ? 999 : endB);
+        labels->CommitTrans();
+    }
+    // The queued labels in key order as "cable ID:copy:end A name:end B name", and whether their
+    // keys follow each other without a gap.
+    QString queuedCopies()
+    {
+        return queueValue("SELECT group_concat(LZZIC || ':' || LZZPS || ':' || ifnull(EA.TEQNA, A.LZZAPPI) || ':' "
+                          "|| ifnull(EB.TEQNA, A.LZZBPPI), ' ') FROM (SELECT * FROM A ORDER BY G_TZZPC) A "
+                          "LEFT JOIN TEQ EA ON EA.G_TZZPC = A.LZZAPPI LEFT JOIN TEQ EB ON EB.G_TZZPC = A.LZZBPPI")
+            .toString();
+    }
+    bool queueKeysConsecutive()
+    {
+        return queueValue("SELECT max(G_TZZPC) - min(G_TZZPC) + 1 = count(*) FROM A").toBool();
     }
     bool spool(FakeLabelWindow& view)
     {
@@ -124,6 +147,46 @@ TEST_F(Spool, AFailingCopyLeavesNoHalfQueuedLabel)
     EXPECT_EQ(queueCount("B"), 2);
     EXPECT_EQ(scalar(*labels, "SELECT group_concat(LZZIC, ' ') FROM A WHERE LZZPR = -1").toString(), "C1");
     EXPECT_FALSE(gLabPrtBusy);
+}
+
+TEST_F(Spool, ManyCopiesAreQueuedInTheWindowsOrderEachWithItsOwnRows)
+{
+    const qint32 rackA = addEquipment(*labels, "Rack A");
+    const qint32 rackB = addEquipment(*labels, "Rack B");
+    constexpr int kLabels = 70;
+    constexpr int kCopies = 3;
+    addLabels(kLabels, rackA, rackB);
+    commitSettings(1, kCopies);
+    ASSERT_TRUE(spool(makeWindow("LZZIC DESC")));
+
+    QStringList expected;
+    for (int n = kLabels; n >= 1; --n)
+        for (int copy = 0; copy < kCopies; ++copy)
+            expected << QString("C%1:%2:%3:Rack B").arg(n, 3, 10, QChar(u'0')).arg(copy).arg(n % 3 == 0 ? "0" : "Rack A");
+    EXPECT_EQ(queuedCopies(), expected.join(u' '));
+    EXPECT_TRUE(queueKeysConsecutive());
+    EXPECT_EQ(queueCount("B"), kLabels * kCopies);
+    EXPECT_EQ(queueValue("SELECT count(*) FROM A JOIN B ON B.YZZLI = A.G_TZZPC WHERE B.YZZNA = 'CLASSIC'").toInt(),
+              kLabels * kCopies);
+    EXPECT_EQ(queueCount("TEQ"), queueValue("SELECT count(LZZBPPI) + count(nullif(LZZAPPI, 0)) FROM A").toInt())
+        << "no copy shares an equipment row";
+    EXPECT_EQ(queueValue("SELECT count(DISTINCT LZZBPPI) FROM A").toInt(), kLabels * kCopies);
+    EXPECT_EQ(scalar(*labels, "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), kLabels);
+}
+
+TEST_F(Spool, ACopyFailingAmongManyEndsTheSpoolWithTheCopiesBeforeItQueued)
+{
+    const qint32 rack = addEquipment(*labels, "Rack");
+    addLabels(250, rack, rack, 230);
+    commitSettings(1, 1);
+    EXPECT_FALSE(spool(makeWindow()));
+    EXPECT_EQ(gErrRec.Source, "LabelsPrintSpool");
+    EXPECT_EQ(queueCount("A"), 229);
+    EXPECT_EQ(queueValue("SELECT max(LZZIC) FROM A").toString(), "C229");
+    EXPECT_TRUE(queueKeysConsecutive());
+    EXPECT_EQ(queueValue("SELECT count(*) FROM A JOIN B ON B.YZZLI = A.G_TZZPC").toInt(), 229);
+    EXPECT_EQ(queueValue("SELECT count(*) FROM A JOIN TEQ ON TEQ.G_TZZPC = A.LZZBPPI").toInt(), 229);
+    EXPECT_EQ(scalar(*labels, "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), 229);
 }
 
 TEST_F(Spool, TheCancelButtonStopsAfterTheCopyInHand)
