@@ -189,6 +189,38 @@ TEST_F(Spool, ACopyFailingAmongManyEndsTheSpoolWithTheCopiesBeforeItQueued)
     EXPECT_EQ(scalar(*labels, "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), 229);
 }
 
+// Deletes a label when the first prompt is shown, as another user might while the prompt waits,
+// and answers as scripted.
+class DeletingResponder : public ScriptedResponder {
+public:
+    DeletingResponder(dao::Database& db, qint32 key) : db_(db), key_(key) {}
+    int messageBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        db_.Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{key_}, dao::dbFailOnError);
+        return ScriptedResponder::messageBox(prompt, buttons, title);
+    }
+
+private:
+    dao::Database& db_;
+    qint32 key_;
+};
+
+TEST_F(Spool, ALabelGoneBeforeItsCopyIsWrittenLeavesNoEquipmentRowsBehind)
+{
+    const qint32 rack = addEquipment(*labels, "Rack");
+    const qint32 gone = addLabel(*labels, "C1", "KT7-W", "CLASSIC", rack, rack);
+    addLabel(*labels, "C2", "KT7-Q");
+    addLabel(*labels, "C3", "KT7-W", "CLASSIC", rack, rack);
+    commitSettings(1, 1);
+    DeletingResponder responder(*labels, gone);
+    responder.expectMessage("Cannot find Vosta Label Type: KT7-Q", vb::vbOK);
+    EXPECT_FALSE(spool(makeWindow()));
+    EXPECT_EQ(queueCount("A"), 0);
+    EXPECT_EQ(queueCount("B"), 0);
+    EXPECT_EQ(queueCount("TEQ"), 0);
+    EXPECT_EQ(scalar(*labels, "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), 0);
+}
+
 TEST_F(Spool, TheCancelButtonStopsAfterTheCopyInHand)
 {
     addLabel(*labels, "C1");
