@@ -322,7 +322,8 @@ private:
 };
 
 // The stock types, layouts, sizes and colours the spool checks before it queues a label: the
-// first check that fails asks whether to skip the label or stop the spool.
+// first check that fails asks whether to skip the label or stop the spool, with the copies of the
+// labels before it written first, so that they are in the queue while the question waits.
 enum class LabelCheck { Queue, Skip, Stop };
 
 LabelCheck CheckLabel(dao::Database& db, QueueWriter& writer, const ChosenLabel& label, const QueuedStocks& queued)
@@ -330,6 +331,7 @@ LabelCheck CheckLabel(dao::Database& db, QueueWriter& writer, const ChosenLabel&
     const QString& stockCode = label.stockCode;
     const QString& layout = label.layout;
     const auto ask = [&](const QString& title, const QString& firstLine) {
+        writer.write();
         return SkipLabel(title, firstLine, LabelSummary(db, label.key)) ? LabelCheck::Skip : LabelCheck::Stop;
     };
     LabelTypeDim stock;

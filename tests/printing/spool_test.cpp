@@ -1,6 +1,7 @@
 #include "PrintQueueFixture.h"
 
 #include "printing/M_LabSpool.h"
+#include "support/StatusRecorder.h"
 
 namespace {
 
@@ -189,36 +190,65 @@ TEST_F(Spool, ACopyFailingAmongManyEndsTheSpoolWithTheCopiesBeforeItQueued)
     EXPECT_EQ(scalar(*labels, "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), 229);
 }
 
-// Deletes a label when the first prompt is shown, as another user might while the prompt waits,
-// and answers as scripted.
-class DeletingResponder : public ScriptedResponder {
+// Deletes a label from the database at a prompt or at a status text containing `cue`, as another
+// user might while the spool runs, and answers the prompts as scripted.
+class LabelDeleter : public ScriptedResponder {
 public:
-    DeletingResponder(dao::Database& db, qint32 key) : db_(db), key_(key) {}
+    LabelDeleter(dao::Database& db, qint32 key, const QString& cue) : db_(db), key_(key), cue_(cue)
+    {
+        XSetMainServices(&status_);
+    }
+    ~LabelDeleter() override { XSetMainServices(nullptr); }
     int messageBox(const QString& prompt, int buttons, const QString& title) override
     {
-        db_.Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{key_}, dao::dbFailOnError);
+        deleteAt(prompt);
         return ScriptedResponder::messageBox(prompt, buttons, title);
     }
 
 private:
+    struct Status : StatusRecorder {
+        explicit Status(LabelDeleter& deleter) : deleter(deleter) {}
+        void showPromptText(const QString& text) override { deleter.deleteAt(text); }
+        LabelDeleter& deleter;
+    };
+    void deleteAt(const QString& text)
+    {
+        if (text.contains(cue_))
+            db_.Execute("DELETE * FROM A WHERE G_TZZPC = ?", QVariantList{key_}, dao::dbFailOnError);
+    }
+
     dao::Database& db_;
     qint32 key_;
+    QString cue_;
+    Status status_{*this};
 };
 
-TEST_F(Spool, ALabelGoneBeforeItsCopyIsWrittenLeavesNoEquipmentRowsBehind)
+TEST_F(Spool, ALabelDeletedBeforeItsCopyIsWrittenEndsTheSpoolWithNothingOfItsBatchQueued)
 {
     const qint32 rack = addEquipment(*labels, "Rack");
     const qint32 gone = addLabel(*labels, "C1", "KT7-W", "CLASSIC", rack, rack);
-    addLabel(*labels, "C2", "KT7-Q");
-    addLabel(*labels, "C3", "KT7-W", "CLASSIC", rack, rack);
+    addLabel(*labels, "C2", "KT7-W", "CLASSIC", rack, rack);
     commitSettings(1, 1);
-    DeletingResponder responder(*labels, gone);
-    responder.expectMessage("Cannot find Vosta Label Type: KT7-Q", vb::vbOK);
+    LabelDeleter deleter(*labels, gone, "Processing Vosta Label 2");
     EXPECT_FALSE(spool(makeWindow()));
+    EXPECT_EQ(gErrRec.Source, "LabelsPrintSpool");
     EXPECT_EQ(queueCount("A"), 0);
     EXPECT_EQ(queueCount("B"), 0);
     EXPECT_EQ(queueCount("TEQ"), 0);
     EXPECT_EQ(scalar(*labels, "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), 0);
+}
+
+TEST_F(Spool, TheLabelsBeforeAPromptAreQueuedWhileItWaits)
+{
+    const qint32 gone = addLabel(*labels, "C1");
+    addLabel(*labels, "C2", "KT7-Q");
+    addLabel(*labels, "C3");
+    commitSettings(1, 1);
+    LabelDeleter deleter(*labels, gone, "Cannot find Vosta Label Type: KT7-Q");
+    deleter.expectMessage("Cannot find Vosta Label Type: KT7-Q", vb::vbOK);
+    EXPECT_TRUE(spool(makeWindow()));
+    EXPECT_EQ(queueValue("SELECT group_concat(LZZIC, ' ') FROM (SELECT LZZIC FROM A ORDER BY G_TZZPC)").toString(),
+              "C1 C3");
 }
 
 TEST_F(Spool, TheCancelButtonStopsAfterTheCopyInHand)
