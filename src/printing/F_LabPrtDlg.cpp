@@ -1,6 +1,7 @@
 #include "printing/F_LabPrtDlg.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,8 +66,21 @@ private:
     std::function<void()> paint_;
 };
 
-std::unique_ptr<PrinterDevice> OpenSystemPrinter(const InstalledPrinter& printer)
+// The label printer writing PDF files from `path`, named as its device names itself.
+InstalledPrinter PdfPrinter(const QString& path)
 {
+    return {QFileInfo(path).fileName(), QString::fromLatin1(QtPrinterDevice::kPdfDriverName), path};
+}
+
+bool IsPdfPrinter(const QString& driverName, const QString& port)
+{
+    return driverName == QLatin1String(QtPrinterDevice::kPdfDriverName) && !port.isEmpty();
+}
+
+std::unique_ptr<PrinterDevice> OpenQtPrinter(const InstalledPrinter& printer)
+{
+    if (IsPdfPrinter(printer.DriverName, printer.Port))
+        return QtPrinterDevice::PdfFile(printer.Port);
     return QtPrinterDevice::SystemPrinter(printer.DeviceName);
 }
 
@@ -97,7 +111,7 @@ F_LabPrtDlg::F_LabPrtDlg(LabelPrintSource* source, bool queueMode, qint32 highli
                          QWidget* parent)
     : QDialog(parent),
       InstalledPrinters(XInstalledPrinters),
-      OpenPrinter(OpenSystemPrinter),
+      OpenPrinter(OpenQtPrinter),
       IRefForm(source),
       IPBuffMode(queueMode),
       paper_(paper),
@@ -383,13 +397,16 @@ void F_LabPrtDlg::printerClicked()
     SetBusyPointer(true);
     cmd_Actions[Print]->hide();
     cmd_Actions[Align]->setEnabled(false);
-    const std::optional<QString> chosen = ShowPrinterDialog(gLabPrtWork.DeviceName);
+    const std::optional<PrinterChoice> chosen = ShowPrinterDialog(gLabPrtWork.DeviceName);
     if (chosen) {
         // The chosen printer is this program's label printer; the system's default stays.
         InstalledPrinter found;
-        for (const InstalledPrinter& printer : InstalledPrinters())
-            if (printer.DeviceName == *chosen)
-                found = printer;
+        if (!chosen->pdfFile.isEmpty())
+            found = PdfPrinter(chosen->pdfFile);
+        else
+            for (const InstalledPrinter& printer : InstalledPrinters())
+                if (printer.DeviceName == chosen->printerName)
+                    found = printer;
         gLabPrtWork.DeviceName = found.DeviceName;
         gLabPrtWork.DriverName = found.DriverName;
         gLabPrtWork.Port = found.Port;
@@ -401,7 +418,9 @@ bool F_LabPrtDlg::CheckPrinter()
 {
     lbl_CurLabPrinter->setText("Printer: None Selected");
     try {
-        const QList<InstalledPrinter> printers = InstalledPrinters();
+        QList<InstalledPrinter> printers = InstalledPrinters();
+        if (IsPdfPrinter(gLabPrtWork.DriverName, gLabPrtWork.Port))
+            printers.append(PdfPrinter(gLabPrtWork.Port));
         qint16 index = -1;
         if (!XPrinterFindIn(printers, index, gLabPrtWork.DeviceName, gLabPrtWork.DriverName, gLabPrtWork.Port)) {
             if (printers.isEmpty())
@@ -416,7 +435,7 @@ bool F_LabPrtDlg::CheckPrinter()
             gLabPrtWork.Port = printers[index].Port;
         }
         const InstalledPrinter& printer = printers[index];
-        if (!XPrinter() || XPrinter()->DeviceName() != printer.DeviceName) {
+        if (!XPrinter() || XPrinter()->DeviceName() != printer.DeviceName || XPrinter()->Port() != printer.Port) {
             std::unique_ptr<PrinterDevice> device = OpenPrinter(printer);
             if (!device)
                 return false;

@@ -66,9 +66,9 @@ ScriptedResponder& ScriptedResponder::expectColor(std::optional<QColor> color)
     return *this;
 }
 
-ScriptedResponder& ScriptedResponder::expectPrinter(std::optional<QString> printer)
+ScriptedResponder& ScriptedResponder::expectPrinter(std::optional<PrinterChoice> printer)
 {
-    add("printer", {}).text = std::move(printer);
+    add("printer", {}).printer = std::move(printer);
     return *this;
 }
 
@@ -168,12 +168,12 @@ std::optional<QColor> ScriptedResponder::colorDialog(const QColor&)
     return e.color;
 }
 
-std::optional<QString> ScriptedResponder::printerDialog(const QString&)
+std::optional<PrinterChoice> ScriptedResponder::printerDialog(const QString&)
 {
     Expectation e = take("printer", {}, {});
     if (e.kind.isEmpty()) {
         ADD_FAILURE() << "Unexpected printer dialog";
         return std::nullopt;
     }
-    return e.text;
+    return e.printer;
 }

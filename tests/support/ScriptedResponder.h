@@ -29,7 +29,7 @@ public:
     ScriptedResponder& expectFile(std::optional<QString> path, int filterIndex = 0);
     ScriptedResponder& expectFont(std::optional<QFont> font);
     ScriptedResponder& expectColor(std::optional<QColor> color);
-    ScriptedResponder& expectPrinter(std::optional<QString> printer);
+    ScriptedResponder& expectPrinter(std::optional<PrinterChoice> printer);
     // Any message box from now on is answered with `result` and not counted as unexpected.
     ScriptedResponder& allowAnyMessage(int result = vb::vbOK);
 
@@ -45,7 +45,7 @@ public:
     std::optional<FileDialogChoice> fileDialog(const FileDialogRequest& request) override;
     std::optional<QFont> fontDialog(const FontDialogRequest& request) override;
     std::optional<QColor> colorDialog(const QColor& initial) override;
-    std::optional<QString> printerDialog(const QString& currentPrinter) override;
+    std::optional<PrinterChoice> printerDialog(const QString& currentPrinter) override;
     void beep() override { ++beeps; }
 
     // Installs a responder that refuses every prompt; tests that want prompts create their own.
@@ -62,6 +62,7 @@ private:
         std::optional<QString> text;
         std::optional<QFont> font;
         std::optional<QColor> color;
+        std::optional<PrinterChoice> printer;
     };
     Expectation& add(const QString& kind, const QString& fragment);
     Expectation take(const QString& kind, const QString& text, const QString& title);

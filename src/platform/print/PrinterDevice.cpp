@@ -167,7 +167,8 @@ QString QtPrinterDevice::DeviceName() const
 
 QString QtPrinterDevice::DriverName() const
 {
-    return pdfPath_.isEmpty() ? QPrinterInfo::printerInfo(printer_->printerName()).makeAndModel() : QString("PDF");
+    return pdfPath_.isEmpty() ? QPrinterInfo::printerInfo(printer_->printerName()).makeAndModel()
+                              : QString::fromLatin1(kPdfDriverName);
 }
 
 QString QtPrinterDevice::Port() const { return pdfPath_; }

@@ -84,7 +84,10 @@ class QtPrinterDevice : public PrinterDevice {
 public:
     // A queue of the system by name; the system's default printer when the name is empty.
     static std::unique_ptr<QtPrinterDevice> SystemPrinter(const QString& name);
+    // PDF files written from `path`: the device names itself after the file, its driver is
+    // kPdfDriverName and its port the path.
     static std::unique_ptr<QtPrinterDevice> PdfFile(const QString& path);
+    static constexpr const char* kPdfDriverName = "PDF";
     ~QtPrinterDevice() override;
 
     QString DeviceName() const override;

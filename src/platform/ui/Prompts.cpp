@@ -150,7 +150,7 @@ public:
         return chosen;
     }
 
-    std::optional<QString> printerDialog(const QString& currentPrinter) override
+    std::optional<PrinterChoice> printerDialog(const QString& currentPrinter) override
     {
         QPrinter printer;
         if (!currentPrinter.isEmpty())
@@ -158,7 +158,9 @@ public:
         QPrintDialog dialog(&printer, QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return printer.printerName();
+        if (printer.outputFormat() == QPrinter::PdfFormat)
+            return PrinterChoice{QString(), printer.outputFileName()};
+        return PrinterChoice{printer.printerName(), QString()};
     }
 
     void beep() override { QApplication::beep(); }
@@ -313,7 +315,7 @@ std::optional<QFont> ShowFontDialog(const FontDialogRequest& request)
 
 std::optional<QColor> ShowColorDialog(const QColor& initial) { return CurrentPromptResponder().colorDialog(initial); }
 
-std::optional<QString> ShowPrinterDialog(const QString& currentPrinter)
+std::optional<PrinterChoice> ShowPrinterDialog(const QString& currentPrinter)
 {
     return CurrentPromptResponder().printerDialog(currentPrinter);
 }

@@ -85,6 +85,12 @@ struct FontDialogRequest {
     bool scalableOnly = false;
 };
 
+// What the printer dialog chose: a printer of the system by its name, or output to a PDF file.
+struct PrinterChoice {
+    QString printerName;
+    QString pdfFile;  // set for PDF output, when the printer name is empty
+};
+
 // The answering side of the prompts.  The program installs one that shows real dialogs; tests
 // install one that answers from a script.
 class PromptResponder {
@@ -103,8 +109,7 @@ public:
     virtual std::optional<FileDialogChoice> fileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<QFont> fontDialog(const FontDialogRequest& request) = 0;
     virtual std::optional<QColor> colorDialog(const QColor& initial) = 0;
-    // The chosen printer's name.
-    virtual std::optional<QString> printerDialog(const QString& currentPrinter) = 0;
+    virtual std::optional<PrinterChoice> printerDialog(const QString& currentPrinter) = 0;
     virtual void beep() = 0;
 };
 
@@ -121,7 +126,7 @@ std::optional<QString> ShowFileDialog(const FileDialogRequest& request);
 std::optional<FileDialogChoice> ShowFileDialogChoice(const FileDialogRequest& request);
 std::optional<QFont> ShowFontDialog(const FontDialogRequest& request);
 std::optional<QColor> ShowColorDialog(const QColor& initial);
-std::optional<QString> ShowPrinterDialog(const QString& currentPrinter);
+std::optional<PrinterChoice> ShowPrinterDialog(const QString& currentPrinter);
 void Beep();
 
 // Yields to the message loop so that windows repaint and clicks are seen.

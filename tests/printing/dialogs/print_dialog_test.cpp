@@ -149,7 +149,8 @@ TEST_F(PrintDialogTest, AMissingPrinterIsConfirmedOrLeftUnset)
 TEST_F(PrintDialogTest, ThePrinterButtonChoosesTheLabelPrinterAndACancelKeepsItReady)
 {
     ScriptedResponder prompts;
-    prompts.expectPrinter(std::nullopt).expectPrinter(QString("Office"));
+    const QString pdf = path("labels.pdf");
+    prompts.expectPrinter(std::nullopt).expectPrinter(PrinterChoice{"Office", {}}).expectPrinter(PrinterChoice{{}, pdf});
     auto dialog = openDialog(false);
     dialog->cmd_Actions[Printer]->click();
     EXPECT_TRUE(dialog->cmd_Actions[Print]->isVisibleTo(dialog.get())) << "a cancelled choice leaves Print ready";
@@ -161,6 +162,15 @@ TEST_F(PrintDialogTest, ThePrinterButtonChoosesTheLabelPrinterAndACancelKeepsItR
     EXPECT_EQ(gLabPrtWork.DriverName, "Laser 5");
     EXPECT_EQ(dialog->lbl_CurLabPrinter->text(), "Printer: Office on  (Laser 5)");
     EXPECT_EQ(gLabPrtSaved.DeviceName, "Recorder") << "kept in the settings when the dialog prints or flushes";
+
+    // Output to a PDF file is a label printer too, though no queue of the system lists it.
+    dialog->cmd_Actions[Printer]->click();
+    EXPECT_EQ(gLabPrtWork.DeviceName, "labels.pdf");
+    EXPECT_EQ(gLabPrtWork.DriverName, "PDF");
+    EXPECT_EQ(gLabPrtWork.Port, pdf);
+    EXPECT_EQ(dialog->lbl_CurLabPrinter->text(), "Printer: labels.pdf on " + pdf + " (PDF)");
+    EXPECT_EQ(XPrinter()->Port(), pdf);
+    EXPECT_TRUE(dialog->cmd_Actions[Print]->isVisibleTo(dialog.get()));
     prompts.verifyAllShown();
 }
 
@@ -212,7 +222,6 @@ TEST_F(PrintDialogTest, PrintedToPdfThenViewedDeletedAndFlushed)
     window->current = keys[0];
     window->highlighted = {keys[1], keys[2], keys[3], keys[4], keys[5]};
     const QString pdf = path("labels.pdf");
-    installed << InstalledPrinter{"labels.pdf", "PDF", pdf};
     gLabPrtSaved.DeviceName = "labels.pdf";
     gLabPrtSaved.DriverName = "PDF";
     gLabPrtSaved.Port = pdf;
