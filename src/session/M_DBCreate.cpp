@@ -155,3 +155,11 @@ bool CLabelInit(dao::Database& db)
         return false;
     }
 }
+
+QStringList CLabelInitColumnNames()
+{
+    QStringList names;
+    for (const DBColumnSpec& column : kSystemColumns)
+        names << QString::fromLatin1(column.name);
+    return names;
+}

@@ -1,5 +1,5 @@
 #pragma once
-#include <QString>
+#include <QStringList>
 
 namespace dao {
 class Database;
@@ -21,3 +21,5 @@ bool DBCreateNew(const QString& path);
 bool DBMakeStruct(const QString& path);
 // Appends the definition of the system record table C (no rows) to the database.
 bool CLabelInit(dao::Database& db);
+// The names of the columns a new table C has after its key, in table order.
+QStringList CLabelInitColumnNames();

@@ -11,7 +11,9 @@
 #include "labels/cid/M_SortFindDB.h"
 #include "layouts/LayoutUpgrade.h"
 #include "notes/m_noteit.h"
+#include "platform/dao/Database.h"
 #include "platform/vb/VbConvert.h"
+#include "platform/vb/VbError.h"
 #include "schematic/model/m_AdjList.h"
 #include "signals/M_Signal.h"
 
@@ -105,6 +107,15 @@ bool RunSteps(const QString& path, qint32 level)
 }
 
 }  // namespace
+
+bool DBUpgradeDone(dao::Database& db)
+{
+    try {
+        return db.Properties(kMarkerProperty)->Value().toString() == QLatin1String(kDBUpgradeMarker);
+    } catch (const VbError&) {
+        return false;
+    }
+}
 
 qint32 DBUpgradeLevel(const QString& marker)
 {

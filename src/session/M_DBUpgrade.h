@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+namespace dao {
+class Database;
+}
+
 // Bringing a label database of any older structure to the current one: the columns and tables
 // it lacks, the signal and note presets, the layout and sort-and-find upgrades and the schematic
 // adjacency table, then the marker that ends the upgrade.  A file with the marker is left alone.
@@ -15,3 +19,6 @@ bool DBUpgrade(const QString& path);
 // The upgrade level of a file whose old marker is `marker`: the number that its last three
 // characters begin with, 0 when they begin with none.
 qint32 DBUpgradeLevel(const QString& marker);
+// True when the open database carries the marker of this version's upgrade, so that DBUpgrade
+// will add nothing to it.
+bool DBUpgradeDone(dao::Database& db);

@@ -26,10 +26,12 @@
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_IncDec.h"
 #include "labels/cid/M_SortFindDB.h"
+#include "labels/grid/M_CLabelRecord.h"
 #include "labels/grid/M_GridSettings.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Field.h"
 #include "platform/dao/TableDef.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/VbFormat.h"
@@ -188,6 +190,36 @@ bool HasKeyColumns(dao::Database& db)
     return true;
 }
 
+// The columns of the label table A and the system record table C that the load and the windows
+// read: those of a new database, and those the upgrade adds once it has run in full (until then
+// it adds them itself).
+std::vector<std::pair<QString, QStringList>> NeededColumns(bool upgraded)
+{
+    QStringList label = CLabelColumnNames();
+    QStringList system = CLabelInitColumnNames();
+    if (upgraded) {
+        for (const DBUpgradeColumn& column : DBUpgradeLabelColumns())
+            label << column.name;
+        for (const DBUpgradeColumn& column : DBUpgradeSystemColumns())
+            system << column.name;
+        system << GetSortDB_ColumnNames();
+    }
+    return {{QStringLiteral("A"), label}, {QStringLiteral("C"), system}};
+}
+
+// The first column that the load needs and the file lacks, as "table C lacks its column X";
+// empty when none is missing.
+QString MissingColumn(dao::Database& db)
+{
+    for (const auto& [table, columns] : NeededColumns(DBUpgradeDone(db))) {
+        dao::FieldCollection& fields = db.TableDefs()(table)->Fields();
+        for (const QString& column : columns)
+            if (!DBFieldExists(fields, column))
+                return "table " + table + " lacks its column " + column;
+    }
+    return QString();
+}
+
 // Reads the system record as the load will; empty when it reads, otherwise the reason, logged.
 QString SystemRecordFailure(dao::Database& db, const QString& path, qint16 slot)
 {
@@ -225,9 +257,11 @@ QString DatabaseTestFailure(dao::Database& db, const QString& path, qint16 slot)
         ELogStatus(path + ": Failed Version Test  - DBSysInfoLoad " + version);
         return "its structure version " + version + " is not one this program reads.";
     }
-    if (!DBCheckStruct(db) || !HasKeyColumns(db)) {
+    const bool tablesWhole = DBCheckStruct(db) && HasKeyColumns(db);
+    const QString missing = tablesWhole ? MissingColumn(db) : QString();
+    if (!tablesWhole || !missing.isEmpty()) {
         ELogStatus(path + ": Failed Structure Test  - DBSysInfoLoad");
-        return "tables or key columns the program needs are missing.";
+        return tablesWhole ? missing + "." : "tables or key columns the program needs are missing.";
     }
     return slot == kPrintQueueSlot ? QString() : SystemRecordFailure(db, path, slot);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
 #include "session/M_DBUpgrade.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
@@ -195,6 +196,31 @@ TEST_F(DatabaseOpen, FilesThatAreNoLabelDatabaseAreNotOpenedNorChanged)
         EXPECT_FALSE(QFile::exists(DBBackupName(file))) << "a file that fails its tests leaves no backup";
     }
     QFile(readOnly).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A text file given the database ending is refused the way the platform refuses a file that
+// is no database: an error line with the number, the text naming the file and the loader; shown
+// in a box when errors are to be displayed, and only logged and told in the status line when not.
+TEST_F(DatabaseOpen, ATextFileNamedAsADatabaseIsLoggedAsAnUnrecognizedFormat)
+{
+    const QString file = path("cables.CLD");
+    writeFile(file, "Cable list\r\nA1;B2\r\n");
+    const QString line = "3343 - Unrecognized database format '" + file + "'. - DBSysInfoLoad";
+    for (const bool popups : {false, true}) {
+        SCOPED_TRACE(popups);
+        gShowPopups = popups;
+        ScriptedResponder prompts;
+        if (popups)
+            prompts.expectMessage("Error/Status Log");
+        EXPECT_FALSE(NewDBOpen(file));
+        prompts.verifyAllShown();
+        ASSERT_FALSE(logLines().isEmpty());
+        EXPECT_TRUE(logLines().last().endsWith(line)) << logLines().last().toStdString();
+        if (popups) {
+            EXPECT_TRUE(prompts.shown.back().text.endsWith(line)) << prompts.shown.back().text.toStdString();
+        }
+    }
+    gShowPopups = false;
 }
 
 TEST_F(DatabaseOpen, TheBackupIsReplacedOnlyByAFileThatPassedItsTests)

@@ -273,10 +273,13 @@ std::vector<Damage> Damages(qint64 size, const QList<qint64>& rootPages)
         damages.push_back({QString("key of %1 missing").arg(table), [table](const QString& file) {
                                RunSql(file, WithoutColumn(table, "G_TZZPC", file));
                            }});
-    for (const char* column : {"LZZIT1", "LZZIN", "SZZDLA", "LZZIM"})
+    for (const char* column : {"LZZIT1", "LZZIN", "SZZDLA", "LZZIM", "DZZVW", "SZZGFS", "EQDELI"})
         damages.push_back({QString("system column %1 missing").arg(column), [column](const QString& file) {
                                RunSql(file, WithoutColumn("C", column, file));
                            }});
+    damages.push_back({"label column LZZIC missing", [](const QString& file) {
+                           RunSql(file, WithoutColumn("A", "LZZIC", file));
+                       }});
     for (const char* column : {"DSFNT", "SRT", "DZZVW", "DSFNTS", "SZZUIM", "LZZIT1", "LZZIN", "SZZDLA", "LZZIC"})
         damages.push_back(sql(QString("Null in %1").arg(column), QString("UPDATE C SET %1 = NULL").arg(column)));
     // A table C without the layer's range checks, as an older version could leave it.

@@ -223,3 +223,11 @@ bool GetSortDB_Upgrade(const QString& path)
         return false;
     }
 }
+
+QStringList GetSortDB_ColumnNames()
+{
+    QStringList names;
+    for (const DBUpgradeColumn& column : settingsColumns())
+        names << column.name;
+    return names;
+}

@@ -31,6 +31,14 @@ constexpr std::pair<const char*, const char*> kLabelIndexes[] = {
 
 }  // namespace
 
+QStringList CLabelColumnNames()
+{
+    QStringList names;
+    for (const DBColumnSpec& column : kLabelColumns)
+        names << QString::fromLatin1(column.name);
+    return names;
+}
+
 bool CreateNewATable(dao::Database& db)
 {
     try {

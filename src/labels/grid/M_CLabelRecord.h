@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 
 namespace dao {
 class Database;
@@ -10,3 +11,5 @@ class Database;
 // the rest) and its indexes G_TZZPK, LIZZT1I, LIZZT2I, LIZZINI and LIZZIMI.  False after a logged
 // failure, with no table appended.
 bool CreateNewATable(dao::Database& db);
+// The names of the columns a new table A has after its key, in table order.
+QStringList CLabelColumnNames();
