@@ -1,0 +1,303 @@
+#include "reports/engine/ReportRenderer.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/vb/VbFormat.h"
+
+struct ReportRenderer::PreparedField {
+    const ReportField* field;
+    ReportExpression expression;
+    QRectF box;
+    int font = 0;
+    int flags = 0;
+    QImage picture;
+};
+
+struct ReportRenderer::PreparedSection {
+    bool visible = false;
+    double height = 0;
+    std::vector<PreparedField> fields;
+};
+
+// The state of one pass over the layout: with no sink it only counts the pages.
+class ReportRenderer::Walk {
+public:
+    explicit Walk(ReportPageSink* sink) : sink(sink) {}
+    ReportPageSink* sink;
+    QPainter* painter = nullptr;
+    int page = 0;
+    int pages = 0;
+    double y = 0;
+    int currentFont = -1;
+    bool pageHasReportHeader = false;
+    bool pageHasReportFooter = false;
+    ReportValues values;
+};
+
+namespace {
+
+int TextFlags(int align)
+{
+    static constexpr int horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static constexpr int vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    const int h = std::clamp(align % 3, 0, 2);
+    const int v = std::clamp(align / 3, 0, 2);
+    return horizontal[h] | vertical[v] | Qt::TextWordWrap;
+}
+
+// A font sized in twips, for a painter that draws in twips.
+QFont TwipsFont(const ReportFont& font)
+{
+    QFont result(font.Name);
+    result.setPixelSize(std::max(1, int(std::lround(font.Size * 20))));
+    result.setBold(font.Bold);
+    result.setItalic(font.Italic);
+    result.setUnderline(font.Underline);
+    result.setStrikeOut(font.Strikethru);
+    return result;
+}
+
+void ScaleToTwips(QPainter& painter, const QPaintDevice& device)
+{
+    painter.scale(device.logicalDpiX() / 1440.0, device.logicalDpiY() / 1440.0);
+}
+
+}  // namespace
+
+ReportPagedDeviceSink::ReportPagedDeviceSink(QPagedPaintDevice& device) : device_(device) {}
+
+ReportPagedDeviceSink::~ReportPagedDeviceSink()
+{
+    if (painter_)
+        painter_->end();
+}
+
+QPainter& ReportPagedDeviceSink::BeginPage(int page, double widthTwips, double heightTwips)
+{
+    if (page == 1) {
+        device_.setPageSize(QPageSize(QSizeF(widthTwips / 20, heightTwips / 20), QPageSize::Point));
+        device_.setPageMargins(QMarginsF(0, 0, 0, 0));
+        painter_ = std::make_unique<QPainter>(&device_);
+        ScaleToTwips(*painter_, device_);
+    } else {
+        device_.newPage();
+    }
+    return *painter_;
+}
+
+ReportPictureSink::~ReportPictureSink() = default;
+
+QPainter& ReportPictureSink::BeginPage(int, double widthTwips, double heightTwips)
+{
+    pages_.emplace_back();
+    QPicture& picture = pages_.back();
+    painter_ = std::make_unique<QPainter>(&picture);
+    ScaleToTwips(*painter_, picture);
+    picture.setBoundingRect(QRectF(0, 0, widthTwips, heightTwips).toRect());
+    return *painter_;
+}
+
+void ReportPictureSink::EndPage()
+{
+    painter_->end();
+    painter_.reset();
+}
+
+ReportRenderer::ReportRenderer(const ReportDefinition& report, const ReportDataSource& data)
+    : report_(report), data_(data)
+{
+    ReportPaperTwips(report.Layout.PaperSize, report.Layout.Orientation, pageWidth_, pageHeight_);
+    sections_.resize(ReportSectionCount);
+    for (int i = 0; i < ReportSectionCount; ++i)
+        prepareSection(report.Sections[size_t(i)], sections_[size_t(i)]);
+    auto columnOf = [this](const QString& name) { return data_.ColumnIndex(name); };
+    for (const ReportGroup& group : report.Groups) {
+        groupHeaders_.emplace_back();
+        prepareSection(group.Header, groupHeaders_.back());
+        groupKeys_.push_back(ReportExpression::Compile(group.GroupBy, columnOf));
+    }
+    orderRows();
+}
+
+ReportRenderer::~ReportRenderer() = default;
+
+void ReportRenderer::prepareSection(const ReportSection& section, PreparedSection& prepared)
+{
+    prepared.visible = section.Visible && section.Height > 0;
+    prepared.height = section.Height;
+    auto columnOf = [this](const QString& name) { return data_.ColumnIndex(name); };
+    for (const ReportField& field : section.Fields) {
+        if (!field.Visible)
+            continue;
+        PreparedField out{&field,
+                          field.Calculated ? ReportExpression::Compile(field.Text, columnOf)
+                                           : ReportExpression::Literal(field.Text),
+                          QRectF(report_.Layout.MarginLeft + field.Left, field.Top, field.Width, field.Height),
+                          0, 0, QImage()};
+        const QFont font = TwipsFont(field.Font);
+        const auto known = std::find(fonts_.begin(), fonts_.end(), font);
+        out.font = int(known - fonts_.begin());
+        if (known == fonts_.end())
+            fonts_.push_back(font);
+        out.flags = TextFlags(field.Align);
+        if (!field.Picture.isEmpty())
+            out.picture.load(field.Picture);
+        prepared.fields.push_back(std::move(out));
+    }
+}
+
+void ReportRenderer::orderRows()
+{
+    rows_.resize(size_t(data_.RowCount()));
+    for (size_t i = 0; i < rows_.size(); ++i)
+        rows_[i] = int(i);
+    if (report_.Groups.empty())
+        return;
+    // The group keys of every row, compared group by group.
+    std::vector<QStringList> keys(rows_.size());
+    for (int row : rows_) {
+        ReportValues values;
+        values.Column = [this, row](int column) { return data_.Value(row, column); };
+        for (const ReportExpression& key : groupKeys_)
+            keys[size_t(row)] << key.Evaluate(values);
+    }
+    std::stable_sort(rows_.begin(), rows_.end(), [&](int a, int b) {
+        for (size_t g = 0; g < groupKeys_.size(); ++g) {
+            const int sort = report_.Groups[g].Sort;
+            if (sort != 1 && sort != 2)
+                continue;
+            const int order = keys[size_t(a)][g].compare(keys[size_t(b)][g], Qt::CaseInsensitive);
+            if (order != 0)
+                return sort == 1 ? order < 0 : order > 0;
+        }
+        return false;
+    });
+}
+
+void ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, double top, int row)
+{
+    if (!walk.painter)
+        return;
+    walk.values.Column = [this, row](int column) { return row < 0 ? QString() : data_.Value(row, column); };
+    QPainter& painter = *walk.painter;
+    for (const PreparedField& prepared : section.fields) {
+        const QRectF box = prepared.box.translated(0, top);
+        if (!prepared.picture.isNull()) {
+            painter.drawImage(box, prepared.picture);
+            continue;
+        }
+        if (prepared.field->Line) {
+            painter.drawLine(QLineF(box.left(), box.center().y(), box.right(), box.center().y()));
+            continue;
+        }
+        QString text = prepared.expression.Evaluate(walk.values);
+        if (text.isEmpty())
+            continue;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (walk.currentFont != prepared.font) {
+            painter.setFont(fonts_[size_t(prepared.font)]);
+            walk.currentFont = prepared.font;
+        }
+        painter.drawText(box, prepared.flags, text);
+        if (OnText)
+            OnText(walk.page, box, text);
+    }
+}
+
+void ReportRenderer::walk(Walk& walk)
+{
+    const ReportLayout& layout = report_.Layout;
+    const PreparedSection& reportHeader = sections_[rptReportHeader];
+    const PreparedSection& reportFooter = sections_[rptReportFooter];
+    const PreparedSection& pageHeader = sections_[rptPageHeader];
+    const PreparedSection& pageFooter = sections_[rptPageFooter];
+    const PreparedSection& detail = sections_[rptDetail];
+    const double footerTop = pageHeight_ - layout.MarginBottom - (pageFooter.visible ? pageFooter.height : 0);
+
+    auto band = [&](const PreparedSection& section, int row) {
+        drawBand(walk, section, walk.y, row);
+        walk.y += section.height;
+    };
+    auto startPage = [&](bool withReportHeader) {
+        ++walk.page;
+        walk.values.Page = walk.page;
+        walk.pageHasReportHeader = withReportHeader;
+        walk.pageHasReportFooter = false;
+        walk.currentFont = -1;
+        if (walk.sink) {
+            walk.painter = &walk.sink->BeginPage(walk.page, pageWidth_, pageHeight_);
+        }
+        walk.y = layout.MarginTop;
+        if (withReportHeader && reportHeader.visible)
+            band(reportHeader, -1);
+        if (pageHeader.visible && !(withReportHeader && layout.PageHeader == rptPageNotWithReport))
+            band(pageHeader, -1);
+    };
+    auto finishPage = [&]() {
+        const bool withReport = walk.pageHasReportHeader || walk.pageHasReportFooter;
+        if (pageFooter.visible && !(withReport && layout.PageFooter == rptPageNotWithReport))
+            drawBand(walk, pageFooter, footerTop, -1);
+        if (walk.sink)
+            walk.sink->EndPage();
+        walk.painter = nullptr;
+    };
+    auto fit = [&](double height) {
+        if (walk.y + height > footerTop && walk.y > layout.MarginTop)
+            finishPage(), startPage(false);
+    };
+
+    startPage(true);
+    QStringList lastKeys;
+    for (const int row : rows_) {
+        if (!groupKeys_.empty()) {
+            ReportValues values;
+            values.Column = [this, row](int column) { return data_.Value(row, column); };
+            QStringList keys;
+            for (const ReportExpression& key : groupKeys_)
+                keys << key.Evaluate(values);
+            for (qsizetype g = 0; g < keys.size(); ++g) {
+                if (!lastKeys.isEmpty() && lastKeys[g] == keys[g])
+                    continue;
+                // A changed key prints its header and those of the groups inside it.
+                for (size_t inner = size_t(g); inner < groupHeaders_.size(); ++inner) {
+                    if (!groupHeaders_[inner].visible)
+                        continue;
+                    fit(groupHeaders_[inner].height + (detail.visible ? detail.height : 0));
+                    band(groupHeaders_[inner], row);
+                }
+                break;
+            }
+            lastKeys = keys;
+        }
+        if (detail.visible) {
+            fit(detail.height);
+            band(detail, row);
+        }
+    }
+    if (reportFooter.visible) {
+        fit(reportFooter.height);
+        walk.pageHasReportFooter = true;
+        band(reportFooter, -1);
+    }
+    finishPage();
+}
+
+int ReportRenderer::PageCount()
+{
+    if (pages_ < 0) {
+        Walk counting(nullptr);
+        walk(counting);
+        pages_ = counting.page;
+    }
+    return pages_;
+}
+
+void ReportRenderer::Render(ReportPageSink& sink)
+{
+    Walk drawing(&sink);
+    drawing.values.Pages = PageCount();
+    drawing.values.Now = VbGeneralDate(QDateTime::currentDateTime());
+    walk(drawing);
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPicture>
+#include <QRectF>
+#include <functional>
+#include <vector>
+
+#include "reports/engine/ReportData.h"
+#include "reports/engine/ReportDefinition.h"
+#include "reports/engine/ReportExpression.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+// Where rendered pages go.  The renderer draws each page in twips from the paper's top-left
+// corner; a sink gives it a painter already scaled to twips.
+class ReportPageSink {
+public:
+    virtual ~ReportPageSink() = default;
+    virtual QPainter& BeginPage(int page, double widthTwips, double heightTwips) = 0;
+    virtual void EndPage() = 0;
+};
+
+// A printer or a PDF writer: one document, a new page for every page after the first.
+class ReportPagedDeviceSink : public ReportPageSink {
+public:
+    explicit ReportPagedDeviceSink(QPagedPaintDevice& device);
+    ~ReportPagedDeviceSink() override;
+    QPainter& BeginPage(int page, double widthTwips, double heightTwips) override;
+    void EndPage() override {}
+
+private:
+    QPagedPaintDevice& device_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+// Pages recorded as pictures, for a preview that draws them at any zoom.
+class ReportPictureSink : public ReportPageSink {
+public:
+    ~ReportPictureSink() override;
+    QPainter& BeginPage(int page, double widthTwips, double heightTwips) override;
+    void EndPage() override;
+    const std::vector<QPicture>& Pages() const { return pages_; }
+
+private:
+    std::vector<QPicture> pages_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+// Lays a report out over its records and draws it page by page.  Every section has its own
+// fixed height; a band that does not fit above the page footer starts a new page.
+class ReportRenderer {
+public:
+    // Compiles the fields' expressions against the source's columns; raises a VbError on an
+    // expression that does not compile.  Both must outlive the renderer.
+    ReportRenderer(const ReportDefinition& report, const ReportDataSource& data);
+    ~ReportRenderer();
+
+    // The number of pages, from a layout pass that draws nothing.
+    int PageCount();
+    // Draws every page into the sink.
+    void Render(ReportPageSink& sink);
+
+    // Told of every text drawn: its page (from 1), its box in twips on the page and the text.
+    std::function<void(int page, const QRectF& box, const QString& text)> OnText;
+
+private:
+    struct PreparedField;
+    struct PreparedSection;
+    class Walk;
+
+    void prepareSection(const ReportSection& section, PreparedSection& prepared);
+    void orderRows();
+    void walk(Walk& walk);
+    void drawBand(Walk& walk, const PreparedSection& section, double top, int row);
+
+    const ReportDefinition& report_;
+    const ReportDataSource& data_;
+    std::vector<PreparedSection> sections_;  // by section index
+    std::vector<PreparedSection> groupHeaders_;
+    std::vector<ReportExpression> groupKeys_;
+    std::vector<int> rows_;  // detail rows in printing order
+    std::vector<QFont> fonts_;
+    double pageWidth_ = 0;
+    double pageHeight_ = 0;
+    int pages_ = -1;
+};
