@@ -99,7 +99,7 @@ FM_ColSel::FM_ColSel(QWidget* parent) : QDialog(parent)
 
     auto* holder = new QWidget(this);
     holder->setObjectName("SSPan_Holder");
-    holder->setGeometry(grid_->geometry().right() + TwipsToPixelsX(200), grid_->y(), TwipsToPixelsX(2100),
+    holder->setGeometry(grid_->x() + grid_->width() + TwipsToPixelsX(200), grid_->y(), TwipsToPixelsX(2100),
                         grid_->height());
     auto* heading = new QLabel("Red       Green      Blue", holder);
     heading->setObjectName("Lbl_Gen(0)");
@@ -140,8 +140,9 @@ FM_ColSel::FM_ColSel(QWidget* parent) : QDialog(parent)
     });
     connect(cancel, &QPushButton::clicked, this, &FM_ColSel::reject);
 
+    // The grid's top offset sets the margins: twice it right of the panel, five times below it.
     const int margin = grid_->y();
-    setFixedSize(holder->geometry().right() + 2 * margin, holder->geometry().bottom() + 5 * margin / 2);
+    setFixedSize(holder->x() + holder->width() + 2 * margin, holder->y() + holder->height() + 5 * margin);
     XFormCentre(this);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "layouts/editor/FM_ColSel.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -67,6 +68,21 @@ TEST(ColourDialog, ArrowsWrapRoundTheGridAndTypingPicksTheCharactersCell)
     QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)));
     QApplication::sendEvent(&dialog, &accented);
     EXPECT_EQ(dialog.selectedCode(), 65) << "characters past 126 pick nothing";
+}
+
+TEST(ColourDialog, IsLaidOutRoundTheGridByItsTopOffset)
+{
+    FM_ColSel dialog;
+    const QWidget* grid = dialog.findChild<QWidget*>("Pic_Colours");
+    const QWidget* panel = dialog.findChild<QWidget*>("SSPan_Holder");
+    ASSERT_TRUE(grid && panel);
+    const int offset = grid->y();
+    EXPECT_EQ(grid->pos(), QPoint(TwipsToPixelsX(120), TwipsToPixelsY(180)));
+    EXPECT_EQ(panel->x(), grid->x() + grid->width() + TwipsToPixelsX(200)) << "200 twips right of the grid";
+    EXPECT_EQ(panel->y(), offset);
+    EXPECT_EQ(panel->height(), grid->height());
+    EXPECT_EQ(dialog.width(), panel->x() + panel->width() + 2 * offset);
+    EXPECT_EQ(dialog.height(), panel->y() + panel->height() + 5 * offset);
 }
 
 }  // namespace
