@@ -1,0 +1,210 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "ReportsFixture.h"
+#include "core/M_ErrorLog.h"
+#include "platform/vb/Cp1252.h"
+#include "reports/ReportTemplate.h"
+
+namespace {
+
+void WriteLines(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Cp1252Encode(lines.join("\r\n") + "\r\n"));
+}
+
+QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = Cp1252Decode(file.readAll());
+    EXPECT_TRUE(text.endsWith("\r\n"));
+    return text.chopped(2).split("\r\n");
+}
+
+}  // namespace
+
+class ReportTemplateTest : public ReportModelTest {
+protected:
+    QString file(const QString& name) const { return dataDir() + "/" + name; }
+
+    // A report of eight row pairs with headings, fields and formats, a two-line title, a
+    // resized 16:9 picture and changed page choices.
+    void designReport()
+    {
+        model.VSFG_Layout.setSize(17, 9);
+        model.VSFG_DBFields.setSize(17, 9);
+        model.LabelGrids();
+        for (int row = 1; row <= 8; ++row) {
+            for (int col = 1; col <= 8; ++col) {
+                model.VSFG_Layout.setTextMatrix(row, col, QString("Head %1.%2").arg(row).arg(col));
+                model.VSFG_Layout.setTextMatrix(row + 8, col, QString("Caption %1").arg(col));
+                model.VSFG_DBFields.setTextMatrix(row, col, "1^Arial^9^0^0^0^0^7");
+                model.VSFG_DBFields.setTextMatrix(row + 8, col, QString("[LZZC%1]").arg(col));
+            }
+        }
+        int section = 0;
+        int index = 0;
+        ASSERT_TRUE(model.FindReportTag("H06", section, index));
+        model.UsrTextStringPut(section, index, "Cable List\r\nPlant Room (--SYSTEM DATE--)");
+        ReportField& title = *model.Field(section, index);
+        title.Font = {"Times New Roman", 8.25, true, true, false, true};
+        title.Align = rptAlignRightBottom;
+        tagged("H03").Visible = false;
+        tagged("F07").Visible = false;
+
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        ASSERT_TRUE(picture.save(file("logo.bmp")));
+        model.RptImages[0] = {file("logo.bmp"), true, 1};
+        tagged("H01").Picture = file("logo.bmp");
+        model.RptImages[2] = {file("logo.bmp"), false, 0};
+        tagged("F01").Picture = file("logo.bmp");
+        tagged("F01").Visible = false;
+        // Image fields without a picture read back hidden.
+        tagged("H02").Visible = false;
+        tagged("F02").Visible = false;
+        model.RptTemplateFlag = true;
+        model.SetPageData(0, 1);
+        model.SetPageData(1, 1);
+        for (int list = 2; list < 6; ++list)
+            model.SetPageData(list, list + 3);
+    }
+};
+
+TEST_F(ReportTemplateTest, ASavedTemplateReadsBackIntoAnEqualModel)
+{
+    designReport();
+    ASSERT_TRUE(ReportWrite(model, 0, file("plan._rl")));
+
+    const QStringList lines = ReadLines(file("plan._rl"));
+    EXPECT_TRUE(lines[0].startsWith("#"));
+    EXPECT_EQ(lines[1], "#This file is created by the system and NOT checked when read back!! So hacking it is "
+                        "likely to be very bad");
+    EXPECT_EQ(lines.mid(2, 7), QStringList({"I01|0", "I02|1", "I03|1", "G00|1", "G01|1", "G02|5|6|7|8", "D00|17|9"}));
+    EXPECT_EQ(lines[9], "R00||1|2|3|4|5|6|7|8");
+    EXPECT_EQ(lines[25], "R16|Data 8|Caption 1|Caption 2|Caption 3|Caption 4|Caption 5|Caption 6|Caption 7|Caption 8");
+    EXPECT_EQ(lines[42], "r16|Data 8|[LZZC1]|[LZZC2]|[LZZC3]|[LZZC4]|[LZZC5]|[LZZC6]|[LZZC7]|[LZZC8]");
+    EXPECT_EQ(lines[43], "H01|1|" + file("logo.bmp"));
+    EXPECT_EQ(lines[44], "H11|1|1");
+    EXPECT_EQ(lines[47], "H06|1|Times New Roman^8.25^1^0^1^1|8|100|0|10772|500|Cable List(--CRLF--)Plant Room "
+                         "(--SYSTEM DATE--)");
+    EXPECT_TRUE(lines.contains("H03|0"));
+    EXPECT_TRUE(lines.contains("F01|0|" + file("logo.bmp")));
+
+    ReportModel reloaded;
+    reloaded.Reset(definitionFile());
+    ASSERT_TRUE(ReportLoad(reloaded, file("plan._rl")));
+    EXPECT_EQ(reloaded.VSFG_Layout, model.VSFG_Layout);
+    EXPECT_EQ(reloaded.VSFG_DBFields, model.VSFG_DBFields);
+    EXPECT_EQ(reloaded.UsrTextTable, model.UsrTextTable);
+    EXPECT_EQ(reloaded.RptImages, model.RptImages);
+    EXPECT_EQ(reloaded.PageData, model.PageData);
+    EXPECT_EQ(reloaded.Report.Layout, model.Report.Layout);
+    for (int section = 0; section < ReportSectionCount; ++section) {
+        const auto& fields = model.Report.Sections[size_t(section)].Fields;
+        for (size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(reloaded.Report.Sections[size_t(section)].Fields[i], fields[i]) << fields[i].Name.toStdString();
+    }
+    EXPECT_EQ(reloaded.Report.Groups, model.Report.Groups);
+    EXPECT_EQ(reloaded.RptTemplateVersion, 1);
+    EXPECT_TRUE(reloaded.RptTemplateFlag);
+}
+
+TEST_F(ReportTemplateTest, ARecordWithAWrongFieldCountEndsTheReadingThere)
+{
+    // Each case is followed by "I02|1", which is applied only when the reading went on.
+    const struct {
+        const char* record;
+        bool goesOn;
+    } cases[] = {
+        {"G00|1|2", false},
+        {"G00|3", true},  // beyond the paper list: ignored
+        {"I03", true},    // one field: skipped
+        {"D00|0|9", false},
+        {"D00|3", false},
+        {"G02|1|2|3", false},
+        {"H01|1", false},
+        {"H11|1", false},
+        {"H06|1|Arial^10^0^0^0|6|0|0|0|0|text", false},
+        {"F08|1|Arial|6|0|0|0|0|text", true},  // no field carries the tag: skipped
+        {"Z00|whatever", true},
+        {"# a comment", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        WriteLines(file("case._rl"), {"I03|1", "G01|1", c.record, "I02|1"});
+        ReportModel read;
+        read.Reset(definitionFile());
+        ASSERT_TRUE(ReportLoad(read, file("case._rl")));
+        EXPECT_EQ(read.RptTemplateVersion, 1);
+        EXPECT_EQ(read.Report.Layout.Orientation, rptLandscape);
+        EXPECT_EQ(read.RptTemplateFlag, c.goesOn);
+        EXPECT_EQ(read.Report.Layout.PaperSize, rptPaperA4);
+    }
+}
+
+TEST_F(ReportTemplateTest, PicturesThatAreGoneOrUnnamedLoadAsHiddenEmptySlots)
+{
+    // A file in the current folder must not make an empty path count as a picture.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dataDir());
+    WriteLines(file("pictures._rl"), {"I03|1", "H01|1|", "H12|1|1", "H02|1|" + file("gone.bmp")});
+    ReportModel read;
+    read.Reset(definitionFile());
+    ASSERT_TRUE(ReportLoad(read, file("pictures._rl")));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(read.RptImages[0], RptImage{});
+    EXPECT_EQ(read.RptImages[1], (RptImage{"", true, 1}));
+    int section = 0;
+    int index = 0;
+    ASSERT_TRUE(read.FindReportTag("H01", section, index));
+    EXPECT_FALSE(read.Field(section, index)->Visible);
+    ASSERT_TRUE(read.FindReportTag("H02", section, index));
+    EXPECT_FALSE(read.Field(section, index)->Visible);
+}
+
+TEST_F(ReportTemplateTest, RunTimeFailuresAreLoggedAndReported)
+{
+    const struct {
+        QStringList lines;
+    } cases[] = {
+        {{"D00|3|9", "R03|a|b"}},             // a row beyond the grid
+        {{"D00|3|2", "R01|a|b|c"}},           // more cells than columns
+        {{"I03|one"}},                        // no number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.join(" ").toStdString());
+        WriteLines(file("bad._rl"), c.lines);
+        gErrRec = {};
+        EXPECT_FALSE(ReportLoad(model, file("bad._rl")));
+        EXPECT_EQ(gErrRec.Source, "ReportGen ReportLoad");
+    }
+    gErrRec = {};
+    EXPECT_FALSE(ReportLoad(model, file("missing._rl")));
+    EXPECT_EQ(gErrRec.Source, "ReportGen ReportLoad");
+    EXPECT_FALSE(ReportWrite(model, 0, dataDir() + "/no/such/folder/x._rl"));
+    EXPECT_EQ(gErrRec.Source, "ReportGen ReportSave");
+}
+
+TEST_F(ReportTemplateTest, OnlyFilesOfTheKindAreListed)
+{
+    WriteLines(file("b-labels._rl"), {"#", "I01|0"});
+    WriteLines(file("a-wiring._rl"), {"I01|3"});
+    WriteLines(file("C-labels._RL"), {"  I01|0  ", "I02|1"});
+    WriteLines(file("d-none._rl"), {"I02|0"});
+    WriteLines(file("e-labels._ro"), {"I01|0"});
+    std::vector<ReportTemplateEntry> entries;
+    ASSERT_TRUE(ListReportTemplates(dataDir(), "_rl", 0, entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].FileName, "b-labels._rl");
+    EXPECT_EQ(entries[0].Position, 1);
+    EXPECT_EQ(entries[1].FileName, "C-labels._RL");
+    EXPECT_EQ(entries[1].Position, 2);
+    ASSERT_TRUE(ListReportTemplates(dataDir(), "_ro", 1, entries));
+    EXPECT_TRUE(entries.empty());
+}
