@@ -13,6 +13,7 @@ set(rank_shell 4)
 set(rank_app 5)
 # The features one feature may use beside the base core (as src/CMakeLists.txt links them).
 set(uses_equipment signals)
+set(uses_schematic equipment signals)
 set(uses_layouts library stock)
 set(uses_printing stock layouts equipment)
 set(uses_labels stock layouts printing equipment signals library notes schematic)

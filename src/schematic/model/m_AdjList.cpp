@@ -5,6 +5,7 @@
 #include "core/M_SQL.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
 #include "platform/vb/VbError.h"
 
 namespace {
@@ -104,6 +105,18 @@ bool WriteCablePair(dao::Database& db, qint32 cable, qint32 endA, qint32 endB)
     return true;
 }
 
+// The finders look the table up by the equipment at one end and the one-cable update by the
+// cable; tables made before these indexes get them at their next rebuild.
+void EnsureLookupIndexes(dao::Database& db)
+{
+    const dao::TableDefPtr table = db.TableDefs("TEAL_");
+    for (const auto& [name, column] : {std::pair{"TEALREPCI", "REPC"}, std::pair{"TEALCPCI", "CPC"}}) {
+        if (table->Indexes().find(name))
+            continue;
+        db.Execute(QString("CREATE INDEX %1 ON TEAL_ (%2)").arg(name, column), dao::dbFailOnError);
+    }
+}
+
 }  // namespace
 
 bool EAL_ReBuildAdjListDB(const QString& path)
@@ -124,6 +137,7 @@ bool EAL_ReBuildAdjList(dao::Database* db)
     if (!db)
         return false;
     try {
+        EnsureLookupIndexes(*db);
         db->atomically([db](dao::Connection&) {
             db->Execute(gSQL_DelAll("TEAL_"), dao::dbFailOnError);
             db->Execute(AdjRowsInsert(), dao::dbFailOnError);

@@ -1,0 +1,218 @@
+#include "schematic/model/M_SchemGrid.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_XScreen.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/VbColour.h"
+#include "schematic/model/M_SchemRows.h"
+
+const std::array<SchemVisualSlot, kSchemSlotCount> kSchemVisualSlots{{
+    {"E2_EQ", 'A', true},
+    {"E2E1_A1", 'B', false},
+    {"E2E1_T1", 'C', false},
+    {"E2E1_CID", 'D', false},
+    {"E2E1_T2", 'E', false},
+    {"E2E1_A2", 'F', false},
+    {"E1_EQ", 'G', true},
+    {"E1E3_E1E0_A1", 'H', false},
+    {"E1E3_E1E0_T1", 'I', false},
+    {"E1E3_E1E0_CID", 'J', false},
+    {"E1E3_E1E0_T2", 'K', false},
+    {"E1E3_E1E0_A2", 'L', false},
+    {"E1E0_A3__E3EQ", 'M', true},
+    {"E1E0_A4", 'N', false},
+    {"E0_EQ", 'O', true},
+    {"E0E4_A1", 'P', false},
+    {"E0E4_A2__E5EQ", 'Q', true},
+    {"E0E4_A3__E5E4_A1", 'R', false},
+    {"E0E4_E5E4_T1", 'S', false},
+    {"E0E4_E5E4_CID", 'T', false},
+    {"E0E4_E5E4_T2", 'U', false},
+    {"E0E4_A4__E5E4_A2", 'V', false},
+    {"E4_EQ", 'W', true},
+    {"E4E6_A1", 'X', false},
+    {"E4E6_T1", 'Y', false},
+    {"E4E6_CID", 'Z', false},
+    {"E4E6_T2", 'a', false},
+    {"E4E6_A2", 'b', false},
+    {"E6_EQ", 'c', true},
+}};
+
+namespace {
+
+// The slotColumns each view type shows, left to right.
+const char* const kLayouts[] = {"GNOPW", "AFGLMNOPQRWXc", "GHIJKNOPSTUVW", "ABCDEFGHIJKLMNOPQRSTUVWXYZabc"};
+
+// The line piece of an M or Q cell: a plain line across the column's width, drawn where the
+// cable-arrow picture draws its shaft.
+void DrawLinePiece(FlexGrid& grid, int row, int col, qint32 lineColour, qint32 backColour)
+{
+    const double scale = 15.0 / TwipsPerPixelX();
+    QImage piece(qMax(1, TwipsToPixelsX(grid.ColWidth(col))), TwipsToPixelsY(kArrowBoxHeightTwips),
+                 QImage::Format_RGB32);
+    piece.fill(VbColorToQColor(backColour));
+    QPainter painter(&piece);
+    painter.scale(scale, scale);
+    painter.setPen(QPen(VbColorToQColor(lineColour), 3, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(0, 7), QPointF(piece.width() / scale, 7));
+    painter.end();
+    grid.setCell(FlexCellSetting::Picture, row, col, QPixmap::fromImage(piece));
+    grid.setCell(FlexCellSetting::PictureAlignment, row, col, flexAlignCenterCenter);
+}
+
+// Redraws the pieces of the rows whose mask has `bit`, in the slot's column, from the colours
+// of the given data columns; the rows that carried a piece lose their old picture first.
+void RedrawLinePieces(FlexGrid& grid, char slotLetter, int bit, int lineCol, int backCol, bool widthsSet)
+{
+    int col = -1;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const bool carries = grid.ValueMatrix(row, lineCol) > 0 || grid.ValueMatrix(row, backCol) > 0;
+        if (!carries)
+            continue;
+        if (col < 0)
+            col = grid.ColIndex(kSchemVisualSlots[size_t(SchemSlotOfLetter(slotLetter))].key);
+        if (!widthsSet) {
+            grid.setCell(FlexCellSetting::Picture, row, col, QPixmap());
+        } else if (qint32(grid.ValueMatrix(row, kColPieceMask)) & bit) {
+            DrawLinePiece(grid, row, col, qint32(grid.ValueMatrix(row, lineCol)), qint32(grid.ValueMatrix(row, backCol)));
+        }
+    }
+}
+
+}  // namespace
+
+int SchemSlotOfLetter(char letter)
+{
+    for (int slot = 0; slot < kSchemSlotCount; ++slot)
+        if (kSchemVisualSlots[size_t(slot)].header == letter)
+            return slot;
+    return -1;
+}
+
+bool SchemIsLineSlot(char letter)
+{
+    return QByteArrayView("BFHLNPRVXb").contains(letter);
+}
+
+qint32 SchemGetViewType(qint16 closeUp, qint16 cableData)
+{
+    XPromptPercent(0);
+    qint32 viewType = 0;
+    if (closeUp == -1)
+        viewType = cableData == -1 ? 2 : 0;
+    else if (closeUp == 0)
+        viewType = cableData == -1 ? 3 : 1;
+    XPromptPercent(100);
+    return viewType;
+}
+
+bool SchemGridInitDataVSG(FlexGrid& grid)
+{
+    try {
+        grid.setRedraw(false);
+        grid.setFixedCols(1);
+        grid.setFixedRows(1);
+        grid.setCols(kSchemDataCols);
+        grid.setRows(1);
+        static const char* const headers[kSchemDataCols] = {"", "", "", "", "", "", "E2", "E2-E1", "E1", "E1-E3",
+                                                             "E3", "E1-E0", "E0", "E0-E4", "E5", "E5-E4", "E4",
+                                                             "E4-E6", "E6"};
+        for (int col = 0; col < kSchemDataCols; ++col) {
+            grid.setTextMatrix(0, col, headers[col]);
+            QString key;
+            if (col == kColRowNumber)
+                key = kSchemRowNumberField;
+            else if (col >= kColE2)
+                key = kSchemSlotFields[col - kColE2];
+            grid.setColKey(col, key);
+            grid.setColHidden(col, col != kColRowNumber);
+        }
+        grid.setRedraw(true);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "SchemGridInitDataVSG");
+        return false;
+    }
+}
+
+bool SchemGridInitVisualVSG_3(FlexGrid& grid, qint32 viewType, VisualSlotColumns& slotColumns)
+{
+    try {
+        XPromptPercent(0);
+        XPromptPercent(5);
+        const QByteArray layout = (viewType >= 0 && viewType <= 3) ? kLayouts[viewType] : kLayouts[0];
+        static constexpr int columnsOfView[] = {24, 32, 32, 48};
+        grid.setCols(columnsOfView[(viewType >= 0 && viewType <= 3) ? viewType : 0]);
+        grid.setMergeCells(flexMergeFree);
+        grid.setRedraw(false);
+        qint16 percent = 5;
+        for (int col = kSchemDataCols; col < grid.Cols(); ++col) {
+            percent = qint16(qMin(90, percent + 1));
+            XPromptPercent(percent);
+            const int index = col - kSchemDataCols;
+            const int slot = index < layout.size() ? SchemSlotOfLetter(layout[index]) : -1;
+            if (slot < 0) {
+                grid.setTextMatrix(0, col, "");
+                grid.setColKey(col, "");
+                grid.setMergeCol(col, false);
+                continue;
+            }
+            const SchemVisualSlot& visual = kSchemVisualSlots[size_t(slot)];
+            grid.setTextMatrix(0, col, QString(QChar(visual.header)));
+            grid.setColKey(col, visual.key);
+            grid.setMergeCol(col, visual.merges);
+            slotColumns[size_t(slot)] = col;
+        }
+        grid.setRedraw(true);
+        XPromptPercent(100);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "SchemGridInitVisualVSG_3");
+        return false;
+    }
+}
+
+bool SchemSetRowNumWidthVSG(FlexGrid& grid)
+{
+    try {
+        grid.setAutoSizeMode(flexAutoSizeColWidth);
+        grid.AutoSize(kColRowNumber);
+        const bool hasM = grid.ColIndex(kSchemVisualSlots[size_t(SchemSlotOfLetter('M'))].key) >= 0;
+        const bool hasQ = grid.ColIndex(kSchemVisualSlots[size_t(SchemSlotOfLetter('Q'))].key) >= 0;
+        if (hasM)
+            RedrawLinePieces(grid, 'M', 1, kColMLine, kColMBack, false);
+        if (hasQ)
+            RedrawLinePieces(grid, 'Q', 2, kColQLine, kColQBack, false);
+        for (int col = kSchemDataCols; col < grid.Cols(); ++col) {
+            const QString header = grid.TextMatrix(0, col);
+            if (header.size() == 1 && SchemIsLineSlot(header[0].toLatin1()))
+                grid.setColWidth(col, kArrowBoxWidthTwips);
+            else
+                grid.AutoSize(col);
+        }
+        if (hasM)
+            RedrawLinePieces(grid, 'M', 1, kColMLine, kColMBack, true);
+        if (hasQ)
+            RedrawLinePieces(grid, 'Q', 2, kColQLine, kColQBack, true);
+        grid.setAutoSizeMode(flexAutoSizeRowHeight);
+        grid.AutoSize(0, grid.Cols() - 1);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "SchemSetRowNumWidthVSG");
+        return false;
+    }
+}
+
+void SchemSetGridFont(FlexGrid& grid, const QString& fontName, qint32 fontSize)
+{
+    const int lastRow = grid.Rows() - 1, lastCol = grid.Cols() - 1;
+    grid.setCell(FlexCellSetting::FontName, 0, 0, lastRow, lastCol, fontName);
+    grid.setCell(FlexCellSetting::FontSize, 0, 0, lastRow, lastCol, double(fontSize));
+    grid.Select(0, 1);
+    SchemSetRowNumWidthVSG(grid);
+}
