@@ -157,6 +157,7 @@ FM_AddLab::FM_AddLab(QWidget* parent) : QDialog(parent)
     cidLayout->addWidget(Chk_NextCID);
     layout->addWidget(Frm_CID);
     Cmd_Actions = OkCancelHelp(this, layout, 14);
+    Cmd_Actions[0]->setDefault(true);  // Enter adds, whichever box holds the focus
     connect(Txt_AddCount, &QLineEdit::textChanged, this, &FM_AddLab::countChanged);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,8 +20,10 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
 #include "core/M_XScreen.h"
+#include "core/M_XStrings.h"
 #include "labels/cid/FM_Unique.h"
 #include "labels/grid/M_CLFields.h"
+#include "labels/grid/M_LabEdit.h"
 #include "labels/view/M_FieldBrowse.h"
 #include "labels/view/M_LabelCmds.h"
 #include "labels/view/M_LabelSelect.h"
@@ -28,7 +31,9 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
+#include "platform/vb/VbConvert.h"
 #include "schematic/model/m_AdjList.h"
+#include "stock/FM_LabType.h"
 
 namespace {
 
@@ -97,6 +102,7 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
     setStyleSheet(QStringLiteral("FM_ColEdit { background: #C0C0C0; }"
                                  " QRadioButton:disabled, QCheckBox:disabled, QLabel:disabled { color: #808080; }"));
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border, sized to the panel shown
     panels_ = new QStackedWidget(this);
     layout->addWidget(panels_);
 
@@ -104,39 +110,51 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout(options);
     Cmb_Field = new QComboBox(options);
     Cmb_Field->setToolTip(QStringLiteral("Database Field to Search and Replace"));
-    grid->addWidget(new QLabel(QStringLiteral("Database &Field"), options), 0, 0);
+    auto* fieldLabel = new QLabel(QStringLiteral("Database &Field"), options);
+    fieldLabel->setBuddy(Cmb_Field);
+    grid->addWidget(fieldLabel, 0, 0);
     grid->addWidget(Cmb_Field, 0, 1);
     const char* boxLabels[] = {"Rep&lace this", "&With:"};
     const char* boxTips[] = {"Search for this in Database", "Insert this into Database where required"};
     const char* optTips[] = {"Replace Options", "Insert Options"};
     QFont fixed(QStringLiteral("Courier New"), 8);
     for (int i = 0; i < 2; ++i) {
-        Txt_replace[size_t(i)] = new QLineEdit(options);
-        Txt_replace[size_t(i)]->setToolTip(QString::fromLatin1(boxTips[i]));
-        Txt_replace[size_t(i)]->setFont(fixed);
+        QLineEdit* text = Txt_replace[size_t(i)] = new QLineEdit(options);
+        text->setToolTip(QString::fromLatin1(boxTips[i]));
+        text->setFont(fixed);
+        new KeyCodeFilter(text, [this, i](qint16& keyAscii) { filterTypedKey(i, keyAscii); });
         Cmb_Replace[size_t(i)] = new QComboBox(options);
         Cmb_Replace[size_t(i)]->setFont(fixed);
         Cmd_Opt[size_t(i)] = new QToolButton(options);
         Cmd_Opt[size_t(i)]->setText(QStringLiteral("..."));
         Cmd_Opt[size_t(i)]->setToolTip(QString::fromLatin1(optTips[i]));
+        // The value list lies over its text box, one of them shown.
+        auto* cell = new QGridLayout;
+        cell->addWidget(text, 0, 0);
+        cell->addWidget(Cmb_Replace[size_t(i)], 0, 0);
         auto* box = new QHBoxLayout;
-        box->addWidget(Txt_replace[size_t(i)]);
-        box->addWidget(Cmb_Replace[size_t(i)]);
+        box->addLayout(cell, 1);
         box->addWidget(Cmd_Opt[size_t(i)]);
-        grid->addWidget(new QLabel(QString::fromLatin1(boxLabels[i]), options), i + 1, 0);
+        auto* label = new QLabel(QString::fromLatin1(boxLabels[i]), options);
+        label->setBuddy(text);
+        grid->addWidget(label, i + 1, 0);
         grid->addLayout(box, i + 1, 1);
-        connect(Cmd_Opt[size_t(i)], &QToolButton::clicked, this, [this, i] {
+        connect(Cmd_Opt[size_t(i)], &QToolButton::clicked, this, [this, i] { optionClicked(i); });
+        if (i == 1) {
+            // The armed Cable ID number mode, shown in front of the With box.
+            Txt_OptPrompt = new QLabel(options);
+            Txt_OptPrompt->setFont(fixed);
+            Txt_OptPrompt->setFrameShape(QFrame::StyledPanel);
+            Txt_OptPrompt->setStyleSheet(QStringLiteral("background: #FFFFC0"));
             Txt_OptPrompt->hide();
-            const QStringList items = optionItems(i);
-            const qint16 chosen = items.isEmpty() ? -1 : PopupMenuList(items, -1);
-            if (chosen >= 0)
-                optionChosen(i, items[chosen]);
-        });
+            cell->addWidget(Txt_OptPrompt, 0, 0);
+        }
     }
-    Txt_OptPrompt = new QLabel(options);
-    Txt_OptPrompt->setStyleSheet(QStringLiteral("background: #FFFFC0"));
-    Txt_OptPrompt->hide();
-    grid->addWidget(Txt_OptPrompt, 3, 1);
+    // The find box follows what it shows: a text put into it ends any value.
+    connect(Txt_replace[0], &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (findAny_ && text != kAnyValue)
+            setFindAny(false);
+    });
     Frm_Rows = new QGroupBox(QStringLiteral("Search"), options);
     Frm_Rows->setToolTip(QStringLiteral("Search Database"));
     auto* rows = new QVBoxLayout(Frm_Rows);
@@ -147,7 +165,7 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
         Opt_Rows[size_t(i)]->setToolTip(QString::fromLatin1(rowTips[i]));
         rows->addWidget(Opt_Rows[size_t(i)]);
     }
-    grid->addWidget(Frm_Rows, 4, 0, 1, 2);
+    grid->addWidget(Frm_Rows, 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     const char* actionCaptions[] = {"&Replace", "&Help", "&Close", "&Unique Setup"};
     for (int i = 0; i < 4; ++i) {
@@ -156,11 +174,12 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
     }
     Cmd_Action[0]->setToolTip(QStringLiteral("Start Search/Replace - Prompt User"));
     Cmd_ReplaceAll = new QPushButton(QStringLiteral("Replace &All"), options);
+    Cmd_ReplaceAll->setAutoDefault(false);
     Cmd_ReplaceAll->setToolTip(QStringLiteral("Start Search/Replace - DO NOT PROMPT USER"));
     Cmd_Action[3]->setToolTip(QStringLiteral("Set Unique Options"));
     for (QPushButton* button : {Cmd_Action[0], Cmd_ReplaceAll, Cmd_Action[3], Cmd_Action[1], Cmd_Action[2]})
         buttons->addWidget(button);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(buttons, 4, 0, 1, 2);
     panels_->addWidget(options);
 
     auto* actions = new QWidget(panels_);
@@ -175,6 +194,7 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
     const char* frCaptions[] = {"&Replace", "Find &Next", "Replace &All", "Ca&ncel"};
     for (int i = 0; i < 4; ++i) {
         Cmd_FR_Action[size_t(i)] = new QPushButton(QString::fromLatin1(frCaptions[i]), actions);
+        Cmd_FR_Action[size_t(i)]->setAutoDefault(false);
         frButtons->addWidget(Cmd_FR_Action[size_t(i)]);
         connect(Cmd_FR_Action[size_t(i)], &QPushButton::clicked, this, [this, i] {
             action_ = i;
@@ -184,6 +204,7 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
     }
     actionLayout->addLayout(frButtons);
     panels_->addWidget(actions);
+    showPanel(0);
 
     connect(Cmb_Field, &QComboBox::activated, this, &FM_ColEdit::columnChosen);
     connect(Cmd_Action[0], &QPushButton::clicked, this, [this] { run(true); });
@@ -197,7 +218,8 @@ FM_ColEdit::~FM_ColEdit() = default;
 
 void FM_ColEdit::Form_Load()
 {
-    XFormCentre(this);
+    marksSaved_ = false;
+    showPanel(0);
     setWindowTitle(QStringLiteral("Global Find/Replace: ") + gDBSlots[IMyIndex].Name);
     grid_ = qobject_cast<LabelWindow*>(gSlotForms[IMyIndex].LabelGrid.data());
     Opt_Rows[0]->setEnabled(IHasCurrent);
@@ -206,33 +228,35 @@ void FM_ColEdit::Form_Load()
     VItemCLFieldList(Cmb_Field);
     Opt_Rows[IHasHLighted ? 1 : (IHasCurrent ? 0 : 2)]->setChecked(true);
     const GridSettings& remembered = gSlotGridCfg[IMyIndex];
-    const int column = remembered.CurrentCol < 0 ? 0 : remembered.CurrentCol;
+    const int column = remembered.CurrentCol < 0 || remembered.CurrentCol >= CLFieldCount ? 0 : remembered.CurrentCol;
     Cmb_Field->setCurrentIndex(column);
     columnChosen(column);
-    if (ColEditEntryOf(column) == ColEditEntry::Text && column != 0 && column != 6 && column != 7) {
-        Txt_replace[0]->setText(remembered.FindText);
-        Txt_replace[1]->setText(remembered.ReplaceText);
-    }
+    // The equipment and signal columns have just emptied what was remembered.
+    Txt_replace[0]->setText(remembered.FindText);
+    Txt_replace[1]->setText(remembered.ReplaceText);
+    XFormCentre(this);
 }
 
 void FM_ColEdit::columnChosen(int column)
 {
     column_ = column;
+    if (grid_)
+        grid_->restoreColumn(column);
     Txt_OptPrompt->hide();
     numberMode_ = 0;
-    findAny_ = false;
     GridSettings& remembered = gSlotGridCfg[IMyIndex];
     const ColEditEntry entry = ColEditEntryOf(column);
     const bool link = column == 0 || column == 6 || column == 7;
+    setFindAny(findAny_);  // the column's length, unless any value is shown
+    Txt_replace[1]->setMaxLength(ColEditMaxLength(column));
     for (int i = 0; i < 2; ++i) {
-        Txt_replace[size_t(i)]->setMaxLength(ColEditMaxLength(column));
         Txt_replace[size_t(i)]->setVisible(entry == ColEditEntry::Text);
         Cmd_Opt[size_t(i)]->setVisible(entry == ColEditEntry::Text);
         Cmb_Replace[size_t(i)]->setVisible(entry == ColEditEntry::List);
     }
     // Equipment, signal, layout and label type are picked, not typed.
     const bool picked = link || column == 31 || column == 32;
-    Txt_replace[0]->setReadOnly(link);
+    Txt_replace[0]->setReadOnly(picked);
     Txt_replace[1]->setReadOnly(picked);
     if (link) {
         Txt_replace[0]->clear();
@@ -256,43 +280,85 @@ void FM_ColEdit::columnChosen(int column)
     Cmd_ReplaceAll->setVisible(entry != ColEditEntry::None);
 }
 
+void FM_ColEdit::setFindAny(bool any)
+{
+    findAny_ = any;
+    // The any-value text is shown whole whatever the column's length.
+    Txt_replace[0]->setMaxLength(any ? int(kAnyValue.size()) : ColEditMaxLength(column_));
+    if (any)
+        Txt_replace[0]->setText(kAnyValue);
+}
+
+void FM_ColEdit::filterTypedKey(int box, qint16& keyAscii)
+{
+    constexpr qint16 kTab = 9, kLineFeed = 10, kReturn = 13, kEscape = 27, kCopy = 3;
+    const bool edits = keyAscii != kTab && keyAscii != kLineFeed && keyAscii != kReturn && keyAscii != kEscape && keyAscii != kCopy;
+    if (box == 0 && findAny_ && edits && !Txt_replace[0]->isReadOnly())
+        Txt_replace[0]->clear();  // emptied, the box no longer stands for any value
+    if (column_ == 15)
+        XKeyDigitsOnly(keyAscii);
+    else
+        XKeyFilterInvalid(keyAscii);
+}
+
 QStringList FM_ColEdit::optionItems(int box) const
 {
+    const QString any = QStringLiteral("Every Value"), fields = QStringLiteral("View Database Fields");
+    const auto withLibrary = [&](const QString& library) {
+        return box == 0 ? QStringList{any, fields, library} : QStringList{fields, library};
+    };
     switch (column_) {
     case 0:
     case 7:
-        return box == 0 ? QStringList{"Every Value", "Select Equipment"} : QStringList{"Select Equipment", "Disconnect Cable from Equipment"};
+        return box == 0 ? QStringList{any, "Select Equipment"} : QStringList{"Select Equipment", "Disconnect Cable from Equipment"};
     case 6:
-        return box == 0 ? QStringList{"Every Value", "Select Signal"} : QStringList{"Select Signal", "Delete Signal"};
+        return box == 0 ? QStringList{any, "Select Signal"} : QStringList{"Select Signal", "Delete Signal"};
+    case 2:
+    case 9: return withLibrary(QStringLiteral("View Connector Library"));
+    case 3:
+    case 10: return withLibrary(QStringLiteral("View Attributes"));
+    case 24: return withLibrary(QStringLiteral("View Cable Library"));
+    case 31:
+        return box == 0 ? QStringList{any, fields, "Select Vosta Label Layout"} : QStringList{"Select Vosta Label Layout"};
+    case 32: return box == 0 ? QStringList{any, fields, "Select Vosta Label Type"} : QStringList{"Select Vosta Label Type"};
     case 15:
-        return box == 0 ? QStringList{"Every Value", "View Database Fields"}
-                        : QStringList{"View Database Fields", "Current Value Offset by....",
-                                      "Set New Value for Current and Offset for remainder"};
+        return box == 0 ? QStringList{any, fields}
+                        : QStringList{fields, "Current Value Offset by....", "Set New Value for Current and Offset for remainder"};
     default:
         if (ColEditEntryOf(column_) != ColEditEntry::Text)
             return {};
-        return box == 0 ? QStringList{"Every Value", "View Database Fields"} : QStringList{"View Database Fields"};
+        return box == 0 ? QStringList{any, fields} : QStringList{fields};
     }
+}
+
+void FM_ColEdit::optionClicked(int box)
+{
+    Txt_OptPrompt->hide();
+    numberMode_ = 0;
+    const QStringList items = optionItems(box);
+    const qint16 chosen = items.isEmpty() ? -1 : PopupMenuList(items, -1);
+    if (chosen >= 0)
+        optionChosen(box, items[chosen]);
 }
 
 void FM_ColEdit::optionChosen(int box, const QString& item)
 {
     QLineEdit* text = Txt_replace[size_t(box)];
-    if (box == 0)
-        findAny_ = false;
-    if (box == 1)
-        numberMode_ = 0;
     dao::Database* db = grid_ && grid_->dat_labs() ? grid_->dat_labs()->Database().get() : nullptr;
     const QString caption = gCLFieldCaption[column_];
     QString value;
     qint32 record = 0;
     if (item == "Every Value") {
-        text->setText(kAnyValue);
-        findAny_ = true;
+        setFindAny(true);
     } else if (item == "View Database Fields") {
         record = -1;
         if (db && LabelFieldBrowse(*db, gCLFieldName[column_], value, 1500, caption, true, record, QString()))
             text->setText(value);
+    } else if (item == "Select Vosta Label Type") {
+        FM_LabType picker(this);
+        picker.exec();
+        if (!picker.Cancel)
+            text->setText(picker.CurLabTxt);
     } else if (item == "Select Equipment" || item == "Select Signal") {
         const bool equipment = item == "Select Equipment";
         if (db && FieldBrowse(*db, equipment ? QStringLiteral("TEQNA") : QStringLiteral("NA"),
@@ -313,14 +379,17 @@ void FM_ColEdit::optionChosen(int box, const QString& item)
 
 void FM_ColEdit::numberPrompts(bool setNew)
 {
+    // A numeric answer of at most 10 characters, rounded, within the bounds.
     const auto number = [](const QString& answer, qint64 low, qint64 high, qint32& value) {
-        bool ok = false;
-        const double read = answer.trimmed().toDouble(&ok);
-        if (!ok || answer.size() > 10 || std::nearbyint(read) < low || std::nearbyint(read) > high)
+        if (!IsNumeric(answer) || answer.size() > 10)
             return false;
-        value = qint32(std::nearbyint(read));
+        const double read = std::nearbyint(CDbl(answer));
+        if (read < double(low) || read > double(high))
+            return false;
+        value = qint32(read);
         return true;
     };
+    Txt_OptPrompt->clear();
     QString shown;
     if (setNew) {
         const QString answer = InputBox(QStringLiteral("Enter Starting Cable ID\r\n\r\nAn Offset is added to this value.\r\n\r\n"
@@ -348,8 +417,9 @@ void FM_ColEdit::numberPrompts(bool setNew)
         return;
     }
     numberMode_ = setNew ? kColEditSetNew : kColEditOffsetOld;
-    Txt_OptPrompt->setText(shown + "Offset: " + QString::number(offset_));
+    Txt_OptPrompt->setText(shown + "Offset by: " + QString::number(offset_));
     Txt_OptPrompt->show();
+    Txt_OptPrompt->raise();
 }
 
 ColEditChoice FM_ColEdit::choice() const
@@ -373,6 +443,42 @@ ColEditChoice FM_ColEdit::choice() const
     return c;
 }
 
+ColEditRows FM_ColEdit::rowsChosen() const
+{
+    if (Opt_Rows[1]->isChecked())
+        return ColEditRows::Highlighted;
+    return Opt_Rows[0]->isChecked() ? ColEditRows::Current : ColEditRows::All;
+}
+
+void FM_ColEdit::rememberChoices()
+{
+    GridSettings& remembered = gSlotGridCfg[IMyIndex];
+    remembered.CurrentCol = qint16(column_);
+    remembered.FindText = findAny_ ? QString() : Txt_replace[0]->text();  // any value is chosen anew
+    remembered.ReplaceText = Txt_replace[1]->text();
+    remembered.FindItem = qint16(Cmb_Replace[0]->currentIndex());
+    remembered.ReplaceItem = qint16(Cmb_Replace[1]->currentIndex());
+}
+
+void FM_ColEdit::showActionButtons(ColEditRows rows, bool prompting)
+{
+    // Only a run that asks offers the answers; a single label has no next one to find.
+    const bool several = rows != ColEditRows::Current;
+    Cmd_FR_Action[size_t(ColEditAction::Replace)]->setVisible(prompting);
+    Cmd_FR_Action[size_t(ColEditAction::FindNext)]->setVisible(prompting && several);
+    Cmd_FR_Action[size_t(ColEditAction::ReplaceAll)]->setVisible(prompting && several);
+}
+
+void FM_ColEdit::showPanel(int panel)
+{
+    for (int i = 0; i < panels_->count(); ++i) {
+        const QSizePolicy::Policy policy = i == panel ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        panels_->widget(i)->setSizePolicy(policy, policy);
+    }
+    panels_->setCurrentIndex(panel);
+    layout()->activate();
+}
+
 ColEditAction FM_ColEdit::waitForAction()
 {
     // A nested loop heard by the action buttons; closing the dialog meanwhile counts as Cancel.
@@ -392,41 +498,53 @@ void FM_ColEdit::run(bool prompting)
 {
     if (!grid_ || !grid_->dat_labs() || !grid_->dat_labs()->Recordset())
         return;
-    GridSettings& remembered = gSlotGridCfg[IMyIndex];
-    remembered.CurrentCol = qint16(column_);
-    remembered.FindText = Txt_replace[0]->text();
-    remembered.ReplaceText = Txt_replace[1]->text();
-    remembered.FindItem = qint16(Cmb_Replace[0]->currentIndex());
-    remembered.ReplaceItem = qint16(Cmb_Replace[1]->currentIndex());
-    if (!marksSaved_)
-        marksSaved_ = RecordSelStatusSet(LabelSelectionOf(*grid_), false);
     DataControl* data = grid_->dat_labs();
+    // The run writes the labels itself: an edit pending in the grid is written first.
+    if (!grid_->saveCurrentLabel())
+        return;
+    if (!marksSaved_) {
+        if (!RecordSelStatusSet(LabelSelectionOf(*grid_), true))
+            return;
+        marksSaved_ = true;
+    }
+    rememberChoices();
     std::vector<QByteArray> highlighted;
     if (const DBGridSelBookmarks* selection = grid_->selBookmarks())
         for (int i = 0; i < selection->Count(); ++i)
             highlighted.push_back(selection->Item(i));
-    const ColEditRows rows = Opt_Rows[1]->isChecked() ? ColEditRows::Highlighted
-                             : Opt_Rows[0]->isChecked() ? ColEditRows::Current
-                                                        : ColEditRows::All;
-    panels_->setCurrentIndex(1);
+    const ColEditRows rows = rowsChosen();
+    const qint32 current = LabelCurrentKey(*data);
+    Lbl_Prompt->clear();
+    showActionButtons(rows, prompting);
+    showPanel(1);
     action_ = -1;
     DialogPrompt prompt(Lbl_Prompt, [this] { return waitForAction(); }, action_);
     QPointer<FM_ColEdit> alive(this);
+    ColEditOutcome outcome;
     try {
-        const ColEditOutcome outcome = ColEditRun(*data->Database(), *data->Recordset(), rows, highlighted, choice(), prompting, prompt);
-        if (!outcome.refusal.isEmpty())
-            XPrompt(true, outcome.refusal);
-        else
-            XPrompt(false, "Vosta Labels Changed: " + QString::number(outcome.changed));
+        outcome = ColEditRun(*data->Database(), *data->Recordset(), rows, highlighted, choice(), prompting, prompt);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("DoColEdit"));
+        outcome.stopped = true;
     }
-    if (!alive)
+    if (!alive || !grid_)
         return;
     // The grid reads the changed labels at once; the database's other windows read them again
     // when next activated, so that none of them writes a stale row back over a replacement.
     SYNC_Bump(kSyncLabelFields, IMyIndex, grid_->editState().Sync);
-    data->Refresh();
+    // Back to the label the run started from, or to the last one changed when it stopped early.
+    const qint32 back = outcome.stopped && outcome.lastChangedKey >= 0 ? outcome.lastChangedKey
+                        : outcome.startKey >= 0                        ? outcome.startKey
+                                                                       : current;
+    grid_->requeryAt(back);
+    grid_->restoreColumn(column_);
+    showPanel(0);
+    RecordRestoreSelBMarks(LabelSelectionOf(*grid_));
+    SetLabChanged(*grid_, grid_->editState().DataChanged);
+    if (!outcome.refusal.isEmpty())
+        XPrompt(true, outcome.refusal);
+    else
+        XPrompt(false, "Vosta Labels Changed: " + QString::number(outcome.changed));
     accept();  // one run per opening
 }
 

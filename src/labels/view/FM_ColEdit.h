@@ -44,21 +44,28 @@ public:
     std::array<QPushButton*, 4> Cmd_FR_Action{};  // Replace, Find Next, Replace All, Cancel
     QLabel* Lbl_Prompt = nullptr;
 
-    // Acts on option `item` of the find box (0) or the With box (1).
-    void optionChosen(int box, const QString& item);
-    // The option items the column offers for a box.
-    QStringList optionItems(int box) const;
-    // Runs find and replace from the choices made; `prompting` asks before each change.
-    void run(bool prompting);
-    // The choice the boxes make.
-    ColEditChoice choice() const;
-
 protected:
     void done(int result) override;
 
 private:
     void columnChosen(int column);
+    // The "..." button of the find box (0) or the With box (1): the column's options in a menu.
+    void optionClicked(int box);
+    void optionChosen(int box, const QString& item);
+    QStringList optionItems(int box) const;
+    // The find box shows any value (true) or the text it holds.
+    void setFindAny(bool any);
+    // A key typed into box `box`: any value gives way to typing, then the column's key filter.
+    void filterTypedKey(int box, qint16& keyAscii);
     void numberPrompts(bool setNew);
+    // Runs find and replace from the choices made; `prompting` asks before each change.
+    void run(bool prompting);
+    void rememberChoices();
+    ColEditRows rowsChosen() const;
+    ColEditChoice choice() const;
+    void showActionButtons(ColEditRows rows, bool prompting);
+    // Shows the options (0) or the action panel (1), the window sized to it.
+    void showPanel(int panel);
     ColEditAction waitForAction();
 
     QStackedWidget* panels_ = nullptr;

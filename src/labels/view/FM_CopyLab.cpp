@@ -44,6 +44,8 @@ void FM_CopyLab::Form_Load()
     Opt_Copy[1]->setEnabled(HasSelected);
     const int scope = HasSelected ? 1 : (settings.CopyWhich == 1 && Opt_Copy[1]->isEnabled() ? 1 : 0);
     Opt_Copy[size_t(scope)]->setChecked(true);
+    // Without a current or a highlighted label there is nothing to copy.
+    Cmd_Actions[0]->setEnabled(Opt_Copy[size_t(scope)]->isEnabled());
     for (qint16 slot = 0; slot < qint16(Opt_To.size()); ++slot) {
         const DBSlotInfo& other = gDBSlots[slot];
         bool open = !other.Path.isEmpty();

@@ -36,6 +36,18 @@ QString StoredColumn(int column)
     }
 }
 
+// The grid column a field-table column is examined through: the link column for equipment and
+// signal, whose caption the prompt shows.
+int ExaminedColumn(int column)
+{
+    switch (column) {
+    case kEquipA: return 35;
+    case kEquipB: return 36;
+    case kSignal: return 37;
+    default: return column;
+    }
+}
+
 qint32 Clamped(qint64 value)
 {
     return qint32(std::clamp<qint64>(value, 0, kCableIdLimit));
@@ -145,8 +157,10 @@ void WriteInBatches(dao::Database& db, const std::vector<Cell>& cells, const Set
     const QString write = "UPDATE A SET " + stored + " = " + change.value + marks + " WHERE G_TZZPC In (" + keys + ") And "
                           + change.condition;
     for (size_t first = 0; first < cells.size(); first += kRowsPerBatch) {
-        if (prompt.cancelPressed())
+        if (prompt.cancelPressed()) {
+            outcome.stopped = true;
             return;
+        }
         const size_t end = std::min(cells.size(), first + kRowsPerBatch);
         QVariantList bound = change.valueBound;
         for (size_t i = first; i < first + kRowsPerBatch; ++i)
@@ -160,6 +174,65 @@ void WriteInBatches(dao::Database& db, const std::vector<Cell>& cells, const Set
         }
         outcome.examined = qint32(end);
     }
+}
+
+// Whether a label's cell matches and what it becomes, with the texts the prompt shows.
+struct Decision {
+    bool matched = false;
+    bool failed = false;  // the text replacement failed (logged): the run stops
+    QVariant newValue;
+    QString fromText, toText;
+};
+
+// `running` is the next number of the set-new-value mode; every examined row uses one up.
+Decision Decide(const ColEditChoice& choice, const Cell& cell, qint32& running)
+{
+    const int column = choice.column;
+    Decision d;
+    if (IsLinkColumn(column)) {
+        d.matched = choice.findAny || cell.value.toInt() == choice.findRecord;
+        d.newValue = choice.withRecord;
+        d.fromText = choice.findText;
+        d.toText = choice.withText;
+    } else if (column == kCidNumber) {
+        const qint32 number = cell.value.toInt();
+        d.matched = choice.findAny || number == choice.findText.toInt();
+        d.fromText = cell.value.toString();
+        if (choice.numberMode == kColEditSetNew) {
+            d.newValue = running;
+            running = Clamped(qint64(running) + choice.offset);
+        } else if (choice.numberMode == kColEditOffsetOld) {
+            d.newValue = Clamped(qint64(number) + choice.offset);
+        } else {
+            d.newValue = Clamped(choice.withText.toLongLong());
+        }
+        d.toText = choice.numberMode ? d.newValue.toString() : choice.withText;
+    } else if (column == kUnique) {
+        d.matched = true;
+        d.newValue = *choice.withItem;
+        d.toText = choice.withItemText;
+    } else if (IsListColumn(column)) {
+        d.matched = *choice.findItem == kColEditAny || cell.value.toInt() == *choice.findItem;
+        d.newValue = *choice.withItem;
+        d.fromText = cell.value.toString();
+        d.toText = choice.withItemText;
+    } else {
+        const QString text = cell.value.toString();
+        d.fromText = text;
+        if (choice.findAny) {
+            d.matched = true;
+            d.newValue = choice.withText;
+        } else if (choice.findText.isEmpty()) {
+            d.matched = text.isEmpty();  // an empty find text finds the empty cells
+            d.newValue = choice.withText;
+        } else {
+            QString result;
+            d.failed = !XStrEdit(text, result, choice.findText, choice.withText, qint16(ColEditMaxLength(column)), d.matched);
+            d.newValue = result;
+        }
+        d.toText = d.newValue.toString();
+    }
+    return d;
 }
 
 }  // namespace
@@ -185,105 +258,78 @@ ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows row
     const int column = choice.column;
     if (ColEditEntryOf(column) == ColEditEntry::None)
         return outcome;
-    if (IsListColumn(column) && column != kUnique && !choice.findItem) {
-        outcome.refusal = QStringLiteral("Please Select the 'Replace' value");
+    const auto refuse = [&outcome](const QString& refusal) {
+        outcome.refusal = refusal;
+        outcome.stopped = true;
         return outcome;
-    }
-    if (IsListColumn(column) && !choice.withItem) {
-        outcome.refusal = QStringLiteral("Please Select the 'With' value");
-        return outcome;
-    }
+    };
+    if (IsListColumn(column) && column != kUnique && !choice.findItem)
+        return refuse(QStringLiteral("Please Select the 'Replace' value"));
+    if (IsListColumn(column) && !choice.withItem)
+        return refuse(QStringLiteral("Please Select the 'With' value"));
     const QString stored = StoredColumn(column);
-    const QString caption = gCLFieldCaption[column];
+    const QString caption = gCLFieldCaption[ExaminedColumn(column)];
     const bool marksColumn = column >= 27 && column <= 30;
     const QString marks = marksColumn ? QString() : QStringLiteral(", LZZPR = False, LZZRE = False");
     const QString write = "UPDATE A SET " + stored + " = ?" + marks + " WHERE G_TZZPC = ?";
     const bool cableIdPart = column >= 13 && column <= 17;
     const std::vector<Cell> cells = RowsToExamine(rs, rows, highlighted, stored);
+    if (!cells.empty())
+        outcome.startKey = cells.front().key;
+    const auto showCurrentChecked = [&] {
+        if (rows == ColEditRows::Current && !cells.empty())
+            prompt.show(QStringLiteral("1 Vosta Label Checked"));
+    };
     const std::optional<SetBasedChange> setBased = prompting ? std::nullopt : SetBasedChangeOf(choice, stored);
     if (setBased) {
         InKeptTransaction(db, [&] { WriteInBatches(db, cells, *setBased, marks, stored, prompt, outcome); });
+        showCurrentChecked();
         return outcome;
     }
     qint32 running = choice.start;
-    ColEditAction action = ColEditAction::Replace;
+
+    // Examines one label: false stops the run.
+    const auto examine = [&](const Cell& cell) {
+        const Decision decision = Decide(choice, cell, running);
+        if (decision.failed)
+            return false;
+        if (!decision.matched) {
+            prompt.show("Change: " + caption + "\nFinding: '" + choice.findText);
+            return !prompt.cancelPressed();
+        }
+        ColEditAction action = ColEditAction::ReplaceAll;
+        if (prompting) {
+            action = prompt.ask("Change: " + caption + "\nFrom: '" + decision.fromText + "'\nTo:   '" + decision.toText + "'");
+            if (action == ColEditAction::ReplaceAll)
+                prompting = false;
+        } else if (prompt.cancelPressed()) {
+            action = ColEditAction::Cancel;
+        }
+        if (action == ColEditAction::Cancel)
+            return false;
+        if (action == ColEditAction::FindNext)
+            return true;
+        db.Execute(write, {decision.newValue, cell.key}, dao::dbFailOnError);
+        if (cableIdPart) {
+            ComposeCableID(db, cell.key);
+            outcome.cableIdChanged = true;
+        }
+        ++outcome.changed;
+        outcome.lastChangedKey = cell.key;
+        return true;
+    };
 
     InKeptTransaction(db, [&] {
         for (const Cell& cell : cells) {
             ++outcome.examined;
-            bool matched = false;
-            QVariant newValue;
-            QString fromText, toText;
-            if (IsLinkColumn(column)) {
-                matched = choice.findAny || cell.value.toInt() == choice.findRecord;
-                newValue = choice.withRecord;
-                fromText = choice.findText;
-                toText = choice.withText;
-            } else if (column == kCidNumber) {
-                const qint32 number = cell.value.toInt();
-                matched = choice.findAny || number == choice.findText.toInt();
-                fromText = cell.value.toString();
-                if (choice.numberMode == kColEditSetNew) {
-                    newValue = running;
-                    running = Clamped(qint64(running) + choice.offset);  // every examined row uses up a number
-                } else if (choice.numberMode == kColEditOffsetOld) {
-                    newValue = Clamped(qint64(number) + choice.offset);
-                } else {
-                    newValue = Clamped(choice.withText.toLongLong());
-                }
-                toText = choice.numberMode ? newValue.toString() : choice.withText;
-            } else if (column == kUnique) {
-                matched = true;
-                newValue = *choice.withItem;
-                toText = choice.withItemText;
-            } else if (IsListColumn(column)) {
-                matched = *choice.findItem == kColEditAny || cell.value.toInt() == *choice.findItem;
-                newValue = *choice.withItem;
-                fromText = cell.value.toString();
-                toText = choice.withItemText;
-            } else {
-                const QString text = cell.value.toString();
-                fromText = text;
-                if (choice.findAny) {
-                    matched = true;
-                    newValue = choice.withText;
-                } else if (choice.findText.isEmpty()) {
-                    matched = text.isEmpty();  // an empty find text finds the empty cells
-                    newValue = choice.withText;
-                } else {
-                    QString result;
-                    if (!XStrEdit(text, result, choice.findText, choice.withText, qint16(ColEditMaxLength(column)), matched))
-                        break;
-                    newValue = result;
-                }
-                toText = newValue.toString();
-            }
-            if (!matched) {
-                prompt.show("Change: " + caption + "\nFinding: '" + choice.findText);
-                if (prompt.cancelPressed())
-                    break;
-                continue;
-            }
-            if (prompting) {
-                action = prompt.ask("Change: " + caption + "\nFrom: '" + fromText + "'\nTo:   '" + toText + "'");
-                if (action == ColEditAction::ReplaceAll)
-                    prompting = false;
-            } else {
-                action = prompt.cancelPressed() ? ColEditAction::Cancel : ColEditAction::ReplaceAll;
-                if (outcome.examined % 10 == 0)
-                    prompt.show(QString::number(outcome.examined) + " Vosta Labels Checked");
-            }
-            if (action == ColEditAction::Cancel)
+            if (!examine(cell)) {
+                outcome.stopped = true;
                 break;
-            if (action == ColEditAction::FindNext)
-                continue;
-            db.Execute(write, {newValue, cell.key}, dao::dbFailOnError);
-            if (cableIdPart) {
-                ComposeCableID(db, cell.key);
-                outcome.cableIdChanged = true;
             }
-            ++outcome.changed;
+            if (rows != ColEditRows::Current && outcome.examined % 10 == 0)
+                prompt.show(QString::number(outcome.examined) + " Vosta Labels Checked");
         }
     });
+    showCurrentChecked();
     return outcome;
 }

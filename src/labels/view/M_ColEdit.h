@@ -64,11 +64,15 @@ struct ColEditOutcome {
     qint32 changed = 0;
     bool cableIdChanged = false;  // a Cable ID part changed: the Cable IDs were composed again
     QString refusal;              // a missing list choice, shown in the status line
+    bool stopped = false;         // cancelled, refused or failed before the last label
+    qint32 startKey = -1;         // G_TZZPC of the first label to examine
+    qint32 lastChangedKey = -1;   // G_TZZPC of the last label changed one by one
 };
 
 // Runs find and replace over the current label of `rs`, the `highlighted` rows or all its rows,
 // in the order of the recordset; `prompting` asks before each change until the user answers
 // Replace All.  Changed labels lose their printed and reported marks (unless a mark itself is
-// the column).  What was changed before a stop stays.
+// the column).  What was changed before a stop stays.  The prompt is shown "1 Vosta Label
+// Checked" for the current label, and every tenth label examined of the others.
 ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows rows, const std::vector<QByteArray>& highlighted,
                           const ColEditChoice& choice, bool prompting, ColEditPrompt& prompt);

@@ -181,6 +181,43 @@ TEST_F(Replace, CancelKeepsTheChangesMadeAndAskingShowsTheChange)
     EXPECT_EQ(quiet.shown.filter("Checked"), (QStringList{"10 Vosta Labels Checked", "20 Vosta Labels Checked"}));
 }
 
+TEST_F(Replace, TheLabelsCheckedAreCountedWhetherTheyMatchOrNot)
+{
+    for (int n = 1; n <= 25; ++n)
+        addLabels({n});
+    view(3);
+    std::vector<QByteArray> everyLabel;
+    for (int n = 1; n <= 25; ++n)
+        everyLabel.push_back(bookmarkOf(n));
+    ColEditChoice comment;  // one label matches, and is passed by
+    comment.column = 18;
+    comment.findText = "label 5";
+    comment.withText = "x";
+    ColEditChoice printed;  // none matches, nothing is asked
+    printed.column = 27;
+    printed.findItem = -1;
+    printed.withItem = 0;
+    const QStringList tens{"10 Vosta Labels Checked", "20 Vosta Labels Checked"};
+    const struct {
+        ColEditRows rows;
+        const ColEditChoice& choice;
+        bool prompting;
+        QStringList checked;
+    } cases[] = {
+        {ColEditRows::All, comment, true, tens},
+        {ColEditRows::Highlighted, printed, false, tens},
+        {ColEditRows::Current, comment, true, {"1 Vosta Label Checked"}},
+        {ColEditRows::Current, printed, false, {"1 Vosta Label Checked"}},
+    };
+    for (const auto& c : cases) {
+        Answers answers({ColEditAction::FindNext});
+        const ColEditOutcome outcome = ColEditRun(*db, *rs, c.rows, everyLabel, c.choice, c.prompting, answers);
+        EXPECT_EQ(answers.shown.filter("Checked"), c.checked) << int(c.rows);
+        EXPECT_EQ(outcome.changed, 0);
+        EXPECT_EQ(outcome.startKey, c.rows == ColEditRows::Current ? 3 : 1);
+    }
+}
+
 TEST_F(Replace, ReplacingWithoutAskingWritesWhatAskingWould)
 {
     // The run that asks changes row by row; the one that does not writes whole batches: the same

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "RecordsFixture.h"
@@ -63,6 +64,54 @@ TEST_F(Dialogs, TheAddDialogChoosesWhatTheWindowAllows)
     dialog.Cmd_Actions[0]->click();
     EXPECT_TRUE(dialog.Cancel);
     EXPECT_EQ(gDBSlots[1].AddCount, 0);
+}
+
+TEST_F(Dialogs, EnterInTheAddDialogAddsTheTypedCount)
+{
+    addLabels({1});
+    view(1);
+    FM_AddLab dialog;
+    dialog.IMyIndex = 1;
+    dialog.rs = rs.get();
+    dialog.db = db.get();
+    dialog.HasCurrent = true;
+    dialog.IAddCopy = true;
+    dialog.Form_Load();
+    dialog.show();
+    ASSERT_TRUE(dialog.Cmd_SetUp[0]->isEnabled());
+    // A dialog that Enter would open instead is closed and named.
+    QStringList opened;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()); other && other != &dialog) {
+            opened << other->windowTitle();
+            other->reject();
+        }
+    });
+    watchdog.start(50);
+    dialog.Txt_AddCount->setFocus();
+    dialog.Txt_AddCount->selectAll();
+    QTest::keyClicks(dialog.Txt_AddCount, "5");
+    QTest::keyClick(dialog.Txt_AddCount, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.Cancel);
+    EXPECT_EQ(gDBSlots[1].AddCount, 5);
+}
+
+TEST_F(Dialogs, CopyToOffersOkOnlyWithALabelToCopy)
+{
+    const struct {
+        bool current, highlighted, ok;
+    } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
+    for (const auto& c : cases) {
+        FM_CopyLab dialog;
+        dialog.IMyIndex = 1;
+        dialog.HasCurrent = c.current;
+        dialog.HasSelected = c.highlighted;
+        dialog.Form_Load();
+        EXPECT_EQ(dialog.Cmd_Actions[0]->isEnabled(), c.ok) << c.current << c.highlighted;
+    }
 }
 
 TEST_F(Dialogs, CopyTargetsAreTheOpenDatabasesThatTakeLabels)

@@ -1,0 +1,218 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <set>
+#include <gtest/gtest.h>
+
+#include "core/M_SlotRecord.h"
+#include "labels/grid/F_CLGrid.h"
+#include "labels/grid/M_CLGridInit.h"
+#include "labels/view/FM_ColEdit.h"
+#include "labels/view/M_LabelCmds.h"
+#include "platform/ui/DBGrid.h"
+#include "shell/F_Main.h"
+#include "support/LabelSlotTest.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+constexpr int kComment1 = 18, kCableIdNumber = 15;
+const QString kAnyValue = QStringLiteral("ANY VALUE ------------------");
+
+// The label grid of slot 1 over four labels whose first comments are pump, fan, valve and
+// fan belt, with the find and replace dialog opened on it as the grid opens it.
+class ReplaceDialogTest : public LabelSlotTest {
+protected:
+    void SetUp() override
+    {
+        LabelSlotTest::SetUp();
+        gSlotGridCfg[kSlot] = {};
+        openSlotDatabase("replace.CLD", 4, true);
+        const char* comments[] = {"pump", "fan", "valve", "fan belt"};
+        for (int key = 1; key <= 4; ++key)
+            db->Execute(QStringLiteral("UPDATE A SET LZZC1 = '%1', LZZIN = %2 WHERE G_TZZPC = %2").arg(comments[key - 1]).arg(key),
+                        dao::dbFailOnError);
+        grid = openGrid();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        LabelSlotTest::TearDown();
+    }
+
+    DBGrid& labels() const { return *grid->TDbG_MLabs; }
+    QByteArray bookmarkOfKey(qint32 key) const
+    {
+        for (int row = 0; row < labels().gridModel()->rowCount(); ++row)
+            if (labels().gridModel()->value(row, CLCol::RecID).toInt() == key)
+                return labels().gridModel()->bookmarkOf(row);
+        return {};
+    }
+    void goToKey(qint32 key, int column = 12)
+    {
+        for (int row = 0; row < labels().gridModel()->rowCount(); ++row)
+            if (labels().gridModel()->value(row, CLCol::RecID).toInt() == key)
+                labels().setCurrentIndex(labels().gridModel()->index(row, column));
+    }
+
+    FM_ColEdit& open(int column)
+    {
+        gSlotGridCfg[kSlot].CurrentCol = qint16(column);
+        dialog = std::make_unique<FM_ColEdit>(grid);
+        dialog->IMyIndex = kSlot;
+        dialog->IHasCurrent = true;
+        dialog->IHasHLighted = labels().SelBookmarks().Count() > 0;
+        dialog->Form_Load();
+        dialog->show();
+        QApplication::processEvents();
+        return *dialog;
+    }
+    // Presses the "..." button of `box` and chooses `caption` in the menu it shows.
+    void chooseOption(int box, const QString& caption)
+    {
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                if (action->isVisible() && action->text() == caption) {
+                    found = true;
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        QTest::mouseClick(dialog->Cmd_Opt[size_t(box)], Qt::LeftButton);
+        EXPECT_TRUE(found) << "no menu item " << caption.toStdString();
+    }
+    // Clicks a rows option on its round button.
+    static void clickOption(QRadioButton* option)
+    {
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        EXPECT_TRUE(option->isChecked()) << option->text().toStdString();
+    }
+    QStringList comments()
+    {
+        QStringList values;
+        for (int key = 1; key <= 4; ++key)
+            values << value("LZZC1", key).toString();
+        return values;
+    }
+
+    F_CLGrid* grid = nullptr;
+    std::unique_ptr<FM_ColEdit> dialog;
+};
+
+TEST_F(ReplaceDialogTest, TypingAfterEveryValueFindsOnlyTheTypedText)
+{
+    FM_ColEdit& d = open(kComment1);
+    chooseOption(0, "Every Value");
+    EXPECT_EQ(d.Txt_replace[0]->text(), kAnyValue);
+    QTest::keyClicks(d.Txt_replace[0], "fan");
+    EXPECT_EQ(d.Txt_replace[0]->text(), "fan") << "the first key empties the any-value box";
+    QTest::keyClicks(d.Txt_replace[1], "blower");
+    clickOption(d.Opt_Rows[2]);
+    QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible()) << "one run per opening";
+    EXPECT_EQ(comments(), (QStringList{"pump", "blower", "valve", "blower belt"}));
+    EXPECT_EQ(main->promptLabel()->text(), "Vosta Labels Changed: 2");
+    EXPECT_EQ(gSlotGridCfg[kSlot].FindText, "fan");
+
+    // Any value changes every label, and is not kept as a text to find next time.
+    FM_ColEdit& again = open(kComment1);
+    EXPECT_EQ(again.Txt_replace[0]->text(), "fan");
+    chooseOption(0, "Every Value");
+    again.Txt_replace[1]->setText("spare");
+    clickOption(again.Opt_Rows[2]);
+    QTest::mouseClick(again.Cmd_ReplaceAll, Qt::LeftButton);
+    EXPECT_EQ(comments(), QStringList(4, "spare"));
+    EXPECT_EQ(gSlotGridCfg[kSlot].FindText, "");
+    EXPECT_EQ(open(kComment1).Txt_replace[0]->text(), "");
+}
+
+TEST_F(ReplaceDialogTest, TheBoxesFilterTypedKeysByColumn)
+{
+    const struct {
+        int column;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {kCableIdNumber, "12a", "12"},
+        {kComment1, "a'b\"c*d?e", "abcde"},
+        {25, "2026-12-13 10:00", "2026-12-13"},  // the date takes ten characters
+    };
+    for (const auto& c : cases) {
+        FM_ColEdit& d = open(c.column);
+        for (QLineEdit* box : d.Txt_replace) {
+            box->clear();
+            QTest::keyClicks(box, c.typed);
+            EXPECT_EQ(box->text(), c.kept) << c.column;
+        }
+        // Any value is shown whole whatever the column's length, and typing digits ends it.
+        chooseOption(0, "Every Value");
+        EXPECT_EQ(d.Txt_replace[0]->text(), kAnyValue) << c.column;
+        QTest::keyClicks(d.Txt_replace[0], "1");
+        EXPECT_EQ(d.Txt_replace[0]->text(), "1") << c.column;
+    }
+}
+
+TEST_F(ReplaceDialogTest, TheHighlightsTheStartLabelAndTheColumnComeBackAfterTheRun)
+{
+    goToKey(1);
+    labels().SelBookmarks().Add(bookmarkOfKey(3));
+    labels().SelBookmarks().Add(bookmarkOfKey(2));
+    FM_ColEdit& d = open(kComment1);
+    EXPECT_TRUE(d.Opt_Rows[1]->isChecked());
+    EXPECT_EQ(labels().Col(), kComment1) << "the chosen column is the grid's current column";
+    QTest::keyClicks(d.Txt_replace[0], "a");
+    QTest::keyClicks(d.Txt_replace[1], "A");
+    goToKey(4, 20);  // the grid moves on meanwhile
+    QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
+    EXPECT_EQ(comments(), (QStringList{"pump", "fAn", "vAlve", "fan belt"}));
+    EXPECT_EQ(LabelCurrentKey(*grid->dat_labs()), 3) << "back on the first highlighted label";
+    EXPECT_EQ(labels().Col(), kComment1);
+    // The highlighted labels and the label current when the marks were written.
+    std::set<qint32> highlighted;
+    for (int i = 0; i < labels().SelBookmarks().Count(); ++i)
+        for (int row = 0; row < labels().gridModel()->rowCount(); ++row)
+            if (labels().gridModel()->bookmarkOf(row) == labels().SelBookmarks().Item(i))
+                highlighted.insert(labels().gridModel()->value(row, CLCol::RecID).toInt());
+    EXPECT_EQ(highlighted, (std::set<qint32>{2, 3, 4}));
+}
+
+TEST_F(ReplaceDialogTest, ANewCableIdNumberFromAStartWithAnOffset)
+{
+    ScriptedResponder prompts;
+    prompts.expectInput("Enter Starting Cable ID", QString("100")).expectInput("Enter the Offset for the NEW Cable ID", QString("5"));
+    FM_ColEdit& d = open(kCableIdNumber);
+    chooseOption(0, "Every Value");
+    chooseOption(1, "Set New Value for Current and Offset for remainder");
+    prompts.verifyAllShown();
+    EXPECT_EQ(d.Txt_OptPrompt->text(), "Starting Cable ID: 100, Offset by: 5");
+    EXPECT_TRUE(d.Txt_OptPrompt->isVisible());
+    EXPECT_EQ(d.Txt_OptPrompt->geometry(), d.Txt_replace[1]->geometry()) << "laid over the With box";
+    clickOption(d.Opt_Rows[2]);
+    QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
+    QStringList numbers;
+    for (int key = 1; key <= 4; ++key)
+        numbers << value("LZZIN", key).toString();
+    EXPECT_EQ(numbers, (QStringList{"100", "105", "110", "115"}));
+
+    // A refused start arms nothing.
+    prompts.expectInput("Enter Starting Cable ID", QString("-5"));
+    FM_ColEdit& refused = open(kCableIdNumber);
+    chooseOption(1, "Set New Value for Current and Offset for remainder");
+    EXPECT_FALSE(refused.Txt_OptPrompt->isVisible());
+    EXPECT_EQ(main->promptLabel()->text(), "Cable ID must be between: 0 and 999999999");
+}
+
+}  // namespace
