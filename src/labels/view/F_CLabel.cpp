@@ -33,6 +33,7 @@
 #include "layouts/M_Layout.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbConvert.h"
 
@@ -252,7 +253,9 @@ bool F_CLabel::writePending()
     } catch (const std::exception& error) {
         if (rs->EditMode() != dao::dbEditNone)
             rs->CancelUpdate();
+        // Logged as the data control's error, whose own message then tells the user.
         ELogTrapped(error, "DatLabs_Error - CLabel");
+        MsgBox(gErrRec.Description, vb::vbExclamation, Dat_Labs->Caption());
         return false;
     }
     boxDirty_.reset();

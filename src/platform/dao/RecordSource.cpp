@@ -651,6 +651,18 @@ std::optional<Keyset::Row> Keyset::row(qint64 entry, int column)
     return index < 0 ? std::nullopt : std::optional<Row>(Row{&found->second.rows, index});
 }
 
+std::optional<Keyset::Row> Keyset::storedRow(qint64 entry)
+{
+    if (!source_->keyed())
+        return Row{&*materialized_, int(entry)};
+    constexpr int pageSize = RecordSource::PageSize;
+    readRows(entry, entry + 1, true);
+    lastEntry_ = entry;
+    Page& page = pages_.at(entry / pageSize);
+    const int index = page.rowOfSlot[size_t(entry % pageSize)];
+    return index < 0 ? std::nullopt : std::optional<Row>(Row{&page.rows, index});
+}
+
 void Keyset::readWhole(qint64 first, qint64 last)
 {
     if (!source_->keyed())

@@ -177,6 +177,9 @@ public:
     static constexpr int AllColumns = -1;
     static constexpr int KeysOnly = -2;
     std::optional<Row> row(qint64 entry, int column);
+    // The row at `entry` read again from the file with every field, whatever was read before;
+    // none when it has been deleted.
+    std::optional<Row> storedRow(qint64 entry);
     // Reads the rows of entries [first, last) with every field, a page at a time, unless they
     // are read so already.
     void readWhole(qint64 first, qint64 last);

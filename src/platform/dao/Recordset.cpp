@@ -607,6 +607,7 @@ void Recordset::dropPendingEdit()
 {
     editMode_ = dbEditNone;
     buffer_.clear();
+    editedFrom_.clear();
     changed_.clear();
 }
 
@@ -615,10 +616,13 @@ void Recordset::Edit()
     checkCurrent();
     if (readOnly_)
         throw DaoError(err::ReadOnly);
+    // The record as this recordset read it, which is what its user saw: another writer's change
+    // since then is found at Update.
     const auto row = keys_->row(position_, Keyset::AllColumns);
     if (!row)
         throw DaoError(err::RecordDeleted);
     buffer_ = row->values();
+    editedFrom_ = buffer_;
     changed_.assign(size_t(buffer_.size()), false);
     editMode_ = dbEditInProgress;
 }
@@ -654,14 +658,27 @@ void Recordset::Update()
     dropPendingEdit();
 }
 
+bool Recordset::changedSinceEdit(const QVariantList& stored) const
+{
+    const auto& columns = source_->columns();
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].table >= 0 && stored[int(c)] != editedFrom_[int(c)])
+            return true;
+    return false;
+}
+
 void Recordset::updateBuffer()
 {
-    const auto row = keys_->row(position_, Keyset::KeysOnly);
-    if (!row)
-        throw DaoError(err::RecordDeleted);
-    const std::vector<qint64> rowKeys = row->keys(source_->keyWidth());
     const auto& columns = source_->columns();
     database_->atomically([&](Connection& connection) {
+        // Another writer's change since Edit is never written over; the record as stored is read
+        // into this recordset, so that an Edit after the refusal starts from it.
+        const auto row = keys_->storedRow(position_);
+        if (!row)
+            throw DaoError(err::RecordDeleted);
+        if (changedSinceEdit(row->values()))
+            throw DaoError(err::WriteConflict);
+        const std::vector<qint64> rowKeys = row->keys(source_->keyWidth());
         // Each changed field goes to its own table, by that table's key.
         for (size_t table = 0; table < source_->tables().size(); ++table) {
             QStringList assignments;

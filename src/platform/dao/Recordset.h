@@ -163,6 +163,8 @@ private:
     void moved();
     void insertBuffer();
     void updateBuffer();
+    // True when a field of a table differs in `stored` from what Edit read.
+    bool changedSinceEdit(const QVariantList& stored) const;
 
     std::shared_ptr<Database> database_;
     std::shared_ptr<RecordSource> source_;
@@ -182,6 +184,7 @@ private:
     } criteria_;  // the last criteria searched for, as given and translated
     int editMode_ = dbEditNone;
     QVariantList buffer_;
+    QVariantList editedFrom_;  // the record as Edit read it, to find another writer's change
     std::vector<bool> changed_;
     qint64 lastModified_ = -1;
     quint32 family_ = 0;  // shared with the clones; carried by the bookmarks

@@ -259,6 +259,37 @@ TEST_F(RecordsetTest, ChangesThroughAnotherConnectionAreSeen)
     EXPECT_EQ(text(rs, "LZZIC"), "theirs");
 }
 
+// Two recordsets, of one connection or of two, edit one record: the second Update meets the first
+// writer's change and raises 3197 without writing; an Edit begun after that change writes.
+TEST_F(RecordsetTest, AnUpdateOverAnotherWritersChangeSinceEditRaises3197)
+{
+    db->Close();
+    db = workspace().OpenDatabase(path("labels.CLD"));
+    auto other = workspace().OpenDatabase(path("labels.CLD"));
+    for (const bool sameConnection : {true, false}) {
+        SCOPED_TRACE(sameConnection);
+        auto mine = db->OpenRecordset("A", dbOpenDynaset);
+        auto theirs = (sameConnection ? db : other)->OpenRecordset("SELECT * FROM A ORDER BY G_TZZPC", dbOpenDynaset);
+        EXPECT_EQ(text(mine, "LZZIC"), "alpha");
+        mine->Edit();
+        mine->Fields("LZZC1").setValue("mine");
+        theirs->Edit();
+        theirs->Fields("LZZIC").setValue(sameConnection ? "theirs" : "theirs again");
+        theirs->Update();
+        EXPECT_DAO_ERROR(mine->Update(), err::WriteConflict);
+        EXPECT_EQ(mine->EditMode(), dbEditInProgress);
+        mine->CancelUpdate();
+        EXPECT_EQ(scalar(*db, "SELECT LZZIC || '/' || ifnull(LZZC1, 'Null') FROM A WHERE G_TZZPC = 1").toString(),
+                  sameConnection ? "theirs/Null" : "theirs again/Null");
+
+        mine->Edit();
+        mine->Fields("LZZC1").setValue("mine");
+        mine->Update();
+        EXPECT_EQ(scalar(*db, "SELECT LZZC1 FROM A WHERE G_TZZPC = 1").toString(), "mine");
+        db->Execute("UPDATE A SET LZZIC = 'alpha', LZZC1 = Null WHERE G_TZZPC = 1", dbFailOnError);
+    }
+}
+
 TEST_F(RecordsetTest, ASnapshotShowsTheRowsAsTheyWereWhenOpened)
 {
     db->Close();
