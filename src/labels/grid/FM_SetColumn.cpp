@@ -23,6 +23,16 @@ std::vector<int> columnsInOrder(DBGrid& grid)
     return columns;
 }
 
+// The caption of the window that holds the grid: its nearest container with a caption, which
+// for a child window of the main window is the child's own, not the program's.
+QString holderCaption(const QWidget& grid)
+{
+    for (const QWidget* holder = grid.parentWidget(); holder; holder = holder->parentWidget())
+        if (!holder->windowTitle().isEmpty())
+            return holder->windowTitle();
+    return QString();
+}
+
 }  // namespace
 
 FM_SetColumn::FM_SetColumn(DBGrid* grid, QWidget* parent) : QDialog(parent), IGrid(grid)
@@ -66,8 +76,7 @@ FM_SetColumn::FM_SetColumn(DBGrid* grid, QWidget* parent) : QDialog(parent), IGr
     connect(Lst_Fields, &QListWidget::currentRowChanged, this, &FM_SetColumn::selectionChanged);
 
     if (IGrid) {
-        if (QWidget* holder = IGrid->window())
-            setWindowTitle(holder->windowTitle());
+        setWindowTitle(holderCaption(*IGrid));
         ColumnListRefresh();
     }
 }

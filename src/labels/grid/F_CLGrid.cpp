@@ -576,7 +576,7 @@ void F_CLGrid::TDbG_MLabs_KeyPress(int& keyAscii)
             if (keyAscii == 27)
                 FloatersHide(*this);
             else
-                FloatersShow(*this, qint16(col), true);
+                FloatersShow(*this, qint16(col), true, keyAscii);
             keyAscii = 0;
         } else if (col == CLCol::CIDNumber) {
             numberKeyPress(keyAscii);

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_XScreen.h"
+#include "core/M_XStrings.h"
 #include "equipment/m_equipment.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/VbColour.h"
@@ -113,6 +115,8 @@ QWidget* CLConnectPanel::makeEnd(int end)
     layout->addWidget(grid, 1, 0, 1, 4);
 
     terms_[end] = makeBox(QStringLiteral("Txt_Field(%1)").arg(termField), false);
+    terms_[end]->installEventFilter(this);
+    new KeyCodeFilter(terms_[end], XKeyFilterInvalid);
     connect(terms_[end], &QLineEdit::textChanged, this, [this, termField](const QString& text) {
         if (!syncing_)
             emit terminationEdited(termField, text);
@@ -168,15 +172,26 @@ QLineEdit* CLConnectPanel::fieldBox(int fieldIndex) const
 
 bool CLConnectPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool request = event->type() == QEvent::MouseButtonDblClick ||
-                         (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty());
-    if (request) {
-        for (int field : {0, 6, 7}) {
-            if (watched == fieldBox(field)) {
+    for (int field : {0, 1, 6, 7, 8}) {
+        if (watched != fieldBox(field))
+            continue;
+        const bool nameBox = field == 0 || field == 6 || field == 7;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: emit boxPressed(field); break;
+        case QEvent::MouseButtonDblClick:
+            if (nameBox)
                 emit connectionBoxRequested(field);
-                return event->type() == QEvent::KeyPress;
-            }
+            break;
+        case QEvent::KeyPress: {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (!nameBox || text.isEmpty())
+                break;
+            emit connectionBoxTyped(field, text.front().unicode());
+            return true;
         }
+        default: break;
+        }
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -294,6 +309,9 @@ void CLConnectPanel::EndTermFieldSync(int fieldIndex, const QString& text)
 
 void CLConnectPanel::setEditable(bool editable)
 {
+    for (int index : {104, 107, 108})
+        if (auto* button = findChild<QToolButton*>(QStringLiteral("cmd_local(%1)").arg(index)))
+            button->setVisible(editable);
     for (QLineEdit* box : terms_) {
         box->setReadOnly(!editable);
         QPalette palette = box->palette();

@@ -44,7 +44,8 @@ public:
 
     // Puts a termination text (field 1 or 8) into its box without reporting it back.
     void EndTermFieldSync(int fieldIndex, const QString& text);
-    // Termination boxes white and open while editing is allowed, grey and locked otherwise.
+    // Termination boxes white and open while editing is allowed, grey and locked otherwise; the
+    // flow and termination buttons shown only while it is allowed.
     void setEditable(bool editable);
 
     // The box of field 0, 1, 6, 7 or 8; nullptr for another index.
@@ -62,8 +63,12 @@ signals:
     void buttonClicked(int index);
     // The user typed into a termination box (field 1 or 8).
     void terminationEdited(int fieldIndex, const QString& text);
-    // A double-click on, or a key typed into, an end name or the signal box.
+    // A double-click on an end name or the signal box.
     void connectionBoxRequested(int fieldIndex);
+    // A key typed into an end name or the signal box, by its character code.
+    void connectionBoxTyped(int fieldIndex, int keyAscii);
+    // A mouse press on one of the boxes (field 0, 1, 6, 7 or 8).
+    void boxPressed(int fieldIndex);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -31,6 +31,8 @@ namespace {
 // row yet).
 bool onLabel(F_CLGrid& grid) { return grid.editState().OCurrentPC > 0; }
 
+CLFloatEditors* floatersOf(F_CLGrid& grid);
+
 // The window's connection panel, made in its top bar when first needed.
 CLConnectPanel* panelOf(F_CLGrid& grid)
 {
@@ -51,6 +53,15 @@ CLConnectPanel* panelOf(F_CLGrid& grid)
     });
     QObject::connect(panel, &CLConnectPanel::connectionBoxRequested, &grid,
                      [&grid](int field) { FloatersShow(grid, qint16(field), false); });
+    QObject::connect(panel, &CLConnectPanel::connectionBoxTyped, &grid, [&grid](int field, int key) {
+        if (!floatersOf(grid)->isOpen())
+            FloatersShow(grid, qint16(field), false, key);
+    });
+    QObject::connect(panel, &CLConnectPanel::boxPressed, &grid, [&grid](int field) {
+        CLFloatEditors* editors = floatersOf(grid);
+        if (editors->isOpen() && editors->openField() != field)
+            editors->FloatersHide();
+    });
     return panel;
 }
 
@@ -224,7 +235,7 @@ void ConnectPanelEditable(F_CLGrid& grid, bool editable) { panelOf(grid)->setEdi
 
 void FloatersHide(F_CLGrid& grid) { floatersOf(grid)->FloatersHide(); }
 
-void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid)
+void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid, int typedKey)
 {
     CLFloatEditors* editors = floatersOf(grid);
     editors->setSource(grid.labelDatabase(), grid.IMyIndex);
@@ -254,6 +265,7 @@ void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid)
         placement = FloatPlaceUnderBox(QRect(box->mapTo(&grid, QPoint(0, 0)), box->size()), listHeight);
         startText = box->text();
     }
+    startText = CLFloatEditors::TypedStartText(typedKey, startText);
     editors->FloatersShow(index, grid.editState().AllowUpdate, placement.editor, placement.list, startText);
 }
 

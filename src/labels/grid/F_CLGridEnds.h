@@ -12,8 +12,9 @@ void ConnectShow(F_CLGrid& grid, bool showFlow, bool showEquipment, bool showSig
 // Copies the grid's termination cells into the panel's boxes.
 void EndTermFieldsRefresh(F_CLGrid& grid);
 // Opens the type-ahead editor for column 0, 6 or 7 (or the panel buttons 105, 106, 109) over the
-// grid's current cell or under the panel's box; a second request for its field closes it.
-void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid);
+// grid's current cell or under the panel's box; a second request for its field closes it.  A key
+// typed into the cell or box (`typedKey`, a character code; 0 for none) starts the editor's text.
+void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid, int typedKey = 0);
 void FloatersHide(F_CLGrid& grid);
 // A cell button or a top-bar button of the connection panel.
 void TDbG_MLabs_ButtonClick(F_CLGrid& grid, int colIndex);

@@ -79,6 +79,15 @@ qint16 CLFloatEditors::openField() const
     return isOpen() ? qint16(lst_float->property("Tag").toString().toInt()) : qint16(-1);
 }
 
+QString CLFloatEditors::TypedStartText(int keyAscii, const QString& fieldText)
+{
+    if (keyAscii < 32)
+        return fieldText;
+    qint16 code = qint16(keyAscii < 256 ? keyAscii : 32);
+    XKeyFilterInvalid(code);
+    return code == 0 ? fieldText : QString(QChar(keyAscii));
+}
+
 bool CLFloatEditors::FloatersHide()
 {
     const bool shown = isOpen();

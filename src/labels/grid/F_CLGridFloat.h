@@ -42,6 +42,10 @@ public:
     // closes it, and so does any other field.  Nothing opens without `allowUpdate`.
     void FloatersShow(qint16 fieldIndex, bool allowUpdate, const QRect& editorRect, const QRect& listRect,
                       const QString& startText);
+    // The text an editor opened by a key typed into its field starts with: the typed character
+    // when the editor's key filter lets it through, else `fieldText`.
+    static QString TypedStartText(int keyAscii, const QString& fieldText);
+
     // Hides both; true when either was shown.
     bool FloatersHide();
     bool isOpen() const;

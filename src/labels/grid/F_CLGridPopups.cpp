@@ -6,6 +6,7 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "equipment/m_equipment.h"
+#include "platform/vb/VbFormat.h"
 #include "signals/M_Signal.h"
 
 namespace {
@@ -256,7 +257,7 @@ bool CableIdCopyFrom(CellPopupWindow& window, qint32 recordId)
 
 QString DateTimeCellText(int column, const QDateTime& moment)
 {
-    return column == 25 ? gSQL_LabelDateText(moment) : gSQL_LabelTimeText(moment);
+    return column == 25 ? Format(moment, QStringLiteral("mm-dd-yyyy")) : gSQL_LabelTimeText(moment);
 }
 
 void LayoutMenuApply(CellPopupWindow& window, qint32 bit)

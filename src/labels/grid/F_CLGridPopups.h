@@ -61,7 +61,8 @@ qint32 FieldMenuMask(int column, bool hasEquipment);
 void FieldMenuApply(CellPopupWindow& window, int column, qint32 bit);
 // "Get an entire Cable ID": the six Cable ID columns from label `recordId`.
 bool CableIdCopyFrom(CellPopupWindow& window, qint32 recordId);
-// The date (column 25) or time (26) text of a moment, in the form every label gets them.
+// The date (column 25) or time (26) text that "Insert Today's Date" and "Insert Time Now" write:
+// month-day-year with hyphens (not the day/month/year a new label gets) and hours:minutes:seconds.
 QString DateTimeCellText(int column, const QDateTime& moment);
 // The layout menu's answer: 256 opens the Layouts window, 32 picks a layout.
 void LayoutMenuApply(CellPopupWindow& window, qint32 bit);

@@ -149,7 +149,7 @@ void QuickViewPanel::layOut(const std::vector<Slot>& entries)
         box->setProperty("Tag", QString::number(entry.colIndex));
         box->setFont(font);
         box->setGeometry(kBoxLeft, top + caption->height() + 1, kBoxWidth, caption->height() + 4);
-        setPairColour(entry.colIndex, Qt::black);
+        setPositionColour(k, Qt::black);
         caption->show();
         box->show();
         right = std::max(right, kCaptionLeft + caption->width());
@@ -229,8 +229,12 @@ void QuickViewPanel::QViewRefresh(int colIndex)
 void QuickViewPanel::setPairColour(int col, const QColor& colour)
 {
     const int position = positionOf(col);
-    if (position < 0)
-        return;
+    if (position >= 0)
+        setPositionColour(position, colour);
+}
+
+void QuickViewPanel::setPositionColour(int position, const QColor& colour)
+{
     for (QWidget* part : {static_cast<QWidget*>(captions_[size_t(position)]),
                           static_cast<QWidget*>(boxes_[size_t(position)])}) {
         QPalette palette = part->palette();

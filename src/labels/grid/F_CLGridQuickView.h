@@ -51,6 +51,7 @@ private:
     void claimWidth();
     QString valueText(int col) const;
     void setPairColour(int col, const QColor& colour);
+    void setPositionColour(int position, const QColor& colour);
 
     DBGrid* grid_;
     QWidget* sheet_;

@@ -11,6 +11,7 @@
 #include "core/MainServices.h"
 #include "equipment/m_equipment.h"
 #include "labels/cid/M_CID.h"
+#include "labels/grid/F_CLGridPopups.h"
 #include "labels/view/F_CLabel.h"
 #include "labels/view/F_CLabelFields.h"
 #include "labels/view/LabelPreview.h"
@@ -193,7 +194,7 @@ void F_CLabel::cmd_action_Click(qint16 index)
             PopupMenuGroups({"View Database Field", index == 18 ? "Insert Today's Date" : "Insert Time Now"});
         const QDateTime now = QDateTime::currentDateTime();
         if (chosen == 1)
-            SetFieldText(index, index == 18 ? gSQL_LabelDateText(now) : gSQL_LabelTimeText(now));
+            SetFieldText(index, DateTimeCellText(index == 18 ? 25 : 26, now));
         else if (chosen == 0)
             FieldValuePick(index);
         return;

@@ -391,6 +391,16 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         QTableView::currentChanged(current, previous);
         return;
     }
+    if (editor_ && previous.isValid()) {
+        // The open editor's text belongs to the cell it was typed in: the grid steps back there
+        // to keep it (a click has already moved the current cell), then moves on.
+        restoring_ = true;
+        setCurrentIndex(previous);
+        restoring_ = false;
+        commitCellEdit();
+        setCurrentIndex(current);
+        return;
+    }
     if (editor_)
         commitCellEdit();
     const bool rowChanged = current.row() != previous.row();

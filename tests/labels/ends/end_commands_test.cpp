@@ -238,10 +238,10 @@ TEST_F(EndCommandsTest, EntireCableIdIsCopiedAsStored)
     EXPECT_FALSE(CableIdCopyFrom(*row_, other + 100));
 }
 
-TEST(EndMenus, DateAndTimeTextsHaveTheFormOfANewLabel)
+TEST(EndMenus, InsertedDatesAreMonthDayYearWithHyphensAndTimesHaveColons)
 {
     const QDateTime moment(QDate(2026, 3, 7), QTime(19, 5, 2));
-    EXPECT_EQ(DateTimeCellText(25, moment), "07/03/2026");
+    EXPECT_EQ(DateTimeCellText(25, moment), "03-07-2026");
     EXPECT_EQ(DateTimeCellText(26, moment), "19:05:02");
 }
 

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <gmock/gmock.h>
 
 #include "core/M_SlotRecord.h"
@@ -52,6 +53,25 @@ protected:
         return scalar(*db, "SELECT count(*) FROM TEAL_ WHERE CPC = " + QString::number(cable)).toInt();
     }
     CLConnectPanel* panel() { return grid_->findChild<CLConnectPanel*>(); }
+    // Keys typed one by one into `field`, and into the type-ahead editor once one has opened it.
+    void typeInto(QWidget* field, const QString& text)
+    {
+        for (const QChar character : text)
+            QTest::keyClick(typingTarget(field), character.toLatin1());
+    }
+    QWidget* typingTarget(QWidget* field)
+    {
+        const CLFloatEditors* editors = grid_->findChild<CLFloatEditors*>();
+        return editors && editors->isOpen() ? editors->txt_float : field;
+    }
+    void clickCell(int column)
+    {
+        DBGrid& g = *grid_->TDbG_MLabs;
+        const QModelIndex cell = g.gridModel()->index(g.currentRecord(), column);
+        g.scrollTo(cell);
+        const QRect rect = g.visualRect(cell);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 4, rect.center().y()));
+    }
 
     F_CLGrid* grid_ = nullptr;
     qint32 rack_ = 0;
@@ -86,16 +106,84 @@ TEST_F(GridEndsTest, TypingANameTiesTheEndAndThePanelAndAdjacencyFollow)
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM TEAL_ WHERE REPC = " + QString::number(added)).toInt(), 1);
 }
 
+TEST_F(GridEndsTest, TheKeyThatOpensATypeAheadEditorIsItsFirstCharacter)
+{
+    DBGrid& g = *grid_->TDbG_MLabs;
+    g.setCurrentIndex(g.gridModel()->index(1, 0));
+    const qint32 label = grid_->editState().OCurrentPC;
+    ASSERT_EQ(label, 2);
+    ScriptedResponder responder;
+    responder.expectMessage("Add : Patch Panel 1\r\n", vb::vbOK);
+    responder.expectMessage("Add : Video 1\r\n", vb::vbOK);
+    const struct {
+        int column;
+        const char* typed;
+        const char* field;
+        const char* table;
+    } cases[] = {{0, "Patch Panel 1", "LZZAPPI", "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'Patch Panel 1'"},
+                 {6, "Video 1", "LZZST", "SELECT G_TZZPC FROM SD_ WHERE NA = 'Video 1'"},
+                 {7, "rack1", "LZZBPPI", "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'RACK1'"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        clickCell(c.column);
+        typeInto(grid_->TDbG_MLabs, c.typed);
+        QTest::keyClick(typingTarget(grid_->TDbG_MLabs), Qt::Key_Return);
+        QApplication::processEvents();
+        const qint32 stored = scalar(*db, c.table).toInt();
+        EXPECT_GT(stored, 0);
+        EXPECT_EQ(value(c.field, label).toInt(), stored);
+        EXPECT_EQ(g.currentRecord(), 1) << "the grid stays on the label";
+        EXPECT_EQ(grid_->editState().OCurrentPC, label);
+    }
+    responder.verifyAllShown();
+
+    // A key typed into the panel's end box opens the editor with it too; a key the editor
+    // refuses does not start its text.
+    QLineEdit* box = panel()->fieldBox(0);
+    QTest::mouseClick(box, Qt::LeftButton);
+    typeInto(box, "rack1");
+    QTest::keyClick(typingTarget(box), Qt::Key_Return);
+    EXPECT_EQ(value("LZZAPPI", label).toInt(), rack_);
+    EXPECT_EQ(CLFloatEditors::TypedStartText('\'', "RACK1"), "RACK1");
+    EXPECT_EQ(CLFloatEditors::TypedStartText('P', "RACK1"), "P");
+    EXPECT_EQ(CLFloatEditors::TypedStartText(8, "RACK1"), "RACK1");
+}
+
 TEST_F(GridEndsTest, TerminationBoxesFollowTheEditStateAndWriteTheGridCell)
 {
     ASSERT_NE(panel(), nullptr);
     QLineEdit* box = panel()->fieldBox(1);
+    const auto button = [this](int index) {
+        return panel()->findChild<QToolButton*>(QStringLiteral("cmd_local(%1)").arg(index));
+    };
     EXPECT_FALSE(box->isReadOnly());
-    QTest::keyClicks(box, "T1");
-    EXPECT_EQ(grid_->TDbG_MLabs->Columns(1).Text(), "T1");
+    QTest::keyClicks(box, "T'1\"*?");
+    EXPECT_EQ(grid_->TDbG_MLabs->Columns(1).Text(), "T1") << "the box refuses what the cell refuses";
+    for (int index : {104, 107, 108})
+        EXPECT_TRUE(button(index)->isVisible()) << index;
     qint16 allow = 3;
     grid_->FMR_Cmds(allow);
     EXPECT_TRUE(box->isReadOnly());
+    for (int index : {104, 107, 108})
+        EXPECT_FALSE(button(index)->isVisible()) << index;
+    grid_->FMR_Cmds(allow);
+    for (int index : {104, 107, 108})
+        EXPECT_TRUE(button(index)->isVisible()) << index;
+}
+
+TEST_F(GridEndsTest, AClickOnAnotherPanelBoxClosesTheTypeAheadEditor)
+{
+    CLFloatEditors* editors = openEditor(0);
+    ASSERT_NE(editors, nullptr);
+    QTest::mouseClick(panel()->fieldBox(0), Qt::LeftButton);
+    EXPECT_TRUE(editors->isOpen()) << "a click on its own box keeps it";
+    for (int field : {1, 6, 7, 8}) {
+        editors->FloatersHide();
+        editors = openEditor(0);
+        ASSERT_TRUE(editors->isOpen());
+        QTest::mouseClick(panel()->fieldBox(field), Qt::LeftButton);
+        EXPECT_FALSE(editors->isOpen()) << field;
+    }
 }
 
 }  // namespace

@@ -109,6 +109,43 @@ TEST_F(LabelGridTest, EditingACommentAndLeavingTheRowWritesItOnceAndAnotherWindo
     EXPECT_TRUE(SYNC_SameData(kSlot, other.editState().Sync));
 }
 
+TEST_F(LabelGridTest, AClickOnAnotherRowWritesTheOpenEditToTheRowItWasTypedOn)
+{
+    F_CLGrid* grid = openGrid(true);
+    allowEditing(*grid);
+    DBGrid& g = *grid->TDbG_MLabs;
+    // A-Note, B-Note and Comment 1: typed on label 1 and on label 3, each left by a click on
+    // another row's cell of the same column while its editor is still open.
+    const struct {
+        int column;
+        const char* field;
+    } cases[] = {{4, "LZZAPNO"}, {11, "LZZBPNO"}, {18, "LZZC1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const auto click = [&](int row) {
+            const QModelIndex cell = g.gridModel()->index(row, c.column);
+            g.scrollTo(cell);
+            const QRect rect = g.visualRect(cell);
+            QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 4, rect.center().y()));
+        };
+        const QString untouched = value(c.field, 2).toString();
+        const auto type = [&](const QString& text) {
+            for (const QChar character : text)
+                QTest::keyClick(keyTarget(*grid), character.toLatin1());
+        };
+        click(0);
+        type("Typed on 1");
+        ASSERT_TRUE(g.EditActive());
+        click(2);
+        type("Typed on 3");
+        click(1);
+        EXPECT_EQ(value(c.field, 1).toString(), "Typed on 1");
+        EXPECT_EQ(value(c.field, 3).toString(), "Typed on 3");
+        EXPECT_EQ(value(c.field, 2).toString(), untouched);
+        EXPECT_EQ(g.currentRecord(), 1) << "the click's row is current";
+    }
+}
+
 TEST_F(LabelGridTest, EditingThePrintedCellItselfKeepsWhatTheUserSet)
 {
     db->Execute("UPDATE A SET LZZRE = -1");
@@ -263,6 +300,7 @@ TEST_F(LabelGridTest, TheColumnOptionsMoveHideAndResetColumns)
     F_CLGrid* grid = openGrid();
     DBGrid& g = *grid->TDbG_MLabs;
     FM_SetColumn dialog(&g);
+    EXPECT_EQ(dialog.windowTitle(), grid->windowTitle()) << "captioned as the window holding the grid";
     ASSERT_EQ(dialog.Lst_Fields->count(), CLFieldCount);
     EXPECT_FALSE(dialog.Cmd_Action[FM_SetColumn::kMoveUp]->isEnabled());
     EXPECT_TRUE(dialog.Lst_Fields->item(33)->text().endsWith("    Hidden"));

@@ -129,6 +129,12 @@ TEST_F(QuickViewTest, CurrentColumnPairTurnsRedAndThePreviousBlack)
     panel->markCurrentColumn(18, 19);
     EXPECT_EQ(colourOf(18), QColor(Qt::black));
     EXPECT_EQ(colourOf(19), QColor(Qt::red));
+
+    // A rebuild leaves no pair red until the current cell moves again.
+    panel->QuickViewBuild(true);
+    panel->QuickViewBuild(false);
+    EXPECT_EQ(colourOf(19), QColor(Qt::black));
+    EXPECT_EQ(panel->boxAt(panel->positionOf(19))->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 }  // namespace
