@@ -576,6 +576,16 @@ void F_Layout::keyPressEvent(QKeyEvent* event)
     SlotWindow::keyPressEvent(event);
 }
 
+// The window keeps its size: its frame in the main window offers no maximise button.
+bool F_Layout::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    return SlotWindow::event(event);
+}
+
 bool F_Layout::eventFilter(QObject* watched, QEvent* event)
 {
     for (int k = 0; k < int(cells_.size()); ++k)

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -31,6 +32,7 @@ namespace {
 // Property rows of the panel, as the window numbers them.
 constexpr int RowAlign = 5;
 constexpr int RowFont = 4;
+constexpr int RowOrientation = 3;
 constexpr int RowToggleWith = 8;
 
 // A label database in slot 0 with every layout right, and its layout editor.
@@ -221,6 +223,62 @@ TEST_F(LayoutEditor, PairingAndFontChangesWorkOnTheCurrentElement)
     prompts_.verifyAllShown();
 }
 
+// Picks an item of the option list's open popup with the mouse.
+void pickFromOptionList(QComboBox* options, int code)
+{
+    QAbstractItemView* view = options->view();
+    ASSERT_TRUE(view->isVisible()) << "the option list opens";
+    const QModelIndex item = view->model()->index(options->findData(code), 0);
+    view->scrollTo(item);
+    const QPoint at = view->visualRect(item).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST_F(LayoutEditor, AnElementSwitchedToABarcodeIsSizedThroughItsRepeatRows)
+{
+    F_Layout& window = open();
+    window.show();
+    addUserLayout();
+    const qint16 id = 10;
+    child<QComboBox>("Cmb_Field")->setCurrentIndex(id);
+    auto* options = child<QComboBox>("Cmb_Options");
+    const auto clickRow = [&](int cell) { QTest::mouseClick(child<QLabel>(QStringLiteral("Lbl_0_Fields(%1)").arg(cell)), Qt::LeftButton); };
+    const auto rowShown = [&](int cell) { return !child<QLabel>(QStringLiteral("Lbl_0_Fields(%1)").arg(cell))->isHidden(); };
+
+    const qint16 code128 = 20;
+    clickRow(5);
+    pickFromOptionList(options, code128);
+    const LayoutLine& line = window.lines()[id];
+    ASSERT_EQ(line.Flags.ShowAs, code128);
+    EXPECT_TRUE(window.modified());
+    EXPECT_FALSE(rowShown(8)) << "a barcode has no font";
+    EXPECT_FALSE(rowShown(12)) << "nor arrows";
+    EXPECT_TRUE(rowShown(20) && rowShown(22)) << "its size is set in the repeat rows";
+
+    // Horizontal: the box spans twice the label's width and Repeat Down half-millimetres.
+    LabelTypeDim stock;
+    ASSERT_TRUE(CLGetLabDim("KT7-W", stock));
+    EXPECT_FLOAT_EQ(line.DrawWidth, 2 * stock.Dim[3]);
+    EXPECT_FLOAT_EQ(line.DrawHeight, line.EH * gLayUnitY);
+    clickRow(23);
+    pickFromOptionList(options, 20);
+    EXPECT_EQ(line.EH, 20);
+    EXPECT_FLOAT_EQ(line.DrawHeight, 20 * gLayUnitY);
+    EXPECT_EQ(child<QLabel>("Lbl_PosnDat(3)")->text(), "Height: 10");
+    EXPECT_TRUE(options->isHidden());
+
+    clickRow(11);
+    EXPECT_TRUE(options->isHidden() && child<QPushButton>("Cmd_option")->isHidden()) << "a barcode's alignment opens nothing";
+
+    // Vertical: Repeat Across gives the width, the height spans twice the label's width.
+    window.optionChosen(RowOrientation, 1);
+    clickRow(21);
+    pickFromOptionList(options, 8);
+    EXPECT_EQ(line.EW, 8);
+    EXPECT_FLOAT_EQ(line.DrawWidth, 8 * gLayUnitX);
+    EXPECT_FLOAT_EQ(line.DrawHeight, 2 * stock.Dim[3]);
+}
+
 TEST_F(LayoutEditor, DeletingAUsedDefaultLayoutRepointsItsLabelsAndTheDefault)
 {
     F_Layout& window = open();
@@ -405,4 +463,13 @@ TEST_F(LayoutEditorBesideAnother, ACopyIntoAnotherDatabaseReachesItsLayoutWindow
     main_->mdiArea()->setActiveSubWindow(frameOf(there));
     ASSERT_EQ(list->rowCount(), 2) << "the window re-reads its list once its database changed";
     EXPECT_EQ(list->item(1, 2)->text(), name);
+}
+
+TEST_F(LayoutEditorBesideAnother, TheWindowKeepsItsSizeWithoutAMaximiseButton)
+{
+    DBShowWIn(0, kKindLayouts);
+    QMdiSubWindow* frame = frameOf(gSlotForms[0].Layouts.data());
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
