@@ -7,7 +7,7 @@
 #include "core/M_XStrings.h"
 #include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
-#include "library/Placeholders.h"
+#include "library/FM_Browse.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
@@ -185,7 +185,7 @@ bool LayShowList(FM_Browse& list, qint16 slot)
     }
     list.IMyCaption = "Vosta Label Layouts: " + path;
     list.IDataString = names;
-    list.showModal();
+    list.exec();
     return true;
 }
 

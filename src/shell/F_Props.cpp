@@ -19,7 +19,7 @@
 #include "core/M_SystemFileinfo.h"
 #include "core/M_XScreen.h"
 #include "layouts/M_Layout.h"
-#include "library/Placeholders.h"
+#include "library/FM_Browse.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
@@ -581,7 +581,7 @@ void F_Props::unlock()
 void F_Props::chooseDefaultLayout()
 {
     try {
-        FM_Browse list;
+        FM_Browse list(this);
         LayShowList(list, IMyIndex);
         if (!list.OCancel)
             Lbl_DefData[0]->setText(list.OSelection);

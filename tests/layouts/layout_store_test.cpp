@@ -2,9 +2,10 @@
 
 #include "LayoutDatabase.h"
 #include "core/M_SlotRecord.h"
-#include "library/Placeholders.h"
+#include "library/FM_Browse.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/vb/Cp1252.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
@@ -292,6 +293,7 @@ TEST_F(LayoutStoreTest, PickListHoldsEveryNameAndTheDetailsMessageNamesTheDataba
     gDBSlots[1].Path = path("labels.CLD");
 
     FM_Browse list;
+    WhenModal<FM_Browse>([](FM_Browse& shown) { shown.reject(); });
     EXPECT_TRUE(LayShowList(list, 1));
     EXPECT_EQ(list.IMyCaption, "Vosta Label Layouts: " + path("labels.CLD"));
     EXPECT_EQ(list.IDataString, "CLASSIC\t\t\tRack's\t");

@@ -20,6 +20,8 @@
 #include "labels/grid/F_CLGridParts.h"
 #include "labels/view/Placeholders.h"
 #include "layouts/M_Layout.h"
+#include "library/FM_Browse.h"
+#include "library/M_CCDBLists.h"
 #include "library/Placeholders.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
@@ -124,7 +126,7 @@ public:
     }
     bool pickFromLibrary(qint16 kind, QString& selection, bool& details) override
     {
-        if (!CCDB_Browse(kind, selection, details))
+        if (!CCDB_Pick(&grid_, kind, QString(), selection, details))
             return false;
         if (details)
             CCDB_ShowEditor(kind);
@@ -132,7 +134,7 @@ public:
     }
     bool pickLayout(QString& name, bool& details) override
     {
-        FM_Browse list;
+        FM_Browse list(&grid_);
         LayShowList(list, grid_.IMyIndex);
         if (list.OCancel)
             return false;

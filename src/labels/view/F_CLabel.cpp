@@ -444,9 +444,10 @@ void F_CLabel::Txt_Field_Change(int box)
 }
 
 // Pasted text meets the same rule as typed keys: quotes, wildcards and control characters go.
+// A box nobody types into keeps what its picker put there (a layout name as the layout has it).
 void F_CLabel::stripInvalidChars(int box)
 {
-    if (box == 12 || box == 26)
+    if (box == 12 || box == 26 || !kBoxFields[box].Editable)
         return;
     const bool multiLine = qobject_cast<QPlainTextEdit*>(Txt_Field[box]) != nullptr;
     const QString text = FieldText(box);

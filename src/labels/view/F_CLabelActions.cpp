@@ -17,6 +17,8 @@
 #include "labels/view/LabelPreview.h"
 #include "labels/view/Placeholders.h"
 #include "layouts/M_Layout.h"
+#include "library/FM_Browse.h"
+#include "library/M_CCDBLists.h"
 #include "library/Placeholders.h"
 #include "platform/ui/DataControl.h"
 #include "stock/FM_LabType.h"
@@ -145,7 +147,7 @@ void F_CLabel::cmd_action_Click(qint16 index)
             const qint16 kind = bit == 4 ? 1 : bit == 8 ? 2 : 3;
             QString selection;
             bool details = false;
-            if (!CCDB_Browse(kind, selection, details))
+            if (!CCDB_Pick(this, kind, QString(), selection, details))
                 return;
             if (details)
                 CCDB_ShowEditor(kind);
@@ -209,7 +211,7 @@ void F_CLabel::cmd_action_Click(qint16 index)
         }
         if (menu.ChosenBit != 32)
             return;
-        FM_Browse list;
+        FM_Browse list(this);
         LayShowList(list, IMyIndex);
         if (list.OCancel)
             return;

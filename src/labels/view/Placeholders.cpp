@@ -12,7 +12,3 @@ bool NI_MenuDriver(qint16, bool, qint32, qint16)
 }
 void NI_GotoRecord(LabelWindow&, const QString&) {}
 void NI_GotoKeySet(qint16, qint32) {}
-bool CCDB_Browse(qint16, QString&, bool&)
-{
-    return false;
-}

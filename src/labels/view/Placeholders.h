@@ -27,5 +27,3 @@ void Rept_Show(const QString& databasePath, qint16 kind, const QString& title, c
 bool NI_MenuDriver(qint16 slot, bool showMenu, qint32 recordId, qint16 objectType);
 void NI_GotoRecord(LabelWindow& view, const QString& caption);
 void NI_GotoKeySet(qint16 slot, qint32 key);
-// The cable/connector library list of kind 1 to 3: cancelled (false).
-bool CCDB_Browse(qint16 kind, QString& selection, bool& details);
