@@ -17,6 +17,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/VbFormat.h"
+#include "session/M_DBUpgrade.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ bool DBCreateNew(const QString& path)
     try {
         XPrompt(false, QStringLiteral("Creating Databases"));
         XHourglass(true, savedPointer);
-        made = DBMakeStruct(path);
+        made = DBMakeStruct(path, true);
         if (!made)
             MsgBox(gErrRec.Source, vb::vbOKOnly, gErrRec.Description);
     } catch (const std::exception& error) {
@@ -118,7 +119,7 @@ bool DBCreateNew(const QString& path)
     return made;
 }
 
-bool DBMakeStruct(const QString& path)
+bool DBMakeStruct(const QString& path, bool stamped)
 {
     // The database is built under a temporary name beside its own and takes that name only
     // complete, so that no half-made file ever stands under it, whenever the program stops.
@@ -126,11 +127,14 @@ bool DBMakeStruct(const QString& path)
     try {
         XPrompt(false, QStringLiteral("Creating File"));
         dao::CheckNewDatabasePath(path);
-        QFile::remove(building);
+        if (!dao::RemoveTemporaryBeside(path))
+            throw dao::DaoError(dao::err::FileInUse, building);
         dao::DatabasePtr db = DBWorkspace().CreateDatabase(building, dao::dbLangGeneral, dao::dbVersion20);
         const bool built = BuildTables(*db);
         db->Close();
-        if (built && FillTables(building)) {
+        // Stamped before it takes its name, so that a stop after the rename never asks for its first upgrade.
+        if (built && FillTables(building)
+            && (!stamped || DBPropertyCreate(building, kUpgradeStampProperty, VbGeneralDate(QDateTime::currentDateTime())))) {
             dao::DBEngine().Idle();
             if (!QFile::rename(building, path))
                 throw dao::DaoError(dao::err::DatabaseExists, path);
@@ -139,7 +143,7 @@ bool DBMakeStruct(const QString& path)
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("DBMakeStruct"));
     }
-    QFile::remove(building);
+    dao::RemoveTemporaryBeside(path);
     return false;
 }
 

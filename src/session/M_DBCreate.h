@@ -18,7 +18,8 @@ int CIDDefaultText1Longest(qint32 number);
 bool DBCreateNew(const QString& path);
 // Makes the label database `path`, which must not exist; no database stays open.  It is built
 // under a temporary name and renamed into place complete; a failure is logged and leaves no file.
-bool DBMakeStruct(const QString& path);
+// `stamped`: it takes the stamp of a database this version has loaded, as one the user creates.
+bool DBMakeStruct(const QString& path, bool stamped = false);
 // Appends the definition of the system record table C (no rows) to the database.
 bool CLabelInit(dao::Database& db);
 // The names of the columns a new table C has after its key, in table order.

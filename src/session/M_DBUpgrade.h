@@ -11,6 +11,9 @@ class Database;
 
 // The marker value of an upgraded file, in its database property upg4_0.
 inline constexpr char kDBUpgradeMarker[] = "CLDB111";
+// The database property holding when this version last loaded the file (or made it); a file
+// without it is asked about before its first upgrade.
+inline constexpr char kUpgradeStampProperty[] = "W4_0UPGRADEPROP";
 
 // Upgrades the label database `path`, which must not be open anywhere (each step opens it
 // exclusively), showing each step in the status prompt.  True when the file carries the marker,

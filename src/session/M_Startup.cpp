@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -30,10 +31,11 @@
 #include "layouts/M_Barcode.h"
 #include "library/M_CCDB.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/dao/OnlineBackup.h"
 #include "platform/ui/Twips.h"
 #include "stock/M_CLTypes.h"
 #include "printing/M_LabPrinter.h"
-#include "reports/Placeholders.h"
+#include "reports/m_reportsv2.h"
 #include "core/M_MainMenu.h"
 #include "core/M_PopupMenus.h"
 #include "signals/M_Signal.h"
@@ -134,6 +136,22 @@ void readDatabaseSettings()
     gDefaultView = XSettingGet("dv", qint16(1), 0, 5);
 }
 
+// Removes what a creation or a save-as stopped before its rename left beside the program's own
+// databases and the label databases last used: the temporaries no running writer holds.
+void removeAbandonedTemporaries()
+{
+    QSet<QString> folders{gLastDir};
+    for (const QString& entry : gMRU)
+        if (!entry.isEmpty())
+            folders.insert(XPathParentDir(entry));
+    for (int i = 1; i <= 4; ++i)
+        if (!gAutoLoadDB[i].isEmpty())
+            folders.insert(XPathParentDir(gAutoLoadDB[i]));
+    dao::RemoveTemporariesIn(gDataDir, [](const QString&) { return true; });
+    for (const QString& folder : folders)
+        dao::RemoveTemporariesIn(folder, [](const QString& target) { return target.endsWith(".CLD", Qt::CaseInsensitive); });
+}
+
 // Opens (creating it first when missing) one of the program's own label databases.
 bool openOwnDatabase(const QString& path, const QString& creatingPrompt, qint16 slot, const QString& name)
 {
@@ -173,6 +191,7 @@ bool runSystemInit()
 
     XPrompt(false, "Loading Databases");
     readDatabaseSettings();
+    removeAbandonedTemporaries();
     if (!openOwnDatabase(SysDataFile(kTempStoreFile), "Creating Temp Store", kTempStoreSlot, "Temp Store"))
         return false;
     if (!openOwnDatabase(SysDataFile(kPrintQueueFile), "Creating Print Queue", kPrintQueueSlot,

@@ -39,8 +39,6 @@
 
 namespace {
 
-const char* const kUpgradeStamp = "W4_0UPGRADEPROP";
-
 // Turns the wait pointer on for the life of the guard.
 class WaitPointer {
 public:
@@ -281,7 +279,7 @@ void BackUpWhenAsked(dao::Database& db, const QString& path, const QString& name
 bool UpgradeAgreed(const QString& path, bool askUpgrade)
 {
     QString stamp;
-    return !askUpgrade || DBPropertyGet(path, kUpgradeStamp, stamp) || UpgradeAllowed(path);
+    return !askUpgrade || DBPropertyGet(path, kUpgradeStampProperty, stamp) || UpgradeAllowed(path);
 }
 
 // Upgrades the database and stamps it.  False, the reason logged, when that failed.
@@ -291,7 +289,7 @@ bool UpgradeAndStamp(const QString& path)
         ELogStatus(path + ": Unable to Upgrade Database  - DBSysInfoLoad");
         return false;
     }
-    return DBPropertyCreate(path, kUpgradeStamp, VbGeneralDate(QDateTime::currentDateTime()));
+    return DBPropertyCreate(path, kUpgradeStampProperty, VbGeneralDate(QDateTime::currentDateTime()));
 }
 
 // Reads the system record and the other subsystems' settings into the slot; the slot is

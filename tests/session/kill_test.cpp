@@ -182,6 +182,33 @@ TEST_F(KillTest, ACreationKilledAnywhereLeavesNoFileOrAWholeOne)
     }
 }
 
+// A database the user creates, killed at any write, leaves either temporaries that the next
+// creation of that name clears away, or a whole database that opens without the upgrade question.
+TEST_F(KillTest, AUserCreationKilledAnywhereLeavesNothingInTheWayNorAnUpgradeQuestion)
+{
+    const QString file = path("new.CLD");
+    const auto create = [&file] { DBCreateNew(file); };
+    const qint64 total = RunInChild([] {}, create, 0);
+    ASSERT_GT(total, 0);
+    const auto upgradeAsked = [this] {
+        return std::any_of(prompts_.shown.begin(), prompts_.shown.end(),
+                           [](const auto& box) { return box.title == "Upgrade this Database"; });
+    };
+    for (qint64 killAt : KillPoints(total, 8)) {
+        SCOPED_TRACE(killAt);
+        QFile::remove(file);
+        RunInChild([] {}, create, killAt);
+        if (QFile::exists(file)) {
+            ASSERT_TRUE(NewDBOpen(file));
+            EXPECT_FALSE(upgradeAsked());
+            ASSERT_TRUE(DBClose(0));
+            QFile::remove(file);
+        }
+        EXPECT_TRUE(DBCreateNew(file)) << "a name is never blocked";
+        EXPECT_EQ(QDir(appDir()).entryList({"new.CLD?*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 // Closing (the system record and the connection table rebuilt), an upgrade and a save-as killed
 // at any write leave a database that opens with every label, and a sound backup at that open.
 TEST_F(KillTest, CloseUpgradeAndSaveAsKilledAnywhereLoseNoLabel)

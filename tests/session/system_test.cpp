@@ -9,6 +9,7 @@
 #include "session/M_Session.h"
 #include "core/M_CIDRecord.h"
 #include "core/M_SlotRecord.h"
+#include "platform/dao/FileLock.h"
 #include "platform/vb/Registry.h"
 #include "shell/F_Main.h"
 #include "support/ProgramFolder.h"
@@ -130,6 +131,32 @@ TEST_F(SystemInit, ANulInASignalNameAndALongCableIdTextStillStartAndCreate)
     EXPECT_EQ(gDBSlots[0].Path, file);
     bool cancel = false;
     EXPECT_TRUE(System_InitDe(cancel));
+}
+
+}  // namespace
+
+namespace {
+
+// What a creation or a save-as stopped before its rename left beside a recent database and in the
+// data folder goes at the next start; the temporary of a running writer and other files stay.
+TEST_F(SystemInit, TemporariesLeftByStoppedWritersAreRemovedAtStart)
+{
+    const QString jobs = appDir() + "/jobs";
+    ASSERT_TRUE(QDir().mkpath(jobs));
+    store("L0", jobs + "/plant.CLD");
+    const auto touch = [](const QString& file) { QFile(file).open(QIODevice::WriteOnly); };
+    const QStringList left = {jobs + "/plant.CLD.tmp", jobs + "/plant.CLD.tmp-journal", jobs + "/plant.CLD.tmp-lock",
+                              jobs + "/copy.cld.tmp-journal", dataDir() + "/_WCLDBTS._TS.tmp"};
+    const QStringList kept = {jobs + "/notes.tmp", jobs + "/held.CLD.tmp"};
+    for (const QString& file : left + kept)
+        touch(file);
+    const auto running = dao::FileLock::Acquire(jobs + "/held.CLD.tmp", dao::FileLock::Mode::Exclusive, false);
+
+    ASSERT_TRUE(System_Init());
+    for (const QString& file : left)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    for (const QString& file : kept)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
 
 }  // namespace

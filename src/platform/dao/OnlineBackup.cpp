@@ -1,22 +1,27 @@
 #include "platform/dao/OnlineBackup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <cstdio>
 #include <sqlite3.h>
 
 #include "platform/dao/Connection.h"
+#include "platform/dao/FileLock.h"
 #include "platform/vb/VbError.h"
 
 namespace dao {
 
 namespace {
 
-// Removes the temporary copy and its journal.
-void RemoveTemporary(const QString& temporary)
+constexpr char kTemporaryEnding[] = ".tmp";
+
+// The files a writer of `file` may leave beside it besides its open lock.
+void RemoveWithCompanions(const QString& file)
 {
-    QFile::remove(temporary);
-    QFile::remove(temporary + QStringLiteral("-journal"));
+    for (const char* ending : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(ending));
 }
 
 [[noreturn]] void RaiseCopyFailed(const QString& target, const QString& reason)
@@ -68,14 +73,17 @@ void CopyOnline(sqlite3* source, const QString& target)
     if (QFileInfo(target).isDir())
         RaiseCopyFailed(target, QStringLiteral("a folder of that name is in the way"));
     const QString temporary = TemporaryBeside(target);
-    RemoveTemporary(temporary);
+    if (!RemoveTemporaryBeside(target))
+        RaiseCopyFailed(target, QStringLiteral("another copy to it is being written"));
+    // Held while the copy is written, so that no one takes it for one left by a stopped writer.
+    const auto building = FileLock::Acquire(temporary, FileLock::Mode::Exclusive, false);
     const QString reason = WriteCheckedCopy(source, temporary);
     if (!reason.isEmpty()) {
-        RemoveTemporary(temporary);
+        RemoveWithCompanions(temporary);
         RaiseCopyFailed(target, reason);
     }
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        RemoveTemporary(temporary);
+        RemoveWithCompanions(temporary);
         RaiseCopyFailed(target, QStringLiteral("it cannot be replaced"));
     }
 }
@@ -84,7 +92,32 @@ void CopyOnline(sqlite3* source, const QString& target)
 
 QString TemporaryBeside(const QString& target)
 {
-    return target + QStringLiteral(".tmp");
+    return target + QLatin1String(kTemporaryEnding);
+}
+
+bool RemoveTemporaryBeside(const QString& target)
+{
+    const QString temporary = TemporaryBeside(target);
+    try {
+        const auto unheld = FileLock::Acquire(temporary, FileLock::Mode::Exclusive, true);
+        RemoveWithCompanions(temporary);
+        return true;
+    } catch (const VbError&) {
+        return false;
+    }
+}
+
+void RemoveTemporariesIn(const QString& folder, const std::function<bool(const QString&)>& wanted)
+{
+    const QString ending = QLatin1String(kTemporaryEnding);
+    QSet<QString> targets;
+    for (const QString& name : QDir(folder).entryList({"*" + ending, "*" + ending + "-*"}, QDir::Files | QDir::Hidden)) {
+        const QString target = name.left(name.lastIndexOf(ending));
+        if (wanted(target))
+            targets.insert(target);
+    }
+    for (const QString& target : targets)
+        RemoveTemporaryBeside(folder + QLatin1Char('/') + target);
 }
 
 void CopyDatabaseOnline(Connection& source, const QString& target)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace dao {
 
@@ -22,5 +23,11 @@ QString QuickCheckProblem(Connection& connection);
 
 // The temporary name under which a copy or a new database is built beside `target`.
 QString TemporaryBeside(const QString& target);
+// Removes the temporary of `target` with what SQLite and its open lock left beside it, unless a
+// live writer holds it; false then.
+bool RemoveTemporaryBeside(const QString& target);
+// Removes in `folder` the temporaries that writers stopped before their rename left, of the
+// targets (file names) that `wanted` accepts; those of live writers stay.
+void RemoveTemporariesIn(const QString& folder, const std::function<bool(const QString&)>& wanted);
 
 }  // namespace dao
