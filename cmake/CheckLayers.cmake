@@ -16,7 +16,7 @@ set(uses_equipment signals)
 set(uses_schematic equipment signals)
 set(uses_layouts library stock)
 set(uses_printing stock layouts equipment)
-set(uses_labels stock layouts printing equipment signals library notes schematic)
+set(uses_labels stock layouts printing equipment signals library notes schematic reports)
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(faults "")

@@ -9,10 +9,12 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labels/cid/M_SortFind.h"
+#include "labels/grid/M_CLFields.h"
 #include "labels/view/Placeholders.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
+#include "reports/m_reportsv2.h"
 
 namespace {
 
@@ -106,13 +108,32 @@ bool MatchView(qint16 command, LabelWindow& view)
     }
 }
 
+namespace {
+
+// A label window as the report generator reads it.
+class LabelReportRef : public ReportRefForm {
+public:
+    explicit LabelReportRef(const LabelWindow& view) : view_(view) {}
+    QString RefDatabaseName() const override { return view_.dat_labs()->DatabaseName; }
+    bool RsHasSelected() const override { return LabelSelectionOf(view_).RsHasSelected(); }
+    bool RecsNone() const override { return view_.editState().RecsNone; }
+    QStringList FieldCaptions() const override { return {std::begin(gCLFieldCaption), std::end(gCLFieldCaption)}; }
+    QStringList FieldNames() const override { return {std::begin(gCLFieldName), std::end(gCLFieldName)}; }
+
+private:
+    const LabelWindow& view_;
+};
+
+}  // namespace
+
 bool LabelsReportStart(LabelWindow& view)
 {
     try {
         if (!RecordSelStatusSet(LabelSelectionOf(view), true))
             return false;
+        LabelReportRef reference(view);
         Rept_Show(view.dat_labs()->DatabaseName, 0, "Report Title", "Top Text", "Middle Txt", "Page Header Text",
-                  QString(), &view);
+                  QString(), &reference);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LabelsReportStart");

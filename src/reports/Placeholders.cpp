@@ -1,3 +1,0 @@
-#include "reports/Placeholders.h"
-
-bool RPT_Generator_Init() { return true; }

@@ -1,0 +1,651 @@
+#include "reports/fm_ReportGen.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_Help.h"
+#include "core/M_System.h"
+#include "core/M_XCDialog.h"
+#include "core/M_XScreen.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
+#include "reports/ReportTemplate.h"
+#include "reports/m_reportsv2.h"
+
+namespace {
+
+const QString kNewReport = QStringLiteral("New/Blank Report");
+const QStringList kSectionCaptions{"Report Header", "Page Header", "Report Data", "Page Footer", "Report Footer"};
+const QStringList kOptionCaptions{"Font", "Alignment", "Load Image", "Insert Pages", "Insert Date && Time"};
+const QStringList kDetailCaptions{"Insert Column", "Insert Row", "Delete Column", "Delete Row", "Font", "Align"};
+const QStringList kMarginPrefixes{"Left Margin: ", "Right Margin: ", "Top Margin: ", "Bottom Margin: "};
+constexpr int kUserTextLimit = 1000;
+
+QString Indexed(const QString& name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
+
+// A field's editing controls: what the field list offers for each kind of field.
+bool IsTextKind(const ReportField& field) { return field.Name.trimmed().startsWith(u't'); }
+
+}  // namespace
+
+fm_ReportGen::fm_ReportGen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fm_ReportGen");
+    setWindowTitle("Reports and Export");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    buildWindow();
+    resize(900, 640);
+}
+
+fm_ReportGen::~fm_ReportGen() = default;
+
+void fm_ReportGen::buildWindow()
+{
+    tbar_main = new QToolBar(this);
+    tbar_main->setObjectName("tbar_main");
+    const struct {
+        const char* key;
+        const char* image;
+        const char* text;
+    } buttons[] = {{"TB_OPEN", "IML_OPEN", ""},
+                   {"TB_EDIT", "IML_EDIT_NO", ""},
+                   {"TB_SAVE", "IML_SAVE", "Save Report Template"},
+                   {"TB_HELP", "IML_HELP", ""}};
+    for (const auto& button : buttons) {
+        QAction* action = tbar_main->addAction(*button.text ? button.text : button.key);
+        action->setObjectName(button.key);
+        action->setProperty("ImageKey", button.image);
+        connect(action, &QAction::triggered, this, [this, key = QString(button.key)] { tbar_main_ButtonClick(key); });
+    }
+
+    C1Tab_Main = new QTabWidget(this);
+    C1Tab_Main->setObjectName("C1Tab_Main");
+    C1Tab_Main->addTab(buildSelectPage(), "&Select Report and Page Setup");
+    C1Tab_Main->addTab(buildDesignerPage(), "Select Fields and &Modify Report");
+    VSPrt_Report = new QWidget;
+    VSPrt_Report->setObjectName("VSPrt_Report");
+    VSPrt_Report->setFocusPolicy(Qt::StrongFocus);
+    C1Tab_Main->addTab(VSPrt_Report, "&Print and Export Report");
+    connect(C1Tab_Main->tabBar(), &QTabBar::tabBarClicked, this, [this] { C1Tab_Main_Click(); });
+
+    // The working list of the kind's column expressions, never shown.
+    Lst_dbfields = new QListWidget(this);
+    Lst_dbfields->setObjectName("Lst_dbfields");
+    Lst_dbfields->hide();
+}
+
+QWidget* fm_ReportGen::buildSelectPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(Indexed("C1Elast_Tab", 0));
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(new QLabel("Existing Reports:"), 0, 0);
+    lst_reports = new QListWidget;
+    lst_reports->setObjectName("lst_reports");
+    connect(lst_reports, &QListWidget::currentRowChanged, this, [this] { lst_reports_Click(); });
+    layout->addWidget(lst_reports, 1, 0);
+
+    Frm_SelectRecs = new QGroupBox("Vosta Labels to Print or Export");
+    Frm_SelectRecs->setObjectName("Frm_SelectRecs");
+    Frm_SelectRecs->setToolTip("Sekect Vosta Labels to Report/Export");
+    auto* options = new QVBoxLayout(Frm_SelectRecs);
+    const QStringList captions{"&All", "&Selection", "&Current"};
+    for (int i = 0; i < 3; ++i) {
+        Opt_Select_Recs[size_t(i)] = new QRadioButton(captions[i]);
+        Opt_Select_Recs[size_t(i)]->setObjectName(Indexed("Opt_Select_Recs", i));
+        options->addWidget(Opt_Select_Recs[size_t(i)]);
+    }
+    options->addStretch();
+    Frm_SelectRecs->hide();
+    layout->addWidget(Frm_SelectRecs, 1, 1, Qt::AlignTop);
+
+    layout->addWidget(new QLabel("Page Layout:"), 2, 0);
+    auto* lists = new QGridLayout;
+    for (int i = 0; i < PageListCount; ++i) {
+        QComboBox* list = cmb_page_data[size_t(i)] = new QComboBox;
+        list->setObjectName(Indexed("cmb_page_data", i));
+        connect(list, &QComboBox::currentIndexChanged, this, [this, i] { cmb_page_data_Click(i); });
+        // Orientation above paper on the left; the four margins on the right.
+        const int row = i == 0 ? 1 : i == 1 ? 0 : i - 2;
+        lists->addWidget(list, row, i < 2 ? 0 : 1);
+    }
+    layout->addLayout(lists, 3, 0, 1, 2);
+    layout->setRowStretch(1, 1);
+    return page;
+}
+
+QWidget* fm_ReportGen::buildDesignerPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(Indexed("C1Elast_Tab", 1));
+    auto* layout = new QGridLayout(page);
+
+    auto* sections = new QGroupBox("Report Sections:");
+    sections->setObjectName("Frm_Rpt_Sections");
+    auto* sectionGrid = new QGridLayout(sections);
+    for (int i = 0; i < 5; ++i) {
+        QCheckBox* box = Chk_Sections[size_t(i)] = new QCheckBox(kSectionCaptions[i]);
+        box->setObjectName(Indexed("Chk_Sections", i));
+        box->setChecked(true);
+        box->setEnabled(i != 2);
+        connect(box, &QCheckBox::clicked, this, [this, i] { Chk_Sections_Click(i); });
+        QPushButton* setup = cmd_Setup[size_t(i)] = new QPushButton("Setup");
+        setup->setObjectName(Indexed("cmd_Setup", i));
+        connect(setup, &QPushButton::clicked, this, [this, i] { cmd_setup_click(i); });
+        sectionGrid->addWidget(box, i, 0);
+        sectionGrid->addWidget(setup, i, 1);
+    }
+    layout->addWidget(sections, 0, 0, Qt::AlignTop);
+
+    auto* fields = new QVBoxLayout;
+    lbl_Report_Sections = new QLabel;
+    lbl_Report_Sections->setObjectName("lbl_Report_Sections");
+    Lst_Fields = new QListWidget;
+    Lst_Fields->setObjectName("Lst_Fields");
+    Lst_Fields->setSortingEnabled(true);
+    connect(Lst_Fields, &QListWidget::itemSelectionChanged, this, [this] { Lst_Fields_Click(); });
+    fields->addWidget(lbl_Report_Sections);
+    fields->addWidget(Lst_Fields);
+    layout->addLayout(fields, 0, 1);
+
+    auto* editors = new QVBoxLayout;
+    chk_Fld_Visible = new QCheckBox("Visible");
+    chk_Fld_Visible->setObjectName("chk_Fld_Visible");
+    connect(chk_Fld_Visible, &QCheckBox::toggled, this, [this] { chk_Fld_Visible_Click(); });
+    editors->addWidget(chk_Fld_Visible);
+    txt_field_user_data = new QPlainTextEdit;
+    txt_field_user_data->setObjectName("txt_field_user_data");
+    txt_field_user_data->setLineWrapMode(QPlainTextEdit::NoWrap);
+    connect(txt_field_user_data, &QPlainTextEdit::textChanged, this, [this] { txt_field_user_data_Change(); });
+    // The separators of the template file cannot be typed into a user text.
+    new KeyCodeFilter(txt_field_user_data, [](qint16& code) {
+        if (!ReportTextAllowed(QChar(code))) {
+            code = 0;
+            Beep();
+        }
+    });
+    editors->addWidget(txt_field_user_data);
+    auto* optionRow = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        cmd_Option[size_t(i)] = new QPushButton(kOptionCaptions[i]);
+        cmd_Option[size_t(i)]->setObjectName(Indexed("cmd_Option", i));
+        optionRow->addWidget(cmd_Option[size_t(i)]);
+    }
+    editors->addLayout(optionRow);
+    cmb_Graphic_Aspect = new QComboBox;
+    cmb_Graphic_Aspect->setObjectName("cmb_Graphic_Aspect");
+    editors->addWidget(cmb_Graphic_Aspect);
+    Chk_Graphic_Resize = new QCheckBox("Rezie Graphics");
+    Chk_Graphic_Resize->setObjectName("Chk_Graphic_Resize");
+    editors->addWidget(Chk_Graphic_Resize);
+    editors->addStretch();
+    layout->addLayout(editors, 0, 2);
+
+    VSFG_Layout = new FlexGrid;
+    VSFG_Layout->setObjectName("VSFG_Layout");
+    VSFG_Layout->setRows(3);
+    VSFG_Layout->setCols(9);
+    layout->addWidget(VSFG_Layout, 1, 0, 1, 3);
+    auto* detailRow = new QHBoxLayout;
+    for (int i = 0; i < 6; ++i) {
+        cmd_det_opt[size_t(i)] = new QPushButton(kDetailCaptions[i]);
+        cmd_det_opt[size_t(i)]->setObjectName(Indexed("cmd_det_opt", i));
+        detailRow->addWidget(cmd_det_opt[size_t(i)]);
+    }
+    layout->addLayout(detailRow, 2, 0, 1, 3);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(1, 1);
+    return page;
+}
+
+// ---- Opening, resizing and closing.
+
+void fm_ReportGen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+}
+
+void fm_ReportGen::Form_Load()
+{
+    try {
+        RptExportIdx = 0;
+        LoadKindSettings();
+        LayoutColWidth = VSFG_Layout->ColWidth(1);
+        Form_Resize();
+        FillPageLists();
+        Lst_dbfields->clear();
+        Lst_dbfields->addItems(kind_.RptFldNames.split(u'|'));
+        model_.PixTwipsX = float(TwipsPerPixelX());
+        model_.PixTwipsY = float(TwipsPerPixelY());
+        HideAllFieldData(true);
+        LoadReportBox();
+        SelectReportEntry(0);
+        // Paper, orientation and margins start as A4, portrait and 10 mm, once: a template
+        // loaded later keeps its own.
+        for (QComboBox* list : cmb_page_data)
+            list->setCurrentIndex(0);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "ReportGen Load");
+    }
+}
+
+void fm_ReportGen::LoadKindSettings()
+{
+    const bool labels = IRPT_Type == 0 && IRPT_RefForm;
+    kind_ = ReportKindSettingsOf(IRPT_Type, IRPT_Select_SQL, labels ? IRPT_RefForm->FieldCaptions() : QStringList(),
+                                 labels ? IRPT_RefForm->FieldNames() : QStringList());
+    if (IRPT_Type == 0 && !labels) {
+        kind_.RptFldCaptions.clear();
+        kind_.RptFldNames.clear();
+    }
+    if (!labels)
+        return;
+    IRPT_DBName = IRPT_RefForm->RefDatabaseName();
+    Frm_SelectRecs->show();
+    const bool selected = IRPT_RefForm->RsHasSelected();
+    const bool records = !IRPT_RefForm->RecsNone();
+    Opt_Select_Recs[1]->setEnabled(selected);
+    Opt_Select_Recs[2]->setEnabled(records);
+    Opt_Select_Recs[selected ? 1 : records ? 2 : 0]->setChecked(true);
+}
+
+void fm_ReportGen::FillPageLists()
+{
+    const QSignalBlocker paper(cmb_page_data[0]);
+    const QSignalBlocker orientation(cmb_page_data[1]);
+    cmb_page_data[0]->addItem("Paper size: A4", rptPaperA4);
+    cmb_page_data[0]->addItem("Paper size: Letter", rptPaperLetter);
+    cmb_page_data[1]->addItem("Orientation: Portrait", rptPortrait);
+    cmb_page_data[1]->addItem("Orientation: Landscape", rptLandscape);
+    for (int list = 2; list < PageListCount; ++list) {
+        const QSignalBlocker blocker(cmb_page_data[size_t(list)]);
+        for (int mm = 10; mm <= 25; ++mm)
+            cmb_page_data[size_t(list)]->addItem(kMarginPrefixes[list - 2] + QString::number(mm) + " mm", mm);
+        cmb_page_data[size_t(list)]->setCurrentIndex(-1);
+    }
+    cmb_page_data[0]->setCurrentIndex(-1);
+    cmb_page_data[1]->setCurrentIndex(-1);
+}
+
+void fm_ReportGen::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void fm_ReportGen::Form_Resize()
+{
+    try {
+        const double width = PixelsToTwipsX(this->width());
+        const double height = PixelsToTwipsY(this->height());
+        const double toolbar = PixelsToTwipsY(tbar_main->sizeHint().height());
+        tbar_main->setGeometry(0, 0, this->width(), tbar_main->sizeHint().height());
+        const double tabWidth = width > 400 ? width - 40 : 400;
+        const double tabHeight = height - toolbar - 40 > 400 ? height - toolbar - 40 : 400;
+        C1Tab_Main->setGeometry(TwipsToPixelsX(20), TwipsToPixelsY(toolbar + 20), TwipsToPixelsX(tabWidth),
+                                TwipsToPixelsY(tabHeight));
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "ReportGen Resize");
+    }
+}
+
+void fm_ReportGen::done(int result)
+{
+    SaveOnClose();
+    QDialog::done(result);
+}
+
+void fm_ReportGen::SaveOnClose()
+{
+    if (!model_.RptChanged)
+        return;
+    if (MsgBox("Report has changed.\r\nDo you wish to Save it?", vb::vbYesNo + vb::vbQuestion, "Save Report") ==
+        vb::vbYes)
+        tbar_main_ButtonClick("TB_SAVE");
+}
+
+void fm_ReportGen::C1Tab_Main_Click()
+{
+    if (C1Tab_Main->currentIndex() == 2)
+        VSPrt_Report->setFocus();
+}
+
+void fm_ReportGen::cmb_page_data_Click(int index)
+{
+    model_.SetPageData(index, cmb_page_data[size_t(index)]->currentIndex());
+}
+
+// ---- The report list.
+
+bool fm_ReportGen::LoadReportBox()
+{
+    const QSignalBlocker blocker(lst_reports);
+    lst_reports->clear();
+    auto add = [this](const QString& text, int data) {
+        auto* item = new QListWidgetItem(text, lst_reports);
+        item->setData(Qt::UserRole, data);
+    };
+    add(kNewReport, -1);
+    std::vector<ReportTemplateEntry> entries;
+    const bool listed = ListReportTemplates(SysGetDataDir(), kind_.RptTplExt, IRPT_Type, entries);
+    for (const ReportTemplateEntry& entry : entries)
+        add(entry.FileName, entry.Position);
+    return listed;
+}
+
+void fm_ReportGen::SelectReportEntry(int row)
+{
+    {
+        const QSignalBlocker blocker(lst_reports);
+        lst_reports->setCurrentRow(row);
+    }
+    lst_reports_Click();
+}
+
+void fm_ReportGen::lst_reports_Click()
+{
+    try {
+        if (model_.RptChanged && !SaveBeforeLeaving())
+            return;
+        HideAllFieldData(true);
+        const int index = lst_reports->currentRow();
+        if (index < 0 || index >= lst_reports->count())
+            return;
+        const QListWidgetItem* entry = lst_reports->item(index);
+        LoadChosenReport(entry->data(Qt::UserRole).toInt(), entry->text());
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "ReportGen lst_reports_Click");
+    }
+}
+
+// Asks about the changed report.  False when the report stays: it was to be saved and was not.
+bool fm_ReportGen::SaveBeforeLeaving()
+{
+    if (MsgBox("Report has changed", vb::vbOKCancel + vb::vbQuestion, "Save Report") != vb::vbOK)
+        return true;
+    const QString clicked = lst_reports->currentItem() ? lst_reports->currentItem()->text() : QString();
+    const bool saved = ReportSave();
+    LoadReportBox();
+    const QString wanted = saved ? clicked : loadedEntry_;
+    const QList<QListWidgetItem*> found = lst_reports->findItems(wanted, Qt::MatchFixedString);
+    const QSignalBlocker blocker(lst_reports);
+    lst_reports->setCurrentRow(found.isEmpty() ? 0 : lst_reports->row(found.front()));
+    return saved;
+}
+
+void fm_ReportGen::LoadChosenReport(int itemData, const QString& entryText)
+{
+    model_.Reset(gRptDefFile);
+    loadedEntry_ = entryText;
+    RefreshLayoutGrid();
+    FillAspectList();
+    if (itemData == -1) {
+        model_.RptTemplateVersion = 1;
+    } else if (ReportLoad(model_, SysDataFile(entryText))) {
+        model_.RptTemplateName = entryText;
+    } else {
+        MsgBox("failed to load report", vb::vbOKOnly);
+    }
+    ApplyCallerTexts();
+    model_.Report.Layout.PageHeader = rptPageNotWithReport;
+    model_.Report.Layout.PageFooter = rptPageNotWithReport;
+    model_.RptCurSection = 0;
+    ShowPageChoices();
+    RefreshLayoutGrid();
+}
+
+void fm_ReportGen::ApplyCallerTexts()
+{
+    const std::pair<const QString*, const char*> texts[] = {
+        {&IRPT_Title, "H06"}, {&IRPT_TopText, "H07"}, {&IRPT_MidTxt, "H08"}, {&IRPT_PageHdrTxt, "h01"}};
+    for (const auto& [text, tag] : texts) {
+        int section = 0;
+        int index = 0;
+        if (!text->isEmpty() && model_.FindReportTag(tag, section, index))
+            model_.UsrTextStringPut(section, index, *text);
+    }
+}
+
+// The page lists show the model's choices (a template's, or those made before).
+void fm_ReportGen::ShowPageChoices()
+{
+    for (int list = 0; list < PageListCount; ++list) {
+        const QSignalBlocker blocker(cmb_page_data[size_t(list)]);
+        cmb_page_data[size_t(list)]->setCurrentIndex(model_.PageData[size_t(list)]);
+    }
+}
+
+void fm_ReportGen::FillAspectList()
+{
+    const auto pixels = [](double twips, double perPixel) { return qint32(std::lround(twips)) / qint32(std::lround(perPixel)); };
+    const qint32 height = pixels(model_.ImgHeight, model_.PixTwipsY);
+    const QSignalBlocker blocker(cmb_Graphic_Aspect);
+    cmb_Graphic_Aspect->clear();
+    cmb_Graphic_Aspect->addItem(QStringLiteral("Aspect: %1 x %2 Pixels (4:3)")
+                                    .arg(pixels(model_.ImgWidth43, model_.PixTwipsX))
+                                    .arg(height));
+    cmb_Graphic_Aspect->addItem(QStringLiteral("Aspect: %1 x %2 Pixels (16:9)")
+                                    .arg(pixels(model_.ImgWidth169, model_.PixTwipsX))
+                                    .arg(height));
+}
+
+void fm_ReportGen::RefreshLayoutGrid()
+{
+    const ReportGrid& grid = model_.VSFG_Layout;
+    VSFG_Layout->setRows(grid.Rows());
+    VSFG_Layout->setCols(grid.Cols());
+    VSFG_Layout->setFixedRows(std::min(1, grid.Rows()));
+    VSFG_Layout->setFixedCols(std::min(1, grid.Cols()));
+    for (int row = 0; row < grid.Rows(); ++row) {
+        for (int col = 0; col < grid.Cols(); ++col)
+            VSFG_Layout->setTextMatrix(row, col, grid.TextMatrix(row, col));
+    }
+}
+
+// ---- Toolbar and templates.
+
+void fm_ReportGen::tbar_main_ButtonClick(const QString& key)
+{
+    try {
+        if (key == QLatin1String("TB_SAVE")) {
+            ReportSave();
+            LoadReportBox();
+            const QList<QListWidgetItem*> found =
+                lst_reports->findItems(model_.RptTemplateName, Qt::MatchFixedString);
+            if (!model_.RptTemplateName.isEmpty() && !found.isEmpty())
+                SelectReportEntry(lst_reports->row(found.front()));
+        } else if (key == QLatin1String("TB_EDIT")) {
+            QAction* edit = tbar_main->findChild<QAction*>("TB_EDIT");
+            edit->setProperty("ImageKey", edit->property("ImageKey") == "IML_EDIT_NO" ? "IML_EDIT_YES" : "IML_EDIT_NO");
+        } else if (key == QLatin1String("TB_HELP")) {
+            HelpShowTopic(5);
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "ReportGen tbar_main_ButtonClick");
+    }
+}
+
+bool fm_ReportGen::ReportSave()
+{
+    const QString& extension = kind_.RptTplExt;
+    const QString proposed = SysGetDataDir() + "/" +
+                             (model_.RptTemplateName.isEmpty() ? "*." + extension : model_.RptTemplateName);
+    QString path;
+    QString fileName;
+    qint16 exists = 0;
+    qint16 filterIndex = 0;
+    if (!CDLG_FileSaveGen("Save Report", path, fileName, exists, "Vosta Labels Report|*." + extension, extension,
+                          proposed, filterIndex, 8))
+        return false;
+    // The report counts as saved only once the file is written.
+    if (!ReportWrite(model_, IRPT_Type, path))
+        return false;
+    model_.RptChanged = false;
+    model_.RptTemplateName = fileName;
+    return true;
+}
+
+// ---- The designer's sections and fields.
+
+void fm_ReportGen::HideAllFieldData(bool hide)
+{
+    Lst_Fields->setVisible(!hide);
+    lbl_Report_Sections->setVisible(!hide);
+    chk_Fld_Visible->hide();
+    txt_field_user_data->hide();
+    cmb_Graphic_Aspect->hide();
+    Chk_Graphic_Resize->hide();
+    for (QPushButton* button : cmd_Option)
+        button->hide();
+    for (QPushButton* button : cmd_det_opt)
+        button->hide();
+    VSFG_Layout->hide();
+}
+
+bool fm_ReportGen::GetXMLRptFields(QListWidget* list, int section, int index)
+{
+    const QSignalBlocker blocker(list);
+    list->clear();
+    const std::vector<ReportField>& fields = model_.Report.Sections[size_t(section)].Fields;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (ReptFieldType(fields[i].Name) != 1)
+            continue;
+        auto* item = new QListWidgetItem(XML_Strip(fields[i].Name.trimmed().mid(5)), list);
+        item->setData(Qt::UserRole, int(i));
+    }
+    lbl_Report_Sections->setText(Chk_Sections[size_t(index)]->text());
+    lbl_Report_Sections->show();
+    return true;
+}
+
+void fm_ReportGen::cmd_setup_click(int index)
+{
+    try {
+        HideAllFieldData(false);
+        if (index != 2) {
+            model_.RptCurSection = qint16(kSectionOfCheckBox[size_t(index)]);
+            GetXMLRptFields(Lst_Fields, model_.RptCurSection, index);
+            return;
+        }
+        model_.RptCurSection = rptDetail;
+        HideAllFieldData(true);
+        VSFG_Layout->show();
+        RefreshLayoutGrid();
+        for (QPushButton* button : cmd_det_opt)
+            button->show();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "ReportGen cmd_setup_click");
+    }
+}
+
+void fm_ReportGen::Chk_Sections_Click(int index)
+{
+    HideAllFieldData(true);
+    const int section = kSectionOfCheckBox[size_t(index)];
+    const bool checked = Chk_Sections[size_t(index)]->isChecked();
+    if (index == 2) {
+        model_.Report.Sections[size_t(section)].Visible = true;
+    } else {
+        model_.Report.Sections[size_t(section)].Visible = checked;
+        cmd_Setup[size_t(index)]->setEnabled(checked);
+    }
+    model_.RptChanged = true;
+}
+
+ReportField* fm_ReportGen::chosenField()
+{
+    const QList<QListWidgetItem*> selected = Lst_Fields->selectedItems();
+    if (selected.isEmpty())
+        return nullptr;
+    return model_.Field(model_.RptCurSection, selected.front()->data(Qt::UserRole).toInt());
+}
+
+void fm_ReportGen::Lst_Fields_Click()
+{
+    try {
+        HideAllFieldData(false);
+        const ReportField* field = chosenField();
+        if (!field)
+            return;
+        const int index = Lst_Fields->selectedItems().front()->data(Qt::UserRole).toInt();
+        const QChar kind = field->Name.trimmed().left(1).front();
+        if (IsTextKind(*field)) {
+            if (model_.RptCurSection != rptDetail) {
+                QFont font(field->Font.Name);
+                font.setPointSizeF(field->Font.Size);
+                font.setBold(field->Font.Bold);
+                font.setItalic(field->Font.Italic);
+                font.setUnderline(field->Font.Underline);
+                font.setStrikeOut(field->Font.Strikethru);
+                txt_field_user_data->setFont(font);
+                const QString text = model_.UsrTextStringGet(model_.RptCurSection, index).replace("\r\n", "\n");
+                if (txt_field_user_data->toPlainText() != text)
+                    txt_field_user_data->setPlainText(text);
+                txt_field_user_data->show();
+                for (int option : {0, 1, 3, 4})
+                    cmd_Option[size_t(option)]->show();
+            }
+        } else if (kind == u'g') {
+            cmd_Option[2]->show();
+            if (model_.RptTemplateVersion > 0) {
+                const RptImage& image = model_.RptImages[size_t(ImageIndexFromTag(field->Tag.left(3)))];
+                cmb_Graphic_Aspect->setCurrentIndex(image.ImgAspect);
+                Chk_Graphic_Resize->setChecked(image.ImgResize);
+                cmb_Graphic_Aspect->show();
+                Chk_Graphic_Resize->show();
+            }
+        } else if (kind != u'l') {
+            return;
+        }
+        chk_Fld_Visible->setChecked(field->Visible);
+        chk_Fld_Visible->show();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "ReportGen Lst_Fields_Click");
+    }
+}
+
+void fm_ReportGen::chk_Fld_Visible_Click()
+{
+    ReportField* field = chosenField();
+    if (!field)
+        return;
+    field->Visible = chk_Fld_Visible->isChecked();
+    model_.RptChanged = true;
+}
+
+void fm_ReportGen::txt_field_user_data_Change()
+{
+    if (!chosenField())
+        return;
+    QString text = txt_field_user_data->toPlainText();
+    // Pasted separators go as typed ones do; the text keeps its limit.
+    text.removeIf([](QChar ch) { return !ReportTextAllowed(ch); });
+    text.truncate(kUserTextLimit);
+    if (text != txt_field_user_data->toPlainText()) {
+        const QSignalBlocker blocker(txt_field_user_data);
+        txt_field_user_data->setPlainText(text);
+        txt_field_user_data->moveCursor(QTextCursor::End);
+    }
+    const int index = Lst_Fields->selectedItems().front()->data(Qt::UserRole).toInt();
+    model_.UsrTextStringPut(model_.RptCurSection, index, QString(text).replace("\n", "\r\n"));
+    model_.RptChanged = true;
+}

@@ -1,0 +1,109 @@
+#pragma once
+#include <QDialog>
+#include <array>
+
+#include "reports/ReportKinds.h"
+#include "reports/ReportModel.h"
+
+class FlexGrid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolBar;
+class ReportRefForm;
+
+// The report generator: choose a report template of the report kind and the page set-up (tab 0),
+// design the report (tab 1), preview, print and export it (tab 2).
+class fm_ReportGen : public QDialog {
+    Q_OBJECT
+public:
+    explicit fm_ReportGen(QWidget* parent = nullptr);
+    ~fm_ReportGen() override;
+
+    // Set by the caller before the window is shown.
+    qint16 IRPT_Type = 0;
+    QString IRPT_DBName;
+    QString IRPT_Title;
+    QString IRPT_TopText;
+    QString IRPT_MidTxt;
+    QString IRPT_PageHdrTxt;
+    QString IRPT_Select_SQL;
+    ReportRefForm* IRPT_RefForm = nullptr;
+
+    const ReportModel& model() const { return model_; }
+    const ReportKindSettings& kindSettings() const { return kind_; }
+
+    // Toolbar buttons by key: "TB_OPEN", "TB_EDIT", "TB_SAVE", "TB_HELP".
+    void tbar_main_ButtonClick(const QString& key);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildWindow();
+    QWidget* buildSelectPage();
+    QWidget* buildDesignerPage();
+
+    void Form_Load();
+    void Form_Resize();
+    void LoadKindSettings();
+    void FillPageLists();
+    bool LoadReportBox();
+    void SelectReportEntry(int row);
+    bool ReportSave();
+    void SaveOnClose();
+
+    void lst_reports_Click();
+    bool SaveBeforeLeaving();
+    void LoadChosenReport(int itemData, const QString& entryText);
+    void ApplyCallerTexts();
+    void ShowPageChoices();
+    void FillAspectList();
+    void RefreshLayoutGrid();
+    void cmb_page_data_Click(int index);
+    void C1Tab_Main_Click();
+
+    void cmd_setup_click(int index);
+    void Chk_Sections_Click(int index);
+    void Lst_Fields_Click();
+    void chk_Fld_Visible_Click();
+    void txt_field_user_data_Change();
+    bool GetXMLRptFields(QListWidget* list, int section, int index);
+    void HideAllFieldData(bool hide);
+    ReportField* chosenField();
+
+    ReportModel model_;
+    ReportKindSettings kind_;
+    qint32 RptExportIdx = 0;
+    qint32 LayoutColWidth = 0;
+    bool loaded_ = false;
+    QString loadedEntry_;
+
+    QToolBar* tbar_main = nullptr;
+    QTabWidget* C1Tab_Main = nullptr;
+    QListWidget* lst_reports = nullptr;
+    QGroupBox* Frm_SelectRecs = nullptr;
+    std::array<QRadioButton*, 3> Opt_Select_Recs{};
+    std::array<QComboBox*, PageListCount> cmb_page_data{};
+    QListWidget* Lst_dbfields = nullptr;
+    std::array<QCheckBox*, 5> Chk_Sections{};
+    std::array<QPushButton*, 5> cmd_Setup{};
+    QLabel* lbl_Report_Sections = nullptr;
+    QListWidget* Lst_Fields = nullptr;
+    QCheckBox* chk_Fld_Visible = nullptr;
+    QPlainTextEdit* txt_field_user_data = nullptr;
+    std::array<QPushButton*, 5> cmd_Option{};
+    QComboBox* cmb_Graphic_Aspect = nullptr;
+    QCheckBox* Chk_Graphic_Resize = nullptr;
+    FlexGrid* VSFG_Layout = nullptr;
+    std::array<QPushButton*, 6> cmd_det_opt{};
+    QWidget* VSPrt_Report = nullptr;
+};

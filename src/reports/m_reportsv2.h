@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The entry points of the report generator.
+
+// Full path of the report definition file in the program folder; set once at start-up.
+extern QString gRptDefFile;
+
+// The label view that asks for a report of its labels, as the report generator reads it: its
+// database, whether it has records and highlighted rows, and the label column table (captions
+// and column names by column index).
+class ReportRefForm {
+public:
+    virtual ~ReportRefForm() = default;
+    virtual QString RefDatabaseName() const = 0;
+    virtual bool RsHasSelected() const = 0;
+    virtual bool RecsNone() const = 0;
+    virtual QStringList FieldCaptions() const = 0;
+    virtual QStringList FieldNames() const = 0;
+};
+
+// Sets gRptDefFile; true.
+bool RPT_Generator_Init();
+
+// Opens the report generator on a report kind and waits until the user closes it.  Kind 0
+// takes its database and columns from `RefForm`; the other kinds have none.
+void Rept_Show(const QString& DBName, qint16 Type, const QString& Title, const QString& TopText,
+               const QString& MidTxt, const QString& PageHdrTxt, const QString& Select_SQL, ReportRefForm* RefForm);

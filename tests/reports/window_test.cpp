@@ -1,0 +1,243 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/ui/FlexGrid.h"
+#include "reports/fm_ReportGen.h"
+#include "reports/m_reportsv2.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+class StubLabelView : public ReportRefForm {
+public:
+    StubLabelView(bool selected, bool none) : selected_(selected), none_(none) {}
+    QString RefDatabaseName() const override { return "/labels/Plant.CLD"; }
+    bool RsHasSelected() const override { return selected_; }
+    bool RecsNone() const override { return none_; }
+    QStringList FieldCaptions() const override { return columns("Caption "); }
+    QStringList FieldNames() const override { return columns("COL"); }
+
+private:
+    static QStringList columns(const QString& prefix)
+    {
+        QStringList list;
+        for (int i = 0; i < 39; ++i)
+            list << prefix + QString::number(i);
+        return list;
+    }
+    bool selected_;
+    bool none_;
+};
+
+template <typename T>
+T* Child(QWidget& window, const QString& name)
+{
+    T* child = window.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name.toStdString();
+    return child;
+}
+
+void ClickItem(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+}
+
+void OpenTab(QWidget& window, int index)
+{
+    auto* tabs = Child<QTabWidget>(window, "C1Tab_Main");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+    ASSERT_EQ(tabs->currentIndex(), index);
+}
+
+QStringList Texts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+}  // namespace
+
+class ReportWindowTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        ASSERT_TRUE(RPT_Generator_Init());
+    }
+
+    // Opens the generator as the label windows do and runs `use` on it while it is up; `use`
+    // leaves it open and the test closes it afterwards.
+    void show(qint16 kind, ReportRefForm* view, const std::function<void(fm_ReportGen&)>& use,
+              const QString& selectSql = {})
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<fm_ReportGen*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            ran = true;
+            use(*window);
+            window->reject();
+        });
+        Rept_Show("/any/path.db", kind, "Report Title", "Top Text", "Middle Txt", "Page Header Text", selectSql, view);
+        EXPECT_TRUE(ran);
+    }
+};
+
+TEST_F(ReportWindowTest, EachKindListsItsColumnsAndLabelReportsOfferTheViewsRecords)
+{
+    const struct {
+        qint16 kind;
+        std::optional<StubLabelView> view;
+        int columns;
+        int chosen;  // -1: no record options
+        bool selectionEnabled;
+        bool currentEnabled;
+    } cases[] = {
+        {0, StubLabelView(true, false), 39, 1, true, true},
+        {0, StubLabelView(false, false), 39, 2, false, true},
+        {0, StubLabelView(false, true), 39, 0, false, false},
+        {1, std::nullopt, 3, -1, true, true},
+        {3, std::nullopt, 8, -1, true, true},
+        {4, std::nullopt, 5, -1, true, true},
+        {5, std::nullopt, 7, -1, true, true},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " option " << c.chosen);
+        show(c.kind, c.view ? &*c.view : nullptr, [&](fm_ReportGen& window) {
+            EXPECT_EQ(window.windowTitle(), "Reports and Export");
+            EXPECT_EQ(Child<QListWidget>(window, "Lst_dbfields")->count(), c.columns);
+            EXPECT_EQ(Child<QListWidget>(window, "lst_reports")->item(0)->text(), "New/Blank Report");
+            EXPECT_EQ(window.model().RptTemplateVersion, 1);
+            EXPECT_EQ(window.model().VSFG_Layout.Rows(), 3);
+            EXPECT_EQ(window.model().VSFG_Layout.Cols(), 9);
+            EXPECT_EQ(Child<QWidget>(window, "Frm_SelectRecs")->isVisible(), c.chosen >= 0);
+            if (c.chosen < 0)
+                return;
+            EXPECT_TRUE(Child<QRadioButton>(window, QString("Opt_Select_Recs(%1)").arg(c.chosen))->isChecked());
+            EXPECT_TRUE(Child<QRadioButton>(window, "Opt_Select_Recs(0)")->isEnabled());
+            EXPECT_EQ(Child<QRadioButton>(window, "Opt_Select_Recs(1)")->isEnabled(), c.selectionEnabled);
+            EXPECT_EQ(Child<QRadioButton>(window, "Opt_Select_Recs(2)")->isEnabled(), c.currentEnabled);
+            // Kind 0's columns come from the label column table in the report's order.
+            const QStringList names = window.kindSettings().RptFldNames.split('|');
+            EXPECT_EQ(names.mid(0, 3), QStringList({"[COL12]", "[COL0]", "[COL1]"}));
+            EXPECT_EQ(names.last(), "[COL34]");
+        });
+    }
+    StubLabelView view(true, false);
+    show(4, nullptr, [&](fm_ReportGen& window) {
+        EXPECT_EQ(window.kindSettings().RptSelectSQL, "select * from BDE where [EOPC] = 3");
+        EXPECT_EQ(Child<QListWidget>(window, "Lst_dbfields")->item(3)->text(), "");
+    }, "select * from BDE where [EOPC] = 3");
+}
+
+TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedAndReadAgain)
+{
+    StubLabelView view(false, false);
+    ScriptedResponder responder;
+    responder.expectFile(dataDir() + "/plant._rl").expectMessage("Do you want to create it?", vb::vbYes);
+    show(0, &view, [&](fm_ReportGen& window) {
+        OpenTab(window, 1);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(0)"), Qt::LeftButton);
+        auto* fields = Child<QListWidget>(window, "Lst_Fields");
+        ASSERT_TRUE(fields->isVisible());
+        EXPECT_EQ(Texts(fields), QStringList({"Left Image", "Middle Text", "Printed Date", "Report Title",
+                                              "Right Image", "Title Line", "Top Text"}));
+        ClickItem(fields, "Top Text");
+        auto* text = Child<QPlainTextEdit>(window, "txt_field_user_data");
+        ASSERT_TRUE(text->isVisible());
+        EXPECT_EQ(text->toPlainText(), "Top Text");  // the caller's text
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, " of Plant|Room^");
+        EXPECT_EQ(text->toPlainText(), "Top Text of PlantRoom");
+        EXPECT_EQ(responder.beeps, 2);
+        EXPECT_TRUE(window.model().RptChanged);
+
+        ClickItem(fields, "Title Line");
+        EXPECT_FALSE(text->isVisible());
+        auto* visible = Child<QCheckBox>(window, "chk_Fld_Visible");
+        ASSERT_TRUE(visible->isChecked());
+        QTest::mouseClick(visible, Qt::LeftButton, {}, QPoint(6, visible->height() / 2));  // on the box
+        EXPECT_FALSE(visible->isChecked());
+
+        ClickItem(fields, "Left Image");
+        EXPECT_TRUE(Child<QWidget>(window, "cmb_Graphic_Aspect")->isVisible());
+        EXPECT_TRUE(Child<QWidget>(window, "cmd_Option(2)")->isVisible());
+
+        window.tbar_main_ButtonClick("TB_SAVE");
+        EXPECT_FALSE(window.model().RptChanged);
+        EXPECT_EQ(window.model().RptTemplateName, "plant._rl");
+        auto* reports = Child<QListWidget>(window, "lst_reports");
+        EXPECT_EQ(Texts(reports), QStringList({"New/Blank Report", "plant._rl"}));
+        EXPECT_EQ(reports->currentRow(), 1);
+    });
+    responder.verifyAllShown();
+
+    QFile file(dataDir() + "/plant._rl");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromLatin1(file.readAll());
+    EXPECT_TRUE(saved.contains("\r\nH07|1|Arial^11^0^0^0^0|7|700|0|10772|400|Top Text of PlantRoom\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\nH03|0\r\n"));
+
+    // Opened again, the template is listed and reads back; the caller's texts win.
+    show(0, &view, [&](fm_ReportGen& window) {
+        ClickItem(Child<QListWidget>(window, "lst_reports"), "plant._rl");
+        EXPECT_EQ(window.model().RptTemplateName, "plant._rl");
+        int section = 0;
+        int index = 0;
+        ASSERT_TRUE(window.model().FindReportTag("H03", section, index));
+        EXPECT_FALSE(window.model().Report.Sections[size_t(section)].Fields[size_t(index)].Visible);
+        ASSERT_TRUE(window.model().FindReportTag("H07", section, index));
+        EXPECT_EQ(window.model().UsrTextStringGet(section, index), "Top Text");
+        EXPECT_FALSE(window.model().RptChanged);
+    });
+}
+
+TEST_F(ReportWindowTest, ChangesAreSavedOnlyWhenTheUserAgrees)
+{
+    StubLabelView view(false, false);
+    ScriptedResponder responder;
+    // Closing with a change, answered No: nothing is written.
+    responder.expectMessage("Report has changed.\r\nDo you wish to Save it?", vb::vbNo);
+    show(0, &view, [&](fm_ReportGen& window) {
+        OpenTab(window, 1);
+        QTest::mouseClick(Child<QCheckBox>(window, "Chk_Sections(1)"), Qt::LeftButton);
+        EXPECT_FALSE(Child<QPushButton>(window, "cmd_Setup(1)")->isEnabled());
+        EXPECT_TRUE(window.model().RptChanged);
+    });
+    EXPECT_TRUE(QDir(dataDir()).entryList({"*._rl"}).isEmpty());
+
+    // Another entry chosen after a change, answered OK: the report is saved, then the entry
+    // that was clicked is loaded.
+    responder.expectFile(dataDir() + "/first._rl").expectMessage("Do you want to create it?", vb::vbYes);
+    show(0, &view, [&](fm_ReportGen& window) { window.tbar_main_ButtonClick("TB_SAVE"); });
+    responder.expectMessage("Report has changed", vb::vbOK);
+    responder.expectFile(dataDir() + "/second._rl").expectMessage("Do you want to create it?", vb::vbYes);
+    show(0, &view, [&](fm_ReportGen& window) {
+        OpenTab(window, 1);
+        QTest::mouseClick(Child<QCheckBox>(window, "Chk_Sections(3)"), Qt::LeftButton);
+        OpenTab(window, 0);
+        ClickItem(Child<QListWidget>(window, "lst_reports"), "first._rl");
+        EXPECT_EQ(window.model().RptTemplateName, "first._rl");
+        EXPECT_EQ(Child<QListWidget>(window, "lst_reports")->currentItem()->text(), "first._rl");
+        EXPECT_FALSE(window.model().RptChanged);
+    });
+    responder.verifyAllShown();
+    EXPECT_TRUE(QFile::exists(dataDir() + "/second._rl"));
+}
