@@ -97,7 +97,7 @@ LayDrawnElement LayToggledElement(LayoutLines& lines, int element, bool toggled)
 bool LayLabelPaint(float originX, float originY, const LabelTypeDim& stock, QPainter& pictureBox, LayLabel& label,
                    bool showGuides)
 {
-    if (!CLTypePaint(originX, originY, false, stock, pictureBox)
+    if (!CLTypePaint(originX, originY, true, stock, pictureBox)
         || !LayGraphicPaint(originX, originY, pictureBox, label.logo, label.graphic))
         return false;
     for (int element = 0; element < LayElementCount; ++element) {

@@ -55,7 +55,8 @@ struct LayLabel {
     bool toggled = false;
 };
 
-// The label preview: the stock at the origin, the logo, then the twenty elements in index order.
+// The label preview: the stock at the origin with the label's head outlined above its writing
+// area, the logo, then the twenty elements in index order.
 // False when the stock or the logo could not be painted (logged); an element that fails is
 // logged and the others are still drawn.
 bool LayLabelPaint(float originX, float originY, const LabelTypeDim& stock, QPainter& pictureBox, LayLabel& label,

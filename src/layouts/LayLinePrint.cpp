@@ -37,8 +37,6 @@ bool LayLabelPrint(float originX, float originY, const LabelTypeDim& stock, QPai
     const float labelWidth = stock.Dim[kLabelWidth];
     const float rowPitch = stock.Dim[kRowPitch];
     printer.save();
-    printer.setClipRect(QRectF(originX, originY, labelWidth, rowPitch),
-                        printer.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     bool printed = LayGraphicPaint(originX, originY, printer, label.logo, label.graphic);
     for (int element = 0; printed && element < LayElementCount; ++element) {
         const LayDrawnElement drawn = LayToggledElement(label.lines, element, label.toggled);

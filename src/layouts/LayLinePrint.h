@@ -18,6 +18,7 @@ bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLi
                   const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow,
                   bool rightArrow);
 
-// Prints a label at a writing origin: the logo, then the twenty elements in index order, all
-// kept inside the label's own column and row.  Stops at the first element that fails (false).
+// Prints a label at a writing origin: the logo, then the twenty elements in index order.  Nothing
+// is cut at the label's edges: a barcode takes its box of 1.2 label widths, so that a symbol a
+// little wider than the label still prints whole.  Stops at the first element that fails (false).
 bool LayLabelPrint(float originX, float originY, const LabelTypeDim& stock, QPainter& printer, LayLabel& label);

@@ -383,8 +383,10 @@ void F_LabPrtDlg::printClicked()
     }
     gLabPrtSaved = gLabPrtWork;
     gLabPrtCancel = false;
+    // A PDF file has no part-used sheet to keep for the next print: its last page is printed with
+    // the rest, so that every label marked printed is in the file.
     if (LabelsPrintSpool(*IRefForm))
-        LPB_Flush(false);
+        LPB_Flush(IsPdfPrinter(gLabPrtSaved.DriverName, gLabPrtSaved.Port));
     BufferDisplay();
     if (highlightedCount_ >= 0)
         IRefForm->RecordRestoreSelBMarks();

@@ -70,7 +70,8 @@ public:
     // The queued label the walk stands on; EOF after the last.
     dao::Recordset& label() { return *labels_; }
     // The first layout row of the label `key`, as the slot keeps it; the layout key stays 0 when
-    // the label has none.  The labels are asked about in queue order.
+    // the label has none.  The labels are asked about in queue order.  The walk goes on past the
+    // row it found, which leaves the queue when its job ends.
     void findLayout(qint32 key, QueueSlot& slot)
     {
         for (; !layouts_->EOF_(); layouts_->MoveNext()) {
@@ -80,6 +81,7 @@ public:
             if (owner == key) {
                 slot.LayoutKey = layouts_->Fields("G_TZZPC").Value().toInt();
                 slot.LayoutPosition = layouts_->Bookmark();
+                layouts_->MoveNext();
                 return;
             }
         }
@@ -158,10 +160,19 @@ void DeleteRows(dao::Database& queue, const QString& table, const std::vector<qi
     }
 }
 
-// The running flush: its queue, read and written in one transaction, and the end of it on every
-// path: job ended, printer page given back, printed labels deleted, queue closed, busy flag
-// cleared.  The deletes wait for the end so that the queue's rows stay as they were read while
-// the flush walks them.
+// Says that the printer did not take a print job and that its labels stay in the queue.
+void ReportJobNotTaken()
+{
+    const QString device = XPrinter() ? XPrinter()->DeviceName() : QString();
+    const QString text = "The Printer did not take the Print Job:\r\n" + device
+                         + "\r\n\r\nIts Vosta Labels stay in the Print Queue.";
+    ELogStatus(text + " - LPB_Flush");
+    MsgBox(text, vb::vbOKOnly | vb::vbExclamation, "Vosta Label Printer");
+}
+
+// The running flush: its queue, read in a transaction that each print job's end commits with the
+// deletion of the job's labels, and the end of it on every path: job ended, printer page given
+// back, queue closed, busy flag cleared.
 class FlushRun {
 public:
     FlushRun()
@@ -172,23 +183,17 @@ public:
     }
     ~FlushRun()
     {
+        reader_.reset();
+        if (queue_ && queue_->inTransaction())
+            endJob(false);
         try {
-            if (PrinterDevice* printer = XPrinter())
-                printer->EndDoc();
             if (pageSet_)
                 PrinterPageReSet(gLabPrtSaved);
         } catch (const std::exception& error) {
             ELogTrapped(error, "LPB_Flush");
         }
-        if (queue_) {
-            reader_.reset();
-            try {
-                finish();
-            } catch (const std::exception& error) {
-                ELogTrapped(error, "LPB_Flush");
-            }
+        if (queue_)
             queue_->Close();
-        }
         gLabPrtBusy = false;
     }
     FlushRun(const FlushRun&) = delete;
@@ -200,26 +205,52 @@ public:
         queue_->SetPageCacheLimit(kQueuePagesKiB);
         queue_->BeginTrans();
     }
+    // Begins the print job unless it runs; false, said and logged, when the printer cannot.
+    bool startJob()
+    {
+        try {
+            Printer().Painter();
+            return true;
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "PrinterFormatPage");
+            ReportJobNotTaken();
+            return false;
+        }
+    }
     void printed(const QueueSlot& slot)
     {
         printedLabels_.push_back(slot.LabelKey);
         printedLayouts_.push_back(slot.LayoutKey);
     }
-    // Deletes the labels printed with their layouts, all or none, and ends the transaction.
-    void finish()
+    // Ends the print job and deletes its labels with their layouts in the transaction that ends
+    // with it: only when the printer took the job are they gone from the queue.  With `more` a
+    // new transaction begins for the next job.  False, said and logged, when the job's labels
+    // stay queued.
+    bool endJob(bool more)
     {
         if (!queue_->inTransaction())
-            return;
+            return false;  // an earlier job's failure ended the flush's transaction
+        PrinterDevice* printer = XPrinter();
         try {
             DeleteRows(*queue_, "A", printedLabels_);
             DeleteRows(*queue_, "B", printedLayouts_);
-            queue_->CommitTrans();
-        } catch (...) {
-            queue_->Rollback();
-            throw;
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "LPB_Flush");
+            return keepJob(printer);
         }
-        printedLabels_.clear();
-        printedLayouts_.clear();
+        if (printer && !printer->EndDoc())
+            return keepJob(nullptr);
+        try {
+            queue_->CommitTrans();
+            printedLabels_.clear();
+            printedLayouts_.clear();
+            if (more)
+                queue_->BeginTrans();
+            return true;
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "LPB_Flush");
+            return false;
+        }
     }
 
     dao::DatabasePtr queue_;
@@ -227,6 +258,20 @@ public:
     bool pageSet_ = false;
 
 private:
+    // The job's labels stay queued; the job itself, when `printer` still holds it, is ended.
+    bool keepJob(PrinterDevice* printer)
+    {
+        try {
+            queue_->Rollback();
+            if (printer)
+                printer->EndDoc();
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "LPB_Flush");
+        }
+        ReportJobNotTaken();
+        return false;
+    }
+
     std::vector<qint32> printedLabels_;
     std::vector<qint32> printedLayouts_;
 };
@@ -236,8 +281,8 @@ void EmptySlots(qint16 count)
     gQueueSlots.assign(std::size_t(count), QueueSlot());
 }
 
-// Prints the page buffer as one page and deletes its printed labels from the queue; a label that
-// cannot be drawn stays queued.
+// Prints the page buffer as one page; its printed labels leave the queue when their job ends.  A
+// label that cannot be drawn stays queued.
 bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
 {
     try {
@@ -247,6 +292,10 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             run.pageSet_ = true;
         } else if (Printer().JobRunning()) {
             Printer().NewPage();
+        }
+        if (!run.startJob()) {
+            EmptySlots(0);
+            return false;
         }
         gPageFirstLabel = true;
         for (qint16 slot = 0; slot <= gQueueSlotNext && std::size_t(slot) < gQueueSlots.size(); ++slot) {
@@ -264,12 +313,15 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             run.printed(queued);
         }
         EmptySlots(0);
+        // A printer of the system gets a new job after a hundred labels; a PDF file goes on with
+        // a new page.
         if (gJobLabCount >= kJobLabels) {
             gJobLabCount = 0;
-            XPrompt(false, "Creating Print Job");
-            Printer().EndDoc();
-            if (!PrinterSetCLPage(settings))
-                return false;
+            if (Printer().SplitsLongRuns()) {
+                XPrompt(false, "Creating Print Job");
+                if (!run.endJob(true) || !PrinterSetCLPage(settings))
+                    return false;
+            }
         }
         return true;
     } catch (const std::exception& error) {
@@ -345,8 +397,8 @@ bool LPB_Flush(bool printPartial)
         FlushRun run;
         run.open();
         const bool printed = PrintQueuedPages(run, printPartial);
-        run.finish();
-        return printed;
+        run.reader_.reset();
+        return run.endJob(false) && printed;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LPB_Flush");
         return false;
@@ -367,8 +419,7 @@ bool LPB_AlignPrinter()
             painter.drawRect(QRectF(x, y, w, h));
             painter.drawLine(QPointF(x, y), QPointF(x + w, y + h));
             painter.drawLine(QPointF(x, y + h), QPointF(x + w, y));
-            Printer().EndDoc();
-            printed = true;
+            printed = Printer().EndDoc();
         }
         return PrinterPageReSet(settings) && printed;
     } catch (const std::exception& error) {

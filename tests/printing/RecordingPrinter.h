@@ -9,7 +9,8 @@
 // A printer that keeps what is printed on it: its jobs, and on each page the page's size and the
 // texts drawn there with the point (twips from the page's top left) where each starts.  Its
 // device draws at 1440 dots per inch, so its pixels are twips.  `widthError` and `heightError`
-// make its driver take a page that many twips larger than asked.
+// make its driver take a page that many twips larger than asked; `refusedJob` is the number of
+// the job (counted from 1) that its print server refuses once it is drawn.
 class RecordingPrinter : public PrinterDevice {
 public:
     struct Text {
@@ -52,6 +53,7 @@ public:
     qint32 widthError = 0;
     qint32 heightError = 0;
     double minimumLength = 0;
+    int refusedJob = 0;
 
 protected:
     PrinterDevice::Page takePage(const PrinterDevice::Page& asked) override
@@ -73,6 +75,7 @@ protected:
         return &device_;
     }
     void startNextPage() override { addPage(); }
+    bool jobEnded(bool painted) override { return painted && jobs != refusedJob; }
 
 private:
     void addPage()

@@ -1,5 +1,8 @@
 #include "PrintQueueFixture.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+
 #include "printing/M_LabFlush.h"
 #include "printing/M_LabPage.h"
 #include "printing/M_LabSpool.h"
@@ -78,7 +81,7 @@ TEST_F(Flush, AJobEndsAfterThePageThatTakesItToAHundredLabels)
         recorder->pages.clear();
         recorder->jobs = 0;
         queueLabels(150, 3);
-        ASSERT_TRUE(LPB_Flush(partial));
+        ASSERT_TRUE(LPB_Flush(partial)) << logLines().join("\n").toStdString();
         EXPECT_EQ(recorder->jobs, 2);
         EXPECT_EQ(pagesOfJob(1), 13);
         int secondJob = 0;
@@ -187,4 +190,70 @@ TEST_F(Flush, EachLabelPrintsWithItsOwnLayoutRowAlsoWhenOneOfThemWasChanged)
     EXPECT_NEAR(endABelowCableId("C2"), asLaidOut, 1);
     EXPECT_NEAR(endABelowCableId("C3"), asLaidOut + 300, 1) << "the changed row";
     EXPECT_NEAR(endABelowCableId("C4"), asLaidOut, 1) << "the rows as they were again";
+}
+
+TEST_F(Flush, AJobThePrinterDoesNotTakeKeepsItsLabelsQueuedAndSaysSo)
+{
+    struct Case {
+        const char* printer;
+        int refusedJob;  // of the recording printer; 0: a PDF file in a folder that is not there
+    };
+    const Case cases[] = {{"a print server that refuses the job", 1}, {"a PDF file that cannot be written", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer);
+        ASSERT_TRUE(LPB_Init(gPrintQueuePath));
+        queueLabels(5, 1);
+        if (c.refusedJob > 0) {
+            auto printer = std::make_unique<RecordingPrinter>();
+            printer->refusedJob = c.refusedJob;
+            recorder = printer.get();
+            XPrinterSet(std::move(printer));
+        } else {
+            XPrinterSet(QtPrinterDevice::PdfFile(path("no such folder/labels.pdf")));
+        }
+        ScriptedResponder prompts;
+        prompts.expectMessage("The Printer did not take the Print Job", vb::vbOK);
+        EXPECT_FALSE(LPB_Flush(true));
+        prompts.verifyAllShown();
+        EXPECT_EQ(queuedIds(), "C1 C2 C3 C4 C5");
+        EXPECT_EQ(queueCount("B"), 5) << "every queued label keeps its layout";
+        EXPECT_TRUE(logLines().join('\n').contains("Its Vosta Labels stay in the Print Queue."));
+        EXPECT_FALSE(gLabPrtBusy);
+    }
+}
+
+TEST_F(Flush, EachJobThePrinterTookLeavesTheQueueAndARefusedOneStays)
+{
+    recorder->refusedJob = 2;
+    queueLabels(150, 3);
+    ScriptedResponder prompts;
+    prompts.expectMessage("The Printer did not take the Print Job", vb::vbOK);
+    EXPECT_FALSE(LPB_Flush(true));
+    prompts.verifyAllShown();
+    EXPECT_EQ(recorder->jobs, 2);
+    // The first job's 104 labels are gone; the 46 drawn into the refused job wait for the next flush.
+    EXPECT_EQ(queueCount("A"), 46);
+    EXPECT_EQ(queueCount("B"), 46);
+    EXPECT_TRUE(queuedIds().startsWith("C105 C106 ")) << queuedIds().toStdString();
+
+    recorder->refusedJob = 0;
+    ASSERT_TRUE(LPB_Flush(true));
+    EXPECT_EQ(queueCount("A"), 0);
+}
+
+TEST_F(Flush, APdfFileTakesEveryPageInOneJobWhereAPrinterBreaksItsJobs)
+{
+    const QString pdf = path("labels.pdf");
+    XPrinterSet(QtPrinterDevice::PdfFile(pdf));
+    queueLabels(250, 3);
+    ASSERT_TRUE(LPB_Flush(true));
+    const auto* printer = static_cast<QtPrinterDevice*>(XPrinter());
+    EXPECT_EQ(printer->PdfFiles(), QStringList{pdf});
+    EXPECT_EQ(queueCount("A"), 0);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    if (!info.waitForFinished(30000))
+        GTEST_SKIP() << "pdfinfo is needed to count the pages";
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +32\\n")))
+        << "250 labels at eight to the page";
 }

@@ -1,5 +1,6 @@
 #include "platform/print/PrinterDevice.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +12,8 @@ namespace {
 
 constexpr double kTwipsPerMM = 1440.0 / 25.4;
 constexpr int kFallbackResolution = 600;
+// The end of a PDF file in which its end-of-file mark stands.
+constexpr qint64 kPdfTailBytes = 32;
 
 std::unique_ptr<PrinterDevice>& CurrentPrinter()
 {
@@ -113,12 +116,11 @@ void PrinterDevice::NewPage()
         startNextPage();
 }
 
-void PrinterDevice::EndDoc()
+bool PrinterDevice::EndDoc()
 {
     if (!painter_.isActive())
-        return;
-    painter_.end();
-    jobEnded();
+        return true;
+    return jobEnded(painter_.end());
 }
 
 QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QString& pdfPath)
@@ -213,6 +215,18 @@ QPaintDevice* QtPrinterDevice::beginJob()
 }
 
 void QtPrinterDevice::startNextPage() { printer_->newPage(); }
+
+bool QtPrinterDevice::jobEnded(bool painted)
+{
+    if (pdfPath_.isEmpty())
+        return painted;
+    // The PDF writer reports no failed write: the file must end with its end-of-file mark.
+    QFile written(pdfFiles_.last());
+    if (!painted || !written.open(QIODevice::ReadOnly) || written.size() < kPdfTailBytes)
+        return false;
+    written.seek(written.size() - kPdfTailBytes);
+    return written.read(kPdfTailBytes).contains("%%EOF");
+}
 
 PrinterDevice* XPrinter() { return CurrentPrinter().get(); }
 

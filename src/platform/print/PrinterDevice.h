@@ -5,7 +5,7 @@
 
 // The printer object: a printer's identity, its page (paper code, orientation, width and height in
 // twips) and a painter in twips on the page being printed.  The first drawing of a job begins it,
-// NewPage starts the next page and EndDoc ends the job.  Setting the page asks the device, which
+// NewPage starts the next page and EndDoc ends the job and says whether the printer took it.  Setting the page asks the device, which
 // may take another size than asked: the page members answer what it took.
 
 namespace vbPrinter {
@@ -44,9 +44,13 @@ public:
     // The painter of the page being printed, beginning a job when none is running.
     QPainter& Painter();
     void NewPage();
-    // Ends the job that is running, if any.
-    void EndDoc();
+    // Ends the job that is running, if any: false when the printer did not take it (its output
+    // could not be written or handed over).
+    bool EndDoc();
     bool JobRunning() const { return painter_.isActive(); }
+    // Whether a long run of labels is cut into several print jobs.  A printer of the system takes
+    // jobs of a bounded size; a PDF file is one document however long it grows.
+    virtual bool SplitsLongRuns() const { return true; }
 
 protected:
     // A page in portrait: paper code, orientation, and its portrait width and height in twips.
@@ -62,8 +66,9 @@ protected:
     // Starts a job on the page of the moment and answers the device to paint it on.
     virtual QPaintDevice* beginJob() = 0;
     virtual void startNextPage() = 0;
-    // The job's painter has ended.
-    virtual void jobEnded() {}
+    // The job's painter has ended, `painted` false when it could not finish the output; false when
+    // the job did not reach its destination.
+    virtual bool jobEnded(bool painted) { return painted; }
 
     // Asks the device for its page as it stands (derived classes call it once made).
     void askPage(const Page& page);
@@ -79,7 +84,8 @@ QSize StandardPaperTwips(qint16 code);
 class QPrinter;
 
 // A printer of the system, or a PDF file written as a printer does: each job a file, the first at
-// the path given and the next ones beside it with " (2)", " (3)" ... before the extension.
+// the path given and the next ones beside it with " (2)", " (3)" ... before the extension.  A PDF
+// file keeps a long run of labels in one job, page after page.
 class QtPrinterDevice : public PrinterDevice {
 public:
     // A queue of the system by name; the system's default printer when the name is empty.
@@ -97,11 +103,13 @@ public:
     double MinimumPageLength() const override;
     // The files the PDF jobs were written to, in order.
     const QStringList& PdfFiles() const { return pdfFiles_; }
+    bool SplitsLongRuns() const override { return pdfPath_.isEmpty(); }
 
 protected:
     Page takePage(const Page& asked) override;
     QPaintDevice* beginJob() override;
     void startNextPage() override;
+    bool jobEnded(bool painted) override;
 
 private:
     explicit QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QString& pdfPath);

@@ -235,7 +235,16 @@ TEST_F(PrintDialogTest, PrintedToPdfThenViewedDeletedAndFlushed)
     EXPECT_FALSE(dialog->isVisible()) << "the dialog closes after printing";
     EXPECT_TRUE(QFileInfo(pdf).size() > 0) << "the full page went to the PDF file";
     EXPECT_EQ(gLabPrtSaved.Copies, 2);
-    // The current and five highlighted labels, two copies each: one page of eight printed.
+    // The current and five highlighted labels, two copies each: a page of eight and the part page
+    // of four, which a PDF file takes at once.
+    EXPECT_EQ(queueCount("A"), 0);
+    EXPECT_EQ(XPrinter()->DeviceName(), "labels.pdf");
+
+    // Two labels, two copies each, queued for the viewer.
+    window->highlighted = {keys[1]};
+    commitSettings(3, 2, 1);
+    window->RecordSelStatusSet(false);
+    ASSERT_TRUE(LabelsPrintSpool(*window));
     ASSERT_EQ(queueCount("A"), 4);
 
     PaperPages paper(paperControl.get());
@@ -256,6 +265,14 @@ TEST_F(PrintDialogTest, PrintedToPdfThenViewedDeletedAndFlushed)
     EXPECT_TRUE(viewer->PreviewedLabel()->toggled) << "the second copy previews with its toggled elements";
     viewer->Img_Label_Click(0);
     EXPECT_FALSE(viewer->PreviewedLabel()->toggled);
+    // The preview outlines the label's head above its writing area (the origin is half-way down).
+    const QImage preview = viewer->Pic_LabPvw->grab().toImage();
+    const int writingTop = preview.height() / 2;
+    bool headOutlined = false;
+    for (int y = writingTop - 30; y < writingTop - 5; ++y)
+        for (int x = TwipsToPixelsX(100) - 1; x <= TwipsToPixelsX(100) + 1; ++x)
+            headOutlined = headOutlined || qGray(preview.pixel(x, y)) < 245;
+    EXPECT_TRUE(headOutlined);
 
     const QList<qint32> before = queuedKeys();
     viewer->cmd_Actions[Delete]->click();

@@ -1,0 +1,153 @@
+// Printing from a label grid window: the highlighted labels through the print dialog onto a PDF
+// file, driven as a user drives them.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include "PaperControl.h"
+#include "core/M_DBKit.h"
+#include "core/M_SlotRecord.h"
+#include "labels/grid/F_CLGrid.h"
+#include "layouts/M_Barcode.h"
+#include "platform/dao/Database.h"
+#include "platform/print/PrinterDevice.h"
+#include "platform/ui/DBGrid.h"
+#include "printing/F_LabPrtDlg.h"
+#include "printing/M_LabPrinter.h"
+#include "shell/F_Main.h"
+#include "support/LabelSlotTest.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+enum Command { Print = 0 };
+constexpr qint16 kFilePrint = 8;
+constexpr qint16 kRecordSelect = 11;
+
+QString PdfText(const QString& pdf)
+{
+    QProcess process;
+    process.start("pdftotext", {"-layout", pdf, "-"});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Twenty labels CID-01 .. CID-20 (key n is CID-n) in a grid window of slot 1, printed to a PDF.
+class GridPrintTest : public LabelSlotTest {
+protected:
+    void SetUp() override
+    {
+        LabelSlotTest::SetUp();
+        openSlotDatabase("print.CLD", 20, true);
+        BCodeInit();
+        db->Execute("UPDATE A SET LZZIC = 'CID-' & Format(G_TZZPC, '00')", dao::dbFailOnError);
+        gPrintQueuePath = path("_WCLDBLP._LP");
+        ASSERT_TRUE(QFile::copy(file, gPrintQueuePath));
+        gLabPrtSaved = LabPrinterSettings();
+        ASSERT_TRUE(LPB_Init(gPrintQueuePath));
+        pdf = path("labels.pdf");
+        gLabPrtSaved.DeviceName = "labels.pdf";
+        gLabPrtSaved.DriverName = QtPrinterDevice::kPdfDriverName;
+        gLabPrtSaved.Port = pdf;
+        gLabPrtWork = gLabPrtSaved;
+        // The main window's paper data control, as the program's folder gives it.
+        QObject* paper = LoadPaperControl().release();
+        ASSERT_TRUE(paper);
+        paper->setParent(main.get());
+        paper->setObjectName("CLPDat_Pages");
+    }
+    void TearDown() override
+    {
+        XPrinterSet(nullptr);
+        LabelSlotTest::TearDown();
+    }
+
+    static void goToRow(F_CLGrid& grid, int row)
+    {
+        const QModelIndex cell = grid.TDbG_MLabs->gridModel()->index(row, 1);
+        grid.TDbG_MLabs->scrollTo(cell);
+        QTest::mouseClick(grid.TDbG_MLabs->viewport(), Qt::LeftButton, {},
+                          grid.TDbG_MLabs->visualRect(cell).center());
+        QApplication::processEvents();
+    }
+    // Picks entry `index` of the popup menu that the next command shows.
+    static void answerPopup(int index)
+    {
+        QTimer::singleShot(0, [index] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu) << "a popup menu is showing";
+            menu->setActiveAction(menu->actions().at(index));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    }
+    // Prints from the print dialog that the next command opens, with the labels option `option`.
+    static void printFromDialog(int option, const QString& copies)
+    {
+        QTimer::singleShot(0, [option, copies] {
+            auto* dialog = qobject_cast<F_LabPrtDlg*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog) << "the print dialog is showing";
+            QTest::mouseClick(dialog->Opt_Labs[option], Qt::LeftButton);
+            dialog->txt_NumCopies->setText(copies);
+            QTest::mouseClick(dialog->cmd_Actions[Print], Qt::LeftButton);
+        });
+    }
+    QList<qint32> printedKeys()
+    {
+        QList<qint32> keys;
+        dao::RecordsetPtr rs = db->OpenRecordset("SELECT G_TZZPC FROM A WHERE LZZPR = True ORDER BY G_TZZPC",
+                                                 dao::dbOpenSnapshot);
+        for (; !rs->EOF_(); rs->MoveNext())
+            keys << rs->Fields(0).Value().toInt();
+        return keys;
+    }
+
+    QString pdf;
+};
+
+TEST_F(GridPrintTest, TheHighlightedLabelsAndTheCurrentOneArePrintedAndMarkedAlike)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is needed to read the PDF";
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    F_CLGrid* grid = openGrid();
+    qint16 allow = 3;
+    grid->FMR_Cmds(allow);
+    for (const int key : {3, 1, 2, 15}) {
+        goToRow(*grid, key - 1);
+        QTest::mouseClick(grid->SSChk_Tagged, Qt::LeftButton);
+    }
+    goToRow(*grid, 9);
+    answerPopup(0);
+    qint16 select = kRecordSelect;
+    grid->FMR_Cmds(select);
+    ASSERT_EQ(grid->selBookmarks()->Count(), 4);
+
+    gLabPrtSaved.PageType = gLabPrtWork.PageType = 1;  // four labels to the page
+    printFromDialog(1, "2");
+    qint16 print = kFilePrint;
+    grid->MF_Cmds(print);
+
+    // The four highlighted labels and the current one, two copies each, all in the file and all
+    // marked printed; the highlight comes back on the labels printed.
+    const QString text = PdfText(pdf);
+    QList<qint32> inPdf;
+    for (int key = 1; key <= 20; ++key)
+        if (text.count(QString("CID-%1").arg(key, 2, 10, QChar('0'))) == 2)
+            inPdf << key;
+    const QList<qint32> chosen{1, 2, 3, 10, 15};
+    EXPECT_EQ(inPdf, chosen) << text.toStdString();
+    EXPECT_EQ(printedKeys(), chosen);
+    EXPECT_EQ(scalar(*DBWorkspace().OpenDatabase(gPrintQueuePath), "SELECT count(*) FROM A").toInt(), 0);
+    EXPECT_EQ(grid->selBookmarks()->Count(), 5);
+    EXPECT_EQ(grid->Lbl_SelCount->text(), "Labels Selected: 5");
+}
+
+}  // namespace
