@@ -49,7 +49,6 @@ FM_Browse::FM_Browse(QWidget* parent)
 
     Lst_Browse = new QListWidget(this);
     Lst_Browse->setObjectName("Lst_Browse");
-    Lst_Browse->setSortingEnabled(false);
     connect(Lst_Browse, &QListWidget::itemDoubleClicked, this, [this] { choose(false); });
 
     const std::array<QString, 4> captions{"&Ok", "&Help", "&Cancel", "&Details"};
@@ -125,20 +124,18 @@ void FM_Browse::resizeEvent(QResizeEvent* event)
 }
 
 // The list fills the window's height at its left; the buttons stand in one column at its right
-// while there is room for them.
+// while there is room for them, the list beside them.
 void FM_Browse::arrange()
 {
-    const int innerWidth = int(PixelsToTwipsX(width()));
     const int innerHeight = int(PixelsToTwipsY(height()));
-    if (innerHeight >= 0)
+    const int buttonsLeft = int(PixelsToTwipsX(width())) - kButtonWidth - kButtonsMargin;
+    if (buttonsLeft <= kButtonsLeftMinimum) {
         Lst_Browse->setGeometry(PixelRect(0, 0, int(PixelsToTwipsX(Lst_Browse->width())), innerHeight));
-    const int buttonsLeft = innerWidth - kButtonWidth - kButtonsMargin;
-    if (buttonsLeft <= kButtonsLeftMinimum)
         return;
+    }
     for (size_t place = 0; place < kColumnOrder.size(); ++place) {
         const int top = kButtonsTop + int(place) * (kButtonHeight + kButtonGap);
         Cmd_Action[kColumnOrder[place]]->setGeometry(PixelRect(buttonsLeft, top, kButtonWidth, kButtonHeight));
     }
     Lst_Browse->setGeometry(PixelRect(0, 0, buttonsLeft - kListGap, innerHeight));
-    Lst_Browse->show();
 }

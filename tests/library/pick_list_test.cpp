@@ -102,6 +102,9 @@ protected:
         QStringList items;
         int selectedRow = -1;
         bool details = false;
+        // The list at the left over the window's whole height, the buttons right of it.
+        bool listBesideButtons = false;
+        bool help = false;
     };
     // Shows the library list of `kind` and answers it with `act` once it shows.
     bool browse(FM_Browse& window, qint16 kind, const QString& name, std::function<void(FM_Browse&)> act,
@@ -113,6 +116,10 @@ protected:
                 seen->items = items(shown);
                 seen->selectedRow = listOf(shown).selectedItems().isEmpty() ? -1 : listOf(shown).currentRow();
                 seen->details = button(shown, 3).isVisible();
+                const QRect list = listOf(shown).geometry();
+                seen->listBesideButtons = list.topLeft() == QPoint(0, 0) && list.height() == shown.height() &&
+                                          list.right() < button(shown, 0).x() && button(shown, 0).x() == button(shown, 2).x();
+                seen->help = button(shown, 1).isVisible();
             }
             act(shown);
         });
@@ -135,6 +142,8 @@ TEST_F(PickListTest, AttributesOfTheDefaultLibraryListTwelveItemsAndOkTakesTheFi
     EXPECT_EQ(seen.items.last(), "");
     EXPECT_EQ(seen.selectedRow, 0);
     EXPECT_FALSE(seen.details);
+    EXPECT_FALSE(seen.help);
+    EXPECT_TRUE(seen.listBesideButtons);
     EXPECT_FALSE(window.OCancel);
     EXPECT_FALSE(window.ODetails);
     EXPECT_EQ(window.OSelection, "");
