@@ -113,3 +113,40 @@ TEST_F(PdfPrint, EachLabelSitsInItsSlotAndItsBarcodeReadsItsCableId)
         }
     }
 }
+
+TEST_F(PdfPrint, ABarcodeWiderThanTheLabelPrintsWholeInItsBoxOfOnePointTwoLabelWidths)
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("zbarimg").isEmpty())
+        GTEST_SKIP() << "pdftoppm and zbarimg are needed to look at the page";
+    makeCableIdABarcode();
+    // Thirteen characters of Code 128 set B: 178 narrow bars of 0.25 mm, about 45 mm.
+    const QString cableId = "WIDE-CABLE-AB";
+    {
+        dao::DatabasePtr labels = open("labels.cld");
+        addLabel(*labels, cableId);
+        commitSettings(0, 1);
+        FakeLabelWindow view(labels);
+        view.RecordSelStatusSet(true);
+        ASSERT_TRUE(LabelsPrintSpool(view));
+    }
+    const QString pdf = appDir() + "/wide.pdf";
+    XPrinterSet(QtPrinterDevice::PdfFile(pdf));
+    ASSERT_TRUE(LPB_Flush(true));
+    XPrinterSet(nullptr);
+    ToolOutput("pdftoppm", {"-r", QString::number(kDpi), "-png", "-singlefile", pdf, appDir() + "/wide"});
+    const QImage page = QImage(appDir() + "/wide.png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+
+    float x = 0;
+    float y = 0;
+    ASSERT_TRUE(GetLabWritingPosn(gLabPrtSaved, 0, x, y));
+    const float width = gLabPrtSaved.Stock.Dim[3];
+    const float barsTop = y + 950;
+    const QRect bars(Pixels(x), Pixels(barsTop), Pixels(1.2f * width) + 1, Pixels(XMMToTwips(7)));
+    const QRect ink = InkBounds(page, bars);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.right(), Pixels(x + width) + Pixels(XMMToTwips(2))) << "the bars run on past the label's edge";
+    const QString crop = appDir() + "/wide-bars.png";
+    ASSERT_TRUE(page.copy(ink.adjusted(-20, -10, 20, 10)).save(crop));
+    EXPECT_EQ(ToolOutput("zbarimg", {"--quiet", "--raw", crop}).trimmed(), cableId);
+}
