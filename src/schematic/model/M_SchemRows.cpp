@@ -23,13 +23,14 @@ void Require(bool ok)
 // right and from top to bottom.
 class RowBuilder {
 public:
-    RowBuilder(dao::Database& db, qint32 centre, bool closeUp, bool noBranches)
-        : db_(db), centre_(centre), closeUp_(closeUp), noBranches_(noBranches)
+    RowBuilder(SchemConnections& connections, qint32 centre, bool closeUp, bool noBranches)
+        : connections_(connections), centre_(centre), closeUp_(closeUp), noBranches_(noBranches)
     {
     }
 
     void layOut()
     {
+        connections_.loadAround(centre_);
         store_.appendRow();
         store_.setCell(1, kColE0, centre_);
         XPromptPercent(5);
@@ -93,12 +94,12 @@ private:
 
     void unconnected(qint32 equipment, qint32 mode, OtmpConnectList& list)
     {
-        Require(GetEquUnconnected_ADJL(db_, equipment, mode, list));
+        Require(GetEquUnconnected_ADJL(connections_, equipment, mode, list));
     }
-    void loops(qint32 equipment, OtmpConnectList& list) { Require(GetEquLoops_ADJL(db_, equipment, list)); }
+    void loops(qint32 equipment, OtmpConnectList& list) { Require(GetEquLoops_ADJL(connections_, equipment, list)); }
     void connected(qint32 equipment, bool inputs, OtmpConnectList& list, qint32 excluded = -1)
     {
-        Require(GetEquIO_ADJL(db_, equipment, inputs, list, excluded));
+        Require(GetEquIO_ADJL(connections_, equipment, inputs, list, excluded));
     }
 
     void centreUnconnectedInputs()
@@ -330,7 +331,7 @@ private:
         }
     }
 
-    dao::Database& db_;
+    SchemConnections& connections_;
     const qint32 centre_;
     const bool closeUp_;
     const bool noBranches_;
@@ -340,6 +341,13 @@ private:
     bool firstEntry_ = false;
     int j_ = 0;
 };
+
+// Every cable unplaced: only the marked rows are written, so that a large table is not rewritten
+// for the few cables the last drawing held.
+void ClearPlacedMarks(dao::Database& db)
+{
+    db.Execute("UPDATE A SET LZZPS = 0 WHERE LZZPS <> 0 OR LZZPS Is Null", dao::dbFailOnError);
+}
 
 // Replaces the stored drawing by the rows of the store.
 void StoreRows(dao::Database& db, const SchemRowStore& store)
@@ -397,11 +405,13 @@ bool SchemCreateDataStructX_1(qint16 closeUp, qint16 noBranches, dao::Database& 
     try {
         db.atomically([&](dao::Connection&) {
             XPromptPercent(0);
-            db.Execute(gSQL_UpdLongAll("LZZPS", 0, "A"), dao::dbFailOnError);
+            ClearPlacedMarks(db);
             if (centre <= 0)
                 return;
-            RowBuilder builder(db, centre, closeUp != 0, noBranches != 0);
+            SchemConnections connections(db);
+            RowBuilder builder(connections, centre, closeUp != 0, noBranches != 0);
             builder.layOut();
+            connections.writePlacedMarks();
             XPromptPercent(80);
             builder.finish();
             StoreRows(db, builder.store());

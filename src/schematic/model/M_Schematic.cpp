@@ -1,6 +1,6 @@
 #include "schematic/model/M_Schematic.h"
 
-#include <QSet>
+#include <QStringList>
 
 #include "core/M_ErrorLog.h"
 #include "platform/dao/Database.h"
@@ -8,31 +8,11 @@
 
 namespace {
 
-// One adjacency row at an equipment with the fields of its cable that the finders test; an
-// empty value stays empty (it fails every test).
-struct AdjCable {
-    qint32 cable = 0;
-    qint32 far = 0;
-    QVariant endA, flow, placed, excluded;
-};
+using AdjCable = SchemAdjCable;
 
-// The adjacency rows at `equipment` that meet `condition` (on T.OEPC, `?` bound to `values`
-// after the equipment), in the table's order, joined to their cables; a row whose cable is not
-// in A is left out.
-std::vector<AdjCable> CablesAt(dao::Database& db, qint32 equipment, const QString& condition,
-                               QVariantList values = {})
-{
-    values.prepend(equipment);
-    dao::RecordsetPtr rows = db.OpenRecordset(
-        "SELECT T.CPC, T.OEPC, A.LZZAPPI, A.LZZPDIR, A.LZZPS, A.LZZEXCL FROM TEAL_ AS T INNER JOIN A ON "
-        "A.G_TZZPC = T.CPC WHERE T.REPC = ? AND " + condition + " ORDER BY T.G_TZZPC",
-        dao::dbOpenForwardOnly, dao::dbReadOnly, values);
-    std::vector<AdjCable> cables;
-    for (; !rows->EOF_(); rows->MoveNext())
-        cables.push_back({rows->Fields(0).Value().toInt(), rows->Fields(1).Value().toInt(), rows->Fields(2).Value(),
-                          rows->Fields(3).Value(), rows->Fields(4).Value(), rows->Fields(5).Value()});
-    return cables;
-}
+constexpr const char* kAdjCablesSelect =
+    "SELECT T.REPC, T.CPC, T.OEPC, A.LZZAPPI, A.LZZPDIR, A.LZZPS, A.LZZEXCL FROM TEAL_ AS T INNER JOIN A ON "
+    "A.G_TZZPC = T.CPC WHERE ";
 
 bool IsNumber(const QVariant& value, qint32 number)
 {
@@ -59,29 +39,25 @@ bool IsBothWays(const AdjCable& cable)
     return IsNumber(cable.flow, 0);
 }
 
-// The finders' listing of the cables one search gives: each not yet placed nor excluded
-// cable that passes the direction test is listed once and marked placed.
+// The finders' listing of the cables one search gives: each listed cable goes into the list
+// and is placed.
 class Lister {
 public:
-    Lister(dao::Database& db, OtmpConnectList& list) : db_(db), list_(list) { list_.clear(); }
-
-    // Whether the cable may be listed: not placed (in A or by this listing) and not excluded.
-    bool isFree(const AdjCable& cable) const
+    Lister(SchemConnections& connections, OtmpConnectList& list) : connections_(connections), list_(list)
     {
-        return IsNumber(cable.placed, 0) && IsNumber(cable.excluded, 0) && !placedNow_.contains(cable.cable);
+        list_.clear();
     }
+
     void place(const AdjCable& cable, qint32 far, qsizetype position)
     {
         list_.insert(list_.begin() + position, {far, cable.cable, cable.flow.toInt()});
-        db_.Execute("UPDATE A SET LZZPS = 1 WHERE G_TZZPC = ?", QVariantList{cable.cable}, dao::dbFailOnError);
-        placedNow_.insert(cable.cable);
+        connections_.place(cable.cable);
     }
     void append(const AdjCable& cable, qint32 far = 0) { place(cable, far, qsizetype(list_.size())); }
 
 private:
-    dao::Database& db_;
+    SchemConnections& connections_;
     OtmpConnectList& list_;
-    QSet<qint32> placedNow_;
 };
 
 // Where a cable to `far` goes: right after the last item of far's group when that group does
@@ -97,11 +73,12 @@ qsizetype GroupInsertPosition(const OtmpConnectList& list, qint32 far)
 // Lists the cables of `cables` that pass `test`, grouped by far equipment; `deferred` says
 // whether a cable that would open or close the list's last group is left to another listing.
 template <typename Test, typename Defer>
-bool PlaceGrouped(Lister& lister, const OtmpConnectList& list, const std::vector<AdjCable>& cables, qint32 excluded,
-                  Test test, Defer deferred)
+bool PlaceGrouped(SchemConnections& connections, Lister& lister, const OtmpConnectList& list,
+                  const std::vector<AdjCable>& cables, qint32 equipment, qint32 excluded, Test test, Defer deferred)
 {
     for (const AdjCable& cable : cables) {
-        if (cable.far == 0 || cable.far == excluded || !lister.isFree(cable) || !test(cable))
+        if (cable.far == 0 || cable.far == equipment || cable.far == excluded || !connections.isFree(cable) ||
+            !test(cable))
             continue;
         const qsizetype position = GroupInsertPosition(list, cable.far);
         if (position < 0) {
@@ -125,37 +102,82 @@ QString Number(qint32 value)
 
 }  // namespace
 
-bool GetEquLoops_ADJL(dao::Database& db, qint32 equipment, OtmpConnectList& list)
+void SchemConnections::read(const QString& condition, const QVariantList& values)
 {
-    Lister lister(db, list);
+    dao::RecordsetPtr rows = db_.OpenRecordset(QString(kAdjCablesSelect) + condition + " ORDER BY T.G_TZZPC",
+                                               dao::dbOpenForwardOnly, dao::dbReadOnly, values);
+    for (; !rows->EOF_(); rows->MoveNext())
+        rows_[rows->Fields(0).Value().toInt()].push_back({rows->Fields(1).Value().toInt(),
+                                                          rows->Fields(2).Value().toInt(), rows->Fields(3).Value(),
+                                                          rows->Fields(4).Value(), rows->Fields(5).Value(),
+                                                          rows->Fields(6).Value()});
+}
+
+void SchemConnections::loadAround(qint32 equipment)
+{
+    read("T.REPC = ? OR T.REPC IN (SELECT OEPC FROM TEAL_ WHERE REPC = ?)", {equipment, equipment});
+    for (const AdjCable& cable : rows_[equipment])
+        rows_.try_emplace(cable.far);
+}
+
+const std::vector<SchemAdjCable>& SchemConnections::at(qint32 equipment)
+{
+    if (!rows_.contains(equipment))
+        read("T.REPC = ?", {equipment});
+    return rows_[equipment];
+}
+
+bool SchemConnections::isFree(const SchemAdjCable& cable) const
+{
+    return IsNumber(cable.placed, 0) && IsNumber(cable.excluded, 0) && !placed_.contains(cable.cable);
+}
+
+void SchemConnections::writePlacedMarks()
+{
+    constexpr size_t kPerStatement = 500;
+    for (size_t first = 0; first < unwritten_.size(); first += kPerStatement) {
+        QStringList cables;
+        for (size_t i = first; i < std::min(unwritten_.size(), first + kPerStatement); ++i)
+            cables << Number(unwritten_[i]);
+        db_.Execute("UPDATE A SET LZZPS = 1 WHERE G_TZZPC IN (" + cables.join(",") + ")", dao::dbFailOnError);
+    }
+    unwritten_.clear();
+}
+
+bool GetEquLoops_ADJL(SchemConnections& connections, qint32 equipment, OtmpConnectList& list)
+{
+    Lister lister(connections, list);
     if (equipment == 0)
         return true;
-    const std::vector<AdjCable> loops = CablesAt(db, equipment, "T.OEPC = ?", {equipment});
     for (const bool directional : {true, false})
-        for (const AdjCable& cable : loops)
-            if (lister.isFree(cable) && !cable.flow.isNull() && IsBothWays(cable) != directional)
+        for (const AdjCable& cable : connections.at(equipment))
+            if (cable.far == equipment && connections.isFree(cable) && !cable.flow.isNull() &&
+                IsBothWays(cable) != directional)
                 lister.append(cable);
     return true;
 }
 
-bool GetEquUnconnected_ADJL(dao::Database& db, qint32 equipment, qint32 mode, OtmpConnectList& list)
+bool GetEquUnconnected_ADJL(SchemConnections& connections, qint32 equipment, qint32 mode, OtmpConnectList& list)
 {
-    Lister lister(db, list);
-    for (const AdjCable& cable : CablesAt(db, equipment, "T.OEPC = 0")) {
+    Lister lister(connections, list);
+    for (const AdjCable& cable : connections.at(equipment)) {
+        if (cable.far != 0)
+            continue;
         const bool wanted = (mode == kFlowInto && FlowsInto(cable, equipment)) ||
                             (mode == kFlowBothWays && IsBothWays(cable)) ||
                             (mode == kFlowOutOf && FlowsOutOf(cable, equipment));
-        if (wanted && lister.isFree(cable))
+        if (wanted && connections.isFree(cable))
             lister.append(cable);
     }
     return true;
 }
 
-bool GetEquIO_ADJL(dao::Database& db, qint32 equipment, bool inputs, OtmpConnectList& list, qint32 excluded)
+bool GetEquIO_ADJL(SchemConnections& connections, qint32 equipment, bool inputs, OtmpConnectList& list,
+                   qint32 excluded)
 {
     try {
-        Lister lister(db, list);
-        const std::vector<AdjCable> cables = CablesAt(db, equipment, "T.OEPC <> ?", {equipment});
+        Lister lister(connections, list);
+        const std::vector<AdjCable>& cables = connections.at(equipment);
         const auto directional = [&](const AdjCable& cable) {
             return inputs ? FlowsInto(cable, equipment) : FlowsOutOf(cable, equipment);
         };
@@ -167,26 +189,28 @@ bool GetEquIO_ADJL(dao::Database& db, qint32 equipment, bool inputs, OtmpConnect
         // that cable into the outputs.
         const auto leftToOutputs = [&](const AdjCable& cable, bool& defer) {
             qint16 found = 0;
-            const bool checked = CheckEquipConnectsBetween_ADJL(0, db, equipment, cable.far, found);
+            const bool checked = CheckEquipConnectsBetween_ADJL(0, connections, equipment, cable.far, found);
             defer = found != 0;
             return checked;
         };
-        if (!PlaceGrouped(lister, list, cables, excluded, directional, never))
+        if (!PlaceGrouped(connections, lister, list, cables, equipment, excluded, directional, never))
             return false;
         if (inputs)
-            return PlaceGrouped(lister, list, cables, excluded, IsBothWays, leftToOutputs);
-        return PlaceGrouped(lister, list, cables, excluded, IsBothWays, never);
+            return PlaceGrouped(connections, lister, list, cables, equipment, excluded, IsBothWays, leftToOutputs);
+        return PlaceGrouped(connections, lister, list, cables, equipment, excluded, IsBothWays, never);
     } catch (const std::exception& error) {
         ELogTrapped(error, "M_Schematic GetEquIO_ADJL");
         return false;
     }
 }
 
-bool CheckEquipConnectsBetween_ADJL(qint16 direction, dao::Database& db, qint32 equipment, qint32 other,
+bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connections, qint32 equipment, qint32 other,
                                     qint16& found)
 {
     try {
-        for (const AdjCable& cable : CablesAt(db, equipment, "T.OEPC = ?", {other})) {
+        for (const AdjCable& cable : connections.at(equipment)) {
+            if (cable.far != other)
+                continue;
             const bool flows = direction == -1 ? FlowsInto(cable, equipment)
                                                : direction == 0 && FlowsOutOf(cable, equipment);
             if (flows) {

@@ -1,6 +1,9 @@
 #pragma once
+#include <QSet>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
+#include <unordered_map>
 #include <vector>
 
 namespace dao {
@@ -10,7 +13,8 @@ class Database;
 // The connection finders: the cables at one equipment, read through the adjacency table TEAL_
 // and tested against the cable's label in A.  Every cable a finder lists is marked placed
 // (A.LZZPS = 1) and no finder lists a placed or excluded (LZZEXCL not 0) cable, so that a cable
-// is drawn or listed once.  Callers reset the marks before their first call.
+// is drawn or listed once.  Callers reset the marks before their first call and write the new
+// ones when they are done (SchemConnections::writePlacedMarks).
 
 // One listed cable: the equipment at its far end (0 for loops and free ends), the cable and its
 // flow as stored (0 both ways, 1 end A to end B, 2 end B to end A).
@@ -25,22 +29,61 @@ using OtmpConnectList = std::vector<OtmpConnect>;
 // Modes of GetEquUnconnected_ADJL.
 enum SchemFlowMode : qint32 { kFlowInto = 0, kFlowBothWays = 1, kFlowOutOf = 2 };
 
+// One adjacency row at an equipment with the fields of its cable that the finders test; an
+// empty value stays empty (it fails every test).
+struct SchemAdjCable {
+    qint32 cable = 0;
+    qint32 far = 0;
+    QVariant endA, flow, placed, excluded;
+};
+
+// The adjacency rows the finders of one drawing or list look at, each equipment's read once
+// (joined to their cables, in the table's order), and the cables they have placed.  The placed
+// marks reach A when they are written.
+class SchemConnections {
+public:
+    explicit SchemConnections(dao::Database& db) : db_(db) {}
+
+    // Reads the rows at `equipment` and at every equipment joined to it, in one statement.
+    void loadAround(qint32 equipment);
+    // The rows at `equipment`, read when they were not yet.
+    const std::vector<SchemAdjCable>& at(qint32 equipment);
+    // Whether the cable may be listed: not placed and not excluded.
+    bool isFree(const SchemAdjCable& cable) const;
+    void place(qint32 cable)
+    {
+        placed_.insert(cable);
+        unwritten_.push_back(cable);
+    }
+    // Marks the cables placed since the last writing in A (LZZPS = 1).
+    void writePlacedMarks();
+
+private:
+    void read(const QString& condition, const QVariantList& values);
+
+    dao::Database& db_;
+    std::unordered_map<qint32, std::vector<SchemAdjCable>> rows_;  // node-based: rows stay put
+    QSet<qint32> placed_;
+    std::vector<qint32> unwritten_;
+};
+
 // The cables with both ends on `equipment`: directional ones first, then both-ways ones.  An
 // equipment of 0 lists nothing.  Errors are raised to the caller.
-bool GetEquLoops_ADJL(dao::Database& db, qint32 equipment, OtmpConnectList& list);
+bool GetEquLoops_ADJL(SchemConnections& connections, qint32 equipment, OtmpConnectList& list);
 // The cables with one end on `equipment` and the other free that flow into it (mode 0), both
 // ways (1) or out of it (2).  Errors are raised to the caller.
-bool GetEquUnconnected_ADJL(dao::Database& db, qint32 equipment, qint32 mode, OtmpConnectList& list);
+bool GetEquUnconnected_ADJL(SchemConnections& connections, qint32 equipment, qint32 mode, OtmpConnectList& list);
 // The cables from `equipment` to other equipment that flow into it (`inputs`) or out of it,
 // grouped by far equipment in the order the groups were met, directional cables of a group
 // before its both-ways ones; `excluded` (-1 none) is passed over.  A both-ways cable to an
 // equipment that a directional cable leaves `equipment` for is left to the outputs listing.
 // False after a logged failure.
-bool GetEquIO_ADJL(dao::Database& db, qint32 equipment, bool inputs, OtmpConnectList& list, qint32 excluded);
+bool GetEquIO_ADJL(SchemConnections& connections, qint32 equipment, bool inputs, OtmpConnectList& list,
+                   qint32 excluded);
 // Sets `found` when a directional cable between `equipment` and `other` flows into `equipment`
 // (direction -1) or out of it (direction 0), drawn and excluded cables included; leaves it as
 // it was otherwise.  False after a logged failure.
-bool CheckEquipConnectsBetween_ADJL(qint16 direction, dao::Database& db, qint32 equipment, qint32 other,
+bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connections, qint32 equipment, qint32 other,
                                     qint16& found);
 
 // Statements that clear the links to a record that goes away.

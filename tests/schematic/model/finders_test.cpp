@@ -19,28 +19,33 @@ protected:
         p_ = addEquipment("P");
         x_ = addEquipment("X");
         y_ = addEquipment("Y");
+        connections_ = std::make_unique<SchemConnections>(*db_);
     }
 
+    // A listing into a list that held something before, with the placed marks written after it.
+    template <typename Finder>
+    OtmpConnectList listed(Finder finder)
+    {
+        OtmpConnectList list{{9, 9, 9}};
+        EXPECT_TRUE(finder(list));
+        connections_->writePlacedMarks();
+        return list;
+    }
     OtmpConnectList io(qint32 equipment, bool inputs, qint32 excluded = -1)
     {
-        OtmpConnectList list{{9, 9, 9}};  // replaced by every listing
-        EXPECT_TRUE(GetEquIO_ADJL(*db_, equipment, inputs, list, excluded));
-        return list;
+        return listed([&](OtmpConnectList& list) { return GetEquIO_ADJL(*connections_, equipment, inputs, list, excluded); });
     }
     OtmpConnectList unconnected(qint32 equipment, qint32 mode)
     {
-        OtmpConnectList list{{9, 9, 9}};
-        EXPECT_TRUE(GetEquUnconnected_ADJL(*db_, equipment, mode, list));
-        return list;
+        return listed([&](OtmpConnectList& list) { return GetEquUnconnected_ADJL(*connections_, equipment, mode, list); });
     }
     OtmpConnectList loops(qint32 equipment)
     {
-        OtmpConnectList list{{9, 9, 9}};
-        EXPECT_TRUE(GetEquLoops_ADJL(*db_, equipment, list));
-        return list;
+        return listed([&](OtmpConnectList& list) { return GetEquLoops_ADJL(*connections_, equipment, list); });
     }
 
     qint32 p_ = 0, x_ = 0, y_ = 0;
+    std::unique_ptr<SchemConnections> connections_;
 };
 
 TEST_F(FinderTest, FreeEndsLoopsAndDeletedCablesAfterARebuild)
@@ -122,8 +127,8 @@ TEST_F(FinderTest, CheckBetweenCountsDrawnAndExcludedCables)
     db_->Execute("UPDATE A SET LZZPS = 1 WHERE G_TZZPC = " + QString::number(fromX), dao::dbFailOnError);
 
     qint16 into = 0, outOf = 0;
-    ASSERT_TRUE(CheckEquipConnectsBetween_ADJL(-1, *db_, p_, x_, into));
-    ASSERT_TRUE(CheckEquipConnectsBetween_ADJL(0, *db_, p_, x_, outOf));
+    ASSERT_TRUE(CheckEquipConnectsBetween_ADJL(-1, *connections_, p_, x_, into));
+    ASSERT_TRUE(CheckEquipConnectsBetween_ADJL(0, *connections_, p_, x_, outOf));
     EXPECT_EQ(into, -1);
     EXPECT_EQ(outOf, 0);
 }
@@ -132,9 +137,9 @@ TEST_F(FinderTest, FailureIsLoggedWithTheFindersName)
 {
     db_->Execute("DROP TABLE TEAL_", dao::dbFailOnError);
     OtmpConnectList list;
-    EXPECT_FALSE(GetEquIO_ADJL(*db_, p_, true, list, -1));
+    EXPECT_FALSE(GetEquIO_ADJL(*connections_, p_, true, list, -1));
     EXPECT_EQ(gErrRec.Source, "M_Schematic GetEquIO_ADJL");
-    EXPECT_THROW(GetEquLoops_ADJL(*db_, p_, list), std::exception);
+    EXPECT_THROW(GetEquLoops_ADJL(*connections_, x_, list), std::exception);
 }
 
 TEST(SchemSQLClear, StatementsClearTheLinksToAVanishedRecord)

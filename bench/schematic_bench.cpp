@@ -1,0 +1,143 @@
+// Building and painting the schematic around an equipment with 500 connected cables (250 sources
+// and 250 destinations, each with a free cable of its own) in a database of 100,000 labels: the
+// system's row builder and painter in the widest view, against plain SQLite reading the same
+// adjacency rows (the centre's and each far equipment's) and the label row of every cable, with
+// one prepared statement each.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include "BenchSupport.h"
+#include "core/M_ErrorLog.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/ui/FlexGrid.h"
+#include "schematic/model/M_SchemDraw.h"
+#include "schematic/model/M_SchemGrid.h"
+#include "schematic/model/M_SchemRows.h"
+#include "schematic/model/m_AdjList.h"
+
+namespace {
+
+constexpr int Labels = 100000;
+constexpr int BackgroundEquipment = 500;  // the ends of the labels AddBenchRows makes
+constexpr int Sources = 250;
+constexpr int Destinations = 250;
+constexpr int Signals = 30;
+// The centre's cables, the free cable of each far equipment, and the labels that fill the rest.
+constexpr int CentreLabels = 2 * (Sources + Destinations);
+
+struct Fixture {
+    QString path;
+    qint32 centre = 0;
+};
+
+// The database of the benchmarks, made once: the far equipment follow the background racks and
+// the centre comes last.
+const Fixture& SchematicDatabase()
+{
+    static QTemporaryDir dir;
+    static const Fixture fixture = [] {
+        Fixture made{dir.filePath("schematic.CLD"), BackgroundEquipment + Sources + Destinations + 1};
+        MakeBenchLabelDatabase(made.path, {"TEQ", "SD_", "TEAL_", "S_C_H_"});
+        auto db = dao::DBEngine().Workspaces(0).OpenDatabase(made.path, false, false);
+        AddBenchRows(*db, made.centre, Labels - CentreLabels);
+        db->BeginTrans();
+        db->Execute("UPDATE TEQ SET TEQEQFC = 0, TEQEQBC = 12648447, TEQGPL2_T = 0");
+        for (int n = 1; n <= Signals; ++n)
+            db->Execute("INSERT INTO SD_ (NA, CA, AC, BC) VALUES (?, 0, ?, ?)", {"Signal " + QString::number(n), n * 4096, 0xF0F0F0});
+        const QString insert =
+            "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZST, LZZAD, LZZBD, LZZPS, LZZEXCL, LZZEXCL_T) "
+            "VALUES (?, ?, ?, ?, ?, 'Out 1', 'In 1', 0, 0, 0)";
+        for (int n = 0; n < Sources + Destinations; ++n) {
+            const qint32 far = BackgroundEquipment + 1 + n;
+            const bool source = n < Sources;
+            const QString id = "SC-" + QString::number(n);
+            db->Execute(insert, {id, source ? far : made.centre, source ? made.centre : far, 1, n % Signals + 1});
+            db->Execute(insert, {id + "F", source ? 0 : far, source ? far : 0, 1, 0});
+        }
+        db->CommitTrans();
+        if (!EAL_ReBuildAdjList(db.get()))
+            throw std::runtime_error("the adjacency table could not be built");
+        db->Close();
+        return made;
+    }();
+    return fixture;
+}
+
+void SystemBuildAndPaint(benchmark::State& state)
+{
+    const Fixture& fixture = SchematicDatabase();
+    auto db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture.path, false, false);
+    FlexGrid grid;
+    VisualSlotColumns columns{};
+    SchemGridInitDataVSG(grid);
+    SchemGridInitVisualVSG_3(grid, 3, columns);
+    SchemDrawWindow window;
+    for (auto _ : state) {
+        if (!SchemCreateDataStructX_1(0, 0, *db, fixture.centre) ||
+            !SchemDrawCctVSG_4(window, grid, *db, 3, columns))
+            state.SkipWithError(("the schematic could not be made: " + gErrRec.Source + " " + gErrRec.Description)
+                                    .toStdString()
+                                    .c_str());
+    }
+    state.counters["rows"] = grid.Rows() - 1;
+}
+
+// The row builder alone, to tell its share from the painter's.
+void SystemBuild(benchmark::State& state)
+{
+    const Fixture& fixture = SchematicDatabase();
+    auto db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture.path, false, false);
+    for (auto _ : state)
+        if (!SchemCreateDataStructX_1(0, 0, *db, fixture.centre))
+            state.SkipWithError("the rows could not be built");
+}
+BENCHMARK(SystemBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Steps `statement` bound to `key` through its rows, handing each to `row`.
+template <typename Row>
+void ReadRows(sqlite3_stmt* statement, qint64 key, Row row)
+{
+    sqlite3_bind_int64(statement, 1, key);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        row(statement);
+    sqlite3_reset(statement);
+}
+
+void PlainSqlite(benchmark::State& state)
+{
+    const Fixture& fixture = SchematicDatabase();
+    PlainConnection db(fixture.path);
+    sqlite3_stmt* adjacency = db.prepare("SELECT CPC, OEPC FROM TEAL_ WHERE REPC = ? ORDER BY G_TZZPC");
+    sqlite3_stmt* label = db.prepare(
+        "SELECT LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZST, LZZEXCL_T, LZZIC, LZZAD, LZZBD FROM A WHERE G_TZZPC = ?");
+    qint64 read = 0;
+    const auto readLabel = [&](qint64 cable) {
+        ReadRows(label, cable, [&](sqlite3_stmt* row) { read += sqlite3_column_bytes(row, 7) + sqlite3_column_int(row, 2); });
+    };
+    for (auto _ : state) {
+        std::vector<std::pair<qint64, qint64>> centre;
+        ReadRows(adjacency, fixture.centre, [&](sqlite3_stmt* row) {
+            centre.emplace_back(sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1));
+        });
+        for (const auto& [cable, far] : centre) {
+            readLabel(cable);
+            ReadRows(adjacency, far, [&](sqlite3_stmt* row) { readLabel(sqlite3_column_int64(row, 0)); });
+        }
+    }
+    benchmark::DoNotOptimize(read);
+    sqlite3_finalize(adjacency);
+    sqlite3_finalize(label);
+}
+
+BENCHMARK(SystemBuildAndPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RunBenchmarks(argc, argv, {{"SystemBuildAndPaint/iterations:5", "PlainSqlite/iterations:5"}});
+}
