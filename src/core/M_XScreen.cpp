@@ -241,8 +241,10 @@ bool KeyCodeFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
-    const QString text = static_cast<QKeyEvent*>(event)->text();
-    if (text.size() != 1)
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Delete edits without typing a character, though the X server gives it the DEL code.
+    const QString text = key->text();
+    if (text.size() != 1 || key->key() == Qt::Key_Delete)
         return false;
     const int code = Cp1252Code(text.front());
     qint16 keyAscii = qint16(code < 0 ? 255 : code);

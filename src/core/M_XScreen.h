@@ -69,7 +69,7 @@ qint32 XBoolToCheck(qint16 value);
 qint16 XCheckToBool(qint32 value);
 
 // Runs each typed character of a control through a key filter on its code page 1252 code; a
-// filter that sets the code to 0 drops the key.  Keys without a character pass.
+// filter that sets the code to 0 drops the key.  Keys without a character (and Delete) pass.
 class KeyCodeFilter : public QObject {
 public:
     KeyCodeFilter(QWidget* control, std::function<void(qint16&)> filter);

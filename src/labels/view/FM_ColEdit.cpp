@@ -27,6 +27,9 @@
 #include "labels/view/M_FieldBrowse.h"
 #include "labels/view/M_LabelCmds.h"
 #include "labels/view/M_LabelSelect.h"
+#include "layouts/M_Layout.h"
+#include "library/FM_Browse.h"
+#include "library/M_CCDBLists.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
@@ -72,6 +75,16 @@ private:
     const int& action_;
     int asked_ = 0;
 };
+
+// The library list an option item shows: 1 cables, 2 connectors, 3 end attributes; 0 for none.
+qint16 LibraryKindOf(const QString& item)
+{
+    if (item == "View Cable Library")
+        return 1;
+    if (item == "View Connector Library")
+        return 2;
+    return item == "View Attributes" ? 3 : 0;
+}
 
 // Fills a value list of a list column; the find list also gets "any value".
 void FillValues(QComboBox* list, int column, bool find)
@@ -354,6 +367,15 @@ void FM_ColEdit::optionChosen(int box, const QString& item)
         record = -1;
         if (db && LabelFieldBrowse(*db, gCLFieldName[column_], value, 1500, caption, true, record, QString()))
             text->setText(value);
+    } else if (const qint16 kind = LibraryKindOf(item); kind > 0) {
+        bool details = false;
+        if (CCDB_Pick(this, kind, QString(), value, details))
+            text->setText(value);
+    } else if (item == "Select Vosta Label Layout") {
+        FM_Browse list(this);
+        LayShowList(list, IMyIndex);
+        if (!list.OCancel)
+            text->setText(list.OSelection);
     } else if (item == "Select Vosta Label Type") {
         FM_LabType picker(this);
         picker.exec();

@@ -16,6 +16,7 @@
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/view/FM_ColEdit.h"
 #include "labels/view/M_LabelCmds.h"
+#include "library/FM_Browse.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
@@ -156,6 +157,10 @@ TEST_F(ReplaceDialogTest, TheBoxesFilterTypedKeysByColumn)
             box->clear();
             QTest::keyClicks(box, c.typed);
             EXPECT_EQ(box->text(), c.kept) << c.column;
+            QTest::keyClick(box, Qt::Key_Home);
+            // The Delete key as the X server delivers it, with the DEL character as its text.
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+            EXPECT_EQ(box->text(), QString(c.kept).mid(1)) << "Delete edits the box, column " << c.column;
         }
         // Any value is shown whole whatever the column's length, and typing digits ends it.
         chooseOption(0, "Every Value");
@@ -187,6 +192,29 @@ TEST_F(ReplaceDialogTest, TheHighlightsTheStartLabelAndTheColumnComeBackAfterThe
             if (labels().gridModel()->bookmarkOf(row) == labels().SelBookmarks().Item(i))
                 highlighted.insert(labels().gridModel()->value(row, CLCol::RecID).toInt());
     EXPECT_EQ(highlighted, (std::set<qint32>{2, 3, 4}));
+}
+
+TEST_F(ReplaceDialogTest, TheLayoutToFindIsPickedFromTheDatabasesLayouts)
+{
+    FM_ColEdit& d = open(31);
+    EXPECT_TRUE(d.Txt_replace[0]->isReadOnly());
+    EXPECT_TRUE(d.Txt_replace[1]->isReadOnly());
+    // The pick list opens on its first layout; Ok takes it.
+    QString listed;
+    QTimer okOnList;
+    QObject::connect(&okOnList, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<FM_Browse*>(QApplication::activeModalWidget());
+        if (!list)
+            return;
+        listed = list->windowTitle();
+        for (QPushButton* button : list->findChildren<QPushButton*>())
+            if (button->text() == "&Ok")
+                button->click();
+    });
+    okOnList.start(50);
+    chooseOption(0, "Select Vosta Label Layout");
+    EXPECT_TRUE(listed.contains("Vosta Label Layouts")) << listed.toStdString();
+    EXPECT_EQ(d.Txt_replace[0]->text(), scalar(*db, "SELECT YZZNA FROM B ORDER BY rowid LIMIT 1").toString());
 }
 
 TEST_F(ReplaceDialogTest, ANewCableIdNumberFromAStartWithAnOffset)
