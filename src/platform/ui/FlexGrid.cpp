@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbConvert.h"
@@ -958,11 +959,34 @@ void FlexGrid::applyMerges()
 
 // ---- fitting ----
 
+namespace {
+
+// The metrics of the cells being fitted, made again only when a cell's font differs from the
+// one before: the cells of a grid mostly share one font.
+class FittingMetrics {
+public:
+    const QFontMetrics& of(const QFont& font)
+    {
+        if (!m_metrics || font != m_font) {
+            m_font = font;
+            m_metrics.emplace(font);
+        }
+        return *m_metrics;
+    }
+
+private:
+    QFont m_font;
+    std::optional<QFontMetrics> m_metrics;
+};
+
+}  // namespace
+
 int FlexGrid::fittedColWidth(int col) const
 {
     int widest = 0;
+    FittingMetrics fitting;
     for (int r = 0; r < Rows(); ++r) {
-        const QFontMetrics metrics(m_model->cellFont(r, col));
+        const QFontMetrics& metrics = fitting.of(m_model->cellFont(r, col));
         const QString text = m_model->data(cellIndex(r, col), Qt::DisplayRole).toString();
         int width = metrics.size(0, text).width() + kTextPaddingPx;
         const QPixmap picture = m_model->cellPicture(r, col);
@@ -976,8 +1000,9 @@ int FlexGrid::fittedColWidth(int col) const
 int FlexGrid::fittedRowHeight(int row, int col1, int col2) const
 {
     int tallest = 0;
+    FittingMetrics fitting;
     for (int c = col1; c <= col2; ++c) {
-        const QFontMetrics metrics(m_model->cellFont(row, c));
+        const QFontMetrics& metrics = fitting.of(m_model->cellFont(row, c));
         const QString& text = m_model->text(row, c);
         int height = (text.isEmpty() ? metrics.height() : metrics.size(0, text).height()) +
                      kRowPaddingPx;
