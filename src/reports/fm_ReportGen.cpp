@@ -1,6 +1,8 @@
 #include "reports/fm_ReportGen.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStyle>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,7 +26,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "reports/Placeholders.h"
 #include "reports/ReportTemplate.h"
+#include "reports/ReportToolButton.h"
 #include "reports/m_reportsv2.h"
 
 namespace {
@@ -35,6 +39,17 @@ const QStringList kOptionCaptions{"Font", "Alignment", "Load Image", "Insert Pag
 const QStringList kDetailCaptions{"Insert Column", "Insert Row", "Delete Column", "Delete Row", "Font", "Align"};
 const QStringList kMarginPrefixes{"Left Margin: ", "Right Margin: ", "Top Margin: ", "Bottom Margin: "};
 constexpr int kUserTextLimit = 1000;
+
+// The toolbar's pictures by image key.
+void SetImageKey(QAction* action, const QString& key)
+{
+    static const QHash<QString, QStyle::StandardPixmap> pictures{
+        {"IML_OPEN", QStyle::SP_DialogOpenButton},     {"IML_SAVE", QStyle::SP_DialogSaveButton},
+        {"IML_HELP", QStyle::SP_DialogHelpButton},     {"IML_EDIT_NO", QStyle::SP_FileDialogDetailedView},
+        {"IML_EDIT_YES", QStyle::SP_DialogApplyButton}};
+    action->setProperty("ImageKey", key);
+    action->setIcon(QApplication::style()->standardIcon(pictures.value(key)));
+}
 
 QString Indexed(const QString& name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
 
@@ -66,10 +81,11 @@ void fm_ReportGen::buildWindow()
                    {"TB_EDIT", "IML_EDIT_NO", ""},
                    {"TB_SAVE", "IML_SAVE", "Save Report Template"},
                    {"TB_HELP", "IML_HELP", ""}};
+    tbar_main->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const auto& button : buttons) {
-        QAction* action = tbar_main->addAction(*button.text ? button.text : button.key);
+        QAction* action = tbar_main->addAction(button.text);
         action->setObjectName(button.key);
-        action->setProperty("ImageKey", button.image);
+        SetImageKey(action, button.image);
         connect(action, &QAction::triggered, this, [this, key = QString(button.key)] { tbar_main_ButtonClick(key); });
     }
 
@@ -82,6 +98,15 @@ void fm_ReportGen::buildWindow()
     VSPrt_Report->setFocusPolicy(Qt::StrongFocus);
     C1Tab_Main->addTab(VSPrt_Report, "&Print and Export Report");
     connect(C1Tab_Main->tabBar(), &QTabBar::tabBarClicked, this, [this] { C1Tab_Main_Click(); });
+
+    for (int i = 0; i < 2; ++i) {
+        ReportToolButton* button = Prt_CustTBarPic[size_t(i)] = new ReportToolButton(this);
+        button->setObjectName(Indexed("Prt_CustTBarPic", i));
+        button->hide();
+    }
+    Prt_CustTBarPic[0]->setToolTip("Export");
+    Prt_CustTBarPic[0]->setPixmap(style()->standardPixmap(QStyle::SP_DialogSaveButton).scaled(16, 16));
+    Prt_CustTBarPic[0]->Action = [this] { ReportShowPlaceholder(*this, 1); };
 
     // The working list of the kind's column expressions, never shown.
     Lst_dbfields = new QListWidget(this);
@@ -236,6 +261,7 @@ void fm_ReportGen::Form_Load()
         Lst_dbfields->addItems(kind_.RptFldNames.split(u'|'));
         model_.PixTwipsX = float(TwipsPerPixelX());
         model_.PixTwipsY = float(TwipsPerPixelY());
+        PlaceCustomButtons();
         HideAllFieldData(true);
         LoadReportBox();
         SelectReportEntry(0);
@@ -266,6 +292,19 @@ void fm_ReportGen::LoadKindSettings()
     Opt_Select_Recs[1]->setEnabled(selected);
     Opt_Select_Recs[2]->setEnabled(records);
     Opt_Select_Recs[selected ? 1 : records ? 2 : 0]->setChecked(true);
+}
+
+// The preview's own toolbar buttons, 2500 twips in and 300 twips down over the preview.
+void fm_ReportGen::PlaceCustomButtons()
+{
+    const QPoint preview = VSPrt_Report->mapTo(this, QPoint(0, 0));
+    for (int i = 0; i < 2; ++i) {
+        ReportToolButton* button = Prt_CustTBarPic[size_t(i)];
+        button->setGeometry(preview.x() + TwipsToPixelsX(2500) + 180 + 24 * i, preview.y() + TwipsToPixelsY(300) + 2,
+                            20, 19);
+        button->raise();
+        button->FrameCustTBarBtn(false);
+    }
 }
 
 void fm_ReportGen::FillPageLists()
@@ -475,7 +514,7 @@ void fm_ReportGen::tbar_main_ButtonClick(const QString& key)
                 SelectReportEntry(lst_reports->row(found.front()));
         } else if (key == QLatin1String("TB_EDIT")) {
             QAction* edit = tbar_main->findChild<QAction*>("TB_EDIT");
-            edit->setProperty("ImageKey", edit->property("ImageKey") == "IML_EDIT_NO" ? "IML_EDIT_YES" : "IML_EDIT_NO");
+            SetImageKey(edit, edit->property("ImageKey") == "IML_EDIT_NO" ? "IML_EDIT_YES" : "IML_EDIT_NO");
         } else if (key == QLatin1String("TB_HELP")) {
             HelpShowTopic(5);
         }

@@ -17,6 +17,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolBar;
 class ReportRefForm;
+class ReportToolButton;
 
 // The report generator: choose a report template of the report kind and the page set-up (tab 0),
 // design the report (tab 1), preview, print and export it (tab 2).
@@ -56,6 +57,7 @@ private:
     void Form_Resize();
     void LoadKindSettings();
     void FillPageLists();
+    void PlaceCustomButtons();
     bool LoadReportBox();
     void SelectReportEntry(int row);
     bool ReportSave();
@@ -106,4 +108,5 @@ private:
     FlexGrid* VSFG_Layout = nullptr;
     std::array<QPushButton*, 6> cmd_det_opt{};
     QWidget* VSPrt_Report = nullptr;
+    std::array<ReportToolButton*, 2> Prt_CustTBarPic{};
 };

@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+#include "reports/ReportTemplate.h"
+#include "reports/ReportToolButton.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"
 #include "support/ProgramFolder.h"
@@ -240,4 +245,70 @@ TEST_F(ReportWindowTest, ChangesAreSavedOnlyWhenTheUserAgrees)
     });
     responder.verifyAllShown();
     EXPECT_TRUE(QFile::exists(dataDir() + "/second._rl"));
+}
+
+TEST(ReportToolButtonTest, ItsActionRunsOnAReleaseInsideAfterAPressAndOnADoubleClick)
+{
+    ReportToolButton button;
+    button.resize(20, 19);
+    button.show();
+    int runs = 0;
+    button.Action = [&] { ++runs; };
+    const QPoint inside(10, 9);
+    const QPoint outside(40, 9);
+
+    QTest::mousePress(&button, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(button.Tag, "*");
+    QTest::mouseMove(&button, outside);
+    EXPECT_EQ(button.Tag, "");
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, outside);
+    EXPECT_EQ(runs, 0);
+
+    QTest::mousePress(&button, Qt::LeftButton, {}, inside);
+    QTest::mouseMove(&button, outside);
+    QTest::mouseMove(&button, inside);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(button.Tag, "");
+
+    QTest::mousePress(&button, Qt::RightButton, {}, inside);
+    QTest::mouseRelease(&button, Qt::RightButton, {}, inside);
+    EXPECT_EQ(runs, 1);
+
+    // A double-click: press, release, double-click, release.  The first release and the
+    // double-click run it; the last release follows no press.
+    QTest::mousePress(&button, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, inside);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(inside), button.mapToGlobal(QPointF(inside)),
+                            Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&button, &doubleClick);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(runs, 3);
+}
+
+TEST_F(ReportWindowTest, TheTabsKeepAMinimumSizeAndATemplatesPageChoicesSurviveReactivation)
+{
+    ReportModel letter;
+    letter.Reset(gRptDefFile);
+    letter.SetPageData(0, 1);
+    letter.SetPageData(1, 1);
+    ASSERT_TRUE(ReportWrite(letter, 3, dataDir() + "/letter._rw"));
+    show(3, nullptr, [&](fm_ReportGen& window) {
+        ClickItem(Child<QListWidget>(window, "lst_reports"), "letter._rw");
+        EXPECT_EQ(window.model().Report.Layout.PaperSize, rptPaperLetter);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &deactivate);
+        QApplication::sendEvent(&window, &activate);
+        EXPECT_EQ(window.model().Report.Layout.PaperSize, rptPaperLetter);
+        EXPECT_EQ(window.model().Report.Layout.Orientation, rptLandscape);
+        EXPECT_EQ(Child<QComboBox>(window, "cmb_page_data(0)")->currentText(), "Paper size: Letter");
+
+        window.resize(10, 10);
+        const QRect tabs = Child<QWidget>(window, "C1Tab_Main")->geometry();
+        EXPECT_EQ(tabs.width(), TwipsToPixelsX(400));
+        EXPECT_EQ(tabs.height(), TwipsToPixelsY(400));
+        window.resize(900, 640);
+        EXPECT_EQ(Child<QWidget>(window, "C1Tab_Main")->width(), TwipsToPixelsX(PixelsToTwipsX(900) - 40));
+    });
 }

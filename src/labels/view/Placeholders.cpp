@@ -2,10 +2,6 @@
 
 void ScreenTwipsInit() {}
 
-void Rept_Show(const QString&, qint16, const QString&, const QString&, const QString&, const QString&,
-               const QString&, QWidget*)
-{
-}
 bool NI_MenuDriver(qint16, bool, qint32, qint16)
 {
     return false;

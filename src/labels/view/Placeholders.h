@@ -13,9 +13,6 @@ void ScreenTwipsInit();
 
 class LabelWindow;
 
-// The report generator on a database's labels: does nothing.
-void Rept_Show(const QString& databasePath, qint16 kind, const QString& title, const QString& topText,
-               const QString& middleText, const QString& pageHeader, const QString& selection, QWidget* refForm);
 // The unique, increment/decrement, sort and find dialogs and the label navigation are built.
 #include "labels/cid/FM_IncDec.h"
 #include "labels/cid/FM_Unique.h"
