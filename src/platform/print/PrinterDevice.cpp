@@ -1,7 +1,10 @@
 #include "platform/print/PrinterDevice.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -14,6 +17,9 @@ constexpr double kTwipsPerMM = 1440.0 / 25.4;
 constexpr int kFallbackResolution = 600;
 // The end of a PDF file in which its end-of-file mark stands.
 constexpr qint64 kPdfTailBytes = 32;
+// How long the print server may take to accept a job.
+constexpr int kSubmitMs = 60000;
+const QString kJobTitle = QStringLiteral("Vosta Labels");
 
 std::unique_ptr<PrinterDevice>& CurrentPrinter()
 {
@@ -22,6 +28,17 @@ std::unique_ptr<PrinterDevice>& CurrentPrinter()
 }
 
 qint32 MMToTwips(double mm) { return qint32(std::lround(mm * kTwipsPerMM)); }
+double TwipsToMM(qint32 twips) { return std::round(twips / kTwipsPerMM * 100) / 100; }
+
+// The PDF writer reports no failed write: a whole file ends with its end-of-file mark.
+bool PdfWritten(const QString& path)
+{
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly) || written.size() < kPdfTailBytes)
+        return false;
+    written.seek(written.size() - kPdfTailBytes);
+    return written.read(kPdfTailBytes).contains("%%EOF");
+}
 
 // The name of the PDF file of job `job` (counted from 1) of a PDF printer writing to `path`.
 QString PdfJobFile(const QString& path, int job)
@@ -123,8 +140,8 @@ bool PrinterDevice::EndDoc()
     return jobEnded(painter_.end());
 }
 
-QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QString& pdfPath)
-    : printer_(std::move(printer)), pdfPath_(pdfPath)
+QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QString& pdfPath, const QString& queueName)
+    : printer_(std::move(printer)), pdfPath_(pdfPath), queueName_(queueName)
 {
     printer_->setFullPage(true);
     printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -149,9 +166,12 @@ std::unique_ptr<QtPrinterDevice> QtPrinterDevice::SystemPrinter(const QString& n
     const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
     if (info.isNull())
         return nullptr;
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    printer->setDocName("Vosta Labels");
-    return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer), QString()));
+    // A job is written as PDF and handed to the print server, which says whether it took it.
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setDocName(kJobTitle);
+    printer->setPageSize(info.defaultPageSize());
+    return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer), QString(), info.printerName()));
 }
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::PdfFile(const QString& path)
@@ -159,17 +179,17 @@ std::unique_ptr<QtPrinterDevice> QtPrinterDevice::PdfFile(const QString& path)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
-    return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer), path));
+    return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer), path, QString()));
 }
 
 QString QtPrinterDevice::DeviceName() const
 {
-    return pdfPath_.isEmpty() ? printer_->printerName() : QFileInfo(pdfPath_).fileName();
+    return pdfPath_.isEmpty() ? queueName_ : QFileInfo(pdfPath_).fileName();
 }
 
 QString QtPrinterDevice::DriverName() const
 {
-    return pdfPath_.isEmpty() ? QPrinterInfo::printerInfo(printer_->printerName()).makeAndModel()
+    return pdfPath_.isEmpty() ? QPrinterInfo::printerInfo(queueName_).makeAndModel()
                               : QString::fromLatin1(kPdfDriverName);
 }
 
@@ -181,7 +201,7 @@ double QtPrinterDevice::MinimumPageLength() const
 {
     if (!pdfPath_.isEmpty())
         return 0;
-    return QPrinterInfo::printerInfo(printer_->printerName()).minimumPhysicalPageSize().size(QPageSize::Millimeter).height();
+    return QPrinterInfo::printerInfo(queueName_).minimumPhysicalPageSize().size(QPageSize::Millimeter).height();
 }
 
 PrinterDevice::Page QtPrinterDevice::takePage(const Page& asked)
@@ -210,6 +230,12 @@ QPaintDevice* QtPrinterDevice::beginJob()
     if (!pdfPath_.isEmpty()) {
         pdfFiles_ << PdfJobFile(pdfPath_, int(pdfFiles_.size()) + 1);
         printer_->setOutputFileName(pdfFiles_.last());
+    } else {
+        jobFile_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/vosta-labels-XXXXXX.pdf");
+        if (!jobFile_->open())
+            throw std::runtime_error("No temporary file for a print job to " + queueName_.toStdString());
+        jobFile_->close();
+        printer_->setOutputFileName(jobFile_->fileName());
     }
     return printer_.get();
 }
@@ -218,14 +244,22 @@ void QtPrinterDevice::startNextPage() { printer_->newPage(); }
 
 bool QtPrinterDevice::jobEnded(bool painted)
 {
-    if (pdfPath_.isEmpty())
-        return painted;
-    // The PDF writer reports no failed write: the file must end with its end-of-file mark.
-    QFile written(pdfFiles_.last());
-    if (!painted || !written.open(QIODevice::ReadOnly) || written.size() < kPdfTailBytes)
-        return false;
-    written.seek(written.size() - kPdfTailBytes);
-    return written.read(kPdfTailBytes).contains("%%EOF");
+    if (!pdfPath_.isEmpty())
+        return painted && PdfWritten(pdfFiles_.last());
+    const std::unique_ptr<QTemporaryFile> job = std::move(jobFile_);
+    return painted && PdfWritten(job->fileName()) && submitJob(job->fileName());
+}
+
+// Hands the job's file to the print server on the printer's page; true when the server took it.
+bool QtPrinterDevice::submitJob(const QString& file) const
+{
+    const QString media = PaperSize() == vbPrinter::PaperA4 ? QStringLiteral("A4")
+                          : PaperSize() == vbPrinter::PaperLetter
+                              ? QStringLiteral("Letter")
+                              : QStringLiteral("Custom.%1x%2mm").arg(TwipsToMM(Width())).arg(TwipsToMM(Height()));
+    QProcess submit;
+    submit.start("lp", {"-d", queueName_, "-t", kJobTitle, "-o", "media=" + media, "--", file});
+    return submit.waitForFinished(kSubmitMs) && submit.exitStatus() == QProcess::NormalExit && submit.exitCode() == 0;
 }
 
 PrinterDevice* XPrinter() { return CurrentPrinter().get(); }

@@ -82,10 +82,12 @@ private:
 QSize StandardPaperTwips(qint16 code);
 
 class QPrinter;
+class QTemporaryFile;
 
 // A printer of the system, or a PDF file written as a printer does: each job a file, the first at
 // the path given and the next ones beside it with " (2)", " (3)" ... before the extension.  A PDF
-// file keeps a long run of labels in one job, page after page.
+// file keeps a long run of labels in one job, page after page.  A job to a printer of the system
+// is written as PDF and handed to the print server (lp), whose answer says whether it took it.
 class QtPrinterDevice : public PrinterDevice {
 public:
     // A queue of the system by name; the system's default printer when the name is empty.
@@ -112,11 +114,14 @@ protected:
     bool jobEnded(bool painted) override;
 
 private:
-    explicit QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QString& pdfPath);
+    QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QString& pdfPath, const QString& queueName);
+    bool submitJob(const QString& file) const;
 
     std::unique_ptr<QPrinter> printer_;
     QString pdfPath_;
+    QString queueName_;
     QStringList pdfFiles_;
+    std::unique_ptr<QTemporaryFile> jobFile_;
 };
 
 // The application's current printer: the one the label printing and the barcode sizes use.  Null

@@ -19,9 +19,12 @@
 namespace {
 
 const QString kQueueName = "SorvatTestPDF";
+// A printer of the same server that refuses every job.
+const QString kRefusingName = "SorvatTestRefusing";
 const QString kPdfDriver = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd";
 
-// A print server in a folder of its own, stopped when the object goes.
+// A print server in a folder of its own with a PDF printer and one that refuses jobs, stopped when
+// the object goes.
 class PrivatePrintServer {
 public:
     ~PrivatePrintServer()
@@ -61,12 +64,10 @@ public:
         }
         if (!QFile::exists(socket()))
             return "the print server opened no socket in 5 seconds: " + errorLog();
-        QProcess admin;
-        admin.setProcessEnvironment(environment());
-        admin.start("lpadmin", {"-p", kQueueName, "-E", "-v", "cups-pdf:/", "-P", kPdfDriver});
-        if (!admin.waitForFinished(10000) || admin.exitCode() != 0)
-            return "the PDF printer could not be added: " + QString::fromUtf8(admin.readAllStandardError());
-        return {};
+        QString failure = addPrinter(kQueueName);
+        if (failure.isEmpty())
+            failure = addPrinter(kRefusingName);
+        return failure.isEmpty() ? admin("cupsreject", {kRefusingName}) : failure;
     }
 
     QString socket() const { return dir_.path() + "/cups.sock"; }
@@ -77,6 +78,19 @@ public:
     }
 
 private:
+    QString addPrinter(const QString& name) const
+    {
+        return admin("lpadmin", {"-p", name, "-E", "-v", "cups-pdf:/", "-P", kPdfDriver});
+    }
+    QString admin(const QString& program, const QStringList& arguments) const
+    {
+        QProcess admin;
+        admin.setProcessEnvironment(environment());
+        admin.start(program, arguments);
+        if (!admin.waitForFinished(10000) || admin.exitCode() != 0)
+            return program + " failed: " + QString::fromUtf8(admin.readAllStandardError());
+        return {};
+    }
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -128,7 +142,7 @@ using SystemPrinter = PrintQueueTest;
 
 }  // namespace
 
-TEST_F(SystemPrinter, APageOfLabelsReachesThePdfPrinterOfAPrintServer)
+TEST_F(SystemPrinter, APageOfLabelsReachesThePdfPrinterOfAPrintServerAndARefusedJobStaysQueued)
 {
     PrivatePrintServer server;
     const QString failure = server.start();
@@ -139,15 +153,32 @@ TEST_F(SystemPrinter, APageOfLabelsReachesThePdfPrinterOfAPrintServer)
     ASSERT_TRUE(printer) << "the printer of the print server is not listed";
     EXPECT_EQ(printer->DeviceName(), kQueueName);
 
-    {
+    const auto queueFourLabels = [this] {
         dao::DatabasePtr labels = open("labels.cld");
+        labels->Execute("DELETE * FROM A", dao::dbFailOnError);
         for (int i = 1; i <= 4; ++i)
             addLabel(*labels, QString("CUPS-%1").arg(i));
         commitSettings(1, 1);
         FakeLabelWindow view(labels);
         view.RecordSelStatusSet(true);
         ASSERT_TRUE(LabelsPrintSpool(view));
+    };
+
+    // The refusing printer's answer reaches the flush: the labels stay queued.
+    std::unique_ptr<QtPrinterDevice> refusing = QtPrinterDevice::SystemPrinter(kRefusingName);
+    ASSERT_TRUE(refusing) << "the refusing printer is not listed";
+    queueFourLabels();
+    XPrinterSet(std::move(refusing));
+    {
+        ScriptedResponder prompts;
+        prompts.expectMessage("The Printer did not take the Print Job", vb::vbOK);
+        EXPECT_FALSE(LPB_Flush(false));
+        prompts.verifyAllShown();
     }
+    EXPECT_EQ(queueCount("A"), 4);
+    ASSERT_TRUE(LPB_Init(gPrintQueuePath));
+
+    queueFourLabels();
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     XPrinterSet(std::move(printer));
     ASSERT_TRUE(LPB_Flush(false));
@@ -190,3 +221,4 @@ TEST_F(SystemPrinter, APageOfLabelsReachesThePdfPrinterOfAPrintServer)
         EXPECT_TRUE(inked) << "the label of the slot is printed";
     }
 }
+
