@@ -194,6 +194,23 @@ TEST_F(ReplaceDialogTest, TheHighlightsTheStartLabelAndTheColumnComeBackAfterThe
     EXPECT_EQ(highlighted, (std::set<qint32>{2, 3, 4}));
 }
 
+TEST_F(ReplaceDialogTest, AnEditPendingInTheGridIsKeptBesideTheReplacements)
+{
+    qint16 allowEditing = 3;
+    grid->FMR_Cmds(allowEditing);
+    goToKey(2, 19);
+    labels().setFocus();
+    for (const char c : QByteArray("typed"))  // the first key opens the cell's editor
+        QTest::keyClick(labels().editorWidget() ? labels().editorWidget() : &labels(), c);
+    FM_ColEdit& d = open(kComment1);
+    QTest::keyClicks(d.Txt_replace[0], "fan");
+    QTest::keyClicks(d.Txt_replace[1], "blower");
+    clickOption(d.Opt_Rows[2]);
+    QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
+    EXPECT_EQ(comments(), (QStringList{"pump", "blower", "valve", "blower belt"}));
+    EXPECT_EQ(value("LZZC2", 2).toString(), "typed");
+}
+
 TEST_F(ReplaceDialogTest, TheLayoutToFindIsPickedFromTheDatabasesLayouts)
 {
     FM_ColEdit& d = open(31);
