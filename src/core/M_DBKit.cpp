@@ -280,7 +280,7 @@ bool DBPropertyCreateSys(dao::Database& db, qint16 major, qint16 minor)
 bool DBPropertyCheckSys(dao::Database& db, qint16& major, QVariant& minor)
 {
     try {
-        major = CInt(db.Properties(QStringLiteral("PSZZMAV"))->Value().toDouble());
+        major = CInt(db.Properties(QStringLiteral("PSZZMAV"))->Value().toString());
         minor = db.Properties(QStringLiteral("PSZZMIV"))->Value();
         if (db.Properties(QStringLiteral("PSZZID"))->Value().toString() != XCryptEncode(kIdentityText))
             return false;

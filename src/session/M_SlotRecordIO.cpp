@@ -38,7 +38,7 @@ void visitWindowSettings(DBSlotInfo& s, Visit&& visit)
 {
     visit.flag("DZZFIT", s.DZZFIT);
     visit.flag("DZZALT", s.DZZALT);
-    visit.int16("DZZVW", s.DZZVW);
+    visit.choice("DZZVW", s.DZZVW, 0, 5);
     visit.int32("DZZFLO", s.DZZFLO);
     visit.int32("DZZESIX", s.DZZESIX);
     visit.text("EQCORVIS", s.EQCORVIS, kTextOptional);
@@ -164,6 +164,20 @@ struct ColumnReader {
     void flag(const char* column, qint16& member) const { member = number(column) != 0 ? -1 : 0; }
     void int16(const char* column, qint16& member) const { member = converted(column, [](double v) { return CInt(v); }); }
     void int32(const char* column, qint32& member) const { member = converted(column, [](double v) { return CLng(v); }); }
+    // One of the choices first to last that the program offers; another value reads as the first,
+    // logged, so that the close writes back a choice.
+    void choice(const char* column, qint16& member, qint16 first, qint16 last) const
+    {
+        int16(column, member);
+        if (member >= first && member <= last)
+            return;
+        ELogStatusOnly(QStringLiteral("%1 %2 is not one of %3 to %4: read as %3 - DBSysInfoLoad")
+                           .arg(QLatin1String(column))
+                           .arg(member)
+                           .arg(first)
+                           .arg(last));
+        member = first;
+    }
     void text(const char* column, QString& member, TextRule rule) const
     {
         const QVariant stored = value(column);
@@ -190,6 +204,7 @@ struct UpgradableRowReader {
     void flag(const char* column, qint16& member) const { if (has(column)) read.flag(column, member); }
     void int16(const char* column, qint16& member) const { if (has(column)) read.int16(column, member); }
     void int32(const char* column, qint32& member) const { if (has(column)) read.int32(column, member); }
+    void choice(const char* column, qint16& member, qint16, qint16) const { int16(column, member); }
     void text(const char* column, QString& member, TextRule rule) const
     {
         if (has(column))
@@ -205,6 +220,7 @@ struct ColumnWriter {
     void flag(const char* column, qint16 member) const { rs.Fields(QLatin1String(column)).setValue(member != 0); }
     void int16(const char* column, qint16 member) const { rs.Fields(QLatin1String(column)).setValue(member); }
     void int32(const char* column, qint32 member) const { rs.Fields(QLatin1String(column)).setValue(member); }
+    void choice(const char* column, qint16 member, qint16, qint16) const { int16(column, member); }
     void text(const char* column, const QString& member, TextRule rule) const
     {
         XSetTextCut(rs, QLatin1String(column), member, rule.longest);

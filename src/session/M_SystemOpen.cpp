@@ -292,6 +292,15 @@ bool UpgradeAndStamp(const QString& path)
     return DBPropertyCreate(path, kUpgradeStampProperty, VbGeneralDate(QDateTime::currentDateTime()));
 }
 
+// The load reads the first row of table C and the close writes it back; rows after it are left
+// alone, and logged.
+void LogExtraSystemRows(dao::Database& db, const QString& path)
+{
+    qint32 rows = 0;
+    if (gSQLCountRecs(db, QStringLiteral("C"), rows) && rows > 1)
+        ELogStatusOnly(path + QStringLiteral(": table C holds %1 rows, the first is read - DBSysInfoLoad").arg(rows));
+}
+
 // Reads the system record and the other subsystems' settings into the slot; the slot is
 // occupied once this returns true.
 bool LoadSlot(dao::Recordset& system, const QString& path, const QString& name, qint16 slot)
@@ -412,6 +421,7 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
             ShowRefusal(name, "it holds no system data.");
             return false;
         }
+        LogExtraSystemRows(*db, path);
         if (slot == kPrintQueueSlot) {
             gPrintQueuePath = path;
             TBarDBButtonSet(slot, name, true);

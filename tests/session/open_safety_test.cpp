@@ -427,3 +427,49 @@ TEST_F(OpenSafety, AFileNameBeginningWithADotOpens)
 }
 
 }  // namespace
+
+namespace {
+
+// Values of table C outside what the program itself sets are read by the rules of a Null or of
+// a choice it does not offer, each correction logged, and the close writes back what was read; a
+// version that is no number fails the property test and the file is left as it was.
+TEST_F(OpenSafety, OutOfRangeSystemValuesAreReadCorrectedLoggedAndWrittenBackCorrected)
+{
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* readBack;  // after the close
+        const char* stored;
+        const char* logged;
+    } cases[] = {
+        {"DZZVW 99", "UPDATE C SET DZZVW = 99", "DZZVW", "0", "DZZVW 99 is not one of 0 to 5: read as 0"},
+        {"DZZVW -7", "UPDATE C SET DZZVW = -7", "DZZVW", "0", "DZZVW -7 is not one of 0 to 5: read as 0"},
+        {"SZZGFS big", "UPDATE C SET SZZGFS = 'big'", "typeof(SZZGFS)", "integer", "Type mismatch: SZZGFS read as 0"},
+        {"SZZGFS 70000", "UPDATE C SET SZZGFS = 70000", "SZZGFS < 32768", "1", "Overflow: SZZGFS read as 0"},
+        {"a second row", "INSERT INTO C SELECT * FROM C; UPDATE C SET DZZVW = 3 WHERE rowid = 2",
+         "group_concat(DZZVW)", "0,3", "table C holds 2 rows, the first is read"},
+        {"PSZZMAV abc", "UPDATE _dao_properties SET Value = 'abc' WHERE Name = 'PSZZMAV'", nullptr, nullptr,
+         "Failed Property Tests"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = makeStamped(QString("%1.CLD").arg(c.name).replace(' ', '_'));
+        RunSql(file, WithoutColumn("C", "none", file) + "; " + c.sql);
+        const QByteArray before = contents(file);
+        NewDBOpen(file);
+        EXPECT_TRUE(logHas(c.logged));
+        if (!c.readBack) {
+            EXPECT_TRUE(gDBSlots[0].Path.isEmpty());
+            EXPECT_EQ(contents(file), before);
+            continue;
+        }
+        ASSERT_FALSE(gDBSlots[0].Path.isEmpty());
+        EXPECT_EQ(gDBSlots[0].DZZVW, 0) << "a first window the program offers";
+        ASSERT_TRUE(DBClose(0));
+        EXPECT_EQ(firstValue(file, QString("SELECT %1 FROM C").arg(c.readBack)), c.stored);
+    }
+}
+
+}  // namespace

@@ -21,6 +21,7 @@ struct Member {
     const char* column;
     std::variant<qint16*, qint32*, QString*> field;
     bool flag = false;
+    int choices = 0;  // a choice of 0 to choices - 1, as the program offers it
 };
 
 // Every member that the system record keeps, for one slot, each with its own column.
@@ -34,7 +35,7 @@ std::vector<Member> storedMembers(qint16 slot)
         {"PUZZBA", &s.PUZZBA, true},   {"PUZZBE", &s.PUZZBE, true},     {"PUZZBD", &s.PUZZBD, true},
         {"PUZZTA", &s.PUZZTA, true},   {"PUZZTE", &s.PUZZTE, true},     {"PUZZTD", &s.PUZZTD, true},
         {"PUZZSE", &s.PUZZSE, true},   {"PUZZSP", &s.PUZZSP},           {"DZZFIT", &s.DZZFIT, true},
-        {"DZZALT", &s.DZZALT, true},   {"DZZMOD", &s.DZZMOD, true},     {"DZZVW", &s.DZZVW},
+        {"DZZALT", &s.DZZALT, true},   {"DZZMOD", &s.DZZMOD, true},     {"DZZVW", &s.DZZVW, false, 6},
         {"SZZAI", &s.SZZAI, true},     {"SZZCU", &s.SZZCU, true},       {"SZZDS", &s.SZZDS, true},
         {"SZZDLA", &s.SZZDLA},         {"SZZDCL", &s.SZZDCL},           {"DZZCEPC", &s.DZZCEPC},
         {"DZZESIX", &s.DZZESIX},       {"EQCORVIS", &s.EQCORVIS},       {"EQCORWID", &s.EQCORWID},
@@ -60,11 +61,14 @@ std::vector<Member> storedMembers(qint16 slot)
 }
 
 // The value member `index` gets in `round`: numbers and texts differ between all members and all
-// rounds; flags follow bit `round` of the index, so that over the rounds any two flags differ.
+// rounds; flags follow bit `round` of the index, so that over the rounds any two flags differ;
+// a choice takes another of its values each round.
 QVariant distinctValue(const Member& member, int index, int round)
 {
     if (member.flag)
         return (index >> round) & 1 ? -1 : 0;
+    if (member.choices)
+        return (index + round) % member.choices;
     if (std::holds_alternative<qint16*>(member.field))
         return 100 * round + index;
     if (std::holds_alternative<qint32*>(member.field))

@@ -24,15 +24,18 @@ GridSettings& slotSettings(qint16 slot)
     return gSlotGridCfg[slot];
 }
 
-// A number or flag column; a Null reads as 0 and is logged, so that the database still opens.
+// A number or flag column; a Null, or a value that is no 16-bit whole number, reads as 0 and is
+// logged, so that the database still opens and gets a sound value back at its close.
 qint16 integerValue(const dao::Recordset& rs, const QString& column)
 {
     const QVariant value = rs.Fields(column).Value();
-    if (value.isNull()) {
-        ELogErrorQuiet({vbErr::InvalidUseOfNull, "Invalid use of Null: " + column + " read as 0", " TDBG_DBStatLoad"});
-        return 0;
-    }
-    return qint16(value.toInt());
+    bool whole = false;
+    const int number = value.toInt(&whole);
+    if (!value.isNull() && whole && number == qint16(number))
+        return qint16(number);
+    const qint32 error = value.isNull() ? vbErr::InvalidUseOfNull : whole ? vbErr::Overflow : vbErr::TypeMismatch;
+    ELogErrorQuiet({error, VbErrorText(error) + ": " + column + " read as 0", " TDBG_DBStatLoad"});
+    return 0;
 }
 
 bool flagValue(const dao::Recordset& rs, const QString& column)
