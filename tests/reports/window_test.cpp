@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/M_ErrorLog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "reports/ReportTemplate.h"
@@ -311,4 +312,23 @@ TEST_F(ReportWindowTest, TheTabsKeepAMinimumSizeAndATemplatesPageChoicesSurviveR
         window.resize(900, 640);
         EXPECT_EQ(Child<QWidget>(window, "C1Tab_Main")->width(), TwipsToPixelsX(PixelsToTwipsX(900) - 40));
     });
+}
+
+TEST_F(ReportWindowTest, AReportWhoseFileCouldNotBeWrittenStaysChanged)
+{
+    // A folder where the template should go: the file cannot be written.
+    ASSERT_TRUE(QDir(dataDir()).mkdir("taken._rw"));
+    ScriptedResponder responder;
+    responder.expectFile(dataDir() + "/taken._rw").expectMessage("Do you want to replace it?", vb::vbYes);
+    responder.expectMessage("Report has changed.\r\nDo you wish to Save it?", vb::vbNo);
+    show(3, nullptr, [&](fm_ReportGen& window) {
+        OpenTab(window, 1);
+        QTest::mouseClick(Child<QCheckBox>(window, "Chk_Sections(4)"), Qt::LeftButton);
+        gErrRec = {};
+        window.tbar_main_ButtonClick("TB_SAVE");
+        EXPECT_EQ(gErrRec.Source, "ReportGen ReportSave");
+        EXPECT_TRUE(window.model().RptChanged);
+        EXPECT_EQ(window.model().RptTemplateName, "");
+    });
+    responder.verifyAllShown();
 }
