@@ -2,7 +2,7 @@
 // into the print queue, then flushing the queue page by page onto a PDF printer), against the
 // same pages drawn with the same label renderer straight onto a PDF writer, from the same texts
 // held in memory: no queue and no database.  Both print the CLASSIC layout with its two end
-// equipment names, on pages of four rows (eight labels), a print job (a PDF file) per 104 labels.
+// equipment names, on pages of four rows (eight labels), all of them in one PDF file.
 // Each reports labels per second and the peak memory of its run (VmHWM, reset before the run).
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,6 @@ namespace {
 constexpr int kLabels = 100000;
 constexpr int kRacks = 200;
 constexpr qint16 kPageType = 3;
-constexpr int kJobLabels = 104;  // the job ends after the page that takes it to 100 labels
 
 struct LabelTexts {
     QString cableId, endA, endB, comment1, comment2, rackA, rackB;
@@ -205,17 +204,16 @@ void PlainPdf(benchmark::State& state)
         state.PauseTiming();
         ResetPeak();
         state.ResumeTiming();
-        for (int first = 1; first <= count; first += kJobLabels) {
-            QPdfWriter writer(out.filePath(QString("plain %1.pdf").arg(first)));
+        {
+            QPdfWriter writer(out.filePath("plain.pdf"));
             writer.setResolution(1200);
             writer.setPageSize(page);
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
             QPainter painter(&writer);
             painter.setTransform(LayTwipsTransform(writer));
-            const int last = std::min(count, first + kJobLabels - 1);
-            for (int n = first; n <= last; ++n) {
+            for (int n = 1; n <= count; ++n) {
                 const qint16 slot = qint16((n - 1) % 8);
-                if (slot == 0 && n != first)
+                if (slot == 0 && n != 1)
                     writer.newPage();
                 float x = 0;
                 float y = 0;
