@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -86,6 +87,27 @@ void AddBenchRows(dao::Database& db, int equipment, int labels)
     db.CommitTrans();
 }
 
+namespace {
+
+// A benchmark's name without the run options Google Benchmark appends ("/iterations:5").
+std::string WithoutRunOptions(const std::string& benchmark)
+{
+    return benchmark.substr(0, benchmark.find("/iterations:"));
+}
+
+}  // namespace
+
+// A ratio is named after its measured benchmark, and after its baseline too when that benchmark
+// is measured against more than one.
+std::string RatioReporter::ratioName(const std::string& layer, const std::string& plain) const
+{
+    const auto measured = [&layer](const auto& pair) { return pair.first == layer; };
+    const std::string name = WithoutRunOptions(layer);
+    if (std::count_if(pairs_.begin(), pairs_.end(), measured) < 2)
+        return name;
+    return name + "_vs_" + WithoutRunOptions(plain);
+}
+
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
@@ -100,7 +122,7 @@ void RatioReporter::Finalize()
         const auto mine = seconds_.find(layer);
         const auto theirs = seconds_.find(plain);
         if (mine != seconds_.end() && theirs != seconds_.end() && theirs->second > 0)
-            std::printf("ratio %s / %s = %.2f\n", layer.c_str(), plain.c_str(), mine->second / theirs->second);
+            std::printf("ratio %s = %.2f\n", ratioName(layer, plain).c_str(), mine->second / theirs->second);
     }
 }
 

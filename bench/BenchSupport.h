@@ -42,7 +42,8 @@ private:
 };
 
 // Prints each benchmark like the console does and, at the end, the ratio of every benchmark
-// named in `pairs` (layer, plain SQLite) to its plain counterpart.
+// named in `pairs` (layer, plain SQLite) to its plain counterpart, one line
+// "ratio <name> = <ratio>" each.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
@@ -50,6 +51,8 @@ public:
     void Finalize() override;
 
 private:
+    std::string ratioName(const std::string& layer, const std::string& plain) const;
+
     std::vector<std::pair<std::string, std::string>> pairs_;
     std::map<std::string, double> seconds_;
 };

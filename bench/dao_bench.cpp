@@ -3,8 +3,8 @@
 //   values (and against preparing each statement's text, for scale);
 // - a dynaset ordered by a Text field, opened and walked to the end reading three fields, against
 //   one SELECT of those fields in that order stepped to the end;
-// - FindFirst / FindNext through every label of one rack, against the SELECT ... WHERE that lists
-//   them in the recordset's order;
+// - a recordset opened and FindFirst / FindNext through every label of one rack, against the
+//   SELECT ... WHERE that lists them in the recordset's order, prepared each time;
 // - the joined label dynaset: MoveLast, 1,000 reads at random positions and a FindFirst on an
 //   unindexed text field, against the same reads by key.
 // All run inside one program, which prints the ratios at the end.
@@ -193,9 +193,7 @@ void FindThroughDynaset(benchmark::State& state)
     auto db = Workspace().OpenDatabase(LabelDatabase());
     const QString criteria = "LZZAD = '" + SoughtRack + "'";
     for (auto _ : state) {
-        state.PauseTiming();
         auto rs = db->OpenRecordset("SELECT * FROM A ORDER BY LZZIC", dao::dbOpenDynaset);
-        state.ResumeTiming();
         qint64 found = 0;
         rs->FindFirst(criteria);
         while (!rs->NoMatch()) {

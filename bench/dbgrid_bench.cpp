@@ -79,7 +79,6 @@ struct LabelFile {
         }
         sqlite3_finalize(insert);
         plain.exec("COMMIT");
-        plain.exec("CREATE INDEX IF NOT EXISTS BenchCableId ON A (LZZIC)");
     }
 };
 

@@ -1,11 +1,13 @@
 // Adding and replacing labels in a database of 100,000:
-// - 10,000 blank labels added with the uniqueness test on (the Cable ID and comment 1 compared
-//   with every other label), against the same adds with it off;
+// - 10,000 blank labels added by the add command's run, with the uniqueness test on (the Cable
+//   ID and comment 1 compared with every other label) and off, each against plain SQLite
+//   inserting the same rows with one prepared statement in one transaction;
 // - find and replace over one column of every label, against the single SQL UPDATE that changes
 //   the same cells through plain SQLite.
 // All run inside one program, which prints the ratios at the end.
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "core/M_SQL.h"
@@ -102,6 +104,48 @@ void AddWithoutUniqueTest(benchmark::State& state)
     AddLabels(state, false);
 }
 
+// The same 10,000 labels written by plain SQLite: one prepared INSERT of every label column,
+// bound with the values of a stored label and a Cable ID and number of its own, in one
+// transaction.
+void AddPlainSqlite(benchmark::State& state)
+{
+    const QByteArray columns = gSQL_LabelColumns.toUtf8();
+    const int columnCount = int(gSQL_LabelColumns.count(u',')) + 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshCopy copy;
+        PlainConnection connection(copy.path);
+        sqlite3_stmt* read = connection.prepare(("SELECT " + columns + " FROM A WHERE G_TZZPC = 1").constData());
+        sqlite3_step(read);
+        std::vector<sqlite3_value*> values;
+        for (int i = 0; i < columnCount; ++i)
+            values.push_back(sqlite3_value_dup(sqlite3_column_value(read, i)));
+        sqlite3_finalize(read);
+        const int cableId = columns.split(',').indexOf("LZZIC");
+        const int number = columns.split(',').indexOf("LZZIN");
+        const QByteArray placeholders = QByteArray("?,").repeated(columnCount).chopped(1);
+        state.ResumeTiming();
+        connection.exec("BEGIN");
+        sqlite3_stmt* insert = connection.prepare(("INSERT INTO A (" + columns + ") VALUES (" + placeholders + ")").constData());
+        for (int n = 1; n <= Added; ++n) {
+            for (int i = 0; i < columnCount; ++i)
+                sqlite3_bind_value(insert, i + 1, values[size_t(i)]);
+            const QByteArray text = "N-" + QByteArray::number(n);
+            sqlite3_bind_text(insert, cableId + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, number + 1, n);
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(connection.handle()));
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        connection.exec("COMMIT");
+        state.PauseTiming();
+        for (sqlite3_value* value : values)
+            sqlite3_value_free(value);
+        state.ResumeTiming();
+    }
+}
+
 class ReplaceAll : public ColEditPrompt {
     ColEditAction ask(const QString&) override { return ColEditAction::ReplaceAll; }
 };
@@ -146,12 +190,14 @@ void UpdatePlainSqlite(benchmark::State& state)
 
 BENCHMARK(AddWithUniqueTest)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(AddWithoutUniqueTest)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(AddPlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(FindAndReplace)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(UpdatePlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
     return RunBenchmarks(argc, argv,
-                         {{"AddWithUniqueTest/iterations:2", "AddWithoutUniqueTest/iterations:2"},
+                         {{"AddWithUniqueTest/iterations:2", "AddPlainSqlite/iterations:2"},
+                          {"AddWithoutUniqueTest/iterations:2", "AddPlainSqlite/iterations:2"},
                           {"FindAndReplace/iterations:2", "UpdatePlainSqlite/iterations:2"}});
 }
