@@ -160,11 +160,11 @@ void DeleteRows(dao::Database& queue, const QString& table, const std::vector<qi
     }
 }
 
-// Says that the printer did not take a print job and that its labels stay in the queue.
+// Says that a print job did not reach the printer and that its labels stay in the queue.
 void ReportJobNotTaken()
 {
     const QString device = XPrinter() ? XPrinter()->DeviceName() : QString();
-    const QString text = "The Printer did not take the Print Job:\r\n" + device
+    const QString text = "The Print Job did not reach the Printer:\r\n" + device
                          + "\r\n\r\nIts Vosta Labels stay in the Print Queue.";
     ELogStatus(text + " - LPB_Flush");
     MsgBox(text, vb::vbOKOnly | vb::vbExclamation, "Vosta Label Printer");
@@ -223,9 +223,10 @@ public:
         printedLayouts_.push_back(slot.LayoutKey);
     }
     // Ends the print job and deletes its labels with their layouts in the transaction that ends
-    // with it: only when the printer took the job are they gone from the queue.  With `more` a
-    // new transaction begins for the next job.  False, said and logged, when the job's labels
-    // stay queued.
+    // with it: only when the printer took the job are they gone from the queue, and a job whose
+    // labels cannot be deleted is thrown away rather than printed twice.  With `more` a new
+    // transaction begins for the next job.  False, said and logged, when the job's labels stay
+    // queued.
     bool endJob(bool more)
     {
         if (!queue_->inTransaction())
@@ -236,10 +237,12 @@ public:
             DeleteRows(*queue_, "B", printedLayouts_);
         } catch (const std::exception& error) {
             ELogTrapped(error, "LPB_Flush");
-            return keepJob(printer);
+            if (printer)
+                printer->AbortDoc();
+            return keepJob();
         }
         if (printer && !printer->EndDoc())
-            return keepJob(nullptr);
+            return keepJob();
         try {
             queue_->CommitTrans();
             printedLabels_.clear();
@@ -258,13 +261,11 @@ public:
     bool pageSet_ = false;
 
 private:
-    // The job's labels stay queued; the job itself, when `printer` still holds it, is ended.
-    bool keepJob(PrinterDevice* printer)
+    // The job's labels stay queued.
+    bool keepJob()
     {
         try {
             queue_->Rollback();
-            if (printer)
-                printer->EndDoc();
         } catch (const std::exception& error) {
             ELogTrapped(error, "LPB_Flush");
         }

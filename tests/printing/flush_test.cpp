@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <sqlite3.h>
 
 #include "printing/M_LabFlush.h"
 #include "printing/M_LabPage.h"
@@ -33,6 +34,16 @@ protected:
             if (text.text.startsWith('C') && !text.text.contains(' '))
                 ids << text.text;
         return ids;
+    }
+    // Makes every delete from `table` of the database file fail.
+    static void refuseDeletes(const QString& file, const QString& table)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql = "CREATE TRIGGER refuse_deletes BEFORE DELETE ON " + table.toUtf8()
+                               + " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END";
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     }
     QString queuedIds() { return scalar(*queue(), "SELECT group_concat(LZZIC, ' ') FROM A").toString(); }
     int pagesOfJob(int job) const
@@ -196,9 +207,13 @@ TEST_F(Flush, AJobThePrinterDoesNotTakeKeepsItsLabelsQueuedAndSaysSo)
 {
     struct Case {
         const char* printer;
-        int refusedJob;  // of the recording printer; 0: a PDF file in a folder that is not there
+        int refusedJob;  // of the recording printer; 0: a PDF file
+        const char* pdf;
+        bool deleteFails;  // the queue refuses to give up its rows (last: it stays so)
     };
-    const Case cases[] = {{"a print server that refuses the job", 1}, {"a PDF file that cannot be written", 0}};
+    const Case cases[] = {{"a print server that refuses the job", 1, "", false},
+                          {"a PDF file that cannot be written", 0, "no such folder/labels.pdf", false},
+                          {"a queue whose printed labels cannot be deleted", 0, "labels.pdf", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printer);
         ASSERT_TRUE(LPB_Init(gPrintQueuePath));
@@ -209,16 +224,21 @@ TEST_F(Flush, AJobThePrinterDoesNotTakeKeepsItsLabelsQueuedAndSaysSo)
             recorder = printer.get();
             XPrinterSet(std::move(printer));
         } else {
-            XPrinterSet(QtPrinterDevice::PdfFile(path("no such folder/labels.pdf")));
+            XPrinterSet(QtPrinterDevice::PdfFile(path(c.pdf)));
         }
+        if (c.deleteFails)
+            refuseDeletes(gPrintQueuePath, "A");
         ScriptedResponder prompts;
-        prompts.expectMessage("The Printer did not take the Print Job", vb::vbOK);
+        prompts.expectMessage("The Print Job did not reach the Printer", vb::vbOK);
         EXPECT_FALSE(LPB_Flush(true));
         prompts.verifyAllShown();
         EXPECT_EQ(queuedIds(), "C1 C2 C3 C4 C5");
         EXPECT_EQ(queueCount("B"), 5) << "every queued label keeps its layout";
         EXPECT_TRUE(logLines().join('\n').contains("Its Vosta Labels stay in the Print Queue."));
         EXPECT_FALSE(gLabPrtBusy);
+        if (c.refusedJob == 0) {
+            EXPECT_FALSE(QFile::exists(path(c.pdf))) << "nothing of the job is printed";
+        }
     }
 }
 
@@ -227,7 +247,7 @@ TEST_F(Flush, EachJobThePrinterTookLeavesTheQueueAndARefusedOneStays)
     recorder->refusedJob = 2;
     queueLabels(150, 3);
     ScriptedResponder prompts;
-    prompts.expectMessage("The Printer did not take the Print Job", vb::vbOK);
+    prompts.expectMessage("The Print Job did not reach the Printer", vb::vbOK);
     EXPECT_FALSE(LPB_Flush(true));
     prompts.verifyAllShown();
     EXPECT_EQ(recorder->jobs, 2);

@@ -140,6 +140,14 @@ bool PrinterDevice::EndDoc()
     return jobEnded(painter_.end());
 }
 
+void PrinterDevice::AbortDoc()
+{
+    if (!painter_.isActive())
+        return;
+    painter_.end();
+    jobAborted();
+}
+
 QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QString& pdfPath, const QString& queueName)
     : printer_(std::move(printer)), pdfPath_(pdfPath), queueName_(queueName)
 {
@@ -248,6 +256,14 @@ bool QtPrinterDevice::jobEnded(bool painted)
         return painted && PdfWritten(pdfFiles_.last());
     const std::unique_ptr<QTemporaryFile> job = std::move(jobFile_);
     return painted && PdfWritten(job->fileName()) && submitJob(job->fileName());
+}
+
+void QtPrinterDevice::jobAborted()
+{
+    if (pdfPath_.isEmpty())
+        jobFile_.reset();
+    else
+        QFile::remove(pdfFiles_.takeLast());
 }
 
 // Hands the job's file to the print server on the printer's page; true when the server took it.

@@ -47,6 +47,8 @@ public:
     // Ends the job that is running, if any: false when the printer did not take it (its output
     // could not be written or handed over).
     bool EndDoc();
+    // Ends the job that is running, if any, without handing it over: nothing of it is printed.
+    void AbortDoc();
     bool JobRunning() const { return painter_.isActive(); }
     // Whether a long run of labels is cut into several print jobs.  A printer of the system takes
     // jobs of a bounded size; a PDF file is one document however long it grows.
@@ -69,6 +71,8 @@ protected:
     // The job's painter has ended, `painted` false when it could not finish the output; false when
     // the job did not reach its destination.
     virtual bool jobEnded(bool painted) { return painted; }
+    // The job's painter has ended and its output is to be thrown away.
+    virtual void jobAborted() {}
 
     // Asks the device for its page as it stands (derived classes call it once made).
     void askPage(const Page& page);
@@ -112,6 +116,7 @@ protected:
     QPaintDevice* beginJob() override;
     void startNextPage() override;
     bool jobEnded(bool painted) override;
+    void jobAborted() override;
 
 private:
     QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QString& pdfPath, const QString& queueName);

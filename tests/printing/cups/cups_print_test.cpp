@@ -171,7 +171,7 @@ TEST_F(SystemPrinter, APageOfLabelsReachesThePdfPrinterOfAPrintServerAndARefused
     XPrinterSet(std::move(refusing));
     {
         ScriptedResponder prompts;
-        prompts.expectMessage("The Printer did not take the Print Job", vb::vbOK);
+        prompts.expectMessage("The Print Job did not reach the Printer", vb::vbOK);
         EXPECT_FALSE(LPB_Flush(false));
         prompts.verifyAllShown();
     }
