@@ -44,7 +44,8 @@ class SchemConnections {
 public:
     explicit SchemConnections(dao::Database& db) : db_(db) {}
 
-    // Reads the rows at `equipment` and at every equipment joined to it, in one statement.
+    // Reads the rows at `equipment` and at every equipment joined to it, in one statement; for a
+    // start, before any other rows are read.
     void loadAround(qint32 equipment);
     // The rows at `equipment`, read when they were not yet.
     const std::vector<SchemAdjCable>& at(qint32 equipment);
