@@ -183,7 +183,12 @@ TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedA
         EXPECT_FALSE(visible->isChecked());
 
         ClickItem(fields, "Left Image");
-        EXPECT_TRUE(Child<QWidget>(window, "cmb_Graphic_Aspect")->isVisible());
+        auto* aspect = Child<QComboBox>(window, "cmb_Graphic_Aspect");
+        EXPECT_TRUE(aspect->isVisible());
+        // The left image is designed 1500 x 1125 twips.
+        const int height = 1125 / int(TwipsPerPixelY());
+        EXPECT_EQ(aspect->itemText(0), QString("Aspect: %1 x %2 Pixels (4:3)").arg(1500 / int(TwipsPerPixelX())).arg(height));
+        EXPECT_EQ(aspect->itemText(1), QString("Aspect: %1 x %2 Pixels (16:9)").arg(2000 / int(TwipsPerPixelX())).arg(height));
         EXPECT_TRUE(Child<QWidget>(window, "cmd_Option(2)")->isVisible());
 
         window.tbar_main_ButtonClick("TB_SAVE");
