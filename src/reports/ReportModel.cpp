@@ -161,6 +161,9 @@ void ReportModel::Reset(const QString& definitionFile)
     RptTemplateVersion = 0;
     ReportLoadDefinition(definitionFile, "RESET", Report);
     ReportLoadDefinition(definitionFile, "ABQZFD", Report);
+    // The page set-up lists keep their choices across reports.
+    for (int list = 0; list < PageListCount; ++list)
+        SetPageData(list, PageData[size_t(list)]);
     BuildUsrTextTable();
     VSFG_Layout.setSize(3, 9);
     VSFG_DBFields.setSize(3, 9);

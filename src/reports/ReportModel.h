@@ -89,8 +89,8 @@ public:
     float PixTwipsX = 15;
     float PixTwipsY = 15;
 
-    // Loads the definition's reports "RESET" and "ABQZFD" and resets everything else to a new
-    // report of one row pair and eight columns.  Raises a VbError when the definition cannot
+    // Loads the definition's reports "RESET" and "ABQZFD", applies the page choices to it and
+    // resets everything else to a new report of one row pair and eight columns.  Raises a VbError when the definition cannot
     // be loaded; the template name and flags are cleared first.
     void Reset(const QString& definitionFile);
 

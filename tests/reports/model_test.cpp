@@ -214,4 +214,10 @@ TEST_F(ReportModelTest, PageChoicesSetPaperOrientationMarginsAndTheLayoutWidth)
     EXPECT_NEAR(layout.Width, (210 - 35) * 1440 / 25.4, 0.5);
     model.Report.Layout.Orientation = 0;
     EXPECT_FALSE(model.FormatWidth());
+
+    // Another report keeps the choices.
+    model.Reset(definitionFile());
+    EXPECT_EQ(model.PageData, (std::array<int, 6>{0, 0, 15, 0, -1, -1}));
+    EXPECT_FLOAT_EQ(layout.MarginLeft, XMMToTwips(25));
+    EXPECT_EQ(layout.Orientation, rptPortrait);
 }
