@@ -36,7 +36,7 @@ namespace {
 const QString kNewReport = QStringLiteral("New/Blank Report");
 const QStringList kSectionCaptions{"Report Header", "Page Header", "Report Data", "Page Footer", "Report Footer"};
 const QStringList kOptionCaptions{"Font", "Alignment", "Load Image", "Insert Pages", "Insert Date && Time"};
-const QStringList kDetailCaptions{"Insert Column", "Insert Row", "Delete Column", "Delete Row", "Font", "Align"};
+const QStringList kDetailCaptions{"Insert Column", "Delete Column", "Insert Row", "Delete Row", "Font", "Align"};
 const QStringList kMarginPrefixes{"Left Margin: ", "Right Margin: ", "Top Margin: ", "Bottom Margin: "};
 constexpr int kUserTextLimit = 1000;
 
@@ -53,7 +53,7 @@ void SetImageKey(QAction* action, const QString& key)
 
 QString Indexed(const QString& name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
 
-// A field's editing controls: what the field list offers for each kind of field.
+// A text field: the user sets its text, font and alignment.
 bool IsTextKind(const ReportField& field) { return field.Name.trimmed().startsWith(u't'); }
 
 }  // namespace
