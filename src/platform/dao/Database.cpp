@@ -199,7 +199,9 @@ void Database::atomically(const std::function<void(Connection&)>& work)
     try {
         work(db);
     } catch (...) {
-        db.exec(QStringLiteral("ROLLBACK TO dao_unit; RELEASE dao_unit"));
+        // A full disk or a failing device can make SQLite roll the whole transaction back itself.
+        if (!sqlite3_get_autocommit(db.handle()))
+            db.exec(QStringLiteral("ROLLBACK TO dao_unit; RELEASE dao_unit"));
         throw;
     }
     db.exec(QStringLiteral("RELEASE dao_unit"));
@@ -228,7 +230,8 @@ void Database::Rollback()
     for (const auto& registered : copiesInTransaction_)
         if (auto copy = registered.lock())
             copies.emplace_back(copy, copy->copiedRows(*this));
-    connection().exec(QStringLiteral("ROLLBACK TO dao_trans; RELEASE dao_trans"));
+    if (!sqlite3_get_autocommit(connection().handle()))
+        connection().exec(QStringLiteral("ROLLBACK TO dao_trans; RELEASE dao_trans"));
     for (const auto& [copy, rows] : copies)
         copy->restoreCopy(*this, rows);
     if (--transactionDepth_ == 0)

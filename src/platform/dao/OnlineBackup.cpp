@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "platform/dao/Connection.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/FileLock.h"
 #include "platform/vb/VbError.h"
 
@@ -58,7 +59,7 @@ QString WriteCheckedCopy(sqlite3* source, const QString& temporary)
         const int stepped = sqlite3_backup_step(backup, -1);
         sqlite3_backup_finish(backup);
         if (stepped != SQLITE_DONE)
-            return QString::fromUtf8(sqlite3_errstr(stepped));
+            return SqliteError(copy.handle(), stepped).Description;
         // A connection of its own reads the copy from the file, not from what the backup cached.
         Connection written(temporary, true, false);
         const QString check = CheckResult(written.handle(), "PRAGMA integrity_check");

@@ -1,0 +1,252 @@
+// Writes that fail part way (a disk that fills up, a failing device) during the operations that
+// write a label database: each leaves a file that opens with its old content, and says why.
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <sqlite3.h>
+#include <sys/types.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include "core/M_ErrorLog.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
+#include "session/DatabaseOpenTest.h"
+#include "session/M_DBCreate.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+// Makes the Nth write of SQLite's files (write, pwrite, pwrite64 or ftruncate through its unix
+// file layer) fail with an errno, counting from when it is armed.
+class FailingWrites {
+public:
+    FailingWrites()
+    {
+        vfs_ = sqlite3_vfs_find(nullptr);
+        for (Call& call : calls_) {
+            call.original = vfs_->xGetSystemCall(vfs_, call.name);
+            vfs_->xSetSystemCall(vfs_, call.name, call.replacement);
+        }
+    }
+    ~FailingWrites()
+    {
+        for (Call& call : calls_)
+            vfs_->xSetSystemCall(vfs_, call.name, call.original);
+    }
+    // Fails write `failAt` (from 1) with `error`; 0 counts without failing.
+    void arm(qint64 failAt, int error)
+    {
+        count_ = 0;
+        failAt_ = failAt;
+        error_ = error;
+    }
+    static qint64 count() { return count_; }
+
+private:
+    // True when this write is the one to fail; errno is set then.
+    static bool failNow()
+    {
+        if (++count_ != failAt_)
+            return false;
+        errno = error_;
+        return true;
+    }
+    static ssize_t Write(int fd, const void* data, size_t size)
+    {
+        using Fn = ssize_t (*)(int, const void*, size_t);
+        return failNow() ? -1 : reinterpret_cast<Fn>(calls_[0].original)(fd, data, size);
+    }
+    static ssize_t PWrite(int fd, const void* data, size_t size, off_t offset)
+    {
+        using Fn = ssize_t (*)(int, const void*, size_t, off_t);
+        return failNow() ? -1 : reinterpret_cast<Fn>(calls_[1].original)(fd, data, size, offset);
+    }
+    static ssize_t PWrite64(int fd, const void* data, size_t size, off64_t offset)
+    {
+        using Fn = ssize_t (*)(int, const void*, size_t, off64_t);
+        return failNow() ? -1 : reinterpret_cast<Fn>(calls_[2].original)(fd, data, size, offset);
+    }
+    static int Truncate(int fd, off_t size)
+    {
+        using Fn = int (*)(int, off_t);
+        return failNow() ? -1 : reinterpret_cast<Fn>(calls_[3].original)(fd, size);
+    }
+
+    struct Call {
+        const char* name;
+        sqlite3_syscall_ptr replacement;
+        sqlite3_syscall_ptr original;
+    };
+    static inline Call calls_[] = {{"write", reinterpret_cast<sqlite3_syscall_ptr>(&Write), nullptr},
+                                   {"pwrite", reinterpret_cast<sqlite3_syscall_ptr>(&PWrite), nullptr},
+                                   {"pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&PWrite64), nullptr},
+                                   {"ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&Truncate), nullptr}};
+    static inline qint64 count_ = 0;
+    static inline qint64 failAt_ = 0;
+    static inline int error_ = 0;
+    sqlite3_vfs* vfs_ = nullptr;
+};
+
+class WriteFailure : public DatabaseOpen {
+protected:
+    void SetUp() override
+    {
+        DatabaseOpen::SetUp();
+        prompts_.allowAnyMessage();
+        gBackupOnOpen = -1;
+    }
+    // What the user and the log were told since `logged` lines and `shown` boxes.
+    QString told(int logged, size_t shown) const
+    {
+        QStringList texts = logLines().mid(logged);
+        for (size_t i = shown; i < prompts_.shown.size(); ++i)
+            texts << prompts_.shown[i].text + " " + prompts_.shown[i].title;
+        return texts.join('\n');
+    }
+
+    ScriptedResponder prompts_;
+    FailingWrites writes_;
+};
+
+// The plain words of a full disk and of a failing device.
+const struct {
+    int error;
+    const char* words;
+} kFailures[] = {{ENOSPC, "Not enough space on disk"}, {EIO, "Disk or file error"}};
+
+// Up to `count` write numbers spread over `total`, the first and the last included.
+QList<qint64> FailPoints(qint64 total, int count)
+{
+    QList<qint64> points;
+    for (int i = 0; i < count; ++i) {
+        const qint64 point = 1 + (total - 1) * i / std::max(1, count - 1);
+        if (points.isEmpty() || points.last() != point)
+            points << point;
+    }
+    return points;
+}
+
+// Each operation on a database of labels, with its write failing at points spread over all its
+// writes: the database (and the backup that its open made) opens with every label and its
+// settings as before, and the log or a message names the failure in plain words.
+TEST_F(WriteFailure, AFailedWriteLeavesTheDatabaseOpenableWithItsOldContentAndSaysWhy)
+{
+    constexpr int kLabels = 300;
+    const QString plant = makeWithLabels("plant.CLD", kLabels);
+    setSystemColumn(plant, "DZZFLO", 7);
+    const QByteArray whole = contents(plant);
+    const QString copy = path("copy.CLD");
+    const QString compacted = path("compacted.CLD");
+
+    struct Operation {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> work;
+    };
+    const Operation operations[] = {
+        {"close", [&] { ASSERT_TRUE(NewDBOpen(plant)); gDBSlots[0].DZZFLO = 9; }, [] { DBClose(0); }},
+        {"upgrade", [&] { DBPropertyCreate(plant, "upg4_0", "CLDB100"); }, [&] { DBUpgrade(plant); }},
+        {"save-as",
+         [&] {
+             ASSERT_TRUE(NewDBOpen(plant));
+             prompts_.expectFile(copy);
+         },
+         [] { DBDatabaseSaveAs(0); }},
+        {"compact", [] {}, [&] {
+             try {
+                 dao::DBEngine().CompactDatabase(plant, compacted);
+             } catch (const VbError& error) {
+                 ELogTrapped(error, "compact");
+             }
+         }},
+        {"bulk write", [] {}, [&] {
+             try {
+                 dao::DatabasePtr db = DBWorkspace().OpenDatabase(plant);
+                 db->BeginTrans();
+                 try {
+                     db->Execute("UPDATE A SET LZZC2 = LZZC1 & ' written'", dao::dbFailOnError);
+                     db->Execute("DELETE * FROM A WHERE G_TZZPC > 100", dao::dbFailOnError);
+                     db->CommitTrans();
+                 } catch (...) {
+                     db->Rollback();
+                     throw;
+                 }
+             } catch (const VbError& error) {
+                 ELogTrapped(error, "bulk write");
+             }
+         }},
+    };
+    for (const Operation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        const auto reset = [&] {
+            for (qint16 slot = 0; slot < kUserSlotCount; ++slot)
+                if (SlotIsOpen(slot))
+                    DBClose(slot);
+            writeFile(plant, whole);
+            for (const QString& file : {copy, compacted, DBBackupName(copy), DBBackupName(plant)})
+                QFile::remove(file);
+        };
+        reset();
+        operation.prepare();
+        writes_.arm(0, 0);
+        operation.work();
+        const qint64 total = FailingWrites::count();
+        ASSERT_GT(total, 0);
+        for (const auto& failure : kFailures) {
+            for (qint64 failAt : FailPoints(total, 6)) {
+                SCOPED_TRACE(QString("%1 at write %2 of %3").arg(failure.words).arg(failAt).arg(total).toStdString());
+                reset();
+                operation.prepare();
+                const int logged = logLines().size();
+                const size_t shown = prompts_.shown.size();
+                writes_.arm(failAt, failure.error);
+                operation.work();
+                const bool failed = FailingWrites::count() >= failAt;
+                writes_.arm(0, 0);
+                if (failed) {
+                    EXPECT_TRUE(told(logged, shown).contains(failure.words)) << told(logged, shown).toStdString();
+                }
+                for (qint16 slot = 0; slot < kUserSlotCount; ++slot)
+                    if (SlotIsOpen(slot))
+                        DBClose(slot);
+                EXPECT_EQ(firstValue(plant, "PRAGMA quick_check"), "ok");
+                EXPECT_EQ(labelsOf(plant), QString::number(kLabels));
+                const QString flow = firstValue(plant, "SELECT DZZFLO FROM C");
+                EXPECT_TRUE(flow == "7" || flow == "9") << flow.toStdString();
+                if (QFile::exists(DBBackupName(plant))) {
+                    EXPECT_EQ(labelsOf(DBBackupName(plant)), QString::number(kLabels)) << "the backup is whole";
+                }
+                if (QFile::exists(copy)) {
+                    EXPECT_EQ(labelsOf(copy), QString::number(kLabels)) << "a copy in place is whole";
+                }
+            }
+        }
+    }
+}
+
+// A database created while the disk fills up is not left behind, and the user is told.
+TEST_F(WriteFailure, AFailedCreationLeavesNoFileAndSaysWhy)
+{
+    const QString file = path("new.CLD");
+    writes_.arm(0, 0);
+    ASSERT_TRUE(DBCreateNew(file));
+    const qint64 total = FailingWrites::count();
+    for (const auto& failure : kFailures) {
+        for (qint64 failAt : FailPoints(total, 8)) {
+            SCOPED_TRACE(QString("%1 at write %2 of %3").arg(failure.words).arg(failAt).arg(total).toStdString());
+            QFile::remove(file);
+            const int logged = logLines().size();
+            const size_t shown = prompts_.shown.size();
+            writes_.arm(failAt, failure.error);
+            const bool made = DBCreateNew(file);
+            writes_.arm(0, 0);
+            EXPECT_FALSE(made);
+            EXPECT_FALSE(QFile::exists(file));
+            EXPECT_TRUE(told(logged, shown).contains(failure.words)) << told(logged, shown).toStdString();
+            EXPECT_EQ(QDir(appDir()).entryList({"new.CLD*"}, QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+}
+
+}  // namespace
