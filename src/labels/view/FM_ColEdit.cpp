@@ -577,13 +577,3 @@ void FM_ColEdit::done(int result)
         EAL_ReBuildAdjList(grid_->dat_labs()->Database().get());
     QDialog::done(result);
 }
-
-void ColEditShow(qint16 slot, bool hasCurrent, bool hasHighlighted)
-{
-    FM_ColEdit dialog;
-    dialog.IMyIndex = slot;
-    dialog.IHasCurrent = hasCurrent;
-    dialog.IHasHLighted = hasHighlighted;
-    dialog.Form_Load();
-    dialog.exec();
-}

@@ -79,6 +79,3 @@ private:
     bool marksSaved_ = false;
     int action_ = -1;
 };
-
-// Opens global find and replace on the label grid of `slot`, modally.
-void ColEditShow(qint16 slot, bool hasCurrent, bool hasHighlighted);
