@@ -417,3 +417,55 @@ TEST_F(JetRules, StatementsDifferingOnlyInATextTheTranslationReadsAreTranslatedA
 }
 
 }  // namespace
+
+namespace {
+
+// Where the layer and Jet were seen to answer apart, Jet's answers: a condition's value in
+// parentheses, two written texts compared, a date literal that can only be read day first, an
+// accented word beside its plain one, the errors of a find's criteria.
+TEST_F(JetRules, TheLastDifferencesFromJetGiveJetsAnswers)
+{
+    const struct {
+        const char* expression;
+        const char* value;
+    } cases[] = {
+        {"(1 = 1)", "-1"},
+        {"1 = 1", "-1"},
+        {"'abc' = 'ABC'", "-1"},
+        {"IIf('abc' = 'ABC', 'same', 'differ')", "same"},
+        {"#31/12/2026#", "2026-12-31 00:00:00"},
+        {"DateAdd('d', 1, #1/31/2010#) + 0", "2010-02-01 00:00:00"},
+        {"DateSerial(2010, 1, 31) + 1", "2010-02-01 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        QString text;
+        try {
+            text = column(QStringLiteral("SELECT %1 AS X FROM C").arg(c.expression));
+        } catch (const VbError& error) {
+            text = QStringLiteral("error %1: %2").arg(error.Number).arg(error.Description);
+        }
+        EXPECT_EQ(text.toStdString(), c.value) << c.expression;
+    }
+
+    for (const char* name : {"ole", "\u00d6l"})
+        execute(QStringLiteral("INSERT INTO A (LZZC1) VALUES ('%1')").arg(name));
+    EXPECT_EQ(column("SELECT LZZC1 AS X FROM A WHERE LZZC1 Like 'o*' OR LZZC1 Like '\u00d6*' ORDER BY LZZC1"),
+              "\u00d6l,ole");
+
+    // A find's faulty criteria are named as criteria faults.
+    auto find = db->OpenRecordset("A", dbOpenDynaset);
+    try {
+        find->FindFirst("LZZC1 = = 'x'");
+        ADD_FAILURE() << "a criteria syntax error was found";
+    } catch (const VbError& error) {
+        EXPECT_EQ(error.Number, 3077);
+    }
+    try {
+        find->FindFirst("NoSuchField = 'x'");
+        ADD_FAILURE() << "an unknown field was found";
+    } catch (const VbError& error) {
+        EXPECT_EQ(error.Number, 3070);
+    }
+}
+
+}  // namespace

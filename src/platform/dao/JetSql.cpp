@@ -292,7 +292,14 @@ void NegateSelectedConditions(Tokens& t, int select)
         if (item->kind != SelectItem::Expression && item->kind != SelectItem::Aliased)
             continue;
         const int last = item->kind == SelectItem::Aliased ? PrevSig(t, PrevSig(t, item->last)) : item->last;
-        if (!HoldsCondition(t, item->first, last))
+        // A condition in parentheses, "SELECT (a = b)", is one too.
+        int inside = item->first;
+        int insideLast = last;
+        while (IsSymbol(t[inside], "(") && ClosingParen(t, inside) == insideLast) {
+            inside = NextSig(t, inside);
+            insideLast = PrevSig(t, insideLast);
+        }
+        if (!HoldsCondition(t, inside, insideLast))
             continue;
         t.insert(t.begin() + last + 1, RawToken(QStringLiteral(")")));
         t.insert(t.begin() + item->first, RawToken(QStringLiteral("-(")));

@@ -345,7 +345,11 @@ void CollateExpressionTexts(Tokens& t)
         int left = PrevSig(t, i);
         if (SigIsWord(t, left, "NOT"))
             left = PrevSig(t, left);
-        if (EndsExpression(t, left)) {
+        // Two texts written in the statement ('abc' = 'ABC') compare in the general order too.
+        const int right = NextSig(t, i);
+        const bool literals = left >= 0 && right < int(t.size()) && t[left].kind == TokenKind::Text
+                           && t[right].kind == TokenKind::Text;
+        if (EndsExpression(t, left) || literals) {
             t.insert(t.begin() + left + 1, CollateToken());
             ++i;
             continue;

@@ -85,9 +85,13 @@ QDate DateOf(const QRegularExpressionMatch& m)
     if (m.captured(QStringLiteral("ny")).size())
         return {YearOf(m.captured(QStringLiteral("ny"))), MonthOf(m.captured(QStringLiteral("nm"))),
                 m.captured(QStringLiteral("nd")).toInt()};
-    if (m.captured(QStringLiteral("uy")).size())
-        return {YearOf(m.captured(QStringLiteral("uy"))), m.captured(QStringLiteral("um")).toInt(),
-                m.captured(QStringLiteral("ud")).toInt()};
+    if (m.captured(QStringLiteral("uy")).size()) {
+        // Month first; a first number that can be no month is the day, as Jet reads #31/12/2010#.
+        const int first = m.captured(QStringLiteral("um")).toInt();
+        const int second = m.captured(QStringLiteral("ud")).toInt();
+        const int year = YearOf(m.captured(QStringLiteral("uy")));
+        return first > 12 ? QDate(year, second, first) : QDate(year, first, second);
+    }
     return {1899, 12, 30};  // a time alone lies on day zero
 }
 

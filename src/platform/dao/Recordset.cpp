@@ -18,6 +18,16 @@ namespace dao {
 
 namespace {
 
+// A find names the faults of its criteria as such: their syntax, a name of no field.
+VbError CriteriaError(const VbError& error, const QString& criteria)
+{
+    if (error.Number == err::SyntaxError)
+        return DaoError(err::CriteriaSyntax, criteria);
+    if (error.Number == err::TooFewParameters)
+        return DaoError(err::UnknownFieldName, error.Description.section(QStringLiteral(": "), 1));
+    return error;
+}
+
 // A source that is one table name ("A", "[Sheet 1]") rather than a statement.
 std::optional<QString> TableNameOf(const QString& source)
 {
@@ -425,9 +435,15 @@ void Recordset::find(const QString& criteria, qint64 from, int step)
     if (!aboutToMove(8))
         return;
     dropPendingEdit();
-    if (criteria != criteria_.jet)  // a FindNext loop gives the same criteria every time
-        criteria_ = {criteria, JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames())};
-    const std::vector<bool>& matches = keys_->matching(criteria_.sqlite);
+    const std::vector<bool>* found = nullptr;
+    try {
+        if (criteria != criteria_.jet)  // a FindNext loop gives the same criteria every time
+            criteria_ = {criteria, JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames())};
+        found = &keys_->matching(criteria_.sqlite);
+    } catch (const VbError& error) {
+        throw CriteriaError(error, criteria);
+    }
+    const std::vector<bool>& matches = *found;
     for (qint64 entry = from; entry >= 0 && entry < keys_->size(); entry += step) {
         if (matches[size_t(entry)] && !keys_->isDeleted(entry)) {
             noMatch_ = false;
