@@ -58,8 +58,5 @@ void ReportToolButton::mouseReleaseEvent(QMouseEvent* event)
     FrameCustTBarBtn(false);
 }
 
-void ReportToolButton::mouseDoubleClickEvent(QMouseEvent*)
-{
-    if (Action)
-        Action();
-}
+// The first click of a double-click has run the action; the second runs nothing more.
+void ReportToolButton::mouseDoubleClickEvent(QMouseEvent*) {}

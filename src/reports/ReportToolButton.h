@@ -11,7 +11,7 @@ public:
     explicit ReportToolButton(QWidget* parent = nullptr);
 
     QString Tag;
-    // The button's action: run on a release inside after a press, and on a double-click.
+    // The button's action: run on a release inside after a press; a double-click runs it once.
     std::function<void()> Action;
 
     // Draws the frame raised or pressed.

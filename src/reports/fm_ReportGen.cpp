@@ -9,7 +9,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -26,9 +30,12 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
-#include "reports/Placeholders.h"
+#include "reports/ReportBuild.h"
 #include "reports/ReportTemplate.h"
 #include "reports/ReportToolButton.h"
+#include "reports/engine/ReportData.h"
+#include "reports/engine/ReportFileWriters.h"
+#include "reports/engine/ReportRenderer.h"
 #include "reports/m_reportsv2.h"
 
 namespace {
@@ -93,11 +100,14 @@ void fm_ReportGen::buildWindow()
     C1Tab_Main->setObjectName("C1Tab_Main");
     C1Tab_Main->addTab(buildSelectPage(), "&Select Report and Page Setup");
     C1Tab_Main->addTab(buildDesignerPage(), "Select Fields and &Modify Report");
-    VSPrt_Report = new QWidget;
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    VSPrt_Report = new QPrintPreviewWidget(printer_.get());
     VSPrt_Report->setObjectName("VSPrt_Report");
     VSPrt_Report->setFocusPolicy(Qt::StrongFocus);
+    connect(VSPrt_Report, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { PaintPreview(printer); });
     C1Tab_Main->addTab(VSPrt_Report, "&Print and Export Report");
     connect(C1Tab_Main->tabBar(), &QTabBar::tabBarClicked, this, [this] { C1Tab_Main_Click(); });
+    connect(C1Tab_Main, &QTabWidget::currentChanged, this, [this](int tab) { C1Tab_Main_Switch(tab); });
 
     for (int i = 0; i < 2; ++i) {
         ReportToolButton* button = Prt_CustTBarPic[size_t(i)] = new ReportToolButton(this);
@@ -106,7 +116,7 @@ void fm_ReportGen::buildWindow()
     }
     Prt_CustTBarPic[0]->setToolTip("Export");
     Prt_CustTBarPic[0]->setPixmap(style()->standardPixmap(QStyle::SP_DialogSaveButton).scaled(16, 16));
-    Prt_CustTBarPic[0]->Action = [this] { ReportShowPlaceholder(*this, 1); };
+    Prt_CustTBarPic[0]->Action = [this] { ReportShow(1); };
 
     // The working list of the kind's column expressions, never shown.
     Lst_dbfields = new QListWidget(this);
@@ -350,6 +360,7 @@ void fm_ReportGen::Form_Resize()
 void fm_ReportGen::done(int result)
 {
     SaveOnClose();
+    records_.reset();
     QDialog::done(result);
 }
 
@@ -687,4 +698,141 @@ void fm_ReportGen::txt_field_user_data_Change()
     const int index = Lst_Fields->selectedItems().front()->data(Qt::UserRole).toInt();
     model_.UsrTextStringPut(model_.RptCurSection, index, QString(text).replace("\n", "\r\n"));
     model_.RptChanged = true;
+}
+
+// ---- Building, previewing and exporting the report.
+
+void fm_ReportGen::C1Tab_Main_Switch(int tab)
+{
+    for (ReportToolButton* button : Prt_CustTBarPic)
+        button->hide();
+    if (tab != 2 || building_)
+        return;
+    building_ = true;
+    try {
+        BuildReport();
+        ReportShow(0);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "C1Tab_Main_Switch");
+    }
+    building_ = false;
+}
+
+int fm_ReportGen::RecordOption() const
+{
+    for (int option = 0; option < int(Opt_Select_Recs.size()); ++option) {
+        if (Opt_Select_Recs[size_t(option)]->isChecked())
+            return option;
+    }
+    return rptRecordsNone;
+}
+
+// The records are read before the report is reshaped, so that a query the engine refuses leaves
+// the report and the preview as they were.
+void fm_ReportGen::BuildReport()
+{
+    const qint16 slot = IRPT_Type == 0 && IRPT_RefForm ? IRPT_RefForm->RefSlotIndex() : qint16(0);
+    std::unique_ptr<ReportDataSource> records =
+        ReportReadRecords(IRPT_DBName, ReportQuery(IRPT_Type, kind_, RecordOption(), slot));
+    ReportBuildLayout(model_, kind_);
+    records_ = std::move(records);
+}
+
+std::unique_ptr<ReportRenderer> fm_ReportGen::MakeRenderer() const
+{
+    if (!records_)
+        throw VbError(vbErr::ObjectVariableNotSet);
+    auto renderer = std::make_unique<ReportRenderer>(model_.Report, *records_);
+    renderer->OnPrintField = ReportPrintHook(kind_);
+    return renderer;
+}
+
+void fm_ReportGen::PaintPreview(QPrinter* printer)
+{
+    try {
+        if (!records_)
+            return;
+        const std::unique_ptr<ReportRenderer> renderer = MakeRenderer();
+        ReportPagedDeviceSink sink(*printer);
+        renderer->Render(sink);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "ReportGen VSPrt_Report_Error");
+    }
+}
+
+bool fm_ReportGen::ReportShow(qint32 mode)
+{
+    try {
+        Prt_CustTBarPic[0]->show();
+        if (mode == 0) {
+            VSPrt_Report->setZoomFactor(1.0);
+            VSPrt_Report->updatePreview();
+            return true;
+        }
+        if (mode != 1 || exporting_)
+            return true;
+        exporting_ = true;
+        const bool written = ReportExport();
+        exporting_ = false;
+        return written;
+    } catch (const std::exception& error) {
+        exporting_ = false;
+        ELogTrapped(error, "ReportGen ReportShow");
+        return false;
+    }
+}
+
+bool fm_ReportGen::ReportExport()
+{
+    QStringList types;
+    for (const ExportFormat& format : kExportFormats)
+        types << format.ExpCaption + "|*." + format.ExpExt;
+    const QString folder = SysGetProjDir() + "/Export";
+    QDir().mkpath(folder);
+    QString path;
+    QString fileName;
+    qint16 exists = 0;
+    qint16 filterIndex = 7;
+    if (!CDLG_FileSaveGen("Save/Export Report", path, fileName, exists, types.join(u'|'), QString(), folder,
+                          filterIndex, 0) ||
+        filterIndex < 1 || filterIndex > qint16(kExportFormats.size()))
+        return false;
+    RptExportIdx = filterIndex - 1;
+    const ExportFormat& format = kExportFormats[size_t(RptExportIdx)];
+    const QFileInfo chosen(path);
+    path = chosen.suffix().isEmpty() ? path + "." + format.ExpExt
+                                     : chosen.path() + "/" + chosen.completeBaseName() + "." + format.ExpExt;
+    if (format.ExpDelimKind == 0) {
+        const std::unique_ptr<ReportRenderer> renderer = MakeRenderer();
+        ReportRenderToFile(*renderer, model_.Report, path, format.ExpRenderCode);
+        return true;
+    }
+    return ExportDelimited(format.ExpDelimKind, path);
+}
+
+// False when the user cancelled the separator's question.
+bool fm_ReportGen::ExportDelimited(int kind, const QString& path)
+{
+    if (!records_)
+        throw VbError(vbErr::ObjectVariableNotSet);
+    std::vector<int> columns;
+    for (const QString& name : ReportDataColumns(model_)) {
+        const int column = records_->ColumnIndex(name);
+        if (column < 0)
+            throw VbError(3265, "Item not found in this collection: " + name);
+        columns.push_back(column);
+    }
+    QString separator;
+    if (kind == rptDelimSeparator) {
+        const std::optional<QString> answer =
+            CurrentPromptResponder().inputBox("Delimiter Character", "Character Delimited File", ",");
+        if (!answer)
+            return false;
+        separator = *answer;
+    }
+    ReportWriteDelimited(*records_, columns, kind, separator, path);
+    if (records_->RowCount() == 0)
+        MsgBox("The report holds no records: the export file is empty.", vb::vbOKOnly + vb::vbInformation,
+               "Export Report");
+    return true;
 }

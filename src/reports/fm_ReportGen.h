@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include <memory>
 
 #include "reports/ReportKinds.h"
 #include "reports/ReportModel.h"
@@ -12,6 +13,10 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QPrintPreviewWidget;
+class QPrinter;
+class ReportDataSource;
+class ReportRenderer;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -43,6 +48,12 @@ public:
     // Toolbar buttons by key: "TB_OPEN", "TB_EDIT", "TB_SAVE", "TB_HELP".
     void tbar_main_ButtonClick(const QString& key);
 
+    // Mode 0 previews the built report, mode 1 exports it; any other mode only shows the Export
+    // button.  False when nothing was previewed or written.
+    bool ReportShow(qint32 mode);
+    // The records of the last build (none before the first).
+    const ReportDataSource* records() const { return records_.get(); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -72,6 +83,13 @@ private:
     void RefreshLayoutGrid();
     void cmb_page_data_Click(int index);
     void C1Tab_Main_Click();
+    void C1Tab_Main_Switch(int tab);
+    void BuildReport();
+    int RecordOption() const;
+    std::unique_ptr<ReportRenderer> MakeRenderer() const;
+    void PaintPreview(QPrinter* printer);
+    bool ReportExport();
+    bool ExportDelimited(int kind, const QString& path);
 
     void cmd_setup_click(int index);
     void Chk_Sections_Click(int index);
@@ -107,6 +125,10 @@ private:
     QCheckBox* Chk_Graphic_Resize = nullptr;
     FlexGrid* VSFG_Layout = nullptr;
     std::array<QPushButton*, 6> cmd_det_opt{};
-    QWidget* VSPrt_Report = nullptr;
+    std::unique_ptr<QPrinter> printer_;
+    QPrintPreviewWidget* VSPrt_Report = nullptr;
+    std::unique_ptr<ReportDataSource> records_;
+    bool building_ = false;
+    bool exporting_ = false;
     std::array<ReportToolButton*, 2> Prt_CustTBarPic{};
 };

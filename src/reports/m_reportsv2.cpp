@@ -1,11 +1,22 @@
 #include "reports/m_reportsv2.h"
 
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
 #include "core/M_System.h"
 #include "core/MainServices.h"
 #include "reports/fm_ReportGen.h"
 
 QString gRptDefFile;
+
+qint16 ReportRefForm::RefSlotIndex() const
+{
+    const QString database = RefDatabaseName();
+    for (qint16 slot = 0; slot < qint16(gDBSlots.size()); ++slot) {
+        if (!database.isEmpty() && gDBSlots[slot].Path == database)
+            return slot;
+    }
+    return -1;
+}
 
 bool RPT_Generator_Init()
 {

@@ -19,6 +19,9 @@ public:
     virtual bool RecsNone() const = 0;
     virtual QStringList FieldCaptions() const = 0;
     virtual QStringList FieldNames() const = 0;
+    // The database slot whose sort order the report follows: by default the slot that holds
+    // the view's database, -1 when none does.
+    virtual qint16 RefSlotIndex() const;
 };
 
 // Sets gRptDefFile; true.

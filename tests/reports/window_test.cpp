@@ -253,7 +253,7 @@ TEST_F(ReportWindowTest, ChangesAreSavedOnlyWhenTheUserAgrees)
     EXPECT_TRUE(QFile::exists(dataDir() + "/second._rl"));
 }
 
-TEST(ReportToolButtonTest, ItsActionRunsOnAReleaseInsideAfterAPressAndOnADoubleClick)
+TEST(ReportToolButtonTest, ItsActionRunsOnAReleaseInsideAfterAPressAndOnceForADoubleClick)
 {
     ReportToolButton button;
     button.resize(20, 19);
@@ -281,15 +281,15 @@ TEST(ReportToolButtonTest, ItsActionRunsOnAReleaseInsideAfterAPressAndOnADoubleC
     QTest::mouseRelease(&button, Qt::RightButton, {}, inside);
     EXPECT_EQ(runs, 1);
 
-    // A double-click: press, release, double-click, release.  The first release and the
-    // double-click run it; the last release follows no press.
+    // A double-click: press, release, double-click, release.  Only the first release runs it;
+    // the last release follows no press.
     QTest::mousePress(&button, Qt::LeftButton, {}, inside);
     QTest::mouseRelease(&button, Qt::LeftButton, {}, inside);
     QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(inside), button.mapToGlobal(QPointF(inside)),
                             Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(&button, &doubleClick);
     QTest::mouseRelease(&button, Qt::LeftButton, {}, inside);
-    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(ReportWindowTest, TheTabsKeepAMinimumSizeAndATemplatesPageChoicesSurviveReactivation)

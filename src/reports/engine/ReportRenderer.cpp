@@ -24,8 +24,9 @@ struct ReportRenderer::PreparedSection {
 // The state of one pass over the layout: with no sink it only counts the pages.
 class ReportRenderer::Walk {
 public:
-    explicit Walk(ReportPageSink* sink) : sink(sink) {}
+    explicit Walk(ReportPageSink* sink, bool collect = false) : sink(sink), collect(collect) {}
     ReportPageSink* sink;
+    bool collect;
     QPainter* painter = nullptr;
     int page = 0;
     int pages = 0;
@@ -176,31 +177,37 @@ void ReportRenderer::orderRows()
     });
 }
 
-void ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, double top, int row)
+void ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int sectionIndex, double top, int row)
 {
-    if (!walk.painter)
+    if (!walk.painter && !walk.collect)
         return;
     walk.values.Column = [this, row](int column) { return row < 0 ? QString() : data_.Value(row, column); };
-    QPainter& painter = *walk.painter;
+    QPainter* painter = walk.painter;
     for (const PreparedField& prepared : section.fields) {
         const QRectF box = prepared.box.translated(0, top);
         if (!prepared.picture.isNull()) {
-            painter.drawImage(box, prepared.picture);
+            if (painter)
+                painter->drawImage(box, prepared.picture);
             continue;
         }
         if (prepared.field->Line) {
-            painter.drawLine(QLineF(box.left(), box.center().y(), box.right(), box.center().y()));
+            if (painter)
+                painter->drawLine(QLineF(box.left(), box.center().y(), box.right(), box.center().y()));
             continue;
         }
         QString text = prepared.expression.Evaluate(walk.values);
+        if (OnPrintField)
+            OnPrintField(sectionIndex, *prepared.field, text);
         if (text.isEmpty())
             continue;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        if (walk.currentFont != prepared.font) {
-            painter.setFont(fonts_[size_t(prepared.font)]);
-            walk.currentFont = prepared.font;
+        if (painter) {
+            if (walk.currentFont != prepared.font) {
+                painter->setFont(fonts_[size_t(prepared.font)]);
+                walk.currentFont = prepared.font;
+            }
+            painter->drawText(box, prepared.flags, text);
         }
-        painter.drawText(box, prepared.flags, text);
         if (OnText)
             OnText(walk.page, box, text);
     }
@@ -216,8 +223,9 @@ void ReportRenderer::walk(Walk& walk)
     const PreparedSection& detail = sections_[rptDetail];
     const double footerTop = pageHeight_ - layout.MarginBottom - (pageFooter.visible ? pageFooter.height : 0);
 
-    auto band = [&](const PreparedSection& section, int row) {
-        drawBand(walk, section, walk.y, row);
+    // A group header has no section index.
+    auto band = [&](const PreparedSection& section, int row, int sectionIndex = -1) {
+        drawBand(walk, section, sectionIndex, walk.y, row);
         walk.y += section.height;
     };
     auto startPage = [&](bool withReportHeader) {
@@ -231,14 +239,14 @@ void ReportRenderer::walk(Walk& walk)
         }
         walk.y = layout.MarginTop;
         if (withReportHeader && reportHeader.visible)
-            band(reportHeader, -1);
+            band(reportHeader, -1, rptReportHeader);
         if (pageHeader.visible && !(withReportHeader && layout.PageHeader == rptPageNotWithReport))
-            band(pageHeader, -1);
+            band(pageHeader, -1, rptPageHeader);
     };
     auto finishPage = [&]() {
         const bool withReport = walk.pageHasReportHeader || walk.pageHasReportFooter;
         if (pageFooter.visible && !(withReport && layout.PageFooter == rptPageNotWithReport))
-            drawBand(walk, pageFooter, footerTop, -1);
+            drawBand(walk, pageFooter, rptPageFooter, footerTop, -1);
         if (walk.sink)
             walk.sink->EndPage();
         walk.painter = nullptr;
@@ -273,13 +281,13 @@ void ReportRenderer::walk(Walk& walk)
         }
         if (detail.visible) {
             fit(detail.height);
-            band(detail, row);
+            band(detail, row, rptDetail);
         }
     }
     if (reportFooter.visible) {
         fit(reportFooter.height);
         walk.pageHasReportFooter = true;
-        band(reportFooter, -1);
+        band(reportFooter, -1, rptReportFooter);
     }
     finishPage();
 }
@@ -300,4 +308,12 @@ void ReportRenderer::Render(ReportPageSink& sink)
     drawing.values.Pages = PageCount();
     drawing.values.Now = VbGeneralDate(QDateTime::currentDateTime());
     walk(drawing);
+}
+
+void ReportRenderer::CollectTexts()
+{
+    Walk collecting(nullptr, true);
+    collecting.values.Pages = PageCount();
+    collecting.values.Now = VbGeneralDate(QDateTime::currentDateTime());
+    walk(collecting);
 }

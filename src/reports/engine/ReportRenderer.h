@@ -61,9 +61,14 @@ public:
     int PageCount();
     // Draws every page into the sink.
     void Render(ReportPageSink& sink);
+    // Goes through every page as Render does, drawing nothing: only OnText hears the texts.
+    void CollectTexts();
 
     // Told of every text drawn: its page (from 1), its box in twips on the page and the text.
     std::function<void(int page, const QRectF& box, const QString& text)> OnText;
+    // Told of every field about to print, with the index of its section (a group header has
+    // none: -1); it may change the text the field prints.
+    std::function<void(int section, const ReportField& field, QString& text)> OnPrintField;
 
 private:
     struct PreparedField;
@@ -73,7 +78,7 @@ private:
     void prepareSection(const ReportSection& section, PreparedSection& prepared);
     void orderRows();
     void walk(Walk& walk);
-    void drawBand(Walk& walk, const PreparedSection& section, double top, int row);
+    void drawBand(Walk& walk, const PreparedSection& section, int sectionIndex, double top, int row);
 
     const ReportDefinition& report_;
     const ReportDataSource& data_;

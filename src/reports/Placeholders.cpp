@@ -1,3 +1,0 @@
-#include "reports/Placeholders.h"
-
-bool ReportShowPlaceholder(fm_ReportGen&, qint32) { return true; }

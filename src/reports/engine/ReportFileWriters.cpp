@@ -1,0 +1,283 @@
+#include "reports/engine/ReportFileWriters.h"
+
+#include <QFile>
+#include <QPdfWriter>
+#include <QRectF>
+#include <QTextStream>
+#include <algorithm>
+#include <memory>
+
+#include "platform/vb/VbError.h"
+#include "reports/engine/ReportData.h"
+#include "reports/engine/ReportDefinition.h"
+#include "reports/engine/ReportRenderer.h"
+
+namespace {
+
+// A printed text and where it stands on its page (twips).
+struct PlacedText {
+    double top;
+    double left;
+    QString text;
+};
+using PrintedLine = std::vector<PlacedText>;
+
+// The text formats: they hear the report page by page, each page as its lines from the top,
+// each line's texts from the left.
+class TextPageWriter {
+public:
+    explicit TextPageWriter(QTextStream& out) : out(out) {}
+    virtual ~TextPageWriter() = default;
+    virtual void Begin(const QString& title) = 0;
+    virtual void Page(int page, const std::vector<PrintedLine>& lines) = 0;
+    virtual void End() = 0;
+
+protected:
+    QTextStream& out;
+};
+
+class HtmlWriter : public TextPageWriter {
+public:
+    HtmlWriter(QTextStream& out, int format) : TextPageWriter(out), format_(format) {}
+    void Begin(const QString& title) override
+    {
+        out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << title.toHtmlEscaped()
+            << "</title>\n<style>\ntable { border-collapse: collapse; }\n"
+               "td { padding: 0 8px 0 0; vertical-align: top; white-space: pre-wrap; }\n"
+               ".page { page-break-after: always; }\n</style>\n</head>\n<body>\n";
+        if (format_ == rptFileHtml)
+            out << "<table>\n";
+    }
+    void Page(int page, const std::vector<PrintedLine>& lines) override
+    {
+        if (format_ == rptFileHtmlPaged)
+            out << "<div class=\"page\">\n<table>\n";
+        else if (format_ == rptFileHtmlDrillDown)
+            out << (page == 1 ? "<details open>" : "<details>") << "<summary>Page " << page << "</summary>\n<table>\n";
+        for (const PrintedLine& line : lines) {
+            out << "<tr>";
+            for (const PlacedText& cell : line)
+                out << "<td>" << cell.text.toHtmlEscaped().replace(u'\n', QLatin1String("<br>")) << "</td>";
+            out << "</tr>\n";
+        }
+        if (format_ == rptFileHtmlPaged)
+            out << "</table>\n</div>\n<hr>\n";
+        else if (format_ == rptFileHtmlDrillDown)
+            out << "</table>\n</details>\n";
+    }
+    void End() override
+    {
+        if (format_ == rptFileHtml)
+            out << "</table>\n";
+        out << "</body>\n</html>\n";
+    }
+
+private:
+    int format_;
+};
+
+// Plain text: a text starts at the character column of its left edge (or one space after the
+// text before it); pages are separated by form feeds.
+class PlainTextWriter : public TextPageWriter {
+public:
+    using TextPageWriter::TextPageWriter;
+    void Begin(const QString&) override {}
+    void Page(int page, const std::vector<PrintedLine>& lines) override
+    {
+        if (page > 1)
+            out << '\f';
+        for (const PrintedLine& line : lines) {
+            QString text;
+            for (const PlacedText& cell : line) {
+                const qsizetype column = qsizetype(cell.left / kTwipsPerCharacter);
+                if (!text.isEmpty())
+                    text += QString(std::max<qsizetype>(1, column - text.size()), u' ');
+                text += QString(cell.text).replace(u'\n', u' ');
+            }
+            out << text << "\r\n";
+        }
+    }
+    void End() override {}
+
+private:
+    static constexpr double kTwipsPerCharacter = 120;
+};
+
+// Rich text: a paragraph per line with a tab stop at every text's left edge.
+class RtfWriter : public TextPageWriter {
+public:
+    using TextPageWriter::TextPageWriter;
+    void Begin(const QString&) override { out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\n"; }
+    void Page(int page, const std::vector<PrintedLine>& lines) override
+    {
+        if (page > 1)
+            out << "\\page\n";
+        for (const PrintedLine& line : lines) {
+            out << "\\pard";
+            for (size_t i = 1; i < line.size(); ++i)
+                out << "\\tx" << qint64(line[i].left - line.front().left);
+            out << ' ';
+            for (size_t i = 0; i < line.size(); ++i)
+                out << (i ? "\\tab " : "") << Escaped(line[i].text);
+            out << "\\par\n";
+        }
+    }
+    void End() override { out << "}\n"; }
+
+private:
+    static QString Escaped(const QString& text)
+    {
+        QString result;
+        result.reserve(text.size());
+        for (const QChar ch : text) {
+            if (ch == u'\\' || ch == u'{' || ch == u'}')
+                result += u'\\', result += ch;
+            else if (ch == u'\n')
+                result += QLatin1String("\\line ");
+            else if (ch.unicode() < 128)
+                result += ch;
+            else
+                result += QStringLiteral("\\u%1?").arg(qint16(ch.unicode()));
+        }
+        return result;
+    }
+};
+
+// Gathers the renderer's texts of one page and hands the page to the writer as lines.
+class PageCollector {
+public:
+    explicit PageCollector(TextPageWriter& writer) : writer_(writer) {}
+    void Add(int page, const QRectF& box, const QString& text)
+    {
+        if (page != page_)
+            Flush();
+        page_ = page;
+        texts_.push_back({box.top(), box.left(), text});
+    }
+    void Flush()
+    {
+        if (page_ == 0)
+            return;
+        std::stable_sort(texts_.begin(), texts_.end(), [](const PlacedText& a, const PlacedText& b) {
+            return a.top != b.top ? a.top < b.top : a.left < b.left;
+        });
+        std::vector<PrintedLine> lines;
+        for (PlacedText& text : texts_) {
+            if (lines.empty() || lines.back().front().top != text.top)
+                lines.emplace_back();
+            lines.back().push_back(std::move(text));
+        }
+        writer_.Page(page_, lines);
+        texts_.clear();
+        page_ = 0;
+    }
+
+private:
+    TextPageWriter& writer_;
+    std::vector<PlacedText> texts_;
+    int page_ = 0;
+};
+
+std::unique_ptr<TextPageWriter> TextWriterFor(int format, QTextStream& out)
+{
+    switch (format) {
+    case rptFileHtml:
+    case rptFileHtmlPaged:
+    case rptFileHtmlDrillDown: return std::make_unique<HtmlWriter>(out, format);
+    case rptFileText: return std::make_unique<PlainTextWriter>(out);
+    default: return std::make_unique<RtfWriter>(out);
+    }
+}
+
+void OpenForWriting(QFile& file)
+{
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + file.errorString());
+}
+
+void CloseWritten(QFile& file)
+{
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + file.errorString());
+}
+
+void WriteTextFormat(ReportRenderer& renderer, const ReportDefinition& report, QFile& file, int format)
+{
+    QTextStream out(&file);
+    const std::unique_ptr<TextPageWriter> writer = TextWriterFor(format, out);
+    PageCollector collector(*writer);
+    const auto previous = renderer.OnText;
+    renderer.OnText = [&collector](int page, const QRectF& box, const QString& text) { collector.Add(page, box, text); };
+    writer->Begin(report.Title.isEmpty() ? report.Name : report.Title);
+    try {
+        renderer.CollectTexts();
+    } catch (...) {
+        renderer.OnText = previous;
+        throw;
+    }
+    renderer.OnText = previous;
+    collector.Flush();
+    writer->End();
+    out.flush();
+    if (out.status() != QTextStream::Ok)
+        throw VbError(vbErr::PathFileAccessError);
+}
+
+QString DelimitedValue(QString value, int kind, const QString& separator)
+{
+    if (kind == rptDelimQuoted)
+        return u'"' + value.replace(u'"', QLatin1String("\"\"")) + u'"';
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (const QChar ch : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t')})
+        value.replace(ch, u' ');
+    if (!separator.isEmpty())
+        value.replace(separator, QLatin1String(" "));
+    return value;
+}
+
+}  // namespace
+
+void ReportRenderToFile(ReportRenderer& renderer, const ReportDefinition& report, const QString& path, int format)
+{
+    static constexpr int kFormats[] = {rptFileHtml, rptFileHtmlPaged, rptFileHtmlDrillDown, rptFilePdf, rptFileText,
+                                       rptFileRtf};
+    if (std::find(std::begin(kFormats), std::end(kFormats), format) == std::end(kFormats))
+        throw VbError(vbErr::InvalidProcedureCall);
+    QFile file(path);
+    OpenForWriting(file);
+    if (format == rptFilePdf) {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(report.Title.isEmpty() ? report.Name : report.Title);
+        pdf.setResolution(1200);
+        {
+            ReportPagedDeviceSink sink(pdf);
+            renderer.Render(sink);
+        }
+    } else {
+        WriteTextFormat(renderer, report, file, format);
+    }
+    CloseWritten(file);
+}
+
+void ReportWriteDelimited(const ReportDataSource& data, const std::vector<int>& columns, int kind,
+                          const QString& separator, const QString& path)
+{
+    const QString between = kind == rptDelimQuoted ? QStringLiteral(",") : kind == rptDelimTab ? QStringLiteral("\t")
+                                                                                                : separator;
+    QFile file(path);
+    OpenForWriting(file);
+    QTextStream out(&file);
+    for (int row = 0; row < data.RowCount(); ++row) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i)
+                out << between;
+            out << DelimitedValue(data.Value(row, columns[i]), kind, between);
+        }
+        out << "\r\n";
+    }
+    out.flush();
+    if (out.status() != QTextStream::Ok)
+        throw VbError(vbErr::PathFileAccessError);
+    CloseWritten(file);
+}
