@@ -41,6 +41,16 @@ protected:
         return values.join(u',');
     }
 
+    // The value of a Jet expression over table C's row, or the error it raises.
+    QString expressionValue(const QString& expression)
+    {
+        try {
+            return column(QStringLiteral("SELECT %1 AS X FROM C").arg(expression));
+        } catch (const VbError& error) {
+            return QStringLiteral("error %1: %2").arg(error.Number).arg(error.Description);
+        }
+    }
+
     // The error number a Jet statement raises; 0 when it runs.
     qint32 errorOf(const QString& jetSql)
     {
@@ -226,15 +236,8 @@ TEST_F(JetRules, ExpressionsAndFunctionsGiveJetsValues)
         {"IIf((3 > 2) = True, 'yes', 'no')", "yes"},
         {"Nz(Null, 'none')", "none"},          {"Val('12abc') + 1", "13"},
     };
-    for (const auto& c : cases) {
-        QString text;
-        try {
-            text = column(QStringLiteral("SELECT %1 AS X FROM C").arg(c.expression));
-        } catch (const VbError& error) {
-            text = QStringLiteral("error %1: %2").arg(error.Number).arg(error.Description);
-        }
-        EXPECT_EQ(text.toStdString(), c.value) << c.expression;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(expressionValue(c.expression).toStdString(), c.value) << c.expression;
 
     // First and Last take the first and the last row's value; an unknown function is refused by
     // its name.
@@ -437,15 +440,8 @@ TEST_F(JetRules, TheLastDifferencesFromJetGiveJetsAnswers)
         {"DateAdd('d', 1, #1/31/2010#) + 0", "2010-02-01 00:00:00"},
         {"DateSerial(2010, 1, 31) + 1", "2010-02-01 00:00:00"},
     };
-    for (const auto& c : cases) {
-        QString text;
-        try {
-            text = column(QStringLiteral("SELECT %1 AS X FROM C").arg(c.expression));
-        } catch (const VbError& error) {
-            text = QStringLiteral("error %1: %2").arg(error.Number).arg(error.Description);
-        }
-        EXPECT_EQ(text.toStdString(), c.value) << c.expression;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(expressionValue(c.expression).toStdString(), c.value) << c.expression;
 
     for (const char* name : {"ole", "\u00d6l"})
         execute(QStringLiteral("INSERT INTO A (LZZC1) VALUES ('%1')").arg(name));
