@@ -1,0 +1,125 @@
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include "platform/vb/VbError.h"
+#include "reports/ReportBuild.h"
+#include "reports/ReportsFixture.h"
+#include "reports/engine/ReportData.h"
+#include "reports/engine/ReportFileWriters.h"
+#include "reports/engine/ReportRenderer.h"
+
+namespace {
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The text a converter on PATH makes of a file; nullopt when the converter is not installed.
+std::optional<QString> Converted(const QString& program, const QStringList& arguments)
+{
+    const QString found = QStandardPaths::findExecutable(program);
+    if (found.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(found, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+// A wiring report of two columns over three records.
+class ReportExportTest : public ReportModelTest {
+protected:
+    void SetUp() override
+    {
+        ReportModelTest::SetUp();
+        model.VSFG_Layout.setTextMatrix(1, 1, "ID");
+        model.VSFG_DBFields.setTextMatrix(2, 1, "[WIRPRTID]");
+        model.VSFG_Layout.setTextMatrix(1, 2, "Description");
+        model.VSFG_DBFields.setTextMatrix(2, 2, "[WIRPRTDES]");
+        ReportBuildLayout(model, ReportKindSettingsOf(3, {}, {}, {}));
+    }
+    QString file(const QString& name) const { return appDir() + "/" + name; }
+
+    ReportTableSource records{{"WIRPRTID", "WIRPRTDES"},
+                              {{"W-001", "Rack <A> & \"B\""}, {"W-002", "Tab\there"}, {"W-003", "Line\r\nbreak"}}};
+};
+
+TEST_F(ReportExportTest, EveryRenderedFormatHoldsTheDetailValues)
+{
+    const QStringList values{"W-001", "W-002", "W-003", "Rack <A> & \"B\""};
+    const struct {
+        int format;
+        const char* name;
+    } formats[] = {{rptFileHtml, "plain.htm"}, {rptFileHtmlPaged, "paged.htm"}, {rptFileHtmlDrillDown, "drill.htm"},
+                   {rptFilePdf, "report.pdf"}, {rptFileText, "report.txt"},      {rptFileRtf, "report.rtf"}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.name);
+        ReportRenderer renderer(model.Report, records);
+        ReportRenderToFile(renderer, model.Report, file(f.name), f.format);
+        ASSERT_TRUE(QFile::exists(file(f.name)));
+        std::optional<QString> text;
+        switch (f.format) {
+        case rptFilePdf: text = Converted("pdftotext", {"-raw", file(f.name), "-"}); break;
+        // Without the converter the values are looked for in the file itself.
+        case rptFileRtf: text = Converted("unrtf", {"--text", file(f.name)}).value_or(ReadText(file(f.name))); break;
+        case rptFileText: text = ReadText(file(f.name)); break;
+        default: {
+            QTextDocument document;
+            document.setHtml(ReadText(file(f.name)));
+            text = document.toPlainText();
+        }
+        }
+        if (!text) {
+            ADD_FAILURE() << "no converter for " << f.name;
+            continue;
+        }
+        for (const QString& value : values)
+            EXPECT_TRUE(text->contains(value)) << value.toStdString() << " in " << text->toStdString();
+        EXPECT_TRUE(text->contains("Description"));
+    }
+    EXPECT_TRUE(ReadText(file("report.rtf")).startsWith("{\\rtf1"));
+    EXPECT_TRUE(ReadText(file("paged.htm")).contains("page-break-after"));
+    EXPECT_TRUE(ReadText(file("drill.htm")).contains("<details open><summary>Page 1</summary>"));
+}
+
+TEST_F(ReportExportTest, DelimitedFilesKeepEveryRecordOnOneLine)
+{
+    const struct {
+        int kind;
+        QString separator;
+        QString expected;
+    } cases[] = {
+        {rptDelimQuoted, "",
+         "\"W-001\",\"Rack <A> & \"\"B\"\"\"\r\n\"W-002\",\"Tab\there\"\r\n\"W-003\",\"Line\r\nbreak\"\r\n"},
+        {rptDelimTab, "", "W-001\tRack <A> & \"B\"\r\nW-002\tTab here\r\nW-003\tLine break\r\n"},
+        {rptDelimSeparator, ";;", "W-001;;Rack <A> & \"B\"\r\nW-002;;Tab here\r\nW-003;;Line break\r\n"},
+        {rptDelimSeparator, "", "W-001Rack <A> & \"B\"\r\nW-002Tab here\r\nW-003Line break\r\n"},
+        {rptDelimSeparator, "&", "W-001&Rack <A>   \"B\"\r\nW-002&Tab here\r\nW-003&Line break\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ReportWriteDelimited(records, {0, 1}, c.kind, c.separator, file("values.txt"));
+        EXPECT_EQ(ReadText(file("values.txt")), c.expected);
+    }
+    ReportWriteDelimited(ReportTableSource({"X"}, {}), {0}, rptDelimQuoted, {}, file("empty.csv"));
+    EXPECT_EQ(ReadText(file("empty.csv")), "");
+}
+
+TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsAnError)
+{
+    ReportRenderer renderer(model.Report, records);
+    const QString missing = appDir() + "/no/such/folder/report";
+    for (const int format : {rptFileHtml, rptFilePdf, rptFileRtf})
+        EXPECT_THROW(ReportRenderToFile(renderer, model.Report, missing + ".x", format), VbError) << format;
+    EXPECT_THROW(ReportWriteDelimited(records, {0}, rptDelimTab, {}, missing + ".txt"), VbError);
+    EXPECT_THROW(ReportRenderToFile(renderer, model.Report, file("six.x"), 6), VbError);
+    EXPECT_FALSE(QFile::exists(file("six.x")));
+}
