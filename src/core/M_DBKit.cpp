@@ -80,6 +80,27 @@ void DBAppendColumns(dao::TableDef& table, std::span<const DBColumnSpec> columns
         table.Fields().Append(DBTableField(table, QString::fromLatin1(column.name), column.type, column.size));
 }
 
+bool DBAppendAddedColumns(dao::TableDef& table, std::span<const DBFieldSpec> columns)
+{
+    for (const DBFieldSpec& column : columns) {
+        if (!DefaultText(column.type, column.value)) {
+            ELogStatus(QStringLiteral("Invalid Exit - DBFieldCreate"));
+            return false;
+        }
+        table.Fields().Append(NewColumn(table, column.name, column.type, column.size));
+    }
+    return true;
+}
+
+void DBFieldsFill(dao::Database& db, const QString& table, std::span<const DBFieldSpec> columns)
+{
+    QStringList assignments;
+    for (const DBFieldSpec& column : columns)
+        assignments << "[" + column.name + "] = " + DefaultText(column.type, column.value).value();
+    if (!assignments.isEmpty())
+        db.Execute("UPDATE [" + table + "] SET " + assignments.join(", "), dao::dbFailOnError);
+}
+
 void DBAppendKeyColumn(dao::TableDef& table)
 {
     auto key = table.CreateField(kKeyColumn, dao::dbLong);
@@ -124,13 +145,8 @@ bool DBTableCreate(dao::Database& db, const QString& table, std::span<const DBFi
         // A new table has no rows to fill: it is made at once with its key and every column.
         dao::TableDefPtr definition = db.CreateTableDef(table);
         DBAppendKeyColumn(*definition);
-        for (const DBFieldSpec& column : columns) {
-            if (!DefaultText(column.type, column.value)) {
-                ELogStatus(QStringLiteral("Invalid Exit - DBFieldCreate"));
-                return false;
-            }
-            definition->Fields().Append(NewColumn(*definition, column.name, column.type, column.size));
-        }
+        if (!DBAppendAddedColumns(*definition, columns))
+            return false;
         db.TableDefs().Append(definition);
         return true;
     } catch (const std::exception& error) {

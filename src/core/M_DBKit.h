@@ -86,6 +86,12 @@ struct DBColumnSpec {
 };
 // Appends DBTableField of each column, in their order.
 void DBAppendColumns(dao::TableDef& table, std::span<const DBColumnSpec> columns);
+// Appends to a table being made the columns `columns` shaped as DBFieldsCreate adds them, so
+// that a table made with them equals one that gained them later.  False, with the status line
+// "Invalid Exit - DBFieldCreate", for a type DBFieldCreate refuses.
+bool DBAppendAddedColumns(dao::TableDef& table, std::span<const DBFieldSpec> columns);
+// Writes each column's value into every row of `table`, in one statement; raises on failure.
+void DBFieldsFill(dao::Database& db, const QString& table, std::span<const DBFieldSpec> columns);
 // The primary index G_TZZPK over the counter G_TZZPC, appended to `table` with the counter.
 void DBAppendKeyColumn(dao::TableDef& table);
 

@@ -40,7 +40,7 @@ void appendIndex(dao::TableDef& table, const QString& name, const QString& colum
 
 }  // namespace
 
-bool CreateNewBTable(dao::Database& db)
+bool CreateNewBTable(dao::Database& db, std::span<const DBFieldSpec> addedColumns)
 {
     try {
         dao::TableDefPtr table = db.CreateTableDef("B");
@@ -63,6 +63,8 @@ bool CreateNewBTable(dao::Database& db)
         for (const QString& code : LayTableElementOrder().mid(0, LayNewTableElementGroups))
             if (!DBNewBLine(*table, code))
                 return false;
+        if (!DBAppendAddedColumns(*table, addedColumns))
+            return false;
 
         appendIndex(*table, "G_TZZPK", "G_TZZPC", true);
         appendIndex(*table, "YIZZUPI", "YZZNA", false);

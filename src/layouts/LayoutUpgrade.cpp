@@ -102,8 +102,9 @@ void renumberToggles(dao::Database& db, Numbering numbering)
     }
 }
 
-// The columns of the elements the upgrade adds, each filled as a hidden element above the label.
-DBUpgradeColumns newerElementColumns()
+}  // namespace
+
+DBUpgradeColumns LayoutUpgradeColumns()
 {
     constexpr qint16 kFontNameSize = 31;
     // Type, size and fill value of each column, in the order of LayElementColumns.
@@ -123,8 +124,6 @@ DBUpgradeColumns newerElementColumns()
     }
     return columns;
 }
-
-}  // namespace
 
 qint32 LayToggleFrom16(qint32 word)
 {
@@ -163,5 +162,5 @@ bool LayoutUpgrade(const QString& path, qint32 level)
         ELogTrapped(error, "M_Layout LayoutUpgrade");
         return false;
     }
-    return DBUpgradeColumnsAdd(path, "B", newerElementColumns());
+    return DBUpgradeColumnsAdd(path, "B", LayoutUpgradeColumns());
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <span>
+
+#include "core/M_DBKit.h"
 
 // Label layouts: the twenty elements of a label, their records in memory, the packed flag word,
 // the colour band table, and the layout table B of every label database with its built-in
@@ -121,8 +124,9 @@ bool LayShowList(FM_Browse& list, qint16 slot);
 // outside the slot table raises Subscript out of range (9).
 bool LayEditMsg(const QString& text, qint16 slot);
 
-// Layout table: builds table B in a new database (sixteen element groups).
-bool CreateNewBTable(dao::Database& db);
+// Layout table: builds table B in a new database (sixteen element groups), with the upgrade's
+// `addedColumns` after its own.
+bool CreateNewBTable(dao::Database& db, std::span<const DBFieldSpec> addedColumns = {});
 // True when the current row of a layout recordset is a user layout (YZZMO True).
 bool LayIsUserLayout(dao::Recordset& rs);
 // Copies the layout under the cursor of `source` into table B of the database at `targetPath`;

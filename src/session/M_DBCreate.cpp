@@ -5,10 +5,13 @@
 
 #include "core/M_CIDRecord.h"
 #include "core/M_DBKit.h"
+#include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "labels/cid/M_CID.h"
+#include "labels/cid/M_SortFindDB.h"
 #include "labels/grid/M_CLabelRecord.h"
+#include "layouts/LayoutUpgrade.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoErrors.h"
@@ -65,31 +68,50 @@ void AddSystemRecord(dao::Database& db)
     system->Close();
 }
 
-// Each step of the structure that reports its own failure.
-bool BuildTables(dao::Database& db)
+// The columns the upgrade adds to tables A, B and C, which a database made at the current schema
+// has from the start; none for a database made as the first version made it.
+struct AddedColumns {
+    DBUpgradeColumns label;
+    DBUpgradeColumns layout;
+    DBUpgradeColumns system;
+};
+
+AddedColumns CurrentColumns()
+{
+    AddedColumns added{DBUpgradeLabelColumns(), LayoutUpgradeColumns(), DBUpgradeSystemColumns()};
+    const DBUpgradeColumns settings = GetSortDB_Columns();
+    added.system.insert(added.system.end(), settings.begin(), settings.end());
+    return added;
+}
+
+// Each step of the structure that reports its own failure.  The label columns are added while
+// the schema is small, each change of it being read whole again.
+bool BuildTables(dao::Database& db, const AddedColumns& added)
 {
     XPrompt(false, QStringLiteral("Creating Basic Data"));
     if (!DBPropertyCreateSys(db, 2, 0))
         return false;
     XPrompt(false, QStringLiteral("Creating Label Data"));
-    if (!CreateNewATable(db))
+    if (!CreateNewATable(db) || !DBFieldsCreate(db, QStringLiteral("A"), added.label))
         return false;
     XPrompt(false, QStringLiteral("Creating Layout Data"));
-    if (!CreateNewBTable(db))
+    if (!CreateNewBTable(db, added.layout))
         return false;
     XPrompt(false, QStringLiteral("Creating System Data"));
-    return CLabelInit(db);
+    return CLabelInit(db, added.system);
 }
 
 // Fills the new tables of the file `path`, which the workspace opens exclusively.
-bool FillTables(const QString& path)
+bool FillTables(const QString& path, const AddedColumns& added)
 {
     dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
     XPrompt(false, QStringLiteral("Initialising System Data"));
     AddSystemRecord(*db);
+    DBFieldsFill(*db, QStringLiteral("C"), added.system);
     XPrompt(false, QStringLiteral("Initialising Layouts"));
     if (!LayAddClassic(*db))
         return false;
+    DBFieldsFill(*db, QStringLiteral("B"), added.layout);
     db->Close();
     return true;
 }
@@ -130,10 +152,11 @@ bool DBMakeStruct(const QString& path, bool stamped)
         if (!dao::RemoveTemporaryBeside(path))
             throw dao::DaoError(dao::err::FileInUse, building);
         dao::DatabasePtr db = DBWorkspace().CreateDatabase(building, dao::dbLangGeneral, dao::dbVersion20);
-        const bool built = BuildTables(*db);
+        const AddedColumns added = stamped ? CurrentColumns() : AddedColumns{};
+        const bool built = BuildTables(*db, added);
         db->Close();
         // Stamped before it takes its name, so that a stop after the rename never asks for its first upgrade.
-        if (built && FillTables(building)
+        if (built && FillTables(building, added)
             && (!stamped || DBPropertyCreate(building, kUpgradeStampProperty, VbGeneralDate(QDateTime::currentDateTime())))) {
             dao::DBEngine().Idle();
             if (!QFile::rename(building, path))
@@ -147,11 +170,13 @@ bool DBMakeStruct(const QString& path, bool stamped)
     return false;
 }
 
-bool CLabelInit(dao::Database& db)
+bool CLabelInit(dao::Database& db, std::span<const DBFieldSpec> addedColumns)
 {
     try {
         auto table = db.CreateTableDef(QStringLiteral("C"));
         DBAppendColumns(*table, kSystemColumns);
+        if (!DBAppendAddedColumns(*table, addedColumns))
+            return false;
         db.TableDefs().Append(table);
         return true;
     } catch (const std::exception& error) {

@@ -1,5 +1,8 @@
 #pragma once
 #include <QStringList>
+#include <span>
+
+#include "core/M_DBKit.h"
 
 namespace dao {
 class Database;
@@ -18,9 +21,13 @@ int CIDDefaultText1Longest(qint32 number);
 bool DBCreateNew(const QString& path);
 // Makes the label database `path`, which must not exist; no database stays open.  It is built
 // under a temporary name and renamed into place complete; a failure is logged and leaves no file.
-// `stamped`: it takes the stamp of a database this version has loaded, as one the user creates.
+// `stamped`: it takes the stamp of a database this version has loaded, as one the user creates,
+// and is made with the columns the upgrade adds to its tables A and C (filled as the upgrade
+// fills them), so that its upgrade changes no schema; otherwise it is made as the first version
+// made it.
 bool DBMakeStruct(const QString& path, bool stamped = false);
-// Appends the definition of the system record table C (no rows) to the database.
-bool CLabelInit(dao::Database& db);
+// Appends the definition of the system record table C (no rows) to the database, with the
+// upgrade's `addedColumns` after its own.
+bool CLabelInit(dao::Database& db, std::span<const DBFieldSpec> addedColumns = {});
 // The names of the columns a new table C has after its key, in table order.
 QStringList CLabelInitColumnNames();

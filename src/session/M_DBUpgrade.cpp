@@ -27,79 +27,89 @@ void Status(const QString& text)
 }
 
 // Adds columns `first` to `last` (counted from 1) of a column list to `table`.
-bool AddColumns(const QString& path, const QString& table, const DBUpgradeColumns& all, size_t first, size_t last)
+bool AddColumns(dao::Database& db, const QString& table, const DBUpgradeColumns& all, size_t first, size_t last)
 {
-    return DBUpgradeColumnsAdd(path, table, std::span(all).subspan(first - 1, last - first + 1));
+    return DBFieldsCreate(db, table, std::span(all).subspan(first - 1, last - first + 1));
 }
 
-bool AddLabelColumns(const QString& path, size_t first, size_t last)
-{
-    return AddColumns(path, QStringLiteral("A"), DBUpgradeLabelColumns(), first, last);
-}
-
-// The defaults taken from program-wide settings are those of the moment the step runs.
-bool AddSystemColumns(const QString& path, size_t first, size_t last)
-{
-    return AddColumns(path, QStringLiteral("C"), DBUpgradeSystemColumns(), first, last);
-}
-
-// One step of the upgrade: the status it shows, then what it does.
+// One step of the upgrade: the status it shows, then what it does, either on the file that the
+// steps in a row of that kind share open, or on the closed file by its path.  Every change of
+// the schema makes SQLite read the whole schema again, and so does every opening of the file:
+// the schema steps share one.
 struct UpgradeStep {
     QString status;
-    std::function<bool()> run;
+    std::function<bool(dao::Database&)> onOpenFile;
+    std::function<bool()> onPath;
 };
 
 std::vector<UpgradeStep> UpgradeSteps(const QString& path, qint32 level)
 {
-    const auto table = [&path](const char* name) {
-        return [&path, name] { return DBUpgradeTableCreate(path, QString::fromLatin1(name)); };
+    const auto table = [](const char* name) {
+        return [name](dao::Database& db) {
+            const QString table = QString::fromLatin1(name);
+            return DBTableCreate(db, table, DBUpgradeTableColumns(table));
+        };
     };
-    const auto labelColumns = [&path](size_t first, size_t last) {
-        return [&path, first, last] { return AddLabelColumns(path, first, last); };
+    const auto labelColumns = [](size_t first, size_t last) {
+        return [first, last](dao::Database& db) { return AddColumns(db, QStringLiteral("A"), DBUpgradeLabelColumns(), first, last); };
     };
-    const auto systemColumns = [&path](size_t first, size_t last) {
-        return [&path, first, last] { return AddSystemColumns(path, first, last); };
+    // The defaults taken from program-wide settings are those of the moment the step runs.
+    const auto systemColumns = [](size_t first, size_t last) {
+        return [first, last](dao::Database& db) { return AddColumns(db, QStringLiteral("C"), DBUpgradeSystemColumns(), first, last); };
     };
+    const auto onPath = [](const QString& status, std::function<bool()> run) { return UpgradeStep{status, {}, std::move(run)}; };
     const QString data = QStringLiteral("Upgrading - Vosta Label Data");
     return {
-        {data, labelColumns(1, 1)},
-        {data + " - Connections #1", labelColumns(2, 9)},
-        {data + " - Signals #1", table("SD_")},
-        {data + " - Signals #2", table("SDP_")},
-        {data + " - Signals #3", table("SDB_")},
-        {data + " - Signals #4", [&path] { return SD_LoadCreateDefSigs(path); }},
-        {data + " - NoteIts #1", table("NIL_")},
-        {data + " - NoteIts #2", table("NOD_")},
-        {data + " - NoteIts #3", table("NOP_")},
-        {data + " - NoteIts #4", [&path] { return NI_InitPst(path); }},
-        {data + " - Layouts #1", [&path, level] { return LayoutUpgrade(path, level); }},
-        {data + " - System Data #1", systemColumns(1, 3)},
-        {data + " - System Data #2", systemColumns(4, 10)},
-        {data + " - System Data #3", systemColumns(11, 21)},
+        {data, labelColumns(1, 1), {}},
+        {data + " - Connections #1", labelColumns(2, 9), {}},
+        {data + " - Signals #1", table("SD_"), {}},
+        {data + " - Signals #2", table("SDP_"), {}},
+        {data + " - Signals #3", table("SDB_"), {}},
+        onPath(data + " - Signals #4", [&path] { return SD_LoadCreateDefSigs(path); }),
+        {data + " - NoteIts #1", table("NIL_"), {}},
+        {data + " - NoteIts #2", table("NOD_"), {}},
+        {data + " - NoteIts #3", table("NOP_"), {}},
+        onPath(data + " - NoteIts #4", [&path] { return NI_InitPst(path); }),
+        onPath(data + " - Layouts #1", [&path, level] { return LayoutUpgrade(path, level); }),
+        {data + " - System Data #1", systemColumns(1, 3), {}},
+        {data + " - System Data #2", systemColumns(4, 10), {}},
+        {data + " - System Data #3", systemColumns(11, 21), {}},
         // Shown on the way to the next status only.
-        {QStringLiteral("Upgrading - Schematic System Data"), [] { return true; }},
-        {data + " - System Data #4", systemColumns(22, 33)},
-        {data + " - System Data #5", systemColumns(34, 46)},
-        {data + " - System Data #6", systemColumns(47, 50)},
-        {data + " - System Data #7", systemColumns(51, 60)},
-        {data + QStringLiteral(" - Zepora™ from Corvanta® #1"), table("S_C_H_")},
-        {data + QStringLiteral(" - Zepora™ from Corvanta® #2"), table("TSER")},
-        {data + " - Equipment #1", table("TEQ")},
-        {data + " - QZF/Equipment #1",
-         [&path] { return DBUpgradeTableCreate(path, QStringLiteral("TEAL_")) && AddSystemColumns(path, 61, 64); }},
-        {QStringLiteral("Upgrading - Search/Sort Data"), [&path] { return GetSortDB_Upgrade(path); }},
-        {QStringLiteral("Upgrading - Wiring Data"), table("TWIRPRTWIR")},
+        {QStringLiteral("Upgrading - Schematic System Data"), [](dao::Database&) { return true; }, {}},
+        {data + " - System Data #4", systemColumns(22, 33), {}},
+        {data + " - System Data #5", systemColumns(34, 46), {}},
+        {data + " - System Data #6", systemColumns(47, 50), {}},
+        {data + " - System Data #7", systemColumns(51, 60), {}},
+        {data + QStringLiteral(" - Zepora™ from Corvanta® #1"), table("S_C_H_"), {}},
+        {data + QStringLiteral(" - Zepora™ from Corvanta® #2"), table("TSER"), {}},
+        {data + " - Equipment #1", table("TEQ"), {}},
+        {data + " - QZF/Equipment #1", [table, systemColumns](dao::Database& db) { return table("TEAL_")(db) && systemColumns(61, 64)(db); }, {}},
+        {QStringLiteral("Upgrading - Search/Sort Data"), [](dao::Database& db) { return DBFieldsCreate(db, QStringLiteral("C"), GetSortDB_Columns()); }, {}},
+        {QStringLiteral("Upgrading - Wiring Data"), table("TWIRPRTWIR"), {}},
     };
 }
 
-// Every step; the first that fails ends the run.
+// Every step; the first that fails ends the run, keeping what the steps before it did.
 bool RunSteps(const QString& path, qint32 level)
 {
+    dao::DatabasePtr db;
     for (const UpgradeStep& step : UpgradeSteps(path, level)) {
         Status(step.status);
-        if (!step.run())
+        if (step.onPath) {
+            if (db)
+                db->Close();
+            db.reset();
+            if (!step.onPath())
+                return false;
+            continue;
+        }
+        if (!db)
+            db = DBWorkspace().OpenDatabase(path, true, false);
+        if (!step.onOpenFile(*db))
             return false;
     }
+    db->Close();
+    db.reset();
     // The adjacency table can be rebuilt later from the labels: its failure does not stop the upgrade.
     if (!EAL_ReBuildAdjListDB(path))
         ELogStatus(path + ": Failed to Rebuild QZF DATA  - DBUpgrade");

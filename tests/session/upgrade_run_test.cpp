@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "core/M_DBKit.h"
+#include "session/M_DBCreate.h"
 #include "session/M_DBUpgrade.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/DaoConstants.h"
 #include "support/LabelDatabase.h"
 #include "support/StatusRecorder.h"
 
@@ -192,6 +194,31 @@ TEST_F(UpgradeRunTest, TheAdjacencyTableIsRebuiltAndItsFailureOnlyLogged)
     EXPECT_EQ(value("SELECT count(*) FROM TEAL_", "refused.CLD").toInt(), 0);
     EXPECT_TRUE(logLines().last().endsWith("refused.CLD: Failed to Rebuild QZF DATA  - DBUpgrade"))
         << logLines().join("\n").toStdString();
+}
+
+// A database the program makes for its own use is made with the columns the upgrade adds: once
+// upgraded, it has the schema and the values of an old database upgraded, apart from the moments
+// written at each making.
+TEST_F(UpgradeRunTest, ANewDatabaseIsMadeAtTheSchemaAndValuesOfAnUpgradedOne)
+{
+    ASSERT_TRUE(DBMakeStruct(path("new.CLD"), true));
+    sqlite("DELETE FROM A");
+    ASSERT_TRUE(DBUpgrade(file_));
+    ASSERT_TRUE(DBUpgrade(path("new.CLD")));
+
+    const QString schema = "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)";
+    EXPECT_EQ(value(schema, "new.CLD").toString(), value(schema).toString());
+    for (const char* table : {"B", "C"}) {
+        SCOPED_TRACE(table);
+        auto db = open("new.CLD");
+        for (const auto& field : db->TableDefs(table)->Fields()) {
+            if (field->Type == dao::dbDate || field->Name == "SZZGN")
+                continue;
+            const QString column = QStringLiteral("SELECT group_concat(quote(%1), ',') FROM %2").arg(field->Name, table);
+            EXPECT_EQ(value(column, "new.CLD"), value(column)) << field->Name.toStdString();
+        }
+    }
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join("\n").toStdString();
 }
 
 }  // namespace

@@ -163,19 +163,6 @@ struct ColumnLister {
     }
 };
 
-// The columns of table C that hold the settings, in table order: the reserved set, the sort set
-// and the find set.
-DBUpgradeColumns settingsColumns()
-{
-    DBUpgradeColumns columns;
-    const ColumnLister list{columns};
-    FindSettings reserved;
-    SortFindState stored;
-    visitFindSet("L", reserved, list);
-    visitStoredSettings(stored, list);
-    return columns;
-}
-
 }  // namespace
 
 bool GetSortDB_StatLoad(dao::Recordset& rs, qint16 slot)
@@ -217,17 +204,28 @@ bool GetSortDB_StatSave(dao::Recordset& rs, qint16 slot)
 bool GetSortDB_Upgrade(const QString& path)
 {
     try {
-        return DBUpgradeColumnsAdd(path, "C", settingsColumns());
+        return DBUpgradeColumnsAdd(path, "C", GetSortDB_Columns());
     } catch (const std::exception& error) {
         ELogTrapped(error, "GetSortDB_Upgrade");
         return false;
     }
 }
 
+DBUpgradeColumns GetSortDB_Columns()
+{
+    DBUpgradeColumns columns;
+    const ColumnLister list{columns};
+    FindSettings reserved;
+    SortFindState stored;
+    visitFindSet("L", reserved, list);
+    visitStoredSettings(stored, list);
+    return columns;
+}
+
 QStringList GetSortDB_ColumnNames()
 {
     QStringList names;
-    for (const DBUpgradeColumn& column : settingsColumns())
+    for (const DBUpgradeColumn& column : GetSortDB_Columns())
         names << column.name;
     return names;
 }

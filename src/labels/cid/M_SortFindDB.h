@@ -1,6 +1,8 @@
 #pragma once
 #include <QStringList>
 
+#include "core/M_DBUpgradeTables.h"
+
 // The sort and find settings of each label database, kept in the SZZGFS_ columns of its system
 // record (the one row of table C).
 
@@ -17,5 +19,8 @@ bool GetSortDB_StatLoad(dao::Recordset& rs, qint16 slot);
 bool GetSortDB_StatSave(dao::Recordset& rs, qint16 slot);
 // Adds the sort and find columns to table C of the database at `path` where they are missing.
 bool GetSortDB_Upgrade(const QString& path);
+// The sort and find columns of table C, in table order: the reserved set, the sort set and the
+// find set.
+DBUpgradeColumns GetSortDB_Columns();
 // The names of the sort and find columns of table C.
 QStringList GetSortDB_ColumnNames();
