@@ -788,7 +788,8 @@ bool fm_ReportGen::ReportExport()
     for (const ExportFormat& format : kExportFormats)
         types << format.ExpCaption + "|*." + format.ExpExt;
     const QString folder = SysGetProjDir() + "/Export";
-    QDir().mkpath(folder);
+    if (!SysGetProjDir().isEmpty())
+        QDir().mkpath(folder);
     QString path;
     QString fileName;
     qint16 exists = 0;
@@ -799,6 +800,9 @@ bool fm_ReportGen::ReportExport()
         return false;
     RptExportIdx = filterIndex - 1;
     const ExportFormat& format = kExportFormats[size_t(RptExportIdx)];
+    // The dialog leaves a typed extension of another kind as a final dot.
+    if (path.endsWith(u'.'))
+        path.chop(1);
     const QFileInfo chosen(path);
     path = chosen.suffix().isEmpty() ? path + "." + format.ExpExt
                                      : chosen.path() + "/" + chosen.completeBaseName() + "." + format.ExpExt;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -17,7 +18,10 @@
 #include "core/M_ErrorLog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
 #include "reports/ReportTemplate.h"
+#include "reports/engine/ReportData.h"
 #include "reports/ReportToolButton.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"
@@ -90,7 +94,7 @@ protected:
     // Opens the generator as the label windows do and runs `use` on it while it is up; `use`
     // leaves it open and the test closes it afterwards.
     void show(qint16 kind, ReportRefForm* view, const std::function<void(fm_ReportGen&)>& use,
-              const QString& selectSql = {})
+              const QString& selectSql = {}, const QString& database = "/any/path.db")
     {
         bool ran = false;
         QTimer::singleShot(0, [&] {
@@ -100,7 +104,7 @@ protected:
             use(*window);
             window->reject();
         });
-        Rept_Show("/any/path.db", kind, "Report Title", "Top Text", "Middle Txt", "Page Header Text", selectSql, view);
+        Rept_Show(database, kind, "Report Title", "Top Text", "Middle Txt", "Page Header Text", selectSql, view);
         EXPECT_TRUE(ran);
     }
 };
@@ -336,4 +340,100 @@ TEST_F(ReportWindowTest, AReportWhoseFileCouldNotBeWrittenStaysChanged)
         EXPECT_EQ(window.model().RptTemplateName, "");
     });
     responder.verifyAllShown();
+}
+
+// A connections report of the cable ID and the direction over four connections.
+class ReportExportWindowTest : public ReportWindowTest {
+protected:
+    void SetUp() override
+    {
+        ReportWindowTest::SetUp();
+        const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).CreateDatabase(database);
+        db->Execute("CREATE TABLE TSER (CID TEXT(50), REENA TEXT(50), RECT TEXT(50), DR LONG, OECT TEXT(50), "
+                    "OEENA TEXT(50))");
+        for (int direction = 0; direction < 4; ++direction)
+            db->Execute("INSERT INTO TSER (CID, DR) VALUES (?, ?)",
+                        {QString("C\"%1").arg(direction), direction});
+        db->Close();
+        ReportModel connections;
+        connections.Reset(gRptDefFile);
+        connections.VSFG_Layout.setTextMatrix(1, 1, "Cable ID");
+        connections.VSFG_DBFields.setTextMatrix(2, 1, "[CID]");
+        connections.VSFG_Layout.setTextMatrix(1, 2, "Direction");
+        connections.VSFG_DBFields.setTextMatrix(2, 2, "[DR]");
+        ASSERT_TRUE(ReportWrite(connections, 5, dataDir() + "/connections._rs"));
+    }
+    void showConnections(const std::function<void(fm_ReportGen&)>& use)
+    {
+        show(5, nullptr, [&](fm_ReportGen& window) {
+            ClickItem(Child<QListWidget>(window, "lst_reports"), "connections._rs");
+            OpenTab(window, 2);
+            use(window);
+        }, {}, database);
+    }
+    QString database = appDir() + "/connections.db";
+};
+
+TEST_F(ReportExportWindowTest, ThePreviewTabBuildsTheReportAndExportWritesTheChosenFormat)
+{
+    ScriptedResponder responder;
+    responder.expectFile(appDir() + "/arrows.rtf", 5)
+        .expectMessage("Do you want to create it?", vb::vbYes).expectFile(appDir() + "/digits", 7)
+        .expectMessage("Do you want to create it?", vb::vbYes);
+    showConnections([&](fm_ReportGen& window) {
+        auto* exportButton = Child<ReportToolButton>(window, "Prt_CustTBarPic(0)");
+        ASSERT_TRUE(exportButton->isVisible());
+        ASSERT_NE(window.records(), nullptr);
+        EXPECT_EQ(window.records()->RowCount(), 4);
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        // A double-click (press, release, double-click, release) exports once.
+        const QPoint inside = exportButton->rect().center();
+        QTest::mouseClick(exportButton, Qt::LeftButton, {}, inside);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(inside), exportButton->mapToGlobal(QPointF(inside)),
+                                Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(exportButton, &doubleClick);
+        QTest::mouseRelease(exportButton, Qt::LeftButton, {}, inside);
+        OpenTab(window, 0);
+        EXPECT_FALSE(exportButton->isVisible());
+    });
+    responder.verifyAllShown();
+
+    QFile text(appDir() + "/arrows.txt");
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString printed = QString::fromUtf8(text.readAll());
+    for (const char* arrow : {"<->", "<--", "-->", "?"})
+        EXPECT_TRUE(printed.contains(arrow)) << arrow;
+    QFile values(appDir() + "/digits.csv");
+    ASSERT_TRUE(values.open(QIODevice::ReadOnly));
+    EXPECT_EQ(values.readAll(), "\"C\"\"0\",\"0\"\r\n\"C\"\"1\",\"1\"\r\n\"C\"\"2\",\"2\"\r\n\"C\"\"3\",\"3\"\r\n");
+}
+
+TEST_F(ReportExportWindowTest, CancellingTheSeparatorOrAnEmptySelectionIsSaid)
+{
+    ScriptedResponder responder;
+    responder.expectFile(appDir() + "/cancelled.txt", 9)
+        .expectMessage("Do you want to create it?", vb::vbYes)
+        .expectInput("Delimiter Character", std::nullopt)
+        .expectFile(appDir() + "/semicolons.txt", 9)
+        .expectMessage("Do you want to create it?", vb::vbYes)
+        .expectInput("Delimiter Character", ";");
+    showConnections([&](fm_ReportGen& window) {
+        EXPECT_FALSE(window.ReportShow(1));
+        EXPECT_TRUE(window.ReportShow(1));
+    });
+    responder.verifyAllShown();
+    EXPECT_FALSE(QFile::exists(appDir() + "/cancelled.txt"));
+    QFile values(appDir() + "/semicolons.txt");
+    ASSERT_TRUE(values.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(values.readAll().startsWith("C\"0;0\r\n"));
+
+    {
+        const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(database);
+        db->Execute("DELETE FROM TSER");
+    }
+    responder.expectFile(appDir() + "/none.csv", 7)
+        .expectMessage("Do you want to create it?", vb::vbYes).expectMessage("no records");
+    showConnections([&](fm_ReportGen& window) { EXPECT_TRUE(window.ReportShow(1)); });
+    responder.verifyAllShown();
+    EXPECT_EQ(QFileInfo(appDir() + "/none.csv").size(), 0);
 }
