@@ -163,8 +163,9 @@ void FindAndReplace(benchmark::State& state)
         choice.findText = "label";
         choice.withText = "cable";
         ReplaceAll answers;
+        SyncCounters sync;
         state.ResumeTiming();
-        if (ColEditRun(*db, *rs, ColEditRows::All, {}, choice, false, answers).changed != Labels)
+        if (ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, false, answers).changed != Labels)
             state.SkipWithError("not all changed");
         state.PauseTiming();
         rs.reset();

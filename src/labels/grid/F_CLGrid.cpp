@@ -28,6 +28,7 @@
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_GridSettings.h"
+#include "labels/grid/M_LabelWrite.h"
 #include "labels/grid/F_CLGridParts.h"
 #include "labels/grid/F_CLGridQuickView.h"
 #include "platform/ui/DBGrid.h"
@@ -697,11 +698,11 @@ void F_CLGrid::TDbG_MLabs_BeforeUpdate(bool& cancel)
     try {
         if (!state_.AllowUpdate)
             return;
-        qint32 mask = 0;
-        if (CLabelUniqueFld(*this, mask) && !gReplaceOnUnique)
-            setCellValue(CLCol::Unique, mask);
-        setCellValue(CLCol::Version, XNullToLong(cellValue(CLCol::Version)) + 1);
-        SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
+        const LabelRowRules rules = LabelRowRulesOf(*this, XNullToLong(cellValue(CLCol::Version)),
+                                                    gReplaceOnUnique ? LabelUniqueRule::Keep : LabelUniqueRule::Test);
+        if (rules.Unique)
+            setCellValue(CLCol::Unique, *rules.Unique);
+        setCellValue(CLCol::Version, rules.Version);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - TDbG_MLabs_BeforeUpdate");
     }

@@ -544,16 +544,16 @@ void FM_ColEdit::run(bool prompting)
     QPointer<FM_ColEdit> alive(this);
     ColEditOutcome outcome;
     try {
-        outcome = ColEditRun(*data->Database(), *data->Recordset(), rows, highlighted, choice(), prompting, prompt);
+        // The database's other windows read the changed labels again when next activated, so that
+        // none of them writes a stale row back over a replacement.
+        outcome = ColEditRun({*data->Database(), IMyIndex, grid_->editState().Sync}, *data->Recordset(), rows, highlighted,
+                             choice(), prompting, prompt);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("DoColEdit"));
         outcome.stopped = true;
     }
     if (!alive || !grid_)
         return;
-    // The grid reads the changed labels at once; the database's other windows read them again
-    // when next activated, so that none of them writes a stale row back over a replacement.
-    SYNC_Bump(kSyncLabelFields, IMyIndex, grid_->editState().Sync);
     // Back to the label the run started from, or to the last one changed when it stopped early.
     const qint32 back = outcome.stopped && outcome.lastChangedKey >= 0 ? outcome.lastChangedKey
                         : outcome.startKey >= 0                        ? outcome.startKey

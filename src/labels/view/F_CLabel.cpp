@@ -26,6 +26,7 @@
 #include "labels/grid/F_CLGridConnect.h"
 #include "labels/grid/F_CLGridFloat.h"
 #include "labels/grid/M_CLFields.h"
+#include "labels/grid/M_LabelWrite.h"
 #include "labels/grid/M_RSStatus.h"
 #include "labels/view/F_CLabelFields.h"
 #include "labels/view/LabelPreview.h"
@@ -279,10 +280,10 @@ void F_CLabel::Dat_Labs_Validate(int& action, int& save)
         SetMiscValue(MiscMode, qint16(Val(frm_cidopt->property("tag").toString())));
         SetMiscValue(MiscZeros, qint16(Cmb_CIDn0->currentIndex()));
         SetMiscValue(MiscCableID, FieldText(12));
-        qint32 mask = 0;
-        if (CLabelUniqueFld(*this, mask))
-            SetMiscValue(MiscUnique, mask);
-        CountCodeChange();
+        const LabelRowRules rules = LabelRowRulesOf(*this, MiscNumber(MiscVersion));
+        if (rules.Unique)
+            SetMiscValue(MiscUnique, *rules.Unique);
+        SetMiscValue(MiscVersion, rules.Version);
     }
     if (!writePending()) {
         misc_[MiscVersion] = versionBefore;

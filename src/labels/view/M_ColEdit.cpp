@@ -7,6 +7,7 @@
 #include "core/M_XStrings.h"
 #include "labels/cid/M_CID.h"
 #include "labels/grid/M_CLFields.h"
+#include "labels/grid/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -109,8 +110,9 @@ void InKeptTransaction(dao::Database& db, const std::function<void()>& work)
     db.CommitTrans();
 }
 
-// The labels written by one statement when no change is confirmed one by one.
-constexpr int kRowsPerBatch = 500;
+// The labels written at once when no change is confirmed one by one; the user can stop the run
+// between two such sets.
+constexpr size_t kRowsPerBatch = 500;
 
 // A change that needs no answer per row, written in one statement per batch of rows: the new
 // value as an expression of the old one, the condition a row must meet to change, and the values
@@ -148,26 +150,21 @@ std::optional<SetBasedChange> SetBasedChangeOf(const ColEditChoice& choice, cons
 
 // Writes `change` into the `cells` in batches, in their order, showing every tenth label checked
 // and stopping between batches when the user cancels: what was written before stays.
-void WriteInBatches(dao::Database& db, const std::vector<Cell>& cells, const SetBasedChange& change, const QString& marks,
+void WriteInBatches(LabelWriter& writer, const std::vector<Cell>& cells, const SetBasedChange& change, const QString& marks,
                     const QString& stored, ColEditPrompt& prompt, ColEditOutcome& outcome)
 {
-    QString keys = "?";
-    for (int i = 1; i < kRowsPerBatch; ++i)
-        keys += ", ?";
-    const QString write = "UPDATE A SET " + stored + " = " + change.value + marks + " WHERE G_TZZPC In (" + keys + ") And "
-                          + change.condition;
+    const LabelChange write{stored + " = " + change.value + marks, change.valueBound, change.condition,
+                            change.conditionBound, {}};
     for (size_t first = 0; first < cells.size(); first += kRowsPerBatch) {
         if (prompt.cancelPressed()) {
             outcome.stopped = true;
             return;
         }
         const size_t end = std::min(cells.size(), first + kRowsPerBatch);
-        QVariantList bound = change.valueBound;
-        for (size_t i = first; i < first + kRowsPerBatch; ++i)
-            bound << cells[std::min(i, end - 1)].key;  // the last key again fills a short batch
-        bound << change.conditionBound;
-        db.Execute(write, bound, dao::dbFailOnError);
-        outcome.changed += db.RecordsAffected();
+        std::vector<qint32> keys;
+        for (size_t i = first; i < end; ++i)
+            keys.push_back(cells[i].key);
+        outcome.changed += writer.write(write, keys);
         for (size_t n = first + 1; n <= end; ++n) {
             if (n % 10 == 0)
                 prompt.show(QString::number(n) + " Vosta Labels Checked");
@@ -251,13 +248,15 @@ int ColEditMaxLength(int column)
     return column == kCidNumber ? 9 : 30;
 }
 
-ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows rows, const std::vector<QByteArray>& highlighted,
-                          const ColEditChoice& choice, bool prompting, ColEditPrompt& prompt)
+namespace {
+
+// The run itself; the labels are written through `writer`.
+ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset& rs, ColEditRows rows,
+                          const std::vector<QByteArray>& highlighted, const ColEditChoice& choice, bool prompting,
+                          ColEditPrompt& prompt)
 {
     ColEditOutcome outcome;
     const int column = choice.column;
-    if (ColEditEntryOf(column) == ColEditEntry::None)
-        return outcome;
     const auto refuse = [&outcome](const QString& refusal) {
         outcome.refusal = refusal;
         outcome.stopped = true;
@@ -271,7 +270,6 @@ ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows row
     const QString caption = gCLFieldCaption[ExaminedColumn(column)];
     const bool marksColumn = column >= 27 && column <= 30;
     const QString marks = marksColumn ? QString() : QStringLiteral(", LZZPR = False, LZZRE = False");
-    const QString write = "UPDATE A SET " + stored + " = ?" + marks + " WHERE G_TZZPC = ?";
     const bool cableIdPart = column >= 13 && column <= 17;
     const std::vector<Cell> cells = RowsToExamine(rs, rows, highlighted, stored);
     if (!cells.empty())
@@ -282,11 +280,14 @@ ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows row
     };
     const std::optional<SetBasedChange> setBased = prompting ? std::nullopt : SetBasedChangeOf(choice, stored);
     if (setBased) {
-        InKeptTransaction(db, [&] { WriteInBatches(db, cells, *setBased, marks, stored, prompt, outcome); });
+        InKeptTransaction(db, [&] { WriteInBatches(writer, cells, *setBased, marks, stored, prompt, outcome); });
         showCurrentChecked();
         return outcome;
     }
     qint32 running = choice.start;
+    LabelChange write{stored + " = ?" + marks, {}, QStringLiteral("True"), {}, {}};
+    if (cableIdPart)
+        write.completeRow = [&db](qint32 key) { ComposeCableID(db, key); };
 
     // Examines one label: false stops the run.
     const auto examine = [&](const Cell& cell) {
@@ -309,11 +310,9 @@ ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows row
             return false;
         if (action == ColEditAction::FindNext)
             return true;
-        db.Execute(write, {decision.newValue, cell.key}, dao::dbFailOnError);
-        if (cableIdPart) {
-            ComposeCableID(db, cell.key);
-            outcome.cableIdChanged = true;
-        }
+        write.AssignmentsBound = {decision.newValue};
+        writer.write(write, {cell.key});
+        outcome.cableIdChanged = outcome.cableIdChanged || cableIdPart;
         ++outcome.changed;
         outcome.lastChangedKey = cell.key;
         return true;
@@ -331,5 +330,26 @@ ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows row
         }
     });
     showCurrentChecked();
+    return outcome;
+}
+
+}  // namespace
+
+ColEditOutcome ColEditRun(const ColEditTarget& target, dao::Recordset& rs, ColEditRows rows,
+                          const std::vector<QByteArray>& highlighted, const ColEditChoice& choice, bool prompting,
+                          ColEditPrompt& prompt)
+{
+    if (ColEditEntryOf(choice.column) == ColEditEntry::None)
+        return {};
+    // The Unique column's own value is what the run writes into it.
+    LabelWriter writer(target.db, target.slot, choice.column == kUnique ? LabelUniqueRule::Keep : LabelUniqueRule::Test);
+    ColEditOutcome outcome;
+    try {
+        outcome = RunThrough(writer, target.db, rs, rows, highlighted, choice, prompting, prompt);
+    } catch (...) {
+        writer.finish(target.sync);
+        throw;
+    }
+    writer.finish(target.sync);
     return outcome;
 }

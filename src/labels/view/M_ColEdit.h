@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/M_Sync.h"
+
 namespace dao {
 class Database;
 class Recordset;
@@ -69,10 +71,19 @@ struct ColEditOutcome {
     qint32 lastChangedKey = -1;   // G_TZZPC of the last label changed one by one
 };
 
+// The labels' database, its slot and the window's copy of the slot's change counters.
+struct ColEditTarget {
+    dao::Database& db;
+    qint16 slot;
+    SyncCounters& sync;
+};
+
 // Runs find and replace over the current label of `rs`, the `highlighted` rows or all its rows,
 // in the order of the recordset; `prompting` asks before each change until the user answers
 // Replace All.  Changed labels lose their printed and reported marks (unless a mark itself is
 // the column).  What was changed before a stop stays.  The prompt is shown "1 Vosta Label
-// Checked" for the current label, and every tenth label examined of the others.
-ColEditOutcome ColEditRun(dao::Database& db, dao::Recordset& rs, ColEditRows rows, const std::vector<QByteArray>& highlighted,
+// Checked" for the current label, and every tenth label examined of the others.  Each changed
+// label is written through the label rules (its uniqueness mask unless the Unique column itself
+// is replaced, one more version), and a run that changed labels counts one label-field change.
+ColEditOutcome ColEditRun(const ColEditTarget& target, dao::Recordset& rs, ColEditRows rows, const std::vector<QByteArray>& highlighted,
                           const ColEditChoice& choice, bool prompting, ColEditPrompt& prompt);

@@ -104,7 +104,7 @@ TEST_F(Replace, TextsNumbersListsAndLinksChangeAsTheirColumnSays)
     view();
     const auto run = [&](const ColEditChoice& choice, std::vector<ColEditAction> actions = {ColEditAction::ReplaceAll}) {
         Answers answers(std::move(actions));
-        return ColEditRun(*db, *rs, ColEditRows::All, {}, choice, true, answers);
+        return ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, true, answers);
     };
 
     ColEditChoice comment;  // the first occurrence, whatever its letter case
@@ -166,7 +166,7 @@ TEST_F(Replace, CancelKeepsTheChangesMadeAndAskingShowsTheChange)
     comment.findText = "label";
     comment.withText = "cable";
     Answers answers({ColEditAction::Replace, ColEditAction::Cancel});
-    const ColEditOutcome outcome = ColEditRun(*db, *rs, ColEditRows::All, {}, comment, true, answers);
+    const ColEditOutcome outcome = ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, comment, true, answers);
     EXPECT_EQ(outcome.changed, 1);
     EXPECT_EQ(answers.asked.front(), "Change: Comment 1\nFrom: 'label 1'\nTo:   'cable 1'");
     EXPECT_EQ(columnOf(*db, "LZZC1"), (QStringList{"cable 1", "label 2", "label 3"}));
@@ -176,7 +176,7 @@ TEST_F(Replace, CancelKeepsTheChangesMadeAndAskingShowsTheChange)
         addLabels({n});
     view();
     Answers quiet({ColEditAction::ReplaceAll});
-    EXPECT_EQ(ColEditRun(*db, *rs, ColEditRows::All, {}, comment, false, quiet).changed, 24);
+    EXPECT_EQ(ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, comment, false, quiet).changed, 24);
     EXPECT_TRUE(quiet.asked.isEmpty());
     EXPECT_EQ(quiet.shown.filter("Checked"), (QStringList{"10 Vosta Labels Checked", "20 Vosta Labels Checked"}));
 }
@@ -211,7 +211,7 @@ TEST_F(Replace, TheLabelsCheckedAreCountedWhetherTheyMatchOrNot)
     };
     for (const auto& c : cases) {
         Answers answers({ColEditAction::FindNext});
-        const ColEditOutcome outcome = ColEditRun(*db, *rs, c.rows, everyLabel, c.choice, c.prompting, answers);
+        const ColEditOutcome outcome = ColEditRun({*db, 1, sync}, *rs, c.rows, everyLabel, c.choice, c.prompting, answers);
         EXPECT_EQ(answers.shown.filter("Checked"), c.checked) << int(c.rows);
         EXPECT_EQ(outcome.changed, 0);
         EXPECT_EQ(outcome.startKey, c.rows == ColEditRows::Current ? 3 : 1);
@@ -243,11 +243,48 @@ TEST_F(Replace, ReplacingWithoutAskingWritesWhatAskingWould)
         choice.withText = c.with;
         choice.findAny = c.findAny;
         Answers answers({ColEditAction::ReplaceAll});
-        const ColEditOutcome outcome = ColEditRun(*db, *rs, ColEditRows::All, {}, choice, prompting, answers);
+        const ColEditOutcome outcome = ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, prompting, answers);
         return QStringList{QString::number(outcome.changed)} + columnOf(*db, "LZZC3 & '|' & IIf(LZZPR, 1, 0)");
     };
     for (const Case& c : cases)
         EXPECT_EQ(replaced(c, false), replaced(c, true)) << c.find.toStdString() << " / " << c.with.toStdString();
+}
+
+TEST_F(Replace, AReplacedValueIsWrittenThroughTheLabelRules)
+{
+    // Comment 5 must be unique: replacing "beta" by "alpha" makes label 2 a duplicate of label 1,
+    // whether the run asks row by row or writes a whole batch.
+    constexpr int kComment5 = 22;
+    constexpr qint32 kComment5Bit = 1 << 11;
+    for (const bool prompting : {true, false}) {
+        db->Execute("DELETE * FROM A", dao::dbFailOnError);
+        addLabels({1, 2, 3});
+        db->Execute("UPDATE A SET LZZUN = 0, G_TZZV = 5, LZZC5 = IIf(LZZIN = 2, 'beta', 'alpha')", dao::dbFailOnError);
+        db->Execute("UPDATE A SET LZZC5 = 'gamma' WHERE LZZIN = 3", dao::dbFailOnError);
+        gSlotUnique[1].FieldFlags[11] = -1;
+        view();
+        ColEditChoice choice;
+        choice.column = kComment5;
+        choice.findText = "beta";
+        choice.withText = "alpha";
+        Answers answers({ColEditAction::ReplaceAll});
+        const qint32 fieldChangesBefore = sync.C[3];
+        EXPECT_EQ(ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, prompting, answers).changed, 1);
+        EXPECT_EQ(columnOf(*db, "LZZC5 & '|' & LZZUN & '|' & G_TZZV"),
+                  (QStringList{"alpha|0|5", "alpha|" + QString::number(kComment5Bit) + "|6", "gamma|0|5"}))
+            << "asking: " << prompting;
+        EXPECT_EQ(sync.C[3], fieldChangesBefore + 1) << "one label-field change for the run";
+        EXPECT_EQ(columnOf(*db, "LZZIN", "A WHERE NOT LZZUN = 0"), QStringList{"2"}) << "found as NOT UNIQUE";
+    }
+
+    // The Unique column itself is written as chosen, not tested again.
+    ColEditChoice unique;
+    unique.column = 33;
+    unique.withItem = 0;
+    unique.withItemText = "OK";
+    Answers answers({ColEditAction::ReplaceAll});
+    ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, unique, false, answers);
+    EXPECT_EQ(columnOf(*db, "LZZUN"), (QStringList{"0", "0", "0"}));
 }
 
 }  // namespace

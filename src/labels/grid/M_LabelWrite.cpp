@@ -1,0 +1,94 @@
+#include "labels/grid/M_LabelWrite.h"
+
+#include <QStringList>
+
+#include "core/M_SlotRecord.h"
+#include "labels/cid/M_Unique.h"
+#include "labels/grid/M_LabEdit.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+namespace {
+
+// The labels one statement writes: a set is written in statements of this many keys, a short
+// last one filled up with its last key, so that every statement has the same text.
+constexpr size_t kKeysPerStatement = 500;
+
+QString placeholders(size_t count)
+{
+    QStringList marks;
+    for (size_t i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(", ");
+}
+
+}  // namespace
+
+LabelRowRules LabelRowRulesOf(LabelEditWindow& window, qint32 version, LabelUniqueRule unique)
+{
+    LabelRowRules rules;
+    qint32 mask = 0;
+    if (unique == LabelUniqueRule::Clear)
+        rules.Unique = 0;
+    else if (unique == LabelUniqueRule::Test && CLabelUniqueFld(window, mask))
+        rules.Unique = mask;
+    rules.Version = version + 1;
+    SYNC_Bump(kSyncLabelFields, window.labelSlot(), window.editState().Sync);
+    return rules;
+}
+
+LabelWriter::LabelWriter(dao::Database& db, qint16 slot, LabelUniqueRule unique)
+    : db_(db),
+      slot_(slot),
+      unique_(unique),
+      testing_(unique == LabelUniqueRule::Test && SlotIsValid(slot) && UniqueAnyFlagSet(gSlotUnique[slot].FieldFlags))
+{
+}
+
+std::vector<qint32> LabelWriter::keysMeeting(const LabelChange& change, const QString& keyList, const QVariantList& keyValues)
+{
+    std::vector<qint32> keys;
+    const dao::RecordsetPtr rs = db_.OpenRecordset("SELECT G_TZZPC FROM A WHERE G_TZZPC In (" + keyList + ") And ("
+                                                       + change.Condition + ")",
+                                                   dao::dbOpenSnapshot, 0, keyValues + change.ConditionBound);
+    for (; !rs->EOF_(); rs->MoveNext())
+        keys.push_back(rs->Fields(0).Value().toInt());
+    return keys;
+}
+
+qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& keys)
+{
+    if (keys.empty())
+        return 0;
+    const size_t perStatement = std::min(keys.size(), kKeysPerStatement);
+    const QString keyList = placeholders(perStatement);
+    const QString cleared = unique_ == LabelUniqueRule::Clear ? QStringLiteral(", LZZUN = 0") : QString();
+    const QString statement = "UPDATE A SET " + change.Assignments + cleared + ", G_TZZV = G_TZZV + 1 WHERE G_TZZPC In ("
+                              + keyList + ") And (" + change.Condition + ")";
+    const bool perRow = testing_ || change.completeRow;
+    qint32 count = 0;
+    for (size_t first = 0; first < keys.size(); first += perStatement) {
+        const size_t end = std::min(keys.size(), first + perStatement);
+        QVariantList keyValues;
+        for (size_t i = first; i < first + perStatement; ++i)
+            keyValues << keys[std::min(i, end - 1)];
+        const std::vector<qint32> changing = perRow ? keysMeeting(change, keyList, keyValues) : std::vector<qint32>{};
+        db_.Execute(statement, change.AssignmentsBound + keyValues + change.ConditionBound, dao::dbFailOnError);
+        count += db_.RecordsAffected();
+        for (const qint32 key : changing) {
+            if (change.completeRow)
+                change.completeRow(key);
+            if (testing_)
+                CLabelUniqueDB(db_, QStringLiteral("A"), slot_, key);
+        }
+    }
+    written_ += count;
+    return count;
+}
+
+void LabelWriter::finish(SyncCounters& sync)
+{
+    if (written_ > 0)
+        SYNC_Bump(kSyncLabelFields, slot_, sync);
+}

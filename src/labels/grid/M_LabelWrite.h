@@ -1,0 +1,63 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/M_Sync.h"
+
+namespace dao {
+class Database;
+}
+class LabelEditWindow;
+
+// The rules every write of a label row follows, whoever writes it: the uniqueness test of the
+// written label and its failure mask in LZZUN, one more version (G_TZZV + 1), and one label-field
+// change counted for the slot, so that the slot's other windows read their labels again.
+
+// What a writer does with a written label's uniqueness mask: test it under the slot's settings,
+// leave LZZUN as it is (the writer sets or keeps it itself), or clear it to 0 (labels whose
+// uniqueness no one has asked about yet).
+enum class LabelUniqueRule { Test, Keep, Clear };
+
+// The rule values of one label that a window's recordset is about to write, its edited values
+// not yet stored: the mask to store (none while LZZUN stays as it is) and the raised version.
+// The label-field change is counted for the window's slot.
+struct LabelRowRules {
+    std::optional<qint32> Unique;
+    qint32 Version = 0;
+};
+LabelRowRules LabelRowRulesOf(LabelEditWindow& window, qint32 version, LabelUniqueRule unique = LabelUniqueRule::Test);
+
+// A change written into a set of labels of table A: the column assignments (Jet SQL, "?" for the
+// bound values) and the condition a label must meet beside its key.  `completeRow` composes what
+// follows from the written values (a Cable ID from its parts) before the uniqueness test.
+struct LabelChange {
+    QString Assignments;
+    QVariantList AssignmentsBound;
+    QString Condition = QStringLiteral("True");
+    QVariantList ConditionBound;
+    std::function<void(qint32 key)> completeRow;
+};
+
+// Writes changes into labels through their rules, one statement per set of labels, within the
+// caller's transaction.  finish() counts one label-field change when any label was written.
+class LabelWriter {
+public:
+    LabelWriter(dao::Database& db, qint16 slot, LabelUniqueRule unique = LabelUniqueRule::Test);
+
+    // Writes `change` into the labels `keys` (G_TZZPC) that meet its condition; the number written.
+    qint32 write(const LabelChange& change, const std::vector<qint32>& keys);
+    qint32 written() const { return written_; }
+    void finish(SyncCounters& sync);
+
+private:
+    std::vector<qint32> keysMeeting(const LabelChange& change, const QString& keyList, const QVariantList& keyValues);
+
+    dao::Database& db_;
+    qint16 slot_;
+    LabelUniqueRule unique_;
+    bool testing_;
+    qint32 written_ = 0;
+};
