@@ -169,7 +169,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SortFind_Init();
     File();
     return RunBenchmarks(argc, argv,
                          {{"FindCommentLayer/iterations:20", "FindCommentPlain/iterations:20"},

@@ -5,7 +5,6 @@
 
 #include "core/M_XScreen.h"
 
-qint32 gBitValue[32];
 
 namespace {
 
@@ -54,13 +53,6 @@ void fillList(const QStringList& captions, qint32 enabledMask)
 }
 
 }  // namespace
-
-void BitTableInit()
-{
-    for (int n = 0; n < 32; ++n)
-        gBitValue[n] = qint32(quint32(1) << n);
-    gBitValue[15] = qint32(0xFFFF8000u);
-}
 
 bool BitTest(qint32 a, qint32 b) { return (a & b) != 0; }
 

@@ -22,8 +22,13 @@ struct BitsMenuRequest {
 
 // Entry n is 2 to the power n, except entry 15, which is -32768 (&HFFFF8000): masks built with
 // it set bits 15 to 31 together, and such masks are stored in databases.
-extern qint32 gBitValue[32];
-void BitTableInit();
+inline constexpr std::array<qint32, 32> gBitValue = [] {
+    std::array<qint32, 32> bits{};
+    for (int n = 0; n < 32; ++n)
+        bits[std::size_t(n)] = qint32(quint32(1) << n);
+    bits[15] = qint32(0xFFFF8000u);
+    return bits;
+}();
 // True when a And b is not 0.
 bool BitTest(qint32 a, qint32 b);
 

@@ -23,10 +23,7 @@
 #include "core/m_crc.h"
 #include "equipment/m_equipment.h"
 #include "labels/cid/M_CID.h"
-#include "labels/cid/M_SortFind.h"
 #include "labels/grid/M_CLFields.h"
-#include "labels/grid/M_VsgLib.h"
-#include "labels/view/Placeholders.h"
 #include "layouts/M_Layout.h"
 #include "layouts/M_Barcode.h"
 #include "library/M_CCDB.h"
@@ -37,7 +34,6 @@
 #include "printing/M_LabPrinter.h"
 #include "reports/m_reportsv2.h"
 #include "core/M_MainMenu.h"
-#include "core/M_PopupMenus.h"
 #include "signals/M_Signal.h"
 
 namespace {
@@ -100,11 +96,7 @@ void runUnitInitialisers()
 {
     MenuBarInitAll();
     CLTypesInit();
-    BitTableInit();
     CLFieldTabInit();
-    ScreenTwipsInit();
-    VSGridInit();
-    SortFind_Init();
     LayoutInit();
     BCodeInit();
     CID_Init();

@@ -5,7 +5,6 @@ namespace {
 
 TEST(BitTable, EntryFifteenCarriesTheSignBitsWithIt)
 {
-    BitTableInit();
     EXPECT_EQ(gBitValue[0], 1);
     EXPECT_EQ(gBitValue[14], 16384);
     EXPECT_EQ(gBitValue[15], -32768);

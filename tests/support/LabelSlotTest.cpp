@@ -23,11 +23,9 @@ LabelSlotTest::~LabelSlotTest() = default;
 
 void LabelSlotTest::openSlotDatabase(const QString& name, int labels, bool showMain)
 {
-    BitTableInit();
     CLTypesInit();
     LayoutInit();
     CLFieldTabInit();
-    SortFind_Init();
     file = path(name);
     ASSERT_TRUE(QFile::copy(upgradedTemplate(), file));
     QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);

@@ -5,16 +5,6 @@
 #include "platform/vb/VbError.h"
 
 
-std::array<SortFindTerm, SortFindFieldCount> gSortFindFields;
-std::array<SortFindTerm, 2> gSortDirs;
-std::array<QString, 2> gSortJoins;
-std::array<SortFindTerm, 3> gFindJoins;
-std::array<FindTest, 16> gFindTests;
-std::array<SortFindTerm, 10> gFindStatusPresets;
-std::array<SortFindTerm, 12> gFindTypePresets;
-std::array<SortFindTerm, 2> gFindBoolValues;
-std::array<SortFindTerm, 3> gFindFlowValues;
-
 namespace {
 
 // The tie-break that keeps labels of equal keys in the order they were made.
@@ -29,7 +19,7 @@ auto& entry(Table& table, int index)
     return table[std::size_t(index)];
 }
 
-void fillFields()
+std::array<SortFindTerm, SortFindFieldCount> sortFindFields()
 {
     static const char* const kFields[SortFindFieldCount][2] = {
         {"END A Equipment", "TEQ.TEQNA"},   {"END A Termination", "LZZAD"}, {"END A Connector", "LZZAC"},
@@ -43,56 +33,68 @@ void fillFields()
         {"Label Type", "LZZTY"},            {"Printed", "LZZPR"},           {"Reported", "LZZRE"},
         {"Deleted", "LZZDE"},               {"Tagged", "LZZTA"},            {"Record ID", "A.G_TZZPC"},
     };
+    std::array<SortFindTerm, SortFindFieldCount> fields;
     for (int row = 0; row < SortFindFieldCount; ++row)
-        gSortFindFields[row] = {kFields[row][0], " " + QLatin1String(kFields[row][1]) + " "};
+        fields[row] = {kFields[row][0], " " + QLatin1String(kFields[row][1]) + " "};
+    return fields;
 }
 
-void fillFindTests()
+std::array<SortFindTerm, 12> findTypePresets()
 {
-    gFindTests = {{
-        {"Equals", " = ", "_"},
-        {"Contains", " LIKE ", "*_*"},
-        {"Starts With", " LIKE ", "_*"},
-        {"Ends With", " LIKE ", "*_"},
-        {"is <", " < ", ""},
-        {"is >", " > ", ""},
-        {"is <=", " <= ", ""},
-        {"is >=", " >= ", ""},
-        {"Does NOT Equal", " <> ", "_"},
-        {"Does NOT Contain", " NOT LIKE ", "*_*"},
-        {"Does NOT Start With", " NOT LIKE ", "_*"},
-        {"Does NOT End With", " NOT LIKE ", "*_"},
-        {"is NOT <", " >= ", ""},
-        {"is NOT >", " <= ", ""},
-        {"is NOT <=", " > ", ""},
-        {"is NOT >=", " < ", ""},
-    }};
-}
-
-void fillPresets()
-{
-    gFindStatusPresets = {{
-        {"Printed", " LZZPR = TRUE "},
-        {"Reported", " LZZRE = TRUE "},
-        {"Deleted", " LZZDE = TRUE "},
-        {"Tagged", " LZZTA = TRUE "},
-        {"Unique OK", " LZZUN = 0 "},
-        {"NOT Printed", " LZZPR = FALSE "},
-        {"NOT Reported", " LZZRE = FALSE "},
-        {"NOT Deleted", " LZZDE = FALSE "},
-        {"NOT Tagged", " LZZTA = FALSE "},
-        {"NOT Unique Fields", " NOT LZZUN = 0 "},
-    }};
     static const char* const kStocks[12][2] = {
         {"KT7-W", "White"},  {"KT7-R", "Red"},          {"KT7-G", "Green"},       {"KT7-B", "Blue"},
         {"KT7-O", "Orange"}, {"KT7-Y", "Yellow"},       {"KT7-P", "Pink"},        {"KT7-M", "Mist"},
         {"KT7-T", "Tan"},    {"KT7-W/L", "White Long"}, {"KT7-B/L", "Blue Long"}, {"KT7-Y/L", "Yellow Long"},
     };
+    std::array<SortFindTerm, 12> presets;
     for (int row = 0; row < 12; ++row) {
         const QString code = QLatin1String(kStocks[row][0]);
-        gFindTypePresets[row] = {code + " - " + QLatin1String(kStocks[row][1]), " LZZTY = '" + code + "' "};
+        presets[row] = {code + " - " + QLatin1String(kStocks[row][1]), " LZZTY = '" + code + "' "};
     }
+    return presets;
 }
+
+}  // namespace
+
+const std::array<SortFindTerm, SortFindFieldCount> gSortFindFields = sortFindFields();
+const std::array<SortFindTerm, 2> gSortDirs = {{{"Ascending", "ASC"}, {"Descending", "DESC"}}};
+const std::array<QString, 2> gSortJoins = {QString(), QStringLiteral("Then By")};
+const std::array<SortFindTerm, 3> gFindJoins = {{{"", ""}, {"AND", " AND "}, {"OR", " OR "}}};
+const std::array<FindTest, 16> gFindTests = {{
+    {"Equals", " = ", "_"},
+    {"Contains", " LIKE ", "*_*"},
+    {"Starts With", " LIKE ", "_*"},
+    {"Ends With", " LIKE ", "*_"},
+    {"is <", " < ", ""},
+    {"is >", " > ", ""},
+    {"is <=", " <= ", ""},
+    {"is >=", " >= ", ""},
+    {"Does NOT Equal", " <> ", "_"},
+    {"Does NOT Contain", " NOT LIKE ", "*_*"},
+    {"Does NOT Start With", " NOT LIKE ", "_*"},
+    {"Does NOT End With", " NOT LIKE ", "*_"},
+    {"is NOT <", " >= ", ""},
+    {"is NOT >", " <= ", ""},
+    {"is NOT <=", " > ", ""},
+    {"is NOT >=", " < ", ""},
+}};
+const std::array<SortFindTerm, 10> gFindStatusPresets = {{
+    {"Printed", " LZZPR = TRUE "},
+    {"Reported", " LZZRE = TRUE "},
+    {"Deleted", " LZZDE = TRUE "},
+    {"Tagged", " LZZTA = TRUE "},
+    {"Unique OK", " LZZUN = 0 "},
+    {"NOT Printed", " LZZPR = FALSE "},
+    {"NOT Reported", " LZZRE = FALSE "},
+    {"NOT Deleted", " LZZDE = FALSE "},
+    {"NOT Tagged", " LZZTA = FALSE "},
+    {"NOT Unique Fields", " NOT LZZUN = 0 "},
+}};
+const std::array<SortFindTerm, 12> gFindTypePresets = findTypePresets();
+const std::array<SortFindTerm, 2> gFindBoolValues = {{{"TRUE", " TRUE "}, {"FALSE", " FALSE "}}};
+const std::array<SortFindTerm, 3> gFindFlowValues = {{{"A To/From B", " 0 "}, {"A to B", " 1 "}, {"B to A", " 2 "}}};
+
+namespace {
 
 bool isLikeTest(const FindTest& test)
 {
@@ -162,18 +164,6 @@ std::optional<qint64> FindWholeNumber(const QString& text)
     bool ok = false;
     const qint64 number = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
-void SortFind_Init()
-{
-    fillFields();
-    gSortDirs = {{{"Ascending", "ASC"}, {"Descending", "DESC"}}};
-    gSortJoins = {QString(), QStringLiteral("Then By")};
-    gFindJoins = {{{"", ""}, {"AND", " AND "}, {"OR", " OR "}}};
-    fillFindTests();
-    fillPresets();
-    gFindBoolValues = {{{"TRUE", " TRUE "}, {"FALSE", " FALSE "}}};
-    gFindFlowValues = {{{"A To/From B", " 0 "}, {"A to B", " 1 "}, {"B to A", " 2 "}}};
 }
 
 QString SortSelectSQL()

@@ -26,18 +26,16 @@ inline constexpr int SortFindFieldCount = 30;
 // The fields the preset "containing" find searches: the first nineteen.
 inline constexpr int FindContainingFieldCount = 19;
 
-extern std::array<SortFindTerm, SortFindFieldCount> gSortFindFields;
-extern std::array<SortFindTerm, 2> gSortDirs;
-extern std::array<QString, 2> gSortJoins;
-extern std::array<SortFindTerm, 3> gFindJoins;
-extern std::array<FindTest, 16> gFindTests;
-extern std::array<SortFindTerm, 10> gFindStatusPresets;
-extern std::array<SortFindTerm, 12> gFindTypePresets;
-extern std::array<SortFindTerm, 2> gFindBoolValues;
-extern std::array<SortFindTerm, 3> gFindFlowValues;
-
-// Fills the vocabulary; called once at start-up.
-void SortFind_Init();
+// The vocabulary, fixed from the program's start.
+extern const std::array<SortFindTerm, SortFindFieldCount> gSortFindFields;
+extern const std::array<SortFindTerm, 2> gSortDirs;
+extern const std::array<QString, 2> gSortJoins;
+extern const std::array<SortFindTerm, 3> gFindJoins;
+extern const std::array<FindTest, 16> gFindTests;
+extern const std::array<SortFindTerm, 10> gFindStatusPresets;
+extern const std::array<SortFindTerm, 12> gFindTypePresets;
+extern const std::array<SortFindTerm, 2> gFindBoolValues;
+extern const std::array<SortFindTerm, 3> gFindFlowValues;
 
 // The label views' select text: every column of A with the equipment rows of both ends and the
 // signal row.  It never filters.

@@ -10,15 +10,12 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 
-float gVsgTwipsX = 15.0F;
-float gVsgTwipsY = 15.0F;
-
 namespace {
 
 // The text's width on the screen in twips, in the grid's font.
 double textWidthTwips(const FlexGrid& grid, const QString& text)
 {
-    return QFontMetricsF(grid.font()).horizontalAdvance(text) * gVsgTwipsX;
+    return QFontMetricsF(grid.font()).horizontalAdvance(text) * TwipsPerPixelX();
 }
 
 // The number of rows a stored text holds: one per CR, and one more for text after the last CR.
@@ -45,12 +42,6 @@ void selectColumn(FlexGrid& grid, qint32 row, qint32 col)
 }
 
 }  // namespace
-
-void VSGridInit()
-{
-    gVsgTwipsX = float(TwipsPerPixelX());
-    gVsgTwipsY = float(TwipsPerPixelY());
-}
 
 qint32 VSGridCellIndex(const FlexGrid& grid, qint32 row, qint32 col)
 {
@@ -169,7 +160,7 @@ bool VSGridWidthReset(FlexGrid& grid)
     try {
         if (grid.Cols() == 0)
             throw VbError(vbErr::DivisionByZero);
-        const double width = (grid.Width() - (gVsgTwipsX + grid.Cols())) / grid.Cols();
+        const double width = (grid.Width() - (TwipsPerPixelX() + grid.Cols())) / grid.Cols();
         grid.setColWidth(-1, qint32(std::lround(width)));
         return true;
     } catch (const std::exception& error) {
@@ -197,8 +188,8 @@ bool VSGridFont(FlexGrid& grid) { return GridFontChoose(grid, "VSGridFont"); }
 bool VSGridRowHeightSet(FlexGrid& grid)
 {
     try {
-        const double textHeight = QFontMetricsF(grid.font()).height() * gVsgTwipsY;
-        grid.setRowHeight(-1, qint32(std::lround(textHeight + 4 * gVsgTwipsX)));
+        const double textHeight = QFontMetricsF(grid.font()).height() * TwipsPerPixelY();
+        grid.setRowHeight(-1, qint32(std::lround(textHeight + 4 * TwipsPerPixelX())));
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "VSGridRowHeightSet");

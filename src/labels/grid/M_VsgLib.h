@@ -11,12 +11,6 @@ class QWidget;
 // the grid's font.  The routines that return a flag log a failure and return false; the others
 // leave an error to their caller.
 
-// The screen's twips per pixel, horizontally and vertically; set by VSGridInit at start-up.
-extern float gVsgTwipsX;
-extern float gVsgTwipsY;
-
-void VSGridInit();
-
 // The index of a cell in the grid's TextArray: Cols * row + col.  Raises overflow (6) beyond the
 // 32-bit range.
 qint32 VSGridCellIndex(const FlexGrid& grid, qint32 row, qint32 col);

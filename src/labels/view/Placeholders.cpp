@@ -1,7 +1,5 @@
 #include "labels/view/Placeholders.h"
 
-void ScreenTwipsInit() {}
-
 bool NI_MenuDriver(qint16, bool, qint32, qint16)
 {
     return false;

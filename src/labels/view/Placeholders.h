@@ -1,8 +1,5 @@
 #pragma once
 
-// Placeholder for the label view unit that is not built yet: it does nothing.
-void ScreenTwipsInit();
-
 // The print dialog, from a label window or as the main window's print-queue viewer.
 #include "labels/view/LabelsPrint.h"
 

@@ -56,7 +56,6 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        SortFind_Init();
         gBeepMode = 3;
         gSlots[kSlot].Reset();
         const QString file = makeDatabase("nav.CLD");

@@ -45,10 +45,7 @@ SortSettings keySort(std::array<SortKey, 4> keys)
     return sort;
 }
 
-class SortFindBuilderTest : public ::testing::Test {
-protected:
-    void SetUp() override { SortFind_Init(); }
-};
+using SortFindBuilderTest = ::testing::Test;
 
 TEST_F(SortFindBuilderTest, OrderTextsOfThePresetsAndTheKeys)
 {
@@ -179,7 +176,6 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        SortFind_Init();
         const QString file = makeDatabase("sort.CLD");
         ASSERT_TRUE(DBUpgradeTableCreate(file, "TEQ"));
         ASSERT_TRUE(DBUpgradeTableCreate(file, "SD_"));

@@ -36,7 +36,6 @@ class SortFindDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SortFind_Init();
         gShowPopups = false;
         gLogOn = false;
         gBeepMode = 3;

@@ -14,7 +14,6 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        SortFind_Init();
         std::fill(gSortFind.begin(), gSortFind.end(), SortFindState());
         file = makeDatabase("settings.CLD");
         ASSERT_TRUE(GetSortDB_Upgrade(file));

@@ -13,7 +13,6 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        VSGridInit();
         grid.setCols(4);
         grid.setFixedRows(1);
         grid.setRows(3);
