@@ -59,6 +59,14 @@ void ApplyFormat(ReportField& field, const DetailFormat& format)
     field.Align = format.Alignment;
 }
 
+ReportField NamedField(const QString& name, const QString& text)
+{
+    ReportField field;
+    field.Name = name;
+    field.Text = text;
+    return field;
+}
+
 QString Unbracketed(const QString& expression)
 {
     const QString trimmed = expression.trimmed();
@@ -138,8 +146,8 @@ void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)
             expression.clear();
         }
         if (size_t(m) >= detail.size()) {
-            detail.push_back(ReportField{.Name = name, .Text = expression});
-            header.push_back(ReportField{.Name = name, .Text = heading});
+            detail.push_back(NamedField(name, expression));
+            header.push_back(NamedField(name, heading));
             headings.push_back(header.size() - 1);
             if (headings.size() > kMaxHeadings)
                 throw VbError(vbErr::SubscriptOutOfRange);
@@ -179,8 +187,13 @@ void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)
         }
     }
 
-    if (!settings.RptGroupBy.isEmpty() && report.Groups.empty())
-        report.Groups.push_back(ReportGroup{.Name = "G0", .GroupBy = settings.RptGroupBy, .Sort = settings.RptGroupSort});
+    if (!settings.RptGroupBy.isEmpty() && report.Groups.empty()) {
+        ReportGroup group;
+        group.Name = "G0";
+        group.GroupBy = settings.RptGroupBy;
+        group.Sort = settings.RptGroupSort;
+        report.Groups.push_back(std::move(group));
+    }
     for (int slot = 0; slot < int(kImageTags.size()); ++slot)
         model.ImageVisibility(slot, kImageTags[slot]);
 }

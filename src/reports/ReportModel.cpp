@@ -63,6 +63,45 @@ void ReportGrid::setTextMatrix(int row, int col, const QString& text)
     cells_[size_t(row * cols_ + col)] = text;
 }
 
+void ReportGrid::InsertRow(int index)
+{
+    setSize(rows_ + 1, cols_);
+    for (int r = rows_ - 1; r > index; --r) {
+        for (int c = 0; c < cols_; ++c)
+            cells_[size_t(r * cols_ + c)] = cells_[size_t((r - 1) * cols_ + c)];
+    }
+    for (int c = 0; c < cols_; ++c)
+        cells_[size_t(index * cols_ + c)].clear();
+}
+
+void ReportGrid::RemoveRow(int index)
+{
+    for (int r = index; r < rows_ - 1; ++r) {
+        for (int c = 0; c < cols_; ++c)
+            cells_[size_t(r * cols_ + c)] = cells_[size_t((r + 1) * cols_ + c)];
+    }
+    setSize(rows_ - 1, cols_);
+}
+
+void ReportGrid::InsertCol(int index)
+{
+    setSize(rows_, cols_ + 1);
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = cols_ - 1; c > index; --c)
+            cells_[size_t(r * cols_ + c)] = cells_[size_t(r * cols_ + c - 1)];
+        cells_[size_t(r * cols_ + index)].clear();
+    }
+}
+
+void ReportGrid::RemoveCol(int index)
+{
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = index; c < cols_ - 1; ++c)
+            cells_[size_t(r * cols_ + c)] = cells_[size_t(r * cols_ + c + 1)];
+    }
+    setSize(rows_, cols_ - 1);
+}
+
 qint32 ReptFieldType(const QString& name)
 {
     const QString trimmed = name.trimmed();
@@ -392,4 +431,74 @@ bool ReportModel::FormatWidth()
     if (printable > 100)
         layout.Width = printable;
     return true;
+}
+
+namespace {
+
+constexpr int kMaxGridCols = 21;
+constexpr int kMinGridCols = 2;
+constexpr int kMaxGridRows = 17;
+
+}  // namespace
+
+bool ReportModel::InsertDetailColumn(qint32& col)
+{
+    const int cols = VSFG_DBFields.Cols();
+    if (cols >= kMaxGridCols || col < 1 || col >= cols)
+        return false;
+    for (ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields})
+        grid->InsertCol(col);
+    LabelGrids();
+    return true;
+}
+
+bool ReportModel::DeleteDetailColumn(qint32& col)
+{
+    const int cols = VSFG_DBFields.Cols();
+    if (cols <= kMinGridCols || col < 1 || col >= cols)
+        return false;
+    for (ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields})
+        grid->RemoveCol(col);
+    LabelGrids();
+    col = std::min(col, qint32(cols - 2));
+    return true;
+}
+
+bool ReportModel::InsertDetailRowPair(qint32& row)
+{
+    const int rows = VSFG_DBFields.Rows();
+    if (rows >= kMaxGridRows || row < 1 || row >= rows)
+        return false;
+    qint32 partner = 0;
+    const bool fieldRow = IsFieldRow(row, partner);
+    for (ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields}) {
+        grid->InsertRow(row);
+        grid->InsertRow(fieldRow ? partner : partner + 1);
+    }
+    LabelGrids();
+    row += 1;
+    return true;
+}
+
+bool ReportModel::DeleteDetailRowPair(qint32& row)
+{
+    const int rows = VSFG_DBFields.Rows();
+    if ((rows - 1) / 2 <= 1 || row < 1 || row >= rows)
+        return false;
+    qint32 partner = 0;
+    const bool fieldRow = IsFieldRow(row, partner);
+    for (ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields}) {
+        grid->RemoveRow(row);
+        grid->RemoveRow(fieldRow ? partner : partner - 1);
+    }
+    LabelGrids();
+    if (fieldRow)
+        row = row < rows - 2 ? row - 1 : rows - 3;
+    return true;
+}
+
+qint32 ReportModel::FormatRow(qint32 row) const
+{
+    qint32 partner = 0;
+    return IsFieldRow(row, partner) ? partner : row;
 }

@@ -50,6 +50,12 @@ public:
     // Raises VbError 381 outside the grid.
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // An empty row or column at `index`, the later ones moved on; or the one at `index` taken
+    // out, the later ones moved back.
+    void InsertRow(int index);
+    void RemoveRow(int index);
+    void InsertCol(int index);
+    void RemoveCol(int index);
     bool operator==(const ReportGrid&) const = default;
 
 private:
@@ -108,6 +114,17 @@ public:
     // Writes the column numbers of row 0 and the "Header k" / "Data k" labels of column 0 into
     // both grids.
     void LabelGrids();
+
+    // The detail grid's actions on both grids, at the current cell (row, col).  Each returns
+    // false, changing nothing, when refused; a column only at 1 to Cols - 1, at most 21 and at
+    // least 2 columns; a row pair only from a row of the grid's body, at most 8 and at least 1
+    // pairs.  `row` and `col` come back as the cell to make current.
+    bool InsertDetailColumn(qint32& col);
+    bool DeleteDetailColumn(qint32& col);
+    bool InsertDetailRowPair(qint32& row);
+    bool DeleteDetailRowPair(qint32& row);
+    // The row of the column's format string: the text row of the pair.
+    qint32 FormatRow(qint32 row) const;
 
     QString UsrTextStringGet(int section, int index) const;
     bool UsrTextStringPut(int section, int index, const QString& text);

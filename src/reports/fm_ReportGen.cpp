@@ -24,6 +24,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
+#include "core/M_PopupMenus.h"
 #include "core/M_System.h"
 #include "core/M_XCDialog.h"
 #include "core/M_XScreen.h"
@@ -219,14 +220,17 @@ QWidget* fm_ReportGen::buildDesignerPage()
     for (int i = 0; i < 5; ++i) {
         cmd_Option[size_t(i)] = new QPushButton(kOptionCaptions[i]);
         cmd_Option[size_t(i)]->setObjectName(Indexed("cmd_Option", i));
+        connect(cmd_Option[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Option_Click(i); });
         optionRow->addWidget(cmd_Option[size_t(i)]);
     }
     editors->addLayout(optionRow);
     cmb_Graphic_Aspect = new QComboBox;
     cmb_Graphic_Aspect->setObjectName("cmb_Graphic_Aspect");
+    connect(cmb_Graphic_Aspect, &QComboBox::currentIndexChanged, this, [this] { cmb_Graphic_Aspect_Click(); });
     editors->addWidget(cmb_Graphic_Aspect);
     Chk_Graphic_Resize = new QCheckBox("Rezie Graphics");
     Chk_Graphic_Resize->setObjectName("Chk_Graphic_Resize");
+    connect(Chk_Graphic_Resize, &QCheckBox::clicked, this, [this] { Chk_Graphic_Resize_Click(); });
     editors->addWidget(Chk_Graphic_Resize);
     editors->addStretch();
     layout->addLayout(editors, 0, 2);
@@ -235,11 +239,24 @@ QWidget* fm_ReportGen::buildDesignerPage()
     VSFG_Layout->setObjectName("VSFG_Layout");
     VSFG_Layout->setRows(3);
     VSFG_Layout->setCols(9);
+    VSFG_Layout->setEditable(flexEDKbdMouse);
+    connect(VSFG_Layout, &FlexGrid::BeforeEdit, this, [this](int row, int col, bool&) { VSFG_Layout_BeforeEdit(row, col); });
+    connect(VSFG_Layout, &FlexGrid::ComboCloseUp, this, [this](int row, int col) { VSFG_Layout_ComboCloseUp(row, col); });
+    connect(VSFG_Layout, &FlexGrid::AfterEdit, this, [this](int row, int col) { VSFG_Layout_AfterEdit(row, col); });
+    connect(VSFG_Layout, &FlexGrid::RowColChange, this, [this] { VSFG_Layout->setComboList(QString()); });
+    // The separators of the template file cannot be typed into a heading.
+    connect(VSFG_Layout, &FlexGrid::KeyPressEdit, this, [](int, int, int& key) {
+        if (!ReportTextAllowed(QChar(key))) {
+            key = 0;
+            Beep();
+        }
+    });
     layout->addWidget(VSFG_Layout, 1, 0, 1, 3);
     auto* detailRow = new QHBoxLayout;
     for (int i = 0; i < 6; ++i) {
         cmd_det_opt[size_t(i)] = new QPushButton(kDetailCaptions[i]);
         cmd_det_opt[size_t(i)]->setObjectName(Indexed("cmd_det_opt", i));
+        connect(cmd_det_opt[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_det_opt_Click(i); });
         detailRow->addWidget(cmd_det_opt[size_t(i)]);
     }
     layout->addLayout(detailRow, 2, 0, 1, 3);
@@ -599,9 +616,9 @@ void fm_ReportGen::cmd_setup_click(int index)
         model_.RptCurSection = rptDetail;
         HideAllFieldData(true);
         VSFG_Layout->show();
-        RefreshLayoutGrid();
         for (QPushButton* button : cmd_det_opt)
             button->show();
+        cmd_det_opt_Click(-1);
     } catch (const std::exception& error) {
         ELogTrapped(error, "ReportGen cmd_setup_click");
     }
@@ -839,4 +856,235 @@ bool fm_ReportGen::ExportDelimited(int kind, const QString& path)
         MsgBox("The report holds no records: the export file is empty.", vb::vbOKOnly + vb::vbInformation,
                "Export Report");
     return true;
+}
+
+// ---- The designer's options and the detail grid.
+
+RptImage* fm_ReportGen::chosenImage()
+{
+    const ReportField* field = chosenField();
+    return field ? &model_.RptImages[size_t(ImageIndexFromTag(field->Tag.left(3)))] : nullptr;
+}
+
+void fm_ReportGen::cmd_Option_Click(int index)
+{
+    try {
+        ReportField* field = chosenField();
+        if (!field)
+            return;
+        switch (index) {
+        case 0: {
+            QFont chosen;
+            if (!CDLG_Font(txt_field_user_data->font(), chosen))
+                return;
+            txt_field_user_data->setFont(chosen);
+            field->Font = ReportFont{chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic(),
+                                     chosen.underline(), chosen.strikeOut()};
+            break;
+        }
+        case 1: {
+            const qint16 choice = PopupMenuGroups({"Align Left", "Align Centre", "Align Right"});
+            if (choice >= 0 && choice <= 2) {
+                field->Align = rptAlignLeftBottom + choice;
+                static constexpr Qt::Alignment kBoxAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+                QTextCursor all(txt_field_user_data->document());
+                all.select(QTextCursor::Document);
+                QTextBlockFormat format;
+                format.setAlignment(kBoxAlign[choice]);
+                all.mergeBlockFormat(format);
+            }
+            break;
+        }
+        case 2: {
+            QString path;
+            QString fileName;
+            qint16 exists = 0;
+            if (!CDLG_FileOpenGen("Load Image", path, fileName, exists, "BITMAP|*.bmp|JPEG|*.jpg|GIF|*.gif", "bmp",
+                                  gLastDir + "/*.bmp"))
+                return;
+            field->Picture = path;
+            chk_Fld_Visible->setChecked(true);
+            chosenImage()->ImgPath = path;
+            break;
+        }
+        case 3:
+        case 4:
+            txt_field_user_data->insertPlainText(index == 3 ? "(--SYSTEM PAGES--)" : "(--SYSTEM DATE--)");
+            break;
+        default: return;
+        }
+        model_.RptChanged = true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "ReportGen cmd_Option_Click");
+    }
+}
+
+void fm_ReportGen::cmb_Graphic_Aspect_Click()
+{
+    RptImage* image = chosenImage();
+    if (!image)
+        return;
+    if (cmb_Graphic_Aspect->currentIndex() != image->ImgAspect)
+        model_.RptChanged = true;
+    image->ImgAspect = cmb_Graphic_Aspect->currentIndex();
+}
+
+void fm_ReportGen::Chk_Graphic_Resize_Click()
+{
+    RptImage* image = chosenImage();
+    if (!image)
+        return;
+    if (Chk_Graphic_Resize->isChecked() != image->ImgResize)
+        model_.RptChanged = true;
+    image->ImgResize = Chk_Graphic_Resize->isChecked();
+}
+
+void fm_ReportGen::cmd_det_opt_Click(int index)
+{
+    try {
+        qint32 row = VSFG_Layout->Row();
+        qint32 col = VSFG_Layout->Col();
+        bool done = true;
+        switch (index) {
+        case 0:
+            if (!(done = model_.InsertDetailColumn(col)))
+                Beep();
+            break;
+        case 1:
+            if (!(done = model_.DeleteDetailColumn(col)))
+                Beep();
+            break;
+        case 2: done = model_.InsertDetailRowPair(row); break;
+        case 3: done = model_.DeleteDetailRowPair(row); break;
+        case 4:
+        case 5:
+            if (!EditColumnFormat(index, row, col))
+                return;
+            break;
+        default: done = false; break;
+        }
+        if (done)
+            model_.RptChanged = true;
+        RefreshDetailGrid(row, col);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "ReportGen cmd_det_opt_Click");
+    }
+}
+
+// Font (4) or Align (5) of the current column's format string.  False when the Align popup
+// closed without a choice.
+bool fm_ReportGen::EditColumnFormat(int index, qint32 row, qint32 col)
+{
+    const qint32 formatRow = model_.FormatRow(row);
+    QString text = model_.VSFG_DBFields.TextMatrix(formatRow, col).trimmed();
+    DetailFormat format;
+    format.Visible = false;
+    UsrStringToDetail(text.isEmpty() ? model_.DefDetailString : text, format);
+    if (index == 4) {
+        QFont initial(format.FontName);
+        if (format.FontSize > 0)
+            initial.setPointSizeF(format.FontSize);
+        initial.setBold(format.Bold);
+        initial.setUnderline(format.Underline);
+        initial.setStrikeOut(format.Strikethru);
+        initial.setItalic(format.Italic);
+        QFont chosen;
+        if (!CDLG_Font(initial, chosen))
+            return true;
+        format.FontName = chosen.family();
+        format.FontSize = float(chosen.pointSizeF());
+        format.Bold = chosen.bold();
+        format.Underline = chosen.underline();
+        format.Strikethru = chosen.strikeOut();
+        format.Italic = chosen.italic();
+    } else {
+        const qint16 choice = PopupMenuGroups({"Align Left", "Align Centre", "Align Right"});
+        if (choice < 0 || choice > 2)
+            return false;
+        format.Alignment = rptAlignLeftBottom + choice;
+    }
+    model_.VSFG_DBFields.setTextMatrix(formatRow, col,
+                                       UserDetailToSring(format.Visible, format.FontName, format.FontSize, format.Bold,
+                                                         format.Underline, format.Strikethru, format.Italic,
+                                                         format.Alignment));
+    model_.RptChanged = true;
+    return true;
+}
+
+void fm_ReportGen::RefreshDetailGrid(qint32 row, qint32 col)
+{
+    RefreshLayoutGrid();
+    const int rows = VSFG_Layout->Rows();
+    const int cols = VSFG_Layout->Cols();
+    const int pairs = (rows - 1) / 2;
+    VSFG_Layout->setCell(FlexCellSetting::BackColor, 0, 0, QColor(255, 255, 255));
+    for (int c = 1; c < cols; ++c) {
+        VSFG_Layout->setColAlignment(c, flexAlignCenterCenter);
+        VSFG_Layout->setFixedAlignment(c, flexAlignCenterCenter);
+    }
+    if (pairs > 0 && cols > 1) {
+        VSFG_Layout->setCell(FlexCellSetting::BackColor, 1, 1, pairs, cols - 1, QColor(200, 200, 200));
+        VSFG_Layout->setCell(FlexCellSetting::BackColor, pairs + 1, 1, rows - 1, cols - 1, QColor(255, 255, 220));
+    }
+    for (int c = 1; c < cols; ++c) {
+        for (int r = 1; r <= pairs; ++r) {
+            const QString text = model_.VSFG_DBFields.TextMatrix(r, c).trimmed();
+            DetailFormat format;
+            UsrStringToDetail(text.isEmpty() ? model_.DefDetailString : text, format);
+            if (format.FontName.isEmpty())
+                continue;
+            for (const int cell : {r, r + pairs}) {
+                VSFG_Layout->setCell(FlexCellSetting::FontName, cell, c, format.FontName);
+                if (format.FontSize > 0)
+                    VSFG_Layout->setCell(FlexCellSetting::FontSize, cell, c, format.FontSize);
+                VSFG_Layout->setCell(FlexCellSetting::FontBold, cell, c, format.Bold);
+                VSFG_Layout->setCell(FlexCellSetting::FontItalic, cell, c, format.Italic);
+                VSFG_Layout->setCell(FlexCellSetting::FontUnderline, cell, c, format.Underline);
+                VSFG_Layout->setCell(FlexCellSetting::FontStrikethru, cell, c, format.Strikethru);
+            }
+        }
+    }
+    VSFG_Layout->setAutoSizeMode(flexAutoSizeRowHeight);
+    VSFG_Layout->AutoSize(0, cols - 1);
+    VSFG_Layout->setAutoSizeMode(flexAutoSizeColWidth);
+    VSFG_Layout->AutoSize(1, cols - 1);
+    for (int c = 1; c < cols; ++c)
+        VSFG_Layout->setColWidth(c, std::max(VSFG_Layout->ColWidth(c), LayoutColWidth));
+    if (row >= 1 && row < rows && col >= 1 && col < cols)
+        VSFG_Layout->Select(row, col);
+}
+
+void fm_ReportGen::VSFG_Layout_BeforeEdit(int row, int)
+{
+    qint32 partner = 0;
+    VSFG_Layout->setComboList(model_.IsFieldRow(row, partner) ? kind_.RptFldCaptions : QString());
+}
+
+void fm_ReportGen::VSFG_Layout_ComboCloseUp(int row, int col)
+{
+    try {
+        const int item = VSFG_Layout->ComboIndex();
+        if (item >= 0) {
+            const QString caption = kind_.RptFldCaptions.split(u'|').value(item);
+            qint32 partner = 0;
+            const bool fieldRow = model_.IsFieldRow(row, partner);
+            model_.VSFG_DBFields.setTextMatrix(row, col, Lst_dbfields->item(item)->text());
+            const qint32 textRow = fieldRow ? partner : row;
+            model_.VSFG_Layout.setTextMatrix(textRow, col, caption);
+            model_.VSFG_Layout.setTextMatrix(row, col, caption);
+            VSFG_Layout->setTextMatrix(textRow, col, caption);
+        }
+        VSFG_Layout->setComboList(QString());
+        model_.RptChanged = true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "ReportGen VSFG_Layout_ComboCloseUp");
+    }
+}
+
+// A typed heading goes into the model without counting as a change.
+void fm_ReportGen::VSFG_Layout_AfterEdit(int row, int col)
+{
+    qint32 partner = 0;
+    if (!model_.IsFieldRow(row, partner))
+        model_.VSFG_Layout.setTextMatrix(row, col, VSFG_Layout->TextMatrix(row, col));
 }

@@ -84,6 +84,16 @@ private:
     void cmb_page_data_Click(int index);
     void C1Tab_Main_Click();
     void C1Tab_Main_Switch(int tab);
+    void cmd_Option_Click(int index);
+    void cmd_det_opt_Click(int index);
+    bool EditColumnFormat(int index, qint32 row, qint32 col);
+    void RefreshDetailGrid(qint32 row, qint32 col);
+    void Chk_Graphic_Resize_Click();
+    void cmb_Graphic_Aspect_Click();
+    RptImage* chosenImage();
+    void VSFG_Layout_BeforeEdit(int row, int col);
+    void VSFG_Layout_ComboCloseUp(int row, int col);
+    void VSFG_Layout_AfterEdit(int row, int col);
     void BuildReport();
     int RecordOption() const;
     std::unique_ptr<ReportRenderer> MakeRenderer() const;

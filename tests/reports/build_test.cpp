@@ -83,8 +83,9 @@ TEST_F(ReportBuildTest, CellsStandInBandsOfColumnsWithTheirHeadingsUnderThePageH
             EXPECT_DOUBLE_EQ(cells.detail[i]->Left, w * double(i % 8));
             EXPECT_DOUBLE_EQ(cells.headings[i]->Left, w * double(i % 8));
             EXPECT_DOUBLE_EQ(cells.headings[i]->Top, double(i / 8) * hp * 1.2 + b);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_DOUBLE_EQ(cells.detail[i]->Top, double(i / 8) * h0 * 1.2);
+            }
             EXPECT_TRUE(cells.detail[i]->Visible);
         }
         EXPECT_EQ(cells.detail[0]->Name, "[WIRPRTID]");
@@ -156,8 +157,10 @@ TEST(ReportDirectionTest, TheDirectionColumnOfTheDetailPrintsAsArrows)
 {
     const auto hook = ReportPrintHook(ReportKindSettingsOf(5, {}, {}, {}));
     ASSERT_TRUE(hook);
-    const ReportField direction{.Name = "[DR]"};
-    const ReportField other{.Name = "[CID]"};
+    ReportField direction;
+    direction.Name = "[DR]";
+    ReportField other;
+    other.Name = "[CID]";
     const struct {
         int section;
         const ReportField* field;

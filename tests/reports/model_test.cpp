@@ -221,3 +221,102 @@ TEST_F(ReportModelTest, PageChoicesSetPaperOrientationMarginsAndTheLayoutWidth)
     EXPECT_FLOAT_EQ(layout.MarginLeft, XMMToTwips(25));
     EXPECT_EQ(layout.Orientation, rptPortrait);
 }
+
+namespace {
+
+// Each cell of both grids' body written as "<grid><row>.<col>" so that moves can be traced.
+void MarkGrids(ReportModel& model)
+{
+    for (ReportGrid* grid : {&model.VSFG_Layout, &model.VSFG_DBFields}) {
+        const QString name = grid == &model.VSFG_Layout ? "L" : "D";
+        for (int r = 1; r < grid->Rows(); ++r) {
+            for (int c = 1; c < grid->Cols(); ++c)
+                grid->setTextMatrix(r, c, QStringLiteral("%1%2.%3").arg(name).arg(r).arg(c));
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(ReportModelTest, InsertingAColumnMakesABlankColumnInBothGridsWithinTheBounds)
+{
+    MarkGrids(model);
+    qint32 col = 3;
+    ASSERT_TRUE(model.InsertDetailColumn(col));
+    for (const ReportGrid* grid : {&model.VSFG_Layout, &model.VSFG_DBFields}) {
+        ASSERT_EQ(grid->Cols(), 10);
+        const QString name = grid == &model.VSFG_Layout ? "L" : "D";
+        for (int r = 1; r <= 2; ++r) {
+            EXPECT_EQ(grid->TextMatrix(r, 2), QStringLiteral("%1%2.2").arg(name).arg(r));
+            EXPECT_EQ(grid->TextMatrix(r, 3), "");
+            EXPECT_EQ(grid->TextMatrix(r, 4), QStringLiteral("%1%2.3").arg(name).arg(r));
+            EXPECT_EQ(grid->TextMatrix(r, 9), QStringLiteral("%1%2.8").arg(name).arg(r));
+        }
+        EXPECT_EQ(grid->TextMatrix(0, 9), "9");
+    }
+    qint32 last = 9;
+    ASSERT_TRUE(model.DeleteDetailColumn(last));
+    EXPECT_EQ(last, 8);
+    EXPECT_EQ(model.VSFG_DBFields.TextMatrix(2, 8), "D2.7");
+
+    // Bounds: 21 columns at most, 2 at least, never the fixed column or beyond the last.
+    const struct {
+        int cols;
+        int col;
+        bool insert;
+        bool allowed;
+    } cases[] = {{21, 3, true, false}, {20, 3, true, true},  {9, 0, true, false}, {9, 9, true, false},
+                 {2, 1, false, false}, {3, 1, false, true},  {9, 0, false, false}};
+    for (const auto& c : cases) {
+        model.VSFG_Layout.setSize(3, c.cols);
+        model.VSFG_DBFields.setSize(3, c.cols);
+        qint32 at = c.col;
+        EXPECT_EQ(c.insert ? model.InsertDetailColumn(at) : model.DeleteDetailColumn(at), c.allowed)
+            << c.cols << " " << c.col << " " << c.insert;
+        EXPECT_EQ(model.VSFG_Layout.Cols(), model.VSFG_DBFields.Cols());
+    }
+}
+
+TEST_F(ReportModelTest, RowPairsAreInsertedAboveTheCurrentPairAndRemovedWithinTheBounds)
+{
+    model.VSFG_Layout.setSize(5, 9);
+    model.VSFG_DBFields.setSize(5, 9);
+    MarkGrids(model);
+    for (const int current : {4, 2}) {  // a field row and a text row of the second pair
+        SCOPED_TRACE(current);
+        model.VSFG_Layout.setSize(5, 9);
+        model.VSFG_DBFields.setSize(5, 9);
+        MarkGrids(model);
+        qint32 row = current;
+        ASSERT_TRUE(model.InsertDetailRowPair(row));
+        EXPECT_EQ(row, current + 1);
+        const ReportGrid& grid = model.VSFG_DBFields;
+        ASSERT_EQ(grid.Rows(), 7);
+        EXPECT_EQ(grid.TextMatrix(1, 1), "D1.1");
+        EXPECT_EQ(grid.TextMatrix(2, 1), "");
+        EXPECT_EQ(grid.TextMatrix(3, 1), "D2.1");
+        EXPECT_EQ(grid.TextMatrix(4, 1), "D3.1");
+        EXPECT_EQ(grid.TextMatrix(5, 1), "");
+        EXPECT_EQ(grid.TextMatrix(6, 1), "D4.1");
+        EXPECT_EQ(grid.TextMatrix(5, 0), "Data 2");
+        EXPECT_EQ(model.VSFG_Layout.TextMatrix(6, 1), "L4.1");
+
+        qint32 removed = 5;  // the new field row
+        ASSERT_TRUE(model.DeleteDetailRowPair(removed));
+        EXPECT_EQ(grid.Rows(), 5);
+        EXPECT_EQ(grid.TextMatrix(2, 1), "D2.1");
+        EXPECT_EQ(grid.TextMatrix(4, 1), "D4.1");
+    }
+    // Bounds: at most 8 pairs (17 rows), at least one.
+    const struct {
+        int rows;
+        bool insert;
+        bool allowed;
+    } cases[] = {{17, true, false}, {15, true, true}, {3, false, false}, {5, false, true}};
+    for (const auto& c : cases) {
+        model.VSFG_Layout.setSize(c.rows, 9);
+        model.VSFG_DBFields.setSize(c.rows, 9);
+        qint32 row = 1;
+        EXPECT_EQ(c.insert ? model.InsertDetailRowPair(row) : model.DeleteDetailRowPair(row), c.allowed) << c.rows;
+    }
+}

@@ -437,3 +437,36 @@ TEST_F(ReportExportWindowTest, CancellingTheSeparatorOrAnEmptySelectionIsSaid)
     responder.verifyAllShown();
     EXPECT_EQ(QFileInfo(appDir() + "/none.csv").size(), 0);
 }
+
+TEST_F(ReportWindowTest, ChoosingAColumnInAFieldCellSetsItsNameAndProposesItsCaptionAsHeading)
+{
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    show(5, nullptr, [&](fm_ReportGen& window) {
+        OpenTab(window, 1);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(2)"), Qt::LeftButton);
+        auto* grid = Child<FlexGrid>(window, "VSFG_Layout");
+        ASSERT_TRUE(grid->isVisible());
+        EXPECT_EQ(grid->TextMatrix(1, 0), "Header 1");
+        EXPECT_EQ(grid->TextMatrix(2, 0), "Data 1");
+        EXPECT_EQ(grid->Cell(FlexCellSetting::BackColor, 2, 3).value<QColor>(), QColor(255, 255, 220));
+        grid->Select(2, 3);
+        grid->EditCell();
+        EXPECT_EQ(grid->ComboList(), window.kindSettings().RptFldCaptions);
+        auto* combo = grid->findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(3);
+        emit combo->activated(3);
+        QApplication::processEvents();
+        EXPECT_EQ(window.model().VSFG_DBFields.TextMatrix(2, 3), "[DR]");
+        EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 3), "Direction");
+        EXPECT_TRUE(window.model().RptChanged);
+
+        grid->Select(2, 3);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_det_opt(0)"), Qt::LeftButton);
+        EXPECT_EQ(window.model().VSFG_DBFields.Cols(), 10);
+        EXPECT_EQ(window.model().VSFG_DBFields.TextMatrix(2, 4), "[DR]");
+        EXPECT_EQ(grid->TextMatrix(1, 4), "Direction");
+        EXPECT_EQ(grid->TextMatrix(1, 3), "");
+    });
+}
