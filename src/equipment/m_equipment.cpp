@@ -12,10 +12,6 @@
 #include "platform/ui/VbColour.h"
 #include "platform/vb/VbString.h"
 
-QString gEQColField[kEQColumnCount];
-QString gEQColCaption[kEQColumnCount];
-QString gEQInsertModeName[kEQInsertModeCount];
-
 namespace {
 
 struct ColumnEntry {
@@ -136,16 +132,27 @@ qint32 listRow(const QAbstractItemView* list)
 
 }  // namespace
 
-void EQ_InitColumnTables()
-{
-    for (int i = 0; i < kEQColumnCount; ++i) {
-        gEQColField[i] = kColumns[i].field;
-        gEQColCaption[i] = kColumns[i].line2 ? QString(kColumns[i].line1) + "\r\n" + kColumns[i].line2
-                                             : QString(kColumns[i].line1);
-    }
+const std::array<QString, kEQColumnCount> gEQColField = [] {
+    std::array<QString, kEQColumnCount> fields;
+    for (int i = 0; i < kEQColumnCount; ++i)
+        fields[i] = kColumns[i].field;
+    return fields;
+}();
+
+const std::array<QString, kEQColumnCount> gEQColCaption = [] {
+    std::array<QString, kEQColumnCount> captions;
+    for (int i = 0; i < kEQColumnCount; ++i)
+        captions[i] = kColumns[i].line2 ? QString(kColumns[i].line1) + "\r\n" + kColumns[i].line2
+                                        : QString(kColumns[i].line1);
+    return captions;
+}();
+
+const std::array<QString, kEQInsertModeCount> gEQInsertModeName = [] {
+    std::array<QString, kEQInsertModeCount> names;
     for (int i = 0; i < kEQInsertModeCount; ++i)
-        gEQInsertModeName[i] = kInsertModes[i];
-}
+        names[i] = kInsertModes[i];
+    return names;
+}();
 
 void EQ_ColLetterDecode(const QString& letter, bool& shown, qint16& order)
 {

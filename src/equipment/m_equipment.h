@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <array>
 #include <QtGlobal>
 
 class FlexGrid;
@@ -20,9 +21,10 @@ inline constexpr int kEQColumnCount = 28;      // 0 to 24 data columns, 25 to 27
 inline constexpr int kEQDataColumnCount = 25;  // the columns the layout string orders
 inline constexpr int kEQInsertModeCount = 16;
 
-extern QString gEQColField[kEQColumnCount];
-extern QString gEQColCaption[kEQColumnCount];
-extern QString gEQInsertModeName[kEQInsertModeCount];
+// The equipment list's columns (field name and two-line caption) and the names of the insert modes.
+extern const std::array<QString, kEQColumnCount> gEQColField;
+extern const std::array<QString, kEQColumnCount> gEQColCaption;
+extern const std::array<QString, kEQInsertModeCount> gEQInsertModeName;
 
 // Every data column shown, in table order.
 inline const QString kEQDefaultColumnLayout = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
@@ -43,9 +45,6 @@ inline constexpr qint32 kEQEndOutput = 20;
 inline constexpr qint32 kEQIOSpare = 0;
 inline constexpr qint32 kEQIOFull = 1;
 inline constexpr qint32 kEQIOOver = 2;
-
-// Fills the three column tables; start-up calls it once.
-void EQ_InitColumnTables();
 
 // Layout letters: `shown` for upper case, `order` the letter's place in the alphabet (A = 0).
 void EQ_ColLetterDecode(const QString& letter, bool& shown, qint16& order);

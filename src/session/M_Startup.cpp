@@ -21,7 +21,6 @@
 #include "core/M_CIDRecord.h"
 #include "core/M_SlotRecord.h"
 #include "core/m_crc.h"
-#include "equipment/m_equipment.h"
 #include "labels/cid/M_CID.h"
 #include "labels/grid/M_CLFields.h"
 #include "layouts/M_Layout.h"
@@ -102,7 +101,6 @@ void runUnitInitialisers()
     CID_Init();
     fitCableIdDefaults();
     gSQL_Init();
-    EQ_InitColumnTables();
     SD_InitSignal();
 }
 
