@@ -190,6 +190,25 @@ private:
     void CIDShow();
     void CIDCompose();
     void FieldValuePick(int box);
+    // The action menus of the boxes, one per kind of box (the ".." button of box `box`).
+    struct BoxAction;
+    static const BoxAction* boxAction(qint16 box);
+    void equipmentMenu(qint16 box);
+    void terminationMenu(qint16 box);
+    void libraryFieldMenu(qint16 box);
+    void flowMenu(qint16 box);
+    void signalMenu(qint16 box);
+    void switchCableIdTab(qint16 box);
+    void pickFieldValue(qint16 box) { FieldValuePick(box); }
+    void dateTimeMenu(qint16 box);
+    void layoutMenu(qint16 box);
+    void labelTypeMenu(qint16 box);
+    void cableIdPartMenu(qint16 box);
+    // The equipment connected to end A (box 0 to 4) or end B, and its name.
+    qint32 endEquipment(qint16 box) const;
+    QString endName(qint16 box) const;
+    // Writes a change of an end's equipment, with the cable's adjacency rows.
+    void writeEndChange();
     void setAllowEditing(bool on);
     void redrawPreview();
     // Puts the toolbar state on the main window while this window is its active child.

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <array>
 
 #include "core/M_PopupMenus.h"
 #include "core/M_SQL.h"
@@ -63,187 +64,235 @@ bool IsSwapBit(qint32 bit)
 
 }  // namespace
 
+// What the ".." button of a box does, and whether it works while the label is not edited.
+struct F_CLabel::BoxAction {
+    void (F_CLabel::*run)(qint16 box);
+    bool whileBrowsing;
+};
+
+const F_CLabel::BoxAction* F_CLabel::boxAction(qint16 box)
+{
+    static const BoxAction kEquipment{&F_CLabel::equipmentMenu, true};
+    static const BoxAction kTermination{&F_CLabel::terminationMenu, false};
+    static const BoxAction kLibraryField{&F_CLabel::libraryFieldMenu, false};
+    static const BoxAction kFlow{&F_CLabel::flowMenu, false};
+    static const BoxAction kSignal{&F_CLabel::signalMenu, true};
+    static const BoxAction kCableIdTab{&F_CLabel::switchCableIdTab, false};
+    static const BoxAction kFieldValue{&F_CLabel::pickFieldValue, false};
+    static const BoxAction kDateTime{&F_CLabel::dateTimeMenu, false};
+    static const BoxAction kLayout{&F_CLabel::layoutMenu, false};
+    static const BoxAction kLabelType{&F_CLabel::labelTypeMenu, false};
+    static const BoxAction kCableIdPart{&F_CLabel::cableIdPartMenu, false};
+    static const std::array<const BoxAction*, 28> kActions = {
+        &kEquipment,    &kTermination,  &kLibraryField, &kLibraryField, &kEquipment,   // 0 to 4: end A
+        &kFlow,         &kSignal,                                                      // 5, 6
+        &kEquipment,    &kTermination,  &kLibraryField, &kLibraryField, &kEquipment,   // 7 to 11: end B
+        &kCableIdTab,                                                                  // 12
+        &kFieldValue,   &kFieldValue,   &kFieldValue,   &kFieldValue,   &kFieldValue,  // 13 to 17: comments
+        &kDateTime,     &kDateTime,                                                    // 18, 19
+        &kFieldValue,   &kLibraryField, &kLayout,       &kLabelType,                   // 20 to 23
+        nullptr,                                                                       // 24
+        &kCableIdPart,  &kCableIdPart,  &kCableIdPart,                                 // 25 to 27
+    };
+    return box >= 0 && box < qint16(kActions.size()) ? kActions[std::size_t(box)] : nullptr;
+}
+
 void F_CLabel::cmd_action_Click(qint16 index)
 {
     FloatersHide();
-    const bool editing = state_.AllowUpdate;
-    const bool equipmentMenu = index == 0 || index == 4 || index == 7 || index == 11;
-    if (!editing && !equipmentMenu && index != 6)
+    const BoxAction* action = boxAction(index);
+    if (!action || !(state_.AllowUpdate || action->whileBrowsing))
         return;
+    (this->*action->run)(index);
+}
+
+qint32 F_CLabel::endEquipment(qint16 box) const
+{
+    return MiscNumber(box <= 4 ? MiscEquipA : MiscEquipB);
+}
+
+QString F_CLabel::endName(qint16 box) const
+{
+    return FieldText(box <= 4 ? 0 : 7);
+}
+
+void F_CLabel::equipmentMenu(qint16 box)
+{
+    const bool editing = state_.AllowUpdate;
+    const bool endA = box <= 4;
+    const QString name = endName(box);
+    const qint32 equipment = endEquipment(box);
+    const qint32 enabled = (equipment > 0 ? 9 : 8) | (editing ? 254 : 8);
+    const QStringList captions = {"Show: " + name + "'s data",
+                                  "Select Equipment",
+                                  "Disconnect Cable from: '" + name + "'",
+                                  "-",
+                                  "COPY All A Data to B",
+                                  "COPY All B Data to A",
+                                  "SWAP All A && B Data",
+                                  "SWAP A && B Equipment"};
+    const qint16 chosen = PopupMenuList(captions, enabled);
+    switch (chosen) {
+    case 0:
+        NI_GotoKeySet(IMyIndex, equipment);
+        OpenView(IMyIndex, kKindEquipment);
+        break;
+    case 1:
+        if (box == 0 || box == 7)
+            FloatersShow(box);
+        break;
+    case 2: {
+        SetMiscValue(endA ? MiscEquipA : MiscEquipB, 0);
+        SetFieldText(endA ? 4 : 11, QString());
+        writeEndChange();
+        applyToolbar();
+        break;
+    }
+    case 4: case 5: case 6: case 7: {
+        static const qint32 kSwaps[] = {0x4000, 0x8000, 1024, 0x10000};
+        SwapFields(*this, kSwaps[chosen - 4]);
+        SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
+        break;
+    }
+    default: break;
+    }
+}
+
+void F_CLabel::terminationMenu(qint16 box)
+{
+    const qint32 equipment = endEquipment(box);
+    FieldMenuRequest menu{0xCC02 | (equipment > 0 ? 0x1E00000 : 0), 0};
+    if (!PopupFieldMenu(menu))
+        return;
+    const qint32 bit = menu.ChosenBit;
+    if (bit == 0x400000 || bit == 0x800000 || bit == 0x1000000) {
+        const qint32 ioKind = bit == 0x400000 ? 1 : bit == 0x800000 ? 20 : 3;
+        EquipEndSet(box <= 4 ? 0 : 7, equipment, ioKind, true, false);
+    } else if (bit == 0x200000) {
+        SetFieldText(box, endName(box));
+    } else if (IsSwapBit(bit)) {
+        SwapFields(*this, bit);
+    } else {
+        FieldValuePick(box);
+    }
+}
+
+// The connector, attribute and cable boxes pick from the cable/connector library.
+void F_CLabel::libraryFieldMenu(qint16 box)
+{
+    const qint32 mask = box == 21 ? 6 : (box == 2 || box == 9) ? 0xD40A : 0xE412;
+    FieldMenuRequest menu{mask, 0};
+    if (!PopupFieldMenu(menu))
+        return;
+    const qint32 bit = menu.ChosenBit;
+    if (bit == 4 || bit == 8 || bit == 16) {
+        const qint16 kind = bit == 4 ? 1 : bit == 8 ? 2 : 3;
+        QString selection;
+        bool details = false;
+        if (!CCDB_Pick(this, kind, QString(), selection, details))
+            return;
+        if (details)
+            CCDB_ShowEditor(kind);
+        else
+            SetFieldText(box, selection);
+    } else if (IsSwapBit(bit)) {
+        SwapFields(*this, bit);
+    } else {
+        FieldValuePick(box);
+    }
+}
+
+void F_CLabel::flowMenu(qint16)
+{
     const QString nameA = FieldText(0);
     const QString nameB = FieldText(7);
-    const bool endA = index <= 4;
-    const QString endName = endA ? nameA : nameB;
-    const qint32 endEquip = MiscNumber(endA ? MiscEquipA : MiscEquipB);
+    const qint16 chosen = PopupMenuGroups(
+        {"Flow: " + nameA + " <-> " + nameB + "   (Bi-Directional: A to/from B)",
+         "Flow: " + nameA + " --> " + nameB + "   (A to B)", "Flow: " + nameB + " --> " + nameA + "   (B to A)"});
+    if (chosen < 0)
+        return;
+    SetMiscValue(MiscFlow, chosen);
+    SetLabChanged(*this, true);
+    applyToolbar();
+    ConnectShow();
+    redrawPreview();
+}
 
-    if (equipmentMenu) {
-        const qint32 enabled = (endEquip > 0 ? 9 : 8) | (editing ? 254 : 8);
-        const QStringList captions = {"Show: " + endName + "'s data",
-                                      "Select Equipment",
-                                      "Disconnect Cable from: '" + endName + "'",
-                                      "-",
-                                      "COPY All A Data to B",
-                                      "COPY All B Data to A",
-                                      "SWAP All A && B Data",
-                                      "SWAP A && B Equipment"};
-        const qint16 chosen = PopupMenuList(captions, enabled);
-        switch (chosen) {
-        case 0:
-            NI_GotoKeySet(IMyIndex, endEquip);
-            OpenView(IMyIndex, kKindEquipment);
-            break;
-        case 1:
-            if (index == 0 || index == 7)
-                FloatersShow(index);
-            break;
-        case 2: {
-            SetMiscValue(endA ? MiscEquipA : MiscEquipB, 0);
-            SetFieldText(endA ? 4 : 11, QString());
-            CountCodeChange();
-            state_.DataChanged = true;
-            const qint32 key = currentPC_;
-            WriteRecord();
-            EAL_UpdateCable(labelDatabase(), key);
-            applyToolbar();
-            break;
-        }
-        case 4: case 5: case 6: case 7: {
-            static const qint32 kSwaps[] = {0x4000, 0x8000, 1024, 0x10000};
-            SwapFields(*this, kSwaps[chosen - 4]);
-            SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
-            break;
-        }
-        default: break;
-        }
-        return;
+void F_CLabel::signalMenu(qint16)
+{
+    gSignalGotoPC = 0;
+    const qint32 signal = MiscNumber(MiscSignal);
+    const qint16 chosen = PopupMenuList({"Show Signal Data", "Select Signal", "Remove Signal"},
+                                        (signal > 0 ? 1 : 0) | (state_.AllowUpdate ? 6 : 0));
+    if (chosen == 0) {
+        gSignalGotoPC = signal;
+        OpenView(IMyIndex, kKindSignals);
+    } else if (chosen == 1) {
+        FloatersShow(6);
+    } else if (chosen == 2) {
+        SignalPCSet(0);
     }
+}
 
-    switch (index) {
-    case 1:
-    case 8: {
-        FieldMenuRequest menu{0xCC02 | (endEquip > 0 ? 0x1E00000 : 0), 0};
-        if (!PopupFieldMenu(menu))
-            return;
-        const qint32 bit = menu.ChosenBit;
-        if (bit == 0x400000 || bit == 0x800000 || bit == 0x1000000) {
-            const qint32 ioKind = bit == 0x400000 ? 1 : bit == 0x800000 ? 20 : 3;
-            EquipEndSet(endA ? 0 : 7, endEquip, ioKind, true, false);
-        } else if (bit == 0x200000) {
-            SetFieldText(index, endName);
-        } else if (IsSwapBit(bit)) {
-            SwapFields(*this, bit);
-        } else {
-            FieldValuePick(index);
-        }
+void F_CLabel::switchCableIdTab(qint16)
+{
+    C1Tab_GenCID->setCurrentIndex(C1Tab_GenCID->currentIndex() == 0 ? 1 : 0);
+}
+
+// Box 18 is the date, box 19 the time.
+void F_CLabel::dateTimeMenu(qint16 box)
+{
+    const qint16 chosen =
+        PopupMenuGroups({"View Database Field", box == 18 ? "Insert Today's Date" : "Insert Time Now"});
+    const QDateTime now = QDateTime::currentDateTime();
+    if (chosen == 1)
+        SetFieldText(box, DateTimeCellText(box == 18 ? 25 : 26, now));
+    else if (chosen == 0)
+        FieldValuePick(box);
+}
+
+void F_CLabel::layoutMenu(qint16)
+{
+    FieldMenuRequest menu{288, 0};
+    if (!PopupFieldMenu(menu))
+        return;
+    if (menu.ChosenBit == 256) {
+        OpenView(IMyIndex, kKindLayouts);
         return;
     }
-    case 2: case 9: case 3: case 10: case 21: {
-        const qint32 mask = index == 21 ? 6 : (index == 2 || index == 9) ? 0xD40A : 0xE412;
-        FieldMenuRequest menu{mask, 0};
-        if (!PopupFieldMenu(menu))
-            return;
-        const qint32 bit = menu.ChosenBit;
-        if (bit == 4 || bit == 8 || bit == 16) {
-            const qint16 kind = bit == 4 ? 1 : bit == 8 ? 2 : 3;
-            QString selection;
-            bool details = false;
-            if (!CCDB_Pick(this, kind, QString(), selection, details))
-                return;
-            if (details)
-                CCDB_ShowEditor(kind);
-            else
-                SetFieldText(index, selection);
-        } else if (IsSwapBit(bit)) {
-            SwapFields(*this, bit);
-        } else {
-            FieldValuePick(index);
-        }
+    if (menu.ChosenBit != 32)
         return;
-    }
-    case 5: {
-        const qint16 chosen = PopupMenuGroups(
-            {"Flow: " + nameA + " <-> " + nameB + "   (Bi-Directional: A to/from B)",
-             "Flow: " + nameA + " --> " + nameB + "   (A to B)", "Flow: " + nameB + " --> " + nameA + "   (B to A)"});
-        if (chosen < 0)
-            return;
-        SetMiscValue(MiscFlow, chosen);
-        SetLabChanged(*this, true);
-        applyToolbar();
-        ConnectShow();
-        redrawPreview();
+    FM_Browse list(this);
+    LayShowList(list, IMyIndex);
+    if (list.OCancel)
         return;
-    }
-    case 6: {
-        gSignalGotoPC = 0;
-        const qint32 signal = MiscNumber(MiscSignal);
-        const qint16 chosen =
-            PopupMenuList({"Show Signal Data", "Select Signal", "Remove Signal"}, (signal > 0 ? 1 : 0) | (editing ? 6 : 0));
-        if (chosen == 0) {
-            gSignalGotoPC = signal;
-            OpenView(IMyIndex, kKindSignals);
-        } else if (chosen == 1) {
-            FloatersShow(6);
-        } else if (chosen == 2) {
-            SignalPCSet(0);
-        }
+    const QString name = list.OSelection.section('\t', 0, 0);
+    if (list.ODetails)
+        LayEditMsg("Edit " + name, IMyIndex);
+    else
+        SetFieldText(22, name);
+    openLayoutQuery(name);
+}
+
+void F_CLabel::labelTypeMenu(qint16)
+{
+    FM_LabType picker(this);
+    picker.CurLabTxt = FieldText(23);
+    picker.exec();
+    if (picker.Cancel)
         return;
-    }
-    case 12: C1Tab_GenCID->setCurrentIndex(C1Tab_GenCID->currentIndex() == 0 ? 1 : 0); return;
-    case 13: case 14: case 15: case 16: case 17: case 20: FieldValuePick(index); return;
-    case 18:
-    case 19: {
-        const qint16 chosen =
-            PopupMenuGroups({"View Database Field", index == 18 ? "Insert Today's Date" : "Insert Time Now"});
-        const QDateTime now = QDateTime::currentDateTime();
-        if (chosen == 1)
-            SetFieldText(index, DateTimeCellText(index == 18 ? 25 : 26, now));
-        else if (chosen == 0)
-            FieldValuePick(index);
-        return;
-    }
-    case 22: {
-        FieldMenuRequest menu{288, 0};
-        if (!PopupFieldMenu(menu))
-            return;
-        if (menu.ChosenBit == 256) {
-            OpenView(IMyIndex, kKindLayouts);
-            return;
-        }
-        if (menu.ChosenBit != 32)
-            return;
-        FM_Browse list(this);
-        LayShowList(list, IMyIndex);
-        if (list.OCancel)
-            return;
-        const QString name = list.OSelection.section('\t', 0, 0);
-        if (list.ODetails)
-            LayEditMsg("Edit " + name, IMyIndex);
-        else
-            SetFieldText(22, name);
-        openLayoutQuery(name);
-        return;
-    }
-    case 23: {
-        FM_LabType picker(this);
-        picker.CurLabTxt = FieldText(23);
-        picker.exec();
-        if (picker.Cancel)
-            return;
-        SetFieldText(23, picker.CurLabTxt);
-        CLGetLabDim(picker.CurLabTxt, Pic_LabPvw->Stock);
-        redrawPreview();
-        return;
-    }
-    case 25: case 26: case 27: {
-        const qint16 chosen = PopupMenuGroups({"View Database Field", "Get an entire Cable ID"});
-        if (chosen == 1)
-            FieldValuePick(12);
-        else if (chosen == 0)
-            FieldValuePick(index);
-        return;
-    }
-    default: return;
-    }
+    SetFieldText(23, picker.CurLabTxt);
+    CLGetLabDim(picker.CurLabTxt, Pic_LabPvw->Stock);
+    redrawPreview();
+}
+
+void F_CLabel::cableIdPartMenu(qint16 box)
+{
+    const qint16 chosen = PopupMenuGroups({"View Database Field", "Get an entire Cable ID"});
+    if (chosen == 1)
+        FieldValuePick(12);
+    else if (chosen == 0)
+        FieldValuePick(box);
 }
 
 void F_CLabel::EquipEndSet(qint16 end, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment)
@@ -262,13 +311,18 @@ void F_CLabel::EquipEndSet(qint16 end, qint32 equipPC, qint32 ioKind, bool setFl
         if (setFlow)
             SetMiscValue(MiscFlow, direction);
     }
+    writeEndChange();
+    ConnectShow();
+    applyToolbar();
+}
+
+void F_CLabel::writeEndChange()
+{
     CountCodeChange();
     state_.DataChanged = true;
     const qint32 key = currentPC_;
     WriteRecord();
     EAL_UpdateCable(labelDatabase(), key);
-    ConnectShow();
-    applyToolbar();
 }
 
 void F_CLabel::SignalPCSet(qint32 signalPC)

@@ -1,9 +1,12 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
 #include "SingleLabelFixture.h"
+#include "labels/grid/F_CLGridPopups.h"
 #include "labels/view/LabelPreview.h"
 
 namespace {
@@ -219,6 +222,73 @@ TEST_F(SingleLabelTest, EditCommandsClearAnOpenBoxAndLeaveALockedOneAlone)
     window->ME_Cmds(clear);
     EXPECT_EQ(window->FieldText(13), "") << "clear empties the whole box";
     EXPECT_EQ(window->FieldText(14), "second");
+}
+
+// Clicks the action button of `box` and answers the popup menu it shows with item `answer`
+// (Escape when negative); gives the menu's first shown caption, empty when no menu showed.
+QString ClickAction(F_CLabel& window, int box, int answer = -1)
+{
+    QString caption;
+    QTimer::singleShot(0, [&caption, answer] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* item : menu->actions())
+            if (item->isVisible() && !item->isSeparator() && caption.isEmpty())
+                caption = item->text();
+        if (answer < 0) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        menu->setActiveAction(menu->actions().at(answer));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    if (window.EditingAllowed())
+        QTest::mouseClick(window.Cmd_Action[box], Qt::LeftButton);
+    else
+        window.cmd_action_Click(qint16(box));  // the buttons are hidden while editing is off
+    QApplication::processEvents();
+    return caption;
+}
+
+TEST_F(SingleLabelTest, EachActionButtonOffersItsBoxsMenuAndOnlyEquipmentAndSignalWhileNotEditing)
+{
+    F_CLabel* window = openWindow();
+    ASSERT_TRUE(window);
+    const QString endA = window->FieldText(0);
+    const QString endB = window->FieldText(7);
+    struct Case {
+        int box;
+        bool editing;
+        QString menu;
+    };
+    const Case cases[] = {
+        {13, false, ""},
+        {1, false, ""},
+        {22, false, ""},
+        {0, false, "Show: " + endA + "'s data"},
+        {11, false, "Show: " + endB + "'s data"},
+        {6, false, "Show Signal Data"},
+        {5, true, "Flow: " + endA + " <-> " + endB + "   (Bi-Directional: A to/from B)"},
+        {4, true, "Show: " + endA + "'s data"},
+        {18, true, "View Database Field"},
+        {19, true, "View Database Field"},
+        {26, true, "View Database Field"},
+    };
+    for (const Case& c : cases) {
+        if (c.editing && !window->EditingAllowed())
+            allowEditing(*window);
+        EXPECT_EQ(ClickAction(*window, c.box), c.menu) << "box " << c.box;
+    }
+
+    const int tab = window->C1Tab_GenCID->currentIndex();
+    ClickAction(*window, 12);
+    EXPECT_NE(window->C1Tab_GenCID->currentIndex(), tab) << "the Cable ID button switches the Cable ID tabs";
+
+    ClickAction(*window, 18, 1);
+    EXPECT_EQ(window->FieldText(18), DateTimeCellText(25, QDateTime::currentDateTime()))
+        << "Insert Today's Date fills the date box";
+    EXPECT_TRUE(window->editState().DataChanged);
 }
 
 }  // namespace
