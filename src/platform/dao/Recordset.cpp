@@ -676,9 +676,8 @@ void Recordset::Update()
 
 bool Recordset::changedSinceEdit(const QVariantList& stored) const
 {
-    const auto& columns = source_->columns();
-    for (size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].table >= 0 && stored[int(c)] != editedFrom_[int(c)])
+    for (size_t c = 0; c < changed_.size(); ++c)
+        if (changed_[c] && stored[int(c)] != editedFrom_[int(c)])
             return true;
     return false;
 }
@@ -687,8 +686,9 @@ void Recordset::updateBuffer()
 {
     const auto& columns = source_->columns();
     database_->atomically([&](Connection& connection) {
-        // Another writer's change since Edit is never written over; the record as stored is read
-        // into this recordset, so that an Edit after the refusal starts from it.
+        // Another writer's change since Edit to a field this edit writes is never written over;
+        // the record as stored is read into this recordset, so that an Edit after the refusal
+        // starts from it.
         const auto row = keys_->storedRow(position_);
         if (!row)
             throw DaoError(err::RecordDeleted);

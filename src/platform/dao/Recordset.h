@@ -163,7 +163,8 @@ private:
     void moved();
     void insertBuffer();
     void updateBuffer();
-    // True when a field of a table differs in `stored` from what Edit read.
+    // True when a field this edit writes differs in `stored` from what Edit read: another
+    // writer's change to it would be lost.  Changes to the other fields are kept.
     bool changedSinceEdit(const QVariantList& stored) const;
 
     std::shared_ptr<Database> database_;

@@ -259,8 +259,9 @@ TEST_F(RecordsetTest, ChangesThroughAnotherConnectionAreSeen)
     EXPECT_EQ(text(rs, "LZZIC"), "theirs");
 }
 
-// Two recordsets, of one connection or of two, edit one record: the second Update meets the first
-// writer's change and raises 3197 without writing; an Edit begun after that change writes.
+// Two recordsets, of one connection or of two, edit one field of one record: the second Update
+// meets the first writer's change and raises 3197 without writing; an Edit begun after that
+// change writes.  (A change to a field the edit leaves alone is kept: the bound grid's tests.)
 TEST_F(RecordsetTest, AnUpdateOverAnotherWritersChangeSinceEditRaises3197)
 {
     db->Close();
@@ -274,13 +275,12 @@ TEST_F(RecordsetTest, AnUpdateOverAnotherWritersChangeSinceEditRaises3197)
         mine->Edit();
         mine->Fields("LZZC1").setValue("mine");
         theirs->Edit();
-        theirs->Fields("LZZIC").setValue(sameConnection ? "theirs" : "theirs again");
+        theirs->Fields("LZZC1").setValue(sameConnection ? "theirs" : "theirs again");
         theirs->Update();
         EXPECT_DAO_ERROR(mine->Update(), err::WriteConflict);
         EXPECT_EQ(mine->EditMode(), dbEditInProgress);
         mine->CancelUpdate();
-        EXPECT_EQ(scalar(*db, "SELECT LZZIC || '/' || ifnull(LZZC1, 'Null') FROM A WHERE G_TZZPC = 1").toString(),
-                  sameConnection ? "theirs/Null" : "theirs again/Null");
+        EXPECT_EQ(scalar(*db, "SELECT LZZC1 FROM A WHERE G_TZZPC = 1").toString(), sameConnection ? "theirs" : "theirs again");
 
         mine->Edit();
         mine->Fields("LZZC1").setValue("mine");
