@@ -19,10 +19,8 @@ const QString gSQL_LabelColumns = QStringLiteral(
 
 namespace {
 
-// The default-label insert up to its moment of creation, and its cable-ID values, which
-// gSQL_Init fixes for the whole run.
-const QString kInsDefaultHead = "INSERT INTO A (" + gSQL_LabelColumns + ") VALUES (0,'";
-QString sInsDefaultCableID;
+// The cable-ID defaults of a new label, which gSQL_Init fixes for the whole run.
+CIDDefaults sInsDefaultCID;
 
 const QString kIsoMoment = QStringLiteral("yyyy-mm-dd hh:nn:ss");
 
@@ -39,13 +37,6 @@ QString Flag(bool value)
 QString Quoted(const QString& text)
 {
     return "'" + XStrSQLQuote(text) + "'";
-}
-
-QString CableIDValues(const CIDDefaults& cid)
-{
-    const QString number = Num(cid.Number);
-    return Quoted(cid.Text1 + "00000" + number) + "," + Num(cid.Mode) + "," + Num(cid.LeadZeros) + ","
-           + Quoted(cid.Text1) + "," + number + "," + Quoted(cid.Text2);
 }
 
 QString WhereKey(qint32 key)
@@ -124,7 +115,7 @@ QString gSQL_Literal(const QVariant& value)
 
 void gSQL_Init()
 {
-    sInsDefaultCableID = CableIDValues(gCIDDefault);
+    sInsDefaultCID = gCIDDefault;
 }
 
 QString gSQL_CopyLabelToAA(qint32 key)
@@ -177,13 +168,35 @@ QString gSQL_LabelTimeText(const QDateTime& moment)
     return Format(moment, QStringLiteral("hh:mm:ss"));
 }
 
-QString gSQL_InsDefaultLabel()
+QVariantList gSQL_DefaultLabelValues()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return kInsDefaultHead + Format(now, kIsoMoment)
-           + "',-1,0,'','','',0,' ','','','',0,' ',0,0,0,0," + sInsDefaultCableID + ",'','','','','','','','',"
-           + Quoted(gSQL_LabelDateText(now)) + "," + Quoted(gSQL_LabelTimeText(now))
-           + ",False,False,False,False,'CLASSIC','KT7-W','')";
+    const CIDDefaults& cid = sInsDefaultCID;
+    const QString none;
+    const QString space = QStringLiteral(" ");
+    return {
+        0, Format(now, kIsoMoment), -1, 0, none, none, none, 0, space, none, none, none, 0, space, 0, 0, 0, 0,
+        cid.Text1 + "00000" + Num(cid.Number), cid.Mode, cid.LeadZeros, cid.Text1, cid.Number, cid.Text2,
+        none, none, none, none, none, none, none, none, gSQL_LabelDateText(now), gSQL_LabelTimeText(now),
+        false, false, false, false, QStringLiteral("CLASSIC"), QStringLiteral("KT7-W"), none,
+    };
+}
+
+QString gSQL_InsDefaultLabel()
+{
+    QStringList literals;
+    for (const QVariant& value : gSQL_DefaultLabelValues())
+        literals << gSQL_Literal(value);
+    return "INSERT INTO A (" + gSQL_LabelColumns + ") VALUES (" + literals.join(u',') + ")";
+}
+
+QString gSQL_BoundRows(const QStringList& names, int rows)
+{
+    QStringList firstRow;
+    for (const QString& name : names)
+        firstRow << "? AS " + name;
+    const QString otherRow = " UNION ALL SELECT " + QStringList(names.size(), "?").join(u',');
+    return "SELECT " + firstRow.join(u',') + otherRow.repeated(rows - 1);
 }
 
 QString gSQL_UpdLabelDE(qint32 key, bool flag)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 struct CIDRecord;
@@ -35,8 +36,14 @@ QString gSQL_SelLabelEnds();
 QString gSQL_SelLabelFull(const QString& table);
 QString gSQL_UpdLabelID(const CIDRecord& cid, qint32 key);
 QString gSQL_UpdLabelLayout(const QString& layoutName, const QString& stockType, qint32 key);
+// The values of a new label with the cable-ID defaults prepared by gSQL_Init, made now, in the
+// order of gSQL_LabelColumns.
+QVariantList gSQL_DefaultLabelValues();
 // A new label with the cable-ID defaults prepared by gSQL_Init, made now.
 QString gSQL_InsDefaultLabel();
+// Rows of bound values as a table to select from: `rows` rows of the columns `names`, each value
+// a `?`, in their order.
+QString gSQL_BoundRows(const QStringList& names, int rows);
 // The date (LZZDA) and time (LZZTI) texts of a label, in the one form every label of a table
 // gets them: the default label's.
 QString gSQL_LabelDateText(const QDateTime& moment);

@@ -129,17 +129,6 @@ QString SelectedColumns(const QString& columns, const QHash<QString, QString>& r
     return items.join(u',');
 }
 
-// Rows of bound values as a table to select from: `rows` rows of the columns `names`, each value
-// a `?`, in their order.
-QString BoundRows(const QStringList& names, int rows)
-{
-    QStringList firstRow;
-    for (const QString& name : names)
-        firstRow << "? AS " + name;
-    const QString otherRow = " UNION ALL SELECT " + QStringList(names.size(), "?").join(u',');
-    return "SELECT " + firstRow.join(u',') + otherRow.repeated(rows - 1);
-}
-
 // A copy of a chosen label waiting to be queued.
 struct PendingCopy {
     const ChosenLabel* label;
@@ -216,7 +205,7 @@ private:
                            + SelectedColumns(gSQL_LabelColumns,
                                              {{"LZZPS", "Q.QCOPY"}, {"LZZAPPI", "Q.QENDA"}, {"LZZBPPI", "Q.QENDB"}})
                            + " FROM A INNER JOIN ("
-                           + BoundRows({"QN", "QKEY", "QCOPY", "QENDA", "QENDB"}, count)
+                           + gSQL_BoundRows({"QN", "QKEY", "QCOPY", "QENDA", "QENDB"}, count)
                            + ") AS Q ON A.G_TZZPC = Q.QKEY ORDER BY Q.QN",
                        copyRows, count);
         insertRows("INSERT INTO BA SELECT " + SelectedColumns(gLayColumns, {{"YZZLI", "AA.G_TZZPC"}}, "B")

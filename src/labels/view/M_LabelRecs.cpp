@@ -63,17 +63,24 @@ void Strict(dao::Database& db, const QString& sql)
     db.Execute(sql, dao::dbFailOnError);
 }
 
+// The highest key of `table`, that of the label inserted last.
+qint32 HighestKey(dao::Database& db, const QString& table)
+{
+    qint32 key = -1;
+    if (!gSQL_GetMax_PC(db, key, table))
+        throw Refused("The new label has no record identifier");
+    return key;
+}
+
 // Runs a statement that must insert a row and gives the highest key of `table` afterwards.
 qint32 InsertedKey(dao::Database& db, const QString& sql, const QString& table)
 {
     Strict(db, sql);
     if (db.RecordsAffected() == 0)
         throw Refused("No label was inserted");
-    qint32 key = -1;
-    if (!gSQL_GetMax_PC(db, key, table))
-        throw Refused("The new label has no record identifier");
-    return key;
+    return HighestKey(db, table);
 }
+
 
 // The Cable ID parts of stored label `key`.
 CIDRecord StoredCableID(dao::Database& db, qint32 key)
@@ -148,6 +155,9 @@ qint16 Planned(qint64 total)
 
 // --- Adding ------------------------------------------------------------------------------------
 
+// The blank labels written by one statement.
+constexpr int kBlankBatch = 200;
+
 struct AddRun {
     LabelCommandView& view;
     dao::Database& db;
@@ -162,15 +172,74 @@ struct AddRun {
             firstAdded = key;
     }
 
-    // One blank label with the slot's template, layout, stock type and flow.
-    void addBlank()
+    // `count` blank labels with the slot's template, layout, stock type and flow, each with the
+    // working Cable ID, stepped after it.  They are written a batch of rows at a time through one
+    // bound statement; with the uniqueness test on, each label is written and tested before the
+    // next, as the next is compared with it.  Stops when the user asks to, keeping the labels
+    // counted so far.
+    void addBlanks(qint16 count, Progress& progress)
     {
-        const qint32 key = InsertedKey(db, gSQL_InsDefaultLabel(), QStringLiteral("A"));
-        remember(key);
-        WriteCableID(db, gSlotCID[slot], key, {"LZZLY", "LZZTY", "LZZPDIR"}, {settings.SZZDLA, settings.SZZDCL, settings.DZZFLO});
-        CLabelUniqueDB(db, QStringLiteral("A"), slot, key);
-        if (settings.SZZAI)
-            StepCableID(gSlotCID[slot]);
+        const bool testing = UniqueAnyFlagSet(gSlotUnique[slot].FieldFlags);
+        QVariantList row = gSQL_DefaultLabelValues();
+        set(row, "LZZLY", settings.SZZDLA);
+        set(row, "LZZTY", settings.SZZDCL);
+        set(row, "LZZPDIR", settings.DZZFLO);
+        if (!testing)
+            set(row, "LZZUN", 0);  // the failure mask of a label tested under no flag
+        const int batch = testing ? 1 : kBlankBatch;
+        bool stopped = false;
+        while (added < count && !stopped) {
+            QVariantList values;
+            int rows = 0;
+            try {
+                while (rows < batch && added + rows < count && !stopped) {
+                    setCableID(row, gSlotCID[slot]);
+                    values += row;
+                    ++rows;
+                    if (settings.SZZAI)
+                        StepCableID(gSlotCID[slot]);
+                    stopped = progress.step(added + rows, count);
+                }
+            } catch (...) {
+                insertBlanks(values, rows, testing);
+                throw;
+            }
+            insertBlanks(values, rows, testing);
+        }
+    }
+
+    // Writes `rows` labels of `values` and, when `testing`, tests each.
+    void insertBlanks(const QVariantList& values, int rows, bool testing)
+    {
+        if (rows == 0)
+            return;
+        static const QStringList columns = gSQL_LabelColumns.split(u',');
+        db.Execute("INSERT INTO A (" + gSQL_LabelColumns + ") " + gSQL_BoundRows(columns, rows), values, dao::dbFailOnError);
+        if (db.RecordsAffected() != rows)
+            throw Refused("No label was inserted");
+        const qint32 last = HighestKey(db, QStringLiteral("A"));
+        for (qint32 key = last - rows + 1; key <= last; ++key) {
+            remember(key);
+            if (testing)
+                CLabelUniqueDB(db, QStringLiteral("A"), slot, key);
+        }
+        added += rows;
+    }
+
+    static void set(QVariantList& row, const char* column, const QVariant& value)
+    {
+        static const QStringList columns = gSQL_LabelColumns.split(u',');
+        row[columns.indexOf(QLatin1String(column))] = value;
+    }
+
+    static void setCableID(QVariantList& row, const CIDRecord& cid)
+    {
+        set(row, "LZZIC", cid.CableID);
+        set(row, "LZZIM", cid.Mode);
+        set(row, "LZZINZ", cid.LeadZeros);
+        set(row, "LZZIT1", cid.Text1);
+        set(row, "LZZIN", cid.Number);
+        set(row, "LZZIT2", cid.Text2);
     }
 
     // One copy of `source` (or, when -1, of the newest label) with the working Cable ID.
@@ -210,11 +279,7 @@ struct AddRun {
         QString prompt;
         if (settings.AddKind == 0) {
             Progress progress(QStringLiteral("Adding Blank Vosta Labels"), showCancel);
-            for (qint16 n = 0; n < count; ++n) {
-                addBlank();
-                if (progress.step(++added, count))
-                    break;
-            }
+            addBlanks(count, progress);
             prompt = QString::number(added) + ": Vosta Labels Added";
         } else if (settings.AddKind == 1) {
             Progress progress(QStringLiteral("Adding Copy of Current Vosta Labels"), showCancel);

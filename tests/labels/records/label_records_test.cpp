@@ -38,6 +38,23 @@ TEST_F(Records, BlankLabelsTakeTheTemplateAndStepIt)
     EXPECT_NE(sync.C, before.C);
 }
 
+TEST_F(Records, BlankLabelsBeyondOneWrittenBatchNumberOnWithoutGaps)
+{
+    gSlotCID[1] = {0, 0, QStringLiteral("B-"), QString(), 1, QStringLiteral("B-1")};
+    gDBSlots[1].SZZDCL = QStringLiteral("KT9-Y");
+    AddSettings(0, 450, true, true);
+    LabelCommandView v = view();
+    ASSERT_TRUE(LabelAddRun(v, false));
+    QStringList numbers;
+    for (int n = 1; n <= 450; ++n)
+        numbers << QString::number(n);
+    EXPECT_EQ(columnOf(*db, "LZZIN"), numbers);
+    EXPECT_EQ(columnOf(*db, "LZZIC").last(), "B-450");
+    EXPECT_EQ(columnOf(*db, "LZZUN & '|' & LZZTY"), QStringList(450, "0|KT9-Y"));
+    EXPECT_EQ(gSlotCID[1].Number, 451);
+    EXPECT_EQ(status.texts.last(), "450: Vosta Labels Added");
+}
+
 TEST_F(Records, CancelKeepsTheLabelsAddedSoFar)
 {
     AddSettings(0, 5, true, true);
