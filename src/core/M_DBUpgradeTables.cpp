@@ -5,6 +5,7 @@
 
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_System.h"
 #include "platform/dao/DBEngine.h"
 
@@ -144,7 +145,7 @@ bool InOneTransaction(const QString& path, const QString& openFailureSource,
                       const std::function<bool(dao::Database&)>& addition)
 {
     try {
-        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+        dao::DatabasePtr db = LabelDatabaseOpen(path, true);
         db->BeginTrans();
         if (!addition(*db)) {
             db->Rollback();

@@ -1,8 +1,7 @@
 #include "core/M_XRecSet.h"
 
-#include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
-#include "platform/dao/DBEngine.h"
+#include "core/M_SlotDatabase.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/ui/DataControl.h"
 #include "platform/vb/VbConvert.h"
@@ -21,7 +20,7 @@ bool XCallerRSOK(const DataControl& labels, dao::DatabasePtr& database, dao::Rec
                  const QString& sql)
 {
     try {
-        database = DBWorkspace().OpenDatabase(labels.DatabaseName, false, true);
+        database = LabelDatabaseOpen(labels.DatabaseName, false, true);
         recordset = database->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly | dao::dbReadOnly);
         return XRSHasRecords(recordset.get());
     } catch (const std::exception& error) {

@@ -4,13 +4,13 @@
 #include <QRegularExpression>
 #include <optional>
 
-#include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
+#include "core/M_SlotDatabase.h"
+#include "core/M_SlotRecord.h"
 #include "core/M_System.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
-#include "core/M_SlotRecord.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -113,7 +113,7 @@ bool NI_InitPst(const QString& path)
     if (!XFileExists(presetFile))
         return true;
     try {
-        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path);
+        dao::DatabasePtr db = LabelDatabaseOpen(path);
         dao::RecordsetPtr presets = db->OpenRecordset("NOP_", dao::dbOpenDynaset);
         const QStringList entries = NotePresetEntries(ReadPresetFile(presetFile));
         db->atomically([&](dao::Connection&) { AddMissingPresets(*presets, entries); });
@@ -130,9 +130,7 @@ bool NI_Add(qint16 slot, qint32 objectKey, qint32 objectType, qint32& noteKey)
 {
     noteKey = 0;
     try {
-        if (slot < 0 || slot >= qint16(std::size(gDBSlots)))
-            throw VbError(vbErr::SubscriptOutOfRange);
-        dao::DatabasePtr db = DBWorkspace().OpenDatabase(gDBSlots[slot].Path);
+        dao::DatabasePtr db = SlotDatabaseOpen(slot);
         dao::RecordsetPtr notes = db->OpenRecordset("NOD_", dao::dbOpenDynaset);
         const QDateTime now = QDateTime::currentDateTime();
         if (!NI_AddDatRec(*notes, QString(), now, now, QString(), QString(), QString(), noteKey))

@@ -2,9 +2,9 @@
 
 #include <QSet>
 
-#include "core/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_XRecSet.h"
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_SortFindDB.h"
@@ -272,7 +272,7 @@ bool DBSysInfoSave(DBSlotInfo& info, qint16 slot)
     try {
         if (!SlotIsValid(slot))
             throw VbError(vbErr::SubscriptOutOfRange);
-        const dao::DatabasePtr db = DBWorkspace().OpenDatabase(info.Path, false, false);
+        const dao::DatabasePtr db = LabelDatabaseOpen(info.Path);
         const dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("C"), dao::dbOpenDynaset);
         if (rs->BOF() && rs->EOF_())
             return false;

@@ -15,6 +15,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_SystemFileinfo.h"
 #include "core/M_XScreen.h"
@@ -24,8 +25,8 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
-#include "stock/FM_LabType.h"
 #include "shell/ViewLock.h"
+#include "stock/FM_LabType.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ void F_Props::formLoad()
     try {
         XFormCentre(this);
         const DBSlotInfo& slot = gDBSlots[IMyIndex];
-        Dat_Admin->DatabaseName = slot.Path;
+        SlotDataControlSet(*Dat_Admin, IMyIndex);
         Dat_Admin->RecordSource = "C";
         Dat_Admin->Refresh();
         if (failed_)

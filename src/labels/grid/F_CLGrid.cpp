@@ -16,6 +16,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_SQL.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
@@ -25,12 +26,12 @@
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_LabelNav.h"
 #include "labels/grid/F_CLGridEnds.h"
+#include "labels/grid/F_CLGridParts.h"
+#include "labels/grid/F_CLGridQuickView.h"
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_GridSettings.h"
 #include "labels/grid/M_LabelWrite.h"
-#include "labels/grid/F_CLGridParts.h"
-#include "labels/grid/F_CLGridQuickView.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
@@ -288,7 +289,7 @@ void F_CLGrid::firstActivation()
     SSChk_Tagged->setStyleSheet("background-color: " + kTaggedColour.name());
     EnabDisabColours(*this);
 
-    Dat_Labs->DatabaseName = gDBSlots[slot].Path;
+    SlotDataControlSet(*Dat_Labs, slot);
     Dat_Labs->RecordSource = LabelRecordSource(slot);
     TDbG_MLabs->setDataSource(Dat_Labs);
     // After the grid's own handler, so that the grid already stands on the label arrived at.
@@ -521,7 +522,7 @@ void F_CLGrid::syncRefreshLists()
     const qint16 slot = IMyIndex;
     if (initialised_ || !EquipClone) {
         for (auto [data, source, clone] : {std::tuple{dat_equip, "TEQ", &EquipClone}, {dat_sigs, "SD_", &SignalClone}}) {
-            data->DatabaseName = gDBSlots[slot].Path;
+            SlotDataControlSet(*data, slot);
             data->RecordSource = source;
             data->Refresh();
             *clone = data->Recordset() ? data->Recordset()->Clone() : nullptr;

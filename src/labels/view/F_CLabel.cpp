@@ -17,12 +17,13 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "core/M_XStrings.h"
 #include "core/MainServices.h"
-#include "labels/cid/M_CID.h"
 #include "equipment/m_equipment.h"
+#include "labels/cid/M_CID.h"
 #include "labels/grid/F_CLGridConnect.h"
 #include "labels/grid/F_CLGridFloat.h"
 #include "labels/grid/M_CLFields.h"
@@ -97,9 +98,8 @@ void F_CLabel::Form_Activate()
     EnabDisabFields(!state_.AllowUpdate);
     Pic_LabPvw->OriginX = 100;
     Pic_LabPvw->OriginY = Pic_LabPvw->heightTwips() / 2;
-    const QString path = gDBSlots[IMyIndex].Path;
-    Dat_Layouts->DatabaseName = path;
-    Dat_Labs->DatabaseName = path;
+    SlotDataControlSet(*Dat_Layouts, IMyIndex);
+    SlotDataControlSet(*Dat_Labs, IMyIndex);
     Dat_Labs->RecordSource = LabelRecordSource(IMyIndex);
     state_.RSFullCheck = true;
     floaters->setSource(nullptr, IMyIndex);

@@ -14,11 +14,11 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_MainMenu.h"
 #include "core/M_PopupMenus.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "layouts/editor/LayLogo.h"
@@ -210,7 +210,7 @@ void F_Layout::openRows()
     rows_.reset();
     try {
         if (!db_)
-            db_ = DBWorkspace().OpenDatabase(gDBSlots[IMyIndex].Path);
+            db_ = SlotDatabaseOpen(IMyIndex);
         rows_ = db_->OpenRecordset("select * from B order by YZZNA asc", dao::dbOpenDynaset);
     } catch (const std::exception& error) {
         ELogTrapped(error, "Dat_Layouts_Error - Layouts");

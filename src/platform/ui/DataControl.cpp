@@ -49,7 +49,8 @@ void DataControl::Refresh()
                             || database_->Exclusive() != Exclusive || database_->Updatable() == ReadOnly;
         if (reopen) {
             database_.reset();
-            database_ = dao::DBEngine().Workspaces(0).OpenDatabase(DatabaseName, Exclusive, ReadOnly, Connect);
+            database_ = DatabaseOpener ? DatabaseOpener(DatabaseName, Exclusive, ReadOnly)
+                                       : dao::DBEngine().Workspaces(0).OpenDatabase(DatabaseName, Exclusive, ReadOnly, Connect);
         }
         watch(database_->OpenRecordset(RecordSource, RecordsetType, ReadOnly ? dao::dbReadOnly : 0));
     } catch (const VbError& error) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "platform/dao/DaoConstants.h"
@@ -40,6 +41,9 @@ public:
     bool ReadOnly = false;
     bool Exclusive = false;
     int RecordsetType = dao::dbOpenDynaset;
+    // Opens `DatabaseName` (name, exclusive, read-only) when the control needs its database; the
+    // workspace opens it when none is given.
+    std::function<dao::DatabasePtr(const QString&, bool, bool)> DatabaseOpener;
 
     QString Caption() const { return caption_->text(); }
     void setCaption(const QString& caption) { caption_->setText(caption); }

@@ -1,8 +1,8 @@
 #include "schematic/model/m_AdjList.h"
 
-#include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
+#include "core/M_SlotDatabase.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/TableDef.h"
@@ -122,7 +122,7 @@ void EnsureLookupIndexes(dao::Database& db)
 bool EAL_ReBuildAdjListDB(const QString& path)
 {
     try {
-        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, false, false);
+        dao::DatabasePtr db = LabelDatabaseOpen(path);
         const bool rebuilt = EAL_ReBuildAdjList(db.get());
         db->Close();
         return rebuilt;
