@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
 #include "platform/dao/DBEngine.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
@@ -26,7 +27,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 dao::DatabasePtr OpenExclusive(const QString& path, bool readOnly = false)
 {
-    return DBWorkspace().OpenDatabase(path, true, readOnly);
+    return LabelDatabaseOpen(path, true, readOnly);
 }
 
 // How a new column's default is written into the statement that fills it; nullopt for a type

@@ -3,6 +3,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_XScreen.h"
 #include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
@@ -153,7 +154,7 @@ bool LayoutUpgrade(const QString& path, qint32 level)
     try {
         XPrompt(false, QStringLiteral("Upgrading - Existing Layout Data"));
         {
-            dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+            dao::DatabasePtr db = LabelDatabaseOpen(path, true);
             renumberToggles(*db, numberingOfLevel(level));
             db->Close();
         }

@@ -1,6 +1,7 @@
 #include "reports/ReportBuild.h"
 
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_SlotRecord.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
@@ -99,7 +100,7 @@ QString ReportQuery(qint16 kind, const ReportKindSettings& settings, int recordO
 
 std::unique_ptr<ReportDataSource> ReportReadRecords(const QString& databasePath, const QString& query)
 {
-    const dao::DatabasePtr database = dao::DBEngine().Workspaces(0).OpenDatabase(databasePath, false, true);
+    const dao::DatabasePtr database = LabelDatabaseOpen(databasePath, false, true);
     const dao::RecordsetPtr records = database->OpenRecordset(query, dao::dbOpenSnapshot);
     auto table = std::make_unique<ReportTableSource>(ReportTableFromRecordset(*records));
     records->Close();

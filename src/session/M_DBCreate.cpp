@@ -7,6 +7,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_XScreen.h"
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_SortFindDB.h"
@@ -104,7 +105,7 @@ bool BuildTables(dao::Database& db, const AddedColumns& added)
 // Fills the new tables of the file `path`, which the workspace opens exclusively.
 bool FillTables(const QString& path, const AddedColumns& added)
 {
-    dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+    dao::DatabasePtr db = LabelDatabaseOpen(path, true);
     XPrompt(false, QStringLiteral("Initialising System Data"));
     AddSystemRecord(*db);
     DBFieldsFill(*db, QStringLiteral("C"), added.system);

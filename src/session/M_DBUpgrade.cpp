@@ -7,6 +7,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_XScreen.h"
 #include "labels/cid/M_SortFindDB.h"
 #include "layouts/LayoutUpgrade.h"
@@ -104,7 +105,7 @@ bool RunSteps(const QString& path, qint32 level)
             continue;
         }
         if (!db)
-            db = DBWorkspace().OpenDatabase(path, true, false);
+            db = LabelDatabaseOpen(path, true);
         if (!step.onOpenFile(*db))
             return false;
     }

@@ -5,6 +5,7 @@
 
 #include "session/M_DBCreate.h"
 #include "core/M_DBKit.h"
+#include "core/M_SlotDatabase.h"
 #include "session/M_DBUpgrade.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
@@ -391,7 +392,7 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
         DBHold hold = slot == kPrintQueueSlot ? nullptr : DBHoldTake(path);
         {
             // Read-only, so that a file that fails is left as it was.
-            dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, true);
+            dao::DatabasePtr db = LabelDatabaseOpen(path, true, true);
             const QString failure = DatabaseTestFailure(*db, path, slot);
             if (!failure.isEmpty()) {
                 ShowRefusal(name, failure);
@@ -399,7 +400,7 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
             }
         }
         {
-            dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+            dao::DatabasePtr db = LabelDatabaseOpen(path, true);
             BackUpWhenAsked(*db, path, name);
         }
         if (!UpgradeAgreed(path, askUpgrade))
@@ -409,7 +410,7 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
             return false;
         }
 
-        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+        dao::DatabasePtr db = LabelDatabaseOpen(path, true);
         dao::RecordsetPtr system = db->OpenRecordset("C", dao::dbOpenDynaset);
         if (!system) {
             ELogStatus(path + ": Failed to Locate Data  - DBSysInfoLoad");
@@ -467,7 +468,7 @@ QString DBBackupName(const QString& path)
 bool DBLock(const QString& path, bool& lockPresent, bool clear)
 {
     try {
-        dao::DatabasePtr db = DBWorkspace().OpenDatabase(path, true, false);
+        dao::DatabasePtr db = LabelDatabaseOpen(path, true);
         dao::RecordsetPtr system = db->OpenRecordset("C", dao::dbOpenDynaset);
         system->MoveFirst();
         lockPresent = !system->Fields("PUZZSP").Value().toString().isEmpty();

@@ -8,6 +8,7 @@
 
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_System.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XScreen.h"
@@ -319,7 +320,7 @@ bool SD_LoadCreateDefSigs(const QString& path)
 {
     dao::DatabasePtr db;
     try {
-        db = DBWorkspace().OpenDatabase(path, true, false);
+        db = LabelDatabaseOpen(path, true);
         const QString file = SysAppFile(kPresetFileName);
         if (!XFileExists(file))
             return true;
