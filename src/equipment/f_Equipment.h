@@ -1,0 +1,133 @@
+#pragma once
+#include <QString>
+#include <array>
+
+#include "core/M_MainMenu.h"
+#include "core/M_SlotForms.h"
+#include "core/M_Sync.h"
+#include "platform/ui/Twips.h"
+
+class DBGrid;
+class DataControl;
+class FlexGrid;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+struct DBGridStyle;
+
+// The equipment list of one database slot (window kind 3): every item of equipment of table TEQ
+// in a bound grid with its name frozen at the left, above it the current item's name in its own
+// colours, its input/output panel (used and defined counts coloured by state), the schematic,
+// settings and help buttons and the termination insert mode the label views use.  The window
+// keeps in step with the slot's other windows through the equipment change counter.
+//
+// The record commands (edit mode, add, copy, delete, checks, global changes, print and export)
+// are FMR_Cmds, FMI_Cmds and MF_Cmds, defined with the commands in f_EquipmentCmds.cpp; command
+// 20 of FMR_Cmds is SortAndReload.
+class f_Equipment : public SlotWindow {
+    Q_OBJECT
+public:
+    f_Equipment();
+    ~f_Equipment() override;
+
+    void SlotWindowLoad() override;
+    QSize sizeHint() const override { return {TwipsToPixelsX(11310), TwipsToPixelsY(7950)}; }
+    // The first activation's set-up, then what every later activation does.
+    void Form_Activate();
+
+    // The main window's command protocol.
+    void SetMenuBar() override;
+    bool NI_CMds(qint16 showMenu) override;
+    void MF_Cmds(qint16& index) override;
+    void FMR_Cmds(qint16& index) override;
+    void FMI_Cmds(qint16& index) override;
+
+    // Sort and reload: asks for a sort column when the window is set up and SortMenuOn, then
+    // re-opens the records in that order, re-applies the column layout and stands on the slot's
+    // remembered equipment in the middle of the grid.
+    void SortAndReload();
+    // Colours every column by the grid's edit permission, then the rows.
+    void EQGridEditColours();
+    void EQGridRowColours();
+    // Reads the current row into the Cur* members and shows its name and I/O panel.
+    void RowColChange();
+
+    // The window's state, read and written by the commands.
+    qint16 Activated = 0;
+    SyncCounters SyncCopy;
+    MenuState MenuRec;
+    ToolbarState TbarRec;
+    qint32 CurEqPC = 0;
+    QString CurEqName;
+    qint32 CurEqBack = 0;
+    qint32 CurEqFore = 0;
+    qint32 InsertMode = 0;
+    qint32 ColourMatchPC = 0;
+    qint32 UsedIn = 0;
+    qint32 UsedOut = 0;
+    qint32 UsedBi = 0;
+    qint32 DefIn = 0;
+    qint32 DefOut = 0;
+    qint32 DefBi = 0;
+    qint32 StateIn = 0;
+    qint32 StateOut = 0;
+    qint32 StateBi = 0;
+    qint16 SortMenuOn = -1;
+
+    // Controls, named as the window's design names them.
+    QFrame* sspan_buttons = nullptr;
+    QLabel* lbl_statEqName = nullptr;
+    FlexGrid* VSFG_IOData = nullptr;
+    std::array<QToolButton*, 3> cmd_local{};
+    QGroupBox* Frm_AudioAdd = nullptr;
+    QLabel* lbl_auto = nullptr;
+    QLineEdit* txt_IO_addMode = nullptr;
+    QPushButton* cmd_action = nullptr;  // the insert-mode popup ("...")
+    QLabel* lbl_delim = nullptr;
+    QLineEdit* txt_autodelim = nullptr;
+    DBGrid* tdbg_Equip = nullptr;
+    DataControl* dat_equip = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    QFrame* buildPanel();
+    void connectGrid();
+    void watchActivation();
+    void firstActivation();
+    void activationHook();
+    void SyncFix();
+    void Form_Unload();
+
+    // The I/O panel and the insert-mode box.
+    void showIOPanel();
+    void ShowInsertMode();
+    void cmd_action_Click();
+    void txt_autodelim_Change();
+
+    // Grid events.
+    void tdbg_Equip_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
+    void tdbg_Equip_KeyPress(int& keyAscii);
+    void tdbg_Equip_FetchCellStyle(int condition, int split, const QByteArray& bookmark, int col,
+                                   DBGridStyle& cellStyle);
+    void tdbg_Equip_ButtonClick(int colIndex);
+    void chooseColours();
+    void cmd_local_Click(int index);
+
+    // Sort and reload's steps.
+    bool askSortColumn();
+    void sizeNameSplit();
+    void autoSizeColumns();
+    void findRemembered();
+
+    ChildMenuStates* states_ = nullptr;
+    bool unloaded_ = false;
+};
