@@ -12,7 +12,7 @@ set(rank_session 3)
 set(rank_shell 4)
 set(rank_app 5)
 # The features one feature may use beside the base core (as src/CMakeLists.txt links them).
-set(uses_equipment signals)
+set(uses_equipment signals reports)
 set(uses_schematic equipment signals)
 set(uses_layouts library stock)
 set(uses_printing stock layouts equipment)

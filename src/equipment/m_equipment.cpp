@@ -269,6 +269,39 @@ bool TEQ_IMP_FindAddEquipment(dao::Database& db, const QString& name, const QStr
     }
 }
 
+void EQ_AddCableConnects(qint32 pc, qint32 a, qint32 b, const QVariant& flow, EquipConnects& counts)
+{
+    if (flow.isNull())
+        return;
+    switch (flow.toInt()) {
+    case 1:
+        if (a == b) {
+            ++counts.Inputs;
+            ++counts.Outputs;
+        } else if (a == pc) {
+            ++counts.Outputs;
+        } else {
+            ++counts.Inputs;
+        }
+        break;
+    case 2:
+        if (a == b) {
+            ++counts.Inputs;
+            ++counts.Outputs;
+        } else if (a == pc) {
+            ++counts.Inputs;
+        } else {
+            ++counts.Outputs;
+        }
+        break;
+    case 0:
+        counts.BiDir += a == b ? 2 : 1;
+        break;
+    default:
+        break;
+    }
+}
+
 bool EQ_CountEquipConnects(dao::Database& db, qint32 pc, qint32& inputs, qint32& outputs, qint32& bidirectional)
 {
     inputs = 0;
@@ -279,39 +312,13 @@ bool EQ_CountEquipConnects(dao::Database& db, qint32 pc, qint32& inputs, qint32&
         dao::RecordsetPtr cables = db.OpenRecordset(
             "select LZZAPPI, LZZBPPI, LZZPDIR from A where (LZZAPPI = " + key + ") or (LZZBPPI = " + key + ")",
             dao::dbOpenSnapshot);
+        EquipConnects counts;
         for (; !cables->EOF_(); cables->MoveNext()) {
-            const qint32 a = longOf(*cables, "LZZAPPI");
-            const qint32 b = longOf(*cables, "LZZBPPI");
-            const QVariant flow = cables->Fields("LZZPDIR").Value();
-            if (flow.isNull())
-                continue;
-            switch (flow.toInt()) {
-            case 1:
-                if (a == b) {
-                    ++inputs;
-                    ++outputs;
-                } else if (a == pc) {
-                    ++outputs;
-                } else {
-                    ++inputs;
-                }
-                break;
-            case 2:
-                if (a == b) {
-                    ++inputs;
-                    ++outputs;
-                } else if (a == pc) {
-                    ++inputs;
-                } else {
-                    ++outputs;
-                }
-                break;
-            case 0:
-                bidirectional += a == b ? 2 : 1;
-                break;
-            default:
-                break;
-            }
+            EQ_AddCableConnects(pc, longOf(*cables, "LZZAPPI"), longOf(*cables, "LZZBPPI"),
+                                cables->Fields("LZZPDIR").Value(), counts);
+            inputs = counts.Inputs;
+            outputs = counts.Outputs;
+            bidirectional = counts.BiDir;
         }
         return true;
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <QtGlobal>
 
@@ -72,6 +73,17 @@ bool TEQ_AddEquipment_Copy(dao::Database& db, const QString& newName, qint32 pc,
 // there is none.  An empty name gives true and pc -1 and adds nothing.
 bool TEQ_IMP_FindAddEquipment(dao::Database& db, const QString& name, const QString& description, qint32 backColour,
                               qint32 foreColour, qint32& pc);
+
+// The connections in use at an item of equipment, by kind of port.
+struct EquipConnects {
+    qint32 Inputs = 0;
+    qint32 Outputs = 0;
+    qint32 BiDir = 0;
+    qint32 total() const { return Inputs + Outputs + BiDir; }
+};
+// Adds what one cable (its end equipment a and b, its flow LZZPDIR, null for none) makes of the
+// connections of equipment `pc`, which is one of its ends.
+void EQ_AddCableConnects(qint32 pc, qint32 a, qint32 b, const QVariant& flow, EquipConnects& counts);
 
 // The connections in use at equipment `pc`, counted from the cable ends and their flow.
 bool EQ_CountEquipConnects(dao::Database& db, qint32 pc, qint32& inputs, qint32& outputs, qint32& bidirectional);

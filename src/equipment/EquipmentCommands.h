@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "core/M_Sync.h"
+
+class f_Equipment;
+namespace dao {
+class Database;
+}
+
+// The Equipment window's record commands: switching edit mode, adding a new or a copied item of
+// equipment, and deleting equipment together with every cable end and adjacency row that points
+// at it.  The window's FMR_Cmds calls them with its menu item index.
+
+// Command 3: the grid's edit permission inverted, its colours and the menu state with it.
+void EQCmd_EditMode(f_Equipment& window);
+// Commands 4 (new) and 5 (copy of the current item): asks for the name, adds the item and stands
+// the grid on it.  The grid is left in edit mode whatever the user answers.
+void EQCmd_Add(f_Equipment& window, bool copy);
+// Command 7: deletes the current or the highlighted items, each connected one after its own
+// question, all that the user agreed to in one transaction.
+void EQCmd_Delete(f_Equipment& window);
+
+// The name a new item of equipment takes from the typed text: its first 30 characters, the
+// characters names may not hold replaced, blanks around it removed.
+QString EQ_NewEquipmentName(const QString& typed);
+
+// An item of equipment to delete and how many connections its cables make.
+struct EquipmentDeletion {
+    qint32 PC = 0;
+    QString Name;
+    qint32 Connections = 0;
+};
+// Deletes the items, every label end that points at one of them (its equipment 0, its end note
+// empty) and their adjacency rows, all in one transaction: either all of it is done or nothing
+// is.  Each deleted item counts an equipment deletion for the slot (with a label-field change
+// when it had connections).  False after a logged failure, with the database as it was.
+bool EQ_DeleteEquipment(dao::Database& db, qint16 slot, const std::vector<EquipmentDeletion>& items,
+                        SyncCounters& sync);
+
+// What deleting equipment asks of the windows and records above the equipment register.  The
+// session installs them at start-up.
+struct EquipmentLinkHooks {
+    // Clears the label ends on equipment `pc` and drops its adjacency rows, within the caller's
+    // transaction; raises the failure.  Without it no equipment can be deleted.
+    std::function<void(dao::Database& db, qint16 slot, qint32 pc, SyncCounters& sync)> Unlink;
+    // Whether the slot's open schematic shows equipment `pc`: false with no schematic open.
+    // False after a logged failure.
+    std::function<bool(qint16 slot, qint32 pc, bool& found)> IsEquipInSchem;
+    // Tells the slot's open schematic that an item it shows is about to be deleted.
+    std::function<void(qint16 slot)> SchemEquipDeleted;
+};
+// Replaces the hooks that are set in `hooks`; an empty member keeps the one installed.
+void EQ_SetLinkHooks(const EquipmentLinkHooks& hooks);
+// The installed hooks, each answering as with no schematic open when none was installed.
+const EquipmentLinkHooks& EQ_LinkHooks();
+// Back to none installed (tests).
+void EQ_ResetLinkHooks();

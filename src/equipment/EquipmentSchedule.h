@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+#include "reports/engine/GridListPrint.h"
+
+class DBGrid;
+class f_Equipment;
+
+// The equipment schedule: the list as the Equipment window's grid shows it, printed with a
+// preview or exported as an HTML or comma-separated file (File command 8 of MF_Cmds), as the
+// list properties dialog in print mode chooses.
+
+// MF_Cmds: command 8 asks the properties dialog and prints or exports; any other only applies the
+// window's menu state.
+void EQCmd_PrintExport(f_Equipment& window, qint16 command);
+
+// Which rows of the grid a schedule holds: the dialog's ORecSel.
+enum EquipScheduleRows { kEQRowsAll = 0, kEQRowsHighlighted = 1, kEQRowsCurrent = 2 };
+
+// The grid's visible columns in display order (the name split first) and the chosen rows as
+// their cells' texts, with the page lines of the dialog.
+GridList EQ_ScheduleList(DBGrid& grid, qint32 rows, const QString& pageHeader, const QString& pageFooter);
+
+// The file an export goes to: the path chosen, its file name's extension replaced by `extension`
+// when the user typed another one.  The folders' names are never touched, dots or not.
+QString EQ_ExportPath(const QString& chosen, const QString& extension);
