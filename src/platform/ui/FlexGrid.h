@@ -219,6 +219,9 @@ public:
     void setEditText(const QString& text);
     // Opens the editor on the current cell.
     void EditCell();
+    // A cell editor is open; setting it false closes the editor, its text kept as a commit keeps it.
+    bool EditActive() const { return !m_activeEditor.isNull(); }
+    void setEditActive(bool active);
 
 signals:
     void Click();

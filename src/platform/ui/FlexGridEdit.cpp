@@ -103,6 +103,19 @@ void FlexGrid::EditCell()
         edit(currentIndex(), AllEditTriggers, nullptr);
 }
 
+void FlexGrid::setEditActive(bool active)
+{
+    if (active) {
+        EditCell();
+        return;
+    }
+    if (QWidget* editor = m_activeEditor.data()) {
+        emit itemDelegate()->commitData(editor);
+        emit itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        m_activeEditor = nullptr;
+    }
+}
+
 QWidget* FlexGrid::createCellEditor(QWidget* parent, const QModelIndex& index)
 {
     m_comboIndex = -1;
