@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+class FlexGrid;
+namespace dao {
+class Database;
+class Recordset;
+}
+
+// Connection lists: the cables that end on an equipment, written into the scratch table TSER
+// (one row per cable end at the equipment) for the information pane and the connection reports.
+
+// One connection of an equipment as the information pane shows it.
+struct OEquipConn {
+    qint32 CablePC = 0;
+    QString CurEndTerm;
+    QString CableID;
+    QString CableGridRef;  // where the cable runs in the drawing; empty when it is not drawn
+    QString FarEndTerm;
+    QString FarEndEquip;
+    qint32 FarEndEquipPC = 0;
+    qint32 FarEndEqFGColour = 0;
+    qint32 FarEndEqBGColour = 0xFFFFFF;
+};
+using OEquipConnList = std::vector<std::unique_ptr<OEquipConn>>;
+
+// The connections of an equipment by direction at it; DetailsLoaded once a list was read.
+struct SchemEquipConns {
+    qint16 DetailsLoaded = 0;
+    OEquipConnList BiConns;
+    OEquipConnList InputConns;
+    OEquipConnList OutputConns;
+};
+
+// Appends the equipment's connection list to TSER (emptied first when `clear` is -1): free
+// inputs, free both-ways ends, loops, inputs from other equipment, free outputs, outputs to
+// other equipment.  Every cable is first unmarked and the listed ones marked placed.  False
+// after a logged failure.
+bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const QString& name);
+// Reads every TSER row into the lists by direction, with each cable's grid reference in the
+// drawing grid (empty when the grid shows no data row) and the far equipment's colours.
+bool SchemLocalLoadObject(SchemEquipConns& record, dao::Database& db, FlexGrid& grid);

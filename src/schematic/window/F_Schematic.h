@@ -1,0 +1,195 @@
+#pragma once
+#include <QMap>
+#include <QPixmap>
+#include <QPointer>
+#include <array>
+
+#include "core/M_MainMenu.h"
+#include "core/M_SlotForms.h"
+#include "core/M_Sync.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/Twips.h"
+#include "schematic/model/M_SchemDraw.h"
+#include "schematic/model/M_SchemQueries.h"
+#include "schematic/window/m_floater.h"
+
+class DataControl;
+class FlexGrid;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+// The schematic window of a database slot (window kind 4): the installation drawn around one
+// centre equipment in the grid VSFG_Schem, a toolbar with the view choice and the fault-find
+// buttons, and the status panel under a sizer bar that tells about the picked cell.  It builds
+// the drawing at its first activation and catches up with the slot's changes at every later
+// activation and resize.
+class F_Schematic : public SlotWindow, public SchemDrawingView {
+    Q_OBJECT
+public:
+    F_Schematic();
+    ~F_Schematic() override;
+
+    void SlotWindowLoad() override;
+    QSize sizeHint() const override { return {TwipsToPixelsX(12000), TwipsToPixelsY(8000)}; }
+    dao::RecordsetPtr drawingRows() const override;
+
+    // Lifecycle (F_Schematic.cpp).
+    void Form_Activate();
+    void SyncFix();
+    void ViewTypeComboFill();
+    void cmb_ViewType_Click();
+
+    // The drawing (F_SchematicCreate.cpp).
+    void CreateSchematic();
+    bool SchemRSValuesX();
+    void FilterButtonsRefresh();
+    void NoteItBlinkerSet();
+    // Makes `equipment` the centre, draws around it and selects it.
+    void SchemRecentre(qint32 equipment, const QString& name);
+
+    // Cell selection in the drawing (F_SchematicSelect.cpp).
+    void VSFG_Schem_RowColChange();
+    void VSFG_Schem_Click();
+    void VSFG_Schem_DblClick();
+    void VSFG_Schem_MouseMove();
+    void VSFG_Schem_BeforeScroll();
+    // Records the selection: the code goes to cmd_opt's Tag and the button onto the cell.
+    void SetSelection(const QString& code, qint32 objectPC, bool isEquip);
+    // The selection code in cmd_opt's Tag ("" none).
+    QString SelectionCode() const { return optTag_; }
+
+    // Information records (F_SchematicInfo.cpp).
+    bool InfoEquipSelect(qint32 equipment, const QString& name);
+    bool InfoCableSelect(qint32 leftEquip, qint32 cable, qint32 rightEquip, bool show);
+    bool InfoGetEquipDetailed(qint32 equipment, const QString& name);
+
+    // Information pane (F_SchematicPane.cpp).
+    void InfoPaneCreate();
+    bool InfoPaneCreateExternal(FlexGrid& grid, qint32 mode);
+    void PanelModeSet(qint32 mode);
+    void InfoFloaterShow(qint32 mode, qint32 equipment, const QString& name);
+    void OptButtonPlace();
+    void VSFG_Info_RowColChange();
+    void VSFG_Info_CellButtonClick();
+
+    // ---- Commands of the toolbar, menus, keys, options button, floater, printing and the
+    // fault-find hooks: declared here, defined in the command files of the folder.  Until a
+    // member's own file is in, Placeholders.cpp holds a stand-in for it.
+    void tbar_main_ButtonClick(const QString& key);
+    void tbar_main_ButtonDropDown(const QString& key);
+    void Cmd_Opt_Click();
+    void FloaterHide();
+    void FloaterDisplayControl(qint16 action);
+    void cmd_tbar_filter_Click(int index);
+    // ---- end of the command members
+
+    // The fault-find assistant's path results (one end node per round, -1 none).
+    void I_SetBFS_Index(int round, qint32 node) { bfsIndex_.at(size_t(round)) = node; }
+    qint32 I_GetBFS_Index(int round) const { return bfsIndex_.at(size_t(round)); }
+
+    // Public members.
+    SchemDrawWindow Drawing;  // the slot and ILoading, for the painter
+    QPointer<QWidget> My_PropsViewer;
+    qint16 IBFS_ShowResult = 0;
+    QString IBFS_FromEqu;
+    QString IBFS_ToEqu;
+    qint32 IBFS_Curr_BFSDepth = 0;
+    QList<qint32> IBFS_c_equ_parent;
+
+    // Window state that the window's parts share.
+    bool Activated = false;
+    qint16 EditMode = 0;
+    qint32 PanelMode = 0;
+    SyncCounters SyncCopy;
+    ChildMenuStates* States = nullptr;  // MenuRec and TBarRec
+    int SizerHeight = 60;
+    qint32 ViewType = -1;
+    qint32 DrawnCentrePC = 0;
+    VisualSlotColumns SlotColumns{};
+    dao::DatabasePtr SchemDb;
+    dao::RecordsetPtr LabelRs;
+    dao::RecordsetPtr SignalRs;
+    dao::RecordsetPtr AdjRs;
+    qint32 SelEquipPC = 0;
+    QString SelEquipName;
+    qint16 SelIsCable = 0;
+    qint32 SelCablePC = 0;
+    qint32 SelObjPC = 0;
+    qint16 SelObjIsEquip = -1;
+    QString EquipGridRefs;
+    qint32 EquipGridRefCount = 0;
+    QString SelCableGridRef;
+    qint16 EndAIsLeft = 0;
+    qint32 ToolbarOrigin = -1;
+    QString PendingPrompt;
+    qint32 PickedEquipPC = 0;
+    QString PickedEquipName;
+    bool ComboFilling = false;
+    std::array<qint32, 20> RowValues{};
+    std::array<QString, 20> RowTexts;
+    CableInfo CableRec;   // the selected cable's record
+    EquipInfo EquipRec;   // the selected equipment's record
+    QString InfoRowKey;
+    qint32 InfoTargetPC = 0;
+    QString InfoTargetName;
+
+    // Controls, named as the window's design names them.
+    QToolBar* tbar_main = nullptr;
+    QMap<QString, QAction*> tbarButtons;  // by key: SCHEM, JUMP, INFO, EQUIP, 1LAB, ...
+    QComboBox* cmb_ViewType = nullptr;
+    std::array<QPushButton*, 5> cmd_tbar_filter{};
+    FlexGrid* VSFG_Schem = nullptr;
+    QFrame* SSPan_DFS_Path = nullptr;
+    QComboBox* Cmb_BFS_Path_Select = nullptr;
+    QLabel* txt_BFS_msg = nullptr;
+    QListWidget* Lst_DFS_Path = nullptr;
+    QPushButton* cmd_showBFSMulti = nullptr;
+    QFrame* SSPan_BFS_All = nullptr;
+    FlexGrid* VSFG_BFS_all = nullptr;
+    QPushButton* cmd_BFSMulti_Close = nullptr;
+    QFrame* shp_highlight = nullptr;
+    QFrame* SSPan_Sizer = nullptr;
+    QFrame* sspan_status = nullptr;
+    FlexGrid* VSFG_Info = nullptr;
+    QToolButton* cmd_opt = nullptr;
+    std::array<QPixmap, 4> img_button;
+    QTimer* tim_button = nullptr;
+    DataControl* dat_schematic = nullptr;
+    DataControl* dat_equip = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    QToolBar* buildToolbar();
+    void buildPathPanels();
+    void watchActivation();
+    void firstActivation();
+    void activationHook();
+    bool openData();
+    void layoutControls();
+    void sizerDrag(int dy);
+    void tim_button_Timer();
+    void Form_Unload();
+    // The drawing's status panel height in twips: what the sizer bar left, within the window.
+    int statusPanelHeight_ = 0;
+    // The options button's Tag: the selection code, and the animation frame of its picture.
+    QString optTag_;
+    QString timerTag_ = "A";
+    std::array<qint32, 20> bfsIndex_{};
+    bool building_ = false;
+    bool syncPending_ = false;
+    int sizerPressY_ = -1;
+};

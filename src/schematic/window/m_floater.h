@@ -1,0 +1,92 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+#include "schematic/model/M_SchemConnList.h"
+
+// The information records of the schematic window: the selected cable and the selected
+// equipment, as the status panel and the information window show them.  Display lines start
+// with a caption padded to 14 characters, so that values line up in a fixed-width font.
+
+// One end of the selected cable.
+struct CableEndInfo {
+    qint16 EndFlag = 0;  // -1 end A, 0 end B
+    QString Heading;
+    QString EquipLine;
+    qint32 EquipPC = 0;
+    qint32 EqBGColour = 0;
+    qint32 EqFGColour = 0;
+    QString TermLine;
+    QString AttrLine;
+    QString ConnLine;
+    QString EndNotes;
+};
+
+struct CableInfo {
+    CableEndInfo LeftEnd;
+    CableEndInfo RightEnd;
+    QString SigName;
+    qint32 SigPC = 0;
+    qint32 SigFGColour = 0;
+    qint32 SigBGColour = 0;
+    QString CableIDText;
+    QString Comment1Line, Comment2Line, Comment3Line, Comment4Line, Comment5Line;
+    QString CableTypeLine;
+    QString CableLengthLine;
+    QString DateLine;
+    QString TimeLine;
+    QString PrintedLine;
+    QString ReportedLine;
+    QString DeletedLine;
+    QString TaggedLine;
+    QString LayoutNameLine;
+    QString LabelTypeLine;
+};
+
+// The selected equipment, with its connection lists once they are loaded.
+struct EquipInfo : SchemEquipConns {
+    QString EquipName;
+    qint32 EquipPC = 0;
+    qint32 EqBGColour = 0xFFFFFF;
+    qint32 EqFGColour = 0;
+    QString InputsText;
+    QString OutputsText;
+    QString BiDirText;
+    QString GridRefs;
+    QString Notes;
+};
+
+// One end's lines of a cable end.
+struct CableEndLines {
+    QString heading;
+    QString equipLine;
+    qint32 equipPC = 0;
+    qint32 backColour = 0;
+    qint32 foreColour = 0;
+    QString termLine;
+    QString connLine;
+    QString attrLine;
+    QString endNote;
+};
+
+// Fills the left end when `endFlag` equals `endAIsLeft`, else the right one.
+bool InfCableSetCableEndData(CableInfo& record, qint16 endAIsLeft, qint16 endFlag, const CableEndLines& end);
+// The signal, cable ID, comments, cable type and length, date and time lines.
+struct CableHelpLines {
+    QString sigName;
+    qint32 sigPC = 0;
+    qint32 sigFore = 0;
+    qint32 sigBack = 0;
+    QString cableID;
+    std::array<QString, 5> comments;
+    QString typeLine, lengthLine, dateLine, timeLine;
+};
+bool InfCableSetCableHelpDaTi(CableInfo& record, const CableHelpLines& lines);
+// The four status lines ("Yes" only for exactly -1), the layout and the label type.
+bool InfCableSetCableStatEtc(CableInfo& record, qint16 printed, qint16 reported, qint16 deleted, qint16 tagged,
+                             const QString& layoutName, const QString& labelType);
+// No lists loaded: DetailsLoaded false, three new empty lists.
+bool InfEquipInitData(EquipInfo& record);
+bool InfEquipSetBasic(EquipInfo& record, const QString& name, qint32 pc, qint32 inputs, qint32 outputs, qint32 biDir,
+                      const QString& gridRefs, const QString& notes, qint32 backColour, qint32 foreColour);
