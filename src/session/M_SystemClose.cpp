@@ -17,6 +17,7 @@
 #include "core/M_XScreen.h"
 #include "platform/ui/Prompts.h"
 #include "core/M_MainMenu.h"
+#include "notes/NoteItCommand.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ bool DBClose(qint16 slot)
             throw VbError(vbErr::SubscriptOutOfRange);
         TBarDBButtonSet(slot, QString(), false);
         UnloadSlotWindows(slot);
+        NI_SlotClosed(slot);
         DBSysInfoSave(gDBSlots[slot], slot);
         gSlots[slot].Reset();
         TBarOpenButtonShow(true);

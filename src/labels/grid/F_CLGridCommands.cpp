@@ -16,6 +16,7 @@
 #include "labels/view/FM_ColEdit.h"
 #include "labels/view/M_LabelSelect.h"
 #include "labels/view/Placeholders.h"
+#include "notes/NoteItCommand.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
@@ -67,7 +68,7 @@ void F_CLGrid::SetMenuBar()
 bool F_CLGrid::NI_CMds(qint16 showMenu)
 {
     try {
-        return NI_MenuDriver(IMyIndex, showMenu != 0, state_.OCurrentPC, 1);
+        return NI_MenuDriver(IMyIndex, showMenu != 0, Dat_Labs->Database(), state_.OCurrentPC, NI_Cable);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid NI_Cmds");
         return false;

@@ -23,6 +23,7 @@
 #include "library/FM_Browse.h"
 #include "library/M_CCDBLists.h"
 #include "library/Placeholders.h"
+#include "notes/NoteItCommand.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "stock/FM_LabType.h"

@@ -21,6 +21,7 @@
 #include "library/FM_Browse.h"
 #include "library/M_CCDBLists.h"
 #include "library/Placeholders.h"
+#include "notes/NoteItCommand.h"
 #include "platform/ui/DataControl.h"
 #include "stock/FM_LabType.h"
 #include "schematic/model/m_AdjList.h"

@@ -10,6 +10,7 @@
 #include "labels/grid/M_CLFields.h"
 #include "labels/view/F_CLabel.h"
 #include "labels/view/Placeholders.h"
+#include "notes/NoteItCommand.h"
 #include "platform/ui/DataControl.h"
 #include "schematic/model/m_AdjList.h"
 
@@ -79,7 +80,7 @@ void F_CLabel::applyToolbar()
 bool F_CLabel::NI_CMds(qint16 showMenu)
 {
     try {
-        return NI_MenuDriver(IMyIndex, showMenu != 0, currentPC_, 1);
+        return NI_MenuDriver(IMyIndex, showMenu != 0, Dat_Labs->Database(), currentPC_, NI_Cable);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clabel NI_Cmds");
         return false;

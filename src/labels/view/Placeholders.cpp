@@ -1,8 +1,9 @@
 #include "labels/view/Placeholders.h"
 
-bool NI_MenuDriver(qint16, bool, qint32, qint16)
+#include "labels/view/M_LabelCmds.h"
+#include "notes/NoteItCommand.h"
+
+void NI_GotoRecord(LabelWindow& view, const QString& caption)
 {
-    return false;
+    NI_GotoRecord(*view.dat_labs(), view.IMyIndex, caption);
 }
-void NI_GotoRecord(LabelWindow&, const QString&) {}
-void NI_GotoKeySet(qint16, qint32) {}

@@ -17,7 +17,5 @@ class LabelWindow;
 // Adding, copying to another database and deleting labels, and the field-value browser.
 #include "labels/view/M_FieldBrowse.h"
 #include "labels/view/M_LabelRecs.h"
-// The notes of a label: no notes (false); the notes go-to key is never pending.
-bool NI_MenuDriver(qint16 slot, bool showMenu, qint32 recordId, qint16 objectType);
+// The single label takes the notes' pending key through its data control.
 void NI_GotoRecord(LabelWindow& view, const QString& caption);
-void NI_GotoKeySet(qint16 slot, qint32 key);
