@@ -1,0 +1,276 @@
+#include "faultfind/M_QzfPathSearch.h"
+
+#include <QHash>
+#include <QSet>
+#include <deque>
+#include <vector>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_SQL.h"
+#include "core/M_XScreen.h"
+#include "faultfind/M_QzfKeys.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/Prompts.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Fault Find Assistant - Path Finder");
+
+// A searchable link: one adjacency row of an included cable, walked from its equipment to the
+// equipment at the cable's other end.
+struct SearchLink {
+    qint32 Row = 0;
+    qint32 From = 0;
+    qint32 To = 0;
+    qint32 Cable = 0;
+};
+
+qint32 IntOf(const dao::Recordset& rows, const char* column)
+{
+    return rows.Fields(column).Value().toInt();
+}
+
+// Whether the row of a cable with `flow` whose end A is `endA` and end B `endB` may be walked
+// from its equipment `from`: the way the flow runs, or either way for a both-ways cable.
+bool Walkable(qint32 flow, qint32 from, qint32 endA, qint32 endB)
+{
+    return flow == 0 || (flow == 1 && from == endA) || (flow == 2 && from == endB);
+}
+
+class PathSearch {
+public:
+    explicit PathSearch(QzfRun& run) : run_(run), paths_(*run.Paths), choice_(run.Choice) {}
+
+    QzfStepResult Search();
+
+private:
+    // The adjacency rows of the included cables that may be walked, in the table's order; marked
+    // LTT = 1 with the cable's flow in TENDS.  False when there are none.
+    bool MarkSearchableLinks();
+    // A node and a parent record for each equipment still included, in name order.  False when
+    // the table holds no equipment.
+    bool MakeNodes();
+    // One breadth-first pass; false when it met a link to equipment that has no node.
+    bool Pass(qint32 pass);
+    // Prunes the links of the path that pass `pass` found (see the .cpp's rule).
+    bool Prune_DFSPath(qint32 pass);
+    // Whether a link other than of `cable`, not pruned, leads into (`into`) or out of equipment `key`.
+    bool OtherWay(qint32 cable, qint32 key, bool into) const;
+    void Inconsistent();
+
+    QzfRun& run_;
+    BFSPathResults& paths_;
+    const QzfChoice& choice_;
+    std::vector<SearchLink> links_;
+    QHash<qint32, std::vector<size_t>> linksFrom_;
+    QHash<qint32, std::vector<size_t>> linksInto_;
+    QSet<qint32> pruned_;
+    std::vector<OEqTreeData> nodes_;
+    QHash<qint32, size_t> nodeOf_;
+};
+
+QzfStepResult PathSearch::Search()
+{
+    XPromptPercent(0);
+    for (qint32 pass = 0; pass < kBFSPassCount; ++pass)
+        paths_.I_SetBFS_Index(pass, -1);
+    paths_.IBFS_Curr_BFSDepth = 0;
+    paths_.IBFS_ShowResult = false;
+    if (!choice_.PathMode)
+        return kQzfGoOn;
+    paths_.IBFS_c_equ_parent.clear();
+    qint32 included = 0;
+    if (!gSQLCountRecsWhere(run_.Db, "A", "LZZEXCL_T", "0", included))
+        return kQzfFailed;
+    if (included == 0) {
+        MsgBox("There are no Cables to check, they have all been excluded", vb::vbExclamation, kTitle);
+        return kQzfStay;
+    }
+    XPromptPercent(10);
+    if (!MarkSearchableLinks()) {
+        MsgBox("All Paths have been rejected", vb::vbExclamation, kTitle);
+        return kQzfStay;
+    }
+    if (!MakeNodes()) {
+        MsgBox("No Equipment remains", vb::vbExclamation, kTitle);
+        return kQzfStay;
+    }
+    if (!nodeOf_.contains(choice_.StartPC) || !nodeOf_.contains(choice_.EndPC)) {
+        Inconsistent();
+        return kQzfStay;
+    }
+    for (qint32 pass = 0; pass <= choice_.Depth && pass < kBFSPassCount; ++pass) {
+        paths_.IBFS_Curr_BFSDepth = pass;
+        if (pass > 0)
+            Prune_DFSPath(pass - 1);
+        if (!Pass(pass))
+            return kQzfStay;
+    }
+    if (!paths_.IBFS_ShowResult &&
+        MsgBox("No Paths were found between " + choice_.StartName + " and " + choice_.EndName +
+                   "\r\nDo you want to continue anyway",
+               vb::vbYesNo | vb::vbQuestion, kTitle) != vb::vbYes)
+        return kQzfStay;
+    return kQzfGoOn;
+}
+
+void PathSearch::Inconsistent()
+{
+    MsgBox("Path Find data is inconsistant", vb::vbExclamation, kTitle);
+}
+
+bool PathSearch::MarkSearchableLinks()
+{
+    std::vector<qint32> rowsByFlow[3];
+    run_.Db.atomically([&](dao::Connection&) {
+        run_.Db.Execute(gSQL_UpdLongAll("LTT", 0, "TEAL_"), dao::dbFailOnError);
+        run_.Db.Execute(gSQL_UpdLongAll("LTMPP", 0, "TEAL_"), dao::dbFailOnError);
+        dao::RecordsetPtr rows = run_.Db.OpenRecordset(
+            "select T.G_TZZPC, T.REPC, T.OEPC, T.CPC, A.LZZPDIR, A.LZZAPPI, A.LZZBPPI from TEAL_ as T inner join A "
+            "on A.G_TZZPC = T.CPC where A.LZZEXCL_T = 0 order by T.G_TZZPC",
+            dao::dbOpenForwardOnly);
+        XPromptPercent(15);
+        for (; !rows->EOF_(); rows->MoveNext()) {
+            const qint32 flow = IntOf(*rows, "LZZPDIR");
+            const SearchLink link{IntOf(*rows, "G_TZZPC"), IntOf(*rows, "REPC"), IntOf(*rows, "OEPC"),
+                                  IntOf(*rows, "CPC")};
+            if (!Walkable(flow, link.From, IntOf(*rows, "LZZAPPI"), IntOf(*rows, "LZZBPPI")))
+                continue;
+            linksFrom_[link.From].push_back(links_.size());
+            linksInto_[link.To].push_back(links_.size());
+            links_.push_back(link);
+            rowsByFlow[flow].push_back(link.Row);
+        }
+        for (qint32 flow = 0; flow < 3; ++flow)
+            QzfExecuteForKeys(run_.Db,
+                              "UPDATE TEAL_ SET LTT = 1, TENDS = " + QString::number(flow) + " WHERE G_TZZPC IN (%1)",
+                              rowsByFlow[flow]);
+    });
+    return !links_.empty();
+}
+
+bool PathSearch::MakeNodes()
+{
+    dao::RecordsetPtr equipment =
+        run_.Db.OpenRecordset("select G_TZZPC, TEQGPL2_T from TEQ order by TEQNA asc", dao::dbOpenForwardOnly);
+    if (equipment->EOF_())
+        return false;
+    XPromptPercent(20);
+    for (; !equipment->EOF_(); equipment->MoveNext()) {
+        if (IntOf(*equipment, "TEQGPL2_T") != 0)
+            continue;
+        OEqTreeData node;
+        node.EquipPC = IntOf(*equipment, "G_TZZPC");
+        node.MyIndex = qint32(nodes_.size()) + 1;
+        if (node.EquipPC == choice_.StartPC)
+            node.SetAllState(1);
+        nodeOf_.insert(node.EquipPC, nodes_.size());
+        nodes_.push_back(node);
+        OEqTreeParent parent;
+        parent.ToEquipPC = node.EquipPC;
+        parent.MyIndex = node.MyIndex;
+        paths_.IBFS_c_equ_parent.push_back(parent);
+    }
+    return true;
+}
+
+bool PathSearch::Pass(qint32 pass)
+{
+    qint16 progress = 25;
+    qint16 shown = -1;
+    std::deque<OEqQueue> queue{OEqQueue{choice_.StartPC}};
+    while (!queue.empty()) {
+        const qint32 n = queue.front().EquPC;
+        queue.pop_front();
+        const qint32 from = nodes_[nodeOf_.value(n)].MyIndex;
+        for (const size_t index : linksFrom_.value(n)) {
+            const SearchLink& link = links_[index];
+            if (pruned_.contains(link.Cable))
+                continue;
+            if (progress != shown)
+                XPromptPercent(shown = progress);
+            if (progress < 95)
+                ++progress;
+            const auto node = nodeOf_.constFind(link.To);
+            if (node == nodeOf_.cend()) {
+                Inconsistent();
+                return false;
+            }
+            OEqTreeData& reached = nodes_[*node];
+            if (reached.FoundState(pass) != 0)
+                continue;
+            OEqTreeParent& parent = paths_.Parent(reached.MyIndex);
+            parent.setEqu_Parent(pass, from);
+            parent.setCablePCToHere(pass, link.Cable);
+            if (link.To == choice_.EndPC) {
+                paths_.IBFS_ShowResult = true;
+                paths_.IBFS_ToEqu = choice_.EndName;
+                paths_.IBFS_FromEqu = choice_.StartName;
+                paths_.I_SetBFS_Index(pass, reached.MyIndex);
+                return true;
+            }
+            reached.setFoundState(pass, 1);
+            queue.push_back(OEqQueue{link.To});
+        }
+    }
+    return true;
+}
+
+bool PathSearch::OtherWay(qint32 cable, qint32 key, bool into) const
+{
+    for (const size_t index : (into ? linksInto_ : linksFrom_).value(key))
+        if (links_[index].Cable != cable && !pruned_.contains(links_[index].Cable))
+            return true;
+    return false;
+}
+
+// Every hop inside the path is pruned.  The last hop stays when it is the end's only way in, and
+// the first hop when it is the start's only way out, so that later passes can still leave the
+// start and reach the end by other routes; a path that would then keep all its hops loses its
+// first hop, so that no pass finds a path that an earlier pass found.
+bool PathSearch::Prune_DFSPath(qint32 pass)
+{
+    try {
+        std::vector<qint32> prune;
+        const auto pruneCable = [&](qint32 cable) {
+            pruned_.insert(cable);
+            prune.push_back(cable);
+        };
+        qint32 firstHop = 0;
+        for (qint32 i = paths_.I_GetBFS_Index(pass); i != -1;) {
+            const OEqTreeParent& record = paths_.Parent(i);
+            const qint32 cable = record.CablePCToHere(pass);
+            const qint32 parent = record.Equ_Parent(pass);
+            if (parent != -1 && paths_.Parent(parent).ToEquipPC == choice_.StartPC)
+                firstHop = cable;
+            if (record.ToEquipPC == choice_.EndPC) {
+                if (OtherWay(cable, choice_.EndPC, true))
+                    pruneCable(cable);
+            } else if (parent != -1 && (firstHop != cable || OtherWay(cable, choice_.StartPC, false))) {
+                pruneCable(cable);
+            }
+            i = parent;
+        }
+        if (prune.empty() && firstHop != 0)
+            pruneCable(firstHop);
+        QzfExecuteForKeys(run_.Db, "UPDATE TEAL_ SET LTMPP = 1 WHERE CPC IN (%1)", prune);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, " fm_sigflt - Prune_DFSPath");
+        return false;
+    }
+}
+
+}  // namespace
+
+QzfStepResult ShortestPathSearch(QzfRun& run, QString&, QString&)
+{
+    try {
+        return PathSearch(run).Search();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "fm_qzfsigfilt cmd_action click");
+        return kQzfFailed;
+    }
+}
