@@ -116,7 +116,7 @@ void F_CLGrid::buildWindow()
     TDbG_MLabs = new DBGrid(SSPan_Sizer);
     TDbG_MLabs->setObjectName("TDbG_MLabs");
     TDbG_MLabs->setMinimumWidth(TwipsToPixelsX(kMinPaneTwips));
-    Pic_QView = new QuickViewPanel(TDbG_MLabs, SSPan_Sizer);
+    Pic_QView = new QuickViewPanel(TDbG_MLabs, CLQuickViewRules(), SSPan_Sizer);
     Pic_QView->setObjectName("Pic_QView");
     Pic_QView->setMinimumWidth(TwipsToPixelsX(kMinPaneTwips));
     Pic_QView->hide();

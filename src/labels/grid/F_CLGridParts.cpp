@@ -9,7 +9,6 @@
 #include "core/M_SlotRecord.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridEnds.h"
-#include "labels/grid/F_CLGridMouse.h"
 #include "labels/grid/F_CLGridQuickView.h"
 #include "labels/grid/F_CLGridStyles.h"
 #include "labels/view/M_LabelSelect.h"
@@ -21,22 +20,50 @@ namespace {
 const QColor kEditableBack(255, 255, 255);
 const QColor kLockedBack(0xE5, 0xE5, 0xE5);
 
+constexpr int kColCableId = 12;
+// The grid message that rebuilds the quick view once a column move is over.
+constexpr int kMsgQuickViewRebuild = 1;
+
 QuickViewPanel* quickViewOf(F_CLGrid& window) { return qobject_cast<QuickViewPanel*>(window.Pic_QView); }
 
 }  // namespace
+
+QString CLGridTitle(const QString& cableId, const QString& columnCaption)
+{
+    return "Cable ID: " + cableId.leftJustified(30, QLatin1Char(' ')) + "        Editing: " + columnCaption;
+}
+
+GridMouseHooks CLGridMouseHooksOf(DBGrid& grid)
+{
+    GridMouseHooks hooks;
+    DBGrid* target = &grid;
+    hooks.title = [target](int col) {
+        return CLGridTitle(target->Columns(kColCableId).Text(), target->Columns(col).Caption());
+    };
+    hooks.columnMoved = [target] { target->PostMsg(kMsgQuickViewRebuild); };
+    hooks.recordsName = QStringLiteral("Vosta Labels");
+    // The drop handler's source names the grid alone.
+    hooks.logSource = [](const char* handler) {
+        const QString source = QString("TDbG_MLabs_") + handler;
+        return qstrcmp(handler, "DragDrop") == 0 ? source : "f_clgrid - " + source;
+    };
+    return hooks;
+}
 
 void CLGridPartsAttach(F_CLGrid& window)
 {
     F_CLGrid* target = &window;
     new CLGridStyler(window.TDbG_MLabs, [target] { return target->IMyIndex; });
-    CLGridMouseHooks hooks;
+    GridMouseHooks hooks = CLGridMouseHooksOf(*window.TDbG_MLabs);
     hooks.hideFloaters = [target] { FloatersHide(*target); };
     hooks.rememberColumn = [target](int col) { gSlotGridCfg[target->IMyIndex].CurrentCol = qint16(col); };
     hooks.selectionChanged = [target] { SetLabChanged(*target, target->editState().DataChanged); };
-    hooks.shownQuickView = [target]() -> QuickViewPanel* {
-        return target->SSChk_QView && target->SSChk_QView->isChecked() ? quickViewOf(*target) : nullptr;
+    hooks.columnEntered = [target](int lastCol, int col) {
+        if (target->SSChk_QView && target->SSChk_QView->isChecked())
+            if (QuickViewPanel* panel = quickViewOf(*target))
+                panel->markCurrentColumn(lastCol, col);
     };
-    new CLGridMouse(window.TDbG_MLabs, hooks);
+    new GridMouse(window.TDbG_MLabs, hooks);
 }
 
 bool QuickViewBuild(F_CLGrid& window, bool hideQView)

@@ -1,11 +1,21 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
+
+#include "recwin/GridMouse.h"
 
 class DBGrid;
 class F_CLGrid;
 
 // The label grid window's colour, pointer, quick view and selection parts, attached to the
 // window and reached from it.
+
+// "Cable ID: " and the Cable ID padded to 30 characters, then "        Editing: " and the
+// current column's caption.
+QString CLGridTitle(const QString& cableId, const QString& columnCaption);
+// The label grid's pointer hooks that need nothing of the window: its title line, its prompts
+// and its log sources.
+GridMouseHooks CLGridMouseHooksOf(DBGrid& grid);
 
 // Gives the grid its row and cell colours and its pointer and current-cell handlers.
 void CLGridPartsAttach(F_CLGrid& window);

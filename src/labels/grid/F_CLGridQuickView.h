@@ -1,60 +1,6 @@
 #pragma once
-#include <QScrollArea>
-#include <QString>
-#include <vector>
+#include "recwin/QuickView.h"
 
-class DBGrid;
-class QLabel;
-class QLineEdit;
-
-// The quick view beside the label grid: one caption and one value box per visible grid column,
-// stacked top to bottom in the grid's display order, showing the current label.  Pair k stands
-// at display position k; its caption and box carry the column index in their "Tag" property.
-// Places inside the panel are in pixels.
-class QuickViewPanel : public QScrollArea {
-    Q_OBJECT
-public:
-    // The panel reads its columns and values from `grid`; it starts hidden.
-    explicit QuickViewPanel(DBGrid* grid, QWidget* parent = nullptr);
-
-    // With hide true hides the panel; otherwise lays it out afresh from the grid's columns, in
-    // the grid's font, and shows it with the current label.  Pairs no column uses are hidden.
-    bool QuickViewBuild(bool hide);
-    // Copies the shown text of a column, or of its group of related columns, into the boxes:
-    // the end and flow columns together, the cable-ID parts together.
-    void QViewRefresh(int colIndex);
-    // Shows the current label in every box in use.
-    void showCurrentRecord();
-    // Marks the pair of column `col` red and that of `lastCol` (when 0 or more) black again.
-    void markCurrentColumn(int lastCol, int col);
-
-    // The pair at display position k, and the position of column `col` (-1 when not shown).
-    QLabel* captionAt(int position) const { return captions_.at(size_t(position)); }
-    QLineEdit* boxAt(int position) const { return boxes_.at(size_t(position)); }
-    int positionOf(int col) const;
-
-    // The value box texts of the six columns written as text rather than as stored.
-    static QString flowText(const QVariant& value);
-    static QString yesNoText(const QVariant& value);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    struct Slot {
-        QString caption;
-        QString dataField;
-        int colIndex = -1;
-    };
-    void makePairs(int count);
-    void layOut(const std::vector<Slot>& entries);
-    void claimWidth();
-    QString valueText(int col) const;
-    void setPairColour(int col, const QColor& colour);
-    void setPositionColour(int position, const QColor& colour);
-
-    DBGrid* grid_;
-    QWidget* sheet_;
-    std::vector<QLabel*> captions_;
-    std::vector<QLineEdit*> boxes_;
-};
+// The label grid's quick view: the end and flow columns change together, and so do the Cable ID
+// parts; the flow and the four marks are written as text rather than as stored.
+QuickViewRules CLQuickViewRules();

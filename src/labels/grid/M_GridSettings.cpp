@@ -1,16 +1,14 @@
 #include "labels/grid/M_GridSettings.h"
 
 #include <QVariant>
-#include <cmath>
 #include <algorithm>
 #include <iterator>
 
 #include "core/M_ErrorLog.h"
-#include "platform/ui/DBGrid.h"
 #include "core/M_XRecSet.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
-
+#include "recwin/GridLayout.h"
 
 namespace {
 
@@ -55,18 +53,12 @@ void setFlag(dao::Recordset& rs, const QString& column, bool flag)
 }
 
 constexpr int kLegacyColumnCount = 37;
-constexpr int kMinAppliedFont = 5;
-constexpr int kMaxAppliedFont = 72;
-constexpr int kMaxWidthMM = 300;
-constexpr double kTwipsPerMM = 1440.0 / 25.4;
 
 // 39 characters from 37: the first six, x, the next thirty, y, the last one.
 QString widened(const QString& layout, QChar x, QChar y)
 {
     return layout.left(6) + x + layout.mid(6, 30) + y + layout.mid(36, 1);
 }
-
-int codeAt(const QString& text, int i) { return text.at(i).unicode(); }
 
 }  // namespace
 
@@ -93,38 +85,8 @@ bool TDBG_ConfigLoad(DBGrid& grid, GridSettings& s)
     if (!s.Loaded)
         return false;
     try {
-        QFont font = grid.font();
-        if (!s.FontName.trimmed().isEmpty())
-            font.setFamily(s.FontName.trimmed());
-        if (s.FontSize >= kMinAppliedFont && s.FontSize <= kMaxAppliedFont)
-            font.setPointSize(s.FontSize);
-        font.setBold(s.FontBold);
-        font.setItalic(s.FontItalic);
-        font.setStrikeOut(s.FontStrikethrough);
-        font.setUnderline(s.FontUnderline);
-        grid.setFont(font);
-
         ShuffleColumns(s);
-        const int count = grid.Columns().Count();
-        for (int i = 0; i < std::min<int>(count, s.ColVisibility.size()); ++i) {
-            if (s.ColVisibility.at(i) != '+')
-                grid.Columns(i).setVisible(false);
-        }
-        if (s.ColWidthTens.size() == s.ColWidthUnits.size()) {
-            for (int i = 0; i < std::min<int>(count, s.ColWidthTens.size()); ++i) {
-                const int mm = codeAt(s.ColWidthTens, i) * 10 + codeAt(s.ColWidthUnits, i);
-                if (mm > 0 && mm <= kMaxWidthMM)
-                    grid.Columns(i).setWidth(int(mm * kTwipsPerMM));
-            }
-        }
-        for (int position = 0; position < s.ColOrder.size(); ++position) {
-            for (int i = 0; i < std::min<int>(count, s.ColOrder.size()); ++i) {
-                if (codeAt(s.ColOrder, i) == position) {
-                    grid.Columns(i).setOrder(position);
-                    break;
-                }
-            }
-        }
+        GridLayoutApply(grid, s);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, " TDBG_ConfigLoad");
@@ -135,27 +97,7 @@ bool TDBG_ConfigLoad(DBGrid& grid, GridSettings& s)
 bool TDBG_ConfigSave(DBGrid& grid, GridSettings& s)
 {
     try {
-        const QFont font = grid.font();
-        s.FontName = font.family();
-        s.FontSize = qint16(std::lround(font.pointSizeF()));
-        s.FontBold = font.bold();
-        s.FontItalic = font.italic();
-        s.FontStrikethrough = font.strikeOut();
-        s.FontUnderline = font.underline();
-        s.ColVisibility.clear();
-        s.ColOrder.clear();
-        s.ColWidthTens.clear();
-        s.ColWidthUnits.clear();
-        for (int i = 0; i < grid.Columns().Count(); ++i) {
-            const DBGridColumn& column = grid.Columns(i);
-            s.ColVisibility += column.Caption().isEmpty() ? '^' : column.Visible() ? '+' : '-';
-            s.ColOrder += QChar(column.Order());
-            const int mm = int(std::lround(column.Width() / kTwipsPerMM));
-            s.ColWidthTens += QChar(mm / 10);
-            s.ColWidthUnits += QChar(mm % 10);
-        }
-        s.LeftCol = qint16(grid.LeftCol());
-        s.Loaded = true;
+        GridLayoutTake(grid, s);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, " TDBG_ConfigSave");

@@ -19,7 +19,7 @@ void setLabChangedUntrapped(LabelEditWindow& window, bool changed)
     state.DataChanged = changed;
     if (isGrid(window))
         state.RsHasSelected = window.highlightedLabels() > 0;
-    LabelEditFlagsCompute(window.labelWindowKind(), state, LabelEditRightsOf(window.labelSlot()), state.Menu,
+    LabelEditFlagsCompute(window.labelWindowKind(), state, RecordEditRightsOf(window.labelSlot()), state.Menu,
                           state.Toolbar);
     window.SetMenuBar();
     if (state.DataChanged)
@@ -77,15 +77,7 @@ void syncFixSingle(LabelEditWindow& window)
 
 }  // namespace
 
-LabelEditRights LabelEditRightsOf(qint16 slot)
-{
-    if (!SlotIsOpen(slot))
-        return {};
-    const DBSlotInfo& info = gDBSlots[slot];
-    return {info.PUZZAA != 0, info.PUZZAE != 0, info.PUZZSE != 0};
-}
-
-void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& s, const LabelEditRights& rights,
+void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& s, const RecordEditRights& rights,
                            MenuState& menu, ToolbarState& toolbar)
 {
     const bool grid = kind == LabelWindowKind::Grid;

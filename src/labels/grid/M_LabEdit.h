@@ -1,10 +1,8 @@
 #pragma once
 #include <QString>
 
-#include "core/M_MainMenu.h"
-#include "core/M_Sync.h"
 #include "labels/cid/M_Unique.h"
-#include "labels/grid/M_RSStatus.h"
+#include "recwin/RecordEdit.h"
 
 namespace dao {
 class Database;
@@ -18,25 +16,11 @@ class Database;
 
 enum class LabelWindowKind { Grid, Single };
 
-// The window members the bookkeeping reads and writes, beside where its recordset stands.
-struct LabelEditState : RecordStatus {
-    bool DataChanged = false;    // the current label has edits not yet written
-    bool CurrentVis = false;     // a current label is shown
+// The window members the bookkeeping reads and writes beside a record window's edit state.
+struct LabelEditState : RecordEditState {
     bool RsHasSelected = false;  // grid: at least one row is highlighted
-    bool RsIsEditing = false;    // the label recordset is in edit mode
     bool IsDeleted = false;      // the current label carries the deleted mark
-    bool AllowUpdate = false;    // editing and changes are allowed in the window
     qint32 OCurrentPC = -1;      // G_TZZPC of the current label, -1 for none
-    MenuState Menu;
-    ToolbarState Toolbar;
-    SyncCounters Sync;           // the window's copy of the slot's change counters
-};
-
-// The slot's rights that the flags depend on.
-struct LabelEditRights {
-    bool Add = false;      // PUZZAA
-    bool Edit = false;     // PUZZAE
-    bool Session = false;  // PUZZSE
 };
 
 class LabelEditWindow {
@@ -76,10 +60,8 @@ public:
 };
 
 // The flags of the menus and toolbar a label window's state and its slot's rights give.
-void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& state, const LabelEditRights& rights,
+void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& state, const RecordEditRights& rights,
                            MenuState& menu, ToolbarState& toolbar);
-// The rights of a database slot (all false for a slot that is not open).
-LabelEditRights LabelEditRightsOf(qint16 slot);
 
 // Marks the current label changed or unchanged, recomputes the menu and toolbar flags and the
 // selection count and calls the window's SetMenuBar; a change clears Printed and Reported.  The

@@ -28,7 +28,7 @@
 #include "labels/grid/F_CLGridFloat.h"
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/M_LabelWrite.h"
-#include "labels/grid/M_RSStatus.h"
+#include "recwin/M_RSStatus.h"
 #include "labels/view/F_CLabelFields.h"
 #include "labels/view/LabelPreview.h"
 #include "labels/view/Placeholders.h"

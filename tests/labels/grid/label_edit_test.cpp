@@ -52,7 +52,7 @@ private:
 
 TEST(LabelEditFlags, WithoutACurrentLabelOnlyTheGridsHighlightedRowsKeepPrinting)
 {
-    const LabelEditRights all{true, true, true};
+    const RecordEditRights all{true, true, true};
     struct Case {
         LabelWindowKind kind;
         bool currentVis, hasSelected, recsNone, changed;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GridFixture.h"
-#include "labels/grid/F_CLGridMouse.h"
+#include "labels/grid/F_CLGridParts.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -20,10 +20,10 @@ protected:
         LabelGridTest::SetUp();
         addLabels(20);
         showGrid();
-        CLGridMouseHooks hooks;
+        GridMouseHooks hooks = CLGridMouseHooksOf(*grid);
         hooks.selectionChanged = [this] { ++selectionChanges; };
         hooks.rememberColumn = [this](int col) { rememberedColumn = col; };
-        mouse = new CLGridMouse(grid.get(), hooks);
+        mouse = new GridMouse(grid.get(), hooks);
         grid->setRow(0);
     }
 
@@ -36,7 +36,7 @@ protected:
         mouse->dragDrop(grid.get(), 0, yOfRow(toRow));
     }
 
-    CLGridMouse* mouse = nullptr;
+    GridMouse* mouse = nullptr;
     int selectionChanges = 0;
     int rememberedColumn = -1;
 };

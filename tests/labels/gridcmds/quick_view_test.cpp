@@ -13,7 +13,7 @@ class QuickViewTest : public LabelGridTest {
 protected:
     void build()
     {
-        panel = std::make_unique<QuickViewPanel>(grid.get());
+        panel = std::make_unique<QuickViewPanel>(grid.get(), CLQuickViewRules());
         panel->resize(300, 400);
         panel->QuickViewBuild(false);
     }

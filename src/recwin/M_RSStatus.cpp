@@ -1,4 +1,4 @@
-#include "labels/grid/M_RSStatus.h"
+#include "recwin/M_RSStatus.h"
 
 #include "core/M_ErrorLog.h"
 #include "platform/ui/DataControl.h"

@@ -4,10 +4,10 @@
 
 class DataControl;
 
-// Where a label window's recordset stands.  The label windows (and the wiring window) keep these
+// Where a record window's recordset stands.  The record windows keep these
 // members for the commands that read them by name.
 struct RecordStatus {
-    dao::RecordsetPtr RsLabCurrent;  // the recordset of the window's label data control
+    dao::RecordsetPtr RsLabCurrent;  // the recordset of the window's data control
     bool DBLoaded = false;           // the data control has a database name
     bool RsLoaded = false;           // RsLabCurrent is a recordset
     bool RSFullCheck = false;        // take RsLabCurrent afresh at the next update
