@@ -4,13 +4,14 @@
 #include "labels/view/F_CLabel.h"
 #include "labels/grid/F_CLGrid.h"
 #include "session/Placeholders.h"
+#include "signals/window/f_signals.h"
 
 SlotWindow* SlotWindowCreate(qint16 kind)
 {
     switch (kind) {
     case kKindSingleLabel: return new F_CLabel;
     case kKindLabelGrid: return new F_CLGrid;
-    case kKindSignals: return PlaceholderSlotWindowCreate(kind);
+    case kKindSignals: return new f_signals;
     case kKindEquipment: return PlaceholderSlotWindowCreate(kind);
     case kKindSchematic: return PlaceholderSlotWindowCreate(kind);
     case kKindNotes: return PlaceholderSlotWindowCreate(kind);

@@ -1,0 +1,696 @@
+#include "signals/window/f_signals.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/M_ColourPick.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_Help.h"
+#include "core/M_SQL.h"
+#include "core/M_SlotDatabase.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XRecSet.h"
+#include "core/M_XStrings.h"
+#include "core/MainServices.h"
+#include "notes/NoteItCommand.h"
+#include "notes/m_noteit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompts.h"
+#include "signals/M_Signal.h"
+#include "signals/window/SignalSort.h"
+#include "signals/window/SignalsMenuState.h"
+
+namespace {
+
+constexpr qint16 kHelpTopic = 29;
+constexpr int kKeyTab = 9;
+const QColor kBrowseColour(0xE5, 0xE5, 0xE5);
+const QColor kEditColour(Qt::white);
+// The columns of the grids that the window reads.
+constexpr int kSignalNotesCol = 5;
+constexpr int kMemberVirtualCol = 3;
+constexpr int kMemberNotesCol = 4;
+constexpr int kFirstAttributeCol = 5;
+constexpr int kVirtualNotesCol = 2;
+
+qint32 numberOf(const QVariant& value)
+{
+    return value.isNull() ? 0 : value.toInt();
+}
+
+QString signalsSource(const QString& sort) { return "SELECT * FROM SD_ where CA = 0" + sort; }
+QString virtualsSource(const QString& sort) { return "SELECT * FROM SDB_" + sort; }
+
+}  // namespace
+
+f_signals::f_signals() : VSFG_SigPresets(new FlexGrid), presets_(*VSFG_SigPresets)
+{
+    buildWindow();
+    connectGrids();
+}
+
+f_signals::~f_signals() = default;
+
+void f_signals::connectGrids()
+{
+    connect(cmd_local[0], &QToolButton::clicked, this, [] { HelpShowTopic(kHelpTopic); });
+    connect(C1Tab1_Main, &QTabWidget::tabBarClicked, this, [this](int page) {
+        if (page == 1 || page == 2)
+            HideDropLists();
+    });
+    connect(C1Tab1_Main, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1 || page == 2)
+            HideDropLists();
+        C1Tab1_Main_Click();
+    });
+    const struct {
+        DBGrid* grid;
+        qint32 code;
+    } grids[] = {{tdbg_signals, kFocusSignals}, {tdbg_VirtInSig, kFocusMembers}, {tdbg_virtuals, kFocusVirtuals}};
+    for (const auto& g : grids) {
+        DBGrid* grid = g.grid;
+        const qint32 code = g.code;
+        grid->installEventFilter(this);
+        connect(grid, &DBGrid::KeyPress, this, [this, grid](int& key) { H_tdbg_sig_KeyPress(*grid, key); });
+        connect(grid, &DBGrid::RowColChange, this,
+                [this, code](const QByteArray&, int lastCol) { H_tdbg_sig_RowColChange(code, lastCol); });
+        connect(grid, &DBGrid::Scroll, this, [this](bool&) { HideDropLists(); });
+    }
+    connect(tdbg_signals, &DBGrid::FetchCellStyle, this,
+            [this](int, int, const QByteArray& bookmark, int col, DBGridStyle& style) {
+                tdbg_signals_FetchCellStyle(bookmark, col, style);
+            });
+    connect(tdbg_signals, &DBGrid::ButtonClick, this, &f_signals::tdbg_signals_ButtonClick);
+    connect(tdbg_VirtInSig, &DBGrid::ButtonClick, this, &f_signals::tdbg_VirtInSig_ButtonClick);
+    VSFG_SigPresets->installEventFilter(this);
+    connect(VSFG_SigPresets, &FlexGrid::KeyPressEdit, this, [this](int, int, int& key) { presets_.keyPressEdit(key); });
+
+    connect(dat_signal_only, &DataControl::Reposition, this, [this] { H_tdbg_sig_RowColChange(kFocusSignals, -1); });
+    connect(dat_virtuals, &DataControl::Reposition, this, [this] { H_tdbg_sig_RowColChange(kFocusVirtuals, -1); });
+    connect(dat_virtuals_in_signal, &DataControl::Reposition, this,
+            [this] { H_tdbg_sig_RowColChange(kFocusMembers, -1); });
+    const struct {
+        DataControl* control;
+        const char* source;
+    } controls[] = {{dat_signal_only, "f_signals dat_signal_only error"},
+                    {dat_virtuals, "f_signals dat_virtuals_Error"},
+                    {dat_presets, "f_signals dat_presets_Error"},
+                    {dat_virtuals_in_signal, "f_signals dat_virtuals_in_signal_Error"}};
+    for (const auto& c : controls) {
+        DataControl* control = c.control;
+        const QString source = c.source;
+        connect(control, &DataControl::Error, this,
+                [this, control, source](int dataErr, int&) { dataError(source, control, dataErr); });
+    }
+}
+
+void f_signals::dataError(const QString& source, DataControl* control, int dataErr)
+{
+    ELogFailure(dataErr, VbErrorText(dataErr) + control->Caption(), source);
+}
+
+// ---- load, activation, close
+
+void f_signals::SlotWindowLoad()
+{
+    try {
+        SigLoaded = false;
+        SYNC_GetAll(IMyIndex, MySync);
+        states_ = new ChildMenuStates(this, IMyIndex);
+        states_->toolbar.BtnPrintTip = "Print Signal";
+        XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceSignals], -1);
+        watchActivation();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_signals formload");
+    }
+}
+
+// The window hears of its activation from its frame in the main window's area, or, standing
+// alone, from its own activation.
+void f_signals::watchActivation()
+{
+    MainServices* main = XMainServices();
+    if (QMdiArea* area = main ? main->mdiArea() : nullptr)
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+            if (frame && frame->widget() == this)
+                Form_Activate();
+        });
+}
+
+void f_signals::changeEvent(QEvent* event)
+{
+    SlotWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !parentWidget())
+        Form_Activate();
+}
+
+void f_signals::Form_Activate()
+{
+    if (!SigLoaded)
+        firstActivation();
+    activationCheck();
+}
+
+void f_signals::firstActivation()
+{
+    try {
+        EditMode = false;
+        states_->menu.RecordCaption = "Signals";
+        SigSortSQL = SignalSortTextChecked(gDBSlots[IMyIndex].SRT, "f_signals SRT");
+        VirtSortSQL = SignalSortTextChecked(gDBSlots[IMyIndex].ST, "f_signals ST");
+        MemSortSQL.clear();
+
+        SlotDataControlSet(*dat_presets, IMyIndex);
+        dat_presets->RecordSource = "SELECT * FROM SDP_";
+        dat_presets->Refresh();
+        dat_presets->Database()->Execute(gSQL_UpdLongAll("LO", 0, "SDP_"), dao::dbFailOnError);
+        presets_.Sig_PstData_LoadSave(true, *dat_presets->Database());
+
+        for (DataControl* control : {dat_virtuals_in_signal, dat_signal_only, dat_virtuals})
+            SlotDataControlSet(*control, IMyIndex);
+        dat_signal_only->RecordSource = signalsSource(SigSortSQL);
+        dat_virtuals->RecordSource = virtualsSource(VirtSortSQL);
+        tdbg_signals->setDataSource(dat_signal_only);
+        tdbg_virtuals->setDataSource(dat_virtuals);
+        tdbg_VirtInSig->setDataSource(dat_virtuals_in_signal);
+        dat_signal_only->Refresh();
+        dat_virtuals->Refresh();
+
+        SetEditFocus(kFocusSignals, false);
+        C1Tab1_Main_Click();
+        NI_GotoRecord(*dat_signal_only, IMyIndex, "Signal");
+        SigLoaded = true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_signals Form_Activate");
+    }
+}
+
+void f_signals::activationCheck()
+{
+    if (!SigLoaded)
+        return;
+    if (!MenuResetIfMinimised(this)) {
+        SyncFix();
+        NI_GotoRecord(*dat_signal_only, IMyIndex, "Signal");
+    }
+}
+
+void f_signals::SyncFix()
+{
+    try {
+        if (SigLoaded) {
+            if (!SYNC_SameC9(IMyIndex, MySync)) {
+                const qint32 current = SigPC;
+                dat_signal_only->Refresh();
+                findKey(*dat_signal_only, current);
+            }
+            if (gSignalGotoPC > 0)
+                C1Tab1_Main_Click();
+        }
+        SetMenuBar();
+        const DBSlotInfo& slot = gDBSlots[IMyIndex];
+        memberButton("V_ADD")->setEnabled(slot.PUZZTA != 0);
+        memberButton("V_ADDC")->setEnabled(slot.PUZZTA != 0);
+        memberButton("V_DEL")->setEnabled(slot.PUZZTD != 0);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_signals SyncFix");
+    }
+}
+
+QAction* f_signals::memberButton(const QString& key) const
+{
+    return tbar_inc_virtuals->findChild<QAction*>(key);
+}
+
+void f_signals::resizeEvent(QResizeEvent* event)
+{
+    SlotWindow::resizeEvent(event);
+    if (!SigLoaded || MenuResetIfMinimised(this))
+        return;
+    SetMenuBar();
+    SyncFix();
+}
+
+void f_signals::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        HelpShowTopic(kHelpTopic);
+        return;
+    }
+    SlotWindow::keyPressEvent(event);
+}
+
+bool f_signals::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        for (QWidget* page : C1El_Sigs)
+            if (watched == page)
+                layoutPage(page);
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == tdbg_signals)
+            FocusGrid = kFocusSignals;
+        else if (watched == tdbg_VirtInSig)
+            FocusGrid = kFocusMembers;
+        else if (watched == tdbg_virtuals)
+            FocusGrid = kFocusVirtuals;
+        else if (watched == VSFG_SigPresets)
+            FocusGrid = kFocusPresets;
+    }
+    return SlotWindow::eventFilter(watched, event);
+}
+
+void f_signals::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    SlotWindow::closeEvent(event);
+}
+
+// Writes the presets back when they were edited, and keeps the orders, the current signal and
+// the window's place in the slot for the next opening.
+void f_signals::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    try {
+        if (SigLoaded && presets_.PstChanged)
+            presets_.Sig_PstData_LoadSave(false, *dat_presets->Database());
+        DBSlotInfo& slot = gDBSlots[IMyIndex];
+        if (SigLoaded) {
+            slot.SRT = SigSortSQL;
+            slot.ST = VirtSortSQL;
+            slot.CSIG = SigPC;
+        }
+        XFormPlacement(this, slot.Placement[kPlaceSignals], 0);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_signals Form_Unload");
+    }
+}
+
+// ---- the window's operations
+
+qint32 f_signals::WhoHasFocus()
+{
+    switch (C1Tab1_Main->currentIndex()) {
+    case 0: return kFocusSignals;
+    case 1: return kFocusVirtuals;
+    case 2: return kFocusPresets;
+    default: return -1;
+    }
+}
+
+void f_signals::SetEditFocus(qint32 focusCode, bool edit)
+{
+    EditMode = edit;
+    for (DBGrid* grid : {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals}) {
+        grid->setAllowUpdate(edit);
+        if (edit)
+            grid->setMarqueeStyle(dbgFloatingEditor);
+    }
+    VSFG_SigPresets->setEditable(edit ? flexEDKbdMouse : flexEDNone);
+    const QColor colour = edit ? kEditColour : kBrowseColour;
+    VSFG_SigPresets->setBackColor(colour);
+    if (!edit)
+        HideDropLists();
+    for (DBGrid* grid : {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals})
+        for (int col = 0; col < grid->Columns().Count(); ++col)
+            grid->Columns(col).setBackColor(colour);
+    const std::array<QWidget*, 4> grids = {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals, VSFG_SigPresets};
+    if (focusCode >= 0 && focusCode < qint32(grids.size()))
+        focusInto(grids[size_t(focusCode)]);
+    SetMenuBar();
+}
+
+// Gives the grid the focus unless it, or its open cell editor, has it already.
+void f_signals::focusInto(QWidget* grid)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != grid && !grid->isAncestorOf(focused))
+        grid->setFocus();
+}
+
+void f_signals::findKey(DataControl& data, qint32 key)
+{
+    dao::RecordsetPtr rs = data.Recordset();
+    if (!XRSHasRecords(rs.get()) || key < 1)
+        return;
+    rs->FindFirst("G_TZZPC = " + QString::number(key));
+}
+
+void f_signals::OpenSortSigs(qint32 mode)
+{
+    try {
+        if (mode == 0) {
+            qint32 candidate = gDBSlots[IMyIndex].CSIG >= 1 ? gDBSlots[IMyIndex].CSIG : -1;
+            const qint32 pending = NI_GotoKeyTake(IMyIndex);
+            if (pending > 0)
+                candidate = pending;
+            dao::RecordsetPtr rs = dat_signal_only->Recordset();
+            if (candidate > 0 && XRSHasRecords(rs.get())) {
+                rs->FindFirst("G_TZZPC = " + QString::number(candidate));
+                if (rs->NoMatch())
+                    rs->MoveFirst();
+            }
+        }
+        SetMenuBar();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "fm_sigselect OpenSortSigs");
+    }
+}
+
+void f_signals::C1Tab1_Main_Click()
+{
+    try {
+        qint32 wanted = 0;
+        if (gSignalGotoPC > 0) {
+            wanted = gSignalGotoPC;
+            gSignalGotoPC = 0;
+            const QSignalBlocker quiet(C1Tab1_Main);
+            C1Tab1_Main->setCurrentIndex(0);
+        }
+        switch (C1Tab1_Main->currentIndex()) {
+        case 0:
+            fillVirtualList();
+            if (wanted > 0)
+                findKey(*dat_signal_only, wanted);
+            focusInto(tdbg_signals);
+            break;
+        case 1: focusInto(tdbg_virtuals); break;
+        case 2: focusInto(VSFG_SigPresets); break;
+        default: break;
+        }
+        SetMenuBar();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_signals C1Tab1_Main_Click");
+    }
+}
+
+void f_signals::HideDropLists()
+{
+    for (QListWidget* list : lst_data)
+        list->hide();
+}
+
+void f_signals::SetMenuBar()
+{
+    if (!states_)
+        return;
+    try {
+        const qint32 page = WhoHasFocus();
+        SignalsMenuSituation situation;
+        situation.Page = page;
+        if (page == kFocusVirtuals)
+            situation.CurrentItem = VirtPC > 0;
+        else if (page == kFocusPresets)
+            presets_.Pst_CellOK(situation.CurrentItem);
+        else
+            situation.CurrentItem = SigPC > 0;
+        const DBSlotInfo& slot = gDBSlots[IMyIndex];
+        situation.EditMode = EditMode;
+        situation.CanAdd = slot.PUZZTA != 0;
+        situation.CanEdit = slot.PUZZTE != 0;
+        situation.CanDelete = slot.PUZZTD != 0;
+        SignalsMenuStateFill(situation, states_->menu, states_->toolbar);
+        if (XMainWindow() && MainActiveChild() == this)
+            states_->applyAll();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_signals SetMenuBar");
+    }
+}
+
+bool f_signals::NI_CMds(qint16 showMenu)
+{
+    try {
+        return NI_MenuDriver(IMyIndex, showMenu != 0, dat_signal_only->Database(), SigPC, NI_Signal);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_signals NI_CMds");
+        return false;
+    }
+}
+
+// ---- the grids
+
+void f_signals::H_tdbg_sig_KeyPress(DBGrid& grid, int& keyAscii)
+{
+    try {
+        const int notesCol = &grid == tdbg_signals ? kSignalNotesCol
+                             : &grid == tdbg_VirtInSig ? kMemberNotesCol
+                                                       : kVirtualNotesCol;
+        if (grid.Columns(notesCol).BackColor() != kBrowseColour) {
+            qint16 key = qint16(keyAscii);
+            XKeyFilterInvalid(key);
+            keyAscii = key;
+        } else if (keyAscii != kKeyTab) {
+            keyAscii = 0;
+            Beep();
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_signals H_tdbg_sig_KeyPress");
+    }
+}
+
+void f_signals::H_tdbg_sig_RowColChange(qint32 gridCode, int lastCol)
+{
+    try {
+        for (size_t i = 0; i < lst_data.size(); ++i) {
+            listWasShown_[i] = lst_data[i]->isVisible();
+            lst_data[i]->hide();
+        }
+        if (gridCode == kFocusSignals)
+            takeSignalRow();
+        else if (gridCode == kFocusVirtuals)
+            takeVirtualRow();
+        else
+            takeMemberRow(lastCol);
+        NI_CMds(0);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "fm_sigselect H_tdbg_sig_RowColChange row col change " + QString::number(gridCode));
+    }
+}
+
+void f_signals::takeSignalRow()
+{
+    DBGrid& g = *tdbg_signals;
+    const qint32 previous = SigPC;
+    SigPC = numberOf(g.Columns(0).Value());
+    SigFGColour = numberOf(g.Columns(1).Value());
+    SigBGColour = numberOf(g.Columns(2).Value());
+    SigName = g.Columns(3).Text();
+    SigNotes = g.Columns(kSignalNotesCol).Text();
+    if (SigPC < 1) {
+        showMemberGrid(false);
+    } else {
+        if (SigPC != previous || !dat_virtuals_in_signal->Recordset())
+            requeryMembers();
+        tdbg_VirtInSig->setCaption("Virtual Signals included in " + SigName);
+        showMemberGrid(true);
+    }
+    SetMenuBar();
+}
+
+void f_signals::requeryMembers()
+{
+    MemSQL = "select * from SD_ where ( (CA = 1) and (CPC = " + QString::number(SigPC) + "))";
+    refreshVirtualNames();
+    dat_virtuals_in_signal->RecordSource = MemSQL + MemSortSQL;
+    dat_virtuals_in_signal->Refresh();
+    if (!XRSHasRecords(dat_virtuals_in_signal->Recordset().get()))
+        takeMemberRow(-1);
+}
+
+// The member grid shows a member's virtual signal by name: every virtual signal by its key, and
+// a key of none or of a virtual signal that is gone as an empty cell.
+void f_signals::refreshVirtualNames()
+{
+    ValueItems& names = tdbg_VirtInSig->Columns(kMemberVirtualCol).valueItems();
+    names.Clear();
+    dao::Database& db = *dat_signal_only->Database();
+    for (auto rs = db.OpenRecordset("SELECT G_TZZPC, NA FROM SDB_", dao::dbOpenSnapshot); !rs->EOF_(); rs->MoveNext())
+        names.Add(rs->Fields(0).Value(), rs->Fields(1).Value().toString());
+    for (auto rs = db.OpenRecordset("SELECT DISTINCT BPC FROM SD_ WHERE CA = 1 AND CPC = " + QString::number(SigPC)
+                                        + " AND BPC NOT IN (SELECT G_TZZPC FROM SDB_)",
+                                    dao::dbOpenSnapshot);
+         !rs->EOF_(); rs->MoveNext())
+        names.Add(rs->Fields(0).Value(), QString());
+    tdbg_VirtInSig->Columns(kMemberVirtualCol).ValueItemsChanged();
+}
+
+void f_signals::showMemberGrid(bool shown)
+{
+    tdbg_VirtInSig->setVisible(shown);
+    tbar_inc_virtuals->setVisible(shown);
+}
+
+void f_signals::takeVirtualRow()
+{
+    DBGrid& g = *tdbg_virtuals;
+    VirtPC = numberOf(g.Columns(0).Value());
+    VirtName = g.Columns(1).Text();
+    VirtNotes = g.Columns(kVirtualNotesCol).Text();
+    SetMenuBar();
+}
+
+void f_signals::takeMemberRow(int lastCol)
+{
+    DBGrid& g = *tdbg_VirtInSig;
+    const bool rows = XRSHasRecords(dat_virtuals_in_signal->Recordset().get());
+    MemPC = rows ? numberOf(g.Columns(0).Value()) : 0;
+    MemVirtName = rows ? g.Columns(kMemberVirtualCol).Text() : QString();
+    MemNotes = rows ? g.Columns(kMemberNotesCol).Text() : QString();
+    MemBPC = rows ? numberOf(g.Columns(1).Value()) : 0;
+    MemCPC = rows ? numberOf(g.Columns(2).Value()) : 0;
+    for (size_t i = 0; i < MemAttr.size(); ++i)
+        MemAttr[i] = rows ? g.Columns(kFirstAttributeCol + int(i)).Text() : QString();
+    SetMenuBar();
+    if (lastCol >= 0 && lastCol == g.Col())
+        for (size_t i = 0; i < lst_data.size(); ++i)
+            if (listWasShown_[i])
+                lst_data[i]->show();
+}
+
+void f_signals::tdbg_signals_FetchCellStyle(const QByteArray& bookmark, int col, DBGridStyle& style)
+{
+    if (col != 4)
+        return;
+    const QVariant back = tdbg_signals->Columns(2).CellValue(bookmark);
+    const QVariant line = tdbg_signals->Columns(1).CellValue(bookmark);
+    QPixmap arrow(51, 13);
+    arrow.fill(VbColorToQColor(back.isNull() ? kSignalDefaultBackColour : back.toInt()));
+    QPainter painter(&arrow);
+    painter.fillRect(0, 5, 51, 3, VbColorToQColor(line.isNull() ? 0 : line.toInt()));
+    painter.end();
+    style.ForegroundPicture = arrow;
+}
+
+void f_signals::tdbg_signals_ButtonClick(int colIndex)
+{
+    if (colIndex < 3 || colIndex > 5 || !tdbg_signals->AllowUpdate())
+        return;
+    try {
+        DBSlotInfo& slot = gDBSlots[IMyIndex];
+        ColourPickRequest picker;
+        picker.ICaption = "Set Colours for " + SigName;
+        picker.IEquipSigName = SigName;
+        picker.IMode = 1;
+        picker.IOFGColour = SigFGColour;
+        picker.IOBGColour = SigBGColour;
+        picker.IMatchWithStr = "Match with Existing Signal";
+        picker.IMatchWithVis = true;
+        picker.IRsBrowse = dat_signal_only->Recordset()->Clone();
+        picker.IRsNameFldName = "NA";
+        picker.IRsBGCFldName = "BC";
+        picker.IRsFGCFldName = "AC";
+        picker.IOMatchWithPC = slot.SignalColourMatchPC;
+        ColourPickShow(picker);
+        if (picker.OCancel)
+            return;
+        dao::RecordsetPtr rs = dat_signal_only->Recordset()->Clone();
+        rs->FindFirst("G_TZZPC = " + QString::number(SigPC));
+        if (!rs->NoMatch()) {
+            rs->Edit();
+            rs->Fields("AC").setValue(picker.IOFGColour);
+            rs->Fields("BC").setValue(picker.IOBGColour);
+            rs->Update();
+            SigFGColour = picker.IOFGColour;
+            SigBGColour = picker.IOBGColour;
+        }
+        slot.SignalColourMatchPC = picker.IOMatchWithPC;
+        slot.CSIG = SigPC;
+        dat_signal_only->Refresh();
+        OpenSortSigs(0);
+        bump(kSyncSignalsChanged);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_signals tdbg_signals_ButtonClick");
+    }
+}
+
+void f_signals::tdbg_VirtInSig_ButtonClick(int colIndex)
+{
+    try {
+        if (!tdbg_VirtInSig->AllowUpdate())
+            return;
+        if (colIndex == kMemberVirtualCol) {
+            toggleDropList(lst_data[1], colIndex);
+            return;
+        }
+        if (colIndex < kFirstAttributeCol || colIndex >= kFirstAttributeCol + int(kSignalAttributeFields.size()))
+            return;
+        QListWidget* list = lst_data[0];
+        list->clear();
+        dao::RecordsetPtr presets = dat_presets->Recordset();
+        if (!XRSHasRecords(presets.get()))
+            return;
+        const QString flag = kSignalAttributeFields[size_t(colIndex - kFirstAttributeCol)];
+        dao::RecordsetPtr rs = presets->Clone();
+        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
+            if (rs->Fields(flag).Value().toInt() != 0) {
+                auto* item = new QListWidgetItem(rs->Fields("NA").Value().toString());
+                item->setData(Qt::UserRole, rs->Fields("G_TZZPC").Value());
+                list->addItem(item);
+            }
+        toggleDropList(list, colIndex);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "fm_sigselect tdbg_VirtInSig_ButtonClick ");
+    }
+}
+
+// The list opens at the right edge of the cell, centred on its row; a second click closes it.
+void f_signals::toggleDropList(QListWidget* list, int colIndex)
+{
+    if (list->isVisible()) {
+        list->hide();
+        return;
+    }
+    const DBGrid& g = *tdbg_VirtInSig;
+    const int top = g.y() + TwipsToPixelsY(g.RowTop(g.Row())) - list->height() / 2;
+    const DBGridColumn& column = tdbg_VirtInSig->Columns(colIndex);
+    const int left = g.x() + TwipsToPixelsX(column.Left() + column.Width());
+    list->move(left, top);
+    list->show();
+    list->raise();
+}
+
+void f_signals::lst_data_Click(int index, QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    DBGrid& g = *tdbg_VirtInSig;
+    if (index == 0) {
+        if (g.Col() >= kFirstAttributeCol && g.Col() < kFirstAttributeCol + int(kSignalAttributeFields.size()))
+            g.Columns(g.Col()).setValue(item->text());
+    } else {
+        const QVariant key = item->data(Qt::UserRole);
+        g.Columns(1).setValue(key);
+        g.Columns(kMemberVirtualCol).setValue(key);
+    }
+    lst_data[size_t(index)]->hide();
+}
+
+void f_signals::fillVirtualList()
+{
+    QListWidget* list = lst_data[1];
+    list->clear();
+    dao::RecordsetPtr virtuals = dat_virtuals->Recordset();
+    if (!XRSHasRecords(virtuals.get()))
+        return;
+    dao::RecordsetPtr rs = virtuals->Clone();
+    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
+        auto* item = new QListWidgetItem(rs->Fields("NA").Value().toString());
+        item->setData(Qt::UserRole, rs->Fields("G_TZZPC").Value());
+        list->addItem(item);
+    }
+}
+
+void f_signals::bump(qint32 flags)
+{
+    SYNC_Bump(flags, IMyIndex, MySync);
+}

@@ -1,0 +1,277 @@
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
+
+#include "platform/print/PrinterDevice.h"
+#include "platform/ui/FlexGrid.h"
+#include "reports/engine/GridListPrint.h"
+#include "signals/window/SignalsMenuState.h"
+#include "signals/window/SignalsWindowFixture.h"
+
+namespace {
+
+using SignalsCommandsTest = SignalsWindowTest;
+
+constexpr qint16 kEdit = 3;
+constexpr qint16 kAdd = 4;
+constexpr qint16 kCopy = 5;
+constexpr qint16 kDelete = 7;
+constexpr qint16 kSort = 20;
+
+TEST_F(SignalsCommandsTest, DeletingAUsedSignalAsksThenClearsItsCablesAndMembers)
+{
+    openWindow();
+    ASSERT_EQ(window->SigPC, video);
+    const QString cables = "SELECT count(*) FROM A WHERE LZZST = " + QString::number(video);
+    const qint32 version = count("SELECT sum(G_TZZV) FROM A");
+    {
+        ScriptedResponder responder;
+        responder.expectMessage("Video is used by existing cables\r\n\r\nDelete this signal\r\n\r\n", vb::vbNo);
+        command(kDelete);
+        responder.verifyAllShown();
+        EXPECT_EQ(responder.shown.at(0).title, "Confirm Delete");
+    }
+    EXPECT_EQ(count(cables), 2);
+    const qint32 labelChanges = counter(3);
+    const qint32 deletions = counter(10);
+    {
+        ScriptedResponder responder;
+        responder.expectMessage("Confirm Delete", vb::vbYes);
+        command(kDelete);
+    }
+    EXPECT_EQ(count(cables), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZST = 0"), 3);
+    EXPECT_EQ(count("SELECT sum(G_TZZV) FROM A"), version + 2);
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE G_TZZPC = " + QString::number(video) +
+                    " OR CPC = " + QString::number(video)),
+              0);
+    EXPECT_EQ(counter(3), labelChanges + 1);
+    EXPECT_EQ(counter(10), deletions + 1);
+    EXPECT_EQ(window->SigPC, audio);
+
+    // A signal no cable carries goes without a question, and no label changes.
+    ScriptedResponder silent;
+    command(kDelete);
+    EXPECT_EQ(count("SELECT count(*) FROM SD_"), 0);
+    EXPECT_EQ(counter(3), labelChanges + 1);
+    EXPECT_EQ(counter(10), deletions + 2);
+}
+
+TEST_F(SignalsCommandsTest, DeletingAVirtualSignalTakesTheMembersThatUseIt)
+{
+    openWindow();
+    window->C1Tab1_Main->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_EQ(window->VirtPC, luma);
+    {
+        ScriptedResponder responder;
+        responder.expectMessage("[Y] is used by existing Signals", vb::vbYes);
+        command(kDelete);
+        responder.verifyAllShown();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM SDB_ WHERE G_TZZPC = " + QString::number(luma)), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE BPC = " + QString::number(luma)), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE BPC = " + QString::number(chroma)), 1);
+
+    window->tdbg_virtuals->setRow(1);
+    QApplication::processEvents();
+    ASSERT_EQ(window->VirtPC, spare);
+    ScriptedResponder silent;
+    command(kDelete);
+    EXPECT_EQ(count("SELECT count(*) FROM SDB_"), 1);
+}
+
+TEST_F(SignalsCommandsTest, AddingAVirtualSignalCanCreateItsSignalToo)
+{
+    openWindow();
+    window->C1Tab1_Main->setCurrentIndex(1);
+    QApplication::processEvents();
+    const qint32 additions = counter(9);
+    ScriptedResponder responder;
+    responder.expectInput("Add New Virtual Signal", QString("rgb"));
+    responder.expectMessage("Automaticlly create Signal also", vb::vbYes);
+    command(kAdd);
+    responder.verifyAllShown();
+    EXPECT_EQ(responder.shown.at(1).buttons, vb::vbYesNo | vb::vbQuestion);
+    EXPECT_EQ(responder.shown.at(1).title, "Auto Signal Creation");
+    const qint32 rgb = count("SELECT G_TZZPC FROM SDB_ WHERE NA = '[RGB]'");
+    ASSERT_GT(rgb, 0);
+    EXPECT_EQ(window->VirtPC, rgb);
+    const qint32 signal = count("SELECT G_TZZPC FROM SD_ WHERE CA = 0 AND NA = 'Rgb' AND NO = 'Automaticaly created'");
+    ASSERT_GT(signal, 0);
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE CA = 1 AND NA = '-' AND CPC = " + QString::number(signal) +
+                    " AND BPC = " + QString::number(rgb)),
+              1);
+    EXPECT_EQ(counter(9), additions + 2);
+    EXPECT_TRUE(window->editMode());
+
+    // A long name keeps its closing bracket; a cancelled name adds nothing and stays editing.
+    responder.expectInput("Add New Virtual Signal", QString(35, 'x'));
+    responder.expectMessage("Automaticlly create Signal also", vb::vbNo);
+    command(kAdd);
+    EXPECT_EQ(count("SELECT count(*) FROM SDB_ WHERE NA = '[" + QString(28, 'X') + "]'"), 1);
+    responder.expectInput("Add New Virtual Signal", std::nullopt);
+    command(kAdd);
+    EXPECT_EQ(count("SELECT count(*) FROM SDB_"), 5);
+}
+
+TEST_F(SignalsCommandsTest, CopyingASignalCopiesItsColoursNotesAndMembers)
+{
+    openWindow();
+    ScriptedResponder responder;
+    responder.expectInput("Add Copy of existing Signal", QString("  Video 2") + QString(40, 'z'));
+    command(kCopy);
+    responder.verifyAllShown();
+    const QString name = ("  Video 2" + QString(40, 'z')).left(30).trimmed();
+    const qint32 copy = count("SELECT G_TZZPC FROM SD_ WHERE CA = 0 AND NA = '" + name + "'");
+    ASSERT_GT(copy, video);
+    EXPECT_EQ(window->SigPC, copy);
+    const auto row = [&](const QString& sql) { return scalar(*db, sql + QString::number(copy)).toString(); };
+    EXPECT_EQ(row("SELECT NO FROM SD_ WHERE G_TZZPC = "), "Studio feed");
+    EXPECT_EQ(row("SELECT AC FROM SD_ WHERE G_TZZPC = "), QString::number(0x0000FF));
+    EXPECT_EQ(row("SELECT BC FROM SD_ WHERE G_TZZPC = "), QString::number(0x00FF00));
+    EXPECT_EQ(row("SELECT group_concat(BPC || ':' || SY || EN, ',') FROM SD_ WHERE CA = 1 AND CPC = "),
+              QString("%1:,%2:AnalogPAL").arg(luma).arg(chroma));
+
+    // The member toolbar copies the current member into the current signal.
+    window->tdbg_VirtInSig->setRow(1);
+    QApplication::processEvents();
+    window->tbar_inc_virtuals_ButtonClick("V_ADDC");
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE CA = 1 AND EN = 'PAL' AND CPC = " + QString::number(copy)), 2);
+    window->tbar_inc_virtuals_ButtonClick("V_DEL");
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE CA = 1 AND CPC = " + QString::number(copy)), 2);
+
+    gDBSlots[kSlot].PUZZTA = 0;
+    window->tbar_inc_virtuals_ButtonClick("V_ADD");
+    EXPECT_EQ(responder.beeps, 1);
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE CA = 1 AND CPC = " + QString::number(copy)), 2);
+}
+
+TEST_F(SignalsCommandsTest, SortsLastAndStoredOrdersAreOnlyTheNameOrders)
+{
+    openWindow();
+    answerPopup("Signal Decending");
+    command(kSort);
+    EXPECT_EQ(window->SigSortSQL, " order by NA desc");
+    EXPECT_EQ(window->tdbg_signals->Columns(3).CellText(window->tdbg_signals->RowBookmark(0)), "Video");
+
+    window->C1Tab1_Main->setCurrentIndex(1);
+    answerPopup("Signal Decending");
+    command(kSort);
+    EXPECT_EQ(window->tdbg_virtuals->Columns(1).CellText(window->tdbg_virtuals->RowBookmark(0)), "[Y]");
+
+    window->C1Tab1_Main->setCurrentIndex(2);
+    answerPopup("Type Decending");
+    command(kSort);
+    EXPECT_EQ(window->VSFG_SigPresets->TextMatrix(1, 1), "Analog");
+    SlotWindowUnload(window);
+    EXPECT_EQ(gDBSlots[kSlot].ST, " order by NA desc");
+}
+
+TEST_F(SignalsCommandsTest, ThePresetsPageAddsIntoTheCurrentColumnAndClearsCells)
+{
+    openWindow();
+    window->C1Tab1_Main->setCurrentIndex(2);
+    FlexGrid& grid = *window->VSFG_SigPresets;
+    grid.Select(1, 1);
+    command(kCopy);
+    EXPECT_TRUE(window->editMode());
+    grid.setEditActive(false);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "Analog");
+    EXPECT_TRUE(window->presetsChanged());
+    grid.Select(1, 3);
+    command(kDelete);
+    EXPECT_EQ(grid.TextMatrix(1, 3), "");
+    SlotWindowUnload(window);
+    EXPECT_EQ(count("SELECT count(*) FROM SDP_ WHERE NA = 'Analog' AND SY <> 0"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM SDP_ WHERE NA = 'PAL'"), 0);
+}
+
+TEST(SignalsMenuState, FollowsThePageTheCurrentItemAndTheRights)
+{
+    struct Case {
+        SignalsMenuSituation situation;
+        qint16 print, add, allow, editOn, sort, addItems, deleteItem;
+    };
+    const Case cases[] = {
+        {{0, true, false, true, true, true}, -1, -1, -1, 0, -1, -1, -1},
+        {{-1, true, true, true, true, true}, -1, -1, -1, -1, -1, -1, -1},
+        {{2, true, false, true, true, true}, 0, -1, -1, 0, -1, -1, -1},
+        {{2, false, false, true, true, true}, 0, -1, -1, 0, -1, -1, 0},
+        {{3, true, true, true, true, true}, 0, -1, -1, -1, 0, -1, -1},
+        {{3, false, true, true, true, true}, 0, -1, -1, -1, 0, -1, 0},
+        {{0, true, false, false, true, true}, -1, 0, -1, 0, -1, 0, -1},
+        {{0, true, false, true, false, true}, -1, -1, 0, 0, -1, -1, -1},
+        {{0, true, false, true, true, false}, -1, -1, -1, 0, -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        MenuState menu;
+        ToolbarState toolbar;
+        SignalsMenuStateFill(c.situation, menu, toolbar);
+        const std::string which = "page " + std::to_string(c.situation.Page) + " item " +
+                                  std::to_string(c.situation.CurrentItem) + " rights " +
+                                  std::to_string(c.situation.CanAdd) + std::to_string(c.situation.CanEdit) +
+                                  std::to_string(c.situation.CanDelete);
+        EXPECT_EQ(toolbar.BtnPrint, c.print) << which;
+        EXPECT_EQ(toolbar.BtnAdd, c.add) << which;
+        EXPECT_EQ(toolbar.BtnAddCopy, c.add) << which;
+        EXPECT_EQ(toolbar.BtnAllowChanges, c.allow) << which;
+        EXPECT_EQ(menu.RecAllowEdit, c.allow) << which;
+        EXPECT_EQ(toolbar.EditModeOn, c.editOn) << which;
+        EXPECT_EQ(menu.RecAllowEditOn, c.editOn) << which;
+        EXPECT_EQ(toolbar.BtnSort, c.sort) << which;
+        EXPECT_EQ(menu.RecAddNew, c.addItems) << which;
+        EXPECT_EQ(menu.RecAddCopy, c.addItems) << which;
+        EXPECT_EQ(menu.RecDelete, c.deleteItem) << which;
+        EXPECT_EQ(menu.RecSave, 0) << which;
+    }
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess process;
+    process.start("pdftotext", {"-layout", pdf, "-"});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(SignalsCommandsTest, TheSignalListPrintsAllSelectedOrTheCurrentRows)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is needed to read the PDF";
+    addSignal("Timecode", "LTC", 0, 0);
+    openWindow();
+    DBGrid& grid = *window->tdbg_signals;
+    grid.setRow(1);
+    QApplication::processEvents();
+    const struct {
+        qint16 choice;
+        bool selectTimecode;
+        QStringList shown;
+        QStringList notShown;
+    } cases[] = {
+        {0, false, {"Video", "Audio", "Timecode", "Studio feed"}, {}},
+        {1, false, {"Audio"}, {"Video", "Timecode"}},
+        {1, true, {"Timecode"}, {"Video", "Audio"}},
+        {2, true, {"Audio"}, {"Video", "Timecode"}},
+    };
+    for (const auto& c : cases) {
+        grid.SelBookmarks().Clear();
+        if (c.selectTimecode)
+            grid.SelBookmarks().Add(grid.RowBookmark(2));
+        const GridList list = window->SignalList(c.choice);
+        EXPECT_EQ(list.PageHeader, "Zepora - Signal List");
+        const QString pdf = path(QString("list%1.pdf").arg(c.choice));
+        auto printer = QtPrinterDevice::PdfFile(pdf);
+        ASSERT_TRUE(GridListPrint(list, *printer));
+        printer.reset();
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains("Zepora - Signal List"));
+        for (const QString& name : c.shown)
+            EXPECT_TRUE(text.contains(name)) << c.choice << " " << name.toStdString();
+        for (const QString& name : c.notShown)
+            EXPECT_FALSE(text.contains(name)) << c.choice << " " << name.toStdString();
+    }
+}
+
+}  // namespace

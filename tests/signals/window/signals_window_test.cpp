@@ -1,0 +1,215 @@
+#include <QListWidget>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "core/M_ColourPick.h"
+#include "core/M_ErrorLog.h"
+#include "platform/ui/FlexGrid.h"
+#include "signals/M_Signal.h"
+#include "signals/window/SignalsWindowFixture.h"
+
+namespace {
+
+TEST_F(SignalsWindowTest, OpeningWithAPendingSignalShowsItOnTheFirstPageWithItsMembers)
+{
+    gSignalGotoPC = video;
+    ASSERT_NE(openWindow(), nullptr);
+    EXPECT_EQ(window->windowTitle(), "'Signals': " + file);
+    EXPECT_EQ(window->C1Tab1_Main->currentIndex(), 0);
+    EXPECT_EQ(window->SigPC, video);
+    EXPECT_EQ(window->SigName, "Video");
+    EXPECT_EQ(gSignalGotoPC, 0);
+    EXPECT_TRUE(window->tdbg_VirtInSig->isVisible());
+    EXPECT_EQ(window->tdbg_VirtInSig->Caption(), "Virtual Signals included in Video");
+    // The member grid names each member's virtual signal; one that is gone shows nothing.
+    db->Execute("DELETE FROM SDB_ WHERE G_TZZPC = " + QString::number(chroma));
+    window->OpenSortSigs(0);
+    window->tdbg_signals->setRow(1);
+    window->tdbg_signals->setRow(0);
+    QApplication::processEvents();
+    DBGrid& members = *window->tdbg_VirtInSig;
+    ASSERT_EQ(members.gridModel()->rowCount(), 2);
+    EXPECT_EQ(members.Columns(3).CellText(members.RowBookmark(0)), "[Y]");
+    EXPECT_EQ(members.Columns(3).CellText(members.RowBookmark(1)), "");
+
+    // A signal without members still shows the (empty) member grid.
+    window->tdbg_signals->setRow(1);
+    QApplication::processEvents();
+    EXPECT_EQ(window->SigPC, audio);
+    EXPECT_TRUE(window->tdbg_VirtInSig->isVisible());
+    EXPECT_EQ(window->tdbg_VirtInSig->gridModel()->rowCount(), 0);
+}
+
+TEST_F(SignalsWindowTest, ThePreviewDrawsTheLineColourAcrossTheBackColour)
+{
+    db->Execute("UPDATE SD_ SET AC = NULL, BC = NULL WHERE G_TZZPC = " + QString::number(audio));
+    openWindow();
+    QApplication::processEvents();
+    DBGrid& grid = *window->tdbg_signals;
+    const QImage image = grid.viewport()->grab().toImage();
+    const auto coloursIn = [&](int row) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, 4));
+        QSet<QRgb> colours;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                colours.insert(image.pixel(x, y) & 0xFFFFFF);
+        return colours;
+    };
+    // Video: a red line (BGR 0x0000FF) on green; Audio, with no colours stored: black on light grey.
+    EXPECT_TRUE(coloursIn(0).contains(0xFF0000));
+    EXPECT_TRUE(coloursIn(0).contains(0x00FF00));
+    EXPECT_TRUE(coloursIn(1).contains(0x000000));
+    EXPECT_TRUE(coloursIn(1).contains(0xF0F0F0));
+}
+
+TEST_F(SignalsWindowTest, TheColourButtonWorksOnlyWhileEditingAndStoresTheChosenColours)
+{
+    openWindow();
+    int asked = 0;
+    ColourPickerSet([&asked](ColourPickRequest& request) {
+        ++asked;
+        EXPECT_EQ(request.ICaption, "Set Colours for Video");
+        EXPECT_EQ(request.IMode, 1);
+        EXPECT_EQ(request.IOFGColour, 0x0000FF);
+        EXPECT_EQ(request.IMatchWithStr, "Match with Existing Signal");
+        request.IOFGColour = 0x123456;
+        request.IOBGColour = 0xFFFFFF;
+        request.IOMatchWithPC = 77;
+        request.OCancel = false;
+    });
+    emit window->tdbg_signals->ButtonClick(3);
+    EXPECT_EQ(asked, 0);
+    const qint32 changes = counter(11);
+    command(3);
+    EXPECT_TRUE(window->editMode());
+    EXPECT_EQ(counter(11), changes + 1);
+    emit window->tdbg_signals->ButtonClick(4);
+    ColourPickerSet({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(count("SELECT AC FROM SD_ WHERE G_TZZPC = " + QString::number(video)), 0x123456);
+    EXPECT_EQ(count("SELECT BC FROM SD_ WHERE G_TZZPC = " + QString::number(video)), 0xFFFFFF);
+    EXPECT_EQ(gDBSlots[kSlot].SignalColourMatchPC, 77);
+    EXPECT_EQ(gDBSlots[kSlot].CSIG, video);
+    EXPECT_EQ(counter(11), changes + 2);
+    EXPECT_EQ(window->SigPC, video);
+}
+
+TEST_F(SignalsWindowTest, BrowsingRefusesTypingButTabStillMoves)
+{
+    openWindow();
+    ScriptedResponder responder;
+    DBGrid& grid = *window->tdbg_signals;
+    grid.setFocus();
+    grid.setCol(3);
+    QTest::keyClicks(&grid, "xy");
+    QApplication::processEvents();
+    EXPECT_EQ(responder.beeps, 2);
+    EXPECT_FALSE(grid.DataChanged());
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE NA = 'Video'"), 1);
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(responder.beeps, 2);
+
+    // Editing, a typed name is written when the row changes.
+    command(3);
+    grid.setFocus();
+    grid.setCol(3);
+    QTest::keyClicks(&grid, "Z");
+    QTest::keyClick(grid.editorWidget() ? grid.editorWidget() : &grid, Qt::Key_Return);
+    grid.setRow(1);
+    QApplication::processEvents();
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE NA = 'Z'"), 1);
+}
+
+TEST_F(SignalsWindowTest, MemberDropDownsOfferThePresetsOfTheirAttributeOnlyWhileEditing)
+{
+    openWindow();
+    DBGrid& members = *window->tdbg_VirtInSig;
+    members.setCol(5);
+    emit members.ButtonClick(5);
+    EXPECT_FALSE(window->lst_data[0]->isVisible());
+
+    command(3);
+    members.setRow(0);
+    members.setCol(7);
+    emit members.ButtonClick(7);
+    QListWidget& list = *window->lst_data[0];
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.item(0)->text(), "PAL");
+    emit members.ButtonClick(7);
+    EXPECT_FALSE(list.isVisible());
+
+    members.setCol(5);
+    emit members.ButtonClick(5);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.item(0)->text(), "Analog");
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(members.Columns(5).Text(), "Analog");
+
+    // The virtual signal list sets the member's virtual signal.
+    members.setCol(3);
+    emit members.ButtonClick(3);
+    QListWidget& virtuals = *window->lst_data[1];
+    ASSERT_TRUE(virtuals.isVisible());
+    QListWidgetItem* spareItem = virtuals.findItems("[SPARE]", Qt::MatchExactly).value(0);
+    ASSERT_NE(spareItem, nullptr);
+    QTest::mouseClick(virtuals.viewport(), Qt::LeftButton, {}, virtuals.visualItemRect(spareItem).center());
+    ASSERT_TRUE(members.Update());
+    const QString member = QString::number(window->MemPC);
+    EXPECT_EQ(count("SELECT BPC FROM SD_ WHERE G_TZZPC = " + member), spare);
+    EXPECT_EQ(scalar(*db, "SELECT SY FROM SD_ WHERE G_TZZPC = " + member).toString(), "Analog");
+}
+
+TEST_F(SignalsWindowTest, AnotherWindowsChangeIsReadAtEveryActivationKeepingTheCurrentSignal)
+{
+    openWindow();
+    window->tdbg_signals->setRow(1);
+    QApplication::processEvents();
+    ASSERT_EQ(window->SigPC, audio);
+    addSignal("Aardvark", "", 0, 0);
+    SyncCounters other;
+    SYNC_GetAll(kSlot, other);
+    SYNC_Bump(kSyncSignalsAdded, kSlot, other);
+    window->SyncFix();
+    EXPECT_EQ(window->tdbg_signals->gridModel()->rowCount(), 3);
+    EXPECT_EQ(window->SigPC, audio);
+    addSignal("Zebra", "", 0, 0);
+    window->SyncFix();
+    EXPECT_EQ(window->tdbg_signals->gridModel()->rowCount(), 4);
+}
+
+TEST_F(SignalsWindowTest, ClosingKeepsTheOrdersAndWritesEditedPresetsOnly)
+{
+    gDBSlots[kSlot].SRT = " order by NA desc";
+    gDBSlots[kSlot].ST = "; DROP TABLE SDB_";
+    openWindow();
+    EXPECT_EQ(window->SigSortSQL, " order by NA desc");
+    EXPECT_EQ(window->VirtSortSQL, "");
+    EXPECT_EQ(window->SigName, "Video");
+    EXPECT_EQ(gErrRec.Source, "f_signals ST");
+    EXPECT_TRUE(gErrRec.Description.contains("; DROP TABLE SDB_"));
+    const qint32 before = count("SELECT max(G_TZZPC) FROM SDP_");
+    SlotWindowUnload(window);
+    QApplication::processEvents();
+    EXPECT_EQ(count("SELECT max(G_TZZPC) FROM SDP_"), before);
+    EXPECT_EQ(gDBSlots[kSlot].ST, "");
+    EXPECT_EQ(gDBSlots[kSlot].CSIG, video);
+    EXPECT_TRUE(gSlotForms[kSlot].Signals.isNull());
+
+    openWindow();
+    window->C1Tab1_Main->setCurrentIndex(2);
+    command(3);
+    window->VSFG_SigPresets->Select(1, 4);
+    command(4);
+    window->VSFG_SigPresets->setEditText("Digital");
+    window->presets().PstChanged = true;
+    window->VSFG_SigPresets->setEditActive(false);
+    SlotWindowUnload(window);
+    QApplication::processEvents();
+    EXPECT_EQ(count("SELECT count(*) FROM SDP_ WHERE NA = 'Digital' AND MO <> 0"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM SDP_"), 4);
+    EXPECT_TRUE(gDBSlots[kSlot].Placement[kPlaceSignals].Width > 0);
+}
+
+}  // namespace
