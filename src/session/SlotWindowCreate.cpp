@@ -3,6 +3,7 @@
 #include "layouts/editor/F_Layout.h"
 #include "labels/view/F_CLabel.h"
 #include "labels/grid/F_CLGrid.h"
+#include "schematic/window/F_Schematic.h"
 #include "session/Placeholders.h"
 #include "signals/window/f_signals.h"
 
@@ -13,7 +14,7 @@ SlotWindow* SlotWindowCreate(qint16 kind)
     case kKindLabelGrid: return new F_CLGrid;
     case kKindSignals: return new f_signals;
     case kKindEquipment: return PlaceholderSlotWindowCreate(kind);
-    case kKindSchematic: return PlaceholderSlotWindowCreate(kind);
+    case kKindSchematic: return new F_Schematic;
     case kKindNotes: return PlaceholderSlotWindowCreate(kind);
     case kKindWiring: return PlaceholderSlotWindowCreate(kind);
     default: return new F_Layout();

@@ -88,6 +88,8 @@ public:
     void Cmd_Opt_Click();
     void FloaterHide();
     void FloaterDisplayControl(qint16 action);
+    // Empties the floater's finder list after a new drawing, so that the next find fills it again.
+    void FloaterFinderReset();
     void cmd_tbar_filter_Click(int index);
     // ---- end of the command members
 
@@ -183,6 +185,13 @@ private:
     void sizerDrag(int dy);
     void tim_button_Timer();
     void Form_Unload();
+    // The status panel's layouts and the information window's lines (F_SchematicPane.cpp).
+    void paneCable();
+    void paneEquipment();
+    void setPanelButtons(FlexGrid& grid);
+    void externalEquipment(FlexGrid& grid);
+    void externalCable(FlexGrid& grid);
+    void frameCable(const QString& reference);
     // The drawing's status panel height in twips: what the sizer bar left, within the window.
     int statusPanelHeight_ = 0;
     // The options button's Tag: the selection code, and the animation frame of its picture.
@@ -192,4 +201,5 @@ private:
     bool building_ = false;
     bool syncPending_ = false;
     int sizerPressY_ = -1;
+    QAction* shortestPathAction_ = nullptr;  // shows cmd_tbar_filter(4) on the toolbar
 };

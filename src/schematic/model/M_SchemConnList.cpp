@@ -1,0 +1,197 @@
+#include "schematic/model/M_SchemConnList.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_SQL.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+#include "schematic/model/M_SchemQueries.h"
+#include "schematic/model/M_Schematic.h"
+
+namespace {
+
+// A finder failed and has logged why.
+struct ListingFailed {};
+
+// What a group of the list writes for each of its cables.
+enum class FarEnd { Free, Loop, Equipment };
+struct ListGroup {
+    FarEnd far;
+    qint32 directionalDR;  // DR of a cable with a flow direction
+    qint32 bothWaysDR;     // DR of a both-ways cable
+};
+
+struct ListedCable {
+    OtmpConnect connect;
+    ListGroup group;
+};
+
+// The cable fields a row of the list takes.
+struct CableEnds {
+    QString id;
+    qint32 endA = 0;
+    QString termA, termB;
+};
+
+QString Text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+qint32 Long(const QVariant& value)
+{
+    return value.isNull() ? 0 : value.toInt();
+}
+
+// The cable and equipment fields of the listed cables and their far equipment, one statement each.
+QHash<qint32, CableEnds> ReadCables(dao::Database& db, const std::vector<ListedCable>& listed)
+{
+    QHash<qint32, CableEnds> cables;
+    QStringList keys;
+    for (const ListedCable& cable : listed)
+        keys << QString::number(cable.connect.CabPC);
+    if (keys.isEmpty())
+        return cables;
+    dao::RecordsetPtr rows = db.OpenRecordset("SELECT G_TZZPC, LZZIC, LZZAPPI, LZZAD, LZZBD FROM A WHERE G_TZZPC IN (" +
+                                                  keys.join(",") + ")",
+                                              dao::dbOpenForwardOnly, dao::dbReadOnly);
+    for (; !rows->EOF_(); rows->MoveNext())
+        cables.insert(Long(rows->Fields(0).Value()), {Text(rows->Fields(1).Value()), Long(rows->Fields(2).Value()),
+                                                      Text(rows->Fields(3).Value()), Text(rows->Fields(4).Value())});
+    return cables;
+}
+
+QHash<qint32, QString> ReadFarNames(dao::Database& db, const std::vector<ListedCable>& listed)
+{
+    QHash<qint32, QString> names;
+    QStringList keys;
+    for (const ListedCable& cable : listed)
+        if (cable.group.far == FarEnd::Equipment)
+            keys << QString::number(cable.connect.EquPC);
+    if (keys.isEmpty())
+        return names;
+    dao::RecordsetPtr rows = db.OpenRecordset("SELECT G_TZZPC, TEQNA FROM TEQ WHERE G_TZZPC IN (" + keys.join(",") + ")",
+                                              dao::dbOpenForwardOnly, dao::dbReadOnly);
+    for (; !rows->EOF_(); rows->MoveNext())
+        names.insert(Long(rows->Fields(0).Value()), Text(rows->Fields(1).Value()));
+    return names;
+}
+
+// The equipment's cables in the list's six groups, each listed cable placed.
+std::vector<ListedCable> ListConnections(SchemConnections& connections, qint32 equipment)
+{
+    constexpr ListGroup kFreeIn{FarEnd::Free, 1, 1}, kFreeBoth{FarEnd::Free, 0, 0}, kLoops{FarEnd::Loop, 1, 0},
+        kInputs{FarEnd::Equipment, 1, 0}, kFreeOut{FarEnd::Free, 2, 2}, kOutputs{FarEnd::Equipment, 2, 0};
+    std::vector<ListedCable> listed;
+    OtmpConnectList found;
+    const auto take = [&](bool done, const ListGroup& group) {
+        if (!done)
+            throw ListingFailed{};
+        for (const OtmpConnect& connect : found)
+            listed.push_back({connect, group});
+    };
+    connections.loadAround(equipment);
+    take(GetEquUnconnected_ADJL(connections, equipment, kFlowInto, found), kFreeIn);
+    take(GetEquUnconnected_ADJL(connections, equipment, kFlowBothWays, found), kFreeBoth);
+    take(GetEquLoops_ADJL(connections, equipment, found), kLoops);
+    take(GetEquIO_ADJL(connections, equipment, true, found, -1), kInputs);
+    take(GetEquUnconnected_ADJL(connections, equipment, kFlowOutOf, found), kFreeOut);
+    take(GetEquIO_ADJL(connections, equipment, false, found, -1), kOutputs);
+    return listed;
+}
+
+void WriteList(dao::Database& db, qint32 equipment, const QString& name, const std::vector<ListedCable>& listed)
+{
+    const QHash<qint32, CableEnds> cables = ReadCables(db, listed);
+    const QHash<qint32, QString> farNames = ReadFarNames(db, listed);
+    const QString insert = "INSERT INTO TSER (DR, REEPC, REENA, OEEPC, OEENA, CPC, OECT, CID, RECT) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    for (const auto& [connect, group] : listed) {
+        const qint32 dr = connect.CabDir == 0 ? group.bothWaysDR : group.directionalDR;
+        qint32 farPC = 0;
+        QString farName;
+        if (group.far == FarEnd::Loop) {
+            farPC = equipment;
+            farName = name;
+        } else if (group.far == FarEnd::Equipment) {
+            farPC = connect.EquPC;
+            farName = farNames.value(farPC);
+        }
+        QString id, refTerm, farTerm;
+        if (const auto cable = cables.constFind(connect.CabPC); cable != cables.cend()) {
+            id = cable->id;
+            const bool refIsA = group.far == FarEnd::Loop || cable->endA == equipment;
+            refTerm = refIsA ? cable->termA : cable->termB;
+            if (group.far != FarEnd::Free)
+                farTerm = refIsA ? cable->termB : cable->termA;
+        }
+        db.Execute(insert, {dr, equipment, name, farPC, farName, connect.CabPC, farTerm, id, refTerm},
+                   dao::dbFailOnError);
+    }
+}
+
+}  // namespace
+
+bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const QString& name)
+{
+    try {
+        db.atomically([&](dao::Connection&) {
+            if (clear == -1)
+                db.Execute(gSQL_DelAll("TSER"), dao::dbFailOnError);
+            db.Execute("UPDATE A SET LZZPS = 0 WHERE LZZPS <> 0 OR LZZPS Is Null", dao::dbFailOnError);
+            SchemConnections connections(db);
+            const std::vector<ListedCable> listed = ListConnections(connections, equipment);
+            connections.writePlacedMarks();
+            WriteList(db, equipment, name, listed);
+        });
+        return true;
+    } catch (const ListingFailed&) {
+        return false;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, " M_Schematic - SchemLocalCreate");
+        return false;
+    }
+}
+
+bool SchemLocalLoadObject(SchemEquipConns& record, dao::Database& db, FlexGrid& grid)
+{
+    try {
+        dao::RecordsetPtr rows = db.OpenRecordset(
+            "SELECT TSER.DR, TSER.CPC, TSER.RECT, TSER.CID, TSER.OECT, TSER.OEENA, TSER.OEEPC, TEQ.G_TZZPC, "
+            "TEQ.TEQEQBC, TEQ.TEQEQFC FROM TSER LEFT JOIN TEQ ON TEQ.G_TZZPC = TSER.OEEPC ORDER BY TSER.G_TZZPC",
+            dao::dbOpenForwardOnly, dao::dbReadOnly);
+        if (rows->EOF_())
+            return true;
+        // A grid without a data row shows no cable: every reference stays empty.
+        const bool drawn = grid.FixedRows() < grid.Rows() && grid.FixedCols() < grid.Cols();
+        for (; !rows->EOF_(); rows->MoveNext()) {
+            auto connection = std::make_unique<OEquipConn>();
+            connection->CablePC = Long(rows->Fields(1).Value());
+            connection->CurEndTerm = Text(rows->Fields(2).Value());
+            connection->CableID = Text(rows->Fields(3).Value());
+            connection->FarEndTerm = Text(rows->Fields(4).Value());
+            connection->FarEndEquip = Text(rows->Fields(5).Value());
+            connection->FarEndEquipPC = Long(rows->Fields(6).Value());
+            if (drawn && !GotoCableInSchem(connection->CablePC, grid, 0, connection->CableGridRef))
+                return false;
+            if (!rows->Fields(7).Value().isNull()) {
+                connection->FarEndEqBGColour = Long(rows->Fields(8).Value());
+                connection->FarEndEqFGColour = Long(rows->Fields(9).Value());
+            }
+            switch (Long(rows->Fields(0).Value())) {
+            case 0: record.BiConns.push_back(std::move(connection)); break;
+            case 1: record.InputConns.push_back(std::move(connection)); break;
+            case 2: record.OutputConns.push_back(std::move(connection)); break;
+            default: break;
+            }
+        }
+        record.DetailsLoaded = -1;
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, " M_Schematic - SchemLocalLoadObject");
+        return false;
+    }
+}

@@ -1,0 +1,547 @@
+#include "schematic/window/F_Schematic.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XRecSet.h"
+#include "core/M_XScreen.h"
+#include "core/MainServices.h"
+#include "labels/view/M_LabelCmds.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/vb/VbError.h"
+#include "schematic/model/M_SchemGrid.h"
+
+namespace {
+
+// The toolbar's buttons: key, caption and tool tip.
+struct ToolbarButton {
+    const char* key;
+    const char* caption;
+    const char* tip;
+};
+constexpr ToolbarButton kToolbarButtons[] = {
+    {"SCHEM", "Centre", "Create Zepora"},
+    {"JUMP", "Jump", "Jump to other instances of Equipment"},
+    {"INFO", "Info", "Info/Summary"},
+    {"EQUIP", "Equip", "Equipment Editor"},
+    {"1LAB", "Label", "Single Vosta Label View"},
+    {"MLAB", "Labels", "Multiple Vosta Label View"},
+    {"LIST", "List", "Create Connection List(s)"},
+    {"PLUS", "+", "Zoom In"},
+    {"MINUS", "-", "Zoop Out"},
+    {"VIEW", "View", "View Options"},
+    {"INFO_I", "i", "Filter Info"},
+    {"HELP", "?", "Help"},
+};
+
+// The change counters the window follows: every one but the two layout counters.
+constexpr qint32 kSchemSyncMask = 4092;
+constexpr int kDrawingLeft = 15;
+constexpr int kDrawingGap = 50;
+constexpr int kStatusPanelDesign = 1170;
+
+// The four frames of the options button: a small arrow that turns a quarter each frame.
+QPixmap OptionFrame(int frame)
+{
+    QPixmap picture(14, 14);
+    picture.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(7, 7);
+    painter.rotate(90.0 * frame);
+    painter.setBrush(QColor(0x20, 0x40, 0xC0));
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygon({QPoint(-4, -5), QPoint(5, 0), QPoint(-4, 5)}));
+    return picture;
+}
+
+int Px(int twips)
+{
+    return TwipsToPixelsY(twips);
+}
+
+int Tw(int pixels)
+{
+    return qRound(PixelsToTwipsY(pixels));
+}
+
+}  // namespace
+
+F_Schematic::F_Schematic()
+{
+    setObjectName("F_Schematic");
+    setWindowTitle("Zepora");
+    buildWindow();
+}
+
+F_Schematic::~F_Schematic() = default;
+
+dao::RecordsetPtr F_Schematic::drawingRows() const
+{
+    return dat_schematic ? dat_schematic->Recordset() : nullptr;
+}
+
+// ---- the controls
+
+void F_Schematic::buildWindow()
+{
+    tbar_main = buildToolbar();
+    VSFG_Schem = new FlexGrid(this);
+    VSFG_Schem->setObjectName("VSFG_Schem");
+    VSFG_Schem->setProperty("Tag", "I");
+    VSFG_Schem->setHighLight(false);
+    VSFG_Schem->hide();
+    connect(VSFG_Schem, &FlexGrid::RowColChange, this, &F_Schematic::VSFG_Schem_RowColChange);
+    connect(VSFG_Schem, &FlexGrid::Click, this, &F_Schematic::VSFG_Schem_Click);
+    connect(VSFG_Schem, &FlexGrid::DblClick, this, &F_Schematic::VSFG_Schem_DblClick);
+    connect(VSFG_Schem, &FlexGrid::MouseMove, this, &F_Schematic::VSFG_Schem_MouseMove);
+    connect(VSFG_Schem, &FlexGrid::BeforeScroll, this, &F_Schematic::VSFG_Schem_BeforeScroll);
+
+    shp_highlight = new QFrame(VSFG_Schem);
+    shp_highlight->setObjectName("shp_highlight");
+    shp_highlight->setStyleSheet("QFrame { border: 2px solid black; background: transparent; }");
+    shp_highlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shp_highlight->hide();
+    buildPathPanels();
+
+    SSPan_Sizer = new QFrame(this);
+    SSPan_Sizer->setObjectName("SSPan_Sizer");
+    SSPan_Sizer->setFrameShape(QFrame::HLine);
+    SSPan_Sizer->setCursor(Qt::SizeVerCursor);
+    SSPan_Sizer->installEventFilter(this);
+    SSPan_Sizer->hide();
+    sspan_status = new QFrame(this);
+    sspan_status->setObjectName("sspan_status");
+    sspan_status->hide();
+    VSFG_Info = new FlexGrid(sspan_status);
+    VSFG_Info->setObjectName("VSFG_Info");
+    VSFG_Info->move(Px(15), Px(15));
+    connect(VSFG_Info, &FlexGrid::RowColChange, this, &F_Schematic::VSFG_Info_RowColChange);
+    connect(VSFG_Info, &FlexGrid::CellButtonClick, this, &F_Schematic::VSFG_Info_CellButtonClick);
+
+    cmd_opt = new QToolButton(this);
+    cmd_opt->setObjectName("cmd_opt");
+    cmd_opt->setToolTip("Equipement and Cable Options");
+    cmd_opt->hide();
+    connect(cmd_opt, &QToolButton::clicked, this, &F_Schematic::Cmd_Opt_Click);
+    for (int frame = 0; frame < int(img_button.size()); ++frame)
+        img_button[size_t(frame)] = OptionFrame(frame);
+    cmd_opt->setIcon(img_button[0]);
+    tim_button = new QTimer(this);
+    tim_button->setInterval(500);
+    connect(tim_button, &QTimer::timeout, this, &F_Schematic::tim_button_Timer);
+    tim_button->start();
+
+    dat_schematic = new DataControl(this);
+    dat_schematic->setObjectName("dat_schematic");
+    dat_schematic->setCaption("schem");
+    dat_schematic->hide();
+    dat_equip = new DataControl(this);
+    dat_equip->setObjectName("dat_equip");
+    dat_equip->setCaption("Equip");
+    dat_equip->hide();
+    connect(dat_equip, &DataControl::Error, this, [](int dataErr, int&) {
+        gErrRec.Number = dataErr;
+        gErrRec.Description = VbErrorText(dataErr);
+        gErrRec.Source = "Dat_Equip_Error - Equip";
+        ELogError(gErrRec);
+    });
+}
+
+QToolBar* F_Schematic::buildToolbar()
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName("tbar_main");
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const ToolbarButton& button : kToolbarButtons) {
+        QAction* action = bar->addAction(button.caption);
+        action->setObjectName(button.key);
+        action->setToolTip(button.tip);
+        const QString key = button.key;
+        connect(action, &QAction::triggered, this, [this, key] { tbar_main_ButtonClick(key); });
+        tbarButtons.insert(key, action);
+    }
+    if (auto* schem = qobject_cast<QToolButton*>(bar->widgetForAction(tbarButtons.value("SCHEM")))) {
+        schem->setPopupMode(QToolButton::MenuButtonPopup);
+        schem->setMenu(new QMenu(schem));
+        connect(schem->menu(), &QMenu::aboutToShow, this, [this, schem] {
+            schem->menu()->hide();
+            QTimer::singleShot(0, this, [this] { tbar_main_ButtonDropDown("SCHEM"); });
+        });
+    }
+    bar->addSeparator();
+    cmb_ViewType = new QComboBox(bar);
+    cmb_ViewType->setObjectName("cmb_ViewType");
+    bar->addWidget(cmb_ViewType);
+    connect(cmb_ViewType, &QComboBox::currentIndexChanged, this, &F_Schematic::cmb_ViewType_Click);
+    static const char* const kFilterCaptions[] = {"MODE: HIDE", "SIGNAL OFF", "EQUIPMENT OFF", "PATH FINDER OFF",
+                                                  "Shortest Path"};
+    for (int i = 0; i < int(cmd_tbar_filter.size()); ++i) {
+        auto* button = new QPushButton(kFilterCaptions[i], bar);
+        button->setObjectName(QString("cmd_tbar_filter(%1)").arg(i));
+        QAction* shown = bar->addWidget(button);
+        if (i == 4) {
+            shown->setVisible(false);
+            shortestPathAction_ = shown;
+        }
+        connect(button, &QPushButton::clicked, this, [this, i] { cmd_tbar_filter_Click(i); });
+        cmd_tbar_filter[size_t(i)] = button;
+    }
+    return bar;
+}
+
+void F_Schematic::buildPathPanels()
+{
+    SSPan_DFS_Path = new QFrame(VSFG_Schem);
+    SSPan_DFS_Path->setObjectName("SSPan_DFS_Path");
+    SSPan_DFS_Path->setFrameShape(QFrame::Panel);
+    SSPan_DFS_Path->setAutoFillBackground(true);
+    SSPan_DFS_Path->resize(Px(3000), Px(4000));
+    Cmb_BFS_Path_Select = new QComboBox(SSPan_DFS_Path);
+    Cmb_BFS_Path_Select->setObjectName("Cmb_BFS_Path_Select");
+    txt_BFS_msg = new QLabel("From:\nTo:", SSPan_DFS_Path);
+    txt_BFS_msg->setObjectName("txt_BFS_msg");
+    Lst_DFS_Path = new QListWidget(SSPan_DFS_Path);
+    Lst_DFS_Path->setObjectName("Lst_DFS_Path");
+    cmd_showBFSMulti = new QPushButton("All...", SSPan_DFS_Path);
+    cmd_showBFSMulti->setObjectName("cmd_showBFSMulti");
+    SSPan_DFS_Path->hide();
+    SSPan_BFS_All = new QFrame(VSFG_Schem);
+    SSPan_BFS_All->setObjectName("SSPan_BFS_All");
+    SSPan_BFS_All->setAutoFillBackground(true);
+    VSFG_BFS_all = new FlexGrid(SSPan_BFS_All);
+    VSFG_BFS_all->setObjectName("VSFG_BFS_all");
+    cmd_BFSMulti_Close = new QPushButton("Close", SSPan_BFS_All);
+    cmd_BFSMulti_Close->setObjectName("cmd_BFSMulti_Close");
+    SSPan_BFS_All->hide();
+}
+
+// ---- load, activation, catching up
+
+void F_Schematic::SlotWindowLoad()
+{
+    try {
+        Activated = false;
+        Drawing.IMyIndex = IMyIndex;
+        SYNC_GetAll(IMyIndex, SyncCopy);
+        States = new ChildMenuStates(this, IMyIndex);
+        DBSlotInfo& slot = gDBSlots[IMyIndex];
+        PanelMode = slot.DSIPSM;
+        ISchemEquipDeleted = ISchemLabDeleted = ISchemSigDeleted = 0;
+        IBFS_c_equ_parent.clear();
+        bfsIndex_.fill(-1);
+        SizerHeight = 60;
+        XFormPlacement(this, slot.Placement[kPlaceSchematic], -1);
+        const int inner = Tw(height());
+        const int toolbar = Tw(tbar_main->sizeHint().height());
+        if (slot.DSIPS < 1)
+            statusPanelHeight_ = qRound(inner / 8.0);
+        else if (inner - slot.DSIPS - toolbar - SizerHeight < 1.5 * toolbar)
+            statusPanelHeight_ = qRound(1.5 * toolbar);
+        else
+            statusPanelHeight_ = slot.DSIPS;
+        cmd_opt->resize(Px(VSFG_Schem->RowHeight(0)), Px(VSFG_Schem->RowHeight(0)));
+        FloaterDisplayControl(0);
+        watchActivation();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_schematic - Form_Load");
+    }
+}
+
+// The window learns of its activation from its frame in the main window's area, or, standing
+// alone, from its own activation.
+void F_Schematic::watchActivation()
+{
+    MainServices* main = XMainServices();
+    QMdiArea* area = main ? main->mdiArea() : nullptr;
+    if (!area)
+        return;
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        if (frame && frame->widget() == this)
+            Form_Activate();
+    });
+}
+
+void F_Schematic::changeEvent(QEvent* event)
+{
+    SlotWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !parentWidget())
+        Form_Activate();
+}
+
+void F_Schematic::Form_Activate()
+{
+    try {
+        if (!Activated)
+            firstActivation();
+        else
+            activationHook();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_schematic - Form_Activate");
+    }
+    if (!PendingPrompt.isEmpty()) {
+        XPrompt(true, PendingPrompt);
+        PendingPrompt.clear();
+    }
+}
+
+void F_Schematic::firstActivation()
+{
+    EditMode = 0;
+    States->menu.RecordCaption = "Zepora";
+    ViewTypeComboFill();
+    if (!VSFG_Schem->property("Tag").toString().isEmpty()) {
+        VSFG_Schem->setProperty("Tag", "");
+        if (!SchemGridInitDataVSG(*VSFG_Schem))
+            return;
+    }
+    if (!openData())
+        return;
+    ViewType = -1;
+    ToolbarOrigin = -1;
+    Activated = true;
+    CreateSchematic();
+    FindEquipInSchem(DrawnCentrePC, *VSFG_Schem);
+    FilterButtonsRefresh();
+    SetMenuBar();
+}
+
+bool F_Schematic::openData()
+{
+    const qint16 slot = IMyIndex;
+    SchemDb = SlotDatabaseOpen(slot);
+    LabelRs = SchemDb->OpenRecordset(LabelRecordSource(slot), dao::dbOpenDynaset);
+    SignalRs = SchemDb->OpenRecordset("SD_", dao::dbOpenDynaset);
+    AdjRs = SchemDb->OpenRecordset("TEAL_", dao::dbOpenDynaset);
+    for (DataControl* data : {dat_schematic, dat_equip}) {
+        SlotDataControlSet(*data, slot);
+        data->RecordSource = data == dat_schematic ? "S_C_H_" : "TEQ";
+        data->Refresh();
+    }
+    return true;
+}
+
+void F_Schematic::activationHook()
+{
+    if (!MenuResetIfMinimised(this)) {
+        SyncFix();
+        SetMenuBar();
+        MenuMatchViewsSet(IMyIndex, kKindSchematic);
+    }
+}
+
+void F_Schematic::SyncFix()
+{
+    if (!Activated)
+        return;
+    // A build yields to the message loop: a catch-up asked for meanwhile waits for its end.
+    if (building_) {
+        syncPending_ = true;
+        return;
+    }
+    try {
+        const DBSlotInfo& slot = gDBSlots[IMyIndex];
+        const auto differs = [&](qint32 bit) { return !SYNC_Same(bit, IMyIndex, SyncCopy); };
+        if (DrawnCentrePC == slot.DZZCEPC && !differs(kSchemSyncMask))
+            return;
+        bool rebuild = DrawnCentrePC != slot.DZZCEPC;
+        XPrompt(false, "Upating Database to Include Changes");
+        AdjRs->Requery();
+        if (differs(kSyncLabelsAdded | kSyncLabelsDeleted | kSyncLabelFields)) {
+            LabelRs->Requery();
+            rebuild = rebuild || differs(kSyncLabelFields) || (differs(kSyncLabelsDeleted) && ISchemLabDeleted);
+        }
+        if (differs(kSyncEquipAdded | kSyncEquipDeleted | kSyncEquipChanged)) {
+            dat_equip->Refresh();
+            rebuild = rebuild || differs(kSyncEquipChanged) || (differs(kSyncEquipDeleted) && ISchemEquipDeleted);
+        }
+        if (differs(kSyncSignalsAdded | kSyncSignalsDeleted | kSyncSignalsChanged))
+            rebuild = true;
+        const qint32 objectPC = SelObjPC;
+        const bool objectIsEquip = SelObjIsEquip != 0;
+        if (rebuild)
+            CreateSchematic();
+        if (XRSHasRecords(drawingRows().get())) {
+            if (objectIsEquip) {
+                FindEquipInSchem(objectPC, *VSFG_Schem);
+            } else {
+                QString reference;
+                GotoCableInSchem(objectPC, *VSFG_Schem, -1, reference);
+            }
+        }
+        SYNC_Get(kSchemSyncMask, IMyIndex, SyncCopy);
+        ISchemEquipDeleted = ISchemLabDeleted = ISchemSigDeleted = 0;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, " Equipment - SyncFix");
+    }
+}
+
+// ---- the view combo
+
+void F_Schematic::ViewTypeComboFill()
+{
+    if (cmb_ViewType->count() == 0) {
+        ComboFilling = true;
+        cmb_ViewType->addItems({"Close up View", "Medium View", "Wide View"});
+    }
+    ComboFilling = true;
+    const DBSlotInfo& slot = gDBSlots[IMyIndex];
+    const int index = slot.DZZSNVW ? 0 : slot.DZZABVW ? 1 : 2;
+    cmb_ViewType->setProperty("Tag", QString::number(index));
+    cmb_ViewType->setCurrentIndex(index);
+    ComboFilling = false;
+}
+
+void F_Schematic::cmb_ViewType_Click()
+{
+    const int index = cmb_ViewType->currentIndex();
+    if (ComboFilling || QString::number(index) == cmb_ViewType->property("Tag").toString())
+        return;
+    cmb_ViewType->setProperty("Tag", QString::number(index));
+    DBSlotInfo& slot = gDBSlots[IMyIndex];
+    switch (index) {
+    case 0:
+        if (slot.DZZSNVW)
+            return;
+        slot.DZZSNVW = -1;
+        break;
+    case 1:
+        if (!slot.DZZSNVW && slot.DZZABVW)
+            return;
+        slot.DZZSNVW = 0;
+        slot.DZZABVW = -1;
+        break;
+    default:
+        if (!slot.DZZSNVW && !slot.DZZABVW)
+            return;
+        slot.DZZSNVW = 0;
+        slot.DZZABVW = 0;
+        break;
+    }
+    CreateSchematic();
+    FindEquipInSchem(DrawnCentrePC, *VSFG_Schem);
+}
+
+// ---- layout, sizer bar, options button animation
+
+void F_Schematic::resizeEvent(QResizeEvent* event)
+{
+    SlotWindow::resizeEvent(event);
+    try {
+        if (MenuResetIfMinimised(this))
+            return;
+        SetMenuBar();
+        layoutControls();
+        if (States)
+            States->applyAll();
+        SyncFix();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_schematic - Form_Resize");
+    }
+}
+
+void F_Schematic::layoutControls()
+{
+    const int innerWidth = Tw(width()), innerHeight = Tw(height());
+    tbar_main->setGeometry(0, 0, width(), tbar_main->sizeHint().height());
+    const int drawingTop = Tw(tbar_main->height()) + kDrawingGap;
+    const int drawingWidth = qMax(100, innerWidth - 2 * kDrawingLeft);
+    int drawingHeight = 0;
+    SSPan_Sizer->setGeometry(0, SSPan_Sizer->y(), width(), Px(SizerHeight));
+    if (gDBSlots[IMyIndex].DZZSINF) {
+        const int sizerTop = qMax(SizerHeight, innerHeight - statusPanelHeight_ - SizerHeight);
+        SSPan_Sizer->move(0, Px(sizerTop));
+        drawingHeight = qMax(100, sizerTop - drawingTop);
+        const int statusTop = sizerTop + SizerHeight;
+        sspan_status->setGeometry(0, Px(statusTop), width(), Px(qMax(100, innerHeight - statusTop)));
+        VSFG_Info->resize(Px(drawingWidth - 15), sspan_status->height() - Px(30));
+    } else {
+        drawingHeight = qMax(50, innerHeight - drawingTop);
+    }
+    VSFG_Schem->setGeometry(Px(kDrawingLeft), Px(drawingTop), Px(drawingWidth), Px(drawingHeight));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    SSPan_DFS_Path->move(qMax(Px(100), VSFG_Schem->width() - SSPan_DFS_Path->width() - scrollBar), 0);
+    SSPan_DFS_Path->resize(SSPan_DFS_Path->width(), qMax(Px(400), VSFG_Schem->height()));
+    const int listTop = Px(1200);
+    Cmb_BFS_Path_Select->setGeometry(Px(60), Px(60), SSPan_DFS_Path->width() - Px(120), Px(315));
+    txt_BFS_msg->setGeometry(Px(60), Px(420), SSPan_DFS_Path->width() - Px(120), Px(700));
+    Lst_DFS_Path->setGeometry(Px(60), listTop, SSPan_DFS_Path->width() - Px(120),
+                              qMax(Px(100), SSPan_DFS_Path->height() - listTop - Px(60) - Px(400)));
+    cmd_showBFSMulti->setGeometry(Px(60), SSPan_DFS_Path->height() - Px(400), Px(900), Px(330));
+}
+
+bool F_Schematic::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == SSPan_Sizer) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress)
+            sizerPressY_ = int(mouse->position().y());
+        else if (event->type() == QEvent::MouseButtonRelease)
+            sizerPressY_ = -1;
+        else if (event->type() == QEvent::MouseMove && sizerPressY_ >= 0)
+            sizerDrag(Tw(int(mouse->position().y()) - sizerPressY_));
+    }
+    return SlotWindow::eventFilter(watched, event);
+}
+
+// Moves the sizer bar by `dy` twips: the drawing above takes or gives the height of the status
+// panel below, neither less than 100 twips, and the bar stays below the toolbar.
+void F_Schematic::sizerDrag(int dy)
+{
+    const int toolbar = Tw(tbar_main->height());
+    const int top = qMax(Tw(SSPan_Sizer->y()) + dy, toolbar + 2 * SizerHeight);
+    const int drawingTop = Tw(VSFG_Schem->y());
+    VSFG_Schem->resize(VSFG_Schem->width(), Px(qMax(100, top - drawingTop)));
+    SSPan_Sizer->move(0, Px(top));
+    const int statusTop = top + SizerHeight;
+    statusPanelHeight_ = qMax(100, Tw(height()) - statusTop);
+    sspan_status->setGeometry(0, Px(statusTop), width(), Px(statusPanelHeight_));
+    VSFG_Info->resize(VSFG_Info->width(), sspan_status->height() - Px(30));
+    gDBSlots[IMyIndex].DSIPS = statusPanelHeight_;
+}
+
+void F_Schematic::tim_button_Timer()
+{
+    static const QString kNext[] = {"B", "C", "D", "A"};
+    const int frame = timerTag_.isEmpty() ? -1 : timerTag_.at(0).unicode() - 'A';
+    if (frame < 0 || frame > 3)
+        return;
+    cmd_opt->setIcon(img_button[size_t(frame)]);
+    timerTag_ = kNext[frame];
+}
+
+// ---- unload
+
+void F_Schematic::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    SlotWindow::closeEvent(event);
+}
+
+void F_Schematic::Form_Unload()
+{
+    try {
+        DBSlotInfo& slot = gDBSlots[IMyIndex];
+        XFormPlacement(this, slot.Placement[kPlaceSchematic], 0);
+        slot.DSIPSM = PanelMode;
+        FloaterDisplayControl(3);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_schematic - Form_Unload");
+    }
+}

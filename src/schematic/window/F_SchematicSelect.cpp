@@ -1,0 +1,97 @@
+// The drawing's current cell as the window's selection: which equipment or cable the cell stands
+// for, its selection code on the options button, and the other mouse events of the drawing.
+#include <QAction>
+#include <QToolButton>
+
+#include "platform/ui/FlexGrid.h"
+#include "schematic/window/F_Schematic.h"
+#include "schematic/window/SchemSelect.h"
+
+namespace {
+
+qint32 SlotValue(const std::array<qint32, 20>& values, int slot)
+{
+    return slot == kNoSlot ? 0 : values[size_t(slot)];
+}
+
+}  // namespace
+
+void F_Schematic::VSFG_Schem_RowColChange()
+{
+    if (!Activated || Drawing.ILoading)
+        return;
+    cmd_opt->hide();
+    for (const char* key : {"1LAB", "MLAB", "INFO", "JUMP"})
+        tbarButtons.value(key)->setEnabled(false);
+    VSFG_Info->setRows(0);
+    VSFG_Info->setCols(0);
+    shp_highlight->hide();
+    SelIsCable = 0;
+    SelEquipPC = 0;
+    SelEquipName.clear();
+    SetSelection({}, 0, true);
+    const int row = VSFG_Schem->Row(), col = VSFG_Schem->Col();
+    if (row <= 0 || col <= 0)
+        return;
+    const QString key = VSFG_Schem->ColKey(col);
+    if (!SchemRSValuesX())
+        return;
+    const SchemCellSelection selection = SchemDecodeCell(key, RowValues, !(ViewType & 1));
+    if (selection.code.isEmpty())
+        return;
+    bool recorded = true;
+    if (selection.step == SchemSelectStep::Equip)
+        recorded = InfoEquipSelect(SlotValue(RowValues, selection.equip), RowTexts[size_t(selection.equip)]);
+    else if (selection.step == SchemSelectStep::Cable)
+        recorded = InfoCableSelect(SlotValue(RowValues, selection.left), SlotValue(RowValues, selection.cable),
+                                   SlotValue(RowValues, selection.right), selection.show);
+    if (recorded)
+        SetSelection(selection.code, SlotValue(RowValues, selection.object), selection.isEquip);
+}
+
+void F_Schematic::SetSelection(const QString& code, qint32 objectPC, bool isEquip)
+{
+    optTag_ = code;
+    SelObjPC = objectPC;
+    SelObjIsEquip = isEquip ? -1 : 0;
+    if (code.isEmpty())
+        cmd_opt->hide();
+    else
+        OptButtonPlace();
+}
+
+void F_Schematic::VSFG_Schem_Click()
+{
+    FloaterHide();
+    if (!optTag_.isEmpty() && cmd_opt->isHidden())
+        OptButtonPlace();
+}
+
+void F_Schematic::VSFG_Schem_DblClick()
+{
+    if (tbarButtons.value("INFO")->isEnabled())
+        tbar_main_ButtonClick("INFO");
+}
+
+void F_Schematic::VSFG_Schem_MouseMove()
+{
+    const int row = VSFG_Schem->MouseRow(), col = VSFG_Schem->MouseCol();
+    if (row >= 0 && col >= 0)
+        VSFG_Schem->setToolTip(VSFG_Schem->TextMatrix(row, col));
+}
+
+void F_Schematic::VSFG_Schem_BeforeScroll()
+{
+    cmd_opt->hide();
+    shp_highlight->hide();
+}
+
+void F_Schematic::OptButtonPlace()
+{
+    const QPoint grid = VSFG_Schem->pos();
+    const int top = grid.y() + TwipsToPixelsY(VSFG_Schem->CellTop());
+    const int left = grid.x() + TwipsToPixelsX(VSFG_Schem->CellLeft() + VSFG_Schem->CellWidth()) - cmd_opt->width();
+    cmd_opt->move(left, top);
+    cmd_opt->show();
+    cmd_opt->raise();
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+namespace dao {
+class Database;
+class Recordset;
+}
+
+// Fills the connection list table for one equipment (mode 0), every equipment of the drawing
+// `drawingRows` (1) or of the database (2), in name order, and opens the connection report on
+// it.  False, with no report, when there is nothing to list or after a logged failure.
+bool SchemReports(qint32 mode, bool detailed, dao::Database& db, dao::Recordset* drawingRows, qint32 equipment,
+                  const QString& name);
