@@ -58,7 +58,7 @@ TEST_F(SignalFilterTest, SignalFilterInGreyModeMarksCablesAndStoresCodeAndSummar
     // Grey mode: the stored exclusions are cleared, the selections stored.
     EXPECT_TRUE(keysMarked("A", "LZZEXCL").empty());
     EXPECT_TRUE(keysMarked("TEQ", "TEQGPL2").empty());
-    EXPECT_EQ(keysMarked("SD_", "SIGS_"), std::vector<qint32>({clock_}));
+    EXPECT_EQ(keysMarked("SD_", "SIGS_", "CA = 0"), std::vector<qint32>({clock_}));
     EXPECT_EQ(keysMarked("SD_", "SIGS_A"), std::vector<qint32>({clock_}));
     EXPECT_EQ(keysMarked("SDB_", "SIGS_"), std::vector<qint32>({stereo_}));
     EXPECT_EQ(keysMarked("TEQ", "TEQSELEC").size(), 4u);

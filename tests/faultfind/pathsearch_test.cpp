@@ -243,6 +243,7 @@ TEST_F(PathSearchTest, FirstPathIsTheShortestAndEveryPathAWalkOnRandomGraphs)
     responder.allowAnyMessage(vb::vbYes);
     for (int graph = 0; graph < 200; ++graph) {
         SCOPED_TRACE(graph);
+        db_->BeginTrans();
         db_->Execute("DELETE FROM A");
         db_->Execute("DELETE FROM TEQ");
         const int count = 3 + int(random.bounded(8));
@@ -256,6 +257,7 @@ TEST_F(PathSearchTest, FirstPathIsTheShortestAndEveryPathAWalkOnRandomGraphs)
         const qint32 start = equipment[0];
         const qint32 end = equipment[1 + random.bounded(count - 1)];
         const qint32 passes = 1 + qint32(random.bounded(5));
+        db_->CommitTrans();
 
         rebuild();
         Adjacency adjacency;
