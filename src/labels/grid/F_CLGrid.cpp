@@ -5,8 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -36,6 +34,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbConvert.h"
+#include "recwin/WindowActivation.h"
 
 namespace {
 
@@ -230,31 +229,10 @@ void F_CLGrid::SlotWindowLoad()
         if (!CLGridInit(*TDbG_MLabs, IMyIndex))
             MsgBox("Form Load Error 1", vb::vbOKOnly);
         XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceLabelGrid], -1);
-        watchActivation();
+        ActivationWatch(*this, [this] { Form_Activate(); });
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - Form_Load");
     }
-}
-
-// The window is told of its activation by its frame in the main window's area, or, standing
-// alone, by its own activation.
-void F_CLGrid::watchActivation()
-{
-    MainServices* main = XMainServices();
-    QMdiArea* area = main ? main->mdiArea() : nullptr;
-    if (!area)
-        return;
-    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
-        if (frame && frame->widget() == this)
-            Form_Activate();
-    });
-}
-
-void F_CLGrid::changeEvent(QEvent* event)
-{
-    LabelWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !parentWidget())
-        Form_Activate();
 }
 
 void F_CLGrid::Form_Activate()

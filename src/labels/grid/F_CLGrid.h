@@ -107,7 +107,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -115,7 +114,6 @@ private:
     void buildWindow();
     QFrame* buildToolbarStrip();
     void connectGrid();
-    void watchActivation();
     void firstActivation();
     void activationHook();
     void applyStates();

@@ -7,8 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +27,7 @@
 #include "labels/grid/M_CLFields.h"
 #include "labels/grid/M_LabelWrite.h"
 #include "recwin/M_RSStatus.h"
+#include "recwin/WindowActivation.h"
 #include "labels/view/F_CLabelFields.h"
 #include "labels/view/LabelPreview.h"
 #include "labels/view/Placeholders.h"
@@ -80,11 +79,7 @@ void F_CLabel::SlotWindowLoad()
     MenuChildOpened();
     VItemDigitsCombo(Cmb_CIDn0);
     C1Tab_Pvw->setCurrentIndex(0);
-    if (MainServices* main = XMainWindow())
-        connect(main->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
-            if (frame && frame->widget() == this)
-                Form_Activate();
-        });
+    ActivationWatch(*this, [this] { Form_Activate(); });
 }
 
 void F_CLabel::Form_Activate()

@@ -1,0 +1,49 @@
+#include "recwin/WindowActivation.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "core/MainServices.h"
+
+namespace {
+
+// Tells a window standing alone of its activation.
+class StandaloneActivation : public QObject {
+public:
+    StandaloneActivation(QWidget& window, std::function<void()> activated)
+        : QObject(&window), window_(window), activated_(std::move(activated))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::ActivationChange && window_.isActiveWindow()
+            && !window_.parentWidget())
+            activated_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& window_;
+    std::function<void()> activated_;
+};
+
+}  // namespace
+
+void ActivationWatch(QWidget& window, std::function<void()> activated)
+{
+    new StandaloneActivation(window, activated);
+    MainServices* main = XMainServices();
+    QMdiArea* area = main ? main->mdiArea() : nullptr;
+    if (!area)
+        return;
+    QWidget* target = &window;
+    QObject::connect(area, &QMdiArea::subWindowActivated, &window, [target, activated](QMdiSubWindow* frame) {
+        if (frame && frame->widget() == target)
+            activated();
+    });
+}
