@@ -772,6 +772,9 @@ void fm_ReportGen::PaintPreview(QPrinter* printer)
         const std::unique_ptr<ReportRenderer> renderer = MakeRenderer();
         ReportPagedDeviceSink sink(*printer);
         renderer->Render(sink);
+    } catch (const VbError& error) {
+        // The preview's own failure: its number, a fixed description and its text as the source.
+        ELogFailure(error.Number, "ReportGen Internal Error", error.Description);
     } catch (const std::exception& error) {
         ELogTrapped(error, "ReportGen VSPrt_Report_Error");
     }
