@@ -4,7 +4,7 @@
 
 #include "core/M_SlotRecord.h"
 #include "labels/cid/M_Unique.h"
-#include "labels/grid/M_LabEdit.h"
+#include "labels/base/M_LabEdit.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -64,7 +64,7 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
     const size_t perStatement = std::min(keys.size(), kKeysPerStatement);
     const QString keyList = placeholders(perStatement);
     const QString cleared = unique_ == LabelUniqueRule::Clear ? QStringLiteral(", LZZUN = 0") : QString();
-    const QString statement = "UPDATE A SET " + change.Assignments + cleared + ", G_TZZV = G_TZZV + 1 WHERE G_TZZPC In ("
+    const QString statement = "UPDATE A SET " + change.Assignments + cleared + ", G_TZZV = Nz(G_TZZV, 0) + 1 WHERE G_TZZPC In ("
                               + keyList + ") And (" + change.Condition + ")";
     const bool perRow = testing_ || change.completeRow;
     qint32 count = 0;
