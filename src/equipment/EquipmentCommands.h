@@ -23,8 +23,14 @@ void EQCmd_Add(f_Equipment& window, bool copy);
 // question, all that the user agreed to in one transaction.
 void EQCmd_Delete(f_Equipment& window);
 
-// The name a new item of equipment takes from the typed text: its first 30 characters, the
-// characters names may not hold replaced, blanks around it removed.
+// The window's database; raises when it has none.
+dao::Database& EQ_WindowDatabase(f_Equipment& window);
+// After a command that changed the list as a whole: the list re-read (the grid on its first row),
+// no equipment remembered for the slot, the edit colours and the menu state applied.
+void EQ_ListChanged(f_Equipment& window);
+
+// The name a new item of equipment takes from the typed text: its first 30 characters without
+// the characters names may not hold, blanks around it removed.
 QString EQ_NewEquipmentName(const QString& typed);
 
 // An item of equipment to delete and how many connections its cables make.

@@ -20,7 +20,3 @@ enum EquipScheduleRows { kEQRowsAll = 0, kEQRowsHighlighted = 1, kEQRowsCurrent 
 // The grid's visible columns in display order (the name split first) and the chosen rows as
 // their cells' texts, with the page lines of the dialog.
 GridList EQ_ScheduleList(DBGrid& grid, qint32 rows, const QString& pageHeader, const QString& pageFooter);
-
-// The file an export goes to: the path chosen, its file name's extension replaced by `extension`
-// when the user typed another one.  The folders' names are never touched, dots or not.
-QString EQ_ExportPath(const QString& chosen, const QString& extension);

@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include "session/M_DBCreate.h"
+#include "session/EquipmentLinks.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_Misc.h"
@@ -102,6 +103,7 @@ void runUnitInitialisers()
     fitCableIdDefaults();
     gSQL_Init();
     SD_InitSignal();
+    SessionInstallEquipmentLinks();
 }
 
 void fillSystemMetrics()
