@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -469,4 +470,63 @@ TEST_F(ReportWindowTest, ChoosingAColumnInAFieldCellSetsItsNameAndProposesItsCap
         EXPECT_EQ(grid->TextMatrix(1, 4), "Direction");
         EXPECT_EQ(grid->TextMatrix(1, 3), "");
     });
+}
+
+// The options of a header text: its font and the page and date markers at the caret; and a header
+// image's file.
+TEST_F(ReportWindowTest, TheFieldOptionsSetFontMarkersAndImage)
+{
+    StubLabelView view(false, false);
+    QFont chosen("DejaVu Serif");
+    chosen.setPointSizeF(14);
+    chosen.setBold(true);
+    chosen.setUnderline(true);
+    const QString image = appDir() + "/logo.bmp";
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(image));
+    ScriptedResponder responder;
+    responder.expectFont(std::nullopt).expectFont(chosen).expectFile(std::nullopt).expectFile(image);
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    show(0, &view, [&](fm_ReportGen& window) {
+        OpenTab(window, 1);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(0)"), Qt::LeftButton);
+        auto* fields = Child<QListWidget>(window, "Lst_Fields");
+        ClickItem(fields, "Top Text");
+        int section = 0;
+        int index = 0;
+        ASSERT_TRUE(window.model().FindReportTag("H07", section, index));
+        const ReportField& field = window.model().Report.Sections[size_t(section)].Fields[size_t(index)];
+        const ReportFont before = field.Font;
+
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Option(0)"), Qt::LeftButton);
+        EXPECT_EQ(field.Font.Name, before.Name) << "a cancelled font changes nothing";
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Option(0)"), Qt::LeftButton);
+        EXPECT_EQ(field.Font.Name, "DejaVu Serif");
+        EXPECT_EQ(field.Font.Size, 14);
+        EXPECT_TRUE(field.Font.Bold && field.Font.Underline && !field.Font.Italic && !field.Font.Strikethru);
+        EXPECT_EQ(Child<QPlainTextEdit>(window, "txt_field_user_data")->font().family(), "DejaVu Serif");
+
+        auto* text = Child<QPlainTextEdit>(window, "txt_field_user_data");
+        text->moveCursor(QTextCursor::Start);
+        text->moveCursor(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);  // "Top" chosen
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Option(3)"), Qt::LeftButton);
+        text->moveCursor(QTextCursor::End);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Option(4)"), Qt::LeftButton);
+        EXPECT_EQ(text->toPlainText(), "(--SYSTEM PAGES--) Text(--SYSTEM DATE--)");
+        EXPECT_EQ(window.model().UsrTextStringGet(section, index), "(--SYSTEM PAGES--) Text(--SYSTEM DATE--)");
+
+        ClickItem(fields, "Left Image");
+        ASSERT_TRUE(window.model().FindReportTag("H01", section, index));
+        const ReportField& graphic = window.model().Report.Sections[size_t(section)].Fields[size_t(index)];
+        const QString designed = graphic.Picture;
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Option(2)"), Qt::LeftButton);
+        EXPECT_EQ(graphic.Picture, designed) << "a cancelled open changes nothing";
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Option(2)"), Qt::LeftButton);
+        EXPECT_EQ(graphic.Picture, image);
+        EXPECT_TRUE(graphic.Visible);
+        EXPECT_TRUE(Child<QCheckBox>(window, "chk_Fld_Visible")->isChecked());
+        EXPECT_TRUE(window.model().RptChanged);
+    });
+    responder.verifyAllShown();
 }
