@@ -3,6 +3,7 @@
 #include "layouts/editor/F_Layout.h"
 #include "labels/view/F_CLabel.h"
 #include "labels/grid/F_CLGrid.h"
+#include "notes/f_allnoteit.h"
 #include "schematic/window/F_Schematic.h"
 #include "session/Placeholders.h"
 #include "signals/window/f_signals.h"
@@ -15,7 +16,7 @@ SlotWindow* SlotWindowCreate(qint16 kind)
     case kKindSignals: return new f_signals;
     case kKindEquipment: return PlaceholderSlotWindowCreate(kind);
     case kKindSchematic: return new F_Schematic;
-    case kKindNotes: return PlaceholderSlotWindowCreate(kind);
+    case kKindNotes: return new f_allnoteit;
     case kKindWiring: return PlaceholderSlotWindowCreate(kind);
     default: return new F_Layout();
     }

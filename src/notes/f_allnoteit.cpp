@@ -1,0 +1,396 @@
+#include "notes/f_allnoteit.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_Help.h"
+#include "core/M_MainMenu.h"
+#include "core/M_PopupMenus.h"
+#include "core/M_SlotDatabase.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XScreen.h"
+#include "core/MainServices.h"
+#include "notes/m_noteit.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/VbColour.h"
+#include "recwin/RecordEdit.h"
+#include "reports/engine/GridListPrint.h"
+
+namespace {
+
+constexpr qint16 kCmdEditMode = 3;
+constexpr qint16 kCmdSort = 20;
+constexpr qint16 kCmdReload = 122;
+constexpr qint16 kCmdPrint = 8;
+constexpr qint16 kHelpNoteIts = 28;
+constexpr int kColumns = 10;
+
+}  // namespace
+
+f_allnoteit::f_allnoteit()
+{
+    setObjectName("f_allnoteit");
+    buildControls();
+    buildAppliesPanel();
+    resize(900, 500);
+}
+
+f_allnoteit::~f_allnoteit() = default;
+
+void f_allnoteit::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    tbar_main = new QToolBar(this);
+    tbar_main->setObjectName("tbar_main");
+    tbarDelete = tbar_main->addAction(style()->standardIcon(QStyle::SP_TrashIcon), "Delete");
+    tbarDelete->setObjectName("DELETE");
+    tbarDelete->setToolTip("Delete Current Note");
+    tbarHelp = tbar_main->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help");
+    tbarHelp->setObjectName("HELP");
+    connect(tbarDelete, &QAction::triggered, this, [this] { deleteNote(); });
+    connect(tbarHelp, &QAction::triggered, this, [] { HelpShowTopic(kHelpNoteIts); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this, [] { HelpShowTopic(kHelpNoteIts); });
+    layout->addWidget(tbar_main);
+
+    SSPan_hdr = new QLabel("Noteits", this);
+    SSPan_hdr->setObjectName("SSPan_hdr");
+    SSPan_hdr->setFrameShape(QFrame::Panel);
+    SSPan_hdr->setFrameShadow(QFrame::Sunken);
+    SSPan_hdr->setMargin(3);
+    layout->addWidget(SSPan_hdr);
+
+    VSFG_Notes = new FlexGrid(this);
+    VSFG_Notes->setObjectName("VSFG_Notes");
+    VSFG_Notes->setCols(kColumns);
+    VSFG_Notes->setRows(1);
+    VSFG_Notes->setFixedRows(1);
+    VSFG_Notes->setFixedCols(1);
+    for (int col = 1; col < kColumns; ++col)
+        VSFG_Notes->setTextMatrix(0, col, NotesColumnCaption(col));
+    VSFG_Notes->setColWidth(0, 345);
+    VSFG_Notes->setColWidth(1, 525);
+    VSFG_Notes->setColWidth(2, 960);
+    VSFG_Notes->setColHidden(1, true);
+    VSFG_Notes->setColHidden(2, true);
+    for (int col = 3; col < kColumns; ++col)
+        VSFG_Notes->setColAlignment(col, flexAlignLeftTop);
+    VSFG_Notes->setVisible(false);
+    layout->addWidget(VSFG_Notes, 1);
+    connect(VSFG_Notes, &FlexGrid::RowColChange, this, [this] { VSFG_Notes_RowColChange(); });
+    connect(VSFG_Notes, &FlexGrid::AfterEdit, this, [this](int row, int col) { VSFG_Notes_AfterEdit(row, col); });
+    connect(VSFG_Notes, &FlexGrid::Click, this, [this] { placeCellButton(); });
+    connect(VSFG_Notes, &FlexGrid::AfterRowColChange, this, [this](int, int, int, int) { placeCellButton(); });
+    connect(VSFG_Notes, &FlexGrid::BeforeRowColChange, this, [this](int, int, int, int, bool&) { hideFloaters(); });
+    connect(VSFG_Notes, &FlexGrid::BeforeScroll, this, [this] { hideFloaters(); });
+    connect(VSFG_Notes, &FlexGrid::DblClick, this, [this] {
+        if (VSFG_Notes->Col() == 3)
+            Cmd_localopt_Click();
+    });
+    connect(VSFG_Notes, &FlexGrid::KeyPress, this, [this](int& key) {
+        if (VSFG_Notes->Col() == 3 && key != 0)
+            Cmd_localopt_Click();
+    });
+
+    Cmd_localopt = new QToolButton(VSFG_Notes);
+    Cmd_localopt->setObjectName("Cmd_localopt");
+    Cmd_localopt->setText("...");
+    Cmd_localopt->resize(TwipsToPixelsX(255), TwipsToPixelsY(225));
+    Cmd_localopt->hide();
+    connect(Cmd_localopt, &QToolButton::clicked, this, [this] { Cmd_localopt_Click(); });
+
+    Lst_presets = new QListWidget(VSFG_Notes);
+    Lst_presets->setObjectName("Lst_presets");
+    Lst_presets->setStyleSheet("background-color: #FFFFC0;");
+    Lst_presets->resize(TwipsToPixelsX(2985), TwipsToPixelsY(3540));
+    Lst_presets->hide();
+    connect(Lst_presets, &QListWidget::itemClicked, this, [this] { Lst_presets_Click(); });
+}
+
+void f_allnoteit::SlotWindowLoad()
+{
+    Activated = false;
+    EditMode = true;
+    NI_GotoKeySet(IMyIndex, -1);
+    states_ = new ChildMenuStates(this, IMyIndex);
+    states_->refresh = [this] { refreshStates(); };
+    if (MainServices* main = XMainWindow())
+        connect(main->mdiArea(), &QMdiArea::subWindowActivated, this, &f_allnoteit::activated);
+}
+
+void f_allnoteit::activated(QMdiSubWindow* frame)
+{
+    if (!frame || frame->widget() != this)
+        return;
+    if (!Activated) {
+        firstActivation();
+        return;
+    }
+    if (MenuResetIfMinimised(this))
+        return;
+    reload();
+    SetMenuBar();
+}
+
+void f_allnoteit::firstActivation()
+{
+    XFormPlacement(SlotWindowFrame(this), gDBSlots[IMyIndex].Placement[kPlaceNotes], -1);
+    try {
+        db_ = SlotDatabaseOpen(IMyIndex);
+        dao::RecordsetPtr presets = db_->OpenRecordset("SELECT T, A, M FROM NOP_ ORDER BY G_TZZPC", dao::dbOpenForwardOnly,
+                                                       dao::dbReadOnly);
+        for (; !presets->EOF_(); presets->MoveNext())
+            presets_.push_back({presets->Fields(0).Value().toString(), presets->Fields(1).Value().toString(),
+                                presets->Fields(2).Value().toString()});
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_allnoteit Form_Activate");
+    }
+    reload();
+    toggleEditMode();
+    Activated = true;
+}
+
+// ---- commands ----
+
+void f_allnoteit::FMR_Cmds(qint16& index)
+{
+    try {
+        switch (index) {
+        case kCmdEditMode: toggleEditMode(); break;
+        case kCmdSort: sortPopup(); break;
+        case kCmdReload: reload(); break;
+        default: break;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_allnoteit FMR_Cmds");
+    }
+}
+
+void f_allnoteit::MF_Cmds(qint16& index)
+{
+    try {
+        if (index == kCmdPrint)
+            printNotes();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_allnoteit MF_Cmds");
+    }
+}
+
+void f_allnoteit::FMI_Cmds(qint16& index) { (void)index; }
+
+bool f_allnoteit::NI_CMds(qint16 showMenu)
+{
+    try {
+        const bool done = NI_MenuDriver(IMyIndex, showMenu != 0, db_, CurNoteKey, NI_NoteIt);
+        if (done)
+            reload();
+        return done;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_allnoteit NI_Cmds");
+        return false;
+    }
+}
+
+void f_allnoteit::sortPopup()
+{
+    DBSlotInfo& slot = gDBSlots[IMyIndex];
+    QStringList captions{"Sort Ascending", "Sort Descending", "-"};
+    for (int col = kNotesFirstSortColumn; col <= kNotesLastSortColumn; ++col)
+        captions << NotesColumnCaption(col);
+    captions[3] = "Applies To";
+    while (captions.size() < 16)
+        captions << QString();
+    QList<bool> checked(16, false);
+    checked[0] = slot.NotesSortAscending != 0;
+    checked[1] = slot.NotesSortAscending == 0;
+    const qint16 chosen = PopupMenuChecked(captions, checked, 4095);
+    if (chosen == 0 || chosen == 1)
+        slot.NotesSortAscending = chosen == 0 ? -1 : 0;
+    else if (chosen >= kNotesFirstSortColumn && chosen <= kNotesLastSortColumn)
+        slot.NotesSortColumn = chosen;
+    else
+        return;
+    reload();
+}
+
+void f_allnoteit::toggleEditMode()
+{
+    EditMode = !EditMode;
+    VSFG_Notes->setRedraw(false);
+    SetGridColours();
+    VSFG_Notes_RowColChange();
+    VSFG_Notes->setRedraw(true);
+    SetMenuBar();
+}
+
+void f_allnoteit::deleteNote()
+{
+    try {
+        if (CurNoteKey <= 0)
+            return;
+        if (MsgBox("Delete this Note", vb::vbYesNo | vb::vbQuestion, "Delete") != vb::vbYes)
+            return;
+        if (NI_DelNoteItAndLinks(*db_, CurNoteKey))
+            reload();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_allnoteit tbar_main button_click");
+    }
+}
+
+// The grid's shown columns and rows as the report engine prints a list.
+void f_allnoteit::printNotes()
+{
+    GridList list;
+    list.Title = "Notes";
+    for (int col = 3; col < kColumns; ++col)
+        list.Columns.push_back({NotesColumnCaption(col), double(VSFG_Notes->ColWidth(col)), 0});
+    for (int row = 1; row < VSFG_Notes->Rows(); ++row) {
+        QStringList cells;
+        for (int col = 3; col < kColumns; ++col)
+            cells << VSFG_Notes->TextMatrix(row, col);
+        list.Rows.push_back(cells);
+    }
+    list.PageHeader = SSPan_hdr->text();
+    list.PageFooter = "\\t\\p";
+    GridListPreview(list, this);
+}
+
+// ---- reload ----
+
+void f_allnoteit::reload()
+{
+    try {
+        if (!db_)
+            return;
+        const qint32 remembered = CurNoteKey;
+        const NoteItState& state = gSlotNoteIt[IMyIndex];
+        NotesListing listing = NotesListingRead(*db_, state);
+        notes_ = std::move(listing.notes);
+        const DBSlotInfo& slot = gDBSlots[IMyIndex];
+        if (listing.anyNotes)
+            SSPan_hdr->setText(NotesHeaderText(state, slot.NotesSortColumn, slot.NotesSortAscending != 0));
+        NotesSort(notes_, slot.NotesSortColumn, slot.NotesSortAscending != 0);
+        fillGrid(listing.picked > 0 ? listing.picked : remembered);
+        SetMenuBar();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_allnoteit FMR_Cmds");
+    }
+}
+
+void f_allnoteit::fillGrid(qint32 showKey)
+{
+    hideFloaters();
+    Cmd_localopt->hide();
+    VSFG_Notes->setRedraw(false);
+    VSFG_Notes->setRows(1);
+    VSFG_Notes->setRows(int(notes_.size()) + 1);
+    int row = 1;
+    for (const NoteRow& note : notes_) {
+        for (int col = 1; col < kColumns; ++col)
+            VSFG_Notes->setTextMatrix(row, col, NotesCellText(note, col));
+        ++row;
+    }
+    if (!notes_.empty()) {
+        SetGridColours();
+        fitColumns();
+        // The note to show again, else the first row; a note that is gone leaves the current
+        // cell where sorting puts it: the first row, in the sort column.
+        const int shown = showKey > 0 ? VSFG_Notes->FindRow(QString::number(showKey), 1, 1) : 1;
+        if (shown > 0) {
+            VSFG_Notes->Select(shown, 3);
+            VSFG_Notes->ShowCell(shown, 3);
+        } else {
+            VSFG_Notes->Select(1, gDBSlots[IMyIndex].NotesSortColumn);
+        }
+    }
+    VSFG_Notes->setRedraw(true);
+    VSFG_Notes->setVisible(!notes_.empty());
+    VSFG_Notes_RowColChange();
+}
+
+// Widths in proportion to the grid's width; each row as high as its Applies To lines.
+void f_allnoteit::fitColumns()
+{
+    const int width = std::max(VSFG_Notes->Width() - 2 * 525, 100);
+    static const int kTwentieths[] = {4, 3, 3, 4, 2, 2, 2};
+    for (int col = 3; col < kColumns; ++col)
+        VSFG_Notes->setColWidth(col, qRound(width * kTwentieths[col - 3] / 20.0));
+    const int lineHeight = VSFG_Notes->RowHeight(0);
+    int row = 1;
+    for (const NoteRow& note : notes_) {
+        const int lines = int(note.applies.rows.size());
+        if (lines > 1)
+            VSFG_Notes->setRowHeight(row, lineHeight * lines);
+        ++row;
+    }
+}
+
+void f_allnoteit::SetGridColours()
+{
+    try {
+        const int rows = VSFG_Notes->Rows();
+        if (rows < 2)
+            return;
+        const QColor readOnly = VbColorToQColor(15066597);
+        VSFG_Notes->setCell(FlexCellSetting::BackColor, 1, 1, rows - 1, 7, EditMode ? QColor(Qt::white) : readOnly);
+        VSFG_Notes->setCell(FlexCellSetting::BackColor, 1, 8, rows - 1, 9, readOnly);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_allnoteit tbar_main SetGridColours");
+    }
+}
+
+// ---- menu and toolbar ----
+
+void f_allnoteit::refreshStates()
+{
+    ToolbarState& toolbar = states_->toolbar;
+    toolbar.BtnAllowChanges = RecordEditRightsOf(IMyIndex).Session ? -1 : 0;
+    toolbar.EditModeOn = EditMode ? -1 : 0;
+    toolbar.BtnPrint = toolbar.BtnSort = CurNoteKey > 0 ? -1 : 0;
+}
+
+void f_allnoteit::SetMenuBar()
+{
+    if (!states_)
+        return;
+    refreshStates();
+    tbarDelete->setEnabled(CurNoteKey > 0);
+    if (!XMainWindow() || MainActiveChild() != this)
+        return;
+    states_->applyMenu();
+    TBarStateApply(states_->toolbar);
+    MenuMatchViewsSet(IMyIndex, kKindNotes);
+}
+
+// ---- window ----
+
+void f_allnoteit::resizeEvent(QResizeEvent* event)
+{
+    SlotWindow::resizeEvent(event);
+    if (states_ && !MenuResetIfMinimised(this))
+        SetMenuBar();
+}
+
+void f_allnoteit::closeEvent(QCloseEvent* event)
+{
+    if (SlotIsValid(IMyIndex))
+        XFormPlacement(SlotWindowFrame(this), gDBSlots[IMyIndex].Placement[kPlaceNotes], 0);
+    SlotWindow::closeEvent(event);
+    if (event->isAccepted())
+        db_.reset();
+}

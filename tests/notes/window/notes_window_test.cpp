@@ -1,0 +1,259 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+#include <gmock/gmock.h>
+
+#include "labels/grid/F_CLGrid.h"
+#include "labels/base/M_LabelCmds.h"
+#include "notes/window/NotesWindowFixture.h"
+#include "platform/dao/Recordset.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const QStringList kPopupTail{"Add Blank NoteIt",        "-", "View all NoteIts",     "-",
+                             "View Cable NoteIts",      "View Equipment NoteIts", "View Signal NoteIts",
+                             "View Wiring NoteIts",     "View Layout NoteIts"};
+
+TEST_F(NotesWindowTest, TheGridsNoteItPopupAddsANoteToItsLabelAndOpensTheNotesOfCables)
+{
+    F_CLGrid* grid = openGrid();
+    const qint32 label = LabelCurrentKey(*grid->dat_labs());
+    ASSERT_GT(label, 0);
+
+    QStringList shown;
+    AnswerPopup(-1, [&](QMenu* menu) { shown = PopupShownItems(menu); });
+    DBShowWIn(kSlot, kKindNotes);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, QStringList({"!View this Cable's NoteIts", "-", "Add NoteIt for this Cable"}) + kPopupTail);
+    EXPECT_EQ(notesWindow(), nullptr) << "a dismissed popup opens nothing";
+    EXPECT_EQ(count("SELECT count(*) FROM NOD_"), 0);
+
+    AnswerPopup(2);
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    const qint32 note = keys("SELECT G_TZZPC FROM NOD_").at(0);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM NIL_ WHERE NL = %1 AND OL = %2 AND OT = 1").arg(note).arg(label)), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM NIL_"), 1);
+    EXPECT_EQ(gSlotNoteIt[kSlot].PendingAction, NI_ListType);
+    EXPECT_EQ(notes->SSPan_hdr->text(), "Display all Cable NoteIts - Sorted by : Details - ASCENDING");
+    EXPECT_EQ(notes->CurNoteKey, note);
+
+    // Back on the label, the popup offers its note, and viewing it lists that label's notes only.
+    addNote("another", "not of this label");
+    QMdiSubWindow* gridFrame = qobject_cast<QMdiSubWindow*>(SlotWindowFrame(grid));
+    main->mdiArea()->setActiveSubWindow(gridFrame);
+    QApplication::processEvents();
+    AnswerPopup(0, [&](QMenu* menu) { shown = PopupShownItems(menu); });
+    DBShowWIn(kSlot, kKindNotes);
+    QApplication::processEvents();
+    EXPECT_EQ(shown.at(0), "View this Cable's NoteIts");
+    EXPECT_EQ(gSlotNoteIt[kSlot].FoundNoteKey, note);
+    EXPECT_EQ(notes->SSPan_hdr->text(), "Display specific Cable NoteIts - Sorted by : Details - ASCENDING");
+    EXPECT_THAT(column(*notes, 1), ElementsAre(QString::number(note)));
+}
+
+TEST_F(NotesWindowTest, TheNotesWindowsOwnPopupOffersNothingForOneObject)
+{
+    addNote("one", "");
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    QStringList shown;
+    AnswerPopup(3, [&](QMenu* menu) { shown = PopupShownItems(menu); });
+    EXPECT_TRUE(notes->NI_CMds(-1));
+    EXPECT_EQ(shown, QStringList({"!View this NoteIt's NoteIts", "-", "!Add NoteIt for this NoteIt"}) + kPopupTail);
+    EXPECT_EQ(count("SELECT count(*) FROM NOD_"), 2) << "a blank note";
+    EXPECT_EQ(count("SELECT count(*) FROM NIL_"), 0);
+    EXPECT_EQ(column(*notes, 1).size(), 2) << "the window lists it at once";
+
+    AnswerPopup(9);
+    EXPECT_TRUE(notes->NI_CMds(-1));
+    EXPECT_EQ(gSlotNoteIt[kSlot].ObjType, NI_Signal);
+    EXPECT_EQ(gSlotNoteIt[kSlot].PendingAction, NI_ListType);
+    EXPECT_FALSE(notes->VSFG_Notes->isVisible()) << "no note is linked to a signal";
+    EXPECT_EQ(notes->CurNoteKey, -1);
+}
+
+TEST_F(NotesWindowTest, TheListingFollowsThePendingActionAndPicksItsNote)
+{
+    const qint32 secondLink = addNote("second link", "b");
+    link(secondLink, labels[1], NI_Cable);
+    link(secondLink, labels[0], NI_Cable);
+    const qint32 firstLink = addNote("first link", "c");
+    link(firstLink, labels[0], NI_Cable);
+    const qint32 equipment = addNote("equipment", "a");
+    link(equipment, 77, NI_Equipment);
+
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    struct Case {
+        qint32 action;
+        QString header;
+        std::vector<qint32> listed;
+        qint32 current;
+    };
+    const Case cases[] = {
+        {NI_ListAll, "Display all Database NoteIts", {equipment, secondLink, firstLink}, equipment},
+        {NI_ListType, "Display all Cable NoteIts", {secondLink, firstLink}, firstLink},
+        {NI_ListObject, "Display specific Cable NoteIts", {secondLink, firstLink}, secondLink},
+    };
+    for (const Case& c : cases) {
+        NoteItState& state = gSlotNoteIt[kSlot];
+        state.PendingAction = c.action;
+        state.ObjType = NI_Cable;
+        state.ObjKey = labels[0];
+        notes->CurNoteKey = -1;
+        command(*notes, 122);
+        EXPECT_EQ(notes->SSPan_hdr->text(), c.header + " - Sorted by : Details - ASCENDING");
+        QStringList listed;
+        for (qint32 key : c.listed)
+            listed << QString::number(key);
+        EXPECT_EQ(column(*notes, 1), listed) << c.header.toStdString();
+        EXPECT_EQ(notes->CurNoteKey, c.current) << c.header.toStdString();
+        EXPECT_EQ(notes->VSFG_Notes->Col(), 3);
+    }
+}
+
+TEST_F(NotesWindowTest, TheSortPopupOrdersTheListForTheSlot)
+{
+    addNote("b", "2", 2);
+    addNote("c", "1", 3);
+    addNote("a", "3", 1);
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_THAT(column(*notes, 4), ElementsAre("c", "b", "a"));
+
+    AnswerPopup(1);
+    command(*notes, 20);
+    EXPECT_THAT(column(*notes, 4), ElementsAre("a", "b", "c"));
+    EXPECT_TRUE(notes->SSPan_hdr->text().endsWith("Sorted by : Details - DESCENDING"));
+
+    AnswerPopup(-1);
+    command(*notes, 20);
+    EXPECT_THAT(column(*notes, 4), ElementsAre("a", "b", "c"));
+
+    AnswerPopup(8);
+    command(*notes, 20);
+    EXPECT_THAT(column(*notes, 4), ElementsAre("c", "b", "a")) << "the newest first";
+    EXPECT_TRUE(notes->SSPan_hdr->text().endsWith("Sorted by : Created - DESCENDING"));
+
+    SlotWindowUnload(notes);
+    QApplication::processEvents();
+    notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_THAT(column(*notes, 4), ElementsAre("c", "b", "a")) << "the slot keeps the order";
+}
+
+TEST_F(NotesWindowTest, AnEditedTextIsCutToItsFieldAndStoredAsTyped)
+{
+    const qint32 note = addNote("old", "");
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    FlexGrid& grid = *notes->VSFG_Notes;
+    grid.Select(1, 4);
+    EXPECT_FALSE(notes->EditMode) << "the window opens read-only";
+    EXPECT_EQ(grid.Editable(), flexEDNone);
+    EXPECT_EQ(grid.Cell(FlexCellSetting::BackColor, 1, 4).value<QColor>(), QColor(229, 229, 229));
+
+    command(*notes, 3);
+    ASSERT_TRUE(notes->EditMode);
+    EXPECT_EQ(grid.Cell(FlexCellSetting::BackColor, 1, 4).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(grid.Cell(FlexCellSetting::BackColor, 1, 8).value<QColor>(), QColor(229, 229, 229));
+    grid.setFocus();
+    QTest::keyClicks(&grid, "O");
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "'Brien's cable run, forty characters");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+
+    const QString stored = "O'Brien's cable run, forty cha";
+    EXPECT_EQ(grid.TextMatrix(1, 4), stored);
+    EXPECT_EQ(scalar(*db, QString("SELECT S FROM NOD_ WHERE G_TZZPC = %1").arg(note)).toString(), stored);
+    EXPECT_EQ(scalar(*db, QString("SELECT M FROM NOD_ WHERE G_TZZPC = %1").arg(note)).toString(),
+              scalar(*db, QString("SELECT O FROM NOD_ WHERE G_TZZPC = %1").arg(note)).toString())
+        << "the modified date stays";
+}
+
+TEST_F(NotesWindowTest, ThePresetListOffersTheColumnsTextsThenThePresetsOfTheNotesKinds)
+{
+    for (const char* values : {"'Heading A', 'C', '1'", "'Item one', 'C', '2'", "'Item two', 'CS', '2'",
+                               "'Heading B', 'E', '1'", "'Equipment only', 'E', ''", "'Signal only', 'S', ''"})
+        db->Execute(QString("INSERT INTO NOP_ (T, A, M) VALUES (%1)").arg(values));
+    const QString longText = "A detail text that runs well past thirty characters";
+    const qint32 cable = addNote("s", longText);
+    link(cable, labels[0], NI_Cable);
+    db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')");
+    const qint32 rack = qint32(db->LastInsertedKey());
+    link(cable, rack, NI_Equipment);
+    link(cable, 99999, NI_Signal);
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    FlexGrid& grid = *notes->VSFG_Notes;
+
+    grid.Select(1, 6);
+    notes->Cmd_localopt_Click();
+    EXPECT_FALSE(notes->Lst_presets->isVisible()) << "no presets while the window is read-only";
+
+    command(*notes, 3);
+    grid.Select(1, 6);
+    QApplication::processEvents();
+    ASSERT_TRUE(notes->Cmd_localopt->isVisible());
+    QTest::mouseClick(notes->Cmd_localopt, Qt::LeftButton);
+    ASSERT_TRUE(notes->Lst_presets->isVisible());
+    QStringList entries;
+    for (int i = 0; i < notes->Lst_presets->count(); ++i)
+        entries << notes->Lst_presets->item(i)->text();
+    EXPECT_EQ(entries, QStringList({"", longText + " ...", "", "Heading A", "    Item one", "    Item two", "",
+                                    "Heading B", "Equipment only"}))
+        << "the note is linked to a cable and equipment, and to a signal that is gone: no signal preset";
+
+    QListWidget& list = *notes->Lst_presets;
+    list.setCurrentRow(1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(scalar(*db, QString("SELECT D FROM NOD_ WHERE G_TZZPC = %1").arg(cable)).toString(), longText)
+        << "the list's mark of a long text is not stored";
+
+    QTest::mouseClick(notes->Cmd_localopt, Qt::LeftButton);
+    list.setCurrentRow(4);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(4)).center());
+    EXPECT_EQ(scalar(*db, QString("SELECT D FROM NOD_ WHERE G_TZZPC = %1").arg(cable)).toString(), "Item one");
+
+    QTest::mouseClick(notes->Cmd_localopt, Qt::LeftButton);
+    QTest::mouseClick(notes->Cmd_localopt, Qt::LeftButton);
+    EXPECT_FALSE(list.isVisible()) << "a second press hides the list";
+}
+
+TEST_F(NotesWindowTest, DeletingTheCurrentNoteIsAskedAndTakesItsLinks)
+{
+    const qint32 kept = addNote("kept", "a");
+    link(kept, labels[0], NI_Cable);
+    const qint32 gone = addNote("gone", "b");
+    link(gone, labels[0], NI_Cable);
+    link(gone, labels[1], NI_Cable);
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    notes->VSFG_Notes->Select(2, 4);
+    ASSERT_EQ(notes->CurNoteKey, gone);
+    ASSERT_TRUE(notes->tbarDelete->isEnabled());
+
+    prompts.expectMessage("Delete this Note", vb::vbNo);
+    notes->tbarDelete->trigger();
+    EXPECT_EQ(count("SELECT count(*) FROM NOD_") + count("SELECT count(*) FROM NIL_"), 5);
+
+    prompts.expectMessage("Delete this Note", vb::vbYes);
+    notes->tbarDelete->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count("SELECT count(*) FROM NOD_"), 1);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM NIL_ WHERE NL = %1").arg(kept)), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM NIL_"), 1);
+    EXPECT_THAT(column(*notes, 1), ElementsAre(QString::number(kept)));
+    EXPECT_EQ(notes->CurNoteKey, kept);
+    prompts.verifyAllShown();
+}
+
+}  // namespace
