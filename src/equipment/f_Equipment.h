@@ -93,7 +93,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -101,10 +100,10 @@ private:
     void buildWindow();
     QFrame* buildPanel();
     void connectGrid();
-    void watchActivation();
     void firstActivation();
     void activationHook();
     void SyncFix();
+    void findGotoKey();
     void Form_Unload();
 
     // The I/O panel and the insert-mode box.

@@ -55,14 +55,15 @@ private:
     QWidget* buildColumnsPage();
     QWidget* buildPrintPage();
     void cmd_action_Click(int index);
-    void currentRowChanged();
+    void styleCurrentRow();
     void showHideRow(int row);
     void applyPreset();
     void move(bool up);
     void printChoices();
-    void accept(qint32 command);
+    void finish(qint32 command);
     qint16 slot() const;
 
     QString layout_;
     bool loaded_ = false;
+    bool filling_ = false;  // the list is being filled: its row changes are not the user's
 };

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "core/M_ColourPick.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "core/M_XRecSet.h"
@@ -529,3 +530,30 @@ void fm_Coloursel::done(int result)
     }
     QDialog::done(result);
 }
+
+// The record windows below the shell reach the picker through the core's request.
+namespace {
+const bool kPickerInstalled = [] {
+    ColourPickerSet([](ColourPickRequest& request) {
+        fm_Coloursel dialog;
+        dialog.ICaption = request.ICaption;
+        dialog.IEquipSigName = request.IEquipSigName;
+        dialog.IMode = request.IMode;
+        dialog.IOFGColour = request.IOFGColour;
+        dialog.IOBGColour = request.IOBGColour;
+        dialog.IMatchWithStr = request.IMatchWithStr;
+        dialog.IMatchWithVis = request.IMatchWithVis;
+        dialog.IRsBrowse = request.IRsBrowse;
+        dialog.IRsNameFldName = request.IRsNameFldName;
+        dialog.IRsBGCFldName = request.IRsBGCFldName;
+        dialog.IRsFGCFldName = request.IRsFGCFldName;
+        dialog.IOMatchWithPC = request.IOMatchWithPC;
+        dialog.exec();
+        request.OCancel = dialog.OCancel;
+        request.IOFGColour = dialog.IOFGColour;
+        request.IOBGColour = dialog.IOBGColour;
+        request.IOMatchWithPC = dialog.IOMatchWithPC;
+    });
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,686 @@
+#include "equipment/f_Equipment.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/M_ColourPick.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_Help.h"
+#include "core/M_PopupMenus.h"
+#include "core/M_SlotDatabase.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_System.h"
+#include "core/M_XRecSet.h"
+#include "core/M_XScreen.h"
+#include "core/M_XStrings.h"
+#include "core/MainServices.h"
+#include "equipment/M_EQGrid.h"
+#include "equipment/M_EQMenus.h"
+#include "equipment/Placeholders.h"
+#include "equipment/fm_EqProp.h"
+#include "equipment/m_equdoc.h"
+#include "equipment/m_equipment.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/VbColour.h"
+#include "platform/vb/VbConvert.h"
+#include "platform/vb/VbError.h"
+#include "recwin/WindowActivation.h"
+
+namespace {
+
+constexpr qint16 kHelpTopic = 21;
+constexpr int kPanelTwips = 1170;
+constexpr int kNameColumn = 0;
+constexpr int kDocumentsColumn = 1;
+constexpr int kDescriptionColumn = 5;
+constexpr int kIOModeColumn = 6;
+constexpr int kForeColumn = 25;
+constexpr int kBackColumn = 26;
+constexpr int kKeyColumn = 27;
+constexpr int kMaxDigits = 12;
+constexpr int kSeparatorLength = 5;
+constexpr int kSortPopupFirstColumn = 2;  // after "Current Sort: " and the separator
+constexpr int kKeyTab = 9;
+
+bool isDefinedCount(int col) { return col == 7 || col == 9 || col == 11; }
+
+// A child placed where the design puts it, in twips.
+template <typename Widget>
+Widget* placed(Widget* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+    return widget;
+}
+
+QToolButton* panelButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QFont courier()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+qint32 colourOr(const QVariant& value, qint32 fallback) { return value.isNull() ? fallback : XNullToLong(value); }
+
+void showInColours(QLabel* label, const QString& text, qint32 fore, qint32 back)
+{
+    label->setText(text);
+    label->setStyleSheet(QStringLiteral("color: %1; background-color: %2")
+                             .arg(VbColorToQColor(fore).name(), VbColorToQColor(back).name()));
+}
+
+}  // namespace
+
+f_Equipment::f_Equipment()
+{
+    setObjectName("f_Equipment");
+    setWindowTitle("Equipment");
+    buildWindow();
+}
+
+f_Equipment::~f_Equipment() = default;
+
+// ---- the window's controls
+
+void f_Equipment::buildWindow()
+{
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, VbColorToQColor(0xC0C0C0));
+    setPalette(back);
+    resize(sizeHint());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 0, 1, 1);
+    layout->setSpacing(0);
+    sspan_buttons = buildPanel();
+    layout->addWidget(sspan_buttons);
+    tdbg_Equip = new DBGrid(this);
+    tdbg_Equip->setObjectName("tdbg_Equip");
+    layout->addWidget(tdbg_Equip, 1);
+    dat_equip = new DataControl(this);
+    dat_equip->setObjectName("dat_equip");
+    dat_equip->hide();
+    connect(dat_equip, &DataControl::Error, this, [](int dataErr, int&) {
+        ELogFailure(dataErr, VbErrorText(dataErr), QStringLiteral("DatLabs_Error - equip"));
+    });
+    connectGrid();
+}
+
+QFrame* f_Equipment::buildPanel()
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName("sspan_buttons");
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFixedHeight(TwipsToPixelsY(kPanelTwips));
+
+    lbl_statEqName = placed(new QLabel(panel), "lbl_statEqName", 45, 60, 3885, 285);
+    lbl_statEqName->setAlignment(Qt::AlignCenter);
+    lbl_statEqName->setFrameShape(QFrame::Box);
+    lbl_statEqName->setFont(courier());
+    lbl_statEqName->hide();
+    VSFG_IOData = placed(new FlexGrid(panel), "VSFG_IOData", 45, 330, 3885, 765);
+    VSFG_IOData->setRows(3);
+    VSFG_IOData->setCols(4);
+    VSFG_IOData->hide();
+
+    cmd_local[0] = placed(panelButton(QStyle::SP_ComputerIcon, tr("Zepora"), panel), "cmd_local(0)", 4050, 60, 300, 300);
+    cmd_local[1] =
+        placed(panelButton(QStyle::SP_FileDialogDetailedView, tr("Settings"), panel), "cmd_local(1)", 4440, 60, 300, 300);
+    cmd_local[2] = placed(panelButton(QStyle::SP_DialogHelpButton, tr("Help"), panel), "cmd_local(2)", 10800, 60, 380, 380);
+    for (int i = 0; i < 3; ++i)
+        connect(cmd_local[size_t(i)], &QToolButton::clicked, this, [this, i] { cmd_local_Click(i); });
+
+    Frm_AudioAdd = placed(new QGroupBox(tr("When Inserting Equipment (Single amd Multiple Vosta Label Views)"), panel),
+                          "Frm_AudioAdd", 5310, 60, 4995, 1005);
+    QFont small = Frm_AudioAdd->font();
+    small.setPointSizeF(8.25);
+    Frm_AudioAdd->setFont(small);
+    lbl_auto = placed(new QLabel(tr("Automatically insert the following in A or B Termination Fields"), Frm_AudioAdd),
+                      "lbl_auto", 240, 300, 4600, 255);
+    txt_IO_addMode = placed(new QLineEdit(Frm_AudioAdd), "txt_IO_addMode", 240, 600, 2325, 255);
+    txt_IO_addMode->setReadOnly(true);
+    txt_IO_addMode->setFrame(false);
+    txt_IO_addMode->setToolTip(tr("Insert the following in Termination field"));
+    cmd_action = placed(new QPushButton(QStringLiteral("..."), Frm_AudioAdd), "cmd_action(0)", 2610, 600, 270, 255);
+    connect(cmd_action, &QPushButton::clicked, this, &f_Equipment::cmd_action_Click);
+    lbl_delim = placed(new QLabel(tr("Separator:"), Frm_AudioAdd), "lbl_delim", 3100, 600, 900, 255);
+    txt_autodelim = placed(new QLineEdit(Frm_AudioAdd), "txt_autodelim", 4050, 600, 675, 255);
+    txt_autodelim->setFrame(false);
+    txt_autodelim->setMaxLength(kSeparatorLength);
+    txt_autodelim->setFont(courier());
+    connect(txt_autodelim, &QLineEdit::textChanged, this, &f_Equipment::txt_autodelim_Change);
+    return panel;
+}
+
+void f_Equipment::connectGrid()
+{
+    DBGrid* g = tdbg_Equip;
+    connect(g, &DBGrid::RowColChange, this, [this](const QByteArray&, int) { RowColChange(); });
+    connect(g, &DBGrid::BeforeColUpdate, this, &f_Equipment::tdbg_Equip_BeforeColUpdate);
+    connect(g, &DBGrid::KeyPress, this, &f_Equipment::tdbg_Equip_KeyPress);
+    connect(g, &DBGrid::FetchCellStyle, this, &f_Equipment::tdbg_Equip_FetchCellStyle);
+    connect(g, &DBGrid::ButtonClick, this, &f_Equipment::tdbg_Equip_ButtonClick);
+    connect(g, &DBGrid::Error, this, [this](int dataError, int&) {
+        ELogWriteError(dataError, VbErrorText(dataError), "Tdbg_equip - " + windowTitle());
+    });
+}
+
+// ---- load, activation, close
+
+void f_Equipment::SlotWindowLoad()
+{
+    try {
+        Activated = 0;
+        SortMenuOn = -1;
+        SYNC_GetAll(IMyIndex, SyncCopy);
+        MenuStateInit(MenuRec);
+        MenuRec.RecordCaption = QStringLiteral("Equipment");
+        TBarStateInit(TbarRec, IMyIndex);
+        TbarRec.BtnPrintTip = QStringLiteral("Print Equipment");
+        states_ = new ChildMenuStates(this, IMyIndex);
+        states_->refresh = [this] {
+            states_->menu = MenuRec;
+            states_->toolbar = TbarRec;
+        };
+        XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceEquipment], -1);
+        EQGridInit(*tdbg_Equip, true, IMyIndex);
+        ActivationWatch(*this, [this] { Form_Activate(); });
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("f_equipment formload"));
+    }
+}
+
+void f_Equipment::Form_Activate()
+{
+    if (Activated == 0) {
+        firstActivation();
+        return;
+    }
+    activationHook();
+}
+
+void f_Equipment::firstActivation()
+{
+    try {
+        const DBSlotInfo& slot = gDBSlots[IMyIndex];
+        setWindowTitle(slot.Name);
+        EQGridRowColours();
+        VSFG_IOData->setTextMatrix(0, 1, QStringLiteral("Inputs"));
+        VSFG_IOData->setTextMatrix(0, 2, QStringLiteral("Outputs"));
+        VSFG_IOData->setTextMatrix(0, 3, QStringLiteral("Bi-Dir"));
+        VSFG_IOData->setTextMatrix(1, 0, QStringLiteral("QZF:"));
+        VSFG_IOData->setTextMatrix(2, 0, QStringLiteral("Defined:"));
+        const int headingWidth =
+            int(PixelsToTwipsX(QFontMetrics(VSFG_IOData->font()).horizontalAdvance(QStringLiteral("Defined:---"))));
+        VSFG_IOData->setColWidth(0, headingWidth);
+        const int third = (int(PixelsToTwipsX(VSFG_IOData->width())) - headingWidth) / 3;
+        for (int col = 1; col <= 3; ++col)
+            VSFG_IOData->setColWidth(col, third);
+        txt_autodelim->setText(slot.EQDELI.left(kSeparatorLength));
+        InsertMode = slot.EQIOADD;
+        ShowInsertMode();
+        SortAndReload();
+        findGotoKey();
+        Activated = -1;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("f_equipment Form_Activate"));
+    }
+}
+
+void f_Equipment::activationHook()
+{
+    if (MenuResetIfMinimised(this))
+        return;
+    SyncFix();
+    findGotoKey();
+}
+
+// A pending go-to key the notes window left for the slot moves the grid to that equipment.
+void f_Equipment::findGotoKey()
+{
+    const qint32 key = EQ_NotesGotoKeyTake(IMyIndex);
+    if (key < 1 || !XRSHasRecords(dat_equip->Recordset().get()))
+        return;
+    dao::RecordsetPtr finder = dat_equip->Recordset()->Clone();
+    finder->FindFirst("G_TZZPC = " + QString::number(key));
+    if (finder->NoMatch()) {
+        XPrompt(true, "Unable to locate Equipment");
+        return;
+    }
+    dat_equip->Recordset()->setBookmark(finder->Bookmark());
+}
+
+// Equipment changed elsewhere: the records are read again.  The window's copy of the counter
+// stays as it was, so that this repeats until one of the window's own commands counts a change.
+void f_Equipment::SyncFix()
+{
+    try {
+        if (!SYNC_SameC8(IMyIndex, SyncCopy)) {
+            SortMenuOn = 0;
+            SortAndReload();
+            SortMenuOn = -1;
+        }
+        SetMenuBar();
+    } catch (const std::exception& error) {
+        SortMenuOn = -1;
+        ELogTrapped(error, QStringLiteral("f_equip SyncFix"));
+    }
+}
+
+void f_Equipment::resizeEvent(QResizeEvent* event)
+{
+    SlotWindow::resizeEvent(event);
+    if (Activated == 0 || MenuResetIfMinimised(this))
+        return;
+    SetMenuBar();
+    SyncFix();
+}
+
+void f_Equipment::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        HelpShowTopic(kHelpTopic);
+        return;
+    }
+    SlotWindow::keyPressEvent(event);
+}
+
+void f_Equipment::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    SlotWindow::closeEvent(event);
+}
+
+// Keeps the column widths and the current equipment for the next opening; an unwritten change of
+// the current row is written first.
+void f_Equipment::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    try {
+        DBSlotInfo& slot = gDBSlots[IMyIndex];
+        slot.EQCORWID = EQGridWidthString(*tdbg_Equip);
+        if (CurEqPC > 0) {
+            if (tdbg_Equip->DataChanged())
+                tdbg_Equip->Update();
+            slot.EquipCurrentPC = CurEqPC;
+        }
+        XFormPlacement(this, slot.Placement[kPlaceEquipment], 0);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("f_equipment Form_Unload"));
+    }
+}
+
+// ---- the current equipment
+
+void f_Equipment::RowColChange()
+{
+    try {
+        DBGrid& g = *tdbg_Equip;
+        const bool onRow = g.currentRecord() >= 0;
+        const QVariant key = onRow ? g.Columns(kKeyColumn).Value() : QVariant();
+        CurEqPC = XNullToLong(key);
+        CurEqName = onRow ? g.Columns(kNameColumn).Text() : QString();
+        CurEqBack = onRow ? colourOr(g.Columns(kBackColumn).Value(), gDefBackColour) : gDefBackColour;
+        CurEqFore = onRow ? colourOr(g.Columns(kForeColumn).Value(), gDefForeColour) : gDefForeColour;
+        const bool noted = NI_CMds(0);
+        EQ_NotesBlink(noted && EQ_NotesObjectHasNote(IMyIndex));
+        if (CurEqPC > 0 && isActiveWindow())
+            g.setFocus();
+        lbl_statEqName->hide();
+        VSFG_IOData->hide();
+        g.setCaption(QString());
+        if (key.isNull() || CurEqPC < 1)
+            return;
+        showIOPanel();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("f_Equipment tdbg_equip rowcolchange"));
+    }
+}
+
+// The used and defined counts of the current equipment, the headings in the colours of its states.
+void f_Equipment::showIOPanel()
+{
+    dao::DatabasePtr db = dat_equip->Database();
+    if (!db || !EQ_CountEquipConnects(*db, CurEqPC, UsedIn, UsedOut, UsedBi))
+        return;
+    if (!EQConnectsOk(nullptr, *dat_equip->Recordset(), 0, StateIn, StateOut, StateBi, DefIn, DefOut, DefBi, UsedIn,
+                      UsedOut, UsedBi))
+        return;
+    ShowInsertMode();
+    const qint32 used[] = {UsedIn, UsedOut, UsedBi};
+    const qint32 defined[] = {DefIn, DefOut, DefBi};
+    const qint32 states[] = {StateIn, StateOut, StateBi};
+    VSFG_IOData->setRedraw(false);
+    for (int i = 0; i < 3; ++i) {
+        VSFG_IOData->setTextMatrix(1, i + 1, QString::number(used[i]));
+        VSFG_IOData->setTextMatrix(2, i + 1, QString::number(defined[i]));
+        VSFG_IOData->setCell(FlexCellSetting::BackColor, 0, i + 1, VbColorToQColor(EQ_IOStateColour(states[i])));
+    }
+    VSFG_IOData->setRedraw(true);
+    showInColours(lbl_statEqName, CurEqName, CurEqFore, CurEqBack);
+    lbl_statEqName->show();
+    SetMenuBar();
+    VSFG_IOData->show();
+}
+
+// ---- grid events
+
+// Mends a value before it is written rather than refusing it: the defined counts take 0 for what
+// is no number, the texts a blank for each character the key filter refuses.
+void f_Equipment::tdbg_Equip_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel)
+{
+    (void)oldValue;
+    (void)cancel;
+    if (colIndex == kIOModeColumn || colIndex >= kForeColumn)
+        return;
+    DBGridColumn& column = tdbg_Equip->Columns(colIndex);
+    const QString text = column.Text();
+    if (isDefinedCount(colIndex)) {
+        if (text.size() > kMaxDigits) {
+            column.setValue(0);
+            XPrompt(true, QStringLiteral("Too many digits in number"));
+        } else if (!IsNumeric(text)) {
+            column.setValue(0);
+            XPrompt(true, QStringLiteral("Please enter a number"));
+        }
+        return;
+    }
+    QString mended = text;
+    bool replaced = false;
+    for (QChar& ch : mended) {
+        qint16 code = qint16(ch.unicode() > 255 ? 0 : ch.unicode());
+        XKeyFilterInvalid(code);
+        if (code == 0 && ch.unicode() <= 255) {
+            ch = QLatin1Char(' ');
+            replaced = true;
+        }
+    }
+    if (replaced) {
+        column.setText(mended);
+        XPrompt(true, QStringLiteral("Invalid characters replaced with spaces"));
+    }
+}
+
+// While editing, the defined counts take digits only and the texts no character the filter
+// refuses; while browsing every key but Tab beeps.
+void f_Equipment::tdbg_Equip_KeyPress(int& keyAscii)
+{
+    const bool editing = tdbg_Equip->Columns(kDescriptionColumn).BackColor() != VbColorToQColor(kEQReadOnlyColour);
+    if (!editing) {
+        if (keyAscii != kKeyTab)
+            Beep();
+        return;
+    }
+    qint16 key = qint16(keyAscii);
+    if (isDefinedCount(tdbg_Equip->Col()))
+        XKeyDigitsOnly(key);
+    else
+        XKeyFilterInvalid(key);
+    keyAscii = key;
+}
+
+// Each name is drawn in its equipment's own colours.
+void f_Equipment::tdbg_Equip_FetchCellStyle(int condition, int split, const QByteArray& bookmark, int col,
+                                            DBGridStyle& cellStyle)
+{
+    (void)condition;
+    (void)split;
+    if (tdbg_Equip->Columns(col).DataField() != QLatin1String("TEQNA"))
+        return;
+    cellStyle.setBackColor(XNullToLong(tdbg_Equip->Columns(kBackColumn).CellValue(bookmark)));
+    cellStyle.setForeColor(XNullToLong(tdbg_Equip->Columns(kForeColumn).CellValue(bookmark)));
+}
+
+void f_Equipment::tdbg_Equip_ButtonClick(int colIndex)
+{
+    try {
+        if (colIndex == kNameColumn && tdbg_Equip->AllowUpdate())
+            chooseColours();
+        else if (colIndex == kDocumentsColumn && dat_equip->Database() && CurEqPC > 0) {
+            EQUDOC_Show(*dat_equip->Database(), IMyIndex, CurEqName, CurEqPC);
+            tdbg_Equip->RefreshCol(kDocumentsColumn);
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("f_Equipment cmd_opt_Click"));
+    }
+}
+
+void f_Equipment::chooseColours()
+{
+    ColourPickRequest request;
+    request.ICaption = QStringLiteral("Set Equipment Equipment Colours");
+    request.IEquipSigName = tdbg_Equip->Columns(kNameColumn).Text();
+    request.IMode = 0;
+    request.IOFGColour = CurEqFore;
+    request.IOBGColour = CurEqBack;
+    request.IMatchWithStr = QStringLiteral("Make same as existing Equipment's Colour");
+    request.IMatchWithVis = true;
+    request.IRsBrowse = dat_equip->Recordset()->Clone();
+    request.IRsNameFldName = QStringLiteral("TEQNA");
+    request.IRsBGCFldName = QStringLiteral("TEQEQBC");
+    request.IRsFGCFldName = QStringLiteral("TEQEQFC");
+    request.IOMatchWithPC = ColourMatchPC;
+    ColourPickShow(request);
+    if (request.OCancel)
+        return;
+    tdbg_Equip->Columns(kForeColumn).setValue(request.IOFGColour);
+    CurEqFore = XNullToLong(tdbg_Equip->Columns(kForeColumn).Value());
+    tdbg_Equip->Columns(kBackColumn).setValue(request.IOBGColour);
+    CurEqBack = XNullToLong(tdbg_Equip->Columns(kBackColumn).Value());
+    tdbg_Equip->Update();
+    showInColours(lbl_statEqName, CurEqName, CurEqFore, CurEqBack);
+    SYNC_Bump(kSyncEquipChanged, IMyIndex, SyncCopy);
+    ColourMatchPC = request.IOMatchWithPC;
+}
+
+// ---- panel buttons and the insert-mode box
+
+void f_Equipment::cmd_local_Click(int index)
+{
+    try {
+        DBSlotInfo& slot = gDBSlots[IMyIndex];
+        if (index == 0) {
+            if (CurEqPC < 1) {
+                slot.EquipCurrentPC = -1;
+            } else {
+                slot.EquipCurrentPC = CurEqPC;
+                slot.DZZCEPC = CurEqPC;
+            }
+            if (MainServices* main = XMainServices())
+                main->openSlotView(IMyIndex, kKindSchematic);
+        } else if (index == 1) {
+            fm_EqProp dialog(this);
+            dialog.IRefForm = this;
+            dialog.IPrintMode = false;
+            dialog.exec();
+            if (!dialog.OCancel) {
+                SortMenuOn = 0;
+                SortAndReload();
+                SortMenuOn = -1;
+            }
+        } else {
+            HelpShowTopic(kHelpTopic);
+        }
+    } catch (const std::exception& error) {
+        SortMenuOn = -1;
+        ELogTrapped(error, QStringLiteral("f_Equipment cmd_local_Click"));
+    }
+}
+
+void f_Equipment::cmd_action_Click()
+{
+    const qint16 chosen =
+        PopupMenuGroups(QStringList(gEQInsertModeName.begin(), gEQInsertModeName.end()));
+    if (chosen < 0 || chosen >= kEQInsertModeCount)
+        return;
+    InsertMode = chosen;
+    gDBSlots[IMyIndex].EQIOADD = chosen;
+    ShowInsertMode();
+}
+
+void f_Equipment::ShowInsertMode()
+{
+    const bool known = InsertMode >= 0 && InsertMode < kEQInsertModeCount;
+    txt_IO_addMode->setText(known ? gEQInsertModeName[size_t(InsertMode)] : QString());
+}
+
+// The separator takes no character the key filter refuses, whether typed or pasted.
+void f_Equipment::txt_autodelim_Change()
+{
+    QString separator = txt_autodelim->text();
+    XStrFilterInvalid(separator, true);
+    gDBSlots[IMyIndex].EQDELI = separator;
+    ShowInsertMode();
+}
+
+// ---- colours of the edit state
+
+void f_Equipment::EQGridEditColours()
+{
+    qint32 colour = kEQReadOnlyColour;
+    if (tdbg_Equip->AllowUpdate()) {
+        tdbg_Equip->setFocus();
+        colour = kEQEditableColour;
+    }
+    for (int i = 0; i < tdbg_Equip->Columns().Count(); ++i)
+        tdbg_Equip->Columns(i).setBackColor(VbColorToQColor(colour));
+    EQGridRowColours();
+}
+
+void f_Equipment::EQGridRowColours()
+{
+    const bool editable = tdbg_Equip->AllowUpdate() || tdbg_Equip->AllowAddNew();
+    tdbg_Equip->OddRowStyle().setBackColor(editable ? kEQEditableColour : kEQReadOnlyColour);
+}
+
+// ---- menu state, notes, sort and reload
+
+void f_Equipment::SetMenuBar()
+{
+    try {
+        EQMenuStateSet(CurEqPC > 0, tdbg_Equip->AllowUpdate(), gDBSlots[IMyIndex], MenuRec, TbarRec);
+        if (states_)
+            states_->applyAll();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("f_equipment SetMenuBar"));
+    }
+}
+
+bool f_Equipment::NI_CMds(qint16 showMenu)
+{
+    try {
+        return EQ_NotesDriver(IMyIndex, showMenu != 0, dat_equip->Database(), CurEqPC);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("fm_equipsel NI_CMds"));
+        return false;
+    }
+}
+
+void f_Equipment::SortAndReload()
+{
+    try {
+        if (Activated != 0 && SortMenuOn != 0 && !askSortColumn())
+            return;
+        const qint16 slot = IMyIndex;
+        CurEqPC = -1;
+        CurEqName.clear();
+        SlotDataControlSet(*dat_equip, slot);
+        if (Activated != 0)
+            EQGridInit(*tdbg_Equip, false, slot);
+        const qint32 sortColumn = EQ_ValidSortCol(gDBSlots[slot].DZZESIX);
+        dat_equip->RecordSource = "SELECT * FROM TEQ ORDER BY " + gEQColField[size_t(sortColumn)] + " ASC";
+        if (tdbg_Equip->DataSource() != dat_equip)
+            tdbg_Equip->setDataSource(dat_equip);
+        dat_equip->Refresh();
+        sizeNameSplit();
+        if (gDBSlots[slot].EQCORWID.isEmpty())
+            autoSizeColumns();
+        findRemembered();
+        EQGridEditColours();
+        RowColChange();
+        SetMenuBar();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("f_equipment FMR_Cmds"));
+    }
+}
+
+// The column menu: false when the user chose no column.
+bool f_Equipment::askSortColumn()
+{
+    DBSlotInfo& slot = gDBSlots[IMyIndex];
+    BitsMenuRequest request;
+    request.Captions[0] =
+        "Current Sort: " + XStrNoLineBreaks(gEQColCaption[size_t(EQ_ValidSortCol(slot.DZZESIX))]);
+    request.Captions[1] = QStringLiteral("-");
+    for (int col = 0; col < kEQDataColumnCount; ++col)
+        request.Captions[size_t(col + kSortPopupFirstColumn)] = XStrNoLineBreaks(gEQColCaption[size_t(col)]);
+    request.EnabledBits = qint32(0x7FFFFFFF) & ~0x2;
+    request.CheckedBits = 0;
+    const qint16 chosen = PopupMenuBits(request);
+    if (chosen < kSortPopupFirstColumn || chosen >= kSortPopupFirstColumn + kEQDataColumnCount)
+        return false;
+    slot.DZZESIX = chosen - kSortPopupFirstColumn;
+    return true;
+}
+
+// The name split is as wide as thirty capital letters in the grid's font, and a little more.
+void f_Equipment::sizeNameSplit()
+{
+    setFont(QFont(tdbg_Equip->Font().family(), int(tdbg_Equip->Font().pointSizeF())));
+    const int width = int(PixelsToTwipsX(QFontMetrics(tdbg_Equip->Font()).horizontalAdvance(QString(30, 'A'))));
+    tdbg_Equip->setSplitSize(0, int(std::lround(1.1 * width)));
+    tdbg_Equip->Columns(kNameColumn).setWidth(width);
+}
+
+// Without saved widths each shown column fits its texts; the scrolling split then starts at
+// its first shown column.
+void f_Equipment::autoSizeColumns()
+{
+    DBGrid& g = *tdbg_Equip;
+    int first = -1;
+    for (int i = g.Columns().Count() - 1; i > kNameColumn; --i) {
+        if (!g.Columns(i).Visible())
+            continue;
+        g.Columns(i).AutoSize();
+        if (first < 0 || g.Columns(i).Order() < g.Columns(first).Order())
+            first = i;
+    }
+    if (first >= 0)
+        g.setLeftCol(first);
+}
+
+// Stands on the slot's remembered equipment and brings it to the middle of the grid.
+void f_Equipment::findRemembered()
+{
+    const qint32 remembered = gDBSlots[IMyIndex].EquipCurrentPC;
+    dao::RecordsetPtr rs = dat_equip->Recordset();
+    if (remembered < 1 || !XRSHasRecords(rs.get()))
+        return;
+    rs->FindFirst("G_TZZPC = " + QString::number(remembered));
+    if (rs->NoMatch())
+        return;
+    tdbg_Equip->scrollTo(tdbg_Equip->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
