@@ -110,13 +110,15 @@ void BFSAllPanelResize(const QWidget& schematic, QWidget& panel, FlexGrid& grid,
 {
     const int schematicHeight = TwipsY(schematic.height());
     const int schematicWidth = TwipsX(schematic.width());
+    // The panel lies over the grid: inside it, or beside it in the same parent.
+    const QPoint origin = panel.parentWidget() == &schematic ? QPoint() : schematic.pos();
     QRect panelRect = panel.geometry();
     QRect gridRect = grid.geometry();
     QRect closeRect = close.geometry();
     if (schematicHeight > 500) {
         const int panelHeight = AtLeast100(schematicHeight);
         const int closeTop = AtLeast100(panelHeight - 100 - TwipsY(closeRect.height()));
-        panelRect.setTop(schematic.y());
+        panelRect.setTop(origin.y());
         panelRect.setHeight(TwipsToPixelsY(panelHeight));
         closeRect.moveTop(TwipsToPixelsY(closeTop));
         gridRect.setHeight(TwipsToPixelsY(AtLeast100(closeTop - TwipsY(gridRect.top()) - 100)));
@@ -130,7 +132,7 @@ void BFSAllPanelResize(const QWidget& schematic, QWidget& panel, FlexGrid& grid,
         const int wanted = 2 * gridLeft + columns + 300;
         const bool atRight = schematicWidth > wanted;
         const int panelWidth = atRight ? wanted : schematicWidth;
-        panelRect.setLeft(schematic.x() + (atRight ? TwipsToPixelsX(schematicWidth - wanted) : 0));
+        panelRect.setLeft(origin.x() + (atRight ? TwipsToPixelsX(schematicWidth - wanted) : 0));
         panelRect.setWidth(TwipsToPixelsX(panelWidth));
         gridRect.setWidth(TwipsToPixelsX(AtLeast100(panelWidth - 2 * gridLeft)));
         closeRect.moveLeft(TwipsToPixelsX(AtLeast100((panelWidth - TwipsX(closeRect.width())) / 2)));
