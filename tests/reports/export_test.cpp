@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -88,6 +89,38 @@ TEST_F(ReportExportTest, EveryRenderedFormatHoldsTheDetailValues)
     EXPECT_TRUE(ReadText(file("report.rtf")).startsWith("{\\rtf1"));
     EXPECT_TRUE(ReadText(file("paged.htm")).contains("page-break-after"));
     EXPECT_TRUE(ReadText(file("drill.htm")).contains("<details open><summary>Page 1</summary>"));
+}
+
+// The column headings stand on a line of their own above the first record (the page header grows
+// to hold them), and a value left empty, which is not printed, leaves the values after it in their
+// columns under their headings.
+TEST_F(ReportExportTest, TheWebPagesColumnsStandUnderTheirHeadingsAboveTheFirstRecord)
+{
+    model.VSFG_Layout.setTextMatrix(1, 3, "Note");
+    model.VSFG_DBFields.setTextMatrix(2, 3, "[WIRNOTE]");
+    ReportBuildLayout(model, ReportKindSettingsOf(3, {}, {}, {}));
+    ReportTableSource gaps{{"WIRPRTID", "WIRPRTDES", "WIRNOTE"}, {{"W-001", "Rack", "n1"}, {"W-002", "", "n2"}}};
+    ReportRenderer renderer(model.Report, gaps);
+    ReportRenderToFile(renderer, model.Report, file("gaps.htm"), rptFileHtml);
+
+    const auto cellsOf = [&](const QString& value) {
+        static const QRegularExpression row("<tr>(.*)</tr>");
+        static const QRegularExpression cell("<td>(.*?)</td>");
+        for (auto rows = row.globalMatch(ReadText(file("gaps.htm"))); rows.hasNext();) {
+            const QString line = rows.next().captured(1);
+            QStringList cells;
+            for (auto it = cell.globalMatch(line); it.hasNext();)
+                cells << it.next().captured(1);
+            if (cells.contains(value))
+                return cells;
+        }
+        return QStringList();
+    };
+    const QStringList headings = cellsOf("Note");
+    ASSERT_FALSE(headings.isEmpty());
+    EXPECT_FALSE(headings.contains("W-001")) << headings.join('|').toStdString();
+    EXPECT_EQ(cellsOf("n2").indexOf("n2"), headings.indexOf("Note"));
+    EXPECT_EQ(cellsOf("n1").indexOf("Rack"), headings.indexOf("Description"));
 }
 
 TEST_F(ReportExportTest, DelimitedFilesKeepEveryRecordOnOneLine)

@@ -54,10 +54,23 @@ public:
             out << "<div class=\"page\">\n<table>\n";
         else if (format_ == rptFileHtmlDrillDown)
             out << (page == 1 ? "<details open>" : "<details>") << "<summary>Page " << page << "</summary>\n<table>\n";
+        // A column for every left edge of the page, so that a value left empty (and so not
+        // printed) keeps the values after it under their headings.
+        std::vector<double> lefts;
+        for (const PrintedLine& line : lines)
+            for (const PlacedText& cell : line)
+                lefts.push_back(cell.left);
+        std::sort(lefts.begin(), lefts.end());
+        lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
         for (const PrintedLine& line : lines) {
             out << "<tr>";
-            for (const PlacedText& cell : line)
+            size_t column = 0;
+            for (const PlacedText& cell : line) {
+                for (; lefts[column] < cell.left; ++column)
+                    out << "<td></td>";
                 out << "<td>" << cell.text.toHtmlEscaped().replace(u'\n', QLatin1String("<br>")) << "</td>";
+                ++column;
+            }
             out << "</tr>\n";
         }
         if (format_ == rptFileHtmlPaged)

@@ -145,6 +145,10 @@ void ReportRenderer::prepareSection(const ReportSection& section, PreparedSectio
         out.flags = TextFlags(field.Align);
         if (!field.Picture.isEmpty())
             out.picture.load(field.Picture);
+        // A section grows to hold its visible fields: the column headings placed below a page
+        // header's other fields would otherwise print over the first record.
+        if (prepared.visible)
+            prepared.height = std::max(prepared.height, field.Top + field.Height);
         prepared.fields.push_back(std::move(out));
     }
 }
