@@ -91,6 +91,16 @@ public:
     // Empties the floater's finder list after a new drawing, so that the next find fills it again.
     void FloaterFinderReset();
     void cmd_tbar_filter_Click(int index);
+    void Lst_DFS_Path_Click();
+    // Carries out the pick of the floater's selected finder item.
+    void Xlst_finder_Click();
+    void SetMenuBar() override;
+    bool NI_CMds(qint16 showMenu) override;
+    void MF_Cmds(qint16& index) override;
+    void FMR_Cmds(qint16& index) override;
+    void FMI_Cmds(qint16& index) override;
+    // A key the window previews: true when it ran an enabled toolbar command and is consumed.
+    bool Form_KeyDown(int key);
     // ---- end of the command members
 
     // The fault-find assistant's path results (one end node per round, -1 none).
@@ -168,6 +178,7 @@ public:
     DataControl* dat_equip = nullptr;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,53 @@
+#pragma once
+#include <QDialog>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+#include "core/ChildWindow.h"
+
+class QLineEdit;
+class QPainter;
+class QPagedPaintDevice;
+class QPrintPreviewWidget;
+class QPrinter;
+class QPushButton;
+class QTabWidget;
+
+// The print preview and PDF dialog of a window's on-screen control: the whole control (not only
+// what is scrolled into view) laid out on pages in a preview, the page setup, and a PDF file of
+// those pages with the document properties typed into the dialog.
+class fm_schprt : public QDialog {
+    Q_OBJECT
+public:
+    explicit fm_schprt(QWidget* parent = nullptr);
+    ~fm_schprt() override;
+
+    // Inputs.
+    QPointer<ChildWindow> IRefForm;
+    QString ITitle;
+    QPointer<QWidget> IhWnd;
+
+    // Regenerates the preview from the control.
+    void PreviewRender(bool discardFirst);
+    void cmd_action_Click(int index);
+
+    QTabWidget* C1Tab_Schem = nullptr;
+    QPrintPreviewWidget* vsp_schem = nullptr;
+    std::array<QLineEdit*, 5> txt_pdf{};  // title, subject, keywords, author, creator
+    std::array<QPushButton*, 2> cmd_action{};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void createPdf();
+    qint16 slot() const;
+
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// Paints the whole of `control` onto the pages of `device`, as wide as a page and as many pages
+// down as it takes.  False when the device could not be painted on.
+bool RenderControlPages(QWidget& control, QPagedPaintDevice& device, QPainter& painter);
