@@ -15,6 +15,8 @@ PlainConnection::PlainConnection(const QString& path)
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db_));
     RegisterJetFunctions(db_);
+    // The page cache the program's connections keep, so that both sides read alike from memory.
+    exec("PRAGMA cache_size = -16384");
 }
 
 PlainConnection::~PlainConnection()

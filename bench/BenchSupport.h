@@ -24,8 +24,8 @@ void AddBenchRows(dao::Database& db, int equipment, int labels);
 void MakeBenchLabelDatabase(const QString& path, const QStringList& tables);
 
 // A plain SQLite connection to `path`, for the baselines: no statement cache, no translation, no
-// conversion.  The layer's SQL functions and collation are registered only because the file's
-// schema names them.
+// conversion; the page cache as large as the program's.  The layer's SQL functions and collation
+// are registered only because the file's schema names them.
 class PlainConnection {
 public:
     explicit PlainConnection(const QString& path);
