@@ -139,59 +139,66 @@ void fm_qzfsigfilt::buildModePage()
     Place(txt_AssistSum, 120, 1320, 9000, 4000);
 }
 
+// The two options of a filter page, its list and its three command buttons (hidden until the
+// second option is chosen); `click` runs an option's click.
+FlexGrid* fm_qzfsigfilt::buildFilterPage(const FilterPage& design, std::array<QRadioButton*, 2>& options,
+                                         void (fm_qzfsigfilt::*click)(int))
+{
+    QWidget* page = C1El_Assist[size_t(design.page)];
+    C1Tab_Assist->addTab(page, design.tab);
+    for (int index : {0, 1}) {
+        QRadioButton* option = Option(page, design.optionName, index, design.optionCaptions[index]);
+        Place(option, 150, 100 + 300 * index, 5000, 300);
+        connect(option, &QRadioButton::clicked, this, [this, click, index] { (this->*click)(index); });
+        options[size_t(index)] = option;
+    }
+    options[0]->setChecked(true);
+    FlexGrid* grid = ListGrid(page, design.listName, design.headers, design.widths, design.hiddenFrom);
+    Place(grid, 150, 750, 9225, 5025);
+    connect(grid, &FlexGrid::Click, this, [this, grid] { TickClick(*grid); });
+    for (const auto& [index, caption, left] : design.buttons) {
+        QPushButton* button = addButton(index, caption, page);
+        Place(button, left, design.buttonTop, 1800, 405);
+        button->hide();
+    }
+    return grid;
+}
+
 void fm_qzfsigfilt::buildSignalPage()
 {
-    QWidget* page = C1El_Assist[1];
-    C1Tab_Assist->addTab(page, "Signal Filter");
-    opt_sigFilt[0] = Option(page, "opt_sigFilt", 0, "INCLUDE ALL Signals in Zepora");
-    opt_sigFilt[1] = Option(page, "opt_sigFilt", 1, "INCLUDE ONLY the Signals below in Zepora");
-    Place(opt_sigFilt[0], 150, 100, 5000, 300);
-    Place(opt_sigFilt[1], 150, 400, 5000, 300);
-    opt_sigFilt[0]->setChecked(true);
-    VSFG_Sigs = ListGrid(page, "VSFG_Sigs",
-                         {"Selected", "Name", "Select Options", "_Contains Virtual Signals_", "_PC_", "_type_",
-                          "_advSel_"},
-                         {720, 2445, 5565, 915, 915, 690, 690}, 3);
-    Place(VSFG_Sigs, 150, 750, 9225, 5025);
-    connect(VSFG_Sigs, &FlexGrid::Click, this, [this] { TickClick(*VSFG_Sigs); });
+    VSFG_Sigs = buildFilterPage(
+        {1,
+         "Signal Filter",
+         "opt_sigFilt",
+         {"INCLUDE ALL Signals in Zepora", "INCLUDE ONLY the Signals below in Zepora"},
+         "VSFG_Sigs",
+         {"Selected", "Name", "Select Options", "_Contains Virtual Signals_", "_PC_", "_type_", "_advSel_"},
+         {720, 2445, 5565, 915, 915, 690, 690},
+         3,
+         {{9, "Select ...", 1890}, {8, "Clear ...", 4170}, {10, "Reverse ...", 6450}},
+         5940},
+        opt_sigFilt, &fm_qzfsigfilt::opt_sigFilt_Click);
     connect(VSFG_Sigs, &FlexGrid::RowColChange, this, [this] { VSFG_Sigs_RowColChange(); });
     connect(VSFG_Sigs, &FlexGrid::BeforeEdit, this, [this](int row, int col, bool&) { VSFG_Sigs_BeforeEdit(row, col); });
     connect(VSFG_Sigs, &FlexGrid::AfterEdit, this, [this](int row, int col) { VSFG_Sigs_AfterEdit(row, col); });
-    for (const auto& [index, caption, left] :
-         {std::tuple{9, "Select ...", 1890}, {8, "Clear ...", 4170}, {10, "Reverse ...", 6450}}) {
-        QPushButton* button = addButton(index, caption, page);
-        Place(button, left, 5940, 1800, 405);
-        button->hide();
-    }
-    Chk_Advanced = new QCheckBox("Advanced", page);
+    Chk_Advanced = new QCheckBox("Advanced", C1El_Assist[1]);
     Chk_Advanced->setObjectName("Chk_Advanced");
     Chk_Advanced->hide();
-    for (int index : {0, 1})
-        connect(opt_sigFilt[size_t(index)], &QRadioButton::clicked, this, [this, index] { opt_sigFilt_Click(index); });
 }
 
 void fm_qzfsigfilt::buildEquipmentPage()
 {
-    QWidget* page = C1El_Assist[2];
-    C1Tab_Assist->addTab(page, "Equipment Filter");
-    opt_equipFilt[0] = Option(page, "opt_equipFilt", 0, "INCLUDE ALL Equipment in Zepora");
-    opt_equipFilt[1] = Option(page, "opt_equipFilt", 1, "INCLUDE ONLY the equipment below in Zepora");
-    Place(opt_equipFilt[0], 150, 100, 5000, 300);
-    Place(opt_equipFilt[1], 150, 400, 5000, 300);
-    opt_equipFilt[0]->setChecked(true);
-    VSFG_Equip = ListGrid(page, "VSFG_Equip", {"Selected", "Name", "Location", "Description", "_PC_"},
-                          {720, 1980, 2250, 3975, 525}, 4);
-    Place(VSFG_Equip, 150, 750, 9225, 5025);
-    connect(VSFG_Equip, &FlexGrid::Click, this, [this] { TickClick(*VSFG_Equip); });
-    for (const auto& [index, caption, left] :
-         {std::tuple{kClearAll, "Clear All", 2100}, {kSelectAll, "Select All", 4250}, {kReverse, "Reverse", 6400}}) {
-        QPushButton* button = addButton(index, caption, page);
-        Place(button, left, 5950, 1800, 405);
-        button->hide();
-    }
-    for (int index : {0, 1})
-        connect(opt_equipFilt[size_t(index)], &QRadioButton::clicked, this,
-                [this, index] { opt_equipFilt_Click(index); });
+    VSFG_Equip = buildFilterPage({2,
+                                  "Equipment Filter",
+                                  "opt_equipFilt",
+                                  {"INCLUDE ALL Equipment in Zepora", "INCLUDE ONLY the equipment below in Zepora"},
+                                  "VSFG_Equip",
+                                  {"Selected", "Name", "Location", "Description", "_PC_"},
+                                  {720, 1980, 2250, 3975, 525},
+                                  4,
+                                  {{kClearAll, "Clear All", 2100}, {kSelectAll, "Select All", 4250}, {kReverse, "Reverse", 6400}},
+                                  5950},
+                                 opt_equipFilt, &fm_qzfsigfilt::opt_equipFilt_Click);
 }
 
 void fm_qzfsigfilt::buildPathPage()

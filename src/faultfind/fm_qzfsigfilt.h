@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <array>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "faultfind/M_QzfRun.h"
 #include "faultfind/OEqTree.h"
@@ -75,7 +77,23 @@ protected:
     void done(int result) override;
 
 private:
+    // The design of a filter page (signals or equipment).
+    struct FilterPage {
+        int page;
+        QString tab;
+        QString optionName;
+        QStringList optionCaptions;
+        QString listName;
+        QStringList headers;
+        QList<int> widths;
+        int hiddenFrom;
+        std::vector<std::tuple<int, QString, int>> buttons;  // index, caption, left
+        int buttonTop;
+    };
+
     void buildWindow();
+    FlexGrid* buildFilterPage(const FilterPage& design, std::array<QRadioButton*, 2>& options,
+                              void (fm_qzfsigfilt::*click)(int));
     void buildModePage();
     void buildSignalPage();
     void buildEquipmentPage();

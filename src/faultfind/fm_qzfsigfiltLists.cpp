@@ -169,12 +169,17 @@ void fm_qzfsigfilt::loadSignals()
     }
     // Every member row and every virtual signal, read once: the names each signal belongs to and
     // each virtual signal holds come from them in memory.
+    struct Virtual {
+        qint32 key;
+        QString name;
+        QString tick;
+    };
     QHash<qint32, QString> virtualNames;
-    std::vector<std::pair<qint32, QString>> virtuals;
+    std::vector<Virtual> virtuals;
     dao::RecordsetPtr virtualRows = db_->OpenRecordset("select * from SDB_ order by NA asc", dao::dbOpenSnapshot);
     for (; !virtualRows->EOF_(); virtualRows->MoveNext()) {
-        virtuals.emplace_back(Long(*virtualRows, "G_TZZPC"), Text(*virtualRows, "NA"));
-        virtualNames.insert(virtuals.back().first, virtuals.back().second);
+        virtuals.push_back({Long(*virtualRows, "G_TZZPC"), Text(*virtualRows, "NA"), Tick(virtualRows->Fields("SIGS_").Value())});
+        virtualNames.insert(virtuals.back().key, virtuals.back().name);
     }
     QHash<qint32, QStringList> containing;  // signal: its virtual signals
     QHash<qint32, std::vector<qint32>> members;  // virtual signal: its signals
@@ -197,18 +202,15 @@ void fm_qzfsigfilt::loadSignals()
                                                QString::number(Long(*signalRows, "SIGS_A"))});
         Colour(*VSFG_Sigs, row, 1, 1, Long(*signalRows, "BC"), Long(*signalRows, "AC"));
     }
-    virtualRows->MoveFirst();
     QCollator byName;
     byName.setCaseSensitivity(Qt::CaseInsensitive);
-    for (const auto& [key, name] : virtuals) {
+    for (const auto& [key, name, tick] : virtuals) {
         QStringList names;
         for (const qint32 signal : members.value(key))
             if (signalNames.contains(signal))
                 names << signalNames.value(signal);
         std::sort(names.begin(), names.end(), byName);
-        virtualRows->FindFirst("G_TZZPC = " + QString::number(key));
-        const int row = AppendRow(*VSFG_Sigs, {Tick(virtualRows->Fields("SIGS_").Value()), name, names.join(", "),
-                                               "- - -", QString::number(key), "1", ""});
+        const int row = AppendRow(*VSFG_Sigs, {tick, name, names.join(", "), "- - -", QString::number(key), "1", ""});
         Colour(*VSFG_Sigs, row, 0, 1, kVirtualRowColour);
     }
     VSFG_Sigs->setRedraw(true);
