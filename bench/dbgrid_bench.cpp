@@ -20,7 +20,7 @@
 
 #include "BenchSupport.h"
 #include "labels/cid/M_SortFind.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"

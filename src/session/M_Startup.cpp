@@ -23,7 +23,7 @@
 #include "core/M_SlotRecord.h"
 #include "core/m_crc.h"
 #include "labels/cid/M_CID.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "layouts/M_Layout.h"
 #include "layouts/M_Barcode.h"
 #include "library/M_CCDB.h"

@@ -27,7 +27,7 @@
 #include "core/M_XStrings.h"
 #include "labels/cid/M_CID.h"
 #include "session/M_DBCreate.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"

@@ -3,7 +3,7 @@
 
 #include "core/M_DBUpgradeTables.h"
 #include "labels/cid/M_SortFind.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"

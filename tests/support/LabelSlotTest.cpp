@@ -12,7 +12,7 @@
 #include "core/M_SlotRecord.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "layouts/M_Layout.h"
 #include "session/M_DBUpgrade.h"
 #include "shell/F_Main.h"

@@ -22,14 +22,15 @@
 #include "core/MainServices.h"
 #include "labels/cid/FM_Unique.h"
 #include "labels/cid/M_CID.h"
-#include "labels/cid/M_LabelNav.h"
+#include "labels/base/M_LabelNav.h"
 #include "labels/grid/F_CLGridEnds.h"
 #include "labels/grid/F_CLGridParts.h"
 #include "labels/grid/F_CLGridQuickView.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_GridSettings.h"
 #include "labels/grid/M_LabelWrite.h"
+#include "notes/NoteItCommand.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
@@ -289,6 +290,7 @@ void F_CLGrid::firstActivation()
 
     LabelLocatePCQuiet(*this);
     LabelLocatePC(*this);
+    NI_GotoRecord(*Dat_Labs, IMyIndex, "Vosta Label");
 }
 
 void F_CLGrid::activationHook()
@@ -300,6 +302,7 @@ void F_CLGrid::activationHook()
     MenuMatchViewsSet(IMyIndex, kKindLabelGrid);
     EnabDisabColours(*this);
     LabelLocatePC(*this);
+    NI_GotoRecord(*Dat_Labs, IMyIndex, "Vosta Label");
 }
 
 void F_CLGrid::applyStates()

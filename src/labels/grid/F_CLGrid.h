@@ -4,7 +4,7 @@
 #include <map>
 
 #include "core/M_CIDRecord.h"
-#include "labels/view/M_LabelCmds.h"
+#include "labels/base/M_LabelCmds.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Twips.h"
 

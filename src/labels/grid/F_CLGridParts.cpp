@@ -11,7 +11,7 @@
 #include "labels/grid/F_CLGridEnds.h"
 #include "labels/grid/F_CLGridQuickView.h"
 #include "labels/grid/F_CLGridStyles.h"
-#include "labels/view/M_LabelSelect.h"
+#include "labels/base/M_LabelSelect.h"
 #include "platform/ui/DBGrid.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "labels/cid/M_CID.h"
 #include "labels/grid/F_CLGridConnect.h"
 #include "labels/grid/F_CLGridFloat.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "labels/grid/M_LabelWrite.h"
 #include "recwin/M_RSStatus.h"
 #include "recwin/WindowActivation.h"

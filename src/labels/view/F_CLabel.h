@@ -5,7 +5,7 @@
 
 #include "core/M_CIDRecord.h"
 #include "labels/grid/M_LabelEnds.h"
-#include "labels/view/M_LabelCmds.h"
+#include "labels/base/M_LabelCmds.h"
 
 class CLFloatEditors;
 class FlexGrid;
@@ -64,6 +64,7 @@ public:
     void MF_Cmds(qint16& index) override;
 
     DataControl* dat_labs() const override { return Dat_Labs; }
+    LabelJumpField focusedJumpField() const override { return {OTxtBoxField, OTxtBoxTitle, OTxtBoxSQL}; }
 
     // The edit bookkeeping's view of the window.
     LabelWindowKind labelWindowKind() const override { return LabelWindowKind::Single; }

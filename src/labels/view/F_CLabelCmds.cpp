@@ -7,7 +7,7 @@
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/MainServices.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "labels/view/F_CLabel.h"
 #include "labels/view/Placeholders.h"
 #include "notes/NoteItCommand.h"

@@ -1,6 +1,6 @@
 #include "labels/view/Placeholders.h"
 
-#include "labels/view/M_LabelCmds.h"
+#include "labels/base/M_LabelCmds.h"
 #include "notes/NoteItCommand.h"
 
 void NI_GotoRecord(LabelWindow& view, const QString& caption)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The print dialog, from a label window or as the main window's print-queue viewer.
-#include "labels/view/LabelsPrint.h"
+#include "labels/base/LabelsPrint.h"
 
 // ---- Placeholders the label windows call until their units are built.
 #include <QString>
@@ -13,9 +13,9 @@ class LabelWindow;
 // The unique, increment/decrement, sort and find dialogs and the label navigation are built.
 #include "labels/cid/FM_IncDec.h"
 #include "labels/cid/FM_Unique.h"
-#include "labels/cid/M_LabelNav.h"
+#include "labels/base/M_LabelNav.h"
 // Adding, copying to another database and deleting labels, and the field-value browser.
-#include "labels/view/M_FieldBrowse.h"
-#include "labels/view/M_LabelRecs.h"
+#include "labels/base/M_FieldBrowse.h"
+#include "labels/base/M_LabelRecs.h"
 // The single label takes the notes' pending key through its data control.
 void NI_GotoRecord(LabelWindow& view, const QString& caption);

@@ -21,7 +21,7 @@
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "core/MainServices.h"
-#include "labels/view/M_LabelCmds.h"
+#include "labels/base/M_LabelCmds.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/vb/VbError.h"

@@ -4,7 +4,7 @@
 #include <QSet>
 #include <gmock/gmock.h>
 
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 
 namespace {
 

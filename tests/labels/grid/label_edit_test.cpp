@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/M_SlotRecord.h"
-#include "labels/grid/M_LabEdit.h"
+#include "labels/base/M_LabEdit.h"
 #include "platform/dao/Database.h"
 #include "support/LabelDatabase.h"
 

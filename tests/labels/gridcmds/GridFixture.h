@@ -5,7 +5,7 @@
 
 #include "core/M_DBUpgradeTables.h"
 #include "labels/cid/M_SortFind.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"

@@ -13,7 +13,7 @@
 #include "core/M_Sync.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridQuickView.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "platform/ui/DBGrid.h"
 #include "session/M_DBUpgrade.h"
 #include "session/M_SlotWindows.h"

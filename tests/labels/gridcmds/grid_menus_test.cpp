@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "labels/grid/M_CLGridMenus.h"
-#include "labels/grid/M_LabEdit.h"
+#include "labels/base/M_LabEdit.h"
 
 namespace {
 

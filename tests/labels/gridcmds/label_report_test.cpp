@@ -11,7 +11,7 @@
 
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
-#include "labels/view/M_LabelCmds.h"
+#include "labels/base/M_LabelCmds.h"
 #include "platform/ui/FlexGrid.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"

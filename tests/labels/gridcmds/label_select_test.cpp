@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "labels/view/M_LabelSelect.h"
+#include "labels/base/M_LabelSelect.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "RecordsFixture.h"
-#include "labels/view/FM_LabFBrowse.h"
-#include "labels/view/M_ColEdit.h"
-#include "labels/view/M_FieldBrowse.h"
+#include "labels/base/FM_LabFBrowse.h"
+#include "labels/grid/M_ColEdit.h"
+#include "labels/base/M_FieldBrowse.h"
 
 namespace {
 

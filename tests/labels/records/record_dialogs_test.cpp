@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "RecordsFixture.h"
-#include "labels/view/FM_AddLab.h"
-#include "labels/view/FM_ColEdit.h"
-#include "labels/view/FM_CopyLab.h"
-#include "labels/view/FM_DelLab.h"
+#include "labels/base/FM_AddLab.h"
+#include "labels/grid/FM_ColEdit.h"
+#include "labels/base/FM_CopyLab.h"
+#include "labels/base/FM_DelLab.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "labels/view/M_LabelCmds.h"
+#include "labels/base/M_LabelCmds.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,9 +8,10 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "labels/cid/FM_IncDec.h"
+#include "labels/cid/FM_Unique.h"
 #include "labels/cid/M_SortFind.h"
-#include "labels/grid/M_CLFields.h"
-#include "labels/view/Placeholders.h"
+#include "labels/base/M_CLFields.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"

@@ -1,4 +1,4 @@
-#include "labels/cid/M_LabelNav.h"
+#include "labels/base/M_LabelNav.h"
 
 #include <QPointer>
 #include <optional>
@@ -10,10 +10,9 @@
 #include "labels/cid/FM_Find.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/cid/fm_sort.h"
-#include "labels/grid/M_CLFields.h"
-#include "labels/view/F_CLabel.h"
-#include "labels/view/M_LabelCmds.h"
-#include "labels/view/Placeholders.h"
+#include "labels/base/M_CLFields.h"
+#include "labels/base/M_FieldBrowse.h"
+#include "labels/base/M_LabelCmds.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
@@ -194,10 +193,9 @@ bool pickJumpKey(LabelWindow& view, qint32& key, QString& status)
         return db && LabelFieldBrowse(*db, jump.column, picked, kBrowsePage, gCLFieldCaption[col] + " - Jump To",
                                       true, key, jump.criterion);
     }
-    if (auto* single = dynamic_cast<F_CLabel*>(&view); single && !single->OTxtBoxField.isEmpty()) {
+    if (const LabelJumpField field = view.focusedJumpField(); !field.column.isEmpty()) {
         QString picked;
-        return db && LabelFieldBrowse(*db, single->OTxtBoxField, picked, kBrowsePage, single->OTxtBoxTitle, true,
-                                      key, single->OTxtBoxSQL);
+        return db && LabelFieldBrowse(*db, field.column, picked, kBrowsePage, field.title, true, key, field.criterion);
     }
     return true;
 }

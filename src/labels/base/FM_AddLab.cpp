@@ -1,4 +1,4 @@
-#include "labels/view/FM_AddLab.h"
+#include "labels/base/FM_AddLab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,9 +19,9 @@
 #include "labels/cid/FM_IncDec.h"
 #include "labels/cid/FM_Unique.h"
 #include "labels/cid/M_CID.h"
-#include "labels/grid/M_CLFields.h"
-#include "labels/view/DialogButtons.h"
-#include "labels/view/M_FieldBrowse.h"
+#include "labels/base/M_CLFields.h"
+#include "labels/base/DialogButtons.h"
+#include "labels/base/M_FieldBrowse.h"
 #include "platform/dao/Recordset.h"
 
 namespace {

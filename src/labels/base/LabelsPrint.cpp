@@ -1,7 +1,7 @@
-#include "labels/view/LabelsPrint.h"
+#include "labels/base/LabelsPrint.h"
 
-#include "labels/view/M_LabelCmds.h"
-#include "labels/view/M_LabelSelect.h"
+#include "labels/base/M_LabelCmds.h"
+#include "labels/base/M_LabelSelect.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
 #include "printing/LabelPrintSource.h"

@@ -1,4 +1,4 @@
-#include "labels/view/FM_LabFBrowse.h"
+#include "labels/base/FM_LabFBrowse.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "labels/view/FM_CopyLab.h"
+#include "labels/base/FM_CopyLab.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,7 +9,7 @@
 
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
-#include "labels/view/DialogButtons.h"
+#include "labels/base/DialogButtons.h"
 
 FM_CopyLab::FM_CopyLab(QWidget* parent) : QDialog(parent)
 {

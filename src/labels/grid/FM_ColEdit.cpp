@@ -1,4 +1,4 @@
-#include "labels/view/FM_ColEdit.h"
+#include "labels/grid/FM_ColEdit.h"
 
 #include <QComboBox>
 #include <QEventLoop>
@@ -22,11 +22,11 @@
 #include "core/M_XScreen.h"
 #include "core/M_XStrings.h"
 #include "labels/cid/FM_Unique.h"
-#include "labels/grid/M_CLFields.h"
-#include "labels/grid/M_LabEdit.h"
-#include "labels/view/M_FieldBrowse.h"
-#include "labels/view/M_LabelCmds.h"
-#include "labels/view/M_LabelSelect.h"
+#include "labels/base/M_CLFields.h"
+#include "labels/base/M_LabEdit.h"
+#include "labels/base/M_FieldBrowse.h"
+#include "labels/base/M_LabelCmds.h"
+#include "labels/base/M_LabelSelect.h"
 #include "layouts/M_Layout.h"
 #include "library/FM_Browse.h"
 #include "library/M_CCDBLists.h"

@@ -1,4 +1,4 @@
-#include "labels/view/M_ColEdit.h"
+#include "labels/grid/M_ColEdit.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -6,7 +6,7 @@
 #include "core/M_CIDRecord.h"
 #include "core/M_XStrings.h"
 #include "labels/cid/M_CID.h"
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 #include "labels/grid/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"

@@ -1,4 +1,4 @@
-#include "labels/grid/M_CLFields.h"
+#include "labels/base/M_CLFields.h"
 
 #include <QComboBox>
 #include <QListWidget>

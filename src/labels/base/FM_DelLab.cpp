@@ -1,4 +1,4 @@
-#include "labels/view/FM_DelLab.h"
+#include "labels/base/FM_DelLab.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -9,7 +9,7 @@
 
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
-#include "labels/view/DialogButtons.h"
+#include "labels/base/DialogButtons.h"
 
 FM_DelLab::FM_DelLab(QWidget* parent) : QDialog(parent)
 {

@@ -3,8 +3,8 @@
 
 #include "core/M_MainMenu.h"
 #include "core/M_SlotForms.h"
-#include "labels/grid/M_LabEdit.h"
-#include "labels/view/M_LabelSelect.h"
+#include "labels/base/M_LabEdit.h"
+#include "labels/base/M_LabelSelect.h"
 
 class DataControl;
 class DBGridSelBookmarks;
@@ -17,6 +17,13 @@ class Recordset;
 // another, starting the print dialog and the report generator, the Tools commands, the Edit
 // commands on a text box, and the question that turns editing on when a key is typed while
 // editing is off.
+
+// What a jump to a label by a value browses.
+struct LabelJumpField {
+    QString column;
+    QString title;
+    QString criterion;
+};
 
 // A label window of a slot (the single label, the label grid) as the shared label commands see
 // it: its data control and its edit state (DataChanged, and where its recordset stands:
@@ -32,6 +39,9 @@ public:
     qint16 labelSlot() const override { return IMyIndex; }
     // The grid's highlighted rows; the single label has none.
     virtual DBGridSelBookmarks* selBookmarks() const { return nullptr; }
+    // The single label: the column of the focused box that a jump browses, its title and its
+    // criteria; no column when no box is focused or in the grid.
+    virtual LabelJumpField focusedJumpField() const { return {}; }
 
 protected:
     // Closing lets the window's own connections to the database go at once, not when the window

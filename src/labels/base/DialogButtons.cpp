@@ -1,4 +1,4 @@
-#include "labels/view/DialogButtons.h"
+#include "labels/base/DialogButtons.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

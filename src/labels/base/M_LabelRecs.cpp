@@ -1,4 +1,4 @@
-#include "labels/view/M_LabelRecs.h"
+#include "labels/base/M_LabelRecs.h"
 
 #include <QPointer>
 #include <cmath>
@@ -15,9 +15,9 @@
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_IncDec.h"
 #include "labels/cid/M_Unique.h"
-#include "labels/view/FM_AddLab.h"
-#include "labels/view/FM_CopyLab.h"
-#include "labels/view/FM_DelLab.h"
+#include "labels/base/FM_AddLab.h"
+#include "labels/base/FM_CopyLab.h"
+#include "labels/base/FM_DelLab.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

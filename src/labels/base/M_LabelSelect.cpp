@@ -1,4 +1,4 @@
-#include "labels/view/M_LabelSelect.h"
+#include "labels/base/M_LabelSelect.h"
 
 #include <QPointer>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "labels/view/M_LabelRecs.h"
+#include "labels/base/M_LabelRecs.h"
 
-#include "labels/view/M_LabelCmds.h"
+#include "labels/base/M_LabelCmds.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 

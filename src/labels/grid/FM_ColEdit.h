@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <array>
 
-#include "labels/view/M_ColEdit.h"
+#include "labels/grid/M_ColEdit.h"
 
 class LabelWindow;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "labels/grid/M_LabEdit.h"
+#include "labels/base/M_LabEdit.h"
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
