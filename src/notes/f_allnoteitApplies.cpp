@@ -142,7 +142,9 @@ void f_allnoteit::buildAppliesPanel()
     addLayout->addWidget(TDBLst_AddRef, 1);
     addLayout->addWidget(cmd_App_Opt[kAdd]);
     cmd_App_Opt[kAdd]->setEnabled(false);
+    // Choosing a row, by a click or by moving to it, allows adding it.
     connect(TDBLst_AddRef, &DBGrid::RowColChange, this, [this] { cmd_App_Opt[kAdd]->setEnabled(true); });
+    connect(TDBLst_AddRef, &DBGrid::Click, this, [this] { cmd_App_Opt[kAdd]->setEnabled(true); });
     c1tab_options->addTab(addPage, "Add Reference");
     connect(c1tab_options, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1)
@@ -218,6 +220,7 @@ bool f_allnoteit::InitAddTDBListBox(int kind)
             dat_AddBrowseRs->Refresh();
             for (int i = 1; i < TDBLst_AddRef->Columns().Count(); ++i)
                 TDBLst_AddRef->Columns(i).AutoSize();
+            cmd_App_Opt[kAdd]->setEnabled(false);
         }
         TDBLst_AddRef->setProperty("kind", kind);
         return true;

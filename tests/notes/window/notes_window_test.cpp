@@ -1,13 +1,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <gmock/gmock.h>
 
 #include "labels/grid/F_CLGrid.h"
-#include "labels/base/M_LabelCmds.h"
 #include "notes/window/NotesWindowFixture.h"
 #include "platform/dao/Recordset.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControl.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ const QStringList kPopupTail{"Add Blank NoteIt",        "-", "View all NoteIts",
 TEST_F(NotesWindowTest, TheGridsNoteItPopupAddsANoteToItsLabelAndOpensTheNotesOfCables)
 {
     F_CLGrid* grid = openGrid();
-    const qint32 label = LabelCurrentKey(*grid->dat_labs());
+    const qint32 label = grid->dat_labs()->Recordset()->Fields("G_TZZPC").Value().toInt();
     ASSERT_GT(label, 0);
 
     QStringList shown;
@@ -254,6 +258,144 @@ TEST_F(NotesWindowTest, DeletingTheCurrentNoteIsAskedAndTakesItsLinks)
     EXPECT_THAT(column(*notes, 1), ElementsAre(QString::number(kept)));
     EXPECT_EQ(notes->CurNoteKey, kept);
     prompts.verifyAllShown();
+}
+
+}  // namespace
+
+namespace {
+
+class AppliesToPanelTest : public NotesWindowTest {
+protected:
+    // The notes window on one note linked to the first label and to an equipment record, with
+    // the Applies To panel opened from the note's "..." button.
+    f_allnoteit* openPanel(bool editing)
+    {
+        db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')");
+        rack = qint32(db->LastInsertedKey());
+        note = addNote("s", "d");
+        link(note, labels[2], NI_Cable);
+        link(note, rack, NI_Equipment);
+        f_allnoteit* notes = openNotes();
+        if (!notes)
+            return nullptr;
+        if (editing)
+            command(*notes, 3);
+        showPanel(*notes);
+        return notes;
+    }
+    // Brings the notes window forward and presses the "..." button of the note's Applies To cell.
+    void showPanel(f_allnoteit& notes)
+    {
+        main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(SlotWindowFrame(&notes)));
+        QApplication::processEvents();
+        notes.VSFG_Notes->Select(1, 3);
+        QApplication::processEvents();
+        QTest::mouseClick(notes.Cmd_localopt, Qt::LeftButton);
+    }
+    static QStringList rows(f_allnoteit& notes)
+    {
+        QStringList texts;
+        for (int i = 0; i < notes.lst_AppliesToGoto->count(); ++i)
+            texts << notes.lst_AppliesToGoto->item(i)->text();
+        return texts;
+    }
+    void click(QWidget* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    qint32 rack = 0;
+    qint32 note = 0;
+};
+
+TEST_F(AppliesToPanelTest, ReadOnlyThePanelListsTheLinksAndOffersOnlyGoto)
+{
+    f_allnoteit* notes = openPanel(false);
+    ASSERT_NE(notes, nullptr);
+    ASSERT_TRUE(notes->sspan_appliesto->isVisible());
+    const QString cableId = scalar(*db, QString("SELECT LZZIC FROM A WHERE G_TZZPC = %1").arg(labels[2])).toString();
+    EXPECT_EQ(rows(*notes), QStringList({"Cable     : " + cableId, "Equipment : Rack 1"}));
+    EXPECT_EQ(notes->lst_AppliesToGoto->currentRow(), 0);
+    EXPECT_TRUE(notes->cmd_App_Opt[0]->isVisible());
+    EXPECT_FALSE(notes->cmd_App_Opt[2]->isVisible()) << "no Delete while read-only";
+    EXPECT_FALSE(notes->c1tab_options->isTabEnabled(1)) << "nor the add page";
+    EXPECT_EQ(notes->VSFG_Notes->TextMatrix(1, 2), "CE");
+
+    click(notes->Cmd_localopt);
+    EXPECT_FALSE(notes->sspan_appliesto->isVisible()) << "a second press hides the panel";
+}
+
+TEST_F(AppliesToPanelTest, AddAndDeleteChangeExactlyOneLink)
+{
+    f_allnoteit* notes = openPanel(true);
+    ASSERT_NE(notes, nullptr);
+    ASSERT_TRUE(notes->c1tab_options->isTabEnabled(1));
+    notes->c1tab_options->setCurrentIndex(1);
+    click(notes->opt_addRefs[2]);
+    EXPECT_FALSE(notes->cmd_App_Opt[1]->isEnabled());
+    ASSERT_GE(notes->TDBLst_AddRef->Columns().Count(), 3);
+    EXPECT_EQ(notes->TDBLst_AddRef->Columns(1).Caption(), "Equipment");
+    EXPECT_FALSE(notes->TDBLst_AddRef->Columns(0).Visible());
+    DBGrid& list = *notes->TDBLst_AddRef;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(0, 1)).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(notes->cmd_App_Opt[1]->isEnabled());
+    click(notes->cmd_App_Opt[1]);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM NIL_ WHERE NL = %1 AND OL = %2 AND OT = 8").arg(note).arg(rack)), 2)
+        << "the same record twice makes two links";
+    EXPECT_EQ(count("SELECT count(*) FROM NIL_"), 3);
+    EXPECT_TRUE(notes->sspan_appliesto->isVisible());
+    EXPECT_EQ(rows(*notes).size(), 3);
+
+    click(notes->opt_addRefs[3]);
+    EXPECT_EQ(notes->TDBLst_AddRef->Columns().Count(), 3) << "a hidden key and two columns for layouts";
+    click(notes->opt_addRefs[0]);
+    EXPECT_EQ(notes->TDBLst_AddRef->Columns().Count(), 6);
+    EXPECT_EQ(notes->TDBLst_AddRef->Columns(0).DataField(), "G_TZZPC");
+
+    notes->c1tab_options->setCurrentIndex(0);
+    notes->lst_AppliesToGoto->setCurrentRow(1);
+    ASSERT_TRUE(notes->cmd_App_Opt[2]->isVisible());
+    prompts.expectMessage("Delete Noteit's Reference to: Equipment : Rack 1", vb::vbCancel);
+    click(notes->cmd_App_Opt[2]);
+    EXPECT_EQ(count("SELECT count(*) FROM NIL_"), 3);
+    prompts.expectMessage("Delete Noteit's Reference to: Equipment : Rack 1", vb::vbOK);
+    click(notes->cmd_App_Opt[2]);
+    EXPECT_EQ(count("SELECT count(*) FROM NIL_"), 2);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM NIL_ WHERE OT = 8")), 1);
+    EXPECT_EQ(rows(*notes).size(), 2);
+    prompts.verifyAllShown();
+}
+
+TEST_F(AppliesToPanelTest, GotoOpensTheViewOfTheLinkedRecord)
+{
+    gDBSlots[kSlot].DZZCEPC = 0;
+    f_allnoteit* notes = openPanel(false);
+    ASSERT_NE(notes, nullptr);
+
+    notes->lst_AppliesToGoto->setCurrentRow(1);
+    AnswerPopup(0);
+    click(notes->cmd_App_Opt[0]);
+    EXPECT_FALSE(notes->sspan_appliesto->isVisible());
+    EXPECT_EQ(gDBSlots[kSlot].DZZCEPC, rack) << "the schematic is centred on the equipment";
+    EXPECT_EQ(gDBSlots[kSlot].NoteGotoKey, -1) << "and no key is left for another view";
+
+    QTest::qWait(50);
+    EXPECT_NE(gSlotForms[kSlot].Schematic, nullptr) << "the schematic opened";
+    showPanel(*notes);
+    ASSERT_TRUE(notes->sspan_appliesto->isVisible());
+    notes->lst_AppliesToGoto->setCurrentRow(0);
+    QStringList shown;
+    AnswerPopup(2, [&](QMenu* menu) { shown = PopupShownItems(menu); });
+    click(notes->cmd_App_Opt[0]);
+    EXPECT_EQ(shown, QStringList({"!'Zepora' containg cable", "Single Vosta Label View", "Multiple Vosta Label View"}))
+        << "the label has no end equipment";
+    QTest::qWait(50);
+    auto* grid = qobject_cast<F_CLGrid*>(gSlotForms[kSlot].LabelGrid.data());
+    ASSERT_NE(grid, nullptr) << "the label grid opened";
+    EXPECT_EQ(grid->dat_labs()->Recordset()->Fields("G_TZZPC").Value().toInt(), labels[2]);
+    EXPECT_EQ(gDBSlots[kSlot].NoteGotoKey, -1) << "the grid took the key";
 }
 
 }  // namespace
