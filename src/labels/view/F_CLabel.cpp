@@ -32,6 +32,7 @@
 #include "labels/view/LabelPreview.h"
 #include "labels/view/Placeholders.h"
 #include "layouts/M_Layout.h"
+#include "notes/NoteItCommand.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
@@ -102,7 +103,7 @@ void F_CLabel::Form_Activate()
     floaters->setSource(labelDatabase(), IMyIndex);
     LabelLocatePCQuiet(*this);
     LabelLocatePC(*this);
-    NI_GotoRecord(*this, "Vosta Label");
+    NI_GotoRecord(*Dat_Labs, IMyIndex, "Vosta Label");
     initialised_ = true;
 }
 
@@ -118,7 +119,7 @@ void F_CLabel::activationHook()
     MenuMatchViewsSet(IMyIndex, kKindSingleLabel);
     applyToolbar();
     LabelLocatePC(*this);
-    NI_GotoRecord(*this, "Vosta Label");
+    NI_GotoRecord(*Dat_Labs, IMyIndex, "Vosta Label");
 }
 
 // Closing writes a pending edit first, so that no change is lost with the window.

@@ -17,5 +17,3 @@ class LabelWindow;
 // Adding, copying to another database and deleting labels, and the field-value browser.
 #include "labels/base/M_FieldBrowse.h"
 #include "labels/base/M_LabelRecs.h"
-// The single label takes the notes' pending key through its data control.
-void NI_GotoRecord(LabelWindow& view, const QString& caption);
