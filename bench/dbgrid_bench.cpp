@@ -353,7 +353,6 @@ int main(int argc, char** argv)
     if (!demo && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    CLFieldTabInit();
     if (demo)
         return Demo(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     return RunBenchmarks(argc, argv,

@@ -152,7 +152,6 @@ class ReplaceAll : public ColEditPrompt {
 
 void FindAndReplace(benchmark::State& state)
 {
-    CLFieldTabInit();
     for (auto _ : state) {
         state.PauseTiming();
         FreshCopy copy;

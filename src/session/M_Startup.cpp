@@ -96,7 +96,6 @@ void runUnitInitialisers()
 {
     MenuBarInitAll();
     CLTypesInit();
-    CLFieldTabInit();
     LayoutInit();
     BCodeInit();
     CID_Init();

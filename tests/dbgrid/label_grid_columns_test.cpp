@@ -40,7 +40,6 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        CLFieldTabInit();
         const QString file = makeDatabase("grid.CLD");
         ASSERT_TRUE(DBUpgradeTableCreate(file, "TEQ"));
         ASSERT_TRUE(DBUpgradeTableCreate(file, "SD_"));

@@ -25,7 +25,8 @@ void LabelSlotTest::openSlotDatabase(const QString& name, int labels, bool showM
 {
     CLTypesInit();
     LayoutInit();
-    CLFieldTabInit();
+    gGridSyncPending = false;
+    gReplaceOnUnique = false;
     file = path(name);
     ASSERT_TRUE(QFile::copy(upgradedTemplate(), file));
     QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);

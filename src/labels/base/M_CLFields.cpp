@@ -3,28 +3,36 @@
 #include <QComboBox>
 #include <QListWidget>
 
-QString gCLFieldCaption[CLFieldCount];
-QString gCLFieldName[CLFieldCount];
+const QString gCLFieldCaption[CLFieldCount] = {
+    QStringLiteral("A - Equipment"), QStringLiteral("A - Termination"), QStringLiteral("A - Connector"),
+    QStringLiteral("A - Attributes"), QStringLiteral("A - Note"), QStringLiteral("Signal Flow"),
+    QStringLiteral("Signal Type"), QStringLiteral("B - Equipment"), QStringLiteral("B - Termination"),
+    QStringLiteral("B - Connector"), QStringLiteral("B - Attributes"), QStringLiteral("B - Note"),
+    QStringLiteral("Cable ID (CID)"), QStringLiteral("Cable ID Mode"), QStringLiteral("Cable ID Text 1"),
+    QStringLiteral("Cable ID Number"), QStringLiteral("Cable ID Text 2"), QStringLiteral("CID Leading 0's"),
+    QStringLiteral("Comment 1"), QStringLiteral("Comment 2"), QStringLiteral("Comment 3"),
+    QStringLiteral("Comment 4"), QStringLiteral("Comment 5"), QStringLiteral("Cable Length"),
+    QStringLiteral("Cable Type"), QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Printed"),
+    QStringLiteral("Reported"), QStringLiteral("Deleted"), QStringLiteral("Tagged"), QStringLiteral("Layout"),
+    QStringLiteral("Label Type"), QStringLiteral("Unique"), QStringLiteral("Version"), QStringLiteral("A Eq PC"),
+    QStringLiteral("B Eq PC"), QStringLiteral("Signal PC"), QStringLiteral("Rec ID"),
+};
+const QString gCLFieldName[CLFieldCount] = {
+    QStringLiteral("TEQ.TEQNA"), QStringLiteral("LZZAD"), QStringLiteral("LZZAC"), QStringLiteral("LZZAA"),
+    QStringLiteral("LZZAPNO"), QStringLiteral("LZZPDIR"), QStringLiteral("NA"), QStringLiteral("TEQ_A.TEQNA"),
+    QStringLiteral("LZZBD"), QStringLiteral("LZZBC"), QStringLiteral("LZZBA"), QStringLiteral("LZZBPNO"),
+    QStringLiteral("LZZIC"), QStringLiteral("LZZIM"), QStringLiteral("LZZIT1"), QStringLiteral("LZZIN"),
+    QStringLiteral("LZZIT2"), QStringLiteral("LZZINZ"), QStringLiteral("LZZC1"), QStringLiteral("LZZC2"),
+    QStringLiteral("LZZC3"), QStringLiteral("LZZC4"), QStringLiteral("LZZC5"), QStringLiteral("LZZCL"),
+    QStringLiteral("LZZCT"), QStringLiteral("LZZDA"), QStringLiteral("LZZTI"), QStringLiteral("LZZPR"),
+    QStringLiteral("LZZRE"), QStringLiteral("LZZDE"), QStringLiteral("LZZTA"), QStringLiteral("LZZLY"),
+    QStringLiteral("LZZTY"), QStringLiteral("LZZUN"), QStringLiteral("G_TZZV"), QStringLiteral("LZZAPPI"),
+    QStringLiteral("LZZBPPI"), QStringLiteral("LZZST"), QStringLiteral("G_TZZPC"),
+};
 bool gGridSyncPending = false;
 bool gReplaceOnUnique = false;
 
 namespace {
-
-constexpr std::pair<const char*, const char*> kFieldTable[CLFieldCount] = {
-    {"A - Equipment", "TEQ.TEQNA"},   {"A - Termination", "LZZAD"},  {"A - Connector", "LZZAC"},
-    {"A - Attributes", "LZZAA"},      {"A - Note", "LZZAPNO"},       {"Signal Flow", "LZZPDIR"},
-    {"Signal Type", "NA"},            {"B - Equipment", "TEQ_A.TEQNA"}, {"B - Termination", "LZZBD"},
-    {"B - Connector", "LZZBC"},       {"B - Attributes", "LZZBA"},   {"B - Note", "LZZBPNO"},
-    {"Cable ID (CID)", "LZZIC"},      {"Cable ID Mode", "LZZIM"},    {"Cable ID Text 1", "LZZIT1"},
-    {"Cable ID Number", "LZZIN"},     {"Cable ID Text 2", "LZZIT2"}, {"CID Leading 0's", "LZZINZ"},
-    {"Comment 1", "LZZC1"},           {"Comment 2", "LZZC2"},        {"Comment 3", "LZZC3"},
-    {"Comment 4", "LZZC4"},           {"Comment 5", "LZZC5"},        {"Cable Length", "LZZCL"},
-    {"Cable Type", "LZZCT"},          {"Date", "LZZDA"},             {"Time", "LZZTI"},
-    {"Printed", "LZZPR"},             {"Reported", "LZZRE"},         {"Deleted", "LZZDE"},
-    {"Tagged", "LZZTA"},              {"Layout", "LZZLY"},           {"Label Type", "LZZTY"},
-    {"Unique", "LZZUN"},              {"Version", "G_TZZV"},         {"A Eq PC", "LZZAPPI"},
-    {"B Eq PC", "LZZBPPI"},           {"Signal PC", "LZZST"},        {"Rec ID", "G_TZZPC"},
-};
 
 const char* const kCIDModes[] = {"Text, Number", "Text, Number, Text", "Number, Text", "Number Only", "Text Only"};
 
@@ -70,16 +78,6 @@ bool IsListControl(QWidget* control)
 }
 
 }  // namespace
-
-void CLFieldTabInit()
-{
-    for (int index = 0; index < CLFieldCount; ++index) {
-        gCLFieldCaption[index] = QString::fromLatin1(kFieldTable[index].first);
-        gCLFieldName[index] = QString::fromLatin1(kFieldTable[index].second);
-    }
-    gGridSyncPending = false;
-    gReplaceOnUnique = false;
-}
 
 bool VItemYesNoCheck(ValueItems& column)
 {

@@ -11,17 +11,14 @@ class QWidget;
 // equipment and signal tables.
 
 inline constexpr int CLFieldCount = 39;
-extern QString gCLFieldCaption[CLFieldCount];
-extern QString gCLFieldName[CLFieldCount];
+extern const QString gCLFieldCaption[CLFieldCount];
+extern const QString gCLFieldName[CLFieldCount];
 
 // Set by the single-label window so that the grid window opens global find and replace when it
 // is next activated.
 extern bool gGridSyncPending;
 // Set while global find and replace works on the column "Unique".
 extern bool gReplaceOnUnique;
-
-// Fills the field table and clears gGridSyncPending and gReplaceOnUnique; start-up calls it once.
-void CLFieldTabInit();
 
 // Value lists of grid columns; false after a logged failure.
 bool VItemYesNoCheck(ValueItems& column);  // a check box over the stored Yes/No value

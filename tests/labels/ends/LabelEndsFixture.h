@@ -141,7 +141,6 @@ protected:
     void SetUp() override
     {
         EquipmentDatabaseTest::SetUp();
-        CLFieldTabInit();
         gSlots[0].Reset();
         gDBSlots[0].Path = file();
         gDBSlots[0].EQIOADD = 4;

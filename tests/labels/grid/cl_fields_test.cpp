@@ -16,14 +16,8 @@ QStringList Items(const QComboBox& combo)
     return items;
 }
 
-TEST(CLFieldTable, HoldsTheThirtyNineCaptionsAndFieldsAndClearsTheGridFlags)
+TEST(CLFieldTable, HoldsTheThirtyNineCaptionsAndFields)
 {
-    gGridSyncPending = true;
-    gReplaceOnUnique = true;
-    CLFieldTabInit();
-    EXPECT_FALSE(gGridSyncPending);
-    EXPECT_FALSE(gReplaceOnUnique);
-
     const std::tuple<int, QString, QString> entries[] = {
         {0, "A - Equipment", "TEQ.TEQNA"}, {4, "A - Note", "LZZAPNO"},         {6, "Signal Type", "NA"},
         {7, "B - Equipment", "TEQ_A.TEQNA"}, {17, "CID Leading 0's", "LZZINZ"}, {28, "Reported", "LZZRE"},
@@ -87,7 +81,6 @@ TEST(CLFieldTable, DialogListsAreFilledWithTheirItemData)
     EXPECT_EQ(combo.count(), 10);
     EXPECT_EQ(Items(combo).last(), "9=9");
 
-    CLFieldTabInit();
     QListWidget list;
     VItemCLFieldList(&list);
     ASSERT_EQ(list.count(), CLFieldCount);

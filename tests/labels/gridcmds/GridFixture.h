@@ -20,7 +20,6 @@ protected:
     {
         LabelDatabaseTest::SetUp();
         XSetMainServices(&status);
-        CLFieldTabInit();
         file = makeDatabase("grid.CLD");
         for (const char* table : {"TEQ", "SD_"})
             EXPECT_TRUE(DBUpgradeTableCreate(file, table));

@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        CLFieldTabInit();
         // The upgraded database is made once and copied for each test.
         static QByteArray made;
         file = path("cmds.CLD");

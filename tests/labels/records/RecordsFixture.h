@@ -34,7 +34,6 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        CLFieldTabInit();
         for (const qint16 slot : {qint16(1), qint16(2), kTempStoreSlot}) {
             gSlots[slot].Reset();
             DBSlotInfo& info = gDBSlots[slot];
