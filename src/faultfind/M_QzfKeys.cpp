@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kKeysPerStatement = 500;
+constexpr size_t kKeysPerStatement = 5000;
 
 }  // namespace
 

@@ -125,12 +125,11 @@ bool PathSearch::MarkSearchableLinks()
 {
     std::vector<qint32> rowsByFlow[3];
     run_.Db.atomically([&](dao::Connection&) {
-        run_.Db.Execute(gSQL_UpdLongAll("LTT", 0, "TEAL_"), dao::dbFailOnError);
-        run_.Db.Execute(gSQL_UpdLongAll("LTMPP", 0, "TEAL_"), dao::dbFailOnError);
+        run_.Db.Execute("UPDATE TEAL_ SET LTT = 0, LTMPP = 0", dao::dbFailOnError);
         dao::RecordsetPtr rows = run_.Db.OpenRecordset(
             "select T.G_TZZPC, T.REPC, T.OEPC, T.CPC, A.LZZPDIR, A.LZZAPPI, A.LZZBPPI from TEAL_ as T inner join A "
             "on A.G_TZZPC = T.CPC where A.LZZEXCL_T = 0 order by T.G_TZZPC",
-            dao::dbOpenForwardOnly);
+            dao::dbOpenDynaset, dao::dbReadOnly);
         XPromptPercent(15);
         for (; !rows->EOF_(); rows->MoveNext()) {
             const qint32 flow = IntOf(*rows, "LZZPDIR");
