@@ -33,7 +33,7 @@ std::vector<int> splitColumns(DBGrid& grid, int split)
 {
     std::vector<int> columns;
     for (int col = 0; col < grid.Columns().Count(); ++col)
-        if (grid.SplitColumnVisible(split, col) && grid.Columns(col).Visible())
+        if (grid.SplitColumnVisible(split, col))
             columns.push_back(col);
     std::sort(columns.begin(), columns.end(),
               [&grid](int a, int b) { return grid.Columns(a).Order() < grid.Columns(b).Order(); });

@@ -9,6 +9,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
+#include "schematic/model/M_SchemQueries.h"
 #include "schematic/model/m_AdjList.h"
 
 namespace {
@@ -47,6 +48,23 @@ void unlinkEquipment(dao::Database& db, qint16 slot, qint32 pc, SyncCounters& sy
     writer.finish(sync);
 }
 
+bool equipmentInSchematic(qint16 slot, qint32 pc, bool& found)
+{
+    qint16 shown = 0;
+    const bool answered = IsEquipInSchem(slot, pc, shown);
+    found = shown != 0;
+    return answered;
+}
+
+void schematicEquipmentDeleted(qint16 slot)
+{
+    if (SchemDrawingView* schematic = SchemWindowOfSlot(slot))
+        schematic->ISchemEquipDeleted = -1;
+}
+
 }  // namespace
 
-void SessionInstallEquipmentLinks() { EQ_SetLinkHooks({unlinkEquipment, {}, {}}); }
+void SessionInstallEquipmentLinks()
+{
+    EQ_SetLinkHooks({unlinkEquipment, equipmentInSchematic, schematicEquipmentDeleted});
+}

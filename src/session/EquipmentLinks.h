@@ -1,5 +1,6 @@
 #pragma once
 
-// Installs what deleting equipment needs of the labels and the schematic records: the label ends
-// on an item cleared through the label rules and its adjacency rows dropped.
+// Installs what deleting equipment needs of the labels and the schematic: the label ends on an
+// item cleared through the label rules, its adjacency rows dropped, and the slot's open schematic
+// asked whether it shows the item and told when one it shows is about to go.
 void SessionInstallEquipmentLinks();

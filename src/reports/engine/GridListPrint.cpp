@@ -303,7 +303,7 @@ void GridListPreview(const GridList& list, QWidget* parent)
     layout->addWidget(preview);
     layout->addWidget(buttons);
     preview->fitInView();
-    dialog.showMaximized();
+    dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
 }
 

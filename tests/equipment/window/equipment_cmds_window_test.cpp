@@ -1,0 +1,370 @@
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gmock/gmock.h>
+
+#include "core/M_Sync.h"
+#include "equipment/EquipmentCommands.h"
+#include "equipment/window/EquipmentWindowFixture.h"
+#include "equipment/fm_EqProp.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBGridModel.h"
+#include "schematic/model/m_AdjList.h"
+#include "shell/F_Main.h"
+#include "support/ModalAnswer.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+constexpr int kKeyColumn = 27;
+
+// The equipment window's record, find and file commands, driven as the main window sends them.
+class EquipmentCommandsWindowTest : public EquipmentWindowTest {
+protected:
+    void TearDown() override
+    {
+        EQ_ResetLinkHooks();
+        EquipmentWindowTest::TearDown();
+    }
+
+    static void command(f_Equipment& window, void (f_Equipment::*member)(qint16&), qint16 index)
+    {
+        (window.*member)(index);
+        QApplication::processEvents();
+    }
+
+    static qint32 currentKey(f_Equipment& window)
+    {
+        DBGrid& grid = *window.tdbg_Equip;
+        return grid.gridModel()->value(grid.currentRecord(), kKeyColumn).toInt();
+    }
+
+    static QByteArray bookmarkOf(f_Equipment& window, qint32 key)
+    {
+        DBGrid& grid = *window.tdbg_Equip;
+        for (int row = 0; row < grid.gridModel()->rowCount(); ++row)
+            if (grid.gridModel()->value(row, kKeyColumn).toInt() == key)
+                return grid.gridModel()->bookmarkOf(row);
+        ADD_FAILURE() << "no row of equipment " << key;
+        return {};
+    }
+
+    void standOn(f_Equipment& window, qint32 key)
+    {
+        window.tdbg_Equip->setBookmark(bookmarkOf(window, key));
+        QApplication::processEvents();
+        ASSERT_EQ(window.CurEqPC, key);
+    }
+
+    QString prompt() const { return main->findChild<QLabel*>("Lbl_Prompt")->text(); }
+
+    qint32 counter(int index) const
+    {
+        SyncCounters counters;
+        SYNC_GetAll(kSlot, counters);
+        return counters.C[size_t(index)];
+    }
+
+    qint32 count(const QString& sql) { return scalar(*db, sql).toInt(); }
+
+    // Answers the properties dialog in print mode with the rows chosen by option `rows` and the
+    // button `button`.
+    static void answerProperties(int rows, int button, const QString& header = QString(),
+                                 std::function<void()> then = {})
+    {
+        WhenModal<fm_EqProp>([rows, button, header, then](fm_EqProp& dialog) {
+            dialog.opt_prtExp[size_t(rows)]->click();
+            if (!header.isEmpty()) {
+                dialog.txt_header->setText(header);
+                dialog.chk_Footer->setChecked(true);
+            }
+            dialog.cmd_action[size_t(button)]->click();
+            if (then)
+                then();
+        });
+    }
+};
+
+TEST_F(EquipmentCommandsWindowTest, AddAndCopyStandOnTheNewItemInEditModeAndCountAnAddition)
+{
+    const qint32 rack = addEquipment("Rack", "Room 2");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, rack);
+    ScriptedResponder responder;
+    const qint32 added = counter(8);
+
+    responder.expectInput("Add New Equipment", QString("  Patch panel with a very long name beyond thirty  "));
+    command(*window, &f_Equipment::FMR_Cmds, 4);
+    const qint32 patch = window->CurEqPC;
+    EXPECT_GT(patch, rack);
+    EXPECT_EQ(equipmentValue("TEQNA", patch).toString(), "Patch panel with a very long");
+    EXPECT_EQ(currentKey(*window), patch);
+    EXPECT_TRUE(window->tdbg_Equip->AllowUpdate());
+    EXPECT_EQ(counter(8), added + 1);
+
+    standOn(*window, rack);
+    responder.expectInput("Add Copy of existing Equipment", QString("Rack 2"));
+    command(*window, &f_Equipment::FMR_Cmds, 5);
+    const qint32 copy = window->CurEqPC;
+    EXPECT_EQ(equipmentValue("TEQNA", copy).toString(), "Rack 2");
+    EXPECT_EQ(equipmentValue("TEQLOC", copy).toString(), "Room 2");
+    EXPECT_EQ(currentKey(*window), copy);
+    EXPECT_EQ(counter(8), added + 2);
+    responder.verifyAllShown();
+}
+
+TEST_F(EquipmentCommandsWindowTest, ACancelledNameAddsNothingButLeavesTheGridEditable)
+{
+    addEquipment("Rack");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->tdbg_Equip->AllowUpdate());
+    ScriptedResponder responder;
+    responder.expectInput("Add New Equipment", std::nullopt);
+    const qint32 added = counter(8);
+    command(*window, &f_Equipment::FMR_Cmds, 4);
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
+    EXPECT_TRUE(window->tdbg_Equip->AllowUpdate());
+    EXPECT_EQ(counter(8), added);
+}
+
+TEST_F(EquipmentCommandsWindowTest, DeletingAConnectedItemAsksAndClearsEveryCableEndOnIt)
+{
+    const qint32 rack = addEquipment("Rack");
+    const qint32 desk = addEquipment("Desk");
+    addCable(rack, desk, 1);
+    addCable(desk, rack, 0);
+    addCable(rack, desk, 2);
+    db->Execute("UPDATE A SET LZZAPNO = 'port', LZZBPNO = 'port', LZZAD = 'term'", dao::dbFailOnError);
+    ASSERT_TRUE(EAL_ReBuildAdjList(db.get()));
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, rack);
+    ScriptedResponder responder;
+    responder.expectMessage("Inputs: 1,   Outputs: 1,   Bi-Directional: 1", vb::vbYes);
+    choosePopupItem("Delete Current Equipment");
+    const qint32 deleted = counter(7);
+    const qint32 labelFields = counter(3);
+
+    command(*window, &f_Equipment::FMR_Cmds, 7);
+
+    responder.verifyAllShown();
+    EXPECT_EQ(responder.shown.back().title, "Confirm Delete");
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZAPPI = " + QString::number(rack) + " OR LZZBPPI = "
+                    + QString::number(rack)),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZAPNO = '' AND LZZAD = 'term'"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM TEAL_ WHERE REPC = " + QString::number(rack)), 0);
+    EXPECT_EQ(counter(7), deleted + 1);
+    EXPECT_GT(counter(3), labelFields);
+    EXPECT_EQ(gDBSlots[kSlot].EquipCurrentPC, -1);
+    EXPECT_EQ(window->tdbg_Equip->gridModel()->rowCount(), 1);
+}
+
+TEST_F(EquipmentCommandsWindowTest, DeletingHighlightedItemsConfirmsAllThenAsksPerConnectedItem)
+{
+    const qint32 kept = addEquipment("Kept");
+    const qint32 gone = addEquipment("Gone");
+    const qint32 spare = addEquipment("Spare");
+    const qint32 other = addEquipment("Other");
+    addCable(kept, other, 0);
+    addCable(gone, other, 0);
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, other);
+    for (const qint32 key : {kept, gone, spare})
+        window->tdbg_Equip->SelBookmarks().Add(bookmarkOf(*window, key));
+    ScriptedResponder responder;
+    responder.expectMessage("DELETE HIGHLIGHTED EQUIPMENT, 3 Items of Equipment.", vb::vbYes)
+        .expectMessage("Delete Kept and its Connections?", vb::vbNo)
+        .expectMessage("Delete Gone and its Connections?", vb::vbYes);
+    choosePopupItem("Delete Highlighted Equipment (3)");
+
+    command(*window, &f_Equipment::FMR_Cmds, 7);
+
+    responder.verifyAllShown();
+    EXPECT_EQ(responder.shown.front().title, "Delete ALL EQUIPMENT");
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE G_TZZPC IN (" + QString::number(gone) + ", "
+                    + QString::number(spare) + ")"),
+              0);
+    EXPECT_EQ(equipmentValue("TEQNA", kept).toString(), "Kept");
+    EXPECT_EQ(window->tdbg_Equip->SelBookmarks().Count(), 0);
+}
+
+TEST_F(EquipmentCommandsWindowTest, HighlightingItemsWithoutConnectionsMarksAndCountsThem)
+{
+    std::vector<qint32> items;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        items.push_back(addEquipment(name));
+    addCable(items[0], items[1], 0);
+    addCable(items[2], items[0], 1);
+    db->Execute("UPDATE TEQ SET TEQGPL = 1", dao::dbFailOnError);
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    choosePopupItem("Highlight and count ALL Equipment without connections");
+
+    command(*window, &f_Equipment::FMI_Cmds, 2);
+
+    EXPECT_EQ(window->tdbg_Equip->SelBookmarks().Count(), 2);
+    for (const qint32 unconnected : {items[3], items[4]})
+        EXPECT_TRUE(window->tdbg_Equip->SelBookmarks().contains(bookmarkOf(*window, unconnected)));
+    EXPECT_EQ(prompt(), "2 Items of Equipment have No Connections");
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQGPL = 1"), 2);
+    EXPECT_EQ(count("SELECT sum(G_TZZPC) FROM TEQ WHERE TEQGPL = 1"), items[3] + items[4]);
+}
+
+TEST_F(EquipmentCommandsWindowTest, InconsistentIOHighlightsItemsWithMorePortsDefinedThanConnected)
+{
+    const qint32 four = addEquipment("Four inputs", "", 4);
+    const qint32 two = addEquipment("Two inputs", "", 2);
+    const qint32 source = addEquipment("Source");
+    for (int i = 0; i < 3; ++i) {
+        addCable(source, four, 1);
+        addCable(source, two, 1);
+    }
+    db->Execute("UPDATE TEQ SET TEQOUT = 6 WHERE G_TZZPC = ?", {source}, dao::dbFailOnError);
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    choosePopupItem("Highlight and count ALL Equipment with inconsistent I/O");
+    command(*window, &f_Equipment::FMI_Cmds, 2);
+    EXPECT_EQ(window->tdbg_Equip->SelBookmarks().Count(), 1);
+    EXPECT_TRUE(window->tdbg_Equip->SelBookmarks().contains(bookmarkOf(*window, four)));
+    EXPECT_EQ(prompt(), "1 Items of Equipment have Incorrect Input/Outputs quantities");
+    EXPECT_EQ(count("SELECT G_TZZPC FROM TEQ WHERE TEQGPL = 1"), four);
+}
+
+TEST_F(EquipmentCommandsWindowTest, FindNextMovesToTheNextItemWithoutConnections)
+{
+    const qint32 a = addEquipment("A");
+    const qint32 b = addEquipment("B");
+    const qint32 c = addEquipment("C");
+    addCable(b, 0, 0);
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, a);
+    choosePopupItem("Find NEXT Equipment with no connections");
+    command(*window, &f_Equipment::FMI_Cmds, 2);
+    EXPECT_EQ(currentKey(*window), c);
+    // From the last row nothing is left to check: the grid stays.
+    choosePopupItem("Find NEXT Equipment with no connections");
+    command(*window, &f_Equipment::FMI_Cmds, 2);
+    EXPECT_EQ(currentKey(*window), c);
+}
+
+TEST_F(EquipmentCommandsWindowTest, CountsFromTheCablesReplaceDefinedNumbersButNotMissingOnes)
+{
+    const qint32 amp = addEquipment("Amp", "", 5, 0, 0);
+    const qint32 desk = addEquipment("Desk", "", 0, 3, 0);
+    addCable(amp, desk, 1);
+    addCable(amp, desk, 1);
+    db->Execute("UPDATE TEQ SET TEQBI = Null WHERE G_TZZPC = ?", {amp}, dao::dbFailOnError);
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ScriptedResponder responder;
+    responder.expectMessage("All equipment will be changed", vb::vbOK);
+    choosePopupItem("Obtain I/O count data from Zepora");
+    const SyncCounters before = [] {
+        SyncCounters counters;
+        SYNC_GetAll(kSlot, counters);
+        return counters;
+    }();
+
+    command(*window, &f_Equipment::FMR_Cmds, 8);
+
+    EXPECT_EQ(equipmentValue("TEQOUT", amp).toInt(), 2);
+    EXPECT_EQ(equipmentValue("TEQIN", amp).toInt(), 0);
+    EXPECT_TRUE(equipmentValue("TEQBI", amp).isNull());
+    EXPECT_EQ(equipmentValue("TEQIN", desk).toInt(), 2);
+    EXPECT_EQ(equipmentValue("TEQOUT", desk).toInt(), 0);
+    SyncCounters after;
+    SYNC_GetAll(kSlot, after);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(EquipmentCommandsWindowTest, GlobalModeIsSetOnEveryItemAndCancelChangesNothing)
+{
+    addEquipment("A");
+    addEquipment("B");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ScriptedResponder responder;
+    responder.expectMessage("All equipment will be changed", vb::vbCancel);
+    choosePopupItem("Set Equipment I/O Mode to Warn if Error");
+    command(*window, &f_Equipment::FMR_Cmds, 8);
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQIOMOD = 1"), 0);
+
+    responder.expectMessage("All equipment will be changed", vb::vbOK);
+    choosePopupItem("Set Equipment I/O Mode to Warn if Error");
+    command(*window, &f_Equipment::FMR_Cmds, 8);
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQIOMOD = 1"), 2);
+}
+
+TEST_F(EquipmentCommandsWindowTest, CsvExportOfAllItemsWritesAHeadingLineAndAQuotedLinePerItem)
+{
+    const qint32 first = addEquipment("Amp \"left\"", "Room 1");
+    addEquipment("Desk", "Room 2");
+    addEquipment("Rack", "Room 3");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, first);
+    // A folder with a dot in its name, and a typed name of another extension.
+    const QString folder = QDir(QFileInfo(file).absolutePath()).filePath("my.project");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ScriptedResponder responder;
+    responder.expectFile(folder + "/Rack Room.txt")
+        .expectMessage("Do you want to create it?", vb::vbYes)
+        .expectMessage("Exporting Equipment Schedule to", vb::vbOK);
+    answerProperties(2, 6);
+
+    command(*window, &f_Equipment::MF_Cmds, 8);
+
+    responder.verifyAllShown();
+    EXPECT_EQ(responder.lastFileRequest.fileName, "equip.CLD Equipment.CSV");
+    QFile csv(folder + "/Rack Room.CSV");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("\"Equipment Name\",")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("\"Amp \"\"left\"\"\",")) << lines[1].toStdString();
+    EXPECT_EQ(prompt(), "Exporting complete");
+}
+
+TEST_F(EquipmentCommandsWindowTest, PrintShowsThePreviewWhosePrintWritesThePagesToAPdfFile)
+{
+    const qint32 rack = addEquipment("Rack", "Room 1");
+    addEquipment("Desk", "Room 2");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, rack);
+    const QString pdf = QDir(QFileInfo(file).absolutePath()).filePath("schedule.pdf");
+    ScriptedResponder responder;
+    responder.expectPrinter(PrinterChoice{QString(), pdf});
+    bool previewed = false;
+    answerProperties(2, 7, "Rack Room", [&previewed] {
+        WhenModal<QDialog>([&previewed](QDialog& preview) {
+            EXPECT_EQ(preview.objectName(), "GridListPreview");
+            previewed = true;
+            preview.findChild<QPushButton*>("cmd_print")->click();
+            preview.reject();
+        });
+    });
+
+    command(*window, &f_Equipment::MF_Cmds, 8);
+
+    EXPECT_TRUE(previewed);
+    QProcess tool;
+    tool.start("pdftotext", {"-layout", pdf, "-"});
+    tool.waitForFinished();
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    for (const char* expected : {"equip.CLD", "Rack Room", "Page 1 of 1", "Desk", "Room 2", "Equipment List"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+}
+
+}  // namespace
