@@ -246,8 +246,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gOptDefpt = -1;
-    LayoutInit();
-    CLTypesInit();
     BCodeInit();
     return RunBenchmarks(argc, argv,
                          {{"SpoolFlush/1000/iterations:1", "PlainPdf/1000/iterations:1"},

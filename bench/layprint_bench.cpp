@@ -128,8 +128,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    LayoutInit();
-    CLTypesInit();
     BCodeInit();
     return RunBenchmarks(argc, argv, {{"SystemLabelPrint", "PlainQt"}});
 }

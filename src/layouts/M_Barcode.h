@@ -12,11 +12,10 @@
 
 // The program's one barcode control "Bcd_Main"; null until BCodeInit made it.
 extern QPointer<BarcodeControl> gBarcodeCtl;
-// The twenty-one barcode type names, index 0 to 20 (empty until BCodeInit).
-extern QStringList gBarcodeNames;
+// The twenty-one barcode type names, index 0 to 20, fixed from the program's start.
+extern const QStringList gBarcodeNames;
 
-// Makes the barcode control (once) and fills the type names.  False, with the error logged,
-// when that fails.
+// Makes the barcode control (once).  False, with the error logged, when that fails.
 bool BCodeInit();
 
 // The narrow bar of barcode size `size` (0.5 mm units, at least 1) in pixels of the printer and

@@ -6,13 +6,16 @@
 #include "layouts/LayoutColumns.h"
 #include "platform/vb/VbError.h"
 
-QString gLayColumns;
-std::array<qint16, 21> gLayFieldMap{};
-std::array<qint16, 28> gLayElemMap{};
-float gLayUnitX = 0;
-float gLayUnitY = 0;
-
 namespace {
+
+QString LayColumnList()
+{
+    QStringList columns = LayLayoutColumnNames();
+    columns.removeFirst();  // the key
+    for (const QString& code : LayTableElementOrder())
+        columns << LayElementColumns(code);
+    return columns.join(u',');
+}
 
 const char* const kElementCodes[LayElementCount] = {"AE", "A",  "AC", "AA", "SD", "FL", "BE", "B",  "BC", "BA",
                                                     "I",  "H1", "H2", "H3", "H4", "H5", "DA", "TI", "CT", "CL"};
@@ -80,23 +83,11 @@ ArrowSide arrowSide(const LayoutLines& lines, LayoutElement first, LayoutElement
 
 }  // namespace
 
+const QString gLayColumns = LayColumnList();
+
 QString LayElementCode(int element) { return QString::fromLatin1(kElementCodes[element]); }
 
 QString LayElementCaption(int element) { return QString::fromLatin1(kElementCaptions[element]); }
-
-void LayoutInit()
-{
-    gLayFieldMap = {0, 1, 2, 3, 6, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 21, 20, 0};
-    gLayElemMap = {0, 1, 2, 3, 20, 5, 4, 6, 7, 8, 9, 20, 10, 11, 12, 13, 14, 15, 16, 17, 19, 18, 20, 20, 20, 20, 20, 20};
-    gLayUnitX = XMMToTwips(0.5f);
-    gLayUnitY = XMMToTwips(0.5f);
-
-    QStringList columns = LayLayoutColumnNames();
-    columns.removeFirst();  // the key
-    for (const QString& code : LayTableElementOrder())
-        columns << LayElementColumns(code);
-    gLayColumns = columns.join(u',');
-}
 
 qint32 LayFlagsPack(const LayoutFlags& flags)
 {

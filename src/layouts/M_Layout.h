@@ -79,14 +79,16 @@ struct LayoutGraphic {
 using BandColours = std::array<qint32, 256>;
 inline constexpr qint32 LayBandGrey = 0x7F7F7F;
 
-// Filled by LayoutInit, read-only afterwards.
-extern QString gLayColumns;                    // table B's columns but the key, comma separated
-extern std::array<qint16, 21> gLayFieldMap;   // element -> single-label view field box
-extern std::array<qint16, 28> gLayElemMap;    // field box -> element (20: none)
-extern float gLayUnitX;                        // 0.5 mm in twips
-extern float gLayUnitY;
-
-void LayoutInit();
+// Fixed from the program's start.
+extern const QString gLayColumns;  // table B's columns but the key, comma separated
+// element -> single-label view field box
+inline constexpr std::array<qint16, 21> gLayFieldMap{0, 1, 2, 3, 6, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19,
+                                                     21, 20, 0};
+// field box -> element (20: none)
+inline constexpr std::array<qint16, 28> gLayElemMap{0,  1,  2,  3,  20, 5,  4,  6,  7,  8,  9,  20, 10, 11,
+                                                    12, 13, 14, 15, 16, 17, 19, 18, 20, 20, 20, 20, 20, 20};
+inline constexpr float gLayUnitX = 0.5f * 1440.0f / 25.4f;  // 0.5 mm in twips
+inline constexpr float gLayUnitY = gLayUnitX;
 
 // The flag word of an element.  Raises the Overflow VbError when ToggleWith or ToggleOption
 // cannot be shifted into 32 bits.

@@ -95,8 +95,6 @@ void fitCableIdDefaults()
 void runUnitInitialisers()
 {
     MenuBarInitAll();
-    CLTypesInit();
-    LayoutInit();
     BCodeInit();
     CID_Init();
     fitCableIdDefaults();

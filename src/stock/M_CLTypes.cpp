@@ -46,7 +46,24 @@ const QString kBrandImprint = QStringLiteral("VOSTA LABELS");
 const QString kBrandFontFamily = QStringLiteral("arial");
 constexpr int kBrandFontTwips = 14 * 20;  // 14 point
 
-std::array<LabelTypeDim, kLabelTypeCount> gLabelTypes;
+std::array<LabelTypeDim, kLabelTypeCount> BuildLabelTypes()
+{
+    std::array<LabelTypeDim, kLabelTypeCount> types;
+    for (int index = 0; index < kLabelTypeCount; ++index) {
+        LabelTypeDim& entry = types[index];
+        for (int number = 0; number < kLabelTypeDimCount; ++number)
+            entry.Dim[number] = XMMToTwips(kTypeAMillimetres[number]);
+
+        const StockType& stock = kStockTypes[index];
+        entry.StockCode = QString::fromLatin1(stock.code).leftJustified(kStockCodeLength, QLatin1Char(' '));
+        entry.Colour = XRGB(stock.red, stock.green, stock.blue);
+        if (CLTypeIsLong(entry.StockCode)) {
+            for (const TypeBDimension& typeB : kTypeBMillimetres)
+                entry.Dim[typeB.number] = XMMToTwips(typeB.millimetres);
+        }
+    }
+    return types;
+}
 
 
 QString CodeKey(const QString& code) { return Trim(code).toUpper(); }
@@ -61,37 +78,24 @@ QFont BrandFont()
 
 }  // namespace
 
-void CLTypesInit()
-{
-    for (int index = 0; index < kLabelTypeCount; ++index) {
-        LabelTypeDim& entry = gLabelTypes[index];
-        for (int number = 0; number < kLabelTypeDimCount; ++number)
-            entry.Dim[number] = XMMToTwips(kTypeAMillimetres[number]);
-
-        const StockType& stock = kStockTypes[index];
-        entry.StockCode = QString::fromLatin1(stock.code).leftJustified(kStockCodeLength, QLatin1Char(' '));
-        entry.Colour = XRGB(stock.red, stock.green, stock.blue);
-        if (CLTypeIsLong(entry.StockCode)) {
-            for (const TypeBDimension& typeB : kTypeBMillimetres)
-                entry.Dim[typeB.number] = XMMToTwips(typeB.millimetres);
-        }
-    }
-}
-
 bool CLTypeIsLong(const QString& stockCode) { return stockCode.toUpper().contains(QStringLiteral("/L")); }
 
-const std::array<LabelTypeDim, kLabelTypeCount>& CLTypesTable() { return gLabelTypes; }
+const std::array<LabelTypeDim, kLabelTypeCount>& CLTypesTable()
+{
+    static const std::array<LabelTypeDim, kLabelTypeCount> types = BuildLabelTypes();
+    return types;
+}
 
 bool CLGetLabDim(const QString& stockCode, LabelTypeDim& record)
 {
     const QString key = CodeKey(stockCode);
-    for (const LabelTypeDim& entry : gLabelTypes) {
+    for (const LabelTypeDim& entry : CLTypesTable()) {
         if (CodeKey(entry.StockCode) == key) {
             record = entry;
             return true;
         }
     }
-    record = gLabelTypes[0];
+    record = CLTypesTable()[0];
     ELogFailure(0, "Invalid Vosta Label Type", "CLGetLabDim - Invalid Vosta Label Type");
     return false;
 }

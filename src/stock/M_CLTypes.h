@@ -22,10 +22,8 @@ struct LabelTypeDim {
     qint32 Colour = 0;  // of the writing area, red in the lowest byte
 };
 
-// Fills the stock type table; start-up calls it once, before any code is looked up.
-void CLTypesInit();
-
-// The stock type table in index order ("KT7-W" first, the three long "/L" stocks last).
+// The stock type table in index order ("KT7-W" first, the three long "/L" stocks last), the same
+// from the program's start.
 const std::array<LabelTypeDim, kLabelTypeCount>& CLTypesTable();
 
 // True for the long type B stock, told by "/L" in its code (any case).

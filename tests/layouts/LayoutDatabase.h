@@ -26,7 +26,6 @@ protected:
         gShowPopups = false;
         gLogOn = false;
         gErrRec = ErrorRecord();
-        LayoutInit();
     }
 
     QString path(const QString& name) const { return appDir() + "/" + name; }

@@ -131,9 +131,8 @@ TEST(LayoutFlow, TextsByModeAndDirection)
     }
 }
 
-TEST(LayoutInitTables, ColumnListAndMaps)
+TEST(LayoutTables, ColumnListAndMaps)
 {
-    LayoutInit();
     const QStringList columns = gLayColumns.split(',');
     EXPECT_EQ(columns.size(), 172);
     EXPECT_TRUE(gLayColumns.startsWith("G_TZZSD,G_TZZV,YZZLI,YZZNA"));

@@ -35,7 +35,6 @@ protected:
     void SetUp() override
     {
         LayoutDrawingTest::SetUp();
-        CLTypesInit();
         ASSERT_TRUE(CLGetLabDim("KT7-W", stock));
         makeSurface(600, 12000, 12000);
     }

@@ -64,8 +64,6 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        CLTypesInit();
-        LayoutInit();
         BCodeInit();
         gOptDefpt = -1;
         labelsPath = path("labels.cld");

@@ -58,7 +58,6 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        CLTypesInit();
         LPB_Forms_Create_Init(-1);
         gAutoLoadDB[1] = path("first.CLD");
         gAutoLoadDB[2] = "";

@@ -320,7 +320,6 @@ TEST_F(PropsWindow, ReactivationRefreshesTheLockButKeepsAnUnsavedGridTick)
 
 TEST_F(PropsWindow, PickedDefaultsAreKeptWithAnUnsavedGridTick)
 {
-    CLTypesInit();
     show(0);
     control<QCheckBox>("Chk_GridMode(1)")->click();
     QString picked;

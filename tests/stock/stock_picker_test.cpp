@@ -18,7 +18,6 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        CLTypesInit();
         picker = std::make_unique<FM_LabType>();
     }
 

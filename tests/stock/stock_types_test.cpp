@@ -18,7 +18,6 @@ protected:
         gLogOn = false;
         gShowPopups = true;
         gErrRec = {};
-        CLTypesInit();
     }
     void TearDown() override
     {

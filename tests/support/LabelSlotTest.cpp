@@ -23,8 +23,6 @@ LabelSlotTest::~LabelSlotTest() = default;
 
 void LabelSlotTest::openSlotDatabase(const QString& name, int labels, bool showMain)
 {
-    CLTypesInit();
-    LayoutInit();
     gGridSyncPending = false;
     gReplaceOnUnique = false;
     file = path(name);

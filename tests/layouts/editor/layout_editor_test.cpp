@@ -49,8 +49,6 @@ protected:
         slot.PUZZBA = slot.PUZZBE = slot.PUZZBD = -1;
         slot.SZZDLA = "CLASSIC";
         SYNC_Reset(0);
-        CLTypesInit();
-        LayoutInit();
         BCodeInit();
         db_ = DBWorkspace().OpenDatabase(file_);
     }
