@@ -46,7 +46,18 @@ QString Red(bool red)
 
 FM_AddLab::FM_AddLab(QWidget* parent) : QDialog(parent)
 {
+    // The parts are made in the order the focus moves through them.
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildCountRow());
+    layout->addWidget(buildAdvancedBox());
+    layout->addWidget(buildCidBox());
+    Cmd_Actions = OkCancelHelp(this, layout, 14);
+    Cmd_Actions[0]->setDefault(true);  // Enter adds, whichever box holds the focus
+    connect(Txt_AddCount, &QLineEdit::textChanged, this, &FM_AddLab::countChanged);
+}
+
+QHBoxLayout* FM_AddLab::buildCountRow()
+{
     auto* countRow = new QHBoxLayout;
     auto* countLabel = new QLabel(QStringLiteral("ADD:"), this);
     countLabel->setToolTip(QStringLiteral("Add Vosta Labels to Database"));
@@ -73,8 +84,11 @@ FM_AddLab::FM_AddLab(QWidget* parent) : QDialog(parent)
         });
     }
     countRow->addWidget(options);
-    layout->addLayout(countRow);
+    return countRow;
+}
 
+QGroupBox* FM_AddLab::buildAdvancedBox()
+{
     Frm_Misc = new QGroupBox(QStringLiteral("ADVANCED: Auto Numbering and Unique"), this);
     Frm_Misc->setToolTip(QStringLiteral("Advanced Add Options"));
     auto* miscLayout = new QHBoxLayout(Frm_Misc);
@@ -86,7 +100,6 @@ FM_AddLab::FM_AddLab(QWidget* parent) : QDialog(parent)
     miscLayout->addWidget(Chk_IncDec);
     miscLayout->addWidget(Cmd_SetUp[0]);
     miscLayout->addWidget(Cmd_SetUp[1]);
-    layout->addWidget(Frm_Misc);
     connect(Chk_IncDec, &QCheckBox::toggled, this, [this](bool on) { Chk_IncDec->setStyleSheet(Red(on)); });
     connect(Cmd_SetUp[0], &QPushButton::clicked, this, [this] {
         const bool cancelled = IncDecOptionsShow(CloneOnCurrentLabel(rs), IMyIndex, this);
@@ -95,6 +108,11 @@ FM_AddLab::FM_AddLab(QWidget* parent) : QDialog(parent)
     });
     connect(Cmd_SetUp[1], &QPushButton::clicked, this, [this] { UniqueOptionsShow(IMyIndex, this); });
 
+    return Frm_Misc;
+}
+
+QGroupBox* FM_AddLab::buildCidBox()
+{
     Frm_CID = new QGroupBox(QStringLiteral("Cable Identification Code (CID)"), this);
     Frm_CID->setToolTip(QStringLiteral("Cable Identification Code (CID) Options"));
     auto* cidLayout = new QVBoxLayout(Frm_CID);
@@ -111,6 +129,27 @@ FM_AddLab::FM_AddLab(QWidget* parent) : QDialog(parent)
         });
     }
     cidLayout->addLayout(sourceRow);
+    cidLayout->addLayout(buildCidEditor());
+    auto* nextRow = new QHBoxLayout;
+    Cmd_CidNext = new QPushButton(QStringLiteral("Get Next Highest Number"), Frm_CID);
+    Cmd_CidNext->setToolTip(QStringLiteral("Search Database for Highest Number"));
+    connect(Cmd_CidNext, &QPushButton::clicked, this, &FM_AddLab::nextHighestNumber);
+    cmd_Option = new QToolButton(Frm_CID);
+    cmd_Option->setText(QStringLiteral(".."));
+    cmd_Option->setToolTip(QStringLiteral("Local Options"));
+    cmd_Option->hide();
+    connect(cmd_Option, &QToolButton::clicked, this, [this] { browse(cmd_Option->property("box").toInt()); });
+    nextRow->addWidget(Cmd_CidNext);
+    nextRow->addWidget(cmd_Option);
+    cidLayout->addLayout(nextRow);
+    Chk_NextCID = new QCheckBox(Frm_CID);
+    connect(Chk_NextCID, &QCheckBox::toggled, this, [this](bool on) { Chk_NextCID->setStyleSheet(Red(!on)); });
+    cidLayout->addWidget(Chk_NextCID);
+    return Frm_CID;
+}
+
+QFormLayout* FM_AddLab::buildCidEditor()
+{
     auto* editor = new QFormLayout;
     const char* boxLabels[] = {"Text &1", "Text &2", "&Number", "Preview CID:"};
     const char* boxTips[] = {"First Text Field used in CID", "Trailing Text Field in CID", "Number part of CID",
@@ -139,26 +178,7 @@ FM_AddLab::FM_AddLab(QWidget* parent) : QDialog(parent)
     editor->addRow(QStringLiteral("&Mode"), Cmb_CIDMode);
     for (QComboBox* list : {Cmb_CIDn0, Cmb_CIDMode})
         connect(list, &QComboBox::activated, this, [this] { preview(); });
-    cidLayout->addLayout(editor);
-    auto* nextRow = new QHBoxLayout;
-    Cmd_CidNext = new QPushButton(QStringLiteral("Get Next Highest Number"), Frm_CID);
-    Cmd_CidNext->setToolTip(QStringLiteral("Search Database for Highest Number"));
-    connect(Cmd_CidNext, &QPushButton::clicked, this, &FM_AddLab::nextHighestNumber);
-    cmd_Option = new QToolButton(Frm_CID);
-    cmd_Option->setText(QStringLiteral(".."));
-    cmd_Option->setToolTip(QStringLiteral("Local Options"));
-    cmd_Option->hide();
-    connect(cmd_Option, &QToolButton::clicked, this, [this] { browse(cmd_Option->property("box").toInt()); });
-    nextRow->addWidget(Cmd_CidNext);
-    nextRow->addWidget(cmd_Option);
-    cidLayout->addLayout(nextRow);
-    Chk_NextCID = new QCheckBox(Frm_CID);
-    connect(Chk_NextCID, &QCheckBox::toggled, this, [this](bool on) { Chk_NextCID->setStyleSheet(Red(!on)); });
-    cidLayout->addWidget(Chk_NextCID);
-    layout->addWidget(Frm_CID);
-    Cmd_Actions = OkCancelHelp(this, layout, 14);
-    Cmd_Actions[0]->setDefault(true);  // Enter adds, whichever box holds the focus
-    connect(Txt_AddCount, &QLineEdit::textChanged, this, &FM_AddLab::countChanged);
+    return editor;
 }
 
 void FM_AddLab::Form_Load()

@@ -6,7 +6,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -64,6 +66,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QHBoxLayout* buildCountRow();
+    QGroupBox* buildAdvancedBox();
+    QGroupBox* buildCidBox();
+    QFormLayout* buildCidEditor();
     void accept() override;
     void addOptionChosen(int option);
     void sourceChosen();

@@ -106,6 +106,9 @@ void FillValues(QComboBox* list, int column, bool find)
         list->addItem(kAnyValue, kColEditAny);
 }
 
+// The font of the texts searched for and written.
+QFont fixedFont() { return QFont(QStringLiteral("Courier New"), 8); }
+
 }  // namespace
 
 FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
@@ -119,6 +122,20 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
     panels_ = new QStackedWidget(this);
     layout->addWidget(panels_);
 
+    panels_->addWidget(buildOptionsPanel());
+    panels_->addWidget(buildProgressPanel());
+    showPanel(0);
+
+    connect(Cmb_Field, &QComboBox::activated, this, &FM_ColEdit::columnChosen);
+    connect(Cmd_Action[0], &QPushButton::clicked, this, [this] { run(true); });
+    connect(Cmd_ReplaceAll, &QPushButton::clicked, this, [this] { run(false); });
+    connect(Cmd_Action[1], &QPushButton::clicked, this, [] { HelpShowTopic(4); });
+    connect(Cmd_Action[2], &QPushButton::clicked, this, &QDialog::reject);
+    connect(Cmd_Action[3], &QPushButton::clicked, this, [this] { UniqueOptionsShow(IMyIndex, this); });
+}
+
+QWidget* FM_ColEdit::buildOptionsPanel()
+{
     auto* options = new QWidget(panels_);
     auto* grid = new QGridLayout(options);
     Cmb_Field = new QComboBox(options);
@@ -127,18 +144,26 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
     fieldLabel->setBuddy(Cmb_Field);
     grid->addWidget(fieldLabel, 0, 0);
     grid->addWidget(Cmb_Field, 0, 1);
+    buildReplaceBoxes(*options, *grid);
+    grid->addWidget(buildSearchRows(*options), 3, 0, 1, 2);
+    grid->addLayout(buildActionButtons(*options), 4, 0, 1, 2);
+    return options;
+}
+
+void FM_ColEdit::buildReplaceBoxes(QWidget& options, QGridLayout& grid)
+{
     const char* boxLabels[] = {"Rep&lace this", "&With:"};
     const char* boxTips[] = {"Search for this in Database", "Insert this into Database where required"};
     const char* optTips[] = {"Replace Options", "Insert Options"};
-    QFont fixed(QStringLiteral("Courier New"), 8);
+    const QFont fixed = fixedFont();
     for (int i = 0; i < 2; ++i) {
-        QLineEdit* text = Txt_replace[size_t(i)] = new QLineEdit(options);
+        QLineEdit* text = Txt_replace[size_t(i)] = new QLineEdit(&options);
         text->setToolTip(QString::fromLatin1(boxTips[i]));
         text->setFont(fixed);
         new KeyCodeFilter(text, [this, i](qint16& keyAscii) { filterTypedKey(i, keyAscii); });
-        Cmb_Replace[size_t(i)] = new QComboBox(options);
+        Cmb_Replace[size_t(i)] = new QComboBox(&options);
         Cmb_Replace[size_t(i)]->setFont(fixed);
-        Cmd_Opt[size_t(i)] = new QToolButton(options);
+        Cmd_Opt[size_t(i)] = new QToolButton(&options);
         Cmd_Opt[size_t(i)]->setText(QStringLiteral("..."));
         Cmd_Opt[size_t(i)]->setToolTip(QString::fromLatin1(optTips[i]));
         // The value list lies over its text box, one of them shown.
@@ -148,14 +173,14 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
         auto* box = new QHBoxLayout;
         box->addLayout(cell, 1);
         box->addWidget(Cmd_Opt[size_t(i)]);
-        auto* label = new QLabel(QString::fromLatin1(boxLabels[i]), options);
+        auto* label = new QLabel(QString::fromLatin1(boxLabels[i]), &options);
         label->setBuddy(text);
-        grid->addWidget(label, i + 1, 0);
-        grid->addLayout(box, i + 1, 1);
+        grid.addWidget(label, i + 1, 0);
+        grid.addLayout(box, i + 1, 1);
         connect(Cmd_Opt[size_t(i)], &QToolButton::clicked, this, [this, i] { optionClicked(i); });
         if (i == 1) {
             // The armed Cable ID number mode, shown in front of the With box.
-            Txt_OptPrompt = new QLabel(options);
+            Txt_OptPrompt = new QLabel(&options);
             Txt_OptPrompt->setFont(fixed);
             Txt_OptPrompt->setFrameShape(QFrame::StyledPanel);
             Txt_OptPrompt->setStyleSheet(QStringLiteral("background: #FFFFC0"));
@@ -168,7 +193,11 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
         if (findAny_ && text != kAnyValue)
             setFindAny(false);
     });
-    Frm_Rows = new QGroupBox(QStringLiteral("Search"), options);
+}
+
+QGroupBox* FM_ColEdit::buildSearchRows(QWidget& options)
+{
+    Frm_Rows = new QGroupBox(QStringLiteral("Search"), &options);
     Frm_Rows->setToolTip(QStringLiteral("Search Database"));
     auto* rows = new QVBoxLayout(Frm_Rows);
     const char* rowCaptions[] = {"C&urrent Vosta Label", "&Highlighted Vosta Labels", "&All Vosta Labels"};
@@ -178,29 +207,35 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
         Opt_Rows[size_t(i)]->setToolTip(QString::fromLatin1(rowTips[i]));
         rows->addWidget(Opt_Rows[size_t(i)]);
     }
-    grid->addWidget(Frm_Rows, 3, 0, 1, 2);
+    return Frm_Rows;
+}
+
+QHBoxLayout* FM_ColEdit::buildActionButtons(QWidget& options)
+{
     auto* buttons = new QHBoxLayout;
     const char* actionCaptions[] = {"&Replace", "&Help", "&Close", "&Unique Setup"};
     for (int i = 0; i < 4; ++i) {
-        Cmd_Action[size_t(i)] = new QPushButton(QString::fromLatin1(actionCaptions[i]), options);
+        Cmd_Action[size_t(i)] = new QPushButton(QString::fromLatin1(actionCaptions[i]), &options);
         Cmd_Action[size_t(i)]->setAutoDefault(false);
     }
     Cmd_Action[0]->setToolTip(QStringLiteral("Start Search/Replace - Prompt User"));
-    Cmd_ReplaceAll = new QPushButton(QStringLiteral("Replace &All"), options);
+    Cmd_ReplaceAll = new QPushButton(QStringLiteral("Replace &All"), &options);
     Cmd_ReplaceAll->setAutoDefault(false);
     Cmd_ReplaceAll->setToolTip(QStringLiteral("Start Search/Replace - DO NOT PROMPT USER"));
     Cmd_Action[3]->setToolTip(QStringLiteral("Set Unique Options"));
     for (QPushButton* button : {Cmd_Action[0], Cmd_ReplaceAll, Cmd_Action[3], Cmd_Action[1], Cmd_Action[2]})
         buttons->addWidget(button);
-    grid->addLayout(buttons, 4, 0, 1, 2);
-    panels_->addWidget(options);
+    return buttons;
+}
 
+QWidget* FM_ColEdit::buildProgressPanel()
+{
     auto* actions = new QWidget(panels_);
     auto* actionLayout = new QVBoxLayout(actions);
     Lbl_Prompt = new QLabel(actions);
     Lbl_Prompt->setToolTip(QStringLiteral("Change(s) being made to Database"));
     Lbl_Prompt->setStyleSheet(QStringLiteral("background: white"));
-    Lbl_Prompt->setFont(fixed);
+    Lbl_Prompt->setFont(fixedFont());
     Lbl_Prompt->setMinimumHeight(60);
     actionLayout->addWidget(Lbl_Prompt);
     auto* frButtons = new QHBoxLayout;
@@ -216,15 +251,7 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
         });
     }
     actionLayout->addLayout(frButtons);
-    panels_->addWidget(actions);
-    showPanel(0);
-
-    connect(Cmb_Field, &QComboBox::activated, this, &FM_ColEdit::columnChosen);
-    connect(Cmd_Action[0], &QPushButton::clicked, this, [this] { run(true); });
-    connect(Cmd_ReplaceAll, &QPushButton::clicked, this, [this] { run(false); });
-    connect(Cmd_Action[1], &QPushButton::clicked, this, [] { HelpShowTopic(4); });
-    connect(Cmd_Action[2], &QPushButton::clicked, this, &QDialog::reject);
-    connect(Cmd_Action[3], &QPushButton::clicked, this, [this] { UniqueOptionsShow(IMyIndex, this); });
+    return actions;
 }
 
 FM_ColEdit::~FM_ColEdit() = default;

@@ -7,7 +7,9 @@
 
 class LabelWindow;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +50,11 @@ protected:
     void done(int result) override;
 
 private:
+    QWidget* buildOptionsPanel();
+    void buildReplaceBoxes(QWidget& options, QGridLayout& grid);
+    QGroupBox* buildSearchRows(QWidget& options);
+    QHBoxLayout* buildActionButtons(QWidget& options);
+    QWidget* buildProgressPanel();
     void columnChosen(int column);
     // The "..." button of the find box (0) or the With box (1): the column's options in a menu.
     void optionClicked(int box);
