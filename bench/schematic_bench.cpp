@@ -4,17 +4,23 @@
 // adjacency rows (the centre's and each far equipment's) and the label row of every cable, with
 // one prepared statement each.
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/FlexGrid.h"
 #include "schematic/model/M_SchemDraw.h"
 #include "schematic/model/M_SchemGrid.h"
 #include "schematic/model/M_SchemRows.h"
 #include "schematic/model/m_AdjList.h"
+#include "schematic/window/F_Schematic.h"
+#include "shell/F_Main.h"
 
 namespace {
 
@@ -94,6 +100,96 @@ void SystemBuild(benchmark::State& state)
 }
 BENCHMARK(SystemBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+constexpr qint16 kSlot = 1;
+
+// The slot showing the database in the widest view, centred on the equipment of 500 cables.
+void FillSlot(const Fixture& fixture)
+{
+    DBSlotInfo& slot = gDBSlots[kSlot];
+    slot.Path = fixture.path;
+    slot.Name = "schematic.CLD";
+    slot.DZZCEPC = fixture.centre;
+    slot.DZZSNVW = 0;
+    slot.DZZABVW = 0;
+    slot.DZZSCDA = -1;
+    slot.DZZSINF = -1;
+    slot.DSFNT = "Arial";
+    slot.DSFNTS = 8;
+}
+
+// Opens the schematic window of the slot in the main window, as the view command does, until
+// its drawing is shown; returns it.
+F_Schematic* OpenSchematic(F_Main& main)
+{
+    auto* window = new F_Schematic;
+    gSlotForms[kSlot].Schematic = window;
+    window->IMyIndex = kSlot;
+    window->MyFType = kKindSchematic;
+    window->SlotWindowLoad();
+    QMdiSubWindow* frame = main.mdiArea()->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->resize(1400, 900);
+    frame->show();
+    main.mdiArea()->setActiveSubWindow(frame);
+    QApplication::processEvents();
+    return window;
+}
+
+void CloseSchematic(F_Main& main)
+{
+    for (QMdiSubWindow* frame : main.mdiArea()->subWindowList())
+        frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+F_Main& MainWindow()
+{
+    static F_Main* main = [] {
+        auto* made = new F_Main;
+        made->show();
+        return made;
+    }();
+    return *main;
+}
+
+// The cell texts of the drawing's visual columns, as the window shows them.
+std::vector<QStringList> DrawnTexts()
+{
+    static const std::vector<QStringList> texts = [] {
+        FillSlot(SchematicDatabase());
+        F_Main& main = MainWindow();
+        const FlexGrid& grid = *OpenSchematic(main)->VSFG_Schem;
+        std::vector<QStringList> rows;
+        for (int row = 0; row < grid.Rows(); ++row) {
+            QStringList cells;
+            for (int col = kSchemDataCols; col < grid.Cols(); ++col)
+                cells << grid.TextMatrix(row, col);
+            rows.push_back(cells);
+        }
+        CloseSchematic(main);
+        return rows;
+    }();
+    return texts;
+}
+
+void SystemOpenWindow(benchmark::State& state)
+{
+    const Fixture& fixture = SchematicDatabase();
+    F_Main& main = MainWindow();
+    int rows = 0;
+    for (auto _ : state) {
+        FillSlot(fixture);
+        const F_Schematic* window = OpenSchematic(main);
+        rows = window->VSFG_Schem->Rows() - 1;
+        if (!window->VSFG_Schem->isVisible())
+            state.SkipWithError("the drawing is not shown");
+        state.PauseTiming();
+        CloseSchematic(main);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
 // Steps `statement` bound to `key` through its rows, handing each to `row`.
 template <typename Row>
 void ReadRows(sqlite3_stmt* statement, qint64 key, Row row)
@@ -104,34 +200,76 @@ void ReadRows(sqlite3_stmt* statement, qint64 key, Row row)
     sqlite3_reset(statement);
 }
 
+// The adjacency rows of the centre and of each far equipment and the label row of every cable
+// they name, through two prepared statements.
+class PlainReads {
+public:
+    explicit PlainReads(const QString& path)
+        : db_(path), adjacency_(db_.prepare("SELECT CPC, OEPC FROM TEAL_ WHERE REPC = ? ORDER BY G_TZZPC")),
+          label_(db_.prepare("SELECT LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZST, LZZEXCL_T, LZZIC, LZZAD, LZZBD "
+                             "FROM A WHERE G_TZZPC = ?"))
+    {
+    }
+    ~PlainReads()
+    {
+        sqlite3_finalize(adjacency_);
+        sqlite3_finalize(label_);
+    }
+    qint64 read(qint64 centre)
+    {
+        qint64 read = 0;
+        const auto readLabel = [&](qint64 cable) {
+            ReadRows(label_, cable,
+                     [&](sqlite3_stmt* row) { read += sqlite3_column_bytes(row, 7) + sqlite3_column_int(row, 2); });
+        };
+        std::vector<std::pair<qint64, qint64>> atCentre;
+        ReadRows(adjacency_, centre, [&](sqlite3_stmt* row) {
+            atCentre.emplace_back(sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1));
+        });
+        for (const auto& [cable, far] : atCentre) {
+            readLabel(cable);
+            ReadRows(adjacency_, far, [&](sqlite3_stmt* row) { readLabel(sqlite3_column_int64(row, 0)); });
+        }
+        return read;
+    }
+
+private:
+    PlainConnection db_;
+    sqlite3_stmt* adjacency_;
+    sqlite3_stmt* label_;
+};
+
 void PlainSqlite(benchmark::State& state)
 {
     const Fixture& fixture = SchematicDatabase();
-    PlainConnection db(fixture.path);
-    sqlite3_stmt* adjacency = db.prepare("SELECT CPC, OEPC FROM TEAL_ WHERE REPC = ? ORDER BY G_TZZPC");
-    sqlite3_stmt* label = db.prepare(
-        "SELECT LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZST, LZZEXCL_T, LZZIC, LZZAD, LZZBD FROM A WHERE G_TZZPC = ?");
-    qint64 read = 0;
-    const auto readLabel = [&](qint64 cable) {
-        ReadRows(label, cable, [&](sqlite3_stmt* row) { read += sqlite3_column_bytes(row, 7) + sqlite3_column_int(row, 2); });
-    };
+    PlainReads reads(fixture.path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reads.read(fixture.centre));
+}
+
+// The same reading, and plain Qt showing the drawing's cell texts in a table widget.
+void PlainSqliteAndTable(benchmark::State& state)
+{
+    const std::vector<QStringList>& texts = DrawnTexts();
+    const Fixture& fixture = SchematicDatabase();
+    PlainReads reads(fixture.path);
     for (auto _ : state) {
-        std::vector<std::pair<qint64, qint64>> centre;
-        ReadRows(adjacency, fixture.centre, [&](sqlite3_stmt* row) {
-            centre.emplace_back(sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1));
-        });
-        for (const auto& [cable, far] : centre) {
-            readLabel(cable);
-            ReadRows(adjacency, far, [&](sqlite3_stmt* row) { readLabel(sqlite3_column_int64(row, 0)); });
-        }
+        benchmark::DoNotOptimize(reads.read(fixture.centre));
+        QTableWidget table(int(texts.size()), int(texts.front().size()));
+        for (int row = 0; row < int(texts.size()); ++row)
+            for (int col = 0; col < texts[size_t(row)].size(); ++col)
+                table.setItem(row, col, new QTableWidgetItem(texts[size_t(row)][col]));
+        table.resizeColumnsToContents();
+        table.resize(1400, 900);
+        table.show();
+        QApplication::processEvents();
     }
-    benchmark::DoNotOptimize(read);
-    sqlite3_finalize(adjacency);
-    sqlite3_finalize(label);
 }
 
 BENCHMARK(SystemBuildAndPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SystemOpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PlainSqliteAndTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -139,5 +277,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, {{"SystemBuildAndPaint/iterations:5", "PlainSqlite/iterations:5"}});
+    return RunBenchmarks(argc, argv, {{"SystemBuildAndPaint/iterations:5", "PlainSqlite/iterations:5"},
+                                     {"SystemOpenWindow/iterations:5", "PlainSqliteAndTable/iterations:5"}});
 }

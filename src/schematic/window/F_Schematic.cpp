@@ -3,11 +3,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -20,11 +19,11 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
-#include "core/MainServices.h"
 #include "labels/base/M_LabelCmds.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/vb/VbError.h"
+#include "recwin/WindowActivation.h"
 #include "schematic/model/M_SchemGrid.h"
 
 namespace {
@@ -256,33 +255,13 @@ void F_Schematic::SlotWindowLoad()
             statusPanelHeight_ = qRound(1.5 * toolbar);
         else
             statusPanelHeight_ = slot.DSIPS;
-        cmd_opt->resize(Px(VSFG_Schem->RowHeight(0)), Px(VSFG_Schem->RowHeight(0)));
+        const int cellHeight = VSFG_Schem->verticalHeader()->defaultSectionSize();
+        cmd_opt->resize(cellHeight, cellHeight);
         FloaterDisplayControl(0);
-        watchActivation();
+        ActivationWatch(*this, [this] { Form_Activate(); });
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_schematic - Form_Load");
     }
-}
-
-// The window learns of its activation from its frame in the main window's area, or, standing
-// alone, from its own activation.
-void F_Schematic::watchActivation()
-{
-    MainServices* main = XMainServices();
-    QMdiArea* area = main ? main->mdiArea() : nullptr;
-    if (!area)
-        return;
-    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
-        if (frame && frame->widget() == this)
-            Form_Activate();
-    });
-}
-
-void F_Schematic::changeEvent(QEvent* event)
-{
-    SlotWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !parentWidget())
-        Form_Activate();
 }
 
 void F_Schematic::Form_Activate()

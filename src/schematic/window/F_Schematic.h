@@ -180,7 +180,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -188,7 +187,6 @@ private:
     void buildWindow();
     QToolBar* buildToolbar();
     void buildPathPanels();
-    void watchActivation();
     void firstActivation();
     void activationHook();
     bool openData();
@@ -196,10 +194,13 @@ private:
     void sizerDrag(int dy);
     void tim_button_Timer();
     void Form_Unload();
+    // What the drawing's current cell stands for (F_SchematicSelect.cpp).
+    void selectCurrentCell();
     // The status panel's layouts and the information window's lines (F_SchematicPane.cpp).
     void paneCable();
     void paneEquipment();
-    void setPanelButtons(FlexGrid& grid);
+    // Every cell of the panel with (`on`) or without the button that opens the panel's menu.
+    void setCellButtons(FlexGrid& grid, bool on);
     void externalEquipment(FlexGrid& grid);
     void externalCable(FlexGrid& grid);
     void frameCable(const QString& reference);

@@ -125,9 +125,9 @@ void F_Schematic::paneCable()
     FlexGrid& grid = *VSFG_Info;
     const CableInfo& c = CableRec;
     grid.setEditable(flexEDNone);
-    grid.setColComboList(0, {});
     grid.setCols(4);
     grid.setRows(10);
+    setCellButtons(grid, false);
     grid.setColHidden(0, true);
     const CableEndInfo& l = c.LeftEnd;
     const CableEndInfo& r = c.RightEnd;
@@ -174,7 +174,7 @@ void F_Schematic::paneEquipment()
             Put(grid, row, 2, values[row - 1]);
         }
         grid.setColAlignment(2, flexAlignLeftCenter);
-        setPanelButtons(grid);
+        setCellButtons(grid, true);
         return;
     }
     grid.setRows(2);
@@ -225,13 +225,13 @@ void F_Schematic::paneEquipment()
         }
         AddRow(grid);
     }
-    setPanelButtons(grid);
+    setCellButtons(grid, true);
 }
 
-void F_Schematic::setPanelButtons(FlexGrid& grid)
+void F_Schematic::setCellButtons(FlexGrid& grid, bool on)
 {
     for (int col = 0; col < grid.Cols(); ++col)
-        grid.setColComboList(col, kFlexCellButtonList);
+        grid.setColComboList(col, on ? kFlexCellButtonList : QString());
 }
 
 // ---- the information window's lines

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QToolButton>
 
+#include "core/M_ErrorLog.h"
 #include "platform/ui/FlexGrid.h"
 #include "schematic/window/F_Schematic.h"
 #include "schematic/window/SchemSelect.h"
@@ -20,6 +21,15 @@ void F_Schematic::VSFG_Schem_RowColChange()
 {
     if (!Activated || Drawing.ILoading)
         return;
+    try {
+        selectCurrentCell();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_schematic vsfg_schem rowcolchange");
+    }
+}
+
+void F_Schematic::selectCurrentCell()
+{
     cmd_opt->hide();
     for (const char* key : {"1LAB", "MLAB", "INFO", "JUMP"})
         tbarButtons.value(key)->setEnabled(false);

@@ -19,7 +19,7 @@ protected:
     {
         LabelDatabaseTest::SetUp();
         const QString file = makeDatabase("schem.CLD");
-        for (const char* table : {"TEQ", "SD_", "TEAL_", "S_C_H_"})
+        for (const char* table : {"TEQ", "SD_", "TEAL_", "S_C_H_", "TSER"})
             ASSERT_TRUE(DBUpgradeTableCreate(file, table)) << table;
         db_ = open("schem.CLD");
     }

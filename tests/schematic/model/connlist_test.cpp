@@ -1,0 +1,58 @@
+#include "SchematicFixture.h"
+#include "platform/ui/FlexGrid.h"
+#include "schematic/model/M_SchemConnList.h"
+
+namespace {
+
+class SchemConnList : public SchematicTest {
+protected:
+    // The TSER rows as "DR REEPC OEEPC OEENA CPC RECT OECT", in table order.
+    QStringList listed()
+    {
+        QStringList rows;
+        dao::RecordsetPtr rs = db_->OpenRecordset("SELECT * FROM TSER ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            QStringList row;
+            for (const char* field : {"DR", "REEPC", "OEEPC", "OEENA", "CPC", "RECT", "OECT"})
+                row << rs->Fields(field).Value().toString();
+            rows << row.join(' ');
+        }
+        return rows;
+    }
+};
+
+TEST_F(SchemConnList, LoopsFreeEndsAndCablesBetweenListedEquipment)
+{
+    const qint32 p = addEquipment("P"), q = addEquipment("Q");
+    const qint32 loop = addCable({.endA = p, .endB = p, .flow = kAtoB, .termA = "LA", .termB = "LB"});
+    const qint32 bothLoop = addCable({.endA = p, .endB = p, .flow = kBothWays, .termA = "BA", .termB = "BB"});
+    const qint32 freeIn = addCable({.endA = 0, .endB = p, .flow = kAtoB, .termA = "X", .termB = "IN"});
+    const qint32 between = addCable({.endA = p, .endB = q, .flow = kAtoB, .termA = "P1", .termB = "Q1"});
+    rebuild();
+    ASSERT_TRUE(SchemLocalCreate(-1, *db_, p, "P"));
+    const QString n = QString::number(p), m = QString::number(q);
+    EXPECT_EQ(listed(), QStringList({"1 " + n + " 0  " + QString::number(freeIn) + " IN ",
+                                     "1 " + n + " " + n + " P " + QString::number(loop) + " LA LB",
+                                     "0 " + n + " " + n + " P " + QString::number(bothLoop) + " BA BB",
+                                     "2 " + n + " " + m + " Q " + QString::number(between) + " P1 Q1"}));
+    EXPECT_EQ(placedMark(between), 1);
+    // A second equipment appended: the cable between them once from each side.
+    ASSERT_TRUE(SchemLocalCreate(0, *db_, q, "Q"));
+    EXPECT_EQ(listed().size(), 5);
+    EXPECT_EQ(listed().last(), "1 " + m + " " + n + " P " + QString::number(between) + " Q1 P1");
+
+    // Read back by direction; with no drawing shown every grid reference is empty.
+    ASSERT_TRUE(SchemLocalCreate(-1, *db_, p, "P"));
+    SchemEquipConns conns;
+    FlexGrid grid;
+    ASSERT_TRUE(SchemLocalLoadObject(conns, *db_, grid));
+    EXPECT_EQ(conns.DetailsLoaded, -1);
+    ASSERT_EQ(conns.InputConns.size(), 2u);
+    ASSERT_EQ(conns.BiConns.size(), 1u);
+    ASSERT_EQ(conns.OutputConns.size(), 1u);
+    EXPECT_EQ(conns.OutputConns[0]->FarEndEquip, "Q");
+    EXPECT_EQ(conns.OutputConns[0]->FarEndEqBGColour, 0xC0FFFF);
+    EXPECT_EQ(conns.OutputConns[0]->CableGridRef, "");
+}
+
+}  // namespace

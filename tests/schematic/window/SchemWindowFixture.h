@@ -1,0 +1,91 @@
+#pragma once
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <memory>
+
+#include "core/M_SlotRecord.h"
+#include "platform/ui/FlexGrid.h"
+#include "schematic/model/SchematicFixture.h"
+#include "schematic/window/F_Schematic.h"
+#include "shell/F_Main.h"
+
+// A schematic database in slot 1 shown in the wide view with the status panel on, and the
+// slot's schematic window opened on it in the main window as the slot's window table opens it.
+class SchemWindowTest : public SchematicTest {
+protected:
+    static constexpr qint16 kSlot = 1;
+
+    void SetUp() override
+    {
+        SchematicTest::SetUp();
+        // The main window's start-up empties the slots: the slot is filled after it.
+        main = std::make_unique<F_Main>();
+        main->show();
+        QApplication::processEvents();
+        DBSlotInfo& slot = gDBSlots[kSlot];
+        slot.Path = path("schem.CLD");
+        slot.Name = "schem.CLD";
+        slot.PUZZSE = -1;
+        slot.DZZSINF = -1;
+        slot.DSFNT = "Arial";
+        slot.DSFNTS = 8;
+    }
+    void TearDown() override
+    {
+        for (QMdiSubWindow* frame : main->mdiArea()->subWindowList())
+            frame->close();
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gSlots[kSlot].Reset();
+        SchematicTest::TearDown();
+    }
+
+    F_Schematic* openWindow()
+    {
+        window = new F_Schematic;
+        gSlotForms[kSlot].Schematic = window;
+        window->IMyIndex = kSlot;
+        window->MyFType = kKindSchematic;
+        window->SlotWindowLoad();
+        QMdiSubWindow* frame = main->mdiArea()->addSubWindow(window);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->resize(1400, 800);
+        frame->show();
+        main->mdiArea()->setActiveSubWindow(frame);
+        QApplication::processEvents();
+        return window;
+    }
+    // The status line's text.
+    QString prompt() { return main->findChild<QLabel*>("Lbl_Prompt")->text(); }
+    void clearPrompt() { main->findChild<QLabel*>("Lbl_Prompt")->clear(); }
+    FlexGrid& drawing() { return *window->VSFG_Schem; }
+    // The key of the current cell's column.
+    QString currentKey() { return drawing().ColKey(drawing().Col()); }
+    // The first drawing row whose data column `field` holds `key`.
+    int rowOf(const char* field, qint32 key)
+    {
+        return drawing().FindRow(QString::number(key), 1, drawing().ColIndex(field));
+    }
+    // Clicks the cell of the drawing grid at (row, the column keyed `colKey`).
+    void clickCell(int row, const QString& colKey)
+    {
+        FlexGrid& grid = drawing();
+        const int col = grid.ColIndex(colKey);
+        grid.ShowCell(row, col);
+        QApplication::processEvents();
+        const QRect cell = grid.visualRect(grid.model()->index(row, col));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+    }
+    void bumpFromOutside(qint32 flags)
+    {
+        SyncCounters other;
+        SYNC_Bump(flags, kSlot, other);
+    }
+
+    std::unique_ptr<F_Main> main;
+    F_Schematic* window = nullptr;
+};

@@ -1,0 +1,184 @@
+#include <QAction>
+#include <QFrame>
+#include <QToolButton>
+
+#include "SchemWindowFixture.h"
+#include "platform/ui/DataControl.h"
+
+namespace {
+
+// The centre C with a source S fed by G and branching to B, and a destination D feeding F.
+class SchemWindow : public SchemWindowTest {
+protected:
+    void SetUp() override
+    {
+        SchemWindowTest::SetUp();
+        c = addEquipment("C");
+        s = addEquipment("S");
+        d = addEquipment("D");
+        g = addEquipment("G");
+        b = addEquipment("B");
+        f = addEquipment("F");
+        sc = addCable({.endA = s, .endB = c, .id = "SC"});
+        cd = addCable({.endA = c, .endB = d, .id = "CD"});
+        gs = addCable({.endA = g, .endB = s, .id = "GS"});
+        sb = addCable({.endA = s, .endB = b, .id = "SB"});
+        df = addCable({.endA = d, .endB = f, .id = "DF"});
+        rebuild();
+    }
+    // The panel row whose connection key is `key`, -1 when none.
+    int panelRow(const QString& key) { return window->VSFG_Info->FindRow(key, 0, 0); }
+
+    qint32 c = 0, s = 0, d = 0, g = 0, b = 0, f = 0;
+    qint32 sc = 0, cd = 0, gs = 0, sb = 0, df = 0;
+};
+
+TEST_F(SchemWindow, OpensOnTheFirstEquipmentWithTheCentreCurrentAndAnswersWhatItShows)
+{
+    openWindow();
+    EXPECT_TRUE(drawing().isVisible());
+    EXPECT_EQ(gDBSlots[kSlot].DZZCEPC, c);
+    EXPECT_EQ(currentKey(), "E0_EQ");
+    qint16 found = 0;
+    EXPECT_TRUE(IsEquipInSchem(kSlot, f, found));
+    EXPECT_EQ(found, -1);
+    EXPECT_TRUE(IsCableInSchem(kSlot, sb, found));
+    EXPECT_EQ(found, -1);
+
+    // The branch cable's run is in column L; with select -1 its cell becomes current.
+    QString reference;
+    ASSERT_TRUE(GotoCableInSchem(sb, drawing(), -1, reference));
+    const int row = rowOf("DCI_E1_E3_CAB_", sb);
+    EXPECT_EQ(reference, "L:" + QString::number(row));
+    EXPECT_EQ(drawing().Row(), row);
+    EXPECT_EQ(currentKey(), "E1E3_E1E0_A2");
+}
+
+TEST_F(SchemWindow, CatchesUpWithTheCountersOfOtherWindows)
+{
+    openWindow();
+    const qint32 n = addEquipment("N");
+    addCable({.endA = c, .endB = n, .id = "CN"});
+    rebuild();
+    // Equipment added: the equipment list is read again, the drawing stays.
+    bumpFromOutside(kSyncEquipAdded);
+    window->Form_Activate();
+    EXPECT_EQ(rowOf("DCI_E4_EQU_", n), -1);
+    const dao::RecordsetPtr equipment = window->dat_equip->Recordset();
+    equipment->FindFirst("G_TZZPC = " + QString::number(n));
+    EXPECT_FALSE(equipment->NoMatch());
+    // Label data changed: the drawing is built again.
+    bumpFromOutside(kSyncLabelFields);
+    window->Form_Activate();
+    EXPECT_GT(rowOf("DCI_E4_EQU_", n), 0);
+    // A layout change alone is nothing to the drawing.
+    clearPrompt();
+    bumpFromOutside(kSyncLayoutAdded | kSyncLayoutChanged);
+    window->Form_Activate();
+    EXPECT_EQ(prompt(), "");
+}
+
+TEST_F(SchemWindow, APickedCableFillsTheCableLayoutAndAPanelRowFramesItsCable)
+{
+    openWindow();
+    clickCell(rowOf("DCI_E0_E4_CAB_", cd), "E0E4_A1");
+    EXPECT_EQ(window->SelectionCode(), "W6");
+    EXPECT_EQ(window->SelObjPC, cd);
+    EXPECT_EQ(window->SelObjIsEquip, 0);
+    EXPECT_TRUE(window->cmd_opt->isVisible());
+    EXPECT_TRUE(window->tbarButtons.value("INFO")->isEnabled());
+    FlexGrid& panel = *window->VSFG_Info;
+    EXPECT_EQ(panel.Rows(), 10);
+    EXPECT_EQ(panel.Cols(), 4);
+    EXPECT_EQ(panel.TextMatrix(0, 1), "Equipment:    C");
+    EXPECT_EQ(panel.TextMatrix(1, 2), "Cable ID: CD");
+    EXPECT_EQ(panel.TextMatrix(0, 3), "Equipment:    D");
+    EXPECT_TRUE(panel.TextMatrix(3, 2).startsWith("Grid Ref: P:"));
+
+    // The centre with all connection data: an output row runs from C to its far end.
+    clickCell(1, "E0_EQ");
+    EXPECT_EQ(window->SelectionCode().left(1), "M");
+    window->PanelModeSet(2);
+    EXPECT_EQ(panel.Cols(), 8);
+    const int output = panelRow("O0");
+    ASSERT_GT(output, 0);
+    EXPECT_EQ(panel.TextMatrix(output, 1), "C");
+    EXPECT_EQ(panel.TextMatrix(output, 3), "CD");
+    EXPECT_EQ(panel.TextMatrix(output, 6), "D");
+    panel.Select(output, 3);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->shp_highlight->isHidden());
+    EXPECT_EQ(window->InfoTargetPC, 0);
+    panel.Select(output, 6);
+    EXPECT_EQ(window->InfoTargetPC, d);
+}
+
+TEST_F(SchemWindow, APanelRowOfACableOutsideTheDrawingSaysSo)
+{
+    gDBSlots[kSlot].DZZSNVW = -1;
+    openWindow();
+    clickCell(rowOf("DCI_E1_EQU_", s), "E1_EQ");
+    EXPECT_EQ(window->SelectionCode(), "C4");
+    window->PanelModeSet(2);
+    const int input = panelRow("I0");
+    ASSERT_GT(input, 0);
+    EXPECT_EQ(window->VSFG_Info->TextMatrix(input, 3), "GS");
+    window->VSFG_Info->Select(input, 3);
+    EXPECT_EQ(prompt(), QString::fromUtf8("This Cable is not in the current Zepora®"));
+    EXPECT_TRUE(window->shp_highlight->isHidden());
+}
+
+TEST_F(SchemWindow, CableEndsAreOrientedByTheEquipmentBesideThePickedRun)
+{
+    const qint32 x = addEquipment("X"), y = addEquipment("Y"), z = addEquipment("Z");
+    const qint32 xy = addCable({.endA = x, .endB = y, .id = "XY"});
+    const qint32 loop = addCable({.endA = z, .endB = z, .id = "ZZ"});
+    const qint32 freeB = addCable({.endA = x, .endB = 0, .id = "X-"});
+    openWindow();
+    struct Case {
+        qint32 left, cable, right;
+        qint16 endAIsLeft;
+        const char* headingA;
+        const char* headingB;
+    };
+    const Case cases[] = {
+        {x, xy, 0, -1, "End A (Left End of Cable)", "End B (Right End of Cable)"},
+        {y, xy, 0, 0, "End A (Right End of Cable)", "End B (Left End of Cable)"},
+        {0, xy, x, 0, "End A (Right End of Cable)", "End B (Left End of Cable)"},
+        {0, xy, y, -1, "End A (Left End of Cable)", "End B (Right End of Cable)"},
+        {z, xy, 0, -1, "", ""},  // neither end: the orientation stays, no headings
+        {0, xy, 0, -1, "", ""},
+        {z, loop, 0, -1, "End A (Left End of Cable)", "End B (Right End of Cable)"},
+    };
+    for (const Case& t : cases) {
+        ASSERT_TRUE(window->InfoCableSelect(t.left, t.cable, t.right, false));
+        const CableInfo& info = window->CableRec;
+        EXPECT_EQ(window->EndAIsLeft, t.endAIsLeft) << t.left << " " << t.right;
+        const CableEndInfo& endA = t.endAIsLeft ? info.LeftEnd : info.RightEnd;
+        const CableEndInfo& endB = t.endAIsLeft ? info.RightEnd : info.LeftEnd;
+        EXPECT_EQ(endA.Heading, t.headingA);
+        EXPECT_EQ(endB.Heading, t.headingB);
+        EXPECT_EQ(endA.EndFlag, -1);
+    }
+    ASSERT_TRUE(window->InfoCableSelect(x, freeB, 0, false));
+    EXPECT_EQ(window->CableRec.RightEnd.EquipLine, "Equipment:    ");
+    EXPECT_EQ(window->CableRec.RightEnd.EquipPC, 0);
+    EXPECT_EQ(window->CableRec.RightEnd.EqBGColour, 0);
+    EXPECT_EQ(window->CableRec.LeftEnd.EquipLine, "Equipment:    X");
+}
+
+class SchemWindowEmpty : public SchemWindowTest {};
+
+TEST_F(SchemWindowEmpty, WithoutEquipmentNothingIsDrawnAndLookupsFindNothing)
+{
+    openWindow();
+    EXPECT_FALSE(drawing().isVisible());
+    qint16 found = -1;
+    EXPECT_TRUE(IsEquipInSchem(kSlot, 5, found));
+    EXPECT_EQ(found, 0);
+    found = -1;
+    EXPECT_TRUE(IsCableInSchem(kSlot, 5, found));
+    EXPECT_EQ(found, 0);
+}
+
+}  // namespace
