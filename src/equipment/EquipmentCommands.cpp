@@ -237,8 +237,11 @@ void EQCmd_Add(f_Equipment& window, bool copy)
             return;
         window.CurEqPC = pc;
         data.Refresh();
-        if (pc > 0)
+        if (pc > 0) {
             data.Recordset()->FindFirst("G_TZZPC = " + QString::number(pc));
+            if (!data.Recordset()->NoMatch())
+                window.tdbg_Equip->setBookmark(data.Recordset()->Bookmark());
+        }
         window.EQGridEditColours();
         SYNC_Bump(kSyncEquipAdded, window.IMyIndex, window.SyncCopy);
         window.SetMenuBar();

@@ -303,6 +303,8 @@ void GridListPreview(const GridList& list, QWidget* parent)
     layout->addWidget(preview);
     layout->addWidget(buttons);
     preview->fitInView();
+    // Maximised where a window manager does it; as large as the program's window elsewhere.
+    dialog.resize(parent ? parent->window()->size() : QSize(1024, 768));
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
 }
