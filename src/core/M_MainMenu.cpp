@@ -166,6 +166,8 @@ void TBarStateInit(ToolbarState& state, qint16 slot)
 
 void MenuStateApply(const MenuState& state)
 {
+    if (!XMainWindow())
+        return;  // a window standing without the main window has no menus to set
     setEnabled("MF", 8, state.FilePrint);
     setEnabled("MF", 9, state.FileReport);
     MenuEditStateApply(state);

@@ -190,7 +190,7 @@ TEST_F(SignalPresetFileTest, ABadRecordCostsOnlyItsLineAndACutFileSaysSoOnce)
 }
 
 #ifdef BUILT_WITH_SANITIZERS
-constexpr qint64 kSlowdown = 4;  // sanitized code runs several times slower
+constexpr qint64 kSlowdown = 10;  // sanitized code runs up to ten times slower
 #else
 constexpr qint64 kSlowdown = 1;
 #endif

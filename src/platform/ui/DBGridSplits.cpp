@@ -1,6 +1,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <utility>
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
@@ -42,8 +43,9 @@ void DBGrid::RemoveSplit()
 {
     if (!frozen_)
         throw VbError(vbErr::InvalidProcedureCall);
-    delete frozen_;
-    frozen_ = nullptr;
+    // Forgotten before it goes, so that the events of its own destruction find no split to ask.
+    QTableView* split = std::exchange(frozen_, nullptr);
+    delete split;
     updateGeometries();
 }
 
