@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,6 +55,16 @@ constexpr int kSortPopupFirstColumn = 2;  // after "Current Sort: " and the sepa
 constexpr int kKeyTab = 9;
 
 bool isDefinedCount(int col) { return col == 7 || col == 9 || col == 11; }
+
+// A character the key filter refuses (quotes, wildcards, control and upper code page codes).
+bool refused(QChar ch)
+{
+    if (ch == QLatin1Char(' '))
+        return false;
+    QString one(ch);
+    XStrFilterInvalid(one, true);
+    return one.isEmpty();
+}
 
 // A child placed where the design puts it, in twips.
 template <typename Widget>
@@ -410,14 +421,11 @@ void f_Equipment::tdbg_Equip_BeforeColUpdate(int colIndex, const QVariant& oldVa
     }
     QString mended = text;
     bool replaced = false;
-    for (QChar& ch : mended) {
-        qint16 code = qint16(ch.unicode() > 255 ? 0 : ch.unicode());
-        XKeyFilterInvalid(code);
-        if (code == 0 && ch.unicode() <= 255) {
+    for (QChar& ch : mended)
+        if (refused(ch)) {
             ch = QLatin1Char(' ');
             replaced = true;
         }
-    }
     if (replaced) {
         column.setText(mended);
         XPrompt(true, QStringLiteral("Invalid characters replaced with spaces"));
@@ -547,11 +555,18 @@ void f_Equipment::ShowInsertMode()
     txt_IO_addMode->setText(known ? gEQInsertModeName[size_t(InsertMode)] : QString());
 }
 
-// The separator takes no character the key filter refuses, whether typed or pasted.
+// The separator takes no character the key filter refuses, whether typed or pasted; its blanks
+// stay, as they stand between the parts of a termination text.
 void f_Equipment::txt_autodelim_Change()
 {
-    QString separator = txt_autodelim->text();
-    XStrFilterInvalid(separator, true);
+    QString separator;
+    for (const QChar ch : txt_autodelim->text())
+        if (!refused(ch))
+            separator += ch;
+    if (separator != txt_autodelim->text()) {
+        txt_autodelim->setText(separator);
+        return;
+    }
     gDBSlots[IMyIndex].EQDELI = separator;
     ShowInsertMode();
 }
@@ -682,5 +697,9 @@ void f_Equipment::findRemembered()
     rs->FindFirst("G_TZZPC = " + QString::number(remembered));
     if (rs->NoMatch())
         return;
-    tdbg_Equip->scrollTo(tdbg_Equip->currentIndex(), QAbstractItemView::PositionAtCenter);
+    // The rows just read take their place first, so that the grid can scroll among them.
+    tdbg_Equip->doItemsLayout();
+    const int offset = tdbg_Equip->Row() - int(std::nearbyint(tdbg_Equip->VisibleRows() / 2.0));
+    QScrollBar* rows = tdbg_Equip->verticalScrollBar();
+    rows->setValue(rows->value() + offset);
 }

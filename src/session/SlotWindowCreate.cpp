@@ -4,6 +4,7 @@
 #include "labels/view/F_CLabel.h"
 #include "labels/grid/F_CLGrid.h"
 #include "notes/f_allnoteit.h"
+#include "equipment/f_Equipment.h"
 #include "schematic/window/F_Schematic.h"
 #include "session/Placeholders.h"
 #include "signals/window/f_signals.h"
@@ -14,7 +15,7 @@ SlotWindow* SlotWindowCreate(qint16 kind)
     case kKindSingleLabel: return new F_CLabel;
     case kKindLabelGrid: return new F_CLGrid;
     case kKindSignals: return new f_signals;
-    case kKindEquipment: return PlaceholderSlotWindowCreate(kind);
+    case kKindEquipment: return new f_Equipment;
     case kKindSchematic: return new F_Schematic;
     case kKindNotes: return new f_allnoteit;
     case kKindWiring: return PlaceholderSlotWindowCreate(kind);
