@@ -73,6 +73,15 @@ FM_IncDec::FM_IncDec(QWidget* parent) : QDialog(parent)
     auto* outer = new QHBoxLayout(this);
     auto* left = new QGridLayout;
     outer->addLayout(left, 1);
+    buildFieldRows(*left);
+    buildGrid(*left);
+    buildCellEditors();
+    buildButtons(*outer);
+    connect(Cmb_IncDec, &QComboBox::currentIndexChanged, this, &FM_IncDec::fieldChoice);
+}
+
+void FM_IncDec::buildFieldRows(QGridLayout& left)
+{
     const char* const texts[] = {"Before INC/DEC:", "After INC/DEC:", "INC/DEC &Field:"};
     for (int i = 0; i < 3; ++i) {
         Lbl_Text[i] = new QLabel(texts[i], this);
@@ -93,13 +102,16 @@ FM_IncDec::FM_IncDec(QWidget* parent) : QDialog(parent)
         Lbl_Curr[i]->setToolTip(tips[i]);
         Lbl_Curr[i]->setTextFormat(Qt::PlainText);
     }
-    left->addWidget(Lbl_Text[2], 0, 0);
-    left->addWidget(Cmb_IncDec, 0, 1);
-    left->addWidget(Lbl_Text[0], 1, 0);
-    left->addWidget(Lbl_Curr[0], 1, 1);
-    left->addWidget(Lbl_Text[1], 2, 0);
-    left->addWidget(Lbl_Curr[1], 2, 1);
+    left.addWidget(Lbl_Text[2], 0, 0);
+    left.addWidget(Cmb_IncDec, 0, 1);
+    left.addWidget(Lbl_Text[0], 1, 0);
+    left.addWidget(Lbl_Curr[0], 1, 1);
+    left.addWidget(Lbl_Text[1], 2, 0);
+    left.addWidget(Lbl_Curr[1], 2, 1);
+}
 
+void FM_IncDec::buildGrid(QGridLayout& left)
+{
     Grd_IncDec = new FlexGrid(this);
     Grd_IncDec->setObjectName("Grd_IncDec");
     Grd_IncDec->setToolTip("Increment/Decrement Fields Setup");
@@ -108,12 +120,15 @@ FM_IncDec::FM_IncDec(QWidget* parent) : QDialog(parent)
     Grd_IncDec->setRows(IncDecRunCount);
     Grd_IncDec->setCols(3);
     Grd_IncDec->setEditable(flexEDNone);
-    left->addWidget(Grd_IncDec, 3, 0, 1, 2);
-    left->setRowStretch(3, 1);
-    left->setColumnStretch(1, 1);
+    left.addWidget(Grd_IncDec, 3, 0, 1, 2);
+    left.setRowStretch(3, 1);
+    left.setColumnStretch(1, 1);
     connect(Grd_IncDec, &FlexGrid::Click, this, &FM_IncDec::gridCellEvent);
     connect(Grd_IncDec, &FlexGrid::RowColChange, this, &FM_IncDec::gridCellEvent);
+}
 
+void FM_IncDec::buildCellEditors()
+{
     SSCmd_PopUp = new QToolButton(this);
     SSCmd_PopUp->setObjectName("SSCmd_PopUp");
     SSCmd_PopUp->setToolTip("Select Options");
@@ -139,9 +154,12 @@ FM_IncDec::FM_IncDec(QWidget* parent) : QDialog(parent)
     Txt_PopUp->hide();
     Txt_PopUp->installEventFilter(this);
     connect(Txt_PopUp, &QLineEdit::textChanged, this, &FM_IncDec::amountChanged);
+}
 
+void FM_IncDec::buildButtons(QHBoxLayout& outer)
+{
     auto* buttons = new QVBoxLayout;
-    outer->addLayout(buttons);
+    outer.addLayout(buttons);
     const char* const actions[] = {"&Ok", "&Cancel", "&Help"};
     buttons->addStretch(1);
     for (int i : {0, 2, 1}) {
@@ -156,7 +174,6 @@ FM_IncDec::FM_IncDec(QWidget* parent) : QDialog(parent)
     });
     connect(Cmd_Action[1], &QPushButton::clicked, this, &QDialog::reject);
     connect(Cmd_Action[2], &QPushButton::clicked, this, [] { HelpShowTopic(kIncDecHelpId); });
-    connect(Cmb_IncDec, &QComboBox::currentIndexChanged, this, &FM_IncDec::fieldChoice);
 }
 
 void FM_IncDec::showEvent(QShowEvent* event)

@@ -6,6 +6,8 @@
 
 class FlexGrid;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -48,6 +50,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildFieldRows(QGridLayout& left);
+    void buildGrid(QGridLayout& left);
+    // The mode button and list and the amount box that open over the grid's cells.
+    void buildCellEditors();
+    void buildButtons(QHBoxLayout& outer);
     void Form_Load();
     QString fieldText(int field) const;
     void fieldChoice(int index);

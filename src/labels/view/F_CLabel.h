@@ -14,6 +14,7 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -160,6 +161,10 @@ private:
     void buildWindow();
     QWidget* buildToolbarStrip();
     QWidget* buildFieldPanel();
+    QGridLayout* buildEndGroup(int firstBox, const QString& title, int zepora, int headingIndex);
+    FlexGrid* buildPortUsage(int end);
+    QGridLayout* buildFlowGroup();
+    QGridLayout* buildCableGroup();
     QWidget* buildCableTabs();
     QWidget* buildPreviewTabs();
     void makeBox(int box, bool multiLine);

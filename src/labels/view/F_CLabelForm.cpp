@@ -196,52 +196,72 @@ QWidget* F_CLabel::buildFieldPanel()
     panel->setContentsMargins(4, 4, 4, 4);
     panel->setVerticalSpacing(2);
 
-    // The two cable ends, each with its equipment and the "Zepora" button beside it.
-    static const char* const kEndCaptions[] = {"Equipment", "&Terminates", "&Connector", "&Attributes"};
-    const auto endGroup = [&](int firstBox, const QString& title, int zepora, int headingIndex) {
-        auto* group = new QGridLayout;
-        headings_[headingIndex] = Heading(title);
-        headings_[headingIndex]->setBuddy(Txt_Field[firstBox]);
-        group->addWidget(headings_[headingIndex], 0, 0, 1, 3);
-        for (int line = 0; line < 4; ++line) {
-            const int box = firstBox + line;
-            group->addWidget(Caption(QString::fromLatin1(kEndCaptions[line]), Txt_Field[box]), line + 1, 0);
-            group->addWidget(Txt_Field[box], line + 1, 1);
-            group->addWidget(Cmd_Action[box], line + 1, 2);
-        }
-        cmd_local[zepora] = new QPushButton;
-        cmd_local[zepora]->setObjectName(Indexed("cmd_local", zepora));
-        cmd_local[zepora]->setToolTip("Zepora");
-        cmd_local[zepora]->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-        cmd_local[zepora]->setFocusPolicy(Qt::NoFocus);
-        connect(cmd_local[zepora], &QPushButton::clicked, this, [this, zepora] { cmd_local_Click(zepora); });
-        group->addWidget(cmd_local[zepora], 1, 3);
-        // The end's port usage: inputs, outputs and bidirectional ports in three equal columns.
-        FlexGrid* usage = new FlexGrid;
-        usage->setObjectName(Indexed("VSFG_Connects", zepora - 2));
-        usage->setRows(2);
-        usage->setCols(3);
-        usage->setFixedRows(0);
-        usage->setFixedCols(0);
-        usage->setAllowSelection(false);
-        usage->setHighLight(false);
-        usage->setSelectionMode(QAbstractItemView::NoSelection);
-        usage->setFocusPolicy(Qt::NoFocus);
-        usage->horizontalHeader()->hide();
-        usage->verticalHeader()->hide();
-        usage->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        usage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        usage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        for (int col = 0; col < 3; ++col)
-            usage->setColAlignment(col, flexAlignCenterCenter);
-        usage->setFixedHeight(2 * usage->verticalHeader()->defaultSectionSize() + 2);
-        VSFG_Connects[zepora - 2] = usage;
-        group->addWidget(usage, 5, 0, 1, 4);
-        group->setColumnStretch(1, 1);
-        return group;
-    };
-    panel->addLayout(endGroup(0, "Cable End &A", 2, 0), 0, 0);
+    panel->addLayout(buildEndGroup(0, "Cable End &A", 2, 0), 0, 0);
+    panel->addLayout(buildFlowGroup(), 0, 1);
+    panel->addLayout(buildEndGroup(7, "Cable End &B", 3, 1), 0, 2);
+    panel->addLayout(buildCableGroup(), 1, 0);
+    panel->addWidget(buildPreviewTabs(), 1, 1, 1, 2);
+    panel->setColumnStretch(0, 3);
+    panel->setColumnStretch(1, 1);
+    panel->setColumnStretch(2, 3);
+    panel->setRowStretch(1, 1);
+    return SSPan_Flds;
+}
 
+// A cable end: its equipment, termination, connector and attributes boxes from `firstBox` on,
+// the "Zepora" button `zepora` beside them and the end's port usage below.
+QGridLayout* F_CLabel::buildEndGroup(int firstBox, const QString& title, int zepora, int headingIndex)
+{
+    static const char* const kEndCaptions[] = {"Equipment", "&Terminates", "&Connector", "&Attributes"};
+    auto* group = new QGridLayout;
+    headings_[headingIndex] = Heading(title);
+    headings_[headingIndex]->setBuddy(Txt_Field[firstBox]);
+    group->addWidget(headings_[headingIndex], 0, 0, 1, 3);
+    for (int line = 0; line < 4; ++line) {
+        const int box = firstBox + line;
+        group->addWidget(Caption(QString::fromLatin1(kEndCaptions[line]), Txt_Field[box]), line + 1, 0);
+        group->addWidget(Txt_Field[box], line + 1, 1);
+        group->addWidget(Cmd_Action[box], line + 1, 2);
+    }
+    cmd_local[zepora] = new QPushButton;
+    cmd_local[zepora]->setObjectName(Indexed("cmd_local", zepora));
+    cmd_local[zepora]->setToolTip("Zepora");
+    cmd_local[zepora]->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    cmd_local[zepora]->setFocusPolicy(Qt::NoFocus);
+    connect(cmd_local[zepora], &QPushButton::clicked, this, [this, zepora] { cmd_local_Click(zepora); });
+    group->addWidget(cmd_local[zepora], 1, 3);
+    group->addWidget(buildPortUsage(zepora - 2), 5, 0, 1, 4);
+    group->setColumnStretch(1, 1);
+    return group;
+}
+
+// The port usage of end 0 or 1: inputs, outputs and bidirectional ports in three equal columns.
+FlexGrid* F_CLabel::buildPortUsage(int end)
+{
+    FlexGrid* usage = new FlexGrid;
+    usage->setObjectName(Indexed("VSFG_Connects", end));
+    usage->setRows(2);
+    usage->setCols(3);
+    usage->setFixedRows(0);
+    usage->setFixedCols(0);
+    usage->setAllowSelection(false);
+    usage->setHighLight(false);
+    usage->setSelectionMode(QAbstractItemView::NoSelection);
+    usage->setFocusPolicy(Qt::NoFocus);
+    usage->horizontalHeader()->hide();
+    usage->verticalHeader()->hide();
+    usage->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    usage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    usage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int col = 0; col < 3; ++col)
+        usage->setColAlignment(col, flexAlignCenterCenter);
+    usage->setFixedHeight(2 * usage->verticalHeader()->defaultSectionSize() + 2);
+    VSFG_Connects[end] = usage;
+    return usage;
+}
+
+QGridLayout* F_CLabel::buildFlowGroup()
+{
     auto* middle = new QGridLayout;
     headings_[2] = Heading("Signal Flow");
     middle->addWidget(headings_[2], 0, 0, 1, 2, Qt::AlignHCenter);
@@ -255,9 +275,11 @@ QWidget* F_CLabel::buildFieldPanel()
     middle->addWidget(Txt_Field[6], 3, 0);
     middle->addWidget(Cmd_Action[6], 3, 1);
     middle->setRowStretch(4, 1);
-    panel->addLayout(middle, 0, 1);
-    panel->addLayout(endGroup(7, "Cable End &B", 3, 1), 0, 2);
+    return middle;
+}
 
+QGridLayout* F_CLabel::buildCableGroup()
+{
     auto* cable = new QGridLayout;
     headings_[4] = Heading("Cable");
     cable->addWidget(headings_[4], 0, 0, 1, 3);
@@ -274,13 +296,7 @@ QWidget* F_CLabel::buildFieldPanel()
     }
     cable->addWidget(buildCableTabs(), line, 0, 1, 3);
     cable->setColumnStretch(1, 1);
-    panel->addLayout(cable, 1, 0);
-    panel->addWidget(buildPreviewTabs(), 1, 1, 1, 2);
-    panel->setColumnStretch(0, 3);
-    panel->setColumnStretch(1, 1);
-    panel->setColumnStretch(2, 3);
-    panel->setRowStretch(1, 1);
-    return SSPan_Flds;
+    return cable;
 }
 
 QWidget* F_CLabel::buildCableTabs()
