@@ -129,6 +129,25 @@ TEST_F(PathSearchTest, ADirectCableIsFoundOnce)
     EXPECT_THAT(pathIndexes(), ElementsAre(::testing::Gt(0), -1, -1));
 }
 
+// The start's only way out stays after the first path, so that the second path can leave the
+// start by it too; the inner hop X to A goes.
+TEST_F(PathSearchTest, TheStartsOnlyWayOutStaysForLaterPaths)
+{
+    const qint32 s = addEquipment("S");
+    const qint32 x = addEquipment("X");
+    const qint32 a = addEquipment("A");
+    const qint32 b = addEquipment("B");
+    const qint32 e = addEquipment("E");
+    addCable(s, x);
+    addCable(x, a);
+    addCable(x, b);
+    addCable(a, e);
+    addCable(b, e);
+    ASSERT_EQ(runPaths(s, e, 2), kQzfGoOn);
+    EXPECT_THAT(pathEquipment(0), ElementsAre(s, x, a, e));
+    EXPECT_THAT(pathEquipment(1), ElementsAre(s, x, b, e));
+}
+
 TEST_F(PathSearchTest, TheNoPathQuestionDecidesWhetherTheRunGoesOn)
 {
     const qint32 s = addEquipment("S");
