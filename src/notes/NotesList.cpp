@@ -1,6 +1,5 @@
 #include "notes/NotesList.h"
 
-#include <QLocale>
 #include <QSet>
 #include <algorithm>
 
@@ -8,6 +7,7 @@
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/vb/VbFormat.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ NoteRow NoteFromRow(dao::Recordset& rows)
 
 QString DateText(const QDateTime& moment)
 {
-    return moment.isValid() ? QLocale().toString(moment, QLocale::ShortFormat) : QString();
+    return moment.isValid() ? VbGeneralDate(moment) : QString();
 }
 
 int CompareNotes(const NoteRow& a, const NoteRow& b, int column)

@@ -4,8 +4,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,6 +25,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColour.h"
 #include "recwin/RecordEdit.h"
+#include "recwin/WindowActivation.h"
 #include "reports/engine/GridListPrint.h"
 
 namespace {
@@ -45,8 +44,9 @@ f_allnoteit::f_allnoteit()
     setObjectName("f_allnoteit");
     buildControls();
     buildAppliesPanel();
-    resize(900, 500);
 }
+
+QSize f_allnoteit::sizeHint() const { return {900, 450}; }
 
 f_allnoteit::~f_allnoteit() = default;
 
@@ -114,7 +114,7 @@ void f_allnoteit::buildControls()
     Cmd_localopt->hide();
     connect(Cmd_localopt, &QToolButton::clicked, this, [this] { Cmd_localopt_Click(); });
 
-    Lst_presets = new QListWidget(VSFG_Notes);
+    Lst_presets = new QListWidget(this);
     Lst_presets->setObjectName("Lst_presets");
     Lst_presets->setStyleSheet("background-color: #FFFFC0;");
     Lst_presets->resize(TwipsToPixelsX(2985), TwipsToPixelsY(3540));
@@ -129,14 +129,11 @@ void f_allnoteit::SlotWindowLoad()
     NI_GotoKeySet(IMyIndex, -1);
     states_ = new ChildMenuStates(this, IMyIndex);
     states_->refresh = [this] { refreshStates(); };
-    if (MainServices* main = XMainWindow())
-        connect(main->mdiArea(), &QMdiArea::subWindowActivated, this, &f_allnoteit::activated);
+    ActivationWatch(*this, [this] { activated(); });
 }
 
-void f_allnoteit::activated(QMdiSubWindow* frame)
+void f_allnoteit::activated()
 {
-    if (!frame || frame->widget() != this)
-        return;
     if (!Activated) {
         firstActivation();
         return;
@@ -305,6 +302,9 @@ void f_allnoteit::fillGrid(qint32 showKey)
             VSFG_Notes->setTextMatrix(row, col, NotesCellText(note, col));
         ++row;
     }
+    // The grid is shown before its widths are fitted to it.
+    VSFG_Notes->setVisible(!notes_.empty());
+    layout()->activate();
     if (!notes_.empty()) {
         SetGridColours();
         fitColumns();
@@ -319,7 +319,6 @@ void f_allnoteit::fillGrid(qint32 showKey)
         }
     }
     VSFG_Notes->setRedraw(true);
-    VSFG_Notes->setVisible(!notes_.empty());
     VSFG_Notes_RowColChange();
 }
 

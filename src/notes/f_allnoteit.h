@@ -14,7 +14,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class QListWidget;
-class QMdiSubWindow;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -30,6 +29,7 @@ public:
     f_allnoteit();
     ~f_allnoteit() override;
 
+    QSize sizeHint() const override;
     void SlotWindowLoad() override;
     void SetMenuBar() override;
     // 3 edit mode on or off, 20 the sort popup, 122 reload.
@@ -86,7 +86,7 @@ private:
 
     void buildControls();
     void buildAppliesPanel();
-    void activated(QMdiSubWindow* frame);
+    void activated();
     void firstActivation();
     void reload();
     void fillGrid(qint32 showKey);

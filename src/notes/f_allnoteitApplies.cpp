@@ -77,7 +77,7 @@ QString LabelRows(qint16 slot)
 
 void f_allnoteit::buildAppliesPanel()
 {
-    sspan_appliesto = new QFrame(VSFG_Notes);
+    sspan_appliesto = new QFrame(this);
     sspan_appliesto->setObjectName("sspan_appliesto");
     sspan_appliesto->setFrameShape(QFrame::Panel);
     sspan_appliesto->setFrameShadow(QFrame::Raised);

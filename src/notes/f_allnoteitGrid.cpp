@@ -112,12 +112,14 @@ void f_allnoteit::hideFloaters()
     sspan_appliesto->hide();
 }
 
-// Beside the "..." button, centred on it, kept inside the grid's height.
+// Beside the "..." button, centred on it, kept inside the grid's height.  The floaters lie over
+// the grid as children of the window, so that no click on them reaches the grid's cells.
 void f_allnoteit::placeBesideButton(QWidget* floater)
 {
-    const QRect button = Cmd_localopt->geometry();
+    const QRect button(Cmd_localopt->mapTo(this, QPoint(0, 0)), Cmd_localopt->size());
+    const int gridTop = VSFG_Notes->mapTo(this, QPoint(0, 0)).y();
     const int room = VSFG_Notes->height() - floater->height();
-    const int top = std::clamp(button.center().y() - floater->height() / 2, 0, std::max(room, 0));
+    const int top = std::clamp(button.center().y() - floater->height() / 2, gridTop, gridTop + std::max(room, 0));
     floater->move(button.right() + 2, top);
     floater->raise();
     floater->show();
