@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "core/M_DBUpgradeTables.h"
 #include "platform/dao/DaoConstants.h"
@@ -22,6 +23,46 @@ PlainConnection::PlainConnection(const QString& path)
 PlainConnection::~PlainConnection()
 {
     sqlite3_close_v2(db_);
+}
+
+PlainKeyedRowsModel::PlainKeyedRowsModel(const PlainConnection& connection, const char* keysSql, const char* rowSql)
+    : rows_(connection.prepare(rowSql))
+{
+    sqlite3_stmt* read = connection.prepare(keysSql);
+    while (sqlite3_step(read) == SQLITE_ROW)
+        keys_.push_back(sqlite3_column_int64(read, 0));
+    sqlite3_finalize(read);
+    columns_ = sqlite3_column_count(rows_);
+}
+
+PlainKeyedRowsModel::~PlainKeyedRowsModel() { sqlite3_finalize(rows_); }
+
+QVariant PlainKeyedRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    auto found = cache_.find(index.row());
+    if (found == cache_.end()) {
+        QStringList values;
+        sqlite3_bind_int64(rows_, 1, keys_[size_t(index.row())]);
+        if (sqlite3_step(rows_) == SQLITE_ROW)
+            for (int column = 0; column < columns_; ++column)
+                values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows_, column)));
+        sqlite3_reset(rows_);
+        found = cache_.emplace(index.row(), values).first;
+    }
+    return found->second.value(index.column());
+}
+
+double ResidentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r")) {
+        if (fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 sqlite3_stmt* PlainConnection::prepare(const char* sql) const

@@ -1,8 +1,10 @@
 #pragma once
+#include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,30 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// The rows of a plain SQLite viewer: the keys that `keysSql` gives, read once, and each row asked
+// for read once, as texts, through `rowSql`, which takes the key as ?1.
+class PlainKeyedRowsModel : public QAbstractTableModel {
+public:
+    PlainKeyedRowsModel(const PlainConnection& connection, const char* keysSql, const char* rowSql);
+    ~PlainKeyedRowsModel() override;
+
+    int rowCount(const QModelIndex& = {}) const override { return int(keys_.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return columns_; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    qint64 key(int row) const { return keys_[size_t(row)]; }
+    // Forgets the rows read, so that they are read again.
+    void forget() { cache_.clear(); }
+
+private:
+    sqlite3_stmt* rows_;
+    std::vector<qint64> keys_;
+    int columns_ = 0;
+    mutable std::unordered_map<int, QStringList> cache_;
+};
+
+// The resident memory of the process in megabytes.
+double ResidentMegabytes();
 
 // Prints each benchmark like the console does and, at the end, the ratio of every benchmark
 // named in `pairs` (layer, plain SQLite) to its plain counterpart, one line

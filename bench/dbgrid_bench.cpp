@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <unistd.h>
 
 #include "BenchSupport.h"
 #include "labels/cid/M_SortFind.h"
@@ -120,48 +119,9 @@ struct OpenGridWindow {
 
 // A plain SQLite viewer: a table view over a model that holds the keys in Cable ID order and
 // reads each row it is asked for, once, through one prepared statement by key.
-class PlainRowsModel : public QAbstractTableModel {
-public:
-    explicit PlainRowsModel(const PlainConnection& connection) : rows_(connection.prepare(PlainRows))
-    {
-        sqlite3_stmt* read = connection.prepare(PlainKeys);
-        while (sqlite3_step(read) == SQLITE_ROW)
-            keys_.push_back(sqlite3_column_int64(read, 0));
-        sqlite3_finalize(read);
-        columns_ = sqlite3_column_count(rows_);
-    }
-    ~PlainRowsModel() override { sqlite3_finalize(rows_); }
-
-    int rowCount(const QModelIndex& = {}) const override { return int(keys_.size()); }
-    int columnCount(const QModelIndex& = {}) const override { return columns_; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        auto found = cache_.find(index.row());
-        if (found == cache_.end()) {
-            QStringList values;
-            sqlite3_bind_int64(rows_, 1, keys_[size_t(index.row())]);
-            if (sqlite3_step(rows_) == SQLITE_ROW)
-                for (int column = 0; column < columns_; ++column)
-                    values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows_, column)));
-            sqlite3_reset(rows_);
-            found = cache_.emplace(index.row(), values).first;
-        }
-        return found->second.value(index.column());
-    }
-    void forget() { cache_.clear(); }
-
-private:
-    sqlite3_stmt* rows_;
-    std::vector<qint64> keys_;
-    int columns_ = 0;
-    mutable std::unordered_map<int, QStringList> cache_;
-};
-
 struct PlainViewer {
     PlainConnection connection{File().path};
-    std::unique_ptr<PlainRowsModel> model;
+    std::unique_ptr<PlainKeyedRowsModel> model;
     QTableView view;
 
     PlainViewer()
@@ -176,7 +136,7 @@ struct PlainViewer {
     void open()
     {
         view.setModel(nullptr);
-        model = std::make_unique<PlainRowsModel>(connection);
+        model = std::make_unique<PlainKeyedRowsModel>(connection, PlainKeys, PlainRows);
         view.setModel(model.get());
     }
     QImage paint() { return view.grab().toImage(); }
@@ -268,17 +228,6 @@ void ScrollPagePlain(benchmark::State& state)
         rows->triggerAction(QAbstractSlider::SliderPageStepAdd);
         benchmark::DoNotOptimize(plain.paint());
     }
-}
-
-double ResidentMegabytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* statm = fopen("/proc/self/statm", "r")) {
-        if (fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // The growth of the process for an open grid that was shown at its first row, its last row and

@@ -65,18 +65,6 @@ ReportDefinition LabelReport()
     return report;
 }
 
-double ResidentMegabytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // Resident memory at the 100th page and at the last.
 struct MemoryTrace {
     double atPage100 = 0;
