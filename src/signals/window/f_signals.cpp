@@ -155,6 +155,8 @@ void f_signals::changeEvent(QEvent* event)
 
 void f_signals::Form_Activate()
 {
+    if (!states_)
+        return;  // not loaded for a slot yet
     if (!SigLoaded)
         firstActivation();
     activationCheck();

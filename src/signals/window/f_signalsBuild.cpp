@@ -131,6 +131,7 @@ QWidget* f_signals::buildSignalsPage()
     tdbg_VirtInSig = makeGrid("tdbg_VirtInSig", "2", page);
     addColumns(*tdbg_VirtInSig, kMemberColumns);
     tdbg_VirtInSig->Columns(3).valueItems().Translate = true;
+    tdbg_VirtInSig->Columns(3).setAlignment(dbgLeft);
     tdbg_VirtInSig->Columns(3).setLocked(true);
     for (int col : {3, 5, 6, 7, 8, 9})
         tdbg_VirtInSig->Columns(col).setButton(true);

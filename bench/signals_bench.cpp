@@ -1,0 +1,204 @@
+// The Signals window on a large register: opening the window on 2,000 signals with 10,000 members
+// (the signals, virtual signals and presets listed, the first signal's members shown) against
+// plain SQLite reading the same rows into plain Qt tables on three pages; deleting a signal that 10,000 of 100,000 labels carry (the
+// usage check, the cables cleared through the label rules, the members and the signal deleted in
+// one transaction) against plain SQLite running the same statements in one transaction.
+#include <QApplication>
+#include <QFile>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "BenchSupport.h"
+#include "core/M_SlotForms.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_Sync.h"
+#include "platform/dao/DBEngine.h"
+#include "session/M_SlotWindows.h"
+#include "signals/window/SignalRecords.h"
+#include "signals/window/f_signals.h"
+
+namespace {
+
+constexpr int kSignals = 2000;
+constexpr int kMembers = 10000;
+constexpr int kVirtuals = 50;
+constexpr int kLabels = 100000;
+constexpr qint16 kSlot = 0;
+// Signal 1 is carried by one label in ten.
+constexpr int kDeleted = 1;
+
+dao::DatabasePtr Open(const QString& path) { return dao::DBEngine().Workspaces(0).OpenDatabase(path); }
+
+struct RegisterFixture {
+    QTemporaryDir dir;
+    QString original = dir.filePath("original.cld");
+    QString working = dir.filePath("working.cld");
+    RegisterFixture()
+    {
+        MakeBenchLabelDatabase(original, {"SD_", "SDB_", "SDP_"});
+        const dao::DatabasePtr db = Open(original);
+        AddBenchRows(*db, 0, kLabels);
+        db->Close();
+        PlainConnection plain(original);
+        plain.exec("BEGIN");
+        plain.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO SDB_ (NA, NO, L1, SFI, SFI_T, SFV, SIGS_, SIGS_T, AC, BC) "
+                           "SELECT '[V' || i || ']', '', 0, 0, 0, 0, 0, 0, 0, 15790320 FROM n")
+                       .arg(kVirtuals)
+                       .toUtf8()
+                       .constData());
+        plain.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO SD_ (CA, NA, NO, L1, SFI, SFI_T, SFV, SIGS_, SIGS_T, SIGS_A, SIGS_AT, AC, BC, "
+                           "CPC, BPC, ST, SY, FM, EN, MO, TR) SELECT 0, 'Signal ' || i, 'notes', 0, 0, 0, 0, 0, 0, 0, "
+                           "0, i * 7, 15790320, 0, 0, '', '', '', '', '', '' FROM n")
+                       .arg(kSignals)
+                       .toUtf8()
+                       .constData());
+        plain.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO SD_ (CA, NA, NO, L1, SFI, SFI_T, SFV, SIGS_, SIGS_T, SIGS_A, SIGS_AT, AC, BC, "
+                           "CPC, BPC, ST, SY, FM, EN, MO, TR) SELECT 1, '', 'member', 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                           "15790320, (i % %2) + 1, (i % %3) + 1, '', 'Video', 'PAL', '', '', '' FROM n")
+                       .arg(kMembers)
+                       .arg(kSignals)
+                       .arg(kVirtuals)
+                       .toUtf8()
+                       .constData());
+        plain.exec("INSERT INTO SDP_ (NA, NO, SY, FM, EN, MO, TR, LO) VALUES ('Video', '', -1, 0, 0, 0, 0, 0), "
+                   "('PAL', '', 0, -1, 0, 0, 0, 0)");
+        plain.exec(QString("UPDATE A SET LZZST = (G_TZZPC % 10) + %1").arg(kDeleted).toUtf8().constData());
+        plain.exec("COMMIT");
+    }
+    void fresh(benchmark::State& state)
+    {
+        state.PauseTiming();
+        QFile::remove(working);
+        QFile::copy(original, working);
+        state.ResumeTiming();
+    }
+};
+
+RegisterFixture& TheFixture()
+{
+    static RegisterFixture fixture;
+    return fixture;
+}
+
+void OpenWindow(benchmark::State& state)
+{
+    RegisterFixture& fixture = TheFixture();
+    DBSlotInfo& slot = gDBSlots[kSlot];
+    slot.Path = fixture.original;
+    slot.Name = "original.cld";
+    slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = -1;
+    for (auto _ : state) {
+        DBShowWIn(kSlot, kKindSignals);
+        QApplication::processEvents();
+        auto* window = qobject_cast<f_signals*>(gSlotForms[kSlot].Signals.data());
+        if (!window || window->SigPC != 1) {
+            state.SkipWithError("the window did not open");
+            break;
+        }
+        state.PauseTiming();
+        SlotWindowUnload(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    slot = DBSlotInfo();
+}
+
+// A table of every row of a statement, the columns as texts.
+QTableWidget* TableOf(const PlainConnection& plain, const char* sql, QWidget* parent)
+{
+    auto* table = new QTableWidget(parent);
+    sqlite3_stmt* statement = plain.prepare(sql);
+    const int columns = sqlite3_column_count(statement);
+    table->setColumnCount(columns);
+    int row = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        table->setRowCount(row + 1);
+        for (int c = 0; c < columns; ++c)
+            table->setItem(row, c, new QTableWidgetItem(QString::fromUtf8(
+                                       reinterpret_cast<const char*>(sqlite3_column_text(statement, c)))));
+        ++row;
+    }
+    sqlite3_finalize(statement);
+    return table;
+}
+
+// The same lists in plain Qt tables on three pages: the signals above the first signal's members,
+// the virtual signals, the presets.
+void PlainOpen(benchmark::State& state)
+{
+    RegisterFixture& fixture = TheFixture();
+    for (auto _ : state) {
+        PlainConnection plain(fixture.original);
+        plain.exec("UPDATE SDP_ SET LO = 0");
+        QTabWidget tabs;
+        auto* first = new QWidget;
+        auto* layout = new QVBoxLayout(first);
+        layout->addWidget(TableOf(plain, "SELECT * FROM SD_ WHERE CA = 0", first));
+        layout->addWidget(TableOf(plain, "SELECT * FROM SD_ WHERE CA = 1 AND CPC = 1", first));
+        tabs.addTab(first, "Signals");
+        tabs.addTab(TableOf(plain, "SELECT * FROM SDB_", nullptr), "Virtual signals");
+        tabs.addTab(TableOf(plain, "SELECT * FROM SDP_", nullptr), "Presets");
+        tabs.resize(1000, 600);
+        tabs.show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        tabs.close();
+        state.ResumeTiming();
+    }
+}
+
+void DeleteSignal(benchmark::State& state)
+{
+    RegisterFixture& fixture = TheFixture();
+    for (auto _ : state) {
+        fixture.fresh(state);
+        const dao::DatabasePtr db = Open(fixture.working);
+        SyncCounters sync;
+        if (!SignalCarriedByCables(*db, kDeleted) || SignalDeleteRows(*db, kSlot, sync, kDeleted) != kLabels / 10)
+            state.SkipWithError("the delete did not clear the cables");
+        db->Close();
+    }
+}
+
+void PlainDeleteSignal(benchmark::State& state)
+{
+    RegisterFixture& fixture = TheFixture();
+    for (auto _ : state) {
+        fixture.fresh(state);
+        PlainConnection plain(fixture.working);
+        const char* statements[] = {
+            "SELECT G_TZZPC FROM A WHERE LZZST = ?1 LIMIT 1",
+            "BEGIN",
+            "UPDATE A SET LZZST = 0, G_TZZV = G_TZZV + 1 WHERE LZZST = ?1",
+            "DELETE FROM SD_ WHERE CPC = ?1",
+            "DELETE FROM SD_ WHERE G_TZZPC = ?1",
+            "COMMIT",
+        };
+        for (const char* sql : statements) {
+            sqlite3_stmt* statement = plain.prepare(sql);
+            if (sqlite3_bind_parameter_count(statement) > 0)
+                sqlite3_bind_int(statement, 1, kDeleted);
+            sqlite3_step(statement);
+            sqlite3_finalize(statement);
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PlainOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(DeleteSignal)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlainDeleteSignal)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return RunBenchmarks(argc, argv, {{"OpenWindow/iterations:5", "PlainOpen/iterations:5"},
+                                      {"DeleteSignal/iterations:3", "PlainDeleteSignal/iterations:3"}});
+}
