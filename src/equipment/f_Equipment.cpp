@@ -42,6 +42,7 @@ namespace {
 
 constexpr qint16 kHelpTopic = 21;
 constexpr int kPanelTwips = 1170;
+constexpr int kIORowTwips = 240;  // three rows in the panel's height
 constexpr int kNameColumn = 0;
 constexpr int kDocumentsColumn = 1;
 constexpr int kDescriptionColumn = 5;
@@ -128,6 +129,7 @@ void f_Equipment::buildWindow()
     layout->addWidget(sspan_buttons);
     tdbg_Equip = new DBGrid(this);
     tdbg_Equip->setObjectName("tdbg_Equip");
+    tdbg_Equip->setHeadLines(2);
     layout->addWidget(tdbg_Equip, 1);
     dat_equip = new DataControl(this);
     dat_equip->setObjectName("dat_equip");
@@ -153,6 +155,14 @@ QFrame* f_Equipment::buildPanel()
     VSFG_IOData = placed(new FlexGrid(panel), "VSFG_IOData", 45, 330, 3885, 765);
     VSFG_IOData->setRows(3);
     VSFG_IOData->setCols(4);
+    VSFG_IOData->setFixedRows(1);
+    VSFG_IOData->setFixedCols(1);
+    VSFG_IOData->setHighLight(false);
+    VSFG_IOData->setFocusPolicy(Qt::NoFocus);
+    VSFG_IOData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    VSFG_IOData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int row = 0; row < 3; ++row)
+        VSFG_IOData->setRowHeight(row, kIORowTwips);
     VSFG_IOData->hide();
 
     cmd_local[0] = placed(panelButton(QStyle::SP_ComputerIcon, tr("Zepora"), panel), "cmd_local(0)", 4050, 60, 300, 300);
