@@ -93,10 +93,9 @@ ff_ecprops::ff_ecprops(F_Schematic* owner) : QWidget(owner, Qt::Tool), IMyRef(ow
     connect(cmd_Action, &QPushButton::clicked, this, &QWidget::hide);
 
     IMyIndex = owner->IMyIndex;
-    DBSlotInfo& slot = gDBSlots[IMyIndex];
+    const DBSlotInfo& slot = gDBSlots[IMyIndex];
     resize(TwipsToPixelsX(5520), TwipsToPixelsY(7500));
     move(TwipsToPixelsX(2265), TwipsToPixelsY(840));
-    XFormPlacement(this, slot.Placement[kPlaceSchFinder], -1);
     cmb_LoadMode->setCurrentIndex(qBound(0, int(slot.DSLOMO), 2));
     connect(cmb_LoadMode, &QComboBox::currentIndexChanged, this,
             [this](int index) { gDBSlots[IMyIndex].DSLOMO = index; });
@@ -125,6 +124,11 @@ void ff_ecprops::setItems(const SchemFinderItems& items)
 
 bool ff_ecprops::event(QEvent* event)
 {
+    // The placement is restored when the window is first shown: restoring may show a window.
+    if (event->type() == QEvent::Show && !placed_) {
+        placed_ = true;
+        XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceSchFinder], -1);
+    }
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
         Form_Activate();
     return QWidget::event(event);

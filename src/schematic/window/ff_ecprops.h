@@ -52,6 +52,7 @@ private:
 
     qint32 searchPosition_ = -1;
     bool selecting_ = false;
+    bool placed_ = false;
 };
 
 // Creates the window's floater hidden (action 0), creates and shows it (1), hides it (2) or

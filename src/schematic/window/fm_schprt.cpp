@@ -192,11 +192,11 @@ void fm_schprt::createPdf()
     request.overwritePrompt = true;
     request.pathMustExist = true;
     request.noReadOnlyReturn = true;
-    const std::optional<QString> chosen = ShowFileDialog(request);
+    const std::optional<FileDialogChoice> chosen = ShowFileDialogChoice(request);
     if (!chosen)
         return;
-    const QString file = Trim(*chosen);
-    if (file.isEmpty()) {
+    const QString file = chosen->path;
+    if (Trim(chosen->chosenName).isEmpty()) {
         XPrompt(true, "No Filename");
         return;
     }

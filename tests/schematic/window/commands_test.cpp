@@ -1,0 +1,291 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "SchemWindowFixture.h"
+#include "platform/ui/DataControl.h"
+#include "schematic/window/SchemCommands.h"
+#include "schematic/window/ff_ecprops.h"
+#include "schematic/window/fm_CableSel.h"
+#include "schematic/window/fm_schprt.h"
+#include "support/ModalAnswer.h"
+#include "support/PopupAnswer.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+// The centre C fed by S, feeding D; F beyond D; a cable with a free end A into C; and Z with a
+// cable whose end A is free, outside the drawing.
+class SchemCommands : public SchemWindowTest {
+protected:
+    void SetUp() override
+    {
+        SchemWindowTest::SetUp();
+        // The main window's start-up empties the slots: the database goes into its slot after it.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main->started(); }));
+        DBSlotInfo& slot = gDBSlots[kSlot];
+        slot.Path = path("schem.CLD");
+        slot.Name = "schem.CLD";
+        slot.PUZZSE = -1;
+        slot.DSFNT = "Arial";
+        slot.DSFNTS = 8;
+        c = addEquipment("C");
+        s = addEquipment("S");
+        d = addEquipment("D");
+        f = addEquipment("F");
+        z = addEquipment("Z");
+        sc = addCable({.endA = s, .endB = c, .id = "SC"});
+        cd = addCable({.endA = c, .endB = d, .id = "CD"});
+        df = addCable({.endA = d, .endB = f, .id = "DF"});
+        freeIn = addCable({.endA = 0, .endB = c, .id = "FREEIN"});
+        freeZ = addCable({.endA = 0, .endB = z, .id = "FREEZ"});
+        rebuild();
+    }
+    // "endA endB flow version" of a cable.
+    QString ends(qint32 cable)
+    {
+        return scalar(*db_, "SELECT LZZAPPI || ' ' || LZZBPPI || ' ' || LZZPDIR || ' ' || IFNULL(G_TZZV, 0) FROM A "
+                            "WHERE G_TZZPC = "
+                                + QString::number(cable))
+            .toString();
+    }
+    qint32 adjacencyRows(qint32 cable, qint32 equipment)
+    {
+        return scalar(*db_, QString("SELECT COUNT(*) FROM TEAL_ WHERE CPC = %1 AND (REPC = %2 OR OEPC = %2)")
+                                .arg(cable)
+                                .arg(equipment))
+            .toInt();
+    }
+    // Opens the options button's menu on the picked cell and chooses item `item`.
+    void chooseFromMenu(int item, std::function<void(QMenu*)> inspect = {})
+    {
+        AnswerPopup(item, std::move(inspect));
+        QTest::mouseClick(window->cmd_opt, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    qint32 firstDrawingKey() { return window->dat_schematic->Recordset()->Fields("G_TZZPC").Value().toInt(); }
+
+    qint32 c = 0, s = 0, d = 0, f = 0, z = 0;
+    qint32 sc = 0, cd = 0, df = 0, freeIn = 0, freeZ = 0;
+};
+
+TEST_F(SchemCommands, SwappingADrawnCablesEndsFromItsMenuRewritesTheLabel)
+{
+    openWindow();
+    window->EditMode = -1;
+    clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
+    ASSERT_EQ(window->SelectionCode(), "F6");
+    chooseFromMenu(6, [](QMenu* menu) { EXPECT_TRUE(PopupShownItems(menu).contains("S&wap Ends of Cable")); });
+    EXPECT_EQ(ends(sc), QString("%1 %2 2 1").arg(c).arg(s));
+    // The drawing was made again with the cable selected.
+    EXPECT_EQ(drawing().ColKey(drawing().Col()), "E1E0_A4");
+}
+
+TEST_F(SchemCommands, EditingItemsAreDisabledOutsideEditMode)
+{
+    openWindow();
+    clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
+    chooseFromMenu(-1, [](QMenu* menu) {
+        const QStringList items = PopupShownItems(menu);
+        EXPECT_TRUE(items.contains("Cable &info/summary"));
+        EXPECT_TRUE(items.contains("!S&wap Ends of Cable"));
+    });
+    // The Record menu's edit command needs the schematic edit right.
+    gDBSlots[kSlot].PUZZSE = 0;
+    qint16 index = 3;
+    window->FMR_Cmds(index);
+    EXPECT_EQ(window->EditMode, 0);
+    gDBSlots[kSlot].PUZZSE = -1;
+    window->FMR_Cmds(index);
+    EXPECT_EQ(window->EditMode, -1);
+}
+
+TEST_F(SchemCommands, ZoomStaysWithinItsBoundsAndKeepsTheDrawing)
+{
+    openWindow();
+    const qint32 drawn = firstDrawingKey();
+    clickCell(rowOf("DCI_E0_EQU_", c), "E0_EQ");
+    const int row = drawing().Row(), col = drawing().Col();
+    gDBSlots[kSlot].DSFNTS = 32;
+    window->tbar_main_ButtonClick("PLUS");
+    EXPECT_EQ(gDBSlots[kSlot].DSFNTS, 32);
+    for (const qint32 expected : {31, 30}) {
+        window->tbar_main_ButtonClick("MINUS");
+        EXPECT_EQ(gDBSlots[kSlot].DSFNTS, expected);
+    }
+    gDBSlots[kSlot].DSFNTS = 3;
+    window->tbar_main_ButtonClick("MINUS");
+    window->tbar_main_ButtonClick("MINUS");
+    EXPECT_EQ(gDBSlots[kSlot].DSFNTS, 2);
+    EXPECT_EQ(drawing().Row(), row);
+    EXPECT_EQ(drawing().Col(), col);
+    EXPECT_EQ(firstDrawingKey(), drawn);
+
+    // Size limits of the rule itself.
+    EXPECT_EQ(SchemZoomSize(4, false), 3);
+    EXPECT_EQ(SchemZoomSize(31, true), 32);
+}
+
+TEST(SchemJump, CyclesWholeReferencesAndWraps)
+{
+    QChar letter;
+    qint32 row = 0;
+    const QString refs = "G:40,  G:4,  O:1";
+    ASSERT_TRUE(SchemJumpNext(refs, 'G', 4, letter, row));
+    EXPECT_EQ(QString(letter) + ":" + QString::number(row), "O:1");
+    ASSERT_TRUE(SchemJumpNext(refs, 'O', 1, letter, row));
+    EXPECT_EQ(QString(letter) + ":" + QString::number(row), "G:40");
+    EXPECT_FALSE(SchemJumpNext(refs, 'G', 41, letter, row));
+    EXPECT_FALSE(SchemJumpNext(refs, 'g', 4, letter, row));  // "g" and "G" are different columns
+    EXPECT_FALSE(SchemJumpNext("", 'G', 4, letter, row));
+}
+
+TEST_F(SchemCommands, TypingInTheCableFinderFindsACableAndAPickedFreeEndRecentresOnTheOther)
+{
+    ScriptedResponder responder;
+    openWindow();
+    AnswerPopup(1);
+    qint16 index = 2;
+    window->FMI_Cmds(index);
+    auto* finder = qobject_cast<ff_ecprops*>(window->My_PropsViewer.data());
+    ASSERT_TRUE(finder && finder->isVisible());
+    EXPECT_EQ(finder->windowTitle(), "Cable Finder");
+    EXPECT_EQ(finder->lst_finder->count(), 15);  // three items for each of the five cables
+
+    QTest::keyClicks(finder->txt_find, "dF");
+    ASSERT_TRUE(finder->lst_finder->currentItem());
+    EXPECT_TRUE(finder->lst_finder->currentItem()->text().startsWith("DF "));
+    EXPECT_EQ(responder.beeps, 0);
+    QTest::keyClicks(finder->txt_find, "x");
+    EXPECT_EQ(responder.beeps, 1);
+    EXPECT_TRUE(finder->lst_finder->currentItem()->text().startsWith("DF "));
+
+    // The cable ID item of a cable outside the drawing whose end A is free: the drawing is
+    // centred on the equipment at end B.
+    finder->txt_find->clear();
+    const QList<QListWidgetItem*> item = finder->lst_finder->findItems("FREEZ", Qt::MatchStartsWith);
+    ASSERT_EQ(item.size(), 1);
+    finder->lst_finder->setCurrentItem(item.first());
+    QApplication::processEvents();
+    EXPECT_EQ(window->DrawnCentrePC, z);
+    EXPECT_EQ(prompt(), "Finding Cable End B");
+    EXPECT_EQ(drawing().TextMatrix(drawing().Row(), drawing().ColIndex("DCI_E1_E0_CAB_")), QString::number(freeZ));
+}
+
+TEST_F(SchemCommands, CreatePdfWritesTheWholeDrawingWithItsProperties)
+{
+    ScriptedResponder responder;
+    gDBSlots[kSlot].DZZSCDA = -1;  // cable IDs drawn
+    openWindow();
+    main->mdiArea()->activeSubWindow()->resize(300, 200);  // most of the drawing scrolled away
+    QApplication::processEvents();
+    const QString file = path("drawing.pdf");
+    responder.expectFile(file);
+    responder.expectFile(QString("   "));
+    WhenModal<fm_schprt>([](fm_schprt& dialog) {
+        dialog.C1Tab_Schem->setCurrentIndex(1);
+        dialog.txt_pdf[0]->setText("Plant drawing");
+        dialog.txt_pdf[3]->setText("Jo Bloggs");
+        QTest::keyClicks(dialog.txt_pdf[0], QString(80, 'x'));
+        EXPECT_EQ(dialog.txt_pdf[0]->text().size(), 64);
+        dialog.txt_pdf[0]->setText("Plant drawing");
+        QTest::mouseClick(dialog.cmd_action[1], Qt::LeftButton);
+        EXPECT_EQ(dialog.C1Tab_Schem->currentIndex(), 0);
+        dialog.C1Tab_Schem->setCurrentIndex(1);
+        QTest::mouseClick(dialog.cmd_action[1], Qt::LeftButton);  // a blank name
+        dialog.reject();
+    });
+    qint16 index = 8;
+    window->MF_Cmds(index);
+    EXPECT_EQ(responder.lastFileRequest.title, "Zepora");
+    EXPECT_EQ(prompt(), "No Filename");
+    ASSERT_TRUE(QFile::exists(file));
+
+    QProcess text;
+    text.start("pdftotext", {file, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString drawn = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* id : {"SC", "CD", "DF", "FREEIN"})
+        EXPECT_TRUE(drawn.contains(id)) << id;
+    QProcess info;
+    info.start("pdfinfo", {file});
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains("Plant drawing"));
+    EXPECT_TRUE(contents(file).contains("Jo Bloggs"));  // the author, in the XMP metadata
+}
+
+TEST_F(SchemCommands, AFailedPdfWriteIsReportedNotCreated)
+{
+    ScriptedResponder responder;
+    responder.allowAnyMessage(vb::vbYes);
+    openWindow();
+    responder.expectFile(path("drawing.pdf"));
+    WhenModal<fm_schprt>([](fm_schprt& dialog) {
+        dialog.IhWnd = nullptr;  // the drawing went away: nothing could be written
+        dialog.C1Tab_Schem->setCurrentIndex(1);
+        QTest::mouseClick(dialog.cmd_action[1], Qt::LeftButton);
+        dialog.reject();
+    });
+    qint16 index = 8;
+    window->MF_Cmds(index);
+    EXPECT_EQ(prompt(), "PDF Not Created");
+}
+
+// A database without equipment: the connection list popup shows its six items, all disabled.
+class SchemCommandsEmpty : public SchemWindowTest {
+protected:
+    void SetUp() override
+    {
+        SchemWindowTest::SetUp();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main->started(); }));
+        gDBSlots[kSlot].Path = path("schem.CLD");
+    }
+};
+
+TEST_F(SchemCommandsEmpty, ConnectionListsAreAllDisabledWithoutEquipment)
+{
+    openWindow();
+    AnswerPopup(-1, [](QMenu* menu) {
+        const QStringList items = PopupShownItems(menu);
+        EXPECT_EQ(items.size(), 6);
+        for (const QString& item : items)
+            EXPECT_TRUE(item.startsWith("!")) << item.toStdString();
+    });
+    window->tbar_main_ButtonClick("LIST");
+}
+
+TEST_F(SchemCommands, CableSelectionSwapsTwiceBackAndAnOutsideCloseCancels)
+{
+    openWindow();
+    fm_CableSel dialog(window);
+    dialog.IMyIndex = kSlot;
+    dialog.ILeftEquip = "S";
+    dialog.IRightEquip = "C";
+    WhenModal<fm_CableSel>([](fm_CableSel& shown) {
+        QTest::mouseClick(shown.cmd_action[3], Qt::LeftButton);
+        EXPECT_EQ(shown.OSch_CabSel, 2);
+        QTest::mouseClick(shown.cmd_action[3], Qt::LeftButton);
+        QTest::mouseClick(shown.cmd_action[2], Qt::LeftButton);
+    });
+    dialog.exec();
+    EXPECT_EQ(dialog.OSch_CabSel, 1);
+    EXPECT_GT(dialog.OSelCablePC, 0);
+
+    fm_CableSel closed(window);
+    closed.IMyIndex = kSlot;
+    WhenModal<fm_CableSel>([](fm_CableSel& shown) {
+        QTest::mouseClick(shown.cmd_action[3], Qt::LeftButton);
+        shown.close();
+    });
+    closed.exec();
+    EXPECT_EQ(closed.OSch_CabSel, 0);
+}
+
+}  // namespace
