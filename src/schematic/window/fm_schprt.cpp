@@ -1,6 +1,7 @@
 #include "schematic/window/fm_schprt.h"
 
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -30,17 +31,23 @@ constexpr int kPreviewPage = 0;
 constexpr int kTitleLength = 64;
 const char* const kPdfLabels[] = {"Title:", "Subject", "Key Words:", "Author:", "Creator:"};
 
-// The size the control takes when nothing of it is scrolled away.
+// The size the control takes when nothing of it is scrolled away (scrolled to its start).
 QSize WholeSize(QWidget& control)
 {
     auto* table = qobject_cast<QTableView*>(&control);
-    if (!table)
+    const QAbstractItemModel* model = table ? table->model() : nullptr;
+    if (!model || model->rowCount() == 0 || model->columnCount() == 0)
         return control.size();
-    const int frame = 2 * table->frameWidth();
-    const QHeaderView* rows = table->verticalHeader();
-    const QHeaderView* cols = table->horizontalHeader();
-    return {frame + (rows->isVisible() ? rows->width() : 0) + cols->length(),
-            frame + (cols->isVisible() ? cols->height() : 0) + rows->length()};
+    int right = 0, bottom = 0;
+    for (int col = 0; col < model->columnCount(); ++col)
+        if (!table->isColumnHidden(col))
+            right = std::max(right, table->columnViewportPosition(col) + table->columnWidth(col));
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (!table->isRowHidden(row))
+            bottom = std::max(bottom, table->rowViewportPosition(row) + table->rowHeight(row));
+    const QPoint origin = table->viewport()->geometry().topLeft();
+    const int frame = table->frameWidth();
+    return {origin.x() + right + frame, origin.y() + bottom + frame};
 }
 
 QString XmpText(const QString& text)
@@ -74,6 +81,20 @@ bool RenderControlPages(QWidget& control, QPagedPaintDevice& device, QPainter& p
 {
     if (!painter.isActive())
         return false;
+    // Without its scroll bars and as large as its contents, the control shows all of itself.
+    auto* scrolled = qobject_cast<QAbstractScrollArea*>(&control);
+    const auto policies = scrolled ? std::pair{scrolled->horizontalScrollBarPolicy(), scrolled->verticalScrollBarPolicy()}
+                                   : std::pair{Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
+    if (scrolled) {
+        scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scrolled->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    const QPoint scrolledTo = scrolled ? QPoint(scrolled->horizontalScrollBar()->value(), scrolled->verticalScrollBar()->value())
+                                       : QPoint();
+    if (scrolled) {
+        scrolled->horizontalScrollBar()->setValue(0);
+        scrolled->verticalScrollBar()->setValue(0);
+    }
     const QSize whole = WholeSize(control);
     const QSize shown = control.size();
     control.resize(whole);
@@ -90,6 +111,12 @@ bool RenderControlPages(QWidget& control, QPagedPaintDevice& device, QPainter& p
         painter.restore();
     }
     control.resize(shown);
+    if (scrolled) {
+        scrolled->setHorizontalScrollBarPolicy(policies.first);
+        scrolled->setVerticalScrollBarPolicy(policies.second);
+        scrolled->horizontalScrollBar()->setValue(scrolledTo.x());
+        scrolled->verticalScrollBar()->setValue(scrolledTo.y());
+    }
     return true;
 }
 
