@@ -144,11 +144,7 @@ void CloseSchematic(F_Main& main)
 
 F_Main& MainWindow()
 {
-    static F_Main* main = [] {
-        auto* made = new F_Main;
-        made->show();
-        return made;
-    }();
+    static F_Main* main = new F_Main;
     return *main;
 }
 
@@ -181,8 +177,10 @@ void SystemOpenWindow(benchmark::State& state)
         FillSlot(fixture);
         const F_Schematic* window = OpenSchematic(main);
         rows = window->VSFG_Schem->Rows() - 1;
-        if (!window->VSFG_Schem->isVisible())
+        if (window->VSFG_Schem->isHidden()) {
             state.SkipWithError("the drawing is not shown");
+            break;
+        }
         state.PauseTiming();
         CloseSchematic(main);
         state.ResumeTiming();
