@@ -468,13 +468,13 @@ void F_Schematic::layoutControls()
 bool F_Schematic::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == SSPan_Sizer) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto mouseY = [event] { return int(static_cast<QMouseEvent*>(event)->position().y()); };
         if (event->type() == QEvent::MouseButtonPress)
-            sizerPressY_ = int(mouse->position().y());
+            sizerPressY_ = mouseY();
         else if (event->type() == QEvent::MouseButtonRelease)
             sizerPressY_ = -1;
         else if (event->type() == QEvent::MouseMove && sizerPressY_ >= 0)
-            sizerDrag(Tw(int(mouse->position().y()) - sizerPressY_));
+            sizerDrag(Tw(mouseY() - sizerPressY_));
     }
     return SlotWindow::eventFilter(watched, event);
 }
