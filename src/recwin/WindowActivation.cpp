@@ -34,9 +34,10 @@ private:
 
 }  // namespace
 
-void ActivationWatch(QWidget& window, std::function<void()> activated)
+void ActivationWatch(QWidget& window, std::function<void()> activated, ActivationFrom from)
 {
-    new StandaloneActivation(window, activated);
+    if (from == ActivationFrom::FrameOrStandalone)
+        new StandaloneActivation(window, activated);
     MainServices* main = XMainServices();
     QMdiArea* area = main ? main->mdiArea() : nullptr;
     if (!area)

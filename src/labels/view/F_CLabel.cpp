@@ -80,7 +80,7 @@ void F_CLabel::SlotWindowLoad()
     MenuChildOpened();
     VItemDigitsCombo(Cmb_CIDn0);
     C1Tab_Pvw->setCurrentIndex(0);
-    ActivationWatch(*this, [this] { Form_Activate(); });
+    ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::Frame);
 }
 
 void F_CLabel::Form_Activate()
