@@ -87,7 +87,8 @@ TEST_F(SlotWindows, CaptionsNameTheDatabaseByPathAndTheTempStoreByName)
         QString caption;
     } cases[] = {
         {1, kKindSignals, "'Signals': " + gDBSlots[1].Path},
-        {1, kKindEquipment, "'Equipment': " + gDBSlots[1].Path},
+        // The equipment window names itself after the database once it is first activated.
+        {1, kKindEquipment, gDBSlots[1].Name},
         {1, kKindSchematic, "'Zepora': " + gDBSlots[1].Path},
         {1, kKindWiring, "Cable Wiring: " + gDBSlots[1].Path},
         {1, kKindLayouts, "Layouts: " + gDBSlots[1].Path},
