@@ -186,7 +186,8 @@ void MenuEditStateApply(const MenuState& state) { applyFlags(state, kEditFlags);
 void MenuRecordCaptionSet(const MenuState& state)
 {
     gMenuRecordCaption = state.RecordCaption;
-    XMainWindow()->menuCaptionTimer()->start();
+    if (XMainWindow())
+        XMainWindow()->menuCaptionTimer()->start();
 }
 
 void MenuRecordCaptionApply()
