@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "core/M_DBKit.h"
@@ -7,6 +8,7 @@
 #include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
 #include "support/LabelDatabase.h"
+#include "support/PopupAnswer.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
@@ -26,8 +28,12 @@ protected:
     {
         ASSERT_TRUE(NewDBOpen(file));
         ASSERT_EQ(gDBSlots[0].Path, file);
-        for (qint16 kind = kKindSingleLabel; kind <= kKindLayouts; ++kind)
+        for (qint16 kind = kKindSingleLabel; kind <= kKindLayouts; ++kind) {
+            // The notes window opens through the active window's notes popup: list a type's notes.
+            if (kind == kKindNotes)
+                AnswerPopup(7);
             DBShowWIn(0, kind);
+        }
         EXPECT_TRUE(gSlotForms[0].LabelGrid);
         gSlotIncDec[0][0].RuleEnabled = -1;
         gSlotGridCfg[0].FindText = "rack";
@@ -50,6 +56,9 @@ TEST_F(SlotReset, EveryMemberOfASlotIsResetWhenItsDatabaseCloses)
     for (int round = 0; round < 2; ++round) {
         openAndUse(file);
         ASSERT_TRUE(DBClose(0));
+        // The closed windows go, with their hold on the file, at the event loop's next turn, as
+        // between two commands of a user.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(gSlots[0] == DBSlot{}) << "round " << round;
         EXPECT_FALSE(gSlotIncDec[0][0].RuleEnabled);
         EXPECT_EQ(gSyncCounters[0].C[3], 0);
