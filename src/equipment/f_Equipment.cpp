@@ -30,6 +30,7 @@
 #include "equipment/fm_EqProp.h"
 #include "equipment/m_equdoc.h"
 #include "equipment/m_equipment.h"
+#include "notes/NoteItCommand.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
@@ -280,7 +281,7 @@ void f_Equipment::activationHook()
 // A pending go-to key the notes window left for the slot moves the grid to that equipment.
 void f_Equipment::findGotoKey()
 {
-    const qint32 key = EQ_NotesGotoKeyTake(IMyIndex);
+    const qint32 key = NI_GotoKeyTake(IMyIndex);
     if (key < 1 || !XRSHasRecords(dat_equip->Recordset().get()))
         return;
     dao::RecordsetPtr finder = dat_equip->Recordset()->Clone();
@@ -367,7 +368,7 @@ void f_Equipment::RowColChange()
         CurEqBack = onRow ? colourOr(g.Columns(kBackColumn).Value(), gDefBackColour) : gDefBackColour;
         CurEqFore = onRow ? colourOr(g.Columns(kForeColumn).Value(), gDefForeColour) : gDefForeColour;
         const bool noted = NI_CMds(0);
-        EQ_NotesBlink(noted && EQ_NotesObjectHasNote(IMyIndex));
+        EQ_NotesBlink(noted && gSlotNoteIt[IMyIndex].ObjHasNote);
         if (CurEqPC > 0 && isActiveWindow())
             g.setFocus();
         lbl_statEqName->hide();
@@ -617,7 +618,7 @@ void f_Equipment::SetMenuBar()
 bool f_Equipment::NI_CMds(qint16 showMenu)
 {
     try {
-        return EQ_NotesDriver(IMyIndex, showMenu != 0, dat_equip->Database(), CurEqPC);
+        return NI_MenuDriver(IMyIndex, showMenu != 0, dat_equip->Database(), CurEqPC, NI_Equipment);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("fm_equipsel NI_CMds"));
         return false;
