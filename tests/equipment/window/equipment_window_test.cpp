@@ -14,10 +14,12 @@
 #include "equipment/fm_EqProp.h"
 #include "equipment/fm_equdoc.h"
 #include "equipment/m_equipment.h"
+#include "notes/NoteItCommand.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/VbColour.h"
 #include "support/ModalAnswer.h"
+#include "support/PopupAnswer.h"
 #include "support/ScriptedResponder.h"
 #include "shell/F_Main.h"
 
@@ -300,3 +302,21 @@ TEST_F(EquipmentWindowTest, AnOutsideChangeOfEquipmentIsReadAtTheNextActivation)
 }
 
 }  // namespace
+
+// The notes command of the window works on its current item: the NoteIt popup names it as
+// equipment, and adding a note links the note to that item.
+TEST_F(EquipmentWindowTest, TheNotesCommandAddsANoteToTheCurrentItem)
+{
+    const qint32 amp = addEquipment("Amp");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->CurEqPC, amp);
+
+    QStringList shown;
+    AnswerPopup(2, [&](QMenu* menu) { shown = PopupShownItems(menu); });
+    EXPECT_TRUE(window->NI_CMds(-1));
+    EXPECT_EQ(shown.value(2), "Add NoteIt for this Equipment");
+    EXPECT_EQ(scalar(*db, QString("SELECT count(*) FROM NIL_ WHERE OL = %1 AND OT = %2").arg(amp).arg(NI_Equipment)), 1);
+    EXPECT_TRUE(window->NI_CMds(0));
+    EXPECT_TRUE(gSlotNoteIt[kSlot].ObjHasNote);
+}
