@@ -170,7 +170,18 @@ QWidget* fm_ReportGen::buildDesignerPage()
     auto* page = new QWidget;
     page->setObjectName(Indexed("C1Elast_Tab", 1));
     auto* layout = new QGridLayout(page);
+    layout->addWidget(buildSectionsBox(), 0, 0, Qt::AlignTop);
+    layout->addLayout(buildFieldList(), 0, 1);
+    layout->addLayout(buildFieldEditors(), 0, 2);
+    layout->addWidget(buildLayoutGrid(), 1, 0, 1, 3);
+    layout->addLayout(buildDetailButtons(), 2, 0, 1, 3);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(1, 1);
+    return page;
+}
 
+QGroupBox* fm_ReportGen::buildSectionsBox()
+{
     auto* sections = new QGroupBox("Report Sections:");
     sections->setObjectName("Frm_Rpt_Sections");
     auto* sectionGrid = new QGridLayout(sections);
@@ -186,8 +197,11 @@ QWidget* fm_ReportGen::buildDesignerPage()
         sectionGrid->addWidget(box, i, 0);
         sectionGrid->addWidget(setup, i, 1);
     }
-    layout->addWidget(sections, 0, 0, Qt::AlignTop);
+    return sections;
+}
 
+QLayout* fm_ReportGen::buildFieldList()
+{
     auto* fields = new QVBoxLayout;
     lbl_Report_Sections = new QLabel;
     lbl_Report_Sections->setObjectName("lbl_Report_Sections");
@@ -197,13 +211,32 @@ QWidget* fm_ReportGen::buildDesignerPage()
     connect(Lst_Fields, &QListWidget::itemSelectionChanged, this, [this] { Lst_Fields_Click(); });
     fields->addWidget(lbl_Report_Sections);
     fields->addWidget(Lst_Fields);
-    layout->addLayout(fields, 0, 1);
+    return fields;
+}
 
+QLayout* fm_ReportGen::buildFieldEditors()
+{
     auto* editors = new QVBoxLayout;
     chk_Fld_Visible = new QCheckBox("Visible");
     chk_Fld_Visible->setObjectName("chk_Fld_Visible");
     connect(chk_Fld_Visible, &QCheckBox::toggled, this, [this] { chk_Fld_Visible_Click(); });
     editors->addWidget(chk_Fld_Visible);
+    editors->addWidget(buildUserTextBox());
+    editors->addLayout(buildOptionButtons());
+    cmb_Graphic_Aspect = new QComboBox;
+    cmb_Graphic_Aspect->setObjectName("cmb_Graphic_Aspect");
+    connect(cmb_Graphic_Aspect, &QComboBox::currentIndexChanged, this, [this] { cmb_Graphic_Aspect_Click(); });
+    editors->addWidget(cmb_Graphic_Aspect);
+    Chk_Graphic_Resize = new QCheckBox("Rezie Graphics");
+    Chk_Graphic_Resize->setObjectName("Chk_Graphic_Resize");
+    connect(Chk_Graphic_Resize, &QCheckBox::clicked, this, [this] { Chk_Graphic_Resize_Click(); });
+    editors->addWidget(Chk_Graphic_Resize);
+    editors->addStretch();
+    return editors;
+}
+
+QPlainTextEdit* fm_ReportGen::buildUserTextBox()
+{
     txt_field_user_data = new QPlainTextEdit;
     txt_field_user_data->setObjectName("txt_field_user_data");
     txt_field_user_data->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -215,7 +248,11 @@ QWidget* fm_ReportGen::buildDesignerPage()
             Beep();
         }
     });
-    editors->addWidget(txt_field_user_data);
+    return txt_field_user_data;
+}
+
+QLayout* fm_ReportGen::buildOptionButtons()
+{
     auto* optionRow = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
         cmd_Option[size_t(i)] = new QPushButton(kOptionCaptions[i]);
@@ -223,18 +260,11 @@ QWidget* fm_ReportGen::buildDesignerPage()
         connect(cmd_Option[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Option_Click(i); });
         optionRow->addWidget(cmd_Option[size_t(i)]);
     }
-    editors->addLayout(optionRow);
-    cmb_Graphic_Aspect = new QComboBox;
-    cmb_Graphic_Aspect->setObjectName("cmb_Graphic_Aspect");
-    connect(cmb_Graphic_Aspect, &QComboBox::currentIndexChanged, this, [this] { cmb_Graphic_Aspect_Click(); });
-    editors->addWidget(cmb_Graphic_Aspect);
-    Chk_Graphic_Resize = new QCheckBox("Rezie Graphics");
-    Chk_Graphic_Resize->setObjectName("Chk_Graphic_Resize");
-    connect(Chk_Graphic_Resize, &QCheckBox::clicked, this, [this] { Chk_Graphic_Resize_Click(); });
-    editors->addWidget(Chk_Graphic_Resize);
-    editors->addStretch();
-    layout->addLayout(editors, 0, 2);
+    return optionRow;
+}
 
+FlexGrid* fm_ReportGen::buildLayoutGrid()
+{
     VSFG_Layout = new FlexGrid;
     VSFG_Layout->setObjectName("VSFG_Layout");
     VSFG_Layout->setRows(3);
@@ -251,7 +281,11 @@ QWidget* fm_ReportGen::buildDesignerPage()
             Beep();
         }
     });
-    layout->addWidget(VSFG_Layout, 1, 0, 1, 3);
+    return VSFG_Layout;
+}
+
+QLayout* fm_ReportGen::buildDetailButtons()
+{
     auto* detailRow = new QHBoxLayout;
     for (int i = 0; i < 6; ++i) {
         cmd_det_opt[size_t(i)] = new QPushButton(kDetailCaptions[i]);
@@ -259,10 +293,7 @@ QWidget* fm_ReportGen::buildDesignerPage()
         connect(cmd_det_opt[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_det_opt_Click(i); });
         detailRow->addWidget(cmd_det_opt[size_t(i)]);
     }
-    layout->addLayout(detailRow, 2, 0, 1, 3);
-    layout->setColumnStretch(2, 1);
-    layout->setRowStretch(1, 1);
-    return page;
+    return detailRow;
 }
 
 // ---- Opening, resizing and closing.

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPlainTextEdit;
 class QPrintPreviewWidget;
@@ -63,6 +64,13 @@ private:
     void buildWindow();
     QWidget* buildSelectPage();
     QWidget* buildDesignerPage();
+    QGroupBox* buildSectionsBox();
+    QLayout* buildFieldList();
+    QLayout* buildFieldEditors();
+    QPlainTextEdit* buildUserTextBox();
+    QLayout* buildOptionButtons();
+    FlexGrid* buildLayoutGrid();
+    QLayout* buildDetailButtons();
 
     void Form_Load();
     void Form_Resize();
