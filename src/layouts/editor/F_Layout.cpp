@@ -81,6 +81,16 @@ void F_Layout::buildList()
 
 void F_Layout::buildPreview()
 {
+    buildViewChoice();
+    buildHelpButton();
+    buildPositionReadout();
+    buildCanvas();
+    buildTestBox();
+    buildHint();
+}
+
+void F_Layout::buildViewChoice()
+{
     auto* frame = new QGroupBox("Layout Display", this);
     frame->setObjectName("Frm_Toggle");
     LayPlaceTwips(frame, 7560, 60, 2595, 1065);
@@ -92,14 +102,21 @@ void F_Layout::buildPreview()
         connect(views_[i], &QRadioButton::clicked, this, &F_Layout::toggledViewChosen);
     }
     views_[0]->setChecked(true);
+}
 
+void F_Layout::buildHelpButton()
+{
     auto* help = new QToolButton(this);
     help->setObjectName("cmd_local(0)");
     help->setText("?");
     help->setToolTip("Help");
     LayPlaceTwips(help, 10710, 30, 380, 380);
     connect(help, &QToolButton::clicked, this, [] { HelpShowTopic(kHelpLayouts); });
+}
 
+// The toggled view's banner and, in its place, the selected field's name and position.
+void F_Layout::buildPositionReadout()
+{
     toggledLabel_ = new QLabel("TOGGLED VIEW", this);
     toggledLabel_->setObjectName("Lbl_Toggle");
     QFont bold("MS Sans Serif");
@@ -127,7 +144,10 @@ void F_Layout::buildPreview()
         position_[i]->setFont(small);
     }
     position_[4]->setToolTip("Current Field");
+}
 
+void F_Layout::buildCanvas()
+{
     canvas_ = new LayoutCanvas(this);
     LayPlaceTwips(canvas_, 7425, 2040, 3645, 3975);
     canvas_->draw = [this](QPainter& painter) { paintLayout(painter); };
@@ -135,7 +155,12 @@ void F_Layout::buildPreview()
     canvas_->moved = [this](QPointF at) { canvasMoved(at); };
     canvas_->released = [this] { canvasReleased(); };
     canvas_->focusLost = [this] { dragState_ = 0; };
+    buildRuler();
+}
 
+// The cable-diameter ruler over the canvas, hidden until the window draws it.
+void F_Layout::buildRuler()
+{
     auto* ruler = new QWidget(canvas_);
     ruler->setObjectName("SSPan_Ruler");
     ruler->setToolTip("Indicates Viewable area on a Cable");
@@ -151,7 +176,10 @@ void F_Layout::buildPreview()
     tick->setObjectName("Line_ruler(0)");
     tick->setFrameShape(QFrame::HLine);
     ruler->hide();
+}
 
+void F_Layout::buildTestBox()
+{
     test_ = new QLineEdit(this);
     test_->setObjectName("Txt_UsrTest");
     test_->setMaxLength(30);
@@ -162,7 +190,10 @@ void F_Layout::buildPreview()
     test_->setToolTip("Type Field Information here to test Layout");
     LayPlaceTwips(test_, 7410, 6090, 3630, 315);
     connect(test_, &QLineEdit::textChanged, this, &F_Layout::testTextChanged);
+}
 
+void F_Layout::buildHint()
+{
     auto* hint = new QLabel("To select a field use the drop down combo or \"click\" on the Field.     Drag each "
                             "Database Field to the desired location on the Vosta Label.      Test the Layout by "
                             "entering data in the GREEN Text Box. ",

@@ -81,6 +81,13 @@ private:
     void buildList();
     void buildPanel();
     void buildPreview();
+    void buildViewChoice();
+    void buildHelpButton();
+    void buildPositionReadout();
+    void buildCanvas();
+    void buildRuler();
+    void buildTestBox();
+    void buildHint();
     void openRows();
 
     // The list and the row in memory.
