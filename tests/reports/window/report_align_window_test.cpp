@@ -1,0 +1,214 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "labels/base/M_LabelCmds.h"
+#include "labels/cid/M_SortFind.h"
+#include "labels/grid/F_CLGrid.h"
+#include "platform/ui/FlexGrid.h"
+#include "reports/ReportModel.h"
+#include "reports/fm_ReportGen.h"
+#include "reports/m_reportsv2.h"
+#include "support/LabelSlotTest.h"
+#include "support/ModalAnswer.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+template <typename T>
+T* Child(QWidget& window, const QString& name)
+{
+    T* child = window.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name.toStdString();
+    return child;
+}
+
+void Click(QWidget& window, const QString& button)
+{
+    QTest::mouseClick(Child<QPushButton>(window, button), Qt::LeftButton);
+}
+
+void OpenTab(QWidget& window, int index)
+{
+    auto* tabs = Child<QTabWidget>(window, "C1Tab_Main");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+    ASSERT_EQ(tabs->currentIndex(), index);
+}
+
+void ClickItem(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+}
+
+// Answers the next popup menu: clicks its item `caption`, or closes it with Escape when
+// `caption` is empty.  `shown` receives the captions of the items it showed.
+void AnswerPopup(const QString& caption, QStringList& shown)
+{
+    QTimer::singleShot(0, [caption, &shown] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no popup menu showed";
+            return;
+        }
+        shown.clear();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (!action->isVisible())
+                continue;
+            shown << action->text();
+            if (action->text() == caption)
+                chosen = action;
+        }
+        if (caption.isEmpty()) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        if (!chosen) {
+            ADD_FAILURE() << "the popup has no item " << caption.toStdString();
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    });
+}
+
+Qt::Alignment BoxAlignment(QWidget& window)
+{
+    return Child<QPlainTextEdit>(window, "txt_field_user_data")->document()->firstBlock().blockFormat().alignment() &
+           Qt::AlignHorizontal_Mask;
+}
+
+}  // namespace
+
+// The report window opened from a label grid of slot 1 beside the main window, whose hidden
+// menus give the designer its popups.
+class ReportAlignWindowTest : public LabelSlotTest {
+protected:
+    void SetUp() override
+    {
+        LabelSlotTest::SetUp();
+        openSlotDatabase("align.CLD", 2, false);
+        db->Execute("UPDATE A SET LZZIC = 'C-' || G_TZZPC");
+        SortSQLBuild(kSlot);
+        ASSERT_TRUE(RPT_Generator_Init());
+        grid = openGrid();
+        ASSERT_NE(grid, nullptr);
+    }
+
+    // Runs `use` on the report window while it is up and closes it without saving.
+    void runReportWindow(const std::function<void(fm_ReportGen&)>& use)
+    {
+        ScriptedResponder responder;
+        responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+        bool ran = false;
+        WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+            ran = true;
+            use(window);
+            window.reject();
+        });
+        LabelsReportStart(*grid);
+        EXPECT_TRUE(ran);
+        responder.verifyAllShown();
+    }
+
+    F_CLGrid* grid = nullptr;
+    QStringList shown;
+};
+
+TEST_F(ReportAlignWindowTest, TheAlignmentPopupSetsAHeaderTextsAlignmentAndShowsItInTheBox)
+{
+    runReportWindow([&](fm_ReportGen& window) {
+        OpenTab(window, 1);
+        Click(window, "cmd_Setup(0)");
+        ClickItem(Child<QListWidget>(window, "Lst_Fields"), "Top Text");
+        int section = 0;
+        int index = 0;
+        ASSERT_TRUE(window.model().FindReportTag("H07", section, index));
+        const ReportField& field = window.model().Report.Sections[size_t(section)].Fields[size_t(index)];
+
+        const struct {
+            QString caption;
+            int code;
+            Qt::Alignment box;
+        } choices[] = {
+            {"Align Centre", rptAlignCentreBottom, Qt::AlignHCenter},
+            {"Align Right", rptAlignRightBottom, Qt::AlignRight},
+            {"", rptAlignRightBottom, Qt::AlignRight},  // closed without a choice: as it was
+            {"Align Left", rptAlignLeftBottom, Qt::AlignLeft},
+        };
+        for (const auto& c : choices) {
+            SCOPED_TRACE(c.caption.toStdString());
+            AnswerPopup(c.caption, shown);
+            Click(window, "cmd_Option(1)");
+            EXPECT_EQ(shown, QStringList({"Align Left", "Align Centre", "Align Right"}));
+            EXPECT_EQ(field.Align, c.code);
+            EXPECT_EQ(BoxAlignment(window), c.box);
+            EXPECT_TRUE(window.model().RptChanged);
+        }
+    });
+}
+
+// A column's alignment goes into its format string and from there onto the column's Detail field
+// and heading when the preview builds the report; closing the popup without a choice keeps it.
+TEST_F(ReportAlignWindowTest, TheColumnAlignPopupAlignsTheColumnsFieldAndHeadingInTheBuiltReport)
+{
+    runReportWindow([&](fm_ReportGen& window) {
+        OpenTab(window, 1);
+        Click(window, "cmd_Setup(2)");
+        auto* layout = Child<FlexGrid>(window, "VSFG_Layout");
+        layout->Select(2, 2);
+        layout->EditCell();
+        auto* combo = layout->findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        const int cableId = combo->findText("Cable ID (CID)");
+        ASSERT_GE(cableId, 0);
+        combo->setCurrentIndex(cableId);
+        emit combo->activated(cableId);
+        QApplication::processEvents();
+
+        layout->Select(2, 2);
+        AnswerPopup("Align Right", shown);
+        Click(window, "cmd_det_opt(5)");
+        EXPECT_EQ(shown, QStringList({"Align Left", "Align Centre", "Align Right"}));
+        const QString format = window.model().VSFG_DBFields.TextMatrix(1, 2);
+        DetailFormat parsed;
+        UsrStringToDetail(format, parsed);
+        EXPECT_EQ(parsed.Alignment, rptAlignRightBottom) << format.toStdString();
+        DetailFormat standard;
+        UsrStringToDetail(window.model().DefDetailString, standard);
+        EXPECT_EQ(parsed.FontName, standard.FontName);
+        EXPECT_EQ(parsed.FontSize, standard.FontSize);
+        EXPECT_TRUE(window.model().VSFG_DBFields.TextMatrix(1, 1).isEmpty()) << "only the current column";
+
+        layout->Select(2, 2);
+        AnswerPopup("", shown);
+        Click(window, "cmd_det_opt(5)");
+        EXPECT_EQ(window.model().VSFG_DBFields.TextMatrix(1, 2), format);
+
+        OpenTab(window, 2);
+        const ReportSection& detail = window.model().Report.Sections[rptDetail];
+        ASSERT_GE(detail.Fields.size(), 2u);
+        EXPECT_EQ(detail.Fields[1].Name, "[LZZIC]");
+        EXPECT_EQ(detail.Fields[1].Align, rptAlignRightBottom);
+        EXPECT_EQ(detail.Fields[0].Align, rptAlignLeftBottom);
+        bool headingFound = false;
+        for (const ReportField& heading : window.model().Report.Sections[rptPageHeader].Fields) {
+            if (heading.Name == "[LZZIC]" && heading.Visible) {
+                headingFound = true;
+                EXPECT_EQ(heading.Align, rptAlignRightBottom);
+            }
+        }
+        EXPECT_TRUE(headingFound);
+    });
+}
