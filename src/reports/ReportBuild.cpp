@@ -101,7 +101,7 @@ QString ReportQuery(qint16 kind, const ReportKindSettings& settings, int recordO
 std::unique_ptr<ReportDataSource> ReportReadRecords(const QString& databasePath, const QString& query)
 {
     const dao::DatabasePtr database = LabelDatabaseOpen(databasePath, false, true);
-    const dao::RecordsetPtr records = database->OpenRecordset(query, dao::dbOpenSnapshot);
+    const dao::RecordsetPtr records = database->OpenRecordset(query, dao::dbOpenDynaset);
     auto table = std::make_unique<ReportTableSource>(ReportTableFromRecordset(*records));
     records->Close();
     database->Close();

@@ -146,6 +146,19 @@ TEST_F(ReportExportTest, DelimitedFilesKeepEveryRecordOnOneLine)
     EXPECT_EQ(ReadText(file("empty.csv")), "");
 }
 
+TEST_F(ReportExportTest, ALongDelimitedFileHoldsEveryRecordWholeInUtf8)
+{
+    std::vector<QStringList> rows;
+    QString expected;
+    for (int i = 0; i < 5000; ++i) {
+        rows.push_back({QString("Kabel-%1").arg(i), QString("Gerät \"%1\" Ω").arg(i)});
+        expected += QString("\"Kabel-%1\",\"Gerät \"\"%1\"\" Ω\"\r\n").arg(i);
+    }
+    ReportWriteDelimited(ReportTableSource({"ID", "DES"}, std::move(rows)), {0, 1}, rptDelimQuoted, {},
+                         file("long.csv"));
+    EXPECT_EQ(ReadText(file("long.csv")), expected);
+}
+
 TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsAnError)
 {
     ReportRenderer renderer(model.Report, records);

@@ -237,16 +237,46 @@ void WriteTextFormat(ReportRenderer& renderer, const ReportDefinition& report, Q
         throw VbError(vbErr::PathFileAccessError);
 }
 
-QString DelimitedValue(QString value, int kind, const QString& separator)
+// True when `value` holds a TAB, a line break or the separator, any of which would split its record.
+bool SplitsItsLine(const QString& value, const QString& separator)
 {
-    if (kind == rptDelimQuoted)
-        return u'"' + value.replace(u'"', QLatin1String("\"\"")) + u'"';
-    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (const QChar ch : value) {
+        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
+            return true;
+    }
+    return !separator.isEmpty() && value.contains(separator);
+}
+
+// Appends `value` as the delimiter kind writes it: in double quotes with its quotes doubled, or
+// with what would split its record turned into spaces.
+void AppendDelimitedValue(QString& line, const QString& value, int kind, const QString& separator)
+{
+    if (kind == rptDelimQuoted) {
+        line += u'"';
+        if (value.contains(u'"'))
+            line += QString(value).replace(u'"', QLatin1String("\"\""));
+        else
+            line += value;
+        line += u'"';
+        return;
+    }
+    if (!SplitsItsLine(value, separator)) {
+        line += value;
+        return;
+    }
+    QString flat = QString(value).replace(QLatin1String("\r\n"), QLatin1String(" "));
     for (const QChar ch : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t')})
-        value.replace(ch, u' ');
+        flat.replace(ch, u' ');
     if (!separator.isEmpty())
-        value.replace(separator, QLatin1String(" "));
-    return value;
+        flat.replace(separator, QLatin1String(" "));
+    line += flat;
+}
+
+void WriteUtf8(QFile& file, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size())
+        throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + file.errorString());
 }
 
 }  // namespace
@@ -278,19 +308,24 @@ void ReportWriteDelimited(const ReportDataSource& data, const std::vector<int>& 
 {
     const QString between = kind == rptDelimQuoted ? QStringLiteral(",") : kind == rptDelimTab ? QStringLiteral("\t")
                                                                                                 : separator;
+    // The lines are gathered into blocks of text that go to the file as UTF-8 at once.
+    constexpr qsizetype kBlockChars = 1 << 16;
+    QString block;
+    block.reserve(kBlockChars + 1024);
     QFile file(path);
     OpenForWriting(file);
-    QTextStream out(&file);
     for (int row = 0; row < data.RowCount(); ++row) {
         for (size_t i = 0; i < columns.size(); ++i) {
             if (i)
-                out << between;
-            out << DelimitedValue(data.Value(row, columns[i]), kind, between);
+                block += between;
+            AppendDelimitedValue(block, data.Value(row, columns[i]), kind, between);
         }
-        out << "\r\n";
+        block += QLatin1String("\r\n");
+        if (block.size() >= kBlockChars) {
+            WriteUtf8(file, block);
+            block.resize(0);
+        }
     }
-    out.flush();
-    if (out.status() != QTextStream::Ok)
-        throw VbError(vbErr::PathFileAccessError);
+    WriteUtf8(file, block);
     CloseWritten(file);
 }
