@@ -2,15 +2,12 @@
 
 #include <vector>
 
-#include "core/M_ErrorLog.h"
 #include "equipment/EquipmentCommands.h"
 #include "labels/grid/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/vb/VbError.h"
 #include "schematic/model/M_SchemQueries.h"
-#include "schematic/model/m_AdjList.h"
 
 namespace {
 
@@ -32,7 +29,7 @@ std::vector<qint32> labelsOnEnd(dao::Database& db, const CableEnd& end, qint32 p
 }
 
 // Every label end on the item gets equipment 0 and an empty note, its termination text kept; the
-// item's adjacency rows go.
+// label writer rewrites those cables' adjacency rows, so none names the item any more.
 void unlinkEquipment(dao::Database& db, qint16 slot, qint32 pc, SyncCounters& sync)
 {
     LabelWriter writer(db, slot, LabelUniqueRule::Keep);
@@ -43,8 +40,6 @@ void unlinkEquipment(dao::Database& db, qint16 slot, qint32 pc, SyncCounters& sy
         change.ConditionBound = {pc};
         writer.write(change, labelsOnEnd(db, end, pc));
     }
-    if (!EAL_DeleteEquip(&db, pc))
-        throw VbError(gErrRec.Number, gErrRec.Description);
     writer.finish(sync);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <optional>
@@ -42,7 +43,9 @@ struct LabelChange {
 };
 
 // Writes changes into labels through their rules, one statement per set of labels, within the
-// caller's transaction.  finish() counts one label-field change when any label was written.
+// caller's transaction.  A change that writes an end's equipment (LZZAPPI, LZZBPPI) also
+// rewrites the written labels' adjacency rows from their stored ends, in the same transaction.
+// finish() counts one label-field change when any label was written.
 class LabelWriter {
 public:
     LabelWriter(dao::Database& db, qint16 slot, LabelUniqueRule unique = LabelUniqueRule::Test);
@@ -53,6 +56,7 @@ public:
     void finish(SyncCounters& sync);
 
 private:
+    void rewriteAdjacency(const QStringList& statements, const QVariantList& keyValues);
     std::vector<qint32> keysMeeting(const LabelChange& change, const QString& keyList, const QVariantList& keyValues);
 
     dao::Database& db_;

@@ -5,8 +5,6 @@
 #include "labels/grid/M_LabelWrite.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/vb/VbError.h"
-#include "schematic/model/m_AdjList.h"
 
 namespace {
 
@@ -36,23 +34,13 @@ LabelChange ChangeOf(const CableFields& fields)
     return change;
 }
 
-enum class Adjacency { Keep, Rewrite, Remove };
-
-// One edit's writes: every cable through the label writer, the adjacency rows of the cables
-// whose ends changed, all in one unit; then one label-data change per written cable.
+// One edit's writes: every cable through the label writer (which rewrites the adjacency rows of
+// the cables whose ends it writes), all in one unit; then one label-data change per written cable.
 class EditUnit {
 public:
     explicit EditUnit(const SchemEditTarget& target) : target_(target), writer_(target.db, target.slot, LabelUniqueRule::Keep) {}
 
-    void write(qint32 cable, const CableFields& fields, Adjacency adjacency)
-    {
-        if (writer_.write(ChangeOf(fields), {cable}) < 1)
-            return;
-        if (adjacency == Adjacency::Rewrite && !EAL_UpdateCable(&target_.db, cable))
-            throw VbError(3146, "The adjacency rows of cable " + QString::number(cable) + " could not be written");
-        if (adjacency == Adjacency::Remove && !EAL_DeleteCable(&target_.db, cable))
-            throw VbError(3146, "The adjacency rows of cable " + QString::number(cable) + " could not be removed");
-    }
+    void write(qint32 cable, const CableFields& fields) { writer_.write(ChangeOf(fields), {cable}); }
 
     // Runs `work` as one unit and counts the written cables.
     template <typename Work>
@@ -72,7 +60,7 @@ private:
 // Runs a one-cable edit when the cable is among the labels: `fieldsOf` gives what to write (or
 // nothing to write nothing).
 template <typename FieldsOf>
-bool EditCable(const SchemEditTarget& target, qint32 cable, Adjacency adjacency, FieldsOf fieldsOf)
+bool EditCable(const SchemEditTarget& target, qint32 cable, FieldsOf fieldsOf)
 {
     const std::optional<SchemCableEnds> ends = SchemCableRead(target, cable);
     if (!ends)
@@ -80,7 +68,7 @@ bool EditCable(const SchemEditTarget& target, qint32 cable, Adjacency adjacency,
     const std::optional<CableFields> fields = fieldsOf(*ends);
     if (!fields)
         return false;
-    EditUnit(target).run([&](EditUnit& unit) { unit.write(cable, *fields, adjacency); });
+    EditUnit(target).run([&](EditUnit& unit) { unit.write(cable, *fields); });
     return true;
 }
 
@@ -116,7 +104,7 @@ bool SchemConnectBetween(const SchemEditTarget& target, qint32 cable, qint32 lef
                          SchemConnectChoice choice)
 {
     const bool asShown = choice == SchemConnectChoice::AsShown;
-    return EditCable(target, cable, Adjacency::Rewrite, [&](const SchemCableEnds&) {
+    return EditCable(target, cable, [&](const SchemCableEnds&) {
         return std::optional<CableFields>({.endA = asShown ? left : right,
                                            .endB = asShown ? right : left,
                                            .flow = asShown ? 1 : 2,
@@ -131,7 +119,7 @@ bool SchemConnectToEquip(const SchemEditTarget& target, qint32 cable, qint32 equ
     const bool asShown = choice == SchemConnectChoice::AsShown;
     // As shown the equipment takes end B when it receives, end A when it sends; swapped the other.
     const bool atEndA = receives != asShown;
-    return EditCable(target, cable, Adjacency::Rewrite, [&](const SchemCableEnds&) {
+    return EditCable(target, cable, [&](const SchemCableEnds&) {
         CableFields fields{.flow = asShown ? 1 : 2};
         if (equipment > 0) {
             (atEndA ? fields.endA : fields.endB) = equipment;
@@ -143,7 +131,7 @@ bool SchemConnectToEquip(const SchemEditTarget& target, qint32 cable, qint32 equ
 
 bool SchemRemoveCable(const SchemEditTarget& target, qint32 cable)
 {
-    return EditCable(target, cable, Adjacency::Remove, [](const SchemCableEnds&) {
+    return EditCable(target, cable, [](const SchemCableEnds&) {
         return std::optional<CableFields>({.endA = 0, .endB = 0, .noteA = QString(), .noteB = QString()});
     });
 }
@@ -153,7 +141,7 @@ bool SchemDisconnectEnd(const SchemEditTarget& target, qint32 cable, qint32 equi
     const std::optional<SchemCableEnds> ends = SchemCableRead(target, cable);
     if (!ends)
         return false;
-    EditCable(target, cable, Adjacency::Rewrite, [&](const SchemCableEnds& now) -> std::optional<CableFields> {
+    EditCable(target, cable, [&](const SchemCableEnds& now) -> std::optional<CableFields> {
         if (now.endA == equipment)
             return CableFields{.endA = 0, .noteA = QString()};
         if (now.endB == equipment)
@@ -165,7 +153,7 @@ bool SchemDisconnectEnd(const SchemEditTarget& target, qint32 cable, qint32 equi
 
 bool SchemSwapEnds(const SchemEditTarget& target, qint32 cable)
 {
-    return EditCable(target, cable, Adjacency::Keep, [](const SchemCableEnds& now) {
+    return EditCable(target, cable, [](const SchemCableEnds& now) {
         return std::optional<CableFields>({.endA = now.endB,
                                            .endB = now.endA,
                                            .flow = SchemSwappedFlow(now.flow),
@@ -176,7 +164,7 @@ bool SchemSwapEnds(const SchemEditTarget& target, qint32 cable)
 
 bool SchemCableFlowSet(const SchemEditTarget& target, qint32 cable, int choice, qint32 first, qint32 second)
 {
-    return EditCable(target, cable, Adjacency::Keep, [&](const SchemCableEnds& now) -> std::optional<CableFields> {
+    return EditCable(target, cable, [&](const SchemCableEnds& now) -> std::optional<CableFields> {
         if (choice == 2)
             return CableFields{.flow = 0};
         if (choice != 0 && choice != 1)
@@ -192,8 +180,7 @@ bool SchemCableFlowSet(const SchemEditTarget& target, qint32 cable, int choice, 
 
 bool SchemChangeSignal(const SchemEditTarget& target, qint32 cable, qint32 signal)
 {
-    return EditCable(target, cable, Adjacency::Keep,
-                     [&](const SchemCableEnds&) { return std::optional<CableFields>({.signal = signal}); });
+    return EditCable(target, cable, [&](const SchemCableEnds&) { return std::optional<CableFields>({.signal = signal}); });
 }
 
 qint32 SchemMoveCableEnds(const SchemEditTarget& target, const std::vector<qint32>& cables, qint32 endEquipment,
@@ -205,9 +192,9 @@ qint32 SchemMoveCableEnds(const SchemEditTarget& target, const std::vector<qint3
             if (!ends)
                 continue;
             if (ends->endA == endEquipment)
-                unit.write(cable, {.endA = newEquipment}, Adjacency::Rewrite);
+                unit.write(cable, {.endA = newEquipment});
             else if (ends->endB == endEquipment)
-                unit.write(cable, {.endB = newEquipment}, Adjacency::Rewrite);
+                unit.write(cable, {.endB = newEquipment});
         }
     });
 }
@@ -236,8 +223,7 @@ qint32 SchemMoveEquipConnections(const SchemEditTarget& target, qint32 equipment
             for (clone->FindFirst(condition); !clone->NoMatch(); clone->FindNext(condition))
                 cables.push_back(LongOf(clone->Fields("G_TZZPC").Value()));
             for (const qint32 cable : cables)
-                unit.write(cable, criterion.endA ? CableFields{.endA = newEquipment} : CableFields{.endB = newEquipment},
-                           Adjacency::Rewrite);
+                unit.write(cable, criterion.endA ? CableFields{.endA = newEquipment} : CableFields{.endB = newEquipment});
         }
     });
 }

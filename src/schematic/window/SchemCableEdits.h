@@ -14,8 +14,8 @@ class Recordset;
 
 // The connection edits of the schematic on the database: which equipment a cable's ends sit at,
 // the flow of its signal and the signal itself.  Each edit is one unit of work: the labels are
-// written through the label rules (one more version each, the uniqueness mask left as it is),
-// the adjacency rows of every cable whose end changed are rewritten, and only then is the
+// written through the label rules (one more version each, the uniqueness mask left as it is, the
+// adjacency rows of every cable whose end changed rewritten), and only then is the
 // label-data change counted for the slot, once per written cable.  A failure leaves the labels
 // and the adjacency table as they were and is raised to the caller.  A cable that is not among
 // the window's labels is not edited.

@@ -1,0 +1,111 @@
+#include <gmock/gmock.h>
+
+#include "equipment/EquipmentDatabase.h"
+#include "labels/grid/M_LabelWrite.h"
+#include "platform/dao/Connection.h"
+#include "schematic/model/m_AdjList.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr qint16 kSlot = 0;
+
+class LabelWriteAdjacencyTest : public EquipmentDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        EquipmentDatabaseTest::SetUp();
+        rack = addEquipment("Rack");
+        desk = addEquipment("Desk");
+        wall = addEquipment("Wall");
+    }
+
+    // Writes `assignments` into the labels `keys` through the writer, as one unit of work.
+    qint32 write(const QString& assignments, const std::vector<qint32>& keys, const QVariantList& bound = {})
+    {
+        LabelChange change;
+        change.Assignments = assignments;
+        change.AssignmentsBound = bound;
+        LabelWriter writer(db(), kSlot, LabelUniqueRule::Keep);
+        qint32 written = 0;
+        db().atomically([&](dao::Connection&) { written = writer.write(change, keys); });
+        return written;
+    }
+
+    // The cable's adjacency rows as "REPC>OEPC", in the order they were added.
+    QStringList adjacency(qint32 cable)
+    {
+        QStringList rows;
+        const dao::RecordsetPtr rs = db().OpenRecordset(
+            "SELECT REPC, OEPC FROM TEAL_ WHERE CPC = " + QString::number(cable) + " ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+        for (; !rs->EOF_(); rs->MoveNext())
+            rows << rs->Fields(0).Value().toString() + ">" + rs->Fields(1).Value().toString();
+        return rows;
+    }
+    QString rowKeys(qint32 cable)
+    {
+        return scalar(db(), "SELECT group_concat(G_TZZPC) FROM TEAL_ WHERE CPC = " + QString::number(cable)).toString();
+    }
+    static QString pair(qint32 a, qint32 b) { return QString::number(a) + ">" + QString::number(b); }
+
+    qint32 rack = 0, desk = 0, wall = 0;
+};
+
+TEST_F(LabelWriteAdjacencyTest, WritingAnEndRewritesTheCablesAdjacencyRowsFromItsStoredEnds)
+{
+    const qint32 free = addCable(0, 0);
+    const qint32 halfway = addCable(rack, 0);
+    const qint32 both = addCable(rack, desk);
+    ASSERT_TRUE(EAL_ReBuildAdjList(&db()));
+
+    // One statement over several cables, each getting its own pair; a cable with no end left has none.
+    EXPECT_EQ(write("LZZBPPI = ?", {free, halfway, both}, {wall}), 3);
+    EXPECT_THAT(adjacency(free), ElementsAre(pair(0, wall), pair(wall, 0)));
+    EXPECT_THAT(adjacency(halfway), ElementsAre(pair(rack, wall), pair(wall, rack)));
+    EXPECT_THAT(adjacency(both), ElementsAre(pair(rack, wall), pair(wall, rack)));
+
+    write("lzzbppi=0", {free});
+    EXPECT_THAT(adjacency(free), IsEmpty());
+
+    // Swapped ends make the same pair: its rows stay as they are.
+    const QString before = rowKeys(both);
+    write("LZZAPPI = LZZBPPI, LZZBPPI = LZZAPPI", {both});
+    EXPECT_EQ(scalar(db(), "SELECT LZZAPPI FROM A WHERE G_TZZPC = " + QString::number(both)).toInt(), wall);
+    EXPECT_EQ(rowKeys(both), before);
+    EXPECT_THAT(adjacency(both), ElementsAre(pair(rack, wall), pair(wall, rack)));
+}
+
+TEST_F(LabelWriteAdjacencyTest, OnlyEndWritesOfLiveLabelsTouchTheRows)
+{
+    const qint32 cable = addCable(rack, desk);
+    const qint32 deleted = addCable(rack, desk);
+    ASSERT_TRUE(EAL_ReBuildAdjList(&db()));
+    db().Execute("UPDATE A SET LZZDE = True WHERE G_TZZPC = " + QString::number(deleted), dao::dbFailOnError);
+    // Rows out of step with the label: only a write of its ends brings them back in step.
+    db().Execute("UPDATE TEAL_ SET OEPC = 99 WHERE CPC = " + QString::number(cable), dao::dbFailOnError);
+
+    write("LZZAD = 'term'", {cable});
+    EXPECT_THAT(adjacency(cable), ElementsAre(pair(rack, 99), pair(desk, 99)));
+    write("LZZAPPI = ?", {cable, deleted}, {wall});
+    EXPECT_THAT(adjacency(cable), ElementsAre(pair(wall, desk), pair(desk, wall)));
+    EXPECT_THAT(adjacency(deleted), ElementsAre(pair(rack, desk), pair(desk, rack)));
+}
+
+TEST_F(LabelWriteAdjacencyTest, AFailedAdjacencyRowLeavesTheLabelAndItsRowsAsTheyWere)
+{
+    const qint32 cable = addCable(rack, desk);
+    ASSERT_TRUE(EAL_ReBuildAdjList(&db()));
+    const QString before = rowKeys(cable);
+    db().connection().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TEAL_ BEGIN SELECT RAISE(ABORT, 'disk'); END");
+
+    EXPECT_THROW(write("LZZBPPI = ?", {cable}, {wall}), std::exception);
+
+    EXPECT_EQ(scalar(db(), "SELECT LZZBPPI || ' ' || ifnull(G_TZZV, 0) FROM A WHERE G_TZZPC = " + QString::number(cable)).toString(),
+              QString::number(desk) + " 0");
+    EXPECT_EQ(rowKeys(cable), before);
+    EXPECT_THAT(adjacency(cable), ElementsAre(pair(rack, desk), pair(desk, rack)));
+}
+
+}  // namespace
