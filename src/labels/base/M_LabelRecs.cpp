@@ -174,9 +174,9 @@ struct AddRun {
 
     // `count` blank labels with the slot's template, layout, stock type and flow, each with the
     // working Cable ID, stepped after it.  They are written a batch of rows at a time through one
-    // bound statement; with the uniqueness test on, each label is written and tested before the
-    // next, as the next is compared with it.  Stops when the user asks to, keeping the labels
-    // counted so far.
+    // bound statement; with the uniqueness test on, the labels written are then tested together,
+    // each against the labels before it, as if tested the moment it was written.  Stops when the
+    // user asks to, keeping the labels counted so far.
     void addBlanks(qint16 count, Progress& progress)
     {
         const bool testing = UniqueAnyFlagSet(gSlotUnique[slot].FieldFlags);
@@ -186,13 +186,27 @@ struct AddRun {
         set(row, "LZZPDIR", settings.DZZFLO);
         if (!testing)
             set(row, "LZZUN", 0);  // the failure mask of a label tested under no flag
-        const int batch = testing ? 1 : kBlankBatch;
+        const auto testWritten = [&] {
+            if (testing && firstAdded >= 0)
+                CLabelUniqueAdded(db, QStringLiteral("A"), slot, firstAdded);
+        };
+        try {
+            writeBlanks(row, count, progress);
+        } catch (...) {
+            testWritten();
+            throw;
+        }
+        testWritten();
+    }
+
+    void writeBlanks(QVariantList& row, qint16 count, Progress& progress)
+    {
         bool stopped = false;
         while (added < count && !stopped) {
             QVariantList values;
             int rows = 0;
             try {
-                while (rows < batch && added + rows < count && !stopped) {
+                while (rows < kBlankBatch && added + rows < count && !stopped) {
                     setCableID(row, gSlotCID[slot]);
                     values += row;
                     ++rows;
@@ -201,15 +215,15 @@ struct AddRun {
                     stopped = progress.step(added + rows, count);
                 }
             } catch (...) {
-                insertBlanks(values, rows, testing);
+                insertBlanks(values, rows);
                 throw;
             }
-            insertBlanks(values, rows, testing);
+            insertBlanks(values, rows);
         }
     }
 
-    // Writes `rows` labels of `values` and, when `testing`, tests each.
-    void insertBlanks(const QVariantList& values, int rows, bool testing)
+    // Writes `rows` labels of `values`.
+    void insertBlanks(const QVariantList& values, int rows)
     {
         if (rows == 0)
             return;
@@ -217,12 +231,7 @@ struct AddRun {
         db.Execute("INSERT INTO A (" + gSQL_LabelColumns + ") " + gSQL_BoundRows(columns, rows), values, dao::dbFailOnError);
         if (db.RecordsAffected() != rows)
             throw Refused("No label was inserted");
-        const qint32 last = HighestKey(db, QStringLiteral("A"));
-        for (qint32 key = last - rows + 1; key <= last; ++key) {
-            remember(key);
-            if (testing)
-                CLabelUniqueDB(db, QStringLiteral("A"), slot, key);
-        }
+        remember(HighestKey(db, QStringLiteral("A")) - rows + 1);
         added += rows;
     }
 

@@ -1,5 +1,6 @@
 #include "labels/cid/M_Unique.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -134,14 +135,31 @@ ColumnTest textTest(int flag, const QString& value, const QString& column, const
     return {flag, std::nullopt, table, {column, "Null", "Null"}, candidates.condition, {candidates.bound}, duplicates};
 }
 
+// The parts of a cable ID that its mode (0 to 4) compares.
+struct CableIdParts {
+    bool text1;
+    bool text2;
+    bool number;
+};
+CableIdParts partsComparedIn(qint16 mode)
+{
+    return {mode == 0 || mode == 1 || mode == 4, mode == 1 || mode == 2, mode != 4};
+}
+
+bool isCableIdMode(qint16 mode)
+{
+    return mode >= 0 && mode <= 4;
+}
+
 ColumnTest cableIdTest(const QString& table, const QString& text1, const QString& text2, qint16 mode, qint32 number,
                        qint16 spacesMode, qint16 ignoreCase)
 {
-    if (mode < 0 || mode > 4)
+    if (!isCableIdMode(mode))
         return settledTest(kCIDFlag, UniqueAnswer::NotUnique);
-    const bool usesText1 = mode == 0 || mode == 1 || mode == 4;
-    const bool usesText2 = mode == 1 || mode == 2;
-    const bool usesNumber = mode != 4;
+    const CableIdParts parts = partsComparedIn(mode);
+    const bool usesText1 = parts.text1;
+    const bool usesText2 = parts.text2;
+    const bool usesNumber = parts.number;
     QString normal1;
     QString pattern1;
     QString normal2;
@@ -220,10 +238,8 @@ bool testsAsText(const UniqueSettings& settings, int flag)
     return settings.FieldFlags[flag] == -1 && !(flag == kCIDFlag && testsCableIdByParts(settings));
 }
 
-// Reads the values of the stored label `recordId` that `settings` test; false when the label is
-// not there.
-bool readLabel(dao::Database& db, const QString& table, qint32 recordId, const UniqueSettings& settings,
-               UniqueLabelValues& values)
+// The columns of a label that `settings` test.
+QString testedColumns(const UniqueSettings& settings)
 {
     QStringList columns;
     if (testsCableIdByParts(settings))
@@ -232,25 +248,175 @@ bool readLabel(dao::Database& db, const QString& table, qint32 recordId, const U
         if (testsAsText(settings, i))
             columns << gUniqueFieldNames[i];
     }
-    const dao::RecordsetPtr rs = readRows(db, distinctRows(columns.join(", "), table, "G_TZZPC = ?"), {recordId});
-    if (rs->EOF_())
-        return false;
+    return columns.join(", ");
+}
+
+// The tested values of the label current in `rs`, which reads testedColumns().
+void readTestedValues(dao::Recordset& rs, const UniqueSettings& settings, UniqueLabelValues& values)
+{
     if (testsCableIdByParts(settings)) {
-        values.CIDText1 = textOf(rs->Fields("LZZIT1").Value());
-        values.CIDText2 = textOf(rs->Fields("LZZIT2").Value());
-        values.CIDMode = qint16(rs->Fields("LZZIM").Value().toInt());
-        values.CIDNumber = rs->Fields("LZZIN").Value().toInt();
+        values.CIDText1 = textOf(rs.Fields("LZZIT1").Value());
+        values.CIDText2 = textOf(rs.Fields("LZZIT2").Value());
+        values.CIDMode = qint16(rs.Fields("LZZIM").Value().toInt());
+        values.CIDNumber = rs.Fields("LZZIN").Value().toInt();
     }
     for (int i = 0; i < kUniqueFieldCount; ++i) {
         if (testsAsText(settings, i))
-            values.Text[i] = textOf(rs->Fields(gUniqueFieldNames[i]).Value());
+            values.Text[i] = textOf(rs.Fields(gUniqueFieldNames[i]).Value());
     }
+}
+
+// Reads the values of the stored label `recordId` that `settings` test; false when the label is
+// not there.
+bool readLabel(dao::Database& db, const QString& table, qint32 recordId, const UniqueSettings& settings,
+               UniqueLabelValues& values)
+{
+    const dao::RecordsetPtr rs = readRows(db, distinctRows(testedColumns(settings), table, "G_TZZPC = ?"), {recordId});
+    if (rs->EOF_())
+        return false;
+    readTestedValues(*rs, settings, values);
     return true;
 }
 
 UniqueAnswer answerOf(dao::Database& db, const ColumnTest& test, qint32 recordId)
 {
     return failuresOf(db, {test}, recordId) == 0 ? UniqueAnswer::Unique : UniqueAnswer::NotUnique;
+}
+
+// --- Labels written together, tested as a set
+
+// A label of the set, and the failure mask it is given.
+struct AddedLabel {
+    qint32 key = 0;
+    UniqueLabelValues values;
+    qint32 mask = 0;
+};
+
+std::vector<AddedLabel> readAdded(dao::Database& db, const QString& table, qint32 firstKey, const UniqueSettings& settings)
+{
+    std::vector<AddedLabel> added;
+    const dao::RecordsetPtr rs = readRows(db, distinctRows("G_TZZPC, " + testedColumns(settings), table, "G_TZZPC >= ?"), {firstKey});
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        AddedLabel label;
+        label.key = rs->Fields(0).Value().toInt();
+        readTestedValues(*rs, settings, label.values);
+        added.push_back(label);
+    }
+    return added;
+}
+
+// The lowest key under which each normal form occurs among the candidates read.
+class LowestHolders {
+public:
+    void add(const QString& form, qint32 key)
+    {
+        const auto found = keys_.constFind(form);
+        if (found == keys_.cend() || key < *found)
+            keys_.insert(form, key);
+    }
+    // Does a label before `key` hold `form`?
+    bool heldBefore(const QString& form, qint32 key) const { return keys_.value(form, key) < key; }
+
+private:
+    QHash<QString, qint32> keys_;
+};
+
+// The rows of `table` whose `column` may hold a new label's value in normal form: those whose
+// value, trimmed and in upper case as the settings compare, equals a new label's.  No expression
+// of the dialect removes every space, so where all spaces are ignored every row with a value is
+// a candidate.  Each row is read as its key and value; the new labels are those from a bound key on.
+QString textCandidates(const QString& column, const QString& table, qint16 spacesMode, qint16 ignoreCase)
+{
+    const QString rows = "G_TZZPC, " + column;
+    if (spacesMode == 2)
+        return distinctRows(rows, table, column + " <> ''");
+    QString compared = spacesMode == 1 ? "Trim(" + column + ")" : column;
+    if (ignoreCase == -1)
+        compared = "UCase(" + compared + ")";
+    return distinctRows(rows, table, compared + " In (SELECT " + compared + " FROM " + table + " WHERE G_TZZPC >= ?)");
+}
+
+void markTextDuplicates(dao::Database& db, const QString& table, int flag, const UniqueSettings& settings, qint32 firstKey,
+                        std::vector<AddedLabel>& added)
+{
+    const QString column = QString::fromLatin1(gUniqueFieldNames[flag]);
+    const qint16 spaces = settings.SpacesMode;
+    const qint16 ignoreCase = settings.IgnoreCase;
+    LowestHolders holders;
+    const dao::RecordsetPtr rs = readRows(db, textCandidates(column, table, spaces, ignoreCase),
+                                          spaces == 2 ? QVariantList{} : QVariantList{firstKey});
+    for (; !rs->EOF_(); rs->MoveNext())
+        holders.add(normalFormOf(textOf(rs->Fields(1).Value()), spaces, ignoreCase), rs->Fields(0).Value().toInt());
+    for (AddedLabel& label : added) {
+        const QString form = normalFormOf(label.values.Text[flag], spaces, ignoreCase);
+        if (!form.isEmpty() && holders.heldBefore(form, label.key))
+            label.mask |= bitOf(flag);
+    }
+}
+
+// The parts of a cable ID that its mode compares, in normal form, as one text.
+QString cableIdForm(qint16 mode, qint32 number, const QString& text1, const QString& text2, const UniqueSettings& settings)
+{
+    const CableIdParts parts = partsComparedIn(mode);
+    const QChar separator(0x1f);
+    return QString::number(mode) + separator + (parts.number ? QString::number(number) : QString()) + separator
+           + (parts.text1 ? normalFormOf(text1, settings.SpacesMode, settings.IgnoreCase) : QString()) + separator
+           + (parts.text2 ? normalFormOf(text2, settings.SpacesMode, settings.IgnoreCase) : QString());
+}
+
+// The candidates of the part-by-part test are found by the numbers of the new labels, or by the
+// mode where a new label compares no number.
+void markCableIdDuplicates(dao::Database& db, const QString& table, const UniqueSettings& settings, qint32 firstKey,
+                           std::vector<AddedLabel>& added)
+{
+    bool byNumber = false;
+    bool byMode = false;
+    for (AddedLabel& label : added) {
+        const qint16 mode = label.values.CIDMode;
+        if (!isCableIdMode(mode))
+            label.mask |= bitOf(kCIDFlag);
+        else if (partsComparedIn(mode).number)
+            byNumber = true;
+        else
+            byMode = true;
+    }
+    const QString columns = QStringLiteral("G_TZZPC, LZZIM, LZZIN, LZZIT1, LZZIT2");
+    QStringList parts;
+    QVariantList bound;
+    if (byNumber) {
+        parts << distinctRows(columns, table, "LZZIN In (SELECT LZZIN FROM " + table + " WHERE G_TZZPC >= ?)");
+        bound << firstKey;
+    }
+    if (byMode)
+        parts << distinctRows(columns, table, "LZZIM = 4");
+    if (parts.isEmpty())
+        return;
+    LowestHolders holders;
+    const dao::RecordsetPtr rs = readRows(db, parts.join(" UNION "), bound);
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QVariant mode = rs->Fields(1).Value();
+        if (mode.isNull() || !isCableIdMode(qint16(mode.toInt())))
+            continue;
+        holders.add(cableIdForm(qint16(mode.toInt()), rs->Fields(2).Value().toInt(), textOf(rs->Fields(3).Value()),
+                                textOf(rs->Fields(4).Value()), settings),
+                    rs->Fields(0).Value().toInt());
+    }
+    for (AddedLabel& label : added) {
+        const UniqueLabelValues& v = label.values;
+        if (isCableIdMode(v.CIDMode)
+            && holders.heldBefore(cableIdForm(v.CIDMode, v.CIDNumber, v.CIDText1, v.CIDText2, settings), label.key))
+            label.mask |= bitOf(kCIDFlag);
+    }
+}
+
+// Writes the masks: one statement for the labels that passed, one per label that did not.
+void writeMasks(dao::Database& db, const QString& table, qint32 firstKey, const std::vector<AddedLabel>& added)
+{
+    db.Execute("UPDATE " + table + " SET LZZUN = 0 WHERE G_TZZPC >= ?", QVariantList{firstKey});
+    for (const AddedLabel& label : added) {
+        if (label.mask != 0)
+            db.Execute("UPDATE " + table + " SET LZZUN = ? WHERE G_TZZPC = ?", {label.mask, label.key});
+    }
 }
 
 }  // namespace
@@ -356,4 +522,26 @@ bool CLabelUniqueDB(dao::Database& db, const QString& table, qint16 slot, qint32
         ELogTrapped(error, "CLabelUniqueDB");
     }
     return true;
+}
+
+void CLabelUniqueAdded(dao::Database& db, const QString& table, qint16 slot, qint32 firstKey)
+{
+    try {
+        if (!SlotIsValid(slot))
+            throw VbError(vbErr::SubscriptOutOfRange);
+        const UniqueSettings settings = gSlotUnique[slot];
+        std::vector<AddedLabel> added;
+        if (UniqueAnyFlagSet(settings.FieldFlags)) {
+            added = readAdded(db, table, firstKey, settings);
+            if (testsCableIdByParts(settings))
+                markCableIdDuplicates(db, table, settings, firstKey, added);
+            for (int i = 0; i < kUniqueFieldCount; ++i) {
+                if (testsAsText(settings, i))
+                    markTextDuplicates(db, table, i, settings, firstKey, added);
+            }
+        }
+        writeMasks(db, table, firstKey, added);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "CLabelUniqueDB");
+    }
 }

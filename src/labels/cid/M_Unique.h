@@ -69,3 +69,10 @@ extern const char* const gUniqueFieldNames[kUniqueFieldCount];
 // (logged, source "CLabelUniqueDB") leave LZZUN as it was.  Always true: callers that stop their
 // loops on false never stop for this test.
 bool CLabelUniqueDB(dao::Database& db, const QString& table, qint16 slot, qint32 recordId);
+
+// Tests the labels of `table` from the key `firstKey` on, written together, each as it would
+// have been tested the moment it was written: against the labels before it (every label with a
+// lower key), not against those written after it.  One statement per flagged column finds the
+// candidates of every new label, and the masks are written into LZZUN.  A failure is logged
+// (source "CLabelUniqueDB") and leaves every mask as it was.
+void CLabelUniqueAdded(dao::Database& db, const QString& table, qint16 slot, qint32 firstKey);

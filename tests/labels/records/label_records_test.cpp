@@ -55,6 +55,57 @@ TEST_F(Records, BlankLabelsBeyondOneWrittenBatchNumberOnWithoutGaps)
     EXPECT_EQ(status.texts.last(), "450: Vosta Labels Added");
 }
 
+// With the uniqueness test on, each added label is tested against the labels before it, as if
+// it had been tested the moment it was written: of equal Cable IDs the first passes and the later
+// ones fail, under the slot's Cable ID test, spaces and letter-case settings.
+TEST_F(Records, AddedLabelsAreEachTestedAgainstTheLabelsBeforeThem)
+{
+    constexpr qint32 F = 64;  // the Cable ID's failure bit
+    const CIDRecord numbered{0, 0, QStringLiteral("K-"), QString(), 1, QString()};
+    const CIDRecord textOnly{4, 0, QStringLiteral("K-"), QString(), 1, QString()};
+    struct Case {
+        const char* name;
+        qint16 cidTestMode, spaces, ignoreCase;
+        CIDRecord cid;
+        bool step;
+        const char* existing;  // LZZIC, LZZIM, LZZIN, LZZIT1 of a stored label
+        QList<qint32> masks;
+    } cases[] = {
+        {"whole ID, every space and case ignored", 1, 2, -1, numbered, true, "'k - 2', 0, 2, 'k -'", {0, F, 0}},
+        {"whole ID, outer spaces ignored", 1, 1, 0, numbered, true, "'K-2 ', 0, 2, 'K-'", {0, F, 0}},
+        {"whole ID, spaces count", 1, 0, 0, numbered, true, "'K-2 ', 0, 2, 'K-'", {0, 0, 0}},
+        {"whole ID, case ignored", 1, 0, -1, numbered, true, "'k-3', 0, 3, 'k-'", {0, 0, F}},
+        {"not stepped, beyond one written batch", 1, 0, 0, numbered, false, "'X', 0, 9, 'X'", QList<qint32>{0} + QList<qint32>(200, F)},
+        {"by parts, case counts", 0, 0, 0, numbered, true, "'k-2', 0, 2, 'k-'", {0, 0, 0}},
+        {"by parts, case ignored", 0, 0, -1, numbered, true, "'k-2', 0, 2, 'k-'", {0, F, 0}},
+        {"by parts, another mode", 0, 0, 0, numbered, true, "'K-2', 3, 2, 'K-'", {0, 0, 0}},
+        {"by parts, text 1 only", 0, 0, 0, textOnly, true, "'K-', 4, 7, 'K-'", {F, F, F}},
+        {"by parts, text 1 only, first of its mode", 0, 0, 0, textOnly, true, "'K-', 0, 7, 'K-'", {0, F, F}},
+    };
+    for (const Case& c : cases) {
+        db->Execute("DELETE * FROM A", dao::dbFailOnError);
+        db->Execute(QStringLiteral("INSERT INTO A (LZZIC, LZZIM, LZZIN, LZZIT1, LZZUN) VALUES (%1, 5)").arg(c.existing),
+                    dao::dbFailOnError);
+        UniqueSettings& settings = gSlotUnique[1];
+        settings = {};
+        settings.FieldFlags[6] = settings.FieldFlags[7] = -1;  // the Cable ID, comment 1 (empty in a blank label)
+        settings.CIDTestMode = c.cidTestMode;
+        settings.SpacesMode = c.spaces;
+        settings.IgnoreCase = c.ignoreCase;
+        gSlotCID[1] = c.cid;
+        ASSERT_TRUE(CID_Make(gSlotCID[1]));
+        AddSettings(0, qint16(c.masks.size()), true, c.step);
+        LabelCommandView v = view();
+        ASSERT_TRUE(LabelAddRun(v, false)) << c.name;
+        QList<qint32> masks;
+        for (const QString& mask : columnOf(*db, "LZZUN"))
+            masks << mask.toInt();
+        EXPECT_EQ(masks.takeFirst(), 5) << c.name << ": the stored label is not tested again";
+        EXPECT_EQ(masks, c.masks) << c.name;
+    }
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
 TEST_F(Records, CancelKeepsTheLabelsAddedSoFar)
 {
     AddSettings(0, 5, true, true);
