@@ -2,6 +2,7 @@
 // and its colours.
 #include "platform/ui/FlexGrid.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -148,7 +149,8 @@ void FlexGrid::applyMerges()
 namespace {
 
 // The metrics of the cells being fitted, made again only when a cell's font differs from the
-// one before: the cells of a grid mostly share one font.
+// one before: the cells of a grid mostly share one font.  Each text is measured once per font,
+// and a text on one line is as tall as any other line of its font.
 class FittingMetrics {
 public:
     const QFontMetrics& of(const QFont& font)
@@ -156,13 +158,36 @@ public:
         if (!m_metrics || font != m_font) {
             m_font = font;
             m_metrics.emplace(font);
+            m_widths.clear();
+            m_lineHeight.reset();
         }
         return *m_metrics;
+    }
+    int width(const QString& text)
+    {
+        if (text.isEmpty())
+            return 0;
+        auto known = m_widths.constFind(text);
+        if (known == m_widths.cend())
+            known = m_widths.insert(text, m_metrics->size(0, text).width());
+        return *known;
+    }
+    int height(const QString& text)
+    {
+        if (text.isEmpty())
+            return m_metrics->height();
+        if (text.contains(u'\n') || text.contains(QChar::LineSeparator))
+            return m_metrics->size(0, text).height();
+        if (!m_lineHeight)
+            m_lineHeight = m_metrics->size(0, text).height();
+        return *m_lineHeight;
     }
 
 private:
     QFont m_font;
     std::optional<QFontMetrics> m_metrics;
+    QHash<QString, int> m_widths;
+    std::optional<int> m_lineHeight;
 };
 
 }  // namespace
@@ -172,9 +197,8 @@ int FlexGrid::fittedColWidth(int col) const
     int widest = 0;
     FittingMetrics fitting;
     for (int r = 0; r < Rows(); ++r) {
-        const QFontMetrics& metrics = fitting.of(m_model->cellFont(r, col));
-        const QString text = m_model->data(cellIndex(r, col), Qt::DisplayRole).toString();
-        int width = metrics.size(0, text).width() + kTextPaddingPx;
+        fitting.of(m_model->cellFont(r, col));
+        int width = fitting.width(m_model->data(cellIndex(r, col), Qt::DisplayRole).toString()) + kTextPaddingPx;
         const QPixmap picture = m_model->cellPicture(r, col);
         if (!picture.isNull())
             width = std::max(width, int(picture.width() / picture.devicePixelRatio()));
@@ -188,10 +212,8 @@ int FlexGrid::fittedRowHeight(int row, int col1, int col2) const
     int tallest = 0;
     FittingMetrics fitting;
     for (int c = col1; c <= col2; ++c) {
-        const QFontMetrics& metrics = fitting.of(m_model->cellFont(row, c));
-        const QString& text = m_model->text(row, c);
-        int height = (text.isEmpty() ? metrics.height() : metrics.size(0, text).height()) +
-                     kRowPaddingPx;
+        fitting.of(m_model->cellFont(row, c));
+        int height = fitting.height(m_model->text(row, c)) + kRowPaddingPx;
         const QPixmap picture = m_model->cellPicture(row, c);
         if (!picture.isNull())
             height = std::max(height, int(picture.height() / picture.devicePixelRatio()));

@@ -141,7 +141,7 @@ bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const Q
         db.atomically([&](dao::Connection&) {
             if (clear == -1)
                 db.Execute(gSQL_DelAll("TSER"), dao::dbFailOnError);
-            db.Execute("UPDATE A SET LZZPS = 0 WHERE LZZPS <> 0 OR LZZPS Is Null", dao::dbFailOnError);
+            SchemClearPlacedMarks(db);
             SchemConnections connections(db);
             const std::vector<ListedCable> listed = ListConnections(connections, equipment);
             connections.writePlacedMarks();

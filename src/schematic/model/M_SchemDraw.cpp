@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QStringList>
 #include <array>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "core/M_ErrorLog.h"
@@ -59,16 +61,64 @@ std::vector<SchemRowStore::Row> ReadStoredRows(dao::Database& db)
     return stored;
 }
 
+// The keys the stored drawing holds in the data columns `cols`, as a statement.
+QString DrawnKeys(std::initializer_list<int> cols)
+{
+    QStringList drawn;
+    for (const int col : cols)
+        drawn << "SELECT " + QString(kSchemSlotFields[col - kColE2]) + " FROM S_C_H_";
+    return drawn.join(" UNION ");
+}
+
 struct EquipLook {
     QString name;
     qint32 fore = kUnknownEquipFore;
     qint32 back = kUnknownEquipBack;
 };
+using EquipLooks = QHash<qint32, EquipLook>;
+
+// The boxes of the equipment in the stored drawing, read in one statement: the equipment's
+// name and colours, black on grey for equipment hidden by the fault-find filter unless the
+// slot's display mode shows it as it is.
+EquipLooks ReadDrawnEquipment(dao::Database& db, qint32 displayMode)
+{
+    dao::RecordsetPtr rows = db.OpenRecordset(
+        "SELECT G_TZZPC, TEQNA, TEQEQFC, TEQEQBC, TEQGPL2_T FROM TEQ WHERE G_TZZPC IN (" +
+            DrawnKeys({kColE2, kColE1, kColE3, kColE0, kColE5, kColE4, kColE6}) + ")",
+        dao::dbOpenForwardOnly, dao::dbReadOnly);
+    EquipLooks looks;
+    for (; !rows->EOF_(); rows->MoveNext()) {
+        const auto number = [&](int field) { return rows->Fields(field).Value().toInt(); };
+        EquipLook look{rows->Fields(1).Value().toString(), number(2), number(3)};
+        if (displayMode == 0 && number(4) == 1)
+            look = {look.name, 0, kEQExcludedBackColour};
+        looks.insert(number(0), look);
+    }
+    return looks;
+}
 
 struct CableLook {
     qint32 style = 0;
     qint32 line = 0;
     qint32 back = 0;
+};
+
+// The line picture of each look, made once per drawing: most cables share their signal's.
+class LinePictures {
+public:
+    const QPixmap& of(const CableLook& look, bool arrow)
+    {
+        const Key key{look.style, look.line, look.back, arrow};
+        auto known = pictures_.find(key);
+        if (known == pictures_.end())
+            known = pictures_.emplace(key, QPixmap::fromImage(SchemLinePicture(look.style, arrow, look.line, look.back)))
+                        .first;
+        return known->second;
+    }
+
+private:
+    using Key = std::tuple<qint32, qint32, qint32, bool>;
+    std::map<Key, QPixmap> pictures_;
 };
 
 // One drawing: the grid, the layout's columns and the looks of the drawn equipment and cables,
@@ -77,7 +127,7 @@ class Painter {
 public:
     Painter(FlexGrid& grid, dao::Database& db, qint32 viewType, const VisualSlotColumns& slotColumns, qint32 displayMode)
         : grid_(grid), viewType_(viewType), slots_(slotColumns), displayMode_(displayMode),
-          cables_(SchemReadDrawnCables(db)), equipment_(db.OpenRecordset("TEQ", dao::dbOpenDynaset)),
+          cables_(SchemReadDrawnCables(db)), equipLooks_(ReadDrawnEquipment(db, displayMode)),
           signals_(db.OpenRecordset("SD_", dao::dbOpenDynaset))
     {
     }
@@ -158,15 +208,8 @@ public:
         }
     }
 
-    EquipLook equipLook(qint32 equipment)
-    {
-        if (const auto known = equipLooks_.constFind(equipment); known != equipLooks_.cend())
-            return *known;
-        EquipLook look;
-        Require(EQ_BasicEquInfo(equipment, equipment_.get(), look.name, look.fore, look.back, displayMode_));
-        equipLooks_.insert(equipment, look);
-        return look;
-    }
+    // Equipment missing from TEQ has an empty box.
+    EquipLook equipLook(qint32 equipment) const { return equipLooks_.value(equipment); }
 
 private:
     bool cableData() const { return viewType_ & 2; }
@@ -186,14 +229,33 @@ private:
         CableLook look;
         qint32 signal = 0, excluded = 0;
         Require(GetRsCableFlow(cable, cables_, look.style, signal, excluded));
-        Require(SI_GetRsSigColour(signal, *signals_, look.line, look.back, displayMode_, excluded));
+        const SignalColours colours = signalColours(signal, excluded);
+        look.line = colours.first;
+        look.back = colours.second;
         cableLooks_.insert(cable, look);
         return look;
     }
 
+    // The line and back colours of a signal, looked up once per signal and exclusion.
+    using SignalColours = std::pair<qint32, qint32>;
+    SignalColours signalColours(qint32 signal, qint32 excluded)
+    {
+        const std::pair key{signal, excluded};
+        if (const auto known = signalColours_.constFind(key); known != signalColours_.cend())
+            return *known;
+        SignalColours colours;
+        Require(SI_GetRsSigColour(signal, *signals_, colours.first, colours.second, displayMode_, excluded));
+        signalColours_.insert(key, colours);
+        return colours;
+    }
+
     void picture(int row, char letter, const CableLook& look, bool arrow)
     {
-        SchemDrawLineCell(grid_, row, column(letter), look.style, arrow, look.line, look.back);
+        if (look.style == 0)
+            return;
+        const int col = column(letter);
+        grid_.setCell(FlexCellSetting::Picture, row, col, pictures_.of(look, arrow));
+        grid_.setCell(FlexCellSetting::PictureAlignment, row, col, flexAlignCenterCenter);
     }
 
     // The row's piece of a centre cable run in the M or Q column, redrawn at the column's width
@@ -221,10 +283,11 @@ private:
     const VisualSlotColumns& slots_;
     const qint32 displayMode_;
     const SchemCables cables_;
-    dao::RecordsetPtr equipment_;
+    const EquipLooks equipLooks_;
     dao::RecordsetPtr signals_;
-    QHash<qint32, EquipLook> equipLooks_;
     QHash<qint32, CableLook> cableLooks_;
+    QHash<std::pair<qint32, qint32>, SignalColours> signalColours_;
+    LinePictures pictures_;
 };
 
 // Copies the stored rows into the grid's data columns, numbered from 1.
@@ -254,12 +317,9 @@ void FormatHeaders(FlexGrid& grid)
 
 SchemCables SchemReadDrawnCables(dao::Database& db)
 {
-    QStringList drawn;
-    for (const int col : {kColE2E1, kColE1E3, kColE1E0, kColE0E4, kColE5E4, kColE4E6})
-        drawn << "SELECT " + QString(kSchemSlotFields[col - kColE2]) + " FROM S_C_H_";
     dao::RecordsetPtr rows = db.OpenRecordset(
         "SELECT G_TZZPC, LZZPDIR, LZZST, LZZEXCL_T, LZZAPPI, LZZBPPI, LZZIC, LZZAD, LZZBD FROM A WHERE G_TZZPC IN (" +
-            drawn.join(" UNION ") + ")",
+            DrawnKeys({kColE2E1, kColE1E3, kColE1E0, kColE0E4, kColE5E4, kColE4E6}) + ")",
         dao::dbOpenForwardOnly, dao::dbReadOnly);
     SchemCables cables;
     for (; !rows->EOF_(); rows->MoveNext()) {
@@ -329,16 +389,6 @@ QImage SchemLinePicture(qint32 style, bool arrow, qint32 lineColour, qint32 back
     painter.setPen(QPen(fore, 3, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(shaftStart, 7, 31, 7);
     return surface;
-}
-
-void SchemDrawLineCell(FlexGrid& grid, int row, int col, qint32 style, bool arrow, qint32 lineColour,
-                       qint32 backColour)
-{
-    if (style == 0)
-        return;
-    grid.setCell(FlexCellSetting::Picture, row, col, QPixmap::fromImage(SchemLinePicture(style, arrow, lineColour,
-                                                                                          backColour)));
-    grid.setCell(FlexCellSetting::PictureAlignment, row, col, flexAlignCenterCenter);
 }
 
 void SchemSetEquipCell(FlexGrid& grid, int row, int col, const QString& text, qint32 foreColour, qint32 backColour)

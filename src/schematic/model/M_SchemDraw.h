@@ -41,9 +41,6 @@ bool GetCableData(qint32 cable, const SchemCables& cables, qint32 left, QString&
 
 // The line picture of a cable: 33 by 15 pixels at 15 twips a pixel, scaled to the screen.
 QImage SchemLinePicture(qint32 style, bool arrow, qint32 lineColour, qint32 backColour);
-// Puts the line picture into a cell, centred; style 0 leaves the cell as it is.
-void SchemDrawLineCell(FlexGrid& grid, int row, int col, qint32 style, bool arrow, qint32 lineColour,
-                       qint32 backColour);
 void SchemSetEquipCell(FlexGrid& grid, int row, int col, const QString& text, qint32 foreColour, qint32 backColour);
 
 // Paints the stored drawing into the grid laid out for `viewType`: one grid row per stored row,

@@ -9,6 +9,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbString.h"
+#include "schematic/model/M_Schematic.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ void AddCableItems(SchemFinderItems& items, qint32 key, const CableTexts& cable,
 void ListCables(dao::Database& db, const DrawingRows& drawing, dao::Recordset& cables, qint32 viewType,
                 SchemFinderItems& items)
 {
-    db.Execute(QStringLiteral("UPDATE A SET LZZPS = 0 WHERE LZZPS <> 0 Or LZZPS Is Null"), dao::dbFailOnError);
+    SchemClearPlacedMarks(db);
     const dao::RecordsetPtr clone = cables.Clone();
     if (clone->EOF_() && clone->BOF())
         return;

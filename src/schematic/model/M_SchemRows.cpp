@@ -342,13 +342,6 @@ private:
     int j_ = 0;
 };
 
-// Every cable unplaced: only the marked rows are written, so that a large table is not rewritten
-// for the few cables the last drawing held.
-void ClearPlacedMarks(dao::Database& db)
-{
-    db.Execute("UPDATE A SET LZZPS = 0 WHERE LZZPS <> 0 OR LZZPS Is Null", dao::dbFailOnError);
-}
-
 // Replaces the stored drawing by the rows of the store.
 void StoreRows(dao::Database& db, const SchemRowStore& store)
 {
@@ -405,7 +398,7 @@ bool SchemCreateDataStructX_1(qint16 closeUp, qint16 noBranches, dao::Database& 
     try {
         db.atomically([&](dao::Connection&) {
             XPromptPercent(0);
-            ClearPlacedMarks(db);
+            SchemClearPlacedMarks(db);
             if (centre <= 0)
                 return;
             SchemConnections connections(db);

@@ -5,6 +5,7 @@
 #include "core/M_ErrorLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "schematic/model/m_AdjList.h"
 
 namespace {
 
@@ -223,6 +224,13 @@ bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connecti
         ELogTrapped(error, "M_Schematic CheckEquipConnectsBetween_ADJL");
         return false;
     }
+}
+
+void SchemClearPlacedMarks(dao::Database& db)
+{
+    SchemEnsureIndex(db, "A", "LIZZPSI", "LZZPS");
+    // Three ranges of the index rather than a test of every row.
+    db.Execute("UPDATE A SET LZZPS = 0 WHERE LZZPS Is Null OR LZZPS < 0 OR LZZPS > 0", dao::dbFailOnError);
 }
 
 QString SchemSQLClearLink(const QString& table, const QString& linkField, const QString& nameField, qint32 pc)

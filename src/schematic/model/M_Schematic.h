@@ -87,6 +87,11 @@ bool GetEquIO_ADJL(SchemConnections& connections, qint32 equipment, bool inputs,
 bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connections, qint32 equipment, qint32 other,
                                     qint16& found);
 
+// Unmarks every placed cable (A.LZZPS = 0, an empty mark too).  The marks are looked up through
+// an index of their own, made on first use, so that a large table is neither read whole nor
+// rewritten for the few cables the last drawing or list held.
+void SchemClearPlacedMarks(dao::Database& db);
+
 // Statements that clear the links to a record that goes away.
 QString SchemSQLClearLink(const QString& table, const QString& linkField, const QString& nameField, qint32 pc);
 QString SchemSQLClearLinkByPC(const QString& table, const QString& linkField, const QString& nameField, qint32 pc);

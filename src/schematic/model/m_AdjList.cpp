@@ -109,12 +109,8 @@ bool WriteCablePair(dao::Database& db, qint32 cable, qint32 endA, qint32 endB)
 // cable; tables made before these indexes get them at their next rebuild.
 void EnsureLookupIndexes(dao::Database& db)
 {
-    const dao::TableDefPtr table = db.TableDefs("TEAL_");
-    for (const auto& [name, column] : {std::pair{"TEALREPCI", "REPC"}, std::pair{"TEALCPCI", "CPC"}}) {
-        if (table->Indexes().find(name))
-            continue;
-        db.Execute(QString("CREATE INDEX %1 ON TEAL_ (%2)").arg(name, column), dao::dbFailOnError);
-    }
+    SchemEnsureIndex(db, "TEAL_", "TEALREPCI", "REPC");
+    SchemEnsureIndex(db, "TEAL_", "TEALCPCI", "CPC");
 }
 
 }  // namespace
@@ -181,4 +177,10 @@ bool EAL_DeleteEquip(dao::Database* db, qint32 equipment)
     const QString pc = QString::number(equipment);
     return ExecuteLogged(db, "DELETE * FROM TEAL_ where ( (REPC = " + pc + ") or (OEPC = " + pc + ") )",
                          "m_adjlist - EAL_DeleteEquip");
+}
+
+void SchemEnsureIndex(dao::Database& db, const QString& table, const QString& name, const QString& column)
+{
+    if (!db.TableDefs(table)->Indexes().find(name))
+        db.Execute("CREATE INDEX " + name + " ON " + table + " (" + column + ")", dao::dbFailOnError);
 }

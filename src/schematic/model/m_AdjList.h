@@ -27,3 +27,7 @@ bool EAL_UpdateCable(dao::Database* db, qint32 cable);
 bool EAL_DeleteCable(dao::Database* db, qint32 cable);
 // Removes the rows of every cable at the equipment `equipment`, at either end.
 bool EAL_DeleteEquip(dao::Database* db, qint32 equipment);
+
+// Makes the index `name` over `table`.`column` unless the table has it; tables made before the
+// schematic's look-up indexes get them on their first use.
+void SchemEnsureIndex(dao::Database& db, const QString& table, const QString& name, const QString& column);

@@ -332,6 +332,27 @@ TEST(FlexGridColumns, WidthsAndHeightsAreInTwipsAndFitTheTexts)
     EXPECT_EQ(f.grid.RowHeight(1), oneLine);
 }
 
+// Fitting measures each text once per font: the same text in a larger font is measured again.
+TEST(FlexGridColumns, FittingFollowsEachCellsFont)
+{
+    GridFixture f(4, 2, 1);
+    for (int r = 1; r < 4; ++r)
+        f.grid.setTextMatrix(r, 1, QStringLiteral("WWWWWW"));
+    f.grid.AutoSize(1);
+    const int plainWidth = f.grid.ColWidth(1);
+    f.grid.setAutoSizeMode(flexAutoSizeRowHeight);
+    f.grid.AutoSize(0, 1);
+    const int plainHeight = f.grid.RowHeight(2);
+
+    f.grid.setCell(FlexCellSetting::FontSize, 2, 1, 2, 1, 24.0);
+    f.grid.AutoSize(0, 1);
+    EXPECT_GT(f.grid.RowHeight(2), plainHeight);
+    EXPECT_EQ(f.grid.RowHeight(3), plainHeight);
+    f.grid.setAutoSizeMode(flexAutoSizeColWidth);
+    f.grid.AutoSize(1);
+    EXPECT_GT(f.grid.ColWidth(1), plainWidth);
+}
+
 TEST(FlexGridColumns, AColumnFormatShowsNumbersWithoutChangingTheText)
 {
     GridFixture f(3, 3, 1);
