@@ -51,12 +51,14 @@ protected:
 
 TEST_F(RowBuilderTest, CentreZeroClearsThePlacedMarksAndKeepsTheStoredRows)
 {
-    const qint32 cable = addCable(centre_, 0);
-    db_->Execute("UPDATE A SET LZZPS = 1", dao::dbFailOnError);
+    for (const char* mark : {"1", "2", "-1", "Null", "0"})
+        db_->Execute("UPDATE A SET LZZPS = " + QString(mark) + " WHERE G_TZZPC = " +
+                         QString::number(addCable(centre_, 0)),
+                     dao::dbFailOnError);
     db_->Execute("INSERT INTO S_C_H_ (DCI_RI_, DCI_E0_EQU_) VALUES (1, 77)", dao::dbFailOnError);
 
     EXPECT_TRUE(SchemCreateDataStructX_1(0, 0, *db_, 0));
-    EXPECT_EQ(placedMark(cable), 0);
+    EXPECT_EQ(scalar(*db_, "SELECT count(*) FROM A WHERE LZZPS = 0").toInt(), 5);
     EXPECT_EQ(scalar(*db_, "SELECT DCI_E0_EQU_ FROM S_C_H_").toInt(), 77);
 }
 
