@@ -8,6 +8,7 @@
 #include "platform/vb/VbError.h"
 #include "reports/engine/GridListPrint.h"
 #include "reports/engine/ReportRenderer.h"
+#include "support/PdfPictures.h"
 
 namespace {
 
@@ -41,6 +42,42 @@ QStringList PdfPages(const QString& pdf)
     return pages;
 }
 
+constexpr int kDpi = 150;
+
+// Where a field of a section starting `sectionTop` twips down the page lies on the picture.
+QRect FieldPixels(const ReportDefinition& report, const ReportField& field, double sectionTop, int slack = 0)
+{
+    return TwipsBoxToPixels({report.Layout.MarginLeft + field.Left, sectionTop + field.Top, field.Width, field.Height},
+                            kDpi, slack);
+}
+
+// The boxes of a section's fields whose names start with `prefix`.
+std::vector<QRect> FieldsPixels(const ReportDefinition& report, int section, const QString& prefix, double sectionTop,
+                                int slack = 0)
+{
+    std::vector<QRect> boxes;
+    for (const ReportField& field : report.Sections[section].Fields)
+        if (field.Name.startsWith(prefix))
+            boxes.push_back(FieldPixels(report, field, sectionTop, slack));
+    return boxes;
+}
+
+// A band of the picture as wide as the page, from `top` for `height` twips.
+QRect Band(const QImage& picture, double top, double height)
+{
+    const QRect rows = TwipsBoxToPixels({0, top, 1, height}, kDpi);
+    return {0, rows.top(), picture.width(), rows.height()};
+}
+
+// The inked pixels of `area` that lie in none of `boxes`.
+int InkOutside(const QImage& picture, const QRect& area, const std::vector<QRect>& boxes)
+{
+    int outside = 0;
+    for (const QPoint& point : InkIn(picture, area))
+        outside += std::none_of(boxes.begin(), boxes.end(), [&](const QRect& box) { return box.contains(point); });
+    return outside;
+}
+
 class GridListTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
@@ -68,6 +105,81 @@ TEST_F(GridListTest, SixtyRowsPrintOnTwoPagesEachWithTheHeaderHeadingsAndFooter)
     }
     EXPECT_TRUE(pages[0].contains("Item 1 ") && !pages[0].contains("Item 60"));
     EXPECT_TRUE(pages[1].contains("Item 60"));
+
+    // As pictures: on each page the header line's three parts, every heading and the footer line
+    // carry ink, and every row is one line of text; the two pages hold the sixty rows.
+    const ReportDefinition report = GridListReport(list);
+    const double headerTop = report.Layout.MarginTop;
+    const double detailTop = headerTop + report.Sections[rptPageHeader].Height;
+    size_t rowsPrinted = 0;
+    for (int page = 1; page <= 2; ++page) {
+        const QImage picture = PdfPagePicture(path("list.pdf"), page, kDpi);
+        ASSERT_FALSE(picture.isNull()) << page;
+        const double pageHeight = picture.height() * 1440.0 / kDpi;
+        const QRect header = Band(picture, headerTop, report.Sections[rptDetail].Height);
+        const int third = picture.width() / 3;
+        for (int part = 0; part < 3; ++part)
+            EXPECT_FALSE(InkIn(picture, QRect(part * third, header.top(), third, header.height())).empty())
+                << page << " header part " << part;
+        for (const QRect& heading : FieldsPixels(report, rptPageHeader, "Heading", headerTop))
+            EXPECT_FALSE(InkIn(picture, heading).empty()) << page;
+        const double footerTop = pageHeight - report.Layout.MarginBottom - report.Sections[rptPageFooter].Height;
+        EXPECT_FALSE(InkIn(picture, Band(picture, footerTop, report.Sections[rptPageFooter].Height)).empty()) << page;
+        const size_t rows = InkLines(picture, Band(picture, detailTop, footerTop - detailTop)).size();
+        EXPECT_GT(rows, 0u) << page;
+        rowsPrinted += rows;
+    }
+    EXPECT_EQ(rowsPrinted, 60u);
+    EXPECT_TRUE(PdfPagePicture(path("list.pdf"), 3, kDpi).isNull());
+}
+
+// Narrow columns (one narrower than the space kept between columns) keep their headings and
+// texts inside themselves: a heading too wide wraps within its column, a text too wide is cut on
+// its one line.
+TEST_F(GridListTest, HeadingsAndTextsOfNarrowColumnsStayInsideTheirColumns)
+{
+    GridList list;
+    list.Title = "Equipment List";
+    list.Columns = {{"Equipment\r\nName", 2000, 0}, {"Documents", 50, 0},       {"Name\r\n(Abbrev)", 1200, 2},
+                    {"Description", 700, 0},        {"I/O Connect\r\nMode", 1100, 1}, {"Location", 1500, 0}};
+    for (int i = 1; i <= 3; ++i)
+        list.Rows.push_back({QString("Rack %1").arg(i), "manual.pdf", QString("RK%1").arg(i),
+                             "A long description of the rack", "In/Out", QString("Room %1").arg(i)});
+    auto pdf = QtPrinterDevice::PdfFile(path("narrow.pdf"));
+    ASSERT_TRUE(GridListPrint(list, *pdf));
+    pdf.reset();
+    const QImage picture = PdfPagePicture(path("narrow.pdf"), 1, kDpi);
+    ASSERT_FALSE(picture.isNull());
+
+    const ReportDefinition report = GridListReport(list);
+    const double headerTop = report.Layout.MarginTop;
+    const std::vector<QRect> headings = FieldsPixels(report, rptPageHeader, "Heading", headerTop, 1);
+    QRect headingBand;
+    for (const QRect& heading : headings)
+        headingBand |= heading;
+    EXPECT_EQ(InkOutside(picture, Band(picture, headerTop, report.Sections[rptPageHeader].Height - 120), headings),
+              0);
+    // Every heading shows, none cut at its column's right edge.
+    for (const ReportField& field : report.Sections[rptPageHeader].Fields)
+        if (field.Name.startsWith("Heading") && field.Width >= 200) {
+            const QRect box = FieldPixels(report, field, headerTop);
+            EXPECT_FALSE(InkIn(picture, box).empty()) << field.Name.toStdString();
+            EXPECT_TRUE(InkIn(picture, box.adjusted(box.width() - 2, 0, 0, 0)).empty()) << field.Name.toStdString();
+        }
+
+    const double detailTop = headerTop + report.Sections[rptPageHeader].Height;
+    const double rowHeight = report.Sections[rptDetail].Height;
+    std::vector<QRect> cells;
+    for (int row = 0; row < 3; ++row)
+        for (const QRect& cell : FieldsPixels(report, rptDetail, "C", detailTop + row * rowHeight, 1))
+            cells.push_back(cell);
+    const QRect rows = Band(picture, detailTop, 3 * rowHeight);
+    EXPECT_EQ(InkOutside(picture, rows, cells), 0);
+    EXPECT_EQ(InkLines(picture, rows).size(), 3u);
+    for (const QRect& cell : cells)
+        if (cell.width() > 20) {
+            EXPECT_FALSE(InkIn(picture, cell.adjusted(1, 1, -1, -1)).empty());
+        }
 }
 
 TEST_F(GridListTest, EmptyPageLinesPrintNoHeaderOrFooterLine)
@@ -136,3 +248,4 @@ TEST_F(GridListTest, AFileThatCannotBeWrittenRaises75)
 }
 
 }  // namespace
+

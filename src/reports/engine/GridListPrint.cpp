@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,10 +28,45 @@ constexpr int kAlignMiddle[] = {3, 4, 5};
 constexpr double kGap = 60;
 // A column's text keeps this far from the next column.
 constexpr double kCellPadding = 60;
+// A heading too wide for its column wraps over at least this many lines (more where another
+// heading has more lines of its own); what is left over is cut.
+constexpr qsizetype kHeadingWrapLines = 2;
+// Texts are fitted a little narrower than their column, so that a printer's font, measured
+// slightly wider than the screen's, still stays inside it.
+constexpr double kFitShare = 0.96;
 
 double LineHeight(const GridList& list) { return std::round(list.FontSize * 20 * 1.4); }
 
 QString ColumnName(int column) { return QStringLiteral("C%1").arg(column); }
+
+// A font of the list as the report engine draws it: sized in twips.
+QFont TwipsFont(const ReportFont& font)
+{
+    QFont result(font.Name);
+    result.setPixelSize(std::max(1, int(std::lround(font.Size * 20))));
+    result.setBold(font.Bold);
+    return result;
+}
+
+// The lines `text` takes in a box `width` twips wide: broken at blanks, and inside a word longer
+// than the width; its own line breaks kept.
+QStringList WrappedLines(const QString& text, const QFont& font, double width)
+{
+    QStringList lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& paragraph : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width * kFitShare);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
 
 // A page line part ("Page \p of \P") as a report expression: literals and the page markers.
 QString PagePartExpression(const QString& part)
@@ -87,15 +124,8 @@ ReportField RuleAcross(double top, double width)
     return rule;
 }
 
-int HeadingLines(const GridList& list)
-{
-    int lines = 1;
-    for (const GridListColumn& column : list.Columns)
-        lines = std::max(lines, int(column.Heading.count(QLatin1String("\r\n"))) + 1);
-    return lines;
-}
-
-// The columns that fit on the page, each cut at the page's edge.
+// The columns that fit on the page, each cut at the page's edge; `width` is what their text
+// takes. A column too narrow to hold any text prints nothing.
 struct PlacedColumn {
     int column;
     double left;
@@ -107,19 +137,88 @@ std::vector<PlacedColumn> PlaceColumns(const GridList& list, double printedWidth
     double left = 0;
     for (size_t i = 0; i < list.Columns.size() && left < printedWidth; ++i) {
         const double width = std::min(list.Columns[i].Width, printedWidth - left);
-        placed.push_back({int(i), left, std::max(0.0, width - kCellPadding)});
+        const double textWidth = width - std::min(kCellPadding, width / 2);
+        if (textWidth > 0)
+            placed.push_back({int(i), left, textWidth});
         left += list.Columns[i].Width;
     }
     return placed;
 }
 
+double PrintedWidth(const GridList& list)
+{
+    double pageWidth = 0;
+    double pageHeight = 0;
+    ReportPaperTwips(list.PaperSize, list.Orientation, pageWidth, pageHeight);
+    const ReportLayout margins;
+    return pageWidth - margins.MarginLeft - margins.MarginRight;
+}
+
+// A heading in the lines it prints on within its column, no more than `mostLines`.
+QString FittedHeading(const QString& heading, const QFont& font, double width, qsizetype mostLines)
+{
+    return WrappedLines(heading, font, width).mid(0, mostLines).join(QLatin1String("\r\n"));
+}
+
+// The most lines a heading has of its own.
+qsizetype HeadingLines(const GridList& list)
+{
+    qsizetype lines = 1;
+    for (const GridListColumn& column : list.Columns)
+        lines = std::max(lines, column.Heading.count(QLatin1String("\r\n")) + 1);
+    return lines;
+}
+
+// A cell's text on one line, cut with an ellipsis where its column is too narrow for it.
+QString FittedCell(QString text, const QFontMetricsF& metrics, double width)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+    const double room = width * kFitShare;
+    return metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
+}
+
+// The column headings from `top` down, each wrapped within its column; their height. They are in
+// the list's font, as the grid shows them, so that the widths the grid gives its columns fit them.
+double AddHeadings(ReportSection& header, const GridList& list, const std::vector<PlacedColumn>& columns, double top,
+                   double line)
+{
+    const ReportFont font{list.FontName, list.FontSize};
+    const QFont printFont = TwipsFont(font);
+    const qsizetype mostLines = std::max(kHeadingWrapLines, HeadingLines(list));
+    std::vector<QString> headings;
+    qsizetype lines = 1;
+    for (const PlacedColumn& placed : columns) {
+        headings.push_back(FittedHeading(list.Columns[size_t(placed.column)].Heading, printFont, placed.width, mostLines));
+        lines = std::max(lines, headings.back().count(QLatin1String("\r\n")) + 1);
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+        ReportField field;
+        field.Name = "Heading" + ColumnName(columns[i].column);
+        field.Text = headings[i];
+        field.Font = font;
+        field.Align = std::clamp(list.Columns[size_t(columns[i].column)].Align, 0, 2) + 6;
+        field.Left = columns[i].left;
+        field.Top = top;
+        field.Width = columns[i].width;
+        field.Height = double(lines) * line;
+        header.Fields.push_back(field);
+    }
+    return double(lines) * line;
+}
+
+// The rows as they print: each text fitted to its column.
 ReportGeneratedSource ListSource(const GridList& list)
 {
     QStringList columns;
     for (size_t i = 0; i < list.Columns.size(); ++i)
         columns << ColumnName(int(i));
-    return ReportGeneratedSource(columns, int(list.Rows.size()),
-                                 [&list](int row, int column) { return list.Rows[size_t(row)].value(column); });
+    std::vector<double> widths(list.Columns.size(), 0);
+    for (const PlacedColumn& placed : PlaceColumns(list, PrintedWidth(list)))
+        widths[size_t(placed.column)] = placed.width;
+    const QFontMetricsF metrics(TwipsFont(ReportFont{list.FontName, list.FontSize}));
+    return ReportGeneratedSource(columns, int(list.Rows.size()), [&list, widths, metrics](int row, int column) {
+        return FittedCell(list.Rows[size_t(row)].value(column), metrics, widths[size_t(column)]);
+    });
 }
 
 // A printer (or PDF file) of the system as a page sink: the list's paper on the first page.
@@ -188,15 +287,10 @@ ReportDefinition GridListReport(const GridList& list)
     report.Name = report.Title = list.Title;
     report.Layout.PaperSize = list.PaperSize;
     report.Layout.Orientation = list.Orientation;
-    double pageWidth = 0;
-    double pageHeight = 0;
-    ReportPaperTwips(list.PaperSize, list.Orientation, pageWidth, pageHeight);
-    const double printedWidth = pageWidth - report.Layout.MarginLeft - report.Layout.MarginRight;
+    const double printedWidth = PrintedWidth(list);
     report.Layout.Width = printedWidth;
 
     const ReportFont font{list.FontName, list.FontSize};
-    ReportFont headingFont = font;
-    headingFont.Bold = true;
     const double line = LineHeight(list);
     const std::vector<PlacedColumn> columns = PlaceColumns(list, printedWidth);
 
@@ -206,20 +300,7 @@ ReportDefinition GridListReport(const GridList& list)
         AddPageLine(header, list.PageHeader, font, top, printedWidth, line);
         top += line + kGap;
     }
-    const double headingHeight = HeadingLines(list) * line;
-    for (const PlacedColumn& placed : columns) {
-        const GridListColumn& column = list.Columns[size_t(placed.column)];
-        ReportField field;
-        field.Name = "Heading" + ColumnName(placed.column);
-        field.Text = column.Heading;
-        field.Font = headingFont;
-        field.Align = std::clamp(column.Align, 0, 2) + 6;
-        field.Left = placed.left;
-        field.Top = top;
-        field.Width = placed.width;
-        field.Height = headingHeight;
-        header.Fields.push_back(field);
-    }
+    const double headingHeight = AddHeadings(header, list, columns, top, line);
     top += headingHeight + kGap;
     header.Fields.push_back(RuleAcross(top, printedWidth));
     header.Height = top + kGap;

@@ -1,0 +1,65 @@
+#pragma once
+#include <QImage>
+#include <QProcess>
+#include <QRectF>
+#include <QTemporaryDir>
+#include <utility>
+#include <vector>
+
+// Pages of a PDF file as pictures, to see where a print put its ink.
+
+// Page `page` (from 1) of `pdf` drawn in grey at `dpi` dots per inch; a null picture when the
+// file has no such page.
+inline QImage PdfPagePicture(const QString& pdf, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath("page");
+    QProcess tool;
+    tool.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", "-f", QString::number(page),
+                            "-l", QString::number(page), pdf, base});
+    tool.waitForFinished(30000);
+    return QImage(base + ".png").convertToFormat(QImage::Format_Grayscale8);
+}
+
+// A box measured in twips from the page's corner, in pixels of a picture drawn at `dpi`; grown by
+// `slack` pixels on every side.
+inline QRect TwipsBoxToPixels(const QRectF& twips, int dpi, int slack = 0)
+{
+    const double scale = dpi / 1440.0;
+    return QRectF(twips.left() * scale, twips.top() * scale, twips.width() * scale, twips.height() * scale)
+        .toAlignedRect()
+        .adjusted(-slack, -slack, slack, slack);
+}
+
+inline bool IsInk(const QImage& picture, int x, int y) { return qGray(picture.pixel(x, y)) < 128; }
+
+// The inked pixels of `area`.
+inline std::vector<QPoint> InkIn(const QImage& picture, const QRect& area)
+{
+    std::vector<QPoint> ink;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (IsInk(picture, x, y))
+                ink.push_back({x, y});
+    return ink;
+}
+
+// The runs of pixel rows of `area` that carry ink, top to bottom: the lines of text drawn there.
+inline std::vector<std::pair<int, int>> InkLines(const QImage& picture, const QRect& area)
+{
+    std::vector<std::pair<int, int>> lines;
+    const QRect inside = area.intersected(picture.rect());
+    bool inLine = false;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        bool inked = false;
+        for (int x = inside.left(); x <= inside.right() && !inked; ++x)
+            inked = IsInk(picture, x, y);
+        if (inked && !inLine)
+            lines.push_back({y, y});
+        if (inked)
+            lines.back().second = y;
+        inLine = inked;
+    }
+    return lines;
+}
