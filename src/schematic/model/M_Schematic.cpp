@@ -226,11 +226,27 @@ bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connecti
     }
 }
 
-void SchemClearPlacedMarks(dao::Database& db)
+namespace {
+
+void EnsurePlacedMarkIndex(dao::Database& db)
 {
     SchemEnsureIndex(db, "A", "LIZZPSI", "LZZPS");
+}
+
+}  // namespace
+
+void SchemClearPlacedMarks(dao::Database& db)
+{
+    EnsurePlacedMarkIndex(db);
     // Three ranges of the index rather than a test of every row.
     db.Execute("UPDATE A SET LZZPS = 0 WHERE LZZPS Is Null OR LZZPS < 0 OR LZZPS > 0", dao::dbFailOnError);
+}
+
+void SchemEnsureLabelIndexes(dao::Database& db)
+{
+    EnsurePlacedMarkIndex(db);
+    SchemEnsureIndex(db, "A", "LIZZAPPII", "LZZAPPI");
+    SchemEnsureIndex(db, "A", "LIZZBPPII", "LZZBPPI");
 }
 
 QString SchemSQLClearLink(const QString& table, const QString& linkField, const QString& nameField, qint32 pc)

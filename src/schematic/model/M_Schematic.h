@@ -91,6 +91,10 @@ bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connecti
 // an index of their own, made on first use, so that a large table is neither read whole nor
 // rewritten for the few cables the last drawing or list held.
 void SchemClearPlacedMarks(dao::Database& db);
+// Makes the label indexes that the schematic's look-ups want, unless table A has them: the
+// placed mark, and each end's equipment, by which an equipment's connections are counted and
+// the fault-find filters find the cables at their ends.
+void SchemEnsureLabelIndexes(dao::Database& db);
 
 // Statements that clear the links to a record that goes away.
 QString SchemSQLClearLink(const QString& table, const QString& linkField, const QString& nameField, qint32 pc);

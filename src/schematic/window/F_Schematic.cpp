@@ -25,6 +25,7 @@
 #include "platform/vb/VbError.h"
 #include "recwin/WindowActivation.h"
 #include "schematic/model/M_SchemGrid.h"
+#include "schematic/model/M_Schematic.h"
 
 namespace {
 
@@ -243,8 +244,6 @@ void F_Schematic::SlotWindowLoad()
         DBSlotInfo& slot = gDBSlots[IMyIndex];
         PanelMode = slot.DSIPSM;
         ISchemEquipDeleted = ISchemLabDeleted = ISchemSigDeleted = 0;
-        IBFS_c_equ_parent.clear();
-        bfsIndex_.fill(-1);
         SizerHeight = 60;
         XFormPlacement(this, slot.Placement[kPlaceSchematic], -1);
         const int inner = Tw(height());
@@ -305,9 +304,9 @@ bool F_Schematic::openData()
 {
     const qint16 slot = IMyIndex;
     SchemDb = SlotDatabaseOpen(slot);
+    SchemEnsureLabelIndexes(*SchemDb);
     LabelRs = SchemDb->OpenRecordset(LabelRecordSource(slot), dao::dbOpenDynaset);
     SignalRs = SchemDb->OpenRecordset("SD_", dao::dbOpenDynaset);
-    AdjRs = SchemDb->OpenRecordset("TEAL_", dao::dbOpenDynaset);
     for (DataControl* data : {dat_schematic, dat_equip}) {
         SlotDataControlSet(*data, slot);
         data->RecordSource = data == dat_schematic ? "S_C_H_" : "TEQ";
@@ -341,7 +340,6 @@ void F_Schematic::SyncFix()
             return;
         bool rebuild = DrawnCentrePC != slot.DZZCEPC;
         XPrompt(false, "Upating Database to Include Changes");
-        AdjRs->Requery();
         if (differs(kSyncLabelsAdded | kSyncLabelsDeleted | kSyncLabelFields)) {
             LabelRs->Requery();
             rebuild = rebuild || differs(kSyncLabelFields) || (differs(kSyncLabelsDeleted) && ISchemLabDeleted);

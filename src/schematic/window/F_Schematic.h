@@ -103,18 +103,9 @@ public:
     bool Form_KeyDown(int key);
     // ---- end of the command members
 
-    // The fault-find assistant's path results (one end node per round, -1 none).
-    void I_SetBFS_Index(int round, qint32 node) { bfsIndex_.at(size_t(round)) = node; }
-    qint32 I_GetBFS_Index(int round) const { return bfsIndex_.at(size_t(round)); }
-
     // Public members.
     SchemDrawWindow Drawing;  // the slot and ILoading, for the painter
     QPointer<QWidget> My_PropsViewer;
-    qint16 IBFS_ShowResult = 0;
-    QString IBFS_FromEqu;
-    QString IBFS_ToEqu;
-    qint32 IBFS_Curr_BFSDepth = 0;
-    QList<qint32> IBFS_c_equ_parent;
 
     // Window state that the window's parts share.
     bool Activated = false;
@@ -129,7 +120,6 @@ public:
     dao::DatabasePtr SchemDb;
     dao::RecordsetPtr LabelRs;
     dao::RecordsetPtr SignalRs;
-    dao::RecordsetPtr AdjRs;
     qint32 SelEquipPC = 0;
     QString SelEquipName;
     qint16 SelIsCable = 0;
@@ -209,7 +199,6 @@ private:
     // The options button's Tag: the selection code, and the animation frame of its picture.
     QString optTag_;
     QString timerTag_ = "A";
-    std::array<qint32, 20> bfsIndex_{};
     bool building_ = false;
     bool syncPending_ = false;
     int sizerPressY_ = -1;

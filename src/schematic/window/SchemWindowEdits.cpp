@@ -25,11 +25,9 @@ SchemEditTarget TargetOf(F_Schematic& w)
     return {*w.SchemDb, *w.LabelRs, w.IMyIndex, w.SyncCopy};
 }
 
-// After an edit: the adjacency rows read again, the drawing rebuilt, and the cable or an
-// equipment selected.
+// After an edit: the drawing rebuilt, and the cable or an equipment selected.
 void Redraw(F_Schematic& w)
 {
-    w.AdjRs->Requery();
     w.CreateSchematic();
 }
 void RedrawAtCable(F_Schematic& w, qint32 cable)
