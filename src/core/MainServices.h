@@ -57,6 +57,8 @@ public:
         (void)name;
         return -1;
     }
+    // The notes button starts (-1) or stops (0) blinking.
+    virtual void XBlinker_fmain(qint16 on) { (void)on; }
     // The edit button's picture for editing on (-1) or off (0).
     virtual void ShowEdit(qint16 on) { (void)on; }
     // Runs toolbar button n as a click on it does.

@@ -26,7 +26,6 @@
 #include "core/MainServices.h"
 #include "equipment/M_EQGrid.h"
 #include "equipment/M_EQMenus.h"
-#include "equipment/Placeholders.h"
 #include "equipment/fm_EqProp.h"
 #include "equipment/m_equdoc.h"
 #include "equipment/m_equipment.h"
@@ -367,8 +366,7 @@ void f_Equipment::RowColChange()
         CurEqName = onRow ? g.Columns(kNameColumn).Text() : QString();
         CurEqBack = onRow ? colourOr(g.Columns(kBackColumn).Value(), gDefBackColour) : gDefBackColour;
         CurEqFore = onRow ? colourOr(g.Columns(kForeColumn).Value(), gDefForeColour) : gDefForeColour;
-        const bool noted = NI_CMds(0);
-        EQ_NotesBlink(noted && gSlotNoteIt[IMyIndex].ObjHasNote);
+        NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
         if (CurEqPC > 0 && isActiveWindow())
             g.setFocus();
         lbl_statEqName->hide();

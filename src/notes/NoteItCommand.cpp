@@ -180,3 +180,9 @@ void NI_GotoRecord(DataControl& data, qint16 slot, const QString& what)
     }
     XPrompt(true, "Unable to locate " + what);
 }
+
+void NI_NotesBlinkerSet(qint16 slot, bool looked)
+{
+    if (MainServices* main = XMainServices())
+        main->XBlinker_fmain(looked && gSlotNoteIt[slot].ObjHasNote ? -1 : 0);
+}

@@ -41,6 +41,9 @@ bool NI_MenuDriver(qint16 slot, bool showMenu, const dao::DatabasePtr& db, qint3
 bool NI_DoesNIExistFor_(qint16 slot);
 // Shows the NoteIt popup and carries out the chosen item; false when it was dismissed.
 bool NI_PopupMenu(qint16 slot);
+// The main window's notes button after a view has looked up its current object (`looked`: the
+// lookup answered): it blinks while the object has a note and stops otherwise.
+void NI_NotesBlinkerSet(qint16 slot, bool looked);
 // Forgets the database a closing slot lent to its NoteIt state.
 void NI_SlotClosed(qint16 slot);
 

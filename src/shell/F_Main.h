@@ -56,7 +56,7 @@ public:
     // Runs toolbar button n as a click on it does.
     void SSCmdExternClick(int n) override;
     // Blinks the notes button (-1) or stops it (0).
-    void XBlinker_fmain(qint16 on);
+    void XBlinker_fmain(qint16 on) override;
     // The edit button's picture for editing on (-1) or off (0).
     void ShowEdit(qint16 on) override;
     // Pops up a hidden menu at the mouse and waits until it closes; MenuItem then holds the

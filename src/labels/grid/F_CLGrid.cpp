@@ -378,7 +378,7 @@ void F_CLGrid::Dat_Labs_Reposition()
         SetLabChanged(*this, false);
         EnabDisabColours(*this);
         TBarStateApply(state_.Toolbar);
-        NI_CMds(0);
+        NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - Dat_Labs_Reposition");
     }

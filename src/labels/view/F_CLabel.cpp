@@ -322,7 +322,7 @@ void F_CLabel::Dat_Labs_Reposition()
     DeletedStatusShow();
     UniqueButtonShow();
     CIDShow();
-    NI_CMds(0);
+    NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
     Dat_Labs->setCaption("Rec ID " + QString::number(currentPC_));
     ConnectShow();
     const QString stock = Trimmed(FieldText(23));

@@ -8,13 +8,13 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
+#include "notes/NoteItCommand.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/VbColour.h"
 #include "schematic/model/M_SchemGrid.h"
 #include "schematic/model/M_SchemRows.h"
 #include "schematic/window/F_Schematic.h"
-#include "schematic/window/Placeholders.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ void F_Schematic::FilterButtonsRefresh()
 
 void F_Schematic::NoteItBlinkerSet()
 {
-    PlaceholderNotesBlinkerSet(IMyIndex, NI_CMds(0));
+    NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
 }
 
 void F_Schematic::SchemRecentre(qint32 equipment, const QString& name)

@@ -473,7 +473,7 @@ void f_signals::H_tdbg_sig_RowColChange(qint32 gridCode, int lastCol)
             takeVirtualRow();
         else
             takeMemberRow(lastCol);
-        NI_CMds(0);
+        NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
     } catch (const std::exception& error) {
         ELogTrapped(error, "fm_sigselect H_tdbg_sig_RowColChange row col change " + QString::number(gridCode));
     }

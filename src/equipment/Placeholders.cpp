@@ -1,3 +1,0 @@
-#include "equipment/Placeholders.h"
-
-void EQ_NotesBlink(bool on) { (void)on; }
