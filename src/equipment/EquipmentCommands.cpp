@@ -240,7 +240,7 @@ void EQCmd_Add(f_Equipment& window, bool copy)
         if (pc > 0) {
             data.Recordset()->FindFirst("G_TZZPC = " + QString::number(pc));
             if (!data.Recordset()->NoMatch())
-                window.tdbg_Equip->setBookmark(data.Recordset()->Bookmark());
+                window.CentreCurrentRow();
         }
         window.EQGridEditColours();
         SYNC_Bump(kSyncEquipAdded, window.IMyIndex, window.SyncCopy);

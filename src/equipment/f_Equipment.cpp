@@ -704,8 +704,12 @@ void f_Equipment::findRemembered()
     if (remembered < 1 || !XRSHasRecords(rs.get()))
         return;
     rs->FindFirst("G_TZZPC = " + QString::number(remembered));
-    if (rs->NoMatch())
-        return;
+    if (!rs->NoMatch())
+        CentreCurrentRow();
+}
+
+void f_Equipment::CentreCurrentRow()
+{
     // The rows just read take their place first, so that the grid can scroll among them.
     tdbg_Equip->doItemsLayout();
     const int offset = tdbg_Equip->Row() - int(std::nearbyint(tdbg_Equip->VisibleRows() / 2.0));

@@ -54,6 +54,8 @@ public:
     void EQGridRowColours();
     // Reads the current row into the Cur* members and shows its name and I/O panel.
     void RowColChange();
+    // Brings the row the records stand on to the middle of the grid.
+    void CentreCurrentRow();
 
     // The window's state, read and written by the commands.
     qint16 Activated = 0;

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -117,6 +118,39 @@ TEST_F(EquipmentCommandsWindowTest, AddAndCopyStandOnTheNewItemInEditModeAndCoun
     EXPECT_EQ(currentKey(*window), copy);
     EXPECT_EQ(counter(8), added + 2);
     responder.verifyAllShown();
+}
+
+// The toolbar's Add and Add Copy leave the new item, sorted to the end of a long list, in view.
+TEST_F(EquipmentCommandsWindowTest, AnItemAddedOrCopiedFromTheToolbarIsScrolledIntoView)
+{
+    db->atomically([this](dao::Connection&) {
+        for (int i = 1; i <= 150; ++i)
+            addEquipment(QString("Item %1").arg(i, 3, 10, QChar(u'0')));
+    });
+    const qint32 first = scalar(*db, "SELECT min(G_TZZPC) FROM TEQ").toInt();
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    DBGrid& grid = *window->tdbg_Equip;
+    const struct {
+        int button;
+        const char* prompt;
+        const char* name;
+    } cases[] = {{4, "Add New Equipment", "Zulu"}, {34, "Add Copy of existing Equipment", "Zulu 2"}};
+    for (const auto& c : cases) {
+        standOn(*window, first);
+        grid.verticalScrollBar()->setValue(0);
+        ASSERT_EQ(grid.rowViewportPosition(grid.currentIndex().row()), 0);
+        ScriptedResponder responder;
+        responder.expectInput(c.prompt, QString(c.name));
+        QTest::mouseClick(main->toolbarButton(c.button), Qt::LeftButton);
+        QApplication::processEvents();
+        responder.verifyAllShown();
+        ASSERT_EQ(equipmentValue("TEQNA", currentKey(*window)).toString(), c.name);
+        const int row = grid.currentIndex().row();
+        const int top = grid.rowViewportPosition(row);
+        EXPECT_GE(top, 0) << c.name;
+        EXPECT_LE(top + grid.rowHeight(row), grid.viewport()->height()) << c.name;
+    }
 }
 
 TEST_F(EquipmentCommandsWindowTest, ACancelledNameAddsNothingButLeavesTheGridEditable)
