@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/M_ErrorLog.h"
@@ -101,28 +102,75 @@ void fm_ReportGen::buildWindow()
     C1Tab_Main->setObjectName("C1Tab_Main");
     C1Tab_Main->addTab(buildSelectPage(), "&Select Report and Page Setup");
     C1Tab_Main->addTab(buildDesignerPage(), "Select Fields and &Modify Report");
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    VSPrt_Report = new QPrintPreviewWidget(printer_.get());
-    VSPrt_Report->setObjectName("VSPrt_Report");
-    VSPrt_Report->setFocusPolicy(Qt::StrongFocus);
-    connect(VSPrt_Report, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { PaintPreview(printer); });
-    C1Tab_Main->addTab(VSPrt_Report, "&Print and Export Report");
+    C1Tab_Main->addTab(buildPreviewPage(), "&Print and Export Report");
     connect(C1Tab_Main->tabBar(), &QTabBar::tabBarClicked, this, [this] { C1Tab_Main_Click(); });
     connect(C1Tab_Main, &QTabWidget::currentChanged, this, [this](int tab) { C1Tab_Main_Switch(tab); });
-
-    for (int i = 0; i < 2; ++i) {
-        ReportToolButton* button = Prt_CustTBarPic[size_t(i)] = new ReportToolButton(this);
-        button->setObjectName(Indexed("Prt_CustTBarPic", i));
-        button->hide();
-    }
-    Prt_CustTBarPic[0]->setToolTip("Export");
-    Prt_CustTBarPic[0]->setPixmap(style()->standardPixmap(QStyle::SP_DialogSaveButton).scaled(16, 16));
-    Prt_CustTBarPic[0]->Action = [this] { ReportShow(1); };
 
     // The working list of the kind's column expressions, never shown.
     Lst_dbfields = new QListWidget(this);
     Lst_dbfields->setObjectName("Lst_dbfields");
     Lst_dbfields->hide();
+}
+
+// The preview under its own commands.
+QWidget* fm_ReportGen::buildPreviewPage()
+{
+    auto* page = new QWidget;
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    VSPrt_Report = new QPrintPreviewWidget(printer_.get(), page);
+    VSPrt_Report->setObjectName("VSPrt_Report");
+    VSPrt_Report->setFocusPolicy(Qt::StrongFocus);
+    connect(VSPrt_Report, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { PaintPreview(printer); });
+    connect(VSPrt_Report, &QPrintPreviewWidget::previewChanged, this, [this] { ShowPreviewPage(); });
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->addLayout(buildPreviewCommands(page));
+    layout->addWidget(VSPrt_Report, 1);
+    return page;
+}
+
+// The preview's commands in a row: print, the pages, the zoom, and the custom buttons.
+QBoxLayout* fm_ReportGen::buildPreviewCommands(QWidget* page)
+{
+    auto* commands = new QHBoxLayout;
+    const auto addCommand = [&](const char* name, const QString& text, const QString& tip, auto action) {
+        auto* button = new QToolButton(page);
+        button->setObjectName(name);
+        button->setText(text);
+        button->setToolTip(tip);
+        connect(button, &QToolButton::clicked, this, action);
+        commands->addWidget(button);
+    };
+    addCommand("cmd_PreviewPrint", "&Print...", "Print", [this] { PrintReport(); });
+    // The preview tells of pages reached by scrolling; a page set from here is shown at once.
+    const auto goTo = [this](auto page) {
+        return [this, page] {
+            VSPrt_Report->setCurrentPage(std::clamp(page(), 1, std::max(1, VSPrt_Report->pageCount())));
+            ShowPreviewPage();
+        };
+    };
+    addCommand("cmd_PreviewFirst", "|<", "First Page", goTo([] { return 1; }));
+    addCommand("cmd_PreviewPrevious", "<", "Previous Page", goTo([this] { return VSPrt_Report->currentPage() - 1; }));
+    Lbl_PreviewPage = new QLabel(page);
+    Lbl_PreviewPage->setObjectName("Lbl_PreviewPage");
+    commands->addWidget(Lbl_PreviewPage);
+    addCommand("cmd_PreviewNext", ">", "Next Page", goTo([this] { return VSPrt_Report->currentPage() + 1; }));
+    addCommand("cmd_PreviewLast", ">|", "Last Page", goTo([this] { return VSPrt_Report->pageCount(); }));
+    addCommand("cmd_PreviewZoomOut", "-", "Zoom Out", [this] { VSPrt_Report->zoomOut(); });
+    addCommand("cmd_PreviewZoomIn", "+", "Zoom In", [this] { VSPrt_Report->zoomIn(); });
+    for (int i = 0; i < 2; ++i) {
+        ReportToolButton* button = Prt_CustTBarPic[size_t(i)] = new ReportToolButton(page);
+        button->setObjectName(Indexed("Prt_CustTBarPic", i));
+        button->setFixedSize(20, 19);
+        button->FrameCustTBarBtn(false);
+        button->hide();
+        commands->addWidget(button);
+    }
+    Prt_CustTBarPic[0]->setToolTip("Export");
+    Prt_CustTBarPic[0]->setPixmap(style()->standardPixmap(QStyle::SP_DialogSaveButton).scaled(16, 16));
+    Prt_CustTBarPic[0]->Action = [this] { ReportShow(1); };
+    commands->addStretch();
+    return commands;
 }
 
 QWidget* fm_ReportGen::buildSelectPage()
@@ -319,7 +367,6 @@ void fm_ReportGen::Form_Load()
         Lst_dbfields->addItems(kind_.RptFldNames.split(u'|'));
         model_.PixTwipsX = float(TwipsPerPixelX());
         model_.PixTwipsY = float(TwipsPerPixelY());
-        PlaceCustomButtons();
         HideAllFieldData(true);
         LoadReportBox();
         SelectReportEntry(0);
@@ -350,19 +397,6 @@ void fm_ReportGen::LoadKindSettings()
     Opt_Select_Recs[1]->setEnabled(selected);
     Opt_Select_Recs[2]->setEnabled(records);
     Opt_Select_Recs[selected ? 1 : records ? 2 : 0]->setChecked(true);
-}
-
-// The preview's own toolbar buttons, 2500 twips in and 300 twips down over the preview.
-void fm_ReportGen::PlaceCustomButtons()
-{
-    const QPoint preview = VSPrt_Report->mapTo(this, QPoint(0, 0));
-    for (int i = 0; i < 2; ++i) {
-        ReportToolButton* button = Prt_CustTBarPic[size_t(i)];
-        button->setGeometry(preview.x() + TwipsToPixelsX(2500) + 180 + 24 * i, preview.y() + TwipsToPixelsY(300) + 2,
-                            20, 19);
-        button->raise();
-        button->FrameCustTBarBtn(false);
-    }
 }
 
 void fm_ReportGen::FillPageLists()
@@ -809,6 +843,31 @@ void fm_ReportGen::PaintPreview(QPrinter* printer)
     } catch (const std::exception& error) {
         ELogTrapped(error, "ReportGen VSPrt_Report_Error");
     }
+}
+
+void fm_ReportGen::ShowPreviewPage()
+{
+    const int pages = VSPrt_Report->pageCount();
+    Lbl_PreviewPage->setText(pages > 0 ? QStringLiteral("Page %1 of %2").arg(VSPrt_Report->currentPage()).arg(pages)
+                                       : QString());
+}
+
+// Prints the previewed report on the printer the user chooses, or into a PDF file; a printer
+// that cannot take it is told as the preview's own failure.
+void fm_ReportGen::PrintReport()
+{
+    const std::optional<PrinterChoice> choice = ShowPrinterDialog(printer_->printerName());
+    if (!choice)
+        return;
+    if (choice->pdfFile.isEmpty()) {
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+        printer_->setPrinterName(choice->printerName);
+    } else {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(choice->pdfFile);
+    }
+    VSPrt_Report->print();
+    printer_->setOutputFileName(QString());
 }
 
 bool fm_ReportGen::ReportShow(qint32 mode)

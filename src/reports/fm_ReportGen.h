@@ -7,6 +7,7 @@
 #include "reports/ReportModel.h"
 
 class FlexGrid;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -64,6 +65,8 @@ private:
     void buildWindow();
     QWidget* buildSelectPage();
     QWidget* buildDesignerPage();
+    QWidget* buildPreviewPage();
+    QBoxLayout* buildPreviewCommands(QWidget* page);
     QGroupBox* buildSectionsBox();
     QLayout* buildFieldList();
     QLayout* buildFieldEditors();
@@ -76,7 +79,6 @@ private:
     void Form_Resize();
     void LoadKindSettings();
     void FillPageLists();
-    void PlaceCustomButtons();
     bool LoadReportBox();
     void SelectReportEntry(int row);
     bool ReportSave();
@@ -106,6 +108,8 @@ private:
     int RecordOption() const;
     std::unique_ptr<ReportRenderer> MakeRenderer() const;
     void PaintPreview(QPrinter* printer);
+    void ShowPreviewPage();
+    void PrintReport();
     bool ReportExport();
     bool ExportDelimited(int kind, const QString& path);
 
@@ -145,6 +149,7 @@ private:
     std::array<QPushButton*, 6> cmd_det_opt{};
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* VSPrt_Report = nullptr;
+    QLabel* Lbl_PreviewPage = nullptr;
     std::unique_ptr<ReportDataSource> records_;
     bool building_ = false;
     bool exporting_ = false;

@@ -8,8 +8,10 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -407,6 +409,63 @@ TEST_F(ReportExportWindowTest, ThePreviewTabBuildsTheReportAndExportWritesTheCho
     QFile values(appDir() + "/digits.csv");
     ASSERT_TRUE(values.open(QIODevice::ReadOnly));
     EXPECT_EQ(values.readAll(), "\"C\"\"0\",\"0\"\r\n\"C\"\"1\",\"1\"\r\n\"C\"\"2\",\"2\"\r\n\"C\"\"3\",\"3\"\r\n");
+}
+
+// The preview pages through a report of several pages and prints it on the printer chosen (here
+// a PDF file); a cancelled printer dialog prints nothing and a printer that cannot take the
+// report is told in the log.
+TEST_F(ReportExportWindowTest, ThePreviewPagesThroughTheReportAndPrintsIt)
+{
+    {
+        const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(database);
+        for (int i = 0; i < 150; ++i)
+            db->Execute("INSERT INTO TSER (CID, DR) VALUES (?, 0)", {QString("P-%1").arg(i)});
+    }
+    const QString printed = appDir() + "/printed.pdf";
+    ScriptedResponder responder;
+    responder.expectPrinter(std::nullopt)
+        .expectPrinter(PrinterChoice{{}, printed})
+        .expectPrinter(PrinterChoice{{}, appDir() + "/no/such/folder/printed.pdf"});
+    int pages = 0;
+    showConnections([&](fm_ReportGen& window) {
+        auto* preview = Child<QPrintPreviewWidget>(window, "VSPrt_Report");
+        auto* page = Child<QLabel>(window, "Lbl_PreviewPage");
+        pages = preview->pageCount();
+        ASSERT_GE(pages, 3);
+        EXPECT_EQ(page->text(), QString("Page 1 of %1").arg(pages));
+        const struct {
+            const char* button;
+            int page;
+        } moves[] = {{"cmd_PreviewNext", 2}, {"cmd_PreviewLast", pages}, {"cmd_PreviewNext", pages},
+                     {"cmd_PreviewPrevious", pages - 1}, {"cmd_PreviewFirst", 1}, {"cmd_PreviewPrevious", 1}};
+        for (const auto& move : moves) {
+            QTest::mouseClick(Child<QAbstractButton>(window, move.button), Qt::LeftButton);
+            EXPECT_EQ(preview->currentPage(), move.page) << move.button;
+            EXPECT_EQ(page->text(), QString("Page %1 of %2").arg(move.page).arg(pages)) << move.button;
+        }
+        const qreal zoom = preview->zoomFactor();
+        QTest::mouseClick(Child<QAbstractButton>(window, "cmd_PreviewZoomIn"), Qt::LeftButton);
+        EXPECT_GT(preview->zoomFactor(), zoom);
+        QTest::mouseClick(Child<QAbstractButton>(window, "cmd_PreviewZoomOut"), Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(preview->zoomFactor(), zoom);
+
+        auto* print = Child<QAbstractButton>(window, "cmd_PreviewPrint");
+        QTest::mouseClick(print, Qt::LeftButton);
+        EXPECT_FALSE(QFile::exists(printed)) << "cancelled";
+        QTest::mouseClick(print, Qt::LeftButton);
+        gErrRec = {};
+        QTest::mouseClick(print, Qt::LeftButton);
+        EXPECT_EQ(gErrRec.Description, "ReportGen Internal Error");
+        EXPECT_EQ(preview->pageCount(), pages) << "the preview still shows the report";
+    });
+    responder.verifyAllShown();
+    QFile pdf(printed);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    const QRegularExpressionMatch count = QRegularExpression("/Count\\s+(\\d+)").match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(count.hasMatch());
+    EXPECT_EQ(count.captured(1).toInt(), pages) << "every page printed";
 }
 
 TEST_F(ReportExportWindowTest, CancellingTheSeparatorOrAnEmptySelectionIsSaid)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
 
 struct ReportRenderer::PreparedField {
@@ -81,6 +82,8 @@ QPainter& ReportPagedDeviceSink::BeginPage(int page, double widthTwips, double h
         device_.setPageSize(QPageSize(QSizeF(widthTwips / 20, heightTwips / 20), QPageSize::Point));
         device_.setPageMargins(QMarginsF(0, 0, 0, 0));
         painter_ = std::make_unique<QPainter>(&device_);
+        if (!painter_->isActive())
+            throw VbError(vbErr::PathFileAccessError, QStringLiteral("The printer could not begin the report"));
         ScaleToTwips(*painter_, device_);
     } else {
         device_.newPage();

@@ -22,7 +22,8 @@ public:
     virtual void EndPage() = 0;
 };
 
-// A printer or a PDF writer: one document, a new page for every page after the first.
+// A printer or a PDF writer: one document, a new page for every page after the first.  A device
+// that cannot begin the document (a file that cannot be written) raises a VbError 75.
 class ReportPagedDeviceSink : public ReportPageSink {
 public:
     explicit ReportPagedDeviceSink(QPagedPaintDevice& device);
