@@ -125,8 +125,9 @@ private:
 // each looked up once.
 class Painter {
 public:
-    Painter(FlexGrid& grid, dao::Database& db, qint32 viewType, const VisualSlotColumns& slotColumns, qint32 displayMode)
-        : grid_(grid), viewType_(viewType), slots_(slotColumns), displayMode_(displayMode),
+    Painter(FlexGrid& grid, const std::vector<SchemRowStore::Row>& stored, dao::Database& db, qint32 viewType,
+            const VisualSlotColumns& slotColumns, qint32 displayMode)
+        : grid_(grid), stored_(stored), viewType_(viewType), slots_(slotColumns), displayMode_(displayMode),
           cables_(SchemReadDrawnCables(db)), equipLooks_(ReadDrawnEquipment(db, displayMode)),
           signals_(db.OpenRecordset("SD_", dao::dbOpenDynaset))
     {
@@ -214,7 +215,8 @@ public:
 private:
     bool cableData() const { return viewType_ & 2; }
     int column(char letter) const { return slots_[size_t(SchemSlotOfLetter(letter))]; }
-    qint32 value(int row, int col) const { return qint32(grid_.ValueMatrix(row, col)); }
+    // The stored value of a data column in a grid row.
+    qint32 value(int row, int col) const { return stored_[size_t(row - 1)][size_t(col)]; }
 
     void box(int row, char letter, qint32 equipment)
     {
@@ -264,7 +266,7 @@ private:
     {
         grid_.setTextMatrix(row, lineCol, QString::number(look.line));
         grid_.setTextMatrix(row, backCol, QString::number(look.back));
-        grid_.setTextMatrix(row, kColPieceMask, QString::number(value(row, kColPieceMask) | bit));
+        grid_.setTextMatrix(row, kColPieceMask, QString::number(qint32(grid_.ValueMatrix(row, kColPieceMask)) | bit));
     }
 
     // The cable-data picture and the texts T1, cable ID and T2 in the three columns `texts`.
@@ -279,6 +281,7 @@ private:
     }
 
     FlexGrid& grid_;
+    const std::vector<SchemRowStore::Row>& stored_;
     const qint32 viewType_;
     const VisualSlotColumns& slots_;
     const qint32 displayMode_;
@@ -419,14 +422,14 @@ bool SchemDrawCctVSG_4(SchemDrawWindow& window, FlexGrid& grid, dao::Database& d
         const Loading loading{window, grid};
         grid.setRows(grid.FixedRows());
         const std::vector<SchemRowStore::Row> stored = ReadStoredRows(db);
-        Painter painter(grid, db, viewType, slotColumns, slot.DZZSFDM);
+        Painter painter(grid, stored, db, viewType, slotColumns, slot.DZZSFDM);
         XPromptPercent(5);
         if (stored.empty())
             return true;
         CopyRows(grid, stored);
         XPromptPercent(10);
         const int lastRow = grid.Rows() - 1;
-        const EquipLook centre = painter.equipLook(qint32(grid.ValueMatrix(lastRow, kColE0)));
+        const EquipLook centre = painter.equipLook(stored.back()[size_t(kColE0)]);
         const int centreCol = slotColumns[size_t(SchemSlotOfLetter('O'))];
         grid.setCell(FlexCellSetting::Text, 1, centreCol, lastRow, centreCol, Indented(centre.name));
         grid.setCell(FlexCellSetting::BackColor, 1, centreCol, lastRow, centreCol, VbColorToQColor(centre.back));
