@@ -42,11 +42,9 @@ LayLayoutCache::LayLayoutCache(dao::Recordset& layouts) : layouts_(layouts)
 
 bool LayLayoutCache::Get(LayLabel& label)
 {
-    QVariantList values;
+    QByteArray values;
     try {
-        values.reserve(qsizetype(compared_.size()));
-        for (const int column : compared_)
-            values.append(layouts_.Fields(column).Value());
+        values = layouts_.StoredValues(compared_);
     } catch (const std::exception& error) {
         ELogTrapped(error, "LayLayoutCache");
         return false;

@@ -1,5 +1,5 @@
 #pragma once
-#include <QVariantList>
+#include <QByteArray>
 #include <vector>
 
 #include "layouts/LayLinePaint.h"
@@ -17,9 +17,9 @@ bool LayLabelLayoutGet(dao::Recordset& rs, LayLabel& label);
 
 // The layouts a print reads again and again, each decoded once.  A print reads many copies of
 // few layouts, and a layout row takes far longer to decode than to compare: each row read is
-// compared value by value with the rows decoded before (all but its own key and owner, which
-// differ from copy to copy), and a row met before gives its decoded layout at once.  A row that
-// differs in any value, as after a change of its layout, is decoded anew.
+// compared value by value, as stored, with the rows decoded before (all but its own key and
+// owner, which differ from copy to copy), and a row met before gives its decoded layout at once.
+// A row that differs in any value, as after a change of its layout, is decoded anew.
 class LayLayoutCache {
 public:
     // Reads the rows of `layouts`, which must outlive the cache.
@@ -30,7 +30,7 @@ public:
 
 private:
     struct Decoded {
-        QVariantList values;
+        QByteArray values;
         LayLabel layout;
     };
     static constexpr size_t kKept = 8;  // distinct layouts kept, the most recently used first

@@ -145,6 +145,7 @@ void Database::Execute(const QString& sql, int options)
         return;
     }
     Connection& db = connection();
+    readPendingKeys();
     const auto insert = ParameteriseInsertValues(sql);
     const QString statement = insert ? insertStatement(insert->text(), options) : actionStatement(sql, options);
     Statement action = insert ? db.prepare(statement) : db.prepareOnce(statement);
@@ -160,6 +161,7 @@ void Database::Execute(const QString& sql, int options)
 void Database::Execute(const QString& sql, const QVariantList& values, int options)
 {
     Connection& db = connection();
+    readPendingKeys();
     Statement action = db.prepare(insertStatement(sql, options));
     if (action.columnCount() > 0 && action.isReadOnly())
         throw DaoError(err::CannotExecuteSelect);
@@ -195,6 +197,7 @@ QString Database::insertStatement(const QString& jetTemplate, int options)
 void Database::atomically(const std::function<void(Connection&)>& work)
 {
     Connection& db = connection();
+    readPendingKeys();
     db.exec(QStringLiteral("SAVEPOINT dao_unit"));
     try {
         work(db);
@@ -226,6 +229,7 @@ void Database::Rollback()
 {
     if (transactionDepth_ == 0)
         throw DaoError(err::CommitWithoutBegin);
+    readPendingKeys();
     std::vector<std::pair<std::shared_ptr<RecordSource>, std::vector<QVariantList>>> copies;
     for (const auto& registered : copiesInTransaction_)
         if (auto copy = registered.lock())
@@ -247,6 +251,25 @@ void Database::registerRecordset(const std::weak_ptr<Recordset>& recordset)
 {
     std::erase_if(recordsets_, [](const std::weak_ptr<Recordset>& known) { return known.expired(); });
     recordsets_.push_back(recordset);
+}
+
+void Database::registerPendingKeys(const std::weak_ptr<Keyset>& keys)
+{
+    std::erase_if(pendingKeys_, [](const std::weak_ptr<Keyset>& known) {
+        const auto held = known.lock();
+        return !held || held->filled();
+    });
+    pendingKeys_.push_back(keys);
+}
+
+void Database::readPendingKeys()
+{
+    if (pendingKeys_.empty())
+        return;
+    const auto pending = std::exchange(pendingKeys_, {});
+    for (const auto& weak : pending)
+        if (const auto keys = weak.lock())
+            keys->fill();
 }
 
 void Database::SetPageCacheLimit(qint32 kib)

@@ -11,6 +11,7 @@
 namespace dao {
 
 class Connection;
+class Keyset;
 class LinkRegistry;
 class Recordset;
 class RecordSource;
@@ -87,6 +88,10 @@ public:
     void atomically(const std::function<void(Connection&)>& work);
     // A recordset of this database registers so that Close can close it.
     void registerRecordset(const std::weak_ptr<Recordset>& recordset);
+    // Records whose keys are still to be read register them, so that they are read before the
+    // next write through this database changes which records there are.
+    void registerPendingKeys(const std::weak_ptr<Keyset>& keys);
+    void readPendingKeys();
     // A snapshot's copy of rows made inside a transaction registers so that a rollback, which
     // would take its table with it, leaves it as it was.
     void registerCopyInTransaction(const std::weak_ptr<RecordSource>& copy);
@@ -138,6 +143,7 @@ private:
     TableDefCollection tableDefs_;
     PropertyCollection properties_;
     std::vector<std::weak_ptr<Recordset>> recordsets_;
+    std::vector<std::weak_ptr<Keyset>> pendingKeys_;
 };
 using DatabasePtr = std::shared_ptr<Database>;
 

@@ -344,7 +344,7 @@ const QString& RecordSource::pageStatement() const
     return pageStatement_;
 }
 
-QString RecordSource::matchStatement(const QString& condition) const
+QString RecordSource::matchStatement(const QString& condition, bool inOrder) const
 {
     if (!keyed())
         return QStringLiteral("SELECT %1 FROM (SELECT row_number() OVER () - 1 AS %1, * FROM (%2)) WHERE %3")
@@ -353,6 +353,10 @@ QString RecordSource::matchStatement(const QString& condition) const
                         .arg(shape_->selectList, shape_->tables.front().reference, KeyAlias, shape_->fromClause);
     if (!shape_->whereClause.isEmpty())
         inner += QStringLiteral(" WHERE ") + shape_->whereClause;
+    // SQLite keeps the order of the rows it filters, and sorts after the filter unless a LIMIT
+    // must first count the sorted rows.
+    if (inOrder && !shape_->tail.isEmpty())
+        inner += QLatin1Char(' ') + shape_->tail;
     return QStringLiteral("SELECT %1 FROM (%2) WHERE %3").arg(KeyAlias, inner, condition);
 }
 
@@ -450,6 +454,17 @@ QVariantList StoredRows::values(int row) const
     return values;
 }
 
+void StoredRows::appendStored(int row, int column, QByteArray& image) const
+{
+    const Cell& stored = cell(row, column);
+    image.append(reinterpret_cast<const char*>(&stored.type), sizeof stored.type);
+    image.append(reinterpret_cast<const char*>(&stored.size), sizeof stored.size);
+    if (stored.type == SQLITE_TEXT || stored.type == SQLITE_BLOB)
+        image.append(bytes_.data() + stored.number, stored.size);
+    else
+        image.append(reinterpret_cast<const char*>(&stored.number), sizeof stored.number);
+}
+
 qint64 StoredRows::key(int row, int k) const
 {
     const Cell& stored = cell(row, columns_ + k);
@@ -471,11 +486,11 @@ Keyset::Page::Page(const RecordSource& source)
 {
 }
 
-Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, bool empty)
+Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, Fill fill)
     : source_(std::move(source)), connection_(connection)
 {
     checkForChanges();
-    if (empty)
+    if (fill == Fill::Empty)
         return;
     if (!source_->keyed()) {
         Statement rows = connection_.prepareOnce(source_->select());
@@ -485,6 +500,15 @@ Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, boo
             materialized_->append(rows.raw());
         return;
     }
+    filled_ = false;
+    if (fill == Fill::Now)
+        this->fill();
+}
+
+void Keyset::fill() const
+{
+    if (filled_)
+        return;
     // The first table's keys name the rows, unless one of them comes more than once (a join
     // to the many side): then the keys of all tables do.
     width_ = 1;
@@ -492,9 +516,10 @@ Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, boo
         width_ = size_t(source_->keyWidth());
         readKeys(true);
     }
+    filled_ = true;
 }
 
-bool Keyset::readKeys(bool wholeTuples)
+bool Keyset::readKeys(bool wholeTuples) const
 {
     keys_.clear();
     Statement keys = connection_.prepareOnce(source_->keysStatement(wholeTuples));
@@ -514,6 +539,7 @@ qint64 Keyset::size() const
 {
     if (!source_->keyed())
         return materialized_ ? materialized_->count() : 0;
+    fill();
     return qint64(keys_.size() / std::max<size_t>(width_, 1));
 }
 
@@ -579,6 +605,7 @@ qint64 Keyset::entryOfIdentity(const std::vector<qint64>& identity)
 {
     if (!source_->keyed())
         return identity.size() == 1 && identity[0] >= 0 && identity[0] < size() ? identity[0] : -1;
+    fill();
     if (identity.size() != width_ || entryOfKey(identity[0]) < 0)
         return -1;
     const auto [begin, end] = entryByKey_.equal_range(identity[0]);
@@ -594,6 +621,7 @@ void Keyset::checkForChanges()
     if (stamp != stamp_) {
         pages_.clear();
         ahead_.reset();
+        foundAhead_.reset();
     }
     stamp_ = stamp;
     totalChanges_ = sqlite3_total_changes64(connection_.handle());
@@ -617,6 +645,32 @@ const std::vector<bool>& Keyset::matching(const QString& condition)
         entries[size_t(entry)] = std::binary_search(keys.begin(), keys.end(), source_->keyed() ? firstKey(entry) : entry);
     matches_ = {condition, stamp, std::move(entries)};
     return matches_.entries;
+}
+
+std::vector<qint64> Keyset::matchingKeys(const QString& condition)
+{
+    std::vector<qint64> keys;
+    Statement matching = connection_.prepare(source_->matchStatement(condition, true));
+    source_->bindValues(matching);
+    while (matching.step())
+        keys.push_back(matching.int64(0));
+    return keys;
+}
+
+std::optional<Keyset::Row> Keyset::foundRow(const std::vector<qint64>& found, size_t index, int column)
+{
+    if (sqlite3_total_changes64(connection_.handle()) != totalChanges_)
+        checkForChanges();  // written through this connection since
+    int held = heldRow(foundAhead_, found[index], column);
+    if (held == -1) {
+        // This match's row and the rows of the next matches are read in one statement.
+        const auto first = found.begin() + std::ptrdiff_t(index);
+        std::vector<qint64> keys(first, first + std::min<std::ptrdiff_t>(RecordSource::PageSize, found.end() - first));
+        std::sort(keys.begin(), keys.end());
+        readAhead(foundAhead_, std::move(keys), true, column);
+        held = heldRow(foundAhead_, found[index], column);
+    }
+    return held < 0 ? std::nullopt : std::optional<Row>(Row{&foundAhead_->page.rows, held});
 }
 
 std::optional<Keyset::Row> Keyset::row(qint64 entry, int column)
@@ -645,6 +699,8 @@ std::optional<Keyset::Row> Keyset::row(qint64 entry, int column)
     if (index >= 0 && column != KeysOnly && !found->second.rows.has(index, column)) {
         if (column >= 0)
             fieldsRead_[size_t(column)] = true;
+        else
+            fieldsRead_.assign(fieldsRead_.size(), true);  // the pages after it read whole rows
         readRows(entry, entry + 1, true);
         index = found->second.rowOfSlot[slot];
     }
@@ -696,38 +752,45 @@ bool Keyset::isLastFoundMatch(qint64 entry) const
            && matches_.entries[size_t(entry)];
 }
 
+int Keyset::heldRow(const std::optional<ReadAhead>& ahead, qint64 id, int column)
+{
+    if (!ahead)
+        return -1;
+    const auto at = std::lower_bound(ahead->ids.begin(), ahead->ids.end(), id);
+    if (at == ahead->ids.end() || *at != id)
+        return -1;
+    const int index = ahead->page.rowOfSlot[size_t(at - ahead->ids.begin())];
+    return index < 0 || column == KeysOnly || ahead->page.rows.has(index, column) ? index : -1;
+}
+
+void Keyset::readAhead(std::optional<ReadAhead>& ahead, std::vector<qint64> ids, bool byKey, int column)
+{
+    if (fieldsRead_.empty())
+        fieldsRead_.assign(source_->columns().size(), false);
+    if (column >= 0)
+        fieldsRead_[size_t(column)] = true;
+    ahead.emplace(*source_);
+    ahead->ids = std::move(ids);
+    std::vector<std::pair<const qint64*, size_t>> targets;
+    for (size_t i = 0; i < ahead->ids.size(); ++i)
+        targets.emplace_back(byKey ? &ahead->ids[i] : &keys_[size_t(ahead->ids[i]) * width_], i);
+    readInto(ahead->page, targets, column == AllColumns);
+}
+
 std::optional<Keyset::Row> Keyset::matchRow(qint64 entry, int column)
 {
-    const auto held = [&]() -> int {  // the row's index in the read-ahead; -1 not held there
-        if (!ahead_)
-            return -1;
-        const auto at = std::lower_bound(ahead_->entries.begin(), ahead_->entries.end(), entry);
-        if (at == ahead_->entries.end() || *at != entry)
-            return -1;
-        const int index = ahead_->page.rowOfSlot[size_t(at - ahead_->entries.begin())];
-        return index < 0 || column == KeysOnly || ahead_->page.rows.has(index, column) ? index : -1;
-    };
-    int index = held();
+    int index = heldRow(ahead_, entry, column);
     if (index == -1) {
         // A find stepping from match to match: this match's row and the rows of the next matches
         // the same way are read in one statement.
-        if (fieldsRead_.empty())
-            fieldsRead_.assign(source_->columns().size(), false);
-        if (column >= 0)
-            fieldsRead_[size_t(column)] = true;
         const qint64 step = entry < lastEntry_ ? -1 : 1;
         std::vector<qint64> entries;
         for (qint64 next = entry; next >= 0 && next < size() && int(entries.size()) < RecordSource::PageSize; next += step)
             if (matches_.entries[size_t(next)] && !isDeleted(next))
                 entries.push_back(next);
         std::sort(entries.begin(), entries.end());
-        ahead_.emplace(*source_);
-        ahead_->entries = entries;
-        std::vector<std::pair<qint64, size_t>> targets;
-        for (size_t i = 0; i < entries.size(); ++i)
-            targets.emplace_back(entries[i], i);
-        readInto(ahead_->page, targets, column == AllColumns);
-        index = held();
+        readAhead(ahead_, std::move(entries), false, column);
+        index = heldRow(ahead_, entry, column);
     }
     lastEntry_ = entry;
     return index < 0 ? std::nullopt : std::optional<Row>(Row{&ahead_->page.rows, index});
@@ -739,9 +802,9 @@ void Keyset::readRows(qint64 first, qint64 last, bool everyField)
     if (!pages_.contains(first / pageSize))
         limitPages();  // never while a row of a page read already is in use
     Page& page = pages_.try_emplace(first / pageSize, *source_).first->second;
-    std::vector<std::pair<qint64, size_t>> targets;
+    std::vector<std::pair<const qint64*, size_t>> targets;
     for (qint64 entry = first; entry < last; ++entry)
-        targets.emplace_back(entry, size_t(entry % pageSize));
+        targets.emplace_back(&keys_[size_t(entry) * width_], size_t(entry % pageSize));
     readInto(page, targets, everyField);
 }
 
@@ -766,7 +829,7 @@ const QString& Keyset::rowsStatement(bool one, bool everyField)
     return one ? narrowedRow_ : narrowedPage_;
 }
 
-void Keyset::readInto(Page& page, const std::vector<std::pair<qint64, size_t>>& targets, bool everyField)
+void Keyset::readInto(Page& page, const std::vector<std::pair<const qint64*, size_t>>& targets, bool everyField)
 {
     if (fieldsRead_.empty())
         fieldsRead_.assign(source_->columns().size(), false);
@@ -774,7 +837,7 @@ void Keyset::readInto(Page& page, const std::vector<std::pair<qint64, size_t>>& 
     source_->bindValues(rows);
     const int firstKeyParameter = source_->valueCount() + 1;
     for (size_t i = 0; i < targets.size(); ++i)
-        rows.bind(firstKeyParameter + int(i), firstKey(targets[i].first));
+        rows.bind(firstKeyParameter + int(i), *targets[i].first);
     // The rows read, by their first key.
     std::vector<std::pair<qint64, int>> read;
     page.rows.reserve(int(targets.size()), everyField ? int(fieldsRead_.size()) : int(std::count(fieldsRead_.begin(), fieldsRead_.end(), true)));
@@ -783,8 +846,8 @@ void Keyset::readInto(Page& page, const std::vector<std::pair<qint64, size_t>>& 
         read.emplace_back(page.rows.key(index, 0), index);
     }
     std::sort(read.begin(), read.end());
-    for (const auto& [entry, slot] : targets) {
-        const auto [begin, end] = std::equal_range(read.begin(), read.end(), std::pair<qint64, int>(firstKey(entry), INT_MIN),
+    for (const auto& [stored, slot] : targets) {
+        const auto [begin, end] = std::equal_range(read.begin(), read.end(), std::pair<qint64, int>(*stored, INT_MIN),
                                                    [](const auto& a, const auto& b) { return a.first < b.first; });
         if (begin == end) {
             page.rowOfSlot[slot] = -2;
@@ -792,7 +855,6 @@ void Keyset::readInto(Page& page, const std::vector<std::pair<qint64, size_t>>& 
         }
         // A joined row is the one of the same keys; after its links changed, the one of its first key.
         auto chosen = begin;
-        const auto stored = keys_.begin() + std::ptrdiff_t(size_t(entry) * width_);
         for (auto candidate = begin; candidate != end; ++candidate) {
             bool same = true;
             for (size_t k = 0; k < width_ && same; ++k)

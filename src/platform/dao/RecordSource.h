@@ -71,8 +71,9 @@ public:
     const QString& rowStatement() const;
     const QString& pageStatement() const;
     // The statement giving the first key (or, for unkeyed sources, the row number from 0) of
-    // the rows that meet `condition`, a SQLite expression over the field names.
-    QString matchStatement(const QString& condition) const;
+    // the rows that meet `condition`, a SQLite expression over the field names; `inOrder`: in
+    // the statement's order (keyed sources only), sorting only the rows that meet it.
+    QString matchStatement(const QString& condition, bool inOrder = false) const;
 
     static constexpr int PageSize = 200;
 
@@ -117,6 +118,8 @@ public:
     // The value as stored: qlonglong, double, QString, QByteArray or null.
     QVariant value(int row, int column) const;
     QVariantList values(int row) const;
+    // Adds the value of `column` as stored to `image`: its type, size and bytes.
+    void appendStored(int row, int column, QByteArray& image) const;
     // Key `k` of the row; Keyset::NoKey for a null.
     qint64 key(int row, int k) const;
 
@@ -136,7 +139,8 @@ private:
 
 // The records of a recordset and its clones: the key tuples of the rows in their order, or the
 // rows themselves for a source that cannot be keyed; rows read by key are kept by the page
-// until the database changes.
+// until the database changes.  The keys of a dynaset over one table are read when first
+// needed, so that a find that only steps through its matches never sorts every row.
 class Keyset {
 public:
     static constexpr qint64 NoKey = std::numeric_limits<qint64>::min();
@@ -146,10 +150,20 @@ public:
         int index;
         QVariant value(int column) const { return rows->value(index, column); }
         QVariantList values() const { return rows->values(index); }
+        void appendStored(int column, QByteArray& image) const { rows->appendStored(index, column, image); }
         std::vector<qint64> keys(int width) const;
     };
 
-    Keyset(std::shared_ptr<RecordSource> source, Connection& connection, bool empty);
+    enum class Fill {
+        Empty,      // no records (a recordset that only adds)
+        Now,        // the keys are read at once
+        WhenNeeded  // the keys are read when first needed
+    };
+    Keyset(std::shared_ptr<RecordSource> source, Connection& connection, Fill fill);
+
+    // Reads the keys, unless they are read already.
+    void fill() const;
+    bool filled() const { return filled_; }
 
     qint64 size() const;
     qint64 liveCount() const { return size() - qint64(deleted_.size()); }
@@ -183,12 +197,22 @@ public:
     // Reads the rows of entries [first, last) with every field, a page at a time, unless they
     // are read so already.
     void readWhole(qint64 first, qint64 last);
-    int keyWidth() const { return int(width_); }
+    int keyWidth() const
+    {
+        fill();
+        return int(width_);
+    }
     // Rows read before this call are read again when next reached if the file changed since.
     void checkForChanges();
     // Which entries have rows that meet `condition` (a SQLite expression over the field names):
     // worked out once per condition while the file and the entries stay as they are.
     const std::vector<bool>& matching(const QString& condition);
+    // The first keys of the rows that meet `condition`, in the records' order, read without
+    // the keys of the other rows.
+    std::vector<qint64> matchingKeys(const QString& condition);
+    // The row whose first key is `found[index]` (one of a find's matches, named by key), read
+    // with the rows of the next matches; none when it has been deleted.
+    std::optional<Row> foundRow(const std::vector<qint64>& found, size_t index, int column);
 
 private:
     struct Page {
@@ -198,8 +222,9 @@ private:
     };
     // Reads entries [first, last) into their page: every field, or those read so far.
     void readRows(qint64 first, qint64 last, bool everyField);
-    // Reads the rows of (entry, slot) pairs, at most a page of them, into those slots of `page`.
-    void readInto(Page& page, const std::vector<std::pair<qint64, size_t>>& targets, bool everyField);
+    // Reads the rows of (key tuple, slot) pairs, at most a page of them, into those slots of
+    // `page`.
+    void readInto(Page& page, const std::vector<std::pair<const qint64*, size_t>>& targets, bool everyField);
     // The statement reading one row or a page of rows: with every field, or those read so far.
     const QString& rowsStatement(bool one, bool everyField);
     // Does `entry` meet the condition of the last find, as the file is now?
@@ -207,12 +232,13 @@ private:
     // The row of `entry`, a match of the last find, read with the next matches.
     std::optional<Row> matchRow(qint64 entry, int column);
     // Reads the keys; false when a first key repeats and whole tuples are needed.
-    bool readKeys(bool wholeTuples);
+    bool readKeys(bool wholeTuples) const;
 
     std::shared_ptr<RecordSource> source_;
     Connection& connection_;
-    size_t width_ = 1;
-    std::vector<qint64> keys_;                 // width_ per entry
+    mutable bool filled_ = true;
+    mutable size_t width_ = 1;
+    mutable std::vector<qint64> keys_;         // width_ per entry
     std::optional<StoredRows> materialized_;   // the rows of an unkeyed source
     std::vector<qint64> deleted_;              // entries deleted through the recordsets, sorted
     static constexpr size_t MaxPages = 64;  // at most 12,800 rows kept
@@ -227,10 +253,15 @@ private:
     QString narrowedPage_;
     struct ReadAhead {
         explicit ReadAhead(const RecordSource& source) : page(source) {}
-        std::vector<qint64> entries;  // sorted; slot i holds entries[i]
+        std::vector<qint64> ids;  // entries, or first keys; sorted; slot i holds ids[i]
         Page page;
     };
-    std::optional<ReadAhead> ahead_;  // rows of the last find's matches
+    // The index in `ahead` of the row of `id` read with `column`; -1 when it is not held there.
+    static int heldRow(const std::optional<ReadAhead>& ahead, qint64 id, int column);
+    // Reads the rows of `ids` (sorted) into `ahead`: of entries, or of first keys (`byKey`).
+    void readAhead(std::optional<ReadAhead>& ahead, std::vector<qint64> ids, bool byKey, int column);
+    std::optional<ReadAhead> ahead_;       // rows of the last find's matches, by entry
+    std::optional<ReadAhead> foundAhead_;  // rows of the last find's matches, by first key
     std::unordered_multimap<qint64, qint64> entryByKey_;  // first key -> entries, made when first needed
     qint64 stamp_ = 0;
     qint64 totalChanges_ = 0;

@@ -38,6 +38,14 @@ std::optional<QString> TableNameOf(const QString& source)
     return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
 }
 
+// A dynaset over one table reads its keys when they are first needed (a find can do without
+// them); the others read them as they open.
+Keyset::Fill KeysetFill(int type, const RecordSource& source)
+{
+    const bool oneTable = source.keyed() && source.tables().size() == 1;
+    return type == dbOpenDynaset && oneTable ? Keyset::Fill::WhenNeeded : Keyset::Fill::Now;
+}
+
 // A snapshot (forward-only ones too) shows the rows as they were when it was opened.
 bool ShowsRowsAsOpened(int type)
 {
@@ -59,6 +67,13 @@ QByteArray BookmarkOf(quint32 family, const std::vector<qint64>& identity)
     for (size_t i = 0; i < identity.size(); ++i)
         qToLittleEndian(identity[i], bytes.data() + sizeof(quint32) + sizeof(qint64) * i);
     return bytes;
+}
+
+// The current record's row with `column` read: of keyset entry `entry`, or of the match
+// found[foundAt] when a find among the matches reached it.
+std::optional<Keyset::Row> CurrentRow(Keyset& keys, qint64 entry, const std::vector<qint64>& found, qint64 foundAt, int column)
+{
+    return foundAt < 0 ? keys.row(entry, column) : keys.foundRow(found, size_t(foundAt), column);
 }
 
 }  // namespace
@@ -99,10 +114,13 @@ RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QS
         recordSource = RecordSource::CopyOfRows(*database, std::move(recordSource));
     const bool readOnly = (options & dbReadOnly) || type == dbOpenSnapshot || type == dbOpenForwardOnly
                           || !database->Updatable() || !recordSource->keyed();
-    auto keys = std::make_shared<Keyset>(recordSource, database->connection(), (options & dbAppendOnly) != 0);
+    auto keys = std::make_shared<Keyset>(recordSource, database->connection(),
+                                         (options & dbAppendOnly) ? Keyset::Fill::Empty : KeysetFill(type, *recordSource));
+    if (!keys->filled())
+        database->registerPendingKeys(keys);
     RecordsetPtr recordset(new Recordset(database, recordSource, keys, type, readOnly, name));
     database->registerRecordset(recordset);
-    recordset->settle(0, 1);
+    recordset->position_ = 0;  // the first record, if there is one
     return recordset;
 }
 
@@ -141,17 +159,26 @@ bool Recordset::Updatable() const
 bool Recordset::BOF() const
 {
     checkOpen();
-    return position_ < 0 || keys_->liveCount() == 0;
+    return foundAt_ < 0 && (position_ < 0 || keys_->liveCount() == 0);
 }
 
 bool Recordset::EOF_() const
 {
     checkOpen();
-    return position_ >= keys_->size() || keys_->liveCount() == 0;
+    return foundAt_ < 0 && (position_ >= keys_->size() || keys_->liveCount() == 0);
+}
+
+void Recordset::place() const
+{
+    if (foundAt_ < 0)
+        return;
+    position_ = keys_->entryOfKey(found_.keys[size_t(foundAt_)]);  // -1: deleted elsewhere before the keys were read
+    foundAt_ = -1;
 }
 
 void Recordset::settle(qint64 from, int step)
 {
+    foundAt_ = -1;
     const qint64 size = keys_->size();
     qint64 entry = from;
     while (entry >= 0 && entry < size && keys_->isDeleted(entry))
@@ -186,6 +213,7 @@ void Recordset::MoveLast()
 
 void Recordset::MoveNext()
 {
+    place();
     if (EOF_())
         throw DaoError(err::NoCurrentRecord);
     if (!aboutToMove(3))
@@ -197,6 +225,7 @@ void Recordset::MoveNext()
 
 void Recordset::MovePrevious()
 {
+    place();
     if (BOF())
         throw DaoError(err::NoCurrentRecord);
     if (!aboutToMove(2))
@@ -239,6 +268,7 @@ void Recordset::Move(qint32 rows, const QByteArray& start)
 qint32 Recordset::AbsolutePosition() const
 {
     checkOpen();
+    place();
     if (position_ < 0 || position_ >= keys_->size() || keys_->isDeleted(position_))
         return -1;
     return qint32(position_ - keys_->deletedBefore(position_));
@@ -283,6 +313,7 @@ qint32 Recordset::RecordCount() const
 void Recordset::checkCurrent() const
 {
     checkOpen();
+    place();
     if (position_ < 0 || position_ >= keys_->size())
         throw DaoError(err::NoCurrentRecord);
     if (keys_->isDeleted(position_))
@@ -333,11 +364,25 @@ QVariant Recordset::currentValue(int column) const
     const SourceColumn& description = source_->columns()[size_t(column)];
     if (editMode_ != dbEditNone)
         return JetValue(buffer_[column], description.type, description.name);
-    checkCurrent();
-    const auto row = keys_->row(position_, column);
+    if (foundAt_ < 0)
+        checkCurrent();
+    const auto row = CurrentRow(*keys_, position_, found_.keys, foundAt_, column);
     if (!row)
         throw DaoError(err::RecordDeleted);
     return JetValue(row->value(column), description.type, description.name);
+}
+
+QByteArray Recordset::StoredValues(const std::vector<int>& columns) const
+{
+    if (foundAt_ < 0)
+        checkCurrent();
+    const auto row = CurrentRow(*keys_, position_, found_.keys, foundAt_, Keyset::AllColumns);
+    if (!row)
+        throw DaoError(err::RecordDeleted);
+    QByteArray image;
+    for (const int column : columns)
+        row->appendStored(column, image);
+    return image;
 }
 
 void Recordset::setBufferValue(int column, const QVariant& value)
@@ -455,26 +500,75 @@ void Recordset::find(const QString& criteria, qint64 from, int step)
     noMatch_ = true;
 }
 
+void Recordset::findAmongMatches(const QString& criteria, int step, bool continuing)
+{
+    if (!aboutToMove(8))
+        return;
+    dropPendingEdit();
+    if (continuing) {
+        const qint64 next = foundAt_ + step;
+        noMatch_ = next < 0 || next >= qint64(found_.keys.size());
+        if (!noMatch_) {
+            foundAt_ = next;
+            moved();
+        }
+        return;
+    }
+    std::vector<qint64> matches;
+    try {
+        if (criteria != criteria_.jet)
+            criteria_ = {criteria, JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames())};
+        matches = keys_->matchingKeys(criteria_.sqlite);
+    } catch (const VbError& error) {
+        throw CriteriaError(error, criteria);
+    }
+    noMatch_ = matches.empty();
+    if (noMatch_)
+        return;  // the position stays
+    found_ = {std::move(matches), database_->connection().changeStamp()};
+    foundAt_ = step > 0 ? 0 : qint64(found_.keys.size()) - 1;
+    moved();
+}
+
+bool Recordset::continuesFoundMatches(const QString& criteria) const
+{
+    // Once the file changed, which rows match is worked out again over all the records.
+    return foundAt_ >= 0 && criteria == criteria_.jet && found_.stamp == database_->connection().changeStamp();
+}
+
 void Recordset::FindFirst(const QString& criteria)
 {
-    find(criteria, 0, 1);
+    checkOpen();
+    if (!keys_->filled())
+        findAmongMatches(criteria, 1, false);
+    else
+        find(criteria, 0, 1);
 }
 
 void Recordset::FindLast(const QString& criteria)
 {
     checkOpen();
-    find(criteria, keys_->size() - 1, -1);
+    if (!keys_->filled())
+        findAmongMatches(criteria, -1, false);
+    else
+        find(criteria, keys_->size() - 1, -1);
 }
 
 void Recordset::FindNext(const QString& criteria)
 {
     checkOpen();
+    if (continuesFoundMatches(criteria))
+        return findAmongMatches(criteria, 1, true);
+    place();
     find(criteria, std::max<qint64>(position_ + 1, 0), 1);
 }
 
 void Recordset::FindPrevious(const QString& criteria)
 {
     checkOpen();
+    if (continuesFoundMatches(criteria))
+        return findAmongMatches(criteria, -1, true);
+    place();
     find(criteria, std::min(position_, keys_->size()) - 1, -1);
 }
 
@@ -490,7 +584,7 @@ void Recordset::setIndex(const QString& name)
     const QString select = database_->translate(QStringLiteral("SELECT * FROM [%1]").arg(name_))
                            + QStringLiteral(" ORDER BY ") + order.join(',');
     source_ = std::make_shared<RecordSource>(*database_, select);
-    keys_ = std::make_shared<Keyset>(source_, database_->connection(), false);
+    keys_ = std::make_shared<Keyset>(source_, database_->connection(), Keyset::Fill::Now);
     index_ = index->Name;
     settle(0, 1);
 }
@@ -557,6 +651,7 @@ void Recordset::setBookmark(const QByteArray& bookmark)
         return;
     dropPendingEdit();
     position_ = entry;
+    foundAt_ = -1;
     keys_->checkForChanges();
     moved();
 }
@@ -574,6 +669,7 @@ RecordsetPtr Recordset::Clone()
 void Recordset::FillCache(qint32 rows, const QByteArray& start)
 {
     checkOpen();
+    place();
     const qint64 first = start.isEmpty() ? position_ : entryOfBookmark(start);
     if (first >= 0 && rows > 0)
         keys_->readWhole(first, std::min(keys_->size(), first + rows));
@@ -587,7 +683,9 @@ void Recordset::Requery()
         source_ = RecordSource::CopyOfRows(*database_, source_->copiedQuery());
         family_ = NewFamily();  // the rows are new copies
     }
-    keys_ = std::make_shared<Keyset>(source_, database_->connection(), false);
+    keys_ = std::make_shared<Keyset>(source_, database_->connection(), KeysetFill(type_, *source_));
+    if (!keys_->filled())
+        database_->registerPendingKeys(keys_);
     lastModified_ = -1;
     settle(0, 1);
 }
@@ -740,6 +838,7 @@ void Recordset::insertBuffer()
     const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(into)
                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(into, names.join(','), parameters.join(','));
     Connection& connection = database_->connection();
+    database_->readPendingKeys();
     connection.prepare(sql).bindAll(values).run();
     lastModified_ = keys_->append(sqlite3_last_insert_rowid(connection.handle()));
 }
@@ -750,6 +849,7 @@ void Recordset::Delete()
     if (readOnly_)
         throw DaoError(err::ReadOnly);
     dropPendingEdit();
+    database_->readPendingKeys();
     const auto& target = source_->tables().front();
     Statement remove = database_->connection().prepare(
         QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?1").arg(QuoteName(target.schema), QuoteName(target.name)));

@@ -94,6 +94,9 @@ public:
     RecordsetFields& Fields() { return fields_; }
     RecordsetField Fields(int index) const { return fields_(index); }
     RecordsetField Fields(const QString& name) const { return fields_(name); }
+    // The values of `columns` in the current record as stored, in one string of bytes: two
+    // records hold the same values exactly when their strings are equal.  Nothing is converted.
+    QByteArray StoredValues(const std::vector<int>& columns) const;
 
     // Find the first, last, next or previous record that meets `criteria` (a Jet WHERE
     // expression); NoMatch tells whether one was found.  Without a match the position stays.
@@ -157,6 +160,12 @@ private:
     // Moves to the first live record at or after (`step` 1) or before (-1) keyset entry `from`.
     void settle(qint64 from, int step);
     void find(const QString& criteria, qint64 from, int step);
+    // A find in records whose keys are not read yet: FindFirst (`step` 1) or FindLast (-1) read
+    // the keys of the matches only, in order, and FindNext and FindPrevious step through them.
+    void findAmongMatches(const QString& criteria, int step, bool continuing);
+    bool continuesFoundMatches(const QString& criteria) const;
+    // A record reached by such a find takes its place among all the records.
+    void place() const;
     void dropPendingEdit();
     bool aboutToMove(int action);
     qint64 entryOfBookmark(const QByteArray& bookmark) const;
@@ -176,7 +185,15 @@ private:
     QString name_;
     QString index_;
     mutable std::unordered_map<QString, int> columnByName_;
-    qint64 position_ = -1;  // entry of the keyset; -1 before the first, count after the last
+    // The entry of the keyset; -1 before the first, count after the last.  While `foundAt_` is
+    // set, the current record is the match found_.keys[foundAt_] instead, whose entry is not
+    // known until it is placed.
+    mutable qint64 position_ = -1;
+    mutable qint64 foundAt_ = -1;
+    struct {
+        std::vector<qint64> keys;  // the first keys of the matches, in order
+        qint64 stamp = 0;          // the database's change stamp when they were read
+    } found_;
     bool hasCurrent_ = false;
     bool noMatch_ = false;
     struct {

@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <functional>
 
 #include "DaoTestSupport.h"
 #include "platform/dao/DaoErrors.h"
@@ -194,6 +195,111 @@ TEST_F(RecordsetTest, FindsStepThroughManyMatchesReadingEachRowAsItIsNow)
     for (rs->FindLast(criteria); !rs->NoMatch(); rs->FindPrevious(criteria))
         backward.push_back(rs->Fields("LZZUN").Value().toInt());
     EXPECT_EQ(backward, std::vector<int>(expected.rbegin(), expected.rend()));
+}
+
+// A dynaset over one table reads its keys only when it needs them, so a find on a new dynaset
+// reads just the matches.  Whatever follows such a find must behave as it does after a find on a
+// dynaset whose keys were read at once: moves, positions, bookmarks, edits, deletes, further finds
+// and a write through another statement.
+TEST_F(RecordsetTest, AFindOnANewDynasetLeadsWhereItLeadsOnceTheKeysAreRead)
+{
+    db->Execute("INSERT INTO A (LZZIC, LZZPR, LZZIN, LZZUN) VALUES ('delta', False, 2, 5)", dbFailOnError);
+    const QString criteria = "LZZPR = False OR LZZIC = 'gamma'";
+    const auto un = [](Recordset& rs) { return rs.Fields("LZZUN").Value().toString(); };
+    const auto walk = [&](Recordset& rs, bool forward) {
+        QStringList seen;
+        for (; !rs.NoMatch(); forward ? rs.FindNext(criteria) : rs.FindPrevious(criteria))
+            seen << un(rs);
+        return seen.join(',');
+    };
+    const struct {
+        const char* name;
+        bool fromEnd;  // FindLast instead of FindFirst
+        std::function<QString(Recordset&)> after;
+    } cases[] = {
+        {"FindNext to the end", false, [&](Recordset& rs) { return walk(rs, true); }},
+        {"FindPrevious to the start", true, [&](Recordset& rs) { return walk(rs, false); }},
+        {"a find of no match keeps the record", false,
+         [&](Recordset& rs) {
+             rs.FindNext(criteria);
+             rs.FindFirst("LZZIC = 'none'");
+             return un(rs) + (rs.NoMatch() ? " no match" : "");
+         }},
+        {"other criteria", false,
+         [&](Recordset& rs) {
+             rs.FindNext("LZZIN = 1");
+             return un(rs) + '@' + QString::number(rs.AbsolutePosition());
+         }},
+        {"positions", true,
+         [&](Recordset& rs) {
+             return QString::number(rs.AbsolutePosition()) + ' ' + QString::number(rs.PercentPosition()) + ' '
+                    + QString::number(rs.RecordCount());
+         }},
+        {"moves", false,
+         [&](Recordset& rs) {
+             rs.FindNext(criteria);
+             rs.MoveNext();
+             const QString next = un(rs);
+             rs.FindPrevious(criteria);
+             rs.MovePrevious();
+             return next + ' ' + un(rs) + (rs.BOF() ? " BOF" : "");
+         }},
+        {"bookmark", false,
+         [&](Recordset& rs) {
+             const QByteArray mark = rs.Bookmark();
+             rs.MoveLast();
+             rs.setBookmark(mark);
+             return un(rs);
+         }},
+        {"edit", true,
+         [&](Recordset& rs) {
+             rs.Edit();
+             rs.Fields("LZZIC").setValue("edited");
+             rs.Update();
+             rs.FindPrevious(criteria);
+             return un(rs) + ' ' + scalar(*db, "SELECT LZZUN FROM A WHERE LZZIC = 'edited'").toString();
+         }},
+        {"delete", false,
+         [&](Recordset& rs) {
+             rs.FindNext(criteria);
+             rs.Delete();
+             rs.MoveNext();
+             return un(rs) + ' ' + QString::number(rs.RecordCount());
+         }},
+        {"a row added by another statement", false,
+         [&](Recordset& rs) {
+             db->Execute("INSERT INTO A (LZZIC, LZZPR, LZZIN, LZZUN) VALUES ('epsilon', False, 3, 6)", dbFailOnError);
+             return walk(rs, true) + ' ' + QString::number(rs.RecordCount());
+         }},
+        {"a match changed by another statement", false,
+         [&](Recordset& rs) {
+             db->Execute("UPDATE A SET LZZPR = True WHERE LZZUN = 5", dbFailOnError);
+             return walk(rs, true);
+         }},
+    };
+    for (const QString sql : {"SELECT * FROM A ORDER BY LZZIN DESC, LZZIC", "SELECT * FROM A WHERE LZZUN > 1 ORDER BY LZZIC LIMIT 3"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(sql.toStdString() + ": " + c.name);
+            QString results[2];
+            for (const bool keysRead : {false, true}) {
+                db->BeginTrans();
+                auto rs = db->OpenRecordset(sql, dbOpenDynaset);
+                if (keysRead)
+                    rs->MoveLast();
+                c.fromEnd ? rs->FindLast(criteria) : rs->FindFirst(criteria);
+                results[keysRead] = c.after(*rs);
+                db->Rollback();
+            }
+            EXPECT_EQ(results[0], results[1]);
+        }
+    }
+    // The matches come in the dynaset's order, within its limit.
+    auto rs = db->OpenRecordset("SELECT * FROM A WHERE LZZUN > 1 ORDER BY LZZIC LIMIT 3", dbOpenDynaset);
+    rs->FindFirst(criteria);
+    EXPECT_EQ(walk(*rs, true), "4,2,5");  // gamma, a match, comes after the limit
+    rs = db->OpenRecordset("SELECT * FROM A ORDER BY LZZIN DESC, LZZIC", dbOpenDynaset);
+    rs->FindFirst(criteria);
+    EXPECT_EQ(walk(*rs, true), "4,5,3,2");
 }
 
 TEST_F(RecordsetTest, ChangesThroughOneDynasetAreSeenByAnother)
