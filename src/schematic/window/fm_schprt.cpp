@@ -1,7 +1,6 @@
 #include "schematic/window/fm_schprt.h"
 
 #include <QFileInfo>
-#include <QScrollBar>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -12,10 +11,14 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
+#include <set>
+#include <vector>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
@@ -31,23 +34,116 @@ constexpr int kPreviewPage = 0;
 constexpr int kTitleLength = 64;
 const char* const kPdfLabels[] = {"Title:", "Subject", "Key Words:", "Author:", "Creator:"};
 
-// The size the control takes when nothing of it is scrolled away (scrolled to its start).
-QSize WholeSize(QWidget& control)
+// A table view of the printed control: where its first cell lies in the control with nothing
+// scrolled away, the rows it shows with their tops in the control, top to bottom, and for a pane
+// over the control's margins, the control's own cell area that it leaves to the control.
+struct PrintedTable {
+    const QTableView* view = nullptr;
+    QPoint origin;
+    std::vector<std::pair<int, int>> rowTops;  // (top, row)
+    QRect controlCells;
+};
+
+QPoint CellsOrigin(const QTableView& view, const QTableView& control)
 {
-    auto* table = qobject_cast<QTableView*>(&control);
-    const QAbstractItemModel* model = table ? table->model() : nullptr;
-    if (!model || model->rowCount() == 0 || model->columnCount() == 0)
-        return control.size();
-    int right = 0, bottom = 0;
-    for (int col = 0; col < model->columnCount(); ++col)
-        if (!table->isColumnHidden(col))
-            right = std::max(right, table->columnViewportPosition(col) + table->columnWidth(col));
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (!table->isRowHidden(row))
-            bottom = std::max(bottom, table->rowViewportPosition(row) + table->rowHeight(row));
-    const QPoint origin = table->viewport()->geometry().topLeft();
-    const int frame = table->frameWidth();
-    return {origin.x() + right + frame, origin.y() + bottom + frame};
+    return view.viewport()->mapTo(&control, QPoint(0, 0));
+}
+
+// The size of the whole control with every row and column shown, nothing scrolled away.
+QSize WholeSize(const QTableView& control)
+{
+    const QPoint origin = CellsOrigin(control, control);
+    return {origin.x() + control.horizontalHeader()->length() + control.frameWidth(),
+            origin.y() + control.verticalHeader()->length() + control.frameWidth()};
+}
+
+// The control and the table views inside it that show cells (the panes of its fixed rows and
+// columns), as they lie with nothing scrolled away.
+std::vector<PrintedTable> PrintedTables(const QTableView& control, const QSize& whole)
+{
+    QList<const QTableView*> views = control.findChildren<const QTableView*>();
+    views.prepend(&control);
+    const QRect controlCells(CellsOrigin(control, control), whole);
+    std::vector<PrintedTable> tables;
+    for (const QTableView* view : views) {
+        if (view != &control && !view->isVisibleTo(&control))
+            continue;
+        PrintedTable table{view, CellsOrigin(*view, control), {}, view == &control ? QRect() : controlCells};
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            if (!view->isRowHidden(row))
+                table.rowTops.emplace_back(table.origin.y() + view->verticalHeader()->sectionPosition(row), row);
+        tables.push_back(std::move(table));
+    }
+    return tables;
+}
+
+// Where a page that starts at `top` ends: at the end of the control where the rest fits, else at
+// the last row edge that fits, or a page further down where one row is taller than the page.
+int PageBottom(const std::vector<PrintedTable>& tables, int top, int pageHeight, int wholeHeight)
+{
+    if (wholeHeight - top <= pageHeight)
+        return wholeHeight;
+    int bottom = top;
+    for (const PrintedTable& table : tables)
+        for (auto it = std::lower_bound(table.rowTops.begin(), table.rowTops.end(), std::pair{top, -1});
+             it != table.rowTops.end() && it->first < top + pageHeight; ++it) {
+            const int rowBottom = it->first + table.view->rowHeight(it->second);
+            if (rowBottom <= top + pageHeight)
+                bottom = std::max(bottom, rowBottom);
+        }
+    return bottom > top ? bottom : top + pageHeight;
+}
+
+// Paints the cells of `table` that lie in the band of a page, each through the table's own
+// delegate with its grid lines; a merged cell once, over the part of its span on the page.
+void PaintTableCells(const PrintedTable& table, const QRect& band, QPainter& painter)
+{
+    const QTableView& view = *table.view;
+    QStyleOptionViewItem base;
+    base.initFrom(&view);
+    base.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    base.font = view.font();
+    base.widget = &view;
+    base.textElideMode = view.textElideMode();
+    if (view.wordWrap())
+        base.features |= QStyleOptionViewItem::WrapText;
+    const int grid = view.showGrid() ? 1 : 0;
+    const QColor gridColour = QColor::fromRgba(QRgb(view.style()->styleHint(QStyle::SH_Table_GridLineColor, &base, &view)));
+    const QPen gridPen(gridColour, 1, view.gridStyle());
+    std::set<std::pair<int, int>> mergedDone;
+    for (auto it = std::lower_bound(table.rowTops.begin(), table.rowTops.end(), std::pair{band.top(), -1});
+         it != table.rowTops.end() && it->first <= band.bottom(); ++it) {
+        const int row = it->second;
+        for (int col = 0; col < view.model()->columnCount(); ++col) {
+            if (view.isColumnHidden(col))
+                continue;
+            const QModelIndex index = view.model()->index(row, col);
+            // The cell as the view places it (a merged cell over its span), moved to no scroll.
+            const QPoint unscrolled(view.horizontalHeader()->sectionPosition(col) - view.columnViewportPosition(col),
+                                    view.verticalHeader()->sectionPosition(row) - view.rowViewportPosition(row));
+            const QRect placed = view.visualRect(index);
+            const QRect whole = placed.translated(table.origin + unscrolled);
+            if (table.controlCells.intersects(whole))
+                continue;
+            const QRect cell = whole.intersected(band);
+            const bool merged = view.rowSpan(row, col) > 1 || view.columnSpan(row, col) > 1;
+            const QModelIndex shown = merged ? view.indexAt(placed.topLeft()) : index;  // a span shows its first cell
+            if (cell.isEmpty() || (merged && !mergedDone.insert({shown.row(), shown.column()}).second))
+                continue;
+            QStyleOptionViewItem option(base);
+            option.rect = cell.adjusted(0, 0, -grid, -grid);
+            if (view.selectionModel() && view.selectionModel()->isSelected(shown))
+                option.state |= QStyle::State_Selected;
+            view.itemDelegateForIndex(shown)->paint(&painter, option, shown);
+            if (grid) {
+                painter.save();
+                painter.setPen(gridPen);
+                painter.drawLine(cell.topRight(), cell.bottomRight());
+                painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+                painter.restore();
+            }
+        }
+    }
 }
 
 QString XmpText(const QString& text)
@@ -77,45 +173,33 @@ QByteArray XmpMetadata(const std::array<QString, 5>& p)
 
 }  // namespace
 
-bool RenderControlPages(QWidget& control, QPagedPaintDevice& device, QPainter& painter)
+bool RenderControlPages(const QTableView& control, QPagedPaintDevice& device, QPainter& painter)
 {
     if (!painter.isActive())
         return false;
-    // Without its scroll bars and as large as its contents, the control shows all of itself.
-    auto* scrolled = qobject_cast<QAbstractScrollArea*>(&control);
-    const auto policies = scrolled ? std::pair{scrolled->horizontalScrollBarPolicy(), scrolled->verticalScrollBarPolicy()}
-                                   : std::pair{Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
-    if (scrolled) {
-        scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scrolled->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
-    const QPoint scrolledTo = scrolled ? QPoint(scrolled->horizontalScrollBar()->value(), scrolled->verticalScrollBar()->value())
-                                       : QPoint();
-    if (scrolled) {
-        scrolled->horizontalScrollBar()->setValue(0);
-        scrolled->verticalScrollBar()->setValue(0);
-    }
+    // The cells are painted one by one rather than by rendering the widget: printers and PDF
+    // files lose the clipping of a rendered widget's children (pictures and grid lines vanish).
     const QSize whole = WholeSize(control);
-    const QSize shown = control.size();
-    control.resize(whole);
+    const std::vector<PrintedTable> tables = PrintedTables(control, whole);
     const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const double scale = page.width() / std::max(1, whole.width());
     const int pageHeight = std::max(1, int(page.height() / scale));
-    for (int top = 0; top < whole.height(); top += pageHeight) {
+    const QColor border = QColor::fromRgba(QRgb(control.style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, &control)));
+    for (int top = 0; top < whole.height();) {
+        const int bottom = PageBottom(tables, top, pageHeight, whole.height());
         if (top > 0)
             device.newPage();
         painter.save();
         painter.scale(scale, scale);
-        control.render(&painter, QPoint(0, 0), QRegion(0, top, whole.width(), pageHeight),
-                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        painter.translate(0, -top);
+        const QRect band(0, top, whole.width(), bottom - top);
+        painter.setClipRect(band);
+        for (const PrintedTable& table : tables)
+            PaintTableCells(table, band, painter);
+        painter.setPen(border);
+        painter.drawRect(0, 0, whole.width() - 1, whole.height() - 1);
         painter.restore();
-    }
-    control.resize(shown);
-    if (scrolled) {
-        scrolled->setHorizontalScrollBarPolicy(policies.first);
-        scrolled->setVerticalScrollBarPolicy(policies.second);
-        scrolled->horizontalScrollBar()->setValue(scrolledTo.x());
-        scrolled->verticalScrollBar()->setValue(scrolledTo.y());
+        top = bottom;
     }
     return true;
 }
@@ -185,6 +269,9 @@ void fm_schprt::showEvent(QShowEvent* event)
 void fm_schprt::PreviewRender(bool discardFirst)
 {
     (void)discardFirst;  // the preview paints its pages afresh from the printer's page settings
+    // Texts keep their size against the cells where the page has the control's resolution.
+    if (IhWnd)
+        printer_->setResolution(IhWnd->logicalDpiY());
     vsp_schem->updatePreview();
 }
 
@@ -234,6 +321,8 @@ void fm_schprt::createPdf()
         pdf.setCreator(properties[4]);
         pdf.setDocumentXmpMetadata(XmpMetadata(properties));
         pdf.setPageLayout(printer_->pageLayout());
+        if (IhWnd)
+            pdf.setResolution(IhWnd->logicalDpiY());
         QPainter painter;
         written = painter.begin(&pdf) && IhWnd && RenderControlPages(*IhWnd, pdf, painter);
         if (painter.isActive())

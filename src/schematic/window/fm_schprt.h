@@ -12,10 +12,11 @@ class QPagedPaintDevice;
 class QPrintPreviewWidget;
 class QPrinter;
 class QPushButton;
+class QTableView;
 class QTabWidget;
 
-// The print preview and PDF dialog of a window's on-screen control: the whole control (not only
-// what is scrolled into view) laid out on pages in a preview, the page setup, and a PDF file of
+// The print preview and PDF dialog of a window's on-screen grid: the whole grid (not only what
+// is scrolled into view) laid out on pages in a preview, the page setup, and a PDF file of
 // those pages with the document properties typed into the dialog.
 class fm_schprt : public QDialog {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     // Inputs.
     QPointer<ChildWindow> IRefForm;
     QString ITitle;
-    QPointer<QWidget> IhWnd;
+    QPointer<QTableView> IhWnd;
 
     // Regenerates the preview from the control.
     void PreviewRender(bool discardFirst);
@@ -48,6 +49,8 @@ private:
     std::unique_ptr<QPrinter> printer_;
 };
 
-// Paints the whole of `control` onto the pages of `device`, as wide as a page and as many pages
-// down as it takes.  False when the device could not be painted on.
-bool RenderControlPages(QWidget& control, QPagedPaintDevice& device, QPainter& painter);
+// Paints every cell of `control` (with the panes of its fixed rows and columns) onto the pages of
+// `device`, as wide as a page and as many pages down as it takes, each page ending at a row's
+// edge.  The device is best at the control's resolution, so that texts keep their size against
+// the cells.  False when the device could not be painted on.
+bool RenderControlPages(const QTableView& control, QPagedPaintDevice& device, QPainter& painter);

@@ -48,9 +48,9 @@ TEST_F(CableFindTest, TerminationBoxWithoutEquipmentFindsOnlyFreeEnds)
 
 TEST_F(CableFindTest, TypedPatternCharactersAreFoundLiterally)
 {
-    for (const QString& text : {"%", "_", "[a]", "'s", "0%_[a"}) {
+    for (const char* text : {"%", "_", "[a]", "'s", "0%_[a"}) {
         finds_.setCriteria(1, text);
-        EXPECT_EQ(finds_.find(*finder_, {}, 1, CableFinder::kFirst, false), odd_) << text.toStdString();
+        EXPECT_EQ(finds_.find(*finder_, {}, 1, CableFinder::kFirst, false), odd_) << text;
     }
     finds_.setCriteria(1, "T_");
     EXPECT_EQ(finds_.find(*finder_, {}, 1, CableFinder::kFirst, false), 0);

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -71,6 +72,21 @@ protected:
         QApplication::processEvents();
     }
     qint32 firstDrawingKey() { return window->dat_schematic->Recordset()->Fields("G_TZZPC").Value().toInt(); }
+    // Opens the print dialog from the File menu's command and clicks "Create PDF", naming `file`;
+    // `prepare` first does what else the test needs of the dialog.
+    void createPdf(ScriptedResponder& responder, const QString& file, std::function<void(fm_schprt&)> prepare = {})
+    {
+        responder.expectFile(file);
+        WhenModal<fm_schprt>([prepare](fm_schprt& dialog) {
+            if (prepare)
+                prepare(dialog);
+            dialog.C1Tab_Schem->setCurrentIndex(1);
+            QTest::mouseClick(dialog.cmd_action[1], Qt::LeftButton);
+            dialog.reject();
+        });
+        qint16 index = 8;
+        window->MF_Cmds(index);
+    }
 
     qint32 c = 0, s = 0, d = 0, f = 0, z = 0;
     qint32 sc = 0, cd = 0, df = 0, freeIn = 0, freeZ = 0;
@@ -221,20 +237,85 @@ TEST_F(SchemCommands, CreatePdfWritesTheWholeDrawingWithItsProperties)
     EXPECT_TRUE(contents(file).contains("Jo Bloggs"));  // the author, in the XMP metadata
 }
 
+// Whether `picture` has a dark pixel in `area`.
+bool Inked(const QImage& picture, const QRect& area)
+{
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+// The box of what is drawn on a page: everything that is not white.
+QRect DrawnBox(const QImage& page)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 250)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(SchemCommands, ThePdfPageShowsTheDrawingAsTheScreenDoes)
+{
+    ScriptedResponder responder;
+    openWindow();
+    const QString file = path("drawing.pdf");
+    createPdf(responder, file);
+    ASSERT_EQ(prompt(), "PDF Created");
+    QProcess pages;
+    pages.start("pdftoppm", {"-r", "96", "-png", "-singlefile", file, path("page")});
+    ASSERT_TRUE(pages.waitForFinished());
+    const QImage page(path("page.png"));
+    ASSERT_FALSE(page.isNull());
+
+    // The window shows the whole drawing: screen places map onto the page by the drawing's box.
+    FlexGrid& grid = drawing();
+    const QImage screen = grid.grab().toImage();
+    const auto onScreen = [&](int row, int col) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, col));
+        return cell.translated(grid.viewport()->mapTo(&grid, QPoint(0, 0)));
+    };
+    const QRect lastCell = onScreen(grid.Rows() - 1, grid.Cols() - 1);
+    const QSize whole(lastCell.right() + 1 + grid.frameWidth(), lastCell.bottom() + 1 + grid.frameWidth());
+    const QRect box = DrawnBox(page);
+    const double scale = double(box.width()) / whole.width();
+    EXPECT_NEAR(box.height() / scale, whole.height(), 2);
+    const auto onPage = [&](const QRect& area) {
+        return QRectF(box.topLeft() + QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toRect();
+    };
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
+        for (int col = grid.FixedCols(); col < grid.Cols(); ++col) {
+            if (grid.ColHidden(col))
+                continue;
+            SCOPED_TRACE(QString("row %1 column %2").arg(row).arg(grid.ColKey(col)).toStdString());
+            const QRect cell = onScreen(row, col).adjusted(4, 4, -4, -4);
+            if (grid.Cell(FlexCellSetting::Picture, row, col).value<QPixmap>().isNull()) {
+                EXPECT_EQ(Inked(page, onPage(cell)), Inked(screen, cell));
+                continue;
+            }
+            // A cable picture: its shaft and arrow heads, third by third.
+            for (int third = 0; third < 3; ++third) {
+                const QRect part(cell.left() + third * cell.width() / 3, cell.top(), cell.width() / 3, cell.height());
+                EXPECT_TRUE(Inked(page, onPage(part)) == Inked(screen, part)) << "third " << third;
+            }
+        }
+    // Nothing dark along the edge between the row numbers and the first column.
+    const QRect firstCell = onScreen(grid.FixedRows(), grid.FixedCols());
+    const QRect edge(firstCell.left() - 3, firstCell.top(), 6, lastCell.bottom() - firstCell.top());
+    EXPECT_FALSE(Inked(page, onPage(edge)));
+}
+
 TEST_F(SchemCommands, AFailedPdfWriteIsReportedNotCreated)
 {
     ScriptedResponder responder;
     responder.allowAnyMessage(vb::vbYes);
     openWindow();
-    responder.expectFile(path("drawing.pdf"));
-    WhenModal<fm_schprt>([](fm_schprt& dialog) {
-        dialog.IhWnd = nullptr;  // the drawing went away: nothing could be written
-        dialog.C1Tab_Schem->setCurrentIndex(1);
-        QTest::mouseClick(dialog.cmd_action[1], Qt::LeftButton);
-        dialog.reject();
-    });
-    qint16 index = 8;
-    window->MF_Cmds(index);
+    // The drawing went away: nothing could be written.
+    createPdf(responder, path("drawing.pdf"), [](fm_schprt& dialog) { dialog.IhWnd = nullptr; });
     EXPECT_EQ(prompt(), "PDF Not Created");
 }
 
