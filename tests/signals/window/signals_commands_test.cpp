@@ -7,6 +7,7 @@
 #include "reports/engine/GridListPrint.h"
 #include "signals/window/SignalsMenuState.h"
 #include "signals/window/SignalsWindowFixture.h"
+#include "support/PdfPictures.h"
 
 namespace {
 
@@ -249,11 +250,12 @@ TEST_F(SignalsCommandsTest, TheSignalListPrintsAllSelectedOrTheCurrentRows)
         bool selectTimecode;
         QStringList shown;
         QStringList notShown;
+        size_t rows;
     } cases[] = {
-        {0, false, {"Video", "Audio", "Timecode", "Studio feed"}, {}},
-        {1, false, {"Audio"}, {"Video", "Timecode"}},
-        {1, true, {"Timecode"}, {"Video", "Audio"}},
-        {2, true, {"Audio"}, {"Video", "Timecode"}},
+        {0, false, {"Video", "Audio", "Timecode", "Studio feed"}, {}, 3},
+        {1, false, {"Audio"}, {"Video", "Timecode"}, 1},
+        {1, true, {"Timecode"}, {"Video", "Audio"}, 1},
+        {2, true, {"Audio"}, {"Video", "Timecode"}, 1},
     };
     for (const auto& c : cases) {
         grid.SelBookmarks().Clear();
@@ -271,6 +273,18 @@ TEST_F(SignalsCommandsTest, TheSignalListPrintsAllSelectedOrTheCurrentRows)
             EXPECT_TRUE(text.contains(name)) << c.choice << " " << name.toStdString();
         for (const QString& name : c.notShown)
             EXPECT_FALSE(text.contains(name)) << c.choice << " " << name.toStdString();
+        // On the page: the header line and the headings above the rows, then a line of ink per
+        // printed row.
+        constexpr int dpi = 100;
+        const QImage picture = PdfPagePicture(pdf, 1, dpi);
+        ASSERT_FALSE(picture.isNull());
+        const ReportDefinition report = GridListReport(list);
+        const double headerTop = report.Layout.MarginTop;
+        const double rowsTop = headerTop + report.Sections[rptPageHeader].Height;
+        const QRect header = TwipsBoxToPixels({0, headerTop, 1, rowsTop - headerTop}, dpi);
+        EXPECT_GE(InkLines(picture, QRect(0, header.top(), picture.width(), header.height())).size(), 2u);
+        const QRect rows = TwipsBoxToPixels({0, rowsTop, 1, picture.height() * 1440.0 / dpi - rowsTop}, dpi);
+        EXPECT_EQ(InkLines(picture, QRect(0, rows.top(), picture.width(), rows.height())).size(), c.rows) << c.choice;
     }
 }
 
