@@ -148,6 +148,16 @@ void FlexGrid::applyMerges()
 
 namespace {
 
+// The height of one line of text in `font`, whatever the text: measured once per font.
+int LineHeight(const QFont& font, const QFontMetrics& metrics)
+{
+    static QHash<QFont, int> heights;
+    auto known = heights.constFind(font);
+    if (known == heights.cend())
+        known = heights.insert(font, metrics.size(0, QStringLiteral("X")).height());
+    return *known;
+}
+
 // The metrics of the cells being fitted, made again only when a cell's font differs from the
 // one before: the cells of a grid mostly share one font.  Each text is measured once per font,
 // and a text on one line is as tall as any other line of its font.
@@ -159,7 +169,6 @@ public:
             m_font = font;
             m_metrics.emplace(font);
             m_widths.clear();
-            m_lineHeight.reset();
         }
         return *m_metrics;
     }
@@ -178,16 +187,13 @@ public:
             return m_metrics->height();
         if (text.contains(u'\n') || text.contains(QChar::LineSeparator))
             return m_metrics->size(0, text).height();
-        if (!m_lineHeight)
-            m_lineHeight = m_metrics->size(0, text).height();
-        return *m_lineHeight;
+        return LineHeight(m_font, *m_metrics);
     }
 
 private:
     QFont m_font;
     std::optional<QFontMetrics> m_metrics;
     QHash<QString, int> m_widths;
-    std::optional<int> m_lineHeight;
 };
 
 }  // namespace
