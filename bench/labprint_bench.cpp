@@ -3,13 +3,16 @@
 // same pages drawn with the same label renderer straight onto a PDF writer, from the same texts
 // held in memory: no queue and no database.  Both print the CLASSIC layout with its two end
 // equipment names, on pages of four rows (eight labels), all of them in one PDF file.
-// Each reports labels per second and the peak memory of its run (VmHWM, reset before the run).
+// Each reports labels per second and the peak memory of its run (VmHWM, reset before the run); the
+// peak of the system's print of 10,000 labels is also given against that of 1,000.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <map>
 
 #include "BenchSupport.h"
 #include "core/M_DBKit.h"
@@ -136,10 +139,19 @@ void ResetPeak()
         clear.write("5");
 }
 
-void Report(benchmark::State& state, int labels)
+// The peak memory of the system's print of each count of labels.
+std::map<int, double>& PrintPeaks()
 {
+    static std::map<int, double> peaks;
+    return peaks;
+}
+
+double Report(benchmark::State& state, int labels)
+{
+    const double peak = PeakMegabytes();
     state.counters["labels_per_s"] = benchmark::Counter(labels, benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = peak;
+    return peak;
 }
 
 void SpoolFlush(benchmark::State& state)
@@ -172,7 +184,7 @@ void SpoolFlush(benchmark::State& state)
             state.SkipWithError("printing failed");
         XPrinterSet(nullptr);
     }
-    Report(state, count);
+    PrintPeaks()[count] = Report(state, count);
     state.counters["spool_s"] = spoolSeconds;
     state.counters["spool_peak_MB"] = spoolPeak;
 }
@@ -247,7 +259,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     gOptDefpt = -1;
     BCodeInit();
-    return RunBenchmarks(argc, argv,
-                         {{"SpoolFlush/1000/iterations:1", "PlainPdf/1000/iterations:1"},
-                          {"SpoolFlush/10000/iterations:1", "PlainPdf/10000/iterations:1"}});
+    const int result = RunBenchmarks(argc, argv,
+                                     {{"SpoolFlush/1000/iterations:1", "PlainPdf/1000/iterations:1"},
+                                      {"SpoolFlush/10000/iterations:1", "PlainPdf/10000/iterations:1"}});
+    const std::map<int, double>& peaks = PrintPeaks();
+    if (peaks.contains(1000) && peaks.contains(10000) && peaks.at(1000) > 0)
+        std::printf("ratio SpoolFlushPeakMemory/10000_vs_1000 = %.2f\n", peaks.at(10000) / peaks.at(1000));
+    return result;
 }
