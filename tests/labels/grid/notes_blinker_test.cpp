@@ -1,11 +1,20 @@
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 
+#include "core/M_SlotForms.h"
+#include "core/M_SlotRecord.h"
+#include "equipment/f_Equipment.h"
 #include "labels/grid/F_CLGrid.h"
+#include "labels/view/F_CLabel.h"
 #include "notes/NoteItCommand.h"
 #include "notes/m_noteit.h"
 #include "platform/ui/DBGrid.h"
+#include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
+#include "signals/window/f_signals.h"
 #include "support/LabelSlotTest.h"
 
 namespace {
@@ -20,14 +29,30 @@ protected:
         LabelSlotTest::SetUp();
         openSlotDatabase("plant.CLD", 3, true);
         gSlotNoteIt[kSlot] = {};
-        db->Execute("INSERT INTO NOD_ (C, T, S, D) VALUES ('', '', 'Spliced', 'at the riser')");
-        const qint32 note = qint32(db->LastInsertedKey());
-        db->Execute("INSERT INTO NIL_ (NL, OL, OT) VALUES (?, 2, ?)", {note, qint32(NI_Cable)});
+        addNote(2, NI_Cable);
     }
     void TearDown() override
     {
         gSlotNoteIt[kSlot] = {};
         LabelSlotTest::TearDown();
+    }
+
+    void addNote(qint32 object, qint32 type)
+    {
+        db->Execute("INSERT INTO NOD_ (C, T, S, D) VALUES ('', '', 'Spliced', 'at the riser')");
+        db->Execute("INSERT INTO NIL_ (NL, OL, OT) VALUES (?, ?, ?)", {db->LastInsertedKey(), object, type});
+    }
+    qint32 insert(const QString& statement, const QString& name)
+    {
+        db->Execute(statement, {name});
+        return qint32(db->LastInsertedKey());
+    }
+
+    static void clickRow(DBGrid& grid, int row)
+    {
+        const QRect cell = grid.visualRect(grid.model()->index(row, grid.columnAt(grid.viewport()->width() / 2)));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
     }
 
     // The pictures the notes button shows over a little more than one blink.
@@ -55,6 +80,58 @@ TEST_F(NotesBlinkerTest, TheNotesButtonBlinksWhileTheGridStandsOnALabelWithNotes
     QTest::keyClick(grid->TDbG_MLabs, Qt::Key_Down);
     ASSERT_EQ(grid->editState().OCurrentPC, 3);
     EXPECT_EQ(notesPictures(), QList<int>({normal, normal}));
+}
+
+TEST_F(NotesBlinkerTest, TheOtherRecordWindowsBlinkTheNotesButtonAsTheirCurrentRecordHasNotes)
+{
+    DBSlotInfo& slot = gDBSlots[kSlot];
+    slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
+    slot.EQCORVIS = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+    slot.EquipCurrentPC = -1;
+    db->Execute("DELETE FROM SD_");
+    const int normal = main->toolbarPicture(kNotesButton);
+
+    // Each window's way to the next record: a click on the grid's next row, or the single-label
+    // window's next arrow.
+    const auto nextRow = [](DBGrid* grid) { clickRow(*grid, grid->Row() + 1); };
+    const auto nextLabel = [] {
+        auto* window = qobject_cast<F_CLabel*>(gSlotForms[kSlot].SingleLabel.data());
+        for (auto* arrow : window->dat_labs()->findChildren<QToolButton*>())
+            if (arrow->text() == ">")
+                QTest::mouseClick(arrow, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    struct Case {
+        qint16 kind;
+        NoteObjectType type;
+        const char* insert;  // the window's records Amp, Bay (with a note) and Cam; none: the labels
+        std::function<void()> next;
+    };
+    const Case cases[] = {
+        {kKindEquipment, NI_Equipment,
+         "INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES (?, '', 0, 0, 0, 0, 0)",
+         [&] { nextRow(qobject_cast<f_Equipment*>(gSlotForms[kSlot].Equipment.data())->tdbg_Equip); }},
+        {kKindSignals, NI_Signal,
+         "INSERT INTO SD_ (CA, NA, NO, AC, BC, CPC, BPC, L1, SFI) VALUES (0, ?, '', 0, 0, 0, 0, 0, 0)",
+         [&] { nextRow(qobject_cast<f_signals*>(gSlotForms[kSlot].Signals.data())->tdbg_signals); }},
+        {kKindSingleLabel, NI_Cable, nullptr, nextLabel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (c.insert) {
+            insert(c.insert, "Amp");
+            addNote(insert(c.insert, "Bay"), c.type);
+            insert(c.insert, "Cam");
+        }
+        DBShowWIn(kSlot, c.kind);
+        QApplication::processEvents();
+
+        c.next();
+        const QList<int> onNoted = notesPictures();
+        EXPECT_NE(onNoted[0], onNoted[1]) << "blinking";
+        c.next();
+        EXPECT_EQ(notesPictures(), QList<int>({normal, normal}));
+    }
 }
 
 }  // namespace
