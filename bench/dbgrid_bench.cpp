@@ -5,25 +5,44 @@
 // - OpenGrid: opening the recordset, binding the grid and painting the first screen;
 // - JumpToLast: moving to the last row and painting that screen;
 // - ScrollPage: scrolling one page down and painting.
-// GridMemory reports how much the process grew for the open grid over all 100,000 rows.
+// The label grid window itself on the same labels, as the user works in it:
+// - OpenWindow: making, loading and activating the window and painting it (no plain pair: the
+//   grid's own first paint is OpenGrid's);
+// - SortWindow: the sort dialog's order by one column applied, the window back on its label;
+//   plain: the keys in the new order read, the label's row found and shown;
+// - FindWindow: Find First of a Cable ID; plain: the keys of that Cable ID selected by a bound
+//   statement, the first of them in the viewer's order found and shown.
+// Wherever the window stands on a new label its connection panel counts the cables at both ends
+// of it; the plain viewer counts them with one prepared statement per end.
+// WindowMemory and GridMemory report how much the process grew for the window and for the open
+// grid over all 100,000 rows (each is best read in a run of its own: --benchmark_filter).
 // With --demo the program instead shows a grid over table A of such a database in a window, for
 // trying it by hand (an optional argument names an existing label database to show).
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <unordered_set>
 
 #include "BenchSupport.h"
-#include "labels/cid/M_SortFind.h"
+#include "core/M_SlotForms.h"
+#include "core/M_SlotRecord.h"
 #include "labels/base/M_CLFields.h"
+#include "labels/base/M_LabelNav.h"
+#include "labels/cid/M_SortFind.h"
+#include "labels/grid/F_CLGrid.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"
+#include "platform/vb/Registry.h"
+#include "shell/F_Main.h"
 
 namespace {
 
@@ -115,6 +134,93 @@ struct OpenGridWindow {
     QImage paint() { return grid.grab().toImage(); }
 };
 
+// The label grid window of a slot holding the file, opened as the program opens it in a main
+// window that is not shown, with a settings file of its own.
+constexpr qint16 Slot = 1;
+
+F_Main& MainWindow()
+{
+    static QTemporaryDir settings;
+    static F_Main* main = [] {
+        SettingsStoreUseFile(settings.filePath("bench-settings.ini"));
+        return new F_Main;
+    }();
+    return *main;
+}
+
+struct LabelGridWindow {
+    F_CLGrid* window = new F_CLGrid;
+
+    LabelGridWindow()
+    {
+        DBSlotInfo& slot = gDBSlots[Slot];
+        slot.Path = File().path;
+        slot.Name = QStringLiteral("grid.CLD");
+        slot.LLABPC = -1;
+        slot.LabelLocatePending = -1;
+        gSortFind[Slot] = SortFindState();
+        SortSQLBuild(Slot);
+        gSlotForms[Slot].LabelGrid = window;
+        window->IMyIndex = Slot;
+        window->MyFType = kKindLabelGrid;
+        window->SlotWindowLoad();
+        QMdiSubWindow* frame = MainWindow().mdiArea()->addSubWindow(window);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->resize(GridSize);
+        frame->show();
+        MainWindow().mdiArea()->setActiveSubWindow(frame);
+        window->Form_Activate();  // the hidden main window reports no activation
+        QApplication::processEvents();
+        if (grid().model()->rowCount() != Labels)
+            throw std::runtime_error("the window shows no labels");
+    }
+    ~LabelGridWindow()
+    {
+        for (QMdiSubWindow* frame : MainWindow().mdiArea()->subWindowList())
+            frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gSlots[Slot].Reset();
+    }
+    LabelGridWindow(const LabelGridWindow&) = delete;
+    LabelGridWindow& operator=(const LabelGridWindow&) = delete;
+
+    DBGrid& grid() const { return *window->TDbG_MLabs; }
+    void goToRow(int row) const
+    {
+        grid().setCurrentIndex(grid().model()->index(row, 0));
+        grid().scrollTo(grid().currentIndex());
+    }
+    QImage paint() const { return window->grab().toImage(); }
+};
+
+// The sort by one column of the sort dialog: END A Equipment or Comment 1, in turn.
+constexpr qint16 SortFields[] = {0, 14};
+
+void SortByField(qint16 field)
+{
+    gSortFind[Slot].Sort = SortSettings();
+    gSortFind[Slot].Sort.PresetKind = 2;
+    gSortFind[Slot].Sort.PresetField = field;
+    SortSQLBuild(Slot);
+}
+
+// The find of a Cable ID of the find dialog: a different label each run.
+QString CableIdOfRun(int run)
+{
+    return QStringLiteral("CID-%1").arg((run * 4099 + 777) % Labels, 6, 10, QLatin1Char('0'));
+}
+
+void FindCableId(const QString& cableId)
+{
+    FindSettings& find = gSortFind[Slot].Find;
+    find = FindSettings();
+    find.TabIndex = 1;
+    find.Rows[0].FieldIndex = 10;  // Cable ID
+    find.Rows[0].TestIndex = 0;    // Equals
+    find.Rows[0].MatchText = cableId;
+    FindSQLBuild(Slot);
+}
+
 // --- Plain SQLite and Qt ----------------------------------------------------------------------
 
 // A plain SQLite viewer: a table view over a model that holds the keys in Cable ID order and
@@ -133,14 +239,58 @@ struct PlainViewer {
         view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
     }
-    void open()
+    void open(const char* keys = PlainKeys)
     {
         view.setModel(nullptr);
-        model = std::make_unique<PlainKeyedRowsModel>(connection, PlainKeys, PlainRows);
+        model = std::make_unique<PlainKeyedRowsModel>(connection, keys, PlainRows);
         view.setModel(model.get());
     }
     QImage paint() { return view.grab().toImage(); }
 };
+
+// The plain viewer's keys in the orders of SortFields, the key of a Cable ID, and the ends of a
+// label and the cables at an end, which the label window's connection panel counts for the label
+// it stands on.
+constexpr const char* PlainSortedKeys[] = {
+    "SELECT A.rowid FROM A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC ORDER BY TEQ.TEQNA, A.G_TZZPC",
+    "SELECT A.rowid FROM A ORDER BY A.LZZC1, A.G_TZZPC"};
+constexpr const char* PlainFind = "SELECT A.rowid FROM A WHERE A.LZZIC = ?1";
+constexpr const char* PlainEnds = "SELECT LZZAPPI, LZZBPPI FROM A WHERE rowid = ?1";
+constexpr const char* PlainConnects = "SELECT LZZAPPI, LZZBPPI, LZZPDIR FROM A WHERE LZZAPPI = ?1 OR LZZBPPI = ?1";
+
+// The number of rows `statement` gives bound to `key`.
+int CountRows(sqlite3_stmt* statement, qint64 key)
+{
+    sqlite3_bind_int64(statement, 1, key);
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        ++rows;
+    sqlite3_reset(statement);
+    return rows;
+}
+
+// Puts the plain viewer on the first of its rows whose key is one of `keys` and counts the
+// cables at both ends of that label, as the window's connection panel does.
+int ShowFirstOf(PlainViewer& plain, const std::unordered_set<qint64>& keys)
+{
+    for (int row = 0; row < plain.model->rowCount(); ++row) {
+        const qint64 key = plain.model->key(row);
+        if (!keys.count(key))
+            continue;
+        plain.view.setCurrentIndex(plain.model->index(row, 0));
+        plain.view.scrollTo(plain.view.currentIndex());
+        sqlite3_stmt* ends = plain.connection.prepare(PlainEnds);
+        sqlite3_stmt* connects = plain.connection.prepare(PlainConnects);
+        sqlite3_bind_int64(ends, 1, key);
+        int cables = 0;
+        if (sqlite3_step(ends) == SQLITE_ROW)
+            cables = CountRows(connects, sqlite3_column_int64(ends, 0)) + CountRows(connects, sqlite3_column_int64(ends, 1));
+        sqlite3_finalize(connects);
+        sqlite3_finalize(ends);
+        return cables;
+    }
+    return 0;
+}
 
 // --- The benchmarks -----------------------------------------------------------------------------
 
@@ -230,6 +380,95 @@ void ScrollPagePlain(benchmark::State& state)
     }
 }
 
+void OpenWindow(benchmark::State& state)
+{
+    File();
+    MainWindow();
+    for (auto _ : state) {
+        auto open = std::make_unique<LabelGridWindow>();
+        benchmark::DoNotOptimize(open->paint());
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The sort dialog's order by one column applied to the window standing on a label half-way
+// down: the labels in the new order, the window on the same label, painted.
+void SortWindow(benchmark::State& state)
+{
+    LabelGridWindow open;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        open.goToRow(Labels / 2);
+        open.paint();
+        SortByField(SortFields[run++ % 2]);
+        state.ResumeTiming();
+        if (!LabelSortApply(*open.window))
+            state.SkipWithError("the sort failed");
+        benchmark::DoNotOptimize(open.paint());
+    }
+}
+
+void SortPlain(benchmark::State& state)
+{
+    PlainViewer plain;
+    plain.open();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        plain.view.setCurrentIndex(plain.model->index(Labels / 2, 0));
+        plain.paint();
+        const qint64 current = plain.model->key(Labels / 2);
+        state.ResumeTiming();
+        plain.open(PlainSortedKeys[run++ % 2]);
+        benchmark::DoNotOptimize(ShowFirstOf(plain, {current}));
+        benchmark::DoNotOptimize(plain.paint());
+    }
+}
+
+// Find First of the find dialog's Cable ID from the window's first label: the window on the
+// label found, painted.
+void FindWindow(benchmark::State& state)
+{
+    LabelGridWindow open;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        open.goToRow(0);
+        open.paint();
+        FindCableId(CableIdOfRun(run++));
+        state.ResumeTiming();
+        if (!LabelGoto(3, *open.window))
+            state.SkipWithError("the find failed");
+        benchmark::DoNotOptimize(open.paint());
+    }
+}
+
+void FindPlain(benchmark::State& state)
+{
+    PlainViewer plain;
+    plain.open();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        plain.view.setCurrentIndex(plain.model->index(0, 0));
+        plain.view.scrollToTop();
+        plain.paint();
+        const QByteArray cableId = CableIdOfRun(run++).toUtf8();
+        state.ResumeTiming();
+        sqlite3_stmt* find = plain.connection.prepare(PlainFind);
+        sqlite3_bind_text(find, 1, cableId.constData(), int(cableId.size()), SQLITE_TRANSIENT);
+        std::unordered_set<qint64> found;
+        while (sqlite3_step(find) == SQLITE_ROW)
+            found.insert(sqlite3_column_int64(find, 0));
+        sqlite3_finalize(find);
+        benchmark::DoNotOptimize(ShowFirstOf(plain, found));
+        benchmark::DoNotOptimize(plain.paint());
+    }
+}
+
 // The growth of the process for an open grid that was shown at its first row, its last row and
 // a page of rows in between.
 void GridMemory(benchmark::State& state)
@@ -245,6 +484,30 @@ void GridMemory(benchmark::State& state)
         window.paint();
         window.grid.setCurrentIndex(window.grid.model()->index(last / 2, 0));
         window.paint();
+        growth = ResidentMegabytes() - before;
+    }
+    state.counters["growth_MB"] = growth;
+}
+
+// The growth of the process for the label window opened, sorted by a column, moved to a Cable ID
+// found and to its last row (the main window made before).
+void WindowMemory(benchmark::State& state)
+{
+    File();
+    MainWindow();
+    double growth = 0;
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        LabelGridWindow open;
+        open.paint();
+        SortByField(SortFields[0]);
+        LabelSortApply(*open.window);
+        open.paint();
+        FindCableId(CableIdOfRun(0));
+        LabelGoto(3, *open.window);
+        open.paint();
+        open.goToRow(Labels - 1);
+        open.paint();
         growth = ResidentMegabytes() - before;
     }
     state.counters["growth_MB"] = growth;
@@ -288,7 +551,13 @@ int Demo(const QString& existing)
 
 }  // namespace
 
+BENCHMARK(WindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GridMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SortWindow)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(SortPlain)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(FindWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(FindPlain)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(OpenGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(OpenPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(JumpToLastGrid)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -307,5 +576,7 @@ int main(int argc, char** argv)
     return RunBenchmarks(argc, argv,
                          {{"OpenGrid/iterations:5", "OpenPlain/iterations:5"},
                           {"JumpToLastGrid/iterations:20", "JumpToLastPlain/iterations:20"},
-                          {"ScrollPageGrid/iterations:20", "ScrollPagePlain/iterations:20"}});
+                          {"ScrollPageGrid/iterations:20", "ScrollPagePlain/iterations:20"},
+                          {"SortWindow/iterations:6", "SortPlain/iterations:6"},
+                          {"FindWindow/iterations:10", "FindPlain/iterations:10"}});
 }

@@ -261,22 +261,30 @@ bool LabelGoto(qint16 command, LabelWindow& view)
 
 bool SearchSortDriver(LabelWindow& view)
 {
+    try {
+        if (SortDialogShow(view.IMyIndex, &view))
+            return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "SearchSort Driver");
+        return false;
+    }
+    return LabelSortApply(view);
+}
+
+bool LabelSortApply(LabelWindow& view)
+{
     qint16 savedPointer = 0;
     bool busy = false;
     try {
-        const qint16 slot = view.IMyIndex;
-        if (SortDialogShow(slot, &view))
-            return true;
         XHourglass(true, savedPointer);
         busy = true;
         XPrompt(false, "Sorting");
         DataControl* data = view.dat_labs();
         const qint32 current = LabelCurrentKey(*data);
-        data->RecordSource = LabelRecordSource(slot);
+        data->RecordSource = LabelRecordSource(view.IMyIndex);
         view.editState().RSFullCheck = true;
-        data->Refresh();
-        if (current > 0 && data->Recordset())
-            findAndShow(view, keyCriterion(current), Search::First);
+        // Opened on the label it stood on, so that the window shows no other label on the way.
+        data->Refresh(current > 0 ? keyCriterion(current) : QString());
         if (LabelCurrentKey(*data) < 0)
             XPrompt(true, kNoMatchingLabels);
         else

@@ -28,6 +28,9 @@ bool LabelGoto(qint16 command, LabelWindow& view);
 // on the same label.  True when done or cancelled; false after a logged failure (source
 // "SearchSort Driver").
 bool SearchSortDriver(LabelWindow& view);
+// The labels of the view in the order of its slot's record source, on the label it stood on
+// (what the sort command does once the dialog has set the order); same answers.
+bool LabelSortApply(LabelWindow& view);
 
 // Takes the slot's pending go-to label (setting it to -1) and moves the view there; "Unable to
 // locate Cable" with a beep when the view has no such label.

@@ -41,7 +41,7 @@ void DataControl::watch(const dao::RecordsetPtr& recordset)
         recordset_->setMoveWatcher([this](int action) { return aboutToMove(action); }, [this] { moved(); });
 }
 
-void DataControl::Refresh()
+void DataControl::Refresh(const QString& criteria)
 {
     try {
         watch(nullptr);
@@ -52,11 +52,25 @@ void DataControl::Refresh()
             database_ = DatabaseOpener ? DatabaseOpener(DatabaseName, Exclusive, ReadOnly)
                                        : dao::DBEngine().Workspaces(0).OpenDatabase(DatabaseName, Exclusive, ReadOnly, Connect);
         }
-        watch(database_->OpenRecordset(RecordSource, RecordsetType, ReadOnly ? dao::dbReadOnly : 0));
+        watch(openRecordset(criteria));
     } catch (const VbError& error) {
         reportError(error);
     }
     moved();
+}
+
+dao::RecordsetPtr DataControl::openRecordset(const QString& criteria)
+{
+    const dao::RecordsetPtr opened = database_->OpenRecordset(RecordSource, RecordsetType, ReadOnly ? dao::dbReadOnly : 0);
+    if (criteria.isEmpty() || opened->EOF_())
+        return opened;
+    // Placed before the controls watch it, so that they hear of the record found alone.
+    try {
+        opened->FindFirst(criteria);
+    } catch (const VbError& error) {
+        reportError(error);
+    }
+    return opened;
 }
 
 void DataControl::setRecordset(const dao::RecordsetPtr& recordset)

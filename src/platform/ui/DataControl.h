@@ -48,8 +48,11 @@ public:
     QString Caption() const { return caption_->text(); }
     void setCaption(const QString& caption) { caption_->setText(caption); }
 
-    // Opens (again) the database and the recordset and shows the first record.
-    void Refresh();
+    // Opens (again) the database and the recordset and shows the first record, or with
+    // `criteria` (a Jet WHERE expression) the first record that meets them: the controls hear of
+    // that record alone.  Without a match the first record is shown; faulty criteria raise Error
+    // and leave the first record shown.
+    void Refresh(const QString& criteria = QString());
     dao::RecordsetPtr Recordset() const { return recordset_; }
     // Shows another recordset (of the same database) in the bound controls.
     void setRecordset(const dao::RecordsetPtr& recordset);
@@ -75,6 +78,8 @@ private:
     bool saveBoundFields();
     void reportError(const VbError& error);
     void watch(const dao::RecordsetPtr& recordset);
+    // The recordset of the source, on the first record that meets `criteria` (when given).
+    dao::RecordsetPtr openRecordset(const QString& criteria);
     void move(int action);
 
     QLabel* caption_ = nullptr;

@@ -243,11 +243,15 @@ TEST_F(LabelNavTest, SortingListsTheLabelsInTheNewOrderOnTheSameLabel)
     EXPECT_EQ(gSortFind[kSlot].Sort.PresetKind, 3) << "cancelled";
 
     open("nav.CLD")->Execute("UPDATE A SET LZZIT1 = 'T' & (6 - G_TZZPC)", dao::dbFailOnError);
+    // The window hears of the label it stays on alone, not of a first label on the way to it.
+    QList<qint32> heard;
+    QObject::connect(view.dat_labs(), &DataControl::Reposition, [&] { heard << current(); });
     AnswerSortDialog(false);
     EXPECT_TRUE(SearchSortDriver(view));
     EXPECT_EQ(gSortFind[kSlot].Sort.PresetKind, 1);
     EXPECT_EQ(view.dat_labs()->RecordSource, gSortFind[kSlot].RecordSource);
     EXPECT_EQ(current(), 1) << "the same label";
+    EXPECT_EQ(heard, QList<qint32>{1});
     QList<qint32> order;
     const dao::RecordsetPtr rs = view.dat_labs()->Recordset()->Clone();
     for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())

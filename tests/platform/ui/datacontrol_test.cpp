@@ -99,3 +99,33 @@ TEST_F(DataControlTest, AFailedSaveRaisesTheErrorEventAndStays)
     EXPECT_EQ(errors.back(), err::FileNotFound);
     EXPECT_EQ(edit.text(), "");
 }
+
+TEST_F(DataControlTest, RefreshingAtCriteriaShowsTheFirstMatchAloneOrElseTheFirstRecord)
+{
+    std::vector<int> errors;
+    QObject::connect(&control, &DataControl::Error, [&](int number, int& response) {
+        errors.push_back(number);
+        response = vb::vbDataErrContinue;
+    });
+    std::vector<QString> shown;  // what the bound control showed at each reposition
+    QObject::connect(&control, &DataControl::Reposition, [&] { shown.push_back(edit.text()); });
+
+    const struct {
+        const char* criteria;
+        const char* shows;
+        std::vector<int> errors;
+    } cases[] = {
+        {"LZZIC = 'BETA'", "beta", {}},
+        {"LZZIC = 'gamma'", "alpha", {}},
+        {"LZZIC = = 'beta'", "alpha", {err::CriteriaSyntax}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.criteria);
+        shown.clear();
+        errors.clear();
+        control.Refresh(QString::fromLatin1(c.criteria));
+        EXPECT_EQ(shown, std::vector<QString>{QString::fromLatin1(c.shows)});
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(control.Recordset()->Fields("LZZIC").Value().toString(), QString::fromLatin1(c.shows));
+    }
+}
