@@ -141,10 +141,9 @@ bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const Q
         db.atomically([&](dao::Connection&) {
             if (clear == -1)
                 db.Execute(gSQL_DelAll("TSER"), dao::dbFailOnError);
-            SchemClearPlacedMarks(db);
-            SchemConnections connections(db);
+            SchemConnections connections(db, true);
             const std::vector<ListedCable> listed = ListConnections(connections, equipment);
-            connections.writePlacedMarks();
+            connections.replacePlacedMarks();
             WriteList(db, equipment, name, listed);
         });
         return true;

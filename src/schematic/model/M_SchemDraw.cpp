@@ -43,24 +43,6 @@ QString Indented(const QString& text)
     return "   " + text;
 }
 
-// The stored rows of the drawing, data columns 6 to 18 each.
-std::vector<SchemRowStore::Row> ReadStoredRows(dao::Database& db)
-{
-    QStringList fields;
-    for (const char* field : kSchemSlotFields)
-        fields << field;
-    dao::RecordsetPtr rows = db.OpenRecordset("SELECT " + fields.join(", ") + " FROM S_C_H_ ORDER BY G_TZZPC",
-                                              dao::dbOpenForwardOnly, dao::dbReadOnly);
-    std::vector<SchemRowStore::Row> stored;
-    for (; !rows->EOF_(); rows->MoveNext()) {
-        SchemRowStore::Row row{};
-        for (int col = kColE2; col <= kColE6; ++col)
-            row[size_t(col)] = rows->Fields(col - kColE2).Value().toInt();
-        stored.push_back(row);
-    }
-    return stored;
-}
-
 // The keys the stored drawing holds in the data columns `cols`, as a statement.
 QString DrawnKeys(std::initializer_list<int> cols)
 {
@@ -421,7 +403,7 @@ bool SchemDrawCctVSG_4(SchemDrawWindow& window, FlexGrid& grid, dao::Database& d
         window.ILoading = true;
         const Loading loading{window, grid};
         grid.setRows(grid.FixedRows());
-        const std::vector<SchemRowStore::Row> stored = ReadStoredRows(db);
+        const std::vector<SchemRowStore::Row> stored = SchemReadStoredRows(db);
         Painter painter(grid, stored, db, viewType, slotColumns, slot.DZZSFDM);
         XPromptPercent(5);
         if (stored.empty())

@@ -6,6 +6,7 @@
 #include "core/M_SQL.h"
 #include "core/M_XScreen.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "schematic/model/M_Schematic.h"
 
 namespace {
@@ -342,10 +343,24 @@ private:
     int j_ = 0;
 };
 
-// Replaces the stored drawing by the rows of the store.
+// Whether the stored drawing holds the rows of the store, in order.
+bool StoredAlready(dao::Database& db, const SchemRowStore& store)
+{
+    const std::vector<SchemRowStore::Row> stored = SchemReadStoredRows(db);
+    if (int(stored.size()) != store.highest() - store.lowest() + 1)
+        return false;
+    for (int r = store.lowest(); r <= store.highest(); ++r)
+        if (store.row(r) != stored[size_t(r - store.lowest())])
+            return false;
+    return true;
+}
+
+// Replaces the stored drawing by the rows of the store, unless it holds them already.
 void StoreRows(dao::Database& db, const SchemRowStore& store)
 {
     XPromptPercent(85);
+    if (StoredAlready(db, store))
+        return;
     db.Execute(gSQL_DelAll("S_C_H_"), dao::dbFailOnError);
     XPromptPercent(95);
     QStringList fields;
@@ -364,6 +379,24 @@ void StoreRows(dao::Database& db, const SchemRowStore& store)
 }
 
 }  // namespace
+
+std::vector<SchemRowStore::Row> SchemReadStoredRows(dao::Database& db)
+{
+    QStringList fields(kSchemRowNumberField);
+    for (const char* field : kSchemSlotFields)
+        fields << field;
+    dao::RecordsetPtr rows = db.OpenRecordset("SELECT " + fields.join(", ") + " FROM S_C_H_ ORDER BY G_TZZPC",
+                                              dao::dbOpenForwardOnly, dao::dbReadOnly);
+    std::vector<SchemRowStore::Row> stored;
+    for (; !rows->EOF_(); rows->MoveNext()) {
+        SchemRowStore::Row row{};
+        row[kColRowNumber] = rows->Fields(0).Value().toInt();
+        for (int col = kColE2; col <= kColE6; ++col)
+            row[size_t(col)] = rows->Fields(col - kColE2 + 1).Value().toInt();
+        stored.push_back(row);
+    }
+    return stored;
+}
 
 bool SchemFindRowSlot(SchemRowStore& store, int keyCol, qint32 key, int targetCol, int step, int& row)
 {
@@ -398,13 +431,14 @@ bool SchemCreateDataStructX_1(qint16 closeUp, qint16 noBranches, dao::Database& 
     try {
         db.atomically([&](dao::Connection&) {
             XPromptPercent(0);
-            SchemClearPlacedMarks(db);
-            if (centre <= 0)
+            if (centre <= 0) {
+                SchemClearPlacedMarks(db);
                 return;
-            SchemConnections connections(db);
+            }
+            SchemConnections connections(db, true);
             RowBuilder builder(connections, centre, closeUp != 0, noBranches != 0);
             builder.layOut();
-            connections.writePlacedMarks();
+            connections.replacePlacedMarks();
             XPromptPercent(80);
             builder.finish();
             StoreRows(db, builder.store());

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtGlobal>
+#include <vector>
 
 #include "schematic/model/SchemRowStore.h"
 
@@ -30,6 +31,10 @@ inline constexpr const char* kSchemSlotFields[] = {
     "DCI_E2_EQU_", "DCI_E2_E1_CAB_", "DCI_E1_EQU_", "DCI_E1_E3_CAB_", "DCI_E3_EQU_", "DCI_E1_E0_CAB_", "DCI_E0_EQU_",
     "DCI_E0_E4_CAB_", "DCI_E5_EQU_", "DCI_E5_E4_CAB_", "DCI_E4_EQU_", "DCI_E4_E6_CAB_", "DCI_E6_EQU_"};
 inline constexpr const char* kSchemRowNumberField = "DCI_RI_";
+
+// The stored drawing's rows (S_C_H_) in their order: the row number and data columns 6 to 18,
+// empty values as 0.
+std::vector<SchemRowStore::Row> SchemReadStoredRows(dao::Database& db);
 
 // The row of the block of rows holding `key` in `keyCol` where the next entry of `targetCol`
 // goes: the block's first row for its first entry, else `step` rows below the last filled one

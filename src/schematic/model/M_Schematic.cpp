@@ -101,6 +101,35 @@ QString Number(qint32 value)
     return QString::number(value);
 }
 
+void EnsurePlacedMarkIndex(dao::Database& db)
+{
+    SchemEnsureIndex(db, "A", "LIZZPSI", "LZZPS");
+}
+
+// The labels whose mark is not 0, empty ones included: three ranges of the mark's index rather
+// than a test of every row.
+constexpr const char* kMarkedLabels = "LZZPS Is Null OR LZZPS < 0 OR LZZPS > 0";
+
+// Sets the mark of `cables` to `mark`, some hundreds of labels a statement.
+template <typename Cables>
+void WriteMarks(dao::Database& db, const Cables& cables, int mark)
+{
+    constexpr qsizetype kPerStatement = 500;
+    QStringList keys;
+    const auto write = [&] {
+        db.Execute("UPDATE A SET LZZPS = " + Number(mark) + " WHERE G_TZZPC IN (" + keys.join(",") + ")",
+                   dao::dbFailOnError);
+        keys.clear();
+    };
+    for (const qint32 cable : cables) {
+        keys << Number(cable);
+        if (keys.size() == kPerStatement)
+            write();
+    }
+    if (!keys.isEmpty())
+        write();
+}
+
 }  // namespace
 
 void SchemConnections::read(const QString& condition, const QVariantList& values)
@@ -130,18 +159,31 @@ const std::vector<SchemAdjCable>& SchemConnections::at(qint32 equipment)
 
 bool SchemConnections::isFree(const SchemAdjCable& cable) const
 {
-    return IsNumber(cable.placed, 0) && IsNumber(cable.excluded, 0) && !placed_.contains(cable.cable);
+    return (marksCleared_ || IsNumber(cable.placed, 0)) && IsNumber(cable.excluded, 0) && !placed_.contains(cable.cable);
 }
 
 void SchemConnections::writePlacedMarks()
 {
-    constexpr size_t kPerStatement = 500;
-    for (size_t first = 0; first < unwritten_.size(); first += kPerStatement) {
-        QStringList cables;
-        for (size_t i = first; i < std::min(unwritten_.size(), first + kPerStatement); ++i)
-            cables << Number(unwritten_[i]);
-        db_.Execute("UPDATE A SET LZZPS = 1 WHERE G_TZZPC IN (" + cables.join(",") + ")", dao::dbFailOnError);
+    WriteMarks(db_, unwritten_, 1);
+    unwritten_.clear();
+}
+
+void SchemConnections::replacePlacedMarks()
+{
+    EnsurePlacedMarkIndex(db_);
+    dao::RecordsetPtr marked = db_.OpenRecordset(QString("SELECT G_TZZPC, LZZPS FROM A WHERE ") + kMarkedLabels,
+                                                 dao::dbOpenForwardOnly, dao::dbReadOnly);
+    std::vector<qint32> unplaced;
+    QSet<qint32> unmarked = placed_;
+    for (; !marked->EOF_(); marked->MoveNext()) {
+        const qint32 cable = marked->Fields(0).Value().toInt();
+        if (!placed_.contains(cable))
+            unplaced.push_back(cable);
+        else if (IsNumber(marked->Fields(1).Value(), 1))
+            unmarked.remove(cable);
     }
+    WriteMarks(db_, unplaced, 0);
+    WriteMarks(db_, unmarked, 1);
     unwritten_.clear();
 }
 
@@ -226,20 +268,10 @@ bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connecti
     }
 }
 
-namespace {
-
-void EnsurePlacedMarkIndex(dao::Database& db)
-{
-    SchemEnsureIndex(db, "A", "LIZZPSI", "LZZPS");
-}
-
-}  // namespace
-
 void SchemClearPlacedMarks(dao::Database& db)
 {
     EnsurePlacedMarkIndex(db);
-    // Three ranges of the index rather than a test of every row.
-    db.Execute("UPDATE A SET LZZPS = 0 WHERE LZZPS Is Null OR LZZPS < 0 OR LZZPS > 0", dao::dbFailOnError);
+    db.Execute(QString("UPDATE A SET LZZPS = 0 WHERE ") + kMarkedLabels, dao::dbFailOnError);
 }
 
 void SchemEnsureLabelIndexes(dao::Database& db)

@@ -14,7 +14,8 @@ class Database;
 // and tested against the cable's label in A.  Every cable a finder lists is marked placed
 // (A.LZZPS = 1) and no finder lists a placed or excluded (LZZEXCL not 0) cable, so that a cable
 // is drawn or listed once.  Callers reset the marks before their first call and write the new
-// ones when they are done (SchemConnections::writePlacedMarks).
+// ones when they are done (SchemConnections::writePlacedMarks), or count every stored mark as
+// cleared and replace the marks when they are done (SchemConnections::replacePlacedMarks).
 
 // One listed cable: the equipment at its far end (0 for loops and free ends), the cable and its
 // flow as stored (0 both ways, 1 end A to end B, 2 end B to end A).
@@ -42,7 +43,8 @@ struct SchemAdjCable {
 // marks reach A when they are written.
 class SchemConnections {
 public:
-    explicit SchemConnections(dao::Database& db) : db_(db) {}
+    // With `marksCleared` every stored mark counts as cleared (see replacePlacedMarks).
+    explicit SchemConnections(dao::Database& db, bool marksCleared = false) : db_(db), marksCleared_(marksCleared) {}
 
     // Reads the rows at `equipment` and at every equipment joined to it, in one statement; for a
     // start, before any other rows are read.
@@ -58,11 +60,15 @@ public:
     }
     // Marks the cables placed since the last writing in A (LZZPS = 1).
     void writePlacedMarks();
+    // Leaves the cables placed so far marked in A (LZZPS = 1) and every other label unmarked
+    // (0), writing only the labels whose mark changes: a drawing made again writes nothing.
+    void replacePlacedMarks();
 
 private:
     void read(const QString& condition, const QVariantList& values);
 
     dao::Database& db_;
+    const bool marksCleared_;
     std::unordered_map<qint32, std::vector<SchemAdjCable>> rows_;  // node-based: rows stay put
     QSet<qint32> placed_;
     std::vector<qint32> unwritten_;
