@@ -153,6 +153,29 @@ TEST_F(RowBuilderTest, LeftAndRightSidesOfOneDrawing)
                          }));
 }
 
+// The marks of a former drawing do not hide its cables from the next one, and a drawing made
+// again leaves the marks and the stored rows as they are.
+TEST_F(RowBuilderTest, DrawingAgainMarksExactlyTheDrawnCables)
+{
+    const qint32 x = addEquipment("X"), y = addEquipment("Y"), other = addEquipment("Other");
+    const qint32 fromX = addCable(x, centre_), toY = addCable(centre_, y), elsewhere = addCable(x, other);
+    db_->Execute("UPDATE A SET LZZPS = 1 WHERE G_TZZPC = " + QString::number(fromX), dao::dbFailOnError);
+    db_->Execute("UPDATE A SET LZZPS = 2 WHERE G_TZZPC = " + QString::number(toY), dao::dbFailOnError);
+    db_->Execute("UPDATE A SET LZZPS = 1 WHERE G_TZZPC = " + QString::number(elsewhere), dao::dbFailOnError);
+
+    const std::vector<SchRow> first = build(true);
+    EXPECT_THAT(first, ::testing::Contains(::testing::Field(&SchRow::e1e0, fromX)));
+    EXPECT_THAT(first, ::testing::Contains(::testing::Field(&SchRow::e0e4, toY)));
+    EXPECT_EQ(placedMark(fromX), 1);
+    EXPECT_EQ(placedMark(toY), 1);
+    EXPECT_EQ(placedMark(elsewhere), 0);
+
+    const QVariant firstKey = scalar(*db_, "SELECT min(G_TZZPC) FROM S_C_H_");
+    EXPECT_EQ(build(true), first);
+    EXPECT_EQ(scalar(*db_, "SELECT min(G_TZZPC) FROM S_C_H_"), firstKey);
+    EXPECT_EQ(scalar(*db_, "SELECT count(*) FROM A WHERE LZZPS = 1").toInt(), 2);
+}
+
 TEST_F(RowBuilderTest, FailedBuildLeavesTheDatabaseAsItWas)
 {
     const qint32 x = addEquipment("X");
