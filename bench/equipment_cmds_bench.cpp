@@ -92,6 +92,9 @@ void PlainDelete(benchmark::State& state)
             "DELETE FROM TEQ WHERE G_TZZPC = ?1",
             "UPDATE A SET LZZAPPI = 0, LZZAPNO = '', G_TZZV = G_TZZV + 1 WHERE LZZAPPI = ?1",
             "UPDATE A SET LZZBPPI = 0, LZZBPNO = '', G_TZZV = G_TZZV + 1 WHERE LZZBPPI = ?1",
+            // A cable whose other end stays keeps its pair, with 0 for the item.
+            "INSERT INTO TEAL_ (REPC, OEPC, CPC) SELECT OEPC, 0, CPC FROM TEAL_ WHERE REPC = ?1 AND OEPC NOT IN (0, ?1)",
+            "INSERT INTO TEAL_ (REPC, OEPC, CPC) SELECT 0, REPC, CPC FROM TEAL_ WHERE REPC <> 0 AND REPC <> ?1 AND OEPC = ?1",
             "DELETE FROM TEAL_ WHERE REPC = ?1 OR OEPC = ?1",
         };
         std::vector<sqlite3_stmt*> prepared;
