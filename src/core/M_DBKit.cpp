@@ -247,6 +247,19 @@ bool DBAttachJet(dao::Database& db, const QString& otherPath, const QString& loc
     }
 }
 
+bool DBWorkOnFile(const QString& path, bool exclusive, const QString& source, const std::function<bool(dao::Database&)>& work)
+{
+    try {
+        dao::DatabasePtr db = LabelDatabaseOpen(path, exclusive);
+        const bool done = work(*db);
+        db->Close();
+        return done;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, source);
+        return false;
+    }
+}
+
 bool DBPropertyGet(const QString& path, const QString& name, QString& value)
 {
     try {
@@ -261,13 +274,20 @@ bool DBPropertyGet(const QString& path, const QString& name, QString& value)
 bool DBPropertyCreate(const QString& path, const QString& name, const QString& value)
 {
     try {
-        QString present;
-        const bool exists = DBPropertyGet(path, name, present);
-        dao::DatabasePtr db = OpenExclusive(path);
-        if (exists)
-            db->Properties(name)->setValue(value);
+        return DBPropertyCreate(*OpenExclusive(path), name, value);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DBPropertyCreate"));
+        return false;
+    }
+}
+
+bool DBPropertyCreate(dao::Database& db, const QString& name, const QString& value)
+{
+    try {
+        if (const dao::PropertyPtr present = db.Properties().find(name))
+            present->setValue(value);
         else
-            db->Properties().Append(db->CreateProperty(name, dao::dbText, value, true));
+            db.Properties().Append(db.CreateProperty(name, dao::dbText, value, true));
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("DBPropertyCreate"));

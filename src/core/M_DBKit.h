@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QString>
 #include <QVariant>
 #include <span>
@@ -58,11 +59,17 @@ bool DBFieldExists(dao::FieldCollection& fields, const QString& column);
 // otherwise a new attached table is appended.
 bool DBAttachJet(dao::Database& db, const QString& otherPath, const QString& localName, const QString& sourceTable);
 
+// Runs `work` on the label database file `path`, opened for it (exclusively when asked) and
+// closed after it; what `work` answers.  A failure to open or close is logged with `source`.
+bool DBWorkOnFile(const QString& path, bool exclusive, const QString& source, const std::function<bool(dao::Database&)>& work);
+
 // The property's value as text; false, leaving `value` alone, when the property or the file
 // cannot be read.  Never logs.
 bool DBPropertyGet(const QString& path, const QString& name, QString& value);
-// Sets the property, creating it as a Text property when it is missing.
+// Sets the property, creating it as a Text property when it is missing; on a file by its path or
+// on a database already open.  A failure is logged (source "DBPropertyCreate").
 bool DBPropertyCreate(const QString& path, const QString& name, const QString& value);
+bool DBPropertyCreate(dao::Database& db, const QString& name, const QString& value);
 // Creates the system properties: the structure version `major`.`minor` (PSZZMAV, PSZZMIV) and
 // the scrambled identity, creation and date stamps (PSZZID, PSZZDC, PUZZDO).
 bool DBPropertyCreateSys(dao::Database& db, qint16 major, qint16 minor);

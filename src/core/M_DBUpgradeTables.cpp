@@ -141,22 +141,25 @@ constexpr UpgradeTable kUpgradeTables[] = {
 // An addition whose file cannot be opened is logged under the kit's procedure that would have
 // made it, with its statement and default still empty: "DBTableCreate" for a table,
 // "DBFieldCreate" for columns.
-bool InOneTransaction(const QString& path, const QString& openFailureSource,
-                      const std::function<bool(dao::Database&)>& addition)
+bool InOneTransaction(dao::Database& db, const QString& failureSource, const std::function<bool(dao::Database&)>& addition)
 {
     try {
-        dao::DatabasePtr db = LabelDatabaseOpen(path, true);
-        db->BeginTrans();
-        if (!addition(*db)) {
-            db->Rollback();
+        db.BeginTrans();
+        if (!addition(db)) {
+            db.Rollback();
             return false;
         }
-        db->CommitTrans();
+        db.CommitTrans();
         return true;
     } catch (const std::exception& error) {
-        ELogTrapped(error, openFailureSource);
+        ELogTrapped(error, failureSource);
         return false;
     }
+}
+
+bool InOneTransaction(const QString& path, const QString& failureSource, const std::function<bool(dao::Database&)>& addition)
+{
+    return DBWorkOnFile(path, true, failureSource, [&](dao::Database& db) { return InOneTransaction(db, failureSource, addition); });
 }
 
 }  // namespace
@@ -225,6 +228,12 @@ bool DBUpgradeTableCreate(const QString& path, const QString& table)
     return InOneTransaction(path, QStringLiteral("DBTableCreate\r\n"), [&](dao::Database& db) {
         return DBTableCreate(db, table, columns);
     });
+}
+
+bool DBUpgradeColumnsAdd(dao::Database& db, const QString& table, std::span<const DBUpgradeColumn> columns)
+{
+    return InOneTransaction(db, QStringLiteral("DBFieldCreate\r\n\r\n"),
+                            [&](dao::Database& open) { return DBFieldsCreate(open, table, columns); });
 }
 
 bool DBUpgradeColumnsAdd(const QString& path, const QString& table, std::span<const DBUpgradeColumn> columns)

@@ -30,6 +30,7 @@ DBUpgradeColumns DBUpgradeSystemColumns();
 // Adds one of the eleven tables to the file `path` (when missing) with the columns it lacks, in
 // one transaction.  False after a logged failure, with the file as it was.
 bool DBUpgradeTableCreate(const QString& path, const QString& table);
-// Adds to `table` the columns it lacks, in one transaction.  False after a logged failure, with
-// the file as it was.
+// Adds to `table` the columns it lacks, in one transaction, on the file `path` or on a database
+// already open exclusively.  False after a logged failure, with the file as it was.
 bool DBUpgradeColumnsAdd(const QString& path, const QString& table, std::span<const DBUpgradeColumn> columns);
+bool DBUpgradeColumnsAdd(dao::Database& db, const QString& table, std::span<const DBUpgradeColumn> columns);

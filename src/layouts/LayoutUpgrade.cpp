@@ -151,17 +151,18 @@ qint32 LayToggleFrom19(qint32 word)
 
 bool LayoutUpgrade(const QString& path, qint32 level)
 {
+    return DBWorkOnFile(path, true, "M_Layout LayoutUpgrade", [level](dao::Database& db) { return LayoutUpgrade(db, level); });
+}
+
+bool LayoutUpgrade(dao::Database& db, qint32 level)
+{
     try {
         XPrompt(false, QStringLiteral("Upgrading - Existing Layout Data"));
-        {
-            dao::DatabasePtr db = LabelDatabaseOpen(path, true);
-            renumberToggles(*db, numberingOfLevel(level));
-            db->Close();
-        }
+        renumberToggles(db, numberingOfLevel(level));
         XPrompt(false, QStringLiteral("Including - new Layout Data"));
     } catch (const std::exception& error) {
         ELogTrapped(error, "M_Layout LayoutUpgrade");
         return false;
     }
-    return DBUpgradeColumnsAdd(path, "B", LayoutUpgradeColumns());
+    return DBUpgradeColumnsAdd(db, "B", LayoutUpgradeColumns());
 }

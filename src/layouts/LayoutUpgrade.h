@@ -7,8 +7,9 @@
 // the toggle partners in the flag words and adds the element groups AE, BE, FL and SD.
 
 // `level` is the database's upgrade level (0 for a database without one).  False after a logged
-// failure.
+// failure.  The same on a database already open exclusively.
 bool LayoutUpgrade(const QString& path, qint32 level);
+bool LayoutUpgrade(dao::Database& db, qint32 level);
 // The columns of the element groups the upgrade adds to table B, in table order, each filled as
 // a hidden element above the label.
 DBUpgradeColumns LayoutUpgradeColumns();

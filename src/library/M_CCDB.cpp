@@ -8,6 +8,7 @@
 
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XStrings.h"
@@ -134,13 +135,16 @@ bool CreateLibrary(const QString& path)
 {
     bool made = false;
     try {
+        // Each part in one transaction: a library not made to the end is removed anyway.
         gLibDB = DBWorkspace().CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion20);
-        made = DBPropertyCreateSys(*gLibDB, 1, 0) && AppendCabConTable(*gLibDB, kCables) &&
-               AppendCabConTable(*gLibDB, kConnectors) && AppendPresetTable(*gLibDB);
+        gLibDB->atomically([&](dao::Connection&) {
+            made = DBPropertyCreateSys(*gLibDB, 1, 0) && AppendCabConTable(*gLibDB, kCables) &&
+                   AppendCabConTable(*gLibDB, kConnectors) && AppendPresetTable(*gLibDB);
+        });
         gLibDB->Close();
         if (made) {
             gLibDB = OpenLibrary(path);
-            made = InitNewDb_(*gLibDB);
+            gLibDB->atomically([&](dao::Connection&) { made = InitNewDb_(*gLibDB); });
             gLibDB->Close();
         }
         gLibDB.reset();
@@ -316,14 +320,22 @@ bool CCDBUpgrade(const QString& path)
         QString marker;
         if (DBPropertyGet(path, kUpgradeProperty, marker) && marker == kUpgradeMarker)
             return true;
-        const bool upgraded = DBTableCreate(path, kPrintTable) &&
-                              DBFieldCreate(path, kPrintTable, "CCDPRTCAT", dao::dbInteger, 0, 0) &&
-                              DBFieldCreate(path, kPrintTable, "CCDPRTSEQ", dao::dbInteger, 0, 0) &&
-                              DBFieldCreate(path, kPrintTable, "CCDPRTPRO", dao::dbText, 30, QString()) &&
-                              DBFieldCreate(path, kPrintTable, "CCDPRTDAT", dao::dbText, 255, QString()) &&
-                              DBPropertyCreate(path, kUpgradeProperty, kUpgradeMarker);
-        if (!upgraded)
+        // Every step on one opening of the file and in one transaction: a step that fails leaves
+        // the file as it was.
+        dao::DatabasePtr db = LabelDatabaseOpen(path, true);
+        db->BeginTrans();
+        const bool upgraded = DBTableCreate(*db, kPrintTable) &&
+                              DBFieldCreate(*db, kPrintTable, "CCDPRTCAT", dao::dbInteger, 0, 0) &&
+                              DBFieldCreate(*db, kPrintTable, "CCDPRTSEQ", dao::dbInteger, 0, 0) &&
+                              DBFieldCreate(*db, kPrintTable, "CCDPRTPRO", dao::dbText, 30, QString()) &&
+                              DBFieldCreate(*db, kPrintTable, "CCDPRTDAT", dao::dbText, 255, QString()) &&
+                              DBPropertyCreate(*db, kUpgradeProperty, kUpgradeMarker);
+        if (!upgraded) {
+            db->Rollback();
             return false;
+        }
+        db->CommitTrans();
+        db->Close();
         dao::DBEngine().Idle();
         DoEvents();
         return true;

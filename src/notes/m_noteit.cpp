@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <optional>
 
+#include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotDatabase.h"
@@ -109,16 +110,21 @@ void ReadLastModifiedKey(dao::Recordset& rows, qint32& key)
 
 bool NI_InitPst(const QString& path)
 {
+    if (!XFileExists(SysAppFile(NotePresetFile)))
+        return true;
+    return DBWorkOnFile(path, false, "NI_InitPst", [](dao::Database& db) { return NI_InitPst(db); });
+}
+
+bool NI_InitPst(dao::Database& db)
+{
     const QString presetFile = SysAppFile(NotePresetFile);
     if (!XFileExists(presetFile))
         return true;
     try {
-        dao::DatabasePtr db = LabelDatabaseOpen(path);
-        dao::RecordsetPtr presets = db->OpenRecordset("NOP_", dao::dbOpenDynaset);
+        dao::RecordsetPtr presets = db.OpenRecordset("NOP_", dao::dbOpenDynaset);
         const QStringList entries = NotePresetEntries(ReadPresetFile(presetFile));
-        db->atomically([&](dao::Connection&) { AddMissingPresets(*presets, entries); });
+        db.atomically([&](dao::Connection&) { AddMissingPresets(*presets, entries); });
         presets->Close();
-        db->Close();
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "NI_InitPst");

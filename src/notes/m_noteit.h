@@ -24,8 +24,10 @@ enum NoteObjectType : qint32 {
 };
 
 // Loads the note presets of the shipped preset file into NOP_ of the label database `path`,
-// adding those whose text NOP_ lacks.  True when the preset file is missing.
+// adding those whose text NOP_ lacks.  True when the preset file is missing.  The same on a
+// database already open.
 bool NI_InitPst(const QString& path);
+bool NI_InitPst(dao::Database& db);
 
 // Adds an empty note, made now, to the database of the slot and, when `objectKey` is above 0, a
 // link from it to that record of kind `objectType`.  `noteKey` is the new note's key, 0 when none

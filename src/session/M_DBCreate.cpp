@@ -14,6 +14,7 @@
 #include "labels/grid/M_CLabelRecord.h"
 #include "layouts/LayoutUpgrade.h"
 #include "layouts/M_Layout.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/DatabaseFile.h"
@@ -102,17 +103,47 @@ bool BuildTables(dao::Database& db, const AddedColumns& added)
     return CLabelInit(db, added.system);
 }
 
-// Fills the new tables of the file `path`, which the workspace opens exclusively.
-bool FillTables(const QString& path, const AddedColumns& added)
+// A file built under its temporary name is nobody's database until it takes its name: a stop
+// leaves only the temporary, which the next start removes.  Its writes therefore go to the disk
+// unsynced, and the last one syncs the file whole; a sync that fails fails that write, and the
+// file never takes its name.  Gives the connection's sync level to restore.
+qint64 WriteUnsynced(dao::Database& db)
+{
+    dao::Statement level = db.connection().prepare(QStringLiteral("PRAGMA synchronous"));
+    const qint64 synced = level.step() ? level.int64(0) : 2;
+    db.connection().exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    return synced;
+}
+
+// The next write syncs the file with every write before it.
+void SyncFromNow(dao::Database& db, qint64 level)
+{
+    db.connection().exec(QStringLiteral("PRAGMA synchronous = %1").arg(level));
+}
+
+// Fills the new tables of the file `path`, which the workspace opens exclusively; when it is made
+// at the current structure, upgrades it and stamps it with the moment of its upgrade, as its
+// first load would.
+bool FillTables(const QString& path, const AddedColumns& added, bool stamped)
 {
     dao::DatabasePtr db = LabelDatabaseOpen(path, true);
+    const qint64 synced = WriteUnsynced(*db);
     XPrompt(false, QStringLiteral("Initialising System Data"));
     AddSystemRecord(*db);
     DBFieldsFill(*db, QStringLiteral("C"), added.system);
     XPrompt(false, QStringLiteral("Initialising Layouts"));
+    if (!stamped)
+        SyncFromNow(*db, synced);
     if (!LayAddClassic(*db))
         return false;
     DBFieldsFill(*db, QStringLiteral("B"), added.layout);
+    if (stamped) {
+        if (!DBUpgradeNew(*db))
+            return false;
+        SyncFromNow(*db, synced);
+        if (!DBPropertyCreate(*db, kUpgradeStampProperty, VbGeneralDate(QDateTime::currentDateTime())))
+            return false;
+    }
     db->Close();
     return true;
 }
@@ -154,11 +185,11 @@ bool DBMakeStruct(const QString& path, bool stamped)
             throw dao::DaoError(dao::err::FileInUse, building);
         dao::DatabasePtr db = DBWorkspace().CreateDatabase(building, dao::dbLangGeneral, dao::dbVersion20);
         const AddedColumns added = stamped ? CurrentColumns() : AddedColumns{};
+        WriteUnsynced(*db);
         const bool built = BuildTables(*db, added);
         db->Close();
         // Stamped before it takes its name, so that a stop after the rename never asks for its first upgrade.
-        if (built && FillTables(building, added)
-            && (!stamped || DBPropertyCreate(building, kUpgradeStampProperty, VbGeneralDate(QDateTime::currentDateTime())))) {
+        if (built && FillTables(building, added, stamped)) {
             dao::DBEngine().Idle();
             if (!QFile::rename(building, path))
                 throw dao::DaoError(dao::err::DatabaseExists, path);

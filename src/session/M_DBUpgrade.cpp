@@ -33,17 +33,15 @@ bool AddColumns(dao::Database& db, const QString& table, const DBUpgradeColumns&
     return DBFieldsCreate(db, table, std::span(all).subspan(first - 1, last - first + 1));
 }
 
-// One step of the upgrade: the status it shows, then what it does, either on the file that the
-// steps in a row of that kind share open, or on the closed file by its path.  Every change of
-// the schema makes SQLite read the whole schema again, and so does every opening of the file:
-// the schema steps share one.
+// One step of the upgrade: the status it shows, then what it does on the file, which every step
+// shares open.  Every change of the schema makes SQLite read the whole schema again, and so does
+// every opening of the file: the steps share one.
 struct UpgradeStep {
     QString status;
-    std::function<bool(dao::Database&)> onOpenFile;
-    std::function<bool()> onPath;
+    std::function<bool(dao::Database&)> run;
 };
 
-std::vector<UpgradeStep> UpgradeSteps(const QString& path, qint32 level)
+std::vector<UpgradeStep> UpgradeSteps(qint32 level)
 {
     const auto table = [](const char* name) {
         return [name](dao::Database& db) {
@@ -58,59 +56,57 @@ std::vector<UpgradeStep> UpgradeSteps(const QString& path, qint32 level)
     const auto systemColumns = [](size_t first, size_t last) {
         return [first, last](dao::Database& db) { return AddColumns(db, QStringLiteral("C"), DBUpgradeSystemColumns(), first, last); };
     };
-    const auto onPath = [](const QString& status, std::function<bool()> run) { return UpgradeStep{status, {}, std::move(run)}; };
     const QString data = QStringLiteral("Upgrading - Vosta Label Data");
     return {
-        {data, labelColumns(1, 1), {}},
-        {data + " - Connections #1", labelColumns(2, 9), {}},
-        {data + " - Signals #1", table("SD_"), {}},
-        {data + " - Signals #2", table("SDP_"), {}},
-        {data + " - Signals #3", table("SDB_"), {}},
-        onPath(data + " - Signals #4", [&path] { return SD_LoadCreateDefSigs(path); }),
-        {data + " - NoteIts #1", table("NIL_"), {}},
-        {data + " - NoteIts #2", table("NOD_"), {}},
-        {data + " - NoteIts #3", table("NOP_"), {}},
-        onPath(data + " - NoteIts #4", [&path] { return NI_InitPst(path); }),
-        onPath(data + " - Layouts #1", [&path, level] { return LayoutUpgrade(path, level); }),
-        {data + " - System Data #1", systemColumns(1, 3), {}},
-        {data + " - System Data #2", systemColumns(4, 10), {}},
-        {data + " - System Data #3", systemColumns(11, 21), {}},
+        {data, labelColumns(1, 1)},
+        {data + " - Connections #1", labelColumns(2, 9)},
+        {data + " - Signals #1", table("SD_")},
+        {data + " - Signals #2", table("SDP_")},
+        {data + " - Signals #3", table("SDB_")},
+        {data + " - Signals #4", [](dao::Database& db) { return SD_LoadCreateDefSigs(db); }},
+        {data + " - NoteIts #1", table("NIL_")},
+        {data + " - NoteIts #2", table("NOD_")},
+        {data + " - NoteIts #3", table("NOP_")},
+        {data + " - NoteIts #4", [](dao::Database& db) { return NI_InitPst(db); }},
+        {data + " - Layouts #1", [level](dao::Database& db) { return LayoutUpgrade(db, level); }},
+        {data + " - System Data #1", systemColumns(1, 3)},
+        {data + " - System Data #2", systemColumns(4, 10)},
+        {data + " - System Data #3", systemColumns(11, 21)},
         // Shown on the way to the next status only.
-        {QStringLiteral("Upgrading - Schematic System Data"), [](dao::Database&) { return true; }, {}},
-        {data + " - System Data #4", systemColumns(22, 33), {}},
-        {data + " - System Data #5", systemColumns(34, 46), {}},
-        {data + " - System Data #6", systemColumns(47, 50), {}},
-        {data + " - System Data #7", systemColumns(51, 60), {}},
-        {data + QStringLiteral(" - Zepora™ from Corvanta® #1"), table("S_C_H_"), {}},
-        {data + QStringLiteral(" - Zepora™ from Corvanta® #2"), table("TSER"), {}},
-        {data + " - Equipment #1", table("TEQ"), {}},
-        {data + " - QZF/Equipment #1", [table, systemColumns](dao::Database& db) { return table("TEAL_")(db) && systemColumns(61, 64)(db); }, {}},
-        {QStringLiteral("Upgrading - Search/Sort Data"), [](dao::Database& db) { return DBFieldsCreate(db, QStringLiteral("C"), GetSortDB_Columns()); }, {}},
-        {QStringLiteral("Upgrading - Wiring Data"), table("TWIRPRTWIR"), {}},
+        {QStringLiteral("Upgrading - Schematic System Data"), [](dao::Database&) { return true; }},
+        {data + " - System Data #4", systemColumns(22, 33)},
+        {data + " - System Data #5", systemColumns(34, 46)},
+        {data + " - System Data #6", systemColumns(47, 50)},
+        {data + " - System Data #7", systemColumns(51, 60)},
+        {data + QStringLiteral(" - Zepora™ from Corvanta® #1"), table("S_C_H_")},
+        {data + QStringLiteral(" - Zepora™ from Corvanta® #2"), table("TSER")},
+        {data + " - Equipment #1", table("TEQ")},
+        {data + " - QZF/Equipment #1", [table, systemColumns](dao::Database& db) { return table("TEAL_")(db) && systemColumns(61, 64)(db); }},
+        {QStringLiteral("Upgrading - Search/Sort Data"), [](dao::Database& db) { return DBFieldsCreate(db, QStringLiteral("C"), GetSortDB_Columns()); }},
+        {QStringLiteral("Upgrading - Wiring Data"), table("TWIRPRTWIR")},
     };
 }
 
-// Every step; the first that fails ends the run, keeping what the steps before it did.
-bool RunSteps(const QString& path, qint32 level)
+// Every step on the open file; the first that fails ends the run, keeping what the steps before
+// it did.
+bool RunSteps(dao::Database& db, qint32 level)
 {
-    dao::DatabasePtr db;
-    for (const UpgradeStep& step : UpgradeSteps(path, level)) {
+    for (const UpgradeStep& step : UpgradeSteps(level)) {
         Status(step.status);
-        if (step.onPath) {
-            if (db)
-                db->Close();
-            db.reset();
-            if (!step.onPath())
-                return false;
-            continue;
-        }
-        if (!db)
-            db = LabelDatabaseOpen(path, true);
-        if (!step.onOpenFile(*db))
+        if (!step.run(db))
             return false;
     }
-    db->Close();
-    db.reset();
+    return true;
+}
+
+bool RunSteps(const QString& path, qint32 level)
+{
+    {
+        dao::DatabasePtr db = LabelDatabaseOpen(path, true);
+        if (!RunSteps(*db, level))
+            return false;
+        db->Close();
+    }
     // The adjacency table can be rebuilt later from the labels: its failure does not stop the upgrade.
     if (!EAL_ReBuildAdjListDB(path))
         ELogStatus(path + ": Failed to Rebuild QZF DATA  - DBUpgrade");
@@ -126,6 +122,16 @@ bool DBUpgradeDone(dao::Database& db)
     } catch (const VbError&) {
         return false;
     }
+}
+
+bool DBUpgradeNew(dao::Database& db)
+{
+    Status(QStringLiteral("Upgrading Database"));
+    if (!RunSteps(db, 0))
+        return false;
+    if (!EAL_ReBuildAdjList(&db))
+        ELogStatus(db.Name() + ": Failed to Rebuild QZF DATA  - DBUpgrade");
+    return DBPropertyCreate(db, kMarkerProperty, QString::fromLatin1(kDBUpgradeMarker));
 }
 
 qint32 DBUpgradeLevel(const QString& marker)

@@ -19,6 +19,9 @@ inline constexpr char kUpgradeStampProperty[] = "W4_0UPGRADEPROP";
 // exclusively), showing each step in the status prompt.  True when the file carries the marker,
 // already or after this run; false after a logged failure, leaving what the steps before it added.
 bool DBUpgrade(const QString& path);
+// Upgrades a database being made, open exclusively, as its first load would, and marks it, so
+// that it takes its name at the current structure.  False after a logged failure.
+bool DBUpgradeNew(dao::Database& db);
 // The upgrade level of a file whose old marker is `marker`: the number that its last three
 // characters begin with, 0 when they begin with none.
 qint32 DBUpgradeLevel(const QString& marker);

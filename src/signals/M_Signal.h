@@ -28,8 +28,9 @@ bool SD_InitSignal();
 // database at `path` (attribute presets, virtual signals, signals and their members), holding
 // the database open exclusively meanwhile.  Only adds: a name already present is left alone, and
 // so are the members of a signal that was present.  A load that fails adds nothing.  True also
-// when the file is missing.
+// when the file is missing.  The same on a database already open exclusively.
 bool SD_LoadCreateDefSigs(const QString& path);
+bool SD_LoadCreateDefSigs(dao::Database& db);
 
 // Adds an SD_ row of kind `kind` named `name` through `recordset` (opened on SD_), every other
 // field at its starting value, and leaves the recordset on it; `key` is the new row's key, -1

@@ -318,27 +318,29 @@ void linkMembersToVirtualSignals(dao::Database& db)
 
 bool SD_LoadCreateDefSigs(const QString& path)
 {
-    dao::DatabasePtr db;
+    return DBWorkOnFile(path, true, "m_signal SD_LoadCreateDefSigs", [](dao::Database& db) { return SD_LoadCreateDefSigs(db); });
+}
+
+bool SD_LoadCreateDefSigs(dao::Database& db)
+{
     try {
-        db = LabelDatabaseOpen(path, true);
         const QString file = SysAppFile(kPresetFileName);
         if (!XFileExists(file))
             return true;
         // All or nothing: a load that stops leaves the register as it was, so that it can run
         // again without adding anything twice.
-        db->BeginTrans();
-        PresetFileLoader loader(*db);
+        db.BeginTrans();
+        PresetFileLoader loader(db);
         int lineNumber = 0;
         for (const QString& line : ReadPresetFile(file).lines)
             loader.loadLine(line, ++lineNumber);
         loader.reportErrors();
-        linkMembersToVirtualSignals(*db);
-        db->CommitTrans();
-        db->Close();
+        linkMembersToVirtualSignals(db);
+        db.CommitTrans();
         return true;
     } catch (const std::exception& error) {
-        if (db && db->isOpen() && db->inTransaction())
-            db->Rollback();
+        if (db.isOpen() && db.inTransaction())
+            db.Rollback();
         ELogTrapped(error, "m_signal SD_LoadCreateDefSigs");
         return false;
     }
