@@ -188,6 +188,7 @@ QToolBar* F_Schematic::buildToolbar()
     bar->addSeparator();
     cmb_ViewType = new QComboBox(bar);
     cmb_ViewType->setObjectName("cmb_ViewType");
+    cmb_ViewType->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // the views are listed after the first show
     bar->addWidget(cmb_ViewType);
     connect(cmb_ViewType, &QComboBox::currentIndexChanged, this, &F_Schematic::cmb_ViewType_Click);
     static const char* const kFilterCaptions[] = {"MODE: HIDE", "SIGNAL OFF", "EQUIPMENT OFF", "PATH FINDER OFF",

@@ -98,6 +98,9 @@ void F_Schematic::VSFG_Schem_BeforeScroll()
 
 void F_Schematic::OptButtonPlace()
 {
+    // As tall as the drawing's rows, so that the button leaves the rows round the cell uncovered.
+    const int side = VSFG_Schem->rowHeight(VSFG_Schem->Row());
+    cmd_opt->resize(side, side);
     const QPoint grid = VSFG_Schem->pos();
     const int top = grid.y() + TwipsToPixelsY(VSFG_Schem->CellTop());
     const int left = grid.x() + TwipsToPixelsX(VSFG_Schem->CellLeft() + VSFG_Schem->CellWidth()) - cmd_opt->width();

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QFrame>
 #include <QToolButton>
 
@@ -111,6 +113,45 @@ TEST_F(SchemWindow, APickedCableFillsTheCableLayoutAndAPanelRowFramesItsCable)
     EXPECT_EQ(window->InfoTargetPC, 0);
     panel.Select(output, 6);
     EXPECT_EQ(window->InfoTargetPC, d);
+}
+
+TEST_F(SchemWindow, TheOptionsButtonSitsInsideThePickedCell)
+{
+    openWindow();
+    FlexGrid& grid = drawing();
+    struct Case {
+        const char* field;
+        qint32 key;
+        const char* colKey;
+    };
+    for (const Case& pick : {Case{"DCI_E0_E4_CAB_", cd, "E0E4_A1"}, Case{"DCI_E4_EQU_", d, "E4_EQ"}}) {
+        SCOPED_TRACE(pick.colKey);
+        clickCell(rowOf(pick.field, pick.key), pick.colKey);
+        ASSERT_TRUE(window->cmd_opt->isVisible());
+        const QRect cell = grid.visualRect(grid.currentIndex());
+        const QRect placed(grid.viewport()->mapTo(window->cmd_opt->parentWidget(), cell.topLeft()), cell.size());
+        EXPECT_TRUE(placed.adjusted(-1, -1, 1, 1).contains(window->cmd_opt->geometry()))
+            << "cell " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height() << ", button "
+            << window->cmd_opt->x() << "," << window->cmd_opt->y() << " " << window->cmd_opt->width() << "x"
+            << window->cmd_opt->height();
+    }
+}
+
+TEST_F(SchemWindow, TheViewListShowsTheWholeNameOfEachView)
+{
+    openWindow();
+    QComboBox& views = *window->cmb_ViewType;
+    QTest::keyClick(&views, Qt::Key_Home);
+    for (int view = 0; view < views.count(); ++view) {
+        ASSERT_EQ(views.currentIndex(), view);
+        QStyleOptionComboBox option;
+        option.initFrom(&views);
+        option.currentText = views.currentText();
+        const QRect field = views.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &views);
+        EXPECT_GE(field.width(), views.fontMetrics().horizontalAdvance(views.currentText())) << views.currentText().toStdString();
+        QTest::keyClick(&views, Qt::Key_Down);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(SchemWindow, APanelRowOfACableOutsideTheDrawingSaysSo)
