@@ -76,6 +76,23 @@ Widget* placed(Widget* widget, const char* name, int left, int top, int width, i
     return widget;
 }
 
+// The frame's font, from its own size down, at the largest size at which its title and its label
+// fit their widths, as neither wraps.
+void shrinkToFit(QGroupBox& frame, const QLabel& label)
+{
+    constexpr int kTitleMarginPx = 20;
+    constexpr double kSmallestPoints = 6.5;
+    QFont font = frame.font();
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(frame.title()) + kTitleMarginPx <= frame.width()
+               && metrics.horizontalAdvance(label.text()) <= label.width();
+    };
+    while (!fits() && font.pointSizeF() > kSmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    frame.setFont(font);
+}
+
 QToolButton* panelButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -158,6 +175,7 @@ QFrame* f_Equipment::buildPanel()
     VSFG_IOData->setFixedRows(1);
     VSFG_IOData->setFixedCols(1);
     VSFG_IOData->setHighLight(false);
+    VSFG_IOData->setFocusRect(false);
     VSFG_IOData->setFocusPolicy(Qt::NoFocus);
     VSFG_IOData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VSFG_IOData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -191,6 +209,7 @@ QFrame* f_Equipment::buildPanel()
     txt_autodelim->setMaxLength(kSeparatorLength);
     txt_autodelim->setFont(courier());
     connect(txt_autodelim, &QLineEdit::textChanged, this, &f_Equipment::txt_autodelim_Change);
+    shrinkToFit(*Frm_AudioAdd, *lbl_auto);
     return panel;
 }
 

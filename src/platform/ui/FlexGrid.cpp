@@ -421,6 +421,12 @@ void FlexGrid::setHighLight(bool highLight)
     viewport()->update();
 }
 
+void FlexGrid::setFocusRect(bool shown)
+{
+    m_focusRect = shown;
+    viewport()->update();
+}
+
 // A grid with cells always has a current cell: the first scrolling one when there is one.  A
 // change of the fixed rows or columns that covers the current cell moves it out of them.
 void FlexGrid::ensureCurrentCell(bool leaveFixedCells)

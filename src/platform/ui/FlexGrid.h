@@ -177,6 +177,9 @@ public:
     // solid frame over its own colours.
     bool HighLight() const { return m_highLight; }
     void setHighLight(bool highLight);
+    // Whether that frame is drawn; a grid that only shows figures goes without it.
+    bool FocusRect() const { return m_focusRect; }
+    void setFocusRect(bool shown);
     int TopRow() const;
     void setTopRow(int row);
     void ShowCell(int row, int col);
@@ -329,6 +332,7 @@ private:
     QString m_editText;
     bool m_allowSelection = true;
     bool m_highLight = true;
+    bool m_focusRect = true;
     bool m_redraw = true;
     bool m_quiet = false;
     bool m_syncingSelection = false;

@@ -37,7 +37,7 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                                                  option.rect);
         painter->drawPixmap(target, picture);
     }
-    if (!m_grid->m_highLight && current) {
+    if (!m_grid->m_highLight && m_grid->m_focusRect && current) {
         painter->save();
         painter->setPen(QPen(m_grid->m_model->foreColor(), kFocusFramePx));
         painter->drawRect(option.rect.adjusted(1, 1, -1, -1));

@@ -1,3 +1,4 @@
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,6 +72,14 @@ TEST_F(EquipmentWindowTest, TheIOPanelShowsUsedAndDefinedCountsInTheColoursOfThe
     }
     EXPECT_EQ(panel.TextMatrix(1, 0), "QZF:");
     EXPECT_EQ(panel.TextMatrix(2, 0), "Defined:");
+    // The figures show without a frame around the panel's current cell.
+    const QImage picture = panel.viewport()->grab().toImage();
+    const QRect cell = panel.visualRect(panel.currentIndex());
+    EXPECT_NE(picture.pixelColor(cell.left() + 1, cell.center().y()), QColor(Qt::black));
+    // The insert-mode frame's title and label show whole.
+    const QFontMetrics metrics(window->Frm_AudioAdd->font());
+    EXPECT_LT(metrics.horizontalAdvance(window->Frm_AudioAdd->title()), window->Frm_AudioAdd->width());
+    EXPECT_LE(metrics.horizontalAdvance(window->lbl_auto->text()), window->lbl_auto->width());
 
     // Nothing connected and nothing defined: full.
     clickRowOf(*window->tdbg_Equip, empty);
