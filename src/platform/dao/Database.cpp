@@ -253,6 +253,21 @@ void Database::registerRecordset(const std::weak_ptr<Recordset>& recordset)
     recordsets_.push_back(recordset);
 }
 
+std::vector<FieldPtr> Database::sourceFields(const QString& schema, const QString& table)
+{
+    if (schema.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0)
+        return ReadFields(connection(), schema, table);
+    const qint64 version = connection().schemaVersion();
+    if (version != sourceFieldsVersion_) {
+        sourceFields_.clear();
+        sourceFieldsVersion_ = version;
+    }
+    std::vector<FieldPtr>& known = sourceFields_[table.toLower()];
+    if (known.empty())
+        known = ReadFields(connection(), schema, table);
+    return known;
+}
+
 void Database::registerPendingKeys(const std::weak_ptr<Keyset>& keys)
 {
     std::erase_if(pendingKeys_, [](const std::weak_ptr<Keyset>& known) {

@@ -86,6 +86,10 @@ public:
     QString translateCriteria(const QString& criteria) const;
     // Runs `work` as one unit: all of it or nothing.
     void atomically(const std::function<void(Connection&)>& work);
+    // The fields of `table` in `schema`.  Those of the file's own tables are read once while its
+    // schema stays as it is, as recordsets opened again and again over a table describe it alike;
+    // those of an attached file, which may be attached again in its place, each time.
+    std::vector<FieldPtr> sourceFields(const QString& schema, const QString& table);
     // A recordset of this database registers so that Close can close it.
     void registerRecordset(const std::weak_ptr<Recordset>& recordset);
     // Records whose keys are still to be read register them, so that they are read before the
@@ -144,6 +148,8 @@ private:
     PropertyCollection properties_;
     std::vector<std::weak_ptr<Recordset>> recordsets_;
     std::vector<std::weak_ptr<Keyset>> pendingKeys_;
+    qint64 sourceFieldsVersion_ = -1;
+    QHash<QString, std::vector<FieldPtr>> sourceFields_;  // of the file's own tables, by lower-case name
 };
 using DatabasePtr = std::shared_ptr<Database>;
 

@@ -22,12 +22,12 @@ const QString RowAlias = QStringLiteral("\"__row\"");
 
 // The type of the column an item names, in the first of the statement's tables that has it
 // (the table its qualifier names, when it has one); 0 when none has.
-int TypeOfColumn(Connection& connection, const SelectShape& shape, const SelectShape::Item& item)
+int TypeOfColumn(Database& database, const SelectShape& shape, const SelectShape::Item& item)
 {
     for (const SelectShape::Table& table : shape.tables) {
         if (!item.qualifier.isEmpty() && table.alias.compare(item.qualifier, Qt::CaseInsensitive) != 0)
             continue;
-        for (const FieldPtr& field : ReadFields(connection, table.schema, table.name))
+        for (const FieldPtr& field : database.sourceFields(table.schema, table.name))
             if (field->Name.compare(item.column, Qt::CaseInsensitive) == 0)
                 return field->Type;
     }
@@ -227,7 +227,7 @@ void RecordSource::describeColumns(Database& database)
     if (shape_) {
         std::vector<std::vector<FieldPtr>> tableFields;
         for (const auto& table : shape_->tables) {
-            tableFields.push_back(ReadFields(connection, table.schema, table.name));
+            tableFields.push_back(database.sourceFields(table.schema, table.name));
             QHash<QString, FieldPtr> byName;
             for (const FieldPtr& field : tableFields.back())
                 byName.insert(field->Name.toLower(), field);
@@ -261,7 +261,7 @@ void RecordSource::describeColumns(Database& database)
     if (!shape_)
         if (const auto summary = AnalyseSummary(select_); summary && int(summary->items.size()) == count)
             for (const auto& item : summary->items)
-                summaryTypes.push_back(item.column.isEmpty() ? 0 : TypeOfColumn(connection, *summary, item));
+                summaryTypes.push_back(item.column.isEmpty() ? 0 : TypeOfColumn(database, *summary, item));
 
     QHash<QString, int> uses;
     for (int i = 0; i < count; ++i)

@@ -302,6 +302,19 @@ TEST_F(RecordsetTest, AFindOnANewDynasetLeadsWhereItLeadsOnceTheKeysAreRead)
     EXPECT_EQ(walk(*rs, true), "4,5,3,2");
 }
 
+// A table's fields are read once for the recordsets opened over it, and again after a change of
+// the schema: a recordset opened after it describes the new field and writes it.
+TEST_F(RecordsetTest, RecordsetsOpenedAfterASchemaChangeShowTheNewFields)
+{
+    EXPECT_DAO_ERROR(db->OpenRecordset("SELECT * FROM A")->Fields("LZZNEW"), err::ItemNotFound);
+    db->TableDefs("A")->Fields().Append(db->TableDefs("A")->CreateField("LZZNEW", dbText, 10));
+    auto rs = db->OpenRecordset("SELECT * FROM A");
+    EXPECT_EQ(rs->Fields("LZZNEW").Type(), dbText);
+    EXPECT_EQ(rs->Fields("LZZNEW").Size(), 10);
+    EXPECT_TRUE(rs->Fields("LZZNEW").DataUpdatable());
+    EXPECT_TRUE(rs->Fields("LZZIC").DataUpdatable());
+}
+
 TEST_F(RecordsetTest, ChangesThroughOneDynasetAreSeenByAnother)
 {
     auto first = db->OpenRecordset("A", dbOpenDynaset);
