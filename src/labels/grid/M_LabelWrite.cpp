@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/M_DBKit.h"
 #include "core/M_SlotRecord.h"
 #include "labels/cid/M_Unique.h"
 #include "labels/base/M_LabEdit.h"
@@ -101,7 +102,8 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
     const QString statement = "UPDATE A SET " + change.Assignments + cleared + ", G_TZZV = Nz(G_TZZV, 0) + 1 WHERE G_TZZPC In ("
                               + keyList + ") And (" + change.Condition + ")";
     const bool perRow = testing_ || change.completeRow;
-    const QStringList adjacency = AssignsEnds(change.Assignments) ? AdjacencyStatements(keyList) : QStringList();
+    const QStringList adjacency = AssignsEnds(change.Assignments) && keepsAdjacency() ? AdjacencyStatements(keyList)
+                                                                                   : QStringList();
     qint32 count = 0;
     for (size_t first = 0; first < keys.size(); first += perStatement) {
         const size_t end = std::min(keys.size(), first + perStatement);
@@ -123,6 +125,14 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
     }
     written_ += count;
     return count;
+}
+
+// A database made before adjacency rows were kept (or the Temp Store) has no rows to rewrite.
+bool LabelWriter::keepsAdjacency()
+{
+    if (!keepsAdjacency_)
+        keepsAdjacency_ = DBTableExists(db_.TableDefs(), QStringLiteral("TEAL_"));
+    return *keepsAdjacency_;
 }
 
 void LabelWriter::rewriteAdjacency(const QStringList& statements, const QVariantList& keyValues)

@@ -56,6 +56,7 @@ public:
     void finish(SyncCounters& sync);
 
 private:
+    bool keepsAdjacency();
     void rewriteAdjacency(const QStringList& statements, const QVariantList& keyValues);
     std::vector<qint32> keysMeeting(const LabelChange& change, const QString& keyList, const QVariantList& keyValues);
 
@@ -64,4 +65,5 @@ private:
     LabelUniqueRule unique_;
     bool testing_;
     qint32 written_ = 0;
+    std::optional<bool> keepsAdjacency_;
 };
