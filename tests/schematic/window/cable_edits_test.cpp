@@ -1,6 +1,7 @@
 #include "schematic/window/SchemCableEdits.h"
 
 #include "core/M_Sync.h"
+#include "platform/dao/Connection.h"
 #include "schematic/model/SchematicFixture.h"
 
 namespace {
@@ -205,7 +206,7 @@ TEST_F(CableEditTest, CablesOutsideTheLabelsAndNullVersions)
 TEST_F(CableEditTest, AFailedAdjacencyWriteLeavesTheLabelAsItWas)
 {
     const qint32 key = cable(left_, right_, 1);
-    db_->Execute("DROP TABLE TEAL_", dao::dbFailOnError);
+    db_->connection().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TEAL_ BEGIN SELECT RAISE(ABORT, 'disk'); END");
     EXPECT_THROW(SchemConnectBetween(target(), key, other_, right_, SchemConnectChoice::AsShown), std::exception);
     EXPECT_EQ(row(key), QString("%1 %2 1 note A|note B 5 4 3 TA TB").arg(left_).arg(right_));
     EXPECT_EQ(labelChanges(), 0);
