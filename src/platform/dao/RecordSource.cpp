@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <atomic>
@@ -579,18 +580,40 @@ qint64 Keyset::append(qint64 rowid)
         keys_.push_back(NoKey);
     if (auto page = pages_.find(entry / RecordSource::PageSize); page != pages_.end())
         page->second.rowOfSlot[size_t(entry % RecordSource::PageSize)] = -1;
-    if (!entryByKey_.empty())
-        entryByKey_.emplace(rowid, entry);
+    if (entryByKeyMade_)
+        appendedByKey_.emplace_back(rowid, entry);
     return entry;
+}
+
+std::vector<qint64> Keyset::entriesOfKey(qint64 rowid)
+{
+    if (!entryByKeyMade_) {
+        entryByKey_.reserve(size_t(size()));
+        for (qint64 entry = 0; entry < size(); ++entry)
+            entryByKey_.emplace_back(firstKey(entry), entry);
+        std::sort(entryByKey_.begin(), entryByKey_.end());
+        entryByKeyMade_ = true;
+    }
+    if (appendedByKey_.size() > MaxUnsortedAppends) {
+        const auto middle = entryByKey_.insert(entryByKey_.end(), appendedByKey_.begin(), appendedByKey_.end());
+        std::sort(middle, entryByKey_.end());
+        std::inplace_merge(entryByKey_.begin(), middle, entryByKey_.end());
+        appendedByKey_.clear();
+    }
+    std::vector<qint64> entries;
+    const auto first = std::lower_bound(entryByKey_.begin(), entryByKey_.end(), KeyEntry{rowid, 0});
+    for (auto pair = first; pair != entryByKey_.end() && pair->first == rowid; ++pair)
+        entries.push_back(pair->second);
+    for (const KeyEntry& pair : appendedByKey_)
+        if (pair.first == rowid)
+            entries.push_back(pair.second);
+    return entries;
 }
 
 qint64 Keyset::entryOfKey(qint64 rowid)
 {
-    if (entryByKey_.empty())
-        for (qint64 entry = 0; entry < size(); ++entry)
-            entryByKey_.emplace(firstKey(entry), entry);
-    const auto found = entryByKey_.find(rowid);
-    return found == entryByKey_.end() ? -1 : found->second;
+    const std::vector<qint64> entries = entriesOfKey(rowid);
+    return entries.empty() ? -1 : entries.front();
 }
 
 std::vector<qint64> Keyset::identity(qint64 entry) const
@@ -606,12 +629,11 @@ qint64 Keyset::entryOfIdentity(const std::vector<qint64>& identity)
     if (!source_->keyed())
         return identity.size() == 1 && identity[0] >= 0 && identity[0] < size() ? identity[0] : -1;
     fill();
-    if (identity.size() != width_ || entryOfKey(identity[0]) < 0)
+    if (identity.size() != width_)
         return -1;
-    const auto [begin, end] = entryByKey_.equal_range(identity[0]);
-    for (auto candidate = begin; candidate != end; ++candidate)
-        if (this->identity(candidate->second) == identity)
-            return candidate->second;
+    for (const qint64 candidate : entriesOfKey(identity[0]))
+        if (this->identity(candidate) == identity)
+            return candidate;
     return -1;
 }
 
@@ -684,12 +706,15 @@ std::optional<Keyset::Row> Keyset::row(qint64 entry, int column)
     const size_t slot = size_t(entry % pageSize);
     auto found = pages_.find(page);
     if (found == pages_.end() || found->second.rowOfSlot[slot] == -1) {
-        // Walking through the records reads them by the page; a jump reads the one record.
-        const bool walking = std::abs(entry - lastEntry_) == 1;
-        if (!walking && isLastFoundMatch(entry))
+        // Walking through the records reads the rest of the page in the walk's direction; a jump
+        // reads the one record.  A record just added after the last one read is a walk of one.
+        const qint64 step = entry - lastEntry_;
+        if (std::abs(step) != 1 && isLastFoundMatch(entry))
             return matchRow(entry, column);
-        if (walking)
-            readRows(page * pageSize, std::min(size(), (page + 1) * pageSize), false);
+        if (step == 1)
+            readRows(entry, std::min(size(), (page + 1) * pageSize), false);
+        else if (step == -1)
+            readRows(page * pageSize, entry + 1, false);
         else
             readRows(entry, entry + 1, false);
         found = pages_.find(page);

@@ -262,7 +262,15 @@ private:
     void readAhead(std::optional<ReadAhead>& ahead, std::vector<qint64> ids, bool byKey, int column);
     std::optional<ReadAhead> ahead_;       // rows of the last find's matches, by entry
     std::optional<ReadAhead> foundAhead_;  // rows of the last find's matches, by first key
-    std::unordered_multimap<qint64, qint64> entryByKey_;  // first key -> entries, made when first needed
+    // (first key, entry) pairs sorted, made when first needed: a sixth of a hash map's memory for
+    // a large keyset.  Entries appended after wait unsorted until there are enough to merge.
+    using KeyEntry = std::pair<qint64, qint64>;
+    std::vector<KeyEntry> entryByKey_;
+    std::vector<KeyEntry> appendedByKey_;
+    bool entryByKeyMade_ = false;
+    static constexpr size_t MaxUnsortedAppends = 256;
+    // The entries whose first key is `rowid`.
+    std::vector<qint64> entriesOfKey(qint64 rowid);
     qint64 stamp_ = 0;
     qint64 totalChanges_ = 0;
     struct Matches {

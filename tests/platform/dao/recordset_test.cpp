@@ -364,6 +364,32 @@ TEST_F(RecordsetTest, ChangesThroughOneDynasetAreSeenByAnother)
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM A WHERE LZZIC = 'saved by Move 0'").toInt(), 1);
 }
 
+// Records added after a bookmark was first looked up are found by theirs, before and after the
+// added ones are merged into the keyset's sorted look-up.
+TEST_F(RecordsetTest, BookmarksOfManyAddedRecordsLeadToThem)
+{
+    auto rs = db->OpenRecordset("SELECT * FROM A ORDER BY LZZIC DESC", dbOpenDynaset);
+    rs->MoveLast();
+    const QByteArray last = rs->Bookmark();
+    rs->MoveFirst();
+    rs->setBookmark(last);
+    std::vector<QByteArray> added;
+    for (int i = 0; i < 300; ++i) {
+        rs->AddNew();
+        rs->Fields("LZZIC").setValue(QString("added %1").arg(i));
+        rs->Update();
+        added.push_back(rs->LastModified());
+        rs->setBookmark(added.back());
+        ASSERT_EQ(text(rs, "LZZIC"), QString("added %1").arg(i));
+    }
+    for (const int i : {0, 150, 299}) {
+        rs->setBookmark(added[size_t(i)]);
+        EXPECT_EQ(text(rs, "LZZIC"), QString("added %1").arg(i));
+    }
+    rs->setBookmark(last);
+    EXPECT_EQ(text(rs, "LZZIC"), "");
+}
+
 TEST_F(RecordsetTest, ChangesThroughAnotherConnectionAreSeen)
 {
     db->Close();
