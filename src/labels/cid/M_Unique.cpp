@@ -157,9 +157,6 @@ ColumnTest cableIdTest(const QString& table, const QString& text1, const QString
     if (!isCableIdMode(mode))
         return settledTest(kCIDFlag, UniqueAnswer::NotUnique);
     const CableIdParts parts = partsComparedIn(mode);
-    const bool usesText1 = parts.text1;
-    const bool usesText2 = parts.text2;
-    const bool usesNumber = parts.number;
     QString normal1;
     QString pattern1;
     QString normal2;
@@ -170,15 +167,15 @@ ColumnTest cableIdTest(const QString& table, const QString& text1, const QString
     const auto duplicates = [=](const QVariant& candidateMode, const QVariant& stored1, const QVariant& stored2) {
         if (candidateMode.isNull() || candidateMode.toInt() != mode)
             return false;
-        if (usesText1 && normalFormOf(textOf(stored1), spacesMode, ignoreCase) != normal1)
+        if (parts.text1 && normalFormOf(textOf(stored1), spacesMode, ignoreCase) != normal1)
             return false;
-        return !usesText2 || normalFormOf(textOf(stored2), spacesMode, ignoreCase) == normal2;
+        return !parts.text2 || normalFormOf(textOf(stored2), spacesMode, ignoreCase) == normal2;
     };
     // The number's index finds the few labels that share it; the mode's index, whose one value
     // most labels hold, is left to the modes without a number, and the mode is checked on the
     // candidates.
-    ColumnTest test{kCIDFlag, std::nullopt, table, {"LZZIM", "LZZIT1", "LZZIT2"}, usesNumber ? "LZZIN = ?" : "LZZIM = ?",
-                    {usesNumber ? number : qint32(mode)}, duplicates};
+    ColumnTest test{kCIDFlag, std::nullopt, table, {"LZZIM", "LZZIT1", "LZZIT2"},
+                    parts.number ? "LZZIN = ?" : "LZZIM = ?", {parts.number ? number : qint32(mode)}, duplicates};
     // An empty part matches only the empty part: no preselection by pattern for it.
     const auto preselect = [&](bool used, const QString& column, const QString& value, const QString& pattern) {
         if (!used || pattern.isEmpty())
@@ -187,8 +184,8 @@ ColumnTest cableIdTest(const QString& table, const QString& text1, const QString
         test.condition += " AND " + candidates.condition;
         test.bound << candidates.bound;
     };
-    preselect(usesText1, "LZZIT1", text1, pattern1);
-    preselect(usesText2, "LZZIT2", text2, pattern2);
+    preselect(parts.text1, "LZZIT1", text1, pattern1);
+    preselect(parts.text2, "LZZIT2", text2, pattern2);
     return test;
 }
 
