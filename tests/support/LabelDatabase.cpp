@@ -12,6 +12,7 @@
 #include "labels/cid/M_CID.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/dao/Recordset.h"
 
 void LabelDatabaseTest::SetUp()
 {
@@ -58,6 +59,16 @@ QVariant LabelDatabaseTest::scalar(dao::Database& db, const QString& sqliteSql)
 {
     dao::Statement statement = db.connection().prepareOnce(sqliteSql);
     return statement.step() ? statement.value(0) : QVariant();
+}
+
+QStringList LabelDatabaseTest::adjacency(dao::Database& db, qint32 cable)
+{
+    QStringList rows;
+    const dao::RecordsetPtr rs = db.OpenRecordset(
+        "SELECT REPC, OEPC FROM TEAL_ WHERE CPC = " + QString::number(cable) + " ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+    for (; !rs->EOF_(); rs->MoveNext())
+        rows << rs->Fields(0).Value().toString() + ">" + rs->Fields(1).Value().toString();
+    return rows;
 }
 
 QByteArray LabelDatabaseTest::contents(const QString& file)

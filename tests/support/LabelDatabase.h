@@ -34,6 +34,10 @@ protected:
     // The first column of the first row of a SQLite statement, read past the layer; null when it
     // gives no row.
     static QVariant scalar(dao::Database& db, const QString& sqliteSql);
+    // The adjacency rows of `cable` as adjacencyRow() writes them, in the order they were added.
+    static QStringList adjacency(dao::Database& db, qint32 cable);
+    // An adjacency row from equipment `from` to `to`, as "REPC>OEPC".
+    static QString adjacencyRow(qint32 from, qint32 to) { return QString::number(from) + ">" + QString::number(to); }
     static QByteArray contents(const QString& file);
     // Every table of a database file with its definition and rows, read past the layer: two
     // copies of one database read alike whatever pages hold them.

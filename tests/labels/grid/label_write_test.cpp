@@ -34,21 +34,10 @@ protected:
         return written;
     }
 
-    // The cable's adjacency rows as "REPC>OEPC", in the order they were added.
-    QStringList adjacency(qint32 cable)
-    {
-        QStringList rows;
-        const dao::RecordsetPtr rs = db().OpenRecordset(
-            "SELECT REPC, OEPC FROM TEAL_ WHERE CPC = " + QString::number(cable) + " ORDER BY G_TZZPC", dao::dbOpenSnapshot);
-        for (; !rs->EOF_(); rs->MoveNext())
-            rows << rs->Fields(0).Value().toString() + ">" + rs->Fields(1).Value().toString();
-        return rows;
-    }
     QString rowKeys(qint32 cable)
     {
         return scalar(db(), "SELECT group_concat(G_TZZPC) FROM TEAL_ WHERE CPC = " + QString::number(cable)).toString();
     }
-    static QString pair(qint32 a, qint32 b) { return QString::number(a) + ">" + QString::number(b); }
 
     qint32 rack = 0, desk = 0, wall = 0;
 };
@@ -62,19 +51,19 @@ TEST_F(LabelWriteAdjacencyTest, WritingAnEndRewritesTheCablesAdjacencyRowsFromIt
 
     // One statement over several cables, each getting its own pair; a cable with no end left has none.
     EXPECT_EQ(write("LZZBPPI = ?", {free, halfway, both}, {wall}), 3);
-    EXPECT_THAT(adjacency(free), ElementsAre(pair(0, wall), pair(wall, 0)));
-    EXPECT_THAT(adjacency(halfway), ElementsAre(pair(rack, wall), pair(wall, rack)));
-    EXPECT_THAT(adjacency(both), ElementsAre(pair(rack, wall), pair(wall, rack)));
+    EXPECT_THAT(adjacency(db(), free), ElementsAre(adjacencyRow(0, wall), adjacencyRow(wall, 0)));
+    EXPECT_THAT(adjacency(db(), halfway), ElementsAre(adjacencyRow(rack, wall), adjacencyRow(wall, rack)));
+    EXPECT_THAT(adjacency(db(), both), ElementsAre(adjacencyRow(rack, wall), adjacencyRow(wall, rack)));
 
     write("lzzbppi=0", {free});
-    EXPECT_THAT(adjacency(free), IsEmpty());
+    EXPECT_THAT(adjacency(db(), free), IsEmpty());
 
     // Swapped ends make the same pair: its rows stay as they are.
     const QString before = rowKeys(both);
     write("LZZAPPI = LZZBPPI, LZZBPPI = LZZAPPI", {both});
     EXPECT_EQ(scalar(db(), "SELECT LZZAPPI FROM A WHERE G_TZZPC = " + QString::number(both)).toInt(), wall);
     EXPECT_EQ(rowKeys(both), before);
-    EXPECT_THAT(adjacency(both), ElementsAre(pair(rack, wall), pair(wall, rack)));
+    EXPECT_THAT(adjacency(db(), both), ElementsAre(adjacencyRow(rack, wall), adjacencyRow(wall, rack)));
 }
 
 TEST_F(LabelWriteAdjacencyTest, OnlyEndWritesOfLiveLabelsTouchTheRows)
@@ -87,10 +76,10 @@ TEST_F(LabelWriteAdjacencyTest, OnlyEndWritesOfLiveLabelsTouchTheRows)
     db().Execute("UPDATE TEAL_ SET OEPC = 99 WHERE CPC = " + QString::number(cable), dao::dbFailOnError);
 
     write("LZZAD = 'term'", {cable});
-    EXPECT_THAT(adjacency(cable), ElementsAre(pair(rack, 99), pair(desk, 99)));
+    EXPECT_THAT(adjacency(db(), cable), ElementsAre(adjacencyRow(rack, 99), adjacencyRow(desk, 99)));
     write("LZZAPPI = ?", {cable, deleted}, {wall});
-    EXPECT_THAT(adjacency(cable), ElementsAre(pair(wall, desk), pair(desk, wall)));
-    EXPECT_THAT(adjacency(deleted), ElementsAre(pair(rack, desk), pair(desk, rack)));
+    EXPECT_THAT(adjacency(db(), cable), ElementsAre(adjacencyRow(wall, desk), adjacencyRow(desk, wall)));
+    EXPECT_THAT(adjacency(db(), deleted), ElementsAre(adjacencyRow(rack, desk), adjacencyRow(desk, rack)));
 }
 
 TEST_F(LabelWriteAdjacencyTest, AFailedAdjacencyRowLeavesTheLabelAndItsRowsAsTheyWere)
@@ -105,7 +94,7 @@ TEST_F(LabelWriteAdjacencyTest, AFailedAdjacencyRowLeavesTheLabelAndItsRowsAsThe
     EXPECT_EQ(scalar(db(), "SELECT LZZBPPI || ' ' || ifnull(G_TZZV, 0) FROM A WHERE G_TZZPC = " + QString::number(cable)).toString(),
               QString::number(desk) + " 0");
     EXPECT_EQ(rowKeys(cable), before);
-    EXPECT_THAT(adjacency(cable), ElementsAre(pair(rack, desk), pair(desk, rack)));
+    EXPECT_THAT(adjacency(db(), cable), ElementsAre(adjacencyRow(rack, desk), adjacencyRow(desk, rack)));
 }
 
 }  // namespace

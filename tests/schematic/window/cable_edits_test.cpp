@@ -49,18 +49,6 @@ protected:
                                 + QString::number(key))
             .toString();
     }
-    // The adjacency rows of the cable as "REPC>OEPC", in table order.
-    QStringList adjacency(qint32 key)
-    {
-        QStringList rows;
-        const dao::RecordsetPtr rs =
-            db_->OpenRecordset("SELECT REPC, OEPC FROM TEAL_ WHERE CPC = " + QString::number(key) + " ORDER BY G_TZZPC",
-                               dao::dbOpenSnapshot);
-        for (; !rs->EOF_(); rs->MoveNext())
-            rows << rs->Fields(0).Value().toString() + ">" + rs->Fields(1).Value().toString();
-        return rows;
-    }
-    QString pair(qint32 a, qint32 b) { return QString::number(a) + ">" + QString::number(b); }
     static qint32 labelChanges()
     {
         SyncCounters now;
@@ -83,7 +71,7 @@ TEST_F(CableEditTest, ConnectBetweenWritesEndsFlowAndNotesAndRewritesTheAdjacenc
     const QString rest = " 6 4 3 TA TB";  // one more version; mask, signal and terminations kept
     EXPECT_EQ(row(asShown), QString("%1 %2 1 |").arg(left_).arg(right_) + rest);
     EXPECT_EQ(row(swapped), QString("%1 %2 2 |").arg(right_).arg(left_) + rest);
-    EXPECT_THAT(adjacency(swapped), ElementsAre(pair(right_, left_), pair(left_, right_)));
+    EXPECT_THAT(adjacency(*db_, swapped), ElementsAre(adjacencyRow(right_, left_), adjacencyRow(left_, right_)));
     EXPECT_EQ(labelChanges(), 2);
     EXPECT_EQ(sync_.C[3], 2);  // the window's own copy knows of its changes
 }
@@ -118,7 +106,8 @@ TEST_F(CableEditTest, SwapRemoveDisconnectFlowAndSignal)
     const qint32 key = cable(left_, right_, 1);
     ASSERT_TRUE(SchemSwapEnds(target(), key));
     EXPECT_EQ(row(key), QString("%1 %2 2 note B|note A 6 4 3 TA TB").arg(right_).arg(left_));
-    EXPECT_THAT(adjacency(key), ElementsAre(pair(left_, right_), pair(right_, left_)));  // same pair
+    // Swapped ends are the same pair.
+    EXPECT_THAT(adjacency(*db_, key), ElementsAre(adjacencyRow(left_, right_), adjacencyRow(right_, left_)));
     EXPECT_EQ(SchemSwappedFlow(0), 0);
     EXPECT_EQ(SchemSwappedFlow(7), 0);
 
@@ -137,14 +126,14 @@ TEST_F(CableEditTest, SwapRemoveDisconnectFlowAndSignal)
     // Disconnecting frees the end at the equipment only; at neither end nothing is written.
     ASSERT_TRUE(SchemDisconnectEnd(target(), key, left_));
     EXPECT_EQ(row(key), QString("%1 0 0 note B| 11 4 9 TA TB").arg(right_));
-    EXPECT_THAT(adjacency(key), ElementsAre(pair(right_, 0), pair(0, right_)));
+    EXPECT_THAT(adjacency(*db_, key), ElementsAre(adjacencyRow(right_, 0), adjacencyRow(0, right_)));
     ASSERT_TRUE(SchemDisconnectEnd(target(), key, other_));
     EXPECT_EQ(row(key), QString("%1 0 0 note B| 11 4 9 TA TB").arg(right_));
 
     // Removing frees both ends, keeps flow and signal and removes the adjacency rows.
     ASSERT_TRUE(SchemRemoveCable(target(), key));
     EXPECT_EQ(row(key), QString("0 0 0 | 12 4 9 TA TB"));
-    EXPECT_THAT(adjacency(key), IsEmpty());
+    EXPECT_THAT(adjacency(*db_, key), IsEmpty());
     EXPECT_EQ(labelChanges(), 7);
 }
 
@@ -161,7 +150,7 @@ TEST_F(CableEditTest, FreeingInputsTakesEndAOfFlow2AndEndBOfFlow1)
     EXPECT_EQ(row(loop), QString("0 %1 2 note A|note B 6 4 3 TA TB").arg(left_));
     EXPECT_EQ(row(out), QString("%1 %2 1 note A|note B 5 4 3 TA TB").arg(left_).arg(other_));
     EXPECT_EQ(row(both), QString("%1 %2 0 note A|note B 5 4 3 TA TB").arg(left_).arg(other_));
-    EXPECT_THAT(adjacency(inAtB), ElementsAre(pair(other_, 0), pair(0, other_)));
+    EXPECT_THAT(adjacency(*db_, inAtB), ElementsAre(adjacencyRow(other_, 0), adjacencyRow(0, other_)));
     EXPECT_EQ(labelChanges(), 3);  // one per written cable
 
     // Outputs and both-ways ones move to another equipment; the loop's end B is an output.
@@ -182,7 +171,7 @@ TEST_F(CableEditTest, MovingEndsWritesOnlyAnEndThatStillSitsThere)
     // A free end is the end holding 0; the note stays.
     EXPECT_EQ(SchemMoveCableEnds(target(), {free}, 0, left_), 1);
     EXPECT_EQ(row(free), QString("%1 %2 1 note A|note B 6 4 3 TA TB").arg(left_).arg(other_));
-    EXPECT_THAT(adjacency(free), ElementsAre(pair(left_, other_), pair(other_, left_)));
+    EXPECT_THAT(adjacency(*db_, free), ElementsAre(adjacencyRow(left_, other_), adjacencyRow(other_, left_)));
 }
 
 TEST_F(CableEditTest, CablesOutsideTheLabelsAndNullVersions)
