@@ -19,53 +19,51 @@ void LabelColumns(ReportKindSettings& kind, const QStringList& captions, const Q
     kind.RptFldNames = kindNames.join(u'|');
 }
 
+// The settings of each kind but those it takes from the caller: the label columns of kind 0
+// and the query of kind 4.
+const std::array<ReportKindSettings, 6> kKinds{{
+    {.RptTplExt = "_rl", .RptKindTitle = "Vosta Labels"},
+    {.RptFldCaptions = "Preset Data|User Data| ",
+     .RptFldNames = "[CCDPRTDAT]|[CCDPRTPRO]|",
+     .RptSourceTable = "TCCDPRTCC",
+     .RptTplExt = "_ro",
+     .RptKindTitle = "Connector Data"},
+    {.RptFldCaptions = "Preset Data|User Data| ",
+     .RptFldNames = "[CCDPRTDAT]|[CCDPRTPRO]|",
+     .RptSourceTable = "TCCDPRTCC",
+     .RptTplExt = "_ra",
+     .RptKindTitle = "Cable Data"},
+    {.RptFldCaptions = "ID|Description|A Jumpering|A Connection|Pair|B Connection|B Jumpering| ",
+     .RptFldNames = "[WIRPRTID]|[WIRPRTDES]|[WIRPRTAJ]|[WIRPRTAC]|[WIRPRTCP]|[WIRPRTBC]|[WIRPRTBJ]|",
+     .RptSourceTable = "TWIRPRTWIR",
+     .RptTplExt = "_rw",
+     .RptKindTitle = "Wiring"},
+    {.RptFldCaptions = "Name|Notes|More Notes| |Tricky",
+     .RptFldNames = "[EN]|[EUN]|[EUDN]||[EOPC]",
+     .RptSourceTable = "BDE",
+     .RptTplExt = "_rb",
+     .RptKindTitle = "Corvanta Blocks"},
+    {.RptFldCaptions = "Cable ID|Ref Equipment|Ref Termination|Direction|Other End Termination|Other End Equipment| ",
+     .RptFldNames = "[CID]|[REENA]|[RECT]|[DR]|[OECT]|[OEENA]|",
+     .RptSourceTable = "TSER",
+     .RptGroupBy = "[DR]",
+     .RptDirField = "[DR]",
+     .RptTplExt = "_rs",
+     .RptKindTitle = "Zepora"},
+}};
+
 }  // namespace
 
 ReportKindSettings ReportKindSettingsOf(qint16 kind, const QString& selectSql, const QStringList& captions,
                                         const QStringList& names)
 {
-    ReportKindSettings settings;
-    switch (kind) {
-    case 0:
-        settings.RptTplExt = "_rl";
-        settings.RptKindTitle = "Vosta Labels";
+    if (kind < 0 || size_t(kind) >= kKinds.size())
+        return {};
+    ReportKindSettings settings = kKinds[size_t(kind)];
+    if (kind == 0)
         LabelColumns(settings, captions, names);
-        break;
-    case 1:
-    case 2:
-        settings.RptSourceTable = "TCCDPRTCC";
-        settings.RptTplExt = kind == 1 ? "_ro" : "_ra";
-        settings.RptKindTitle = kind == 1 ? "Connector Data" : "Cable Data";
-        settings.RptFldCaptions = "Preset Data|User Data| ";
-        settings.RptFldNames = "[CCDPRTDAT]|[CCDPRTPRO]|";
-        break;
-    case 3:
-        settings.RptSourceTable = "TWIRPRTWIR";
-        settings.RptTplExt = "_rw";
-        settings.RptKindTitle = "Wiring";
-        settings.RptFldCaptions = "ID|Description|A Jumpering|A Connection|Pair|B Connection|B Jumpering| ";
-        settings.RptFldNames = "[WIRPRTID]|[WIRPRTDES]|[WIRPRTAJ]|[WIRPRTAC]|[WIRPRTCP]|[WIRPRTBC]|[WIRPRTBJ]|";
-        break;
-    case 4:
-        settings.RptSourceTable = "BDE";
+    if (kind == 4)
         settings.RptSelectSQL = selectSql;
-        settings.RptTplExt = "_rb";
-        settings.RptKindTitle = "Corvanta Blocks";
-        settings.RptFldCaptions = "Name|Notes|More Notes| |Tricky";
-        settings.RptFldNames = "[EN]|[EUN]|[EUDN]||[EOPC]";
-        break;
-    case 5:
-        settings.RptSourceTable = "TSER";
-        settings.RptTplExt = "_rs";
-        settings.RptKindTitle = "Zepora";
-        settings.RptGroupBy = "[DR]";
-        settings.RptDirField = "[DR]";
-        settings.RptFldCaptions = "Cable ID|Ref Equipment|Ref Termination|Direction|Other End Termination|Other End "
-                                  "Equipment| ";
-        settings.RptFldNames = "[CID]|[REENA]|[RECT]|[DR]|[OECT]|[OEENA]|";
-        break;
-    default: break;
-    }
     return settings;
 }
 
