@@ -93,6 +93,9 @@ public:
     bool SplitColumnVisible(int split, int column) const;
     void setSplitColumnVisible(int split, int column, bool visible);
     QTableView* splitView(int split) const;
+    // Brings a cell into view; a cell of a column only the leading split shows brings its row
+    // into view in both splits and leaves the scrolling split's columns where they are.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // Look.
     int MarqueeStyle() const { return marqueeStyle_; }

@@ -56,6 +56,16 @@ QTableView* DBGrid::splitView(int split) const
     return frozen_ && split == 0 ? frozen_ : const_cast<DBGrid*>(this);
 }
 
+void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (frozen_ && index.isValid() && isColumnHidden(index.column()) && !frozen_->isColumnHidden(index.column())) {
+        frozen_->scrollTo(index, hint);
+        verticalScrollBar()->setValue(frozen_->verticalScrollBar()->value());
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+}
+
 int DBGrid::SplitSize(int split) const
 {
     splitView(split);

@@ -446,6 +446,12 @@ TEST_F(DBGridTest, TheLeadingSplitKeepsItsColumnInViewWhileTheOtherScrolls)
     grid.verticalScrollBar()->setValue(50);
     EXPECT_EQ(left->rowAt(0), 50);
     EXPECT_EQ(grid.rowAt(0), 50);
+    // A move of the data control out of view, with the current cell in the leading split, brings
+    // the row into view in both splits.
+    control.Recordset()->FindFirst("LZZUN = 3");
+    ASSERT_EQ(grid.currentIndex(), grid.model()->index(2, 0));
+    EXPECT_EQ(left->rowAt(0), 2);
+    EXPECT_EQ(grid.rowAt(0), 2);
 }
 
 TEST_F(DBGridTest, PositionMembersCountFromTheFirstRowShown)
