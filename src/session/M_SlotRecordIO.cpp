@@ -83,21 +83,24 @@ void visitUniqueSettings(UniqueSettings& u, Visit&& visit)
     visit.flag("SZZUIUL", u.IgnoreCase);
 }
 
+// The rights a user database grants, each a Yes/No column.
+struct SlotRight {
+    const char* column;
+    qint16 DBSlotInfo::*member;
+};
+constexpr SlotRight kSlotRights[] = {
+    {"PUZZAA", &DBSlotInfo::PUZZAA}, {"PUZZAE", &DBSlotInfo::PUZZAE}, {"PUZZAD", &DBSlotInfo::PUZZAD},
+    {"PUZZBA", &DBSlotInfo::PUZZBA}, {"PUZZBE", &DBSlotInfo::PUZZBE}, {"PUZZBD", &DBSlotInfo::PUZZBD},
+    {"PUZZTA", &DBSlotInfo::PUZZTA}, {"PUZZTE", &DBSlotInfo::PUZZTE}, {"PUZZTD", &DBSlotInfo::PUZZTD},
+    {"PUZZSE", &DBSlotInfo::PUZZSE}};
+
 // The rights, the view lock and the defaults of new labels: a user database's own, fixed for the
 // Temp Store.
 template <typename Visit>
 void visitUserSettings(DBSlotInfo& s, Visit&& visit)
 {
-    visit.flag("PUZZAA", s.PUZZAA);
-    visit.flag("PUZZAE", s.PUZZAE);
-    visit.flag("PUZZAD", s.PUZZAD);
-    visit.flag("PUZZBA", s.PUZZBA);
-    visit.flag("PUZZBE", s.PUZZBE);
-    visit.flag("PUZZBD", s.PUZZBD);
-    visit.flag("PUZZTA", s.PUZZTA);
-    visit.flag("PUZZTE", s.PUZZTE);
-    visit.flag("PUZZTD", s.PUZZTD);
-    visit.flag("PUZZSE", s.PUZZSE);
+    for (const SlotRight& right : kSlotRights)
+        visit.flag(right.column, s.*right.member);
     visit.text("PUZZSP", s.PUZZSP, kTextOptional);
     visit.flag("DZZMOD", s.DZZMOD);
     visit.text("SZZDLA", s.SZZDLA, kTextRequired);
@@ -122,9 +125,8 @@ void visitCableIdTemplate(CIDRecord& cid, Visit&& visit)
 // layout and stock type for new labels.
 void setTempStoreSettings(DBSlotInfo& s)
 {
-    for (qint16* right : {&s.PUZZAA, &s.PUZZAE, &s.PUZZAD, &s.PUZZBA, &s.PUZZBE, &s.PUZZBD, &s.PUZZTA, &s.PUZZTE,
-                          &s.PUZZTD, &s.PUZZSE})
-        *right = -1;
+    for (const SlotRight& right : kSlotRights)
+        s.*right.member = -1;
     s.DZZMOD = 0;
     s.SZZDLA = QStringLiteral("CLASSIC");
     s.SZZDCL = QStringLiteral("KT7-W");
