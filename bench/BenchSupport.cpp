@@ -1,12 +1,15 @@
 #include "BenchSupport.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <unistd.h>
 
 #include "core/M_DBUpgradeTables.h"
+#include "core/M_SlotDatabase.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/JetSql.h"
 #include "session/M_DBCreate.h"
@@ -23,6 +26,22 @@ PlainConnection::PlainConnection(const QString& path)
 PlainConnection::~PlainConnection()
 {
     sqlite3_close_v2(db_);
+}
+
+void PlainConnection::execForRows(const char* sql, int rows, const std::function<void(sqlite3_stmt*, int)>& bind) const
+{
+    sqlite3_stmt* statement = prepare(sql);
+    for (int n = 1; n <= rows; ++n) {
+        bind(statement, n);
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+}
+
+void BindText(sqlite3_stmt* statement, int index, const QByteArray& text)
+{
+    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 PlainKeyedRowsModel::PlainKeyedRowsModel(const PlainConnection& connection, const char* keysSql, const char* rowSql)
@@ -52,6 +71,21 @@ QVariant PlainKeyedRowsModel::data(const QModelIndex& index, int role) const
         found = cache_.emplace(index.row(), values).first;
     }
     return found->second.value(index.column());
+}
+
+PlainTableViewer::PlainTableViewer(const QString& path, QSize size) : connection(path)
+{
+    view.resize(size);
+    view.setWordWrap(false);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
+}
+
+void PlainTableViewer::open(const char* keysSql, const char* rowSql)
+{
+    view.setModel(nullptr);
+    model = std::make_unique<PlainKeyedRowsModel>(connection, keysSql, rowSql);
+    view.setModel(model.get());
 }
 
 double ResidentMegabytes()
@@ -185,4 +219,18 @@ void MakeBenchLabelDatabase(const QString& path, const QStringList& tables)
         made = made && DBUpgradeTableCreate(path, table);
     if (!made)
         throw std::runtime_error("the label database could not be made");
+}
+
+QString MakeFilledBenchDatabase(const QString& name, const QStringList& tables,
+                                const std::function<void(dao::Database&)>& fill)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    MakeBenchLabelDatabase(path, tables);
+    const dao::DatabasePtr db = LabelDatabaseOpen(path);
+    db->BeginTrans();
+    fill(*db);
+    db->CommitTrans();
+    db->Close();
+    return path;
 }

@@ -1,14 +1,19 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/dao/Database.h"
+#include "platform/ui/DBGrid.h"
 
 // The label table the benchmarks fill: a counter key and fields of the kinds and sizes a label
 // has (texts, numbers, flags, a date).
@@ -24,6 +29,10 @@ void AddBenchRows(dao::Database& db, int equipment, int labels);
 // columns of the latest version and the upgrade's `tables` ("TEQ", "SD_" ...); throws when it
 // cannot be made.
 void MakeBenchLabelDatabase(const QString& path, const QStringList& tables);
+// Such a database named `name`, in a folder that lasts as long as the program, filled by `fill`
+// through the layer in one transaction; its path.
+QString MakeFilledBenchDatabase(const QString& name, const QStringList& tables,
+                                const std::function<void(dao::Database&)>& fill);
 
 // A plain SQLite connection to `path`, for the baselines: no statement cache, no translation, no
 // conversion; the page cache as large as the program's.  The layer's SQL functions and collation
@@ -38,6 +47,9 @@ public:
     // A statement of `sql`; the caller finalizes it.
     sqlite3_stmt* prepare(const char* sql) const;
     void exec(const char* sql) const;
+    // Runs the statement `sql` once for each row n from 1 to `rows`, after `bind` bound the
+    // values of row n.
+    void execForRows(const char* sql, int rows, const std::function<void(sqlite3_stmt*, int n)>& bind) const;
 
 private:
     sqlite3* db_ = nullptr;
@@ -63,6 +75,69 @@ private:
     int columns_ = 0;
     mutable std::unordered_map<int, QStringList> cache_;
 };
+
+// Binds a copy of `text` to parameter `index` of `statement`.
+void BindText(sqlite3_stmt* statement, int index, const QByteArray& text);
+
+// A plain SQLite viewer of a database: a table view of `size` whose rows are as high as the
+// grid's, over a model of the rows of `keysSql`, each read through `rowSql` (open).
+struct PlainTableViewer {
+    PlainConnection connection;
+    std::unique_ptr<PlainKeyedRowsModel> model;
+    QTableView view;
+
+    PlainTableViewer(const QString& path, QSize size);
+    void open(const char* keysSql, const char* rowSql);
+    QImage paint() { return view.grab().toImage(); }
+};
+
+// Times `openAndPaint`, which makes a window, opens it and returns its painted picture.
+template <typename OpenAndPaint>
+void BenchOpen(benchmark::State& state, OpenAndPaint openAndPaint)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openAndPaint());
+}
+
+// Times the move of `grid`, painted by `paint`, to its last row at `column` and the paint that
+// follows; before each run (not timed) it goes back to its first row, reads its rows again and
+// is painted.
+template <typename Paint>
+void BenchJumpToLastRow(benchmark::State& state, DBGrid& grid, int column, Paint paint)
+{
+    paint();
+    const int last = grid.model()->rowCount() - 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.setCurrentIndex(grid.model()->index(0, column));
+        grid.scrollToTop();
+        grid.gridModel()->reload();
+        paint();
+        state.ResumeTiming();
+        grid.setCurrentIndex(grid.model()->index(last, column));
+        grid.scrollTo(grid.currentIndex());
+        benchmark::DoNotOptimize(paint());
+    }
+}
+
+// The same move for an open plain viewer, `atLast` doing what the window does on its last row;
+// before each run it goes back to the top, forgets its rows and is painted.
+template <typename AtLast>
+void BenchJumpToLastRow(benchmark::State& state, PlainTableViewer& plain, AtLast atLast)
+{
+    plain.paint();
+    const int last = plain.model->rowCount() - 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        plain.view.scrollToTop();
+        plain.model->forget();
+        plain.paint();
+        state.ResumeTiming();
+        plain.view.scrollToBottom();
+        atLast(last);
+        benchmark::DoNotOptimize(plain.paint());
+    }
+}
 
 // The resident memory of the process in megabytes.
 double ResidentMegabytes();

@@ -79,23 +79,18 @@ struct LabelFile {
             plain.exec(QStringLiteral("INSERT INTO TEQ (TEQNA) VALUES ('Rack %1')").arg(rack).toUtf8().constData());
         for (int signal = 1; signal <= Signals; ++signal)
             plain.exec(QStringLiteral("INSERT INTO SD_ (NA) VALUES ('Signal %1')").arg(signal).toUtf8().constData());
-        sqlite3_stmt* insert = plain.prepare(
+        plain.execForRows(
             "INSERT INTO A (LZZIC, LZZAD, LZZAC, LZZBD, LZZBC, LZZC1, LZZIN, LZZAPPI, LZZBPPI, LZZST, LZZPR, LZZLY) "
-            "VALUES (?1, 'Panel A', 'XLR-3', 'Panel B', 'XLR-3', ?2, ?3, ?4, ?5, ?6, ?7, 'CLASSIC')");
-        for (int n = 1; n <= Labels; ++n) {
-            const QByteArray cableId = "CID-" + QByteArray::number((qint64(n) * 7919) % Labels).rightJustified(6, '0');
-            const QByteArray comment = "Comment of label " + QByteArray::number(n);
-            sqlite3_bind_text(insert, 1, cableId.constData(), int(cableId.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, comment.constData(), int(comment.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(insert, 3, n);
-            sqlite3_bind_int(insert, 4, n % Racks + 1);
-            sqlite3_bind_int(insert, 5, (n * 3) % Racks + 1);
-            sqlite3_bind_int(insert, 6, n % Signals + 1);
-            sqlite3_bind_int(insert, 7, n % 2 ? -1 : 0);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
+            "VALUES (?1, 'Panel A', 'XLR-3', 'Panel B', 'XLR-3', ?2, ?3, ?4, ?5, ?6, ?7, 'CLASSIC')",
+            Labels, [](sqlite3_stmt* insert, int n) {
+                BindText(insert, 1, "CID-" + QByteArray::number((qint64(n) * 7919) % Labels).rightJustified(6, '0'));
+                BindText(insert, 2, "Comment of label " + QByteArray::number(n));
+                sqlite3_bind_int(insert, 3, n);
+                sqlite3_bind_int(insert, 4, n % Racks + 1);
+                sqlite3_bind_int(insert, 5, (n * 3) % Racks + 1);
+                sqlite3_bind_int(insert, 6, n % Signals + 1);
+                sqlite3_bind_int(insert, 7, n % 2 ? -1 : 0);
+            });
         plain.exec("COMMIT");
     }
 };
@@ -225,27 +220,13 @@ void FindCableId(const QString& cableId)
 
 // A plain SQLite viewer: a table view over a model that holds the keys in Cable ID order and
 // reads each row it is asked for, once, through one prepared statement by key.
-struct PlainViewer {
-    PlainConnection connection{File().path};
-    std::unique_ptr<PlainKeyedRowsModel> model;
-    QTableView view;
-
-    PlainViewer()
+struct PlainViewer : PlainTableViewer {
+    PlainViewer() : PlainTableViewer(File().path, GridSize)
     {
-        // The same screen as the grid's: as many rows and columns of the same sizes.
-        view.resize(GridSize);
-        view.setWordWrap(false);
+        // The grid's columns are as wide.
         view.horizontalHeader()->setDefaultSectionSize(TwipsToPixelsX(1200));
-        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
     }
-    void open(const char* keys = PlainKeys)
-    {
-        view.setModel(nullptr);
-        model = std::make_unique<PlainKeyedRowsModel>(connection, keys, PlainRows);
-        view.setModel(model.get());
-    }
-    QImage paint() { return view.grab().toImage(); }
+    void open(const char* keys = PlainKeys) { PlainTableViewer::open(keys, PlainRows); }
 };
 
 // The plain viewer's keys in the orders of SortFields, the key of a Cable ID, and the ends of a
@@ -297,87 +278,63 @@ int ShowFirstOf(PlainViewer& plain, const std::unordered_set<qint64>& keys)
 void OpenGrid(benchmark::State& state)
 {
     File();
-    for (auto _ : state) {
-        OpenGridWindow window;
-        benchmark::DoNotOptimize(window.paint());
-    }
+    BenchOpen(state, [] { return OpenGridWindow().paint(); });
 }
 
 void OpenPlain(benchmark::State& state)
 {
     File();
-    for (auto _ : state) {
+    BenchOpen(state, [] {
         PlainViewer plain;
         plain.open();
-        benchmark::DoNotOptimize(plain.paint());
-    }
+        return plain.paint();
+    });
 }
 
 void JumpToLastGrid(benchmark::State& state)
 {
     OpenGridWindow window;
-    window.paint();
-    const int last = window.grid.model()->rowCount() - 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.grid.setCurrentIndex(window.grid.model()->index(0, 0));
-        window.grid.scrollToTop();
-        window.grid.gridModel()->reload();
-        window.paint();
-        state.ResumeTiming();
-        window.grid.setCurrentIndex(window.grid.model()->index(last, 0));
-        window.grid.scrollTo(window.grid.currentIndex());
-        benchmark::DoNotOptimize(window.paint());
-    }
+    BenchJumpToLastRow(state, window.grid, 0, [&] { return window.paint(); });
 }
 
 void JumpToLastPlain(benchmark::State& state)
 {
     PlainViewer plain;
     plain.open();
-    plain.paint();
+    BenchJumpToLastRow(state, plain, [](int) {});
+}
+
+// Times a page down of `rows` and `paint` after it; before each run (not timed) `forget` drops
+// the rows read, and after the last page the rows go back to the top.
+template <typename Forget, typename Paint>
+void BenchScrollPage(benchmark::State& state, QScrollBar& rows, Forget forget, Paint paint)
+{
+    paint();
     for (auto _ : state) {
         state.PauseTiming();
-        plain.view.scrollToTop();
-        plain.model->forget();
-        plain.paint();
+        forget();
+        if (rows.value() >= rows.maximum())
+            rows.setValue(0);
         state.ResumeTiming();
-        plain.view.scrollToBottom();
-        benchmark::DoNotOptimize(plain.paint());
+        rows.triggerAction(QAbstractSlider::SliderPageStepAdd);
+        benchmark::DoNotOptimize(paint());
     }
 }
 
 void ScrollPageGrid(benchmark::State& state)
 {
     OpenGridWindow window;
-    window.paint();
-    QScrollBar* rows = window.grid.verticalScrollBar();
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.grid.gridModel()->reload();
-        if (rows->value() >= rows->maximum())
-            rows->setValue(0);
-        state.ResumeTiming();
-        rows->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        benchmark::DoNotOptimize(window.paint());
-    }
+    BenchScrollPage(
+        state, *window.grid.verticalScrollBar(), [&] { window.grid.gridModel()->reload(); },
+        [&] { return window.paint(); });
 }
 
 void ScrollPagePlain(benchmark::State& state)
 {
     PlainViewer plain;
     plain.open();
-    plain.paint();
-    QScrollBar* rows = plain.view.verticalScrollBar();
-    for (auto _ : state) {
-        state.PauseTiming();
-        plain.model->forget();
-        if (rows->value() >= rows->maximum())
-            rows->setValue(0);
-        state.ResumeTiming();
-        rows->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        benchmark::DoNotOptimize(plain.paint());
-    }
+    BenchScrollPage(
+        state, *plain.view.verticalScrollBar(), [&] { plain.model->forget(); }, [&] { return plain.paint(); });
 }
 
 void OpenWindow(benchmark::State& state)
@@ -393,22 +350,32 @@ void OpenWindow(benchmark::State& state)
     }
 }
 
-// The sort dialog's order by one column applied to the window standing on a label half-way
-// down: the labels in the new order, the window on the same label, painted.
-void SortWindow(benchmark::State& state)
+// Times `command` on the label window and the paint that follows; before each run (not timed)
+// the window goes to `row` and is painted, and `prepare` sets up run n.
+template <typename Prepare, typename Command>
+void BenchWindowCommand(benchmark::State& state, int row, Prepare prepare, Command command, const char* failure)
 {
     LabelGridWindow open;
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        open.goToRow(Labels / 2);
+        open.goToRow(row);
         open.paint();
-        SortByField(SortFields[run++ % 2]);
+        prepare(run++);
         state.ResumeTiming();
-        if (!LabelSortApply(*open.window))
-            state.SkipWithError("the sort failed");
+        if (!command(*open.window))
+            state.SkipWithError(failure);
         benchmark::DoNotOptimize(open.paint());
     }
+}
+
+// The sort dialog's order by one column applied to the window standing on a label half-way
+// down: the labels in the new order, the window on the same label, painted.
+void SortWindow(benchmark::State& state)
+{
+    BenchWindowCommand(
+        state, Labels / 2, [](int run) { SortByField(SortFields[run % 2]); },
+        [](F_CLGrid& window) { return LabelSortApply(window); }, "the sort failed");
 }
 
 void SortPlain(benchmark::State& state)
@@ -432,18 +399,9 @@ void SortPlain(benchmark::State& state)
 // label found, painted.
 void FindWindow(benchmark::State& state)
 {
-    LabelGridWindow open;
-    int run = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        open.goToRow(0);
-        open.paint();
-        FindCableId(CableIdOfRun(run++));
-        state.ResumeTiming();
-        if (!LabelGoto(3, *open.window))
-            state.SkipWithError("the find failed");
-        benchmark::DoNotOptimize(open.paint());
-    }
+    BenchWindowCommand(
+        state, 0, [](int run) { FindCableId(CableIdOfRun(run)); },
+        [](F_CLGrid& window) { return LabelGoto(3, window); }, "the find failed");
 }
 
 void FindPlain(benchmark::State& state)
@@ -459,7 +417,7 @@ void FindPlain(benchmark::State& state)
         const QByteArray cableId = CableIdOfRun(run++).toUtf8();
         state.ResumeTiming();
         sqlite3_stmt* find = plain.connection.prepare(PlainFind);
-        sqlite3_bind_text(find, 1, cableId.constData(), int(cableId.size()), SQLITE_TRANSIENT);
+        BindText(find, 1, cableId);
         std::unordered_set<qint64> found;
         while (sqlite3_step(find) == SQLITE_ROW)
             found.insert(sqlite3_column_int64(find, 0));

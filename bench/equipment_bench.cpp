@@ -9,9 +9,6 @@
 // WindowMemory reports how much the process grew for the open window shown at its first and
 // last rows.
 #include <QApplication>
-#include <QHeaderView>
-#include <QImage>
-#include <QTableView>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
@@ -42,29 +39,20 @@ struct EquipmentFile {
         MakeBenchLabelDatabase(path, {"TEQ", "SD_", "TEAL_"});
         PlainConnection plain(path);
         plain.exec("BEGIN");
-        sqlite3_stmt* item = plain.prepare(
+        plain.execForRows(
             "INSERT INTO TEQ (TEQNA, TEQLOC, TEQCUNC, TEQIN, TEQOUT, TEQBI, TEQAIN, TEQAOUT, TEQABI, TEQEQBC, TEQEQFC, "
-            "TEQMA, TEQMO) VALUES (?1, ?2, 'Description', 4, 4, 0, 'IN', 'OUT', 'IO', 12648447, 0, 'Make', 'Model')");
-        for (int n = 1; n <= Equipment; ++n) {
-            const QByteArray name = "Item " + QByteArray::number((qint64(n) * 7919) % Equipment).rightJustified(5, '0');
-            const QByteArray location = "Room " + QByteArray::number(n % 50);
-            sqlite3_bind_text(item, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(item, 2, location.constData(), int(location.size()), SQLITE_TRANSIENT);
-            sqlite3_step(item);
-            sqlite3_reset(item);
-        }
-        sqlite3_finalize(item);
-        sqlite3_stmt* cable = plain.prepare("INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR) VALUES (?1, ?2, ?3, ?4)");
-        for (int n = 1; n <= Labels; ++n) {
-            const QByteArray cableId = "CID-" + QByteArray::number(n);
-            sqlite3_bind_text(cable, 1, cableId.constData(), int(cableId.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(cable, 2, n % Equipment + 1);
-            sqlite3_bind_int(cable, 3, (n * 7) % Equipment + 1);
-            sqlite3_bind_int(cable, 4, n % 3);
-            sqlite3_step(cable);
-            sqlite3_reset(cable);
-        }
-        sqlite3_finalize(cable);
+            "TEQMA, TEQMO) VALUES (?1, ?2, 'Description', 4, 4, 0, 'IN', 'OUT', 'IO', 12648447, 0, 'Make', 'Model')",
+            Equipment, [](sqlite3_stmt* item, int n) {
+                BindText(item, 1, "Item " + QByteArray::number((qint64(n) * 7919) % Equipment).rightJustified(5, '0'));
+                BindText(item, 2, "Room " + QByteArray::number(n % 50));
+            });
+        plain.execForRows("INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR) VALUES (?1, ?2, ?3, ?4)", Labels,
+                          [](sqlite3_stmt* cable, int n) {
+                              BindText(cable, 1, "CID-" + QByteArray::number(n));
+                              sqlite3_bind_int(cable, 2, n % Equipment + 1);
+                              sqlite3_bind_int(cable, 3, (n * 7) % Equipment + 1);
+                              sqlite3_bind_int(cable, 4, n % 3);
+                          });
         plain.exec("COMMIT");
     }
 };
@@ -98,26 +86,15 @@ struct OpenWindow {
 
 // --- Plain SQLite and Qt ----------------------------------------------------------------------
 
-struct PlainViewer {
-    PlainConnection connection{File().path};
-    std::unique_ptr<PlainKeyedRowsModel> model;
-    QTableView view;
+struct PlainViewer : PlainTableViewer {
     sqlite3_stmt* connects = connection.prepare(PlainConnects);
     int used = 0;
 
-    PlainViewer()
-    {
-        view.resize(WindowSize);
-        view.setWordWrap(false);
-        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
-    }
+    PlainViewer() : PlainTableViewer(File().path, WindowSize) {}
     ~PlainViewer() { sqlite3_finalize(connects); }
     void open()
     {
-        view.setModel(nullptr);
-        model = std::make_unique<PlainKeyedRowsModel>(connection, PlainKeys, PlainRow);
-        view.setModel(model.get());
+        PlainTableViewer::open(PlainKeys, PlainRow);
         countConnects(0);
     }
     // The cables at the item of `row`, as its I/O panel counts them.
@@ -129,7 +106,6 @@ struct PlainViewer {
             ++used;
         sqlite3_reset(connects);
     }
-    QImage paint() { return view.grab().toImage(); }
 };
 
 // --- The benchmarks -----------------------------------------------------------------------------
@@ -137,58 +113,33 @@ struct PlainViewer {
 void OpenEquipmentWindow(benchmark::State& state)
 {
     File();
-    for (auto _ : state) {
-        OpenWindow open;
-        benchmark::DoNotOptimize(open.paint());
-    }
+    BenchOpen(state, [] { return OpenWindow().paint(); });
 }
 
 void OpenPlain(benchmark::State& state)
 {
     File();
-    for (auto _ : state) {
+    BenchOpen(state, [] {
         PlainViewer plain;
         plain.open();
-        benchmark::DoNotOptimize(plain.paint());
-    }
+        return plain.paint();
+    });
 }
 
 void JumpToLastEquipment(benchmark::State& state)
 {
     OpenWindow open;
-    open.paint();
-    DBGrid& grid = *open.window.tdbg_Equip;
-    const int last = grid.model()->rowCount() - 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        grid.setCurrentIndex(grid.model()->index(0, 1));
-        grid.scrollToTop();
-        grid.gridModel()->reload();
-        open.paint();
-        state.ResumeTiming();
-        grid.setCurrentIndex(grid.model()->index(last, 1));
-        grid.scrollTo(grid.currentIndex());
-        benchmark::DoNotOptimize(open.paint());
-    }
+    BenchJumpToLastRow(state, *open.window.tdbg_Equip, 1, [&] { return open.paint(); });
 }
 
 void JumpToLastPlain(benchmark::State& state)
 {
     PlainViewer plain;
     plain.open();
-    plain.paint();
-    const int last = plain.model->rowCount() - 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        plain.view.scrollToTop();
-        plain.model->forget();
-        plain.paint();
-        state.ResumeTiming();
+    BenchJumpToLastRow(state, plain, [&](int last) {
         plain.view.setCurrentIndex(plain.model->index(last, 1));
-        plain.view.scrollToBottom();
         plain.countConnects(last);
-        benchmark::DoNotOptimize(plain.paint());
-    }
+    });
 }
 
 void WindowMemory(benchmark::State& state)
