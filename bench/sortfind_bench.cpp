@@ -32,21 +32,16 @@ struct LabelFile {
         MakeBenchLabelDatabase(path, {"TEQ", "SD_"});
         PlainConnection plain(path);
         plain.exec("BEGIN");
-        sqlite3_stmt* insert = plain.prepare(
-            "INSERT INTO A (LZZIC, LZZIT1, LZZIN, LZZIT2, LZZC1, LZZLY) VALUES (?1, ?2, ?3, '', ?4, 'CLASSIC')");
-        for (int n = 1; n <= Labels; ++n) {
-            const int number = int((qint64(n) * 7919) % Labels);
-            const QByteArray text1 = "Rack " + QByteArray::number(n % 97);
-            const QByteArray cableId = text1 + "-" + QByteArray::number(number);
-            const QByteArray comment = "Comment of label " + QByteArray::number(n);
-            sqlite3_bind_text(insert, 1, cableId.constData(), int(cableId.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, text1.constData(), int(text1.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(insert, 3, number);
-            sqlite3_bind_text(insert, 4, comment.constData(), int(comment.size()), SQLITE_TRANSIENT);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
+        plain.execForRows(
+            "INSERT INTO A (LZZIC, LZZIT1, LZZIN, LZZIT2, LZZC1, LZZLY) VALUES (?1, ?2, ?3, '', ?4, 'CLASSIC')", Labels,
+            [](sqlite3_stmt* insert, int n) {
+                const int number = int((qint64(n) * 7919) % Labels);
+                const QByteArray text1 = "Rack " + QByteArray::number(n % 97);
+                BindText(insert, 1, text1 + "-" + QByteArray::number(number));
+                BindText(insert, 2, text1);
+                sqlite3_bind_int(insert, 3, number);
+                BindText(insert, 4, "Comment of label " + QByteArray::number(n));
+            });
         plain.exec("COMMIT");
     }
 };
