@@ -3,7 +3,6 @@
 // same twenty passes on plain SQLite (the adjacency rows read with one SELECT, one breadth-first
 // search per path, the same pruning between passes, the marks written with one statement each).
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <deque>
 #include <set>
 #include <sqlite3.h>
@@ -28,30 +27,26 @@ constexpr int Paths = 20;
 // thirty cables each more than the others, so that twenty paths are there to be found.
 const QString& Installation()
 {
-    static QTemporaryDir dir;
     static const QString path = [] {
-        const QString file = dir.filePath("faultfind.CLD");
-        MakeBenchLabelDatabase(file, {"TEQ", "TEAL_"});
-        dao::DatabasePtr db = LabelDatabaseOpen(file);
-        QRandomGenerator random(45);
-        db->BeginTrans();
-        for (int n = 1; n <= Equipment; ++n)
-            db->Execute("INSERT INTO TEQ (TEQNA) VALUES (?)", QVariantList{QStringLiteral("Rack %1").arg(n, 4, 10, QChar('0'))});
-        for (int n = 0; n < Cables; ++n) {
-            int a = 1 + int(random.bounded(Equipment));
-            int b = 1 + (a + int(random.bounded(Equipment - 1))) % Equipment;
-            if (n < 30)
-                a = 1;
-            else if (n < 60)
-                b = Equipment;
-            if (a == b)
-                continue;
-            const int flow = random.bounded(5) == 0 ? 0 : 1 + int(random.bounded(2));
-            db->Execute("INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZEXCL_T) VALUES (?, ?, ?, ?, 0)",
-                        {QStringLiteral("C%1").arg(n), a, b, flow});
-        }
-        db->CommitTrans();
-        db->Close();
+        const QString file = MakeFilledBenchDatabase("faultfind.CLD", {"TEQ", "TEAL_"}, [](dao::Database& db) {
+            QRandomGenerator random(45);
+            for (int n = 1; n <= Equipment; ++n)
+                db.Execute("INSERT INTO TEQ (TEQNA) VALUES (?)",
+                           QVariantList{QStringLiteral("Rack %1").arg(n, 4, 10, QChar('0'))});
+            for (int n = 0; n < Cables; ++n) {
+                int a = 1 + int(random.bounded(Equipment));
+                int b = 1 + (a + int(random.bounded(Equipment - 1))) % Equipment;
+                if (n < 30)
+                    a = 1;
+                else if (n < 60)
+                    b = Equipment;
+                if (a == b)
+                    continue;
+                const int flow = random.bounded(5) == 0 ? 0 : 1 + int(random.bounded(2));
+                db.Execute("INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZEXCL_T) VALUES (?, ?, ?, ?, 0)",
+                           {QStringLiteral("C%1").arg(n), a, b, flow});
+            }
+        });
         if (!EAL_ReBuildAdjListDB(file))
             throw std::runtime_error("the adjacency table could not be built");
         return file;

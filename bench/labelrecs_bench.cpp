@@ -28,21 +28,15 @@ constexpr qint16 Slot = 1;
 // A label database of 100,000 labels made by the program's own code, copied afresh for each run.
 const QString& LabelFile()
 {
-    static QTemporaryDir dir;
     static const QString path = [] {
-        const QString file = dir.filePath("labels.CLD");
         gSQL_Init();
-        MakeBenchLabelDatabase(file, {});
-        auto db = dao::DBEngine().Workspaces(0).OpenDatabase(file);
-        db->BeginTrans();
-        db->Execute("INSERT INTO A (LZZIC, LZZIN, LZZC1) VALUES ('C-1', 1, 'label 1')");
-        while (db->TableDefs("A")->RecordCount() < Labels)
-            db->Execute("INSERT INTO A (" + gSQL_LabelColumns + ") SELECT " + gSQL_LabelColumns + " FROM A");
-        db->Execute("DELETE * FROM A WHERE G_TZZPC > " + QString::number(Labels));
-        db->Execute("UPDATE A SET LZZIN = G_TZZPC, LZZIC = 'C-' & G_TZZPC, LZZC1 = 'label ' & G_TZZPC");
-        db->CommitTrans();
-        db->Close();
-        return file;
+        return MakeFilledBenchDatabase("labels.CLD", {}, [](dao::Database& db) {
+            db.Execute("INSERT INTO A (LZZIC, LZZIN, LZZC1) VALUES ('C-1', 1, 'label 1')");
+            while (db.TableDefs("A")->RecordCount() < Labels)
+                db.Execute("INSERT INTO A (" + gSQL_LabelColumns + ") SELECT " + gSQL_LabelColumns + " FROM A");
+            db.Execute("DELETE * FROM A WHERE G_TZZPC > " + QString::number(Labels));
+            db.Execute("UPDATE A SET LZZIN = G_TZZPC, LZZIC = 'C-' & G_TZZPC, LZZC1 = 'label ' & G_TZZPC");
+        });
     }();
     return path;
 }
@@ -130,8 +124,7 @@ void AddPlainSqlite(benchmark::State& state)
         for (int n = 1; n <= Added; ++n) {
             for (int i = 0; i < columnCount; ++i)
                 sqlite3_bind_value(insert, i + 1, values[size_t(i)]);
-            const QByteArray text = "N-" + QByteArray::number(n);
-            sqlite3_bind_text(insert, cableId + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            BindText(insert, cableId + 1, "N-" + QByteArray::number(n));
             sqlite3_bind_int(insert, number + 1, n);
             if (sqlite3_step(insert) != SQLITE_DONE)
                 state.SkipWithError(sqlite3_errmsg(connection.handle()));
