@@ -1,5 +1,9 @@
 #include "printing/M_LabFlush.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
@@ -8,6 +12,7 @@
 #include "layouts/LayLabelRead.h"
 #include "layouts/LayLinePaint.h"
 #include "layouts/LayLinePrint.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/print/PrinterDevice.h"
@@ -46,77 +51,184 @@ PrinterDevice& Printer()
     return *printer;
 }
 
-// The queued labels in queue order, each with its end equipment names.
-const QString kQueuedLabels = QStringLiteral(
-    "SELECT A.*, TEQ.TEQNA, TEQ_B.TEQNA FROM (A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC) "
-    "LEFT JOIN TEQ AS TEQ_B ON A.LZZBPPI = TEQ_B.G_TZZPC ORDER BY A.G_TZZPC ASC");
-// The layout rows in the order of the queued labels they belong to, a label's first row first.
-const QString kQueuedLayouts = QStringLiteral("SELECT * FROM B ORDER BY YZZLI ASC, G_TZZPC ASC");
+// The text of `column` of the row on which `row` stands; empty for a null.
+QString ColumnText(sqlite3_stmt* row, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(row, column)) : QString();
+}
 
-// The queue as the flush reads it: the queued labels and the layout rows, each walked once from
-// start to end (the recordsets read their rows a page of them to a statement), and a second
-// cursor on each that stands on the label being drawn.  Each layout is decoded once.
-class QueueReader {
+// The queued labels in queue order after the key ?1, at most ?2 of them: key, copy number, flow
+// direction, layout name, the names of the end equipment, then the columns of kElementColumns.
+QString QueuedLabelsStatement()
+{
+    QString sql = QStringLiteral("SELECT A.G_TZZPC, A.LZZPS, A.LZZPDIR, A.LZZLY, EA.TEQNA, EB.TEQNA");
+    for (const char* column : kElementColumns)
+        if (column)
+            sql += QStringLiteral(", A.") + QLatin1String(column);
+    return sql + QStringLiteral(" FROM A LEFT JOIN TEQ AS EA ON EA.G_TZZPC = A.LZZAPPI"
+                                " LEFT JOIN TEQ AS EB ON EB.G_TZZPC = A.LZZBPPI"
+                                " WHERE A.G_TZZPC > ?1 ORDER BY A.G_TZZPC LIMIT ?2");
+}
+
+// The queued label on which `row` (of QueuedLabelsStatement) stands.
+QueueSlot QueuedLabel(sqlite3_stmt* row)
+{
+    QueueSlot label;
+    label.LabelKey = sqlite3_column_int(row, 0);
+    label.OddCopy = qRound(sqlite3_column_double(row, 1)) % 2 != 0;
+    label.FlowDirection = qint16(sqlite3_column_int(row, 2));
+    label.Layout = ColumnText(row, 3);
+    label.Texts[int(LayoutElement::AE)] = ColumnText(row, 4);
+    label.Texts[int(LayoutElement::BE)] = ColumnText(row, 5);
+    int column = 6;
+    for (int element = 0; element < LayElementCount; ++element)
+        if (kElementColumns[element])
+            label.Texts[size_t(element)] = ColumnText(row, column++);
+    return label;
+}
+
+// The layouts of the queued labels, each decoded once.  A print reads many copies of few layouts,
+// and a layout row takes far longer to decode than to compare: each row is compared as stored,
+// all but its own key and owner (which differ from copy to copy), with the rows decoded before,
+// and a row met before gives its decoded layout at once.  A row that differs in any value, as
+// after a change of its layout, is decoded anew.
+class LayoutCache {
 public:
-    explicit QueueReader(dao::Database& queue)
-        : labels_(queue.OpenRecordset(kQueuedLabels, dao::dbOpenDynaset, dao::dbReadOnly)),
-          layouts_(queue.OpenRecordset(kQueuedLayouts, dao::dbOpenDynaset, dao::dbReadOnly)),
-          drawnLabel_(labels_->Clone()),
-          drawnLayout_(layouts_->Clone()),
-          decoded_(*drawnLayout_)
-    {
-    }
+    explicit LayoutCache(dao::Database& queue) : queue_(queue) {}
 
-    // The queued label the walk stands on; EOF after the last.
-    dao::Recordset& label() { return *labels_; }
-    // The first layout row of the label `key`, as the slot keeps it; the layout key stays 0 when
-    // the label has none.  The labels are asked about in queue order.  The walk goes on past the
-    // row it found, which leaves the queue when its job ends.
-    void findLayout(qint32 key, QueueSlot& slot)
+    // The layout of the layout row `key` into the lines, logo record, colours and logo of `label`.
+    bool get(qint32 key, LayLabel& label)
     {
-        for (; !layouts_->EOF_(); layouts_->MoveNext()) {
-            const qint32 owner = layouts_->Fields("YZZLI").Value().toInt();
-            if (owner > key)
-                return;
-            if (owner == key) {
-                slot.LayoutKey = layouts_->Fields("G_TZZPC").Value().toInt();
-                slot.LayoutPosition = layouts_->Bookmark();
-                layouts_->MoveNext();
-                return;
-            }
+        readStored(key);
+        auto known =
+            std::find_if(kept_.begin(), kept_.end(), [&](const Decoded& kept) { return kept.stored == stored_; });
+        if (known == kept_.end()) {
+            Decoded decoded{stored_, {}};
+            if (!decode(key, decoded.layout))
+                return false;
+            if (kept_.size() == kKept)
+                kept_.pop_back();
+            known = kept_.insert(kept_.begin(), std::move(decoded));
+        } else if (known != kept_.begin()) {
+            std::rotate(kept_.begin(), known, known + 1);
+            known = kept_.begin();
         }
-    }
-    // The queued label of `slot` as it is drawn; false after a logged failure.
-    bool read(const QueueSlot& slot, LayLabel& drawn)
-    {
-        drawnLabel_->setBookmark(slot.LabelPosition);
-        drawnLayout_->setBookmark(slot.LayoutPosition);
-        if (!decoded_.Get(drawn))
-            return false;
-        dao::Recordset& label = *drawnLabel_;
-        for (int element = 0; element < LayElementCount; ++element)
-            if (kElementColumns[element])
-                drawn.texts[element] = label.Fields(kElementColumns[element]).Value().toString();
-        drawn.texts[int(LayoutElement::AE)] = label.Fields("TEQ.TEQNA").Value().toString();
-        drawn.texts[int(LayoutElement::BE)] = label.Fields("TEQ_B.TEQNA").Value().toString();
-        drawn.texts[int(LayoutElement::FL)] =
-            LayFlowText(LayFlowMode(drawn.lines), label.Fields("LZZPDIR").Value().toInt());
-        drawn.toggled = qRound(label.Fields("LZZPS").Value().toDouble()) % 2 != 0;
+        label.lines = known->layout.lines;
+        label.graphic = known->layout.graphic;
+        label.colours = known->layout.colours;
+        label.logo = known->layout.logo;
         return true;
-    }
-    // The Cable ID of the label of `slot`.
-    QString cableId(const QueueSlot& slot)
-    {
-        drawnLabel_->setBookmark(slot.LabelPosition);
-        return drawnLabel_->Fields("LZZIC").Value().toString();
     }
 
 private:
-    dao::RecordsetPtr labels_;
-    dao::RecordsetPtr layouts_;
-    dao::RecordsetPtr drawnLabel_;
-    dao::RecordsetPtr drawnLayout_;
-    LayLayoutCache decoded_;
+    struct Decoded {
+        QByteArray stored;
+        LayLabel layout;
+    };
+    static constexpr size_t kKept = 8;  // distinct layouts kept, the most recently used first
+
+    // The compared values of the layout row `key`, each as its type and stored bytes.
+    void readStored(qint32 key)
+    {
+        dao::Statement row = queue_.connection().prepare(QStringLiteral("SELECT * FROM B WHERE G_TZZPC = ?1"));
+        row.bind(1, key);
+        if (!row.step())
+            throw std::runtime_error("The layout of a queued label cannot be found");
+        sqlite3_stmt* stmt = row.raw();
+        stored_.clear();
+        const int count = sqlite3_column_count(stmt);
+        for (int column = 0; column < count; ++column) {
+            const char* name = sqlite3_column_name(stmt, column);
+            if (qstricmp(name, "G_TZZPC") == 0 || qstricmp(name, "YZZLI") == 0)
+                continue;
+            const int type = sqlite3_column_type(stmt, column);
+            stored_.append(char(type));
+            if (type == SQLITE_INTEGER) {
+                const qint64 value = sqlite3_column_int64(stmt, column);
+                stored_.append(reinterpret_cast<const char*>(&value), sizeof value);
+            } else if (type == SQLITE_FLOAT) {
+                const double value = sqlite3_column_double(stmt, column);
+                stored_.append(reinterpret_cast<const char*>(&value), sizeof value);
+            } else if (type != SQLITE_NULL) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+                const qint32 size = sqlite3_column_bytes(stmt, column);
+                stored_.append(reinterpret_cast<const char*>(&size), sizeof size);
+                stored_.append(bytes, size);
+            }
+        }
+    }
+    bool decode(qint32 key, LayLabel& layout)
+    {
+        dao::RecordsetPtr row = queue_.OpenRecordset("SELECT * FROM B WHERE G_TZZPC = " + QString::number(key),
+                                                     dao::dbOpenDynaset, dao::dbReadOnly);
+        return LayLabelLayoutGet(*row, layout);
+    }
+
+    dao::Database& queue_;
+    QByteArray stored_;
+    std::vector<Decoded> kept_;
+};
+
+// The queue as the flush reads it: the queued labels in queue order, a batch of them to a
+// statement with their end equipment names, each label with its first layout row (from a list of
+// the layout rows' owners read at the start), and the layouts they are drawn with.  No statement
+// stays open between reads, so that the deletion of printed labels may come between them.
+class QueueReader {
+public:
+    explicit QueueReader(dao::Database& queue) : queue_(queue), layouts_(queue)
+    {
+        dao::Statement owners = queue.connection().prepare(
+            QStringLiteral("SELECT YZZLI, G_TZZPC FROM B WHERE YZZLI IS NOT NULL ORDER BY YZZLI, G_TZZPC"));
+        while (owners.step()) {
+            const auto label = qint32(owners.int64(0));
+            if (firstLayouts_.empty() || firstLayouts_.back().first != label)
+                firstLayouts_.emplace_back(label, qint32(owners.int64(1)));
+        }
+    }
+
+    // The next queued label, with the key of its first layout row (0 when it has none); false
+    // after the last.
+    bool next(QueueSlot& slot)
+    {
+        if (nextRead_ == read_.size() && !readAll_)
+            readLabels();
+        if (nextRead_ == read_.size())
+            return false;
+        slot = std::move(read_[nextRead_++]);
+        slot.LayoutKey = firstLayout(slot.LabelKey);
+        return true;
+    }
+    // The layout of `slot` into the lines, logo record, colours and logo of `label`.
+    bool layout(const QueueSlot& slot, LayLabel& label) { return layouts_.get(slot.LayoutKey, label); }
+
+private:
+    static constexpr int kLabelsRead = 256;
+
+    void readLabels()
+    {
+        static const QString sql = QueuedLabelsStatement();
+        const qint32 after = read_.empty() ? 0 : read_.back().LabelKey;
+        read_.clear();
+        nextRead_ = 0;
+        dao::Statement rows = queue_.connection().prepare(sql);
+        rows.bind(1, after).bind(2, kLabelsRead);
+        while (rows.step())
+            read_.push_back(QueuedLabel(rows.raw()));
+        readAll_ = int(read_.size()) < kLabelsRead;
+    }
+    qint32 firstLayout(qint32 label) const
+    {
+        const auto found = std::lower_bound(firstLayouts_.begin(), firstLayouts_.end(), std::pair(label, 0));
+        return found != firstLayouts_.end() && found->first == label ? found->second : 0;
+    }
+
+    dao::Database& queue_;
+    std::vector<std::pair<qint32, qint32>> firstLayouts_;  // (label key, its first layout key), by label
+    std::vector<QueueSlot> read_;
+    size_t nextRead_ = 0;
+    bool readAll_ = false;
+    LayoutCache layouts_;
 };
 
 // Draws the queued label of `slot` at the page's slot `position`; the first label of a page first
@@ -125,8 +237,11 @@ bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinter
 {
     try {
         LayLabel drawn;
-        if (!queue.read(slot, drawn))
+        if (!queue.layout(slot, drawn))
             return false;
+        drawn.texts = slot.Texts;
+        drawn.texts[int(LayoutElement::FL)] = LayFlowText(LayFlowMode(drawn.lines), slot.FlowDirection);
+        drawn.toggled = slot.OddCopy;
         float x = 0;
         float y = 0;
         if (!GetLabWritingPosn(settings, position, x, y))
@@ -146,17 +261,17 @@ bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinter
     }
 }
 
-// Deletes the rows of `table` whose keys are `keys`, many to a statement.
-void DeleteRows(dao::Database& queue, const QString& table, const std::vector<qint32>& keys)
+// Deletes the rows of `table` whose keys are `keys`, a statement for each run of consecutive keys.
+void DeleteRows(dao::Database& queue, const QString& table, std::vector<qint32> keys)
 {
-    constexpr size_t kKeysPerStatement = 100;
-    const QString sql = "DELETE * FROM " + table + " WHERE G_TZZPC IN ("
-                        + QStringList(qsizetype(kKeysPerStatement), QStringLiteral("?")).join(u',') + ")";
-    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
-        QVariantList values;
-        for (size_t i = first; i < first + kKeysPerStatement; ++i)
-            values << keys[std::min(i, keys.size() - 1)];  // the last key again fills the list
-        queue.Execute(sql, values, dao::dbFailOnError);
+    const QString sql = "DELETE * FROM " + table + " WHERE G_TZZPC BETWEEN ? AND ?";
+    std::sort(keys.begin(), keys.end());
+    for (auto first = keys.begin(); first != keys.end();) {
+        auto last = first;
+        while (last + 1 != keys.end() && *(last + 1) == *last + 1)
+            ++last;
+        queue.Execute(sql, {*first, *last}, dao::dbFailOnError);
+        first = last + 1;
     }
 }
 
@@ -304,7 +419,7 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             if (!queued.Used)
                 continue;
             if (!PrintVostaLabel(*run.reader_, queued, settings, slot)) {
-                ELogStatus("Vosta Label " + run.reader_->cableId(queued)
+                ELogStatus("Vosta Label " + queued.Texts[int(LayoutElement::I)]
                            + " could not be printed and stays in the Print Queue");
                 continue;
             }
@@ -333,11 +448,10 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
 }
 
 // Asks about a queued label without a layout: true to skip it, false to stop printing.
-bool SkipLabelWithoutLayout(dao::Recordset& label, qint16 position)
+bool SkipLabelWithoutLayout(const QueueSlot& label, qint16 position)
 {
-    return MsgBox("The Print Queue contains unknown Vosta Label Layout:\r\n\r\nLayout: "
-                      + label.Fields("LZZLY").Value().toString() + ".\r\nCable ID: "
-                      + label.Fields("LZZIC").Value().toString() + ".\r\n\r\nIt occurs at position "
+    return MsgBox("The Print Queue contains unknown Vosta Label Layout:\r\n\r\nLayout: " + label.Layout
+                      + ".\r\nCable ID: " + label.Texts[int(LayoutElement::I)] + ".\r\n\r\nIt occurs at position "
                       + QString::number(position + 1) + " in the Print Queue.\r\nSkip this Vosta Label or CANCEL Printing",
                   vb::vbOKCancel | vb::vbExclamation, "Vosta Label Print Queue")
            == vb::vbOK;
@@ -347,8 +461,8 @@ bool SkipLabelWithoutLayout(dao::Recordset& label, qint16 position)
 bool PrintQueuedPages(FlushRun& run, bool printPartial)
 {
     run.reader_ = std::make_unique<QueueReader>(*run.queue_);
-    dao::Recordset& label = run.reader_->label();
-    if (label.EOF_()) {
+    QueueSlot next;
+    if (!run.reader_->next(next)) {
         run.reader_.reset();
         run.queue_->Execute(gSQL_DelAll("B"), dao::dbFailOnError);
         return true;
@@ -360,17 +474,14 @@ bool PrintQueuedPages(FlushRun& run, bool printPartial)
     }
     EmptySlots(qint16(settings.StartSlot + 2));
     gQueueSlotNext = settings.StartSlot;
-    for (; !label.EOF_(); label.MoveNext()) {
+    do {
         if (gLabPrtCancel)
             break;
         const qint16 n = gQueueSlotNext;
         QueueSlot& slot = gQueueSlots[std::size_t(n)];
-        slot = QueueSlot();
-        slot.LabelKey = label.Fields("A.G_TZZPC").Value().toInt();
-        slot.LabelPosition = label.Bookmark();
-        run.reader_->findLayout(slot.LabelKey, slot);
+        slot = std::move(next);
         if (slot.LayoutKey == 0) {
-            if (SkipLabelWithoutLayout(label, n))
+            if (SkipLabelWithoutLayout(slot, n))
                 continue;
             return true;
         }
@@ -384,7 +495,7 @@ bool PrintQueuedPages(FlushRun& run, bool printPartial)
             gQueueSlotNext = qint16(n + 1);
             gQueueSlots.emplace_back();
         }
-    }
+    } while (run.reader_->next(next));
     if (printPartial && gQueueSlotNext > 0)
         PrinterFormatPage(run, settings);
     return true;

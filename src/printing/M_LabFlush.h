@@ -1,7 +1,9 @@
 #pragma once
-#include <QByteArray>
 #include <QString>
+#include <array>
 #include <vector>
+
+#include "layouts/M_Layout.h"
 
 struct LabPrinterSettings;
 
@@ -9,14 +11,18 @@ struct LabPrinterSettings;
 // slot's writing position on the current printer, and the alignment mark of the writing-offsets
 // dialog.  All of it works on the saved settings gLabPrtSaved.
 
-// One slot of the page being filled: the queued label and its layout, by key and by where the
-// flush's cursors found their rows.
+// One slot of the page being filled: the queued label by key, its first layout row by key (0
+// when it has none), and what the label prints: its texts by element with the equipment names
+// (the flow text comes of its layout and flow direction), and whether it is an odd copy, which
+// draws its toggled elements.
 struct QueueSlot {
     bool Used = false;
     qint32 LabelKey = 0;
     qint32 LayoutKey = 0;
-    QByteArray LabelPosition;
-    QByteArray LayoutPosition;
+    QString Layout;  // the layout's name, as the label holds it
+    std::array<QString, LayElementCount> Texts;
+    qint16 FlowDirection = 0;
+    bool OddCopy = false;
 };
 
 extern std::vector<QueueSlot> gQueueSlots;
