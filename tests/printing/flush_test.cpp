@@ -104,6 +104,22 @@ TEST_F(Flush, AJobEndsAfterThePageThatTakesItToAHundredLabels)
     }
 }
 
+TEST_F(Flush, ALongQueuePrintsEachLabelOnceInQueueOrderWhileItsJobsLeaveTheQueue)
+{
+    queueLabels(600, 3);
+    ASSERT_TRUE(LPB_Flush(true)) << logLines().join("\n").toStdString();
+    QStringList printed;
+    for (const RecordingPrinter::Page& page : recorder->pages)
+        printed << cableIds(page);
+    QStringList queued;
+    for (int i = 1; i <= 600; ++i)
+        queued << QString("C%1").arg(i);
+    EXPECT_EQ(printed, queued);
+    EXPECT_EQ(recorder->jobs, 6);
+    EXPECT_EQ(queueCount("A"), 0);
+    EXPECT_EQ(queueCount("B"), 0);
+}
+
 TEST_F(Flush, OddCopiesDrawTheToggledElementsWithThePartnersRecord)
 {
     {
