@@ -93,8 +93,8 @@ public:
     bool SplitColumnVisible(int split, int column) const;
     void setSplitColumnVisible(int split, int column, bool visible);
     QTableView* splitView(int split) const;
-    // Brings a cell into view; a cell of a column only the leading split shows brings its row
-    // into view in both splits and leaves the scrolling split's columns where they are.
+    // Brings a cell into view; a cell of a column the scrolling split does not show brings its
+    // row into view and leaves the columns where they are.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // Look.

@@ -58,12 +58,11 @@ QTableView* DBGrid::splitView(int split) const
 
 void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    if (frozen_ && index.isValid() && isColumnHidden(index.column()) && !frozen_->isColumnHidden(index.column())) {
-        frozen_->scrollTo(index, hint);
-        verticalScrollBar()->setValue(frozen_->verticalScrollBar()->value());
-        return;
-    }
-    QTableView::scrollTo(index, hint);
+    // A cell of a column the scrolling split does not show (a hidden column, or one the leading
+    // split keeps) brings its row into view through the first column the split shows, so that
+    // the columns stay where they are; the leading split follows the rows.
+    const bool unshown = index.isValid() && isColumnHidden(index.column());
+    QTableView::scrollTo(unshown ? index.siblingAtColumn(columnAt(0)) : index, hint);
 }
 
 int DBGrid::SplitSize(int split) const
