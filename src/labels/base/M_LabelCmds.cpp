@@ -11,7 +11,10 @@
 #include "labels/cid/FM_IncDec.h"
 #include "labels/cid/FM_Unique.h"
 #include "labels/cid/M_SortFind.h"
+#include "labels/base/LabelsPrint.h"
 #include "labels/base/M_CLFields.h"
+#include "labels/base/M_LabelNav.h"
+#include "labels/base/M_LabelRecs.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
@@ -139,6 +142,31 @@ bool LabelsReportStart(LabelWindow& view)
     } catch (const std::exception& error) {
         ELogTrapped(error, "LabelsReportStart");
         return false;
+    }
+}
+
+bool LabelRecordCmds(qint16 command, LabelWindow& view)
+{
+    if (command != 6 && command != 7 && command != 20)
+        return false;
+    view.commitPendingEdit();
+    if (command == 6)
+        LabelCopyTo(view);
+    else if (command == 7)
+        LabelDelete(view);
+    else
+        SearchSortDriver(view);
+    return true;
+}
+
+void LabelFileCmds(qint16 command, LabelWindow& view)
+{
+    if (command == 8) {
+        view.commitPendingEdit();
+        LabelsPrintStart(&view, false);
+    } else if (command == 9) {
+        view.commitPendingEdit();
+        LabelsReportStart(view);
     }
 }
 

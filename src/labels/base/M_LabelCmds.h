@@ -42,6 +42,8 @@ public:
     // The single label: the column of the focused box that a jump browses, its title and its
     // criteria; no column when no box is focused or in the grid.
     virtual LabelJumpField focusedJumpField() const { return {}; }
+    // Writes the window's pending edit, if any, before a command works on its labels.
+    virtual void commitPendingEdit() = 0;
 
 protected:
     // Closing lets the window's own connections to the database go at once, not when the window
@@ -67,6 +69,13 @@ bool MatchView(qint16 command, LabelWindow& view);
 
 // Writes the selection marks and starts the report generator on the view's labels.
 bool LabelsReportStart(LabelWindow& view);
+
+// Record 6 (copy to), 7 (delete) and 20 (sort and find) on the view's labels, its pending edit
+// written first.  False for another command.
+bool LabelRecordCmds(qint16 command, LabelWindow& view);
+
+// File 8 (print) and 9 (report) on the view's labels, its pending edit written first.
+void LabelFileCmds(qint16 command, LabelWindow& view);
 
 // Tools 0 (unique options) and 1 (increment/decrement options) for the view.
 void GenToolsCmds(qint16 command, LabelWindow& view);

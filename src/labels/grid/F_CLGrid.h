@@ -74,6 +74,7 @@ public:
     void setCellValue(int column, const QVariant& value);
     // Writes the current row's pending changes when there are any; false when the write failed.
     bool Commit();
+    void commitPendingEdit() override { Commit(); }
 
     // Public members the label commands read by name (the rest live in the edit state).
     bool ColVisible = false;

@@ -14,7 +14,6 @@
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_CLGridMenus.h"
 #include "labels/grid/FM_ColEdit.h"
-#include "labels/base/LabelsPrint.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"
 #include "labels/base/M_LabelSelect.h"
@@ -45,11 +44,9 @@ struct MarkGroup {
 constexpr MarkGroup kTagMarkGroups[] = {
     {"LZZPR", true}, {"LZZPR", false}, {"LZZRE", true}, {"LZZRE", false}, {"LZZDE", true}};
 
-// Edit menu items, Find/Goto items that match another view, File items.
+// Edit menu items, Find/Goto items that match another view.
 constexpr qint16 kMatchSingle = 19;
 constexpr qint16 kMatchWiring = 21;
-constexpr qint16 kFilePrint = 8;
-constexpr qint16 kFileReport = 9;
 constexpr qint16 kColumnsFindReplace = 21;
 
 }  // namespace
@@ -80,13 +77,7 @@ bool F_CLGrid::NI_CMds(qint16 showMenu)
 void F_CLGrid::MF_Cmds(qint16& index)
 {
     try {
-        if (index == kFilePrint) {
-            Commit();
-            LabelsPrintStart(this, false);
-        } else if (index == kFileReport) {
-            Commit();
-            LabelsReportStart(*this);
-        }
+        LabelFileCmds(index, *this);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - MF_Cmds");
     }
@@ -126,14 +117,6 @@ void F_CLGrid::FMR_Cmds(qint16& index)
             if (!state_.AllowUpdate && state_.Toolbar.BtnAllowChanges)
                 toggleEditing();
             break;
-        case 6:
-            Commit();
-            LabelCopyTo(*this);
-            break;
-        case 7:
-            Commit();
-            LabelDelete(*this);
-            break;
         case 8:
             Commit();
             searchAndReplace();
@@ -166,14 +149,11 @@ void F_CLGrid::FMR_Cmds(qint16& index)
         case 18:
             tagAll(false);
             break;
-        case 20:
-            Commit();
-            SearchSortDriver(*this);
-            break;
         case 22:
             unDelete();
             break;
-        default:
+        default:  // copy to, delete, sort and find
+            LabelRecordCmds(index, *this);
             break;
         }
     } catch (const std::exception& error) {

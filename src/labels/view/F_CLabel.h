@@ -119,6 +119,7 @@ public:
     void WriteRecord();
     // Writes the pending changes when there are any.
     void Commit();
+    void commitPendingEdit() override { Commit(); }
     bool EditingAllowed() const { return state_.AllowUpdate; }
     qint32 CurrentKey() const { return currentPC_; }
     const CIDRecord& CableIDRecord() const { return cid_; }

@@ -118,14 +118,6 @@ void F_CLabel::FMR_Cmds(qint16& index)
                 FMR_Cmds(allow);
             }
             break;
-        case 6:
-            Commit();
-            LabelCopyTo(*this);
-            break;
-        case 7:
-            Commit();
-            LabelDelete(*this);
-            break;
         case 8:
             Commit();
             gGridSyncPending = true;
@@ -157,10 +149,6 @@ void F_CLabel::FMR_Cmds(qint16& index)
             db->Execute(gSQL_TagAll(false));
             tagEpilogue();
             break;
-        case 20:
-            Commit();
-            SearchSortDriver(*this);
-            break;
         case 22:
             Commit();
             if (!SSChk_LabStat[StatDeleted]->isChecked())
@@ -175,7 +163,9 @@ void F_CLabel::FMR_Cmds(qint16& index)
                 EAL_UpdateCable(db, key);
             }
             break;
-        default: break;
+        default:  // copy to, delete, sort and find
+            LabelRecordCmds(index, *this);
+            break;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clabel FMR_Cmds");
@@ -200,11 +190,5 @@ void F_CLabel::ME_Cmds(qint16& index)
 
 void F_CLabel::MF_Cmds(qint16& index)
 {
-    if (index == 8) {
-        Commit();
-        LabelsPrintStart(this, false);
-    } else if (index == 9) {
-        Commit();
-        LabelsReportStart(*this);
-    }
+    LabelFileCmds(index, *this);
 }

@@ -37,6 +37,7 @@ public:
     void uniqueValues(UniqueLabelValues&, qint32&) override {}
     dao::Database* labelDatabase() override { return data_->Database().get(); }
     bool saveCurrentLabel() override { return true; }
+    void commitPendingEdit() override {}
     void dropPendingEdit() override {}
     void requeryAt(qint32) override {}
     int currentColumn() const override { return column; }

@@ -260,6 +260,31 @@ TEST_F(GridCommandsTest, AddSwitchesEditingOnEvenWhenTheAddDialogIsCancelled)
     EXPECT_FALSE(window->editState().AllowUpdate);
 }
 
+// Copy To, Delete and Sort write the row being edited before their dialogs show.
+TEST_F(GridCommandsTest, CopyDeleteAndSortWriteTheEditedRowBeforeTheirDialogs)
+{
+    const std::pair<qint16, const char*> commands[] = {{6, "FM_CopyLab"}, {7, "FM_DelLab"}, {20, "fm_sort"}};
+    command(3);  // editing on
+    for (const auto& [index, dialogClass] : commands) {
+        gotoLabel("L1");
+        const QString edit = QString("edited before %1").arg(index);
+        grid->Columns(18).setValue(edit);  // comment 1
+        QString shownClass;
+        QString stored;
+        QTimer::singleShot(200, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shownClass = dialog->metaObject()->className();
+            stored = scalar(*open("cmds.CLD"), "SELECT LZZC1 FROM A WHERE LZZIC = 'L1'").toString();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        command(index);
+        EXPECT_EQ(shownClass, dialogClass);
+        EXPECT_EQ(stored, edit) << "command " << index;
+    }
+}
+
 TEST_F(GridCommandsTest, QuickViewFollowsColumnMovesAndTheCurrentRow)
 {
     window->SSChk_QView->setChecked(true);
