@@ -15,6 +15,14 @@
 #include "LayoutDatabase.h"
 #include "support/ScriptedResponder.h"
 
+// The ways of showing an element the drawing tests use, and the width of their label.
+constexpr qint16 kFont = 0;
+constexpr qint16 kFontBand = 1;
+constexpr qint16 kColourBand = 2;
+constexpr qint16 kCode128Auto = 20;
+constexpr qint16 kFontInverted = 24;
+constexpr float kLabelWidth = 2296;  // 40.5 mm
+
 // Drawing surfaces for the layout renderers: a white image at a chosen resolution with a painter
 // in twips, and helpers to make elements and look at what was drawn.
 class LayoutDrawingTest : public LayoutDatabaseTest {

@@ -13,13 +13,6 @@
 
 namespace {
 
-constexpr qint16 kFont = 0;
-constexpr qint16 kFontBand = 1;
-constexpr qint16 kColourBand = 2;
-constexpr qint16 kCode128Auto = 20;
-constexpr qint16 kFontInverted = 24;
-constexpr float kLabelWidth = 2296;  // 40.5 mm
-
 // What a program of the system's tool set prints, or an empty text when it could not run.
 QString ToolOutput(const QString& program, const QStringList& arguments)
 {
