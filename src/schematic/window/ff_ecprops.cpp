@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <utility>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
@@ -73,6 +74,12 @@ ff_ecprops::ff_ecprops(F_Schematic* owner) : QWidget(owner, Qt::Tool), IMyRef(ow
     lst_finder->setUniformItemSizes(true);
     lst_finder->hide();
     connect(lst_finder, &QListWidget::currentRowChanged, this, [this] { picked(); });
+    // A click on the item that was already selected (by a search, say) picks it as well.
+    lst_finder->viewport()->installEventFilter(this);
+    connect(lst_finder, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (lst_finder->row(item) == std::exchange(rowBeforePress_, -1))
+            picked();
+    });
     connect(lst_finder, &QListWidget::itemDoubleClicked, this, [this] { hide(); });
     VSFG_Info = new FlexGrid(this);
     VSFG_Info->setObjectName("VSFG_Info");
@@ -226,6 +233,13 @@ void ff_ecprops::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool ff_ecprops::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lst_finder->viewport() && event->type() == QEvent::MouseButtonPress)
+        rowBeforePress_ = lst_finder->currentRow();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ff_ecprops::picked()

@@ -45,6 +45,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutControls();
@@ -52,6 +53,7 @@ private:
 
     qint32 searchPosition_ = -1;
     bool selecting_ = false;
+    int rowBeforePress_ = -1;  // the list's current row when the mouse was last pressed on it
     bool placed_ = false;
 };
 
