@@ -296,8 +296,6 @@ private:
     void applyToSelection(FlexCellSetting setting, const QVariant& value);
     void scheduleMerges();
     void applyMerges();
-    int fittedColWidth(int col) const;
-    int fittedRowHeight(int row, int col1, int col2) const;
     void trackMouse(QTableView* view, const QPoint& viewportPos);
     QWidget* createCellEditor(QWidget* parent, const QModelIndex& index);
     void commitCellEditor(QWidget* editor, const QModelIndex& index);

@@ -10,12 +10,7 @@
 struct FlexGridModel::CellStyle {
     QColor backColor;
     QColor foreColor;
-    QString fontName;
-    double fontSize = 0;
-    std::optional<bool> bold;
-    std::optional<bool> italic;
-    std::optional<bool> underline;
-    std::optional<bool> strikethru;
+    FontSettings font;
     std::optional<int> alignment;
     QPixmap picture;
     int pictureAlignment = flexAlignCenterCenter;
@@ -173,8 +168,7 @@ void FlexGridModel::setText(int row, int col, const QString& text)
     if (c.text == text)
         return;
     c.text = text;
-    const QModelIndex changed = index(row, col);
-    emit dataChanged(changed, changed);
+    changed(row, col, row, col);
 }
 
 QString FlexGridModel::displayText(int row, int col) const
@@ -239,22 +233,22 @@ void FlexGridModel::applySetting(Cell& c, FlexCellSetting setting, const QVarian
         style.foreColor = value.value<QColor>();
         break;
     case FlexCellSetting::FontName:
-        style.fontName = value.toString();
+        style.font.name = value.toString();
         break;
     case FlexCellSetting::FontSize:
-        style.fontSize = value.toDouble();
+        style.font.size = value.toDouble();
         break;
     case FlexCellSetting::FontBold:
-        style.bold = value.toBool();
+        style.font.bold = value.toBool();
         break;
     case FlexCellSetting::FontItalic:
-        style.italic = value.toBool();
+        style.font.italic = value.toBool();
         break;
     case FlexCellSetting::FontUnderline:
-        style.underline = value.toBool();
+        style.font.underline = value.toBool();
         break;
     case FlexCellSetting::FontStrikethru:
-        style.strikethru = value.toBool();
+        style.font.strikethru = value.toBool();
         break;
     case FlexCellSetting::Alignment:
         style.alignment = value.toInt();
@@ -280,28 +274,31 @@ void FlexGridModel::setCellSetting(FlexCellSetting setting, int row1, int col1, 
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c)
             applySetting(cell(r, c), setting, value);
-    emit dataChanged(index(top, left), index(bottom, right));
+    changed(top, left, bottom, right);
 }
 
 QFont FlexGridModel::cellFont(int row, int col) const
 {
     const Cell& c = cell(row, col);
-    if (!c.style)
+    if (!c.style || c.style->font == FontSettings{})
         return m_gridFont;
+    const FontSettings& own = c.style->font;
+    if (m_lastCellFont && m_lastCellFont->first == own)
+        return m_lastCellFont->second;
     QFont font = m_gridFont;
-    const CellStyle& style = *c.style;
-    if (!style.fontName.isEmpty())
-        font.setFamily(style.fontName);
-    if (style.fontSize > 0)
-        font.setPointSizeF(style.fontSize);
-    if (style.bold)
-        font.setBold(*style.bold);
-    if (style.italic)
-        font.setItalic(*style.italic);
-    if (style.underline)
-        font.setUnderline(*style.underline);
-    if (style.strikethru)
-        font.setStrikeOut(*style.strikethru);
+    if (!own.name.isEmpty())
+        font.setFamily(own.name);
+    if (own.size > 0)
+        font.setPointSizeF(own.size);
+    if (own.bold)
+        font.setBold(*own.bold);
+    if (own.italic)
+        font.setItalic(*own.italic);
+    if (own.underline)
+        font.setUnderline(*own.underline);
+    if (own.strikethru)
+        font.setStrikeOut(*own.strikethru);
+    m_lastCellFont.emplace(own, font);
     return font;
 }
 
@@ -415,6 +412,7 @@ void FlexGridModel::setEditable(bool editable)
 void FlexGridModel::setGridFont(const QFont& font)
 {
     m_gridFont = font;
+    m_lastCellFont.reset();
     repaintAll();
 }
 
@@ -445,5 +443,26 @@ void FlexGridModel::setForeColorFixed(const QColor& color)
 void FlexGridModel::repaintAll()
 {
     if (rowCount() > 0 && m_cols > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
+        changed(0, 0, rowCount() - 1, m_cols - 1);
+}
+
+void FlexGridModel::changed(int top, int left, int bottom, int right)
+{
+    if (m_holdingChanges) {
+        m_heldChanges |= QRect(QPoint(left, top), QPoint(right, bottom));
+        return;
+    }
+    emit dataChanged(index(top, left), index(bottom, right));
+}
+
+void FlexGridModel::holdChanges(bool hold)
+{
+    m_holdingChanges = hold;
+    if (hold)
+        return;
+    // Rows and columns may have gone while the changes were held.
+    const QRect held = m_heldChanges & QRect(0, 0, m_cols, rowCount());
+    m_heldChanges = QRect();
+    if (!held.isEmpty())
+        changed(held.top(), held.left(), held.bottom(), held.right());
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QRect>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -93,6 +94,11 @@ public:
     QString colFormat(int col) const;
     void setColFormat(int col, const QString& format);
 
+    // While changes are held, changed texts and looks are told to the views in one dataChanged
+    // over the cells they reach when the hold ends: a grid filled cell by cell while it is not
+    // drawn tells its views once.
+    void holdChanges(bool hold);
+
     void setEditable(bool editable);
     void setGridFont(const QFont& font);
     QColor backColor() const { return m_backColor; }
@@ -105,6 +111,16 @@ public:
     void setForeColorFixed(const QColor& color);
 
 private:
+    // A cell's own font settings; unset ones take the grid's.
+    struct FontSettings {
+        QString name;
+        double size = 0;
+        std::optional<bool> bold;
+        std::optional<bool> italic;
+        std::optional<bool> underline;
+        std::optional<bool> strikethru;
+        bool operator==(const FontSettings&) const = default;
+    };
     struct CellStyle;
     struct Cell {
         QString text;
@@ -121,6 +137,7 @@ private:
     QString displayText(int row, int col) const;
     static void applySetting(Cell& cell, FlexCellSetting setting, const QVariant& value);
     void repaintAll();
+    void changed(int top, int left, int bottom, int right);
 
     std::vector<std::vector<Cell>> m_cells;
     std::vector<Column> m_columns;
@@ -133,4 +150,8 @@ private:
     QColor m_foreColor;
     QColor m_backColorFixed;
     QColor m_foreColorFixed;
+    // The font last made for a cell's own settings: neighbouring cells mostly share theirs.
+    mutable std::optional<std::pair<FontSettings, QFont>> m_lastCellFont;
+    bool m_holdingChanges = false;
+    QRect m_heldChanges;
 };

@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
-#include <optional>
+#include <cmath>
+#include <unordered_map>
 
 #include "platform/ui/FlexGridInternal.h"
 
@@ -158,54 +159,76 @@ int LineHeight(const QFont& font, const QFontMetrics& metrics)
     return *known;
 }
 
-// The metrics of the cells being fitted, made again only when a cell's font differs from the
-// one before: the cells of a grid mostly share one font.  Each text is measured once per font,
-// and a text on one line is as tall as any other line of its font.
+// Whether a text lies on one line without tabs, so that its width is its advance.
+bool IsPlainLine(const QString& text)
+{
+    return !text.contains(u'\n') && !text.contains(u'\t') && !text.contains(QChar::LineSeparator);
+}
+
+// The metrics of one font, with the widths of the texts measured in it.
+struct FontMeasures {
+    FontMeasures(const FontMeasures&) = delete;
+    explicit FontMeasures(const QFont& font)
+        : metrics(font), advances(font), lineHeight(LineHeight(font, metrics))
+    {
+    }
+    QFontMetrics metrics;
+    QFontMetricsF advances;
+    int lineHeight;
+    QHash<QString, int> widths;
+};
+
+// The metrics of the cells being fitted, looked up again only when a cell's font differs from
+// the one before: the cells of a grid mostly share one font or two.  Each text is measured once
+// per font, and a text on one line is as tall as any other line of its font.
 class FittingMetrics {
 public:
-    const QFontMetrics& of(const QFont& font)
+    void of(const QFont& font)
     {
-        if (!m_metrics || font != m_font) {
-            m_font = font;
-            m_metrics.emplace(font);
-            m_widths.clear();
-        }
-        return *m_metrics;
+        if (m_current && font == m_font)
+            return;
+        m_font = font;
+        auto known = m_fonts.find(font);
+        if (known == m_fonts.end())
+            known = m_fonts.try_emplace(font, font).first;
+        m_current = &known->second;
     }
     int width(const QString& text)
     {
         if (text.isEmpty())
             return 0;
-        auto known = m_widths.constFind(text);
-        if (known == m_widths.cend())
-            known = m_widths.insert(text, m_metrics->size(0, text).width());
+        auto known = m_current->widths.constFind(text);
+        if (known == m_current->widths.cend())
+            known = m_current->widths.insert(text, IsPlainLine(text)
+                                                       ? int(std::ceil(m_current->advances.horizontalAdvance(text)))
+                                                       : m_current->metrics.size(0, text).width());
         return *known;
     }
-    int height(const QString& text)
+    int height(const QString& text) const
     {
         if (text.isEmpty())
-            return m_metrics->height();
+            return m_current->metrics.height();
         if (text.contains(u'\n') || text.contains(QChar::LineSeparator))
-            return m_metrics->size(0, text).height();
-        return LineHeight(m_font, *m_metrics);
+            return m_current->metrics.size(0, text).height();
+        return m_current->lineHeight;
     }
 
 private:
     QFont m_font;
-    std::optional<QFontMetrics> m_metrics;
-    QHash<QString, int> m_widths;
+    FontMeasures* m_current = nullptr;
+    struct FontHash {
+        size_t operator()(const QFont& font) const { return qHash(font); }
+    };
+    std::unordered_map<QFont, FontMeasures, FontHash> m_fonts;
 };
 
-}  // namespace
-
-int FlexGrid::fittedColWidth(int col) const
+int FittedColWidth(const FlexGridModel& model, int col, FittingMetrics& fitting)
 {
     int widest = 0;
-    FittingMetrics fitting;
-    for (int r = 0; r < Rows(); ++r) {
-        fitting.of(m_model->cellFont(r, col));
-        int width = fitting.width(m_model->data(cellIndex(r, col), Qt::DisplayRole).toString()) + kTextPaddingPx;
-        const QPixmap picture = m_model->cellPicture(r, col);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        fitting.of(model.cellFont(r, col));
+        int width = fitting.width(model.data(model.index(r, col), Qt::DisplayRole).toString()) + kTextPaddingPx;
+        const QPixmap picture = model.cellPicture(r, col);
         if (!picture.isNull())
             width = std::max(width, int(picture.width() / picture.devicePixelRatio()));
         widest = std::max(widest, width);
@@ -213,20 +236,21 @@ int FlexGrid::fittedColWidth(int col) const
     return widest;
 }
 
-int FlexGrid::fittedRowHeight(int row, int col1, int col2) const
+int FittedRowHeight(const FlexGridModel& model, int row, int col1, int col2, FittingMetrics& fitting)
 {
     int tallest = 0;
-    FittingMetrics fitting;
     for (int c = col1; c <= col2; ++c) {
-        fitting.of(m_model->cellFont(row, c));
-        int height = fitting.height(m_model->text(row, c)) + kRowPaddingPx;
-        const QPixmap picture = m_model->cellPicture(row, c);
+        fitting.of(model.cellFont(row, c));
+        int height = fitting.height(model.text(row, c)) + kRowPaddingPx;
+        const QPixmap picture = model.cellPicture(row, c);
         if (!picture.isNull())
             height = std::max(height, int(picture.height() / picture.devicePixelRatio()));
         tallest = std::max(tallest, height);
     }
     return tallest;
 }
+
+}  // namespace
 
 void FlexGrid::AutoSize(int col1, int col2)
 {
@@ -235,16 +259,17 @@ void FlexGrid::AutoSize(int col1, int col2)
     checkCol(col1);
     checkCol(col2);
     const int first = std::min(col1, col2), last = std::max(col1, col2);
+    FittingMetrics fitting;
     if (m_autoSizeMode == flexAutoSizeRowHeight) {
         for (int r = 0; r < Rows(); ++r) {
-            const int height = fittedRowHeight(r, first, last);
+            const int height = FittedRowHeight(*m_model, r, first, last, fitting);
             for (QTableView* view : allViews())
                 view->setRowHeight(r, height);
         }
     } else {
         const int limit = m_colWidthMax > 0 ? TwipsToPixelsX(m_colWidthMax) : 0;
         for (int c = first; c <= last; ++c) {
-            int width = fittedColWidth(c);
+            int width = FittedColWidth(*m_model, c, fitting);
             if (limit > 0)
                 width = std::min(width, limit);
             for (QTableView* view : allViews())
@@ -262,6 +287,7 @@ void FlexGrid::setRedraw(bool redraw)
         return;
     m_redraw = redraw;
     setUpdatesEnabled(redraw);
+    m_model->holdChanges(!redraw);
     if (redraw) {
         applyMerges();
         layoutPanes();

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -576,6 +577,36 @@ TEST(FlexGridEditing, TheCellButtonShowsOnTheCurrentCellAndReportsIt)
 
     f.grid.Select(4, 0);
     EXPECT_FALSE(button->isVisible());
+}
+
+// Cell changes made while the grid is not drawn reach its views once, when drawing resumes:
+// over the cells changed, within the rows still there.
+TEST(FlexGridRedraw, ChangesMadeWhileNotDrawnReachTheViewsOnceWhenDrawingResumes)
+{
+    GridFixture f(6, 4, 1);
+    QSignalSpy changes(f.grid.model(), &QAbstractItemModel::dataChanged);
+    f.grid.setRedraw(false);
+    f.grid.setRedraw(true);
+    EXPECT_EQ(changes.count(), 0);
+
+    f.grid.setRedraw(false);
+    f.grid.setTextMatrix(2, 1, QStringLiteral("a"));
+    f.grid.setCell(FlexCellSetting::BackColor, 3, 2, 4, 3, QColor(Qt::red));
+    f.grid.setTextMatrix(5, 0, QStringLiteral("gone"));
+    f.grid.setRows(5);
+    EXPECT_EQ(changes.count(), 0);
+    f.grid.setRedraw(true);
+    ASSERT_EQ(changes.count(), 1);
+    const auto told = [&](int argument) { return changes.at(0).at(argument).value<QModelIndex>(); };
+    EXPECT_EQ(told(0), f.grid.model()->index(2, 0));
+    EXPECT_EQ(told(1), f.grid.model()->index(4, 3));
+
+    Settle();
+    QPoint centre;
+    QWidget* shown = f.cellWidget(3, 2, &centre);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->grab().toImage().pixelColor(centre), QColor(Qt::red));
+    EXPECT_EQ(f.text(2, 1), "a");
 }
 
 TEST(FlexGridPerformance, ThousandsOfRowsFillWithoutStalls)
