@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <map>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
@@ -50,36 +51,40 @@ const char* const kLayouts[] = {"GNOPW", "AFGLMNOPQRWXc", "GHIJKNOPSTUVW", "ABCD
 
 // The line piece of an M or Q cell: a plain line across the column's width, drawn where the
 // cable-arrow picture draws its shaft.
-void DrawLinePiece(FlexGrid& grid, int row, int col, qint32 lineColour, qint32 backColour)
+QPixmap LinePiece(int widthTwips, qint32 lineColour, qint32 backColour)
 {
     const double scale = 15.0 / TwipsPerPixelX();
-    QImage piece(qMax(1, TwipsToPixelsX(grid.ColWidth(col))), TwipsToPixelsY(kArrowBoxHeightTwips),
-                 QImage::Format_RGB32);
+    QImage piece(qMax(1, TwipsToPixelsX(widthTwips)), TwipsToPixelsY(kArrowBoxHeightTwips), QImage::Format_RGB32);
     piece.fill(VbColorToQColor(backColour));
     QPainter painter(&piece);
     painter.scale(scale, scale);
     painter.setPen(QPen(VbColorToQColor(lineColour), 3, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(QPointF(0, 7), QPointF(piece.width() / scale, 7));
     painter.end();
-    grid.setCell(FlexCellSetting::Picture, row, col, QPixmap::fromImage(piece));
-    grid.setCell(FlexCellSetting::PictureAlignment, row, col, flexAlignCenterCenter);
+    return QPixmap::fromImage(piece);
 }
 
 // Redraws the pieces of the rows whose mask has `bit`, in the slot's column, from the colours
-// of the given data columns; the rows that carried a piece lose their old picture first.
+// of the given data columns; the rows that carried a piece lose their old picture first.  The
+// pieces of one colour pair are drawn once.
 void RedrawLinePieces(FlexGrid& grid, char slotLetter, int bit, int lineCol, int backCol, bool widthsSet)
 {
     int col = -1;
+    std::map<std::pair<qint32, qint32>, QPixmap> pieces;
     for (int row = 1; row < grid.Rows(); ++row) {
-        const bool carries = grid.ValueMatrix(row, lineCol) > 0 || grid.ValueMatrix(row, backCol) > 0;
-        if (!carries)
+        const auto line = qint32(grid.ValueMatrix(row, lineCol)), back = qint32(grid.ValueMatrix(row, backCol));
+        if (line <= 0 && back <= 0)
             continue;
         if (col < 0)
             col = grid.ColIndex(kSchemVisualSlots[size_t(SchemSlotOfLetter(slotLetter))].key);
         if (!widthsSet) {
             grid.setCell(FlexCellSetting::Picture, row, col, QPixmap());
         } else if (qint32(grid.ValueMatrix(row, kColPieceMask)) & bit) {
-            DrawLinePiece(grid, row, col, qint32(grid.ValueMatrix(row, lineCol)), qint32(grid.ValueMatrix(row, backCol)));
+            auto piece = pieces.find({line, back});
+            if (piece == pieces.end())
+                piece = pieces.emplace(std::pair{line, back}, LinePiece(grid.ColWidth(col), line, back)).first;
+            grid.setCell(FlexCellSetting::Picture, row, col, piece->second);
+            grid.setCell(FlexCellSetting::PictureAlignment, row, col, flexAlignCenterCenter);
         }
     }
 }
