@@ -141,7 +141,7 @@ bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const Q
         db.atomically([&](dao::Connection&) {
             if (clear == -1)
                 db.Execute(gSQL_DelAll("TSER"), dao::dbFailOnError);
-            SchemConnections connections(db, true);
+            SchemConnections connections(db);
             const std::vector<ListedCable> listed = ListConnections(connections, equipment);
             connections.replacePlacedMarks();
             WriteList(db, equipment, name, listed);

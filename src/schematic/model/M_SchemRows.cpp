@@ -435,7 +435,7 @@ bool SchemCreateDataStructX_1(qint16 closeUp, qint16 noBranches, dao::Database& 
                 SchemClearPlacedMarks(db);
                 return;
             }
-            SchemConnections connections(db, true);
+            SchemConnections connections(db);
             RowBuilder builder(connections, centre, closeUp != 0, noBranches != 0);
             builder.layOut();
             connections.replacePlacedMarks();

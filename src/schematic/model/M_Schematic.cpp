@@ -12,7 +12,7 @@ namespace {
 using AdjCable = SchemAdjCable;
 
 constexpr const char* kAdjCablesSelect =
-    "SELECT T.REPC, T.CPC, T.OEPC, A.LZZAPPI, A.LZZPDIR, A.LZZPS, A.LZZEXCL FROM TEAL_ AS T INNER JOIN A ON "
+    "SELECT T.REPC, T.CPC, T.OEPC, A.LZZAPPI, A.LZZPDIR, A.LZZEXCL FROM TEAL_ AS T INNER JOIN A ON "
     "A.G_TZZPC = T.CPC WHERE ";
 
 bool IsNumber(const QVariant& value, qint32 number)
@@ -139,8 +139,7 @@ void SchemConnections::read(const QString& condition, const QVariantList& values
     for (; !rows->EOF_(); rows->MoveNext())
         rows_[rows->Fields(0).Value().toInt()].push_back({rows->Fields(1).Value().toInt(),
                                                           rows->Fields(2).Value().toInt(), rows->Fields(3).Value(),
-                                                          rows->Fields(4).Value(), rows->Fields(5).Value(),
-                                                          rows->Fields(6).Value()});
+                                                          rows->Fields(4).Value(), rows->Fields(5).Value()});
 }
 
 void SchemConnections::loadAround(qint32 equipment)
@@ -159,13 +158,7 @@ const std::vector<SchemAdjCable>& SchemConnections::at(qint32 equipment)
 
 bool SchemConnections::isFree(const SchemAdjCable& cable) const
 {
-    return (marksCleared_ || IsNumber(cable.placed, 0)) && IsNumber(cable.excluded, 0) && !placed_.contains(cable.cable);
-}
-
-void SchemConnections::writePlacedMarks()
-{
-    WriteMarks(db_, unwritten_, 1);
-    unwritten_.clear();
+    return IsNumber(cable.excluded, 0) && !placed_.contains(cable.cable);
 }
 
 void SchemConnections::replacePlacedMarks()
@@ -184,7 +177,6 @@ void SchemConnections::replacePlacedMarks()
     }
     WriteMarks(db_, unplaced, 0);
     WriteMarks(db_, unmarked, 1);
-    unwritten_.clear();
 }
 
 bool GetEquLoops_ADJL(SchemConnections& connections, qint32 equipment, OtmpConnectList& list)

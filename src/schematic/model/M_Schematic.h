@@ -13,9 +13,9 @@ class Database;
 // The connection finders: the cables at one equipment, read through the adjacency table TEAL_
 // and tested against the cable's label in A.  Every cable a finder lists is marked placed
 // (A.LZZPS = 1) and no finder lists a placed or excluded (LZZEXCL not 0) cable, so that a cable
-// is drawn or listed once.  Callers reset the marks before their first call and write the new
-// ones when they are done (SchemConnections::writePlacedMarks), or count every stored mark as
-// cleared and replace the marks when they are done (SchemConnections::replacePlacedMarks).
+// is drawn or listed once.  A drawing or list starts with every mark cleared: the finders count
+// the stored marks as cleared, and the caller replaces the stored marks by the new ones when it
+// is done (SchemConnections::replacePlacedMarks).
 
 // One listed cable: the equipment at its far end (0 for loops and free ends), the cable and its
 // flow as stored (0 both ways, 1 end A to end B, 2 end B to end A).
@@ -35,7 +35,7 @@ enum SchemFlowMode : qint32 { kFlowInto = 0, kFlowBothWays = 1, kFlowOutOf = 2 }
 struct SchemAdjCable {
     qint32 cable = 0;
     qint32 far = 0;
-    QVariant endA, flow, placed, excluded;
+    QVariant endA, flow, excluded;
 };
 
 // The adjacency rows the finders of one drawing or list look at, each equipment's read once
@@ -43,8 +43,7 @@ struct SchemAdjCable {
 // marks reach A when they are written.
 class SchemConnections {
 public:
-    // With `marksCleared` every stored mark counts as cleared (see replacePlacedMarks).
-    explicit SchemConnections(dao::Database& db, bool marksCleared = false) : db_(db), marksCleared_(marksCleared) {}
+    explicit SchemConnections(dao::Database& db) : db_(db) {}
 
     // Reads the rows at `equipment` and at every equipment joined to it, in one statement; for a
     // start, before any other rows are read.
@@ -53,13 +52,7 @@ public:
     const std::vector<SchemAdjCable>& at(qint32 equipment);
     // Whether the cable may be listed: not placed and not excluded.
     bool isFree(const SchemAdjCable& cable) const;
-    void place(qint32 cable)
-    {
-        placed_.insert(cable);
-        unwritten_.push_back(cable);
-    }
-    // Marks the cables placed since the last writing in A (LZZPS = 1).
-    void writePlacedMarks();
+    void place(qint32 cable) { placed_.insert(cable); }
     // Leaves the cables placed so far marked in A (LZZPS = 1) and every other label unmarked
     // (0), writing only the labels whose mark changes: a drawing made again writes nothing.
     void replacePlacedMarks();
@@ -68,10 +61,8 @@ private:
     void read(const QString& condition, const QVariantList& values);
 
     dao::Database& db_;
-    const bool marksCleared_;
     std::unordered_map<qint32, std::vector<SchemAdjCable>> rows_;  // node-based: rows stay put
     QSet<qint32> placed_;
-    std::vector<qint32> unwritten_;
 };
 
 // The cables with both ends on `equipment`: directional ones first, then both-ways ones.  An

@@ -28,7 +28,7 @@ protected:
     {
         OtmpConnectList list{{9, 9, 9}};
         EXPECT_TRUE(finder(list));
-        connections_->writePlacedMarks();
+        connections_->replacePlacedMarks();
         return list;
     }
     OtmpConnectList io(qint32 equipment, bool inputs, qint32 excluded = -1)
