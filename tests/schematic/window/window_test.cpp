@@ -208,6 +208,28 @@ TEST_F(SchemWindow, CableEndsAreOrientedByTheEquipmentBesideThePickedRun)
     EXPECT_EQ(window->CableRec.LeftEnd.EquipLine, "Equipment:    X");
 }
 
+// The status line after a drawing keeps the text of the drawing's last stage and the percent bar
+// the painter filled, for the first drawing and for one made again from the view list.
+TEST_F(SchemWindow, AfterADrawingTheStatusLineKeepsItsLastStageAndAFullPercentBar)
+{
+    const auto expectDrawn = [this] {
+        EXPECT_EQ(prompt(), "Drawing Zepora");
+        QWidget& bar = *main->percentBar();
+        ASSERT_TRUE(bar.isVisible());
+        const QImage shown = bar.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() / 2), QColor(0, 120, 255));
+    };
+    openWindow();
+    expectDrawn();
+
+    clearPrompt();
+    QComboBox& views = *window->cmb_ViewType;
+    QTest::keyClick(&views, Qt::Key_Home);
+    QApplication::processEvents();
+    ASSERT_EQ(gDBSlots[kSlot].DZZSNVW, -1);
+    expectDrawn();
+}
+
 class SchemWindowEmpty : public SchemWindowTest {};
 
 TEST_F(SchemWindowEmpty, WithoutEquipmentNothingIsDrawnAndLookupsFindNothing)
