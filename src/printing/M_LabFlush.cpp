@@ -136,12 +136,10 @@ private:
         if (!row.step())
             throw std::runtime_error("The layout of a queued label cannot be found");
         sqlite3_stmt* stmt = row.raw();
-        stored_.clear();
-        const int count = sqlite3_column_count(stmt);
-        for (int column = 0; column < count; ++column) {
-            const char* name = sqlite3_column_name(stmt, column);
-            if (qstricmp(name, "G_TZZPC") == 0 || qstricmp(name, "YZZLI") == 0)
-                continue;
+        if (compared_.empty())
+            compared_ = ComparedColumns(stmt);
+        stored_.resize(0);
+        for (const int column : compared_) {
             const int type = sqlite3_column_type(stmt, column);
             stored_.append(char(type));
             if (type == SQLITE_INTEGER) {
@@ -158,6 +156,17 @@ private:
             }
         }
     }
+    // The columns of a layout row that tell what is drawn: all but its own key and its owner.
+    static std::vector<int> ComparedColumns(sqlite3_stmt* row)
+    {
+        std::vector<int> columns;
+        for (int column = 0; column < sqlite3_column_count(row); ++column) {
+            const char* name = sqlite3_column_name(row, column);
+            if (qstricmp(name, "G_TZZPC") != 0 && qstricmp(name, "YZZLI") != 0)
+                columns.push_back(column);
+        }
+        return columns;
+    }
     bool decode(qint32 key, LayLabel& layout)
     {
         dao::RecordsetPtr row = queue_.OpenRecordset("SELECT * FROM B WHERE G_TZZPC = " + QString::number(key),
@@ -166,7 +175,8 @@ private:
     }
 
     dao::Database& queue_;
-    QByteArray stored_;
+    std::vector<int> compared_;
+    QByteArray stored_;  // the row being compared
     std::vector<Decoded> kept_;
 };
 
@@ -261,9 +271,22 @@ bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinter
     }
 }
 
-// Deletes the rows of `table` whose keys are `keys`, a statement for each run of consecutive keys.
+// The number of rows of the queue's `table`.
+size_t RowCount(dao::Database& queue, const QString& table)
+{
+    dao::Statement count = queue.connection().prepare("SELECT count(*) FROM " + table);
+    count.step();
+    return size_t(count.int64(0));
+}
+
+// Deletes the rows of `table` whose keys are `keys` (each a row of it, none twice): the whole table
+// at once when they are all its rows, else a statement for each run of consecutive keys.
 void DeleteRows(dao::Database& queue, const QString& table, std::vector<qint32> keys)
 {
+    if (!keys.empty() && keys.size() == RowCount(queue, table)) {
+        queue.Execute(gSQL_DelAll(table), dao::dbFailOnError);
+        return;
+    }
     const QString sql = "DELETE * FROM " + table + " WHERE G_TZZPC BETWEEN ? AND ?";
     std::sort(keys.begin(), keys.end());
     for (auto first = keys.begin(); first != keys.end();) {
