@@ -704,6 +704,7 @@ std::optional<Keyset::Row> Keyset::row(qint64 entry, int column)
     constexpr int pageSize = RecordSource::PageSize;
     const qint64 page = entry / pageSize;
     const size_t slot = size_t(entry % pageSize);
+    noteFieldRead(column);
     auto found = pages_.find(page);
     if (found == pages_.end() || found->second.rowOfSlot[slot] == -1) {
         // Walking through the records reads the rest of the page in the walk's direction; a jump
@@ -722,9 +723,7 @@ std::optional<Keyset::Row> Keyset::row(qint64 entry, int column)
     lastEntry_ = entry;
     int index = found->second.rowOfSlot[slot];
     if (index >= 0 && column != KeysOnly && !found->second.rows.has(index, column)) {
-        if (column >= 0)
-            fieldsRead_[size_t(column)] = true;
-        else
+        if (column == AllColumns)
             fieldsRead_.assign(fieldsRead_.size(), true);  // the pages after it read whole rows
         readRows(entry, entry + 1, true);
         index = found->second.rowOfSlot[slot];
@@ -771,6 +770,14 @@ void Keyset::readWhole(qint64 first, qint64 last)
     }
 }
 
+void Keyset::noteFieldRead(int column)
+{
+    if (fieldsRead_.empty())
+        fieldsRead_.assign(source_->columns().size(), false);
+    if (column >= 0)
+        fieldsRead_[size_t(column)] = true;
+}
+
 bool Keyset::isLastFoundMatch(qint64 entry) const
 {
     return !matches_.condition.isNull() && matches_.stamp == stamp_ && qint64(matches_.entries.size()) == size()
@@ -790,10 +797,7 @@ int Keyset::heldRow(const std::optional<ReadAhead>& ahead, qint64 id, int column
 
 void Keyset::readAhead(std::optional<ReadAhead>& ahead, std::vector<qint64> ids, bool byKey, int column)
 {
-    if (fieldsRead_.empty())
-        fieldsRead_.assign(source_->columns().size(), false);
-    if (column >= 0)
-        fieldsRead_[size_t(column)] = true;
+    noteFieldRead(column);
     ahead.emplace(*source_);
     ahead->ids = std::move(ids);
     std::vector<std::pair<const qint64*, size_t>> targets;
@@ -856,8 +860,7 @@ const QString& Keyset::rowsStatement(bool one, bool everyField)
 
 void Keyset::readInto(Page& page, const std::vector<std::pair<const qint64*, size_t>>& targets, bool everyField)
 {
-    if (fieldsRead_.empty())
-        fieldsRead_.assign(source_->columns().size(), false);
+    noteFieldRead(KeysOnly);
     Statement rows = connection_.prepare(rowsStatement(targets.size() == 1, everyField));
     source_->bindValues(rows);
     const int firstKeyParameter = source_->valueCount() + 1;

@@ -248,6 +248,9 @@ private:
     std::unordered_map<qint64, Page> pages_;
     qint64 lastEntry_ = -2;  // the entry read last
     std::vector<bool> fieldsRead_;  // the fields asked for so far, which pages keep
+    // Counts `column` (a column, AllColumns or KeysOnly) among the fields asked for, so that the
+    // next pages read it with the others, also when it was first met in a row read whole.
+    void noteFieldRead(int column);
     std::vector<bool> narrowedFor_;  // the fields the statements below read
     QString narrowedRow_;
     QString narrowedPage_;

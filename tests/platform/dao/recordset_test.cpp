@@ -302,6 +302,120 @@ TEST_F(RecordsetTest, AFindOnANewDynasetLeadsWhereItLeadsOnceTheKeysAreRead)
     EXPECT_EQ(walk(*rs, true), "4,5,3,2");
 }
 
+// A walk through a dynaset of several pages reads its rows a page at a time, with the fields read
+// so far.  Whatever the walk does on the way (a field first read halfway, a walk back, jumps,
+// an edit, a delete, an add, a change by another statement), it reads what a dynaset whose keys
+// were read at once reads, and a plain walk reads the rows in their order as stored.
+TEST_F(RecordsetTest, WalksThroughManyRecordsReadTheRecordsAsTheyAreNow)
+{
+    constexpr int count = 600;  // three pages
+    db->BeginTrans();
+    for (int n = 0; n < count; ++n)
+        db->Execute(QString("INSERT INTO A (LZZIC, LZZIN, LZZUN) VALUES ('L%1', %2, %3)").arg((n * 7) % count, 3, 10, QChar('0')).arg(n % 5).arg(100 + n),
+                    dbFailOnError);
+    db->CommitTrans();
+    const QString sql = "SELECT * FROM A WHERE LZZUN >= 100 ORDER BY LZZIC";
+
+    // The record's number, and from the 250th record read on its Cable ID too.
+    int reached = 0;
+    const auto record = [&](Recordset& rs) {
+        try {
+            const QString un = rs.Fields("LZZUN").Value().toString();
+            return ++reached > 250 ? un + ':' + rs.Fields("LZZIC").Value().toString() : un;
+        } catch (const VbError& error) {
+            return QString("#%1").arg(error.Number);
+        }
+    };
+    const auto walk = [&](Recordset& rs, int steps, bool forward = true) {
+        QStringList seen;
+        for (int i = 0; i < steps && !(forward ? rs.EOF_() : rs.BOF()); ++i) {
+            seen << record(rs);
+            forward ? rs.MoveNext() : rs.MovePrevious();
+        }
+        return seen.join(',');
+    };
+    const auto toEnd = [&](Recordset& rs) { return walk(rs, count + 1); };
+    const struct {
+        const char* name;
+        std::function<QString(Recordset&)> run;
+    } cases[] = {
+        {"forward", toEnd},
+        {"backward", [&](Recordset& rs) { rs.MoveLast(); return walk(rs, count + 1, false); }},
+        {"jumps",
+         [&](Recordset& rs) {
+             QString seen = walk(rs, 300);
+             const QByteArray mark = rs.Bookmark();
+             rs.setAbsolutePosition(10);
+             seen += '|' + walk(rs, 5);
+             rs.setBookmark(mark);
+             return seen + '|' + toEnd(rs);
+         }},
+        {"edit",
+         [&](Recordset& rs) {
+             QString seen = walk(rs, 220);
+             rs.Edit();
+             rs.Fields("LZZIC").setValue("edited");
+             rs.Update();
+             seen += '|' + walk(rs, 30, false);
+             return seen + '|' + toEnd(rs);
+         }},
+        {"delete",
+         [&](Recordset& rs) {
+             QString seen = walk(rs, 410);
+             rs.Delete();
+             seen += '|' + record(rs);
+             rs.MovePrevious();
+             seen += '|' + walk(rs, 20, false);
+             return seen + '|' + toEnd(rs) + ' ' + QString::number(rs.RecordCount());
+         }},
+        {"add",
+         [&](Recordset& rs) {
+             QString seen = walk(rs, 350);
+             rs.AddNew();
+             rs.Fields("LZZIC").setValue("added");
+             rs.Fields("LZZUN").setValue(9999);
+             rs.Update();
+             return seen + '|' + toEnd(rs) + ' ' + QString::number(rs.RecordCount());
+         }},
+        {"changes by another statement ahead",
+         [&](Recordset& rs) {
+             QString seen = walk(rs, 100);
+             db->Execute("DELETE FROM A WHERE LZZUN = 400", dbFailOnError);
+             db->Execute("UPDATE A SET LZZIC = 'changed' WHERE LZZUN IN (450, 150)", dbFailOnError);
+             return seen + '|' + toEnd(rs);
+         }},
+    };
+    QString results[2][std::size(cases)];
+    for (const bool keysRead : {false, true}) {
+        for (size_t c = 0; c < std::size(cases); ++c) {
+            db->BeginTrans();
+            auto rs = db->OpenRecordset(sql, dbOpenDynaset);
+            if (keysRead) {
+                rs->MoveLast();
+                rs->MoveFirst();
+            }
+            reached = 0;
+            results[keysRead][c] = cases[c].run(*rs);
+            db->Rollback();
+        }
+    }
+    for (size_t c = 0; c < std::size(cases); ++c)
+        EXPECT_EQ(results[0][c], results[1][c]) << cases[c].name;
+
+    QStringList stored;  // the rows in the dynaset's order, as a plain walk reads them
+    std::vector<int> byCableId(count);
+    for (int n = 0; n < count; ++n)
+        byCableId[size_t((n * 7) % count)] = n;
+    for (int i = 0; i < count; ++i)
+        stored << (i < 250 ? QString::number(100 + byCableId[size_t(i)])
+                           : QString("%1:L%2").arg(100 + byCableId[size_t(i)]).arg(i, 3, 10, QChar('0')));
+    EXPECT_EQ(results[0][0], stored.join(','));
+    EXPECT_TRUE(results[0][3].contains(":edited")) << results[0][3].toStdString();
+    EXPECT_TRUE(results[0][4].contains(QString::number(err::RecordDeleted)) && results[0][4].endsWith(" 599"));
+    EXPECT_TRUE(results[0][5].endsWith("9999:added 601"));
+    EXPECT_TRUE(results[0][6].contains("#3167") && results[0][6].contains("150:changed"));
+}
+
 // A table's fields are read once for the recordsets opened over it, and again after a change of
 // the schema: a recordset opened after it describes the new field and writes it.
 TEST_F(RecordsetTest, RecordsetsOpenedAfterASchemaChangeShowTheNewFields)
