@@ -39,6 +39,14 @@ void PlainConnection::execForRows(const char* sql, int rows, const std::function
     sqlite3_finalize(statement);
 }
 
+void BenchWorkingCopy::fresh(benchmark::State& state) const
+{
+    state.PauseTiming();
+    QFile::remove(working);
+    QFile::copy(original, working);
+    state.ResumeTiming();
+}
+
 void BindText(sqlite3_stmt* statement, int index, const QByteArray& text)
 {
     sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);

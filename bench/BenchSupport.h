@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -74,6 +75,17 @@ private:
     std::vector<qint64> keys_;
     int columns_ = 0;
     mutable std::unordered_map<int, QStringList> cache_;
+};
+
+// A label database made once (`original`) and a copy of it (`working`) for the runs that change
+// it, made again before each.
+struct BenchWorkingCopy {
+    QTemporaryDir dir;
+    QString original = dir.filePath("original.cld");
+    QString working = dir.filePath("working.cld");
+
+    // Replaces the working copy with a copy of the original, outside the timing.
+    void fresh(benchmark::State& state) const;
 };
 
 // Binds a copy of `text` to parameter `index` of `statement`.

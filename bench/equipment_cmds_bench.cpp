@@ -4,16 +4,15 @@
 // in one transaction; the CSV export of a grid of 10,000 items against the sqlite3 tool writing
 // the same SELECT with ".mode csv" and the program's SQL extension loaded.
 #include <QApplication>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_Sync.h"
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentSchedule.h"
 #include "equipment/m_equipment.h"
-#include "platform/dao/DBEngine.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "reports/engine/GridListPrint.h"
@@ -27,31 +26,19 @@ constexpr int kLabels = 100000;
 constexpr int kDeleted = 100;
 constexpr int kListed = 10000;
 
-dao::DatabasePtr Open(const QString& path) { return dao::DBEngine().Workspaces(0).OpenDatabase(path); }
-
-struct DeleteFixture {
-    QTemporaryDir dir;
-    QString original = dir.filePath("original.cld");
-    QString working = dir.filePath("working.cld");
+struct DeleteFixture : BenchWorkingCopy {
     DeleteFixture()
     {
         MakeBenchLabelDatabase(original, {"TEQ", "TEAL_"});
-        const dao::DatabasePtr db = Open(original);
+        const dao::DatabasePtr db = LabelDatabaseOpen(original);
         AddBenchRows(*db, kEquipment, kLabels);
         // Items 1 to 100 at end A of one label in ten; end B on items above them.
         db->Close();
         PlainConnection(original).exec("UPDATE A SET LZZAPPI = (G_TZZPC % 1000) + 1, LZZBPPI = (G_TZZPC % 900) + 101, "
                                        "LZZPDIR = G_TZZPC % 3, LZZAPNO = 'port', LZZBPNO = 'port'");
-        const dao::DatabasePtr linked = Open(original);
+        const dao::DatabasePtr linked = LabelDatabaseOpen(original);
         EAL_ReBuildAdjList(linked.get());
         linked->Close();
-    }
-    void fresh(benchmark::State& state)
-    {
-        state.PauseTiming();
-        QFile::remove(working);
-        QFile::copy(original, working);
-        state.ResumeTiming();
     }
 };
 
@@ -67,7 +54,7 @@ void DeleteEquipment(benchmark::State& state)
     SessionInstallEquipmentLinks();
     for (auto _ : state) {
         fixture.fresh(state);
-        const dao::DatabasePtr db = Open(fixture.working);
+        const dao::DatabasePtr db = LabelDatabaseOpen(fixture.working);
         std::vector<EquipmentDeletion> items;
         for (qint32 pc = 1; pc <= kDeleted; ++pc) {
             EquipConnects counts;
@@ -119,7 +106,7 @@ struct ListFixture {
     ListFixture()
     {
         MakeBenchLabelDatabase(database, {"TEQ"});
-        const dao::DatabasePtr db = Open(database);
+        const dao::DatabasePtr db = LabelDatabaseOpen(database);
         AddBenchRows(*db, kListed, 0);
         db->Close();
         PlainConnection(database).exec(

@@ -4,17 +4,15 @@
 // usage check, the cables cleared through the label rules, the members and the signal deleted in
 // one transaction) against plain SQLite running the same statements in one transaction.
 #include <QApplication>
-#include <QFile>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "BenchSupport.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
-#include "platform/dao/DBEngine.h"
 #include "session/M_SlotWindows.h"
 #include "signals/window/SignalRecords.h"
 #include "signals/window/f_signals.h"
@@ -29,16 +27,11 @@ constexpr qint16 kSlot = 0;
 // Signal 1 is carried by one label in ten.
 constexpr int kDeleted = 1;
 
-dao::DatabasePtr Open(const QString& path) { return dao::DBEngine().Workspaces(0).OpenDatabase(path); }
-
-struct RegisterFixture {
-    QTemporaryDir dir;
-    QString original = dir.filePath("original.cld");
-    QString working = dir.filePath("working.cld");
+struct RegisterFixture : BenchWorkingCopy {
     RegisterFixture()
     {
         MakeBenchLabelDatabase(original, {"SD_", "SDB_", "SDP_"});
-        const dao::DatabasePtr db = Open(original);
+        const dao::DatabasePtr db = LabelDatabaseOpen(original);
         AddBenchRows(*db, 0, kLabels);
         db->Close();
         PlainConnection plain(original);
@@ -69,13 +62,6 @@ struct RegisterFixture {
                    "('PAL', '', 0, -1, 0, 0, 0, 0)");
         plain.exec(QString("UPDATE A SET LZZST = (G_TZZPC % 10) + %1").arg(kDeleted).toUtf8().constData());
         plain.exec("COMMIT");
-    }
-    void fresh(benchmark::State& state)
-    {
-        state.PauseTiming();
-        QFile::remove(working);
-        QFile::copy(original, working);
-        state.ResumeTiming();
     }
 };
 
@@ -157,7 +143,7 @@ void DeleteSignal(benchmark::State& state)
     RegisterFixture& fixture = TheFixture();
     for (auto _ : state) {
         fixture.fresh(state);
-        const dao::DatabasePtr db = Open(fixture.working);
+        const dao::DatabasePtr db = LabelDatabaseOpen(fixture.working);
         SyncCounters sync;
         if (!SignalCarriedByCables(*db, kDeleted) || SignalDeleteRows(*db, kSlot, sync, kDeleted) != kLabels / 10)
             state.SkipWithError("the delete did not clear the cables");
