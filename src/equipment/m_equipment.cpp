@@ -402,6 +402,14 @@ void EQ_GetEqIOCount(dao::Database& db, dao::Recordset* rsTEQ, FlexGrid& grid, q
     }
 }
 
+void EQ_DisplayColours(qint32 excludedFlag, qint32 displayMode, qint32& foreColour, qint32& backColour)
+{
+    if (displayMode == 0 && excludedFlag == 1) {
+        foreColour = 0;
+        backColour = kEQExcludedBackColour;
+    }
+}
+
 bool EQ_BasicEquInfo(qint32 pc, dao::Recordset* rsTEQ, QString& name, qint32& foreColour, qint32& backColour,
                      qint32 displayMode)
 {
@@ -412,10 +420,7 @@ bool EQ_BasicEquInfo(qint32 pc, dao::Recordset* rsTEQ, QString& name, qint32& fo
         name = textOf(*rsTEQ, "TEQNA");
         foreColour = XRequiredValue(*rsTEQ, "TEQEQFC").toInt();
         backColour = XRequiredValue(*rsTEQ, "TEQEQBC").toInt();
-        if (displayMode == 0 && longOf(*rsTEQ, "TEQGPL2_T") == 1) {
-            foreColour = 0;
-            backColour = kEQExcludedBackColour;
-        }
+        EQ_DisplayColours(longOf(*rsTEQ, "TEQGPL2_T"), displayMode, foreColour, backColour);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "m_equipment EQ_BasicEquInfo");

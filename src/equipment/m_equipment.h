@@ -98,8 +98,11 @@ bool EQConnectsOk(dao::Database* db, dao::Recordset& rsTEQ, qint32 pc, qint32& i
 // the state colours), or six empty cells in `emptyColour` when there is no such equipment.
 // rsTEQ is moved onto the equipment.
 void EQ_GetEqIOCount(dao::Database& db, dao::Recordset* rsTEQ, FlexGrid& grid, qint32 pc, qint32 emptyColour);
-// The name and colours of equipment `pc` (rsTEQ is moved onto it); display mode 0 shows an
-// excluded equipment black on light grey.  Not found: an empty name, the colours as given.
+// The colours an equipment is shown in: its own, or black on light grey in display mode 0 when
+// the fault-find filter excludes it (`excludedFlag`, TEQGPL2_T, is 1).
+void EQ_DisplayColours(qint32 excludedFlag, qint32 displayMode, qint32& foreColour, qint32& backColour);
+// The name and colours of equipment `pc` (rsTEQ is moved onto it), as EQ_DisplayColours shows
+// them.  Not found: an empty name, the colours as given.
 bool EQ_BasicEquInfo(qint32 pc, dao::Recordset* rsTEQ, QString& name, qint32& foreColour, qint32& backColour,
                      qint32 displayMode);
 // The termination text of a cable end on equipment `pc` (end A or B, end code 1 input, 3

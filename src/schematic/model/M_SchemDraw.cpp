@@ -60,8 +60,7 @@ struct EquipLook {
 using EquipLooks = QHash<qint32, EquipLook>;
 
 // The boxes of the equipment in the stored drawing, read in one statement: the equipment's
-// name and colours, black on grey for equipment hidden by the fault-find filter unless the
-// slot's display mode shows it as it is.
+// name and colours as the slot's display mode shows them.
 EquipLooks ReadDrawnEquipment(dao::Database& db, qint32 displayMode)
 {
     dao::RecordsetPtr rows = db.OpenRecordset(
@@ -72,8 +71,7 @@ EquipLooks ReadDrawnEquipment(dao::Database& db, qint32 displayMode)
     for (; !rows->EOF_(); rows->MoveNext()) {
         const auto number = [&](int field) { return rows->Fields(field).Value().toInt(); };
         EquipLook look{rows->Fields(1).Value().toString(), number(2), number(3)};
-        if (displayMode == 0 && number(4) == 1)
-            look = {look.name, 0, kEQExcludedBackColour};
+        EQ_DisplayColours(number(4), displayMode, look.fore, look.back);
         looks.insert(number(0), look);
     }
     return looks;
