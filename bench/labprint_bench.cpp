@@ -2,14 +2,18 @@
 // into the print queue, then flushing the queue page by page onto a PDF printer), against the
 // same pages drawn with the same label renderer straight onto a PDF writer, from the same texts
 // held in memory: no queue and no database.  Both print the CLASSIC layout with its two end
-// equipment names, on pages of four rows (eight labels), all of them in one PDF file.
+// equipment names, on pages of four rows (eight labels), all of them in one PDF file.  The system's
+// print shows its progress in the status line of a shown main window, as the user sees it.
 // Each reports labels per second and the peak memory of its run (VmHWM, reset before the run); the
 // peak of the system's print of 10,000 labels is also given against that of 1,000.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPdfWriter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -18,6 +22,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
+#include "core/M_XScreen.h"
 #include "layouts/LayLinePaint.h"
 #include "layouts/LayLinePrint.h"
 #include "layouts/LayoutUpgrade.h"
@@ -120,6 +125,37 @@ private:
     dao::RecordsetPtr rs_;
 };
 
+// The main window's status line as the program shows it: a label in the status bar of a shown
+// window, given each status text.
+class StatusLine : public MainServices {
+public:
+    StatusLine()
+    {
+        window_.statusBar()->addWidget(prompt_, 1);
+        window_.resize(1024, 768);
+        window_.show();
+        XSetMainServices(this);
+    }
+    ~StatusLine() override { XSetMainServices(nullptr); }
+    StatusLine(const StatusLine&) = delete;
+    StatusLine& operator=(const StatusLine&) = delete;
+    void showPromptText(const QString& text) override
+    {
+        prompt_->setText(text);
+        prompt_->show();
+    }
+    void showPercent(int, quint32) override {}
+    void stopPromptTimer() override {}
+    void startPromptTimer(int) override {}
+    QSize outerSizeTwips() const override { return {}; }
+    void setToolbarEnabled(bool) override {}
+    void enableProductMenu() override {}
+
+private:
+    QMainWindow window_;
+    QLabel* prompt_ = new QLabel;  // the status bar's
+};
+
 double PeakMegabytes()
 {
     QFile status("/proc/self/status");
@@ -159,6 +195,7 @@ void SpoolFlush(benchmark::State& state)
     const int count = int(state.range(0));
     Files();
     QTemporaryDir out;
+    StatusLine status;
     double spoolSeconds = 0;
     double spoolPeak = 0;
     for (auto _ : state) {

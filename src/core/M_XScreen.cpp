@@ -1,6 +1,7 @@
 #include "core/M_XScreen.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
@@ -140,15 +141,36 @@ void XRulerDraw(QWidget* window, float left, float zeroLine)
     }
 }
 
-void XPrompt(bool beep, const QString& text)
+namespace {
+
+// The text in the main window's status line, to stay until the next.
+void ShowPromptText(const QString& text)
 {
-    if (beep)
-        ELogBeep(1);
     if (gMainServices) {
         gMainServices->stopPromptTimer();
         gMainServices->showPromptText(text);
     }
+}
+
+}  // namespace
+
+void XPrompt(bool beep, const QString& text)
+{
+    if (beep)
+        ELogBeep(1);
+    ShowPromptText(text);
     DoEvents();
+}
+
+void XPromptProgress(const QString& text)
+{
+    constexpr qint64 kYieldMs = 40;
+    static QElapsedTimer sinceYield;
+    ShowPromptText(text);
+    if (!sinceYield.isValid() || sinceYield.elapsed() >= kYieldMs) {
+        DoEvents();
+        sinceYield.start();
+    }
 }
 
 quint32 XPromptPercentColour(qint16 percent)

@@ -448,7 +448,7 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             }
             ++gLabsPrinted;
             ++gJobLabCount;
-            XPrompt(false, QString::number(gLabsPrinted) + " Vosta Labels Sent To Printer");
+            XPromptProgress(QString::number(gLabsPrinted) + " Vosta Labels Sent To Printer");
             run.printed(queued);
         }
         EmptySlots(0);

@@ -394,7 +394,7 @@ void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, Queu
         for (auto next = chosen.begin(); next != chosen.end() && !stopped; ++next) {
             const ChosenLabel& label = *next;
             CountUp(counts.labels);
-            XPrompt(false, "Processing Vosta Label " + QString::number(counts.labels));
+            XPromptProgress("Processing Vosta Label " + QString::number(counts.labels));
             if (counts.labels == 1)
                 counts.firstKey = label.key;
             const LabelCheck check = CheckLabel(db, writer, label, queued);
@@ -406,9 +406,9 @@ void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, Queu
                 writer.add(label, counts.copy);
                 queued.add(label.stockCode);
                 CountUp(counts.total);
-                XPrompt(false, "Sending Vosta Label: " + QString::number(counts.labels) + ", Copy: "
-                                   + QString::number(counts.copy + 1) + " to Print Queue ( Total Copied: "
-                                   + QString::number(counts.total) + "))");
+                XPromptProgress("Sending Vosta Label: " + QString::number(counts.labels) + ", Copy: "
+                                + QString::number(counts.copy + 1) + " to Print Queue ( Total Copied: "
+                                + QString::number(counts.total) + "))");
                 if (gLabPrtCancel) {
                     stopped = true;
                     break;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "core/M_XScreen.h"
+#include "support/StatusRecorder.h"
 
 namespace {
 
@@ -15,6 +19,27 @@ TEST(ScreenHelpers, PercentBarColourRunsFromOrangeToBlue)
         EXPECT_EQ(XRGBGreen(qint32(colour)), c.green) << c.percent;
         EXPECT_EQ(XRGBBlue(qint32(colour)), c.blue) << c.percent;
     }
+}
+
+TEST(ScreenHelpers, ProgressStatusShowsEveryTextAndYieldsAFewTimesASecond)
+{
+    StatusRecorder status;
+    XSetMainServices(&status);
+    int yields = 0;
+    QTimer everyYield;
+    QObject::connect(&everyYield, &QTimer::timeout, [&yields] { ++yields; });
+    everyYield.start(0);
+    QElapsedTimer run;
+    run.start();
+    int steps = 0;
+    while (run.elapsed() < 200)
+        XPromptProgress(QString::number(++steps));
+    const qint64 elapsed = run.elapsed();
+    XSetMainServices(nullptr);
+    EXPECT_EQ(status.texts.size(), steps);
+    EXPECT_EQ(status.texts.last(), QString::number(steps));
+    EXPECT_GE(yields, 3) << "the message loop runs while the run goes on";
+    EXPECT_LE(yields, elapsed / 40 + 1) << steps << " steps";
 }
 
 TEST(ScreenHelpers, UnitsAndCheckValues)
