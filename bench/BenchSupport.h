@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/M_XScreen.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
 
@@ -153,6 +154,19 @@ void BenchJumpToLastRow(benchmark::State& state, PlainTableViewer& plain, AtLast
 
 // The resident memory of the process in megabytes.
 double ResidentMegabytes();
+
+// The main window's services for a benchmark without the main window: its status line shows
+// nothing (a derived class shows what it must).
+class BenchMainServices : public MainServices {
+public:
+    void showPromptText(const QString&) override {}
+    void showPercent(int, quint32) override {}
+    void stopPromptTimer() override {}
+    void startPromptTimer(int) override {}
+    QSize outerSizeTwips() const override { return {}; }
+    void setToolbarEnabled(bool) override {}
+    void enableProductMenu() override {}
+};
 
 // Prints each benchmark like the console does and, at the end, the ratio of every benchmark
 // named in `pairs` (layer, plain SQLite) to its plain counterpart, one line

@@ -47,19 +47,9 @@ struct FreshCopy {
     FreshCopy() { QFile::copy(LabelFile(), path); }
 };
 
-class Quiet : public MainServices {
-    void showPromptText(const QString&) override {}
-    void showPercent(int, quint32) override {}
-    void stopPromptTimer() override {}
-    void startPromptTimer(int) override {}
-    QSize outerSizeTwips() const override { return {}; }
-    void setToolbarEnabled(bool) override {}
-    void enableProductMenu() override {}
-};
-
 void AddLabels(benchmark::State& state, bool unique)
 {
-    Quiet quiet;
+    BenchMainServices quiet;
     XSetMainServices(&quiet);
     for (auto _ : state) {
         state.PauseTiming();

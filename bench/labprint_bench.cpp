@@ -127,7 +127,7 @@ private:
 
 // The main window's status line as the program shows it: a label in the status bar of a shown
 // window, given each status text.
-class StatusLine : public MainServices {
+class StatusLine : public BenchMainServices {
 public:
     StatusLine()
     {
@@ -144,12 +144,6 @@ public:
         prompt_->setText(text);
         prompt_->show();
     }
-    void showPercent(int, quint32) override {}
-    void stopPromptTimer() override {}
-    void startPromptTimer(int) override {}
-    QSize outerSizeTwips() const override { return {}; }
-    void setToolbarEnabled(bool) override {}
-    void enableProductMenu() override {}
 
 private:
     QMainWindow window_;
