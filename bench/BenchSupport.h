@@ -104,12 +104,16 @@ struct PlainTableViewer {
     QImage paint() { return view.grab().toImage(); }
 };
 
-// Times `openAndPaint`, which makes a window, opens it and returns its painted picture.
-template <typename OpenAndPaint>
-void BenchOpen(benchmark::State& state, OpenAndPaint openAndPaint)
+// Times making a `Window`, opening it (by its open(), where it has one) and painting it.
+template <typename Window>
+void BenchOpen(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(openAndPaint());
+    for (auto _ : state) {
+        Window window;
+        if constexpr (requires { window.open(); })
+            window.open();
+        benchmark::DoNotOptimize(window.paint());
+    }
 }
 
 // Times the move of `grid`, painted by `paint`, to its last row at `column` and the paint that

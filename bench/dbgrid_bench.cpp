@@ -278,17 +278,13 @@ int ShowFirstOf(PlainViewer& plain, const std::unordered_set<qint64>& keys)
 void OpenGrid(benchmark::State& state)
 {
     File();
-    BenchOpen(state, [] { return OpenGridWindow().paint(); });
+    BenchOpen<OpenGridWindow>(state);
 }
 
 void OpenPlain(benchmark::State& state)
 {
     File();
-    BenchOpen(state, [] {
-        PlainViewer plain;
-        plain.open();
-        return plain.paint();
-    });
+    BenchOpen<PlainViewer>(state);
 }
 
 void JumpToLastGrid(benchmark::State& state)

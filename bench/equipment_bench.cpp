@@ -113,17 +113,13 @@ struct PlainViewer : PlainTableViewer {
 void OpenEquipmentWindow(benchmark::State& state)
 {
     File();
-    BenchOpen(state, [] { return OpenWindow().paint(); });
+    BenchOpen<OpenWindow>(state);
 }
 
 void OpenPlain(benchmark::State& state)
 {
     File();
-    BenchOpen(state, [] {
-        PlainViewer plain;
-        plain.open();
-        return plain.paint();
-    });
+    BenchOpen<PlainViewer>(state);
 }
 
 void JumpToLastEquipment(benchmark::State& state)
