@@ -257,6 +257,8 @@ QVariant JetValue(const QVariant& stored, int type, const QString& field)
         return stored;
     case dbText:
     case dbMemo:
+        if (stored.typeId() == QMetaType::QString)
+            return stored;
         return stored.typeId() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(stored.toByteArray()))
                                                         : QVariant(stored.toString());
     default:
