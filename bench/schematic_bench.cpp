@@ -4,6 +4,7 @@
 // adjacency rows (the centre's and each far equipment's) and the label row of every cable, with
 // one prepared statement each.
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -18,6 +19,7 @@
 #include "schematic/model/M_SchemDraw.h"
 #include "schematic/model/M_SchemGrid.h"
 #include "schematic/model/M_SchemRows.h"
+#include "schematic/model/M_Schematic.h"
 #include "schematic/model/m_AdjList.h"
 #include "schematic/window/F_Schematic.h"
 #include "shell/F_Main.h"
@@ -88,6 +90,36 @@ void SystemBuildAndPaint(benchmark::State& state)
     }
     state.counters["rows"] = grid.Rows() - 1;
 }
+
+// The first drawing of the database, as the window's first activation makes it: the label
+// indexes of the schematic, the rows with every placed mark cleared, and the painting.  Each
+// run starts from a copy of the database as it was made.
+void SystemFirstBuildAndPaint(benchmark::State& state)
+{
+    const Fixture& fixture = SchematicDatabase();
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("first.CLD");
+    FlexGrid grid;
+    VisualSlotColumns columns{};
+    SchemGridInitDataVSG(grid);
+    SchemGridInitVisualVSG_3(grid, 3, columns);
+    SchemDrawWindow window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        QFile::copy(fixture.path, copy);
+        auto db = dao::DBEngine().Workspaces(0).OpenDatabase(copy, false, false);
+        state.ResumeTiming();
+        SchemEnsureLabelIndexes(*db);
+        if (!SchemCreateDataStructX_1(0, 0, *db, fixture.centre) ||
+            !SchemDrawCctVSG_4(window, grid, *db, 3, columns))
+            state.SkipWithError("the first drawing could not be made");
+        state.PauseTiming();
+        db->Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SystemFirstBuildAndPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The row builder alone, to tell its share from the painter's.
 void SystemBuild(benchmark::State& state)
@@ -276,5 +308,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return RunBenchmarks(argc, argv, {{"SystemBuildAndPaint/iterations:5", "PlainSqlite/iterations:5"},
+                                     {"SystemFirstBuildAndPaint/iterations:3", "PlainSqlite/iterations:5"},
                                      {"SystemOpenWindow/iterations:5", "PlainSqliteAndTable/iterations:5"}});
 }

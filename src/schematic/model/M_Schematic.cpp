@@ -101,9 +101,11 @@ QString Number(qint32 value)
     return QString::number(value);
 }
 
-void EnsurePlacedMarkIndex(dao::Database& db)
+constexpr const char* kPlacedMarkIndex = "LIZZPSI";
+
+bool HasPlacedMarkIndex(dao::Database& db)
 {
-    SchemEnsureIndex(db, "A", "LIZZPSI", "LZZPS");
+    return db.TableDefs("A")->Indexes().find(kPlacedMarkIndex) != nullptr;
 }
 
 // The labels whose mark is not 0, empty ones included: three ranges of the mark's index rather
@@ -163,7 +165,11 @@ bool SchemConnections::isFree(const SchemAdjCable& cable) const
 
 void SchemConnections::replacePlacedMarks()
 {
-    EnsurePlacedMarkIndex(db_);
+    if (!HasPlacedMarkIndex(db_)) {
+        SchemClearPlacedMarks(db_);
+        WriteMarks(db_, placed_, 1);
+        return;
+    }
     dao::RecordsetPtr marked = db_.OpenRecordset(QString("SELECT G_TZZPC, LZZPS FROM A WHERE ") + kMarkedLabels,
                                                  dao::dbOpenForwardOnly, dao::dbReadOnly);
     std::vector<qint32> unplaced;
@@ -262,13 +268,12 @@ bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connecti
 
 void SchemClearPlacedMarks(dao::Database& db)
 {
-    EnsurePlacedMarkIndex(db);
     db.Execute(QString("UPDATE A SET LZZPS = 0 WHERE ") + kMarkedLabels, dao::dbFailOnError);
+    SchemEnsureIndex(db, "A", kPlacedMarkIndex, "LZZPS");
 }
 
 void SchemEnsureLabelIndexes(dao::Database& db)
 {
-    EnsurePlacedMarkIndex(db);
     SchemEnsureIndex(db, "A", "LIZZAPPII", "LZZAPPI");
     SchemEnsureIndex(db, "A", "LIZZBPPII", "LZZBPPI");
 }

@@ -54,7 +54,8 @@ public:
     bool isFree(const SchemAdjCable& cable) const;
     void place(qint32 cable) { placed_.insert(cable); }
     // Leaves the cables placed so far marked in A (LZZPS = 1) and every other label unmarked
-    // (0), writing only the labels whose mark changes: a drawing made again writes nothing.
+    // (0), writing only the labels whose mark changes: a drawing made again writes nothing.  The
+    // first drawing of a database clears every mark (SchemClearPlacedMarks) and marks its own.
     void replacePlacedMarks();
 
 private:
@@ -85,12 +86,13 @@ bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connecti
                                     qint16& found);
 
 // Unmarks every placed cable (A.LZZPS = 0, an empty mark too).  The marks are looked up through
-// an index of their own, made on first use, so that a large table is neither read whole nor
-// rewritten for the few cables the last drawing or list held.
+// an index of their own, so that a large table is neither read whole nor rewritten for the few
+// cables the last drawing or list held.  The first clearing of a database makes the index after
+// it has cleared every mark in one pass over the table: cheaper than keeping the index up to
+// date with each mark cleared.
 void SchemClearPlacedMarks(dao::Database& db);
-// Makes the label indexes that the schematic's look-ups want, unless table A has them: the
-// placed mark, and each end's equipment, by which an equipment's connections are counted and
-// the fault-find filters find the cables at their ends.
+// Makes the label indexes on each end's equipment unless table A has them: by them an
+// equipment's connections are counted and the fault-find filters find the cables at their ends.
 void SchemEnsureLabelIndexes(dao::Database& db);
 
 // Statements that clear the links to a record that goes away.

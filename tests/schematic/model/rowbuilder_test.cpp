@@ -154,7 +154,8 @@ TEST_F(RowBuilderTest, LeftAndRightSidesOfOneDrawing)
 }
 
 // The marks of a former drawing do not hide its cables from the next one, and a drawing made
-// again leaves the marks and the stored rows as they are.
+// again leaves the marks and the stored rows as they are.  The first drawing clears the marks
+// before it indexes them; the next finds them through that index.
 TEST_F(RowBuilderTest, DrawingAgainMarksExactlyTheDrawnCables)
 {
     const qint32 x = addEquipment("X"), y = addEquipment("Y"), other = addEquipment("Other");
@@ -169,6 +170,7 @@ TEST_F(RowBuilderTest, DrawingAgainMarksExactlyTheDrawnCables)
     EXPECT_EQ(placedMark(fromX), 1);
     EXPECT_EQ(placedMark(toY), 1);
     EXPECT_EQ(placedMark(elsewhere), 0);
+    EXPECT_NE(db_->TableDefs("A")->Indexes().find("LIZZPSI"), nullptr);
 
     const QVariant firstKey = scalar(*db_, "SELECT min(G_TZZPC) FROM S_C_H_");
     EXPECT_EQ(build(true), first);
