@@ -1,6 +1,7 @@
 // Starting the program, to the main window's start-up finished:
-// - in a fresh program folder, where the Temp Store, the print queue and the other files of the
-//   data folder are made;
+// - in a fresh program folder as the build makes it (with the prepared new database beside the
+//   program), where the Temp Store, the print queue and the other files of the data folder are
+//   made;
 // - a second time in the same folder, where nothing is left to make (the floor).
 // All run inside one program, which prints the ratio at the end.
 #include <QApplication>

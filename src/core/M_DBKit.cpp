@@ -5,6 +5,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
@@ -295,21 +296,57 @@ bool DBPropertyCreate(dao::Database& db, const QString& name, const QString& val
     }
 }
 
+namespace {
+
+// The creation and date stamps of the system properties for the moment `now`, by name.
+std::pair<QString, QString> CreationStamps(const QDateTime& now)
+{
+    return {XCryptEncode(Format(now, QStringLiteral("ddmmyyhhnnss"))), XCryptEncode(VbGeneralDate(now))};
+}
+
+}  // namespace
+
+qint64 DBWriteUnsynced(dao::Database& db)
+{
+    dao::Statement level = db.connection().prepare(QStringLiteral("PRAGMA synchronous"));
+    const qint64 synced = level.step() ? level.int64(0) : 2;
+    db.connection().exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    return synced;
+}
+
+void DBSyncFromNow(dao::Database& db, qint64 level)
+{
+    db.connection().exec(QStringLiteral("PRAGMA synchronous = %1").arg(level));
+}
+
 bool DBPropertyCreateSys(dao::Database& db, qint16 major, qint16 minor)
 {
     try {
-        const QDateTime now = QDateTime::currentDateTime();
+        const auto [created, dated] = CreationStamps(QDateTime::currentDateTime());
         auto append = [&db](const char* name, int type, const QVariant& value) {
             db.Properties().Append(db.CreateProperty(QString::fromLatin1(name), type, value, true));
         };
         append("PSZZMAV", dao::dbInteger, major);
         append("PSZZMIV", dao::dbInteger, minor);
         append("PSZZID", dao::dbText, XCryptEncode(kIdentityText));
-        append("PSZZDC", dao::dbText, XCryptEncode(Format(now, QStringLiteral("ddmmyyhhnnss"))));
-        append("PUZZDO", dao::dbText, XCryptEncode(VbGeneralDate(now)));
+        append("PSZZDC", dao::dbText, created);
+        append("PUZZDO", dao::dbText, dated);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("DBPropertyCreateSys"));
+        return false;
+    }
+}
+
+bool DBPropertyStampCreated(dao::Database& db)
+{
+    try {
+        const auto [created, dated] = CreationStamps(QDateTime::currentDateTime());
+        db.Properties(QStringLiteral("PSZZDC"))->setValue(created);
+        db.Properties(QStringLiteral("PUZZDO"))->setValue(dated);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DBPropertyStampCreated"));
         return false;
     }
 }

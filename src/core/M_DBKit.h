@@ -70,9 +70,17 @@ bool DBPropertyGet(const QString& path, const QString& name, QString& value);
 // on a database already open.  A failure is logged (source "DBPropertyCreate").
 bool DBPropertyCreate(const QString& path, const QString& name, const QString& value);
 bool DBPropertyCreate(dao::Database& db, const QString& name, const QString& value);
+// Lets the writes through `db` go to the disk unsynced, for a file that nobody takes as whole
+// before a last synced write; gives the sync level to restore.
+qint64 DBWriteUnsynced(dao::Database& db);
+// The next write through `db` syncs the file with every write before it, at sync level `level`.
+void DBSyncFromNow(dao::Database& db, qint64 level);
 // Creates the system properties: the structure version `major`.`minor` (PSZZMAV, PSZZMIV) and
 // the scrambled identity, creation and date stamps (PSZZID, PSZZDC, PUZZDO).
 bool DBPropertyCreateSys(dao::Database& db, qint16 major, qint16 minor);
+// Sets the creation and date stamps (PSZZDC, PUZZDO) of a database that has its system properties
+// to the present moment, as DBPropertyCreateSys writes them.  A failure is logged.
+bool DBPropertyStampCreated(dao::Database& db);
 // Reads the system properties into `major` and `minor` and tests the identity stamp: false
 // without a log line when it is not this system's; a missing property is a logged failure.
 bool DBPropertyCheckSys(dao::Database& db, qint16& major, QVariant& minor);

@@ -129,14 +129,28 @@ bool AppendPresetTable(dao::Database& db)
     return true;
 }
 
+// The upgrade's steps on the open library, ending with its marker.
+bool UpgradeLibrary(dao::Database& db)
+{
+    return DBTableCreate(db, kPrintTable) && DBFieldCreate(db, kPrintTable, "CCDPRTCAT", dao::dbInteger, 0, 0) &&
+           DBFieldCreate(db, kPrintTable, "CCDPRTSEQ", dao::dbInteger, 0, 0) &&
+           DBFieldCreate(db, kPrintTable, "CCDPRTPRO", dao::dbText, 30, QString()) &&
+           DBFieldCreate(db, kPrintTable, "CCDPRTDAT", dao::dbText, 255, QString()) &&
+           DBPropertyCreate(db, kUpgradeProperty, kUpgradeMarker);
+}
+
 // Makes a new library at `path` with its system properties, its three tables and the default
-// presets.  False after a step has logged its failure; a library not made to the end is removed.
+// presets, upgraded.  False after a step has logged its failure; a library not made to the end is removed.
 bool CreateLibrary(const QString& path)
 {
     bool made = false;
     try {
-        // Each part in one transaction: a library not made to the end is removed anyway.
+        // Each part in one transaction: a library not made to the end is removed anyway, or kept
+        // aside and made again by the next start when the program stopped.  The tables go to the
+        // disk unsynced; the presets and the upgrade, which leave it as an upgraded library is,
+        // sync it whole.
         gLibDB = DBWorkspace().CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion20);
+        DBWriteUnsynced(*gLibDB);
         gLibDB->atomically([&](dao::Connection&) {
             made = DBPropertyCreateSys(*gLibDB, 1, 0) && AppendCabConTable(*gLibDB, kCables) &&
                    AppendCabConTable(*gLibDB, kConnectors) && AppendPresetTable(*gLibDB);
@@ -144,7 +158,7 @@ bool CreateLibrary(const QString& path)
         gLibDB->Close();
         if (made) {
             gLibDB = OpenLibrary(path);
-            gLibDB->atomically([&](dao::Connection&) { made = InitNewDb_(*gLibDB); });
+            gLibDB->atomically([&](dao::Connection&) { made = InitNewDb_(*gLibDB) && UpgradeLibrary(*gLibDB); });
             gLibDB->Close();
         }
         gLibDB.reset();
@@ -324,13 +338,7 @@ bool CCDBUpgrade(const QString& path)
         // the file as it was.
         dao::DatabasePtr db = LabelDatabaseOpen(path, true);
         db->BeginTrans();
-        const bool upgraded = DBTableCreate(*db, kPrintTable) &&
-                              DBFieldCreate(*db, kPrintTable, "CCDPRTCAT", dao::dbInteger, 0, 0) &&
-                              DBFieldCreate(*db, kPrintTable, "CCDPRTSEQ", dao::dbInteger, 0, 0) &&
-                              DBFieldCreate(*db, kPrintTable, "CCDPRTPRO", dao::dbText, 30, QString()) &&
-                              DBFieldCreate(*db, kPrintTable, "CCDPRTDAT", dao::dbText, 255, QString()) &&
-                              DBPropertyCreate(*db, kUpgradeProperty, kUpgradeMarker);
-        if (!upgraded) {
+        if (!UpgradeLibrary(*db)) {
             db->Rollback();
             return false;
         }

@@ -108,16 +108,21 @@ void ReadLastModifiedKey(dao::Recordset& rows, qint32& key)
 
 }  // namespace
 
+QString NI_PresetFile()
+{
+    return SysAppFile(NotePresetFile);
+}
+
 bool NI_InitPst(const QString& path)
 {
-    if (!XFileExists(SysAppFile(NotePresetFile)))
+    if (!XFileExists(NI_PresetFile()))
         return true;
     return DBWorkOnFile(path, false, "NI_InitPst", [](dao::Database& db) { return NI_InitPst(db); });
 }
 
 bool NI_InitPst(dao::Database& db)
 {
-    const QString presetFile = SysAppFile(NotePresetFile);
+    const QString presetFile = NI_PresetFile();
     if (!XFileExists(presetFile))
         return true;
     try {

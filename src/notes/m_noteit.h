@@ -28,6 +28,8 @@ enum NoteObjectType : qint32 {
 // database already open.
 bool NI_InitPst(const QString& path);
 bool NI_InitPst(dao::Database& db);
+// The program folder's preset file that NI_InitPst loads.
+QString NI_PresetFile();
 
 // Adds an empty note, made now, to the database of the slot and, when `objectKey` is above 0, a
 // link from it to that record of kind `objectType`.  `noteKey` is the new note's key, 0 when none

@@ -1,19 +1,27 @@
 #include "session/M_DBCreate.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
 
 #include "core/M_CIDRecord.h"
 #include "core/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
+#include "core/M_System.h"
 #include "core/M_XScreen.h"
 #include "labels/cid/M_CID.h"
 #include "labels/cid/M_SortFindDB.h"
 #include "labels/grid/M_CLabelRecord.h"
 #include "layouts/LayoutUpgrade.h"
 #include "layouts/M_Layout.h"
+#include "notes/m_noteit.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoErrors.h"
@@ -23,6 +31,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/vb/VbFormat.h"
 #include "session/M_DBUpgrade.h"
+#include "signals/M_Signal.h"
 
 namespace {
 
@@ -58,11 +67,15 @@ QVariantList SystemRecordValues()
     };
 }
 
-void AddSystemRecord(dao::Database& db)
+// Writes the values of now into the one row of table C, which `add` adds first.
+void WriteSystemRecord(dao::Database& db, bool add)
 {
     const dao::RecordsetPtr system = db.OpenRecordset(QStringLiteral("C"), dao::dbOpenDynaset,
                                                       dao::dbDenyWrite | dao::dbDenyRead);
-    system->AddNew();
+    if (add)
+        system->AddNew();
+    else
+        system->Edit();
     const QVariantList values = SystemRecordValues();
     for (int column = 0; column < values.size(); ++column)
         system->Fields(QString::fromLatin1(kSystemColumns[column].name)).setValue(values[column]);
@@ -103,49 +116,166 @@ bool BuildTables(dao::Database& db, const AddedColumns& added)
     return CLabelInit(db, added.system);
 }
 
+// The system record of a new database as of now: its own values and the upgrade's columns.
+void FillSystemRecord(dao::Database& db, const AddedColumns& added, bool add)
+{
+    XPrompt(false, QStringLiteral("Initialising System Data"));
+    WriteSystemRecord(db, add);
+    DBFieldsFill(db, QStringLiteral("C"), added.system);
+}
+
+// Stamps the database with the moment of its upgrade, as its first load would.
+bool StampUpgraded(dao::Database& db)
+{
+    return DBPropertyCreate(db, kUpgradeStampProperty, VbGeneralDate(QDateTime::currentDateTime()));
+}
+
 // A file built under its temporary name is nobody's database until it takes its name: a stop
 // leaves only the temporary, which the next start removes.  Its writes therefore go to the disk
 // unsynced, and the last one syncs the file whole; a sync that fails fails that write, and the
-// file never takes its name.  Gives the connection's sync level to restore.
-qint64 WriteUnsynced(dao::Database& db)
-{
-    dao::Statement level = db.connection().prepare(QStringLiteral("PRAGMA synchronous"));
-    const qint64 synced = level.step() ? level.int64(0) : 2;
-    db.connection().exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    return synced;
-}
-
-// The next write syncs the file with every write before it.
-void SyncFromNow(dao::Database& db, qint64 level)
-{
-    db.connection().exec(QStringLiteral("PRAGMA synchronous = %1").arg(level));
-}
-
+// file never takes its name.
+//
 // Fills the new tables of the file `path`, which the workspace opens exclusively; when it is made
 // at the current structure, upgrades it and stamps it with the moment of its upgrade, as its
 // first load would.
 bool FillTables(const QString& path, const AddedColumns& added, bool stamped)
 {
     dao::DatabasePtr db = LabelDatabaseOpen(path, true);
-    const qint64 synced = WriteUnsynced(*db);
-    XPrompt(false, QStringLiteral("Initialising System Data"));
-    AddSystemRecord(*db);
-    DBFieldsFill(*db, QStringLiteral("C"), added.system);
+    const qint64 synced = DBWriteUnsynced(*db);
+    FillSystemRecord(*db, added, true);
     XPrompt(false, QStringLiteral("Initialising Layouts"));
     if (!stamped)
-        SyncFromNow(*db, synced);
+        DBSyncFromNow(*db, synced);
     if (!LayAddClassic(*db))
         return false;
     DBFieldsFill(*db, QStringLiteral("B"), added.layout);
     if (stamped) {
         if (!DBUpgradeNew(*db))
             return false;
-        SyncFromNow(*db, synced);
-        if (!DBPropertyCreate(*db, kUpgradeStampProperty, VbGeneralDate(QDateTime::currentDateTime())))
+        DBSyncFromNow(*db, synced);
+        if (!StampUpgraded(*db))
             return false;
     }
     db->Close();
     return true;
+}
+
+// Builds the file `building` step by step; false after a logged failure.
+bool BuildFile(const QString& building, bool stamped)
+{
+    dao::DatabasePtr db = DBWorkspace().CreateDatabase(building, dao::dbLangGeneral, dao::dbVersion20);
+    const AddedColumns added = stamped ? CurrentColumns() : AddedColumns{};
+    DBWriteUnsynced(*db);
+    const bool built = BuildTables(*db, added);
+    db->Close();
+    return built && FillTables(building, added, stamped);
+}
+
+// The property of the prepared file that names the preset files it was given.
+const QString kPreparedPresetsProperty = QStringLiteral("PreparedPresets");
+
+// What the preset files a new database is given hold now: a digest of each, "-" for a missing one.
+QString PresetFilesDigest()
+{
+    QStringList digests;
+    for (const QString& file : {SD_PresetFile(), NI_PresetFile()}) {
+        QFile preset(file);
+        digests << (preset.open(QIODevice::ReadOnly)
+                        ? QString::fromLatin1(QCryptographicHash::hash(preset.readAll(), QCryptographicHash::Sha256).toHex())
+                        : QStringLiteral("-"));
+    }
+    return digests.join(u',');
+}
+
+// Copies the file `from` to the new file `to`, writable by its owner whatever `from` allows, and
+// with `synced` on the disk before this returns.
+void CopyNewFile(const QString& from, const QString& to, bool synced)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly))
+        throw dao::DaoError(dao::err::DiskError, from + ": " + source.errorString());
+    const QByteArray bytes = source.readAll();
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly) || target.write(bytes) != bytes.size() || !target.flush())
+        throw dao::DaoError(dao::err::DiskError, to + ": " + target.errorString());
+    if (synced && ::fdatasync(target.handle()) != 0)
+        throw dao::DaoError(dao::err::DiskError, to + ": " + QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Makes a copy of the prepared database the database that building it now makes: the moments of
+// its making and the system record of now, synced by its last write, the stamp.
+bool FinishPrepared(dao::Database& db)
+{
+    const qint64 synced = DBWriteUnsynced(db);
+    db.Properties().Delete(kPreparedPresetsProperty);
+    if (!DBPropertyStampCreated(db))
+        return false;
+    FillSystemRecord(db, CurrentColumns(), false);
+    // The built-in layout is dated with the database's making.
+    db.Execute(QStringLiteral("UPDATE B SET G_TZZSD = Now()"), dao::dbFailOnError);
+    DBSyncFromNow(db, synced);
+    return StampUpgraded(db);
+}
+
+// Makes the file `building` from the prepared database of the program folder.  Nothing when the
+// folder has none made from its present preset files, leaving no file; otherwise whether the
+// copy was finished, false after a logged failure.
+std::optional<bool> CopyPrepared(const QString& building)
+{
+    const QString prepared = SysAppFile(QString::fromLatin1(kPreparedDatabaseFile));
+    if (!QFileInfo::exists(prepared))
+        return std::nullopt;
+    // Its finish syncs the file whole.
+    CopyNewFile(prepared, building, false);
+    dao::DatabasePtr db = LabelDatabaseOpen(building, true);
+    const dao::PropertyPtr presets = db->Properties().find(kPreparedPresetsProperty);
+    if (!presets || presets->Value().toString() != PresetFilesDigest()) {
+        db->Close();
+        db.reset();
+        dao::DBEngine().Idle();
+        QFile::remove(building);
+        return std::nullopt;
+    }
+    const bool finished = FinishPrepared(*db);
+    db->Close();
+    return finished;
+}
+
+// Makes the label databases `paths` as DBMakeStruct makes one: the first from the prepared
+// database when `fromPrepared` and it serves, the others as copies of the first.
+bool MakeStruct(const QStringList& paths, bool stamped, bool fromPrepared)
+{
+    // Each database is built under a temporary name beside its own and takes that name only
+    // complete, so that no half-made file ever stands under it, whenever the program stops.
+    QStringList building;
+    for (const QString& path : paths)
+        building << dao::TemporaryBeside(path);
+    try {
+        XPrompt(false, QStringLiteral("Creating File"));
+        for (const QString& path : paths) {
+            dao::CheckNewDatabasePath(path);
+            if (!dao::RemoveTemporaryBeside(path))
+                throw dao::DaoError(dao::err::FileInUse, dao::TemporaryBeside(path));
+        }
+        std::optional<bool> made = fromPrepared ? CopyPrepared(building[0]) : std::nullopt;
+        if (!made)
+            made = BuildFile(building[0], stamped);
+        // Stamped before it takes its name, so that a stop after the rename never asks for its first upgrade.
+        if (*made) {
+            dao::DBEngine().Idle();
+            for (qsizetype i = 1; i < paths.size(); ++i)
+                CopyNewFile(building[0], building[i], true);
+            for (qsizetype i = 0; i < paths.size(); ++i)
+                if (!QFile::rename(building[i], paths[i]))
+                    throw dao::DaoError(dao::err::DatabaseExists, paths[i]);
+            return true;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DBMakeStruct"));
+    }
+    for (const QString& path : paths)
+        dao::RemoveTemporaryBeside(path);
+    return false;
 }
 
 }  // namespace
@@ -157,12 +287,17 @@ int CIDDefaultText1Longest(qint32 number)
 
 bool DBCreateNew(const QString& path)
 {
+    return DBCreateNew(QStringList{path});
+}
+
+bool DBCreateNew(const QStringList& paths)
+{
     qint16 savedPointer = 0;
     bool made = false;
     try {
         XPrompt(false, QStringLiteral("Creating Databases"));
         XHourglass(true, savedPointer);
-        made = DBMakeStruct(path, true);
+        made = MakeStruct(paths, true, true);
         if (!made)
             MsgBox(gErrRec.Source, vb::vbOKOnly, gErrRec.Description);
     } catch (const std::exception& error) {
@@ -175,31 +310,12 @@ bool DBCreateNew(const QString& path)
 
 bool DBMakeStruct(const QString& path, bool stamped)
 {
-    // The database is built under a temporary name beside its own and takes that name only
-    // complete, so that no half-made file ever stands under it, whenever the program stops.
-    const QString building = dao::TemporaryBeside(path);
-    try {
-        XPrompt(false, QStringLiteral("Creating File"));
-        dao::CheckNewDatabasePath(path);
-        if (!dao::RemoveTemporaryBeside(path))
-            throw dao::DaoError(dao::err::FileInUse, building);
-        dao::DatabasePtr db = DBWorkspace().CreateDatabase(building, dao::dbLangGeneral, dao::dbVersion20);
-        const AddedColumns added = stamped ? CurrentColumns() : AddedColumns{};
-        WriteUnsynced(*db);
-        const bool built = BuildTables(*db, added);
-        db->Close();
-        // Stamped before it takes its name, so that a stop after the rename never asks for its first upgrade.
-        if (built && FillTables(building, added, stamped)) {
-            dao::DBEngine().Idle();
-            if (!QFile::rename(building, path))
-                throw dao::DaoError(dao::err::DatabaseExists, path);
-            return true;
-        }
-    } catch (const std::exception& error) {
-        ELogTrapped(error, QStringLiteral("DBMakeStruct"));
-    }
-    dao::RemoveTemporaryBeside(path);
-    return false;
+    return MakeStruct({path}, stamped, stamped);
+}
+
+bool DBMakePrepared(const QString& path)
+{
+    return MakeStruct({path}, true, false) && DBPropertyCreate(path, kPreparedPresetsProperty, PresetFilesDigest());
 }
 
 bool CLabelInit(dao::Database& db, std::span<const DBFieldSpec> addedColumns)

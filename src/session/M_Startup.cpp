@@ -141,15 +141,31 @@ void removeAbandonedTemporaries()
         dao::RemoveTemporariesIn(folder, [](const QString& target) { return target.endsWith(".CLD", Qt::CaseInsensitive); });
 }
 
-// Opens (creating it first when missing) one of the program's own label databases.
-bool openOwnDatabase(const QString& path, const QString& creatingPrompt, qint16 slot, const QString& name)
+// One of the program's own label databases.
+struct OwnDatabase {
+    QString path;
+    QString creatingPrompt;
+    qint16 slot;
+    QString name;
+};
+
+// Opens the program's own label databases, making those that are missing first: made alike at
+// the same moment, the later ones are copies of the first.
+bool openOwnDatabases(const std::vector<OwnDatabase>& databases)
 {
-    if (!QFileInfo::exists(path)) {
-        XPrompt(false, creatingPrompt);
-        if (!DBCreateNew(path))
-            return false;
+    QStringList missing;
+    for (const OwnDatabase& database : databases) {
+        if (!QFileInfo::exists(database.path)) {
+            XPrompt(false, database.creatingPrompt);
+            missing << database.path;
+        }
     }
-    return DBSysInfoLoad(path, name, slot, false, false);
+    if (!missing.isEmpty() && !DBCreateNew(missing))
+        return false;
+    for (const OwnDatabase& database : databases)
+        if (!DBSysInfoLoad(database.path, database.name, database.slot, false, false))
+            return false;
+    return true;
 }
 
 bool runSystemInit()
@@ -181,10 +197,8 @@ bool runSystemInit()
     XPrompt(false, "Loading Databases");
     readDatabaseSettings();
     removeAbandonedTemporaries();
-    if (!openOwnDatabase(SysDataFile(kTempStoreFile), "Creating Temp Store", kTempStoreSlot, "Temp Store"))
-        return false;
-    if (!openOwnDatabase(SysDataFile(kPrintQueueFile), "Creating Print Queue", kPrintQueueSlot,
-                         "Vosta Label Print Queue"))
+    if (!openOwnDatabases({{SysDataFile(kTempStoreFile), "Creating Temp Store", kTempStoreSlot, "Temp Store"},
+                           {SysDataFile(kPrintQueueFile), "Creating Print Queue", kPrintQueueSlot, "Vosta Label Print Queue"}}))
         return false;
     if (!LPB_Init(SysDataFile(kPrintQueueFile)) || !RPT_Generator_Init())
         return false;

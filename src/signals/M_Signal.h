@@ -31,6 +31,8 @@ bool SD_InitSignal();
 // when the file is missing.  The same on a database already open exclusively.
 bool SD_LoadCreateDefSigs(const QString& path);
 bool SD_LoadCreateDefSigs(dao::Database& db);
+// The program folder's preset file that SD_LoadCreateDefSigs loads.
+QString SD_PresetFile();
 
 // Adds an SD_ row of kind `kind` named `name` through `recordset` (opened on SD_), every other
 // field at its starting value, and leaves the recordset on it; `key` is the new row's key, -1

@@ -321,10 +321,15 @@ bool SD_LoadCreateDefSigs(const QString& path)
     return DBWorkOnFile(path, true, "m_signal SD_LoadCreateDefSigs", [](dao::Database& db) { return SD_LoadCreateDefSigs(db); });
 }
 
+QString SD_PresetFile()
+{
+    return SysAppFile(kPresetFileName);
+}
+
 bool SD_LoadCreateDefSigs(dao::Database& db)
 {
     try {
-        const QString file = SysAppFile(kPresetFileName);
+        const QString file = SD_PresetFile();
         if (!XFileExists(file))
             return true;
         // All or nothing: a load that stops leaves the register as it was, so that it can run

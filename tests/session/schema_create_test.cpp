@@ -1,14 +1,23 @@
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gmock/gmock.h>
 
 #include "session/M_DBCreate.h"
+#include "session/M_DBUpgrade.h"
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
+#include "core/m_crc.h"
+#include "core/M_System.h"
 #include "core/M_XScreen.h"
 #include "labels/cid/M_CID.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/DaoErrors.h"
+#include "signals/M_Signal.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
+#include "support/StatusRecorder.h"
 
 namespace {
 
@@ -112,16 +121,100 @@ TEST_F(DatabaseCreationTest, AnExistingPathIsRefusedAndLeftUntouched)
 
 TEST_F(DatabaseCreationTest, AFailedCreationRemovesTheFileItBegan)
 {
-    // A text 1 of 30 characters makes the system record's composed cable ID too long for it.
-    gCIDDefault.Text1 = QString(30, 'x');
-    EXPECT_FALSE(DBMakeStruct(path("new.CLD")));
-    EXPECT_EQ(gErrRec.Number, dao::err::FieldTooSmall);
-    EXPECT_EQ(gErrRec.Source, "DBMakeStruct");
-    EXPECT_FALSE(QFile::exists(path("new.CLD")));
-    EXPECT_FALSE(QFile::exists(path("new.CLD.tmp"))) << "nor the file it was built under";
+    for (const bool stamped : {false, true}) {
+        SCOPED_TRACE(stamped ? "stamped, from the prepared file" : "as the first version made it");
+        // A text 1 of 30 characters makes the system record's composed cable ID too long for it.
+        gCIDDefault.Text1 = QString(30, 'x');
+        EXPECT_FALSE(DBMakeStruct(path("new.CLD"), stamped));
+        EXPECT_EQ(gErrRec.Number, dao::err::FieldTooSmall);
+        EXPECT_EQ(gErrRec.Source, "DBMakeStruct");
+        EXPECT_FALSE(QFile::exists(path("new.CLD")));
+        EXPECT_FALSE(QFile::exists(path("new.CLD.tmp"))) << "nor the file it was built under";
 
-    gCIDDefault = CIDDefaults();
-    EXPECT_TRUE(DBMakeStruct(path("new.CLD")));
+        gCIDDefault = CIDDefaults();
+        EXPECT_TRUE(DBMakeStruct(path("new.CLD"), stamped));
+        QFile::remove(path("new.CLD"));
+    }
+}
+
+// The definition of every table and index of a label database and every row of its tables, with
+// its values, leaving out the moments of its making: the creation and upgrade stamps, the system
+// record's creation note and the built-in layout's date.
+QStringList RowsOf(dao::Database& db)
+{
+    const auto moment = [](const QString& table, const QString& column, const QStringList& row) {
+        static const QStringList stamps{"Name=PSZZDC", "Name=PUZZDO", "Name=W4_0UPGRADEPROP"};
+        return (table == "C" && column == "SZZGN") || (table == "B" && column == "G_TZZSD")
+               || (table == "_dao_properties" && column == "Value" && stamps.contains(row.value(1)));
+    };
+    QStringList rows;
+    dao::Statement tables = db.connection().prepareOnce("SELECT name, sql, type FROM sqlite_master ORDER BY name");
+    while (tables.step()) {
+        const QString table = tables.value(0).toString();
+        rows << tables.value(1).toString();
+        if (tables.value(2).toString() != "table")
+            continue;
+        dao::Statement read = db.connection().prepareOnce("SELECT * FROM \"" + table + "\" ORDER BY rowid");
+        while (read.step()) {
+            QStringList row{table};
+            for (int column = 0; column < read.columnCount(); ++column)
+                row << read.columnName(column) + "=" + (moment(table, read.columnName(column), row) ? "<moment>" : read.value(column).toString());
+            rows << row.join(u'|');
+        }
+    }
+    return rows;
+}
+
+// The prepared file of the program folder spares the making of the tables: a stamped database
+// copied from it is the database that building it now makes, under the options and cable-ID
+// defaults of now, with the moments of now.
+TEST_F(DatabaseCreationTest, ACopyOfThePreparedFileIsTheDatabaseBuildingItNowMakes)
+{
+    const QString start = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+    gCIDDefault = {3, 4, "QZ-", 41, "-END"};
+    gOptCac = -1;
+    gOptFc = -1;
+    gDefaultView = 3;
+    gOptDfl = 2;
+    StatusRecorder status;
+    XSetMainServices(&status);
+    ASSERT_TRUE(DBMakeStruct(path("copied.CLD"), true));
+    EXPECT_FALSE(status.texts.contains("Creating Label Data")) << "copied";
+    ASSERT_TRUE(QFile::remove(SysAppFile(kPreparedDatabaseFile)));
+    ASSERT_TRUE(DBMakeStruct(path("built.CLD"), true));
+    EXPECT_TRUE(status.texts.contains("Creating Label Data")) << "built";
+    XSetMainServices(nullptr);
+
+    const QStringList built = RowsOf(*open("built.CLD"));
+    const QStringList copied = RowsOf(*open("copied.CLD"));
+    ASSERT_EQ(copied.size(), built.size());
+    for (qsizetype i = 0; i < built.size(); ++i)
+        EXPECT_EQ(copied[i], built[i]);
+    const QString all = built.join(u'\n');
+    for (const char* expected : {"|LZZIT1=QZ-|LZZIN=41|LZZIT2=-END|", "|DZZALT=-1|DZZFIT=-1|", "|DZZVW=3|DZZFLO=2|",
+                                 "Name=W4_0UPGRADEPROP|"})
+        EXPECT_TRUE(all.contains(expected)) << expected;
+    auto db = open("copied.CLD");
+    EXPECT_GE(scalar(*db, "SELECT G_TZZSD FROM B").toString(), start);
+    for (const char* stamp : {"PSZZDC", "PUZZDO", "W4_0UPGRADEPROP"})
+        EXPECT_NE(db->Properties(stamp)->Value(), QVariant()) << stamp;
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join("\n").toStdString();
+}
+
+// A preset file changed since the program folder's prepared file was made is given to new
+// databases as it is now.
+TEST_F(DatabaseCreationTest, ANewDatabaseTakesThePresetFilesAsTheyAreNow)
+{
+    const QString line = "S|D|Added Signal|added to the presets|FFFFFF|000000|";
+    QString crc;
+    QString tail;
+    Create_CRCFile(line, "", "|", crc, tail);
+    writeFile(SD_PresetFile(), contents(SD_PresetFile()) + (line + crc + "\r\n").toLatin1());
+
+    ASSERT_TRUE(DBMakeStruct(path("new.CLD"), true));
+    auto db = open("new.CLD");
+    EXPECT_EQ(scalar(*db, "SELECT NO FROM SD_ WHERE NA = 'Added Signal'").toString(), "added to the presets");
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM _dao_properties WHERE Name = 'PreparedPresets'").toInt(), 0);
 }
 
 TEST_F(DatabaseCreationTest, CreateNewShowsTheFailureAndRestoresPromptAndPointer)
@@ -139,6 +232,23 @@ TEST_F(DatabaseCreationTest, CreateNewShowsTheFailureAndRestoresPromptAndPointer
 
     EXPECT_TRUE(DBCreateNew(path("new.CLD")));
     EXPECT_EQ(XScreenMousePointer(), 0);
+}
+
+// The program's own databases are made together: the later ones are copies of the first, and a
+// name that cannot be taken leaves none of them.
+TEST_F(DatabaseCreationTest, DatabasesMadeTogetherAreAlikeAndAFailureLeavesNone)
+{
+    ASSERT_TRUE(DBCreateNew(QStringList{path("one.CLD"), path("two.CLD")}));
+    EXPECT_EQ(contents(path("two.CLD")), contents(path("one.CLD")));
+    EXPECT_TRUE(DBUpgradeDone(*open("two.CLD")));
+
+    writeFile(path("taken.CLD"), "someone's file");
+    ScriptedResponder responder;
+    responder.expectMessage("DBMakeStruct");
+    EXPECT_FALSE(DBCreateNew(QStringList{path("three.CLD"), path("taken.CLD")}));
+    responder.verifyAllShown();
+    EXPECT_EQ(contents(path("taken.CLD")), "someone's file");
+    EXPECT_EQ(QDir(appDir()).entryList({"three.CLD*", "taken.CLD?*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 }  // namespace
