@@ -72,23 +72,41 @@ const Fixture& SchematicDatabase()
     return fixture;
 }
 
+// A grid laid out for the widest view, into which the drawing around the centre is made.
+class WidestDrawing {
+public:
+    WidestDrawing()
+    {
+        SchemGridInitDataVSG(grid_);
+        SchemGridInitVisualVSG_3(grid_, 3, columns_);
+    }
+    // Builds and paints the drawing; false with the failure in `state`.
+    bool make(benchmark::State& state, dao::Database& db, qint32 centre)
+    {
+        if (SchemCreateDataStructX_1(0, 0, db, centre) && SchemDrawCctVSG_4(window_, grid_, db, 3, columns_))
+            return true;
+        state.SkipWithError(("the schematic could not be made: " + gErrRec.Source + " " + gErrRec.Description)
+                                .toStdString()
+                                .c_str());
+        return false;
+    }
+    int rows() const { return grid_.Rows() - 1; }
+
+private:
+    FlexGrid grid_;
+    VisualSlotColumns columns_{};
+    SchemDrawWindow window_;
+};
+
 void SystemBuildAndPaint(benchmark::State& state)
 {
     const Fixture& fixture = SchematicDatabase();
     auto db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture.path, false, false);
-    FlexGrid grid;
-    VisualSlotColumns columns{};
-    SchemGridInitDataVSG(grid);
-    SchemGridInitVisualVSG_3(grid, 3, columns);
-    SchemDrawWindow window;
-    for (auto _ : state) {
-        if (!SchemCreateDataStructX_1(0, 0, *db, fixture.centre) ||
-            !SchemDrawCctVSG_4(window, grid, *db, 3, columns))
-            state.SkipWithError(("the schematic could not be made: " + gErrRec.Source + " " + gErrRec.Description)
-                                    .toStdString()
-                                    .c_str());
-    }
-    state.counters["rows"] = grid.Rows() - 1;
+    WidestDrawing drawing;
+    for (auto _ : state)
+        if (!drawing.make(state, *db, fixture.centre))
+            break;
+    state.counters["rows"] = drawing.rows();
 }
 
 // The first drawing of the database, as the window's first activation makes it: the label
@@ -99,11 +117,7 @@ void SystemFirstBuildAndPaint(benchmark::State& state)
     const Fixture& fixture = SchematicDatabase();
     QTemporaryDir dir;
     const QString copy = dir.filePath("first.CLD");
-    FlexGrid grid;
-    VisualSlotColumns columns{};
-    SchemGridInitDataVSG(grid);
-    SchemGridInitVisualVSG_3(grid, 3, columns);
-    SchemDrawWindow window;
+    WidestDrawing drawing;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(copy);
@@ -111,12 +125,12 @@ void SystemFirstBuildAndPaint(benchmark::State& state)
         auto db = dao::DBEngine().Workspaces(0).OpenDatabase(copy, false, false);
         state.ResumeTiming();
         SchemEnsureLabelIndexes(*db);
-        if (!SchemCreateDataStructX_1(0, 0, *db, fixture.centre) ||
-            !SchemDrawCctVSG_4(window, grid, *db, 3, columns))
-            state.SkipWithError("the first drawing could not be made");
+        const bool made = drawing.make(state, *db, fixture.centre);
         state.PauseTiming();
         db->Close();
         state.ResumeTiming();
+        if (!made)
+            break;
     }
 }
 BENCHMARK(SystemFirstBuildAndPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
