@@ -51,6 +51,8 @@ const Fixture& SchematicDatabase()
         AddBenchRows(*db, made.centre, Labels - CentreLabels);
         db->BeginTrans();
         db->Execute("UPDATE TEQ SET TEQEQFC = 0, TEQEQBC = 12648447, TEQGPL2_T = 0");
+        // Labels the program adds carry a placed mark of 0, as the default row writes it.
+        db->Execute("UPDATE A SET LZZPS = 0");
         for (int n = 1; n <= Signals; ++n)
             db->Execute("INSERT INTO SD_ (NA, CA, AC, BC) VALUES (?, 0, ?, ?)", {"Signal " + QString::number(n), n * 4096, 0xF0F0F0});
         const QString insert =
