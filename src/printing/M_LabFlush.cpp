@@ -1,7 +1,5 @@
 #include "printing/M_LabFlush.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 #include "core/M_DBKit.h"
@@ -51,13 +49,6 @@ PrinterDevice& Printer()
     return *printer;
 }
 
-// The text of `column` of the row on which `row` stands; empty for a null.
-QString ColumnText(sqlite3_stmt* row, int column)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(row, column)) : QString();
-}
-
 // The queued labels in queue order after the key ?1, at most ?2 of them: key, copy number, flow
 // direction, layout name, the names of the end equipment, then the columns of kElementColumns.
 QString QueuedLabelsStatement()
@@ -72,19 +63,19 @@ QString QueuedLabelsStatement()
 }
 
 // The queued label on which `row` (of QueuedLabelsStatement) stands.
-QueueSlot QueuedLabel(sqlite3_stmt* row)
+QueueSlot QueuedLabel(const dao::Statement& row)
 {
     QueueSlot label;
-    label.LabelKey = sqlite3_column_int(row, 0);
-    label.OddCopy = qRound(sqlite3_column_double(row, 1)) % 2 != 0;
-    label.FlowDirection = qint16(sqlite3_column_int(row, 2));
-    label.Layout = ColumnText(row, 3);
-    label.Texts[int(LayoutElement::AE)] = ColumnText(row, 4);
-    label.Texts[int(LayoutElement::BE)] = ColumnText(row, 5);
+    label.LabelKey = qint32(row.int64(0));
+    label.OddCopy = qRound(row.real(1)) % 2 != 0;
+    label.FlowDirection = qint16(row.int64(2));
+    label.Layout = row.text(3);
+    label.Texts[int(LayoutElement::AE)] = row.text(4);
+    label.Texts[int(LayoutElement::BE)] = row.text(5);
     int column = 6;
     for (int element = 0; element < LayElementCount; ++element)
         if (kElementColumns[element])
-            label.Texts[size_t(element)] = ColumnText(row, column++);
+            label.Texts[size_t(element)] = row.text(column++);
     return label;
 }
 
@@ -135,34 +126,20 @@ private:
         row.bind(1, key);
         if (!row.step())
             throw std::runtime_error("The layout of a queued label cannot be found");
-        sqlite3_stmt* stmt = row.raw();
         if (compared_.empty())
-            compared_ = ComparedColumns(stmt);
+            compared_ = ComparedColumns(row);
         stored_.resize(0);
-        for (const int column : compared_) {
-            const int type = sqlite3_column_type(stmt, column);
-            stored_.append(char(type));
-            if (type == SQLITE_INTEGER) {
-                const qint64 value = sqlite3_column_int64(stmt, column);
-                stored_.append(reinterpret_cast<const char*>(&value), sizeof value);
-            } else if (type == SQLITE_FLOAT) {
-                const double value = sqlite3_column_double(stmt, column);
-                stored_.append(reinterpret_cast<const char*>(&value), sizeof value);
-            } else if (type != SQLITE_NULL) {
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-                const qint32 size = sqlite3_column_bytes(stmt, column);
-                stored_.append(reinterpret_cast<const char*>(&size), sizeof size);
-                stored_.append(bytes, size);
-            }
-        }
+        for (const int column : compared_)
+            row.appendStored(column, stored_);
     }
     // The columns of a layout row that tell what is drawn: all but its own key and its owner.
-    static std::vector<int> ComparedColumns(sqlite3_stmt* row)
+    static std::vector<int> ComparedColumns(const dao::Statement& row)
     {
         std::vector<int> columns;
-        for (int column = 0; column < sqlite3_column_count(row); ++column) {
-            const char* name = sqlite3_column_name(row, column);
-            if (qstricmp(name, "G_TZZPC") != 0 && qstricmp(name, "YZZLI") != 0)
+        for (int column = 0; column < row.columnCount(); ++column) {
+            const QString name = row.columnName(column);
+            if (name.compare(QLatin1String("G_TZZPC"), Qt::CaseInsensitive) != 0 &&
+                name.compare(QLatin1String("YZZLI"), Qt::CaseInsensitive) != 0)
                 columns.push_back(column);
         }
         return columns;
@@ -224,7 +201,7 @@ private:
         dao::Statement rows = queue_.connection().prepare(sql);
         rows.bind(1, after).bind(2, kLabelsRead);
         while (rows.step())
-            read_.push_back(QueuedLabel(rows.raw()));
+            read_.push_back(QueuedLabel(rows));
         readAll_ = int(read_.size()) < kLabelsRead;
     }
     qint32 firstLayout(qint32 label) const

@@ -123,6 +123,35 @@ qint64 Statement::int64(int column) const
     return sqlite3_column_int64(stmt_, column);
 }
 
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(stmt_, column);
+}
+
+QString Statement::text(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+void Statement::appendStored(int column, QByteArray& out) const
+{
+    const int type = sqlite3_column_type(stmt_, column);
+    out.append(char(type));
+    if (type == SQLITE_INTEGER) {
+        const qint64 value = sqlite3_column_int64(stmt_, column);
+        out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    } else if (type == SQLITE_FLOAT) {
+        const double value = sqlite3_column_double(stmt_, column);
+        out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    } else if (type != SQLITE_NULL) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+        const qint32 size = sqlite3_column_bytes(stmt_, column);
+        out.append(reinterpret_cast<const char*>(&size), sizeof size);
+        out.append(bytes, size);
+    }
+}
+
 bool Statement::isNull(int column) const
 {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;

@@ -46,6 +46,12 @@ public:
     // The column as stored: qlonglong, double, QString, QByteArray or null.
     QVariant value(int column) const;
     qint64 int64(int column) const;
+    double real(int column) const;
+    // The column as text; empty for a null.
+    QString text(int column) const;
+    // Appends the column as stored to `out`: its storage class, then its bytes, so that two rows
+    // can be compared value for value without turning each value into a variant.
+    void appendStored(int column, QByteArray& out) const;
     bool isNull(int column) const;
     bool isReadOnly() const;
     sqlite3_stmt* raw() const { return stmt_; }
