@@ -455,17 +455,6 @@ QVariantList StoredRows::values(int row) const
     return values;
 }
 
-void StoredRows::appendStored(int row, int column, QByteArray& image) const
-{
-    const Cell& stored = cell(row, column);
-    image.append(reinterpret_cast<const char*>(&stored.type), sizeof stored.type);
-    image.append(reinterpret_cast<const char*>(&stored.size), sizeof stored.size);
-    if (stored.type == SQLITE_TEXT || stored.type == SQLITE_BLOB)
-        image.append(bytes_.data() + stored.number, stored.size);
-    else
-        image.append(reinterpret_cast<const char*>(&stored.number), sizeof stored.number);
-}
-
 qint64 StoredRows::key(int row, int k) const
 {
     const Cell& stored = cell(row, columns_ + k);

@@ -118,8 +118,6 @@ public:
     // The value as stored: qlonglong, double, QString, QByteArray or null.
     QVariant value(int row, int column) const;
     QVariantList values(int row) const;
-    // Adds the value of `column` as stored to `image`: its type, size and bytes.
-    void appendStored(int row, int column, QByteArray& image) const;
     // Key `k` of the row; Keyset::NoKey for a null.
     qint64 key(int row, int k) const;
 
@@ -150,7 +148,6 @@ public:
         int index;
         QVariant value(int column) const { return rows->value(index, column); }
         QVariantList values() const { return rows->values(index); }
-        void appendStored(int column, QByteArray& image) const { rows->appendStored(index, column, image); }
         std::vector<qint64> keys(int width) const;
     };
 

@@ -372,19 +372,6 @@ QVariant Recordset::currentValue(int column) const
     return JetValue(row->value(column), description.type, description.name);
 }
 
-QByteArray Recordset::StoredValues(const std::vector<int>& columns) const
-{
-    if (foundAt_ < 0)
-        checkCurrent();
-    const auto row = CurrentRow(*keys_, position_, found_.keys, foundAt_, Keyset::AllColumns);
-    if (!row)
-        throw DaoError(err::RecordDeleted);
-    QByteArray image;
-    for (const int column : columns)
-        row->appendStored(column, image);
-    return image;
-}
-
 void Recordset::setBufferValue(int column, const QVariant& value)
 {
     checkOpen();

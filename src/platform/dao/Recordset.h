@@ -94,9 +94,6 @@ public:
     RecordsetFields& Fields() { return fields_; }
     RecordsetField Fields(int index) const { return fields_(index); }
     RecordsetField Fields(const QString& name) const { return fields_(name); }
-    // The values of `columns` in the current record as stored, in one string of bytes: two
-    // records hold the same values exactly when their strings are equal.  Nothing is converted.
-    QByteArray StoredValues(const std::vector<int>& columns) const;
 
     // Find the first, last, next or previous record that meets `criteria` (a Jet WHERE
     // expression); NoMatch tells whether one was found.  Without a match the position stays.
