@@ -1,0 +1,469 @@
+#include "designtools/blocks/M_BlockStore.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_System.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/Prompts.h"
+
+namespace {
+
+const QString kLoadSource = QStringLiteral("DwgDataLoad - fm_blockblder");
+const QString kSaveSource = QStringLiteral("DwgDataSave - fm_blockblder");
+
+// Null reads as the empty text, as 0 or as false.
+QString TextOf(const dao::Recordset& rs, const QString& column)
+{
+    return rs.Fields(column).Value().toString();
+}
+
+float SingleOf(const dao::Recordset& rs, const QString& column, float whenNull)
+{
+    const QVariant value = rs.Fields(column).Value();
+    return value.isNull() ? whenNull : value.toFloat();
+}
+
+qint32 NumberOf(const dao::Recordset& rs, const QString& column, qint32 whenNull = 0)
+{
+    const QVariant value = rs.Fields(column).Value();
+    return value.isNull() ? whenNull : value.toInt();
+}
+
+bool FlagOf(const dao::Recordset& rs, const QString& column)
+{
+    return NumberOf(rs, column) != 0;
+}
+
+void ReadDrawingRow(const dao::Recordset& rs, BlockDrawing& drawing)
+{
+    drawing.MN = TextOf(rs, "MN");
+    drawing.MC = TextOf(rs, "MC");
+    drawing.MPO = qint16(NumberOf(rs, "MPO"));
+    drawing.MPS = qint16(NumberOf(rs, "MPS"));
+    drawing.MTB = FlagOf(rs, "MTB");
+    drawing.MTBFN = TextOf(rs, "MTBFN");
+    drawing.MTBFS = SingleOf(rs, "MTBFS", 6);
+    if (drawing.MTBFS < 5)
+        drawing.MTBFS = 6;
+    drawing.MTBFB = FlagOf(rs, "MTBFB");
+    drawing.MTBFI = FlagOf(rs, "MTBFI");
+    drawing.MTBFU = FlagOf(rs, "MTBFU");
+    drawing.MTBFST = FlagOf(rs, "MTBFST");
+    drawing.setPermissions(NumberOf(rs, "MS"));
+    for (size_t i = 0; i < drawing.PI.size(); ++i)
+        drawing.PI[i] = TextOf(rs, QStringLiteral("PI%1").arg(i));
+}
+
+void ReadElementRow(const dao::Recordset& rs, BlockElement& element)
+{
+    element.ElementPC = NumberOf(rs, "G_TZZPC");
+    element.EN = TextOf(rs, "EN");
+    element.UELE = FlagOf(rs, "UELE");
+    element.EO = qint16(NumberOf(rs, "EO"));
+    element.EL = SingleOf(rs, "EL", 0);
+    element.ET = SingleOf(rs, "ET", 0);
+    element.EW = SingleOf(rs, "EW", 0);
+    element.EH = SingleOf(rs, "EH", 0);
+    element.EUDN = TextOf(rs, "EUDN");
+    element.EUNV = FlagOf(rs, "EUNV");
+    element.EUN = TextOf(rs, "EUN");
+    element.EUFN = TextOf(rs, "EUFN");
+    element.EUFS = SingleOf(rs, "EUFS", 6);
+    element.EUFB = FlagOf(rs, "EUFB");
+    element.EUFI = FlagOf(rs, "EUFI");
+    element.EUFU = FlagOf(rs, "EUFU");
+    element.EUFST = FlagOf(rs, "EUFST");
+    element.EUFP = qint16(NumberOf(rs, "EUFP", kLabelTopCentre));
+    element.InUse = true;
+}
+
+// The pictures of the library blocks named, by name with letter case ignored; the first row of
+// each name counts.  One statement per library.
+QHash<QString, QImage> LibraryPictures(dao::Database& db, const QString& library, const QSet<QString>& names)
+{
+    QHash<QString, QImage> pictures;
+    if (names.isEmpty())
+        return pictures;
+    QStringList marks;
+    QVariantList values;
+    for (const QString& name : names) {
+        marks << QStringLiteral("?");
+        values << name;
+    }
+    auto rs = db.OpenRecordset("SELECT TPLEN, TPLED FROM " + library + " WHERE TPLEN IN (" + marks.join(',') +
+                                   ") ORDER BY G_TZZPC",
+                               dao::dbOpenSnapshot, 0, values);
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString key = TextOf(*rs, "TPLEN").toCaseFolded();
+        if (!pictures.contains(key))
+            pictures.insert(key, BlockPictureFromBytes(rs->Fields(QStringLiteral("TPLED")).Value().toByteArray()));
+    }
+    return pictures;
+}
+
+void FetchPictures(BlockStores& stores, BlockDrawing& drawing)
+{
+    QSet<QString> userNames, systemNames;
+    for (int slot = 0; slot < drawing.ElementCount; ++slot) {
+        const BlockElement& element = drawing.Elements[slot];
+        if (element.InUse)
+            (element.UELE ? userNames : systemNames).insert(element.EN);
+    }
+    const auto user = LibraryPictures(*stores.Db, QStringLiteral("UBTPL"), userNames);
+    const auto system = LibraryPictures(*stores.Db, QStringLiteral("RBTPL"), systemNames);
+    for (int slot = 0; slot < drawing.ElementCount; ++slot) {
+        BlockElement& element = drawing.Elements[slot];
+        if (element.InUse)
+            element.Picture = (element.UELE ? user : system).value(element.EN.toCaseFolded());
+    }
+}
+
+void WriteDrawingRow(dao::Database& db, const BlockDrawing& drawing)
+{
+    QVariantList values{drawing.MN, drawing.MC, drawing.MPO, drawing.MPS, drawing.MTB, drawing.MTBFN,
+                        drawing.MTBFS, drawing.MTBFB, drawing.MTBFI, drawing.MTBFU, drawing.MTBFST,
+                        drawing.permissions()};
+    QString sql = QStringLiteral(
+        "UPDATE BDM SET MN = ?, MC = ?, MPO = ?, MPS = ?, MTB = ?, MTBFN = ?, MTBFS = ?, MTBFB = ?, MTBFI = ?, "
+        "MTBFU = ?, MTBFST = ?, MS = ?");
+    for (size_t i = 0; i < drawing.PI.size(); ++i) {
+        sql += QStringLiteral(", PI%1 = ?").arg(i);
+        values << drawing.PI[i];
+    }
+    values << drawing.DrawingPC;
+    db.Execute(sql + " WHERE G_TZZPC = ?", values, dao::dbFailOnError);
+}
+
+void WriteElementRows(dao::Database& db, const BlockDrawing& drawing)
+{
+    db.Execute(QStringLiteral("DELETE * FROM BDE WHERE EOPC = ?"), QVariantList{drawing.DrawingPC}, dao::dbFailOnError);
+    const QString insert = QStringLiteral(
+        "INSERT INTO BDE (EOPC, EN, UELE, EL, ET, EW, EH, EO, EUDN, EUNV, EUN, EUFN, EUFS, EUFB, EUFI, EUFU, "
+        "EUFST, EUFP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int slot = 0; slot < kBlockSlots; ++slot) {
+        const BlockElement& e = drawing.Elements[slot];
+        if (!e.InUse)
+            continue;
+        db.Execute(insert,
+                   QVariantList{drawing.DrawingPC, e.EN, e.UELE, e.EL, e.ET, e.EW, e.EH, e.EO, e.EUDN, e.EUNV, e.EUN,
+                                e.EUFN, e.EUFS, e.EUFB, e.EUFI, e.EUFU, e.EUFST, e.EUFP},
+                   dao::dbFailOnError);
+    }
+}
+
+QString Part(const QString& caption, const QString& value)
+{
+    return caption + value.trimmed();
+}
+
+}  // namespace
+
+QImage BlockPictureFromBytes(const QByteArray& bytes)
+{
+    return QImage::fromData(bytes);
+}
+
+QByteArray BlockPictureBytes(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+BlockElement NewBlockElement(const QString& name, qint32 libraryKey, bool userLibrary, const QImage& picture,
+                             float left, float top, float width, float height)
+{
+    BlockElement element;
+    element.InUse = true;
+    element.EN = name;
+    element.ElementPC = libraryKey;
+    element.UELE = userLibrary;
+    element.Picture = picture;
+    element.EL = left;
+    element.ET = top;
+    element.EW = width;
+    element.EH = height;
+    return element;
+}
+
+qint32 BlockDrawing::permissions() const
+{
+    return (CanDelete ? 1 : 0) + (CanEdit ? 2 : 0) + (CanPrint ? 4 : 0) + (CanCopy ? 8 : 0);
+}
+
+void BlockDrawing::setPermissions(qint32 ms)
+{
+    CanDelete = ms & 1;
+    CanEdit = ms & 2;
+    CanPrint = ms & 4;
+    CanCopy = ms & 8;
+}
+
+qint16 BlockDrawing::freeSlot() const
+{
+    for (int slot = 0; slot < kBlockSlots; ++slot)
+        if (!Elements[slot].InUse)
+            return qint16(slot);
+    return -1;
+}
+
+void BlockDrawing::clearForNew()
+{
+    MN.clear();
+    MC.clear();
+    MPO = kPortrait;
+    MPS = kPaperA4;
+    setPermissions(kAllPermissions);
+    RowsLeftOut = false;
+    for (int slot = 0; slot < kBlockSlots; ++slot)
+        Elements[slot].InUse = false;
+}
+
+bool BlockStores::isOpen() const
+{
+    return Db != nullptr;
+}
+
+void BlockStores::Close()
+{
+    UserLibrary.reset();
+    SystemLibrary.reset();
+    if (Db)
+        Db->Close();
+    Db.reset();
+}
+
+bool BlockStoresOpen(BlockStores& stores, const QString& source)
+{
+    const auto refuse = [&stores](const char* status) {
+        stores.Close();
+        ELogStatus(QString::fromLatin1(status));
+        return false;
+    };
+    try {
+        stores.Path = SysDataFile(kUserBlockStoreName);
+        if (!QFileInfo::exists(stores.Path))
+            return refuse("Unable to Locate Main Blocks Data");
+        stores.Db = DBWorkspace().OpenDatabase(stores.Path, true, false);
+        if (!DBTableExists(stores.Db->TableDefs(), QStringLiteral("UBTPL")))
+            return refuse("Unable to Locate User Blocks Information (1)");
+        stores.UserLibrary = stores.Db->OpenRecordset(QStringLiteral("UBTPL"), dao::dbOpenDynaset);
+        if (!DBAttachJet(*stores.Db, SysDataFile(kSystemBlockStoreName), QStringLiteral("RBTPL"),
+                         QStringLiteral("RBTPL")))
+            return refuse("Unable to locate System Structures");
+        stores.SystemLibrary = stores.Db->OpenRecordset(QStringLiteral("RBTPL"), dao::dbOpenDynaset);
+        if (!DBOkToGetRecord(stores.SystemLibrary.get()))
+            return refuse("Unable to Locate System Blocks Information (2)");
+        return true;
+    } catch (const std::exception& error) {
+        stores.Close();
+        ELogTrapped(error, source);
+        return false;
+    }
+}
+
+bool DwgDataLoad(BlockStores& stores, BlockDrawing& drawing, qint32 pc)
+{
+    drawing.DrawingLoaded = false;
+    drawing.ElementCount = 0;
+    drawing.MN.clear();
+    for (int slot = 0; slot < kBlockSlots; ++slot) {
+        drawing.Elements[slot].InUse = false;
+        drawing.Elements[slot].Picture = QImage();
+    }
+    bool loaded = false;
+    try {
+        auto row = stores.Db->OpenRecordset(QStringLiteral("SELECT * from BDM where G_TZZPC = ?"), dao::dbOpenSnapshot,
+                                            0, QVariantList{pc});
+        if (DBOkToGetRecord(row.get())) {
+            drawing.DrawingPC = pc;
+            ReadDrawingRow(*row, drawing);
+            auto blocks = stores.Db->OpenRecordset(
+                QStringLiteral("SELECT * from BDE where EOPC = ? ORDER BY G_TZZPC"), dao::dbOpenSnapshot, 0,
+                QVariantList{pc});
+            int taken = 0;
+            for (; !blocks->EOF_() && taken < kBlockSlots; blocks->MoveNext())
+                ReadElementRow(*blocks, drawing.Elements[taken++]);
+            drawing.ElementCount = qint16(taken);
+            drawing.RowsLeftOut = !blocks->EOF_();
+            drawing.CurElement = -1;
+            FetchPictures(stores, drawing);
+            const bool a4 = drawing.MPS == kPaperA4;
+            drawing.PageWidthMM = a4 ? 210 : 0;
+            drawing.PageHeightMM = a4 ? 297 : 0;
+            drawing.DrawingLoaded = true;
+            loaded = true;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, kLoadSource);
+    }
+    drawing.DataChanged = false;
+    return loaded;
+}
+
+bool DwgDataSave(BlockStores& stores, BlockDrawing& drawing, const QString& name)
+{
+    try {
+        dao::Database& db = *stores.Db;
+        const bool overRowsLeftOut = drawing.RowsLeftOut && name.isEmpty();
+        if (overRowsLeftOut) {
+            ELogFailure(0,
+                        QStringLiteral("The drawing holds more than %1 blocks; saving it would lose the others")
+                            .arg(kBlockSlots),
+                        kSaveSource);
+            return false;
+        }
+        DBTransaction transaction(db);
+        qint32 pc = drawing.DrawingPC;
+        if (!name.isEmpty()) {
+            db.Execute(QStringLiteral("INSERT INTO BDM (MN) VALUES (?)"), QVariantList{name}, dao::dbFailOnError);
+            pc = qint32(db.LastInsertedKey());
+        }
+        auto row = db.OpenRecordset(QStringLiteral("SELECT G_TZZPC from BDM where G_TZZPC = ?"), dao::dbOpenSnapshot,
+                                    0, QVariantList{pc});
+        if (!DBOkToGetRecord(row.get()))
+            return false;
+        const qint32 pcBefore = drawing.DrawingPC;
+        const QString nameBefore = drawing.MN;
+        const bool rowsLeftOutBefore = drawing.RowsLeftOut;
+        drawing.DrawingPC = pc;
+        if (!name.isEmpty()) {
+            drawing.MN = name;
+            drawing.RowsLeftOut = false;
+        }
+        try {
+            WriteDrawingRow(db, drawing);
+            WriteElementRows(db, drawing);
+            transaction.commit();
+        } catch (...) {
+            drawing.DrawingPC = pcBefore;
+            drawing.MN = nameBefore;
+            drawing.RowsLeftOut = rowsLeftOutBefore;
+            throw;
+        }
+        drawing.DataChanged = false;
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, kSaveSource);
+        return false;
+    }
+}
+
+bool PageDelete(BlockStores& stores, BlockDrawing& drawing)
+{
+    if (drawing.DrawingPC < 1)
+        return false;
+    try {
+        DBTransaction transaction(*stores.Db);
+        stores.Db->Execute(QStringLiteral("DELETE * FROM BDE WHERE EOPC = ?"), QVariantList{drawing.DrawingPC},
+                           dao::dbFailOnError);
+        stores.Db->Execute(QStringLiteral("DELETE * FROM BDM WHERE G_TZZPC = ?"), QVariantList{drawing.DrawingPC},
+                           dao::dbFailOnError);
+        transaction.commit();
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("PageDelete - fm_blockblder"));
+        return false;
+    }
+}
+
+bool HandleDataChanged(BlockDrawing& drawing, const QString& title, const std::function<bool()>& save)
+{
+    if (!drawing.DataChanged)
+        return true;
+    try {
+        const QString prompt = "'" + drawing.MN + "'\r\n\r\nHas been Changed.\r\n\r\nSave Changes";
+        switch (MsgBox(prompt, vb::vbYesNoCancel, title)) {
+        case vb::vbYes:
+            return save();
+        case vb::vbNo:
+            return true;
+        default:
+            return false;
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("HandleDataChanged"));
+        return false;
+    }
+}
+
+void XMarkBlkDeleted(BlockDrawing& drawing, const QString& name)
+{
+    const QString deleted = name.trimmed().toUpper();
+    for (int slot = 0; slot < kBlockSlots; ++slot) {
+        BlockElement& element = drawing.Elements[slot];
+        if (element.InUse && element.UELE && element.EN.trimmed().toUpper() == deleted)
+            element.Picture = QImage();
+    }
+}
+
+QString TitleBlockText(const BlockDrawing& d, qint32 mask)
+{
+    const QString sep = QStringLiteral("  -  ");
+    const QString parts[] = {
+        Part("Title: ", d.MN),
+        Part("Drawn: ", d.PI[0]) + sep + Part("Date: ", d.PI[1]) + sep + Part("Time: ", d.PI[2]) + sep +
+            Part("Rev: ", d.PI[3]),
+        Part("Company: ", d.PI[4]),
+        Part("Address: ", d.PI[5]),
+        Part("Phone: ", d.PI[6]) + sep + Part("Fax: ", d.PI[7]) + sep + Part("Mobile: ", d.PI[8]),
+        Part("Internet: ", d.PI[10]) + sep + Part("E-Mail: ", d.PI[9]),
+    };
+    QString text;
+    for (int bit = 0; bit < 6; ++bit) {
+        if (!(mask & (1 << bit)))
+            continue;
+        if (!text.isEmpty())
+            text += QStringLiteral("\r\n");
+        text += parts[bit];
+    }
+    return text;
+}
+
+qint16 LabelPositionPlaced(qint16 eufp)
+{
+    return eufp >= 0 && eufp <= 8 ? eufp : kLabelTopCentre;
+}
+
+QPointF LabelTopLeft(qint16 eufp, const QRectF& block, const QSizeF& text, double gap)
+{
+    const double l = block.left(), t = block.top(), w = block.width(), h = block.height();
+    const double right = l + w + gap, left = l - text.width() - gap, centreX = l + w / 2 - text.width() / 2;
+    const double above = t - text.height() - gap, below = t + h + gap, middleY = t + h / 2 - text.height() / 2;
+    switch (LabelPositionPlaced(eufp)) {
+    case 0: return {right, middleY};
+    case 1: return {right, above};
+    case 3: return {left, above};
+    case 4: return {left, middleY};
+    case 5: return {left, below};
+    case 6: return {centreX, below};
+    case 7: return {right, below};
+    case 8: return {centreX, middleY};
+    default: return {centreX, above};
+    }
+}
+
+QFont BlockFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeOut,
+                const QFont& windowFont)
+{
+    QFont font(windowFont);
+    const QString family = name.trimmed();
+    if (!family.isEmpty())
+        font.setFamily(family);
+    if (points > 0)
+        font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    return font;
+}
