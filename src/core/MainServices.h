@@ -17,15 +17,19 @@ class QWidget;
 class MainServices {
 public:
     virtual ~MainServices() = default;
-    virtual void showPromptText(const QString& text) = 0;
-    virtual void showPercent(int percent, quint32 fillColour) = 0;
-    virtual void stopPromptTimer() = 0;
-    virtual void startPromptTimer(int milliseconds) = 0;
+    virtual void showPromptText(const QString& text) { (void)text; }
+    virtual void showPercent(int percent, quint32 fillColour)
+    {
+        (void)percent;
+        (void)fillColour;
+    }
+    virtual void stopPromptTimer() {}
+    virtual void startPromptTimer(int milliseconds) { (void)milliseconds; }
     // The outer size of the main window in twips, for placement checks; the container of views.
-    virtual QSize outerSizeTwips() const = 0;
+    virtual QSize outerSizeTwips() const { return {}; }
     // The toolbar strip that a cancel box disables while it is up.
-    virtual void setToolbarEnabled(bool enabled) = 0;
-    virtual void enableProductMenu() = 0;
+    virtual void setToolbarEnabled(bool enabled) { (void)enabled; }
+    virtual void enableProductMenu() {}
 
     // The main window itself, as the parent of dialogs.
     virtual QWidget* mainWidget() { return nullptr; }

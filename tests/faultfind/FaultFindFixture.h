@@ -7,11 +7,9 @@
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"
 #include "schematic/model/m_AdjList.h"
+#include "support/CableFlow.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
-
-// Flows of a cable as A.LZZPDIR stores them.
-enum CableFlow : qint32 { kBothWays = 0, kAtoB = 1, kBtoA = 2 };
 
 // A label database with the signal, virtual-signal, equipment and adjacency tables, in slot 0,
 // with helpers that add records and run the assistant's steps over it.

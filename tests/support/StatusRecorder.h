@@ -8,12 +8,6 @@
 class StatusRecorder : public MainServices {
 public:
     void showPromptText(const QString& text) override { texts << text; }
-    void showPercent(int, quint32) override {}
-    void stopPromptTimer() override {}
-    void startPromptTimer(int) override {}
-    QSize outerSizeTwips() const override { return {}; }
-    void setToolbarEnabled(bool) override {}
-    void enableProductMenu() override {}
 
     QStringList texts;
 };

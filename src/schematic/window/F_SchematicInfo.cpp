@@ -47,6 +47,23 @@ EndEquipment EndEquipmentOf(const dao::RecordsetPtr& equipment, qint32 key)
     return found;
 }
 
+// The lines of one end ('A' or 'B') of a label: its equipment, termination, connector,
+// attributes and end note.
+CableEndLines EndLines(const dao::RecordsetPtr& label, char end, const QString& heading, qint32 equipment,
+                       const EndEquipment& at)
+{
+    const auto field = [end](const char* suffix) { return QByteArray("LZZ") + end + suffix; };
+    return {heading,
+            "Equipment:    " + at.name,
+            equipment,
+            at.back,
+            at.fore,
+            "Termination:  " + Text(label, field("D").constData()),
+            "Connector:    " + Text(label, field("C").constData()),
+            "Attributes:   " + Text(label, field("A").constData()),
+            Text(label, field("PNO").constData())};
+}
+
 // Which end the drawing shows on the left, from the equipment left and right of the picked run:
 // 1 end A, 0 end B, -1 not known (the orientation stays as it was and the ends get no heading).
 int EndAOnLeft(qint32 left, qint32 right, qint32 endA, qint32 endB)
@@ -121,24 +138,8 @@ bool F_Schematic::InfoCableSelect(qint32 leftEquip, qint32 cable, qint32 rightEq
         headingA = aOnLeft ? "End A (Left End of Cable)" : "End A (Right End of Cable)";
         headingB = aOnLeft ? "End B (Right End of Cable)" : "End B (Left End of Cable)";
     }
-    const CableEndLines lineA{headingA,
-                              "Equipment:    " + atA.name,
-                              endA,
-                              atA.back,
-                              atA.fore,
-                              "Termination:  " + Text(label, "LZZAD"),
-                              "Connector:    " + Text(label, "LZZAC"),
-                              "Attributes:   " + Text(label, "LZZAA"),
-                              Text(label, "LZZAPNO")};
-    const CableEndLines lineB{headingB,
-                              "Equipment:    " + atB.name,
-                              endB,
-                              atB.back,
-                              atB.fore,
-                              "Termination:  " + Text(label, "LZZBD"),
-                              "Connector:    " + Text(label, "LZZBC"),
-                              "Attributes:   " + Text(label, "LZZBA"),
-                              Text(label, "LZZBPNO")};
+    const CableEndLines lineA = EndLines(label, 'A', headingA, endA, atA);
+    const CableEndLines lineB = EndLines(label, 'B', headingB, endB, atB);
     if (!InfCableSetCableEndData(CableRec, EndAIsLeft, -1, lineA) ||
         !InfCableSetCableEndData(CableRec, EndAIsLeft, 0, lineB))
         return false;

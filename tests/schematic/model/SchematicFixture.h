@@ -6,10 +6,8 @@
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"
 #include "schematic/model/m_AdjList.h"
+#include "support/CableFlow.h"
 #include "support/LabelDatabase.h"
-
-// Flows of a cable as A.LZZPDIR stores them.
-enum CableFlow : qint32 { kBothWays = 0, kAtoB = 1, kBtoA = 2 };
 
 // A label database with the equipment, signal, adjacency and drawing tables as the upgrade makes
 // them, and helpers that add equipment and cables.
