@@ -1,4 +1,3 @@
 #include "designtools/Placeholders.h"
 
-void DBTablesShowModal(QWidget*) {}
 void BlockBuilderShowModal(QWidget*) {}

@@ -28,6 +28,7 @@
 #include "session/M_Session.h"
 #include "session/M_SlotWindows.h"
 #include "designtools/Placeholders.h"
+#include "designtools/decibel/FM_DBTables.h"
 #include "import/Placeholders.h"
 #include "labels/view/Placeholders.h"
 #include "library/Placeholders.h"

@@ -204,6 +204,9 @@ public:
     // Delivers PostEvent(msgId) later, from the event loop.
     void PostMsg(int msgId);
 
+    // The character code a key gives (Tab 9, Enter 13, Esc 27, Ctrl+letter 1 to 26); 0 for none.
+    static int asciiOf(const QKeyEvent* event);
+
     // The model row of the current cell (for the owner's code; Row counts from the top).
     int currentRecord() const { return currentIndex().row(); }
     DBGridModel* gridModel() const { return model_; }
@@ -305,8 +308,6 @@ private:
     void selectColumns(int column, bool extend);
     void layoutSplits();
     QPointF twipsOf(const QPoint& viewportPos) const;
-    // The character code a key gives (Tab 9, Enter 13, Esc 27, Ctrl+letter 1 to 26); 0 for none.
-    static int asciiOf(const QKeyEvent* event);
     static int mouseButtons(Qt::MouseButtons buttons);
     static int shiftState(Qt::KeyboardModifiers modifiers);
 

@@ -150,8 +150,7 @@ double PrintedWidth(const GridList& list)
     double pageWidth = 0;
     double pageHeight = 0;
     ReportPaperTwips(list.PaperSize, list.Orientation, pageWidth, pageHeight);
-    const ReportLayout margins;
-    return pageWidth - margins.MarginLeft - margins.MarginRight;
+    return pageWidth - list.MarginLeft - list.MarginRight;
 }
 
 // A heading in the lines it prints on within its column, no more than `mostLines`.
@@ -252,12 +251,7 @@ std::unique_ptr<PrinterDevice> ChosenPrinter(const PrinterChoice& choice)
 void PrintFromPreview(const GridList& list)
 {
     try {
-        const std::optional<PrinterChoice> choice = ShowPrinterDialog(QString());
-        if (!choice)
-            return;
-        const std::unique_ptr<PrinterDevice> printer = ChosenPrinter(*choice);
-        if (!printer || !GridListPrint(list, *printer))
-            throw VbError(vbErr::PathFileAccessError, QStringLiteral("The printer did not take the document"));
+        GridListPrintChosen(list);
     } catch (const std::exception& error) {
         ELogTrapped(error, "GridListPreview Print");
     }
@@ -287,6 +281,10 @@ ReportDefinition GridListReport(const GridList& list)
     report.Name = report.Title = list.Title;
     report.Layout.PaperSize = list.PaperSize;
     report.Layout.Orientation = list.Orientation;
+    report.Layout.MarginLeft = list.MarginLeft;
+    report.Layout.MarginTop = list.MarginTop;
+    report.Layout.MarginRight = list.MarginRight;
+    report.Layout.MarginBottom = list.MarginBottom;
     const double printedWidth = PrintedWidth(list);
     report.Layout.Width = printedWidth;
 
@@ -355,6 +353,16 @@ bool GridListPrint(const GridList& list, PrinterDevice& printer)
         throw;
     }
     return printer.EndDoc();
+}
+
+void GridListPrintChosen(const GridList& list)
+{
+    const std::optional<PrinterChoice> choice = ShowPrinterDialog(QString());
+    if (!choice)
+        return;
+    const std::unique_ptr<PrinterDevice> printer = ChosenPrinter(*choice);
+    if (!printer || !GridListPrint(list, *printer))
+        throw VbError(vbErr::PathFileAccessError, QStringLiteral("The printer did not take the document"));
 }
 
 void GridListPreview(const GridList& list, QWidget* parent)

@@ -40,6 +40,11 @@ struct GridList {
     double FontSize = 8;
     int PaperSize = rptPaperA4;
     int Orientation = rptLandscape;
+    // The page margins, in twips.
+    double MarginLeft = ReportLayout().MarginLeft;
+    double MarginTop = ReportLayout().MarginTop;
+    double MarginRight = ReportLayout().MarginRight;
+    double MarginBottom = ReportLayout().MarginBottom;
 };
 
 // The report the list prints as (see above).  Columns wider than the page are cut at its edge.
@@ -52,6 +57,9 @@ void GridListRender(const GridList& list, ReportPageSink& sink);
 // Prints the pages on a printer or into a PDF file (PrinterDevice); false when the device did not
 // take the job.  Raises a VbError when drawing fails.
 bool GridListPrint(const GridList& list, PrinterDevice& printer);
+// Asks for a printer of the system or a PDF file (ShowPrinterDialog) and prints the pages there;
+// nothing when the user cancels.  Raises a VbError when the printer did not take the document.
+void GridListPrintChosen(const GridList& list);
 // Shows the pages in the print preview dialog, modal over `parent`; its Print button asks for a
 // printer of the system or a PDF file (ShowPrinterDialog) and prints there.
 void GridListPreview(const GridList& list, QWidget* parent);
