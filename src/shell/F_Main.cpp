@@ -29,7 +29,7 @@
 #include "session/M_SlotWindows.h"
 #include "designtools/Placeholders.h"
 #include "designtools/decibel/FM_DBTables.h"
-#include "import/Placeholders.h"
+#include "import/ImportWindows.h"
 #include "labels/view/Placeholders.h"
 #include "library/Placeholders.h"
 #include "platform/ui/Prompts.h"

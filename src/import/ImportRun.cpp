@@ -1,0 +1,240 @@
+#include "import/ImportRun.h"
+
+#include <QHash>
+#include <cmath>
+#include <limits>
+
+#include "core/M_DBTransaction.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_SlotDatabase.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_Sync.h"
+#include "core/M_System.h"
+#include "equipment/m_equipment.h"
+#include "import/ImportLabels.h"
+#include "labels/cid/M_Unique.h"
+#include "platform/vb/VbConvert.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+#include "schematic/model/m_AdjList.h"
+#include "signals/M_Signal.h"
+
+namespace {
+
+constexpr int kTextWidth = 30;
+constexpr int kShortWidth = 10;
+constexpr int kNoteWidth = 255;
+const QString kCIDFailed = QStringLiteral("IMPORT FAILED - PLEASE EDIT");
+
+// A field reader that failed has logged why; the run stops there.
+struct ReaderFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A user-value number that fits the label's 32-bit number.
+bool FitsNumber(const QString& text)
+{
+    if (!IsNumeric(text))
+        return false;
+    const double value = std::nearbyint(Val(text));
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+// The text fields, by label column, mapping row and width.
+struct TextField {
+    const char* Column;
+    int Row;
+    int Width;
+};
+const TextField kTextFields[] = {
+    {"LZZAD", 1, kTextWidth},   {"LZZAC", 2, kTextWidth},   {"LZZAA", 3, kTextWidth},    {"LZZAPNO", 4, kNoteWidth},
+    {"LZZBD", 8, kTextWidth},   {"LZZBC", 9, kTextWidth},   {"LZZBA", 10, kTextWidth},   {"LZZBPNO", 11, kNoteWidth},
+    {"LZZC1", 18, kTextWidth},  {"LZZC2", 19, kTextWidth},  {"LZZC3", 20, kTextWidth},   {"LZZC4", 21, kTextWidth},
+    {"LZZC5", 22, kTextWidth},  {"LZZCL", 23, kTextWidth},  {"LZZCT", 24, kTextWidth},   {"LZZDA", 25, kShortWidth},
+    {"LZZTI", 26, kShortWidth}, {"LZZIT1", 14, kTextWidth}, {"LZZIT2", 16, kTextWidth},
+};
+const std::pair<const char*, int> kFlagFields[] = {{"LZZPR", kRowPrinted}, {"LZZDE", kRowDeleted}, {"LZZTA", kRowTagged}, {"LZZRE", kRowReported}};
+
+// Fills the labels of one run: the names of equipment and signals are looked up (or added) once
+// each, however many records hold them.
+class LabelFiller {
+public:
+    LabelFiller(dao::Database& db, const MappingTable& mapping) : db_(db), mapping_(mapping) {}
+
+    ImportLabelRow labelOf(const QStringList& record)
+    {
+        ImportLabelRow row;
+        row.set("LZZAPPI", equipmentKey(record, kRowAEquipment));
+        row.set("LZZST", signalKey(record));
+        row.set("LZZBPPI", equipmentKey(record, kRowBEquipment));
+        for (const TextField& field : kTextFields)
+            row.set(field.Column, text(record, field.Row, field.Width));
+        row.set("LZZLY", mapping_[kRowLayout].UserValue.left(kTextWidth));
+        row.set("LZZTY", mapping_[kRowLabelType].UserValue.left(kTextWidth));
+        for (const auto& [column, mappingRow] : kFlagFields)
+            row.set(column, mapping_[mappingRow].SourceCode == kSourceTrue ? -1 : 0);
+        row.set("LZZUN", 0);
+        row.set("LZZIM", mapping_[kRowCIDMode].SourceCode - kSourceCIDMode0);
+        row.set("LZZINZ", CInt(mapping_[kRowLeadZeros].UserValue));
+        row.composeCableID(number(record), kCIDFailed);
+        row.set("LZZPDIR", flow());
+        return row;
+    }
+
+    bool addedEquipment = false;
+    bool addedSignals = false;
+
+private:
+    QString sourceValue(const QStringList& record, int row) const { return record.value(mapping_[row].SourceColumn); }
+    bool imported(int row) const { return mapping_[row].SourceCode == kSourceImported; }
+
+    QString text(const QStringList& record, int row, int width) const
+    {
+        return (imported(row) ? sourceValue(record, row) : mapping_[row].UserValue).left(width);
+    }
+
+    qint32 equipmentKey(const QStringList& record, int row)
+    {
+        if (!imported(row))
+            return 0;
+        const QString name = sourceValue(record, row).left(kTextWidth);
+        const QString lookup = Trim(name).toLower();
+        if (lookup.isEmpty())
+            return 0;
+        if (auto known = equipment_.constFind(lookup); known != equipment_.cend())
+            return *known;
+        qint32 key = -1;
+        if (!TEQ_IMP_FindAddEquipment(db_, name, QString(), gDefBackColour, gDefForeColour, key))
+            throw ReaderFailed("F_ImportDBases - ReadExcelEquipString");
+        addedEquipment = true;
+        equipment_.insert(lookup, std::max(key, 0));
+        return std::max(key, 0);
+    }
+
+    qint32 signalKey(const QStringList& record)
+    {
+        if (!imported(kRowSignal))
+            return 0;
+        const QString name = sourceValue(record, kRowSignal).left(kTextWidth);
+        const QString lookup = Trim(name).toLower();
+        if (lookup.isEmpty())
+            return 0;
+        if (auto known = signals_.constFind(lookup); known != signals_.cend())
+            return *known;
+        qint32 key = -1;
+        if (!SI_IMP_FindAddSignal(db_, name, 0, key))
+            throw ReaderFailed("F_ImportDBases - ReadExcelSignalString");
+        addedSignals = true;
+        signals_.insert(lookup, std::max(key, 0));
+        return std::max(key, 0);
+    }
+
+    // The imported number, or the user's number counted on by one per label.
+    qint32 number(const QStringList& record)
+    {
+        if (imported(kRowCIDNumber))
+            return ImportNumberOf(sourceValue(record, kRowCIDNumber));
+        const double value = std::nearbyint(Val(mapping_[kRowCIDNumber].UserValue)) + counter_++;
+        if (value > std::numeric_limits<qint32>::max())
+            throw VbError(6, QStringLiteral("Overflow"));
+        return qint32(value);
+    }
+
+    qint32 flow() const
+    {
+        const qint16 code = mapping_[kRowSignalFlow].SourceCode;
+        return code == kSourceFlow0 ? 0 : code == kSourceFlow0 + 1 ? 1 : 2;
+    }
+
+    dao::Database& db_;
+    const MappingTable& mapping_;
+    QHash<QString, qint32> equipment_;
+    QHash<QString, qint32> signals_;
+    qint32 counter_ = 0;
+};
+
+}  // namespace
+
+std::optional<ImportRefusal> ImportCheck(const ImportChoices& choices)
+{
+    const MappingTable& mapping = *choices.Mapping;
+    const bool anyImported = std::any_of(mapping.begin(), mapping.end(),
+                                         [](const MappingRow& row) { return row.SourceCode == kSourceImported; });
+    if (!anyImported)
+        return ImportRefusal{QStringLiteral("Please select at least one Excel field to Import"), false};
+    const QString noDestination = QStringLiteral("Please select a Destination Database for the Imported Records");
+    if (!choices.DestinationSlot)
+        return ImportRefusal{noDestination, true};
+    const qint16 slot = *choices.DestinationSlot;
+    if (slot != kTempStoreSlot
+        && (!SlotIsValid(slot) || Trim(choices.DestinationText) != Trim(gDBSlots[slot].Name) || gDBSlots[slot].Path.isEmpty()))
+        return ImportRefusal{noDestination, true};
+    const int mode = mapping[kRowCIDMode].SourceCode - kSourceCIDMode0;
+    const bool numberImported = mapping[kRowCIDNumber].SourceCode == kSourceImported;
+    if (mode >= 0 && mode <= 3 && !numberImported && !FitsNumber(mapping[kRowCIDNumber].UserValue))
+        return ImportRefusal{QStringLiteral("The Desired Cable (CID) Format includes a Number,\r\n"
+                                            "The Number portion of the Cable ID is empty.\r\n"
+                                            "Please Set a Number or Import the Number from Excel"),
+                             false};
+    if (mode == 4 && mapping[kRowCIDText1].SourceCode != kSourceImported && Trim(mapping[kRowCIDText1].UserValue).isEmpty())
+        return ImportRefusal{QStringLiteral("The desired Cable ID (CID) includes only text,\r\n"
+                                            "However the \"Text 1\" field is empty.\r\n"
+                                            "Please enter some form of information in this field"),
+                             false};
+    if (choices.HighlightedOnly && choices.HighlightedCount == 0)
+        return ImportRefusal{QStringLiteral("Please Select at least one Record to Import\r\n"), false};
+    return std::nullopt;
+}
+
+QString ImportDestinationPath(qint16 slot)
+{
+    return slot == kTempStoreSlot ? SysDataFile(QStringLiteral("_WCLDBTS._TS")) : gDBSlots[slot].Path;
+}
+
+qint32 ImportNumberOf(const QString& text)
+{
+    const QString trimmed = Trim(text);
+    if (!IsNumeric(trimmed))
+        return 0;
+    return CLng(Val(trimmed));
+}
+
+ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records, qint16 slot, bool testUnique,
+                       const std::function<bool(qint32 done, qint32 total)>& progress)
+{
+    ImportResult result;
+    try {
+        dao::DatabasePtr db = LabelDatabaseOpen(ImportDestinationPath(slot));
+        DBTransaction transaction(*db);
+        LabelFiller filler(*db, mapping);
+        ImportLabelWriter writer(*db);
+        const qint32 total = qint32(records.size());
+        qint32 done = 0;
+        for (const QStringList& record : records) {
+            writer.add(filler.labelOf(record));
+            if (progress(++done, total)) {
+                result.Outcome = ImportOutcome::Cancelled;
+                break;
+            }
+        }
+        writer.flush();
+        result.Imported = writer.written();
+        if (result.Imported > 0) {
+            if (testUnique)
+                CLabelUniqueAdded(*db, QStringLiteral("A"), slot, writer.firstKey());
+            if (!EAL_ReBuildAdjList(db.get()))
+                throw ReaderFailed("EAL_ReBuildAdjList");
+        }
+        transaction.commit();
+        SyncCounters unused;
+        SYNC_Bump((result.Imported > 0 ? kSyncLabelsAdded : 0) | (filler.addedEquipment ? kSyncEquipAdded : 0)
+                      | (filler.addedSignals ? kSyncSignalsAdded : 0),
+                  slot, unused);
+    } catch (const ReaderFailed&) {
+        result = {ImportOutcome::StepFailed, 0};
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("F_ImportDBases - excellimport"));
+        result = {ImportOutcome::RunFailed, 0};
+    }
+    return result;
+}

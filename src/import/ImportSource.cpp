@@ -1,0 +1,111 @@
+#include "import/ImportSource.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
+#include "core/M_SQL.h"
+#include "core/M_System.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+const QString kImportFileFilter = QStringLiteral(
+    "Delimited Text (*.txt)|*.txt|Fixed Width Text (*.txt)|*.txt|Excel (*.xls)|*.xls|Comma Separated Values (*.csv)|*.csv|"
+    "ACAD Comma Delimited (*.txt)|*.txt");
+const QString kImportScratchName = QStringLiteral("_CLIMPORTTMP._TM");
+const QString kImportScratchTable = QStringLiteral("TEXT_IMPORT");
+
+namespace {
+
+// The staged rows written by one statement.
+constexpr int kStageBatch = 200;
+
+QStringList ColumnNames(int columns)
+{
+    QStringList names;
+    for (int column = 1; column <= columns; ++column)
+        names << QStringLiteral("F%1").arg(column);
+    return names;
+}
+
+void InsertRows(dao::Database& db, const QStringList& names, const QVariantList& values, int rows)
+{
+    db.Execute("INSERT INTO " + kImportScratchTable + " (" + names.join(u',') + ") " + gSQL_BoundRows(names, rows), values,
+               dao::dbFailOnError);
+}
+
+}  // namespace
+
+QString ImportTableText(const ImportTableEntry& entry)
+{
+    return QStringLiteral("Table: ") + entry.TableName + QStringLiteral("   Records: ") + QString::number(entry.RecordCount);
+}
+
+std::vector<SheetTable> ImportSourceTables(qint16 kind, const QString& path)
+{
+    if (kind == kImportExcel)
+        return SheetReadWorkbook(path);
+    return {SheetReadCommaText(path)};
+}
+
+QString ImportStripApostrophes(const QString& value)
+{
+    QString text = value;
+    if (text.startsWith(u'\''))
+        text.remove(0, 1);
+    if (text.endsWith(u'\''))
+        text.chop(1);
+    return text;
+}
+
+QString ImportStage(const SheetTable& table, qint16 kind)
+{
+    const QString path = SysDataFile(kImportScratchName);
+    QFile::remove(path);
+    dao::DatabasePtr db = DBWorkspace().CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion20);
+    const QStringList names = ColumnNames(std::max(1, table.columnCount()));
+    db->Execute("CREATE TABLE " + kImportScratchTable + " (" + names.join(QStringLiteral(" MEMO,")) + " MEMO)", dao::dbFailOnError);
+    DBTransaction transaction(*db);
+    QVariantList values;
+    int rows = 0;
+    for (const QStringList& row : table.Rows) {
+        for (int column = 0; column < names.size(); ++column) {
+            QString value = row.value(column);
+            if (kind == kImportAcad)
+                value = ImportStripApostrophes(value);
+            values << (value.isEmpty() ? QVariant() : QVariant(value));
+        }
+        if (++rows == kStageBatch) {
+            InsertRows(*db, names, values, rows);
+            values.clear();
+            rows = 0;
+        }
+    }
+    if (rows > 0)
+        InsertRows(*db, names, values, rows);
+    transaction.commit();
+    db->Close();
+    return path;
+}
+
+std::vector<QStringList> ImportReadStaged(dao::Recordset& staged, const QStringList& fields,
+                                          const std::function<bool(const QByteArray& bookmark)>& chosen)
+{
+    std::vector<QStringList> records;
+    dao::RecordsetPtr cursor = staged.Clone();
+    if (cursor->EOF_() && cursor->BOF())
+        return records;
+    cursor->MoveFirst();
+    for (; !cursor->EOF_(); cursor->MoveNext()) {
+        if (!chosen(cursor->Bookmark()))
+            continue;
+        QStringList values;
+        for (const QString& field : fields)
+            values << cursor->Fields(field).Value().toString();
+        records.push_back(values);
+    }
+    return records;
+}

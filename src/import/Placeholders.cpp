@@ -1,4 +1,0 @@
-#include "import/Placeholders.h"
-
-void ImportDBasesShow() {}
-void ImportCLDFShow() {}

@@ -1,0 +1,37 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The tables our text and spreadsheet readers find in a source file: every value as text, one
+// row per record, without a header row (the columns are named F1, F2 ... by position).  They
+// stand in for the engine's text and spreadsheet drivers of the import.
+
+struct SheetTable {
+    // The name the engine gives the table: "name#ext" for a text file, "Sheet$" for a sheet
+    // ("'My sheet$'" when its name holds a space).
+    QString Name;
+    std::vector<QStringList> Rows;
+
+    // The widest row's number of values.
+    int columnCount() const;
+};
+
+// The lines of a text file: a line ends at a carriage return, a carriage return with a line
+// feed, or a line feed alone; a last line without an end counts too.
+QStringList SheetTextLines(const QString& text);
+// The text of a file's bytes: UTF-8 when they are valid UTF-8, otherwise code page 1252.
+QString SheetDecodeText(const QByteArray& bytes);
+
+// The comma-separated table of a text file, as the engine's text driver reads it without a
+// header row: values between double quotes may hold commas, line ends and doubled quotes; lines
+// that are empty give no row.  Raises VbError 3044 when the file cannot be read.
+SheetTable SheetReadCommaText(const QString& path);
+// The table name the text driver gives the file `fileName`: its dot written "#".
+QString SheetTextTableName(const QString& fileName);
+
+// The sheets of an Excel workbook (.xls), in the workbook's order, each cell as text (a number as
+// its shortest text, a date as yyyy-mm-dd, an empty cell as empty text).  Raises VbError 3274
+// when the file is no workbook the reader knows.
+std::vector<SheetTable> SheetReadWorkbook(const QString& path);

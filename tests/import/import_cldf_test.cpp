@@ -1,0 +1,140 @@
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "core/M_SlotDatabase.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_Sync.h"
+#include "core/M_System.h"
+#include "import/F_ImportCLDF.h"
+#include "import/ImportRun.h"
+#include "import/M_ImportCLDF.h"
+#include "platform/vb/Cp1252.h"
+#include "support/LabelSlotTest.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+// A line of a distribution file: delimiter, key, one unread character, the fields each closed by
+// the delimiter, and the line end.
+QByteArray EncodeLine(const QStringList& fields, char delimiter = '|', int key = 3)
+{
+    QByteArray line;
+    line += delimiter;
+    line += char('0' + key);
+    line += ' ';
+    for (const QString& field : fields) {
+        for (int at = 0; at < field.size(); ++at)
+            line += char(Cp1252Code(field.at(at)) + CLDFShift(key, at));
+        line += delimiter;
+    }
+    return line + "\r\n";
+}
+
+// The 34 fields of a label line (0 to 33) with the given ones set.
+QStringList LabelFields(std::initializer_list<std::pair<int, QString>> set)
+{
+    QStringList fields(34);
+    for (const auto& [field, value] : set)
+        fields[field] = value;
+    return fields;
+}
+
+class CLDFTest : public LabelSlotTest {
+protected:
+    void SetUp() override
+    {
+        LabelSlotTest::SetUp();
+        openSlotDatabase("slot.CLD", 0, false);
+        EXPECT_TRUE(QFile::copy(file, ImportDestinationPath(kTempStoreSlot)));
+        temp = LabelDatabaseOpen(ImportDestinationPath(kTempStoreSlot));
+        before = count();
+    }
+    qint32 count() { return scalar(*temp, "SELECT COUNT(*) FROM A").toInt(); }
+    QVariant newest(const QString& column) { return scalar(*temp, "SELECT " + column + " FROM A ORDER BY G_TZZPC DESC LIMIT 1"); }
+    dao::DatabasePtr temp;
+    qint32 before = 0;
+};
+
+}  // namespace
+
+TEST(CLDFFormat, LinesEndOnceBothLineEndCharactersWereRead)
+{
+    EXPECT_EQ(CLDFLines("ab\r\ncd\n\rrest"), QStringList({"ab\r", "cd\n"}));
+    EXPECT_EQ(CLDFLines("no end"), QStringList());
+    EXPECT_EQ(CLDFLines("a\rb\r\n"), QStringList({"a\rb\r"}));
+}
+
+TEST(CLDFFormat, FieldsAreRestoredAndAnUnclosedLastFieldIsLost)
+{
+    const QByteArray line = EncodeLine({"zero", "one", "", "caf\u00e9"}).chopped(2);
+    EXPECT_EQ(CLDFDecodeLine(QString::fromLatin1("  " + line + "lost" + "\r")),
+              QStringList({"zero", "one", "", QString::fromUtf8("caf\u00e9")}));
+    EXPECT_FALSE(CLDFDecodeLine("|x"));
+    EXPECT_FALSE(CLDFDecodeLine("|x abc|\r"));  // the key is no digit
+    EXPECT_FALSE(CLDFDecodeLine(QString("|9 ") + QChar(3) + "|\r"));  // restored below 0
+    EXPECT_EQ(CLDFHeader(QString::fromLatin1(EncodeLine({"", "Site A labels"}))), "Site A labels");
+}
+
+TEST(CLDFFormat, LabelFieldsAndTheComposedCableID)
+{
+    const ImportLabelRow row = CLDFLabel(LabelFields({{1, QString(40, 't')}, {4, "note"}, {7, "EQB"}, {12, "OLD ID"},
+                                                      {13, "1"}, {14, "TX"}, {15, "1234567890"}, {16, "B"}, {17, "2"},
+                                                      {25, "2024-01-02 extra"}, {27, "true"}, {28, "x"}, {33, "5"}}));
+    EXPECT_EQ(row.value("LZZAD").toString(), QString(30, 't'));
+    EXPECT_EQ(row.value("LZZIN").toInt(), 123456789);
+    EXPECT_EQ(row.value("LZZIC").toString(), "TX123456789B");
+    EXPECT_EQ(row.value("LZZDA").toString(), "2024-01-02");
+    EXPECT_EQ(row.value("LZZPR").toInt(), -1);
+    EXPECT_EQ(row.value("LZZRE").toInt(), 0);
+    EXPECT_EQ(row.value("LZZUN").toInt(), 0);
+    const ImportLabelRow defaults;
+    for (const char* untouched : {"LZZAPNO", "LZZPDIR", "LZZST", "LZZBPPI", "LZZAPPI"})
+        EXPECT_EQ(row.value(untouched), defaults.value(untouched)) << untouched;
+}
+
+TEST_F(CLDFTest, LabelsGoToTheTempStoreUpToALineThatCannotBeRead)
+{
+    SyncCounters start;
+    SYNC_GetAll(kTempStoreSlot, start);
+    const QStringList lines = CLDFLines(EncodeLine({"", "header"}) + EncodeLine(LabelFields({{18, "first"}}))
+                                        + EncodeLine(LabelFields({{18, "second"}})) + "\r\n"
+                                        + EncodeLine(LabelFields({{18, "after"}})));
+    const CLDFImportResult result = CLDFImport(lines);
+    EXPECT_EQ(result.Imported, 2);
+    EXPECT_EQ(result.StoppedAtLine, 4);
+    EXPECT_EQ(count(), before + 2);
+    EXPECT_EQ(newest("LZZC1").toString(), "second");
+    SyncCounters end;
+    SYNC_GetAll(kTempStoreSlot, end);
+    EXPECT_EQ(end.C[2], start.C[2] + 2);
+}
+
+TEST_F(CLDFTest, TheWindowLoadsShowsTheHeaderAndImportsOnce)
+{
+    const QString file = path("labels.CLD-DF");
+    writeFile(file, EncodeLine({"", "Plant room"}) + EncodeLine(LabelFields({{13, "3"}, {15, "42"}, {17, "0"}}))
+                        + "unfinished");
+    ScriptedResponder prompts;
+    F_ImportCLDF window;
+    EXPECT_FALSE(window.Cmd_Action[1]->isEnabled());
+    prompts.expectFile(file);
+    window.Cmd_Action[0]->click();
+    EXPECT_EQ(window.Lbl_ImportFile->text(), "labels.CLD-DF");
+    EXPECT_EQ(window.Txt_Status->toPlainText(), file + "\n2 Records Loaded\nPlant room\n");
+    ASSERT_TRUE(window.Cmd_Action[1]->isEnabled());
+    window.Cmd_Action[1]->click();
+    EXPECT_FALSE(window.Cmd_Action[1]->isEnabled());
+    EXPECT_TRUE(window.Txt_Status->toPlainText().endsWith("1 Labels Imported into Temp Store\n"));
+    EXPECT_EQ(count(), before + 1);
+    EXPECT_EQ(newest("LZZIC").toString(), "42");
+
+    prompts.expectFile(std::nullopt);
+    window.Cmd_Action[0]->click();
+    EXPECT_EQ(window.Txt_Status->toPlainText(), "");
+    EXPECT_FALSE(window.Cmd_Action[1]->isEnabled());
+    prompts.verifyAllShown();
+}

@@ -1,0 +1,197 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "import/F_ImportDBases.h"
+#include "import/ImportSource.h"
+#include "import/M_DelimImport.h"
+#include "import/fm_DelimImport.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/FlexGrid.h"
+#include "support/LabelSlotTest.h"
+#include "support/ScriptedResponder.h"
+#include "support/XlsFixture.h"
+
+namespace {
+
+const QString kUnassigned = "Import\r\nto: \r\nUnassigned";
+
+class ImportWindowTest : public LabelSlotTest {
+protected:
+    void SetUp() override
+    {
+        LabelSlotTest::SetUp();
+        openSlotDatabase("dest.CLD", 0, false);
+        source = path("cables.csv");
+        writeFile(source, "EQ1,first,7\r\nEQ2,second,8\r\nEQ1,third,9\r\n");
+        window = std::make_unique<F_ImportDBases>();
+        window->resize(900, 580);
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        LabelSlotTest::TearDown();
+    }
+    void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void load(const QString& file, int filterIndex)
+    {
+        prompts.expectFile(file, filterIndex);
+        click(window->Cmd_DBOpen);
+    }
+    // Assigns list entry `listPos` to preview column `column` through the IMPORT button.
+    void assign(int column, int listPos)
+    {
+        window->TDBG_ExtDBase->setCol(column);
+        QApplication::processEvents();
+        ASSERT_TRUE(window->cmd_Option->isVisible());
+        click(window->cmd_Option);
+        ASSERT_TRUE(window->SSPan_CLFields->isVisible());
+        window->Lst_CLFields->setCurrentRow(listPos);
+        click(window->Cmd_TDBGScroll[2]);
+        EXPECT_FALSE(window->SSPan_CLFields->isVisible());
+    }
+    qint32 labels() { return scalar(*db, "SELECT COUNT(*) FROM A").toInt(); }
+
+    ScriptedResponder prompts;
+    QString source;
+    std::unique_ptr<F_ImportDBases> window;
+};
+
+}  // namespace
+
+TEST_F(ImportWindowTest, HighlightedRowsBecomeLabelsThroughTheMapping)
+{
+    load(source, kImportCommaSeparated + 1);
+    ASSERT_EQ(window->cmb_DBTables->count(), 1);
+    EXPECT_EQ(window->cmb_DBTables->itemText(0), "Table: cables#csv   Records: 3");
+    EXPECT_EQ(window->lbl_DBName->text(), "cables.csv");
+    ASSERT_TRUE(window->TDBG_ExtDBase->isVisible());
+    ASSERT_EQ(window->TDBG_ExtDBase->Columns().Count(), 3);
+    EXPECT_EQ(window->TDBG_ExtDBase->Columns(1).Caption(), kUnassigned);
+
+    assign(0, 1);   // A - Equipment
+    assign(2, 15);  // Cable ID Number
+    assign(1, 18);  // Comment 1
+    EXPECT_EQ(window->TDBG_ExtDBase->Columns(0).Caption(), "Import\r\nto: \r\nA - Equipment");
+    DBGrid& grid = *window->TDBG_ExtDBase;
+    grid.SelBookmarks().Add(grid.RowBookmark(0));
+    grid.SelBookmarks().Add(grid.RowBookmark(2));
+
+    click(window->cmd_action2);
+    ASSERT_TRUE(window->SSPan_Tab1->isVisible());
+    EXPECT_EQ(window->Opt_Recs1->text(), "Highlighted Records (2)");
+    EXPECT_TRUE(window->Opt_Recs1->isChecked());
+    EXPECT_EQ(window->TDBG_Defaults->TextMatrix(1, 2), "Imported");
+    EXPECT_EQ(window->TDBG_Defaults->TextMatrix(16, 2), "Imported");
+    ASSERT_EQ(window->Lst_ImpDest->count(), 1);
+    EXPECT_EQ(window->Lst_ImpDest->currentItem()->text(), "dest.CLD");
+
+    window->TDBG_Defaults->Select(1, 2);
+    window->TDBG_Defaults_ButtonClick();
+    EXPECT_EQ(prompts.beeps, 1);  // an imported row offers no list
+
+    prompts.expectMessage("Import Vosta Labels from: \r\ncables.csv\r\n\r\nTo: \r\n" + file, vb::vbOK);
+    click(window->cmd_action0);
+    ASSERT_EQ(labels(), 2);
+    EXPECT_EQ(scalar(*db, "SELECT GROUP_CONCAT(LZZC1 || ':' || LZZIN || ':' || LZZIC) FROM A").toString(),
+              "first:7:0007,third:9:0009");
+    prompts.verifyAllShown();
+}
+
+TEST_F(ImportWindowTest, NothingMappedOrNotConfirmedWritesNothing)
+{
+    load(source, kImportCommaSeparated + 1);
+    click(window->cmd_action2);
+    EXPECT_FALSE(window->Opt_Recs1->isEnabled());
+    EXPECT_TRUE(window->Opt_Recs0->isChecked());
+    prompts.expectMessage("Please select at least one Excel field to Import");
+    click(window->cmd_action0);
+
+    click(window->cmd_action1);
+    assign(1, 18);
+    click(window->cmd_action2);
+    prompts.expectMessage("Import from Excel", vb::vbCancel);
+    click(window->cmd_action0);
+    EXPECT_EQ(labels(), 0);
+    prompts.verifyAllShown();
+}
+
+TEST_F(ImportWindowTest, ReassigningAFieldReleasesItsFormerColumn)
+{
+    load(source, kImportCommaSeparated + 1);
+    assign(0, 18);
+    assign(2, 18);
+    EXPECT_EQ(window->TDBG_ExtDBase->Columns(0).Caption(), kUnassigned);
+    EXPECT_EQ(window->TDBG_ExtDBase->Columns(2).Caption(), "Import\r\nto: \r\nComment 1");
+    window->TDBG_ExtDBase->setCol(0);
+    click(window->Cmd_TDBGScroll[0]);
+    EXPECT_EQ(prompts.beeps, 1);  // "<" on the first column
+}
+
+TEST_F(ImportWindowTest, CadTextLosesOneEnclosingApostropheEachSide)
+{
+    const QString cad = path("plan.txt");
+    writeFile(cad, "'EQ1',''x'','it''s','''\r\n");
+    load(cad, kImportAcad + 1);
+    ASSERT_EQ(window->TDBG_ExtDBase->Columns().Count(), 4);
+    const QByteArray first = window->TDBG_ExtDBase->RowBookmark(0);
+    QStringList values;
+    for (int column = 0; column < 4; ++column)
+        values << window->TDBG_ExtDBase->Columns(column).CellText(first);
+    EXPECT_EQ(values, QStringList({"EQ1", "'x'", "it''s", ""}));
+}
+
+TEST_F(ImportWindowTest, ACancelledOrShortFileNameLeavesAnEmptyPage)
+{
+    load(source, kImportCommaSeparated + 1);
+    prompts.expectFile(std::nullopt);
+    click(window->Cmd_DBOpen);
+    EXPECT_FALSE(window->TDBG_ExtDBase->isVisible());
+    EXPECT_FALSE(window->cmb_DBTables->isVisible());
+    EXPECT_EQ(window->lbl_DBName->text(), "");
+    const QString shortName = path("a.tx");
+    writeFile(shortName, "x\r\n");
+    load(shortName, kImportCommaSeparated + 1);
+    EXPECT_FALSE(window->cmb_DBTables->isVisible());
+}
+
+TEST_F(ImportWindowTest, AWorkbookOffersEverySheetWithItsCount)
+{
+    const QString book = path("cables.xls");
+    ASSERT_TRUE(XlsFixture::write(book, {{"Sheet1", {{"EQ1", "first"}, {"EQ2", "second"}}}, {"Spare list", {}}}));
+    load(book, kImportExcel + 1);
+    ASSERT_EQ(window->cmb_DBTables->count(), 2);
+    EXPECT_EQ(window->cmb_DBTables->itemText(0), "Table: Sheet1$   Records: 2");
+    EXPECT_EQ(window->cmb_DBTables->itemText(1), "Table: 'Spare list$'   Records: 0");
+    EXPECT_EQ(window->TDBG_ExtDBase->Columns().Count(), 2);
+    window->cmb_DBTables->setCurrentIndex(1);
+    window->cmb_DBTables_Click();
+    EXPECT_TRUE(window->TDBG_ExtDBase->isVisible());
+    EXPECT_EQ(window->TDBG_ExtDBase->Columns().Count(), 1);
+}
+
+TEST_F(ImportWindowTest, DelimitedTextPassesThroughTheSetupDialog)
+{
+    const QString text = path("cables.txt");
+    writeFile(text, "EQ1;first\r\nEQ2;second\r\n");
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<fm_DelimImport*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->opt_delim0->isChecked());  // the filter entry does not choose the mode
+        dialog->cmb_delim0->setCurrentIndex(';');
+        dialog->C1Tab_Main->setCurrentIndex(1);
+        dialog->cmdOk->click();
+    });
+    load(text, kImportFixedWidth + 1);
+    ASSERT_EQ(window->cmb_DBTables->count(), 1);
+    EXPECT_EQ(window->cmb_DBTables->itemText(0), "Table: _sorvat_delim_export_pre_proc#csv   Records: 2");
+    EXPECT_EQ(window->lbl_DBName->text(), "cables.txt");
+    EXPECT_EQ(window->TDBG_ExtDBase->Columns().Count(), 2);
+}
