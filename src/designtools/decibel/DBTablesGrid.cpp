@@ -173,6 +173,13 @@ void DBTablesGrid::currentChanged(const QModelIndex& current, const QModelIndex&
         emit RowColChange();
 }
 
+void DBTablesGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == editor_)
+        editor_ = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
 bool DBTablesGrid::keyPassed(QKeyEvent* event)
 {
     int ascii = DBGrid::asciiOf(event);

@@ -28,7 +28,6 @@ const QColor kRose = VbColorToQColor(0xD7D7FF);
 const QColor kGrey = VbColorToQColor(0xE5E5E5);
 const QColor kWindowGrey = VbColorToQColor(0xC0C0C0);
 // Twips.
-constexpr double kDefaultColWidth = 1800;
 constexpr double kHelpHeight = 315;
 constexpr int kMsgRecalc = 1;
 
@@ -172,10 +171,17 @@ void FM_DBTables::Cmb_Range_Click()
         DBTableBuild();
 }
 
+double FM_DBTables::TextWidth(const QString& text) const
+{
+    return PixelsToTwipsX(TDBG_Data->fontMetrics().horizontalAdvance(text));
+}
+
 void FM_DBTables::DBGridSetup()
 {
+    // A column is as wide as the longest ratio it can show.
+    const double defaultWidth = TextWidth("_0.000000000E+000_");
     std::vector<DBTablesColumn>& columns = TDBG_Data->Columns();
-    columns.assign(DBTableArray::kCols, DBTablesColumn{QString(), kDefaultColWidth, true, true, kGrey});
+    columns.assign(DBTableArray::kCols, DBTablesColumn{QString(), defaultWidth, true, true, kGrey});
     columns[IndexCol].Visible = false;
     TDBG_Data->setMarqueeStyle(dbtSolidCellBorder);
 }
@@ -193,11 +199,11 @@ void FM_DBTables::DBTableBuild()
     for (int col = 0; col < CalcColA; ++col) {
         columns[size_t(col)].Caption = captions[col];
         if (col != RatioCol)
-            columns[size_t(col)].Width = PixelsToTwipsX(fontMetrics().horizontalAdvance("_Decibels (dB)_"));
+            columns[size_t(col)].Width = TextWidth("_Decibels (dB)_");
     }
     for (int col : {CalcColA, CalcColB}) {
         columns[size_t(col)].Caption = captions[col];
-        columns[size_t(col)].Width = 1.5 * kDefaultColWidth;
+        columns[size_t(col)].Width *= 1.5;
         columns[size_t(col)].Locked = CalcLocked();
         columns[size_t(col)].BackColor = CalcLocked() ? kGrey : kCream;
     }

@@ -55,6 +55,8 @@ private:
     void txt_MiscParam_LostFocus();
     void Cmd_Action_Click(int index);
     void cmd_Print_Click();
+    // The width of a text in the grid's font, in twips.
+    double TextWidth(const QString& text) const;
     int Kind() const;
     int Reference() const;
     bool CalcLocked() const { return Reference() != kReferenceUser; }
