@@ -1,8 +1,10 @@
 #include "platform/dao/Connection.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
@@ -33,6 +35,25 @@ int CountCommit(void*)
     return 0;  // the commit goes ahead
 }
 }  // namespace
+
+void OpenRead::begin(OpenRead* read)
+{
+    letGoOfAny();
+    open_ = read;
+    const quint64 opened = ++opened_;
+    // Let go when control is back in the event loop, unless it was let go before.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QTimer::singleShot(0, application, [opened] {
+            if (open_ && opened_ == opened)
+                open_->letGo();
+        });
+}
+
+void OpenRead::end(OpenRead* read)
+{
+    if (open_ == read)
+        open_ = nullptr;
+}
 
 Statement::Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
 
@@ -85,6 +106,12 @@ Statement& Statement::bindParameters(const QVariantList& values)
 }
 
 bool Statement::step()
+{
+    OpenRead::letGoOfAny();
+    return stepOn();
+}
+
+bool Statement::stepOn()
 {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
@@ -182,12 +209,14 @@ Connection::Connection(const QString& path, bool readOnly, bool create) : path_(
 
 Connection::~Connection()
 {
+    OpenRead::letGoOfAny();
     clearStatements();
     sqlite3_close_v2(db_);
 }
 
 sqlite3_stmt* Connection::compile(const QString& sql, unsigned flags) const
 {
+    OpenRead::letGoOfAny();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -206,6 +235,7 @@ sqlite3_stmt* Connection::compile(const QString& sql, unsigned flags) const
 
 Statement Connection::prepare(const QString& sql)
 {
+    OpenRead::letGoOfAny();
     if (const auto found = statements_.find(sql); found != statements_.end()) {
         KeptStatement* kept = found->second.get();
         if (kept->inUse)
@@ -252,6 +282,7 @@ Statement Connection::prepareOnce(const QString& sql)
 
 void Connection::exec(const QString& sql)
 {
+    OpenRead::letGoOfAny();
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);

@@ -18,8 +18,36 @@ struct KeptStatement {
     quint64 lastUse = 0;   // the connection's count of handed-out statements when last handed out
 };
 
+// A statement that reads on between the calls of its user, holding the file's read lock
+// meanwhile: a walk through records in their order.  At most one is open in the process.  It is
+// let go before any other statement of the layer is prepared or stepped on any connection (so
+// before every write and transaction) and when control returns to the event loop, so that no
+// lock is held across another writer's work or the user's.
+class OpenRead {
+public:
+    // Reads on what the holder still needs from the statement and finalizes it.
+    virtual void letGo() noexcept = 0;
+    // `read` becomes the open read of the process, after the one open before is let go.
+    static void begin(OpenRead* read);
+    // `read` is no longer open.
+    static void end(OpenRead* read);
+    // Lets go of the open read, if there is one.
+    static void letGoOfAny()
+    {
+        if (open_)
+            open_->letGo();
+    }
+
+protected:
+    ~OpenRead() = default;
+
+private:
+    static inline OpenRead* open_ = nullptr;
+    static inline quint64 opened_ = 0;  // reads begun so far
+};
+
 // A prepared statement in use.  It is reset when the handle goes, so no statement stays active
-// (and holds a read lock on the file) beyond the call that uses it.
+// (and holds a read lock on the file) beyond the call that uses it; only an OpenRead steps on.
 class Statement {
 public:
     // A statement of this use only, finalized when the handle goes.
@@ -38,6 +66,8 @@ public:
     Statement& bindParameters(const QVariantList& values);
     // Steps once: true when a row is ready, false when the statement is done.
     bool step();
+    // The same for the statement of the open read, which stays open.
+    bool stepOn();
     // Steps to the end; the number of rows changed.
     int run();
 

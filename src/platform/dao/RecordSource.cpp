@@ -209,8 +209,11 @@ void RecordSource::keyStatements(Database& database)
         keysRest_ += QStringLiteral(" WHERE ") + shape_->whereClause;
     if (!shape_->tail.isEmpty())
         keysRest_ += QLatin1Char(' ') + shape_->tail;
-    if (!OrdersByNumber(shape_->tail) && Prepares(connection, keysStatement(true)))
+    if (!OrdersByNumber(shape_->tail) && Prepares(connection, keysStatement(true))) {
+        static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
+        walkable_ = keyWidth() == 1 && !limit.match(shape_->tail).hasMatch();
         return;
+    }
     keysAfterColumns_ = true;
     if (!Prepares(connection, keysStatement(true)))
         shape_.reset();  // not a table's rows (a view, a table without rowids): read them all
@@ -331,6 +334,26 @@ QString RecordSource::rowsStatement(int rows, const std::vector<bool>* wanted) c
              rows == 1 ? key + QStringLiteral(" = ") + parameters.front() : key + QStringLiteral(" IN (") + parameters.join(',') + ')');
 }
 
+QString RecordSource::firstKeyStatement() const
+{
+    return keysStatement(false) + QStringLiteral(" LIMIT 1");
+}
+
+std::optional<QString> RecordSource::walkStatement(const std::vector<bool>& wanted) const
+{
+    QStringList items;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (!wanted[i])
+            continue;
+        const SourceColumn& column = columns_[i];
+        if (column.table < 0 || column.baseColumn.isEmpty())
+            return std::nullopt;
+        items << shape_->tables[size_t(column.table)].reference + QLatin1Char('.') + QuoteName(column.baseColumn);
+    }
+    items << keyList(1);
+    return QStringLiteral("SELECT ") + items.join(QLatin1Char(',')) + keysRest_;
+}
+
 const QString& RecordSource::rowStatement() const
 {
     if (rowStatement_.isEmpty())
@@ -386,28 +409,31 @@ namespace {
 constexpr qint32 NotKept = -1;
 }  // namespace
 
-int StoredRows::append(sqlite3_stmt* statement, const std::vector<bool>* wanted)
+int StoredRows::append(sqlite3_stmt* statement, const std::vector<bool>* wanted, bool packed)
 {
     const int row = count();
     const size_t first = cells_.size();
     cells_.resize(first + size_t(columns_ + keyColumns_), Cell{0, 0, wanted ? NotKept : 0});
+    int from = 0;  // the statement's column
     for (int column = 0; column < columns_ + keyColumns_; ++column) {
-        if (wanted && column < columns_ && !(*wanted)[size_t(column)])
+        if (wanted && column < columns_ && !(*wanted)[size_t(column)]) {
+            from += packed ? 0 : 1;
             continue;
+        }
         Cell& cell = cells_[first + size_t(column)];
-        cell.type = sqlite3_column_type(statement, column);
+        cell.type = sqlite3_column_type(statement, from);
         switch (cell.type) {
         case SQLITE_INTEGER:
-            cell.number = sqlite3_column_int64(statement, column);
+            cell.number = sqlite3_column_int64(statement, from);
             break;
         case SQLITE_FLOAT:
-            cell.number = std::bit_cast<qint64>(sqlite3_column_double(statement, column));
+            cell.number = std::bit_cast<qint64>(sqlite3_column_double(statement, from));
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const char* data = cell.type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(statement, column))
-                                                        : static_cast<const char*>(sqlite3_column_blob(statement, column));
-            cell.size = sqlite3_column_bytes(statement, column);
+            const char* data = cell.type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(statement, from))
+                                                        : static_cast<const char*>(sqlite3_column_blob(statement, from));
+            cell.size = sqlite3_column_bytes(statement, from);
             cell.number = qint64(bytes_.size());
             bytes_.insert(bytes_.end(), data, data + cell.size);
             break;
@@ -415,6 +441,7 @@ int StoredRows::append(sqlite3_stmt* statement, const std::vector<bool>* wanted)
         default:
             break;
         }
+        ++from;
     }
     return row;
 }
@@ -476,6 +503,26 @@ Keyset::Page::Page(const RecordSource& source)
 {
 }
 
+// The statement of a walk under way, open between the moves of its recordset.
+class Keyset::Walk final : public OpenRead {
+public:
+    Walk(Keyset& keys, Statement statement, std::vector<bool> fields)
+        : statement(std::move(statement)), fields(std::move(fields)), keys_(keys)
+    {
+        OpenRead::begin(this);
+    }
+    ~Walk() { OpenRead::end(this); }
+    void letGo() noexcept override { keys_.finishWalk(); }
+    int keyColumn() const { return int(std::count(fields.begin(), fields.end(), true)); }
+
+    Statement statement;
+    std::vector<bool> fields;   // the fields its rows hold
+    bool firstSeen = false;     // the first row, read before, has come again
+
+private:
+    Keyset& keys_;
+};
+
 Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, Fill fill)
     : source_(std::move(source)), connection_(connection)
 {
@@ -491,14 +538,25 @@ Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, Fil
         return;
     }
     filled_ = false;
+    walkable_ = fill == Fill::WhenNeeded && source_->walkable();
     if (fill == Fill::Now)
         this->fill();
 }
 
-void Keyset::fill() const
+Keyset::~Keyset() = default;
+
+void Keyset::fill()
 {
     if (filled_)
         return;
+    if (walk_) {
+        finishWalk();
+        if (filled_)
+            return;
+    }
+    walkable_ = false;
+    if (!keys_.empty())
+        pages_.clear();  // the first row was read alone: among rows that sort alike, the keys may place another first
     // The first table's keys name the rows, unless one of them comes more than once (a join
     // to the many side): then the keys of all tables do.
     width_ = 1;
@@ -509,7 +567,130 @@ void Keyset::fill() const
     filled_ = true;
 }
 
-bool Keyset::readKeys(bool wholeTuples) const
+void Keyset::letGoOfWalk()
+{
+    if (walk_)
+        fill();
+}
+
+bool Keyset::reaches(qint64 entry)
+{
+    const auto read = [this] { return qint64(keys_.size() / width_); };
+    if (entry < read())
+        return true;
+    if (!walkable_ || entry != read())
+        return entry < size();
+    walkOn();
+    return entry < read() || (!walkable_ && entry < size());
+}
+
+void Keyset::walkOn()
+{
+    if (keys_.empty())
+        return readFirstRow();
+    if (!walk_ && !openWalk()) {
+        walkable_ = false;  // the records are read by key
+        return;
+    }
+    constexpr int pageSize = RecordSource::PageSize;
+    const qint64 first = qint64(keys_.size());
+    Page& page = walkPage(first / pageSize);
+    page.rows.reserve(pageSize - int(first % pageSize), int(std::count(walk_->fields.begin(), walk_->fields.end(), true)));
+    const int keyColumn = walk_->keyColumn();
+    try {
+        while (walk_->statement.stepOn()) {
+            if (!takeWalkKey(walk_->statement.int64(keyColumn)))
+                continue;
+            const qint64 entry = qint64(keys_.size()) - 1;
+            page.rowOfSlot[size_t(entry % pageSize)] = page.rows.append(walk_->statement.raw(), &walk_->fields, true);
+            if ((entry + 1) % pageSize == 0)
+                return;
+        }
+        walk_.reset();
+        walkable_ = false;
+        filled_ = true;
+    } catch (const VbError&) {
+        // The keys are read again when next needed.
+        walk_.reset();
+        walkable_ = false;
+        keys_.clear();
+        pages_.clear();
+        throw;
+    }
+}
+
+Keyset::Page& Keyset::walkPage(qint64 number)
+{
+    if (const auto found = pages_.find(number); found != pages_.end())
+        return found->second;
+    auto left = pages_.extract(number - 1);
+    if (left.empty()) {
+        limitPages();
+        return pages_.try_emplace(number, *source_).first->second;
+    }
+    left.key() = number;
+    left.mapped().rows.clear();
+    std::fill(left.mapped().rowOfSlot.begin(), left.mapped().rowOfSlot.end(), -1);
+    return pages_.insert(std::move(left)).position->second;
+}
+
+void Keyset::readFirstRow()
+{
+    {
+        // Finding the first key of the order sorts nothing: SQLite keeps the least key as it reads.
+        Statement first = connection_.prepare(source_->firstKeyStatement());
+        source_->bindValues(first);
+        if (!first.step()) {
+            walkable_ = false;
+            filled_ = true;
+            return;
+        }
+        keys_.push_back(first.int64(0));
+    }
+    readRows(0, 1, true);
+    lastEntry_ = 0;
+}
+
+bool Keyset::openWalk()
+{
+    checkForChanges();  // rows read before a change elsewhere are read again
+    noteFieldRead(KeysOnly);
+    const std::optional<QString> sql = source_->walkStatement(fieldsRead_);
+    if (!sql)
+        return false;
+    Statement statement = connection_.prepareOnce(*sql);
+    source_->bindValues(statement);
+    walk_ = std::make_unique<Walk>(*this, std::move(statement), fieldsRead_);
+    return true;
+}
+
+bool Keyset::takeWalkKey(qint64 key)
+{
+    if (!walk_->firstSeen && key == keys_.front()) {
+        walk_->firstSeen = true;
+        return false;
+    }
+    keys_.push_back(key);
+    return true;
+}
+
+void Keyset::finishWalk() noexcept
+{
+    OpenRead::end(walk_.get());
+    const int keyColumn = walk_->keyColumn();
+    try {
+        while (walk_->statement.stepOn())
+            takeWalkKey(walk_->statement.int64(keyColumn));
+        filled_ = true;
+    } catch (const VbError&) {
+        keys_.clear();  // read again when next needed
+        pages_.clear();
+    }
+    walk_.reset();
+    walkable_ = false;
+}
+
+bool Keyset::readKeys(bool wholeTuples)
 {
     keys_.clear();
     Statement keys = connection_.prepareOnce(source_->keysStatement(wholeTuples));
@@ -525,7 +706,7 @@ bool Keyset::readKeys(bool wholeTuples) const
     return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
-qint64 Keyset::size() const
+qint64 Keyset::size()
 {
     if (!source_->keyed())
         return materialized_ ? materialized_->count() : 0;
@@ -628,6 +809,8 @@ qint64 Keyset::entryOfIdentity(const std::vector<qint64>& identity)
 
 void Keyset::checkForChanges()
 {
+    if (walk_)
+        return;  // nothing is written while a walk holds the file: any write lets it go first
     const qint64 stamp = connection_.changeStamp();
     if (stamp != stamp_) {
         pages_.clear();
@@ -640,6 +823,7 @@ void Keyset::checkForChanges()
 
 const std::vector<bool>& Keyset::matching(const QString& condition)
 {
+    letGoOfWalk();
     const qint64 stamp = connection_.changeStamp();
     if (matches_.condition == condition && matches_.stamp == stamp && qint64(matches_.entries.size()) == size())
         return matches_.entries;
@@ -660,6 +844,7 @@ const std::vector<bool>& Keyset::matching(const QString& condition)
 
 std::vector<qint64> Keyset::matchingKeys(const QString& condition)
 {
+    letGoOfWalk();
     std::vector<qint64> keys;
     Statement matching = connection_.prepare(source_->matchStatement(condition, true));
     source_->bindValues(matching);
@@ -767,7 +952,7 @@ void Keyset::noteFieldRead(int column)
         fieldsRead_[size_t(column)] = true;
 }
 
-bool Keyset::isLastFoundMatch(qint64 entry) const
+bool Keyset::isLastFoundMatch(qint64 entry)
 {
     return !matches_.condition.isNull() && matches_.stamp == stamp_ && qint64(matches_.entries.size()) == size()
            && matches_.entries[size_t(entry)];
@@ -786,6 +971,7 @@ int Keyset::heldRow(const std::optional<ReadAhead>& ahead, qint64 id, int column
 
 void Keyset::readAhead(std::optional<ReadAhead>& ahead, std::vector<qint64> ids, bool byKey, int column)
 {
+    letGoOfWalk();  // before the targets point into the keys
     noteFieldRead(column);
     ahead.emplace(*source_);
     ahead->ids = std::move(ids);
@@ -816,6 +1002,7 @@ std::optional<Keyset::Row> Keyset::matchRow(qint64 entry, int column)
 
 void Keyset::readRows(qint64 first, qint64 last, bool everyField)
 {
+    letGoOfWalk();  // before the targets point into the keys
     constexpr int pageSize = RecordSource::PageSize;
     if (!pages_.contains(first / pageSize))
         limitPages();  // never while a row of a page read already is in use

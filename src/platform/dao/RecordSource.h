@@ -70,6 +70,15 @@ public:
     // The same for one row and for a page of rows, made once.
     const QString& rowStatement() const;
     const QString& pageStatement() const;
+    // Can a walk read the rows in order with their keys in one statement: the first row by its
+    // key, then the others with the fields read from it?  Not when the order names the select list's
+    // columns or a LIMIT counts the rows.
+    bool walkable() const { return walkable_; }
+    // The key of the first row in order.
+    QString firstKeyStatement() const;
+    // All rows in order with the `wanted` fields only, then their keys; none when a wanted field
+    // is computed.  (Columns of Nulls in place of the others would make SQLite's sort carry them.)
+    std::optional<QString> walkStatement(const std::vector<bool>& wanted) const;
     // The statement giving the first key (or, for unkeyed sources, the row number from 0) of
     // the rows that meet `condition`, a SQLite expression over the field names; `inOrder`: in
     // the statement's order (keyed sources only), sorting only the rows that meet it.
@@ -96,6 +105,7 @@ private:
     mutable QString rowStatement_;
     mutable QString pageStatement_;
     bool keysAfterColumns_ = false;
+    bool walkable_ = false;
 };
 
 // Rows as read from a statement, kept compact: numbers in place, texts and blobs in one buffer of
@@ -106,10 +116,17 @@ public:
     StoredRows(int columns, int keyColumns) : columns_(columns), keyColumns_(keyColumns) {}
     // Room for `rows` more rows, of which `keptColumns` columns are kept.
     void reserve(int rows, int keptColumns);
+    // Forgets the rows, keeping the memory for the next.
+    void clear()
+    {
+        cells_.clear();
+        bytes_.clear();
+    }
 
     // Keeps the current row of `statement`: its first `columns` columns (those of `wanted` only,
-    // when given), then the keys.
-    int append(sqlite3_stmt* statement, const std::vector<bool>* wanted = nullptr);
+    // when given), then the keys.  A `packed` statement holds only the wanted columns before the
+    // keys.
+    int append(sqlite3_stmt* statement, const std::vector<bool>* wanted = nullptr, bool packed = false);
     // Was `column` kept for the row (-1: every column)?
     bool has(int row, int column) const;
     int count() const { return columns_ + keyColumns_ == 0 ? 0 : int(cells_.size() / size_t(columns_ + keyColumns_)); }
@@ -138,7 +155,9 @@ private:
 // The records of a recordset and its clones: the key tuples of the rows in their order, or the
 // rows themselves for a source that cannot be keyed; rows read by key are kept by the page
 // until the database changes.  The keys of a dynaset over one table are read when first
-// needed, so that a find that only steps through its matches never sorts every row.
+// needed, so that a find that only steps through its matches never sorts every row.  A walk
+// from its first record on reads them as it goes: the first record alone, then the keys and the
+// fields read from it in one statement, held open while the walk goes on (an OpenRead).
 class Keyset {
 public:
     static constexpr qint64 NoKey = std::numeric_limits<qint64>::min();
@@ -157,13 +176,23 @@ public:
         WhenNeeded  // the keys are read when first needed
     };
     Keyset(std::shared_ptr<RecordSource> source, Connection& connection, Fill fill);
+    ~Keyset();
+    Keyset(const Keyset&) = delete;
+    Keyset& operator=(const Keyset&) = delete;
 
-    // Reads the keys, unless they are read already.
-    void fill() const;
+    // Reads the keys, unless they are read already (the rest of a walk's).
+    void fill();
     bool filled() const { return filled_; }
+    // Ends a walk that is under way, reading the rest of its keys.
+    void letGoOfWalk();
 
-    qint64 size() const;
-    qint64 liveCount() const { return size() - qint64(deleted_.size()); }
+    qint64 size();
+    qint64 liveCount() { return size() - qint64(deleted_.size()); }
+    // Is there an entry `entry` (entry < size())?  The next entry of a walk is read as it is
+    // reached, with the rest of its page.
+    bool reaches(qint64 entry);
+    // Is there a live entry (liveCount() > 0)?
+    bool hasLive() { return deleted_.empty() ? reaches(0) : liveCount() > 0; }
     bool isDeleted(qint64 entry) const;
     void markDeleted(qint64 entry);
     // The number of entries deleted before `entry`.
@@ -194,7 +223,7 @@ public:
     // Reads the rows of entries [first, last) with every field, a page at a time, unless they
     // are read so already.
     void readWhole(qint64 first, qint64 last);
-    int keyWidth() const
+    int keyWidth()
     {
         fill();
         return int(width_);
@@ -217,6 +246,9 @@ private:
         StoredRows rows;
         std::vector<int> rowOfSlot;  // -1: not read yet; -2: read, no longer there
     };
+    // The page `number` of a walk: a new one takes the place and the memory of the page before,
+    // which the walk has left.
+    Page& walkPage(qint64 number);
     // Reads entries [first, last) into their page: every field, or those read so far.
     void readRows(qint64 first, qint64 last, bool everyField);
     // Reads the rows of (key tuple, slot) pairs, at most a page of them, into those slots of
@@ -225,17 +257,28 @@ private:
     // The statement reading one row or a page of rows: with every field, or those read so far.
     const QString& rowsStatement(bool one, bool everyField);
     // Does `entry` meet the condition of the last find, as the file is now?
-    bool isLastFoundMatch(qint64 entry) const;
+    bool isLastFoundMatch(qint64 entry);
     // The row of `entry`, a match of the last find, read with the next matches.
     std::optional<Row> matchRow(qint64 entry, int column);
     // Reads the keys; false when a first key repeats and whole tuples are needed.
-    bool readKeys(bool wholeTuples) const;
+    bool readKeys(bool wholeTuples);
+    // Reads the first row in order, then opens the walk's statement, then reads on to the end of
+    // the next entry's page.
+    void walkOn();
+    void readFirstRow();
+    // False when the fields read cannot be read in the walk's statement.
+    bool openWalk();
+    // Takes the walk's next key; false for the first row's, read before.
+    bool takeWalkKey(qint64 key);
+    // Reads the rest of the walk's keys and ends it; the keys are read again when next needed if
+    // that fails.
+    void finishWalk() noexcept;
 
     std::shared_ptr<RecordSource> source_;
     Connection& connection_;
-    mutable bool filled_ = true;
-    mutable size_t width_ = 1;
-    mutable std::vector<qint64> keys_;         // width_ per entry
+    bool filled_ = true;
+    size_t width_ = 1;
+    std::vector<qint64> keys_;                 // width_ per entry
     std::optional<StoredRows> materialized_;   // the rows of an unkeyed source
     std::vector<qint64> deleted_;              // entries deleted through the recordsets, sorted
     static constexpr size_t MaxPages = 64;  // at most 12,800 rows kept
@@ -278,6 +321,9 @@ private:
         qint64 stamp = 0;
         std::vector<bool> entries;
     } matches_;
+    bool walkable_ = false;  // a walk may begin or go on
+    class Walk;
+    std::unique_ptr<Walk> walk_;  // last, so that it ends first
 };
 
 }  // namespace dao

@@ -159,13 +159,13 @@ bool Recordset::Updatable() const
 bool Recordset::BOF() const
 {
     checkOpen();
-    return foundAt_ < 0 && (position_ < 0 || keys_->liveCount() == 0);
+    return foundAt_ < 0 && (position_ < 0 || !keys_->hasLive());
 }
 
 bool Recordset::EOF_() const
 {
     checkOpen();
-    return foundAt_ < 0 && (position_ >= keys_->size() || keys_->liveCount() == 0);
+    return foundAt_ < 0 && (!keys_->reaches(position_) || !keys_->hasLive());
 }
 
 void Recordset::place() const
@@ -178,12 +178,14 @@ void Recordset::place() const
 
 void Recordset::settle(qint64 from, int step)
 {
+    // A walk goes on only while the records are reached one after the other.
+    if (step < 0 || (from != position_ && from != position_ + 1))
+        keys_->letGoOfWalk();
     foundAt_ = -1;
-    const qint64 size = keys_->size();
     qint64 entry = from;
-    while (entry >= 0 && entry < size && keys_->isDeleted(entry))
+    while (entry >= 0 && keys_->reaches(entry) && keys_->isDeleted(entry))
         entry += step;
-    position_ = std::clamp<qint64>(entry, -1, size);
+    position_ = keys_->reaches(entry) ? std::max<qint64>(entry, -1) : keys_->size();
     keys_->checkForChanges();
 }
 
@@ -191,7 +193,7 @@ void Recordset::MoveFirst()
 {
     checkOpen();
     dropPendingEdit();
-    if (keys_->liveCount() == 0)
+    if (!keys_->hasLive())
         throw DaoError(err::NoCurrentRecord);
     if (!aboutToMove(1))
         return;
@@ -314,7 +316,7 @@ void Recordset::checkCurrent() const
 {
     checkOpen();
     place();
-    if (position_ < 0 || position_ >= keys_->size())
+    if (position_ < 0 || !keys_->reaches(position_))
         throw DaoError(err::NoCurrentRecord);
     if (keys_->isDeleted(position_))
         throw DaoError(err::RecordDeleted);
@@ -646,6 +648,7 @@ void Recordset::setBookmark(const QByteArray& bookmark)
 RecordsetPtr Recordset::Clone()
 {
     checkOpen();
+    keys_->letGoOfWalk();
     RecordsetPtr clone(new Recordset(database_, source_, keys_, type_, readOnly_, name_));
     clone->index_ = index_;
     clone->family_ = family_;

@@ -1,5 +1,8 @@
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <functional>
+#include <sqlite3.h>
 
 #include "DaoTestSupport.h"
 #include "platform/dao/DaoErrors.h"
@@ -44,6 +47,33 @@ protected:
     }
 
     static QString text(const RecordsetPtr& rs, const QString& field) { return rs->Fields(field).Value().toString(); }
+
+    // `count` labels whose Cable IDs ("L000" ...) sort in another order than their keys, with
+    // LZZIN n % 5 and LZZUN 100 + n.
+    void addRecordsOutOfOrder(int count)
+    {
+        db->BeginTrans();
+        for (int n = 0; n < count; ++n)
+            db->Execute(QString("INSERT INTO A (LZZIC, LZZIN, LZZUN) VALUES ('L%1', %2, %3)").arg((n * 7) % count, 3, 10, QChar('0')).arg(n % 5).arg(100 + n),
+                        dbFailOnError);
+        db->CommitTrans();
+    }
+
+    // The Cable ID of each record from the current one on, for up to `steps` records, read while
+    // walking forward ("#3167" for a record deleted elsewhere).
+    static QStringList walkOn(Recordset& rs, int steps)
+    {
+        QStringList seen;
+        for (int i = 0; i < steps && !rs.EOF_(); ++i) {
+            try {
+                seen << rs.Fields("LZZIC").Value().toString();
+            } catch (const VbError& error) {
+                seen << QString("#%1").arg(error.Number);
+            }
+            rs.MoveNext();
+        }
+        return seen;
+    }
 
     DatabasePtr db;
 };
@@ -309,11 +339,7 @@ TEST_F(RecordsetTest, AFindOnANewDynasetLeadsWhereItLeadsOnceTheKeysAreRead)
 TEST_F(RecordsetTest, WalksThroughManyRecordsReadTheRecordsAsTheyAreNow)
 {
     constexpr int count = 600;  // three pages
-    db->BeginTrans();
-    for (int n = 0; n < count; ++n)
-        db->Execute(QString("INSERT INTO A (LZZIC, LZZIN, LZZUN) VALUES ('L%1', %2, %3)").arg((n * 7) % count, 3, 10, QChar('0')).arg(n % 5).arg(100 + n),
-                    dbFailOnError);
-    db->CommitTrans();
+    addRecordsOutOfOrder(count);
     const QString sql = "SELECT * FROM A WHERE LZZUN >= 100 ORDER BY LZZIC";
 
     // The record's number, and from the 250th record read on its Cable ID too.
@@ -414,6 +440,128 @@ TEST_F(RecordsetTest, WalksThroughManyRecordsReadTheRecordsAsTheyAreNow)
     EXPECT_TRUE(results[0][4].contains(QString::number(err::RecordDeleted)) && results[0][4].endsWith(" 599"));
     EXPECT_TRUE(results[0][5].endsWith("9999:added 601"));
     EXPECT_TRUE(results[0][6].contains("#3167") && results[0][6].contains("150:changed"));
+}
+
+namespace {
+
+const QString WalkedRecords = QStringLiteral("SELECT * FROM A WHERE LZZUN >= 100 ORDER BY LZZIC");
+
+// The Cable IDs "L000" ... of `count` records, as a walk through them in order reads them.
+QStringList CableIdsInOrder(int count)
+{
+    QStringList ids;
+    for (int i = 0; i < count; ++i)
+        ids << QString("L%1").arg(i, 3, 10, QChar('0'));
+    return ids;
+}
+
+// Can a connection of its own lock `file` for writing at once?
+bool LockableFromOutside(const QString& file)
+{
+    sqlite3* outside = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &outside, SQLITE_OPEN_READWRITE, nullptr);
+    const bool locked = sqlite3_exec(outside, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(outside, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(outside);
+    return locked;
+}
+
+}  // namespace
+
+// A walk through a dynaset reads on in order between its moves.  Another connection of the
+// program writes the file meanwhile at once, and the walk goes on through the records it began
+// with, each as it is now.
+TEST_F(RecordsetTest, AWalkLetsAnotherConnectionWriteAndGoesOnThroughItsRecordsAsTheyAreNow)
+{
+    addRecordsOutOfOrder(600);
+    db->Close();
+    db = workspace().OpenDatabase(path("labels.CLD"));
+    auto other = workspace().OpenDatabase(path("labels.CLD"));
+    auto rs = db->OpenRecordset(WalkedRecords, dbOpenDynaset);
+    QStringList seen = walkOn(*rs, 250);
+    ASSERT_FALSE(LockableFromOutside(path("labels.CLD")));  // the walk holds the file
+
+    QElapsedTimer writing;
+    writing.start();
+    // Rows the walk has read ahead of the current one.
+    other->Execute("UPDATE A SET LZZIC = 'L350 changed' WHERE LZZIC = 'L350'", dbFailOnError);
+    other->Execute("DELETE * FROM A WHERE LZZIC = 'L380'", dbFailOnError);
+    other->Execute("INSERT INTO A (LZZIC, LZZUN) VALUES ('L300a', 9999)", dbFailOnError);
+    EXPECT_LT(writing.elapsed(), 1000);  // no wait for the walk's lock
+
+    seen += walkOn(*rs, 1000);
+    QStringList expected = CableIdsInOrder(600);
+    expected[350] = "L350 changed";
+    expected[380] = QString("#%1").arg(err::RecordDeleted);
+    EXPECT_EQ(seen, expected);
+}
+
+// A walk lets go of the file once control is back in the event loop: a program of its own can
+// then lock it, and the walk goes on.
+TEST_F(RecordsetTest, AWalkLetsGoOfTheFileWhenControlReturnsToTheEventLoop)
+{
+    addRecordsOutOfOrder(600);
+    auto rs = db->OpenRecordset(WalkedRecords, dbOpenDynaset);
+    QStringList seen = walkOn(*rs, 250);
+    EXPECT_FALSE(LockableFromOutside(path("labels.CLD")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(LockableFromOutside(path("labels.CLD")));
+    seen += walkOn(*rs, 1000);
+    EXPECT_EQ(seen, CableIdsInOrder(600));
+}
+
+// A walk left midway, whichever way, leaves the dynaset showing what one whose keys were read
+// at once shows, and the lock on the file goes with it.
+TEST_F(RecordsetTest, AWalkLeftMidwayShowsWhatADynasetWithItsKeysReadShows)
+{
+    addRecordsOutOfOrder(600);
+    const struct {
+        const char* name;
+        std::function<QStringList(Recordset&)> leave;
+    } ways[] = {
+        {"MovePrevious", [](Recordset& rs) { rs.MovePrevious(); return walkOn(rs, 2); }},
+        {"MoveLast", [](Recordset& rs) { rs.MoveLast(); return walkOn(rs, 2); }},
+        {"Move", [](Recordset& rs) { rs.Move(-3); return walkOn(rs, 2); }},
+        {"MoveFirst", [](Recordset& rs) { rs.MoveFirst(); return walkOn(rs, 2); }},
+        {"Bookmark",
+         [](Recordset& rs) {
+             const QByteArray mark = rs.Bookmark();
+             rs.MoveNext();
+             rs.setBookmark(mark);
+             return walkOn(rs, 2);
+         }},
+        {"FindNext", [](Recordset& rs) { rs.FindNext("LZZIN = 3"); return walkOn(rs, 2); }},
+        {"Edit",
+         [](Recordset& rs) {
+             rs.Edit();
+             rs.Fields("LZZIC").setValue("edited");
+             rs.Update();
+             return walkOn(rs, 2);
+         }},
+        {"Clone",
+         [](Recordset& rs) {
+             auto clone = rs.Clone();
+             clone->MoveLast();
+             return walkOn(*clone, 1) + walkOn(rs, 2);
+         }},
+        {"RecordCount", [](Recordset& rs) { return QStringList{QString::number(rs.RecordCount())} + walkOn(rs, 2); }},
+    };
+    for (const auto& way : ways) {
+        QStringList shown[2];
+        for (const bool keysRead : {false, true}) {
+            auto rs = db->OpenRecordset(WalkedRecords, dbOpenDynaset);
+            if (keysRead) {
+                rs->MoveLast();
+                rs->MoveFirst();
+            }
+            shown[keysRead] = walkOn(*rs, 300);
+            shown[keysRead] += way.leave(*rs);
+            EXPECT_TRUE(LockableFromOutside(path("labels.CLD"))) << way.name;
+            shown[keysRead] += walkOn(*rs, 1000);
+            db->Execute("UPDATE A SET LZZIC = 'L300' WHERE LZZIC = 'edited'", dbFailOnError);
+        }
+        EXPECT_EQ(shown[0], shown[1]) << way.name;
+    }
 }
 
 // A table's fields are read once for the recordsets opened over it, and again after a change of
