@@ -313,6 +313,13 @@ qint64 Connection::changeStamp()
     return (fileStamp_.dataVersion << 32) ^ sqlite3_total_changes64(db_);
 }
 
+std::vector<bool>& Connection::walkedFields(const QString& select)
+{
+    if (walkedFields_.size() >= MaxWalkedStatements && !walkedFields_.contains(select))
+        walkedFields_.clear();
+    return walkedFields_[select];
+}
+
 qint64 Connection::schemaVersion()
 {
     Statement version = prepare(QStringLiteral("PRAGMA schema_version"));

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -124,6 +125,10 @@ public:
     // The schema's version number; changes with every change of tables, columns and indexes.
     qint64 schemaVersion();
 
+    // The fields (by position) that walks through the rows of `select` read, kept for the next
+    // walk through them, which then reads them from its first record on; empty before the first.
+    std::vector<bool>& walkedFields(const QString& select);
+
 private:
     sqlite3_stmt* compile(const QString& sql, unsigned flags) const;
     // Makes room for one more kept statement by dropping the least recently used.
@@ -139,6 +144,8 @@ private:
     } fileStamp_;
     std::unordered_map<QString, std::unique_ptr<KeptStatement>> statements_;
     quint64 uses_ = 0;
+    static constexpr size_t MaxWalkedStatements = 256;
+    std::unordered_map<QString, std::vector<bool>> walkedFields_;
 };
 
 }  // namespace dao

@@ -586,8 +586,8 @@ bool Keyset::reaches(qint64 entry)
 
 void Keyset::walkOn()
 {
-    if (keys_.empty())
-        return readFirstRow();
+    if (keys_.empty() && walkedFields().size() != source_->columns().size())
+        return readFirstRow();  // the fields it reads tell the walk what to read
     if (!walk_ && !openWalk()) {
         walkable_ = false;  // the records are read by key
         return;
@@ -609,6 +609,7 @@ void Keyset::walkOn()
         walk_.reset();
         walkable_ = false;
         filled_ = true;
+        walkedFields() = fieldsRead_;  // what a whole walk read, for the next
     } catch (const VbError&) {
         // The keys are read again when next needed.
         walk_.reset();
@@ -655,13 +656,23 @@ bool Keyset::openWalk()
 {
     checkForChanges();  // rows read before a change elsewhere are read again
     noteFieldRead(KeysOnly);
-    const std::optional<QString> sql = source_->walkStatement(fieldsRead_);
+    std::vector<bool>& walked = walkedFields();
+    walked.resize(fieldsRead_.size(), false);
+    std::transform(walked.begin(), walked.end(), fieldsRead_.begin(), walked.begin(), std::logical_or<>());
+    const std::optional<QString> sql = source_->walkStatement(walked);
     if (!sql)
         return false;
     Statement statement = connection_.prepareOnce(*sql);
     source_->bindValues(statement);
-    walk_ = std::make_unique<Walk>(*this, std::move(statement), fieldsRead_);
+    walk_ = std::make_unique<Walk>(*this, std::move(statement), walked);
+    walk_->firstSeen = keys_.empty();  // no first row was read before
+    walked_ = true;
     return true;
+}
+
+std::vector<bool>& Keyset::walkedFields()
+{
+    return connection_.walkedFields(source_->select());
 }
 
 bool Keyset::takeWalkKey(qint64 key)
@@ -948,8 +959,14 @@ void Keyset::noteFieldRead(int column)
 {
     if (fieldsRead_.empty())
         fieldsRead_.assign(source_->columns().size(), false);
-    if (column >= 0)
-        fieldsRead_[size_t(column)] = true;
+    if (column < 0 || fieldsRead_[size_t(column)])
+        return;
+    fieldsRead_[size_t(column)] = true;
+    if (!walked_)
+        return;
+    // A field first read during a walk, or after it, is read by the next walk from its start.
+    if (std::vector<bool>& walked = walkedFields(); walked.size() == fieldsRead_.size())
+        walked[size_t(column)] = true;
 }
 
 bool Keyset::isLastFoundMatch(qint64 entry)

@@ -268,6 +268,8 @@ private:
     void readFirstRow();
     // False when the fields read cannot be read in the walk's statement.
     bool openWalk();
+    // What walks through these rows read (Connection::walkedFields).
+    std::vector<bool>& walkedFields();
     // Takes the walk's next key; false for the first row's, read before.
     bool takeWalkKey(qint64 key);
     // Reads the rest of the walk's keys and ends it; the keys are read again when next needed if
@@ -322,6 +324,7 @@ private:
         std::vector<bool> entries;
     } matches_;
     bool walkable_ = false;  // a walk may begin or go on
+    bool walked_ = false;    // a walk began
     class Walk;
     std::unique_ptr<Walk> walk_;  // last, so that it ends first
 };
