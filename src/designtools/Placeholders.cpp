@@ -1,3 +1,0 @@
-#include "designtools/Placeholders.h"
-
-void BlockBuilderShowModal(QWidget*) {}

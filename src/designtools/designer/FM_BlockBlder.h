@@ -1,0 +1,166 @@
+#pragma once
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <array>
+#include <functional>
+
+#include "designtools/blocks/M_BlockStore.h"
+#include "designtools/viewer/FM_BlockView.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+// The page of the block designer: the drawing painted at the window's zoom, scrolled in pixels.
+class BlockPage : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    BlockPage(const BlockDrawing& drawing, QWidget* parent);
+
+    double zoom = 1;
+    QSizeF pageSize;  // twips, at the zoom
+
+    // The scroll offset in twips.
+    float PageScrollX() const;
+    float PageScrollY() const;
+    // The scroll ranges follow the page's size and the room the page has; then a repaint.
+    void updateScrolling();
+
+signals:
+    // Positions in twips of the page at the zoom, scroll offset included.
+    void pressed(Qt::MouseButton button, QPointF at);
+    void moved(QPointF at);
+    void released();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    QPointF pageAt(const QPointF& pixels) const;
+    const BlockDrawing& drawing_;
+};
+
+// The block designer: a page of blocks taken from the block libraries, placed, labelled and
+// annotated, with a title block; saved in the user block store, printed, and listed as a parts
+// list.  It lends the library viewer the members of BlockViewerHost.
+class FM_BlockBlder : public QDialog, public BlockViewerHost {
+    Q_OBJECT
+public:
+    explicit FM_BlockBlder(QWidget* owner);
+    ~FM_BlockBlder() override;
+
+    BlockDrawing Dwg;
+    BlockStores Stores;
+    float ZoomFactor = 1;
+    float PageWidth = 0, PageHeight = 0;  // twips, at the zoom
+    qint16 CurListIndex = -1;
+    qint32 DragState = 0;  // 0 none, 2 armed by a press that selected, 1 moving
+    float DragX = 0, DragY = 0;
+    bool MouseSelecting = false;
+    bool Activated = false;
+    bool PropsLoading = false;
+
+    std::array<QToolButton*, 11> Img_TBar{};
+    QLineEdit* txt_UsrBlockName;
+    QComboBox* Cmb_Elements;
+    QComboBox* Cmb_Zoom;
+    BlockPage* Pic_Page;
+    QLabel* Lbl_XY;
+    QMenu* MH1;
+    // The properties panel.
+    QWidget* SSPan_Notes;
+    QTabWidget* SSTab_Note_Help;
+    std::array<QPlainTextEdit*, 2> txt_Notes{};
+    std::array<QLineEdit*, 11> Txt_Dwg{};
+    QCheckBox* SSChk_TitleBlock;
+    std::array<QLineEdit*, 2> Txt_Props{};  // the block name (read-only) and the user name
+    QPlainTextEdit* Txt_Props2;              // the design notes
+    QCheckBox* SSChk_PropVis;
+    QFrame* Shp_PosnItem;
+    std::array<QLabel*, 9> Lbl_PropUsrLabPos{};
+    std::array<QPushButton*, 9> cmd_Action{};
+    std::array<QRadioButton*, 2> Opt_PListCover{};
+
+    // The tabs of the properties panel.
+    enum Tab { TabDrawingNotes, TabHelp, TabDrawing, TabUserLabel, TabDesignNotes, TabPartsList };
+
+    // The library viewer, shown modal; replaced by tests.
+    std::function<void(FM_BlockView&)> showViewer;
+
+    // Opens the block stores at the window's first showing; a window whose stores could not be
+    // opened offers only its help.
+    void Form_Activate();
+    // The zoom step: lays the blocks out at the chosen zoom and, with a drawing shown, resizes
+    // and repaints the page.
+    void Cmb_Zoom_Click();
+    void Cmb_Elements_Click();
+    void DwgControlsShow(bool visible);
+    bool LoadDrawing(qint32 pc);
+    bool SaveDrawing(const QString& name);
+    void Img_TBar_MouseUp(int index);
+    void MH1_Cmds_Click(int item);
+    void cmd_Action_Click(int index);
+    // Marks the position label of `position` for the current block (and sets its position).
+    void Lbl_PropUsrLabPos_Click(qint16 position);
+    bool UsrFontSet(qint16 slot);
+    // Closes the window once unsaved changes are settled.
+    void reject() override;
+    // Prints the drawing on one page of the printer the user chooses.
+    void DrawingPrint();
+    // Opens the report generator on the parts list of the drawing.
+    void PartsListCreate();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* createToolbar();
+    QWidget* createPropertiesPanel();
+    QWidget* createDrawingTab();
+    QWidget* createUserLabelTab();
+    QWidget* createPartsListTab();
+    void connectPanelEdits();
+    // The label's font and position controls show while its label is switched on.
+    void showLabelControls(bool visible);
+    void fillElementList();
+    void addElementEntry(qint16 slot);
+    void showDrawingFields();
+    void takeDrawingFields();
+    void pagePressed(Qt::MouseButton button, QPointF at);
+    void pageMoved(QPointF at);
+    void pageReleased();
+    void placeSize();
+    void showTabs(std::initializer_list<Tab> tabs);
+    void markChanged();
+    BlockElement* currentElement();
+
+    // The commands.
+    void newBlankDrawing();
+    void copyDrawing();
+    void openDrawing();
+    void placeBlock();
+    void deleteElement();
+    void deleteDrawing();
+    void pasteElement();
+    void showElementInfo();
+    void setAllBlocks(int button);
+    void titleBlockFont();
+};
+
+// Opens the block designer modal over `owner`.
+void BlockBuilderShowModal(QWidget* owner);

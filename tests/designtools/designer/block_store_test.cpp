@@ -1,0 +1,276 @@
+#include <gmock/gmock.h>
+
+#include "designtools/designer/BlockStoreFixture.h"
+
+namespace {
+
+// A drawing named `name` with every drawing field set and blocks in slots 0, 2 and 5.
+BlockDrawing SampleDrawing()
+{
+    BlockDrawing d;
+    d.MC = QStringLiteral("Rack 3 layout");
+    d.MTB = true;
+    d.MTBFN = QStringLiteral("Liberation Serif");
+    d.MTBFS = 11;
+    d.MTBFI = true;
+    d.setPermissions(2 + 4);
+    for (int i = 0; i <= 10; ++i)
+        d.PI[i] = QStringLiteral("value %1").arg(i);
+    const char* names[] = {"Camera", "Monitor", "Amplifier"};
+    const int placedSlots[] = {0, 2, 5};
+    for (int i = 0; i < 3; ++i) {
+        BlockElement& e = d.Elements[placedSlots[i]];
+        e = NewBlockElement(QString::fromLatin1(names[i]), 0, false, QImage(), 100.0f * i, 50, 960, 600);
+        e.EUN = QStringLiteral("label %1").arg(i);
+        e.EUNV = i != 1;
+        e.EUFP = qint16(i == 2 ? kLabelPositionUnset : i);
+        e.EUDN = QStringLiteral("notes %1").arg(i);
+        e.EUFS = 9.5f;
+        e.EUFB = true;
+        e.EO = qint16(i);
+    }
+    return d;
+}
+
+TEST_F(BlockStoreTest, SavedDrawingReloadsItsBlocksIntoTheFirstSlotsWithTheirPictures)
+{
+    open();
+    BlockDrawing saved = SampleDrawing();
+    saved.DataChanged = true;
+    ASSERT_TRUE(DwgDataSave(stores, saved, QStringLiteral("Plant room")));
+    EXPECT_GT(saved.DrawingPC, 0);
+    EXPECT_FALSE(saved.DataChanged);
+
+    BlockDrawing loaded;
+    ASSERT_TRUE(DwgDataLoad(stores, loaded, saved.DrawingPC));
+    EXPECT_TRUE(loaded.DrawingLoaded);
+    EXPECT_EQ(loaded.MN, "Plant room");
+    EXPECT_EQ(loaded.MC, saved.MC);
+    EXPECT_EQ(loaded.PI, saved.PI);
+    EXPECT_EQ(loaded.MTBFN, saved.MTBFN);
+    EXPECT_FLOAT_EQ(loaded.MTBFS, 11);
+    EXPECT_TRUE(loaded.MTBFI);
+    EXPECT_EQ(loaded.permissions(), 6);
+    EXPECT_FLOAT_EQ(loaded.PageWidthMM, 210);
+    EXPECT_EQ(loaded.ElementCount, 3);
+    const int placedSlots[] = {0, 2, 5};
+    for (int i = 0; i < 3; ++i) {
+        const BlockElement& was = saved.Elements[placedSlots[i]];
+        const BlockElement& is = loaded.Elements[i];
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(is.InUse);
+        EXPECT_EQ(is.EN, was.EN);
+        EXPECT_EQ(is.EUN, was.EUN);
+        EXPECT_EQ(is.EUDN, was.EUDN);
+        EXPECT_EQ(is.EUNV, was.EUNV);
+        EXPECT_EQ(is.EUFP, was.EUFP);
+        EXPECT_EQ(is.EO, was.EO);
+        EXPECT_FLOAT_EQ(is.EL, was.EL);
+        EXPECT_FLOAT_EQ(is.EUFS, 9.5f);
+        EXPECT_TRUE(is.EUFB);
+        EXPECT_FALSE(is.Picture.isNull()) << "the system library's picture";
+    }
+    EXPECT_FALSE(loaded.Elements[3].InUse);
+}
+
+TEST_F(BlockStoreTest, LoadAndSaveWithoutADrawingRowChangeNothing)
+{
+    open();
+    BlockDrawing d;
+    d.DrawingPC = 77;
+    d.MN = QStringLiteral("old");
+    d.DataChanged = true;
+    EXPECT_FALSE(DwgDataLoad(stores, d, 12345));
+    EXPECT_EQ(d.DrawingPC, 77);
+    EXPECT_TRUE(d.MN.isEmpty());
+    EXPECT_FALSE(d.DrawingLoaded);
+
+    BlockDrawing never;
+    never.Elements[0] = SystemBlock(QStringLiteral("Camera"), 0, 0);
+    EXPECT_FALSE(DwgDataSave(stores, never, QString()));
+    EXPECT_EQ(count("SELECT count(*) FROM BDE"), 0);
+    EXPECT_FALSE(PageDelete(stores, never));
+}
+
+TEST_F(BlockStoreTest, SavingWithANameMakesTheNewRowTheOpenDrawing)
+{
+    open();
+    BlockDrawing first = SampleDrawing();
+    ASSERT_TRUE(DwgDataSave(stores, first, QStringLiteral("First")));
+    BlockDrawing copy = first;
+    ASSERT_TRUE(DwgDataSave(stores, copy, QStringLiteral("  Copy  ")));
+    EXPECT_GT(copy.DrawingPC, first.DrawingPC);
+    EXPECT_EQ(copy.MN, "  Copy  ") << "the name keeps its blanks";
+    EXPECT_EQ(count("SELECT count(*) FROM BDE"), 6);
+    ASSERT_TRUE(PageDelete(stores, first));
+    EXPECT_EQ(count("SELECT count(*) FROM BDM"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM BDE"), 3);
+}
+
+TEST_F(BlockStoreTest, AFailedSaveLeavesTheStoreAndTheUnsavedMarkAsTheyWere)
+{
+    open();
+    BlockDrawing d = SampleDrawing();
+    ASSERT_TRUE(DwgDataSave(stores, d, QStringLiteral("Kept")));
+    d.MC = QStringLiteral("changed notes");
+    d.Elements[5].EUN = QString(61, 'x');  // longer than the column takes: the block rows fail
+    d.DataChanged = true;
+    EXPECT_FALSE(DwgDataSave(stores, d, QString()));
+    EXPECT_TRUE(d.DataChanged);
+    EXPECT_EQ(gErrRec.Source, "DwgDataSave - fm_blockblder");
+    BlockDrawing stored;
+    ASSERT_TRUE(DwgDataLoad(stores, stored, d.DrawingPC));
+    EXPECT_EQ(stored.MC, "Rack 3 layout");
+    EXPECT_EQ(stored.ElementCount, 3);
+}
+
+TEST_F(BlockStoreTest, ADrawingOfMoreBlocksThanSlotsLoadsTheFirstAndRefusesToSaveOverTheRest)
+{
+    open();
+    BlockDrawing d;
+    ASSERT_TRUE(DwgDataSave(stores, d, QStringLiteral("Big")));
+    stores.Db->BeginTrans();
+    for (int i = 0; i < kBlockSlots + 1; ++i)
+        stores.Db->Execute("INSERT INTO BDE (EOPC, EN, UELE) VALUES (?, ?, 0)", QVariantList{d.DrawingPC, "Camera"});
+    stores.Db->CommitTrans();
+    ASSERT_TRUE(DwgDataLoad(stores, d, d.DrawingPC));
+    EXPECT_EQ(d.ElementCount, kBlockSlots);
+    EXPECT_TRUE(d.RowsLeftOut);
+    EXPECT_FALSE(DwgDataSave(stores, d, QString()));
+    EXPECT_EQ(count("SELECT count(*) FROM BDE"), kBlockSlots + 1);
+    BlockDrawing copy = d;
+    EXPECT_TRUE(DwgDataSave(stores, copy, QStringLiteral("Copy of the first 400")));
+}
+
+TEST_F(BlockStoreTest, NullColumnsLoadAsTheirDefaults)
+{
+    open();
+    stores.Db->Execute("INSERT INTO BDM (MN, MTBFS) VALUES ('Bare', 4.5)");
+    const qint32 pc = qint32(stores.Db->LastInsertedKey());
+    stores.Db->Execute("INSERT INTO BDE (EOPC, EN) VALUES (?, 'O''Brien Feed')", QVariantList{pc});
+    stores.Db->Execute("INSERT INTO UBTPL (TPLEN, TPLED) VALUES ('o''brien feed', ?)",
+                       QVariantList{BlockPictureBytes(QImage(4, 4, QImage::Format_RGB32))});
+    stores.Db->Execute("UPDATE BDE SET UELE = -1");
+    BlockDrawing d;
+    ASSERT_TRUE(DwgDataLoad(stores, d, pc));
+    EXPECT_FLOAT_EQ(d.MTBFS, 6) << "below 5 points";
+    EXPECT_EQ(d.MPO, 0);
+    EXPECT_FALSE(d.CanEdit);
+    EXPECT_FLOAT_EQ(d.PageWidthMM, 0);
+    const BlockElement& e = d.Elements[0];
+    EXPECT_EQ(e.EUFP, kLabelTopCentre);
+    EXPECT_FLOAT_EQ(e.EUFS, 6);
+    EXPECT_FLOAT_EQ(e.EW, 0);
+    EXPECT_FALSE(e.Picture.isNull()) << "a name with an apostrophe finds its picture, letter case aside";
+}
+
+TEST_F(BlockStoreTest, TitleBlockFontSizesLoadWithTheirFloor)
+{
+    open();
+    for (const auto& [stored, loaded] : std::vector<std::pair<double, float>>{{4.5, 6}, {5, 5}, {12, 12}}) {
+        stores.Db->Execute("INSERT INTO BDM (MN, MTBFS) VALUES ('Font', ?)", QVariantList{stored});
+        BlockDrawing d;
+        ASSERT_TRUE(DwgDataLoad(stores, d, qint32(stores.Db->LastInsertedKey())));
+        EXPECT_FLOAT_EQ(d.MTBFS, loaded) << stored;
+    }
+}
+
+TEST_F(BlockStoreTest, OpeningReportsAMissingStoreOrAnEmptySystemLibrary)
+{
+    gShowPopups = true;
+    {
+        auto system = DBWorkspace().OpenDatabase(SysDataFile(kSystemBlockStoreName), true);
+        system->Execute("DELETE * FROM RBTPL");
+        system->Close();
+    }
+    prompts.expectMessage("Unable to Locate System Blocks Information (2)");
+    EXPECT_FALSE(BlockStoresOpen(stores, "test"));
+    EXPECT_FALSE(stores.isOpen());
+    QFile::remove(SysDataFile(kUserBlockStoreName));
+    prompts.expectMessage("Unable to Locate Main Blocks Data");
+    EXPECT_FALSE(BlockStoresOpen(stores, "test"));
+    prompts.verifyAllShown();
+}
+
+TEST(BlockDrawingRules, DeletedUserBlockLosesItsPictureInEveryPlacedUse)
+{
+    BlockDrawing d;
+    const QImage picture(4, 4, QImage::Format_RGB32);
+    d.Elements[0] = NewBlockElement("Camera", 0, true, picture, 0, 0, 60, 60);
+    d.Elements[0].InUse = false;  // a free slot keeps its name
+    d.Elements[1] = NewBlockElement(" camera ", 0, true, picture, 0, 0, 60, 60);
+    d.Elements[2] = NewBlockElement("CAMERA", 0, true, picture, 0, 0, 60, 60);
+    d.Elements[3] = NewBlockElement("Camera", 0, false, picture, 0, 0, 60, 60);
+    XMarkBlkDeleted(d, "Camera ");
+    EXPECT_TRUE(d.Elements[1].Picture.isNull());
+    EXPECT_TRUE(d.Elements[2].Picture.isNull());
+    EXPECT_TRUE(d.Elements[1].InUse);
+    EXPECT_FALSE(d.Elements[3].Picture.isNull()) << "the system library's block of that name stays";
+}
+
+TEST(BlockDrawingRules, TitleBlockTextJoinsTheChosenParts)
+{
+    BlockDrawing d;
+    d.MN = QStringLiteral(" Plant ");
+    d.PI[0] = QStringLiteral("JS");
+    d.PI[3] = QStringLiteral("B ");
+    d.PI[9] = QStringLiteral("a@b.c");
+    const struct {
+        qint32 mask;
+        const char* text;
+    } cases[] = {
+        {0, ""},
+        {1, "Title: Plant"},
+        {4, "Company: "},
+        {2, "Drawn: JS  -  Date:   -  Time:   -  Rev: B"},
+        {1 + 32, "Title: Plant\r\nInternet:   -  E-Mail: a@b.c"},
+        {16, "Phone:   -  Fax:   -  Mobile: "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TitleBlockText(d, c.mask), QString::fromLatin1(c.text)) << c.mask;
+    EXPECT_EQ(TitleBlockText(d, kTitleBlockAllParts).split("\r\n").size(), 6);
+}
+
+TEST(BlockDrawingRules, LabelPlacementAroundTheBlock)
+{
+    const QRectF block(1000, 2000, 600, 400);
+    const QSizeF text(200, 100);
+    const double g = 30;
+    const struct {
+        qint16 position;
+        QPointF at;
+    } cases[] = {
+        {0, {1630, 2150}}, {1, {1630, 1870}}, {2, {1200, 1870}}, {3, {770, 1870}},  {4, {770, 2150}},
+        {5, {770, 2430}},  {6, {1200, 2430}}, {7, {1630, 2430}}, {8, {1200, 2150}}, {270, {1200, 1870}},
+        {-1, {1200, 1870}}, {9, {1200, 1870}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LabelTopLeft(c.position, block, text, g), c.at) << c.position;
+}
+
+TEST_F(BlockStoreTest, UnsavedChangesAreSavedDroppedOrKeptAsTheUserAnswers)
+{
+    BlockDrawing d;
+    d.MN = QStringLiteral("Plan");
+    int saves = 0;
+    const auto save = [&saves](bool result) {
+        return [&saves, result] {
+            ++saves;
+            return result;
+        };
+    };
+    EXPECT_TRUE(HandleDataChanged(d, "Save", save(true))) << "nothing changed: no question";
+    d.DataChanged = true;
+    prompts.expectMessage("'Plan'\r\n\r\nHas been Changed.\r\n\r\nSave Changes", vb::vbNo);
+    EXPECT_TRUE(HandleDataChanged(d, "Save", save(true)));
+    EXPECT_TRUE(d.DataChanged);
+    prompts.expectMessage("Has been Changed", vb::vbCancel);
+    EXPECT_FALSE(HandleDataChanged(d, "Save", save(true)));
+    prompts.expectMessage("Has been Changed", vb::vbYes);
+    EXPECT_FALSE(HandleDataChanged(d, "Save", save(false))) << "a failed save does not let the caller go on";
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(prompts.shown.back().title, "Save");
+    prompts.verifyAllShown();
+}
+
+}  // namespace
