@@ -117,14 +117,19 @@ void ELogFailure(qint32 number, const QString& description, const QString& sourc
     ELogError(gErrRec);
 }
 
-void ELogTrapped(const std::exception& error, const QString& source)
+ErrorRecord ETrappedRecord(const std::exception& error, const QString& source)
 {
     constexpr qint32 kOutOfMemory = 7;
     constexpr qint32 kInternalError = 51;
     if (const auto* vbError = dynamic_cast<const VbError*>(&error))
-        ELogFailure(vbError->Number, vbError->Description, source);
-    else if (dynamic_cast<const std::bad_alloc*>(&error))
-        ELogFailure(kOutOfMemory, VbErrorText(kOutOfMemory), source);
-    else
-        ELogFailure(kInternalError, "Internal error: " + QString::fromLocal8Bit(error.what()), source);
+        return {vbError->Number, vbError->Description, source};
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return {kOutOfMemory, VbErrorText(kOutOfMemory), source};
+    return {kInternalError, "Internal error: " + QString::fromLocal8Bit(error.what()), source};
+}
+
+void ELogTrapped(const std::exception& error, const QString& source)
+{
+    gErrRec = ETrappedRecord(error, source);
+    ELogError(gErrRec);
 }

@@ -55,6 +55,8 @@ void ELogBeep(qint16 kind);
 // Fills gErrRec with number, description and source and calls ELogError: the report of a failure
 // that is no run-time error.
 void ELogFailure(qint32 number, const QString& description, const QString& source);
+// The number and text of a trapped error with the source `source`, as ELogTrapped logs them.
+ErrorRecord ETrappedRecord(const std::exception& error, const QString& source);
 // Fills gErrRec from a trapped error and calls ELogError.  A VbError gives its own number and
 // text; running out of memory gives error 7; any other exception the internal error 51.
 void ELogTrapped(const std::exception& error, const QString& source);

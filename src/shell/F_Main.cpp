@@ -19,7 +19,8 @@
 #include <functional>
 #include <unistd.h>
 
-#include "conversion/Placeholders.h"
+#include "conversion/CW1Utils.h"
+#include "conversion/fm_dbutils.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_SlotForms.h"

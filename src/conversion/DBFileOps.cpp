@@ -1,0 +1,57 @@
+#include "conversion/DBFileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <cstdio>
+
+#include "platform/vb/VbError.h"
+
+void DBFileFail(const QString& what)
+{
+    throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + " (" + what + ")");
+}
+
+void DBFileCopy(const QString& from, const QString& to)
+{
+    constexpr qint64 kChunk = 1 << 20;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        DBFileFail(from + ": " + source.errorString());
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        DBFileFail(to + ": " + target.errorString());
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kChunk);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            DBFileFail(from + ": " + source.errorString());
+        if (target.write(chunk) != chunk.size())
+            DBFileFail(to + ": " + target.errorString());
+    }
+    if (!target.commit())
+        DBFileFail(to + ": " + target.errorString());
+}
+
+void DBFileReplace(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        DBFileFail(from + " -> " + to);
+}
+
+bool DBFolderHoldsName(const QString& folder, const QString& name)
+{
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const QString& entry) { return entry.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+QStringList DBCompanionFiles(const QString& path)
+{
+    QStringList existing;
+    for (const char* suffix : {"-lock", "-journal", "-wal", "-shm"}) {
+        const QString companion = path + suffix;
+        if (QFile::exists(companion))
+            existing << companion;
+    }
+    return existing;
+}

@@ -1,0 +1,286 @@
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "conversion/fm_dbutils.h"
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_System.h"
+#include "session/M_DBCreate.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "support/LabelDatabase.h"
+#include "support/ScriptedResponder.h"
+#include "support/StatusRecorder.h"
+
+namespace {
+
+enum Button { Copy, Rename, Delete, Defragment, Repair };
+
+const char kBackupQuestion[] = "Have You Made Backups Recently";
+
+// The utilities window opened on a folder of databases, driven as the user drives it.
+class DBUtilsWindow : public LabelDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        LabelDatabaseTest::SetUp();
+        folder_ = appDir() + "/Sites";
+        QDir().mkpath(folder_);
+        gLastDir = folder_;
+        // The trash of this test, not the user's: the data folder of the test's home.
+        savedHome_ = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(appDir()));
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        XSetMainServices(&status_);
+    }
+    void TearDown() override
+    {
+        XSetMainServices(nullptr);
+        qputenv("HOME", savedHome_);
+        for (qint16 slot = 0; slot <= 3; ++slot)
+            gDBSlots[slot].Path.clear();
+        LabelDatabaseTest::TearDown();
+    }
+
+    QString site(const QString& name) const { return folder_ + "/" + name; }
+    // A label database as the program makes one, in the folder of the window.
+    QString makeSite(const QString& name)
+    {
+        EXPECT_TRUE(DBMakeStruct(site(name), true)) << gErrRec.Description.toStdString();
+        return site(name);
+    }
+
+    // Opens the window on the folder and clicks the file's entry in the file list.
+    std::unique_ptr<fm_dbutils> openOn(const QString& name)
+    {
+        auto window = std::make_unique<fm_dbutils>();
+        window->show();
+        select(*window, name);
+        return window;
+    }
+    static void select(fm_dbutils& window, const QString& name)
+    {
+        auto* files = window.findChild<QListWidget*>("flb_files");
+        const QList<QListWidgetItem*> found = files->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        files->scrollToItem(found.first());
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.first()).center());
+    }
+    static void click(fm_dbutils& window, int button)
+    {
+        QTest::mouseClick(window.findChild<QPushButton*>(QString("cmd_action(%1)").arg(button)), Qt::LeftButton);
+    }
+    static bool actionsEnabled(fm_dbutils& window)
+    {
+        return window.findChild<QPushButton*>("cmd_action(0)")->isEnabled();
+    }
+    static QStringList entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QString folder_;
+    StatusRecorder status_;
+
+private:
+    QByteArray savedHome_;
+};
+
+TEST_F(DBUtilsWindow, OnlyANameWithOneThreeLetterExtensionIsSelected)
+{
+    makeSite("North.CLD");
+    for (const char* name : {"North.old.CLD", "Lower.cld", "Ab.xy.CLD"})
+        writeFile(site(name), "x");
+    ScriptedResponder prompts;
+    auto window = openOn("North.CLD");
+    EXPECT_EQ(window->windowTitle(), "Datatbase Utilities - North.CLD");
+    EXPECT_FALSE(window->findChild<QPlainTextEdit*>("txt_finfo")->toPlainText().isEmpty());
+    EXPECT_TRUE(actionsEnabled(*window));
+
+    select(*window, "North.old.CLD");
+    EXPECT_EQ(window->windowTitle(), "Datatbase Utilities");
+    EXPECT_TRUE(window->findChild<QPlainTextEdit*>("txt_finfo")->toPlainText().isEmpty());
+    EXPECT_FALSE(actionsEnabled(*window));
+
+    select(*window, "Lower.cld");
+    EXPECT_EQ(window->selectedFile(), "Lower.cld") << "the extension is compared without regard to case";
+
+    QDir().mkdir(site("Sub"));
+    ASSERT_TRUE(window->setFolderPath(site("Sub")));
+    EXPECT_TRUE(window->selectedFile().isEmpty());
+    EXPECT_EQ(window->windowTitle(), "Datatbase Utilities");
+}
+
+TEST_F(DBUtilsWindow, EveryActionRefusesADatabaseOpenInAUserSlot)
+{
+    gDBSlots[2].Path = makeSite("North.CLD");
+    struct Case {
+        int button;
+        QString title;
+    };
+    for (const Case& refused : {Case{Copy, "Copy Vosta Labels Database"}, Case{Rename, "Rename Vosta Labels Database"},
+                                Case{Delete, "Delete Vosta Labels Database"},
+                                Case{Defragment, "Defragment Vosta Labels Database"},
+                                Case{Repair, "Repair Vosta Labels Database"}}) {
+        ScriptedResponder prompts;
+        if (refused.button >= Defragment)
+            prompts.expectMessage(kBackupQuestion, vb::vbYes);
+        prompts.expectMessage("Database is Open\r\nNorth.CLD");
+        auto window = openOn("North.CLD");
+        click(*window, refused.button);
+        prompts.verifyAllShown();
+        EXPECT_EQ(prompts.shown.back().title, refused.title);
+    }
+    EXPECT_EQ(entries(folder_), QStringList{"North.CLD"}) << "nothing was copied, renamed or backed up";
+}
+
+TEST_F(DBUtilsWindow, RenameTakesAPlainNameAndRefusesBadCharactersAndTakenNames)
+{
+    makeSite("North.CLD");
+    makeSite("South.CLD");
+    struct Case {
+        QString answer;
+        QString message;  // empty when the rename goes through
+    };
+    for (const Case& rename : {Case{"North.2", "North.2 contains invalid characters: \r\n.\r\n\r\n"},
+                               Case{"a/b:c", "a/b:c contains invalid characters: \r\n/:\r\n\r\n"},
+                               Case{"SOUTH", "This Database already Exists\r\nSOUTH.CLD"}, Case{"North 2", ""}}) {
+        ScriptedResponder prompts;
+        prompts.expectInput("Rename North.CLD to ", rename.answer);
+        if (!rename.message.isEmpty())
+            prompts.expectMessage(rename.message);
+        auto window = openOn("North.CLD");
+        click(*window, Rename);
+        prompts.verifyAllShown();
+    }
+    EXPECT_EQ(entries(folder_), (QStringList{"North 2.CLD", "South.CLD"}));
+    EXPECT_EQ(status_.texts.last(), "North.CLD renamed to North 2.CLD");
+}
+
+TEST_F(DBUtilsWindow, CopyWritesAWholeCopyAndRefusesAnExistingTarget)
+{
+    const QString north = makeSite("North.CLD");
+    makeSite("South.CLD");
+    ScriptedResponder prompts;
+    auto window = openOn("North.CLD");
+    prompts.expectFile(site("South.CLD"));
+    prompts.expectMessage("This Database already Exists\r\nSouth.CLD");
+    click(*window, Copy);
+    prompts.expectFile(site("West.CLD"));
+    click(*window, Copy);
+    prompts.verifyAllShown();
+    EXPECT_EQ(contents(site("West.CLD")), contents(north));
+    EXPECT_EQ(status_.texts.last(), "Database Copied");
+    EXPECT_EQ(entries(folder_), (QStringList{"North.CLD", "South.CLD", "West.CLD"}));
+}
+
+TEST_F(DBUtilsWindow, DeleteRefusesReadOnlyAndPasswordProtectedDatabasesAndTrashesTheRest)
+{
+    const QString locked = makeSite("Locked.CLD");
+    {
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(locked, true);
+        db->Execute("UPDATE C SET PUZZSP = 'secret'");
+    }
+    const QString readOnly = makeSite("Fixed.CLD");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    makeSite("North.CLD");
+
+    ScriptedResponder prompts;
+    auto window = openOn("Fixed.CLD");
+    prompts.expectMessage("Unable to Delete Database:\r\nFixed.CLD\r\n\r\nDatabase is Read Only");
+    click(*window, Delete);
+    select(*window, "Locked.CLD");
+    prompts.expectMessage("Unable to Delete Database:\r\nLocked.CLD\r\nDatabase is Password Protected");
+    click(*window, Delete);
+    select(*window, "North.CLD");
+    prompts.expectMessage("Recycle Bin", vb::vbNo);
+    click(*window, Delete);
+    EXPECT_TRUE(QFile::exists(site("North.CLD"))) << "the user kept it";
+    prompts.expectMessage("Recycle Bin", vb::vbYes);
+    click(*window, Delete);
+    prompts.verifyAllShown();
+
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(entries(folder_), (QStringList{"Fixed.CLD", "Locked.CLD"}));
+    EXPECT_EQ(status_.texts.last(), "Database Deleted (sent to Recycle Bin)");
+    EXPECT_EQ(entries(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files"),
+              QStringList{"North.CLD"});
+    EXPECT_TRUE(window->selectedFile().isEmpty());
+}
+
+TEST_F(DBUtilsWindow, DefragmentAndRepairLeaveNoBackupBehindOnSuccess)
+{
+    const QString north = makeSite("North.CLD");
+    for (int button : {Defragment, Repair}) {
+        ScriptedResponder prompts;
+        prompts.expectMessage(kBackupQuestion, vb::vbYes);
+        auto window = openOn("North.CLD");
+        click(*window, button);
+        prompts.verifyAllShown();
+    }
+    EXPECT_EQ(entries(folder_), QStringList{"North.CLD"});
+    EXPECT_TRUE(status_.texts.contains("Defragmenting - Completed"));
+    EXPECT_EQ(status_.texts.last(), "Repairing Database - Completed");
+    dao::DatabasePtr db = DBWorkspace().OpenDatabase(north, false);
+    EXPECT_EQ(db->OpenRecordset("SELECT * FROM B WHERE YZZNA = 'CLASSIC'")->EOF_(), false);
+}
+
+TEST_F(DBUtilsWindow, AnsweringNoToTheBackupWarningTouchesNothing)
+{
+    const QString north = makeSite("North.CLD");
+    const QByteArray before = contents(north);
+    ScriptedResponder prompts;
+    prompts.expectMessage(kBackupQuestion, vb::vbNo);
+    auto window = openOn("North.CLD");
+    click(*window, Defragment);
+    prompts.verifyAllShown();
+    EXPECT_EQ(entries(folder_), QStringList{"North.CLD"});
+    EXPECT_EQ(contents(north), before);
+}
+
+// A failed defragment or repair keeps the database as it was and its backup, removes the
+// temporary file, and appends a report beside the database; the names stay in the database's
+// folder even when a folder above it has a dot in its name.
+TEST_F(DBUtilsWindow, AFailedDefragmentOrRepairKeepsTheBackupAndAppendsAReport)
+{
+    folder_ = appDir() + "/Site.A";
+    QDir().mkpath(folder_);
+    gLastDir = folder_;
+    const QString broken = site("North.CLD");
+    writeFile(broken, QByteArray(4096, 'z'));
+    struct Case {
+        int button;
+        QString title;
+        QString report;
+    };
+    for (const Case& failing : {Case{Defragment, "Error when Defragmenting Database", "DEFRAGMENT ERROR.TXT"},
+                                Case{Repair, "Error when Repairing Database", "REPAIR ERROR.TXT"}}) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ScriptedResponder prompts;
+            prompts.expectMessage(kBackupQuestion, vb::vbYes);
+            prompts.expectMessage(failing.title);
+            auto window = openOn("North.CLD");
+            click(*window, failing.button);
+            prompts.verifyAllShown();
+            EXPECT_EQ(prompts.shown.back().buttons & vb::vbCritical, vb::vbCritical);
+            EXPECT_TRUE(prompts.shown.back().text.contains("A Backup Copy of the Database has been made in:\r\n"
+                                                           + site("North.DIR")));
+        }
+        const QString report = QString::fromLatin1(contents(site(failing.report)));
+        EXPECT_EQ(report.count("Please delete this file once you have recoverd the Database"), 2) << failing.report.toStdString();
+    }
+    EXPECT_EQ(contents(broken), QByteArray(4096, 'z'));
+    EXPECT_EQ(contents(site("North.DIR/North.CLD")), QByteArray(4096, 'z'));
+    EXPECT_EQ(entries(folder_), (QStringList{"DEFRAGMENT ERROR.TXT", "North.CLD", "North.DIR", "REPAIR ERROR.TXT"}));
+    EXPECT_TRUE(gErrRec.Source.endsWith("Unable to Verify Database - SU_DBRepair"));
+    EXPECT_FALSE(QFile::exists(appDir() + "/Site.DIR"));
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "conversion/CW1Utils.h"
+#include "conversion/DosLabelFile.h"
+#include "core/M_DBKit.h"
+#include "core/M_ErrorLog.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "support/LabelDatabase.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+// A record of the DOS label file with the texts given at their length bytes.
+class DosRecord {
+public:
+    DosRecord() : bytes_(kDosRecordSize, '\0') {}
+    DosRecord& text(int offset, const QByteArray& text, int length = -1)
+    {
+        bytes_[offset] = char(length < 0 ? text.size() : length);
+        bytes_.replace(offset + 1, text.size(), text);
+        return *this;
+    }
+    DosRecord& deleted(char flag)
+    {
+        bytes_[237] = flag;
+        return *this;
+    }
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+QByteArray DosFile(const std::vector<DosRecord>& records, int trailing = 0)
+{
+    QByteArray file(kDosHeaderSize, 'H');
+    for (const DosRecord& record : records)
+        file += record.bytes();
+    return file + QByteArray(trailing, 'T');
+}
+
+TEST(DosLabelFile, CableIDSplitsIntoTextAndTheNumberOfItsLastSixCharacters)
+{
+    struct Case {
+        QByteArray cableID;
+        QString text1;
+        qint32 number;
+    };
+    for (const Case& split : {Case{"KX000123", "KX", 123}, Case{"123456", "", 123456}, Case{"42", "", 42},
+                              Case{"", "", 0}, Case{"CABLE-A", "C", 0}, Case{"AB  12345 ", "AB", 12345}}) {
+        const DosLabel label = DosLabelRead(DosRecord().text(0, split.cableID).bytes());
+        EXPECT_EQ(label.CableID, QString(split.cableID).trimmed()) << split.cableID.constData();
+        EXPECT_EQ(label.Text1, split.text1) << split.cableID.constData();
+        EXPECT_EQ(label.Number, split.number) << split.cableID.constData();
+    }
+}
+
+TEST(DosLabelFile, TextsAreTrimmedCp1252AndALongLengthReadsOn)
+{
+    const DosLabel label = DosLabelRead(DosRecord()
+                                            .text(26, "  Rack 1 \xE9  ")
+                                            .text(52, "End B")
+                                            .text(156, "Comment four")
+                                            .text(208, "12m")
+                                            .text(219, "01/02/95")
+                                            .deleted(1)
+                                            .bytes());
+    EXPECT_EQ(label.EndA, QString::fromUtf8("Rack 1 é"));
+    EXPECT_EQ(label.EndB, "End B");
+    EXPECT_EQ(label.Comments[3], "Comment four");
+    EXPECT_EQ(label.CableLength, "12m");
+    EXPECT_EQ(label.Date, "01/02/95");
+    EXPECT_TRUE(label.Deleted);
+    EXPECT_FALSE(DosLabelRead(DosRecord().bytes()).Deleted);
+
+    // A length beyond the field takes the next field's length byte and text with it.
+    const DosLabel over = DosLabelRead(DosRecord().text(26, "A", 30).text(52, "B").bytes());
+    EXPECT_EQ(over.EndA.size(), 30);
+    EXPECT_EQ(over.EndA.mid(25, 2), QChar(1) + QString("B"));
+}
+
+TEST(DosLabelFile, RecordsRunToTheEndOfTheFileAndAShortPieceIsNone)
+{
+    const std::vector<DosRecord> three(3);
+    EXPECT_EQ(DosLabelRecords(DosFile(three)).size(), 3u);
+    EXPECT_EQ(DosLabelRecords(DosFile(three, 1)).size(), 3u);
+    EXPECT_EQ(DosLabelRecords(DosFile(three, kDosRecordSize - 1)).size(), 3u);
+    EXPECT_TRUE(DosLabelRecords(QByteArray(300, 'x')).empty());
+}
+
+class DosConversion : public LabelDatabaseTest {
+protected:
+    QString dosFile(const QByteArray& bytes)
+    {
+        writeFile(path("SITE.LDF"), bytes);
+        return path("SITE.LDF");
+    }
+    QList<QVariantList> labels(const QString& file, const QString& columns)
+    {
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(file, false);
+        dao::RecordsetPtr rs = db->OpenRecordset("SELECT " + columns + " FROM A ORDER BY G_TZZPC");
+        QList<QVariantList> rows;
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            QVariantList row;
+            for (int field = 0; field < rs->Fields().Count(); ++field)
+                row << rs->Fields(field).Value();
+            rows << row;
+        }
+        return rows;
+    }
+};
+
+TEST_F(DosConversion, EachRecordBecomesALabelOfANewDatabase)
+{
+    const QString dos = dosFile(DosFile({DosRecord().text(0, "KX000123").text(26, "Rack 1").text(228, "10:15"),
+                                         DosRecord().text(0, "42").deleted(1), DosRecord()},
+                                        17));
+    const QByteArray before = contents(dos);
+    writeFile(path("Taken.CLD"), "x");
+    ScriptedResponder prompts;
+    prompts.expectFile(dos).expectFile(path("Taken.CLD")).expectMessage("This Database already Exists\r\n" + path("Taken.CLD"));
+    prompts.expectFile(path("NewSite"));
+    ASSERT_TRUE(CW1Utils().DOStoW2_DBConvert()) << gErrRec.Description.toStdString() << gErrRec.Source.toStdString();
+    prompts.verifyAllShown();
+
+    const QList<QVariantList> rows = labels(path("NewSite.CLD"), "LZZIC, LZZIT1, LZZIN, LZZIM, LZZINZ, LZZIT2, LZZAD, LZZTI, LZZDE, LZZUN");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], (QVariantList{"KX000123", "KX", 123, 0, 6, " ", "Rack 1", "10:15", 0, 0}));
+    EXPECT_EQ(rows[1][0], "42");
+    EXPECT_EQ(rows[1][2], 42);
+    EXPECT_EQ(rows[1][8], -1) << "marked deleted";
+    EXPECT_EQ(rows[2][0], "");
+    EXPECT_EQ(contents(dos), before) << "the DOS file is only read";
+}
+
+TEST_F(DosConversion, AnEmptyFileOrACancelMakesNoDatabase)
+{
+    const QString dos = dosFile({});
+    {
+        ScriptedResponder prompts;
+        prompts.expectFile(dos).expectMessage("This Dos Database is empty\r\n" + dos);
+        EXPECT_TRUE(CW1Utils().DOStoW2_DBConvert());
+        prompts.verifyAllShown();
+    }
+    dosFile(DosFile({DosRecord()}));
+    for (bool cancelFirst : {true, false}) {
+        ScriptedResponder prompts;
+        prompts.expectFile(cancelFirst ? std::nullopt : std::optional<QString>(dos));
+        if (!cancelFirst)
+            prompts.expectFile(std::nullopt);
+        EXPECT_FALSE(CW1Utils().DOStoW2_DBConvert());
+        prompts.verifyAllShown();
+    }
+    EXPECT_EQ(QDir(appDir()).entryList({"*.CLD"}, QDir::Files), QStringList{});
+}
+
+TEST_F(DosConversion, AFailingRecordLeavesNoHalfFilledDatabase)
+{
+    // A date longer than its field can hold, in the second of two labels.
+    const QString dos = dosFile(DosFile({DosRecord().text(0, "A1"), DosRecord().text(219, "01/02/95", 40)}));
+    ScriptedResponder prompts;
+    prompts.expectFile(dos).expectFile(path("New.CLD"));
+    EXPECT_FALSE(CW1Utils().DOStoW2_DBConvert());
+    prompts.verifyAllShown();
+    EXPECT_FALSE(QFile::exists(path("New.CLD")));
+    EXPECT_EQ(QDir(appDir()).entryList({"New*"}, QDir::Files), QStringList{});
+    EXPECT_EQ(gErrRec.Number, 3163);
+    EXPECT_TRUE(gErrRec.Source.endsWith("DOStoW2_DBConvert"));
+    EXPECT_TRUE(logLines().last().contains("DOStoW2_DBConvert"));
+}
+
+}  // namespace
