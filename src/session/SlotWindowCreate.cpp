@@ -6,7 +6,7 @@
 #include "notes/f_allnoteit.h"
 #include "equipment/f_Equipment.h"
 #include "schematic/window/F_Schematic.h"
-#include "session/Placeholders.h"
+#include "library/wiring/F_Wedit.h"
 #include "signals/window/f_signals.h"
 
 SlotWindow* SlotWindowCreate(qint16 kind)
@@ -18,7 +18,7 @@ SlotWindow* SlotWindowCreate(qint16 kind)
     case kKindEquipment: return new f_Equipment;
     case kKindSchematic: return new F_Schematic;
     case kKindNotes: return new f_allnoteit;
-    case kKindWiring: return PlaceholderSlotWindowCreate(kind);
+    case kKindWiring: return new F_Wedit;
     default: return new F_Layout();
     }
 }

@@ -1,0 +1,551 @@
+#include "library/wiring/F_Wedit.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/M_DBTransaction.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_Help.h"
+#include "core/M_SlotDatabase.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_XTextBox.h"
+#include "core/M_XScreen.h"
+#include "core/MainServices.h"
+#include "labels/base/M_LabelNav.h"
+#include "labels/grid/M_LabelWrite.h"
+#include "labels/grid/M_VsgLib.h"
+#include "library/wiring/M_WiringMemo.h"
+#include "notes/NoteItCommand.h"
+#include "notes/m_noteit.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
+#include "platform/vb/VbConvert.h"
+#include "recwin/M_RSStatus.h"
+#include "recwin/WindowActivation.h"
+
+namespace {
+
+constexpr qint32 kLockedColour = 0xE5E5E5;
+constexpr qint32 kEditingColour = 0xFFFFFF;
+constexpr int kHelpTopic = 23;
+constexpr int kPanelHeightTwips = 495;
+constexpr int kNavigatorWidthTwips = 1995;
+constexpr int kNavigatorHeightTwips = 345;
+
+// The label's fields the window reads, in the order of its Fixed values.
+const char* const kFixedFields[F_Wedit::FixedCount] = {"LZZAD",   "LZZAC",   "LZZCT", "LZZBC",     "LZZBD",
+                                                       "G_TZZV",  "G_TZZPC", "LZZIC", "TEQ.TEQNA", "TEQ_A.TEQNA"};
+
+const char* const kCaptions[kWiringCols] = {"ID",    "Description",     "End A Jumpering", "End A Connector",
+                                            "Cable", "End B Connector", "End B Jumpering"};
+
+constexpr qint16 On(bool value) { return value ? -1 : 0; }
+
+}  // namespace
+
+F_Wedit::F_Wedit()
+{
+    setObjectName("F_Wedit");
+    buildWindow();
+    connectGrid();
+}
+
+F_Wedit::~F_Wedit()
+{
+    Dat_Labs->disconnect(this);
+    if (MyFType == kKindWiring && SlotIsValid(IMyIndex))
+        MenuChildClosed();
+}
+
+void F_Wedit::buildWindow()
+{
+    sspan_TBar = new QFrame(this);
+    sspan_TBar->setObjectName("sspan_TBar");
+    sspan_TBar->setFrameShape(QFrame::StyledPanel);
+    Dat_Labs = new DataControl(sspan_TBar);
+    Dat_Labs->setObjectName("Dat_Labs");
+    Lbl_CLData = new QLabel(sspan_TBar);
+    Lbl_CLData->setObjectName("Lbl_CLData");
+    Lbl_CLData->setToolTip("Information about this Vosta Label");
+    cmd_local = new QPushButton("?", sspan_TBar);
+    cmd_local->setObjectName("cmd_local(0)");
+    cmd_local->setToolTip("Help on the Wiring View");
+    connect(cmd_local, &QPushButton::clicked, this, [] { HelpShowTopic(kHelpTopic); });
+
+    vsFArr_Wiring = new FlexGrid(this);
+    vsFArr_Wiring->setObjectName("vsFArr_Wiring");
+    vsFArr_Wiring->setCols(kWiringCols);
+    vsFArr_Wiring->setFixedCols(0);
+    vsFArr_Wiring->setFixedRows(1);
+    vsFArr_Wiring->setRows(4);
+    vsFArr_Wiring->setBackColor(XColourToQColor(kLockedColour));
+    for (int col = 0; col < kWiringCols; ++col)
+        vsFArr_Wiring->setColAlignment(col, 1);
+
+    Txt_UsrData = new QLineEdit(vsFArr_Wiring);
+    Txt_UsrData->setObjectName("Txt_UsrData");
+    Txt_UsrData->hide();
+    Txt_UsrData->installEventFilter(this);
+    connect(Txt_UsrData, &QLineEdit::textChanged, this, [this] { Txt_UsrData_Change(); });
+    Cmd_Opts = new QPushButton("..", vsFArr_Wiring);
+    Cmd_Opts->setObjectName("Cmd_Opts");
+    Cmd_Opts->setToolTip("Local Options");
+    Cmd_Opts->setFocusPolicy(Qt::NoFocus);
+    Cmd_Opts->hide();
+    connect(Cmd_Opts, &QPushButton::clicked, this, [this] { Cmd_Opts_Click(); });
+    const int side = TwipsToPixelsY(vsFArr_Wiring->RowHeight(0));
+    Cmd_Opts->setFixedSize(side, side);
+
+    connect(Dat_Labs, &DataControl::Validate, this, &F_Wedit::Dat_Labs_Validate);
+    connect(Dat_Labs, &DataControl::Reposition, this, &F_Wedit::Dat_Labs_Reposition);
+    connect(Dat_Labs, &DataControl::Error, this, &F_Wedit::Dat_Labs_Error);
+    resize(760, 420);
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------------
+
+void F_Wedit::SlotWindowLoad()
+{
+    loaded_ = false;
+    skipSave_ = false;
+    SYNC_GetAll(IMyIndex, state_.Sync);
+    MenuStateInit(state_.Menu);
+    TBarStateInit(state_.Toolbar, IMyIndex);
+    MenuChildOpened();
+    state_.Menu.RecordCaption = "Wiring";
+    ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::Frame);
+    WiringStateRefresh(false);
+}
+
+void F_Wedit::Form_Activate()
+{
+    if (!loaded_) {
+        SlotDataControlSet(*Dat_Labs, IMyIndex);
+        Dat_Labs->RecordSource = LabelRecordSource(IMyIndex);
+        state_.RSFullCheck = true;
+        Dat_Labs->Refresh();
+        VSGridWidthReset(*vsFArr_Wiring);
+        NI_GotoRecord(*Dat_Labs, IMyIndex, "Wiring");
+        loaded_ = true;
+    }
+    if (MenuResetIfMinimised(this))
+        return;
+    SyncFix(*this);
+    MenuStateApply(state_.Menu);
+    MenuRecordCaptionSet(state_.Menu);
+    MenuMatchViewsSet(IMyIndex, kKindWiring);
+    NI_GotoRecord(*Dat_Labs, IMyIndex, "Wiring");
+    applyToolbar();
+}
+
+// Closing stores the pending changes without a question.
+void F_Wedit::closeEvent(QCloseEvent* event)
+{
+    commitPendingEdit();
+    LabelWindow::closeEvent(event);
+}
+
+void F_Wedit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        HelpShowTopic(kHelpTopic);
+        return;
+    }
+    LabelWindow::keyPressEvent(event);
+}
+
+void F_Wedit::resizeEvent(QResizeEvent* event)
+{
+    LabelWindow::resizeEvent(event);
+    const int panel = TwipsToPixelsY(kPanelHeightTwips);
+    sspan_TBar->setGeometry(0, 0, width(), panel);
+    const int navigatorHeight = TwipsToPixelsY(kNavigatorHeightTwips);
+    const int top = (panel - navigatorHeight) / 2;
+    Dat_Labs->setGeometry(2, top, TwipsToPixelsX(kNavigatorWidthTwips), navigatorHeight);
+    cmd_local->setGeometry(width() - navigatorHeight - 4, top, navigatorHeight, navigatorHeight);
+    Lbl_CLData->move(Dat_Labs->geometry().right() + 8, (panel - Lbl_CLData->sizeHint().height()) / 2);
+    Lbl_CLData->adjustSize();
+    vsFArr_Wiring->setGeometry(0, panel, width(), std::max(0, height() - panel));
+    if (!loaded_ || isMinimised())
+        return;
+    MenuStateApply(state_.Menu);
+    applyToolbar();
+    SyncFix(*this);
+}
+
+bool F_Wedit::isMinimised() const
+{
+    const QWidget* frame = SlotWindowFrame(const_cast<F_Wedit*>(this));
+    return frame && frame->isMinimized();
+}
+
+// ---- the label's data ---------------------------------------------------------------------------
+
+void F_Wedit::readLabel()
+{
+    const dao::RecordsetPtr rs = Dat_Labs->Recordset();
+    for (int index = 0; index < FixedCount; ++index) {
+        try {
+            fixed_[size_t(index)] = rs->Fields(QLatin1String(kFixedFields[index])).Value().toString();
+        } catch (const std::exception&) {
+            fixed_[size_t(index)].clear();  // a label deleted elsewhere shows empty
+        }
+    }
+    try {
+        deleted_ = rs->Fields("LZZDE").Value().toInt() != 0;
+    } catch (const std::exception&) {
+        deleted_ = false;
+    }
+}
+
+// Lays the current label into the grid: the captions, the label's own fields in row 1 and its
+// wiring rows from the memo.
+void F_Wedit::showLabel()
+{
+    FlexGrid& grid = *vsFArr_Wiring;
+    readLabel();
+    grid.setRedraw(false);
+    grid.Clear();
+    for (int col = 0; col < kWiringCols; ++col)
+        grid.setTextMatrix(0, col, QLatin1String(kCaptions[col]));
+    VsgGridClipIntoGrid_1Row(grid,
+                             QStringList{QString(), QString(), fixed_[FixedEndAJumper], fixed_[FixedEndAConn],
+                                         fixed_[FixedCable], fixed_[FixedEndBConn], fixed_[FixedEndBJumper]}
+                                     .join(QLatin1Char('\t'))
+                                 + "\r\n",
+                             1);
+    QString memo;
+    try {
+        memo = Dat_Labs->Recordset()->Fields("LZZWI").Value().toString();
+    } catch (const std::exception&) {
+    }
+    cutShort_ = !WiringMemoIntoGrid(grid, memo);
+    grid.Select(kWiringFirstRow, 0, grid.Rows() - 1, kWiringCols - 1);
+    WiringEditRights(deleted_);
+    grid.show();
+    versionAtLoad_ = qint32(Val(fixed_[FixedVersion]));
+    labelKey_ = qint32(Val(fixed_[FixedKey]));
+    Dat_Labs->setCaption(QString::number(labelKey_));
+    QString info = "A: '" + fixed_[FixedEquipA] + "'    -    Cable ID: " + fixed_[FixedCableID] + "    -    B: '"
+                   + fixed_[FixedEquipB] + "'";
+    if (deleted_)
+        info += "  - DELETED";
+    Lbl_CLData->setText(info);
+    QPalette colours = Lbl_CLData->palette();
+    colours.setColor(QPalette::WindowText, deleted_ ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    Lbl_CLData->setPalette(colours);
+    Lbl_CLData->adjustSize();
+    grid.setRedraw(true);
+}
+
+void F_Wedit::showNoLabel()
+{
+    Dat_Labs->setCaption(QString());
+    labelKey_ = -1;
+    setEditMode(false);
+    WiringEditRights(true);
+    vsFArr_Wiring->hide();
+    XPrompt(true, "Unable to Locate the Vosta Label");
+    Lbl_CLData->setText("No Vosta Label Loaded");
+    Lbl_CLData->setPalette(QPalette());
+    Lbl_CLData->adjustSize();
+}
+
+void F_Wedit::Dat_Labs_Reposition()
+{
+    floatersHide();
+    state_.RSFullCheck = true;
+    RSUpdateStatus(Dat_Labs, state_, state_.Toolbar);
+    state_.CurrentVis = state_.RecCurrent;
+    state_.OCurrentPC = -1;
+    if (state_.RecCurrent) {
+        showLabel();
+        state_.OCurrentPC = labelKey_;
+    } else {
+        showNoLabel();
+    }
+    WiringStateRefresh(false);
+}
+
+// Stores the grid into the label through the label-row rules: the memo, row 1's connectors and
+// cable, one more version and one label-field change of the slot.  False (logged and told, the
+// label as it was) when the label refused them.
+bool F_Wedit::writeLabel()
+{
+    dao::Database* db = labelDatabase();
+    try {
+        LabelChange change;
+        change.Assignments = QStringLiteral("LZZWI = ?, LZZAC = ?, LZZCT = ?, LZZBC = ?");
+        change.AssignmentsBound = {WiringMemoFromGrid(*vsFArr_Wiring), cell(1, 3), cell(1, 4), cell(1, 5)};
+        DBTransaction transaction(*db);
+        LabelWriter writer(*db, IMyIndex);
+        writer.write(change, {labelKey_});
+        transaction.commit();
+        writer.finish(state_.Sync);
+        fixed_[FixedVersion] = QString::number(versionAtLoad_ + 1);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "Dat_Labs_Error - F_Wedit");
+        MsgBox(gErrRec.Description, vb::vbExclamation, "Cable Wiring");
+        return false;
+    }
+}
+
+// The data control is about to leave or read again the current label: the changes go into the
+// label, or are dropped after "Undo Changes".  A label that refuses them stays shown with them.
+void F_Wedit::Dat_Labs_Validate(int& action, int& save)
+{
+    save = 0;
+    if (skipSave_) {
+        skipSave_ = false;
+        return;
+    }
+    const dao::RecordsetPtr rs = Dat_Labs->Recordset();
+    if (!state_.DataChanged || !rs || rs->BOF() || rs->EOF_())
+        return;
+    editorClose();
+    if (!writeLabel())
+        action = vb::vbDataActionCancel;
+}
+
+void F_Wedit::Dat_Labs_Error(int dataErr, int& response)
+{
+    (void)response;
+    ELogFailure(dataErr, VbErrorText(dataErr), "Dat_Labs_Error - F_Wedit");
+}
+
+void F_Wedit::WriteRecord()
+{
+    if (const dao::RecordsetPtr rs = Dat_Labs->Recordset()) {
+        try {
+            rs->Move(0);
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "Dat_Labs_Error - F_Wedit");
+        }
+    }
+}
+
+void F_Wedit::uniqueValues(UniqueLabelValues& values, qint32& recordId)
+{
+    (void)values;
+    recordId = labelKey_;
+}
+
+dao::Database* F_Wedit::labelDatabase()
+{
+    return Dat_Labs->Database().get();
+}
+
+bool F_Wedit::saveCurrentLabel()
+{
+    WriteRecord();
+    return !state_.DataChanged;
+}
+
+void F_Wedit::dropPendingEdit()
+{
+    state_.DataChanged = false;
+}
+
+void F_Wedit::requeryAt(qint32 key)
+{
+    state_.RSFullCheck = true;
+    SYNC_MatchPC(*Dat_Labs, key, LabelRecordSource(IMyIndex));
+}
+
+void F_Wedit::commitPendingEdit()
+{
+    if (state_.DataChanged)
+        WriteRecord();
+}
+
+bool F_Wedit::ChangeStatus() const
+{
+    return ::ChangeStatus(*this);
+}
+
+// ---- rights, edit mode and enabling -------------------------------------------------------------
+
+void F_Wedit::WiringEditRights(bool deleted)
+{
+    deleted_ = deleted;
+    const DBSlotInfo& slot = gDBSlots[IMyIndex];
+    editAllowed_ = slot.PUZZAE && slot.PUZZSE && !deleted && !cutShort_;
+    if (state_.AllowUpdate && !editAllowed_)
+        setEditMode(false);
+}
+
+void F_Wedit::setEditMode(bool on)
+{
+    floatersHide();
+    state_.AllowUpdate = on;
+    vsFArr_Wiring->setBackColor(XColourToQColor(on ? kEditingColour : kLockedColour));
+}
+
+void F_Wedit::WiringStateRefresh(bool changed)
+{
+    state_.DataChanged = changed;
+    if (changed)
+        fixed_[FixedVersion] = QString::number(versionAtLoad_ + 1);
+    menuFlagsCompute();
+    applyToolbar();
+    SetMenuBar();
+}
+
+// The menu and toolbar flags of the window's situation at the grid's current cell; the commands
+// test them too, so that a command runs only where its menu item is offered.
+void F_Wedit::menuFlagsCompute()
+{
+    currentRow_ = vsFArr_Wiring->Row();
+    currentCol_ = vsFArr_Wiring->Col();
+    dataCell_ = columnFlag_ = false;
+    if (state_.RecCurrent) {
+        dataCell_ = currentRow_ >= kWiringFirstRow || (currentRow_ == 1 && (currentCol_ == 4 || currentCol_ == 5));
+        columnFlag_ = currentCol_ >= 0;
+    }
+    const int row = currentRow_;
+    const int last = vsFArr_Wiring->Rows() - 1;
+    const bool editing = state_.AllowUpdate;
+    const bool cellShown = row >= 0 && currentCol_ >= 0;
+    const bool records = !state_.RecsNone;
+    const bool wiringRow = row >= kWiringFirstRow;
+    ToolbarState& bar = state_.Toolbar;
+    MenuState& menu = state_.Menu;
+
+    bar.BtnSave = On(editing && cellShown && state_.DataChanged);
+    bar.BtnAllowChanges = On(editAllowed_ && cellShown);
+    bar.EditModeOn = On(editing);
+    bar.BtnRowInsert = On(dataCell_ && wiringRow && row <= kWiringMaxRows && editing);
+    bar.BtnRowDelete = bar.BtnRowPaste = On(dataCell_ && wiringRow && editing);
+    bar.BtnRowCopy = On(dataCell_ && wiringRow);
+    bar.BtnRowUp = On(dataCell_ && row > kWiringFirstRow && editing);
+    bar.BtnRowDown = On(dataCell_ && wiringRow && row <= kWiringMaxRows && row < last && editing);
+    bar.BtnPrint = bar.BtnAdd = bar.BtnAddCopy = bar.BtnSearchReplace = 0;
+
+    menu.EditCopy = On(state_.RecCurrent);
+    menu.EditUndo = menu.EditCut = menu.EditPaste = menu.EditClear = On(state_.RecCurrent && !deleted_ && editing);
+    menu.FileReport = On(state_.RecCurrent && !state_.DataChanged);
+    menu.FilePrint = 0;
+    menu.RecSave = bar.BtnSave;
+    menu.RecUndo = On(cellShown && state_.DataChanged && editing);
+    menu.RecAllowEdit = bar.BtnAllowChanges;
+    menu.RecAllowEditOn = bar.EditModeOn;
+    menu.RecSort = -1;
+    menu.ToolsUnique = menu.ToolsIncDec = 0;
+
+    const bool cellCmd = wiringRow && editing && columnFlag_;
+    menu.CellInsert = menu.CellClear = menu.CellPaste = menu.CellDelete = On(cellCmd);
+    menu.CellCopy = On(dataCell_ && columnFlag_);
+    menu.CellMoveUp = On(cellCmd && row > kWiringFirstRow);
+    menu.CellMoveDown = On(cellCmd && row < last);
+    menu.RowInsert = bar.BtnRowInsert;
+    menu.RowClear = menu.RowPaste = menu.RowDelete = bar.BtnRowDelete;
+    menu.RowCopy = bar.BtnRowCopy;
+    menu.RowMoveUp = bar.BtnRowUp;
+    menu.RowMoveDown = bar.BtnRowDown;
+
+    const bool tableCmd = editing && records;
+    menu.WirCopyAll = On(records);
+    menu.WirPasteAll = On(tableCmd && state_.RecCurrent);
+    menu.ColClear = On(tableCmd && dataCell_ && columnFlag_);
+    menu.ColHideCurrent = menu.ColUnhideAll = menu.ColOptions = 0;
+    menu.ColAutoSizeCurrent = On(columnFlag_);
+    menu.ColAutoSizeAll = menu.ColReset = menu.ColFont = On(records);
+    menu.WirInsertCable = menu.WirInsertAConn = menu.WirInsertBConn = menu.WirCopyAConnToB = menu.WirCopyBConnToA =
+        menu.WirSwapConn = menu.WirCopyAJumpToB = menu.WirCopyBJumpToA = menu.WirSwapJump =
+            menu.WirInsertDefaultID = On(tableCmd);
+}
+
+bool F_Wedit::commandEnabled(const char* menuName, qint16 index)
+{
+    menuFlagsCompute();
+    using Flag = qint16 MenuState::*;
+    static const Flag kRowsCells[] = {&MenuState::CellInsert, &MenuState::CellClear,   &MenuState::CellCopy,
+                                      &MenuState::CellPaste,  &MenuState::CellDelete,  &MenuState::CellMoveUp,
+                                      &MenuState::CellMoveDown, &MenuState::RowInsert, &MenuState::RowClear,
+                                      &MenuState::RowCopy,    &MenuState::RowPaste,    &MenuState::RowDelete,
+                                      &MenuState::RowMoveUp,  &MenuState::RowMoveDown};
+    static const Flag kColumns[] = {&MenuState::WirCopyAll,      &MenuState::WirPasteAll,     &MenuState::ColClear,
+                                    &MenuState::ColHideCurrent,  &MenuState::ColUnhideAll,    &MenuState::ColAutoSizeCurrent,
+                                    &MenuState::ColAutoSizeAll,  &MenuState::ColReset,        &MenuState::ColFont,
+                                    &MenuState::ColOptions,      nullptr,                     &MenuState::WirInsertCable,
+                                    &MenuState::WirInsertAConn,  &MenuState::WirInsertBConn,  &MenuState::WirCopyAConnToB,
+                                    &MenuState::WirCopyBConnToA, &MenuState::WirSwapConn,     &MenuState::WirCopyAJumpToB,
+                                    &MenuState::WirCopyBJumpToA, &MenuState::WirSwapJump,     &MenuState::WirInsertDefaultID};
+    const bool rowsCells = qstrcmp(menuName, "MDE_") == 0;
+    const qsizetype count = rowsCells ? qsizetype(std::size(kRowsCells)) : qsizetype(std::size(kColumns));
+    if (index < 0 || index >= count)
+        return false;
+    const Flag flag = rowsCells ? kRowsCells[index] : kColumns[index];
+    return flag && state_.Menu.*flag != 0;
+}
+
+// True when the window's menus and toolbar are the ones the main window shows.
+void F_Wedit::applyToolbar()
+{
+    MainServices* main = XMainWindow();
+    if (!main || main->activeChild() == this)
+        TBarStateApply(state_.Toolbar);
+}
+
+void F_Wedit::SetMenuBar()
+{
+    MainServices* main = XMainWindow();
+    if (main && main->activeChild() != this)
+        return;
+    MenuStateApply(state_.Menu);
+    MenuRecordCaptionSet(state_.Menu);
+    MenuMatchViewsSet(IMyIndex, kKindWiring);
+}
+
+// ---- the command protocol -----------------------------------------------------------------------
+
+bool F_Wedit::NI_CMds(qint16 showMenu)
+{
+    try {
+        return NI_MenuDriver(IMyIndex, showMenu != 0, Dat_Labs->Database(), labelKey_, NI_Wiring);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_Wedit NI_Cmds");
+        return false;
+    }
+}
+
+void F_Wedit::MF_Cmds(qint16& index)
+{
+    if (index == 9)
+        PrintWiring();
+}
+
+void F_Wedit::ME_Cmds(qint16& index)
+{
+    TxTBoxEdCmds(index, *this);
+}
+
+void F_Wedit::FMI_Cmds(qint16& index)
+{
+    LabelGoto(index, *this);
+}
+
+void F_Wedit::FMR_Cmds(qint16& index)
+{
+    switch (index) {
+    case 0: WriteRecord(); break;
+    case 1:
+        skipSave_ = true;
+        WriteRecord();
+        skipSave_ = false;
+        break;
+    case 3:
+        setEditMode(editAllowed_ && !state_.AllowUpdate);
+        WiringStateRefresh(state_.DataChanged);
+        break;
+    case 20: SearchSortDriver(*this); break;
+    default: break;
+    }
+}

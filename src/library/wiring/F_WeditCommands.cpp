@@ -1,0 +1,259 @@
+// The wiring grid's commands: the cells and rows of the "Rows/Cells" menu, the "Columns" menu with
+// the whole-table clipboard and the columns filled from the library.  They change the grid only;
+// the window's save step stores the label once the window is marked changed.
+#include <QLineEdit>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_Misc.h"
+#include "core/M_XScreen.h"
+#include "labels/grid/M_VsgLib.h"
+#include "library/M_CCDB.h"
+#include "library/M_CCDBLists.h"
+#include "library/wiring/F_Wedit.h"
+#include "library/wiring/M_WiringMemo.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+
+namespace {
+
+constexpr int kEndAJumper = 2;
+constexpr int kEndAConn = 3;
+constexpr int kCable = 4;
+constexpr int kEndBConn = 5;
+constexpr int kEndBJumper = 6;
+constexpr int kLibraryTextLimit = 60;
+
+// Keeps the grid from drawing while a command changes many cells.
+class RedrawOff {
+public:
+    explicit RedrawOff(FlexGrid& grid) : grid_(grid) { grid_.setRedraw(false); }
+    ~RedrawOff() { grid_.setRedraw(true); }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    FlexGrid& grid_;
+};
+
+}  // namespace
+
+void F_Wedit::MDE_Cmds(qint16& index)
+{
+    if (!commandEnabled("MDE_", index))
+        return;
+    if (index != 9)
+        floatersHide();
+    cellCommand(index);
+}
+
+void F_Wedit::FMC_Cmds(qint16& index)
+{
+    if (!commandEnabled("MC", index))
+        return;
+    if (index > 1 && index < 11)
+        floatersHide();
+    columnCommand(index);
+}
+
+void F_Wedit::cellCommand(qint16 index)
+{
+    FlexGrid& grid = *vsFArr_Wiring;
+    const int row = grid.Row(), col = grid.Col();
+    const int last = grid.Rows() - 1;
+    switch (index) {
+    case 0: {  // insert a cell: the column moves down one row, its last cell lost at 200 rows
+        RedrawOff redraw(grid);
+        if (grid.Rows() < kWiringMaxGridRows)
+            grid.setRows(grid.Rows() + 1);
+        for (int r = grid.Rows() - 1; r > row; --r)
+            grid.setTextMatrix(r, col, cell(r - 1, col));
+        grid.setTextMatrix(row, col, QString());
+        break;
+    }
+    case 1: grid.setTextMatrix(row, col, QString()); break;
+    case 2: cellClip_ = cell(row, col); return;
+    case 3: setCell(row, col, cellClip_); break;
+    case 4: {  // delete a cell: the column below moves up one row
+        RedrawOff redraw(grid);
+        for (int r = row; r < last; ++r)
+            grid.setTextMatrix(r, col, cell(r + 1, col));
+        grid.setTextMatrix(last, col, QString());
+        break;
+    }
+    case 5:
+    case 6: {
+        const bool up = index == 5;
+        VSGridCellMove(grid, up);
+        grid.Select(up ? row - 1 : row + 1, col);
+        break;
+    }
+    case 7:
+        if (grid.Rows() >= kWiringMaxGridRows)
+            return;
+        VSGridRowInsert(grid);
+        grid.Select(row, col);
+        break;
+    case 8: {
+        RedrawOff redraw(grid);
+        for (int c = 0; c < kWiringCols; ++c)
+            grid.setTextMatrix(row, c, QString());
+        break;
+    }
+    case 9: VSGridRowClipGet(grid, row, cellClip_); return;
+    case 10: VSGridRowClipSet(grid, row, cellClip_); break;
+    case 11:
+        VSGridRowDelete(grid);
+        grid.Select(std::min(row, grid.Rows() - 1), col);
+        break;
+    case 12:
+    case 13: {
+        const bool up = index == 12;
+        VSGridRowMove(grid, up);
+        grid.Select(up ? row - 1 : row + 1, col);
+        break;
+    }
+    default: return;
+    }
+    WiringStateRefresh(true);
+}
+
+void F_Wedit::columnCommand(qint16 index)
+{
+    FlexGrid& grid = *vsFArr_Wiring;
+    switch (index) {
+    case 0: WiringCopyPaste(false); return;
+    case 1: WiringCopyPaste(true); break;
+    case 2: {
+        RedrawOff redraw(grid);
+        clearColumn(grid.Col());
+        break;
+    }
+    case 5: VSGridWidthColumn(grid, 1, grid.Col()); return;
+    case 6: VSGridWidthColsAll(grid, 1); return;
+    case 7: VSGridWidthReset(grid); return;
+    case 8:
+        if (VSGridFont(grid)) {
+            XCopyFont(&grid, Txt_UsrData);
+            VSGridRowHeightSet(grid);
+        }
+        return;
+    case 11: LoadListBox(kCable); return;
+    case 12: LoadListBox(kEndAConn); return;
+    case 13: LoadListBox(kEndBConn); return;
+    case 14:
+        setCell(1, kEndBConn, cell(1, kEndAConn));
+        copyColumn(kEndAConn, kEndBConn);
+        break;
+    case 15:
+        setCell(1, kEndAConn, cell(1, kEndBConn));
+        copyColumn(kEndBConn, kEndAConn);
+        break;
+    case 16: {
+        const QString endA = cell(1, kEndAConn);
+        setCell(1, kEndAConn, cell(1, kEndBConn));
+        setCell(1, kEndBConn, endA);
+        swapColumns(kEndAConn, kEndBConn);
+        break;
+    }
+    case 17: copyColumn(kEndAJumper, kEndBJumper); break;
+    case 18: copyColumn(kEndBJumper, kEndAJumper); break;
+    case 19: swapColumns(kEndAJumper, kEndBJumper); break;
+    case 20: WiringDefaultIDs(); break;
+    default: return;
+    }
+    WiringStateRefresh(true);
+}
+
+// A wiring column (rows 2 to the last) copied into another as one block.
+void F_Wedit::copyColumn(int from, int to)
+{
+    QString block;
+    VSGridColClipGet(*vsFArr_Wiring, kWiringFirstRow, from, block);
+    VSGridColClipSet(*vsFArr_Wiring, kWiringFirstRow, to, block);
+}
+
+void F_Wedit::swapColumns(int first, int second)
+{
+    QString firstBlock, secondBlock;
+    VSGridColClipGet(*vsFArr_Wiring, kWiringFirstRow, first, firstBlock);
+    VSGridColClipGet(*vsFArr_Wiring, kWiringFirstRow, second, secondBlock);
+    VSGridColClipSet(*vsFArr_Wiring, kWiringFirstRow, first, secondBlock);
+    VSGridColClipSet(*vsFArr_Wiring, kWiringFirstRow, second, firstBlock);
+}
+
+void F_Wedit::clearColumn(int col)
+{
+    FlexGrid& grid = *vsFArr_Wiring;
+    for (int row = kWiringFirstRow; row < grid.Rows(); ++row)
+        grid.setTextMatrix(row, col, QString());
+}
+
+void F_Wedit::WiringDefaultIDs()
+{
+    FlexGrid& grid = *vsFArr_Wiring;
+    RedrawOff redraw(grid);
+    QStringList numbers;
+    for (int row = kWiringFirstRow; row < grid.Rows(); ++row)
+        numbers << QString::number(row - 1);
+    VSGridColClipSet(grid, kWiringFirstRow, 0, numbers.join(QLatin1Char('\r')));
+}
+
+void F_Wedit::WiringCopyPaste(bool paste)
+{
+    FlexGrid& grid = *vsFArr_Wiring;
+    try {
+        if (!paste) {
+            gWiringClip = {cell(1, kEndAConn), cell(1, kCable), cell(1, kEndBConn), WiringMemoFromGrid(grid)};
+            return;
+        }
+        setCell(1, kEndAConn, gWiringClip.EndAConnector);
+        setCell(1, kCable, gWiringClip.Cable);
+        setCell(1, kEndBConn, gWiringClip.EndBConnector);
+        if (gWiringClip.Rows.contains(QLatin1Char('\r')))
+            WiringMemoIntoGrid(grid, gWiringClip.Rows);
+        else
+            grid.setRows(kWiringFirstRow + 1);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "WiringCopyPaste");
+    }
+}
+
+// Fills column `col` from the library entry the label names in row 1: the conductors or pairs of
+// its cable (column 4) or the pins of its end A or end B connector (columns 3 and 5), one a row
+// from row 2, as many rows as the entry has up to the grid's 200.
+bool F_Wedit::LoadListBox(int col)
+{
+    FlexGrid& grid = *vsFArr_Wiring;
+    if (col < kEndAConn || col > kEndBConn)
+        return false;
+    try {
+        QString lines;
+        if (gLibDB) {
+            const QString table = col == kCable ? QStringLiteral("TCCDAB") : QStringLiteral("TCCDON");
+            const dao::RecordsetPtr rs = gLibDB->OpenRecordset("SELECT CCDCU FROM " + table + " WHERE CCDD = ?",
+                                                               dao::dbOpenSnapshot, dao::dbForwardOnly,
+                                                               {cell(1, col)});
+            for (; !rs->EOF_(); rs->MoveNext())
+                lines += rs->Fields(0).Value().toString() + QLatin1Char('\t');
+        }
+        const QStringList items = CCDB_ListItems(lines);
+        if (items.isEmpty()) {
+            XPrompt(true, "No Data Found");
+            return false;
+        }
+        {
+            RedrawOff redraw(grid);
+            while (grid.Rows() < items.size() + kWiringFirstRow && grid.Rows() < kWiringMaxGridRows)
+                grid.setRows(grid.Rows() + 1);
+            clearColumn(col);
+            for (int i = 0; i < items.size() && i + kWiringFirstRow < grid.Rows(); ++i)
+                grid.setTextMatrix(i + kWiringFirstRow, col, items[i].left(kLibraryTextLimit));
+        }
+        WiringStateRefresh(true);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "LoadListBox");
+        return false;
+    }
+}

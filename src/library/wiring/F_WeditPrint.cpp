@@ -1,0 +1,57 @@
+// The print of the wiring table: the grid's wiring rows go into the label database's print table,
+// and the report generator opens on them with the label's information as title.
+#include <QLabel>
+
+#include "core/M_DBTransaction.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_SQL.h"
+#include "library/wiring/F_Wedit.h"
+#include "library/wiring/M_WiringMemo.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+#include "reports/m_reportsv2.h"
+
+namespace {
+
+const QString kPrintTable = QStringLiteral("TWIRPRTWIR");
+const char* const kPrintFields[kWiringCols] = {"WIRPRTID", "WIRPRTDES", "WIRPRTAJ", "WIRPRTAC",
+                                               "WIRPRTCP", "WIRPRTBC",  "WIRPRTBJ"};
+constexpr qint16 kWiringReport = 3;
+
+}  // namespace
+
+// The print table holds the rows of the last print only.  A row the table refuses (a cell longer
+// than its field) leaves the table as it was and opens no report.
+bool F_Wedit::PrintWiring()
+{
+    try {
+        const dao::DatabasePtr db = Dat_Labs->Database();
+        if (!db)
+            return false;
+        const FlexGrid& grid = *vsFArr_Wiring;
+        {
+            DBTransaction transaction(*db);
+            db->Execute(gSQL_DelAll(kPrintTable));
+            const dao::RecordsetPtr rs = db->OpenRecordset(kPrintTable, dao::dbOpenDynaset);
+            for (int row = kWiringFirstRow; row < grid.Rows(); ++row) {
+                rs->AddNew();
+                rs->Fields("WIRPRTCAT").setValue(1);
+                for (int col = 0; col < kWiringCols; ++col)
+                    rs->Fields(QLatin1String(kPrintFields[col])).setValue(grid.TextMatrix(row, col));
+                rs->Update();
+            }
+            rs->Close();
+            transaction.commit();
+        }
+        const QString topText = cell(1, 3) + " -- " + cell(1, 4) + " -- " + cell(1, 5);
+        const QString select = "Select * from " + kPrintTable + " where WIRPRTCAT = 1";
+        Rept_Show(db->Name(), kWiringReport, Lbl_CLData->text(), topText, QString(), Lbl_CLData->text(), select,
+                  nullptr);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, " PrintWiring");
+        return false;
+    }
+}

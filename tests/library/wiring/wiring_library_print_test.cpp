@@ -1,0 +1,191 @@
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "WiringFixture.h"
+#include "core/M_ErrorLog.h"
+#include "core/M_Sync.h"
+#include "library/FM_Browse.h"
+#include "reports/fm_ReportGen.h"
+#include "reports/m_reportsv2.h"
+#include "support/ModalAnswer.h"
+
+namespace {
+
+// Picks `item` in the next pick list with its Ok button, keeping the list's items in `listed`.
+void answerPickList(const QString& item, QStringList* listed)
+{
+    WhenModal<FM_Browse>([item, listed](FM_Browse& window) {
+        auto* list = window.findChild<QListWidget*>("Lst_Browse");
+        for (int row = 0; row < list->count(); ++row)
+            *listed << list->item(row)->text();
+        list->setCurrentRow(int(listed->indexOf(item)));
+        QTest::mouseClick(window.findChild<QPushButton*>("Cmd_Action(0)"), Qt::LeftButton);
+    });
+}
+
+// What the report generator was opened with.
+struct ReportSeen {
+    bool shown = false;
+    qint16 type = -1;
+    QString database, title, topText, midText, pageHeader;
+};
+
+void answerReport(ReportSeen* seen)
+{
+    WhenModal<fm_ReportGen>([seen](fm_ReportGen& window) {
+        *seen = {true,           window.IRPT_Type,       window.IRPT_DBName, window.IRPT_Title,
+                 window.IRPT_TopText, window.IRPT_MidTxt, window.IRPT_PageHdrTxt};
+        window.reject();
+    });
+}
+
+class WiringLibraryTest : public WiringTest {
+protected:
+    void SetUp() override
+    {
+        WiringTest::SetUp();
+        ASSERT_TRUE(gLibReady);
+        addCable("Mic's 2", "Red\r\nBlack\tShield\r");
+        QString many;
+        for (int line = 1; line <= 250; ++line)
+            many += QString::number(line) + '\r';
+        addCable("Multi", many);
+    }
+    static void addCable(const QString& name, const QString& conductors)
+    {
+        gLibDB->Execute("INSERT INTO TCCDAB (CCDDT, CCDUD, CCDD, CCDCU) VALUES (#2019-03-04 05:06:07#, -1, ?, ?)",
+                        QVariantList{name, conductors}, dao::dbFailOnError);
+    }
+    QString prompt() const { return main->findChild<QLabel*>("Lbl_Prompt")->text(); }
+    void clickPicker(F_Wedit& window, int row, int col)
+    {
+        grid(window).Select(row, col);
+        ASSERT_TRUE(window.Cmd_Opts->isVisible());
+        QTest::mouseClick(window.Cmd_Opts, Qt::LeftButton);
+    }
+};
+
+// The cable picked for the label names the library entry whose conductors fill the table; an
+// apostrophe in the name does the query no harm.
+TEST_F(WiringLibraryTest, ThePickedCableFillsItsColumnFromTheLibrary)
+{
+    sql("UPDATE A SET LZZWI = 'k' & Chr(9) & Chr(9) & Chr(9) & 'p' & Chr(9) & 'old' & Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    QStringList cables;
+    answerPickList("Mic's 2", &cables);
+    clickPicker(*window, 1, 4);
+    EXPECT_TRUE(cables.contains("Multi"));
+    EXPECT_EQ(grid(*window).TextMatrix(1, 4), "Mic's 2");
+    EXPECT_TRUE(window->editState().DataChanged);
+
+    columns(*window, 11);
+    EXPECT_EQ(rows(*window), QStringList({"k|||p|Red||", "||||Black||", "||||Shield||"}));
+
+    QStringList conductors;
+    answerPickList("Shield", &conductors);
+    clickPicker(*window, 2, 4);
+    EXPECT_EQ(conductors, QStringList({"Red", "Black", "Shield"}));
+    EXPECT_EQ(grid(*window).TextMatrix(2, 4), "Shield");
+
+    moveNext(*window);
+    EXPECT_EQ(value("LZZCT", 1).toString(), "Mic's 2");
+}
+
+TEST_F(WiringLibraryTest, ColumnFillsStopAtTwoHundredRowsAndTellWhenTheLibraryHasNothing)
+{
+    sql("UPDATE A SET LZZCT = 'Multi', LZZAC = 'Nowhere' WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    columns(*window, 12);
+    EXPECT_EQ(prompt(), "No Data Found");
+    EXPECT_EQ(rows(*window), QStringList({"||||||"}));
+    EXPECT_FALSE(window->editState().DataChanged);
+
+    columns(*window, 11);
+    const QStringList shown = rows(*window);
+    ASSERT_EQ(shown.size(), kWiringMaxRows);
+    EXPECT_EQ(shown.back(), "||||200||");
+}
+
+TEST_F(WiringTest, PrintCopiesTheGridIntoThePrintTableAndOpensTheWiringReport)
+{
+    ASSERT_TRUE(RPT_Generator_Init());
+    sql("UPDATE A SET LZZAC = 'XA', LZZCT = 'CAB', LZZIC = 'C-9', "
+        "LZZWI = '1' & Chr(9) & 'one' & Chr(13) & '2' & Chr(9) & Chr(9) & Chr(9) & Chr(9) & Chr(9) & Chr(9) & 'b' & "
+        "Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    qint16 print = 9;
+    ReportSeen seen;
+    answerReport(&seen);
+    window->MF_Cmds(print);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.type, 3);
+    EXPECT_EQ(seen.database, file);
+    EXPECT_EQ(seen.title, "A: ''    -    Cable ID: C-9    -    B: ''");
+    EXPECT_EQ(seen.pageHeader, seen.title);
+    EXPECT_EQ(seen.topText, "XA -- CAB -- ");
+    EXPECT_EQ(seen.midText, "");
+    const auto printed = [&] {
+        QStringList records;
+        auto rs = db->OpenRecordset("SELECT * FROM TWIRPRTWIR ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            QStringList texts{rs->Fields("WIRPRTCAT").Value().toString()};
+            for (const char* field : {"WIRPRTID", "WIRPRTDES", "WIRPRTAJ", "WIRPRTAC", "WIRPRTCP", "WIRPRTBC", "WIRPRTBJ"})
+                texts << rs->Fields(field).Value().toString();
+            records << texts.join('|');
+        }
+        return records;
+    };
+    EXPECT_EQ(printed(), QStringList({"1|1|one|||||", "1|2||||||b"}));
+
+    moveNext(*window);
+    answerReport(&seen);
+    window->MF_Cmds(print);
+    EXPECT_EQ(seen.topText, " --  -- ");
+    EXPECT_EQ(printed(), QStringList({"1|||||||"})) << "the second print replaces the first";
+
+    // A cell longer than its print field opens no report and leaves the table as it was.
+    db->Execute("UPDATE A SET LZZWI = ? WHERE G_TZZPC = 3", QVariantList{QString(31, 'x') + '\r'}, dao::dbFailOnError);
+    moveNext(*window);
+    bool reportShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* report = qobject_cast<fm_ReportGen*>(QApplication::activeModalWidget())) {
+            reportShown = true;
+            report->reject();
+        }
+    });
+    watch.start(5);
+    window->MF_Cmds(print);
+    QTest::qWait(50);
+    EXPECT_FALSE(reportShown);
+    EXPECT_EQ(printed(), QStringList({"1|||||||"}));
+    EXPECT_EQ(gErrRec.Source, " PrintWiring");
+}
+
+TEST_F(WiringTest, ActivationReadsChangesMadeElsewhereAndDropsEditsOfALabelDeletedThere)
+{
+    sql("UPDATE A SET LZZWI = 'a' & Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    SyncCounters elsewhere;
+    SYNC_GetAll(kSlot, elsewhere);
+    sql("UPDATE A SET LZZWI = 'b' & Chr(13), LZZCT = 'New' WHERE G_TZZPC = 1");
+    SYNC_Bump(kSyncLabelFields, kSlot, elsewhere);
+    window->Form_Activate();
+    EXPECT_EQ(rows(*window), QStringList({"b||||||"}));
+    EXPECT_EQ(grid(*window).TextMatrix(1, 4), "New");
+
+    allowEditing(*window);
+    grid(*window).Select(2, 0);
+    rowsCells(*window, 1);
+    ASSERT_TRUE(window->editState().DataChanged);
+    sql("DELETE FROM A WHERE G_TZZPC = 1");
+    SYNC_Bump(kSyncLabelsDeleted, kSlot, elsewhere);
+    window->Form_Activate();
+    EXPECT_FALSE(window->editState().DataChanged);
+    EXPECT_EQ(window->Dat_Labs->Caption(), "2");
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+#include <QMdiSubWindow>
+
+#include "WiringFixture.h"
+#include "core/M_Sync.h"
+
+namespace {
+
+struct MemoCase {
+    const char* name;
+    QString memo;
+    QStringList shown;
+    bool whole;
+    QString written;
+};
+
+// What the grid shows of a stored memo, and what it stores back.
+TEST(WiringMemo, ReadsAndWritesTheStoredTable)
+{
+    QStringList many;
+    for (int line = 1; line <= 250; ++line)
+        many << QString::number(line);
+    QStringList first200 = many.mid(0, 200);
+    QStringList shown200;
+    QString written200;
+    for (const QString& id : first200) {
+        shown200 << id + "||||||";
+        written200 += id + "\t\t\t\t\t\t\r";
+    }
+    const MemoCase cases[] = {
+        {"empty", "", {"||||||"}, true, "\t\t\t\t\t\t\r"},
+        {"short lines", "1\tRed\r2\tBlack\tx\r", {"1|Red|||||", "2|Black|x||||"}, true,
+         "1\tRed\t\t\t\t\t\r2\tBlack\tx\t\t\t\t\r"},
+        {"cells past the seventh", "a\tb\tc\td\te\tf\tg\th\r", {"a|b|c|d|e|f|g"}, true, "a\tb\tc\td\te\tf\tg\r"},
+        {"text without CR", "loose text", {"loose text||||||"}, true, "loose text\t\t\t\t\t\t\r"},
+        {"250 lines", many.join('\r') + '\r', shown200, false, written200},
+    };
+    for (const MemoCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        FlexGrid grid;
+        grid.setCols(kWiringCols);
+        grid.setFixedRows(1);
+        grid.setRows(4);
+        EXPECT_EQ(WiringMemoIntoGrid(grid, test.memo), test.whole);
+        QStringList shown;
+        for (int row = kWiringFirstRow; row < grid.Rows(); ++row) {
+            QStringList cells;
+            for (int col = 0; col < kWiringCols; ++col)
+                cells << grid.TextMatrix(row, col);
+            shown << cells.join('|');
+        }
+        EXPECT_EQ(shown, test.shown);
+        EXPECT_EQ(WiringMemoFromGrid(grid), test.written);
+    }
+    EXPECT_EQ(WiringCellText("a\tb\r\nc"), "a b  c");
+}
+
+TEST_F(WiringTest, ShowsTheLabelAndStoresTableAndEndFieldsOnceWhenLeft)
+{
+    sql("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')");
+    sql("UPDATE A SET LZZAD = 'JA', LZZAC = 'XLR-F', LZZCT = 'Mic 2', LZZBC = 'XLR-M', LZZBD = 'JB', "
+        "LZZWI = '1' & Chr(9) & 'Red' & Chr(13), G_TZZV = 5, LZZIC = 'C-1', "
+        "LZZAPPI = (SELECT MAX(G_TZZPC) FROM TEQ) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "Cable Wiring: " + file);
+    EXPECT_EQ(row1(*window), "||JA|XLR-F|Mic 2|XLR-M|JB");
+    EXPECT_EQ(rows(*window), QStringList({"1|Red|||||"}));
+    EXPECT_EQ(window->Lbl_CLData->text(), "A: 'Rack 1'    -    Cable ID: C-1    -    B: ''");
+    EXPECT_EQ(window->Dat_Labs->Caption(), "1");
+
+    allowEditing(*window);
+    ASSERT_TRUE(window->EditMode());
+    const qint32 counter = gSyncCounters[kSlot].C[3];
+    clickCell(*window, 2, 1);
+    clickCell(*window, 2, 1);
+    ASSERT_TRUE(window->Txt_UsrData->isVisible()) << "the second click opens the editor";
+    QTest::keyClicks(window->Txt_UsrData, "dish");
+    QTest::keyClick(window->Txt_UsrData, Qt::Key_Return);
+    EXPECT_FALSE(window->Txt_UsrData->isVisible());
+    clickCell(*window, 1, 4);
+    clickCell(*window, 1, 4);
+    QTest::keyClicks(window->Txt_UsrData, " B");
+    QTest::keyClick(window->Txt_UsrData, Qt::Key_Return);
+    EXPECT_TRUE(window->editState().DataChanged);
+    EXPECT_EQ(value("G_TZZV", 1).toInt(), 5) << "nothing is written before the label is left";
+
+    moveNext(*window);
+    EXPECT_EQ(value("LZZWI", 1).toString(), "1\tReddish\t\t\t\t\t\r");
+    EXPECT_EQ(value("LZZCT", 1).toString(), "Mic 2 B");
+    EXPECT_EQ(value("LZZAD", 1).toString(), "JA");
+    EXPECT_EQ(value("G_TZZV", 1).toInt(), 6);
+    EXPECT_EQ(gSyncCounters[kSlot].C[3], counter + 1);
+    EXPECT_FALSE(window->editState().DataChanged);
+
+    EXPECT_EQ(rows(*window), QStringList({"||||||"})) << "a label without wiring shows one empty row";
+    const QVariant version = value("G_TZZV", 2);
+    moveNext(*window);
+    EXPECT_EQ(value("G_TZZV", 2), version) << "a label shown and left unchanged is not written";
+    EXPECT_TRUE(value("LZZWI", 2).toString().isEmpty());
+}
+
+TEST_F(WiringTest, DeletedLabelsAndMissingRightsKeepTheTableReadOnly)
+{
+    sql("UPDATE A SET LZZDE = -1 WHERE G_TZZPC = 2");
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    ASSERT_TRUE(window->EditMode());
+
+    moveNext(*window);
+    EXPECT_TRUE(window->Lbl_CLData->text().endsWith("'  - DELETED"));
+    EXPECT_EQ(window->Lbl_CLData->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_FALSE(window->EditMode()) << "arriving at a deleted label ends editing";
+    allowEditing(*window);
+    EXPECT_FALSE(window->EditMode());
+
+    gDBSlots[kSlot].PUZZSE = 0;
+    moveNext(*window);
+    allowEditing(*window);
+    EXPECT_FALSE(window->EditAllowed());
+    EXPECT_FALSE(window->EditMode()) << "without the schematic right the table is never edited";
+    EXPECT_EQ(window->Lbl_CLData->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+// A table of more rows than the grid holds is shown cut short and kept from being stored so.
+TEST_F(WiringTest, ATableLongerThanTheGridIsShownButNotEdited)
+{
+    QString memo;
+    for (int line = 1; line <= 250; ++line)
+        memo += QString::number(line) + '\r';
+    db->Execute("UPDATE A SET LZZWI = ? WHERE G_TZZPC = 1", QVariantList{memo}, dao::dbFailOnError);
+    F_Wedit* window = openWindow();
+    EXPECT_EQ(rows(*window).size(), kWiringMaxRows);
+    allowEditing(*window);
+    EXPECT_FALSE(window->EditMode());
+    moveNext(*window);
+    EXPECT_EQ(value("LZZWI", 1).toString(), memo);
+    allowEditing(*window);
+    EXPECT_TRUE(window->EditMode()) << "the next label is edited as usual";
+}
+
+TEST_F(WiringTest, UndoRestoresTheStoredTableAndClosingStoresPendingChanges)
+{
+    sql("UPDATE A SET LZZCT = 'Mic', LZZWI = 'a' & Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    grid(*window).Select(2, 0);
+    rowsCells(*window, 1);  // clear the cell
+    grid(*window).setTextMatrix(1, 4, "Other");
+    ASSERT_TRUE(window->editState().DataChanged);
+
+    qint16 undo = 1;
+    window->FMR_Cmds(undo);
+    EXPECT_EQ(rows(*window), QStringList({"a||||||"}));
+    EXPECT_EQ(row1(*window), "||||Mic||");
+    EXPECT_FALSE(window->editState().DataChanged);
+    EXPECT_EQ(value("LZZWI", 1).toString(), "a\r");
+
+    grid(*window).Select(2, 0);
+    rowsCells(*window, 1);
+    SlotWindowFrame(window)->close();
+    QApplication::processEvents();
+    EXPECT_EQ(value("LZZWI", 1).toString(), "\t\t\t\t\t\t\r");
+    EXPECT_TRUE(gSlotForms[kSlot].Wiring.isNull());
+}
+
+TEST_F(WiringTest, TypingOnACellAppendsToItsTextAndEscKeepsWhatWasTyped)
+{
+    sql("UPDATE A SET LZZWI = Chr(9) & 'Red' & Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    grid(*window).setFocus();
+    grid(*window).Select(2, 1);
+    QTest::keyClicks(&grid(*window), "x'");
+    ASSERT_TRUE(window->Txt_UsrData->isVisible());
+    EXPECT_EQ(window->Txt_UsrData->text(), "Redx") << "the apostrophe is refused";
+    QTest::keyClick(window->Txt_UsrData, Qt::Key_Escape);
+    EXPECT_FALSE(window->Txt_UsrData->isVisible());
+    EXPECT_EQ(grid(*window).TextMatrix(2, 1), "Redx");
+    EXPECT_TRUE(window->editState().DataChanged);
+
+    grid(*window).Select(1, 2);
+    QTest::keyClicks(&grid(*window), "y");
+    EXPECT_FALSE(window->Txt_UsrData->isVisible()) << "row 1's jumpering is shown, never edited";
+    EXPECT_EQ(grid(*window).TextMatrix(1, 2), "");
+}
+
+struct CommandCase {
+    const char* name;
+    qint16 index;
+    int row;
+    QStringList shown;
+    int currentRow;
+};
+
+// The Rows/Cells commands on a table of three rows, the current cell in the second row's column 0.
+TEST_F(WiringTest, RowAndCellCommandsMoveTheCellsOfTheTable)
+{
+    sql("UPDATE A SET LZZWI = 'A' & Chr(9) & '1' & Chr(13) & 'B' & Chr(9) & '2' & Chr(13) & 'C' & Chr(9) & '3' & "
+        "Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    const CommandCase cases[] = {
+        {"insert cell", 0, 3, {"A|1|||||", "|2|||||", "B|3|||||", "C||||||"}, 3},
+        {"clear cell", 1, 3, {"A|1|||||", "|2|||||", "C|3|||||"}, 3},
+        {"delete cell", 4, 3, {"A|1|||||", "C|2|||||", "|3|||||"}, 3},
+        {"move cell up", 5, 3, {"B|1|||||", "A|2|||||", "C|3|||||"}, 2},
+        {"move cell down", 6, 3, {"A|1|||||", "C|2|||||", "B|3|||||"}, 4},
+        {"insert row", 7, 3, {"A|1|||||", "||||||", "B|2|||||", "C|3|||||"}, 3},
+        {"clear row", 8, 3, {"A|1|||||", "||||||", "C|3|||||"}, 3},
+        {"delete row", 11, 3, {"A|1|||||", "C|3|||||"}, 3},
+        {"move row up", 12, 3, {"B|2|||||", "A|1|||||", "C|3|||||"}, 2},
+        {"move row down", 13, 3, {"A|1|||||", "C|3|||||", "B|2|||||"}, 4},
+        {"move cell down at the last row", 6, 4, {"A|1|||||", "B|2|||||", "C|3|||||"}, 4},
+    };
+    for (const CommandCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        qint16 undo = 1;
+        window->FMR_Cmds(undo);
+        grid(*window).Select(test.row, 0);
+        rowsCells(*window, test.index);
+        EXPECT_EQ(rows(*window), test.shown);
+        EXPECT_EQ(grid(*window).Row(), test.currentRow);
+    }
+}
+
+TEST_F(WiringTest, RowCommandsKeepOneRowAndAtMostTwoHundred)
+{
+    QString memo;
+    for (int line = 1; line <= kWiringMaxRows; ++line)
+        memo += QString::number(line) + '\r';
+    db->Execute("UPDATE A SET LZZWI = ? WHERE G_TZZPC = 1", QVariantList{memo}, dao::dbFailOnError);
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    grid(*window).Select(2, 0);
+    rowsCells(*window, 7);
+    EXPECT_EQ(rows(*window).size(), kWiringMaxRows) << "Insert Row is refused at 200 rows";
+    rowsCells(*window, 0);
+    const QStringList shown = rows(*window);
+    ASSERT_EQ(shown.size(), kWiringMaxRows) << "Insert Cell at 200 rows adds no row";
+    EXPECT_EQ(shown.front(), "||||||");
+    EXPECT_EQ(shown.back(), "199||||||") << "the column's last cell is pushed out";
+
+    moveNext(*window);
+    grid(*window).setTextMatrix(2, 1, "only");
+    grid(*window).Select(2, 1);
+    rowsCells(*window, 11);
+    EXPECT_EQ(rows(*window), QStringList({"||||||"})) << "deleting the only row empties it";
+}
+
+TEST_F(WiringTest, PastingACopiedRowIntoOneCellKeepsTheMemoWhole)
+{
+    sql("UPDATE A SET LZZWI = 'a' & Chr(9) & 'b' & Chr(13) & 'c' & Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    grid(*window).Select(2, 0);
+    rowsCells(*window, 9);
+    EXPECT_EQ(window->CellClipboard(), "a\tb\t\t\t\t\t");
+    grid(*window).Select(3, 1);
+    rowsCells(*window, 3);
+    moveNext(*window);
+    EXPECT_EQ(value("LZZWI", 1).toString(), "a\tb\t\t\t\t\t\rc\ta b     \t\t\t\t\t\r");
+}
+
+struct ColumnCase {
+    const char* name;
+    qint16 index;
+    QString row1;
+    QStringList shown;
+};
+
+TEST_F(WiringTest, ColumnCommandsCopyAndSwapEndsAndNumberTheRows)
+{
+    sql("UPDATE A SET LZZAD = 'JA', LZZAC = 'XA', LZZCT = 'CAB', LZZBC = 'XB', LZZBD = 'JB', LZZWI = "
+        "'9' & Chr(9) & 'd' & Chr(9) & 'ja' & Chr(9) & 'pa' & Chr(9) & 'c' & Chr(9) & 'pb' & Chr(9) & 'jb' & Chr(13) & "
+        "Chr(9) & Chr(9) & Chr(9) & 'qa' & Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    const ColumnCase cases[] = {
+        {"copy A connector to B", 14, "||JA|XA|CAB|XA|JB", {"9|d|ja|pa|c|pa|jb", "|||qa||qa|"}},
+        {"copy B connector to A", 15, "||JA|XB|CAB|XB|JB", {"9|d|ja|pb|c|pb|jb", "||||||"}},
+        {"swap connectors", 16, "||JA|XB|CAB|XA|JB", {"9|d|ja|pb|c|pa|jb", "|||||qa|"}},
+        {"copy A jumpering to B", 17, "||JA|XA|CAB|XB|JB", {"9|d|ja|pa|c|pb|ja", "|||qa|||"}},
+        {"copy B jumpering to A", 18, "||JA|XA|CAB|XB|JB", {"9|d|jb|pa|c|pb|jb", "|||qa|||"}},
+        {"swap jumpering", 19, "||JA|XA|CAB|XB|JB", {"9|d|jb|pa|c|pb|ja", "|||qa|||"}},
+        {"default IDs", 20, "||JA|XA|CAB|XB|JB", {"1|d|ja|pa|c|pb|jb", "2|||qa|||"}},
+        {"paste before any copy", 1, "||JA||||JB", {"9|d|ja|pa|c|pb|jb"}},
+    };
+    for (const ColumnCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        qint16 undo = 1;
+        window->FMR_Cmds(undo);
+        grid(*window).Select(2, 1);
+        columns(*window, test.index);
+        EXPECT_EQ(row1(*window), test.row1);
+        EXPECT_EQ(rows(*window), test.shown);
+        EXPECT_TRUE(window->editState().DataChanged);
+    }
+
+    qint16 undo = 1;
+    window->FMR_Cmds(undo);
+    columns(*window, 0);
+    moveNext(*window);
+    columns(*window, 1);
+    moveNext(*window);
+    EXPECT_EQ(value("LZZWI", 2).toString(), "9\td\tja\tpa\tc\tpb\tjb\r\t\t\tqa\t\t\t\r")
+        << "the whole table goes to another label";
+    EXPECT_EQ(value("LZZBC", 2).toString(), "XB");
+    EXPECT_EQ(value("LZZAD", 2).toString(), "") << "the label's own jumpering is not pasted";
+}
+
+TEST_F(WiringTest, CommandsDoNothingOutsideEditMode)
+{
+    sql("UPDATE A SET LZZWI = 'a' & Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    grid(*window).Select(2, 0);
+    for (qint16 index : {0, 1, 3, 4, 7, 8, 11})
+        rowsCells(*window, index);
+    for (qint16 index : {1, 2, 14, 16, 20})
+        columns(*window, index);
+    EXPECT_EQ(rows(*window), QStringList({"a||||||"}));
+    EXPECT_EQ(row1(*window), "||||||");
+    EXPECT_FALSE(window->editState().DataChanged);
+    rowsCells(*window, 2);
+    EXPECT_EQ(window->CellClipboard(), "a") << "copying a cell needs no edit mode";
+}
+
+}  // namespace
