@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,31 @@ constexpr int kMsgRecalc = 1;
 void PlaceTwips(QWidget* control, double left, double top, double width, double height)
 {
     control->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
+
+// Widens the controls of a row that are too narrow for their texts in the font of the moment,
+// moving those after them to the right.
+int NeededWidth(QWidget* control)
+{
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (!combo)
+        return control->sizeHint().width();
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    // Room for the frame and the drop-down arrow.
+    return widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+}
+
+int FitRow(std::initializer_list<QWidget*> row)
+{
+    int right = 0;
+    for (QWidget* control : row) {
+        control->setGeometry(std::max(control->x(), right), control->y(), std::max(control->width(), NeededWidth(control)),
+                             std::max(control->height(), control->sizeHint().height()));
+        right = control->geometry().right() + 4;
+    }
+    return right;
 }
 
 void FillList(QComboBox* combo, const DBList& list)
@@ -124,6 +150,7 @@ void FM_DBTables::createControls()
     TDBG_Data = new DBTablesGrid(DBTableData, this);
     TDBG_Data->setObjectName("TDBG_Data");
     TDBG_Data->setToolTip(kCaption);
+    TDBG_Data->verticalHeader()->hide();
     PlaceTwips(TDBG_Data, 30, 810, 10000, 5000);
     TDBG_Data->installEventFilter(this);
     connect(TDBG_Data, &DBTablesGrid::RowColChange, this, &FM_DBTables::TDBG_Data_RowColChange);
@@ -134,6 +161,17 @@ void FM_DBTables::createControls()
     SSPan_Help = new QLabel(this);
     SSPan_Help->setObjectName("SSPan_Help");
     SSPan_Help->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+
+void FM_DBTables::FitControls()
+{
+    const int right = std::max(FitRow({Cmb_DBTypes, cmd_Print}),
+                               FitRow({Cmb_Range[0], Cmb_Range[1], Cmb_Range[2], Cmd_Action[0], Cmd_Action[1],
+                                       Cmd_Action[2], lbl_MiscValue, txt_MiscParam}));
+    setMinimumWidth(right + TDBG_Data->x());
+    const int top = std::max(TwipsToPixelsY(810), Cmb_Range[0]->geometry().bottom() + 6);
+    TDBG_Data->move(TDBG_Data->x(), top);
+    SizeGrid();
 }
 
 // The first showing builds the first table kind.
@@ -161,6 +199,7 @@ void FM_DBTables::Cmb_DBTypes_Click()
     FillList(Cmb_Range[0], DBRangeList(Kind()));
     FillList(Cmb_Range[1], DBStepList(Kind()));
     FillList(Cmb_Range[2], DBReferenceList(Kind()));
+    FitControls();
     Filling = false;
     DBTableBuild();
 }
@@ -373,6 +412,11 @@ void FM_DBTables::Cmd_Action_Click(int index)
 void FM_DBTables::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    SizeGrid();
+}
+
+void FM_DBTables::SizeGrid()
+{
     const QRect grid = TDBG_Data->geometry();
     const int helpHeight = TwipsToPixelsY(kHelpHeight);
     int width = this->width() - 2 * grid.left();

@@ -40,6 +40,10 @@ protected:
 
 private:
     void createControls();
+    // Makes room for the texts of the lists and the label in the window's font.
+    void FitControls();
+    // The grid fills the window between the lists and the help line.
+    void SizeGrid();
     void Cmb_DBTypes_Click();
     void Cmb_Range_Click();
     void DBTableBuild();

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,7 +102,7 @@ void FM_BlockView::createControls()
     const int toolbarHeight = Img_TBar[0]->height() + 8;
     TabStp_Libs->move(4, toolbarHeight + 4);
     Lst_BlockSel->move(8, TabStp_Libs->y() + TabStp_Libs->sizeHint().height() + 4);
-    Lst_BlockSel->resize(TwipsToPixelsX(2800), 100);
+    Lst_BlockSel->resize(std::max(TwipsToPixelsX(2800), TabStp_Libs->sizeHint().width() - 8), 100);
     Cmd_Action0->resize(Lst_BlockSel->width(), Cmd_Action0->sizeHint().height());
     Pic_Block->move(Lst_BlockSel->x() + Lst_BlockSel->width() + 16, TabStp_Libs->y());
     SSPan_Props->move(Pic_Block->pos());
@@ -116,7 +117,10 @@ void FM_BlockView::createToolbar()
                                                QStyle::SP_BrowserReload};
     const char* const tips[] = {"Load New \"Block Drawing\"", "Set Block Properties", "Delete Current Block", "Help",
                                 "Create Rotated Version of  Current Block"};
-    int left = 4;
+    // The images close up when some of them are hidden.
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(2);
     for (int i = 0; i < 5; ++i) {
         auto* image = new QToolButton(toolbar);
         image->setObjectName(QStringLiteral("Img_TBar(%1)").arg(i));
@@ -124,11 +128,11 @@ void FM_BlockView::createToolbar()
         image->setToolTip(tips[i]);
         image->setAutoRaise(true);
         image->adjustSize();
-        image->move(left, 4);
-        left += image->width() + 2;
+        row->addWidget(image);
         connect(image, &QToolButton::clicked, this, [this, i] { Img_TBar_MouseUp(i); });
         Img_TBar[size_t(i)] = image;
     }
+    row->addStretch();
     toolbar->setGeometry(0, 0, 4000, Img_TBar[0]->height() + 8);
 }
 

@@ -29,6 +29,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top)
     auto* label = new QLabel(text, parent);
     label->adjustSize();
     label->move(left, top);
+    label->show();
     return label;
 }
 
