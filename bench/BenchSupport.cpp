@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -241,4 +242,20 @@ QString MakeFilledBenchDatabase(const QString& name, const QStringList& tables,
     db->CommitTrans();
     db->Close();
     return path;
+}
+
+BenchStatusLine::BenchStatusLine() : prompt_(new QLabel)
+{
+    window_.statusBar()->addWidget(prompt_, 1);
+    window_.resize(1024, 768);
+    window_.show();
+    XSetMainServices(this);
+}
+
+BenchStatusLine::~BenchStatusLine() { XSetMainServices(nullptr); }
+
+void BenchStatusLine::showPromptText(const QString& text)
+{
+    prompt_->setText(text);
+    prompt_->show();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QImage>
+#include <QLabel>
+#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -159,17 +161,19 @@ void BenchJumpToLastRow(benchmark::State& state, PlainTableViewer& plain, AtLast
 // The resident memory of the process in megabytes.
 double ResidentMegabytes();
 
-// The main window's services for a benchmark without the main window: its status line shows
-// nothing (a derived class shows what it must).
-class BenchMainServices : public MainServices {
+// The main window's status line as the program shows it, installed while it lives: a label in
+// the status bar of a shown window, given each status text.
+class BenchStatusLine : public MainServices {
 public:
-    void showPromptText(const QString&) override {}
-    void showPercent(int, quint32) override {}
-    void stopPromptTimer() override {}
-    void startPromptTimer(int) override {}
-    QSize outerSizeTwips() const override { return {}; }
-    void setToolbarEnabled(bool) override {}
-    void enableProductMenu() override {}
+    BenchStatusLine();
+    ~BenchStatusLine() override;
+    BenchStatusLine(const BenchStatusLine&) = delete;
+    BenchStatusLine& operator=(const BenchStatusLine&) = delete;
+    void showPromptText(const QString& text) override;
+
+private:
+    QMainWindow window_;
+    QLabel* prompt_;  // the status bar's
 };
 
 // Prints each benchmark like the console does and, at the end, the ratio of every benchmark

@@ -5,6 +5,7 @@
 // - find and replace over one column of every label, against the single SQL UPDATE that changes
 //   the same cells through plain SQLite.
 // All run inside one program, which prints the ratios at the end.
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <vector>
@@ -49,8 +50,7 @@ struct FreshCopy {
 
 void AddLabels(benchmark::State& state, bool unique)
 {
-    BenchMainServices quiet;
-    XSetMainServices(&quiet);
+    BenchStatusLine status;
     for (auto _ : state) {
         state.PauseTiming();
         FreshCopy copy;
@@ -75,7 +75,6 @@ void AddLabels(benchmark::State& state, bool unique)
         db->Close();
         state.ResumeTiming();
     }
-    XSetMainServices(nullptr);
 }
 
 void AddWithUniqueTest(benchmark::State& state)
@@ -179,6 +178,8 @@ BENCHMARK(UpdatePlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return RunBenchmarks(argc, argv,
                          {{"AddWithUniqueTest/iterations:2", "AddPlainSqlite/iterations:2"},
                           {"AddWithoutUniqueTest/iterations:2", "AddPlainSqlite/iterations:2"},

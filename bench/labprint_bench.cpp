@@ -10,10 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
 #include <QPdfWriter>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -93,6 +90,16 @@ struct PrintFiles {
         sqlite3_finalize(insert);
         plain.exec("COMMIT");
         gPrintQueuePath = queue;
+        if (qEnvironmentVariableIsSet("H2_NOTRIG")) {  // H2EXPERIMENT
+            PlainConnection q(queue);
+            sqlite3_stmt* names = q.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger'");
+            QStringList found;
+            while (sqlite3_step(names) == SQLITE_ROW)
+                found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+            sqlite3_finalize(names);
+            for (const QString& name : found)
+                q.exec(("DROP TRIGGER \"" + name + "\"").toUtf8().constData());
+        }
     }
 };
 
@@ -123,31 +130,6 @@ public:
 private:
     dao::DatabasePtr db_;
     dao::RecordsetPtr rs_;
-};
-
-// The main window's status line as the program shows it: a label in the status bar of a shown
-// window, given each status text.
-class StatusLine : public BenchMainServices {
-public:
-    StatusLine()
-    {
-        window_.statusBar()->addWidget(prompt_, 1);
-        window_.resize(1024, 768);
-        window_.show();
-        XSetMainServices(this);
-    }
-    ~StatusLine() override { XSetMainServices(nullptr); }
-    StatusLine(const StatusLine&) = delete;
-    StatusLine& operator=(const StatusLine&) = delete;
-    void showPromptText(const QString& text) override
-    {
-        prompt_->setText(text);
-        prompt_->show();
-    }
-
-private:
-    QMainWindow window_;
-    QLabel* prompt_ = new QLabel;  // the status bar's
 };
 
 double PeakMegabytes()
@@ -189,7 +171,7 @@ void SpoolFlush(benchmark::State& state)
     const int count = int(state.range(0));
     Files();
     QTemporaryDir out;
-    StatusLine status;
+    BenchStatusLine status;
     double spoolSeconds = 0;
     double spoolPeak = 0;
     for (auto _ : state) {
