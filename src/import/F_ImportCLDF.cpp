@@ -84,7 +84,7 @@ bool F_ImportCLDF::LoadLDFFile()
         FileDialogRequest request;
         request.title = QStringLiteral("Import Vosta Labels from Distribution Format File");
         request.fileName = QStringLiteral("*.CLD-DF");
-        request.filter = QStringLiteral("Sorvat Distribution Format|*.CLD-DF;*.cld-df");
+        request.filter = QStringLiteral("Sorvat Distribution Format|*.CLD-DF");
         request.initialDir = QFileInfo(rememberedPath_).isDir() ? rememberedPath_ : QFileInfo(rememberedPath_).path();
         request.fileMustExist = true;
         request.noReadOnlyReturn = true;

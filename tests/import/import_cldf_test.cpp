@@ -19,8 +19,9 @@
 namespace {
 
 // A line of a distribution file: delimiter, key, one unread character, the fields each closed by
-// the delimiter, and the line end.
-QByteArray EncodeLine(const QStringList& fields, char delimiter = '|', int key = 3)
+// the delimiter, and the line end.  The delimiter is a control character, which no displaced
+// character of a text can equal.
+QByteArray EncodeLine(const QStringList& fields, char delimiter = '\x1f', int key = 3)
 {
     QByteArray line;
     line += delimiter;
@@ -76,7 +77,7 @@ TEST(CLDFFormat, FieldsAreRestoredAndAnUnclosedLastFieldIsLost)
     EXPECT_FALSE(CLDFDecodeLine("|x"));
     EXPECT_FALSE(CLDFDecodeLine("|x abc|\r"));  // the key is no digit
     EXPECT_FALSE(CLDFDecodeLine(QString("|9 ") + QChar(3) + "|\r"));  // restored below 0
-    EXPECT_EQ(CLDFHeader(QString::fromLatin1(EncodeLine({"", "Site A labels"}))), "Site A labels");
+    EXPECT_EQ(CLDFHeader(CLDFLines(EncodeLine({"", "Site A labels"})).at(0)), "Site A labels");
 }
 
 TEST(CLDFFormat, LabelFieldsAndTheComposedCableID)

@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,9 +95,10 @@ TEST_F(ImportWindowTest, HighlightedRowsBecomeLabelsThroughTheMapping)
     ASSERT_EQ(window->Lst_ImpDest->count(), 1);
     EXPECT_EQ(window->Lst_ImpDest->currentItem()->text(), "dest.CLD");
 
+    const int beeps = prompts.beeps;
     window->TDBG_Defaults->Select(1, 2);
     window->TDBG_Defaults_ButtonClick();
-    EXPECT_EQ(prompts.beeps, 1);  // an imported row offers no list
+    EXPECT_EQ(prompts.beeps, beeps + 1);  // an imported row offers no list
 
     prompts.expectMessage("Import Vosta Labels from: \r\ncables.csv\r\n\r\nTo: \r\n" + file, vb::vbOK);
     click(window->cmd_action0);
@@ -131,14 +134,18 @@ TEST_F(ImportWindowTest, ReassigningAFieldReleasesItsFormerColumn)
     EXPECT_EQ(window->TDBG_ExtDBase->Columns(0).Caption(), kUnassigned);
     EXPECT_EQ(window->TDBG_ExtDBase->Columns(2).Caption(), "Import\r\nto: \r\nComment 1");
     window->TDBG_ExtDBase->setCol(0);
+    const int beeps = prompts.beeps;
     click(window->Cmd_TDBGScroll[0]);
-    EXPECT_EQ(prompts.beeps, 1);  // "<" on the first column
+    EXPECT_EQ(prompts.beeps, beeps + 1);  // "<" on the first column
+    EXPECT_EQ(window->TDBG_ExtDBase->Col(), 0);
+    click(window->Cmd_TDBGScroll[1]);
+    EXPECT_EQ(window->TDBG_ExtDBase->Col(), 1);
 }
 
 TEST_F(ImportWindowTest, CadTextLosesOneEnclosingApostropheEachSide)
 {
     const QString cad = path("plan.txt");
-    writeFile(cad, "'EQ1',''x'','it''s','''\r\n");
+    writeFile(cad, "'EQ1',''x'','it''s','\r\n");
     load(cad, kImportAcad + 1);
     ASSERT_EQ(window->TDBG_ExtDBase->Columns().Count(), 4);
     const QByteArray first = window->TDBG_ExtDBase->RowBookmark(0);
@@ -194,4 +201,29 @@ TEST_F(ImportWindowTest, DelimitedTextPassesThroughTheSetupDialog)
     EXPECT_EQ(window->cmb_DBTables->itemText(0), "Table: _sorvat_delim_export_pre_proc#csv   Records: 2");
     EXPECT_EQ(window->lbl_DBName->text(), "cables.txt");
     EXPECT_EQ(window->TDBG_ExtDBase->Columns().Count(), 2);
+}
+
+TEST_F(ImportWindowTest, UserValueCellsTakeOnlyWhatTheirRowAllows)
+{
+    load(source, kImportCommaSeparated + 1);
+    click(window->cmd_action2);
+    FlexGrid& grid = *window->TDBG_Defaults;
+    // Types into the cell: the first key opens its editor, which takes the others.
+    const auto target = [&]() -> QWidget* {
+        auto* editor = grid.findChild<QLineEdit*>();
+        return editor && editor->isVisible() ? static_cast<QWidget*>(editor) : &grid;
+    };
+    const auto type = [&](int row, const QString& keys) {
+        grid.setFocus();
+        grid.Select(row + 1, 3);
+        for (const QChar key : keys)
+            QTest::keyClick(target(), key.toLatin1());
+        QTest::keyClick(target(), Qt::Key_Return);
+        QApplication::processEvents();
+        return window->Mapping[row].UserValue;
+    };
+    EXPECT_EQ(type(1, QString(32, 'x') + "."), QString(30, 'x') + ".");
+    EXPECT_EQ(type(kRowAEquipment, "abc"), "");
+    EXPECT_EQ(type(kRowCIDNumber, "12a345678901"), "1234567890");
+    EXPECT_GE(prompts.beeps, 1);
 }
