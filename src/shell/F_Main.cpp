@@ -32,7 +32,7 @@
 #include "designtools/designer/FM_BlockBlder.h"
 #include "import/ImportWindows.h"
 #include "labels/view/Placeholders.h"
-#include "library/Placeholders.h"
+#include "library/editor/M_CCDBEditor.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbConvert.h"

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
@@ -176,38 +174,6 @@ void GenToolsCmds(qint16 command, LabelWindow& view)
         UniqueOptionsShow(view.IMyIndex, &view);
     else if (command == 1)
         IncDecOptionsShow(view.dat_labs()->Recordset(), view.IMyIndex, &view);
-}
-
-void TxTBoxEdCmds(qint16 command, QWidget& window)
-{
-    QWidget* focused = window.focusWidget();
-    auto* line = qobject_cast<QLineEdit*>(focused);
-    auto* text = qobject_cast<QPlainTextEdit*>(focused);
-    if ((!line && !text) || focused->isHidden())
-        return;
-    if (command == 3) {
-        line ? line->copy() : text->copy();
-        return;
-    }
-    const bool locked = line ? line->isReadOnly() : text->isReadOnly();
-    if (locked || !focused->isEnabled())
-        return;
-    switch (command) {
-    case 0: line ? line->undo() : text->undo(); break;
-    case 2: line ? line->cut() : text->cut(); break;
-    case 4: line ? line->paste() : text->paste(); break;
-    case 5:
-        // Clear selects the whole text first, so it empties the box.
-        if (line) {
-            line->selectAll();
-            line->del();
-        } else {
-            text->selectAll();
-            text->textCursor().removeSelectedText();
-        }
-        break;
-    default: break;
-    }
 }
 
 bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, qint16& keyAscii)

@@ -14,9 +14,8 @@ class Recordset;
 }
 
 // The commands both label windows of a slot carry out alike: matching one label view to
-// another, starting the print dialog and the report generator, the Tools commands, the Edit
-// commands on a text box, and the question that turns editing on when a key is typed while
-// editing is off.
+// another, starting the print dialog and the report generator, the Tools commands, and the
+// question that turns editing on when a key is typed while editing is off.
 
 // What a jump to a label by a value browses.
 struct LabelJumpField {
@@ -79,10 +78,6 @@ void LabelFileCmds(qint16 command, LabelWindow& view);
 
 // Tools 0 (unique options) and 1 (increment/decrement options) for the view.
 void GenToolsCmds(qint16 command, LabelWindow& view);
-
-// Edit 0 undo, 2 cut, 3 copy, 4 paste and 5 clear on the window's focused text box; a locked or
-// disabled box is only copied from.
-void TxTBoxEdCmds(qint16 command, QWidget& window);
 
 // Decides what a key typed into a label window does: true when editing is on and the key is
 // handled as typed.  With editing off but permitted the user is asked to allow changes (Tab in

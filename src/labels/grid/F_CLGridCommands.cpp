@@ -9,6 +9,7 @@
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "core/M_XTextBox.h"
 #include "labels/grid/FM_SetColumn.h"
 #include "labels/grid/F_CLGridParts.h"
 #include "labels/grid/M_CLGridInit.h"

@@ -22,7 +22,7 @@
 #include "layouts/M_Layout.h"
 #include "library/FM_Browse.h"
 #include "library/M_CCDBLists.h"
-#include "library/Placeholders.h"
+#include "library/editor/M_CCDBEditor.h"
 #include "notes/NoteItCommand.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"

@@ -20,7 +20,7 @@
 #include "layouts/M_Layout.h"
 #include "library/FM_Browse.h"
 #include "library/M_CCDBLists.h"
-#include "library/Placeholders.h"
+#include "library/editor/M_CCDBEditor.h"
 #include "notes/NoteItCommand.h"
 #include "platform/ui/DataControl.h"
 #include "stock/FM_LabType.h"

@@ -7,6 +7,7 @@
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/MainServices.h"
+#include "core/M_XTextBox.h"
 #include "labels/base/M_CLFields.h"
 #include "labels/view/F_CLabel.h"
 #include "labels/view/Placeholders.h"

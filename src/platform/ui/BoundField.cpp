@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 
 BoundField::BoundField(QWidget* control, QString dataField, QObject* parent)
     : QObject(parent), control_(control), dataField_(std::move(dataField))
@@ -12,6 +13,11 @@ BoundField::BoundField(QWidget* control, QString dataField, QObject* parent)
         connect(edit, &QLineEdit::textEdited, this, &BoundField::markChanged);
     else if (auto* check = qobject_cast<QCheckBox*>(control))
         connect(check, &QCheckBox::clicked, this, &BoundField::markChanged);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+        connect(text, &QPlainTextEdit::textChanged, this, [this] {
+            if (!showing_)
+                markChanged();
+        });
 }
 
 void BoundField::markChanged()
@@ -28,6 +34,11 @@ void BoundField::show(const QVariant& value)
         edit->setText(value.toString());
     } else if (auto* check = qobject_cast<QCheckBox*>(control_)) {
         check->setChecked(value.toInt() != 0);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(control_)) {
+        // The box breaks lines with a line feed; the field keeps CR LF pairs.
+        showing_ = true;
+        text->setPlainText(value.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        showing_ = false;
     } else if (auto* label = qobject_cast<QLabel*>(control_)) {
         if (value.typeId() == QMetaType::QByteArray) {
             QPixmap picture;
@@ -45,5 +56,7 @@ std::optional<QVariant> BoundField::value() const
         return QVariant(edit->text());
     if (auto* check = qobject_cast<QCheckBox*>(control_))
         return QVariant(check->isChecked() ? -1 : 0);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(control_))
+        return QVariant(text->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
     return std::nullopt;
 }

@@ -5,9 +5,10 @@
 #include <QWidget>
 #include <optional>
 
-// A control bound to a field of a data control's records.  A line edit or check box shows the
-// field and takes the user's changes (a check box as the flag -1/0); a label shows it read-only,
-// a Long binary field as the picture it holds.
+// A control bound to a field of a data control's records.  A line edit, multi-line text box or
+// check box shows the field and takes the user's changes (a check box as the flag -1/0; a text
+// box's line breaks as CR LF pairs, and any change of its text counts); a label shows it
+// read-only, a Long binary field as the picture it holds.
 class BoundField : public QObject {
     Q_OBJECT
 public:
@@ -30,4 +31,5 @@ private:
     QPointer<QWidget> control_;
     QString dataField_;
     bool changed_ = false;
+    bool showing_ = false;
 };

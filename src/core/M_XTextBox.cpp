@@ -1,0 +1,54 @@
+#include "core/M_XTextBox.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+void TxTBoxEdCmds(qint16 command, QWidget& window)
+{
+    QWidget* focused = window.focusWidget();
+    auto* line = qobject_cast<QLineEdit*>(focused);
+    auto* text = qobject_cast<QPlainTextEdit*>(focused);
+    if ((!line && !text) || focused->isHidden())
+        return;
+    if (command == 3) {
+        line ? line->copy() : text->copy();
+        return;
+    }
+    const bool locked = line ? line->isReadOnly() : text->isReadOnly();
+    if (locked || !focused->isEnabled())
+        return;
+    switch (command) {
+    case 0: line ? line->undo() : text->undo(); break;
+    case 2: line ? line->cut() : text->cut(); break;
+    case 4: line ? line->paste() : text->paste(); break;
+    case 5:
+        // Clear selects the whole text first, so it empties the box.
+        if (line) {
+            line->selectAll();
+            line->del();
+        } else {
+            text->selectAll();
+            text->textCursor().removeSelectedText();
+        }
+        break;
+    default: break;
+    }
+}
+
+void XTextBoxLimit(QPlainTextEdit& box, int maxLength)
+{
+    QTextDocument* text = box.document();
+    QObject::connect(text, &QTextDocument::contentsChange, &box, [text, maxLength](int position, int, int added) {
+        // Stored, each line break is a CR LF pair: two characters.
+        const int storedLength = text->characterCount() - 1 + text->blockCount() - 1;
+        const int excess = qMin(storedLength - maxLength, added);
+        if (excess <= 0)
+            return;
+        // Drops the end of what was just put in, as far as it went over.
+        QTextCursor cut(text);
+        cut.setPosition(position + added - excess);
+        cut.setPosition(position + added, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    });
+}

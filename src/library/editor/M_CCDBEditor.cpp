@@ -1,0 +1,163 @@
+#include "library/editor/M_CCDBEditor.h"
+
+#include <QComboBox>
+#include <QShortcut>
+#include <QToolButton>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_Help.h"
+#include "core/MainServices.h"
+#include "library/M_CCDB.h"
+#include "library/M_CCDBLists.h"
+#include "library/editor/F_CabCon.h"
+#include "library/editor/F_PstEdit.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Twips.h"
+
+namespace {
+
+// The first preset text of `kind`, empty when there is none, followed by a line break.
+QString PresetText(qint16 kind)
+{
+    const dao::RecordsetPtr rows = gLibDB->OpenRecordset(
+        "SELECT CCDCU FROM TCCDPST WHERE CCDPSTM = " + QString::number(kind), dao::dbOpenSnapshot,
+        dao::dbForwardOnly | dao::dbReadOnly);
+    return (rows->EOF_() ? QString() : rows->Fields(0).Value().toString()) + QStringLiteral("\r\n");
+}
+
+bool PresetComboFill(QComboBox& combo, qint16 kind)
+{
+    if (!CCDB_ListBoxFill(combo, PresetText(kind)))
+        return false;
+    combo.setCurrentIndex(-1);
+    return true;
+}
+
+// Brings a window of the main window's area to the front, restored when minimised.
+void BringForward(QWidget& window)
+{
+    QWidget* frame = window.parentWidget() ? window.parentWidget() : &window;
+    if (frame->isMinimized())
+        frame->showNormal();
+    else
+        frame->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        frame->activateWindow();
+    window.setFocus();
+}
+
+}  // namespace
+
+void LibraryWindowShow(QWidget& window)
+{
+    MainServices* main = XMainServices();
+    QMdiArea* area = main ? main->mdiArea() : nullptr;
+    if (area && !window.parentWidget()) {
+        // A fixed border with no maximise button.
+        QMdiSubWindow* frame = area->addSubWindow(
+            &window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->setOption(QMdiSubWindow::RubberBandResize, false);
+        frame->resize(frame->sizeHint());
+        frame->setFixedSize(frame->size());
+    }
+    BringForward(window);
+}
+
+QToolButton* LibraryHelpSetup(QWidget& window, qint16 topic)
+{
+    auto* button = new QToolButton(&window);
+    button->setObjectName("cmd_local(0)");
+    button->setText("?");
+    button->setToolTip("Help");
+    button->setFixedHeight(TwipsToPixelsY(495) - 6);
+    QObject::connect(button, &QToolButton::clicked, &window, [topic] { HelpShowTopic(topic); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &window);
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f1, &QShortcut::activated, &window, [topic] { HelpShowTopic(topic); });
+    return button;
+}
+
+bool CCDB_ShowEditor(qint16 kind)
+{
+    if (!gLibReady)
+        return false;
+    if (kind != 1 && kind != 2)
+        return true;
+    QPointer<QWidget>& form = kind == 1 ? gCableLibForm : gConnLibForm;
+    if (!form)
+        form = new F_CabCon(kind == 1);
+    LibraryWindowShow(*form);
+    return true;
+}
+
+void PresetEditorShow(qint16 preset)
+{
+    if (!gLibReady)
+        return;
+    if (!gPresetForm) {
+        auto* editor = new F_PstEdit;
+        editor->IPSTSelect = preset;
+        editor->Form_Load();
+        gPresetForm = editor;
+    }
+    LibraryWindowShow(*gPresetForm);
+}
+
+bool CCDB_LibraryLoad(F_CabCon& window)
+{
+    try {
+        window.CaptStr = window.CableMode ? "Cable Library" : "Connector Library";
+        window.C1Tab_CabCon->setTabText(
+            0, window.CableMode ? "Cable Selection && General Data" : "Connector Selection && General Data");
+        window.C1Tab_CabCon->setTabText(2, window.CableMode ? "Conductors/Pairs Data" : "Pins and Internal Connections");
+        const qint16 first = window.CableMode ? 0 : 10;
+        return PresetComboFill(*window.Cmb_Presets[0], first) && PresetComboFill(*window.Cmb_Presets[1], first + 1);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "CCDB_LibraryLoad");
+        return false;
+    }
+}
+
+bool CCDB_CabConsLoad(F_CabCon& window, qint32 key)
+{
+    try {
+        window.Dat_Labs->DatabaseName = gLibPath;
+        window.Dat_Labs->RecordSource = "SELECT * FROM " + window.tableName() + " ORDER BY CCDD";
+        window.Dat_Labs->Refresh();
+        QListWidget& list = *window.lst_CabCon;
+        {
+            const QSignalBlocker quiet(list);
+            list.clear();
+        }
+        window.CurrListIndex = -1;
+        const dao::RecordsetPtr rows = window.Dat_Labs->Recordset();
+        if (!rows)
+            return false;
+        int found = -1;
+        const dao::RecordsetPtr copy = rows->Clone();
+        if (copy->RecordCount() > 0)
+            for (copy->MoveFirst(); !copy->EOF_(); copy->MoveNext()) {
+                const qint32 entry = copy->Fields("CCDPC").Value().toInt();
+                auto* item = new QListWidgetItem(copy->Fields("CCDD").Value().toString(), &list);
+                item->setData(Qt::UserRole, entry);
+                if (entry == key)
+                    found = list.count() - 1;
+            }
+        if (found >= 0)
+            list.setCurrentRow(found);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "CCDB_CabConsLoad");
+        return false;
+    }
+}
