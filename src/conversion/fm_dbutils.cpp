@@ -214,8 +214,9 @@ void fm_dbutils::refreshFileList()
             !selected_.isEmpty() && !found.isEmpty())
             flb_files->setCurrentItem(found.first());
     }
-    if (!selected_.isEmpty() && flb_files->selectedItems().isEmpty())
-        FileSelect(QString());
+    // The information is read again too: an action may have changed the file.
+    if (!selected_.isEmpty())
+        FileSelect(flb_files->selectedItems().isEmpty() ? QString() : selected_);
 }
 
 // A folder highlighted in the list becomes the current one when the user moves on.
