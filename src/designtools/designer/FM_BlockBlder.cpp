@@ -35,7 +35,7 @@ const ToolbarImage kToolbar[11] = {
     {"Print", QStyle::SP_FileDialogDetailedView},
     {"Get/View \"Block\" from \"Blocks Library\"", QStyle::SP_FileDialogContentsView},
     {"Delete \"Block\" from Drawing", QStyle::SP_DialogDiscardButton},
-    {"Help", QStyle::SP_DialogHelpButton},
+    {"Help", QStyle::SP_MessageBoxQuestion},
     {"Properties", QStyle::SP_FileDialogInfoView},
     {"Delete Current Drawing", QStyle::SP_TrashIcon},
     {"Enter/View Notes about this Block Drawing", QStyle::SP_FileDialogListView},
@@ -67,7 +67,9 @@ FM_BlockBlder::FM_BlockBlder(QWidget* owner) : QDialog(owner)
     layout->addWidget(createToolbar());
     auto* middle = new QHBoxLayout;
     Pic_Page = new BlockPage(Dwg, this);
-    middle->addWidget(Pic_Page, 1, Qt::AlignLeft | Qt::AlignTop);
+    // The page takes the room it needs up to the room there is, at the top left.
+    middle->addWidget(Pic_Page, 1);
+    middle->addStretch(0);
     middle->addWidget(createPropertiesPanel());
     layout->addLayout(middle, 1);
     auto* prompt = new QFrame(this);

@@ -66,7 +66,7 @@ QWidget* FM_BlockBlder::createPropertiesPanel()
 {
     SSPan_Notes = new QWidget(this);
     SSPan_Notes->setObjectName(QStringLiteral("SSPan_Notes"));
-    SSPan_Notes->setFixedWidth(TwipsToPixelsX(6000));
+    SSPan_Notes->setFixedWidth(TwipsToPixelsX(6900));
     auto* layout = new QVBoxLayout(SSPan_Notes);
     SSTab_Note_Help = new QTabWidget(SSPan_Notes);
     SSTab_Note_Help->setObjectName(QStringLiteral("SSTab_Note_Help"));
