@@ -406,14 +406,14 @@ void StoredRows::reserve(int rows, int keptColumns)
 }
 
 namespace {
-constexpr qint32 NotKept = -1;
+constexpr qint32 NotKept = 0;  // no type of SQLite's: a cell of zeros is a field not read
 }  // namespace
 
 int StoredRows::append(sqlite3_stmt* statement, const std::vector<bool>* wanted, bool packed)
 {
     const int row = count();
     const size_t first = cells_.size();
-    cells_.resize(first + size_t(columns_ + keyColumns_), Cell{0, 0, wanted ? NotKept : 0});
+    cells_.resize(first + size_t(columns_ + keyColumns_));
     int from = 0;  // the statement's column
     for (int column = 0; column < columns_ + keyColumns_; ++column) {
         if (wanted && column < columns_ && !(*wanted)[size_t(column)]) {
