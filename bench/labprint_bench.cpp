@@ -90,16 +90,6 @@ struct PrintFiles {
         sqlite3_finalize(insert);
         plain.exec("COMMIT");
         gPrintQueuePath = queue;
-        if (qEnvironmentVariableIsSet("H2_NOTRIG")) {  // H2EXPERIMENT
-            PlainConnection q(queue);
-            sqlite3_stmt* names = q.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger'");
-            QStringList found;
-            while (sqlite3_step(names) == SQLITE_ROW)
-                found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
-            sqlite3_finalize(names);
-            for (const QString& name : found)
-                q.exec(("DROP TRIGGER \"" + name + "\"").toUtf8().constData());
-        }
     }
 };
 
