@@ -105,7 +105,11 @@ void F_Wedit::buildWindow()
     connect(Dat_Labs, &DataControl::Validate, this, &F_Wedit::Dat_Labs_Validate);
     connect(Dat_Labs, &DataControl::Reposition, this, &F_Wedit::Dat_Labs_Reposition);
     connect(Dat_Labs, &DataControl::Error, this, &F_Wedit::Dat_Labs_Error);
-    resize(760, 420);
+}
+
+QSize F_Wedit::sizeHint() const
+{
+    return {760, 420};
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------

@@ -37,6 +37,7 @@ public:
     F_Wedit();
     ~F_Wedit() override;
 
+    QSize sizeHint() const override;
     void SlotWindowLoad() override;
     // The first activation binds the window to the slot's labels; every activation then brings
     // the window in step with its slot and puts its menus and toolbar on the main window.

@@ -145,6 +145,7 @@ void F_Wedit::WiringEditStart(int keyAscii)
     Txt_UsrData->end(false);
     Txt_UsrData->show();
     Txt_UsrData->raise();
+    Cmd_Opts->raise();  // the picker stays within reach over the editor
     Txt_UsrData->setFocus();
     if (keyAscii <= 0)
         return;
