@@ -187,7 +187,7 @@ TEST_F(BlockDesignerTest, LabelEditsInThePanelMarkTheDrawingChanged)
     EXPECT_TRUE(window->SSPan_Notes->isVisible());
     EXPECT_EQ(window->SSTab_Note_Help->currentIndex(), FM_BlockBlder::TabUserLabel);
     window->Dwg.DataChanged = false;
-    QTest::mouseClick(window->SSChk_PropVis, Qt::LeftButton);
+    QTest::mouseClick(window->SSChk_PropVis, Qt::LeftButton, {}, QPoint(6, window->SSChk_PropVis->height() / 2));
     EXPECT_TRUE(window->Dwg.Elements[1].EUNV);
     EXPECT_EQ(window->Dwg.Elements[1].EUFP, kLabelTopCentre) << "switching the label on places it top centre";
     EXPECT_TRUE(window->Lbl_PropUsrLabPos[kLabelTopCentre]->autoFillBackground());
