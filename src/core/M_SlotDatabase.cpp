@@ -1,9 +1,30 @@
 #include "core/M_SlotDatabase.h"
 
+#include <QFileInfo>
+
 #include "core/M_SlotRecord.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/DataControl.h"
 #include "platform/vb/VbError.h"
+
+namespace {
+
+std::weak_ptr<dao::Database> gHeldDatabase;
+
+}  // namespace
+
+void DatabaseHeldSet(const dao::DatabasePtr& database)
+{
+    gHeldDatabase = database;
+}
+
+dao::DatabasePtr DatabaseHeld(const QString& path)
+{
+    const dao::DatabasePtr held = gHeldDatabase.lock();
+    if (!held || !held->isOpen() || QFileInfo(held->Name()).canonicalFilePath() != QFileInfo(path).canonicalFilePath())
+        return nullptr;
+    return held;
+}
 
 dao::DatabasePtr LabelDatabaseOpen(const QString& path, bool exclusive, bool readOnly)
 {

@@ -13,6 +13,12 @@ class DataControl;
 // Opens the label database file `path`: alone (`exclusive`) or shared, and read-only or not.
 // Raises the engine's error when the file cannot be opened.
 dao::DatabasePtr LabelDatabaseOpen(const QString& path, bool exclusive = false, bool readOnly = false);
+// A database the program holds open alone (the cable/connector library): the program's own
+// readers of its file use that connection, since the file's lock refuses a second one.  The
+// connection is not kept alive by this; a closed one no longer counts.
+void DatabaseHeldSet(const dao::DatabasePtr& database);
+// The held connection to the file `path`, or null when the program holds none.
+dao::DatabasePtr DatabaseHeld(const QString& path);
 // The label database of slot `slot`, shared.  A slot outside 0 to 4 raises 9, a free slot the
 // engine's error for a missing file.
 dao::DatabasePtr SlotDatabaseOpen(qint16 slot, bool readOnly = false);

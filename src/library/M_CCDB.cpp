@@ -219,6 +219,7 @@ bool CCDB_Init(const QString& library, const QString& update, const QString& bac
         if (!created || !XFileExists(backup))
             CopyFile(library, backup);
         gLibDB = OpenLibrary(library);
+        DatabaseHeldSet(gLibDB);
         gLibPath = library;
         PerformUpdate(update);
         TBarLibButtonSet(true);

@@ -100,11 +100,14 @@ QString ReportQuery(qint16 kind, const ReportKindSettings& settings, int recordO
 
 std::unique_ptr<ReportDataSource> ReportReadRecords(const QString& databasePath, const QString& query)
 {
-    const dao::DatabasePtr database = LabelDatabaseOpen(databasePath, false, true);
+    // A database the program holds alone is read through its own connection, which stays open.
+    const dao::DatabasePtr held = DatabaseHeld(databasePath);
+    const dao::DatabasePtr database = held ? held : LabelDatabaseOpen(databasePath, false, true);
     const dao::RecordsetPtr records = database->OpenRecordset(query, dao::dbOpenDynaset);
     auto table = std::make_unique<ReportTableSource>(ReportTableFromRecordset(*records));
     records->Close();
-    database->Close();
+    if (!held)
+        database->Close();
     return table;
 }
 

@@ -4,6 +4,8 @@
 #include "core/M_ErrorLog.h"
 #include "library/editor/LibraryEditorFixture.h"
 #include "library/editor/M_CCDBPrint.h"
+#include "reports/ReportBuild.h"
+#include "reports/engine/ReportData.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"
 
@@ -75,6 +77,8 @@ TEST_F(LibraryPrintTest, EntryIsPrintedWithItsLinesAsTableRowsAndTheReportKindOf
     EXPECT_EQ(shown->middle, "Impedance: 75\r\nLoss: 4\r\n");
     EXPECT_EQ(shown->select, "select * from TCCDPRTCC where CCDPRTCAT = 2 order by CCDPRTSEQ");
     EXPECT_EQ(printRows(), QStringList{"2|0||"});  // an empty conductor text prints one empty line
+    // The report reads its rows from the open library.
+    EXPECT_EQ(ReportReadRecords(shown->database, shown->select)->RowCount(), 1);
 
     F_CabCon* connectors = openConnectors();
     ASSERT_NE(connectors, nullptr);
