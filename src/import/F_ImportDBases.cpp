@@ -70,6 +70,9 @@ F_ImportDBases::F_ImportDBases()
     setAutoFillBackground(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Disabled texts darker than the style's, which would vanish on this grey.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        grey.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
     setPalette(grey);
     try {
         states_ = new ChildMenuStates(this, kToolbarKind);

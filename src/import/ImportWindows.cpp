@@ -4,7 +4,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include "core/M_XScreen.h"
 #include "core/MainServices.h"
 #include "import/F_ImportCLDF.h"
 #include "import/F_ImportDBases.h"
@@ -13,6 +12,13 @@ namespace {
 
 QPointer<F_ImportDBases> gImportForm;
 QPointer<F_ImportCLDF> gImportCLDFForm;
+
+// Sizes the frame to its window's wish, as far as the area's room allows, and centres it there.
+void centreIn(QMdiSubWindow* frame, const QSize& room)
+{
+    frame->resize(frame->sizeHint().boundedTo(room));
+    frame->move((room.width() - frame->width()) / 2, (room.height() - frame->height()) / 2);
+}
 
 // Shows `window` in its frame of the main window's area, made the first time, and focuses it.
 template <typename Window>
@@ -24,9 +30,8 @@ void ShowChild(QPointer<Window>& window)
         if (main && main->mdiArea()) {
             QMdiSubWindow* frame = main->mdiArea()->addSubWindow(window);
             frame->setAttribute(Qt::WA_DeleteOnClose);
-            frame->resize(window->sizeHint());
+            centreIn(frame, main->mdiArea()->viewport()->size());
             frame->show();
-            XFormCentre(frame);
         } else {
             window->setAttribute(Qt::WA_DeleteOnClose);
         }

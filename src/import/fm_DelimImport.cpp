@@ -190,8 +190,11 @@ void fm_DelimImport::splitIntoGrid()
                 VSFG_Import->setTextMatrix(row + 1, field + 1, split_[row][field]);
         }
         VSFG_Import->setRedraw(true);
-        if (columns > 1)
+        if (columns > 1) {
             VSFG_Import->AutoSize(1, columns - 1);
+            for (int col = 1; col < columns; ++col)
+                VSFG_Import->setColWidth(col, VSFG_Import->ColWidth(col) + 100);
+        }
         splitDone_ = true;
     } catch (const std::exception& error) {
         VSFG_Import->setRedraw(true);
