@@ -172,6 +172,10 @@ QWidget* F_CabCon::buildGeneralPage()
             control = new QLineEdit(page);
         control->setObjectName(QString("Txt_FixedD(%1)").arg(box));
         control->setToolTip(entry.tip);
+        // Hidden while no entry is shown, the boxes keep their places.
+        QSizePolicy policy = control->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        control->setSizePolicy(policy);
         auto* label = new QLabel(entry.caption, page);
         label->setBuddy(control);
         grid->addWidget(label, box, 1, Qt::AlignRight | (entry.multiLine ? Qt::AlignTop : Qt::AlignVCenter));
