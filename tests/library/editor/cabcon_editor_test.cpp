@@ -214,3 +214,22 @@ TEST_F(CabConEditorTest, ChangedCablePresetsReloadOnlyTheCableEditorAtItsNextAct
     EXPECT_EQ(items, QStringList({"Shield: ", "Drain: "}));
     EXPECT_EQ(connectors->Cmb_Presets[0]->count(), connectorItems);
 }
+
+TEST_F(CabConEditorTest, BoxesTakeNoMoreThanTheirFieldsHoldWithLineBreaksStoredAsTwo)
+{
+    addEntry("TCCDAB", "Coax", true);
+    F_CabCon* window = openCables();
+    ASSERT_NE(window, nullptr);
+    QLineEdit* name = nameBox(*window);
+    name->clear();
+    QTest::keyClicks(name, QString(35, 'n'));
+    EXPECT_EQ(name->text().size(), 30);
+
+    auto* notes = qobject_cast<QPlainTextEdit*>(window->Txt_FixedD[5]);
+    QTest::keyClicks(notes, QString(250, 'a'));
+    QTest::keyClick(notes, Qt::Key_Return);  // a line break stored as CR LF: 252
+    QTest::keyClicks(notes, "bcdef");
+    EXPECT_EQ(window->fixedText(5), QString(250, 'a') + "\r\nbcd");
+    ASSERT_TRUE(run("MR", kSave));
+    EXPECT_EQ(stored("SELECT length(CCDN) FROM TCCDAB").toInt(), 255);
+}
