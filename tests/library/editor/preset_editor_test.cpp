@@ -105,3 +105,16 @@ TEST_F(PresetEditorTest, OpeningAgainOnlyBringsTheEditorForward)
     EXPECT_EQ(window->Cmb_Presets->currentText(), "Cable Techical");
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), window);
 }
+
+TEST_F(PresetEditorTest, WithoutAReadyLibraryNoLibraryWindowOpens)
+{
+    gLibReady = false;
+    EXPECT_FALSE(CCDB_ShowEditor(1));
+    PresetEditorShow(5);
+    EXPECT_EQ(gCableLibForm, nullptr);
+    EXPECT_EQ(gPresetForm, nullptr);
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+    gLibReady = true;
+    EXPECT_TRUE(CCDB_ShowEditor(3));  // no such editor: nothing opens
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+}
