@@ -107,7 +107,8 @@ void CW1Utils::W1ToW2LayoutConvert(const mdb::JetTables& old, dao::Database& db)
         dao::RecordsetPtr rs = LayoutRow(db, "G_TZZPC = " + QString::number(key));
         rs->Edit();
         rs->Fields("YZZNA").setValue(name);
-        rs->Fields("YZZMO").setValue(Flag(W1Number(layouts.value(row, "M4")) != kW1UserLayout));
+        // The layout store marks a user layout, which the layout editor lets the user change, True.
+        rs->Fields("YZZMO").setValue(Flag(W1Number(layouts.value(row, "M4")) == kW1UserLayout));
         const bool logo = W1Flag(layouts.value(row, "G1"));
         if (logo)
             rs->Fields("YZZGD").setValue(layouts.value(row, "G2"));

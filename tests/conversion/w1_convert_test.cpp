@@ -194,7 +194,7 @@ TEST_F(W1Conversion, LayoutsBecomeCopiesOfTheBuiltInLayoutWithTheOldElements)
     LayoutGraphic graphic;
     BandColours colours{};
     ASSERT_TRUE(LayGraphicGet(*rs, graphic, colours));
-    EXPECT_EQ(rs->Fields("YZZMO").Value().toInt(), 0) << "kind 2";
+    EXPECT_TRUE(LayIsUserLayout(*rs)) << "kind 2";
     EXPECT_EQ(graphic.LogoSize, 0);
     const LayoutLine& endA = first[qint16(LayoutElement::A)];
     EXPECT_EQ(endA.PL, 720);
@@ -216,7 +216,7 @@ TEST_F(W1Conversion, LayoutsBecomeCopiesOfTheBuiltInLayoutWithTheOldElements)
     ASSERT_TRUE(LayLineGet(*rs, qint16(LayoutElement::A), secondEndA));
     ASSERT_TRUE(LayLineGet(*rs, qint16(LayoutElement::B), secondEndB));
     ASSERT_TRUE(LayGraphicGet(*rs, graphic, colours));
-    EXPECT_EQ(rs->Fields("YZZMO").Value().toInt(), -1) << "kind 1";
+    EXPECT_FALSE(LayIsUserLayout(*rs)) << "kind 1";
     EXPECT_EQ(rs->Fields("YZZGD").Value().toByteArray(), logo);
     EXPECT_EQ(graphic.LogoSize, logo.size());
     EXPECT_FLOAT_EQ(graphic.LogoLeft, 1440.0f);
