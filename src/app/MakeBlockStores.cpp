@@ -1,12 +1,33 @@
 // Makes the two block stores that the program folder ships in its data folder: the user store
-// with its empty drawings and user library, and the system store with the system library.  The
-// build runs it as
+// with its empty drawings and user library, and the system store with the system library.  A
+// user store already there holds the user's drawings and blocks and is kept; the system store is
+// made anew.  The build runs it as
 //   make_block_stores <data folder>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "core/M_ErrorLog.h"
 #include "designtools/blocks/M_BlockStore.h"
+
+namespace {
+
+// Makes both stores in a folder of their own and moves the system store into `folder`.
+bool RemakeSystemStore(const QString& folder)
+{
+    QTemporaryDir made;
+    if (!made.isValid() || !BlockStoresCreate(made.path()))
+        return false;
+    const QString target = QDir(folder).filePath(kSystemBlockStoreName);
+    const QString next = target + ".new";
+    QFile::remove(next);
+    return QFile::copy(QDir(made.path()).filePath(kSystemBlockStoreName), next) &&
+           (!QFile::exists(target) || QFile::remove(target)) && QFile::rename(next, target);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,7 +39,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_block_stores <data folder>\n");
         return 2;
     }
-    if (!BlockStoresCreate(arguments[1])) {
+    const QString folder = arguments[1];
+    const bool userStoreKept = QFile::exists(QDir(folder).filePath(kUserBlockStoreName));
+    if (!(userStoreKept ? RemakeSystemStore(folder) : BlockStoresCreate(folder))) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(gErrRec.Source), qPrintable(gErrRec.Description));
         return 1;
     }
