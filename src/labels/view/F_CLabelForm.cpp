@@ -13,7 +13,12 @@
 #include <QTabWidget>
 
 #include "core/M_ErrorLog.h"
-#include "labels/view/Placeholders.h"
+#include "labels/base/LabelsPrint.h"
+#include "labels/base/M_FieldBrowse.h"
+#include "labels/base/M_LabelNav.h"
+#include "labels/base/M_LabelRecs.h"
+#include "labels/cid/FM_IncDec.h"
+#include "labels/cid/FM_Unique.h"
 #include "labels/grid/F_CLGridFloat.h"
 #include "labels/view/F_CLabel.h"
 #include "labels/view/F_CLabelFields.h"
