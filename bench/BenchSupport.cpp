@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/M_DBUpgradeTables.h"
+#include "platform/memory/HeapSettings.h"
 #include "core/M_SlotDatabase.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/JetSql.h"
@@ -172,6 +173,13 @@ void AddBenchRows(dao::Database& db, int equipment, int labels)
         db.Execute("INSERT INTO A (" + fields + ") VALUES (" + BenchLabelLiterals(n).join(',') + ')');
     db.CommitTrans();
 }
+
+namespace {
+
+// Benchmarks time the program's work in a process set up as the program's own.
+const bool kHeapSet = (HeapSettingsApply(), true);
+
+}  // namespace
 
 namespace {
 

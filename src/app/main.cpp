@@ -1,9 +1,11 @@
+#include "platform/memory/HeapSettings.h"
 #include "platform/ui/Prompts.h"
 #include "shell/F_Main.h"
 #include "shell/GuardedApplication.h"
 
 int main(int argc, char** argv)
 {
+    HeapSettingsApply();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName("SorvatQZF2011");
     SetAppTitle("Vosta Labels");

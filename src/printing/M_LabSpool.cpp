@@ -9,6 +9,7 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "layouts/M_Layout.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
@@ -142,9 +143,9 @@ struct PendingCopy {
 // exist, the equipment names) is read once.
 class QueueWriter {
 public:
-    // Copies written together: the batch's rows of bound values stay well inside SQLite's limits
+    // Copies written together: the batch's rows of bound values stay inside SQLite's limits
     // (500 terms of a compound select, 32,766 bound values).
-    static constexpr int kBatchCopies = 200;
+    static constexpr int kBatchCopies = 400;
 
     explicit QueueWriter(dao::Database& db) : db_(db) {}
 
@@ -177,7 +178,10 @@ public:
             return;
         db_.BeginTrans();
         try {
-            writeBatch(batch);
+            {
+                const dao::RulesCheckedAtSource copies(db_.connection());
+                writeBatch(batch);
+            }
             db_.CommitTrans();
         } catch (...) {
             db_.Rollback();
@@ -187,7 +191,10 @@ public:
     }
 
 private:
-    // The batch's equipment rows, label rows, layout rows and marks, each in one statement.
+    // The batch's equipment rows, label rows, layout rows and marks, each in one statement.  The
+    // queue is a label database: its rows are copies of label, layout and equipment rows that
+    // passed the same field rules in the label database, with keys, copy numbers and marks of the
+    // spool's own, so they are written without the rules checked again.
     void writeBatch(const std::vector<PendingCopy>& batch)
     {
         const int count = int(batch.size());

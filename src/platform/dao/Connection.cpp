@@ -290,6 +290,28 @@ void Connection::exec(const QString& sql)
         throw SqliteError(db_, rc);
 }
 
+namespace {
+
+void CheckRules(sqlite3* db, bool check) noexcept
+{
+    OpenRead::letGoOfAny();
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, check ? 1 : 0, nullptr);
+    sqlite3_exec(db, check ? "PRAGMA ignore_check_constraints = OFF" : "PRAGMA ignore_check_constraints = ON", nullptr,
+                 nullptr, nullptr);
+}
+
+}  // namespace
+
+RulesCheckedAtSource::RulesCheckedAtSource(Connection& connection) : db_(connection.handle())
+{
+    CheckRules(db_, false);
+}
+
+RulesCheckedAtSource::~RulesCheckedAtSource()
+{
+    CheckRules(db_, true);
+}
+
 void Connection::clearStatements()
 {
     for (auto& [sql, kept] : statements_) {

@@ -148,4 +148,19 @@ private:
     std::unordered_map<QString, std::vector<bool>> walkedFields_;
 };
 
+// While it lives, writes through `connection` check none of the file's field rules (its CHECK
+// constraints and rule triggers): for rows copied from tables that hold the same rules, whose
+// values passed them there.  The connection's statements are compiled anew when it begins and
+// when it ends.
+class RulesCheckedAtSource {
+public:
+    explicit RulesCheckedAtSource(Connection& connection);
+    ~RulesCheckedAtSource();
+    RulesCheckedAtSource(const RulesCheckedAtSource&) = delete;
+    RulesCheckedAtSource& operator=(const RulesCheckedAtSource&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 }  // namespace dao

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include "DaoTestSupport.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -57,4 +58,22 @@ TEST_F(StoredRangeTest, ANumberItsFieldCannotHoldRaisesOverflowNamingTheFieldIns
             EXPECT_TRUE(error.Description.contains(c.column)) << error.Description.toStdString();
         }
     }
+}
+
+TEST_F(StoredRangeTest, RowsCopiedWithTheirRulesCheckedAtTheSourceSkipTheRulesOnlyWhileTheCopyLasts)
+{
+    auto db = createLabelDatabase("copies.CLD");
+    db->Execute("INSERT INTO A (LZZIC, LZZIN, LZZPR) VALUES ('one', 1, 0)", dbFailOnError);
+    // One statement text inside and after: the statement kept from inside must not keep skipping.
+    const QString write = "UPDATE A SET LZZIN = ?, LZZPR = ?";
+    {
+        const RulesCheckedAtSource copy(db->connection());
+        db->Execute(write, {40000, 5}, dbFailOnError);
+    }
+    EXPECT_EQ(scalar(*db, "SELECT LZZIN FROM A").toInt(), 40000);
+    EXPECT_EQ(scalar(*db, "SELECT LZZPR FROM A").toInt(), 5);
+    EXPECT_THROW(db->Execute(write, {40001, 5}, dbFailOnError), VbError);
+    db->Execute(write, {2, 5}, dbFailOnError);
+    EXPECT_EQ(scalar(*db, "SELECT LZZIN FROM A").toInt(), 2);
+    EXPECT_EQ(scalar(*db, "SELECT LZZPR FROM A").toInt(), -1);
 }
