@@ -4,11 +4,13 @@
 
 namespace {
 
-constexpr int kKeptTopBytes = 4 * 1024 * 1024;
+constexpr int kMiB = 1024 * 1024;
 
 }  // namespace
 
 void HeapSettingsApply()
 {
-    mallopt(M_TOP_PAD, kKeptTopBytes);
+    mallopt(M_MMAP_THRESHOLD, 16 * kMiB);
+    mallopt(M_TRIM_THRESHOLD, 32 * kMiB);
+    mallopt(M_TOP_PAD, 4 * kMiB);
 }
