@@ -79,36 +79,63 @@ QueueSlot QueuedLabel(const dao::Statement& row)
     return label;
 }
 
+// The columns of a layout row that tell what is drawn: all but its own key and its owner.
+std::vector<int> ComparedColumns(const dao::Statement& row)
+{
+    std::vector<int> columns;
+    for (int column = 0; column < row.columnCount(); ++column) {
+        const QString name = row.columnName(column);
+        if (name.compare(QLatin1String("G_TZZPC"), Qt::CaseInsensitive) != 0 &&
+            name.compare(QLatin1String("YZZLI"), Qt::CaseInsensitive) != 0)
+            columns.push_back(column);
+    }
+    return columns;
+}
+
+// The keys, in order, of the queue's layout rows that hold what the row with the key before them
+// holds, value for value as stored: the copies a spool queues of one layout follow each other.
+// One statement compares them all.
+std::vector<qint32> RowsLikeTheRowBefore(dao::Database& queue)
+{
+    const dao::Statement layout = queue.connection().prepare(QStringLiteral("SELECT * FROM B LIMIT 0"));
+    QStringList sameValues;
+    for (const int column : ComparedColumns(layout)) {
+        const QString name = u'"' + layout.columnName(column) + u'"';
+        sameValues << QStringLiteral("R.") + name + QStringLiteral(" IS P.") + name + QStringLiteral(" COLLATE BINARY");
+    }
+    dao::Statement rows = queue.connection().prepareOnce(
+        QStringLiteral("SELECT R.G_TZZPC FROM B AS R INNER JOIN B AS P ON P.G_TZZPC = R.G_TZZPC - 1 WHERE ")
+        + sameValues.join(QLatin1String(" AND ")) + QStringLiteral(" ORDER BY R.G_TZZPC"));
+    std::vector<qint32> keys;
+    while (rows.step())
+        keys.push_back(qint32(rows.int64(0)));
+    return keys;
+}
+
 // The layouts of the queued labels, each decoded once.  A print reads many copies of few layouts,
-// and a layout row takes far longer to decode than to compare: each row is compared as stored,
-// all but its own key and owner (which differ from copy to copy), with the rows decoded before,
-// and a row met before gives its decoded layout at once.  A row that differs in any value, as
-// after a change of its layout, is decoded anew.
+// and a layout row takes far longer to decode than to compare.  A row like the row before it
+// (found for all rows at once when the cache is made) gives the layout of that row when that row
+// was the last one asked for.  Any other row is compared as stored, all but its own key and owner
+// (which differ from copy to copy), with the rows decoded before, and a row met before gives its
+// decoded layout at once.  A row that differs in any value, as after a change of its layout, is
+// decoded anew.
 class LayoutCache {
 public:
-    explicit LayoutCache(dao::Database& queue) : queue_(queue) {}
+    explicit LayoutCache(dao::Database& queue) : queue_(queue), likeTheRowBefore_(RowsLikeTheRowBefore(queue)) {}
 
     // The layout of the layout row `key` into the lines, logo record, colours and logo of `label`.
     bool get(qint32 key, LayLabel& label)
     {
-        readStored(key);
-        auto known =
-            std::find_if(kept_.begin(), kept_.end(), [&](const Decoded& kept) { return kept.stored == stored_; });
-        if (known == kept_.end()) {
-            Decoded decoded{stored_, {}};
-            if (!decode(key, decoded.layout))
-                return false;
-            if (kept_.size() == kKept)
-                kept_.pop_back();
-            known = kept_.insert(kept_.begin(), std::move(decoded));
-        } else if (known != kept_.begin()) {
-            std::rotate(kept_.begin(), known, known + 1);
-            known = kept_.begin();
-        }
-        label.lines = known->layout.lines;
-        label.graphic = known->layout.graphic;
-        label.colours = known->layout.colours;
-        label.logo = known->layout.logo;
+        const bool asTheLast = !kept_.empty() && key == lastKey_ + 1
+                               && std::binary_search(likeTheRowBefore_.begin(), likeTheRowBefore_.end(), key);
+        if (!asTheLast && !find(key))
+            return false;
+        lastKey_ = key;
+        const LayLabel& layout = kept_.front().layout;
+        label.lines = layout.lines;
+        label.graphic = layout.graphic;
+        label.colours = layout.colours;
+        label.logo = layout.logo;
         return true;
     }
 
@@ -119,6 +146,24 @@ private:
     };
     static constexpr size_t kKept = 8;  // distinct layouts kept, the most recently used first
 
+    // Puts the decoded layout of the layout row `key` first among those kept.
+    bool find(qint32 key)
+    {
+        readStored(key);
+        auto known =
+            std::find_if(kept_.begin(), kept_.end(), [&](const Decoded& kept) { return kept.stored == stored_; });
+        if (known == kept_.end()) {
+            Decoded decoded{stored_, {}};
+            if (!decode(key, decoded.layout))
+                return false;
+            if (kept_.size() == kKept)
+                kept_.pop_back();
+            kept_.insert(kept_.begin(), std::move(decoded));
+        } else if (known != kept_.begin()) {
+            std::rotate(kept_.begin(), known, known + 1);
+        }
+        return true;
+    }
     // The compared values of the layout row `key`, each as its type and stored bytes.
     void readStored(qint32 key)
     {
@@ -132,18 +177,6 @@ private:
         for (const int column : compared_)
             row.appendStored(column, stored_);
     }
-    // The columns of a layout row that tell what is drawn: all but its own key and its owner.
-    static std::vector<int> ComparedColumns(const dao::Statement& row)
-    {
-        std::vector<int> columns;
-        for (int column = 0; column < row.columnCount(); ++column) {
-            const QString name = row.columnName(column);
-            if (name.compare(QLatin1String("G_TZZPC"), Qt::CaseInsensitive) != 0 &&
-                name.compare(QLatin1String("YZZLI"), Qt::CaseInsensitive) != 0)
-                columns.push_back(column);
-        }
-        return columns;
-    }
     bool decode(qint32 key, LayLabel& layout)
     {
         dao::RecordsetPtr row = queue_.OpenRecordset("SELECT * FROM B WHERE G_TZZPC = " + QString::number(key),
@@ -152,6 +185,8 @@ private:
     }
 
     dao::Database& queue_;
+    const std::vector<qint32> likeTheRowBefore_;
+    qint32 lastKey_ = 0;  // the row whose layout is first among those kept
     std::vector<int> compared_;
     QByteArray stored_;  // the row being compared
     std::vector<Decoded> kept_;
