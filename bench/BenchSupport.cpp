@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "platform/memory/HeapSettings.h"
 #include "core/M_SlotDatabase.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/JetSql.h"
+#include "platform/memory/HeapSettings.h"
 #include "session/M_DBCreate.h"
 
 PlainConnection::PlainConnection(const QString& path)
@@ -178,10 +178,6 @@ namespace {
 
 // Benchmarks time the program's work in a process set up as the program's own.
 const bool kHeapSet = (HeapSettingsApply(), true);
-
-}  // namespace
-
-namespace {
 
 // A benchmark's name without the run options Google Benchmark appends ("/iterations:5").
 std::string WithoutRunOptions(const std::string& benchmark)

@@ -34,6 +34,15 @@ int CountCommit(void*)
     ++ProcessCommits;
     return 0;  // the commit goes ahead
 }
+
+// Makes the connection check the file's field rules, or leaves them unchecked.
+void CheckRules(sqlite3* db, bool check) noexcept
+{
+    OpenRead::letGoOfAny();
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, check ? 1 : 0, nullptr);
+    sqlite3_exec(db, check ? "PRAGMA ignore_check_constraints = OFF" : "PRAGMA ignore_check_constraints = ON", nullptr,
+                 nullptr, nullptr);
+}
 }  // namespace
 
 void OpenRead::begin(OpenRead* read)
@@ -289,18 +298,6 @@ void Connection::exec(const QString& sql)
     if (rc != SQLITE_OK)
         throw SqliteError(db_, rc);
 }
-
-namespace {
-
-void CheckRules(sqlite3* db, bool check) noexcept
-{
-    OpenRead::letGoOfAny();
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, check ? 1 : 0, nullptr);
-    sqlite3_exec(db, check ? "PRAGMA ignore_check_constraints = OFF" : "PRAGMA ignore_check_constraints = ON", nullptr,
-                 nullptr, nullptr);
-}
-
-}  // namespace
 
 RulesCheckedAtSource::RulesCheckedAtSource(Connection& connection) : db_(connection.handle())
 {
