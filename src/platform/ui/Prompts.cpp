@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -42,21 +43,25 @@ QMessageBox::Icon iconFor(int style)
     }
 }
 
-// "Caption|pattern|Caption|pattern" -> Qt's "Caption (pattern)" list.  Patterns are offered in
-// both letter cases, since file names on this system are case sensitive.
+// "Caption|pattern|Caption|pattern" -> Qt's "Caption (pattern)" list.  A caption that shows its
+// patterns already, as "Text (*.txt)", is shown without them, since Qt adds the patterns it
+// offers.  Each pattern is offered in both letter cases, since file names on this system are case
+// sensitive.
 QStringList qtFilters(const QString& filter)
 {
+    static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\(\\s*\\*[^()]*\\)\\s*$"));
     QStringList result;
     const QStringList parts = filter.split('|');
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
-        for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-            patterns << p.trimmed();
-            if (p.trimmed() != p.trimmed().toLower())
-                patterns << p.trimmed().toLower();
+        for (const QString& part : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            const QString pattern = part.trimmed();
+            patterns << pattern << pattern.toLower() << pattern.toUpper();
         }
         patterns.removeDuplicates();
-        result << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(' '));
+        QString caption = parts[i];
+        caption.remove(shownPatterns);
+        result << QStringLiteral("%1 (%2)").arg(caption, patterns.join(' '));
     }
     return result;
 }

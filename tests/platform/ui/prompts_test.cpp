@@ -1,5 +1,8 @@
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,3 +93,24 @@ TEST(FontDialogChecks, ASizeOutsideTheLimitsIsRefusedAndAskedAgain)
 }
 
 }  // namespace
+
+// The real dialog lists each pattern once, in both letter cases, behind its caption; a caption
+// that names its patterns already does not show them twice.
+TEST(FileDialogFilters, EachPatternIsOfferedOnceInBothCasesBehindItsCaption)
+{
+    SetPromptResponder(nullptr);
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->nameFilters();
+        dialog->reject();
+    });
+    const FileDialogRequest request{.title = "Import",
+                                    .filter = "Comma Delimited (*.csv)|*.csv|Workbooks|*.XLS;*.Xls|All Files (*.*)|*.*",
+                                    .filterIndex = 1};
+    EXPECT_FALSE(ShowFileDialog(request));
+    ScriptedResponder::installDefault();
+    EXPECT_EQ(shown.join(" | ").toStdString(),
+              "Comma Delimited (*.csv *.CSV) | Workbooks (*.XLS *.xls *.Xls) | All Files (*.*)");
+}
