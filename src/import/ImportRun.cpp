@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "core/M_DBTransaction.h"
@@ -95,37 +96,37 @@ private:
 
     qint32 equipmentKey(const QStringList& record, int row)
     {
+        return namedKey(record, row, equipment_, addedEquipment, [this](const QString& name, qint32& key) {
+            if (!TEQ_IMP_FindAddEquipment(db_, name, QString(), gDefBackColour, gDefForeColour, key))
+                throw ReaderFailed("F_ImportDBases - ReadExcelEquipString");
+        });
+    }
+
+    qint32 signalKey(const QStringList& record)
+    {
+        return namedKey(record, kRowSignal, signals_, addedSignals, [this](const QString& name, qint32& key) {
+            if (!SI_IMP_FindAddSignal(db_, name, 0, key))
+                throw ReaderFailed("F_ImportDBases - ReadExcelSignalString");
+        });
+    }
+
+    // The key of the record named in `row` (0 for none): found or added by `findAdd` once per
+    // name, letter case aside, and kept in `known`; `added` is set once a name was looked up.
+    qint32 namedKey(const QStringList& record, int row, QHash<QString, qint32>& known, bool& added,
+                    const std::function<void(const QString&, qint32&)>& findAdd)
+    {
         if (!imported(row))
             return 0;
         const QString name = sourceValue(record, row).left(kTextWidth);
         const QString lookup = Trim(name).toLower();
         if (lookup.isEmpty())
             return 0;
-        if (auto known = equipment_.constFind(lookup); known != equipment_.cend())
-            return *known;
+        if (auto found = known.constFind(lookup); found != known.cend())
+            return *found;
         qint32 key = -1;
-        if (!TEQ_IMP_FindAddEquipment(db_, name, QString(), gDefBackColour, gDefForeColour, key))
-            throw ReaderFailed("F_ImportDBases - ReadExcelEquipString");
-        addedEquipment = true;
-        equipment_.insert(lookup, std::max(key, 0));
-        return std::max(key, 0);
-    }
-
-    qint32 signalKey(const QStringList& record)
-    {
-        if (!imported(kRowSignal))
-            return 0;
-        const QString name = sourceValue(record, kRowSignal).left(kTextWidth);
-        const QString lookup = Trim(name).toLower();
-        if (lookup.isEmpty())
-            return 0;
-        if (auto known = signals_.constFind(lookup); known != signals_.cend())
-            return *known;
-        qint32 key = -1;
-        if (!SI_IMP_FindAddSignal(db_, name, 0, key))
-            throw ReaderFailed("F_ImportDBases - ReadExcelSignalString");
-        addedSignals = true;
-        signals_.insert(lookup, std::max(key, 0));
+        findAdd(name, key);
+        added = true;
+        known.insert(lookup, std::max(key, 0));
         return std::max(key, 0);
     }
 
