@@ -203,8 +203,15 @@ void Database::atomically(const std::function<void(Connection&)>& work)
         work(db);
     } catch (...) {
         // A full disk or a failing device can make SQLite roll the whole transaction back itself.
-        if (!sqlite3_get_autocommit(db.handle()))
-            db.exec(QStringLiteral("ROLLBACK TO dao_unit; RELEASE dao_unit"));
+        if (!sqlite3_get_autocommit(db.handle())) {
+            try {
+                db.exec(QStringLiteral("ROLLBACK TO dao_unit; RELEASE dao_unit"));
+            } catch (const VbError&) {
+                // What cannot be taken back now the journal beside the file takes back at the
+                // next open: the connection is closed as broken, the unit's own error raised.
+                Close();
+            }
+        }
         throw;
     }
     db.exec(QStringLiteral("RELEASE dao_unit"));

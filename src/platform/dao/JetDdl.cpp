@@ -124,7 +124,8 @@ bool ReadConstraint(Reader& sql, TableDef& table, const QStringList& column)
     return true;
 }
 
-void ReadColumn(Reader& sql, TableDef& table)
+// The column's field, its key constraints added to `table`.
+FieldPtr ReadColumn(Reader& sql, TableDef& table)
 {
     const QString name = sql.name();
     const QString typeName = sql.name();
@@ -152,7 +153,7 @@ void ReadColumn(Reader& sql, TableDef& table)
             break;
         }
     }
-    table.Fields().Append(field);
+    return field;
 }
 
 }  // namespace
@@ -167,13 +168,17 @@ std::optional<TableDefPtr> TableDefOfCreateTable(const QString& jetSql)
         return std::nullopt;
     auto table = std::make_shared<TableDef>(sql.name());
     sql.expectSymbol(u"(");
+    // The columns go into the definition together, so that a table of many takes no longer to
+    // read than its text.
+    std::vector<FieldPtr> columns;
     do {
         if (!ReadConstraint(sql, *table, {}))
-            ReadColumn(sql, *table);
+            columns.push_back(ReadColumn(sql, *table));
     } while (sql.takeSymbol(u","));
     sql.expectSymbol(u")");
     if (!sql.atEnd())
         sql.ThrowSyntaxError();
+    table->Fields().Append(columns);
     return table;
 }
 
@@ -189,7 +194,7 @@ std::optional<TableDefPtr> ColumnsOfAlterTableAdd(const QString& jetSql)
         return std::nullopt;
     sql.take(QLatin1StringView("COLUMN"));
     if (!ReadConstraint(sql, *table, {}))
-        ReadColumn(sql, *table);
+        table->Fields().Append(ReadColumn(sql, *table));
     if (!sql.atEnd())
         sql.ThrowSyntaxError();
     return table;

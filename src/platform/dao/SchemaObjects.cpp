@@ -1,5 +1,7 @@
 // The collections of the schema objects: what they hold before they are appended, and the
 // database calls that appending and deleting make once they are.
+#include <QSet>
+
 #include "platform/dao/Database.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/JetTypes.h"
@@ -29,13 +31,18 @@ void FieldCollection::Append(const FieldPtr& field)
 
 void FieldCollection::Append(const std::vector<FieldPtr>& fields)
 {
-    QStringList names;
+    // Names compared through a set, so that appending many fields at once takes time in
+    // proportion to their number.
+    QSet<QString> names;
+    for (const FieldPtr& item : items_)
+        names.insert(item->Name.toCaseFolded());
     for (const FieldPtr& field : fields) {
         if (!field || field->Name.isEmpty())
             throw DaoError(err::InvalidArgument);
-        if (find(field->Name) || names.contains(field->Name, Qt::CaseInsensitive))
+        const QString name = field->Name.toCaseFolded();
+        if (names.contains(name))
             throw DaoError(err::FieldDefinedTwice, field->Name);
-        names << field->Name;
+        names.insert(name);
     }
     if (table_ && table_->isAppended()) {
         table_->database()->appendFields(*table_, fields);

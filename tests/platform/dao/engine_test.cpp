@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <csignal>
 #include <sqlite3.h>
@@ -7,6 +8,7 @@
 #include "DaoTestSupport.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/JetDdl.h"
 #include "platform/dao/Recordset.h"
 
 using namespace dao;
@@ -452,4 +454,25 @@ TEST_F(DaoTest, ValuesBindToPlaceholdersAsTheirJetTypes)
     EXPECT_DAO_ERROR(db->Execute(insert, {"too few"}), err::TooFewParameters);
     EXPECT_DAO_ERROR(db->Execute("DELETE * FROM A", QVariantList{1}), err::TooFewParameters);
     EXPECT_DAO_ERROR(db->Execute("SELECT * FROM A WHERE LZZIN = ?", QVariantList{1}), err::CannotExecuteSelect);
+}
+
+// A table of very many columns reads in time proportional to its text: its fields are appended
+// through a set of their names, not each compared with every other.
+TEST(JetDdl, AWideTableIsReadInTimeProportionalToItsColumns)
+{
+    const auto readingTime = [](int count) {
+        QStringList columns;
+        for (int column = 1; column <= count; ++column)
+            columns << QStringLiteral("F%1 MEMO").arg(column);
+        QElapsedTimer timer;
+        timer.start();
+        const auto table = TableDefOfCreateTable("CREATE TABLE Wide (" + columns.join(", ") + ")");
+        const qint64 elapsed = timer.nsecsElapsed();
+        EXPECT_EQ((*table)->Fields().Count(), count);
+        return elapsed;
+    };
+    const qint64 narrow = readingTime(10000);
+    const qint64 wide = readingTime(40000);
+    EXPECT_LT(wide, narrow * 8) << "four times the columns, " << double(wide) / double(narrow) << " times the time";
+    EXPECT_DAO_ERROR(TableDefOfCreateTable("CREATE TABLE Twice (F1 MEMO, G MEMO, f1 LONG)"), err::FieldDefinedTwice);
 }
