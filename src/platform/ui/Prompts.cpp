@@ -43,21 +43,21 @@ QMessageBox::Icon iconFor(int style)
     }
 }
 
-// "Caption|pattern|Caption|pattern" -> Qt's "Caption (pattern)" list.  A caption that shows its
+// "Caption|pattern|Caption|pattern" -> Qt's "Caption (pattern)" list; patterns are separated by
+// ";" or blanks.  A caption that shows its
 // patterns already, as "Text (*.txt)", is shown without them, since Qt adds the patterns it
 // offers.  Each pattern is offered in both letter cases, since file names on this system are case
 // sensitive.
 QStringList qtFilters(const QString& filter)
 {
     static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\(\\s*\\*[^()]*\\)\\s*$"));
+    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
     QStringList result;
     const QStringList parts = filter.split('|');
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
-        for (const QString& part : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-            const QString pattern = part.trimmed();
+        for (const QString& pattern : parts[i + 1].split(separators, Qt::SkipEmptyParts))
             patterns << pattern << pattern.toLower() << pattern.toUpper();
-        }
         patterns.removeDuplicates();
         QString caption = parts[i];
         caption.remove(shownPatterns);

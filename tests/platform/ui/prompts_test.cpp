@@ -107,10 +107,12 @@ TEST(FileDialogFilters, EachPatternIsOfferedOnceInBothCasesBehindItsCaption)
         dialog->reject();
     });
     const FileDialogRequest request{.title = "Import",
-                                    .filter = "Comma Delimited (*.csv)|*.csv|Workbooks|*.XLS;*.Xls|All Files (*.*)|*.*",
+                                    .filter = "Comma Delimited (*.csv)|*.csv|Workbooks|*.XLS;*.Xls|"
+                                              "PDF Files (*.PDF)|*.pdf *.PDF|All Files (*.*)|*.*",
                                     .filterIndex = 1};
     EXPECT_FALSE(ShowFileDialog(request));
     ScriptedResponder::installDefault();
     EXPECT_EQ(shown.join(" | ").toStdString(),
-              "Comma Delimited (*.csv *.CSV) | Workbooks (*.XLS *.xls *.Xls) | All Files (*.*)");
+              "Comma Delimited (*.csv *.CSV) | Workbooks (*.XLS *.xls *.Xls) | PDF Files (*.pdf *.PDF) | "
+              "All Files (*.*)");
 }
