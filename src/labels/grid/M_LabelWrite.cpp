@@ -10,6 +10,7 @@
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "schematic/model/m_AdjList.h"
 
 namespace {
 
@@ -30,32 +31,6 @@ bool AssignsEnds(const QString& assignments)
     static const QRegularExpression endColumn(QStringLiteral("\\bLZZ[AB]PPI\\s*="),
                                               QRegularExpression::CaseInsensitiveOption);
     return assignments.contains(endColumn);
-}
-
-// The statements that make the adjacency rows (TEAL_) of the labels `keyList` follow their
-// stored ends: the pair (end A, end B) and (end B, end A), none when both ends are free.  A pair
-// already in place stays as it is; labels marked deleted are left alone.  Each statement binds
-// the keys once, the first twice.
-QStringList AdjacencyStatements(const QString& keyList)
-{
-    const QString a = QStringLiteral("Nz(A.LZZAPPI, 0)");
-    const QString b = QStringLiteral("Nz(A.LZZBPPI, 0)");
-    const QString live = "A.G_TZZPC In (" + keyList + ") And Nz(A.LZZDE, 0) = 0";
-    const QString connected = " And (" + a + " <> 0 Or " + b + " <> 0)";
-    const QString rows = QStringLiteral("FROM TEAL_ AS T WHERE T.CPC = A.G_TZZPC");
-    const auto row = [](const QString& thisEnd, const QString& otherEnd) {
-        return "(T.REPC = " + thisEnd + " And T.OEPC = " + otherEnd + ")";
-    };
-    const QString inPlace = connected + " And (SELECT Count(*) " + rows + ") = 2 And Exists (SELECT * " + rows + " And "
-                            + row(a, b) + ") And Exists (SELECT * " + rows + " And " + row(b, a) + ") And Not Exists (SELECT * "
-                            + rows + " And Not (" + row(a, b) + " Or " + row(b, a) + "))";
-    return {"DELETE * FROM TEAL_ WHERE CPC In (SELECT A.G_TZZPC FROM A WHERE " + live + ") And CPC Not In (SELECT "
-                "A.G_TZZPC FROM A WHERE " + live + inPlace + ")",
-            "INSERT INTO TEAL_ (REPC, OEPC, CPC) SELECT " + a + ", " + b + ", A.G_TZZPC FROM A WHERE " + live + connected
-                + " And Not Exists (SELECT * " + rows + ")",
-            // Only the labels given their first row just now have one row.
-            "INSERT INTO TEAL_ (REPC, OEPC, CPC) SELECT " + b + ", " + a + ", A.G_TZZPC FROM A WHERE " + live + connected
-                + " And (SELECT Count(*) " + rows + ") = 1"};
 }
 
 }  // namespace
@@ -102,8 +77,7 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
     const QString statement = "UPDATE A SET " + change.Assignments + cleared + ", G_TZZV = Nz(G_TZZV, 0) + 1 WHERE G_TZZPC In ("
                               + keyList + ") And (" + change.Condition + ")";
     const bool perRow = testing_ || change.completeRow;
-    const QStringList adjacency = AssignsEnds(change.Assignments) && keepsAdjacency() ? AdjacencyStatements(keyList)
-                                                                                   : QStringList();
+    const bool rewritesAdjacency = AssignsEnds(change.Assignments) && keepsAdjacency();
     qint32 count = 0;
     for (size_t first = 0; first < keys.size(); first += perStatement) {
         const size_t end = std::min(keys.size(), first + perStatement);
@@ -114,8 +88,8 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
         db_.Execute(statement, change.AssignmentsBound + keyValues + change.ConditionBound, dao::dbFailOnError);
         const qint32 affected = db_.RecordsAffected();
         count += affected;
-        if (affected > 0)
-            rewriteAdjacency(adjacency, keyValues);
+        if (affected > 0 && rewritesAdjacency)
+            EAL_RewriteCables(db_, keyValues);
         for (const qint32 key : changing) {
             if (change.completeRow)
                 change.completeRow(key);
@@ -133,12 +107,6 @@ bool LabelWriter::keepsAdjacency()
     if (!keepsAdjacency_)
         keepsAdjacency_ = DBTableExists(db_.TableDefs(), QStringLiteral("TEAL_"));
     return *keepsAdjacency_;
-}
-
-void LabelWriter::rewriteAdjacency(const QStringList& statements, const QVariantList& keyValues)
-{
-    for (qsizetype i = 0; i < statements.size(); ++i)
-        db_.Execute(statements[i], i == 0 ? keyValues + keyValues : keyValues, dao::dbFailOnError);
 }
 
 void LabelWriter::finish(SyncCounters& sync)

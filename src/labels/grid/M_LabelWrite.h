@@ -43,8 +43,9 @@ struct LabelChange {
 };
 
 // Writes changes into labels through their rules, one statement per set of labels, within the
-// caller's transaction.  A change that writes an end's equipment (LZZAPPI, LZZBPPI) also
-// rewrites the written labels' adjacency rows from their stored ends, in the same transaction.
+// caller's transaction.  A change that writes an end's equipment (LZZAPPI, LZZBPPI) also makes
+// the written labels' adjacency rows anew by the adjacency table's one rule, in the same
+// transaction.
 // finish() counts one label-field change when any label was written.
 class LabelWriter {
 public:
@@ -57,7 +58,6 @@ public:
 
 private:
     bool keepsAdjacency();
-    void rewriteAdjacency(const QStringList& statements, const QVariantList& keyValues);
     std::vector<qint32> keysMeeting(const LabelChange& change, const QString& keyList, const QVariantList& keyValues);
 
     dao::Database& db_;

@@ -1,5 +1,8 @@
 #include "schematic/model/m_AdjList.h"
 
+#include <QStringList>
+#include <algorithm>
+
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotDatabase.h"
@@ -10,60 +13,44 @@
 
 namespace {
 
-// The rows of one end of every connected cable: this end's equipment, the other end's and the
-// cable, each end 0 unless its equipment exists; `side` (0 for end A, 1 for end B) is kept in
-// LFLG until the rows are in, so that a cable's two rows follow each other.
-QString AdjRowsSelect(const QString& thisEnd, const QString& otherEnd, int side)
+// The rows of one end of the connected cables meeting `cables` (a condition on A): this end's
+// equipment, the other end's and the cable, each end 0 unless its equipment exists; `side` (0 for
+// end A, 1 for end B) is kept in LFLG until the rows are in, so that a cable's two rows follow
+// each other.
+QString AdjRowsSelect(const QString& thisEnd, const QString& otherEnd, int side, const QString& cables)
 {
     return "SELECT Nz(" + thisEnd + ".G_TZZPC, 0) AS REPC, Nz(" + otherEnd + ".G_TZZPC, 0) AS OEPC, A.G_TZZPC AS CPC, " +
            QString::number(side) +
            " AS LFLG FROM (A LEFT JOIN TEQ AS EA ON A.LZZAPPI = EA.G_TZZPC) LEFT JOIN TEQ AS EB ON A.LZZBPPI = "
            "EB.G_TZZPC WHERE Nz(A.LZZDE, 0) = 0 AND A.G_TZZPC <> 0 AND (EA.G_TZZPC Is Not Null OR EB.G_TZZPC Is "
-           "Not Null)";
+           "Not Null) AND (" + cables + ")";
 }
 
-// Both rows of every connected cable, cables in the order of A, end A's row first.
-QString AdjRowsInsert()
+// Both rows of every connected cable meeting `cables`, cables in the order of A, end A's row first.
+QString AdjRowsInsert(const QString& cables)
 {
-    return "INSERT INTO TEAL_ (REPC, OEPC, CPC, LFLG) " + AdjRowsSelect("EA", "EB", 0) + " UNION ALL " +
-           AdjRowsSelect("EB", "EA", 1) + " ORDER BY CPC, LFLG";
+    return "INSERT INTO TEAL_ (REPC, OEPC, CPC, LFLG) " + AdjRowsSelect("EA", "EB", 0, cables) + " UNION ALL " +
+           AdjRowsSelect("EB", "EA", 1, cables) + " ORDER BY CPC, LFLG";
 }
 
-// A label end's equipment key, an empty value counting as 0.
-qint32 EndKey(const dao::Recordset& label, const char* column)
+// Makes anew, within the caller's transaction, the rows of the cables that `rows` (a condition on
+// TEAL_; every row when empty) and `cables` (the same cables as a condition on A) name, `bound`
+// the values of each: the one rule by which every writer keeps the table.
+void RewriteRows(dao::Database& db, const QString& rows, const QString& cables, const QVariantList& bound)
 {
-    return label.Fields(column).Value().toInt();
+    const QString where = rows.isEmpty() ? QString() : " WHERE " + rows;
+    db.Execute(gSQL_DelAll("TEAL_") + where, bound, dao::dbFailOnError);
+    db.Execute(AdjRowsInsert(cables), bound + bound, dao::dbFailOnError);
+    db.Execute(gSQL_UpdLongAll("LFLG", 0, "TEAL_") + where, bound, dao::dbFailOnError);
 }
 
-// Writes one row of a cable: the equipment at this end and at the other.
-void WriteEnds(dao::Recordset& rows, qint32 thisEnd, qint32 otherEnd)
-{
-    rows.Fields("REPC").setValue(thisEnd);
-    rows.Fields("OEPC").setValue(otherEnd);
-}
+// The cables one rewrite names: a longer list is rewritten this many at a time, a short last part
+// filled up with its last key, so that every statement has the same text.
+constexpr qsizetype kCablesPerRewrite = 500;
 
-void AddCableRow(dao::Recordset& rows, qint32 thisEnd, qint32 otherEnd, qint32 cable)
+QString KeyMarks(qsizetype count)
 {
-    rows.AddNew();
-    WriteEnds(rows, thisEnd, otherEnd);
-    rows.Fields("CPC").setValue(cable);
-    rows.Update();
-}
-
-void RewriteCableRow(dao::Recordset& rows, qint32 thisEnd, qint32 otherEnd)
-{
-    rows.Edit();
-    WriteEnds(rows, thisEnd, otherEnd);
-    rows.Update();
-}
-
-qint32 RowCount(dao::Recordset& rows)
-{
-    if (rows.EOF_())
-        return 0;
-    rows.MoveLast();
-    rows.MoveFirst();
-    return rows.RecordCount();
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
 dao::Database& Opened(dao::Database* db)
@@ -83,26 +70,6 @@ bool ExecuteLogged(dao::Database* db, const QString& statement, const char* sour
         ELogTrapped(error, source);
         return false;
     }
-}
-
-// The cable's rows rewritten or replaced; false, nothing written, when the delete before a fresh
-// pair failed.
-bool WriteCablePair(dao::Database& db, qint32 cable, qint32 endA, qint32 endB)
-{
-    const QString pc = QString::number(cable);
-    dao::RecordsetPtr rows = db.OpenRecordset("select * from TEAL_ where CPC = " + pc, dao::dbOpenDynaset);
-    if (RowCount(*rows) == 2) {
-        RewriteCableRow(*rows, endA, endB);
-        rows->MoveNext();
-        RewriteCableRow(*rows, endB, endA);
-        return true;
-    }
-    if (!EAL_DeleteCable(&db, cable))
-        return false;
-    rows->Requery();
-    AddCableRow(*rows, endA, endB, cable);
-    AddCableRow(*rows, endB, endA, cable);
-    return true;
 }
 
 // The finders look the table up by the equipment at one end and the one-cable update by the
@@ -134,11 +101,7 @@ bool EAL_ReBuildAdjList(dao::Database* db)
         return false;
     try {
         EnsureLookupIndexes(*db);
-        db->atomically([db](dao::Connection&) {
-            db->Execute(gSQL_DelAll("TEAL_"), dao::dbFailOnError);
-            db->Execute(AdjRowsInsert(), dao::dbFailOnError);
-            db->Execute(gSQL_UpdLongAll("LFLG", 0, "TEAL_"), dao::dbFailOnError);
-        });
+        db->atomically([db](dao::Connection&) { RewriteRows(*db, QString(), QStringLiteral("True"), {}); });
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "m_adjlist - EAL_ReBuildAdjList " + db->Name());
@@ -146,20 +109,24 @@ bool EAL_ReBuildAdjList(dao::Database* db)
     }
 }
 
+void EAL_RewriteCables(dao::Database& db, const QVariantList& cables)
+{
+    const qsizetype perRewrite = std::min(cables.size(), kCablesPerRewrite);
+    const QString marks = KeyMarks(perRewrite);
+    for (qsizetype first = 0; first < cables.size(); first += perRewrite) {
+        QVariantList part = cables.mid(first, perRewrite);
+        while (part.size() < perRewrite)
+            part << part.last();
+        RewriteRows(db, "CPC In (" + marks + ")", "A.G_TZZPC In (" + marks + ")", part);
+    }
+}
+
 bool EAL_UpdateCable(dao::Database* db, qint32 cable)
 {
     try {
         dao::Database& database = Opened(db);
-        dao::RecordsetPtr label =
-            database.OpenRecordset("select * from A where G_TZZPC = " + QString::number(cable), dao::dbOpenDynaset);
-        if (label->EOF_() || label->Fields("LZZDE").Value().toInt() != 0)
-            return true;
-        const qint32 endA = EndKey(*label, "LZZAPPI");
-        const qint32 endB = EndKey(*label, "LZZBPPI");
-        bool written = false;
-        database.atomically(
-            [&](dao::Connection&) { written = WriteCablePair(database, cable, endA, endB); });
-        return written;
+        database.atomically([&](dao::Connection&) { EAL_RewriteCables(database, {cable}); });
+        return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "m_adjlist - EAL_UpdateCable");
         return false;
@@ -174,9 +141,21 @@ bool EAL_DeleteCable(dao::Database* db, qint32 cable)
 
 bool EAL_DeleteEquip(dao::Database* db, qint32 equipment)
 {
-    const QString pc = QString::number(equipment);
-    return ExecuteLogged(db, "DELETE * FROM TEAL_ where ( (REPC = " + pc + ") or (OEPC = " + pc + ") )",
-                         "m_adjlist - EAL_DeleteEquip");
+    try {
+        dao::Database& database = Opened(db);
+        database.atomically([&](dao::Connection&) {
+            QVariantList cables;
+            for (dao::RecordsetPtr rows = database.OpenRecordset(
+                     "SELECT DISTINCT CPC FROM TEAL_ WHERE REPC = ? OR OEPC = ?", dao::dbOpenForwardOnly, 0, {equipment, equipment});
+                 !rows->EOF_(); rows->MoveNext())
+                cables << rows->Fields(0).Value();
+            EAL_RewriteCables(database, cables);
+        });
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "m_adjlist - EAL_DeleteEquip");
+        return false;
+    }
 }
 
 void SchemEnsureIndex(dao::Database& db, const QString& table, const QString& name, const QString& column)
