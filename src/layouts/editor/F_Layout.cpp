@@ -409,8 +409,11 @@ bool F_Layout::saveRow()
         ELogTrapped(error, "F_Layout Save");
         return false;
     }
-    if (modified_ || (rename && rename->relabel))
-        SYNC_Bump(kSyncLayoutChanged, IMyIndex, counters_);
+    // Labels carried along to the new name are a change of label data: the slot's label windows
+    // read their labels again.
+    const qint32 relabelled = rename && rename->relabel ? kSyncLabelFields : 0;
+    if (modified_ || relabelled)
+        SYNC_Bump(kSyncLayoutChanged | relabelled, IMyIndex, counters_);
     graphic_ = written;
     if (rename) {
         LayRenameCommitted(IMyIndex, *rename);
@@ -588,7 +591,7 @@ void F_Layout::deleteLayout()
 {
     const LayDeleteResult result = LayDeleteLayout(*db_, IMyIndex, currentKey(), currentName());
     if (result.labelsRepointed)
-        SYNC_Bump(kSyncLayoutChanged, IMyIndex, counters_);
+        SYNC_Bump(kSyncLayoutChanged | kSyncLabelFields, IMyIndex, counters_);
     if (!result.deleted)
         return;
     modified_ = false;
