@@ -8,12 +8,11 @@
 #include "equipment/EquipmentCommands.h"
 #include "import/ImportMapping.h"
 #include "import/ImportRun.h"
+#include "labelrows/M_LabelWrite.h"
+#include "labelrows/m_AdjList.h"
 #include "labels/base/M_LabelRecs.h"
-#include "labels/grid/M_LabelWrite.h"
 #include "platform/dao/Recordset.h"
-#include "schematic/model/m_AdjList.h"
 #include "schematic/window/SchemCableEdits.h"
-#include "session/EquipmentLinks.h"
 #include "signals/window/SignalRecords.h"
 #include "support/LabelSlotTest.h"
 
@@ -28,7 +27,6 @@ protected:
     {
         LabelSlotTest::SetUp();
         openSlotDatabase("adjacency.CLD", 0, false);
-        SessionInstallEquipmentLinks();
         SYNC_Reset(kSlot);
         mapping = MappingDefaults();
         feed(kRowAEquipment, 0);
@@ -36,12 +34,6 @@ protected:
         feed(kRowSignal, 2);
         importLabels(6);
     }
-    void TearDown() override
-    {
-        EQ_ResetLinkHooks();
-        LabelSlotTest::TearDown();
-    }
-
     void feed(int row, int column)
     {
         mapping[row].SourceCode = kSourceImported;

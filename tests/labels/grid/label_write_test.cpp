@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "equipment/EquipmentDatabase.h"
-#include "labels/grid/M_LabelWrite.h"
+#include "labelrows/M_LabelWrite.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/Connection.h"
-#include "schematic/model/m_AdjList.h"
 
 namespace {
 

@@ -1,16 +1,15 @@
-#include "labels/grid/M_LabelWrite.h"
+#include "labelrows/M_LabelWrite.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "core/M_DBKit.h"
 #include "core/M_SlotRecord.h"
-#include "labels/cid/M_Unique.h"
-#include "labels/base/M_LabEdit.h"
+#include "labelrows/M_Unique.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "schematic/model/m_AdjList.h"
 
 namespace {
 
@@ -34,19 +33,6 @@ bool AssignsEnds(const QString& assignments)
 }
 
 }  // namespace
-
-LabelRowRules LabelRowRulesOf(LabelEditWindow& window, qint32 version, LabelUniqueRule unique)
-{
-    LabelRowRules rules;
-    qint32 mask = 0;
-    if (unique == LabelUniqueRule::Clear)
-        rules.Unique = 0;
-    else if (unique == LabelUniqueRule::Test && CLabelUniqueFld(window, mask))
-        rules.Unique = mask;
-    rules.Version = version + 1;
-    SYNC_Bump(kSyncLabelFields, window.labelSlot(), window.editState().Sync);
-    return rules;
-}
 
 LabelWriter::LabelWriter(dao::Database& db, qint16 slot, LabelUniqueRule unique)
     : db_(db),

@@ -1,4 +1,4 @@
-#include "schematic/model/m_AdjList.h"
+#include "labelrows/m_AdjList.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -11,7 +11,6 @@
 namespace dao {
 class Database;
 }
-class LabelEditWindow;
 
 // The rules every write of a label row follows, whoever writes it: the uniqueness test of the
 // written label and its failure mask in LZZUN, one more version (G_TZZV + 1), and one label-field
@@ -21,15 +20,6 @@ class LabelEditWindow;
 // leave LZZUN as it is (the writer sets or keeps it itself), or clear it to 0 (labels whose
 // uniqueness no one has asked about yet).
 enum class LabelUniqueRule { Test, Keep, Clear };
-
-// The rule values of one label that a window's recordset is about to write, its edited values
-// not yet stored: the mask to store (none while LZZUN stays as it is) and the raised version.
-// The label-field change is counted for the window's slot.
-struct LabelRowRules {
-    std::optional<qint32> Unique;
-    qint32 Version = 0;
-};
-LabelRowRules LabelRowRulesOf(LabelEditWindow& window, qint32 version, LabelUniqueRule unique = LabelUniqueRule::Test);
 
 // A change written into a set of labels of table A: the column assignments (Jet SQL, "?" for the
 // bound values) and the condition a label must meet beside its key.  `completeRow` composes what
