@@ -87,6 +87,15 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
     return count;
 }
 
+qint32 LabelWriter::mark(const LabelChange& change)
+{
+    db_.Execute("UPDATE A SET " + change.Assignments + " WHERE " + change.Condition,
+                change.AssignmentsBound + change.ConditionBound, dao::dbFailOnError);
+    const qint32 count = db_.RecordsAffected();
+    written_ += count;
+    return count;
+}
+
 // A database made before adjacency rows were kept (or the Temp Store) has no rows to rewrite.
 bool LabelWriter::keepsAdjacency()
 {

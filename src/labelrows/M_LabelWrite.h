@@ -43,6 +43,10 @@ public:
 
     // Writes `change` into the labels `keys` (G_TZZPC) that meet its condition; the number written.
     qint32 write(const LabelChange& change, const std::vector<qint32>& keys);
+    // Writes `change` into every label that meets its condition as a mark or a reference (printed,
+    // tagged, placed or excluded marks, the layout's name): no version is raised and no
+    // uniqueness tested; the number written.
+    qint32 mark(const LabelChange& change);
     qint32 written() const { return written_; }
     void finish(SyncCounters& sync);
 

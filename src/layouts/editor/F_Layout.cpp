@@ -394,7 +394,7 @@ bool F_Layout::saveRow()
             return false;
         }
         if (rename) {
-            LayRenameApply(*db_, *rename);
+            LayRenameApply(*db_, IMyIndex, *rename, counters_);
             rows_->Fields("YZZNA").setValue(rename->newName);
         }
         if (logoChanged_)
@@ -409,11 +409,8 @@ bool F_Layout::saveRow()
         ELogTrapped(error, "F_Layout Save");
         return false;
     }
-    // Labels carried along to the new name are a change of label data: the slot's label windows
-    // read their labels again.
-    const qint32 relabelled = rename && rename->relabel ? kSyncLabelFields : 0;
-    if (modified_ || relabelled)
-        SYNC_Bump(kSyncLayoutChanged | relabelled, IMyIndex, counters_);
+    if (modified_ || (rename && rename->relabel))
+        SYNC_Bump(kSyncLayoutChanged, IMyIndex, counters_);
     graphic_ = written;
     if (rename) {
         LayRenameCommitted(IMyIndex, *rename);
@@ -589,9 +586,9 @@ void F_Layout::copyLayoutTo(qint16 target)
 
 void F_Layout::deleteLayout()
 {
-    const LayDeleteResult result = LayDeleteLayout(*db_, IMyIndex, currentKey(), currentName());
+    const LayDeleteResult result = LayDeleteLayout(*db_, IMyIndex, currentKey(), currentName(), counters_);
     if (result.labelsRepointed)
-        SYNC_Bump(kSyncLayoutChanged | kSyncLabelFields, IMyIndex, counters_);
+        SYNC_Bump(kSyncLayoutChanged, IMyIndex, counters_);
     if (!result.deleted)
         return;
     modified_ = false;
