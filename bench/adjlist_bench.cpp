@@ -5,8 +5,8 @@
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/DBEngine.h"
-#include "schematic/model/m_AdjList.h"
 
 namespace {
 

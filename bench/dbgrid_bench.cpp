@@ -33,7 +33,7 @@
 #include "BenchSupport.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
-#include "labels/base/M_CLFields.h"
+#include "labelrows/M_CLFields.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"

@@ -13,11 +13,10 @@
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentSchedule.h"
 #include "equipment/m_equipment.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "reports/engine/GridListPrint.h"
-#include "schematic/model/m_AdjList.h"
-#include "session/EquipmentLinks.h"
 
 namespace {
 
@@ -51,7 +50,6 @@ DeleteFixture& TheDeleteFixture()
 void DeleteEquipment(benchmark::State& state)
 {
     DeleteFixture& fixture = TheDeleteFixture();
-    SessionInstallEquipmentLinks();
     for (auto _ : state) {
         fixture.fresh(state);
         const dao::DatabasePtr db = LabelDatabaseOpen(fixture.working);

@@ -14,7 +14,7 @@
 #include "BenchSupport.h"
 #include "core/M_SlotDatabase.h"
 #include "faultfind/M_QzfPathSearch.h"
-#include "schematic/model/m_AdjList.h"
+#include "labelrows/m_AdjList.h"
 
 namespace {
 

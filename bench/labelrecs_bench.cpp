@@ -14,9 +14,9 @@
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
-#include "labels/base/M_CLFields.h"
-#include "labels/grid/M_ColEdit.h"
+#include "labelrows/M_CLFields.h"
 #include "labels/base/M_LabelRecs.h"
+#include "labels/grid/M_ColEdit.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 

@@ -1,6 +1,6 @@
 #include "conversion/W1CableID.h"
 
-#include "labels/cid/M_CID.h"
+#include "labelrows/M_CID.h"
 
 namespace {
 

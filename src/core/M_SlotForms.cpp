@@ -25,6 +25,11 @@ void SlotWindow::closeEvent(QCloseEvent* event)
     releaseSlotEntry();
 }
 
+SlotSchematicView* SlotSchematicOf(qint16 slot)
+{
+    return SlotIsValid(slot) ? dynamic_cast<SlotSchematicView*>(gSlotForms[slot].Schematic.data()) : nullptr;
+}
+
 QPointer<SlotWindow>* DBSlotForms::entry(qint16 kind)
 {
     switch (kind) {

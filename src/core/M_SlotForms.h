@@ -2,8 +2,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/M_SlotInfo.h"
 #include "core/ChildWindow.h"
+#include "core/M_SlotInfo.h"
 
 // The windows each database slot shows, at most one of each kind.  The session's DBShowWIn is
 // the one place that opens them.
@@ -61,6 +61,17 @@ struct DBSlotForms {
     QPointer<SlotWindow>* entry(qint16 kind);
 };
 
+// What a slot's schematic window tells the windows of other features about its drawing.
+class SlotSchematicView {
+public:
+    virtual ~SlotSchematicView() = default;
+    // Whether the drawing shows the equipment `equipment`; false after a logged failure.
+    virtual bool showsEquipment(qint32 equipment, bool& shown) const = 0;
+    // An item the drawing shows is about to be deleted: the next catch-up draws it again.
+    virtual void equipmentDeleted() = 0;
+};
+// The slot's schematic window, nullptr when it has none open.
+SlotSchematicView* SlotSchematicOf(qint16 slot);
 
 // The caption text of a slot's windows: the path of a user database, the Temp Store's name.
 QString SlotCaptionText(qint16 slot);

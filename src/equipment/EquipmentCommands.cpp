@@ -14,6 +14,7 @@
 #include "core/M_XStrings.h"
 #include "equipment/f_Equipment.h"
 #include "equipment/m_equipment.h"
+#include "labelrows/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -30,24 +31,46 @@ constexpr int kNameLength = 30;
 constexpr int kMarqueeFloatingEditor = 6;
 constexpr qint32 kPopupItems = 16;
 
-// With no schematic window open, no schematic shows any equipment; nothing unlinks equipment
-// until the session installs it.
-EquipmentLinkHooks noSchematicHooks()
+// A cable end's equipment field and the note on the equipment's port.
+struct CableEnd {
+    const char* link;
+    const char* note;
+};
+constexpr CableEnd kCableEnds[] = {{"LZZAPPI", "LZZAPNO"}, {"LZZBPPI", "LZZBPNO"}};
+
+std::vector<qint32> labelsOnEnd(dao::Database& db, const CableEnd& end, qint32 pc)
 {
-    return {
-        {},
-        [](qint16, qint32, bool& found) {
-            found = false;
-            return true;
-        },
-        [](qint16) {},
-    };
+    std::vector<qint32> keys;
+    const dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("SELECT G_TZZPC FROM A WHERE %1 = ?").arg(end.link),
+                                                  dao::dbOpenSnapshot, 0, {pc});
+    for (; !rs->EOF_(); rs->MoveNext())
+        keys.push_back(rs->Fields(0).Value().toInt());
+    return keys;
 }
 
-EquipmentLinkHooks& installedHooks()
+// Every label end on the item gets equipment 0 and an empty note, its termination text kept,
+// within the caller's transaction; the label writer makes those cables' adjacency rows anew, so
+// none names the item any more.
+void unlinkEquipment(dao::Database& db, qint16 slot, qint32 pc, SyncCounters& sync)
 {
-    static EquipmentLinkHooks hooks = noSchematicHooks();
-    return hooks;
+    LabelWriter writer(db, slot, LabelUniqueRule::Keep);
+    for (const CableEnd& end : kCableEnds) {
+        LabelChange change;
+        change.Assignments = QStringLiteral("%1 = 0, %2 = ''").arg(end.link, end.note);
+        change.Condition = QStringLiteral("%1 = ?").arg(end.link);
+        change.ConditionBound = {pc};
+        writer.write(change, labelsOnEnd(db, end, pc));
+    }
+    writer.finish(sync);
+}
+
+// Whether the slot's open schematic shows the item: false with none open.  False after a logged
+// failure.
+bool equipmentInSchematic(qint16 slot, qint32 pc, bool& shown)
+{
+    shown = false;
+    const SlotSchematicView* schematic = SlotSchematicOf(slot);
+    return !schematic || schematic->showsEquipment(pc, shown);
 }
 
 // The question before a connected item of equipment goes.
@@ -115,10 +138,10 @@ std::vector<EquipmentDeletion> chooseDeletions(f_Equipment& window, bool highlig
         if (counts.total() > 0) {
             XPrompt(false, "Checking if " + name + " is in a Zepora");
             bool inSchematic = false;
-            if (!EQ_LinkHooks().IsEquipInSchem(window.IMyIndex, pc, inSchematic))
+            if (!equipmentInSchematic(window.IMyIndex, pc, inSchematic))
                 break;
             if (inSchematic)
-                EQ_LinkHooks().SchemEquipDeleted(window.IMyIndex);
+                SlotSchematicOf(window.IMyIndex)->equipmentDeleted();
             XCancelBoxUnload(box);
             const int answer = MsgBox(deleteQuestion(name, counts, inSchematic), vb::vbYesNoCancel,
                                       QStringLiteral("Confirm Delete"));
@@ -143,21 +166,6 @@ QString askNewName(f_Equipment& window, bool copy)
 }
 
 }  // namespace
-
-void EQ_SetLinkHooks(const EquipmentLinkHooks& hooks)
-{
-    EquipmentLinkHooks& installed = installedHooks();
-    if (hooks.Unlink)
-        installed.Unlink = hooks.Unlink;
-    if (hooks.IsEquipInSchem)
-        installed.IsEquipInSchem = hooks.IsEquipInSchem;
-    if (hooks.SchemEquipDeleted)
-        installed.SchemEquipDeleted = hooks.SchemEquipDeleted;
-}
-
-const EquipmentLinkHooks& EQ_LinkHooks() { return installedHooks(); }
-
-void EQ_ResetLinkHooks() { installedHooks() = noSchematicHooks(); }
 
 dao::Database& EQ_WindowDatabase(f_Equipment& window)
 {
@@ -188,13 +196,10 @@ bool EQ_DeleteEquipment(dao::Database& db, qint16 slot, const std::vector<Equipm
     if (items.empty())
         return true;
     try {
-        const auto& unlink = EQ_LinkHooks().Unlink;
-        if (!unlink)
-            throw VbError(vbErr::ObjectVariableNotSet, QStringLiteral("Equipment cannot be unlinked from its cables"));
         db.atomically([&](dao::Connection&) {
             for (const EquipmentDeletion& item : items) {
                 db.Execute(gSQL_DelByPC2("TEQ", item.PC), dao::dbFailOnError);
-                unlink(db, slot, item.PC, sync);
+                unlinkEquipment(db, slot, item.PC, sync);
             }
         });
         for (const EquipmentDeletion& item : items)

@@ -46,21 +46,3 @@ struct EquipmentDeletion {
 bool EQ_DeleteEquipment(dao::Database& db, qint16 slot, const std::vector<EquipmentDeletion>& items,
                         SyncCounters& sync);
 
-// What deleting equipment asks of the windows and records above the equipment register.  The
-// session installs them at start-up.
-struct EquipmentLinkHooks {
-    // Clears the label ends on equipment `pc` and drops its adjacency rows, within the caller's
-    // transaction; raises the failure.  Without it no equipment can be deleted.
-    std::function<void(dao::Database& db, qint16 slot, qint32 pc, SyncCounters& sync)> Unlink;
-    // Whether the slot's open schematic shows equipment `pc`: false with no schematic open.
-    // False after a logged failure.
-    std::function<bool(qint16 slot, qint32 pc, bool& found)> IsEquipInSchem;
-    // Tells the slot's open schematic that an item it shows is about to be deleted.
-    std::function<void(qint16 slot)> SchemEquipDeleted;
-};
-// Replaces the hooks that are set in `hooks`; an empty member keeps the one installed.
-void EQ_SetLinkHooks(const EquipmentLinkHooks& hooks);
-// The installed hooks, each answering as with no schematic open when none was installed.
-const EquipmentLinkHooks& EQ_LinkHooks();
-// Back to none installed (tests).
-void EQ_ResetLinkHooks();

@@ -1,7 +1,7 @@
 #include "import/ImportLabels.h"
 
 #include "core/M_SQL.h"
-#include "labels/cid/M_CID.h"
+#include "labelrows/M_CID.h"
 #include "platform/dao/Database.h"
 #include "platform/vb/VbError.h"
 

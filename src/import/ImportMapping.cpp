@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/M_XStrings.h"
-#include "labels/base/M_CLFields.h"
+#include "labelrows/M_CLFields.h"
 
 namespace {
 

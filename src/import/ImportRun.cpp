@@ -13,11 +13,11 @@
 #include "core/M_System.h"
 #include "equipment/m_equipment.h"
 #include "import/ImportLabels.h"
-#include "labels/cid/M_Unique.h"
+#include "labelrows/M_Unique.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
-#include "schematic/model/m_AdjList.h"
 #include "signals/M_Signal.h"
 
 namespace {

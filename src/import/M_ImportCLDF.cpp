@@ -5,7 +5,7 @@
 #include "core/M_SlotInfo.h"
 #include "core/M_Sync.h"
 #include "import/ImportRun.h"
-#include "labels/base/M_CLFields.h"
+#include "labelrows/M_CLFields.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbString.h"

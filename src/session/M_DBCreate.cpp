@@ -16,7 +16,7 @@
 #include "core/M_SlotDatabase.h"
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
-#include "labels/cid/M_CID.h"
+#include "labelrows/M_CID.h"
 #include "labels/cid/M_SortFindDB.h"
 #include "labels/grid/M_CLabelRecord.h"
 #include "layouts/LayoutUpgrade.h"

@@ -9,13 +9,13 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
 #include "core/M_XScreen.h"
+#include "labelrows/m_AdjList.h"
 #include "labels/cid/M_SortFindDB.h"
 #include "layouts/LayoutUpgrade.h"
 #include "notes/m_noteit.h"
 #include "platform/dao/Database.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
-#include "schematic/model/m_AdjList.h"
 #include "signals/M_Signal.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
 #include "core/M_XRecSet.h"
-#include "labels/cid/M_CID.h"
+#include "labelrows/M_CID.h"
+#include "labelrows/m_AdjList.h"
 #include "labels/cid/M_SortFindDB.h"
 #include "labels/grid/M_GridSettings.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
-#include "schematic/model/m_AdjList.h"
 
 
 namespace {

@@ -11,30 +11,29 @@
 #include <QStyle>
 #include <QApplication>
 
-#include "session/M_DBCreate.h"
-#include "session/EquipmentLinks.h"
+#include "core/M_CIDRecord.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
+#include "core/M_MainMenu.h"
 #include "core/M_Misc.h"
 #include "core/M_SQL.h"
+#include "core/M_SlotRecord.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
-#include "core/M_CIDRecord.h"
-#include "core/M_SlotRecord.h"
 #include "core/m_crc.h"
-#include "labels/cid/M_CID.h"
-#include "labels/base/M_CLFields.h"
-#include "layouts/M_Layout.h"
+#include "labelrows/M_CID.h"
+#include "labelrows/M_CLFields.h"
 #include "layouts/M_Barcode.h"
+#include "layouts/M_Layout.h"
 #include "library/M_CCDB.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/OnlineBackup.h"
 #include "platform/ui/Twips.h"
-#include "stock/M_CLTypes.h"
 #include "printing/M_LabPrinter.h"
 #include "reports/m_reportsv2.h"
-#include "core/M_MainMenu.h"
+#include "session/M_DBCreate.h"
 #include "signals/M_Signal.h"
+#include "stock/M_CLTypes.h"
 
 namespace {
 
@@ -100,7 +99,6 @@ void runUnitInitialisers()
     fitCableIdDefaults();
     gSQL_Init();
     SD_InitSignal();
-    SessionInstallEquipmentLinks();
 }
 
 void fillSystemMetrics()

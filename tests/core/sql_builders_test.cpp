@@ -4,7 +4,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
-#include "labels/cid/M_CID.h"
+#include "labelrows/M_CID.h"
 #include "support/LabelDatabase.h"
 
 namespace {

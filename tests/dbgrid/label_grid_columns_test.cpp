@@ -2,8 +2,8 @@
 #include <QTest>
 
 #include "core/M_DBUpgradeTables.h"
+#include "labelrows/M_CLFields.h"
 #include "labels/cid/M_SortFind.h"
-#include "labels/base/M_CLFields.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"

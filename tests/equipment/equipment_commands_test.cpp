@@ -5,22 +5,19 @@
 #include "equipment/EquipmentChecks.h"
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentDatabase.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/Connection.h"
-#include "schematic/model/m_AdjList.h"
-#include "session/EquipmentLinks.h"
 
 namespace {
 
 constexpr qint16 kSlot = 0;
 
-// Equipment with cables, the adjacency table built from them, and the session's unlinking of
-// deleted equipment installed.
+// Equipment with cables and the adjacency table built from them.
 class EquipmentDeleteTest : public EquipmentDatabaseTest {
 protected:
     void SetUp() override
     {
         EquipmentDatabaseTest::SetUp();
-        SessionInstallEquipmentLinks();
         SYNC_Reset(kSlot);
         rack = addEquipment("Rack");
         desk = addEquipment("Desk");
@@ -28,12 +25,6 @@ protected:
         db().Execute("UPDATE A SET LZZAPNO = 'port a', LZZBPNO = 'port b', LZZAD = 'term a', LZZBD = 'term b'",
                      dao::dbFailOnError);
         ASSERT_TRUE(EAL_ReBuildAdjList(&db()));
-    }
-
-    void TearDown() override
-    {
-        EQ_ResetLinkHooks();
-        EquipmentDatabaseTest::TearDown();
     }
 
     // Every label's ends and version, and the adjacency rows, as one text to compare.
@@ -120,23 +111,6 @@ TEST_F(EquipmentDeleteTest, AFailureAfterTheFirstStatementLeavesEveryRowAsItWas)
     SyncCounters after;
     SYNC_GetAll(kSlot, after);
     EXPECT_EQ(after.C[7], 0);
-}
-
-TEST_F(EquipmentDeleteTest, WithoutTheSessionsUnlinkingNothingIsDeleted)
-{
-    EQ_ResetLinkHooks();
-    const QString before = snapshot();
-    SyncCounters sync;
-    EXPECT_FALSE(EQ_DeleteEquipment(db(), kSlot, {{rack, "Rack", 3}}, sync));
-    EXPECT_EQ(snapshot(), before);
-}
-
-TEST(EquipmentLinkHooks, WithNoSchematicOpenNoItemIsShown)
-{
-    EQ_ResetLinkHooks();
-    bool found = true;
-    EXPECT_TRUE(EQ_LinkHooks().IsEquipInSchem(0, 12, found));
-    EXPECT_FALSE(found);
 }
 
 TEST(EquipmentNewName, TheTypedNameIsCutFilteredAndTrimmed)

@@ -4,16 +4,16 @@
 #include <QRegularExpression>
 #include <gmock/gmock.h>
 
-#include "session/M_DBCreate.h"
-#include "session/M_DBUpgrade.h"
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
-#include "core/m_crc.h"
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
-#include "labels/cid/M_CID.h"
+#include "core/m_crc.h"
+#include "labelrows/M_CID.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoErrors.h"
+#include "session/M_DBCreate.h"
+#include "session/M_DBUpgrade.h"
 #include "signals/M_Signal.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"

@@ -1,15 +1,15 @@
 #include <gmock/gmock.h>
 #include <variant>
 
-#include "session/M_DBUpgrade.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
-#include "session/M_SlotRecordIO.h"
-#include "labels/cid/M_CID.h"
+#include "labelrows/M_CID.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/M_GridSettings.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Recordset.h"
+#include "session/M_DBUpgrade.h"
+#include "session/M_SlotRecordIO.h"
 #include "support/LabelDatabase.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/M_ErrorLog.h"
-#include "labels/cid/M_CID.h"
+#include "labelrows/M_CID.h"
 #include "shell/FM_Options.h"
 #include "shell/GuardedApplication.h"
 #include "support/LabelDatabase.h"

@@ -4,15 +4,15 @@
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
-#include "session/M_DBCreate.h"
 #include "core/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
-#include "labels/cid/M_CID.h"
+#include "labelrows/M_CID.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
+#include "session/M_DBCreate.h"
 
 void LabelDatabaseTest::SetUp()
 {

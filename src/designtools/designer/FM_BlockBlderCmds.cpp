@@ -10,7 +10,7 @@
 #include "designtools/designer/FM_BlkEleInfo.h"
 #include "designtools/designer/FM_BlockBlder.h"
 #include "designtools/designer/M_BlockPrint.h"
-#include "labels/base/FM_LabFBrowse.h"
+#include "labelrows/FM_LabFBrowse.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 

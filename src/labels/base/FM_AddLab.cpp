@@ -16,12 +16,12 @@
 
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "labelrows/M_CID.h"
+#include "labelrows/M_CLFields.h"
+#include "labelrows/M_FieldBrowse.h"
+#include "labels/base/DialogButtons.h"
 #include "labels/cid/FM_IncDec.h"
 #include "labels/cid/FM_Unique.h"
-#include "labels/cid/M_CID.h"
-#include "labels/base/M_CLFields.h"
-#include "labels/base/DialogButtons.h"
-#include "labels/base/M_FieldBrowse.h"
 #include "platform/dao/Recordset.h"
 
 namespace {

@@ -146,6 +146,19 @@ bool CLabelUniqueFld(LabelEditWindow& window, qint32& mask)
     }
 }
 
+LabelRowRules LabelRowRulesOf(LabelEditWindow& window, qint32 version, LabelUniqueRule unique)
+{
+    LabelRowRules rules;
+    qint32 mask = 0;
+    if (unique == LabelUniqueRule::Clear)
+        rules.Unique = 0;
+    else if (unique == LabelUniqueRule::Test && CLabelUniqueFld(window, mask))
+        rules.Unique = mask;
+    rules.Version = version + 1;
+    SYNC_Bump(kSyncLabelFields, window.labelSlot(), window.editState().Sync);
+    return rules;
+}
+
 void SyncFix(LabelEditWindow& window)
 {
     try {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <optional>
 
-#include "labels/cid/M_Unique.h"
+#include "labelrows/M_LabelWrite.h"
+#include "labelrows/M_Unique.h"
 #include "recwin/RecordEdit.h"
 
 namespace dao {
@@ -70,6 +72,14 @@ void SetLabChanged(LabelEditWindow& window, bool changed);
 // The unique-failure mask of the current label about to be written; false (logged, `mask`
 // untouched) when a test could not run.  0 without a flagged column.
 bool CLabelUniqueFld(LabelEditWindow& window, qint32& mask);
+// The rule values of one label that a window's recordset is about to write, its edited values
+// not yet stored: the mask to store (none while LZZUN stays as it is) and the raised version.
+// The label-field change is counted for the window's slot.
+struct LabelRowRules {
+    std::optional<qint32> Unique;
+    qint32 Version = 0;
+};
+LabelRowRules LabelRowRulesOf(LabelEditWindow& window, qint32 version, LabelUniqueRule unique = LabelUniqueRule::Test);
 // Catches up with the changes other windows of the slot made since the window last looked:
 // writes the pending edit if its label still exists (and counts that as a label-field change),
 // runs the label query again and returns to the same label.

@@ -4,25 +4,25 @@
 #include <cmath>
 #include <limits>
 
+#include "core/FM_Cancel.h"
 #include "core/M_CIDRecord.h"
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
-#include "core/FM_Cancel.h"
 #include "core/M_XScreen.h"
-#include "labels/cid/M_CID.h"
-#include "labels/cid/M_IncDec.h"
-#include "labels/cid/M_Unique.h"
+#include "labelrows/M_CID.h"
+#include "labelrows/M_Unique.h"
+#include "labelrows/m_AdjList.h"
 #include "labels/base/FM_AddLab.h"
 #include "labels/base/FM_CopyLab.h"
 #include "labels/base/FM_DelLab.h"
+#include "labels/cid/M_IncDec.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
-#include "schematic/model/m_AdjList.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/M_Help.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "labelrows/M_Unique.h"
 #include "labels/cid/DialogParts.h"
-#include "labels/cid/M_Unique.h"
 #include "platform/ui/Twips.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
-#include "labels/base/M_CLFields.h"
+#include "labelrows/M_CLFields.h"
 #include "labels/grid/M_VsgLib.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"

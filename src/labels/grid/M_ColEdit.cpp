@@ -5,9 +5,9 @@
 
 #include "core/M_CIDRecord.h"
 #include "core/M_XStrings.h"
-#include "labels/cid/M_CID.h"
-#include "labels/base/M_CLFields.h"
-#include "labels/grid/M_LabelWrite.h"
+#include "labelrows/M_CID.h"
+#include "labelrows/M_CLFields.h"
+#include "labelrows/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

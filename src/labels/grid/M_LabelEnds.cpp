@@ -4,8 +4,8 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "equipment/m_equipment.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/Database.h"
-#include "schematic/model/m_AdjList.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_XTextBox.h"
 #include "core/MainServices.h"
+#include "labelrows/M_CLFields.h"
+#include "labelrows/M_FieldBrowse.h"
+#include "labelrows/m_AdjList.h"
 #include "labels/base/LabelsPrint.h"
-#include "labels/base/M_CLFields.h"
-#include "labels/base/M_FieldBrowse.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"
 #include "labels/cid/FM_IncDec.h"
@@ -18,7 +19,6 @@
 #include "labels/view/F_CLabel.h"
 #include "notes/NoteItCommand.h"
 #include "platform/ui/DataControl.h"
-#include "schematic/model/m_AdjList.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <QTabWidget>
 
 #include "core/M_ErrorLog.h"
+#include "labelrows/M_FieldBrowse.h"
 #include "labels/base/LabelsPrint.h"
-#include "labels/base/M_FieldBrowse.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"
 #include "labels/cid/FM_IncDec.h"

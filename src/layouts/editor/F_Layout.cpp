@@ -394,7 +394,7 @@ bool F_Layout::saveRow()
             return false;
         }
         if (rename) {
-            LayRenameApply(*db_, *rename);
+            LayRenameApply(*db_, IMyIndex, *rename, counters_);
             rows_->Fields("YZZNA").setValue(rename->newName);
         }
         if (logoChanged_)
@@ -586,7 +586,7 @@ void F_Layout::copyLayoutTo(qint16 target)
 
 void F_Layout::deleteLayout()
 {
-    const LayDeleteResult result = LayDeleteLayout(*db_, IMyIndex, currentKey(), currentName());
+    const LayDeleteResult result = LayDeleteLayout(*db_, IMyIndex, currentKey(), currentName(), counters_);
     if (result.labelsRepointed)
         SYNC_Bump(kSyncLayoutChanged, IMyIndex, counters_);
     if (!result.deleted)

@@ -3,6 +3,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
+#include "labelrows/M_LabelWrite.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -37,9 +38,9 @@ void tellDefaultChanged(const QString& oldName, const QString& newName, const QS
            vb::vbExclamation, title);
 }
 
-void repointLabels(dao::Database& db, const QString& from, const QString& to)
+void repointLabels(LabelWriter& labels, const QString& from, const QString& to)
 {
-    db.Execute("UPDATE A SET LZZLY = ? WHERE LZZLY = ?", QVariantList{to, from}, dao::dbFailOnError);
+    labels.mark({QStringLiteral("LZZLY = ?"), {to}, QStringLiteral("LZZLY = ?"), {from}});
 }
 
 void repointDefault(dao::Database& db, const QString& from, const QString& to)
@@ -76,7 +77,7 @@ bool LayAddUserCopy(dao::Database& db, qint32 sourceKey, const QString& sourceNa
     }
 }
 
-LayDeleteResult LayDeleteLayout(dao::Database& db, qint16 slot, qint32 key, const QString& name)
+LayDeleteResult LayDeleteLayout(dao::Database& db, qint16 slot, qint32 key, const QString& name, SyncCounters& sync)
 {
     LayDeleteResult result;
     const std::optional<qint32> label = labelUsing(db, name);
@@ -92,10 +93,11 @@ LayDeleteResult LayDeleteLayout(dao::Database& db, qint16 slot, qint32 key, cons
     const bool wasDefault = isDefaultLayout(slot, name);
     if (wasDefault)
         tellDefaultChanged(name, kClassic, "Delete Layout");
+    LabelWriter labels(db, slot, LabelUniqueRule::Keep);
     try {
         db.BeginTrans();
         if (*label >= 0)
-            repointLabels(db, name, kClassic);
+            repointLabels(labels, name, kClassic);
         if (wasDefault)
             repointDefault(db, name, kClassic);
         db.Execute(gSQL_DelByPC2("B", key), dao::dbFailOnError);
@@ -106,6 +108,7 @@ LayDeleteResult LayDeleteLayout(dao::Database& db, qint16 slot, qint32 key, cons
         ELogTrapped(error, "LayDeleteLayout");
         return result;
     }
+    labels.finish(sync);
     if (wasDefault)
         gDBSlots[slot].SZZDLA = kClassic;
     result.deleted = true;
@@ -148,10 +151,13 @@ std::optional<LayRenamePlan> LayRenameCheck(dao::Database& db, qint16 slot, qint
     return plan;
 }
 
-void LayRenameApply(dao::Database& db, const LayRenamePlan& plan)
+void LayRenameApply(dao::Database& db, qint16 slot, const LayRenamePlan& plan, SyncCounters& sync)
 {
-    if (plan.relabel)
-        repointLabels(db, plan.oldName, plan.newName);
+    if (plan.relabel) {
+        LabelWriter labels(db, slot, LabelUniqueRule::Keep);
+        repointLabels(labels, plan.oldName, plan.newName);
+        labels.finish(sync);
+    }
     if (plan.newDefault)
         repointDefault(db, plan.oldName, plan.newName);
 }

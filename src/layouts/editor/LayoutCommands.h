@@ -2,6 +2,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/M_Sync.h"
+
 namespace dao {
 class Database;
 }
@@ -10,7 +12,8 @@ class Database;
 // copy of another, the deletion of a layout, and the rename of one.  Labels (LZZLY of table A)
 // and the database's default layout (SZZDLA of table C, and the slot's copy of it) name their
 // layout, so each command keeps them pointing at a layout that exists.  Names are passed to the
-// database as bound values.
+// database as bound values.  Labels carried along to another layout count a label-field change
+// for the slot, into `sync`, so that its open label windows read them again.
 
 inline constexpr const char* LayClassicName = "CLASSIC";
 
@@ -30,7 +33,7 @@ struct LayDeleteResult {
 // Deletes the layout row `key` named `name` of the slot's database.  Labels that use it are
 // re-pointed to CLASSIC once the user agrees (no agreement: nothing happens); when it is the
 // default layout, CLASSIC becomes the default and the user is told.  All writes form one unit.
-LayDeleteResult LayDeleteLayout(dao::Database& db, qint16 slot, qint32 key, const QString& name);
+LayDeleteResult LayDeleteLayout(dao::Database& db, qint16 slot, qint32 key, const QString& name, SyncCounters& sync);
 
 // A rename that may be written: whether labels and the default follow the new name.
 struct LayRenamePlan {
@@ -46,6 +49,6 @@ std::optional<LayRenamePlan> LayRenameCheck(dao::Database& db, qint16 slot, qint
                                             const QString& typedName);
 // Re-points the labels and the default as planned; the caller writes the name in the same unit
 // of work.  Errors reach the caller.
-void LayRenameApply(dao::Database& db, const LayRenamePlan& plan);
+void LayRenameApply(dao::Database& db, qint16 slot, const LayRenamePlan& plan, SyncCounters& sync);
 // The slot's copy of the default layout once the unit of work is committed.
 void LayRenameCommitted(qint16 slot, const LayRenamePlan& plan);

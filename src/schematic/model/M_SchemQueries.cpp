@@ -52,6 +52,21 @@ QString AnySlotHolds(const int (&cols)[N], qint32 key)
     return terms.join(" or ");
 }
 
+// Whether some row of a drawing (a clone of its rows, nullptr before there is one) holds the
+// key in one of the slots.
+template <size_t N>
+bool IsInDrawing(const dao::RecordsetPtr& rows, qint32 key, const int (&cols)[N], qint16& found)
+{
+    found = 0;
+    if (key <= 0)
+        return false;
+    if (!rows || (rows->BOF() && rows->EOF_()))
+        return true;
+    rows->FindFirst(AnySlotHolds(cols, key));
+    found = rows->NoMatch() ? 0 : -1;
+    return true;
+}
+
 // Whether some drawing row of the slot's schematic holds the key in one of the slots.
 template <size_t N>
 bool IsInSchem(qint16 slot, qint32 key, const int (&cols)[N], qint16& found, const char* source)
@@ -61,13 +76,9 @@ bool IsInSchem(qint16 slot, qint32 key, const int (&cols)[N], qint16& found, con
         return false;
     try {
         dao::RecordsetPtr rows;
-        if (!IsSchemLoaded(slot, rows) || !rows)
+        if (!IsSchemLoaded(slot, rows))
             return true;
-        if (rows->BOF() && rows->EOF_())
-            return true;
-        rows->FindFirst(AnySlotHolds(cols, key));
-        found = rows->NoMatch() ? 0 : -1;
-        return true;
+        return IsInDrawing(rows, key, cols, found);
     } catch (const std::exception& error) {
         ELogTrapped(error, source);
         return false;
@@ -140,6 +151,20 @@ bool IsCableInSchem(qint16 slot, qint32 cable, qint16& found)
 bool IsEquipInSchem(qint16 slot, qint32 equipment, qint16& found)
 {
     return IsInSchem(slot, equipment, kEquipCols, found, "M_Schematic IsEquipInSchem");
+}
+
+bool SchemDrawingView::showsEquipment(qint32 equipment, bool& shown) const
+{
+    qint16 found = 0;
+    try {
+        const dao::RecordsetPtr drawing = drawingRows();
+        const bool answered = IsInDrawing(drawing ? drawing->Clone() : nullptr, equipment, kEquipCols, found);
+        shown = found != 0;
+        return answered;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "M_Schematic IsEquipInSchem");
+        return false;
+    }
 }
 
 bool GotoCableInSchem(qint32 cable, FlexGrid& grid, qint32 select, QString& reference)

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "core/M_SlotForms.h"
 #include "platform/dao/Recordset.h"
 
 class FlexGrid;
@@ -9,11 +10,12 @@ class FlexGrid;
 // What a slot's schematic window offers the program's other windows: the rows of the drawing it
 // shows, and the flags through which a deletion elsewhere tells it that its drawing has gone
 // stale (the next catch-up then rebuilds).
-class SchemDrawingView {
+class SchemDrawingView : public SlotSchematicView {
 public:
-    virtual ~SchemDrawingView() = default;
     // The recordset on S_C_H_ of the drawing shown; nullptr before there is one.
     virtual dao::RecordsetPtr drawingRows() const = 0;
+    bool showsEquipment(qint32 equipment, bool& shown) const override;
+    void equipmentDeleted() override { ISchemEquipDeleted = -1; }
 
     qint16 ISchemEquipDeleted = 0;
     qint16 ISchemLabDeleted = 0;

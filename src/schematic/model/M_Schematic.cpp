@@ -3,9 +3,9 @@
 #include <QStringList>
 
 #include "core/M_ErrorLog.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "schematic/model/m_AdjList.h"
 
 namespace {
 

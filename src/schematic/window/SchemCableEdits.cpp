@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "labels/grid/M_LabelWrite.h"
+#include "labelrows/M_LabelWrite.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 

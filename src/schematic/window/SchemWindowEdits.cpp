@@ -6,7 +6,7 @@
 #include "core/M_SlotRecord.h"
 #include "core/MainServices.h"
 #include "equipment/m_equdoc.h"
-#include "labels/base/M_FieldBrowse.h"
+#include "labelrows/M_FieldBrowse.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"

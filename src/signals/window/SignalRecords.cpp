@@ -4,7 +4,7 @@
 
 #include "core/M_DBTransaction.h"
 #include "core/M_SQL.h"
-#include "labels/grid/M_LabelWrite.h"
+#include "labelrows/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -11,11 +11,11 @@
 
 #include "core/M_Sync.h"
 #include "equipment/EquipmentCommands.h"
-#include "equipment/window/EquipmentWindowFixture.h"
 #include "equipment/fm_EqProp.h"
+#include "equipment/window/EquipmentWindowFixture.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
-#include "schematic/model/m_AdjList.h"
 #include "shell/F_Main.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
@@ -27,12 +27,6 @@ constexpr int kKeyColumn = 27;
 // The equipment window's record, find and file commands, driven as the main window sends them.
 class EquipmentCommandsWindowTest : public EquipmentWindowTest {
 protected:
-    void TearDown() override
-    {
-        EQ_ResetLinkHooks();
-        EquipmentWindowTest::TearDown();
-    }
-
     static void command(f_Equipment& window, void (f_Equipment::*member)(qint16&), qint16 index)
     {
         (window.*member)(index);

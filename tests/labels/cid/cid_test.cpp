@@ -6,7 +6,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_Misc.h"
 #include "core/M_System.h"
-#include "labels/cid/M_CID.h"
+#include "labelrows/M_CID.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Registry.h"

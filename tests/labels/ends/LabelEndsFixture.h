@@ -5,8 +5,8 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "equipment/EquipmentDatabase.h"
+#include "labelrows/M_CLFields.h"
 #include "labels/grid/F_CLGridPopups.h"
-#include "labels/base/M_CLFields.h"
 
 // One label of a database as the label grid's current row: cells by field table column, read
 // from and written to table A (the joined names read from TEQ and SD_), with a record of what

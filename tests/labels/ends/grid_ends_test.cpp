@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 
 #include "core/M_SlotRecord.h"
+#include "labelrows/M_CLFields.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridConnect.h"
 #include "labels/grid/F_CLGridFloat.h"
-#include "labels/base/M_CLFields.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/F_Main.h"

@@ -4,7 +4,7 @@
 #include <QSet>
 #include <gmock/gmock.h>
 
-#include "labels/base/M_CLFields.h"
+#include "labelrows/M_CLFields.h"
 
 namespace {
 

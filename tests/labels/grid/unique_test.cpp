@@ -2,7 +2,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
-#include "labels/cid/M_Unique.h"
+#include "labelrows/M_Unique.h"
 #include "support/LabelDatabase.h"
 
 namespace {

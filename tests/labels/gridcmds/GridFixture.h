@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/M_DBUpgradeTables.h"
+#include "labelrows/M_CLFields.h"
 #include "labels/cid/M_SortFind.h"
-#include "labels/base/M_CLFields.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"

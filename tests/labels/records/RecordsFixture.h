@@ -5,7 +5,7 @@
 #include "core/FM_Cancel.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
-#include "labels/base/M_CLFields.h"
+#include "labelrows/M_CLFields.h"
 #include "labels/base/M_LabelRecs.h"
 #include "platform/dao/Recordset.h"
 #include "support/LabelDatabase.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "RecordsFixture.h"
-#include "labels/base/FM_LabFBrowse.h"
+#include "labelrows/FM_LabFBrowse.h"
+#include "labelrows/M_FieldBrowse.h"
 #include "labels/grid/M_ColEdit.h"
-#include "labels/base/M_FieldBrowse.h"
 
 namespace {
 

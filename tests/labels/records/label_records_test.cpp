@@ -2,8 +2,8 @@
 
 #include "RecordsFixture.h"
 #include "core/M_SQL.h"
-#include "labels/cid/M_CID.h"
-#include "labels/cid/M_Unique.h"
+#include "labelrows/M_CID.h"
+#include "labelrows/M_Unique.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
-#include "labels/base/M_CLFields.h"
+#include "labelrows/M_CLFields.h"
 #include "labels/view/F_CLabel.h"
 #include "layouts/M_Layout.h"
 #include "platform/ui/DataControl.h"

@@ -3,9 +3,9 @@
 
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"
-#include "schematic/model/m_AdjList.h"
 #include "support/CableFlow.h"
 #include "support/LabelDatabase.h"
 

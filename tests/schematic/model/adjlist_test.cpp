@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"
-#include "schematic/model/m_AdjList.h"
 #include "support/LabelDatabase.h"
 
 namespace {
@@ -158,7 +161,7 @@ QStringList KeyedRows(dao::Database& db)
     return rows;
 }
 
-TEST_F(AdjListTest, CableUpdateRewritesAPairInPlaceAndReplacesAnyOtherCount)
+TEST_F(AdjListTest, CableUpdateMakesTheRowsTheRebuildWouldWhateverWasThere)
 {
     auto db = open("adj.CLD");
     const qint32 x = addEquipment(*db, "X");
@@ -167,51 +170,27 @@ TEST_F(AdjListTest, CableUpdateRewritesAPairInPlaceAndReplacesAnyOtherCount)
     const qint32 tripled = addLabel(*db, x, x);
     const qint32 unlisted = addLabel(*db, 0, 0);
     const qint32 missingEnd = addLabel(*db, x + 50, 0);
-    const QString rowsBefore = QString("1:0,0,%1;2:0,0,%1;3:0,0,%2;4:0,0,%3;5:0,0,%3;6:0,0,%3;7:9,9,%4")
-                                   .arg(paired)
-                                   .arg(single)
-                                   .arg(tripled)
-                                   .arg(missingEnd);
-    for (const QString& row : rowsBefore.split(';')) {
-        const QStringList values = row.section(':', 1).split(',');
-        db->Execute("INSERT INTO TEAL_ (REPC, OEPC, CPC, LTT) VALUES (" + values.join(", ") + ", 5)",
-                    dao::dbFailOnError);
-    }
+    const qint32 missingAtA = addLabel(*db, x + 50, x);
+    const qint32 deleted = addLabel(*db, x, 0, true);
+    const qint32 gone = deleted + 100;
+    for (const qint32 cable : {paired, paired, single, tripled, tripled, tripled, unlisted, missingEnd, deleted, gone})
+        db->Execute(QString("INSERT INTO TEAL_ (REPC, OEPC, CPC) VALUES (9, 9, %1)").arg(cable), dao::dbFailOnError);
 
-    for (const qint32 cable : {paired, single, tripled, unlisted, missingEnd})
+    for (const qint32 cable : {paired, single, tripled, unlisted, missingEnd, missingAtA, deleted, gone})
         ASSERT_TRUE(EAL_UpdateCable(db.get(), cable)) << cable;
 
-    // The pair keeps its keys and working marks; the others get fresh rows at the end.
-    EXPECT_THAT(KeyedRows(*db), ElementsAreArray({
-                                    QString("1:%1,0,%2").arg(x).arg(paired),
-                                    QString("2:0,%1,%2").arg(x).arg(paired),
-                                    QString("8:0,%1,%2").arg(x).arg(single),
-                                    QString("9:%1,0,%2").arg(x).arg(single),
-                                    QString("10:%1,%1,%2").arg(x).arg(tripled),
-                                    QString("11:%1,%1,%2").arg(x).arg(tripled),
-                                    QString("12:0,0,%1").arg(unlisted),
-                                    QString("13:0,0,%1").arg(unlisted),
-                                    QString("14:%1,0,%2").arg(x + 50).arg(missingEnd),
-                                    QString("15:0,%1,%2").arg(x + 50).arg(missingEnd),
-                                }));
-    EXPECT_EQ(scalar(*db, "SELECT group_concat(ifnull(LTT, 'null')) FROM TEAL_").toString(),
-              "5,5,null,null,null,null,null,null,null,null");
+    // Ends that name no equipment count as 0; a cable with no equipment, marked deleted or no
+    // longer a label has no rows.
+    std::vector<AdjRow> rows = adjRows(*db);
+    std::sort(rows.begin(), rows.end(), [](const AdjRow& l, const AdjRow& r) {
+        return std::tie(l.cpc, l.repc, l.oepc) < std::tie(r.cpc, r.repc, r.oepc);
+    });
+    EXPECT_THAT(rows, ElementsAre(AdjRow{0, x, paired, 0}, AdjRow{x, 0, paired, 0}, AdjRow{0, x, single, 0},
+                                  AdjRow{x, 0, single, 0}, AdjRow{x, x, tripled, 0}, AdjRow{x, x, tripled, 0},
+                                  AdjRow{0, x, missingAtA, 0}, AdjRow{x, 0, missingAtA, 0}));
     EXPECT_THAT(logLines(), ::testing::IsEmpty());
-}
 
-TEST_F(AdjListTest, CableUpdateLeavesDeletedAndUnknownLabelsAlone)
-{
-    auto db = open("adj.CLD");
-    const qint32 x = addEquipment(*db, "X");
-    const qint32 deleted = addLabel(*db, x, 0, true);
-    db->Execute("INSERT INTO TEAL_ (REPC, OEPC, CPC) VALUES (7, 7, " + QString::number(deleted) + ")",
-                dao::dbFailOnError);
-
-    EXPECT_TRUE(EAL_UpdateCable(db.get(), deleted));
-    EXPECT_TRUE(EAL_UpdateCable(db.get(), deleted + 100));
-    EXPECT_THAT(KeyedRows(*db), ElementsAre(QString("1:7,7,%1").arg(deleted)));
-
-    EXPECT_FALSE(EAL_UpdateCable(nullptr, deleted));
+    EXPECT_FALSE(EAL_UpdateCable(nullptr, paired));
     EXPECT_EQ(gErrRec.Source, "m_adjlist - EAL_UpdateCable");
 }
 
@@ -223,6 +202,7 @@ TEST_F(AdjListTest, DeletesRemoveTheRowsOfACableOrOfAnEquipment)
 
     ASSERT_TRUE(EAL_DeleteCable(db.get(), 12));
     EXPECT_THAT(KeyedRows(*db), ElementsAre("1:1,2,10", "2:2,1,10", "3:2,3,11", "4:3,2,11"));
+    // Cables 10 and 11 are no labels: the rows at equipment 1 go, the others stay.
     ASSERT_TRUE(EAL_DeleteEquip(db.get(), 1));
     EXPECT_THAT(KeyedRows(*db), ElementsAre("3:2,3,11", "4:3,2,11"));
 
@@ -231,6 +211,19 @@ TEST_F(AdjListTest, DeletesRemoveTheRowsOfACableOrOfAnEquipment)
     EXPECT_EQ(gErrRec.Source, "m_adjlist - EAL_DeleteCable");
     EXPECT_FALSE(EAL_DeleteEquip(db.get(), 2));
     EXPECT_EQ(gErrRec.Source, "m_adjlist - EAL_DeleteEquip");
+}
+
+TEST_F(AdjListTest, EquipmentDeleteLeavesACableItsRowsToTheOtherEnd)
+{
+    auto db = open("adj.CLD");
+    const qint32 x = addEquipment(*db, "X"), y = addEquipment(*db, "Y");
+    const qint32 cable = addLabel(*db, x, y);
+    addLabel(*db, x, x);  // a loop on X keeps no rows
+    ASSERT_TRUE(EAL_ReBuildAdjList(db.get()));
+    db->Execute("DELETE FROM TEQ WHERE G_TZZPC = " + QString::number(x), dao::dbFailOnError);
+
+    ASSERT_TRUE(EAL_DeleteEquip(db.get(), x));
+    EXPECT_THAT(adjRows(*db), ElementsAre(AdjRow{y, 0, cable, 0}, AdjRow{0, y, cable, 0}));
 }
 
 }  // namespace

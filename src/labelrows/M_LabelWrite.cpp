@@ -1,12 +1,12 @@
-#include "labels/grid/M_LabelWrite.h"
+#include "labelrows/M_LabelWrite.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "core/M_DBKit.h"
 #include "core/M_SlotRecord.h"
-#include "labels/cid/M_Unique.h"
-#include "labels/base/M_LabEdit.h"
+#include "labelrows/M_Unique.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -32,46 +32,7 @@ bool AssignsEnds(const QString& assignments)
     return assignments.contains(endColumn);
 }
 
-// The statements that make the adjacency rows (TEAL_) of the labels `keyList` follow their
-// stored ends: the pair (end A, end B) and (end B, end A), none when both ends are free.  A pair
-// already in place stays as it is; labels marked deleted are left alone.  Each statement binds
-// the keys once, the first twice.
-QStringList AdjacencyStatements(const QString& keyList)
-{
-    const QString a = QStringLiteral("Nz(A.LZZAPPI, 0)");
-    const QString b = QStringLiteral("Nz(A.LZZBPPI, 0)");
-    const QString live = "A.G_TZZPC In (" + keyList + ") And Nz(A.LZZDE, 0) = 0";
-    const QString connected = " And (" + a + " <> 0 Or " + b + " <> 0)";
-    const QString rows = QStringLiteral("FROM TEAL_ AS T WHERE T.CPC = A.G_TZZPC");
-    const auto row = [](const QString& thisEnd, const QString& otherEnd) {
-        return "(T.REPC = " + thisEnd + " And T.OEPC = " + otherEnd + ")";
-    };
-    const QString inPlace = connected + " And (SELECT Count(*) " + rows + ") = 2 And Exists (SELECT * " + rows + " And "
-                            + row(a, b) + ") And Exists (SELECT * " + rows + " And " + row(b, a) + ") And Not Exists (SELECT * "
-                            + rows + " And Not (" + row(a, b) + " Or " + row(b, a) + "))";
-    return {"DELETE * FROM TEAL_ WHERE CPC In (SELECT A.G_TZZPC FROM A WHERE " + live + ") And CPC Not In (SELECT "
-                "A.G_TZZPC FROM A WHERE " + live + inPlace + ")",
-            "INSERT INTO TEAL_ (REPC, OEPC, CPC) SELECT " + a + ", " + b + ", A.G_TZZPC FROM A WHERE " + live + connected
-                + " And Not Exists (SELECT * " + rows + ")",
-            // Only the labels given their first row just now have one row.
-            "INSERT INTO TEAL_ (REPC, OEPC, CPC) SELECT " + b + ", " + a + ", A.G_TZZPC FROM A WHERE " + live + connected
-                + " And (SELECT Count(*) " + rows + ") = 1"};
-}
-
 }  // namespace
-
-LabelRowRules LabelRowRulesOf(LabelEditWindow& window, qint32 version, LabelUniqueRule unique)
-{
-    LabelRowRules rules;
-    qint32 mask = 0;
-    if (unique == LabelUniqueRule::Clear)
-        rules.Unique = 0;
-    else if (unique == LabelUniqueRule::Test && CLabelUniqueFld(window, mask))
-        rules.Unique = mask;
-    rules.Version = version + 1;
-    SYNC_Bump(kSyncLabelFields, window.labelSlot(), window.editState().Sync);
-    return rules;
-}
 
 LabelWriter::LabelWriter(dao::Database& db, qint16 slot, LabelUniqueRule unique)
     : db_(db),
@@ -102,8 +63,7 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
     const QString statement = "UPDATE A SET " + change.Assignments + cleared + ", G_TZZV = Nz(G_TZZV, 0) + 1 WHERE G_TZZPC In ("
                               + keyList + ") And (" + change.Condition + ")";
     const bool perRow = testing_ || change.completeRow;
-    const QStringList adjacency = AssignsEnds(change.Assignments) && keepsAdjacency() ? AdjacencyStatements(keyList)
-                                                                                   : QStringList();
+    const bool rewritesAdjacency = AssignsEnds(change.Assignments) && keepsAdjacency();
     qint32 count = 0;
     for (size_t first = 0; first < keys.size(); first += perStatement) {
         const size_t end = std::min(keys.size(), first + perStatement);
@@ -114,8 +74,8 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
         db_.Execute(statement, change.AssignmentsBound + keyValues + change.ConditionBound, dao::dbFailOnError);
         const qint32 affected = db_.RecordsAffected();
         count += affected;
-        if (affected > 0)
-            rewriteAdjacency(adjacency, keyValues);
+        if (affected > 0 && rewritesAdjacency)
+            EAL_RewriteCables(db_, keyValues);
         for (const qint32 key : changing) {
             if (change.completeRow)
                 change.completeRow(key);
@@ -127,18 +87,21 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
     return count;
 }
 
+qint32 LabelWriter::mark(const LabelChange& change)
+{
+    db_.Execute("UPDATE A SET " + change.Assignments + " WHERE " + change.Condition,
+                change.AssignmentsBound + change.ConditionBound, dao::dbFailOnError);
+    const qint32 count = db_.RecordsAffected();
+    written_ += count;
+    return count;
+}
+
 // A database made before adjacency rows were kept (or the Temp Store) has no rows to rewrite.
 bool LabelWriter::keepsAdjacency()
 {
     if (!keepsAdjacency_)
         keepsAdjacency_ = DBTableExists(db_.TableDefs(), QStringLiteral("TEAL_"));
     return *keepsAdjacency_;
-}
-
-void LabelWriter::rewriteAdjacency(const QStringList& statements, const QVariantList& keyValues)
-{
-    for (qsizetype i = 0; i < statements.size(); ++i)
-        db_.Execute(statements[i], i == 0 ? keyValues + keyValues : keyValues, dao::dbFailOnError);
 }
 
 void LabelWriter::finish(SyncCounters& sync)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 namespace dao {
@@ -18,14 +19,19 @@ bool EAL_ReBuildAdjListDB(const QString& path);
 // end whose equipment is missing counting as 0.  All or nothing; false after a logged failure.
 bool EAL_ReBuildAdjList(dao::Database* db);
 
-// Rewrites the two rows of the cable `cable` from its label's ends as stored (no equipment look-up,
-// both ends 0 written too): a pair is rewritten in place, any other number of rows is replaced by
-// a fresh pair.  A label that is missing or marked deleted changes nothing.  All or nothing; false
-// after a logged failure.
+// Makes the rows of the cables `cables` (keys of A) anew by the rebuild's rule, within the caller's
+// transaction: the pair of a live cable with existing equipment at one end at least, no rows for
+// any other (marked deleted, both ends free or naming missing equipment, no longer in A).  Every
+// writer of labels keeps the table through this; throws on failure.
+void EAL_RewriteCables(dao::Database& db, const QVariantList& cables);
+// Makes the rows of the cable `cable` anew by the rebuild's rule.  All or nothing; false after a
+// logged failure.
 bool EAL_UpdateCable(dao::Database* db, qint32 cable);
 // Removes the rows of the cable `cable`.
 bool EAL_DeleteCable(dao::Database* db, qint32 cable);
-// Removes the rows of every cable at the equipment `equipment`, at either end.
+// Makes anew the rows of every cable at the equipment `equipment`, at either end, once the
+// equipment or the label ends naming it are gone: a cable keeps its rows to the equipment at its
+// other end.  All or nothing; false after a logged failure.
 bool EAL_DeleteEquip(dao::Database* db, qint32 equipment);
 
 // Makes the index `name` over `table`.`column` unless the table has it; tables made before the

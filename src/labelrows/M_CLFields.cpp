@@ -1,4 +1,4 @@
-#include "labels/base/M_CLFields.h"
+#include "labelrows/M_CLFields.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -11,7 +11,6 @@
 namespace dao {
 class Database;
 }
-class LabelEditWindow;
 
 // The rules every write of a label row follows, whoever writes it: the uniqueness test of the
 // written label and its failure mask in LZZUN, one more version (G_TZZV + 1), and one label-field
@@ -21,15 +20,6 @@ class LabelEditWindow;
 // leave LZZUN as it is (the writer sets or keeps it itself), or clear it to 0 (labels whose
 // uniqueness no one has asked about yet).
 enum class LabelUniqueRule { Test, Keep, Clear };
-
-// The rule values of one label that a window's recordset is about to write, its edited values
-// not yet stored: the mask to store (none while LZZUN stays as it is) and the raised version.
-// The label-field change is counted for the window's slot.
-struct LabelRowRules {
-    std::optional<qint32> Unique;
-    qint32 Version = 0;
-};
-LabelRowRules LabelRowRulesOf(LabelEditWindow& window, qint32 version, LabelUniqueRule unique = LabelUniqueRule::Test);
 
 // A change written into a set of labels of table A: the column assignments (Jet SQL, "?" for the
 // bound values) and the condition a label must meet beside its key.  `completeRow` composes what
@@ -43,8 +33,9 @@ struct LabelChange {
 };
 
 // Writes changes into labels through their rules, one statement per set of labels, within the
-// caller's transaction.  A change that writes an end's equipment (LZZAPPI, LZZBPPI) also
-// rewrites the written labels' adjacency rows from their stored ends, in the same transaction.
+// caller's transaction.  A change that writes an end's equipment (LZZAPPI, LZZBPPI) also makes
+// the written labels' adjacency rows anew by the adjacency table's one rule, in the same
+// transaction.
 // finish() counts one label-field change when any label was written.
 class LabelWriter {
 public:
@@ -52,12 +43,15 @@ public:
 
     // Writes `change` into the labels `keys` (G_TZZPC) that meet its condition; the number written.
     qint32 write(const LabelChange& change, const std::vector<qint32>& keys);
+    // Writes `change` into every label that meets its condition as a mark or a reference (printed,
+    // tagged, placed or excluded marks, the layout's name): no version is raised and no
+    // uniqueness tested; the number written.
+    qint32 mark(const LabelChange& change);
     qint32 written() const { return written_; }
     void finish(SyncCounters& sync);
 
 private:
     bool keepsAdjacency();
-    void rewriteAdjacency(const QStringList& statements, const QVariantList& keyValues);
     std::vector<qint32> keysMeeting(const LabelChange& change, const QString& keyList, const QVariantList& keyValues);
 
     dao::Database& db_;

@@ -1,4 +1,4 @@
-#include "labels/cid/M_Unique.h"
+#include "labelrows/M_Unique.h"
 
 #include <QHash>
 #include <QStringList>

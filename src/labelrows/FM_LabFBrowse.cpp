@@ -1,4 +1,4 @@
-#include "labels/base/FM_LabFBrowse.h"
+#include "labelrows/FM_LabFBrowse.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "labels/cid/M_CID.h"
+#include "labelrows/M_CID.h"
 
 #include <QLineEdit>
 #include <QMetaProperty>

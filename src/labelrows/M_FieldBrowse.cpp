@@ -1,7 +1,7 @@
-#include "labels/base/M_FieldBrowse.h"
+#include "labelrows/M_FieldBrowse.h"
 
 #include "core/M_ErrorLog.h"
-#include "labels/base/FM_LabFBrowse.h"
+#include "labelrows/FM_LabFBrowse.h"
 
 QString FieldBrowseQuery(const QString& field, const QString& table, bool withRecordId, const QString& criteria)
 {
