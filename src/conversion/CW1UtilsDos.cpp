@@ -53,6 +53,7 @@ bool CW1Utils::DOStoW2_DBConvert()
     labelsConverted_ = 0;
     layoutsConverted_ = 0;
     bool hourglass = false;
+    QString newPath;
     try {
         QString dosPath;
         if (!OldFileChoose(DOSFileSelectDialog, dosPath))
@@ -62,12 +63,13 @@ bool CW1Utils::DOStoW2_DBConvert()
             ConversionMessage("This Dos Database is empty", dosPath);
             return true;
         }
-        QString newPath;
         if (!W2DBNameAsk(newPath))
             return false;
         ConvertedDatabase converted;
-        if (!converted.create(newPath))
+        if (!converted.create(newPath)) {
+            ConversionFailedReport(newPath);
             return false;
+        }
         XPrompt(false, "Extracting System Data");
         XHourglass(true, savedPointer_);
         hourglass = true;
@@ -85,6 +87,8 @@ bool CW1Utils::DOStoW2_DBConvert()
         if (hourglass)
             XHourglass(false, savedPointer_);
         ELogTrapped(error, gErrRec.Source + "DOStoW2_DBConvert");
+        if (!newPath.isEmpty())
+            ConversionFailedReport(newPath);
         return false;
     }
 }

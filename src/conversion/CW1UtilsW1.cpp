@@ -118,17 +118,27 @@ bool CW1Utils::W1toW2_DBConvert()
 
 bool CW1Utils::W1ConvertInto(const mdb::JetTables& old, const QString& newPath)
 {
-    ConvertedDatabase converted;
-    if (!converted.create(newPath))
+    try {
+        ConvertedDatabase converted;
+        if (!converted.create(newPath)) {
+            ConversionFailedReport(newPath);
+            return false;
+        }
+        dao::Database& db = converted.db();
+        const bool done =
+            RunStep("Converting System information", "W1ToW2SysConvert", [&] { W1ToW2SysConvert(old, db); })
+            && RunStep("Converting Vosta Labels", "W1ToW2LabelConvert", [&] { W1ToW2LabelConvert(old, db); })
+            && RunStep("Converting Cable Label Layouts", "W1ToW2LayoutConvert", [&] { W1ToW2LayoutConvert(old, db); });
+        if (!done) {
+            ConversionFailedReport(newPath);
+            return false;
+        }
+        converted.commit();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, gErrRec.Source + "W1toW2_DBConvert");
+        ConversionFailedReport(newPath);
         return false;
-    dao::Database& db = converted.db();
-    const bool done =
-        RunStep("Converting System information", "W1ToW2SysConvert", [&] { W1ToW2SysConvert(old, db); })
-        && RunStep("Converting Vosta Labels", "W1ToW2LabelConvert", [&] { W1ToW2LabelConvert(old, db); })
-        && RunStep("Converting Cable Label Layouts", "W1ToW2LayoutConvert", [&] { W1ToW2LayoutConvert(old, db); });
-    if (!done)
-        return false;
-    converted.commit();
+    }
     XPrompt(false, QString::number(labelsConverted_) + " Vosta Labels. " + QString::number(layoutsConverted_) + " Layouts.");
     return true;
 }

@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 
+#include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "core/M_XFilePrt.h"
+#include "core/M_XScreen.h"
 #include "platform/ui/Prompts.h"
 
 namespace {
@@ -101,4 +103,11 @@ bool W2DBNameAsk(QString& path, const QString& refusedFolder)
 void ConversionMessage(const QString& text, const QString& path)
 {
     MsgBox(text + "\r\n" + path, vb::vbInformation, "Convert Vosta Labels Database");
+}
+
+void ConversionFailedReport(const QString& newPath)
+{
+    const QString text = "Conversion Failed: " + newPath + " was not created";
+    XPrompt(true, text);
+    ELogStatusOnly(text);
 }

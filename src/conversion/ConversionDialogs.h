@@ -23,3 +23,7 @@ bool W2DBNameAsk(QString& path, const QString& refusedFolder = QString());
 
 // Shows a message of the conversions: the text, a line break and the path concerned.
 void ConversionMessage(const QString& text, const QString& path);
+
+// Tells in the status line and the log, without a message box, that the conversion into `newPath`
+// failed and made no database; the failure itself was reported where it happened.
+void ConversionFailedReport(const QString& newPath);

@@ -5,6 +5,8 @@
 #include "conversion/DBFileOps.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_SlotDatabase.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/OnlineBackup.h"
 #include "session/M_DBCreate.h"
 #include "session/M_DBUpgrade.h"
 
@@ -12,22 +14,31 @@ ConvertedDatabase::ConvertedDatabase() = default;
 
 ConvertedDatabase::~ConvertedDatabase()
 {
-    if (path_.isEmpty())
+    if (temporary_.isEmpty())
         return;
     transaction_.reset();
     db_.reset();
-    for (const QString& file : QStringList{path_} + DBCompanionFiles(path_))
+    removeTemporary();
+}
+
+void ConvertedDatabase::removeTemporary()
+{
+    for (const QString& file : QStringList{temporary_} + DBCompanionFiles(temporary_))
         QFile::remove(file);
+    temporary_.clear();
+    DBBuildingNoteClear();
 }
 
 bool ConvertedDatabase::create(const QString& path)
 {
-    if (!DBCreateNew(path))
-        return false;
+    if (!dao::RemoveTemporaryBeside(path))
+        throw dao::DaoError(dao::err::FileInUse, dao::TemporaryBeside(path));
     path_ = path;
-    if (!DBUpgrade(path))
+    temporary_ = dao::TemporaryBeside(path);
+    DBBuildingNote(path);
+    if (!DBCreateNew(temporary_) || !DBUpgrade(temporary_))
         return false;
-    db_ = LabelDatabaseOpen(path, true);
+    db_ = LabelDatabaseOpen(temporary_, true);
     transaction_ = std::make_unique<DBTransaction>(*db_);
     return true;
 }
@@ -38,5 +49,8 @@ void ConvertedDatabase::commit()
     transaction_.reset();
     db_->Close();
     db_.reset();
-    path_.clear();
+    if (!QFile::rename(temporary_, path_))
+        DBFileFail(path_ + ": the converted database cannot take its name");
+    // What the database layer kept beside the temporary goes with it.
+    removeTemporary();
 }

@@ -6,23 +6,28 @@
 
 class DBTransaction;
 
-// The new label database a conversion fills: made by the program's own creation and upgrade,
-// held open alone, and written in one transaction.  Unless the conversion commits it, it is
-// removed again when this goes, so that a failed conversion leaves no half-filled database.
+// The new label database a conversion fills: made by the program's own creation and upgrade
+// under its temporary name, held open alone, written in one transaction, and given its name when
+// the conversion commits it.  Otherwise it is removed again when this goes, and a temporary that a
+// stop left is removed by the next start, so that a failed conversion leaves no database.
 class ConvertedDatabase {
 public:
     ConvertedDatabase();
     ~ConvertedDatabase();
 
-    // Makes and opens the database `path`; false when the creation or upgrade failed (each
-    // reports its own failure).  Raises the engine's error when it cannot be opened.
+    // Makes and opens the database to be named `path`; false when the creation or upgrade failed
+    // (each reports its own failure).  Raises the engine's error when it cannot be opened.
     bool create(const QString& path);
     dao::Database& db() { return *db_; }
-    // Keeps everything written and closes the database.
+    // Keeps everything written, closes the database and gives it its name.  Raises the file
+    // access error when it cannot take the name.
     void commit();
 
 private:
+    void removeTemporary();
+
     QString path_;
+    QString temporary_;
     dao::DatabasePtr db_;
     std::unique_ptr<DBTransaction> transaction_;
 };

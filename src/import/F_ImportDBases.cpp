@@ -423,7 +423,9 @@ void F_ImportDBases::ColumnButtonPlace()
     if (column < leftCol || column >= leftCol + TDBG_ExtDBase->VisibleCols())
         return;
     DBGridColumn& current = TDBG_ExtDBase->Columns(column);
-    const int right = TDBG_ExtDBase->x() + TwipsToPixelsX(current.Left() + current.Width());
+    // A column partly scrolled out on the right has its heading's end at the grid's edge.
+    const QRect shown = TDBG_ExtDBase->viewport()->geometry();
+    const int right = TDBG_ExtDBase->x() + std::min(TwipsToPixelsX(current.Left() + current.Width()), shown.x() + shown.width());
     cmd_Option->move(std::max(0, right - cmd_Option->width()), TDBG_ExtDBase->y() + TwipsToPixelsY(40));
     cmd_Option->show();
     cmd_Option->raise();
@@ -652,7 +654,7 @@ void F_ImportDBases::excellimport()
     XCancelBoxUnload(box);
     if (result.Outcome == ImportOutcome::RunFailed)
         MsgBox(QStringLiteral("An error has occured whilst Importing.\r\n"
-                              "The Record directly AFTER the last one sucessfully Imported has a problem.\r\n"),
+                              "Nothing was Imported: a Record has a problem.\r\n"),
                vb::vbCritical, QStringLiteral("Error During Import"));
     else if (result.Outcome != ImportOutcome::StepFailed)
         Beep();

@@ -197,7 +197,8 @@ qint32 ImportNumberOf(const QString& text)
     const QString trimmed = Trim(text);
     if (!IsNumeric(trimmed))
         return 0;
-    return CLng(Val(trimmed));
+    // The whole text as it reads, digit groups included ("1,234" is 1234).
+    return CLng(trimmed);
 }
 
 ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records, qint16 slot, bool testUnique,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sheets/SheetTable.h"
+#include "platform/vb/Cp1252.h"
 #include "platform/vb/VbString.h"
 
 DelimImportProps gDelimImport;
@@ -87,6 +88,11 @@ QByteArray DelimCsvText(const std::vector<QStringList>& rows)
         text += quoted.join(u',') + QStringLiteral("\r\n");
     }
     return text.toUtf8();
+}
+
+QString DelimCharOf(int code)
+{
+    return QString(Cp1252ToChar(quint8(code)));
 }
 
 QString DelimCharEntry(int code)

@@ -59,5 +59,9 @@ std::vector<QStringList> DelimSplit(const QStringList& lines, qint32 mode, const
 // The rows as quoted comma-separated lines, each padded with empty values to the widest row.
 QByteArray DelimCsvText(const std::vector<QStringList>& rows);
 
+// The delimiter of entry `code` of the delimiter list: the character a file's byte of that code
+// reads as (code page 1252, so that 128 is the euro sign).
+QString DelimCharOf(int code);
+
 // The text of entry `code` of the delimiter list.
 QString DelimCharEntry(int code);

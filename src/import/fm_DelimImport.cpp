@@ -174,8 +174,7 @@ void fm_DelimImport::tabChanged(int page)
 void fm_DelimImport::splitIntoGrid()
 {
     try {
-        const QString delim(QChar(cmb_delim0->currentIndex()));
-        split_ = DelimSplit(lines_, currentMode(), delim, cmb_delim1->currentIndex() + 1);
+        split_ = DelimSplit(lines_, currentMode(), DelimCharOf(cmb_delim0->currentIndex()), cmb_delim1->currentIndex() + 1);
         VSFG_Import->setRedraw(false);
         VSFG_Import->setRows(1);
         VSFG_Import->setCols(1);

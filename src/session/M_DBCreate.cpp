@@ -13,6 +13,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_Misc.h"
 #include "core/M_SlotDatabase.h"
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
@@ -29,6 +30,7 @@
 #include "platform/dao/OnlineBackup.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
+#include "platform/vb/Registry.h"
 #include "platform/vb/VbFormat.h"
 #include "session/M_DBUpgrade.h"
 #include "signals/M_Signal.h"
@@ -51,6 +53,8 @@ constexpr DBColumnSpec kSystemColumns[] = {
 
 // A new database's system record holds the default cable ID as text 1, these zeros and the number.
 const QString kSystemCableIdZeros = QStringLiteral("00000");
+// The setting that notes the database being filled under its temporary name.
+const QString kBuildingSetting = QStringLiteral("dbb");
 
 // The values of table C's one row, in the order of its columns.
 QVariantList SystemRecordValues()
@@ -316,6 +320,27 @@ bool DBMakeStruct(const QString& path, bool stamped)
 bool DBMakePrepared(const QString& path)
 {
     return MakeStruct({path}, true, false) && DBPropertyCreate(path, kPreparedPresetsProperty, PresetFilesDigest());
+}
+
+void DBBuildingNote(const QString& path)
+{
+    XSettingSave(kBuildingSetting, path);
+    SettingsStoreSync();
+}
+
+void DBBuildingNoteClear()
+{
+    DBBuildingNote(QString());
+}
+
+void DBBuildingRemoveAbandoned()
+{
+    const QString path = XSettingGet(kBuildingSetting, QString());
+    if (path.isEmpty())
+        return;
+    const QString temporary = dao::TemporaryBeside(path);
+    if (dao::RemoveTemporaryBeside(temporary) && dao::RemoveTemporaryBeside(path))
+        DBBuildingNoteClear();
 }
 
 bool CLabelInit(dao::Database& db, std::span<const DBFieldSpec> addedColumns)

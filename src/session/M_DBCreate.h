@@ -36,6 +36,14 @@ inline constexpr char kPreparedDatabaseFile[] = "SorvatQZF2011_newdb._nd";
 // program's present preset files, with the moments, the cable-ID defaults and the options of
 // now written into it; otherwise it is built step by step.
 bool DBMakeStruct(const QString& path, bool stamped = false);
+// A database filled under its temporary name outside the folders the next start clears (a
+// conversion's, in a folder of the user's choosing) is noted in the settings from before its
+// temporary is made until it takes its name or is removed.
+void DBBuildingNote(const QString& path);
+void DBBuildingNoteClear();
+// Removes what a stop left of the noted database's temporaries (those no live writer holds), and
+// the note.
+void DBBuildingRemoveAbandoned();
 // Builds the stamped label database `path` step by step, as the prepared file of the program
 // folder, recording the preset files it was given.  A failure is logged and leaves no file.
 bool DBMakePrepared(const QString& path);

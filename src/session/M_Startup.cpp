@@ -123,8 +123,9 @@ void readDatabaseSettings()
     gDefaultView = XSettingGet("dv", qint16(1), 0, 5);
 }
 
-// Removes what a creation or a save-as stopped before its rename left beside the program's own
-// databases and the label databases last used: the temporaries no running writer holds.
+// Removes what a creation, a save-as or a conversion stopped before its rename left beside the
+// program's own databases, the label databases last used and the database last converted: the
+// temporaries no running writer holds.
 void removeAbandonedTemporaries()
 {
     QSet<QString> folders{gLastDir};
@@ -137,6 +138,7 @@ void removeAbandonedTemporaries()
     dao::RemoveTemporariesIn(gDataDir, [](const QString&) { return true; });
     for (const QString& folder : folders)
         dao::RemoveTemporariesIn(folder, [](const QString& target) { return target.endsWith(".CLD", Qt::CaseInsensitive); });
+    DBBuildingRemoveAbandoned();
 }
 
 // One of the program's own label databases.

@@ -8,8 +8,10 @@
 #include "core/M_ErrorLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "conversion/ConversionKills.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
+#include "support/StatusRecorder.h"
 
 namespace {
 
@@ -161,15 +163,43 @@ TEST_F(DosConversion, AFailingRecordLeavesNoHalfFilledDatabase)
 {
     // A date longer than its field can hold, in the second of two labels.
     const QString dos = dosFile(DosFile({DosRecord().text(0, "A1"), DosRecord().text(219, "01/02/95", 40)}));
+    StatusRecorder status;
+    XSetMainServices(&status);
     ScriptedResponder prompts;
     prompts.expectFile(dos).expectFile(path("New.CLD"));
     EXPECT_FALSE(CW1Utils().DOStoW2_DBConvert());
+    XSetMainServices(nullptr);
     prompts.verifyAllShown();
     EXPECT_FALSE(QFile::exists(path("New.CLD")));
     EXPECT_EQ(QDir(appDir()).entryList({"New*"}, QDir::Files), QStringList{});
     EXPECT_EQ(gErrRec.Number, 3163);
     EXPECT_TRUE(gErrRec.Source.endsWith("DOStoW2_DBConvert"));
-    EXPECT_TRUE(logLines().last().contains("DOStoW2_DBConvert"));
+    const QString failed = "Conversion Failed: " + path("New.CLD") + " was not created";
+    EXPECT_EQ(status.texts.last(), failed);
+    const QStringList log = logLines();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_TRUE(log[log.size() - 2].contains("DOStoW2_DBConvert"));
+    EXPECT_TRUE(log.last().endsWith(failed)) << log.last().toStdString();
+}
+
+// A conversion killed at any write leaves no database under the new name but a whole one, and
+// what it left is gone at the next start, so that the name is free again.
+TEST_F(DosConversion, KilledAtAnyWriteLeavesNoDatabaseButAWholeOne)
+{
+    constexpr int kLabels = 300;
+    std::vector<DosRecord> records(kLabels);
+    for (int n = 0; n < kLabels; ++n)
+        records[n].text(0, "KX" + QByteArray::number(100000 + n));
+    const QString dos = dosFile(DosFile(records));
+    const QString file = path("New.CLD");
+    ExpectEveryKillLeavesNoDatabaseButAWholeOne(
+        file, kLabels,
+        [&] {
+            ScriptedResponder prompts;
+            prompts.expectFile(dos).expectFile(file);
+            CW1Utils().DOStoW2_DBConvert();
+        },
+        [this](const QString& converted) { return int(labels(converted, "LZZIC").size()); });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/mdb/JetTables.h"
+#include "conversion/ConversionKills.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 #include "support/StatusRecorder.h"
@@ -234,7 +235,24 @@ TEST_F(W1Conversion, AFailingLayoutLeavesNoNewDatabase)
     EXPECT_EQ(QDir(appDir()).entryList({"New*"}), QStringList{});
     EXPECT_EQ(gErrRec.Number, 6);
     EXPECT_TRUE(gErrRec.Source.endsWith("W1ToW2LayoutConvert"));
-    EXPECT_NE(status_.texts.last(), "2 Vosta Labels. 0 Layouts.");
+    const QString failed = "Conversion Failed: " + path("New.CLD") + " was not created";
+    EXPECT_EQ(status_.texts.last(), failed);
+    EXPECT_TRUE(logLines().last().endsWith(failed)) << logLines().last().toStdString();
+}
+
+// A conversion killed at any write leaves no database under the new name but a whole one, and
+// what it left is gone at the next start, so that the name is free again.
+TEST_F(W1Conversion, KilledAtAnyWriteLeavesNoDatabaseButAWholeOne)
+{
+    constexpr int kLabels = 300;
+    mdb::JetTable& labels = old_.tables["A"];
+    labels.Rows.clear();
+    for (int n = 0; n < kLabels; ++n)
+        labels.Rows << label("Rack " + QString::number(n), 0, 0);
+    const QString file = path("New.CLD");
+    ExpectEveryKillLeavesNoDatabaseButAWholeOne(
+        file, kLabels, [&] { CW1Utils().W1ConvertInto(old_, file); },
+        [this](const QString& converted) { return read(converted, "SELECT Count(*) FROM A").toInt(); });
 }
 
 // The new name: another extension becomes CLD; a taken name or the old file's folder is

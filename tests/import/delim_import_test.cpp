@@ -122,6 +122,20 @@ TEST_F(DelimDialogTest, FirstUseOffersTheCommaAndWidth30ThenTheSettingsHandedBac
     }));
 }
 
+TEST_F(DelimDialogTest, ADelimiterAbove127SplitsAtTheCharacterItsByteReadsAs)
+{
+    for (const int code : {0x80, 0x96, 0xA7}) {
+        SCOPED_TRACE(code);
+        writeFile(source, QByteArray("a") + char(code) + "b" + char(code) + "c\r\n");
+        ASSERT_TRUE(runDialog([code](fm_DelimImport& dialog) {
+            dialog.cmb_delim0->setCurrentIndex(code);
+            dialog.C1Tab_Main->setCurrentIndex(1);
+            EXPECT_EQ(dialog.VSFG_Import->TextMatrix(1, 3), "c");
+        }));
+        EXPECT_EQ(contents(SysDataFile(kDelimOutputName)), "\"a\",\"b\",\"c\"\r\n");
+    }
+}
+
 TEST_F(DelimDialogTest, OkWithoutAVisitToTheGridSplitsFirst)
 {
     writeFile(source, "x,y\r\n");

@@ -87,10 +87,15 @@ TEST_F(ImportRunTest, ImportedNumbersAndListChoicesReachTheLabel)
     mapping[kRowTagged].SourceCode = kSourceTrue;
     mapping[kRowCIDMode].SourceCode = kSourceCIDMode0 + 3;  // Number Only
     mapping[kRowLeadZeros].UserValue = "0";
-    ASSERT_EQ(run({{"", "", "", "12.5"}, {"", "", "", "13.5"}, {"", "", "", "abc"}}).Imported, 3);
-    EXPECT_EQ(field("LZZIN", 0).toInt(), 12);
-    EXPECT_EQ(field("LZZIN", 1).toInt(), 14);
-    EXPECT_EQ(field("LZZIN", 2).toInt(), 0);
+    const QStringList numbers{"12.5", "13.5", "abc", "1,234", " 42 "};
+    ImportRecords records;
+    for (const QString& number : numbers)
+        records.push_back({"", "", "", number});
+    ASSERT_EQ(run(records).Imported, numbers.size());
+    const int expected[] = {12, 14, 0, 1234, 42};
+    for (int nth = 0; nth < numbers.size(); ++nth)
+        EXPECT_EQ(field("LZZIN", nth).toInt(), expected[nth]) << numbers[nth].toStdString();
+    EXPECT_EQ(field("LZZIC", 3).toString(), "1234");
     EXPECT_EQ(field("LZZIC", 1).toString(), "14");
     EXPECT_EQ(field("LZZPDIR", 0).toInt(), 2);
     EXPECT_EQ(field("LZZTA", 0).toInt(), -1);

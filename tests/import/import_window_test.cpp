@@ -108,6 +108,39 @@ TEST_F(ImportWindowTest, HighlightedRowsBecomeLabelsThroughTheMapping)
     prompts.verifyAllShown();
 }
 
+TEST_F(ImportWindowTest, ARecordThatFailsLeavesNothingImportedAndSaysSo)
+{
+    writeFile(source, "EQ1,first,7\r\nEQ2,second,99999999999\r\n");
+    load(source, kImportCommaSeparated + 1);
+    assign(2, 15);  // Cable ID Number
+    click(window->cmd_action2);
+    prompts.expectMessage("Import Vosta Labels from: ", vb::vbOK);
+    prompts.expectMessage("An error has occured whilst Importing.\r\nNothing was Imported: a Record has a problem.\r\n");
+    click(window->cmd_action0);
+    EXPECT_EQ(labels(), 0);
+    prompts.verifyAllShown();
+}
+
+// The IMPORT button of a column whose right part is scrolled out of the grid sits at the grid's
+// right edge, over the part of the heading that shows.
+TEST_F(ImportWindowTest, TheImportButtonOfAPartlyShownColumnStaysOverTheGrid)
+{
+    load(source, kImportCommaSeparated + 1);
+    DBGrid& grid = *window->TDBG_ExtDBase;
+    for (int column = 0; column < 3; ++column)
+        grid.setColumnWidth(column, 300);
+    QApplication::processEvents();
+    const QRect shown = grid.viewport()->geometry();
+    const int lastLeft = grid.columnViewportPosition(2) + shown.x();
+    ASSERT_GT(shown.x() + shown.width(), lastLeft + window->cmd_Option->width()) << "the last column shows in part";
+    ASSERT_LT(shown.x() + shown.width(), lastLeft + 300);
+    grid.setCol(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->cmd_Option->isVisible());
+    EXPECT_EQ(window->cmd_Option->geometry().right(), grid.x() + shown.x() + shown.width() - 1);
+    EXPECT_GE(window->cmd_Option->x(), grid.x() + lastLeft);
+}
+
 TEST_F(ImportWindowTest, NothingMappedOrNotConfirmedWritesNothing)
 {
     load(source, kImportCommaSeparated + 1);
@@ -182,6 +215,20 @@ TEST_F(ImportWindowTest, AWorkbookOffersEverySheetWithItsCount)
     window->cmb_DBTables_Click();
     EXPECT_TRUE(window->TDBG_ExtDBase->isVisible());
     EXPECT_EQ(window->TDBG_ExtDBase->Columns().Count(), 1);
+}
+
+TEST_F(ImportWindowTest, ADamagedWorkbookIsLoggedAsUnreadableAndTheProgramStaysUp)
+{
+    const QString book = path("damaged.xls");
+    ASSERT_TRUE(QFile::copy(QString(FIXTURES_DIR) + "/damaged_workbook.xls", book));
+    load(book, kImportExcel + 1);
+    EXPECT_FALSE(window->cmb_DBTables->isVisible());
+    EXPECT_EQ(window->lbl_DBName->text(), "damaged.xls");
+    ASSERT_FALSE(logLines().isEmpty());
+    EXPECT_TRUE(logLines().last().contains("3274 - External table is not in the expected format: damaged.xls - F_ImportDBases - CmddbOpen"))
+        << logLines().last().toStdString();
+    load(source, kImportCommaSeparated + 1);
+    EXPECT_EQ(window->cmb_DBTables->count(), 1);
 }
 
 TEST_F(ImportWindowTest, DelimitedTextPassesThroughTheSetupDialog)

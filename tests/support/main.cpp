@@ -2,6 +2,7 @@
 #include <QStandardPaths>
 #include <gmock/gmock.h>
 
+#include "platform/sheets/SheetTable.h"
 #include "support/ScriptedResponder.h"
 
 // Every test program runs with a QApplication on the offscreen platform and with a responder
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     ScriptedResponder::installDefault();
+    SheetSetReaderFolder(PROGRAM_DIR);
     return RUN_ALL_TESTS();
 }

@@ -24,6 +24,22 @@ double NumberOf(const char* text)
     return QString::fromUtf8(text).replace(u',', u'.').toDouble();
 }
 
+// The form libmdb is told to write Date/Time values in, which DateTimeText reads.
+constexpr char kDateTimeFormat[] = "%Y-%m-%d %H:%M:%S";
+
+// A Date/Time value as the system writes one, so that a date fits a date field of ten
+// characters: "dd/MM/yyyy", then " hh:mm:ss" when it has a time of day; a time without a date
+// (the day 30 December 1899) is "hh:mm:ss" alone.
+QString DateTimeText(const QString& iso)
+{
+    const QString date = iso.left(10);
+    const QString time = iso.mid(11, 8);
+    if (date == QLatin1String("1899-12-30"))
+        return time;
+    const QString day = date.mid(8, 2) + u'/' + date.mid(5, 2) + u'/' + date.left(4);
+    return time == QLatin1String("00:00:00") ? day : day + u' ' + time;
+}
+
 QVariant ValueOf(MdbHandle* handle, BoundColumn& bound)
 {
     const char* text = bound.text.data();
@@ -56,6 +72,8 @@ QVariant ValueOf(MdbHandle* handle, BoundColumn& bound)
     case MDB_DOUBLE:
     case MDB_NUMERIC:
         return NumberOf(text);
+    case MDB_DATETIME:
+        return DateTimeText(QString::fromUtf8(text));
     default:
         return QString::fromUtf8(text);
     }
@@ -137,6 +155,8 @@ std::unique_ptr<JetTables> OpenJetFile(const QString& path)
     if (!mdb_read_catalog(handle, MDB_TABLE))
         throw dao::DaoError(dao::err::UnrecognizedFormat, path);
     mdb_set_boolean_fmt_numbers(handle);
+    mdb_set_date_fmt(handle, kDateTimeFormat);
+    mdb_set_shortdate_fmt(handle, kDateTimeFormat);
     return file;
 }
 

@@ -12,7 +12,9 @@ namespace mdb {
 
 // A table read whole: its column names and its rows in the order the file yields them.  A value
 // is null (an invalid QVariant) where the file holds none; Yes/No values read -1 and 0, whole
-// numbers as integers, fractions as doubles, texts as text, pictures and binary data as bytes.
+// numbers as integers, fractions as doubles, texts as text, pictures and binary data as bytes,
+// and dates as text in the system's form: "dd/MM/yyyy", with " hh:mm:ss" after it for a time of
+// day, and "hh:mm:ss" alone for a time without a date.
 struct JetTable {
     QStringList Columns;
     QList<QVariantList> Rows;

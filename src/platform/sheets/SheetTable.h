@@ -32,6 +32,10 @@ SheetTable SheetReadCommaText(const QString& path);
 QString SheetTextTableName(const QString& fileName);
 
 // The sheets of an Excel workbook (.xls), in the workbook's order, each cell as text (a number as
-// its shortest text, a date as yyyy-mm-dd, an empty cell as empty text).  Raises VbError 3274
-// when the file is no workbook the reader knows.
+// its shortest text, a date as yyyy-mm-dd, an empty cell as empty text), as the workbook reader
+// of the program's folder reads them in a process of its own.  Raises VbError 3274 when the file
+// is no workbook the reader knows, and when the reader crashes or hangs on it.
 std::vector<SheetTable> SheetReadWorkbook(const QString& path);
+// The folder of the workbook reader when it is not the program's own (the tests' programs run
+// from a folder of their own).
+void SheetSetReaderFolder(const QString& folder);

@@ -1,89 +1,63 @@
-#include <freexl.h>
-
-#include <QFile>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "platform/sheets/SheetTable.h"
+#include "platform/sheets/SheetWorkbookStream.h"
 #include "platform/vb/VbError.h"
 
 namespace {
 
-struct WorkbookHandle {
-    const void* handle = nullptr;
-    ~WorkbookHandle()
-    {
-        if (handle)
-            freexl_close(handle);
-    }
-};
+// The reader gets five seconds, and a millisecond more for each kilobyte of the file; a reader
+// that takes longer has hung on a damaged file.
+constexpr qint64 kReaderBaseMs = 5000;
+constexpr qint64 kReaderBytesPerExtraMs = 1024;
+
+QString gReaderFolder;
 
 [[noreturn]] void NotAWorkbook(const QString& path)
 {
     throw VbError(3274, QStringLiteral("External table is not in the expected format: %1").arg(QFileInfo(path).fileName()));
 }
 
-QString CellText(const FreeXL_CellValue& cell)
+QString ReaderProgram()
 {
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return QString::number(cell.value.double_value, 'g', 15);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return QString::fromUtf8(cell.value.text_value);
-    default:
-        return QString();
-    }
+    const QString folder = gReaderFolder.isEmpty() ? QCoreApplication::applicationDirPath() : gReaderFolder;
+    return QDir(folder).filePath(QString::fromLatin1(kSheetReaderName));
 }
 
-// The engine's name of a sheet: the name and "$", in apostrophes when the name holds a space.
-QString SheetTableName(const QString& sheet)
+int ReaderTimeoutMs(const QString& path)
 {
-    const QString name = sheet + u'$';
-    return sheet.contains(u' ') ? u'\'' + name + u'\'' : name;
-}
-
-SheetTable ReadSheet(const void* handle, unsigned short index, const QString& path)
-{
-    const char* name = nullptr;
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_get_worksheet_name(handle, index, &name) != FREEXL_OK || freexl_select_active_worksheet(handle, index) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        NotAWorkbook(path);
-    SheetTable table;
-    table.Name = SheetTableName(QString::fromUtf8(name));
-    for (unsigned int row = 0; row < rows; ++row) {
-        QStringList values;
-        bool any = false;
-        for (unsigned short column = 0; column < columns; ++column) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle, row, column, &cell) != FREEXL_OK)
-                NotAWorkbook(path);
-            values << CellText(cell);
-            any = any || !values.last().isEmpty();
-        }
-        if (any)
-            table.Rows.push_back(values);
-    }
-    return table;
+    return int(kReaderBaseMs + QFileInfo(path).size() / kReaderBytesPerExtraMs);
 }
 
 }  // namespace
 
+void SheetSetReaderFolder(const QString& folder)
+{
+    gReaderFolder = folder;
+}
+
 std::vector<SheetTable> SheetReadWorkbook(const QString& path)
 {
-    WorkbookHandle workbook;
-    unsigned int sheets = 0;
-    if (freexl_open(QFile::encodeName(path).constData(), &workbook.handle) != FREEXL_OK
-        || freexl_get_info(workbook.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
+    // The workbook is read by a process of its own, so that a reader that crashes or hangs on a
+    // damaged file ends only that process: here the file just cannot be read.
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::SeparateChannels);
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.start(ReaderProgram(), {path}, QIODevice::ReadOnly);
+    if (!reader.waitForStarted())
+        throw VbError(3274, QStringLiteral("The workbook reader cannot be started: %1").arg(reader.errorString()));
+    if (!reader.waitForFinished(ReaderTimeoutMs(path))) {
+        reader.kill();
+        reader.waitForFinished();
+        NotAWorkbook(path);
+    }
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
         NotAWorkbook(path);
     std::vector<SheetTable> tables;
-    for (unsigned short index = 0; index < sheets; ++index)
-        tables.push_back(ReadSheet(workbook.handle, index, path));
+    if (!SheetTablesRead(reader.readAllStandardOutput(), tables))
+        NotAWorkbook(path);
     return tables;
 }

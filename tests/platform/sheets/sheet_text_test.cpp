@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -56,6 +57,31 @@ TEST(SheetText, AMissingFileOrNoWorkbookRaises)
     file.write("this is no workbook");
     file.close();
     EXPECT_THROW(SheetReadWorkbook(notXls), VbError);
+}
+
+TEST(SheetWorkbook, AWorkbookThatCrashesOrHangsTheReaderCannotBeRead)
+{
+    const QString damaged = QString(FIXTURES_DIR) + "/damaged_workbook.xls";
+    EXPECT_THROW(SheetReadWorkbook(damaged), VbError);
+
+    // A reader that never answers is given up after its few seconds.
+    QTemporaryDir folder;
+    QFile hanging(folder.filePath("SorvatQZF2011_readxls"));
+    ASSERT_TRUE(hanging.open(QIODevice::WriteOnly));
+    hanging.write("#!/bin/sh\nexec sleep 60\n");
+    hanging.close();
+    hanging.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    SheetSetReaderFolder(folder.path());
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        SheetReadWorkbook(damaged);
+        ADD_FAILURE() << "a hanging reader read the workbook";
+    } catch (const VbError& error) {
+        EXPECT_EQ(error.Number, 3274);
+    }
+    EXPECT_LT(timer.elapsed(), 15000);
+    SheetSetReaderFolder(PROGRAM_DIR);
 }
 
 TEST(SheetWorkbook, EverySheetInOrderWithItsTextCells)

@@ -1,0 +1,108 @@
+// The workbook reader: reads the sheets of an Excel workbook (.xls) and writes them to its
+// standard output for the program, which starts it for each workbook it reads, so that a damaged
+// file can end no more than this process.  Run as
+//   SorvatQZF2011_readxls <workbook>
+// It ends with 0 when it wrote the tables, 1 when the file is no workbook it can read.
+#include <freexl.h>
+
+#include <QFile>
+#include <climits>
+#include <cstdio>
+
+#include "platform/sheets/SheetTable.h"
+#include "platform/sheets/SheetWorkbookStream.h"
+
+namespace {
+
+struct WorkbookHandle {
+    const void* handle = nullptr;
+    ~WorkbookHandle()
+    {
+        if (handle)
+            freexl_close(handle);
+    }
+};
+
+QString CellText(const FreeXL_CellValue& cell)
+{
+    switch (cell.type) {
+    case FREEXL_CELL_INT:
+        return QString::number(cell.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return QString::number(cell.value.double_value, 'g', 15);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        return QString::fromUtf8(cell.value.text_value);
+    default:
+        return QString();
+    }
+}
+
+// The engine's name of a sheet: the name and "$", in apostrophes when the name holds a space.
+QString SheetTableName(const QString& sheet)
+{
+    const QString name = sheet + u'$';
+    return sheet.contains(u' ') ? u'\'' + name + u'\'' : name;
+}
+
+bool ReadSheet(const void* handle, unsigned short index, SheetTable& table)
+{
+    const char* name = nullptr;
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_get_worksheet_name(handle, index, &name) != FREEXL_OK || freexl_select_active_worksheet(handle, index) != FREEXL_OK
+        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+        return false;
+    table.Name = SheetTableName(QString::fromUtf8(name));
+    for (unsigned int row = 0; row < rows; ++row) {
+        QStringList values;
+        bool any = false;
+        for (unsigned short column = 0; column < columns; ++column) {
+            FreeXL_CellValue cell;
+            if (freexl_get_cell_value(handle, row, column, &cell) != FREEXL_OK)
+                return false;
+            values << CellText(cell);
+            any = any || !values.last().isEmpty();
+        }
+        if (any)
+            table.Rows.push_back(values);
+    }
+    return true;
+}
+
+bool ReadWorkbook(const QString& path, std::vector<SheetTable>& tables)
+{
+    WorkbookHandle workbook;
+    unsigned int sheets = 0;
+    if (freexl_open(QFile::encodeName(path).constData(), &workbook.handle) != FREEXL_OK
+        || freexl_get_info(workbook.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
+        return false;
+    for (unsigned int index = 0; index < sheets; ++index) {
+        SheetTable table;
+        if (index > USHRT_MAX || !ReadSheet(workbook.handle, (unsigned short)index, table))
+            return false;
+        tables.push_back(std::move(table));
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <workbook>\n", kSheetReaderName);
+        return 2;
+    }
+    std::vector<SheetTable> tables;
+    if (!ReadWorkbook(QFile::decodeName(argv[1]), tables))
+        return 1;
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return 1;
+    const QByteArray bytes = SheetTablesWrite(tables);
+    return out.write(bytes) == bytes.size() && out.flush() ? 0 : 1;
+}
