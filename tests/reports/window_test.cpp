@@ -213,7 +213,8 @@ TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedA
     EXPECT_TRUE(saved.contains("\r\nH07|1|Arial^11^0^0^0^0|7|700|0|10772|400|Top Text of PlantRoom\r\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("\r\nH03|0\r\n"));
 
-    // Opened again, the template is listed and reads back; the caller's texts win.
+    // Opened again, the template is listed and reads back with its own texts: the caller's fill
+    // only those the template left empty.
     show(0, &view, [&](fm_ReportGen& window) {
         ClickItem(Child<QListWidget>(window, "lst_reports"), "plant._rl");
         EXPECT_EQ(window.model().RptTemplateName, "plant._rl");
@@ -222,7 +223,9 @@ TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedA
         ASSERT_TRUE(window.model().FindReportTag("H03", section, index));
         EXPECT_FALSE(window.model().Report.Sections[size_t(section)].Fields[size_t(index)].Visible);
         ASSERT_TRUE(window.model().FindReportTag("H07", section, index));
-        EXPECT_EQ(window.model().UsrTextStringGet(section, index), "Top Text");
+        EXPECT_EQ(window.model().UsrTextStringGet(section, index), "Top Text of PlantRoom");
+        ASSERT_TRUE(window.model().FindReportTag("h01", section, index));
+        EXPECT_EQ(window.model().UsrTextStringGet(section, index), "Page Header Text");
         EXPECT_FALSE(window.model().RptChanged);
     });
 }
