@@ -161,6 +161,10 @@ TEST_F(NotesWindowTest, AnEditedTextIsCutToItsFieldAndStoredAsTyped)
     EXPECT_FALSE(notes->EditMode) << "the window opens read-only";
     EXPECT_EQ(grid.Editable(), flexEDNone);
     EXPECT_EQ(grid.Cell(FlexCellSetting::BackColor, 1, 4).value<QColor>(), QColor(229, 229, 229));
+    grid.setFocus();
+    QTest::keyClicks(&grid, "x");
+    EXPECT_EQ(grid.findChild<QLineEdit*>(), nullptr);
+    EXPECT_TRUE(main->promptLabel()->text().contains("Allow Editing and Changes")) << "a key typed read-only says why";
 
     command(*notes, 3);
     ASSERT_TRUE(notes->EditMode);
