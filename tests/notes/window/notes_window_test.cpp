@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -403,3 +405,23 @@ TEST_F(AppliesToPanelTest, GotoOpensTheViewOfTheLinkedRecord)
 }
 
 }  // namespace
+
+// Opened while the label grid is maximised, the notes window opens maximised too and the grid
+// stays so; each window's title says what it is.
+TEST_F(NotesWindowTest, OpensMaximisedBesideAMaximisedGridAndSaysWhatItIs)
+{
+    DBShowWIn(kSlot, kKindLabelGrid);
+    QWidget* grid = gSlotForms[kSlot].LabelGrid.data();
+    ASSERT_NE(grid, nullptr);
+    QWidget* gridFrame = SlotWindowFrame(grid);
+    gridFrame->showMaximized();
+    QApplication::processEvents();
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(SlotWindowFrame(notes)->isMaximized());
+    EXPECT_TRUE(gridFrame->isMaximized()) << "the grid is not restored and cascaded";
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), SlotWindowFrame(notes));
+    EXPECT_TRUE(grid->windowTitle().endsWith(" - Vosta Labels")) << grid->windowTitle().toStdString();
+    EXPECT_TRUE(notes->windowTitle().endsWith(" - NoteIts")) << notes->windowTitle().toStdString();
+}
