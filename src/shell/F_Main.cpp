@@ -645,6 +645,7 @@ void F_Main::initMenu()
         QAction* item = menuItem("MF", FileItem::FirstRecent + i);
         item->setText(QStringLiteral("&%1. %2").arg(i + 1).arg(gMRU[i]));
         item->setEnabled(gMRU[i].size() >= 5);
+        item->setVisible(!gMRU[i].isEmpty());
     }
     ChildWindow* child = activeChild();
     if (child && !mdi_->currentSubWindow()->isMinimized())

@@ -163,7 +163,7 @@ TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedA
 {
     StubLabelView view(false, false);
     ScriptedResponder responder;
-    responder.expectFile(dataDir() + "/plant._rl").expectMessage("Do you want to create it?", vb::vbYes);
+    responder.expectFile(dataDir() + "/plant._rl");
     show(0, &view, [&](fm_ReportGen& window) {
         OpenTab(window, 1);
         QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(0)"), Qt::LeftButton);
@@ -246,10 +246,10 @@ TEST_F(ReportWindowTest, ChangesAreSavedOnlyWhenTheUserAgrees)
 
     // Another entry chosen after a change, answered OK: the report is saved, then the entry
     // that was clicked is loaded.
-    responder.expectFile(dataDir() + "/first._rl").expectMessage("Do you want to create it?", vb::vbYes);
+    responder.expectFile(dataDir() + "/first._rl");
     show(0, &view, [&](fm_ReportGen& window) { window.tbar_main_ButtonClick("TB_SAVE"); });
     responder.expectMessage("Report has changed", vb::vbOK);
-    responder.expectFile(dataDir() + "/second._rl").expectMessage("Do you want to create it?", vb::vbYes);
+    responder.expectFile(dataDir() + "/second._rl");
     show(0, &view, [&](fm_ReportGen& window) {
         OpenTab(window, 1);
         QTest::mouseClick(Child<QCheckBox>(window, "Chk_Sections(3)"), Qt::LeftButton);
@@ -383,9 +383,7 @@ protected:
 TEST_F(ReportExportWindowTest, ThePreviewTabBuildsTheReportAndExportWritesTheChosenFormat)
 {
     ScriptedResponder responder;
-    responder.expectFile(appDir() + "/arrows.rtf", 5)
-        .expectMessage("Do you want to create it?", vb::vbYes).expectFile(appDir() + "/digits", 7)
-        .expectMessage("Do you want to create it?", vb::vbYes);
+    responder.expectFile(appDir() + "/arrows.rtf", 5).expectFile(appDir() + "/digits", 7);
     showConnections([&](fm_ReportGen& window) {
         auto* exportButton = Child<ReportToolButton>(window, "Prt_CustTBarPic(0)");
         ASSERT_TRUE(exportButton->isVisible());
@@ -475,10 +473,8 @@ TEST_F(ReportExportWindowTest, CancellingTheSeparatorOrAnEmptySelectionIsSaid)
 {
     ScriptedResponder responder;
     responder.expectFile(appDir() + "/cancelled.txt", 9)
-        .expectMessage("Do you want to create it?", vb::vbYes)
         .expectInput("Delimiter Character", std::nullopt)
         .expectFile(appDir() + "/semicolons.txt", 9)
-        .expectMessage("Do you want to create it?", vb::vbYes)
         .expectInput("Delimiter Character", ";");
     showConnections([&](fm_ReportGen& window) {
         EXPECT_FALSE(window.ReportShow(1));
@@ -494,8 +490,7 @@ TEST_F(ReportExportWindowTest, CancellingTheSeparatorOrAnEmptySelectionIsSaid)
         const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(database);
         db->Execute("DELETE FROM TSER");
     }
-    responder.expectFile(appDir() + "/none.csv", 7)
-        .expectMessage("Do you want to create it?", vb::vbYes).expectMessage("no records");
+    responder.expectFile(appDir() + "/none.csv", 7).expectMessage("no records");
     showConnections([&](fm_ReportGen& window) { EXPECT_TRUE(window.ReportShow(1)); });
     responder.verifyAllShown();
     EXPECT_EQ(QFileInfo(appDir() + "/none.csv").size(), 0);

@@ -258,6 +258,8 @@ TEST_F(MenuCommands, OpeningTheMenuBarRefreshesTheFileMenu)
     EXPECT_TRUE(main->menuItem("MF", 11)->isEnabled());
     EXPECT_EQ(main->menuItem("MF", 12)->text(), "&2. abc");
     EXPECT_FALSE(main->menuItem("MF", 12)->isEnabled()) << "an entry under 5 characters";
+    EXPECT_TRUE(main->menuItem("MF", 12)->isVisible());
+    EXPECT_FALSE(main->menuItem("MF", 13)->isVisible()) << "an empty entry is not listed";
     EXPECT_TRUE(main->menuItem("MF", 2)->isEnabled());
     EXPECT_FALSE(main->menuItem("MF", 3)->isEnabled()) << "save-as needs the backups";
     EXPECT_EQ(child->calls, std::vector<Call>({{"SetMenuBar", -1}}));
