@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "core/MainServices.h"
+#include "core/ChildFrame.h"
 #include "import/F_ImportCLDF.h"
 #include "import/F_ImportDBases.h"
 
@@ -31,18 +32,11 @@ void ShowChild(QPointer<Window>& window)
             QMdiSubWindow* frame = main->mdiArea()->addSubWindow(window);
             frame->setAttribute(Qt::WA_DeleteOnClose);
             centreIn(frame, main->mdiArea()->viewport()->size());
-            frame->show();
         } else {
             window->setAttribute(Qt::WA_DeleteOnClose);
         }
     }
-    QWidget* frame = window->parentWidget() ? window->parentWidget() : window.data();
-    if (frame->isMinimized())
-        frame->showNormal();
-    else
-        frame->show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && main && main->mdiArea())
-        main->mdiArea()->setActiveSubWindow(sub);
+    XShowChildFrame(window->parentWidget() ? window->parentWidget() : window.data());
     window->setFocus();
 }
 

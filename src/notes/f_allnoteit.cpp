@@ -102,10 +102,7 @@ void f_allnoteit::buildControls()
         if (VSFG_Notes->Col() == 3)
             Cmd_localopt_Click();
     });
-    connect(VSFG_Notes, &FlexGrid::KeyPress, this, [this](int& key) {
-        if (VSFG_Notes->Col() == 3 && key != 0)
-            Cmd_localopt_Click();
-    });
+    connect(VSFG_Notes, &FlexGrid::KeyPress, this, [this](int& key) { VSFG_Notes_KeyPress(key); });
 
     Cmd_localopt = new QToolButton(VSFG_Notes);
     Cmd_localopt->setObjectName("Cmd_localopt");

@@ -100,6 +100,7 @@ private:
 
     void VSFG_Notes_RowColChange();
     void VSFG_Notes_AfterEdit(int row, int col);
+    void VSFG_Notes_KeyPress(int& key);
     void writeCell(int row, int col);
     void placeCellButton();
     void hideFloaters();

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_XScreen.h"
 #include "notes/f_allnoteit.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
@@ -66,6 +67,21 @@ void f_allnoteit::VSFG_Notes_RowColChange()
         SetMenuBar();
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_allnoteit VSFG_Notes_RowColChange");
+    }
+}
+
+// A key typed into a note's text while the window is read-only is dropped, and the status line
+// says why.
+void f_allnoteit::VSFG_Notes_KeyPress(int& key)
+{
+    if (key == 0)
+        return;
+    const int col = VSFG_Notes->Col();
+    if (col == 3) {
+        Cmd_localopt_Click();
+    } else if (!EditMode && key >= ' ' && IsNoteRow(*VSFG_Notes, VSFG_Notes->Row()) && FieldOfColumn(col)) {
+        key = 0;
+        XPrompt(true, "Changing Data is disabled: choose Allow Editing and Changes (Ctrl+E) to type into the notes");
     }
 }
 

@@ -195,6 +195,13 @@ bool FloatEditor::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void FloatEditor::FloatersApply()
+{
+    if (isOpen())
+        enterPressed();
+    FloatersHide();
+}
+
 void FloatEditor::enterPressed()
 {
     const QString name = Trim(txt_float->text());

@@ -38,6 +38,8 @@ public:
 
     // Hides both; true when either was shown.
     bool FloatersHide();
+    // Closes the editor as Enter does: the name in the box is picked, or offered as a new one.
+    void FloatersApply();
     bool isOpen() const;
     // The field the open editor belongs to (-1 while closed or filling).
     qint16 openField() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/ScreenFonts.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void applyFont(DBGrid& grid, const GridSettings& s)
     if (!s.FontName.trimmed().isEmpty())
         font.setFamily(s.FontName.trimmed());
     if (s.FontSize >= kMinAppliedFont && s.FontSize <= kMaxAppliedFont)
-        font.setPointSize(s.FontSize);
+        font.setPointSizeF(ShownPointSize(s.FontName, s.FontSize));
     font.setBold(s.FontBold);
     font.setItalic(s.FontItalic);
     font.setStrikeOut(s.FontStrikethrough);

@@ -26,10 +26,6 @@ constexpr std::array<int, 5> kTextSectionOrder{rptReportHeader, rptPageHeader, r
 constexpr std::array<int, 5> kTagSearchOrder{rptReportHeader, rptReportFooter, rptPageHeader, rptPageFooter,
                                              rptDetail};
 
-bool IsTextField(const ReportField& field)
-{
-    return ReptFieldType(field.Name) == 1 && field.Name.trimmed().startsWith(u't');
-}
 
 }  // namespace
 
@@ -240,7 +236,7 @@ void ReportModel::BuildUsrTextTable()
     UsrTextTable.assign(1, UsrTextEntry{});
     for (const int section : kTextSectionOrder) {
         for (const ReportField& field : Report.Sections[size_t(section)].Fields) {
-            if (IsTextField(field))
+            if (ReportIsUserText(field))
                 UsrTextTable.push_back({field.Tag, field.Text});
         }
     }
@@ -359,7 +355,7 @@ bool ReportModel::UsrTextToReport()
     for (const int section : kTextSectionOrder) {
         std::vector<ReportField>& fields = Report.Sections[size_t(section)].Fields;
         for (size_t i = 0; i < fields.size(); ++i) {
-            if (!IsTextField(fields[i]))
+            if (!ReportIsUserText(fields[i]))
                 continue;
             fields[i].Text = UsrTextExpression(UsrTextStringGet(section, int(i)));
             fields[i].Calculated = true;

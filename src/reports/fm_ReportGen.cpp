@@ -530,14 +530,15 @@ void fm_ReportGen::LoadChosenReport(int itemData, const QString& entryText)
     loadedEntry_ = entryText;
     RefreshLayoutGrid();
     FillAspectList();
-    if (itemData == -1) {
+    const bool fromTemplate = itemData != -1;
+    if (!fromTemplate) {
         model_.RptTemplateVersion = 1;
     } else if (ReportLoad(model_, SysDataFile(entryText))) {
         model_.RptTemplateName = entryText;
     } else {
         MsgBox("failed to load report", vb::vbOKOnly);
     }
-    ApplyCallerTexts();
+    ApplyCallerTexts(fromTemplate);
     model_.Report.Layout.PageHeader = rptPageNotWithReport;
     model_.Report.Layout.PageFooter = rptPageNotWithReport;
     model_.RptCurSection = 0;
@@ -545,14 +546,18 @@ void fm_ReportGen::LoadChosenReport(int itemData, const QString& entryText)
     RefreshLayoutGrid();
 }
 
-void fm_ReportGen::ApplyCallerTexts()
+// A template keeps the texts the user saved with it: the caller's texts fill only those it left
+// empty.
+void fm_ReportGen::ApplyCallerTexts(bool keepTemplateTexts)
 {
     const std::pair<const QString*, const char*> texts[] = {
         {&IRPT_Title, "H06"}, {&IRPT_TopText, "H07"}, {&IRPT_MidTxt, "H08"}, {&IRPT_PageHdrTxt, "h01"}};
     for (const auto& [text, tag] : texts) {
         int section = 0;
         int index = 0;
-        if (!text->isEmpty() && model_.FindReportTag(tag, section, index))
+        if (text->isEmpty() || !model_.FindReportTag(tag, section, index))
+            continue;
+        if (!keepTemplateTexts || model_.UsrTextStringGet(section, index).isEmpty())
             model_.UsrTextStringPut(section, index, *text);
     }
 }

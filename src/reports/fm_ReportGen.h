@@ -87,7 +87,7 @@ private:
     void lst_reports_Click();
     bool SaveBeforeLeaving();
     void LoadChosenReport(int itemData, const QString& entryText);
-    void ApplyCallerTexts();
+    void ApplyCallerTexts(bool keepTemplateTexts);
     void ShowPageChoices();
     void FillAspectList();
     void RefreshLayoutGrid();

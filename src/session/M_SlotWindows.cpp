@@ -4,20 +4,26 @@
 #include <QMdiSubWindow>
 
 #include "core/M_ErrorLog.h"
+#include "core/ChildFrame.h"
 #include "core/M_SlotRecord.h"
 #include "session/M_Session.h"
 #include "session/SlotWindowCreate.h"
 
 namespace {
 
-QString CaptionPrefix(qint16 kind)
+// A window's caption: what the window is, and its database.
+QString SlotWindowCaption(qint16 kind, qint16 slot)
 {
+    const QString database = SlotCaptionText(slot);
     switch (kind) {
-    case kKindSignals: return QStringLiteral("'Signals': ");
-    case kKindEquipment: return QStringLiteral("'Equipment': ");
-    case kKindSchematic: return QStringLiteral("'Zepora': ");
-    case kKindWiring: return QStringLiteral("Cable Wiring: ");
-    default: return {};
+    case kKindSignals: return "'Signals': " + database;
+    case kKindEquipment: return "'Equipment': " + database;
+    case kKindSchematic: return "'Zepora': " + database;
+    case kKindWiring: return "Cable Wiring: " + database;
+    case kKindSingleLabel: return database + " - Vosta Label";
+    case kKindLabelGrid: return database + " - Vosta Labels";
+    case kKindNotes: return database + " - NoteIts";
+    default: return database;
     }
 }
 
@@ -40,14 +46,7 @@ void PlaceInMainWindow(SlotWindow* window)
 // Restores a minimised window, shows it and gives it the focus.
 void BringForward(SlotWindow* window)
 {
-    QWidget* frame = SlotWindowFrame(window);
-    if (frame->isMinimized())
-        frame->showNormal();
-    frame->show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else
-        frame->activateWindow();
+    XShowChildFrame(SlotWindowFrame(window));
     window->setFocus();
 }
 
@@ -57,7 +56,7 @@ SlotWindow* CreateSlotWindow(qint16 slot, qint16 kind)
     *gSlotForms[slot].entry(kind) = window;
     window->IMyIndex = slot;
     window->MyFType = kind;
-    window->setWindowTitle(CaptionPrefix(kind) + SlotCaptionText(slot));
+    window->setWindowTitle(SlotWindowCaption(kind, slot));
     window->SlotWindowLoad();
     PlaceInMainWindow(window);
     return window;

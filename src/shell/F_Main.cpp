@@ -7,6 +7,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QLibrary>
 #include <QLocalSocket>
 #include <QMdiSubWindow>
@@ -143,8 +146,15 @@ QList<QAction*> MenuItemsOf(const QList<QAction*>& items)
 
 // While a control of a child window has the focus, a key that an enabled item of the main
 // window's menus carries runs that item, and so its forwarding to the child, instead of the
-// control's own use of the key (a text box's select-all, copy, paste ...).  The key of a disabled
-// item stays the control's.
+// control's own use of the key (a text box's copy, paste ...).  The key of a disabled item stays
+// the control's, and so does a text box's select-all: the item on that key (Add New) would open a
+// popup that takes the next keys away from the box being typed in.
+bool IsTextBox(const QWidget* control)
+{
+    return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control)
+           || qobject_cast<const QTextEdit*>(control);
+}
+
 class MenuKeysFirst : public QObject {
 public:
     MenuKeysFirst(QMenuBar* bar, QMdiArea* area) : QObject(area), bar_(bar), area_(area)
@@ -159,6 +169,8 @@ protected:
             return false;
         const auto* control = qobject_cast<QWidget*>(watched);
         if (!control || !area_->isAncestorOf(control))
+            return false;
+        if (IsTextBox(control) && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll))
             return false;
         const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
         const QList<QAction*> items = MenuItemsOf(bar_->actions());
@@ -633,6 +645,7 @@ void F_Main::initMenu()
         QAction* item = menuItem("MF", FileItem::FirstRecent + i);
         item->setText(QStringLiteral("&%1. %2").arg(i + 1).arg(gMRU[i]));
         item->setEnabled(gMRU[i].size() >= 5);
+        item->setVisible(!gMRU[i].isEmpty());
     }
     ChildWindow* child = activeChild();
     if (child && !mdi_->currentSubWindow()->isMinimized())

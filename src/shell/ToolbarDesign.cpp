@@ -6,6 +6,16 @@
 
 using enum ToolbarAction;
 
+// The program's own toolbar pictures are a resource of the shell's library.
+static void InitToolbarPictures()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Q_INIT_RESOURCE(toolbar);
+}
+
 const ToolbarButtonDesign kToolbarDesign[kToolbarButtonCount] = {
     {15, "New/Create Database", NewDatabase, "", 0},
     {2310, "Print", MenuItem, "MF", 8},
@@ -46,10 +56,12 @@ const ToolbarButtonDesign kToolbarDesign[kToolbarButtonCount] = {
 
 namespace {
 
-// A picture: the theme icon it prefers, and the short mark and colour it is drawn with when the
-// theme has no such icon.
+// A picture: the desktop theme's icon of the standard action it stands for, else a picture of the
+// program's own (a resource of the build); the short mark and colour it is drawn with when
+// neither can be shown.
 struct PictureDesign {
     const char* themeIcon;
+    const char* ownPicture;
     const char* mark;
     QRgb colour;
 };
@@ -59,29 +71,46 @@ constexpr QRgb kDatabase = 0x2E7D32, kRecord = 0x1565C0, kView = 0x6A1B9A, kFind
 
 // By button number.
 const PictureDesign kButtonPictures[kToolbarButtonCount] = {
-    {"document-open", "DB", kDatabase},       {"document-print", "Prn", kRecord},
-    {"document-save", "Sav", kRecord},        {"document-edit", "Ed", kRecord},
-    {"list-add", "+", kRecord},               {"", "1", kView},
-    {"", "M", kView},                         {"", "Lay", kView},
-    {"", "W", kView},                         {"", "Z", kView},
-    {"", "1", kDatabase},                     {"", "2", kDatabase},
-    {"", "3", kDatabase},                     {"", "4", kDatabase},
-    {"", "Lib", kTool},                       {"", "TS", kDatabase},
-    {"", "PQ", kDatabase},                    {"edit-find", "F", kFind},
-    {"go-first", "|<", kFind},                {"go-previous", "<", kFind},
-    {"go-next", ">", kFind},                  {"go-last", ">|", kFind},
-    {"", "+R", kRow},                         {"", "-R", kRow},
-    {"go-up", "Up", kRow},                    {"go-down", "Dn", kRow},
-    {"", "CR", kRow},                         {"", "PR", kRow},
-    {"document-properties", "i", kView},      {"view-sort-ascending", "AZ", kRecord},
-    {"edit-find-replace", "S/R", kRecord},    {"", "Eq", kView},
-    {"", "N", kView},                         {"", "Sig", kView},
-    {"edit-copy", "++", kRecord},
+    {"document-open", "open", "DB", kDatabase},
+    {"document-print", "print", "Prn", kRecord},
+    {"document-save", "save", "Sav", kRecord},
+    {"document-edit", "editoff", "Ed", kRecord},
+    {"list-add", "add", "+", kRecord},
+    {"", "label", "1", kView},
+    {"", "labels", "M", kView},
+    {"", "layout", "Lay", kView},
+    {"", "wiring", "W", kView},
+    {"", "schematic", "Z", kView},
+    {"", "slot1", "1", kDatabase},
+    {"", "slot2", "2", kDatabase},
+    {"", "slot3", "3", kDatabase},
+    {"", "slot4", "4", kDatabase},
+    {"", "library", "Lib", kTool},
+    {"", "tempstore", "TS", kDatabase},
+    {"", "printqueue", "PQ", kDatabase},
+    {"edit-find", "find", "F", kFind},
+    {"go-first", "first", "|<", kFind},
+    {"go-previous", "previous", "<", kFind},
+    {"go-next", "next", ">", kFind},
+    {"go-last", "last", ">|", kFind},
+    {"", "insertrow", "+R", kRow},
+    {"", "deleterow", "-R", kRow},
+    {"go-up", "up", "Up", kRow},
+    {"go-down", "down", "Dn", kRow},
+    {"", "copyrow", "CR", kRow},
+    {"", "pasterow", "PR", kRow},
+    {"document-properties", "properties", "i", kView},
+    {"view-sort-ascending", "sort", "AZ", kRecord},
+    {"edit-find-replace", "findreplace", "S/R", kRecord},
+    {"", "equipment", "Eq", kView},
+    {"", "notes", "N", kView},
+    {"", "signals", "Sig", kView},
+    {"edit-copy", "copy", "++", kRecord},
 };
 
-const PictureDesign kEditOff = {"", "Ed", 0x757575};
-const PictureDesign kEditOn = {"", "Ed", 0xC62828};
-const PictureDesign kHasNotes = {"", "N!", 0xF9A825};
+const PictureDesign kEditOff = {"", "editoff", "Ed", 0x757575};
+const PictureDesign kEditOn = {"", "editon", "Ed", 0xC62828};
+const PictureDesign kHasNotes = {"", "hasnotes", "N!", 0xF9A825};
 
 QPixmap drawnPicture(const PictureDesign& design, bool pressed)
 {
@@ -116,18 +145,29 @@ QPixmap pressedPicture(const QIcon& icon)
     return pixmap;
 }
 
+QIcon ownPicture(const char* name)
+{
+    if (!*name)
+        return {};
+    const QIcon own(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(name)));
+    return own.pixmap(32).isNull() ? QIcon() : own;
+}
+
 QIcon picture(const PictureDesign& design, bool pressed)
 {
-    const QIcon themed = *design.themeIcon ? QIcon::fromTheme(design.themeIcon) : QIcon();
-    if (themed.isNull())
+    QIcon shown = *design.themeIcon ? QIcon::fromTheme(design.themeIcon) : QIcon();
+    if (shown.isNull())
+        shown = ownPicture(design.ownPicture);
+    if (shown.isNull())
         return QIcon(drawnPicture(design, pressed));
-    return pressed ? QIcon(pressedPicture(themed)) : themed;
+    return pressed ? QIcon(pressedPicture(shown)) : shown;
 }
 
 }  // namespace
 
 QIcon ToolbarPicture(int number)
 {
+    InitToolbarPictures();
     switch (number) {
     case kEditOffPicture:
         return picture(kEditOff, false);

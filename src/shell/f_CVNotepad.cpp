@@ -8,6 +8,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
+#include "core/ChildFrame.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/Cp1252.h"
@@ -123,13 +124,7 @@ void NotepadShow()
                                                                              | Qt::WindowCloseButtonHint);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         gNotepadForm = notepad;
-        frame->show();
         XFormCentre(frame);
     }
-    QWidget* frame = gNotepadForm->parentWidget();
-    if (frame->isMinimized())
-        frame->showNormal();
-    else
-        frame->show();
-    FMain()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame));
+    XShowChildFrame(gNotepadForm->parentWidget());
 }

@@ -1,4 +1,7 @@
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -178,4 +181,83 @@ TEST_F(ReportEngineTest, AMissingReportOrFileLeavesTheDefinitionAsItWas)
     EXPECT_THROW(ReportLoadDefinition(path("none.xml"), "OTHER", report), VbError);
     EXPECT_EQ(report.Name, "OTHER");
     ASSERT_EQ(report.Sections[rptReportHeader].Fields.size(), 1u);
+}
+
+namespace {
+
+// The columns of the dark pixels of `image` inside `area`, as a range [first, last].
+std::pair<int, int> InkColumns(const QImage& image, const QRect& area)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+}  // namespace
+
+// A one-page report as the report window sets it up (page header and footer left off the pages
+// with the report header): the page still shows its column headings and its page number; the
+// user's own texts grow to their lines and push the fields below them down; a value wider than
+// its column stays on its one line, cut at the column's right edge, its beginning shown.
+TEST_F(ReportEngineTest, UserTextsGrowValuesKeepTheirLineAndTheFirstPageHasItsHeadings)
+{
+    ReportDefinition report;
+    ReportLoadDefinition(path("defs.xml"), "CONNECTIONS", report);
+    report.Groups.clear();
+    report.Layout.PageHeader = rptPageNotWithReport;
+    report.Layout.PageFooter = rptPageNotWithReport;
+    QStringList companyLines;
+    for (int i = 1; i <= 12; ++i)
+        companyLines << QString("Company line %1").arg(i);
+    ReportSection& header = report.Sections[rptReportHeader];
+    // User texts as the report window hands them over: expressions, lines joined by vbCrLf.
+    header.Fields.push_back({.Name = "tvuj4Top_Text", .Text = "\"" + companyLines.join("\" & vbCrLf & \"") + "\"",
+                             .Calculated = true, .Top = 450, .Width = 6000, .Height = 250});
+    header.Fields.push_back({.Name = "tvuj5Middle_Text", .Text = "Below the company", .Top = 750, .Width = 6000,
+                             .Height = 250});
+    header.Height = 1000;
+    ReportField& cable = report.Sections[rptDetail].Fields[0];
+    cable.Width = 1200;
+    cable.Align = rptAlignLeftBottom;
+    const ReportTableSource data({"CID", "OEENA", "DR"}, {{"Cable ID - 000001", "Ethernet with PoE\r\nsecond", "1"}});
+    ReportRenderer renderer(report, data);
+    ASSERT_EQ(renderer.PageCount(), 1);
+
+    QMap<QString, QRectF> boxes;
+    renderer.OnText = [&](int, const QRectF& box, const QString& text) { boxes[text.section('\n', 0, 0)] = box; };
+    ReportPictureSink pictures;
+    renderer.Render(pictures);
+    for (const char* text : {"Cable", "Other End", "Page 1 of 1"})
+        EXPECT_TRUE(boxes.contains(text)) << text << " is on the first page";
+    const QRectF top = boxes.value("Company line 1");
+    EXPECT_GE(top.height(), 12 * 200) << "twelve lines of 10 points";
+    EXPECT_GE(boxes.value("Below the company").top(), top.bottom());
+    EXPECT_GE(boxes.value("Cable").top(), boxes.value("Below the company").bottom());
+
+    // Drawn at 288 dpi: a pixel is five twips.
+    constexpr double kTwipsPerPixel = 5;
+    const QPicture& picture = pictures.Pages().front();
+    QImage page(2400, 3400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.scale(1440.0 / kTwipsPerPixel / picture.logicalDpiX(), 1440.0 / kTwipsPerPixel / picture.logicalDpiY());
+        painter.drawPicture(0, 0, picture);
+    }
+    const QRectF twips = boxes.value("Cable ID - 000001");
+    const QRect cell(QPoint(int(twips.left() / kTwipsPerPixel), int(twips.top() / kTwipsPerPixel)),
+                     QPoint(int(twips.right() / kTwipsPerPixel), int(twips.bottom() / kTwipsPerPixel)));
+    const auto [first, last] = InkColumns(page, cell);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(first - cell.left(), 20) << "the value begins at the column's left";
+    EXPECT_GT(last, cell.right() - 30) << "the value runs on to the column's right edge";
+    const QRect notes = boxes.value("Ethernet with PoE").toRect();
+    EXPECT_EQ(notes.height(), 300) << "a value does not grow";
 }

@@ -96,8 +96,9 @@ TEST_F(ReportExportTest, EveryRenderedFormatHoldsTheDetailValues)
 // columns under their headings.
 TEST_F(ReportExportTest, TheWebPagesColumnsStandUnderTheirHeadingsAboveTheFirstRecord)
 {
-    model.VSFG_Layout.setTextMatrix(1, 3, "Note");
-    model.VSFG_DBFields.setTextMatrix(2, 3, "[WIRNOTE]");
+    // The last column, right of the page header's date.
+    model.VSFG_Layout.setTextMatrix(1, 8, "Note");
+    model.VSFG_DBFields.setTextMatrix(2, 8, "[WIRNOTE]");
     ReportBuildLayout(model, ReportKindSettingsOf(3, {}, {}, {}));
     ReportTableSource gaps{{"WIRPRTID", "WIRPRTDES", "WIRNOTE"}, {{"W-001", "Rack", "n1"}, {"W-002", "", "n2"}}};
     ReportRenderer renderer(model.Report, gaps);
@@ -121,6 +122,7 @@ TEST_F(ReportExportTest, TheWebPagesColumnsStandUnderTheirHeadingsAboveTheFirstR
     EXPECT_FALSE(headings.contains("W-001")) << headings.join('|').toStdString();
     EXPECT_EQ(cellsOf("n2").indexOf("n2"), headings.indexOf("Note"));
     EXPECT_EQ(cellsOf("n1").indexOf("Rack"), headings.indexOf("Description"));
+    EXPECT_EQ(cellsOf("n1").join('|'), "W-001|Rack|n1") << "no empty cell for the date's edge";
 }
 
 TEST_F(ReportExportTest, DelimitedFilesKeepEveryRecordOnOneLine)

@@ -163,7 +163,7 @@ TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedA
 {
     StubLabelView view(false, false);
     ScriptedResponder responder;
-    responder.expectFile(dataDir() + "/plant._rl").expectMessage("Do you want to create it?", vb::vbYes);
+    responder.expectFile(dataDir() + "/plant._rl");
     show(0, &view, [&](fm_ReportGen& window) {
         OpenTab(window, 1);
         QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(0)"), Qt::LeftButton);
@@ -213,7 +213,8 @@ TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedA
     EXPECT_TRUE(saved.contains("\r\nH07|1|Arial^11^0^0^0^0|7|700|0|10772|400|Top Text of PlantRoom\r\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("\r\nH03|0\r\n"));
 
-    // Opened again, the template is listed and reads back; the caller's texts win.
+    // Opened again, the template is listed and reads back with its own texts: the caller's fill
+    // only those the template left empty.
     show(0, &view, [&](fm_ReportGen& window) {
         ClickItem(Child<QListWidget>(window, "lst_reports"), "plant._rl");
         EXPECT_EQ(window.model().RptTemplateName, "plant._rl");
@@ -222,7 +223,9 @@ TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedA
         ASSERT_TRUE(window.model().FindReportTag("H03", section, index));
         EXPECT_FALSE(window.model().Report.Sections[size_t(section)].Fields[size_t(index)].Visible);
         ASSERT_TRUE(window.model().FindReportTag("H07", section, index));
-        EXPECT_EQ(window.model().UsrTextStringGet(section, index), "Top Text");
+        EXPECT_EQ(window.model().UsrTextStringGet(section, index), "Top Text of PlantRoom");
+        ASSERT_TRUE(window.model().FindReportTag("h01", section, index));
+        EXPECT_EQ(window.model().UsrTextStringGet(section, index), "Page Header Text");
         EXPECT_FALSE(window.model().RptChanged);
     });
 }
@@ -243,10 +246,10 @@ TEST_F(ReportWindowTest, ChangesAreSavedOnlyWhenTheUserAgrees)
 
     // Another entry chosen after a change, answered OK: the report is saved, then the entry
     // that was clicked is loaded.
-    responder.expectFile(dataDir() + "/first._rl").expectMessage("Do you want to create it?", vb::vbYes);
+    responder.expectFile(dataDir() + "/first._rl");
     show(0, &view, [&](fm_ReportGen& window) { window.tbar_main_ButtonClick("TB_SAVE"); });
     responder.expectMessage("Report has changed", vb::vbOK);
-    responder.expectFile(dataDir() + "/second._rl").expectMessage("Do you want to create it?", vb::vbYes);
+    responder.expectFile(dataDir() + "/second._rl");
     show(0, &view, [&](fm_ReportGen& window) {
         OpenTab(window, 1);
         QTest::mouseClick(Child<QCheckBox>(window, "Chk_Sections(3)"), Qt::LeftButton);
@@ -380,9 +383,7 @@ protected:
 TEST_F(ReportExportWindowTest, ThePreviewTabBuildsTheReportAndExportWritesTheChosenFormat)
 {
     ScriptedResponder responder;
-    responder.expectFile(appDir() + "/arrows.rtf", 5)
-        .expectMessage("Do you want to create it?", vb::vbYes).expectFile(appDir() + "/digits", 7)
-        .expectMessage("Do you want to create it?", vb::vbYes);
+    responder.expectFile(appDir() + "/arrows.rtf", 5).expectFile(appDir() + "/digits", 7);
     showConnections([&](fm_ReportGen& window) {
         auto* exportButton = Child<ReportToolButton>(window, "Prt_CustTBarPic(0)");
         ASSERT_TRUE(exportButton->isVisible());
@@ -472,10 +473,8 @@ TEST_F(ReportExportWindowTest, CancellingTheSeparatorOrAnEmptySelectionIsSaid)
 {
     ScriptedResponder responder;
     responder.expectFile(appDir() + "/cancelled.txt", 9)
-        .expectMessage("Do you want to create it?", vb::vbYes)
         .expectInput("Delimiter Character", std::nullopt)
         .expectFile(appDir() + "/semicolons.txt", 9)
-        .expectMessage("Do you want to create it?", vb::vbYes)
         .expectInput("Delimiter Character", ";");
     showConnections([&](fm_ReportGen& window) {
         EXPECT_FALSE(window.ReportShow(1));
@@ -491,8 +490,7 @@ TEST_F(ReportExportWindowTest, CancellingTheSeparatorOrAnEmptySelectionIsSaid)
         const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(database);
         db->Execute("DELETE FROM TSER");
     }
-    responder.expectFile(appDir() + "/none.csv", 7)
-        .expectMessage("Do you want to create it?", vb::vbYes).expectMessage("no records");
+    responder.expectFile(appDir() + "/none.csv", 7).expectMessage("no records");
     showConnections([&](fm_ReportGen& window) { EXPECT_TRUE(window.ReportShow(1)); });
     responder.verifyAllShown();
     EXPECT_EQ(QFileInfo(appDir() + "/none.csv").size(), 0);

@@ -258,6 +258,8 @@ TEST_F(MenuCommands, OpeningTheMenuBarRefreshesTheFileMenu)
     EXPECT_TRUE(main->menuItem("MF", 11)->isEnabled());
     EXPECT_EQ(main->menuItem("MF", 12)->text(), "&2. abc");
     EXPECT_FALSE(main->menuItem("MF", 12)->isEnabled()) << "an entry under 5 characters";
+    EXPECT_TRUE(main->menuItem("MF", 12)->isVisible());
+    EXPECT_FALSE(main->menuItem("MF", 13)->isVisible()) << "an empty entry is not listed";
     EXPECT_TRUE(main->menuItem("MF", 2)->isEnabled());
     EXPECT_FALSE(main->menuItem("MF", 3)->isEnabled()) << "save-as needs the backups";
     EXPECT_EQ(child->calls, std::vector<Call>({{"SetMenuBar", -1}}));
@@ -405,7 +407,7 @@ TEST_F(MenuCommands, MenuKeysReachTheirEnabledItemsFromAChildsTextBox)
         int index;
         QKeyCombination key;
     } keys[] = {
-        {"MR", 4, Qt::CTRL | Qt::Key_A},          {"MR", 5, Qt::CTRL | Qt::Key_Y},
+        {"MR", 5, Qt::CTRL | Qt::Key_Y},
         {"MDE_", 0, Qt::SHIFT | Qt::Key_Insert},  {"MDE_", 4, Qt::SHIFT | Qt::Key_Delete},
         {"ME_", 3, Qt::CTRL | Qt::Key_C},         {"ME_", 4, Qt::CTRL | Qt::Key_V},
         {"ME_", 2, Qt::CTRL | Qt::Key_X},         {"ME_", 0, Qt::CTRL | Qt::Key_Z},
@@ -426,11 +428,16 @@ TEST_F(MenuCommands, MenuKeysReachTheirEnabledItemsFromAChildsTextBox)
         EXPECT_EQ(box->text(), "some text");
         item->setEnabled(false);
     }
-    child->calls.clear();
-    box->deselect();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(child->calls.empty());
-    EXPECT_EQ(box->selectedText(), "some text") << "with its item disabled Ctrl+A selects the box's text";
+    // Ctrl+A selects the box's text, with Add New enabled too: the item's popup would take the
+    // next keys away from the box.
+    for (const bool enabled : {false, true}) {
+        main->menuItem("MR", 4)->setEnabled(enabled);
+        child->calls.clear();
+        box->deselect();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_TRUE(child->calls.empty()) << enabled;
+        EXPECT_EQ(box->selectedText(), "some text") << enabled;
+    }
 }
 
 TEST_F(MenuCommands, TheWindowAndItsChildWindowsCarryTheProgramsIcon)

@@ -233,3 +233,21 @@ TEST_F(MenuState_, NotesButtonBlinksWhileTheRecordHasNotes)
 }
 
 }  // namespace
+
+// Every toolbar button shows a picture, not a lettered tile: the desktop theme's icon of its
+// standard action, else the program's own picture.
+TEST_F(MenuState_, EveryToolbarButtonShowsAPicture)
+{
+    const struct {
+        int number;
+        const char* own;
+    } buttons[] = {{31, "tempstore"}, {55, "pasterow"}, {63, "equipment"}, {67, "signals"}, {kHasNotesPicture, "hasnotes"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.own);
+        const QImage own = QIcon(QString(":/toolbar/%1.svg").arg(b.own)).pixmap(32).toImage();
+        ASSERT_FALSE(own.isNull());
+        EXPECT_EQ(ToolbarPicture(b.number).pixmap(32).toImage(), own);
+    }
+    for (int number = 1; number <= 2 * kToolbarButtonCount; number += 2)
+        EXPECT_FALSE(ToolbarPicture(number).isNull()) << number;
+}

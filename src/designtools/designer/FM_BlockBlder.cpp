@@ -308,9 +308,12 @@ BlockElement* FM_BlockBlder::currentElement()
     return Dwg.CurElement >= 0 && Dwg.CurElement < kBlockSlots ? &Dwg.Elements[Dwg.CurElement] : nullptr;
 }
 
+// A change to the drawing is shown at once: its blocks and their labels are laid out again.
 void FM_BlockBlder::markChanged()
 {
     Dwg.DataChanged = true;
+    BlockLayout(Dwg, ZoomFactor, font());
+    Pic_Page->viewport()->update();
 }
 
 void FM_BlockBlder::Cmb_Elements_Click()

@@ -238,6 +238,18 @@ void ConnectPanelEditable(F_CLGrid& grid, bool editable) { panelOf(grid)->setEdi
 
 void FloatersHide(F_CLGrid& grid) { floatersOf(grid)->FloatersHide(); }
 
+void FloatersLeave(F_CLGrid& grid)
+{
+    CLFloatEditors* editors = floatersOf(grid);
+    const bool sameLabel = editors->openedRow() == grid.TDbG_MLabs->currentRecord();
+    const qint16 field = editors->openField();
+    const bool typed = field >= 0 && editors->txt_float->text() != grid.TDbG_MLabs->Columns(field).Text();
+    if (editors->isOpen() && sameLabel && typed)
+        editors->FloatersApply();
+    else
+        editors->FloatersHide();
+}
+
 void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid, int typedKey)
 {
     CLFloatEditors* editors = floatersOf(grid);
@@ -269,6 +281,7 @@ void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid, int typedKey)
         startText = box->text();
     }
     startText = CLFloatEditors::TypedStartText(typedKey, startText);
+    editors->setOpenedRow(grid.TDbG_MLabs->currentRecord());
     editors->FloatersShow(index, grid.editState().AllowUpdate, placement.editor, placement.list, startText);
 }
 

@@ -16,6 +16,9 @@ void EndTermFieldsRefresh(F_CLGrid& grid);
 // typed into the cell or box (`typedKey`, a character code; 0 for none) starts the editor's text.
 void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid, int typedKey = 0);
 void FloatersHide(F_CLGrid& grid);
+// The current cell moved while the type-ahead editor was open: a name typed into it is applied
+// when the move stayed on the label it was typed for, and dropped otherwise.
+void FloatersLeave(F_CLGrid& grid);
 // A cell button or a top-bar button of the connection panel.
 void TDbG_MLabs_ButtonClick(F_CLGrid& grid, int colIndex);
 // The panel's termination boxes follow the window's edit state.

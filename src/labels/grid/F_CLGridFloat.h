@@ -25,6 +25,9 @@ public:
 
     // The database the lists are read from and names are added to, and the window's slot.
     void setSource(dao::Database* db, qint16 slot);
+    // The grid row of the label the editor was opened for.
+    void setOpenedRow(int row) { openedRow_ = row; }
+    int openedRow() const { return openedRow_; }
 
 protected:
     bool servesField(qint16 fieldIndex) const override;
@@ -37,4 +40,5 @@ private:
 
     Hooks hooks_;
     qint16 slot_ = 0;
+    int openedRow_ = -1;
 };

@@ -55,7 +55,7 @@ void CLGridPartsAttach(F_CLGrid& window)
     F_CLGrid* target = &window;
     new CLGridStyler(window.TDbG_MLabs, [target] { return target->IMyIndex; });
     GridMouseHooks hooks = CLGridMouseHooksOf(*window.TDbG_MLabs);
-    hooks.hideFloaters = [target] { FloatersHide(*target); };
+    hooks.hideFloaters = [target] { FloatersLeave(*target); };
     hooks.rememberColumn = [target](int col) { gSlotGridCfg[target->IMyIndex].CurrentCol = qint16(col); };
     hooks.selectionChanged = [target] { SetLabChanged(*target, target->editState().DataChanged); };
     hooks.columnEntered = [target](int lastCol, int col) {

@@ -312,6 +312,9 @@ void F_CabCon::Dat_Labs_Reposition()
         boxesShow(true, !editable_);
         CabConStateSet(false);
         const qint16 item = XLBoxFindItemData(lst_CabCon, rows->Fields("CCDPC").Value().toInt());
+        // The list names the entry as it is stored, also after a save that no box left announced.
+        if (item >= 0)
+            lst_CabCon->item(item)->setText(rows->Fields("CCDD").Value().toString());
         if (item >= 0 && item != lst_CabCon->currentRow()) {
             const QSignalBlocker quiet(lst_CabCon);
             lst_CabCon->setCurrentRow(item);

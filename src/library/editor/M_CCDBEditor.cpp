@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "core/M_ErrorLog.h"
+#include "core/ChildFrame.h"
 #include "core/M_Help.h"
 #include "core/MainServices.h"
 #include "library/M_CCDB.h"
@@ -42,15 +43,7 @@ bool PresetComboFill(QComboBox& combo, qint16 kind)
 // Brings a window of the main window's area to the front, restored when minimised.
 void BringForward(QWidget& window)
 {
-    QWidget* frame = window.parentWidget() ? window.parentWidget() : &window;
-    if (frame->isMinimized())
-        frame->showNormal();
-    else
-        frame->show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else
-        frame->activateWindow();
+    XShowChildFrame(window.parentWidget() ? window.parentWidget() : &window);
     window.setFocus();
 }
 

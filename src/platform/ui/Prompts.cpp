@@ -237,6 +237,9 @@ bool confirmChoice(const FileDialogRequest& r, const QString& chosen, const QStr
                       vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2, r.title)
                == vb::vbYes;
     }
+    // A file being saved may be new: saving makes it, without asking.
+    if (r.save)
+        return true;
     if (r.createPrompt)
         return MsgBox(QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?").arg(path),
                       vb::vbYesNo | vb::vbExclamation, r.title)

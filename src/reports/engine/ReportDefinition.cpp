@@ -136,3 +136,9 @@ void ReportLoadDefinition(const QString& path, const QString& reportName, Report
         throw VbError(vbErr::InvalidProcedureCall, "Malformed report definition file: " + xml.errorString());
     throw VbError(vbErr::InvalidProcedureCall, "Report not found: " + reportName);
 }
+
+bool ReportIsUserText(const ReportField& field)
+{
+    const QString name = field.Name.trimmed();
+    return name.startsWith(u't') && name.mid(1, 2) == QLatin1String("vu");
+}

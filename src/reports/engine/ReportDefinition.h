@@ -57,6 +57,10 @@ struct ReportField {
     bool operator==(const ReportField&) const = default;
 };
 
+// Whether a field holds a user's own text (a title, a top text, notes): its name begins with "t"
+// followed by "vu".
+bool ReportIsUserText(const ReportField& field);
+
 struct ReportSection {
     bool Visible = true;
     double Height = 0;

@@ -36,6 +36,25 @@ protected:
     QTextStream& out;
 };
 
+// The left edges of a page's table columns: those of its fullest lines (the column headings and
+// the records), so that a value left empty (and so not printed) keeps the values after it under
+// their headings, and a text at another edge (a date at the right of a header) takes the column
+// it starts in rather than one of its own.
+std::vector<double> TableColumns(const std::vector<PrintedLine>& lines)
+{
+    size_t widest = 0;
+    for (const PrintedLine& line : lines)
+        widest = std::max(widest, line.size());
+    std::vector<double> lefts;
+    for (const PrintedLine& line : lines)
+        if (line.size() == widest)
+            for (const PlacedText& cell : line)
+                lefts.push_back(cell.left);
+    std::sort(lefts.begin(), lefts.end());
+    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+    return lefts;
+}
+
 class HtmlWriter : public TextPageWriter {
 public:
     HtmlWriter(QTextStream& out, int format) : TextPageWriter(out), format_(format) {}
@@ -54,19 +73,12 @@ public:
             out << "<div class=\"page\">\n<table>\n";
         else if (format_ == rptFileHtmlDrillDown)
             out << (page == 1 ? "<details open>" : "<details>") << "<summary>Page " << page << "</summary>\n<table>\n";
-        // A column for every left edge of the page, so that a value left empty (and so not
-        // printed) keeps the values after it under their headings.
-        std::vector<double> lefts;
-        for (const PrintedLine& line : lines)
-            for (const PlacedText& cell : line)
-                lefts.push_back(cell.left);
-        std::sort(lefts.begin(), lefts.end());
-        lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+        const std::vector<double> lefts = TableColumns(lines);
         for (const PrintedLine& line : lines) {
             out << "<tr>";
             size_t column = 0;
             for (const PlacedText& cell : line) {
-                for (; lefts[column] < cell.left; ++column)
+                for (; column + 1 < lefts.size() && lefts[column + 1] <= cell.left; ++column)
                     out << "<td></td>";
                 out << "<td>" << cell.text.toHtmlEscaped().replace(u'\n', QLatin1String("<br>")) << "</td>";
                 ++column;

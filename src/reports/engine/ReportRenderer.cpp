@@ -1,5 +1,6 @@
 #include "reports/engine/ReportRenderer.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -14,10 +15,14 @@ struct ReportRenderer::PreparedField {
     int font = 0;
     int flags = 0;
     QImage picture;
+    // A user's own text (or any literal text) wraps within its width and grows to its lines; a
+    // value stays on one line, cut at the field's right edge.
+    bool grows = false;
 };
 
 struct ReportRenderer::PreparedSection {
     bool visible = false;
+    bool grows = false;  // has a field that grows
     double height = 0;
     std::vector<PreparedField> fields;
 };
@@ -33,20 +38,18 @@ public:
     int pages = 0;
     double y = 0;
     int currentFont = -1;
-    bool pageHasReportHeader = false;
-    bool pageHasReportFooter = false;
     ReportValues values;
 };
 
 namespace {
 
-int TextFlags(int align)
+int TextFlags(int align, bool grows)
 {
     static constexpr int horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static constexpr int vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     const int h = std::clamp(align % 3, 0, 2);
     const int v = std::clamp(align / 3, 0, 2);
-    return horizontal[h] | vertical[v] | Qt::TextWordWrap;
+    return horizontal[h] | vertical[v] | (grows ? Qt::TextWordWrap : Qt::TextSingleLine);
 }
 
 // A font sized in twips, for a painter that draws in twips.
@@ -145,13 +148,15 @@ void ReportRenderer::prepareSection(const ReportSection& section, PreparedSectio
         out.font = int(known - fonts_.begin());
         if (known == fonts_.end())
             fonts_.push_back(font);
-        out.flags = TextFlags(field.Align);
+        out.grows = (!field.Calculated || ReportIsUserText(field)) && !field.Line && field.Picture.isEmpty();
+        out.flags = TextFlags(field.Align, out.grows);
         if (!field.Picture.isEmpty())
             out.picture.load(field.Picture);
         // A section grows to hold its visible fields: the column headings placed below a page
         // header's other fields would otherwise print over the first record.
         if (prepared.visible)
             prepared.height = std::max(prepared.height, field.Top + field.Height);
+        prepared.grows = prepared.grows || out.grows;
         prepared.fields.push_back(std::move(out));
     }
 }
@@ -184,14 +189,55 @@ void ReportRenderer::orderRows()
     });
 }
 
-void ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int sectionIndex, double top, int row)
+// The text a field prints on a row, as the caller may change it.
+QString ReportRenderer::fieldText(Walk& walk, const PreparedField& prepared, int sectionIndex) const
 {
-    if (!walk.painter && !walk.collect)
-        return;
+    QString text = prepared.expression.Evaluate(walk.values);
+    if (OnPrintField)
+        OnPrintField(sectionIndex, *prepared.field, text);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int sectionIndex, double top, int row)
+{
+    const bool drawing = walk.painter || walk.collect;
+    if (!drawing && !section.grows)
+        return 0;
     walk.values.Column = [this, row](int column) { return row < 0 ? QString() : data_.Value(row, column); };
+
+    // The texts first: a field that grows pushes down the fields below it, and the band with them.
+    std::vector<QString> texts(section.fields.size());
+    std::vector<double> growth(section.fields.size(), 0.0);
+    for (size_t i = 0; i < section.fields.size(); ++i) {
+        const PreparedField& prepared = section.fields[i];
+        if (!prepared.picture.isNull() || prepared.field->Line)
+            continue;
+        if (!drawing && !prepared.grows)
+            continue;
+        texts[i] = fieldText(walk, prepared, sectionIndex);
+        if (prepared.grows && !texts[i].isEmpty()) {
+            const QFontMetricsF metrics(fonts_[size_t(prepared.font)]);
+            const QRectF needed = metrics.boundingRect(QRectF(0, 0, prepared.box.width(), 1e9), prepared.flags, texts[i]);
+            growth[i] = std::max(0.0, needed.height() - prepared.box.height());
+        }
+    }
+    std::vector<double> shift(section.fields.size(), 0.0);
+    double bandGrowth = 0;
+    for (size_t i = 0; i < section.fields.size(); ++i) {
+        const QRectF& box = section.fields[i].box;
+        for (size_t above = 0; above < section.fields.size(); ++above)
+            if (growth[above] > 0 && section.fields[above].box.bottom() <= box.top())
+                shift[i] += growth[above];
+        bandGrowth = std::max(bandGrowth, box.bottom() + shift[i] + growth[i] - section.height);
+    }
+    if (!drawing)
+        return bandGrowth;
+
     QPainter* painter = walk.painter;
-    for (const PreparedField& prepared : section.fields) {
-        const QRectF box = prepared.box.translated(0, top);
+    for (size_t i = 0; i < section.fields.size(); ++i) {
+        const PreparedField& prepared = section.fields[i];
+        const QRectF box = prepared.box.translated(0, top + shift[i]).adjusted(0, 0, 0, growth[i]);
         if (!prepared.picture.isNull()) {
             if (painter)
                 painter->drawImage(box, prepared.picture);
@@ -202,12 +248,9 @@ void ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int se
                 painter->drawLine(QLineF(box.left(), box.center().y(), box.right(), box.center().y()));
             continue;
         }
-        QString text = prepared.expression.Evaluate(walk.values);
-        if (OnPrintField)
-            OnPrintField(sectionIndex, *prepared.field, text);
+        const QString& text = texts[i];
         if (text.isEmpty())
             continue;
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         if (painter) {
             if (walk.currentFont != prepared.font) {
                 painter->setFont(fonts_[size_t(prepared.font)]);
@@ -218,6 +261,7 @@ void ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int se
         if (OnText)
             OnText(walk.page, box, text);
     }
+    return bandGrowth;
 }
 
 void ReportRenderer::walk(Walk& walk)
@@ -232,27 +276,25 @@ void ReportRenderer::walk(Walk& walk)
 
     // A group header has no section index.
     auto band = [&](const PreparedSection& section, int row, int sectionIndex = -1) {
-        drawBand(walk, section, sectionIndex, walk.y, row);
-        walk.y += section.height;
+        walk.y += section.height + drawBand(walk, section, sectionIndex, walk.y, row);
     };
     auto startPage = [&](bool withReportHeader) {
         ++walk.page;
         walk.values.Page = walk.page;
-        walk.pageHasReportHeader = withReportHeader;
-        walk.pageHasReportFooter = false;
         walk.currentFont = -1;
         if (walk.sink) {
             walk.painter = &walk.sink->BeginPage(walk.page, pageWidth_, pageHeight_);
         }
         walk.y = layout.MarginTop;
+        // Every page carries the page header and footer, those with the report's header or footer
+        // too: the column headings and the page number belong on every page.
         if (withReportHeader && reportHeader.visible)
             band(reportHeader, -1, rptReportHeader);
-        if (pageHeader.visible && !(withReportHeader && layout.PageHeader == rptPageNotWithReport))
+        if (pageHeader.visible)
             band(pageHeader, -1, rptPageHeader);
     };
     auto finishPage = [&]() {
-        const bool withReport = walk.pageHasReportHeader || walk.pageHasReportFooter;
-        if (pageFooter.visible && !(withReport && layout.PageFooter == rptPageNotWithReport))
+        if (pageFooter.visible)
             drawBand(walk, pageFooter, rptPageFooter, footerTop, -1);
         if (walk.sink)
             walk.sink->EndPage();
@@ -293,7 +335,6 @@ void ReportRenderer::walk(Walk& walk)
     }
     if (reportFooter.visible) {
         fit(reportFooter.height);
-        walk.pageHasReportFooter = true;
         band(reportFooter, -1, rptReportFooter);
     }
     finishPage();

@@ -50,7 +50,9 @@ private:
 };
 
 // Lays a report out over its records and draws it page by page.  Every section has its own
-// fixed height; a band that does not fit above the page footer starts a new page.
+// height, which grows with the user texts (literal fields) that need more lines than their
+// boxes hold; a band that does not fit above the page footer starts a new page.  The page header
+// and footer print on every page.
 class ReportRenderer {
 public:
     // Compiles the fields' expressions against the source's columns; raises a VbError on an
@@ -79,7 +81,10 @@ private:
     void prepareSection(const ReportSection& section, PreparedSection& prepared);
     void orderRows();
     void walk(Walk& walk);
-    void drawBand(Walk& walk, const PreparedSection& section, int sectionIndex, double top, int row);
+    QString fieldText(Walk& walk, const PreparedField& field, int sectionIndex) const;
+    // Draws a band at `top` (or, passing no painter, only measures it) and gives how much taller
+    // than its section it is.
+    double drawBand(Walk& walk, const PreparedSection& section, int sectionIndex, double top, int row);
 
     const ReportDefinition& report_;
     const ReportDataSource& data_;

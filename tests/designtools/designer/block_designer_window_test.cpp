@@ -202,12 +202,18 @@ TEST_F(BlockDesignerTest, LabelEditsInThePanelMarkTheDrawingChanged)
     EXPECT_TRUE(window->Dwg.DataChanged);
 
     QTest::keyClicks(window->Txt_Props[1], "Door");
-    QTest::mouseClick(window->cmd_Action[4], Qt::LeftButton);
     const BlockElement& e = window->Dwg.Elements[1];
+    // Laid out as it is typed: beside its block, not at the page's corner.
+    const float besideX = e.ScaledLeft + e.ScaledWidth + 30 * window->ZoomFactor;
+    const float besideY = e.ScaledTop + e.ScaledHeight + 30 * window->ZoomFactor;
+    EXPECT_FLOAT_EQ(e.LabelX, besideX);
+    EXPECT_FLOAT_EQ(e.LabelY, besideY);
+    EXPECT_GT(e.LabelWidth, 0);
+    QTest::mouseClick(window->cmd_Action[4], Qt::LeftButton);
     EXPECT_EQ(e.EUN, "Door");
     EXPECT_FALSE(window->SSPan_Notes->isVisible());
-    EXPECT_FLOAT_EQ(e.LabelX, e.ScaledLeft + e.ScaledWidth + 30 * window->ZoomFactor);
-    EXPECT_FLOAT_EQ(e.LabelY, e.ScaledTop + e.ScaledHeight + 30 * window->ZoomFactor);
+    EXPECT_FLOAT_EQ(e.LabelX, besideX);
+    EXPECT_FLOAT_EQ(e.LabelY, besideY);
 }
 
 TEST_F(BlockDesignerTest, AFullDrawingRefusesAnotherBlock)

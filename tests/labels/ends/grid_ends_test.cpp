@@ -187,3 +187,28 @@ TEST_F(GridEndsTest, AClickOnAnotherPanelBoxClosesTheTypeAheadEditor)
 }
 
 }  // namespace
+
+// A name typed into a connection cell and left by a click on another cell of the same label is
+// applied as Enter applies it, a known name at once and a new one once the user agrees.
+TEST_F(GridEndsTest, ANameTypedAndLeftByAClickOnTheSameRowIsApplied)
+{
+    const qint32 label = grid_->editState().OCurrentPC;
+    const CLFloatEditors* editors = openEditor(0);
+    ASSERT_TRUE(editors->isOpen());
+    typeInto(grid_->TDbG_MLabs, "\brack1");
+    clickCell(18);
+    QApplication::processEvents();
+    EXPECT_FALSE(editors->isOpen());
+    EXPECT_EQ(value("LZZAPPI", label).toInt(), rack_);
+
+    ScriptedResponder responder;
+    responder.expectMessage("Add : Rack 9", vb::vbOK);
+    openEditor(7);
+    typeInto(grid_->TDbG_MLabs, "\bRack 9");
+    clickCell(18);
+    QApplication::processEvents();
+    responder.verifyAllShown();
+    const qint32 added = scalar(*db, "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'Rack 9'").toInt();
+    EXPECT_GT(added, rack_);
+    EXPECT_EQ(value("LZZBPPI", label).toInt(), added);
+}

@@ -407,3 +407,22 @@ TEST_F(RecordStatusTest, ThePositionGivesTheSortAndFindButtons)
 }
 
 }  // namespace
+
+// A grid font of the standard screen face reads at the size that face was drawn at: a new
+// database's 5 points at 8, as the other windows' text; other faces keep their size.
+TEST_F(LabelGridTest, TheGridsFontReadsAtTheSizeItsFaceIsDrawnAt)
+{
+    const struct {
+        const char* face;
+        qint16 size;
+        double shown;
+    } cases[] = {{"", 5, 8}, {"MS Sans Serif", 9, 8}, {"MS Sans Serif", 12, 12}, {"DejaVu Sans", 5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.face << " " << c.size);
+        gSlotGridCfg[kSlot].FontName = c.face;
+        gSlotGridCfg[kSlot].FontSize = c.size;
+        F_CLGrid* grid = openGrid();
+        EXPECT_EQ(grid->TDbG_MLabs->font().pointSizeF(), c.shown);
+        closeGrid(grid);
+    }
+}

@@ -64,8 +64,8 @@ TEST_F(LabelReportTest, AReportOfTheGridsLabelsExportsTheirValues)
     const QString page = appDir() + "/labels.htm";
     ScriptedResponder responder;
     responder.expectMessage("Do you wish to Save it?", vb::vbNo);
-    responder.expectFile(exported, 7).expectMessage("Do you want to create it?", vb::vbYes);
-    responder.expectFile(page, 1).expectMessage("Do you want to create it?", vb::vbYes);
+    responder.expectFile(exported, 7);
+    responder.expectFile(page, 1);
     bool ran = false;
     QTimer poll;
     poll.setInterval(10);

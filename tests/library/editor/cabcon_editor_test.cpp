@@ -130,6 +130,12 @@ TEST_F(CabConEditorTest, TypedChangesAreSavedOrUndoneAndFilteredCharactersDroppe
     EXPECT_EQ(stored("SELECT CCDD FROM TCCDAB").toString(), "Coax 75");
     EXPECT_FALSE(window->DataChanged);
     EXPECT_TRUE(enabled("MR", kAdd));
+
+    // Saved while the box still has the focus, the new name is listed too.
+    QTest::keyClicks(name, " Ohm");
+    ASSERT_TRUE(run("MR", kSave));
+    EXPECT_EQ(stored("SELECT CCDD FROM TCCDAB").toString(), "Coax 75 Ohm");
+    EXPECT_EQ(window->lst_CabCon->item(0)->text(), "Coax 75 Ohm");
 }
 
 TEST_F(CabConEditorTest, PresetLineGoesInAtTheCaretWithALineBreakAndOffersSave)

@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -161,6 +163,10 @@ TEST_F(NotesWindowTest, AnEditedTextIsCutToItsFieldAndStoredAsTyped)
     EXPECT_FALSE(notes->EditMode) << "the window opens read-only";
     EXPECT_EQ(grid.Editable(), flexEDNone);
     EXPECT_EQ(grid.Cell(FlexCellSetting::BackColor, 1, 4).value<QColor>(), QColor(229, 229, 229));
+    grid.setFocus();
+    QTest::keyClicks(&grid, "x");
+    EXPECT_EQ(grid.findChild<QLineEdit*>(), nullptr);
+    EXPECT_TRUE(main->promptLabel()->text().contains("Allow Editing and Changes")) << "a key typed read-only says why";
 
     command(*notes, 3);
     ASSERT_TRUE(notes->EditMode);
@@ -399,3 +405,23 @@ TEST_F(AppliesToPanelTest, GotoOpensTheViewOfTheLinkedRecord)
 }
 
 }  // namespace
+
+// Opened while the label grid is maximised, the notes window opens maximised too and the grid
+// stays so; each window's title says what it is.
+TEST_F(NotesWindowTest, OpensMaximisedBesideAMaximisedGridAndSaysWhatItIs)
+{
+    DBShowWIn(kSlot, kKindLabelGrid);
+    QWidget* grid = gSlotForms[kSlot].LabelGrid.data();
+    ASSERT_NE(grid, nullptr);
+    QWidget* gridFrame = SlotWindowFrame(grid);
+    gridFrame->showMaximized();
+    QApplication::processEvents();
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(SlotWindowFrame(notes)->isMaximized());
+    EXPECT_TRUE(gridFrame->isMaximized()) << "the grid is not restored and cascaded";
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), SlotWindowFrame(notes));
+    EXPECT_TRUE(grid->windowTitle().endsWith(" - Vosta Labels")) << grid->windowTitle().toStdString();
+    EXPECT_TRUE(notes->windowTitle().endsWith(" - NoteIts")) << notes->windowTitle().toStdString();
+}
