@@ -27,7 +27,9 @@ void setLabChangedUntrapped(LabelEditWindow& window, bool changed)
 }
 
 // Writes (when its label is still there) or drops the pending edit, runs the label query again
-// and takes the slot's data counters; a write is counted as a label-field change.
+// and takes the slot's data counters; a write is counted as a label-field change.  A write the
+// label refused (the user has been told) keeps the edit shown, to be saved again or undone; the
+// counters are taken all the same, so that the refusal is not repeated at every activation.
 void catchUpWithData(LabelEditWindow& window)
 {
     LabelEditState& state = window.editState();
@@ -35,10 +37,15 @@ void catchUpWithData(LabelEditWindow& window)
     bool saved = false;
     if (state.DataChanged) {
         dao::Database* db = window.labelDatabase();
-        if (db && gSQL_PCExists(*db, "A", state.OCurrentPC))
+        if (db && gSQL_PCExists(*db, "A", state.OCurrentPC)) {
+            // Taken first: an activation while the save's message is up does not save again.
+            SYNC_Get(kSyncData, slot, state.Sync);
             saved = window.saveCurrentLabel();
-        else
+            if (!saved)
+                return;
+        } else {
             window.dropPendingEdit();
+        }
     }
     state.DataChanged = false;
     window.requeryAt(state.OCurrentPC);

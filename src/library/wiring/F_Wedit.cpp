@@ -21,6 +21,7 @@
 #include "library/wiring/M_WiringMemo.h"
 #include "notes/NoteItCommand.h"
 #include "notes/m_noteit.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
@@ -46,6 +47,10 @@ const char* const kCaptions[kWiringCols] = {"ID",    "Description",     "End A J
                                             "Cable", "End B Connector", "End B Jumpering"};
 
 constexpr qint16 On(bool value) { return value ? -1 : 0; }
+
+// The label's fields row 1 writes back, by grid column from 3 on.
+const char* const kEndFields[] = {"LZZAC", "LZZCT", "LZZBC"};
+constexpr int kFirstEndCol = 3;
 
 }  // namespace
 
@@ -224,12 +229,12 @@ void F_Wedit::showLabel()
                                      .join(QLatin1Char('\t'))
                                  + "\r\n",
                              1);
-    QString memo;
+    memoAtLoad_.clear();
     try {
-        memo = Dat_Labs->Recordset()->Fields("LZZWI").Value().toString();
+        memoAtLoad_ = Dat_Labs->Recordset()->Fields("LZZWI").Value().toString();
     } catch (const std::exception&) {
     }
-    cutShort_ = !WiringMemoIntoGrid(grid, memo);
+    cutShort_ = !WiringMemoIntoGrid(grid, memoAtLoad_);
     grid.Select(kWiringFirstRow, 0, grid.Rows() - 1, kWiringCols - 1);
     WiringEditRights(deleted_);
     grid.show();
@@ -275,19 +280,57 @@ void F_Wedit::Dat_Labs_Reposition()
         showNoLabel();
     }
     WiringStateRefresh(false);
+    // The notes button tells whether the wiring of the label shown has notes.
+    NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
 }
 
-// Stores the grid into the label through the label-row rules: the memo, row 1's connectors and
-// cable, one more version and one label-field change of the slot.  False (logged and told, the
-// label as it was) when the label refused them.
+// What a save writes: the memo, and of row 1's connectors and cable only those edited here, each
+// with the value it had when the label was shown.
+std::vector<F_Wedit::WrittenField> F_Wedit::writtenFields() const
+{
+    std::vector<WrittenField> fields{{"LZZWI", memoAtLoad_, WiringMemoFromGrid(*vsFArr_Wiring)}};
+    for (int i = 0; i < int(std::size(kEndFields)); ++i) {
+        const QString& shown = fixed_[size_t(FixedEndAConn + i)];
+        const QString now = cell(1, kFirstEndCol + i);
+        if (now != shown)
+            fields.push_back({QLatin1String(kEndFields[i]), shown, now});
+    }
+    return fields;
+}
+
+// A field that another writer changed since the label was shown is not written over: the save
+// fails as the database layer fails an edit of a record changed under it.
+void F_Wedit::checkNoConflict(dao::Database& db, const std::vector<WrittenField>& fields) const
+{
+    QStringList names;
+    for (const WrittenField& field : fields)
+        names << field.Name;
+    const dao::RecordsetPtr stored = db.OpenRecordset("SELECT " + names.join(", ") + " FROM A WHERE G_TZZPC = ?",
+                                                      dao::dbOpenSnapshot, 0, {labelKey_});
+    if (stored->EOF_())
+        throw dao::DaoError(dao::err::RecordDeleted);
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (stored->Fields(int(i)).Value().toString() != fields[i].AsShown)
+            throw dao::DaoError(dao::err::WriteConflict);
+}
+
+// Stores the grid into the label through the label-row rules: the memo, the connectors and cable
+// edited in row 1, one more version and one label-field change of the slot.  False (logged and
+// told, the label as it was) when the label refused them.
 bool F_Wedit::writeLabel()
 {
     dao::Database* db = labelDatabase();
     try {
+        const std::vector<WrittenField> fields = writtenFields();
         LabelChange change;
-        change.Assignments = QStringLiteral("LZZWI = ?, LZZAC = ?, LZZCT = ?, LZZBC = ?");
-        change.AssignmentsBound = {WiringMemoFromGrid(*vsFArr_Wiring), cell(1, 3), cell(1, 4), cell(1, 5)};
+        QStringList assignments;
+        for (const WrittenField& field : fields) {
+            assignments << field.Name + " = ?";
+            change.AssignmentsBound << field.Value;
+        }
+        change.Assignments = assignments.join(", ");
         DBTransaction transaction(*db);
+        checkNoConflict(*db, fields);
         LabelWriter writer(*db, IMyIndex);
         writer.write(change, {labelKey_});
         transaction.commit();

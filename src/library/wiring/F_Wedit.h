@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "labels/base/M_LabelCmds.h"
 
@@ -109,6 +110,13 @@ private:
     void readLabel();
     void showLabel();
     void showNoLabel();
+    struct WrittenField {
+        QString Name;
+        QString AsShown;
+        QString Value;
+    };
+    std::vector<WrittenField> writtenFields() const;
+    void checkNoConflict(dao::Database& db, const std::vector<WrittenField>& fields) const;
     bool writeLabel();
     void WriteRecord();
 
@@ -145,6 +153,8 @@ private:
 
     LabelEditState state_;
     std::array<QString, FixedCount> fixed_{};
+    // The memo as stored when the label was shown.
+    QString memoAtLoad_;
     bool loaded_ = false;
     bool editAllowed_ = false;
     bool deleted_ = false;

@@ -2,6 +2,12 @@
 
 #include "WiringFixture.h"
 #include "core/M_Sync.h"
+#include <QToolButton>
+
+#include "labels/grid/F_CLGrid.h"
+#include "notes/NoteItCommand.h"
+#include "notes/m_noteit.h"
+#include "platform/ui/DBGrid.h"
 
 namespace {
 
@@ -182,6 +188,111 @@ TEST_F(WiringTest, TypingOnACellAppendsToItsTextAndEscKeepsWhatWasTyped)
     QTest::keyClicks(&grid(*window), "y");
     EXPECT_FALSE(window->Txt_UsrData->isVisible()) << "row 1's jumpering is shown, never edited";
     EXPECT_EQ(grid(*window).TextMatrix(1, 2), "");
+}
+
+// The label grid beside the wiring window: the cable type typed into the current label's row
+// and stored by leaving the row.
+class WiringBesideGridTest : public WiringTest {
+protected:
+    static constexpr int kCableTypeColumn = 24;
+
+    void typeCableType(F_CLGrid& labels, const QString& text)
+    {
+        activate(&labels);
+        DBGrid& cells = *labels.TDbG_MLabs;
+        cells.setCol(kCableTypeColumn);
+        cells.setFocus();
+        for (const QChar c : text)
+            QTest::keyClick(keyTarget(labels), c.toLatin1());
+        QTest::keyClick(keyTarget(labels), Qt::Key_Down);
+        QTest::keyClick(keyTarget(labels), Qt::Key_Up);
+    }
+    void activate(QWidget* window)
+    {
+        main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(SlotWindowFrame(window)));
+        QApplication::processEvents();
+    }
+    static QWidget* keyTarget(F_CLGrid& labels)
+    {
+        QWidget* editor = labels.TDbG_MLabs->editorWidget();
+        return editor ? editor : labels.TDbG_MLabs;
+    }
+    static void typeIntoCell(F_Wedit& window, int row, int col, const QString& text)
+    {
+        clickCell(window, row, col);
+        clickCell(window, row, col);
+        ASSERT_TRUE(window.Txt_UsrData->isVisible());
+        QTest::keyClicks(window.Txt_UsrData, text);
+        QTest::keyClick(window.Txt_UsrData, Qt::Key_Return);
+    }
+};
+
+// The wiring edit saved when the window is next activated writes the memo and only the end
+// fields edited in the window: a cable type saved meanwhile from the label grid stays, and one
+// edited in both windows is refused and kept shown instead of being written over.
+TEST_F(WiringBesideGridTest, ActivationSavesNoEndFieldOverAnotherWindowsChange)
+{
+    sql("UPDATE A SET LZZCT = 'Mic', LZZAC = 'XLR' WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    F_CLGrid* labels = openGrid();
+    qint16 allow = 3;
+    labels->FMR_Cmds(allow);
+    activate(window);
+    allowEditing(*window);
+    typeIntoCell(*window, 2, 1, "Red");
+    ASSERT_TRUE(window->editState().DataChanged);
+
+    typeCableType(*labels, "Coax");
+    const QString cable = value("LZZCT", 1).toString();
+    ASSERT_NE(cable, "Mic");
+    activate(window);
+    EXPECT_EQ(value("LZZWI", 1).toString(), "\tRed\t\t\t\t\t\r");
+    EXPECT_EQ(value("LZZCT", 1).toString(), cable);
+    EXPECT_EQ(value("LZZAC", 1).toString(), "XLR");
+    EXPECT_EQ(grid(*window).TextMatrix(1, 4), cable) << "the window shows the label as stored now";
+    EXPECT_FALSE(window->editState().DataChanged);
+
+    typeIntoCell(*window, 1, 4, "W");
+    typeCableType(*labels, "G");
+    const QString stored = value("LZZCT", 1).toString();
+    ASSERT_NE(stored, cable);
+    ScriptedResponder responder;
+    responder.expectMessage("changed by another user");
+    activate(window);
+    responder.verifyAllShown();
+    EXPECT_EQ(value("LZZCT", 1).toString(), stored);
+    EXPECT_TRUE(window->editState().DataChanged) << "the refused edit stays to be undone or saved";
+    EXPECT_EQ(grid(*window).TextMatrix(1, 4), cable + "W");
+    qint16 undo = 1;
+    window->FMR_Cmds(undo);
+    EXPECT_EQ(grid(*window).TextMatrix(1, 4), stored) << "undone, the label shows as stored";
+}
+
+// Each label the window arrives at is looked up quietly for notes on its wiring: the notes
+// button blinks on a label whose wiring has a note and stops on the next.
+TEST_F(WiringTest, TheNotesButtonBlinksOnALabelWhoseWiringHasANote)
+{
+    constexpr int kNotesButton = 32;
+    gSlotNoteIt[kSlot] = {};
+    sql("INSERT INTO NOD_ (C, T, S, D) VALUES ('', '', 'Pinout', 'checked')");
+    db->Execute("INSERT INTO NIL_ (NL, OL, OT) VALUES (?, 2, ?)", {db->LastInsertedKey(), qint32(NI_Wiring)});
+    F_Wedit* window = openWindow();
+    const int normal = main->toolbarPicture(kNotesButton);
+    QToolButton* next = nullptr;
+    for (QToolButton* button : window->Dat_Labs->findChildren<QToolButton*>())
+        if (button->text() == ">")
+            next = button;
+    ASSERT_TRUE(next);
+
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_EQ(window->Dat_Labs->Caption(), "2");
+    EXPECT_NE(main->toolbarPicture(kNotesButton), normal);
+    EXPECT_EQ(gSlotNoteIt[kSlot].ObjType, NI_Wiring);
+
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_EQ(window->Dat_Labs->Caption(), "3");
+    EXPECT_EQ(main->toolbarPicture(kNotesButton), normal);
+    gSlotNoteIt[kSlot] = {};
 }
 
 struct CommandCase {
