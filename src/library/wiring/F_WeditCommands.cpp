@@ -51,7 +51,9 @@ void F_Wedit::FMC_Cmds(qint16& index)
 {
     if (!commandEnabled("MC", index))
         return;
-    if (index > 1 && index < 11)
+    // The editor's text goes into its cell first, so that the command's result is not written
+    // over when the editor closes.
+    if (index != 0)
         floatersHide();
     columnCommand(index);
 }
@@ -221,7 +223,7 @@ void F_Wedit::WiringCopyPaste(bool paste)
 
 // Fills column `col` from the library entry the label names in row 1: the conductors or pairs of
 // its cable (column 4) or the pins of its end A or end B connector (columns 3 and 5), one a row
-// from row 2, as many rows as the entry has up to the grid's 200.
+// from row 2, as many rows as the entry has non-empty lines, up to the grid's 200.
 bool F_Wedit::LoadListBox(int col)
 {
     FlexGrid& grid = *vsFArr_Wiring;
@@ -237,7 +239,8 @@ bool F_Wedit::LoadListBox(int col)
             for (; !rs->EOF_(); rs->MoveNext())
                 lines += rs->Fields(0).Value().toString() + QLatin1Char('\t');
         }
-        const QStringList items = CCDB_ListItems(lines);
+        QStringList items = CCDB_ListItems(lines);
+        items.removeAll(QString());
         if (items.isEmpty()) {
             XPrompt(true, "No Data Found");
             return false;

@@ -109,6 +109,38 @@ TEST_F(WiringLibraryTest, ColumnFillsStopAtTwoHundredRowsAndTellWhenTheLibraryHa
     EXPECT_EQ(shown.back(), "||||200||");
 }
 
+// A column filled from the library while the cell editor is open keeps what it filled in when
+// the editor closes, and the library's empty lines give no rows.
+TEST_F(WiringLibraryTest, AColumnFilledOverAnOpenEditorKeepsTheLibraryLines)
+{
+    addCable("Mic 3", "\r\nRed\r\n\r\nBlack\r\n");
+    sql("UPDATE A SET LZZCT = 'Mic 3' WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    const struct {
+        const char* name;
+        qint16 command;
+        int col;
+        QStringList shown;
+    } cases[] = {
+        {"Insert Cable Data", 11, 4, {"||||Red||", "||||Black||"}},
+        {"Insert Default Wiring ID", 20, 0, {"1||||Red||", "2||||Black||"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        clickCell(*window, 2, test.col);
+        clickCell(*window, 2, test.col);
+        ASSERT_TRUE(window->Txt_UsrData->isVisible());
+        QTest::keyClicks(window->Txt_UsrData, "oldz");
+        columns(*window, test.command);
+        EXPECT_FALSE(window->Txt_UsrData->isVisible());
+        clickCell(*window, 3, 1);
+        EXPECT_EQ(rows(*window), test.shown);
+    }
+    moveNext(*window);
+    EXPECT_EQ(value("LZZWI", 1).toString(), "1\t\t\t\tRed\t\t\r2\t\t\t\tBlack\t\t\r");
+}
+
 TEST_F(WiringTest, PrintCopiesTheGridIntoThePrintTableAndOpensTheWiringReport)
 {
     ASSERT_TRUE(RPT_Generator_Init());
