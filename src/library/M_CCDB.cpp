@@ -13,6 +13,7 @@
 #include "core/M_XRecSet.h"
 #include "core/M_XStrings.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "core/M_MainMenu.h"
@@ -191,6 +192,19 @@ bool MergeUpdate(const QString& update)
     }
 }
 
+// The file is held open elsewhere: an error that says nothing of what the file holds.
+bool IsFileInUse(const VbError& error)
+{
+    return error.Number == dao::err::FileInUse || error.Number == dao::err::OpenedExclusively;
+}
+
+void TellLibraryInUse(const QString& library)
+{
+    MsgBox("The cable/connector library\r\n" + library +
+               "\r\nis in use by another program. Close that program and start again.",
+           vb::vbOKOnly | vb::vbExclamation, "Cable/Connector Library");
+}
+
 void Unload(QPointer<QWidget>& form)
 {
     if (!form)
@@ -227,6 +241,8 @@ bool CCDB_Init(const QString& library, const QString& update, const QString& bac
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, library + ": CCDB_Init");
+        if (const auto* failure = dynamic_cast<const VbError*>(&error); failure && IsFileInUse(*failure))
+            TellLibraryInUse(library);
         return false;
     }
 }
@@ -260,6 +276,11 @@ bool VersionOk(const QString& path)
             db->TableDefs(table);
         db->Close();
         return true;
+    } catch (const VbError& error) {
+        if (IsFileInUse(error))
+            throw;
+        ELogTrapped(error, QStringLiteral("VersionOk"));
+        return false;
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("VersionOk"));
         return false;

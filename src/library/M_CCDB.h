@@ -26,13 +26,15 @@ extern QPointer<QWidget> gPresetForm;
 // Prepares the library at `library` (see above).  False only after a run-time failure, which
 // ends start-up; a step that reports its own failure leaves the library not ready and gives true.
 // A file at `library` that is no usable library is kept under a new name, never deleted, and a
-// new library is made in its place; the backup is then kept unless there is none yet.
+// new library is made in its place; the backup is then kept unless there is none yet.  A library
+// held open elsewhere is left where it is: the user is told it is in use and start-up ends.
 bool CCDB_Init(const QString& library, const QString& update, const QString& backup);
 // Unloads the library windows and closes the library.
 bool CCDB_InitDe();
 
 // True when the file at `path` opens exclusively as a library database with its cable,
-// connector and preset tables; a file that does not is a logged failure.
+// connector and preset tables; a file that does not is a logged failure.  A file held open
+// elsewhere is not judged: its "file in use" error is raised to the caller.
 bool VersionOk(const QString& path);
 // Adds the eleven entry fields and the primary index CCDPI to a new cable or connector table.
 bool CabConMakeTab_(dao::TableDef& table);

@@ -271,6 +271,27 @@ TEST_F(LibraryDatabaseTest, UnusableLibraryIsKeptAsideAndTheBackupStays)
     }
 }
 
+// A library another program holds open is no unusable library: it stays where it is, whole, and
+// the user is told why start-up ends.
+TEST_F(LibraryDatabaseTest, ALibraryInUseElsewhereIsLeftWhereItIs)
+{
+    ASSERT_TRUE(start());
+    CCDB_InitDe();
+    const QByteArray original = contents(library());
+    dao::DatabasePtr elsewhere = DBWorkspace().OpenDatabase(library(), true, false);
+
+    ScriptedResponder responder;
+    responder.expectMessage("in use");
+    EXPECT_FALSE(start());
+    responder.verifyAllShown();
+    EXPECT_FALSE(gLibReady);
+    EXPECT_EQ(gErrRec.Number, dao::err::FileInUse);
+    EXPECT_EQ(gErrRec.Source, library() + ": CCDB_Init");
+    EXPECT_TRUE(QDir(dataDir()).entryList({"SORVATLI.CCL.unusable-*"}, QDir::Files).isEmpty());
+    elsewhere->Close();
+    EXPECT_EQ(contents(library()), original);
+}
+
 TEST_F(LibraryDatabaseTest, LibraryThatCannotBeMadeEndsStartUp)
 {
     const QString nowhere = dataDir() + "/missing/SORVATLI.CCL";
