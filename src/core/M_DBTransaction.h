@@ -6,11 +6,9 @@
 class DBTransaction {
 public:
     explicit DBTransaction(dao::Database& db) : db_(db) { db_.BeginTrans(); }
-    ~DBTransaction()
-    {
-        if (open_)
-            db_.Rollback();
-    }
+    // Rolls back what was not committed.  A rollback that fails (a failing disk) is logged and the
+    // connection closed as broken: the journal left beside the file rolls it back at the next open.
+    ~DBTransaction();
     DBTransaction(const DBTransaction&) = delete;
     DBTransaction& operator=(const DBTransaction&) = delete;
 

@@ -1,0 +1,17 @@
+#include "core/M_DBTransaction.h"
+
+#include "core/M_ErrorLog.h"
+
+DBTransaction::~DBTransaction()
+{
+    if (!open_ || !db_.isOpen())
+        return;
+    try {
+        db_.Rollback();
+    } catch (const std::exception& error) {
+        // The failure that ended the transaction is the caller's to report; this line only adds
+        // that its changes could not be taken back while the program runs.
+        ELogErrorQuiet(ETrappedRecord(error, QStringLiteral("DBTransaction Rollback")));
+        db_.Close();
+    }
+}
