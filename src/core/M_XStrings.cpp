@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr std::array<qint16, 5> kEditKeys = {3, 8, 22, 24, 26};  // Ctrl+C, BS, Ctrl+V, Ctrl+X, Ctrl+Z
+constexpr qint16 kDeleteKey = 127;  // the code the X server gives the Delete key
+constexpr std::array<qint16, 6> kEditKeys = {3, 8, 22, 24, 26, kDeleteKey};  // Ctrl+C, BS, Ctrl+V, Ctrl+X, Ctrl+Z, Del
 
 bool isEditKey(qint16 code) { return std::ranges::find(kEditKeys, code) != kEditKeys.end(); }
 
@@ -31,6 +32,15 @@ int hexDigit(QChar ch)
     if (u >= 'a' && u <= 'f')
         return u - 'a' + 10;
     return -1;
+}
+
+// Control codes other than the edit and layout keys, quotes, "*", "?" and codes 127 to 255.
+bool isInvalidCharacter(qint16 code)
+{
+    const bool droppedControl = code >= 0 && code < 32 && !isEditKey(code) && !isLayoutKey(code);
+    const bool sqlOrPatternChar = code == '"' || code == '\'' || code == '*' || code == '?';
+    const bool aboveAscii = code >= 127 && code <= 255;
+    return droppedControl || sqlOrPatternChar || aboveAscii;
 }
 
 // The code page 1252 code of a character; one the code page lacks counts as "?".
@@ -74,13 +84,11 @@ void XKeyDigitsOnly(qint16& keyAscii)
         keyAscii = 0;
 }
 
+// The Delete key (127 under X) is an edit key and passes as Backspace does; the DEL character is
+// never stored (XStrFilterInvalid drops it with the other codes from 127 to 255).
 void XKeyFilterInvalid(qint16& keyAscii)
 {
-    const qint16 code = keyAscii;
-    const bool droppedControl = code >= 0 && code < 32 && !isEditKey(code) && !isLayoutKey(code);
-    const bool sqlOrPatternChar = code == '"' || code == '\'' || code == '*' || code == '?';
-    const bool aboveAscii = code >= 127 && code <= 255;
-    if (droppedControl || sqlOrPatternChar || aboveAscii)
+    if (keyAscii != kDeleteKey && isInvalidCharacter(keyAscii))
         keyAscii = 0;
 }
 
@@ -98,9 +106,8 @@ void XStrFilterInvalid(QString& text, bool filter)
     cleaned.reserve(text.size());
     for (const QChar ch : text) {
         if (filter && ch != ' ') {
-            qint16 code = ansiCode(ch);
-            XKeyFilterInvalid(code);
-            if (code != 0)
+            const qint16 code = ansiCode(ch);
+            if (code != 0 && !isInvalidCharacter(code))
                 cleaned += Cp1252ToChar(quint8(code));
         } else if (ch != QChar(0)) {
             cleaned += ch;

@@ -11,6 +11,7 @@ constexpr int kTextMax = 30;
 constexpr int kDateMax = 10;
 constexpr int kNumberMax = 10;
 constexpr qint16 kBackspace = 8;
+constexpr qint16 kDelete = 127;
 
 // The rows that take no typing: their value comes from a column, a list or nowhere.
 const std::set<int> kNoTyping{kRowAEquipment, kRowBEquipment, kRowCableID, kRowCIDMode, kRowLeadZeros, kRowLayout, kRowLabelType};
@@ -143,11 +144,11 @@ MappingKeyVerdict MappingKeyRule(const MappingRow& row, qint16 keyAscii, const Q
         XKeyDigitsOnly(keyAscii);
         if (keyAscii == 0)
             return {};
-        if (cellText.size() >= kNumberMax && !hasSelection && keyAscii != kBackspace)
+        if (cellText.size() >= kNumberMax && !hasSelection && keyAscii != kBackspace && keyAscii != kDelete)
             return {false, true};
         return {true, false};
     }
-    if (keyAscii == '.' || keyAscii == kBackspace)
+    if (keyAscii == '.' || keyAscii == kBackspace || keyAscii == kDelete)
         return {true, false};
     XKeyFilterInvalid(keyAscii);
     if (keyAscii == 0)

@@ -70,7 +70,8 @@ qint16 FloatEditor::openField() const
 
 QString FloatEditor::TypedStartText(int keyAscii, const QString& fieldText)
 {
-    if (keyAscii < 32)
+    constexpr int kDeleteKey = 127;
+    if (keyAscii < 32 || keyAscii == kDeleteKey)
         return fieldText;
     qint16 code = qint16(keyAscii < 256 ? keyAscii : 32);
     XKeyFilterInvalid(code);

@@ -42,7 +42,7 @@ TEST(KeyFilters, KeepOrDropEachCodeAsTheTableSays)
         {24, true, true},   {26, true, true},    {9, false, true},    {10, false, true},  {13, false, true},
         {27, false, true},  {1, false, false},   {23, false, false},  {31, false, false}, {'"', false, false},
         {'\'', false, false}, {'*', false, false}, {'?', false, false}, {'A', false, true}, {' ', false, true},
-        {126, false, true}, {127, false, false}, {0xE9, false, false}, {255, false, false}, {256, false, true},
+        {126, false, true}, {127, true, true}, {0xE9, false, false}, {255, false, false}, {256, false, true},
         {-5, false, true},
     };
     for (const Case& c : cases) {
@@ -62,7 +62,7 @@ TEST(KeyFilters, EditKeyIsTestedAfterFiltering)
         qint16 after;
         bool editKey;
     };
-    for (const Case c : {Case{22, 22, true}, Case{9, 9, false}, Case{'\'', 0, false}, Case{'a', 'a', false}}) {
+    for (const Case c : {Case{22, 22, true}, Case{127, 127, true}, Case{9, 9, false}, Case{'\'', 0, false}, Case{'a', 'a', false}}) {
         qint16 code = c.code;
         bool editKey = !c.editKey;
         XKeyIsEditKey(code, editKey);
@@ -83,6 +83,7 @@ TEST(XStrFilterInvalid, RemovesWhatMustNotBeStoredAndTrims)
         {"  A*B?  ", false, "A*B?"},
         {QString::fromUtf8("Caf\u00e9 \u20ac 'x'"), true, "Caf  x"},
         {QString("a") + QChar(0) + "b\tc\x01", true, "ab\tc"},
+        {QString("a") + QChar(127) + "b", true, "ab"},
         {QString("a") + QChar(0) + QChar(0x03A9), false, QString("a") + QChar(0x03A9)},
         {"", true, ""},
     };

@@ -6,6 +6,7 @@
 #include "signals/SignalDatabase.h"
 #include "signals/SignalPresetsGrid.h"
 #include "support/ScriptedResponder.h"
+#include "support/X11Keys.h"
 
 namespace {
 
@@ -158,6 +159,11 @@ TEST_F(SignalPresetsGridTest, TheEditorRefusesA31stCharacterButNotTheEditKeys)
     EXPECT_EQ(editor->text(), QString(30, 'a'));
     EXPECT_EQ(responder.beeps, 1);
     EXPECT_TRUE(presets.PstChanged);
+    editor->setCursorPosition(0);
+    PressX11Delete(editor);
+    EXPECT_EQ(editor->text(), QString(29, 'a'));
+    EXPECT_EQ(responder.beeps, 1);
+    editor->setText(QString(30, 'a'));
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor->text(), QString(29, 'a'));
     EXPECT_EQ(responder.beeps, 1);

@@ -577,14 +577,14 @@ void F_CLGrid::TDbG_MLabs_KeyPress(int& keyAscii)
 // digit replaces.
 void F_CLGrid::numberKeyPress(int& keyAscii)
 {
-    const bool editKey = keyAscii == 3 || keyAscii == 8 || keyAscii == 22 || keyAscii == 24 || keyAscii == 26;
-    if (!editKey && (keyAscii < '0' || keyAscii > '9')) {
-        keyAscii = 0;
+    qint16 key = qint16(keyAscii);
+    XKeyDigitsOnly(key);
+    keyAscii = key;
+    if (keyAscii == 0)
         return;
-    }
     auto* editor = qobject_cast<QLineEdit*>(TDbG_MLabs->editorWidget());
     const QString text = editor ? editor->text() : TDbG_MLabs->Columns(CLCol::CIDNumber).Text();
-    if (text.size() < kMaxCableNumberDigits || keyAscii == 8 || TDbG_MLabs->SelLength() > 0)
+    if (text.size() < kMaxCableNumberDigits || TDbG_MLabs->SelLength() > 0)
         return;
     if (keyAscii >= '0' && keyAscii <= '9') {
         Beep();

@@ -601,7 +601,7 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         emit KeyPress(key);
     if (ascii != 0 && key == 0)
         return;  // dropped by the handler
-    const bool typed = key >= 32 || key == 8;
+    const bool typed = typesCharacter(key) || key == 8;
     if (key != ascii || (typed && ascii != 9 && ascii != 13)) {
         if (typed)
             openEditor(key);  // a typed (or changed) character starts the cell editor with it

@@ -206,6 +206,8 @@ public:
 
     // The character code a key gives (Tab 9, Enter 13, Esc 27, Ctrl+letter 1 to 26); 0 for none.
     static int asciiOf(const QKeyEvent* event);
+    // A key code that puts a character into the cell: the Delete key's 127 edits instead.
+    static bool typesCharacter(int key) { return key >= 32 && key != 127; }
 
     // The model row of the current cell (for the owner's code; Row counts from the top).
     int currentRecord() const { return currentIndex().row(); }

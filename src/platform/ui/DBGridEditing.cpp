@@ -161,7 +161,7 @@ bool DBGrid::typeIntoEditor(int key)
     // Editing through the line edit raises Change (textEdited).
     if (key == 8)
         line->backspace();
-    else if (key >= 32)
+    else if (typesCharacter(key))
         line->insert(QString(QChar(key)));
     return true;
 }
@@ -175,7 +175,7 @@ void DBGrid::pasteIntoEditor()
     for (const QChar character : QApplication::clipboard()->text()) {
         int key = character.unicode();
         emit KeyPress(key);
-        if (key >= 32 && editor_)
+        if (typesCharacter(key) && editor_)
             line->insert(QString(QChar(key)));
     }
 }

@@ -22,6 +22,7 @@
 #include "support/ModalAnswer.h"
 #include "support/PopupAnswer.h"
 #include "support/ScriptedResponder.h"
+#include "support/X11Keys.h"
 #include "shell/F_Main.h"
 
 namespace {
@@ -141,6 +142,28 @@ TEST_F(EquipmentWindowTest, TheCellCheckMendsValuesInsteadOfRefusingThem)
             EXPECT_EQ(main->promptLabel()->text(), c.prompt) << c.typed.toStdString();
         else
             EXPECT_EQ(main->promptLabel()->text(), "");
+    }
+}
+
+TEST_F(EquipmentWindowTest, DeleteEditsTheTextAndTheCountCellsAsBackspaceDoes)
+{
+    const qint32 rack = addEquipment("Rack", "", 4);
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    DBGrid& grid = *window->tdbg_Equip;
+    grid.setAllowUpdate(true);
+    window->EQGridEditColours();
+    clickRowOf(grid, rack);
+    for (const int column : {2, 7}) {
+        grid.setCol(column);
+        grid.setEditActive(true);
+        grid.Columns(column).setText("123");
+        auto* editor = qobject_cast<QLineEdit*>(grid.editorWidget());
+        ASSERT_NE(editor, nullptr) << column;
+        editor->setCursorPosition(0);
+        PressX11Delete(editor);
+        EXPECT_EQ(editor->text(), "23") << column;
+        QTest::keyClick(editor, Qt::Key_Escape);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QToolBar>
@@ -7,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "signals/M_Signal.h"
 #include "signals/window/SignalsWindowFixture.h"
+#include "support/X11Keys.h"
 
 namespace {
 
@@ -118,6 +120,23 @@ TEST_F(SignalsWindowTest, BrowsingRefusesTypingButTabStillMoves)
     grid.setRow(1);
     QApplication::processEvents();
     EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE NA = 'Z'"), 1);
+}
+
+TEST_F(SignalsWindowTest, DeleteEditsASignalCellAsBackspaceDoes)
+{
+    openWindow();
+    command(3);
+    DBGrid& grid = *window->tdbg_signals;
+    grid.setFocus();
+    grid.setCol(3);
+    QTest::keyClicks(&grid, "Z");
+    auto* editor = qobject_cast<QLineEdit*>(grid.editorWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Video");
+    editor->setCursorPosition(0);
+    PressX11Delete(editor);
+    EXPECT_EQ(editor->text(), "ideo");
+    QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 TEST_F(SignalsWindowTest, MemberDropDownsOfferThePresetsOfTheirAttributeOnlyWhileEditing)
