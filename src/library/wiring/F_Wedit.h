@@ -137,6 +137,7 @@ private:
     bool Txt_UsrData_KeyDown(QKeyEvent* key);
     void Cmd_Opts_Click();
     void editorClose();
+    void editorHide();
     void floatersHide();
     void reduceSelectionToCell();
     void setCell(int row, int col, const QString& text);

@@ -176,6 +176,15 @@ void F_Wedit::editorClose()
     if (!Txt_UsrData->isVisible())
         return;
     vsFArr_Wiring->setText(WiringCellText(Txt_UsrData->text()));
+    editorHide();
+}
+
+// The grid takes the focus before the editor goes: a hidden focused editor would pass the focus
+// on as a Tab does, which moves the grid's current cell.
+void F_Wedit::editorHide()
+{
+    if (Txt_UsrData->hasFocus())
+        vsFArr_Wiring->setFocus();
     Txt_UsrData->hide();
 }
 
@@ -200,11 +209,9 @@ bool F_Wedit::Txt_UsrData_KeyDown(QKeyEvent* key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         editorClose();
-        grid.setFocus();
         return true;
     case Qt::Key_Escape:
-        Txt_UsrData->hide();
-        grid.setFocus();
+        editorHide();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {

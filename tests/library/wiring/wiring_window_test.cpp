@@ -293,6 +293,36 @@ TEST_F(WiringTest, TheNotesButtonBlinksOnALabelWhoseWiringHasANote)
     ASSERT_EQ(window->Dat_Labs->Caption(), "3");
     EXPECT_EQ(main->toolbarPicture(kNotesButton), normal);
     gSlotNoteIt[kSlot] = {};
+
+// Enter, Esc and a command given while the editor is open all stay on the editor's cell, the last
+// cell of its row included.
+TEST_F(WiringTest, TheCellEditorClosesOnItsOwnCellAndACommandActsOnThatCell)
+{
+    sql("UPDATE A SET LZZWI = 'A' & Chr(9) & '1' & Chr(13) & 'B' & Chr(9) & '2' & Chr(13) & 'C' & Chr(9) & '3' & "
+        "Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    FlexGrid& cells = grid(*window);
+    const int lastCol = kWiringCols - 1;
+    const auto typeInto = [&](const char* typed) {
+        cells.setFocus();
+        cells.Select(3, lastCol);
+        QTest::keyClicks(&cells, typed);
+        ASSERT_EQ(QApplication::focusWidget(), window->Txt_UsrData);
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        typeInto("x");
+        QTest::keyClick(window->Txt_UsrData, key);
+        EXPECT_FALSE(window->Txt_UsrData->isVisible());
+        EXPECT_EQ(cells.Row(), 3) << key;
+        EXPECT_EQ(cells.Col(), lastCol) << key;
+    }
+    EXPECT_EQ(cells.TextMatrix(3, lastCol), "xx");
+    typeInto("y");
+    rowsCells(*window, 11);
+    EXPECT_EQ(rows(*window), QStringList({"A|1|||||", "C|3|||||"}));
 }
 
 struct CommandCase {
