@@ -1,4 +1,5 @@
 #include "platform/memory/HeapSettings.h"
+#include "platform/ui/EnterKeyRule.h"
 #include "platform/ui/Prompts.h"
 #include "shell/F_Main.h"
 #include "shell/GuardedApplication.h"
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     HeapSettingsApply();
     GuardedApplication app(argc, argv);
+    EnterKeyRuleInstall(app);
     QApplication::setApplicationName("SorvatQZF2011");
     SetAppTitle("Vosta Labels");
     F_Main main;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/sheets/SheetTable.h"
+#include "platform/ui/EnterKeyRule.h"
 #include "support/ScriptedResponder.h"
 
 // Every test program runs with a QApplication on the offscreen platform and with a responder
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     // Settings that a test does not point elsewhere never reach the user's own files.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    EnterKeyRuleInstall(app);
     ::testing::InitGoogleMock(&argc, argv);
     ScriptedResponder::installDefault();
     SheetSetReaderFolder(PROGRAM_DIR);

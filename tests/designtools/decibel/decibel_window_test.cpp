@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,6 +82,19 @@ TEST_F(DecibelWindowTest, OpensOnTheDecibelToPowerTableWithEditableCalculatedCol
         EXPECT_EQ(cell(0, col).data(Qt::BackgroundRole).value<QColor>(), kCream);
     }
     EXPECT_FALSE(cell(0, 1).flags() & Qt::ItemIsEditable);
+}
+
+// No button of the calculator is its default: Enter in the table or in a list prints nothing.
+TEST_F(DecibelWindowTest, EnterInTheTableOrAListPressesNoButton)
+{
+    QObject::disconnect(window->cmd_Print, nullptr, window.get(), nullptr);
+    QSignalSpy printed(window->cmd_Print, &QPushButton::clicked);
+    clickCell(10, 1);
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    for (QComboBox* list : {window->Cmb_DBTypes, window->Cmb_Range[0], window->Cmb_Range[1], window->Cmb_Range[2]})
+        QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(printed.count(), 0);
 }
 
 TEST_F(DecibelWindowTest, AStandardReferenceLocksAndFillsTheCalculatedColumns)

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gmock/gmock.h>
@@ -114,6 +115,25 @@ TEST_F(BlockDesignerTest, NewDrawingIsAnA4PortraitPageWithEveryRightAndTheTitleB
         EXPECT_NEAR(window->PageWidth, XMMToTwips(210) * factor, 0.5) << entry;
         EXPECT_NEAR(window->PageHeight, XMMToTwips(297) * factor, 0.5) << entry;
     }
+}
+
+TEST_F(BlockDesignerTest, EnterInATitleBlockFieldPressesNoButton)
+{
+    newDrawing();
+    window->SSTab_Note_Help->setCurrentWidget(window->cmd_Action[8]->parentWidget());
+    ASSERT_TRUE(window->Txt_Dwg[0]->isVisible());
+    std::vector<std::unique_ptr<QSignalSpy>> pressed;
+    for (QPushButton* button : window->cmd_Action)
+        if (button) {
+            QObject::disconnect(button, nullptr, window.get(), nullptr);
+            pressed.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+        }
+    for (QLineEdit* field : window->Txt_Dwg)
+        QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    for (const auto& spy : pressed)
+        EXPECT_EQ(spy->count(), 0);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(BlockDesignerTest, APlacedBlockLandsAtTheTopLeftOfTheVisiblePageAndIsDrawnThere)

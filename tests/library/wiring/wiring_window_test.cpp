@@ -293,6 +293,7 @@ TEST_F(WiringTest, TheNotesButtonBlinksOnALabelWhoseWiringHasANote)
     ASSERT_EQ(window->Dat_Labs->Caption(), "3");
     EXPECT_EQ(main->toolbarPicture(kNotesButton), normal);
     gSlotNoteIt[kSlot] = {};
+}
 
 // Enter, Esc and a command given while the editor is open all stay on the editor's cell, the last
 // cell of its row included.
