@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "import/M_DelimImport.h"
 #include "import/fm_DelimImport.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBGridModel.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/LabelSlotTest.h"
 #include "support/ScriptedResponder.h"
@@ -273,4 +276,64 @@ TEST_F(ImportWindowTest, UserValueCellsTakeOnlyWhatTheirRowAllows)
     EXPECT_EQ(type(kRowAEquipment, "abc"), "");
     EXPECT_EQ(type(kRowCIDNumber, "12a345678901"), "1234567890");
     EXPECT_GE(prompts.beeps, 1);
+}
+
+// Highlighting every row but the first of a long file: one drag held past the bottom edge, or a
+// press and a Shift+press; Ctrl+press takes a row out and puts it back.
+TEST_F(ImportWindowTest, RecordSelectorsHighlightARangeByDragPastTheEdgeOrShiftClick)
+{
+    QString lines;
+    for (int line = 1; line <= 300; ++line)
+        lines += QString("EQ%1,text,%1\r\n").arg(line);
+    writeFile(source, lines.toLatin1());
+    load(source, kImportCommaSeparated + 1);
+    DBGrid& grid = *window->TDBG_ExtDBase;
+    ASSERT_EQ(grid.model()->rowCount(), 300);
+    QWidget* selectors = grid.verticalHeader()->viewport();
+    const auto selectorOf = [&](int row) {
+        grid.scrollTo(grid.model()->index(row, 0));
+        return QPoint(4, grid.rowViewportPosition(row) + 3);
+    };
+    const auto highlighted = [&] {
+        QSet<int> rows;
+        for (int i = 0; i < grid.SelBookmarks().Count(); ++i)
+            rows.insert(grid.gridModel()->rowOfBookmark(grid.SelBookmarks().Item(i)));
+        return rows;
+    };
+    QSet<int> allButFirst;
+    for (int row = 1; row < 300; ++row)
+        allButFirst.insert(row);
+
+    grid.verticalScrollBar()->setValue(0);
+    QTest::mousePress(selectors, Qt::LeftButton, {}, selectorOf(1));
+    const QPoint below(4, selectors->height() + 200);
+    QMouseEvent move(QEvent::MouseMove, below, selectors->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(selectors, &move);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted().size() == 299; }, 5000));
+    QTest::mouseRelease(selectors, Qt::LeftButton, {}, below);
+    EXPECT_EQ(highlighted(), allButFirst);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), grid.verticalScrollBar()->maximum());
+
+    QTest::mouseClick(selectors, Qt::LeftButton, {}, selectorOf(1));
+    EXPECT_EQ(highlighted(), QSet<int>({1}));
+    QTest::mouseClick(selectors, Qt::LeftButton, Qt::ShiftModifier, selectorOf(299));
+    EXPECT_EQ(highlighted(), allButFirst);
+
+    QTest::mouseClick(selectors, Qt::LeftButton, Qt::ControlModifier, selectorOf(150));
+    EXPECT_EQ(highlighted().size(), 298);
+    EXPECT_FALSE(highlighted().contains(150));
+    QTest::mouseClick(selectors, Qt::LeftButton, Qt::ControlModifier, selectorOf(150));
+    EXPECT_EQ(highlighted(), allButFirst);
+}
+
+// Narrowed, the window keeps the mapping page whole: its column of choices stays inside.
+TEST_F(ImportWindowTest, NarrowingKeepsTheMappingPageWhole)
+{
+    window->resize(680, 580);
+    QApplication::processEvents();
+    QWidget* page = window->cmd_action0->parentWidget();
+    EXPECT_LE(window->cmd_help[1]->geometry().right(), page->width());
+    EXPECT_LE(page->geometry().right(), window->width());
+    EXPECT_LE(window->Lst_ImpDest->geometry().right(), page->width());
 }

@@ -72,6 +72,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(col
     model_->setLookUp([this](int row, int column) { return lookOf(row, column); });
     model_->setGridFont(font());
     selBookmarks_.onChange = [this] { restyle(); };
+    edgeScroll_.setInterval(50);
+    connect(&edgeScroll_, &QTimer::timeout, this, &DBGrid::scrollDragEdge);
 
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -228,8 +230,10 @@ void DBGrid::followRecordset()
     } catch (const VbError&) {
         // A closed recordset: nothing to follow.
     }
-    if (row < 0)
+    if (row < 0) {
+        loseCurrentRow();
         return;
+    }
     model_->forgetRow(row);
     following_ = true;
     setCurrentIndex(model_->index(row, std::max(0, currentIndex().column())));
@@ -417,7 +421,32 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     QTableView::currentChanged(current, previous);
     model_->setCurrentRow(current.row());
     restyle();
-    emit RowColChange(previous.isValid() ? model_->bookmarkOf(previous.row()) : QByteArray(), previous.column());
+    tellRowColChange(previous.isValid() ? model_->bookmarkOf(previous.row()) : QByteArray(), previous.column());
+}
+
+void DBGrid::tellRowColChange(const QByteArray& lastRow, int lastCol)
+{
+    const QModelIndex current = currentIndex();
+    toldRow_ = current.isValid() ? std::optional(model_->bookmarkOf(current.row())) : std::nullopt;
+    emit RowColChange(lastRow, lastCol);
+}
+
+// The recordset stands on no record (its last one deleted, a list read again empty): the owner
+// hears that the grid has no current row, though re-reading the rows left no current cell to leave.
+void DBGrid::loseCurrentRow()
+{
+    if (currentIndex().isValid()) {
+        following_ = true;
+        setCurrentIndex(QModelIndex());
+        following_ = false;
+        return;
+    }
+    if (!toldRow_)
+        return;
+    const QByteArray lastRow = *toldRow_;
+    model_->setCurrentRow(-1);
+    restyle();
+    tellRowColChange(lastRow, currentIndex().column());
 }
 
 int DBGrid::Row() const
@@ -702,21 +731,17 @@ bool DBGrid::eventFilter(QObject* watched, QEvent* event)
                             || event->type() == QEvent::MouseButtonRelease;
     if (watched == verticalHeader()->viewport() && mouseEvent) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const int row = event->type() == QEvent::MouseButtonRelease
-                            ? -1
-                            : verticalHeader()->logicalIndexAt(mouse->position().toPoint());
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-            if (row >= 0)
+            if (const int row = verticalHeader()->logicalIndexAt(mouse->position().toPoint()); row >= 0)
                 pressRecordSelector(row, mouse->modifiers());
             return true;
         }
         if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
-            if (row >= 0)
-                dragRecordSelector(row);
+            dragRecordSelector(mouse->position().toPoint().y());
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease) {
-            dragAnchor_ = -1;
+            endRecordSelectorDrag();
             return true;
         }
     }

@@ -3,8 +3,10 @@
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -293,9 +295,13 @@ private:
     void reportError(int number, const QString& description);
     void toggleCheckBox(const QModelIndex& index);
     void deleteCurrentRow();
+    void tellRowColChange(const QByteArray& lastRow, int lastCol);
+    void loseCurrentRow();
     // Selection by record selectors.
     void pressRecordSelector(int row, Qt::KeyboardModifiers modifiers);
-    void dragRecordSelector(int row);
+    void dragRecordSelector(int y);
+    void endRecordSelectorDrag();
+    void scrollDragEdge();
     void selectRows(const std::vector<QByteArray>& base, int from, int to);
     // Look.
     DBGridStyle lookOf(int row, int column) const;
@@ -338,8 +344,11 @@ private:
     int headLines_ = 1;
     int selStartCol_ = -1;
     int selEndCol_ = -1;
-    int dragAnchor_ = -1;
-    std::vector<QByteArray> dragBase_;
+    int dragAnchor_ = -1;                // the row a drag over the record selectors started on
+    QByteArray selAnchor_;               // the row a Shift+press extends from
+    std::vector<QByteArray> dragBase_;   // the rows kept highlighted beside the range
+    QTimer edgeScroll_;                  // scrolls while a drag is held past the rows shown
+    int edgeStep_ = 0;
     int lastVertical_ = 0;
     int lastHorizontal_ = 0;
     bool alternating_ = false;
@@ -355,5 +364,6 @@ private:
     bool following_ = false;    // the grid follows the recordset's move
     bool writing_ = false;      // the grid writes or moves the recordset itself
     bool restoring_ = false;    // the current cell goes back after a refused change
+    std::optional<QByteArray> toldRow_;  // the row the last RowColChange made current
     bool scrollGuard_ = false;
 };

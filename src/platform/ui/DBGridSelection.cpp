@@ -1,4 +1,8 @@
 #include "platform/ui/DBGrid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
 #include "platform/vb/VbError.h"
 
 // --- Highlighted rows ------------------------------------------------------------------------
@@ -57,10 +61,19 @@ void DBGridSelBookmarks::changed()
 
 // --- Highlighted rows by the record selectors ---------------------------------------------------
 
+// A press starts a range at its row (Ctrl keeps the rows highlighted before, or takes the pressed
+// row out of them); Shift extends the range of the last press to the pressed row.
 void DBGrid::pressRecordSelector(int row, Qt::KeyboardModifiers modifiers)
 {
     if (!allowRowSelect_)
         return;
+    const int anchor = model_->rowOfBookmark(selAnchor_);
+    if ((modifiers & Qt::ShiftModifier) && anchor >= 0) {
+        dragAnchor_ = anchor;
+        setCurrentIndex(model_->index(row, std::max(0, Col())));
+        selectRows(dragBase_, anchor, row);
+        return;
+    }
     const QByteArray bookmark = model_->bookmarkOf(row);
     std::vector<QByteArray> base;
     if (modifiers & Qt::ControlModifier) {
@@ -68,19 +81,58 @@ void DBGrid::pressRecordSelector(int row, Qt::KeyboardModifiers modifiers)
             if (selBookmarks_.Item(i) != bookmark)
                 base.push_back(selBookmarks_.Item(i));
         if (selBookmarks_.contains(bookmark)) {
+            selAnchor_.clear();
             selectRows(base, -1, -1);
             return;
         }
     }
     dragBase_ = base;
     dragAnchor_ = row;
+    selAnchor_ = bookmark;
     setCurrentIndex(model_->index(row, std::max(0, Col())));
     selectRows(dragBase_, row, row);
 }
 
-void DBGrid::dragRecordSelector(int row)
+// A drag over the record selectors extends the range to the row under the pointer; held above or
+// below the rows shown, the grid keeps scrolling and the range follows the edge row.
+void DBGrid::dragRecordSelector(int y)
 {
-    if (dragAnchor_ >= 0)
+    if (dragAnchor_ < 0)
+        return;
+    // The further past the edge, the more rows each step scrolls.
+    constexpr int kPixelsPerRowStep = 10;
+    const int height = verticalHeader()->viewport()->height();
+    edgeStep_ = y < 0 ? -1 + y / kPixelsPerRowStep : y >= height ? 1 + (y - height) / kPixelsPerRowStep : 0;
+    if (edgeStep_ != 0) {
+        if (!edgeScroll_.isActive())
+            edgeScroll_.start();
+        scrollDragEdge();
+        return;
+    }
+    edgeScroll_.stop();
+    if (const int row = verticalHeader()->logicalIndexAt(y); row >= 0)
+        selectRows(dragBase_, dragAnchor_, row);
+}
+
+void DBGrid::endRecordSelectorDrag()
+{
+    dragAnchor_ = -1;
+    edgeScroll_.stop();
+}
+
+void DBGrid::scrollDragEdge()
+{
+    if (dragAnchor_ < 0 || edgeStep_ == 0) {
+        edgeScroll_.stop();
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + edgeStep_);
+    const int edgeY = edgeStep_ < 0 ? 0 : verticalHeader()->viewport()->height() - 1;
+    int row = verticalHeader()->logicalIndexAt(edgeY);
+    if (row < 0)
+        row = edgeStep_ < 0 ? 0 : model_->rowCount() - 1;
+    if (row >= 0)
         selectRows(dragBase_, dragAnchor_, row);
 }
 

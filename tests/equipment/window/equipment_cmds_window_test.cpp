@@ -196,6 +196,26 @@ TEST_F(EquipmentCommandsWindowTest, DeletingAConnectedItemAsksAndClearsEveryCabl
     EXPECT_EQ(window->tdbg_Equip->gridModel()->rowCount(), 1);
 }
 
+TEST_F(EquipmentCommandsWindowTest, DeletingTheLastItemLeavesAnEmptyWindowWithItsRecordCommandsOff)
+{
+    const qint32 rack = addEquipment("Rack");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, rack);
+    ASSERT_EQ(window->TbarRec.BtnAddCopy, -1);
+    ScriptedResponder responder;
+    choosePopupItem("Delete Current Equipment");
+
+    command(*window, &f_Equipment::FMR_Cmds, 7);
+
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 0);
+    EXPECT_LT(window->CurEqPC, 1);
+    EXPECT_EQ(window->CurEqName, "");
+    EXPECT_FALSE(window->lbl_statEqName->isVisible());
+    EXPECT_EQ(window->TbarRec.BtnPrint, 0);
+    EXPECT_EQ(window->TbarRec.BtnAddCopy, 0);
+}
+
 TEST_F(EquipmentCommandsWindowTest, DeletingHighlightedItemsConfirmsAllThenAsksPerConnectedItem)
 {
     const qint32 kept = addEquipment("Kept");

@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include "platform/print/PrinterDevice.h"
 #include "platform/ui/FlexGrid.h"
@@ -56,6 +57,10 @@ TEST_F(SignalsCommandsTest, DeletingAUsedSignalAsksThenClearsItsCablesAndMembers
     EXPECT_EQ(count("SELECT count(*) FROM SD_"), 0);
     EXPECT_EQ(counter(3), labelChanges + 1);
     EXPECT_EQ(counter(10), deletions + 2);
+    // With no signal left the window stands on none: no member grid, no member toolbar.
+    EXPECT_LT(window->SigPC, 1);
+    EXPECT_TRUE(window->tdbg_VirtInSig->isHidden());
+    EXPECT_TRUE(window->tbar_inc_virtuals->isHidden());
 }
 
 TEST_F(SignalsCommandsTest, DeletingAVirtualSignalTakesTheMembersThatUseIt)
