@@ -261,7 +261,7 @@ void f_allnoteit::printNotes()
     }
     list.PageHeader = SSPan_hdr->text();
     list.PageFooter = "\\t\\p";
-    GridListPreview(list, this);
+    GridListPreview(list, this, true);
 }
 
 // ---- reload ----

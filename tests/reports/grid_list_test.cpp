@@ -167,19 +167,37 @@ TEST_F(GridListTest, HeadingsAndTextsOfNarrowColumnsStayInsideTheirColumns)
             EXPECT_TRUE(InkIn(picture, box.adjusted(box.width() - 2, 0, 0, 0)).empty()) << field.Name.toStdString();
         }
 
+    // A text too wide for its column wraps within it: the rows take more lines than three.
     const double detailTop = headerTop + report.Sections[rptPageHeader].Height;
     const double rowHeight = report.Sections[rptDetail].Height;
+    constexpr int kLines = 20;
     std::vector<QRect> cells;
-    for (int row = 0; row < 3; ++row)
-        for (const QRect& cell : FieldsPixels(report, rptDetail, "C", detailTop + row * rowHeight, 1))
+    for (int line = 0; line < kLines; ++line)
+        for (const QRect& cell : FieldsPixels(report, rptDetail, "C", detailTop + line * rowHeight, 1))
             cells.push_back(cell);
-    const QRect rows = Band(picture, detailTop, 3 * rowHeight);
+    const QRect rows = Band(picture, detailTop, kLines * rowHeight);
     EXPECT_EQ(InkOutside(picture, rows, cells), 0);
-    EXPECT_EQ(InkLines(picture, rows).size(), 3u);
-    for (const QRect& cell : cells)
-        if (cell.width() > 20) {
-            EXPECT_FALSE(InkIn(picture, cell.adjusted(1, 1, -1, -1)).empty());
-        }
+    EXPECT_GT(InkLines(picture, rows).size(), 3u);
+    const QString text = PdfPages(path("narrow.pdf")).value(0);
+    for (const char* word : {"A long", "description", "rack", "manual.pdf", "Documents"})
+        EXPECT_TRUE(text.contains(word)) << word << "\n" << text.toStdString();
+}
+
+// A cell of several lines prints them all, a text wider than its column wraps instead of being
+// cut, and a heading wider than its column breaks between its words only.
+TEST_F(GridListTest, EveryLineOfACellAndEveryWordOfAHeadingPrints)
+{
+    GridList list;
+    list.Title = "Notes";
+    list.Columns = {{"Note", 2000, 0}, {"Applies To", 1500, 0}, {"Defined Inputs", 500, 2}, {"Created", 900, 0}};
+    list.Rows.push_back({"Check the rack", "Label 0001\nLabel 0002", "4", "13/12/2026 21:30:00"});
+    auto pdf = QtPrinterDevice::PdfFile(path("lines.pdf"));
+    ASSERT_TRUE(GridListPrint(list, *pdf));
+    pdf.reset();
+    const QString text = PdfPages(path("lines.pdf")).value(0);
+    for (const char* expected : {"Label 0001", "Label 0002", "13/12/2026", "21:30:00", "Defined", "Inputs"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8("\u2026")));
 }
 
 TEST_F(GridListTest, EmptyPageLinesPrintNoHeaderOrFooterLine)
@@ -193,16 +211,36 @@ TEST_F(GridListTest, EmptyPageLinesPrintNoHeaderOrFooterLine)
     EXPECT_EQ(report.Sections[rptPageHeader].Fields.size(), list.Columns.size() + 1);
 }
 
-TEST_F(GridListTest, ColumnsBeyondThePageAreCutAtItsEdge)
+// Columns that do not fit continue on pages across, in grid order, with their headings and the
+// page numbers counted over them all; a column wider than the page is cut at its edge.
+TEST_F(GridListTest, ColumnsBeyondThePageContinueOnPagesAcross)
 {
     GridList list = Items(1);
     list.Columns.push_back({"Wide", 30000, 0});
-    list.Columns.push_back({"Gone", 1000, 0});
-    list.Rows[0] << "wide" << "gone";
-    const ReportDefinition report = GridListReport(list);
-    const std::vector<ReportField>& detail = report.Sections[rptDetail].Fields;
-    ASSERT_EQ(detail.size(), 4u);
-    EXPECT_LE(detail.back().Left + detail.back().Width, report.Layout.Width);
+    list.Columns.push_back({"Last", 1000, 0});
+    list.Rows[0] << "wide" << "last";
+    list.PageFooter = "\\tPage \\p of \\P";
+    ASSERT_EQ(GridListPagesAcross(list), 3);
+    const std::vector<int> columnsAcross = {3, 1, 1};
+    for (int across = 0; across < 3; ++across) {
+        const ReportDefinition report = GridListReport(list, across);
+        const std::vector<ReportField>& detail = report.Sections[rptDetail].Fields;
+        ASSERT_EQ(int(detail.size()), columnsAcross[size_t(across)]) << across;
+        EXPECT_EQ(detail.front().Left, 0) << across;
+        EXPECT_LE(detail.back().Left + detail.back().Width, report.Layout.Width) << across;
+    }
+    EXPECT_EQ(GridListReport(list, 2).Sections[rptDetail].Fields.front().Name, "C4");
+
+    auto pdf = QtPrinterDevice::PdfFile(path("across.pdf"));
+    ASSERT_TRUE(GridListPrint(list, *pdf));
+    pdf.reset();
+    const QStringList pages = PdfPages(path("across.pdf"));
+    ASSERT_EQ(pages.size(), 3);
+    const std::vector<QStringList> shown = {{"Item 1", "Location", "Page 1 of 3"}, {"Wide", "wide", "Page 2 of 3"},
+                                            {"Last", "last", "Page 3 of 3"}};
+    for (int page = 0; page < 3; ++page)
+        for (const QString& expected : shown[size_t(page)])
+            EXPECT_TRUE(pages[page].contains(expected)) << page << " " << expected.toStdString();
 }
 
 TEST_F(GridListTest, CsvHasAHeadingLineAndEveryValueQuotedWithQuotesDoubled)

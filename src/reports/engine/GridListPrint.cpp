@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "core/M_ErrorLog.h"
 #include "platform/print/PrinterDevice.h"
@@ -28,9 +29,6 @@ constexpr int kAlignMiddle[] = {3, 4, 5};
 constexpr double kGap = 60;
 // A column's text keeps this far from the next column.
 constexpr double kCellPadding = 60;
-// A heading too wide for its column wraps over at least this many lines (more where another
-// heading has more lines of its own); what is left over is cut.
-constexpr qsizetype kHeadingWrapLines = 2;
 // Texts are fitted a little narrower than their column, so that a printer's font, measured
 // slightly wider than the screen's, still stays inside it.
 constexpr double kFitShare = 0.96;
@@ -48,13 +46,13 @@ QFont TwipsFont(const ReportFont& font)
     return result;
 }
 
-// The lines `text` takes in a box `width` twips wide: broken at blanks, and inside a word longer
-// than the width; its own line breaks kept.
-QStringList WrappedLines(const QString& text, const QFont& font, double width)
+// The lines `text` takes in a box `width` twips wide: broken at blanks (and, with `anywhere`, inside
+// a word longer than the width); its own line breaks kept.
+QStringList WrappedLines(const QString& text, const QFont& font, double width, bool anywhere)
 {
     QStringList lines;
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
     for (const QString& paragraph : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n')) {
         QTextLayout layout(paragraph, font);
         layout.setTextOption(option);
@@ -68,28 +66,22 @@ QStringList WrappedLines(const QString& text, const QFont& font, double width)
     return lines;
 }
 
-// A page line part ("Page \p of \P") as a report expression: literals and the page markers.
-QString PagePartExpression(const QString& part)
+// A page line part with its page markers ("Page \p of \P") given the page and the number of pages.
+QString PagePartText(const QString& part, int page, int pages)
 {
-    QStringList terms;
-    QString literal;
-    auto flushLiteral = [&] {
-        if (!literal.isEmpty())
-            terms << u'"' + QString(literal).replace(u'"', QLatin1String("\"\"")) + u'"';
-        literal.clear();
-    };
+    QString text;
     for (qsizetype i = 0; i < part.size(); ++i) {
         if (part[i] == u'\\' && i + 1 < part.size() && (part[i + 1] == u'p' || part[i + 1] == u'P')) {
-            flushLiteral();
-            terms << (part[i + 1] == u'p' ? QStringLiteral("[Page]") : QStringLiteral("[Pages]"));
+            text += QString::number(part[i + 1] == u'p' ? page : pages);
             ++i;
         } else {
-            literal += part[i];
+            text += part[i];
         }
     }
-    flushLiteral();
-    return terms.join(QLatin1String(" & "));
+    return text;
 }
+
+constexpr QLatin1StringView kPageLinePrefix("PageLine");
 
 // The left, centre and right parts of a page line across the printed width.
 void AddPageLine(ReportSection& section, const QString& line, const ReportFont& font, double top, double width,
@@ -97,13 +89,12 @@ void AddPageLine(ReportSection& section, const QString& line, const ReportFont& 
 {
     const QStringList parts = line.split(QLatin1String("\\t"));
     for (qsizetype i = 0; i < std::min<qsizetype>(parts.size(), 3); ++i) {
-        const QString expression = PagePartExpression(parts[i]);
-        if (expression.isEmpty())
+        if (parts[i].isEmpty())
             continue;
+        // The page markers are filled in as the page prints: the pages across count with the rest.
         ReportField field;
-        field.Name = QStringLiteral("PageLine%1").arg(i);
-        field.Text = expression;
-        field.Calculated = true;
+        field.Name = kPageLinePrefix + QString::number(i);
+        field.Text = parts[i];
         field.Font = font;
         field.Align = kAlignMiddle[i];
         field.Top = top;
@@ -124,26 +115,7 @@ ReportField RuleAcross(double top, double width)
     return rule;
 }
 
-// The columns that fit on the page, each cut at the page's edge; `width` is what their text
-// takes. A column too narrow to hold any text prints nothing.
-struct PlacedColumn {
-    int column;
-    double left;
-    double width;
-};
-std::vector<PlacedColumn> PlaceColumns(const GridList& list, double printedWidth)
-{
-    std::vector<PlacedColumn> placed;
-    double left = 0;
-    for (size_t i = 0; i < list.Columns.size() && left < printedWidth; ++i) {
-        const double width = std::min(list.Columns[i].Width, printedWidth - left);
-        const double textWidth = width - std::min(kCellPadding, width / 2);
-        if (textWidth > 0)
-            placed.push_back({int(i), left, textWidth});
-        left += list.Columns[i].Width;
-    }
-    return placed;
-}
+QFont ListFont(const GridList& list) { return TwipsFont(ReportFont{list.FontName, list.FontSize}); }
 
 double PrintedWidth(const GridList& list)
 {
@@ -153,42 +125,63 @@ double PrintedWidth(const GridList& list)
     return pageWidth - list.MarginLeft - list.MarginRight;
 }
 
-// A heading in the lines it prints on within its column, no more than `mostLines`.
-QString FittedHeading(const QString& heading, const QFont& font, double width, qsizetype mostLines)
+// A column's printed width: the grid's, or more where a word of its heading needs more, so that a
+// heading breaks between words only.  No wider than the page.
+double PrintedColumnWidth(const GridListColumn& column, const QFontMetricsF& metrics, double printedWidth)
 {
-    return WrappedLines(heading, font, width).mid(0, mostLines).join(QLatin1String("\r\n"));
+    if (column.Width <= 0)
+        return 0;
+    double widestWord = 0;
+    for (const QString& word : QString(column.Heading).replace(QLatin1String("\r\n"), QLatin1String(" ")).split(u' '))
+        widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+    const double needed = std::ceil(widestWord / kFitShare) + kCellPadding;
+    return std::min(std::max(column.Width, needed), printedWidth);
 }
 
-// The most lines a heading has of its own.
-qsizetype HeadingLines(const GridList& list)
+// A column as it prints on its page across: its left edge and the width its text takes.
+struct PlacedColumn {
+    int column;
+    double left;
+    double width;
+};
+using ColumnPage = std::vector<PlacedColumn>;
+
+// The columns in grid order, a page across at a time: a column that does not fit beside those
+// before it starts the next page across; one wider than the page is cut at its edge.  A column
+// too narrow to hold any text prints nothing.
+std::vector<ColumnPage> ColumnPages(const GridList& list)
 {
-    qsizetype lines = 1;
-    for (const GridListColumn& column : list.Columns)
-        lines = std::max(lines, column.Heading.count(QLatin1String("\r\n")) + 1);
-    return lines;
+    const double printedWidth = PrintedWidth(list);
+    const QFontMetricsF metrics(ListFont(list));
+    std::vector<ColumnPage> pages(1);
+    double left = 0;
+    for (size_t i = 0; i < list.Columns.size(); ++i) {
+        const double width = PrintedColumnWidth(list.Columns[i], metrics, printedWidth);
+        const double textWidth = width - std::min(kCellPadding, width / 2);
+        if (textWidth <= 0)
+            continue;
+        if (left + width > printedWidth && !pages.back().empty()) {
+            pages.emplace_back();
+            left = 0;
+        }
+        pages.back().push_back({int(i), left, textWidth});
+        left += width;
+    }
+    return pages;
 }
 
-// A cell's text on one line, cut with an ellipsis where its column is too narrow for it.
-QString FittedCell(QString text, const QFontMetricsF& metrics, double width)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
-    const double room = width * kFitShare;
-    return metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
-}
-
-// The column headings from `top` down, each wrapped within its column; their height. They are in
-// the list's font, as the grid shows them, so that the widths the grid gives its columns fit them.
-double AddHeadings(ReportSection& header, const GridList& list, const std::vector<PlacedColumn>& columns, double top,
-                   double line)
+// The column headings from `top` down, each wrapped between words within its column; their
+// height. They are in the list's font, as the grid shows them.
+double AddHeadings(ReportSection& header, const GridList& list, const ColumnPage& columns, double top, double line)
 {
     const ReportFont font{list.FontName, list.FontSize};
     const QFont printFont = TwipsFont(font);
-    const qsizetype mostLines = std::max(kHeadingWrapLines, HeadingLines(list));
     std::vector<QString> headings;
     qsizetype lines = 1;
     for (const PlacedColumn& placed : columns) {
-        headings.push_back(FittedHeading(list.Columns[size_t(placed.column)].Heading, printFont, placed.width, mostLines));
-        lines = std::max(lines, headings.back().count(QLatin1String("\r\n")) + 1);
+        const QStringList wrapped = WrappedLines(list.Columns[size_t(placed.column)].Heading, printFont, placed.width, false);
+        headings.push_back(wrapped.join(QLatin1String("\r\n")));
+        lines = std::max(lines, wrapped.size());
     }
     for (size_t i = 0; i < columns.size(); ++i) {
         ReportField field;
@@ -205,20 +198,123 @@ double AddHeadings(ReportSection& header, const GridList& list, const std::vecto
     return double(lines) * line;
 }
 
-// The rows as they print: each text fitted to its column.
-ReportGeneratedSource ListSource(const GridList& list)
+// A cell's text as the lines it prints on within its column: its own lines, each wrapped.
+QStringList CellLines(const QString& text, const QFont& font, const QFontMetricsF& metrics, double width)
 {
+    const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r');
+    if (oneLine && metrics.horizontalAdvance(text) <= width * kFitShare)
+        return {text};
+    return WrappedLines(text, font, width, true);
+}
+
+// The rows of a page across as they print, a line of print at a time: a row takes as many lines
+// as its tallest cell, each cell wrapped within its column.
+ReportGeneratedSource ListSource(const GridList& list, const ColumnPage& page)
+{
+    const QFont font = ListFont(list);
+    const QFontMetricsF metrics(font);
+    auto lines = std::make_shared<std::vector<QStringList>>();
+    lines->reserve(list.Rows.size());
+    for (const QStringList& row : list.Rows) {
+        std::vector<QStringList> cells;
+        qsizetype height = 1;
+        for (const PlacedColumn& placed : page) {
+            cells.push_back(CellLines(row.value(placed.column), font, metrics, placed.width));
+            height = std::max(height, cells.back().size());
+        }
+        for (qsizetype line = 0; line < height; ++line) {
+            QStringList printed(qsizetype(list.Columns.size()));
+            for (size_t i = 0; i < page.size(); ++i)
+                printed[page[i].column] = cells[i].value(line);
+            lines->push_back(std::move(printed));
+        }
+    }
     QStringList columns;
     for (size_t i = 0; i < list.Columns.size(); ++i)
         columns << ColumnName(int(i));
-    std::vector<double> widths(list.Columns.size(), 0);
-    for (const PlacedColumn& placed : PlaceColumns(list, PrintedWidth(list)))
-        widths[size_t(placed.column)] = placed.width;
-    const QFontMetricsF metrics(TwipsFont(ReportFont{list.FontName, list.FontSize}));
-    return ReportGeneratedSource(columns, int(list.Rows.size()), [&list, widths, metrics](int row, int column) {
-        return FittedCell(list.Rows[size_t(row)].value(column), metrics, widths[size_t(column)]);
-    });
+    return ReportGeneratedSource(columns, int(lines->size()),
+                                 [lines](int row, int column) { return (*lines)[size_t(row)].value(column); });
 }
+
+ReportDefinition PageReport(const GridList& list, const ColumnPage& columns)
+{
+    ReportDefinition report;
+    report.Name = report.Title = list.Title;
+    report.Layout.PaperSize = list.PaperSize;
+    report.Layout.Orientation = list.Orientation;
+    report.Layout.MarginLeft = list.MarginLeft;
+    report.Layout.MarginTop = list.MarginTop;
+    report.Layout.MarginRight = list.MarginRight;
+    report.Layout.MarginBottom = list.MarginBottom;
+    const double printedWidth = PrintedWidth(list);
+    report.Layout.Width = printedWidth;
+
+    const ReportFont font{list.FontName, list.FontSize};
+    const double line = LineHeight(list);
+
+    ReportSection& header = report.Sections[rptPageHeader];
+    double top = 0;
+    if (!list.PageHeader.isEmpty()) {
+        AddPageLine(header, list.PageHeader, font, top, printedWidth, line);
+        top += line + kGap;
+    }
+    const double headingHeight = AddHeadings(header, list, columns, top, line);
+    top += headingHeight + kGap;
+    header.Fields.push_back(RuleAcross(top, printedWidth));
+    header.Height = top + kGap;
+
+    ReportSection& detail = report.Sections[rptDetail];
+    detail.Height = line;
+    for (const PlacedColumn& placed : columns) {
+        ReportField field;
+        field.Name = ColumnName(placed.column);
+        field.Text = "[" + ColumnName(placed.column) + "]";
+        field.Calculated = true;
+        field.Font = font;
+        field.Align = kAlignMiddle[std::clamp(list.Columns[size_t(placed.column)].Align, 0, 2)];
+        field.Left = placed.left;
+        field.Width = placed.width;
+        field.Height = line;
+        detail.Fields.push_back(field);
+    }
+
+    if (!list.PageFooter.isEmpty()) {
+        ReportSection& footer = report.Sections[rptPageFooter];
+        footer.Fields.push_back(RuleAcross(0, printedWidth));
+        AddPageLine(footer, list.PageFooter, font, kGap, printedWidth, line);
+        footer.Height = line + kGap;
+    }
+    return report;
+}
+
+// A page across laid out over the rows.
+struct AcrossPrint {
+    AcrossPrint(const GridList& list, const ColumnPage& columns)
+        : report(PageReport(list, columns)), source(ListSource(list, columns)), renderer(report, source)
+    {
+    }
+    ReportDefinition report;
+    ReportGeneratedSource source;
+    ReportRenderer renderer;
+};
+
+// The pages of every page across go into one sink, numbered on from those before them.
+class NumberedOnSink : public ReportPageSink {
+public:
+    explicit NumberedOnSink(ReportPageSink& sink) : sink_(sink) {}
+    QPainter& BeginPage(int page, double widthTwips, double heightTwips) override
+    {
+        current_ = before + page;
+        return sink_.BeginPage(current_, widthTwips, heightTwips);
+    }
+    void EndPage() override { sink_.EndPage(); }
+    int current() const { return current_; }
+    int before = 0;
+
+private:
+    ReportPageSink& sink_;
+    int current_ = 0;
+};
 
 // A printer (or PDF file) of the system as a page sink: the list's paper on the first page.
 class PrinterSink : public ReportPageSink {
@@ -257,6 +353,27 @@ void PrintFromPreview(const GridList& list)
     }
 }
 
+// Asks for a file of the list's name and writes the list there in the chosen format.
+void ExportFromPreview(const GridList& list, const QString& extension, const QString& filter,
+                       void (*write)(const GridList&, const QString&))
+{
+    try {
+        FileDialogRequest request;
+        request.save = true;
+        request.filter = filter;
+        request.defaultExt = extension;
+        request.fileName = list.Title + "." + extension;
+        request.pathMustExist = true;
+        request.createPrompt = true;
+        request.noReadOnlyReturn = true;
+        request.replaceOtherExtension = true;
+        if (const std::optional<QString> path = ShowFileDialog(request))
+            write(list, *path);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "GridListPreview Export");
+    }
+}
+
 QString HeadingText(const GridListColumn& column) { return QString(column.Heading).replace(QLatin1String("\r\n"), " "); }
 
 void OpenForWriting(QFile& file)
@@ -275,72 +392,39 @@ void CloseWritten(QFile& file, QTextStream& out)
 
 }  // namespace
 
-ReportDefinition GridListReport(const GridList& list)
+int GridListPagesAcross(const GridList& list) { return int(ColumnPages(list).size()); }
+
+ReportDefinition GridListReport(const GridList& list, int across)
 {
-    ReportDefinition report;
-    report.Name = report.Title = list.Title;
-    report.Layout.PaperSize = list.PaperSize;
-    report.Layout.Orientation = list.Orientation;
-    report.Layout.MarginLeft = list.MarginLeft;
-    report.Layout.MarginTop = list.MarginTop;
-    report.Layout.MarginRight = list.MarginRight;
-    report.Layout.MarginBottom = list.MarginBottom;
-    const double printedWidth = PrintedWidth(list);
-    report.Layout.Width = printedWidth;
-
-    const ReportFont font{list.FontName, list.FontSize};
-    const double line = LineHeight(list);
-    const std::vector<PlacedColumn> columns = PlaceColumns(list, printedWidth);
-
-    ReportSection& header = report.Sections[rptPageHeader];
-    double top = 0;
-    if (!list.PageHeader.isEmpty()) {
-        AddPageLine(header, list.PageHeader, font, top, printedWidth, line);
-        top += line + kGap;
-    }
-    const double headingHeight = AddHeadings(header, list, columns, top, line);
-    top += headingHeight + kGap;
-    header.Fields.push_back(RuleAcross(top, printedWidth));
-    header.Height = top + kGap;
-
-    ReportSection& detail = report.Sections[rptDetail];
-    detail.Height = line;
-    for (const PlacedColumn& placed : columns) {
-        ReportField field;
-        field.Name = ColumnName(placed.column);
-        field.Text = "[" + ColumnName(placed.column) + "]";
-        field.Calculated = true;
-        field.Font = font;
-        field.Align = kAlignMiddle[std::clamp(list.Columns[size_t(placed.column)].Align, 0, 2)];
-        field.Left = placed.left;
-        field.Width = placed.width;
-        field.Height = line;
-        detail.Fields.push_back(field);
-    }
-
-    if (!list.PageFooter.isEmpty()) {
-        ReportSection& footer = report.Sections[rptPageFooter];
-        footer.Fields.push_back(RuleAcross(0, printedWidth));
-        AddPageLine(footer, list.PageFooter, font, kGap, printedWidth, line);
-        footer.Height = line + kGap;
-    }
-    return report;
+    const std::vector<ColumnPage> pages = ColumnPages(list);
+    return PageReport(list, pages.at(size_t(std::clamp(across, 0, int(pages.size()) - 1))));
 }
 
 int GridListPageCount(const GridList& list)
 {
-    const ReportDefinition report = GridListReport(list);
-    const ReportGeneratedSource source = ListSource(list);
-    ReportRenderer renderer(report, source);
-    return renderer.PageCount();
+    int pages = 0;
+    for (const ColumnPage& columns : ColumnPages(list))
+        pages += AcrossPrint(list, columns).renderer.PageCount();
+    return pages;
 }
 
 void GridListRender(const GridList& list, ReportPageSink& sink)
 {
-    const ReportDefinition report = GridListReport(list);
-    const ReportGeneratedSource source = ListSource(list);
-    ReportRenderer renderer(report, source);
-    renderer.Render(sink);
+    std::vector<std::unique_ptr<AcrossPrint>> prints;
+    int pages = 0;
+    for (const ColumnPage& columns : ColumnPages(list)) {
+        prints.push_back(std::make_unique<AcrossPrint>(list, columns));
+        pages += prints.back()->renderer.PageCount();
+    }
+    NumberedOnSink numbered(sink);
+    for (const std::unique_ptr<AcrossPrint>& print : prints) {
+        print->renderer.OnPrintField = [&numbered, pages](int, const ReportField& field, QString& text) {
+            if (field.Name.startsWith(kPageLinePrefix))
+                text = PagePartText(text, numbered.current(), pages);
+        };
+        print->renderer.Render(numbered);
+        numbered.before += print->renderer.PageCount();
+    }
 }
 
 bool GridListPrint(const GridList& list, PrinterDevice& printer)
@@ -365,7 +449,7 @@ void GridListPrintChosen(const GridList& list)
         throw VbError(vbErr::PathFileAccessError, QStringLiteral("The printer did not take the document"));
 }
 
-void GridListPreview(const GridList& list, QWidget* parent)
+void GridListPreview(const GridList& list, QWidget* parent, bool withExports)
 {
     QDialog dialog(parent);
     dialog.setObjectName("GridListPreview");
@@ -387,6 +471,19 @@ void GridListPreview(const GridList& list, QWidget* parent)
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     close->setObjectName("cmd_close");
     QObject::connect(print, &QPushButton::clicked, &dialog, [&list] { PrintFromPreview(list); });
+    if (withExports) {
+        QPushButton* html = buttons->addButton(QStringLiteral("Export &HTML..."), QDialogButtonBox::ActionRole);
+        html->setObjectName("cmd_exportHtml");
+        QObject::connect(html, &QPushButton::clicked, &dialog, [&list] {
+            ExportFromPreview(list, "HTM", "HTML Files (*.HTM)|*.HTM|All Files (*.*)|*.*", GridListWriteHtml);
+        });
+        QPushButton* csv = buttons->addButton(QStringLiteral("Export &CSV..."), QDialogButtonBox::ActionRole);
+        csv->setObjectName("cmd_exportCsv");
+        QObject::connect(csv, &QPushButton::clicked, &dialog, [&list] {
+            ExportFromPreview(list, "CSV", "Comma Separated Variable (*.CSV)|*.CSV|All Files (*.*)|*.*",
+                              GridListWriteCsv);
+        });
+    }
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(preview);

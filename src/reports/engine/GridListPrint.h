@@ -47,10 +47,16 @@ struct GridList {
     double MarginBottom = ReportLayout().MarginBottom;
 };
 
-// The report the list prints as (see above).  Columns wider than the page are cut at its edge.
-ReportDefinition GridListReport(const GridList& list);
+// Every column prints: the columns that do not fit beside those before them continue on further
+// pages across, in grid order, with their headings; a column wider than the page is cut at its
+// edge.  Headings break between words only (a column is printed wider where a heading word needs
+// it), and a cell prints all its lines, wrapped within its column.  The pages of the first page
+// across come first, then those of the next, numbered on.
+int GridListPagesAcross(const GridList& list);
+// The report page across `across` (from 0) prints as (see above).
+ReportDefinition GridListReport(const GridList& list, int across = 0);
 
-// The number of printed pages.
+// The number of printed pages, over every page across.
 int GridListPageCount(const GridList& list);
 // Draws every page into the sink (the preview's pictures, a PDF writer, a printer).
 void GridListRender(const GridList& list, ReportPageSink& sink);
@@ -61,8 +67,9 @@ bool GridListPrint(const GridList& list, PrinterDevice& printer);
 // nothing when the user cancels.  Raises a VbError when the printer did not take the document.
 void GridListPrintChosen(const GridList& list);
 // Shows the pages in the print preview dialog, modal over `parent`; its Print button asks for a
-// printer of the system or a PDF file (ShowPrinterDialog) and prints there.
-void GridListPreview(const GridList& list, QWidget* parent);
+// printer of the system or a PDF file (ShowPrinterDialog) and prints there.  `withExports` adds
+// buttons that write the list as an HTML or CSV file the user names.
+void GridListPreview(const GridList& list, QWidget* parent, bool withExports = false);
 
 // A file of the list: an HTML table with the column headings, or comma-separated values with a
 // first line of headings, every value between double quotes (a double quote inside doubled), CR LF

@@ -11,11 +11,13 @@
 
 #include "core/M_Sync.h"
 #include "equipment/EquipmentCommands.h"
+#include "equipment/EquipmentSchedule.h"
 #include "equipment/fm_EqProp.h"
 #include "equipment/window/EquipmentWindowFixture.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
+#include "reports/engine/GridListPrint.h"
 #include "shell/F_Main.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
@@ -411,8 +413,19 @@ TEST_F(EquipmentCommandsWindowTest, PrintShowsThePreviewWhosePrintWritesThePages
     tool.start("pdftotext", {"-layout", pdf, "-"});
     tool.waitForFinished();
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
-    for (const char* expected : {"equip.CLD", "Rack Room", "Page 1 of 1", "Desk", "Room 2", "Equipment List"})
-        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    // Every column the grid shows prints, those beyond the first page across on further pages,
+    // and no heading breaks inside a word.
+    const GridList list = EQ_ScheduleList(*window->tdbg_Equip, 0, QString(), QString());
+    ASSERT_EQ(list.Columns.size(), 25u);
+    const int pages = GridListPagesAcross(list);
+    EXPECT_GE(pages, 2);
+    for (const QString& expected : {QString("equip.CLD"), QString("Rack Room"), QString("Desk"), QString("Room 2"),
+                                    QString("Equipment List"), QString("Page 1 of %1").arg(pages),
+                                    QString("Page %1 of %1").arg(pages)})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    for (const GridListColumn& column : list.Columns)
+        for (const QString& word : QString(column.Heading).replace("\r\n", " ").split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(text.contains(word)) << word.toStdString();
 }
 
 }  // namespace

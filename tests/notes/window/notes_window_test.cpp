@@ -1,8 +1,12 @@
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -14,6 +18,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
+#include "support/ModalAnswer.h"
 
 namespace {
 
@@ -236,6 +241,52 @@ TEST_F(NotesWindowTest, ThePresetListOffersTheColumnsTextsThenThePresetsOfTheNot
     QTest::mouseClick(notes->Cmd_localopt, Qt::LeftButton);
     QTest::mouseClick(notes->Cmd_localopt, Qt::LeftButton);
     EXPECT_FALSE(list.isVisible()) << "a second press hides the list";
+}
+
+// The print shows every line of a cell (each label a note applies to) and whole dates, and the
+// preview exports the list as the other list prints do.
+TEST_F(NotesWindowTest, ThePrintShowsEveryLinkAndWholeDatesAndExportsTheList)
+{
+    const qint32 note = addNote("Check", "the rack");
+    link(note, labels[0], NI_Cable);
+    link(note, labels[1], NI_Cable);
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    QStringList shown;
+    for (int col = 3; col < notes->VSFG_Notes->Cols(); ++col)
+        shown << notes->VSFG_Notes->TextMatrix(1, col).split('\n');
+    ASSERT_GE(shown.size(), 2);
+    const QString pdf = QFileInfo(file).absolutePath() + "/notes.pdf";
+    const QString csv = QFileInfo(file).absolutePath() + "/notes.csv";
+    prompts.expectPrinter(PrinterChoice{QString(), pdf});
+    prompts.expectFile(csv);
+    bool previewed = false;
+    WhenModal<QDialog>([&](QDialog& preview) {
+        previewed = true;
+        preview.findChild<QPushButton*>("cmd_print")->click();
+        auto* exportCsv = preview.findChild<QPushButton*>("cmd_exportCsv");
+        ASSERT_NE(exportCsv, nullptr);
+        ASSERT_NE(preview.findChild<QPushButton*>("cmd_exportHtml"), nullptr);
+        exportCsv->click();
+        preview.reject();
+    });
+    qint16 print = 8;
+    notes->MF_Cmds(print);
+    ASSERT_TRUE(previewed);
+
+    QProcess tool;
+    tool.start("pdftotext", {"-layout", pdf, "-"});
+    tool.waitForFinished();
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    for (const QString& line : shown)
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+    QFile written(csv);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString exported = QString::fromUtf8(written.readAll());
+    for (const QString& line : shown)
+        EXPECT_TRUE(exported.contains(line)) << line.toStdString();
+    prompts.verifyAllShown();
 }
 
 TEST_F(NotesWindowTest, DeletingTheCurrentNoteIsAskedAndTakesItsLinks)
