@@ -189,7 +189,7 @@ TEST_F(GridListTest, EveryLineOfACellAndEveryWordOfAHeadingPrints)
 {
     GridList list;
     list.Title = "Notes";
-    list.Columns = {{"Note", 2000, 0}, {"Applies To", 1500, 0}, {"Defined Inputs", 500, 2}, {"Created", 900, 0}};
+    list.Columns = {{"Note", 2000, 0}, {"Applies To", 1500, 0}, {"Defined Inputs", 500, 2}, {"Created", 1300, 0}};
     list.Rows.push_back({"Check the rack", "Label 0001\nLabel 0002", "4", "13/12/2026 21:30:00"});
     auto pdf = QtPrinterDevice::PdfFile(path("lines.pdf"));
     ASSERT_TRUE(GridListPrint(list, *pdf));

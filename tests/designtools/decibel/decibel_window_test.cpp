@@ -87,14 +87,18 @@ TEST_F(DecibelWindowTest, OpensOnTheDecibelToPowerTableWithEditableCalculatedCol
 // No button of the calculator is its default: Enter in the table or in a list prints nothing.
 TEST_F(DecibelWindowTest, EnterInTheTableOrAListPressesNoButton)
 {
-    QObject::disconnect(window->cmd_Print, nullptr, window.get(), nullptr);
-    QSignalSpy printed(window->cmd_Print, &QPushButton::clicked);
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> pressed;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        QObject::disconnect(button, nullptr, window.get(), nullptr);
+        pressed.emplace_back(button->text(), std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    }
     clickCell(10, 1);
     QTest::keyClick(&grid(), Qt::Key_Return);
     for (QComboBox* list : {window->Cmb_DBTypes, window->Cmb_Range[0], window->Cmb_Range[1], window->Cmb_Range[2]})
         QTest::keyClick(list, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(printed.count(), 0);
+    for (const auto& [caption, spy] : pressed)
+        EXPECT_EQ(spy->count(), 0) << caption.toStdString();
 }
 
 TEST_F(DecibelWindowTest, AStandardReferenceLocksAndFillsTheCalculatedColumns)

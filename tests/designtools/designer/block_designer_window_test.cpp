@@ -122,17 +122,16 @@ TEST_F(BlockDesignerTest, EnterInATitleBlockFieldPressesNoButton)
     newDrawing();
     window->SSTab_Note_Help->setCurrentWidget(window->cmd_Action[8]->parentWidget());
     ASSERT_TRUE(window->Txt_Dwg[0]->isVisible());
-    std::vector<std::unique_ptr<QSignalSpy>> pressed;
-    for (QPushButton* button : window->cmd_Action)
-        if (button) {
-            QObject::disconnect(button, nullptr, window.get(), nullptr);
-            pressed.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
-        }
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> pressed;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        QObject::disconnect(button, nullptr, window.get(), nullptr);
+        pressed.emplace_back(button->text(), std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    }
     for (QLineEdit* field : window->Txt_Dwg)
         QTest::keyClick(field, Qt::Key_Return);
     QApplication::processEvents();
-    for (const auto& spy : pressed)
-        EXPECT_EQ(spy->count(), 0);
+    for (const auto& [caption, spy] : pressed)
+        EXPECT_EQ(spy->count(), 0) << caption.toStdString();
     EXPECT_TRUE(window->isVisible());
 }
 

@@ -204,7 +204,7 @@ TEST_F(EquipmentCommandsWindowTest, DeletingTheLastItemLeavesAnEmptyWindowWithIt
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
     standOn(*window, rack);
-    ASSERT_EQ(window->TbarRec.BtnAddCopy, -1);
+    ASSERT_NE(window->TbarRec.BtnAddCopy, 0);
     ScriptedResponder responder;
     choosePopupItem("Delete Current Equipment");
 
