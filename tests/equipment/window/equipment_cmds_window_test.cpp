@@ -412,7 +412,8 @@ TEST_F(EquipmentCommandsWindowTest, PrintShowsThePreviewWhosePrintWritesThePages
     QProcess tool;
     tool.start("pdftotext", {"-layout", pdf, "-"});
     tool.waitForFinished();
-    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    text.replace(QChar(0xFB01), "fi");  // the PDF's ligature
     // Every column the grid shows prints, those beyond the first page across on further pages,
     // and no heading breaks inside a word.
     const GridList list = EQ_ScheduleList(*window->tdbg_Equip, 0, QString(), QString());
