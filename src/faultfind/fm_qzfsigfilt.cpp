@@ -67,6 +67,12 @@ FlexGrid* ListGrid(QWidget* parent, const QString& name, const QStringList& head
     return grid;
 }
 
+// A run of the steps disables the dialog's buttons until it is through (SetBusy).
+bool RunUnderWay(const fm_qzfsigfilt& dialog)
+{
+    return !dialog.cmd_action.at(kOk)->isEnabled();
+}
+
 }  // namespace
 
 fm_qzfsigfilt::fm_qzfsigfilt(QWidget* parent) : QDialog(parent)
@@ -380,11 +386,16 @@ void fm_qzfsigfilt::OkClick()
 
 void fm_qzfsigfilt::reject()
 {
-    cmd_action_Click(kCancel);
+    if (!RunUnderWay(*this))
+        cmd_action_Click(kCancel);
 }
 
 void fm_qzfsigfilt::done(int result)
 {
+    // The steps of a run yield to the message loop and work on the dialog's connection: nothing
+    // ends the dialog before they are through.
+    if (RunUnderWay(*this))
+        return;
     try {
         XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceFaultFind], 0);
         if (db_)

@@ -1,4 +1,6 @@
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -134,6 +136,31 @@ TEST_F(AssistantTest, OkRunsTheStepsAndStoresTheCodeAndSummary)
     EXPECT_TRUE(gDBSlots[0].FFFINF.contains("   * 1 Cables REJECTED\r\n   * 1 Cables out of 2 remain"));
     EXPECT_EQ(gDBSlots[0].SSM, 1);
     EXPECT_EQ(gDBSlots[0].DZZSFDM, 1);
+}
+
+// Esc and the close box reach the dialog while its steps yield to the message loop: the run goes
+// on over its connection to the end, and the dialog closes as after any completed run.
+TEST_F(AssistantTest, NothingEndsTheDialogWhileItsRunLasts)
+{
+    addInstallation();
+    const auto escape = [](QWidget* dialog) {
+        QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    const auto closeBox = [](QWidget* dialog) { QCoreApplication::postEvent(dialog, new QCloseEvent); };
+    for (const auto& endFromOutside : {std::function<void(QWidget*)>(escape), std::function<void(QWidget*)>(closeBox)}) {
+        gDBSlots[0].FFMSG.clear();
+        const auto dialog = open(1);
+        click(dialog->opt_sigFilt[1]);
+        dialog->VSFG_Sigs->setTextMatrix(3, 0, "True");
+        endFromOutside(dialog.get());
+        click(dialog->cmd_action[0]);
+        EXPECT_TRUE(dialog->OCreateQZF);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(gDBSlots[0].FFMSG, "DNFF");
+        EXPECT_TRUE(gDBSlots[0].FFFINF.contains("   * 1 Cables out of 2 remain"));
+        EXPECT_THAT(logLines(), ::testing::IsEmpty());
+    }
 }
 
 TEST_F(AssistantTest, ADatabaseWithoutEquipmentOffersNoEquipmentOptions)
