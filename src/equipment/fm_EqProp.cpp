@@ -98,6 +98,8 @@ QWidget* fm_EqProp::buildColumnsPage()
     VSFG_Props->setCols(3);
     VSFG_Props->setRows(kEQDataColumnCount);
     VSFG_Props->setColHidden(kIndexCol, true);
+    // The current row shows by its caption's bold red (styleCurrentRow), not in selection colours.
+    VSFG_Props->setHighLight(false);
     connect(VSFG_Props, &FlexGrid::RowColChange, this, [this] {
         if (filling_)
             return;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +146,30 @@ TEST_F(EquipmentPropertiesTest, OkStoresTheMovedLayout)
     });
     EXPECT_FALSE(dialog.OCancel);
     EXPECT_EQ(gDBSlots[kSlot].EQCORVIS, "ABCeDFGHIJKLMNOPQRSTUVWXY");
+}
+
+// The current row's caption shows bold and red on its white cell, not in the selection colours.
+TEST_F(EquipmentPropertiesTest, TheCurrentCaptionShowsRedOnWhite)
+{
+    run(false, [](fm_EqProp& d) {
+        FlexGrid& grid = *d.VSFG_Props;
+        grid.setRow(2);
+        grid.setFocus();
+        QApplication::processEvents();
+        const QRect cell = grid.visualRect(grid.model()->index(2, 0));
+        const QImage shown = grid.viewport()->grab(cell).toImage();
+        int red = 0, highlight = 0;
+        const QColor selection = grid.palette().color(QPalette::Highlight);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                red += pixel.red() > 180 && pixel.green() < 80 && pixel.blue() < 80;
+                highlight += pixel == selection;
+            }
+        EXPECT_GT(red, 0);
+        EXPECT_LT(highlight, shown.width() * shown.height() / 4);
+        click(d, 4);
+    });
 }
 
 }  // namespace
