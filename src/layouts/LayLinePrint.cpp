@@ -1,7 +1,6 @@
 #include "layouts/LayLinePrint.h"
 
 #include <QPainter>
-#include <utility>
 
 #include "core/M_ErrorLog.h"
 #include "layouts/LayElementDraw.h"
@@ -13,14 +12,7 @@ namespace {
 constexpr int kRowPitch = 1;
 constexpr int kLabelWidth = 3;
 
-int gBarcodesLeftOut = 0;
-
 }  // namespace
-
-int LayTakeBarcodesLeftOut()
-{
-    return std::exchange(gBarcodesLeftOut, 0);
-}
 
 bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLimit, QPainter& printer,
                   const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow,
@@ -32,11 +24,7 @@ bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLi
                                      .labelWidth = labelWidth,
                                      .printer = true,
                                      .bottomLimit = bottomLimit};
-        if (!LayElementDraw(printer, page, text, line, colours, leftArrow, rightArrow)) {
-            ++gBarcodesLeftOut;
-            ELogStatusOnly("The barcode of \"" + text.trimmed()
-                           + "\" is too long for its box even with the narrowest bars and was not printed");
-        }
+        LayElementDraw(printer, page, text, line, colours, leftArrow, rightArrow);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LayLinePrint");

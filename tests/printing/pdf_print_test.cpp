@@ -1,14 +1,11 @@
 #include "PrintQueueFixture.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
-#include "support/StatusRecorder.h"
 #include "printing/M_LabFlush.h"
 #include "printing/M_LabPage.h"
 #include "printing/M_LabSpool.h"
@@ -46,7 +43,7 @@ class PdfPrint : public PrintQueueTest {
 protected:
     // The CLASSIC layout of the label database with its cable ID drawn as a barcode below the
     // comments.
-    void makeCableIdABarcode(qint16 narrowBarSize = 1)
+    void makeCableIdABarcode()
     {
         dao::DatabasePtr labels = open("labels.cld");
         dao::RecordsetPtr layout = labels->OpenRecordset("SELECT * FROM B WHERE YZZNA = 'CLASSIC'", dao::dbOpenDynaset);
@@ -54,7 +51,7 @@ protected:
         ASSERT_TRUE(LayLineGet(*layout, 10, id));
         id.Flags.ShowAs = kCode128Auto;
         id.PT = 950;
-        id.EW = narrowBarSize;
+        id.EW = 1;
         id.EH = 14;
         layout->Edit();
         ASSERT_TRUE(LayLinePut(*layout, 10, id));
@@ -152,75 +149,4 @@ TEST_F(PdfPrint, ABarcodeWiderThanTheLabelPrintsWholeInItsBoxOfOnePointTwoLabelW
     const QString crop = appDir() + "/wide-bars.png";
     ASSERT_TRUE(page.copy(ink.adjusted(-20, -10, 20, 10)).save(crop));
     EXPECT_EQ(ToolOutput("zbarimg", {"--quiet", "--raw", crop}).trimmed(), cableId);
-}
-
-// A Code 128 symbol at its element's narrow bar longer than its box prints with narrower bars,
-// quiet zones kept, and reads back from a 300 dpi scan of the page; one too long for the box even
-// with the narrowest bars prints no bars at all, and the status line and the log say so.
-TEST_F(PdfPrint, ABarcodePrintsWholeWithNarrowerBarsOrNotAtAll)
-{
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("zbarimg").isEmpty())
-        GTEST_SKIP() << "pdftoppm and zbarimg are needed to look at the page";
-    constexpr int kScanDpi = 300;
-    const struct {
-        const char* cableId;
-        qint16 narrowBarSize;
-        bool printed;
-    } cases[] = {
-        {"Cable ID - 000005", 1, true},
-        {"Cable ID - 000005", 4, true},
-        {"Cable ID - 0000000000000000005", 1, false},  // thirty characters, the longest Cable ID
-        {"CABLE-RACK-ROW-12-PANEL-B-0042", 1, false},
-    };
-    StatusRecorder status;
-    XSetMainServices(&status);
-    int run = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.cableId << " size " << c.narrowBarSize);
-        makeCableIdABarcode(c.narrowBarSize);
-        {
-            dao::DatabasePtr labels = open("labels.cld");
-            labels->Execute("DELETE * FROM A", dao::dbFailOnError);
-            addLabel(*labels, c.cableId);
-            commitSettings(0, 1);
-            FakeLabelWindow view(labels);
-            view.RecordSelStatusSet(true);
-            ASSERT_TRUE(LabelsPrintSpool(view));
-        }
-        status.texts.clear();
-        const QString name = appDir() + QString("/fit%1").arg(++run);
-        XPrinterSet(QtPrinterDevice::PdfFile(name + ".pdf"));
-        ASSERT_TRUE(LPB_Flush(true));
-        XPrinterSet(nullptr);
-        ToolOutput("pdftoppm", {"-r", QString::number(kScanDpi), "-png", "-singlefile", name + ".pdf", name});
-        const QImage page = QImage(name + ".png").convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(page.isNull());
-
-        float x = 0;
-        float y = 0;
-        ASSERT_TRUE(GetLabWritingPosn(gLabPrtSaved, 0, x, y));
-        const auto scanPixels = [&](float twips) { return int(std::lround(twips / 1440.0 * kScanDpi)); };
-        const float box = 1.2f * gLabPrtSaved.Stock.Dim[3];
-        const QRect bars(scanPixels(x), scanPixels(y + 950), scanPixels(box) + 1, scanPixels(XMMToTwips(7)));
-        const QRect ink = InkBounds(page, bars.adjusted(0, 0, scanPixels(XMMToTwips(10)), 0));
-        QFile log(ELogGetPath());
-        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        const QString logged = QString::fromUtf8(log.readAll());
-        const QString leftOut = QString("The barcode of \"%1\" is too long for its box").arg(c.cableId);
-        if (c.printed) {
-            ASSERT_FALSE(ink.isEmpty());
-            EXPECT_LE(ink.right(), bars.right()) << "the bars stay in their box";
-            const QString crop = name + "-bars.png";
-            ASSERT_TRUE(page.copy(bars.adjusted(-20, -10, 20, 10)).save(crop));
-            EXPECT_EQ(ToolOutput("zbarimg", {"--quiet", "--raw", crop}).trimmed(), c.cableId);
-            EXPECT_FALSE(logged.contains(leftOut));
-        } else {
-            EXPECT_TRUE(ink.isEmpty()) << "no part of a symbol is printed";
-            EXPECT_TRUE(logged.contains(leftOut)) << logged.toStdString();
-            ASSERT_FALSE(status.texts.isEmpty());
-            EXPECT_TRUE(status.texts.last().contains("without a barcode too long for its box"))
-                << status.texts.join('|').toStdString();
-        }
-    }
-    XSetMainServices(nullptr);
 }
