@@ -94,7 +94,7 @@ TEST_F(DatabaseOpen, TheFirstWindowFollowsTheDatabasesSetting)
     EXPECT_FALSE(any) << "a database whose first view is 0 opens no window";
     ASSERT_TRUE(NewDBOpen(grid));
     ASSERT_TRUE(gSlotForms[1].LabelGrid);
-    EXPECT_EQ(gSlotForms[1].LabelGrid->windowTitle(), grid);
+    EXPECT_EQ(gSlotForms[1].LabelGrid->windowTitle(), grid + " - Vosta Labels");
     EXPECT_EQ(gSlotForms[1].LabelGrid->IMyIndex, 1);
     EXPECT_EQ(gSlotForms[1].LabelGrid->MyFType, kKindLabelGrid);
     DBAnyUserDBsOpen(any);

@@ -61,7 +61,7 @@ TEST_F(SlotWindows, AKindAlreadyOpenIsBroughtForwardNotCreatedAgain)
     DBShowWIn(1, kKindLabelGrid);
     QPointer<SlotWindow> grid = gSlotForms[1].LabelGrid;
     ASSERT_TRUE(grid);
-    EXPECT_EQ(grid->windowTitle(), gDBSlots[1].Path);
+    EXPECT_EQ(grid->windowTitle(), gDBSlots[1].Path + " - Vosta Labels");
     EXPECT_EQ(frameOf(grid)->mdiArea(), main_->mdiArea());
 
     grid->setWindowTitle("renamed by the window");
@@ -92,7 +92,7 @@ TEST_F(SlotWindows, CaptionsNameTheDatabaseByPathAndTheTempStoreByName)
         {1, kKindSchematic, "'Zepora': " + gDBSlots[1].Path},
         {1, kKindWiring, "Cable Wiring: " + gDBSlots[1].Path},
         {1, kKindLayouts, "Layouts: " + gDBSlots[1].Path},
-        {kTempStoreSlot, kKindLabelGrid, "Temp Store"},
+        {kTempStoreSlot, kKindLabelGrid, "Temp Store - Vosta Labels"},
         {kTempStoreSlot, kKindSignals, "'Signals': Temp Store"},
     };
     for (const auto& c : cases) {
