@@ -247,6 +247,9 @@ void F_ImportDBases::buildMappingPage()
     cmd_help[1] = Button(SSPan_Tab1, QStringLiteral("Help"), QStringLiteral("cmd_help(1)"));
     cmd_help[1]->setGeometry(right + 150, kMargin + 264, 70, 30);
 
+    // The window is never narrower than the mapping page with its column of choices beside it.
+    setMinimumWidth(TwipsToPixelsX(20) + records->geometry().right() + 1 + kMargin);
+
     connect(TDBG_Defaults, &FlexGrid::CellButtonClick, this, [this](int, int) { TDBG_Defaults_ButtonClick(); });
     connect(TDBG_Defaults, &FlexGrid::BeforeEdit, this, [](int, int col, bool& cancel) { cancel = col != kColValue; });
     connect(TDBG_Defaults, &FlexGrid::KeyPress, this, [this](int& key) { mappingKeyPress(TDBG_Defaults->Row(), TDBG_Defaults->Col(), key); });

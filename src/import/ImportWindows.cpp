@@ -21,9 +21,18 @@ void centreIn(QMdiSubWindow* frame, const QSize& room)
     frame->move((room.width() - frame->width()) / 2, (room.height() - frame->height()) / 2);
 }
 
+enum class Frame { Sizable, Fixed };
+
+// A fixed frame keeps its size and offers neither minimise nor maximise.
+void fixFrame(QMdiSubWindow* frame)
+{
+    frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    frame->setFixedSize(frame->size());
+}
+
 // Shows `window` in its frame of the main window's area, made the first time, and focuses it.
 template <typename Window>
-void ShowChild(QPointer<Window>& window)
+void ShowChild(QPointer<Window>& window, Frame kind)
 {
     MainServices* main = XMainWindow();
     if (!window) {
@@ -32,6 +41,8 @@ void ShowChild(QPointer<Window>& window)
             QMdiSubWindow* frame = main->mdiArea()->addSubWindow(window);
             frame->setAttribute(Qt::WA_DeleteOnClose);
             centreIn(frame, main->mdiArea()->viewport()->size());
+            if (kind == Frame::Fixed)
+                fixFrame(frame);
         } else {
             window->setAttribute(Qt::WA_DeleteOnClose);
         }
@@ -42,6 +53,6 @@ void ShowChild(QPointer<Window>& window)
 
 }  // namespace
 
-void ImportDBasesShow() { ShowChild(gImportForm); }
+void ImportDBasesShow() { ShowChild(gImportForm, Frame::Sizable); }
 
-void ImportCLDFShow() { ShowChild(gImportCLDFForm); }
+void ImportCLDFShow() { ShowChild(gImportCLDFForm, Frame::Fixed); }

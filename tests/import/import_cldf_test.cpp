@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -11,8 +13,10 @@
 #include "core/M_System.h"
 #include "import/F_ImportCLDF.h"
 #include "import/ImportRun.h"
+#include "import/ImportWindows.h"
 #include "import/M_ImportCLDF.h"
 #include "platform/vb/Cp1252.h"
+#include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
 #include "support/ScriptedResponder.h"
 
@@ -138,4 +142,21 @@ TEST_F(CLDFTest, TheWindowLoadsShowsTheHeaderAndImportsOnce)
     EXPECT_EQ(window.Txt_Status->toPlainText(), "");
     EXPECT_FALSE(window.Cmd_Action[1]->isEnabled());
     prompts.verifyAllShown();
+}
+
+// The distribution-format window keeps its size: its frame offers neither minimise nor maximise.
+TEST_F(CLDFTest, TheWindowOpensInAFixedFrameWithoutMinimiseOrMaximise)
+{
+    ImportCLDFShow();
+    QApplication::processEvents();
+    QMdiSubWindow* frame = nullptr;
+    for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+        if (qobject_cast<F_ImportCLDF*>(sub->widget()))
+            frame = sub;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+    EXPECT_EQ(frame->size(), frame->minimumSize());
+    frame->close();
 }

@@ -41,7 +41,6 @@ FM_BlockViewUtil::FM_BlockViewUtil(QWidget* owner) : QDialog(owner)
     setWindowTitle("Corvanta® Block Viewer - Utilities");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     createControls();
-    XFormCentre(this);
 }
 
 void FM_BlockViewUtil::createControls()
@@ -140,6 +139,7 @@ void FM_BlockViewUtil::SetUp()
         picture->show();
     MirrorChange();
     resize(std::max(width(), left), std::max(height(), pictureTop + 2 * std::max(IPicture.width(), IPicture.height())));
+    XFormCentre(this);  // once sized to its pictures
 }
 
 // Shows a picture in its box at its own size, its number label centred above it.

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +72,19 @@ TEST(BlockTransform, MirrorsAndTurnsMapThePixelsAsTheyShould)
     QTest::mouseClick(window.SSOpt_Rotate[2], Qt::LeftButton);
     EXPECT_EQ(window.Picture(1), both);
     EXPECT_EQ(both.pixel(0, 0), source.pixel(39, 19));
+}
+
+// Sized to a large picture when it shows, the window stands in the middle of the screen.
+TEST(BlockTransform, TheWindowIsCentredOnceSizedToItsPictures)
+{
+    FM_BlockViewUtil window(nullptr);
+    window.IPicture = CornerPicture(300, 200);
+    window.show();
+    QApplication::processEvents();
+    const QPoint screenCentre = window.screen()->geometry().center();
+    const QPoint windowCentre = window.frameGeometry().center();
+    EXPECT_LE(std::abs(windowCentre.x() - screenCentre.x()), 2);
+    EXPECT_LE(std::abs(windowCentre.y() - screenCentre.y()), 2);
 }
 
 class BlockViewerTest : public ProgramFolderTest {
