@@ -120,7 +120,7 @@ TEST_F(BlockDesignerTest, NewDrawingIsAnA4PortraitPageWithEveryRightAndTheTitleB
 TEST_F(BlockDesignerTest, EnterInATitleBlockFieldPressesNoButton)
 {
     newDrawing();
-    window->SSTab_Note_Help->setCurrentWidget(window->cmd_Action[8]->parentWidget());
+    click(3);  // the drawing's properties
     ASSERT_TRUE(window->Txt_Dwg[0]->isVisible());
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> pressed;
     for (QPushButton* button : window->findChildren<QPushButton*>()) {

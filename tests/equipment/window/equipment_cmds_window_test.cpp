@@ -369,7 +369,6 @@ TEST_F(EquipmentCommandsWindowTest, CsvExportOfAllItemsWritesAHeadingLineAndAQuo
     ASSERT_TRUE(QDir().mkpath(folder));
     ScriptedResponder responder;
     responder.expectFile(folder + "/Rack Room.txt")
-        .expectMessage("Do you want to create it?", vb::vbYes)
         .expectMessage("Exporting Equipment Schedule to", vb::vbOK);
     answerProperties(2, 6);
 

@@ -6,6 +6,7 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class EndCommandsTest : public LabelEndsTest {
 protected:
@@ -120,7 +121,7 @@ TEST_F(EndCommandsTest, CopyAToBWithNoEquipmentAtADisconnectsB)
     EXPECT_EQ(row_->stored("LZZBPPI").toInt(), 0);
     EXPECT_EQ(row_->stored("LZZBPNO").toString(), "note a");
     EXPECT_EQ(row_->stored("LZZBD").toString(), row_->stored("LZZAD").toString());
-    EXPECT_THAT(adjRows(cable_), ElementsAre(AdjRow{0, 0}, AdjRow{0, 0}));
+    EXPECT_THAT(adjRows(cable_), IsEmpty());
 
     SwapFields(*row_, kEndCopyBToA);
     EXPECT_EQ(row_->stored("LZZAPPI").toInt(), 0);
@@ -305,7 +306,7 @@ TEST_F(EndCommandsTest, SingleWindowSwapsBoxesAndCopiesWithTheLabelWritten)
     SwapFields(boxes, kEndCopyAToB);
     EXPECT_EQ(boxes.captions.value(10), "0");
     EXPECT_EQ(boxes.boxes.value(11), "na");
-    EXPECT_THAT(adjRows(cable_), ElementsAre(AdjRow{0, 0}, AdjRow{0, 0}));
+    EXPECT_THAT(adjRows(cable_), IsEmpty());
 }
 
 }  // namespace

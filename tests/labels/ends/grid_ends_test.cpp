@@ -196,7 +196,7 @@ TEST_F(GridEndsTest, ANameTypedAndLeftByAClickOnTheSameRowIsApplied)
     const CLFloatEditors* editors = openEditor(0);
     ASSERT_TRUE(editors->isOpen());
     typeInto(grid_->TDbG_MLabs, "\brack1");
-    clickCell(18);
+    clickCell(4);
     QApplication::processEvents();
     EXPECT_FALSE(editors->isOpen());
     EXPECT_EQ(value("LZZAPPI", label).toInt(), rack_);
@@ -205,7 +205,7 @@ TEST_F(GridEndsTest, ANameTypedAndLeftByAClickOnTheSameRowIsApplied)
     responder.expectMessage("Add : Rack 9", vb::vbOK);
     openEditor(7);
     typeInto(grid_->TDbG_MLabs, "\bRack 9");
-    clickCell(18);
+    clickCell(4);
     QApplication::processEvents();
     responder.verifyAllShown();
     const qint32 added = scalar(*db, "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'Rack 9'").toInt();

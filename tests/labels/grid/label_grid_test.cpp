@@ -419,6 +419,7 @@ TEST_F(LabelGridTest, TheGridsFontReadsAtTheSizeItsFaceIsDrawnAt)
     } cases[] = {{"", 5, 8}, {"MS Sans Serif", 9, 8}, {"MS Sans Serif", 12, 12}, {"DejaVu Sans", 5, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.face << " " << c.size);
+        gSlotGridCfg[kSlot].Loaded = true;
         gSlotGridCfg[kSlot].FontName = c.face;
         gSlotGridCfg[kSlot].FontSize = c.size;
         F_CLGrid* grid = openGrid();

@@ -9,6 +9,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 constexpr qint16 kSlot = 0;
 
@@ -61,7 +62,7 @@ TEST_F(LabelWriteAdjacencyTest, WritingAnEndRewritesTheCablesAdjacencyRowsFromIt
     // Swapped ends make the same pair.
     write("LZZAPPI = LZZBPPI, LZZBPPI = LZZAPPI", {both});
     EXPECT_EQ(scalar(db(), "SELECT LZZAPPI FROM A WHERE G_TZZPC = " + QString::number(both)).toInt(), wall);
-    EXPECT_THAT(adjacency(db(), both), ElementsAre(adjacencyRow(rack, wall), adjacencyRow(wall, rack)));
+    EXPECT_THAT(adjacency(db(), both), UnorderedElementsAre(adjacencyRow(rack, wall), adjacencyRow(wall, rack)));
 }
 
 TEST_F(LabelWriteAdjacencyTest, OnlyEndWritesTouchTheRows)

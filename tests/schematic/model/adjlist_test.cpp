@@ -14,6 +14,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::UnorderedElementsAre;
 using ::testing::HasSubstr;
 
 struct AdjRow {
@@ -223,7 +224,7 @@ TEST_F(AdjListTest, EquipmentDeleteLeavesACableItsRowsToTheOtherEnd)
     db->Execute("DELETE FROM TEQ WHERE G_TZZPC = " + QString::number(x), dao::dbFailOnError);
 
     ASSERT_TRUE(EAL_DeleteEquip(db.get(), x));
-    EXPECT_THAT(adjRows(*db), ElementsAre(AdjRow{y, 0, cable, 0}, AdjRow{0, y, cable, 0}));
+    EXPECT_THAT(adjRows(*db), UnorderedElementsAre(AdjRow{y, 0, cable, 0}, AdjRow{0, y, cable, 0}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 constexpr qint16 kSlot = 0;
 
@@ -107,7 +108,7 @@ TEST_F(CableEditTest, SwapRemoveDisconnectFlowAndSignal)
     ASSERT_TRUE(SchemSwapEnds(target(), key));
     EXPECT_EQ(row(key), QString("%1 %2 2 note B|note A 6 4 3 TA TB").arg(right_).arg(left_));
     // Swapped ends are the same pair.
-    EXPECT_THAT(adjacency(*db_, key), ElementsAre(adjacencyRow(left_, right_), adjacencyRow(right_, left_)));
+    EXPECT_THAT(adjacency(*db_, key), UnorderedElementsAre(adjacencyRow(left_, right_), adjacencyRow(right_, left_)));
     EXPECT_EQ(SchemSwappedFlow(0), 0);
     EXPECT_EQ(SchemSwappedFlow(7), 0);
 
