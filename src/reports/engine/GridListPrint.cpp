@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -125,17 +126,29 @@ double PrintedWidth(const GridList& list)
     return pageWidth - list.MarginLeft - list.MarginRight;
 }
 
-// A column's printed width: the grid's, or more where a word of its heading needs more, so that a
-// heading breaks between words only.  No wider than the page.
-double PrintedColumnWidth(const GridListColumn& column, const QFontMetricsF& metrics, double printedWidth)
+// The width of the widest word of `text`, words separated by blanks and line breaks.
+double WidestWord(const QString& text, const QFontMetricsF& metrics)
 {
-    if (column.Width <= 0)
+    static const QRegularExpression kBreaks(QStringLiteral("[ \\r\\n]+"));
+    double widest = 0;
+    for (const QString& word : text.split(kBreaks, Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// A column's printed width: the grid's, or more where a word of its heading or of one of its
+// cells needs more, so that headings and values (a date, a name) break between words only.  No
+// wider than the page.
+double PrintedColumnWidth(const GridList& list, size_t column, const QFontMetricsF& metrics, double printedWidth)
+{
+    const GridListColumn& shown = list.Columns[column];
+    if (shown.Width <= 0)
         return 0;
-    double widestWord = 0;
-    for (const QString& word : QString(column.Heading).replace(QLatin1String("\r\n"), QLatin1String(" ")).split(u' '))
-        widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+    double widestWord = WidestWord(shown.Heading, metrics);
+    for (const QStringList& row : list.Rows)
+        widestWord = std::max(widestWord, WidestWord(row.value(qsizetype(column)), metrics));
     const double needed = std::ceil(widestWord / kFitShare) + kCellPadding;
-    return std::min(std::max(column.Width, needed), printedWidth);
+    return std::min(std::max(shown.Width, needed), printedWidth);
 }
 
 // A column as it prints on its page across: its left edge and the width its text takes.
@@ -156,7 +169,7 @@ std::vector<ColumnPage> ColumnPages(const GridList& list)
     std::vector<ColumnPage> pages(1);
     double left = 0;
     for (size_t i = 0; i < list.Columns.size(); ++i) {
-        const double width = PrintedColumnWidth(list.Columns[i], metrics, printedWidth);
+        const double width = PrintedColumnWidth(list, i, metrics, printedWidth);
         const double textWidth = width - std::min(kCellPadding, width / 2);
         if (textWidth <= 0)
             continue;

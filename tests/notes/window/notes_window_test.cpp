@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gmock/gmock.h>
@@ -254,7 +255,7 @@ TEST_F(NotesWindowTest, ThePrintShowsEveryLinkAndWholeDatesAndExportsTheList)
     ASSERT_NE(notes, nullptr);
     QStringList shown;
     for (int col = 3; col < notes->VSFG_Notes->Cols(); ++col)
-        shown << notes->VSFG_Notes->TextMatrix(1, col).split('\n');
+        shown << notes->VSFG_Notes->TextMatrix(1, col).split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
     ASSERT_GE(shown.size(), 2);
     const QString pdf = QFileInfo(file).absolutePath() + "/notes.pdf";
     const QString csv = QFileInfo(file).absolutePath() + "/notes.csv";
@@ -467,12 +468,16 @@ TEST_F(NotesWindowTest, OpensMaximisedBesideAMaximisedGridAndSaysWhatItIs)
     QWidget* gridFrame = SlotWindowFrame(grid);
     gridFrame->showMaximized();
     QApplication::processEvents();
+    AnswerPopup(5);  // View all NoteIts, from the label grid's notes menu
     f_allnoteit* notes = openNotes();
     ASSERT_NE(notes, nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(SlotWindowFrame(notes)->isMaximized());
-    EXPECT_TRUE(gridFrame->isMaximized()) << "the grid is not restored and cascaded";
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), SlotWindowFrame(notes));
+    main->mdiArea()->activatePreviousSubWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), gridFrame);
+    EXPECT_TRUE(gridFrame->isMaximized()) << "the grid, brought back, is not restored and cascaded";
     EXPECT_TRUE(grid->windowTitle().endsWith(" - Vosta Labels")) << grid->windowTitle().toStdString();
     EXPECT_TRUE(notes->windowTitle().endsWith(" - NoteIts")) << notes->windowTitle().toStdString();
 }
