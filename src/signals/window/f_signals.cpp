@@ -93,6 +93,11 @@ void f_signals::connectGrids()
     connect(tdbg_VirtInSig, &DBGrid::ButtonClick, this, &f_signals::tdbg_VirtInSig_ButtonClick);
     VSFG_SigPresets->installEventFilter(this);
     connect(VSFG_SigPresets, &FlexGrid::KeyPressEdit, this, [this](int, int, int& key) { presets_.keyPressEdit(key); });
+    // A committed text other than the cell's is a change, typed or not (a paste, say).
+    connect(VSFG_SigPresets, &FlexGrid::ValidateEdit, this, [this](int row, int col, bool&) {
+        if (VSFG_SigPresets->EditText() != VSFG_SigPresets->TextMatrix(row, col))
+            presets_.PstChanged = true;
+    });
 
     connect(dat_signal_only, &DataControl::Reposition, this, [this] { H_tdbg_sig_RowColChange(kFocusSignals, -1); });
     connect(dat_virtuals, &DataControl::Reposition, this, [this] { H_tdbg_sig_RowColChange(kFocusVirtuals, -1); });
@@ -679,6 +684,8 @@ void f_signals::lst_data_Click(int index, QListWidgetItem* item)
 
 void f_signals::fillVirtualList()
 {
+    // The member grid names the virtual signals the list offers, those added since included.
+    refreshVirtualNames();
     QListWidget* list = lst_data[1];
     list->clear();
     dao::RecordsetPtr virtuals = dat_virtuals->Recordset();

@@ -1,3 +1,4 @@
+#include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -119,6 +120,30 @@ TEST_F(SignalsCommandsTest, AddingAVirtualSignalCanCreateItsSignalToo)
     responder.expectInput("Add New Virtual Signal", std::nullopt);
     command(kAdd);
     EXPECT_EQ(count("SELECT count(*) FROM SDB_"), 5);
+}
+
+TEST_F(SignalsCommandsTest, AVirtualSignalAddedOnItsPageShowsByNameWhenPickedForAMember)
+{
+    openWindow();
+    command(kEdit);
+    window->C1Tab1_Main->setCurrentIndex(1);
+    QApplication::processEvents();
+    ScriptedResponder responder;
+    responder.expectInput("Add New Virtual Signal", QString("new"));
+    responder.expectMessage("Automaticlly create Signal also", vb::vbNo);
+    command(kAdd);
+    window->C1Tab1_Main->setCurrentIndex(0);
+    QApplication::processEvents();
+
+    DBGrid& members = *window->tdbg_VirtInSig;
+    members.setRow(0);
+    members.setCol(3);
+    emit members.ButtonClick(3);
+    QListWidget& virtuals = *window->lst_data[1];
+    QListWidgetItem* added = virtuals.findItems("[NEW]", Qt::MatchExactly).value(0);
+    ASSERT_NE(added, nullptr);
+    QTest::mouseClick(virtuals.viewport(), Qt::LeftButton, {}, virtuals.visualItemRect(added).center());
+    EXPECT_EQ(members.Columns(3).Text(), "[NEW]");
 }
 
 TEST_F(SignalsCommandsTest, CopyingASignalCopiesItsColoursNotesAndMembers)

@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -229,6 +230,27 @@ TEST_F(SignalsWindowTest, ClosingKeepsTheOrdersAndWritesEditedPresetsOnly)
     EXPECT_EQ(count("SELECT count(*) FROM SDP_ WHERE NA = 'Digital' AND MO <> 0"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM SDP_"), 4);
     EXPECT_TRUE(gDBSlots[kSlot].Placement[kPlaceSignals].Width > 0);
+}
+
+// A paste through the cell editor's own menu is no key press; the preset it makes is kept all the
+// same.
+TEST_F(SignalsWindowTest, APresetChangedWithoutAKeyPressIsWrittenAtClose)
+{
+    openWindow();
+    window->C1Tab1_Main->setCurrentIndex(2);
+    command(3);
+    FlexGrid& presets = *window->VSFG_SigPresets;
+    presets.Select(1, 2);
+    presets.EditCell();
+    ASSERT_TRUE(presets.EditActive());
+    auto* editor = presets.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QApplication::clipboard()->setText("Pasted");
+    editor->paste();
+    presets.setEditActive(false);
+    SlotWindowUnload(window);
+    QApplication::processEvents();
+    EXPECT_EQ(count("SELECT count(*) FROM SDP_ WHERE NA = 'Pasted' AND FM <> 0"), 1);
 }
 
 }  // namespace
