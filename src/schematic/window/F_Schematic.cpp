@@ -1,15 +1,20 @@
 #include "schematic/window/F_Schematic.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -81,6 +86,23 @@ int Tw(int pixels)
     return qRound(PixelsToTwipsY(pixels));
 }
 
+// Runs the window's letter shortcut of a key pressed in `focus`, a control of the window; false
+// when the key is no shortcut or the control takes typed text.
+bool LetterShortcut(F_Schematic& window, const QKeyEvent& event, const QObject* focus)
+{
+    const auto takesText = [focus] {
+        if (const auto* combo = qobject_cast<const QComboBox*>(focus))
+            return combo->isEditable();
+        return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
+               qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus);
+    };
+    // F1 is left to the window's own key handling, which shows the help once.
+    const bool chord = event.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier);
+    if (event.key() == Qt::Key_F1 || chord || takesText())
+        return false;
+    return window.Form_KeyDown(event.key());
+}
+
 }  // namespace
 
 F_Schematic::F_Schematic()
@@ -134,6 +156,8 @@ void F_Schematic::buildWindow()
     VSFG_Info->move(Px(15), Px(15));
     connect(VSFG_Info, &FlexGrid::RowColChange, this, &F_Schematic::VSFG_Info_RowColChange);
     connect(VSFG_Info, &FlexGrid::CellButtonClick, this, &F_Schematic::VSFG_Info_CellButtonClick);
+    // The panel's cells show facts: their buttons work, their texts take nothing typed.
+    connect(VSFG_Info, &FlexGrid::BeforeEdit, this, [](int, int, bool& cancel) { cancel = true; });
 
     cmd_opt = new QToolButton(this);
     cmd_opt->setObjectName("cmd_opt");
@@ -162,6 +186,9 @@ void F_Schematic::buildWindow()
         gErrRec.Source = "Dat_Equip_Error - Equip";
         ELogError(gErrRec);
     });
+    // The letter shortcuts are the window's wherever the focus is in it.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
 }
 
 QToolBar* F_Schematic::buildToolbar()
@@ -466,6 +493,8 @@ void F_Schematic::layoutControls()
 
 bool F_Schematic::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && LetterShortcut(*this, *static_cast<QKeyEvent*>(event), watched))
+        return true;
     if (watched == SSPan_Sizer) {
         const auto mouseY = [event] { return int(static_cast<QMouseEvent*>(event)->position().y()); };
         if (event->type() == QEvent::MouseButtonPress)
@@ -479,11 +508,13 @@ bool F_Schematic::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Moves the sizer bar by `dy` twips: the drawing above takes or gives the height of the status
-// panel below, neither less than 100 twips, and the bar stays below the toolbar.
+// panel below, neither less than 100 twips, and the bar stays below the toolbar and above the
+// window's bottom edge.
 void F_Schematic::sizerDrag(int dy)
 {
     const int toolbar = Tw(tbar_main->height());
-    const int top = qMax(Tw(SSPan_Sizer->y()) + dy, toolbar + 2 * SizerHeight);
+    const int lowest = Tw(height()) - SizerHeight - 100;
+    const int top = qMax(qMin(Tw(SSPan_Sizer->y()) + dy, lowest), toolbar + 2 * SizerHeight);
     const int drawingTop = Tw(VSFG_Schem->y());
     VSFG_Schem->resize(VSFG_Schem->width(), Px(qMax(100, top - drawingTop)));
     SSPan_Sizer->move(0, Px(top));

@@ -49,6 +49,9 @@ void F_Schematic::cmd_tbar_filter_Click(int index)
             TogglePathPanel(*this);
             return;
         }
+        // The assistant opens with the path panel hidden, the button saying so.
+        if (SSPan_DFS_Path->isVisible())
+            TogglePathPanel(*this);
         connect(Lst_DFS_Path, &QListWidget::itemClicked, this, &F_Schematic::Lst_DFS_Path_Click, Qt::UniqueConnection);
         qint32 newCentre = 0;
         const bool created = SchemFaultFindRun(*this, index, newCentre);

@@ -76,6 +76,7 @@ ff_ecprops::ff_ecprops(F_Schematic* owner) : QWidget(owner, Qt::Tool), IMyRef(ow
     connect(lst_finder, &QListWidget::currentRowChanged, this, [this] { picked(); });
     // A click on the item that was already selected (by a search, say) picks it as well.
     lst_finder->viewport()->installEventFilter(this);
+    lst_finder->installEventFilter(this);
     connect(lst_finder, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (lst_finder->row(item) == std::exchange(rowBeforePress_, -1))
             picked();
@@ -239,6 +240,14 @@ bool ff_ecprops::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lst_finder->viewport() && event->type() == QEvent::MouseButtonPress)
         rowBeforePress_ = lst_finder->currentRow();
+    // The focus coming into a list without a current item makes its first item current: that
+    // is no pick.
+    if (watched == lst_finder && event->type() == QEvent::FocusIn && lst_finder->currentRow() < 0 &&
+        lst_finder->count() > 0) {
+        selecting_ = true;
+        lst_finder->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        selecting_ = false;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -24,6 +24,7 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbString.h"
@@ -204,6 +205,23 @@ bool RenderControlPages(const QTableView& control, QPagedPaintDevice& device, QP
     return true;
 }
 
+namespace {
+
+// The drawing's pages without the frame that marks the current cell on the screen.
+bool RenderDrawingPages(QTableView& control, QPagedPaintDevice& device, QPainter& painter)
+{
+    auto* grid = qobject_cast<FlexGrid*>(&control);
+    const bool framed = grid && grid->FocusRect();
+    if (framed)
+        grid->setFocusRect(false);
+    const bool rendered = RenderControlPages(control, device, painter);
+    if (framed)
+        grid->setFocusRect(true);
+    return rendered;
+}
+
+}  // namespace
+
 fm_schprt::fm_schprt(QWidget* parent) : QDialog(parent), printer_(std::make_unique<QPrinter>())
 {
     setObjectName("fm_schprt");
@@ -221,7 +239,7 @@ fm_schprt::fm_schprt(QWidget* parent) : QDialog(parent), printer_(std::make_uniq
     connect(vsp_schem, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         QPainter painter(printer);
         if (IhWnd)
-            RenderControlPages(*IhWnd, *printer, painter);
+            RenderDrawingPages(*IhWnd, *printer, painter);
     });
     C1Tab_Schem->addTab(vsp_schem, "Preview");
 
@@ -324,7 +342,7 @@ void fm_schprt::createPdf()
         if (IhWnd)
             pdf.setResolution(IhWnd->logicalDpiY());
         QPainter painter;
-        written = painter.begin(&pdf) && IhWnd && RenderControlPages(*IhWnd, pdf, painter);
+        written = painter.begin(&pdf) && IhWnd && RenderDrawingPages(*IhWnd, pdf, painter);
         if (painter.isActive())
             written = painter.end() && written;
     }

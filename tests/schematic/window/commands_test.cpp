@@ -8,9 +8,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "SchemWindowFixture.h"
+#include "faultfind/fm_qzfsigfilt.h"
 #include "platform/ui/DataControl.h"
 #include "schematic/window/SchemCommands.h"
 #include "schematic/window/ff_ecprops.h"
@@ -195,6 +197,52 @@ TEST_F(SchemCommands, TypingInTheCableFinderFindsACableAndAPickedFreeEndRecentre
     EXPECT_EQ(drawing().TextMatrix(drawing().Row(), drawing().ColIndex("DCI_E1_E0_CAB_")), QString::number(freeZ));
 }
 
+TEST_F(SchemCommands, TabFromTheFindBoxIntoTheFinderListPicksNothing)
+{
+    openWindow();
+    AnswerPopup(1);
+    qint16 index = 2;
+    window->FMI_Cmds(index);
+    auto* finder = qobject_cast<ff_ecprops*>(window->My_PropsViewer.data());
+    ASSERT_TRUE(finder && finder->isVisible());
+    finder->activateWindow();
+    finder->txt_find->setFocus();
+    QApplication::processEvents();
+    clearPrompt();
+    const qint32 centre = window->DrawnCentrePC;
+    const int row = drawing().Row(), col = drawing().Col();
+    QTest::keyClick(finder->txt_find, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(finder->lst_finder->hasFocus());
+    EXPECT_EQ(finder->lst_finder->currentRow(), 0);
+    EXPECT_EQ(window->DrawnCentrePC, centre);
+    EXPECT_EQ(drawing().Row(), row);
+    EXPECT_EQ(drawing().Col(), col);
+    EXPECT_EQ(prompt(), "");
+    // A step with the arrow keys is a pick.
+    QTest::keyClick(finder->lst_finder, Qt::Key_Down);
+    EXPECT_EQ(finder->lst_finder->currentRow(), 1);
+    EXPECT_TRUE(drawing().Row() != row || drawing().Col() != col);
+}
+
+// Opening the assistant hides the path panel; the panel's button says so.
+TEST_F(SchemCommands, ThePathButtonFollowsThePanelThatTheAssistantHides)
+{
+    gDBSlots[kSlot].EQSE = 1;
+    openWindow();
+    QPushButton* pathButton = window->cmd_tbar_filter[4];
+    ASSERT_TRUE(pathButton->isVisible());
+    QTest::mouseClick(pathButton, Qt::LeftButton);
+    ASSERT_TRUE(window->SSPan_DFS_Path->isVisible());
+    EXPECT_EQ(pathButton->text(), "Hide PATH");
+    WhenModal<fm_qzfsigfilt>([](fm_qzfsigfilt& assistant) {
+        QTest::mouseClick(assistant.cmd_action[1], Qt::LeftButton);
+    });
+    QTest::mouseClick(window->cmd_tbar_filter[1], Qt::LeftButton);
+    EXPECT_FALSE(window->SSPan_DFS_Path->isVisible());
+    EXPECT_EQ(pathButton->text(), "Shortest Path");
+}
+
 TEST_F(SchemCommands, CreatePdfWritesTheWholeDrawingWithItsProperties)
 {
     ScriptedResponder responder;
@@ -259,6 +307,38 @@ QRect DrawnBox(const QImage& page)
     return box;
 }
 
+// The drawing's PDF page beside the grid on the screen: a screen place maps onto the page by the
+// drawing's box.
+struct PrintedDrawing {
+    PrintedDrawing(FlexGrid& drawn, const QString& pdf, const QString& pngStem) : grid(drawn)
+    {
+        QProcess pages;
+        pages.start("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, pngStem});
+        pages.waitForFinished();
+        page = QImage(pngStem + ".png");
+        screen = grid.grab().toImage();
+        lastCell = onScreen(grid.Rows() - 1, grid.Cols() - 1);
+        whole = QSize(lastCell.right() + 1 + grid.frameWidth(), lastCell.bottom() + 1 + grid.frameWidth());
+        box = DrawnBox(page);
+        scale = double(box.width()) / whole.width();
+    }
+    QRect onScreen(int row, int col) const
+    {
+        const QRect cell = grid.visualRect(grid.model()->index(row, col));
+        return cell.translated(grid.viewport()->mapTo(&grid, QPoint(0, 0)));
+    }
+    QRect onPage(const QRect& area) const
+    {
+        return QRectF(box.topLeft() + QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toRect();
+    }
+
+    FlexGrid& grid;
+    QImage page, screen;
+    QRect lastCell, box;
+    QSize whole;
+    double scale = 1;
+};
+
 TEST_F(SchemCommands, ThePdfPageShowsTheDrawingAsTheScreenDoes)
 {
     ScriptedResponder responder;
@@ -266,27 +346,15 @@ TEST_F(SchemCommands, ThePdfPageShowsTheDrawingAsTheScreenDoes)
     const QString file = path("drawing.pdf");
     createPdf(responder, file);
     ASSERT_EQ(prompt(), "PDF Created");
-    QProcess pages;
-    pages.start("pdftoppm", {"-r", "96", "-png", "-singlefile", file, path("page")});
-    ASSERT_TRUE(pages.waitForFinished());
-    const QImage page(path("page.png"));
-    ASSERT_FALSE(page.isNull());
-
-    // The window shows the whole drawing: screen places map onto the page by the drawing's box.
     FlexGrid& grid = drawing();
-    const QImage screen = grid.grab().toImage();
-    const auto onScreen = [&](int row, int col) {
-        const QRect cell = grid.visualRect(grid.model()->index(row, col));
-        return cell.translated(grid.viewport()->mapTo(&grid, QPoint(0, 0)));
-    };
-    const QRect lastCell = onScreen(grid.Rows() - 1, grid.Cols() - 1);
-    const QSize whole(lastCell.right() + 1 + grid.frameWidth(), lastCell.bottom() + 1 + grid.frameWidth());
-    const QRect box = DrawnBox(page);
-    const double scale = double(box.width()) / whole.width();
-    EXPECT_NEAR(box.height() / scale, whole.height(), 2);
-    const auto onPage = [&](const QRect& area) {
-        return QRectF(box.topLeft() + QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toRect();
-    };
+    const PrintedDrawing printed(grid, file, path("page"));
+    ASSERT_FALSE(printed.page.isNull());
+    const QImage& page = printed.page;
+    const QImage& screen = printed.screen;
+    const QRect& lastCell = printed.lastCell;
+    const auto onScreen = [&](int row, int col) { return printed.onScreen(row, col); };
+    const auto onPage = [&](const QRect& area) { return printed.onPage(area); };
+    EXPECT_NEAR(printed.box.height() / printed.scale, printed.whole.height(), 2);
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
         for (int col = grid.FixedCols(); col < grid.Cols(); ++col) {
             if (grid.ColHidden(col))
@@ -307,6 +375,35 @@ TEST_F(SchemCommands, ThePdfPageShowsTheDrawingAsTheScreenDoes)
     const QRect firstCell = onScreen(grid.FixedRows(), grid.FixedCols());
     const QRect edge(firstCell.left() - 3, firstCell.top(), 6, lastCell.bottom() - firstCell.top());
     EXPECT_FALSE(Inked(page, onPage(edge)));
+}
+
+// The frame of the current cell is the screen's: an empty current cell prints empty.
+TEST_F(SchemCommands, ThePrintedDrawingHasNoCurrentCellFrame)
+{
+    ScriptedResponder responder;
+    openWindow();
+    FlexGrid& grid = drawing();
+    int emptyRow = -1, emptyCol = -1;
+    for (int row = grid.FixedRows(); row < grid.Rows() && emptyRow < 0; ++row)
+        for (int col = grid.FixedCols(); col < grid.Cols() && emptyRow < 0; ++col)
+            if (!grid.ColHidden(col) && grid.TextMatrix(row, col).isEmpty() &&
+                grid.Cell(FlexCellSetting::Picture, row, col).value<QPixmap>().isNull()) {
+                emptyRow = row;
+                emptyCol = col;
+            }
+    ASSERT_GE(emptyRow, 0);
+    grid.Select(emptyRow, emptyCol);
+    QApplication::processEvents();
+    const QString file = path("framed.pdf");
+    createPdf(responder, file);
+    ASSERT_EQ(prompt(), "PDF Created");
+    const PrintedDrawing printed(grid, file, path("framed"));
+    ASSERT_FALSE(printed.page.isNull());
+    const QRect cell = printed.onScreen(emptyRow, emptyCol);
+    const QRect frameTop(cell.left() + 3, cell.top() + 1, cell.width() - 6, 2);
+    ASSERT_TRUE(Inked(printed.screen, frameTop));
+    EXPECT_FALSE(Inked(printed.page, printed.onPage(frameTop)));
+    EXPECT_TRUE(grid.FocusRect());
 }
 
 TEST_F(SchemCommands, AFailedPdfWriteIsReportedNotCreated)

@@ -6,6 +6,7 @@
 
 #include "SchemWindowFixture.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -54,6 +55,17 @@ TEST_F(SchemWindow, OpensOnTheFirstEquipmentWithTheCentreCurrentAndAnswersWhatIt
     EXPECT_EQ(reference, "L:" + QString::number(row));
     EXPECT_EQ(drawing().Row(), row);
     EXPECT_EQ(currentKey(), "E1E3_E1E0_A2");
+}
+
+// The drawing grid has the focus after a click on it; its letters are still the window's.
+TEST_F(SchemWindow, LetterShortcutsWorkWithTheFocusInTheDrawing)
+{
+    openWindow();
+    clickCell(rowOf("DCI_E1_EQU_", s), "E1_EQ");
+    drawing().setFocus();
+    QTest::keyClick(&drawing(), Qt::Key_S);
+    EXPECT_EQ(window->DrawnCentrePC, s);
+    EXPECT_EQ(gDBSlots[kSlot].DZZCEPC, s);
 }
 
 TEST_F(SchemWindow, CatchesUpWithTheCountersOfOtherWindows)
@@ -113,6 +125,30 @@ TEST_F(SchemWindow, APickedCableFillsTheCableLayoutAndAPanelRowFramesItsCable)
     EXPECT_EQ(window->InfoTargetPC, 0);
     panel.Select(output, 6);
     EXPECT_EQ(window->InfoTargetPC, d);
+}
+
+TEST_F(SchemWindow, TheStatusPanelTakesNothingTypedAndItsSizerStaysInTheWindow)
+{
+    openWindow();
+    clickCell(rowOf("DCI_E0_EQU_", c), "E0_EQ");
+    FlexGrid& panel = *window->VSFG_Info;
+    ASSERT_TRUE(panel.isVisible());
+    const QString inputs = panel.TextMatrix(1, 2);
+    panel.Select(1, 2);
+    panel.setFocus();
+    QTest::keyClicks(&panel, "zz");
+    QTest::keyClick(&panel, Qt::Key_Return);
+    EXPECT_FALSE(panel.EditActive());
+    EXPECT_EQ(panel.TextMatrix(1, 2), inputs);
+
+    // The sizer dragged far below the window's bottom edge.
+    QFrame* sizer = window->SSPan_Sizer;
+    QTest::mousePress(sizer, Qt::LeftButton, {}, QPoint(10, 1));
+    QTest::mouseMove(sizer, QPoint(10, 1 + 3 * window->height()));
+    QTest::mouseRelease(sizer, Qt::LeftButton, {}, QPoint(10, 1 + 3 * window->height()));
+    EXPECT_TRUE(window->rect().contains(sizer->geometry()));
+    EXPECT_TRUE(window->rect().contains(window->sspan_status->geometry()));
+    EXPECT_GE(window->sspan_status->height(), TwipsToPixelsY(100) - 1);
 }
 
 TEST_F(SchemWindow, TheOptionsButtonSitsInsideThePickedCell)
