@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
@@ -32,6 +33,15 @@ constexpr std::array<int, 5> kTagSearchOrder{rptReportHeader, rptReportFooter, r
 int PageListEntries(int list) { return list < 2 ? 2 : kMarginEntries; }
 
 bool ReportTextAllowed(QChar ch) { return ch != u'|' && ch != u'^'; }
+
+namespace {
+
+bool HoldsAnyOf(const QString& text, QStringView characters)
+{
+    return std::any_of(characters.begin(), characters.end(), [&text](QChar ch) { return text.contains(ch); });
+}
+
+}  // namespace
 
 void ReportGrid::setSize(int rows, int cols)
 {
@@ -497,4 +507,21 @@ qint32 ReportModel::FormatRow(qint32 row) const
 {
     qint32 partner = 0;
     return IsFieldRow(row, partner) ? partner : row;
+}
+
+QString ReportModel::TemplateUnsavableText() const
+{
+    for (const ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields})
+        for (int row = 0; row < grid->Rows(); ++row)
+            for (int col = 0; col < grid->Cols(); ++col)
+                if (const QString text = grid->TextMatrix(row, col); HoldsAnyOf(text, u"|\r\n"))
+                    return "the detail grid's text \"" + text + "\"";
+    for (const ReportSection& section : Report.Sections)
+        for (const ReportField& field : section.Fields)
+            if (HoldsAnyOf(field.Font.Name, u"|^"))
+                return "the font \"" + field.Font.Name + "\"";
+    for (const RptImage& image : RptImages)
+        if (image.ImgPath.contains(u'|'))
+            return "the picture \"" + image.ImgPath + "\"";
+    return QString();
 }

@@ -134,6 +134,10 @@ public:
     bool ImageVisibility(int slot, const QString& tag);
     // The layout width: the paper's width less the margins.
     bool FormatWidth();
+    // The first text of the report that its template file cannot keep as it stands (a separator
+    // of the file or a line break in a detail-grid cell, a font name or a picture path), for the
+    // user; empty when a template of the report reads back whole.
+    QString TemplateUnsavableText() const;
 
 private:
     void BuildUsrTextTable();

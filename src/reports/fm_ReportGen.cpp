@@ -623,6 +623,13 @@ void fm_ReportGen::tbar_main_ButtonClick(const QString& key)
 
 bool fm_ReportGen::ReportSave()
 {
+    // A template is never written in a form its reader would refuse.
+    if (const QString unsavable = model_.TemplateUnsavableText(); !unsavable.isEmpty()) {
+        MsgBox("The report cannot be saved: " + unsavable +
+                   " holds a character that a report template cannot keep (\"|\", \"^\" or a line break).",
+               vb::vbOKOnly | vb::vbExclamation, "Save Report");
+        return false;
+    }
     const QString& extension = kind_.RptTplExt;
     const QString proposed = SysGetDataDir() + "/" +
                              (model_.RptTemplateName.isEmpty() ? "*." + extension : model_.RptTemplateName);
@@ -1183,6 +1190,11 @@ void fm_ReportGen::VSFG_Layout_ComboCloseUp(int row, int col)
 void fm_ReportGen::VSFG_Layout_AfterEdit(int row, int col)
 {
     qint32 partner = 0;
-    if (!model_.IsFieldRow(row, partner))
-        model_.VSFG_Layout.setTextMatrix(row, col, VSFG_Layout->TextMatrix(row, col));
+    if (model_.IsFieldRow(row, partner))
+        return;
+    // A pasted heading loses the separators a typed one is refused.
+    QString text = VSFG_Layout->TextMatrix(row, col);
+    text.removeIf([](QChar ch) { return !ReportTextAllowed(ch) || ch == u'\r' || ch == u'\n'; });
+    VSFG_Layout->setTextMatrix(row, col, text);
+    model_.VSFG_Layout.setTextMatrix(row, col, text);
 }

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ReportsFixture.h"
@@ -113,6 +114,30 @@ TEST_F(ReportTemplateTest, ASavedTemplateReadsBackIntoAnEqualModel)
     EXPECT_EQ(reloaded.Report.Groups, model.Report.Groups);
     EXPECT_EQ(reloaded.RptTemplateVersion, 1);
     EXPECT_TRUE(reloaded.RptTemplateFlag);
+}
+
+// A text that the template file could not keep is named before anything is written, so that no
+// template is saved that its reader refuses.
+TEST_F(ReportTemplateTest, TextsTheFileCannotKeepAreNamedBeforeSaving)
+{
+    designReport();
+    EXPECT_EQ(model.TemplateUnsavableText(), "");
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        QString named;
+    } cases[] = {
+        {"heading", [&] { model.VSFG_Layout.setTextMatrix(2, 3, "Cable|ID"); }, "Cable|ID"},
+        {"line break", [&] { model.VSFG_Layout.setTextMatrix(10, 3, "Cable\r\nID"); }, "Cable\r\nID"},
+        {"font name", [&] { tagged("H06").Font.Name = "Ari^al"; }, "Ari^al"},
+        {"picture", [&] { model.RptImages[0].ImgPath = "/pictures/a|b.bmp"; }, "/pictures/a|b.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        designReport();
+        c.spoil();
+        EXPECT_TRUE(model.TemplateUnsavableText().contains(c.named)) << model.TemplateUnsavableText().toStdString();
+    }
 }
 
 TEST_F(ReportTemplateTest, ARecordWithAWrongFieldCountEndsTheReadingThere)

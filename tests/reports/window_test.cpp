@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -346,6 +348,38 @@ TEST_F(ReportWindowTest, AReportWhoseFileCouldNotBeWrittenStaysChanged)
         EXPECT_EQ(window.model().RptTemplateName, "");
     });
     responder.verifyAllShown();
+}
+
+// A heading pasted with the template's separator loses it as a typed one is refused, and the
+// template saved with it is listed and reads back whole.
+TEST_F(ReportWindowTest, APastedHeadingLosesTheSeparatorAndItsTemplateReadsBack)
+{
+    ScriptedResponder responder;
+    responder.expectFile(dataDir() + "/pasted._rw").expectMessage("Do you want to create it?", vb::vbYes);
+    show(3, nullptr, [&](fm_ReportGen& window) {
+        OpenTab(window, 1);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(2)"), Qt::LeftButton);
+        auto* layout = Child<FlexGrid>(window, "VSFG_Layout");
+        layout->Select(1, 2);
+        layout->EditCell();
+        auto* editor = layout->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QApplication::clipboard()->setText("Cable|ID^");
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(layout->TextMatrix(1, 2), "CableID");
+        EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 2), "CableID");
+        window.tbar_main_ButtonClick("TB_SAVE");
+        EXPECT_EQ(window.model().RptTemplateName, "pasted._rw");
+    });
+    responder.verifyAllShown();
+
+    show(3, nullptr, [&](fm_ReportGen& window) {
+        ClickItem(Child<QListWidget>(window, "lst_reports"), "pasted._rw");
+        EXPECT_EQ(window.model().RptTemplateName, "pasted._rw");
+        EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 2), "CableID");
+        EXPECT_EQ(window.model().VSFG_Layout.Cols(), 9) << "every row read";
+    });
 }
 
 // A connections report of the cable ID and the direction over four connections.
