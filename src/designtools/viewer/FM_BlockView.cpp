@@ -211,6 +211,7 @@ bool FM_BlockView::UserLibraryShown() const { return TabStp_Libs->tabData(TabStp
 void FM_BlockView::TabStp_Libs_Click()
 {
     try {
+        KeepEditedInfo();
         RebuildList();
     } catch (const std::exception& error) {
         ELogTrapped(error, "TabStp_Libs_Click - fm_blockview");
@@ -462,12 +463,19 @@ void FM_BlockView::Dat_BlockSel_Error(int dataError, int& response)
     BlockControlsShow(false);
 }
 
+// The information text typed for the block shown is written to it, as choosing another block
+// does.
+void FM_BlockView::KeepEditedInfo()
+{
+    if (infoField_->DataChanged())
+        Dat_BlockSel->UpdateRecord();
+}
+
 // An edited information text is written to its block as the window closes.
 void FM_BlockView::done(int result)
 {
     try {
-        if (infoField_->DataChanged())
-            Dat_BlockSel->UpdateRecord();
+        KeepEditedInfo();
     } catch (const std::exception& error) {
         ELogTrapped(error, "Form_Unload - fm_blockview");
     }

@@ -81,6 +81,7 @@ private:
     void Form_Activate();
     void TabStp_Libs_Click();
     void RebuildList();
+    void KeepEditedInfo();
     void Lst_BlockSel_Click();
     void BlockControlsShow(bool on);
     void TakeBlock();

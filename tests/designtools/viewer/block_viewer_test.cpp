@@ -287,6 +287,31 @@ TEST_F(BlockViewerTest, TheInformationOfAUserBlockIsEditedAfterAskingAndKeptOnCl
     EXPECT_EQ(viewer->Txt_BlockInfo->toPlainText(), system);
 }
 
+// A description typed for a user block is kept when the user looks at the system library and
+// comes back, as when another block is chosen.
+TEST_F(BlockViewerTest, AnEditedDescriptionIsKeptAcrossTheLibraryTabs)
+{
+    open();
+    ScriptedResponder responder;
+    responder.expectFile(writeBitmap("tabs.bmp", 8, 8)).expectInput("Name to be used in Drawings", "Tabs");
+    click(viewer->Img_TBar[0]);
+    click(viewer->Img_TBar[1]);
+    viewer->Txt_BlockInfo->setFocus();
+    viewer->Txt_BlockInfo->moveCursor(QTextCursor::End);
+    responder.expectMessage("Modify Information", vb::vbOK);
+    QTest::keyClicks(viewer->Txt_BlockInfo, " kept");
+    responder.verifyAllShown();
+
+    QTabBar& tabs = *viewer->TabStp_Libs;
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+    ASSERT_EQ(tabs.currentIndex(), 1);
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+    ASSERT_EQ(tabs.currentIndex(), 0);
+    auto row = stores.Db->OpenRecordset("SELECT TPLEH FROM UBTPL", dao::dbOpenSnapshot);
+    EXPECT_TRUE(row->Fields("TPLEH").Value().toString().endsWith(" kept"));
+    EXPECT_TRUE(viewer->Txt_BlockInfo->toPlainText().endsWith(" kept"));
+}
+
 TEST_F(BlockViewerTest, ATransformedCopyOfASystemBlockBecomesAUserBlock)
 {
     open();
