@@ -161,8 +161,11 @@ void FM_BlockBlder::deleteDrawing()
     const QString question = "Do you wish to\r\nDELETE THIS DRAWING:\r\n'" + txt_UsrBlockName->text() + "'";
     if (MsgBox(question, vb::vbYesNo | vb::vbExclamation, QStringLiteral("DELETE THIS DRAWING")) != vb::vbYes)
         return;
-    if (PageDelete(Stores, Dwg))
+    if (PageDelete(Stores, Dwg)) {
+        // The drawing is gone from the store: nothing of it is offered for saving any more.
+        Dwg.DataChanged = false;
         DwgControlsShow(false);
+    }
 }
 
 void FM_BlockBlder::pasteElement()

@@ -283,6 +283,22 @@ TEST_F(BlockDesignerTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
     EXPECT_EQ(prompts.shown.back().title, "Save before Exiting Corvanta\u00ae");
 }
 
+// A drawing deleted with unsaved changes is not offered for saving: the window closes at once.
+TEST_F(BlockDesignerTest, ADeletedDrawingIsNotOfferedForSavingOnClose)
+{
+    newDrawing();
+    place("Camera", Black(64, 40));
+    ASSERT_TRUE(window->SaveDrawing(QString()));
+    place("Camera", Black(64, 40));
+    ASSERT_TRUE(window->Dwg.DataChanged);
+    prompts.expectMessage("DELETE THIS DRAWING", vb::vbYes);
+    click(8);
+    EXPECT_EQ(Count(*window->Stores.Db, "SELECT count(*) FROM BDM"), 0);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Count(*window->Stores.Db, "SELECT count(*) FROM BDM"), 0);
+}
+
 TEST_F(BlockDesignerTest, ThePrintoutHoldsTheTitleBlock15mmInFromTheCorner)
 {
     newDrawing();
