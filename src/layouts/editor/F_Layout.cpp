@@ -25,6 +25,7 @@
 #include "layouts/editor/LayoutCanvas.h"
 #include "layouts/editor/LayoutCommands.h"
 #include "layouts/editor/LayoutEditorGeometry.h"
+#include "notes/NoteItCommand.h"
 #include "platform/ui/Prompts.h"
 
 namespace {
@@ -352,6 +353,18 @@ void F_Layout::rowChanged()
     }
     modified_ = false;
     SetMenuBar();
+    // The notes button tells whether the layout shown has notes.
+    NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
+}
+
+bool F_Layout::NI_CMds(qint16 showMenu)
+{
+    try {
+        return NI_MenuDriver(IMyIndex, showMenu != 0, db_, currentKey(), NI_Layout);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "F_Layout NI_Cmds");
+        return false;
+    }
 }
 
 // ---- saving ----

@@ -35,6 +35,8 @@ public:
     void SlotWindowLoad() override;
     void SetMenuBar() override;
     void FMR_Cmds(qint16& index) override;
+    // The NoteIt command for the layout of the list's current row.
+    bool NI_CMds(qint16 showMenu) override;
 
     // The Record menu items the window answers.
     enum RecordCommand : qint16 {
