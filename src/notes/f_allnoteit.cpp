@@ -319,13 +319,20 @@ void f_allnoteit::fillGrid(qint32 showKey)
     VSFG_Notes_RowColChange();
 }
 
-// Widths in proportion to the grid's width; each row as high as its Applies To lines.
+// Widths in proportion to the grid's width, the two dates never narrower than their text (the
+// other columns share what they leave); each row as high as its Applies To lines.
 void f_allnoteit::fitColumns()
 {
     const int width = std::max(VSFG_Notes->Width() - 2 * 525, 100);
-    static const int kTwentieths[] = {4, 3, 3, 4, 2, 2, 2};
-    for (int col = 3; col < kColumns; ++col)
-        VSFG_Notes->setColWidth(col, qRound(width * kTwentieths[col - 3] / 20.0));
+    static const int kTwentieths[] = {4, 3, 3, 4, 2};
+    constexpr int kCreated = 8, kModified = 9;
+    VSFG_Notes->AutoSize(kCreated, kModified);
+    const int dates = std::max({qRound(width * 2 / 20.0), VSFG_Notes->ColWidth(kCreated), VSFG_Notes->ColWidth(kModified)});
+    const int rest = std::max(width - 2 * dates, 0);
+    for (int col = 3; col < kCreated; ++col)
+        VSFG_Notes->setColWidth(col, qRound(rest * kTwentieths[col - 3] / 16.0));
+    VSFG_Notes->setColWidth(kCreated, dates);
+    VSFG_Notes->setColWidth(kModified, dates);
     const int lineHeight = VSFG_Notes->RowHeight(0);
     int row = 1;
     for (const NoteRow& note : notes_) {

@@ -85,9 +85,11 @@ void f_allnoteit::VSFG_Notes_KeyPress(int& key)
     }
 }
 
+// The written cell keeps its "..." button; the lists it opened are closed.
 void f_allnoteit::VSFG_Notes_AfterEdit(int row, int col)
 {
-    hideFloaters();
+    Lst_presets->hide();
+    sspan_appliesto->hide();
     writeCell(row, col);
 }
 

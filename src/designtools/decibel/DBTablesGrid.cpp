@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -194,4 +195,37 @@ bool DBTablesGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == editor_ && event->type() == QEvent::KeyPress && !keyPassed(static_cast<QKeyEvent*>(event)))
         return true;
     return QTableView::eventFilter(watched, event);
+}
+
+QString DBTablesGrid::Caption() const
+{
+    return caption_ ? caption_->text() : QString();
+}
+
+void DBTablesGrid::setCaption(const QString& caption)
+{
+    if (!caption_) {
+        caption_ = new QLabel(this);
+        caption_->setObjectName(QStringLiteral("DBTablesGridCaption"));
+        caption_->setAlignment(Qt::AlignCenter);
+        caption_->setFrameShape(QFrame::Panel);
+        caption_->setFrameShadow(QFrame::Raised);
+    }
+    caption_->setText(caption);
+    caption_->setVisible(!caption.isEmpty());
+    updateGeometries();
+}
+
+// The title line takes its room above the column headers.
+void DBTablesGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (!caption_ || caption_->isHidden())
+        return;
+    const int title = caption_->sizeHint().height();
+    const int top = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    setViewportMargins(0, title + top, 0, 0);
+    const QRect shown = viewport()->geometry();
+    horizontalHeader()->setGeometry(shown.left(), shown.top() - top, shown.width(), top);
+    caption_->setGeometry(contentsRect().left(), contentsRect().top(), contentsRect().width(), title);
 }

@@ -7,6 +7,7 @@
 
 #include "designtools/decibel/DBTableArray.h"
 
+class QLabel;
 class QLineEdit;
 
 // A grid column over one cell of the decibel table's rows.  Width in twips.
@@ -76,6 +77,10 @@ public:
 
     QString Tag;
 
+    // The title line shown above the column headers; none while empty.
+    QString Caption() const;
+    void setCaption(const QString& caption);
+
 signals:
     void RowColChange();
     void KeyPress(int& keyAscii);
@@ -88,6 +93,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void updateGeometries() override;
 
 private:
     // Passes the key through KeyPress; false when it was refused.
@@ -100,4 +106,5 @@ private:
     int marquee_ = dbtSolidCellBorder;
     // The cell editor while one is open.
     QPointer<QLineEdit> editor_;
+    QLabel* caption_ = nullptr;
 };

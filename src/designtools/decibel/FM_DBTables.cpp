@@ -149,7 +149,7 @@ void FM_DBTables::createControls()
 
     TDBG_Data = new DBTablesGrid(DBTableData, this);
     TDBG_Data->setObjectName("TDBG_Data");
-    TDBG_Data->setToolTip(kCaption);
+    TDBG_Data->setCaption(kCaption);
     TDBG_Data->verticalHeader()->hide();
     PlaceTwips(TDBG_Data, 30, 810, 10000, 5000);
     TDBG_Data->installEventFilter(this);

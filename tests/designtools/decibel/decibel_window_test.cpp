@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -65,6 +66,11 @@ protected:
 TEST_F(DecibelWindowTest, OpensOnTheDecibelToPowerTableWithEditableCalculatedColumns)
 {
     EXPECT_EQ(window->windowTitle(), "Corvanta® Decibel Calculator");
+    auto* caption = grid().findChild<QLabel*>("DBTablesGridCaption");
+    ASSERT_NE(caption, nullptr) << "the grid shows its caption as a title line";
+    EXPECT_EQ(caption->text(), "Corvanta® Decibel Calculator");
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_LE(caption->geometry().bottom(), grid().horizontalHeader()->geometry().top());
     EXPECT_EQ(window->Cmb_DBTypes->currentText(), "Decibels to Power Ratio");
     EXPECT_EQ(window->Cmb_Range[0]->currentText(), "dB Range: -100 to +100");
     EXPECT_EQ(window->Cmb_Range[1]->currentText(), "Step Size: 2.0 dB");

@@ -15,10 +15,12 @@
 #include <gmock/gmock.h>
 
 #include "labels/grid/F_CLGrid.h"
+#include "layouts/editor/F_Layout.h"
 #include "notes/window/NotesWindowFixture.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/Twips.h"
 #include "support/ModalAnswer.h"
 
 namespace {
@@ -65,6 +67,36 @@ TEST_F(NotesWindowTest, TheGridsNoteItPopupAddsANoteToItsLabelAndOpensTheNotesOf
     EXPECT_EQ(shown.at(0), "View this Cable's NoteIts");
     EXPECT_EQ(gSlotNoteIt[kSlot].FoundNoteKey, note);
     EXPECT_EQ(notes->SSPan_hdr->text(), "Display specific Cable NoteIts - Sorted by : Details - ASCENDING");
+    EXPECT_THAT(column(*notes, 1), ElementsAre(QString::number(note)));
+}
+
+// The layout editor's NoteIt popup adds a note to the layout shown, and then finds it for it.
+TEST_F(NotesWindowTest, TheLayoutEditorsPopupAddsANoteToItsLayoutAndFindsIt)
+{
+    DBShowWIn(kSlot, kKindLayouts);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<F_Layout*>(gSlotForms[kSlot].Layouts.data());
+    ASSERT_NE(editor, nullptr);
+    const qint32 layout = editor->currentKey();
+    ASSERT_GT(layout, 0);
+
+    QStringList shown;
+    AnswerPopup(2, [&](QMenu* menu) { shown = PopupShownItems(menu); });
+    DBShowWIn(kSlot, kKindNotes);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, QStringList({"!View this Layout's NoteIts", "-", "Add NoteIt for this Layout"}) + kPopupTail);
+    f_allnoteit* notes = notesWindow();
+    ASSERT_NE(notes, nullptr);
+    const qint32 note = keys("SELECT G_TZZPC FROM NOD_").at(0);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM NIL_ WHERE NL = %1 AND OL = %2 AND OT = 2").arg(note).arg(layout)), 1);
+
+    main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(SlotWindowFrame(editor)));
+    QApplication::processEvents();
+    AnswerPopup(0, [&](QMenu* menu) { shown = PopupShownItems(menu); });
+    DBShowWIn(kSlot, kKindNotes);
+    QApplication::processEvents();
+    EXPECT_EQ(shown.at(0), "View this Layout's NoteIts");
+    EXPECT_EQ(notes->SSPan_hdr->text(), "Display specific Layout NoteIts - Sorted by : Details - ASCENDING");
     EXPECT_THAT(column(*notes, 1), ElementsAre(QString::number(note)));
 }
 
@@ -192,6 +224,34 @@ TEST_F(NotesWindowTest, AnEditedTextIsCutToItsFieldAndStoredAsTyped)
     EXPECT_EQ(scalar(*db, QString("SELECT M FROM NOD_ WHERE G_TZZPC = %1").arg(note)).toString(),
               scalar(*db, QString("SELECT O FROM NOD_ WHERE G_TZZPC = %1").arg(note)).toString())
         << "the modified date stays";
+}
+
+// Writing an edited cell keeps the cell's "..." button, which then opens the preset list; at the
+// window's first size the dates show whole.
+TEST_F(NotesWindowTest, AnEditWrittenKeepsTheCellButtonAndTheDatesShowWhole)
+{
+    addNote("old", "");
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    FlexGrid& grid = *notes->VSFG_Notes;
+    const QString created = grid.TextMatrix(1, 8);
+    ASSERT_FALSE(created.isEmpty());
+    const int needed = PixelsToTwipsX(grid.fontMetrics().horizontalAdvance(created));
+    EXPECT_GT(grid.ColWidth(8), needed);
+    EXPECT_GT(grid.ColWidth(9), needed);
+
+    command(*notes, 3);
+    grid.Select(1, 4);
+    grid.setFocus();
+    QTest::keyClicks(&grid, "N");
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.TextMatrix(1, 4), "N");
+    ASSERT_TRUE(notes->Cmd_localopt->isVisible());
+    QTest::mouseClick(notes->Cmd_localopt, Qt::LeftButton);
+    EXPECT_TRUE(notes->Lst_presets->isVisible());
 }
 
 TEST_F(NotesWindowTest, ThePresetListOffersTheColumnsTextsThenThePresetsOfTheNotesKinds)
