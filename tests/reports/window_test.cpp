@@ -361,12 +361,17 @@ TEST_F(ReportWindowTest, APastedHeadingLosesTheSeparatorAndItsTemplateReadsBack)
         QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(2)"), Qt::LeftButton);
         auto* layout = Child<FlexGrid>(window, "VSFG_Layout");
         layout->Select(1, 2);
-        layout->EditCell();
+        layout->setFocus();
+        QTest::keyClick(layout, 'C');
         auto* editor = layout->findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
-        QApplication::clipboard()->setText("Cable|ID^");
-        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::clipboard()->setText("able|ID^");
+        editor->paste();
+        ASSERT_EQ(editor->text(), "Cable|ID^") << "the pasted text";
+        // A click on another cell writes the edit.
+        QTest::mouseClick(layout->viewport(), Qt::LeftButton, {},
+                          layout->visualRect(layout->model()->index(1, 4)).center());
+        QApplication::processEvents();
         EXPECT_EQ(layout->TextMatrix(1, 2), "CableID");
         EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 2), "CableID");
         window.tbar_main_ButtonClick("TB_SAVE");
