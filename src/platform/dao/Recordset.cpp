@@ -677,6 +677,7 @@ void Recordset::Requery()
     if (!keys_->filled())
         database_->registerPendingKeys(keys_);
     lastModified_ = -1;
+    ++requeries_;
     settle(0, 1);
 }
 

@@ -122,6 +122,8 @@ public:
     // Reads the keys again (a snapshot copies the rows again): rows added elsewhere appear, rows
     // deleted elsewhere go.
     void Requery();
+    // How many times the recordset was requeried: its clones still see the keys read before.
+    quint64 Requeries() const { return requeries_; }
 
     void Edit();
     void AddNew();
@@ -202,6 +204,7 @@ private:
     QVariantList editedFrom_;  // the record as Edit read it, to find another writer's change
     std::vector<bool> changed_;
     qint64 lastModified_ = -1;
+    quint64 requeries_ = 0;
     quint32 family_ = 0;  // shared with the clones; carried by the bookmarks
     bool closed_ = false;
     std::function<bool(int)> beforeMove_;

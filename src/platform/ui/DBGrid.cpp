@@ -224,7 +224,10 @@ void DBGrid::followRecordset()
         return;
     int row = -1;
     try {
-        if (boundRecordset_->RecordCount() != model_->rowCount())
+        // A requeried recordset has new rows: every visible row is read and painted again.
+        if (model_->behindRequery(*boundRecordset_))
+            model_->requeried(boundRecordset_);
+        else if (boundRecordset_->RecordCount() != model_->rowCount())
             model_->reload();
         row = boundRecordset_->AbsolutePosition();
     } catch (const VbError&) {

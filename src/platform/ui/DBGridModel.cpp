@@ -28,6 +28,7 @@ void DBGridModel::setRecordset(const dao::RecordsetPtr& recordset)
         // A closed recordset shows no rows.
     }
     rows_ = reader_ ? reader_->RecordCount() : 0;
+    requeries_ = recordset ? recordset->Requeries() : 0;
     cache_.clear();
     ordinals_.clear();
     looks_.clear();
@@ -55,6 +56,18 @@ void DBGridModel::reload()
     looks_.clear();
     if (rows_ > 0)
         emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+}
+
+void DBGridModel::requeried(const dao::RecordsetPtr& recordset)
+{
+    try {
+        reader_ = recordset ? recordset->Clone() : nullptr;
+        requeries_ = recordset ? recordset->Requeries() : 0;
+    } catch (const VbError&) {
+        reader_.reset();
+    }
+    ordinals_.clear();
+    reload();
 }
 
 void DBGridModel::forgetRow(int row)

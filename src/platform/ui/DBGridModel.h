@@ -33,6 +33,10 @@ public:
     void setRecordset(const dao::RecordsetPtr& recordset);
     // Reads the rows again: the row count, and every value when next shown.
     void reload();
+    // Whether `recordset` was requeried since the rows shown were read from it.
+    bool behindRequery(const dao::Recordset& recordset) const { return recordset.Requeries() != requeries_; }
+    // Reads the rows of `recordset` again after it was requeried, keeping the view where it is.
+    void requeried(const dao::RecordsetPtr& recordset);
     // Forgets the cached values of one row (after it was written), or of the columns.
     void forgetRow(int row);
     void columnsChanged();
@@ -86,6 +90,7 @@ private:
 
     const DBGridColumns& columns_;
     dao::RecordsetPtr reader_;
+    quint64 requeries_ = 0;  // of the recordset the rows are read from, when they were read
     int rows_ = 0;
     int blockRows_ = 50;
     mutable std::unordered_map<int, CachedRow> cache_;

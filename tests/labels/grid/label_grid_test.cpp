@@ -16,7 +16,9 @@
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_GridSettings.h"
+#include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControl.h"
 #include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
 
@@ -144,6 +146,25 @@ TEST_F(LabelGridTest, AClickOnAnotherRowWritesTheOpenEditToTheRowItWasTypedOn)
         EXPECT_EQ(value(c.field, 2).toString(), untouched);
         EXPECT_EQ(g.currentRecord(), 1) << "the click's row is current";
     }
+}
+
+// The print marks its labels printed and requeries the window's labels: every row shown then
+// carries its Printed tick, not only the current one.
+TEST_F(LabelGridTest, ARequeryShowsEveryVisibleRowAsItIsNowStored)
+{
+    F_CLGrid* grid = openGrid(true);
+    DBGrid& g = *grid->TDbG_MLabs;
+    const auto ticks = [&] {
+        QList<int> states;
+        for (int row = 0; row < g.gridModel()->rowCount(); ++row)
+            states << g.gridModel()->index(row, CLCol::Printed).data(Qt::CheckStateRole).toInt();
+        return states;
+    };
+    ASSERT_EQ(ticks(), QList<int>({Qt::Unchecked, Qt::Unchecked, Qt::Unchecked}));
+    db->Execute("UPDATE A SET LZZPR = True");
+    grid->dat_labs()->Recordset()->Requery();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks(), QList<int>({Qt::Checked, Qt::Checked, Qt::Checked}));
 }
 
 TEST_F(LabelGridTest, EditingThePrintedCellItselfKeepsWhatTheUserSet)
