@@ -1,7 +1,8 @@
 // Twenty successive shortest paths between two equipment of an installation of 10,000 cables and
 // 2,000 equipment: the fault-find assistant's path search against a plain C++ program doing the
 // same twenty passes on plain SQLite (the adjacency rows read with one SELECT, one breadth-first
-// search per path, the same pruning between passes, the marks written with one statement each).
+// search per path, the same pruning between passes, the marks written with one statement each,
+// all of the run in one transaction).
 #include <QRandomGenerator>
 #include <deque>
 #include <set>
@@ -106,7 +107,7 @@ void PlainProgram(benchmark::State& state)
         Exec(db, "BEGIN", state);
         Exec(db, "UPDATE TEAL_ SET LTT = 0, LTMPP = 0", state);
         std::vector<Link> links;
-        std::vector<int> walkable;
+        std::vector<int> walkable[3];  // by flow
         sqlite3_stmt* rows = connection.prepare(
             "SELECT T.G_TZZPC, T.REPC, T.OEPC, T.CPC, A.LZZPDIR, A.LZZAPPI, A.LZZBPPI FROM TEAL_ AS T JOIN A ON "
             "A.G_TZZPC = T.CPC WHERE A.LZZEXCL_T = 0 ORDER BY T.G_TZZPC");
@@ -116,12 +117,15 @@ void PlainProgram(benchmark::State& state)
             if (flow == 0 || (flow == 1 && from == sqlite3_column_int(rows, 5)) ||
                 (flow == 2 && from == sqlite3_column_int(rows, 6))) {
                 links.push_back({from, sqlite3_column_int(rows, 2), sqlite3_column_int(rows, 3)});
-                walkable.push_back(sqlite3_column_int(rows, 0));
+                walkable[flow].push_back(sqlite3_column_int(rows, 0));
             }
         }
         sqlite3_finalize(rows);
-        Exec(db, "UPDATE TEAL_ SET LTT = 1 WHERE G_TZZPC IN (" + KeyList(walkable) + ")", state);
-        Exec(db, "COMMIT", state);
+        for (int flow = 0; flow < 3; ++flow)
+            Exec(db,
+                 "UPDATE TEAL_ SET LTT = 1, TENDS = " + std::to_string(flow) + " WHERE G_TZZPC IN (" +
+                     KeyList(walkable[flow]) + ")",
+                 state);
         std::unordered_map<int, std::vector<size_t>> out;
         std::unordered_map<int, std::vector<size_t>> in;
         for (size_t i = 0; i < links.size(); ++i) {
@@ -178,6 +182,7 @@ void PlainProgram(benchmark::State& state)
             }
             Exec(db, "UPDATE TEAL_ SET LTMPP = 1 WHERE CPC IN (" + KeyList(prune) + ")", state);
         }
+        Exec(db, "COMMIT", state);
     }
     state.counters["paths"] = found;
 }

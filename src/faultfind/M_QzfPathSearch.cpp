@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <deque>
+#include <stdexcept>
 #include <vector>
 
 #include "core/M_ErrorLog.h"
@@ -39,6 +40,12 @@ bool Walkable(qint32 flow, qint32 from, qint32 endA, qint32 endB)
     return flow == 0 || (flow == 1 && from == endA) || (flow == 2 && from == endB);
 }
 
+// A pruning that failed, logged where it failed: the run's marks are rolled back.
+class PruneFailed : public std::runtime_error {
+public:
+    PruneFailed() : std::runtime_error("a path could not be pruned") {}
+};
+
 class PathSearch {
 public:
     explicit PathSearch(QzfRun& run) : run_(run), paths_(*run.Paths), choice_(run.Choice) {}
@@ -46,6 +53,12 @@ public:
     QzfStepResult Search();
 
 private:
+    // Why a search stops with a message and keeps the assistant open.
+    enum class Refusal { None, NoCables, AllRejected, NoEquipment, Inconsistent };
+    static QString RefusalMessage(Refusal refusal);
+
+    // The marks, the nodes and every pass; a refusal ends the run with the marks written so far.
+    Refusal MarkAndSearch();
     // The adjacency rows of the included cables that may be walked, in the table's order; marked
     // LTT = 1 with the cable's flow in TENDS.  False when there are none.
     bool MarkSearchableLinks();
@@ -54,11 +67,11 @@ private:
     bool MakeNodes();
     // One breadth-first pass; false when it met a link to equipment that has no node.
     bool Pass(qint32 pass);
-    // Prunes the links of the path that pass `pass` found (see the .cpp's rule).
+    // Prunes the links of the path that pass `pass` found (see the rule at its definition); false
+    // after a logged error.
     bool Prune_DFSPath(qint32 pass);
     // Whether a link other than of `cable`, not pruned, leads into (`into`) or out of equipment `key`.
     bool OtherWay(qint32 cable, qint32 key, bool into) const;
-    void Inconsistent();
 
     QzfRun& run_;
     BFSPathResults& paths_;
@@ -84,29 +97,13 @@ QzfStepResult PathSearch::Search()
     qint32 included = 0;
     if (!gSQLCountRecsWhere(run_.Db, "A", "LZZEXCL_T", "0", included))
         return kQzfFailed;
-    if (included == 0) {
-        MsgBox("There are no Cables to check, they have all been excluded", vb::vbExclamation, kTitle);
+    // The marks of the whole run are written as one unit, and its messages shown after it.
+    Refusal refusal = included == 0 ? Refusal::NoCables : Refusal::None;
+    if (refusal == Refusal::None)
+        run_.Db.atomically([&](dao::Connection&) { refusal = MarkAndSearch(); });
+    if (refusal != Refusal::None) {
+        MsgBox(RefusalMessage(refusal), vb::vbExclamation, kTitle);
         return kQzfStay;
-    }
-    XPromptPercent(10);
-    if (!MarkSearchableLinks()) {
-        MsgBox("All Paths have been rejected", vb::vbExclamation, kTitle);
-        return kQzfStay;
-    }
-    if (!MakeNodes()) {
-        MsgBox("No Equipment remains", vb::vbExclamation, kTitle);
-        return kQzfStay;
-    }
-    if (!nodeOf_.contains(choice_.StartPC) || !nodeOf_.contains(choice_.EndPC)) {
-        Inconsistent();
-        return kQzfStay;
-    }
-    for (qint32 pass = 0; pass <= choice_.Depth && pass < kBFSPassCount; ++pass) {
-        paths_.IBFS_Curr_BFSDepth = pass;
-        if (pass > 0)
-            Prune_DFSPath(pass - 1);
-        if (!Pass(pass))
-            return kQzfStay;
     }
     if (!paths_.IBFS_ShowResult &&
         MsgBox("No Paths were found between " + choice_.StartName + " and " + choice_.EndName +
@@ -116,37 +113,63 @@ QzfStepResult PathSearch::Search()
     return kQzfGoOn;
 }
 
-void PathSearch::Inconsistent()
+PathSearch::Refusal PathSearch::MarkAndSearch()
 {
-    MsgBox("Path Find data is inconsistant", vb::vbExclamation, kTitle);
+    XPromptPercent(10);
+    if (!MarkSearchableLinks())
+        return Refusal::AllRejected;
+    if (!MakeNodes())
+        return Refusal::NoEquipment;
+    if (!nodeOf_.contains(choice_.StartPC) || !nodeOf_.contains(choice_.EndPC))
+        return Refusal::Inconsistent;
+    for (qint32 pass = 0; pass <= choice_.Depth && pass < kBFSPassCount; ++pass) {
+        paths_.IBFS_Curr_BFSDepth = pass;
+        if (pass > 0 && !Prune_DFSPath(pass - 1))
+            throw PruneFailed();
+        if (!Pass(pass))
+            return Refusal::Inconsistent;
+    }
+    return Refusal::None;
+}
+
+QString PathSearch::RefusalMessage(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::NoCables:
+        return "There are no Cables to check, they have all been excluded";
+    case Refusal::AllRejected:
+        return "All Paths have been rejected";
+    case Refusal::NoEquipment:
+        return "No Equipment remains";
+    case Refusal::Inconsistent:
+    case Refusal::None:
+        break;
+    }
+    return "Path Find data is inconsistant";
 }
 
 bool PathSearch::MarkSearchableLinks()
 {
     std::vector<qint32> rowsByFlow[3];
-    run_.Db.atomically([&](dao::Connection&) {
-        run_.Db.Execute("UPDATE TEAL_ SET LTT = 0, LTMPP = 0", dao::dbFailOnError);
-        dao::RecordsetPtr rows = run_.Db.OpenRecordset(
-            "select T.G_TZZPC, T.REPC, T.OEPC, T.CPC, A.LZZPDIR, A.LZZAPPI, A.LZZBPPI from TEAL_ as T inner join A "
-            "on A.G_TZZPC = T.CPC where A.LZZEXCL_T = 0 order by T.G_TZZPC",
-            dao::dbOpenDynaset, dao::dbReadOnly);
-        XPromptPercent(15);
-        for (; !rows->EOF_(); rows->MoveNext()) {
-            const qint32 flow = IntOf(*rows, "LZZPDIR");
-            const SearchLink link{IntOf(*rows, "G_TZZPC"), IntOf(*rows, "REPC"), IntOf(*rows, "OEPC"),
-                                  IntOf(*rows, "CPC")};
-            if (!Walkable(flow, link.From, IntOf(*rows, "LZZAPPI"), IntOf(*rows, "LZZBPPI")))
-                continue;
-            linksFrom_[link.From].push_back(links_.size());
-            linksInto_[link.To].push_back(links_.size());
-            links_.push_back(link);
-            rowsByFlow[flow].push_back(link.Row);
-        }
-        for (qint32 flow = 0; flow < 3; ++flow)
-            QzfExecuteForKeys(run_.Db,
-                              "UPDATE TEAL_ SET LTT = 1, TENDS = " + QString::number(flow) + " WHERE G_TZZPC IN (%1)",
-                              rowsByFlow[flow]);
-    });
+    run_.Db.Execute("UPDATE TEAL_ SET LTT = 0, LTMPP = 0", dao::dbFailOnError);
+    dao::RecordsetPtr rows = run_.Db.OpenRecordset(
+        "select T.G_TZZPC, T.REPC, T.OEPC, T.CPC, A.LZZPDIR, A.LZZAPPI, A.LZZBPPI from TEAL_ as T inner join A "
+        "on A.G_TZZPC = T.CPC where A.LZZEXCL_T = 0 order by T.G_TZZPC",
+        dao::dbOpenDynaset, dao::dbReadOnly);
+    XPromptPercent(15);
+    for (; !rows->EOF_(); rows->MoveNext()) {
+        const qint32 flow = IntOf(*rows, "LZZPDIR");
+        const SearchLink link{IntOf(*rows, "G_TZZPC"), IntOf(*rows, "REPC"), IntOf(*rows, "OEPC"), IntOf(*rows, "CPC")};
+        if (!Walkable(flow, link.From, IntOf(*rows, "LZZAPPI"), IntOf(*rows, "LZZBPPI")))
+            continue;
+        linksFrom_[link.From].push_back(links_.size());
+        linksInto_[link.To].push_back(links_.size());
+        links_.push_back(link);
+        rowsByFlow[flow].push_back(link.Row);
+    }
+    for (qint32 flow = 0; flow < 3; ++flow)
+        QzfExecuteForKeys(run_.Db, "UPDATE TEAL_ SET LTT = 1, TENDS = " + QString::number(flow) + " WHERE G_TZZPC IN (%1)",
+                          rowsByFlow[flow]);
     return !links_.empty();
 }
 
@@ -193,10 +216,8 @@ bool PathSearch::Pass(qint32 pass)
             if (progress < 95)
                 ++progress;
             const auto node = nodeOf_.constFind(link.To);
-            if (node == nodeOf_.cend()) {
-                Inconsistent();
+            if (node == nodeOf_.cend())
                 return false;
-            }
             OEqTreeData& reached = nodes_[*node];
             if (reached.FoundState(pass) != 0)
                 continue;
@@ -268,6 +289,8 @@ QzfStepResult ShortestPathSearch(QzfRun& run, QString&, QString&)
 {
     try {
         return PathSearch(run).Search();
+    } catch (const PruneFailed&) {
+        return kQzfFailed;
     } catch (const std::exception& error) {
         ELogTrapped(error, "fm_qzfsigfilt cmd_action click");
         return kQzfFailed;

@@ -4,6 +4,9 @@
 #include <set>
 
 #include "FaultFindFixture.h"
+#include "core/M_ErrorLog.h"
+#include "faultfind/M_QzfPathSearch.h"
+#include "platform/dao/Connection.h"
 
 using ::testing::ElementsAre;
 
@@ -115,6 +118,25 @@ TEST_F(DiamondTest, OnePassPrunesNothing)
     ASSERT_EQ(runPaths(s_, e_, 1), kQzfGoOn);
     EXPECT_THAT(pathIndexes(), ElementsAre(::testing::Gt(0)));
     EXPECT_TRUE(keysMarked("TEAL_", "LTMPP").empty());
+}
+
+// The marks of a run are written as one unit: a pruning that fails is logged, fails the run and
+// leaves every mark as it was before the run.
+TEST_F(DiamondTest, AFailedPruningLeavesTheMarksAsTheyWere)
+{
+    rebuild();
+    db_->Execute("UPDATE TEAL_ SET LTT = 7, TENDS = 7, LTMPP = 7", dao::dbFailOnError);
+    db_->connection().exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF LTMPP ON TEAL_ WHEN NEW.LTMPP = 1 "
+                           "BEGIN SELECT RAISE(ABORT, 'disk'); END");
+    const auto allMarks = [this] { return marks("TEAL_", "LTT") + marks("TEAL_", "TENDS") + marks("TEAL_", "LTMPP"); };
+    const QStringList before = allMarks();
+    QzfRun run = makeRun(pathChoice(s_, e_, 2));
+    QString code;
+    QString summary;
+
+    EXPECT_EQ(ShortestPathSearch(run, code, summary), kQzfFailed);
+    EXPECT_EQ(gErrRec.Source, " fm_sigflt - Prune_DFSPath");
+    EXPECT_EQ(allMarks(), before);
 }
 
 TEST_F(PathSearchTest, ADirectCableIsFoundOnce)
