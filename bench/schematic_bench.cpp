@@ -22,6 +22,7 @@
 #include "schematic/model/M_SchemRows.h"
 #include "schematic/model/M_Schematic.h"
 #include "schematic/window/F_Schematic.h"
+#include "session/M_DBCreate.h"
 #include "shell/F_Main.h"
 
 namespace {
@@ -46,7 +47,9 @@ const Fixture& SchematicDatabase()
     static QTemporaryDir dir;
     static const Fixture fixture = [] {
         Fixture made{dir.filePath("schematic.CLD"), BackgroundEquipment + Sources + Destinations + 1};
-        MakeBenchLabelDatabase(made.path, {"TEQ", "SD_", "TEAL_", "S_C_H_"});
+        // Made as the program makes a new database: at the latest schema, with its indexes.
+        if (!DBMakeStruct(made.path, true))
+            throw std::runtime_error("the label database could not be made");
         auto db = dao::DBEngine().Workspaces(0).OpenDatabase(made.path, false, false);
         AddBenchRows(*db, made.centre, Labels - CentreLabels);
         db->BeginTrans();

@@ -16,6 +16,7 @@
 #include "platform/dao/Database.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
+#include "schematic/model/M_Schematic.h"
 #include "signals/M_Signal.h"
 
 namespace {
@@ -59,7 +60,13 @@ std::vector<UpgradeStep> UpgradeSteps(qint32 level)
     const QString data = QStringLiteral("Upgrading - Vosta Label Data");
     return {
         {data, labelColumns(1, 1)},
-        {data + " - Connections #1", labelColumns(2, 9)},
+        {data + " - Connections #1",
+         [labelColumns](dao::Database& db) {
+             if (!labelColumns(2, 9)(db))
+                 return false;
+             SchemMakeLabelIndexes(db);
+             return true;
+         }},
         {data + " - Signals #1", table("SD_")},
         {data + " - Signals #2", table("SDP_")},
         {data + " - Signals #3", table("SDB_")},

@@ -9,6 +9,7 @@
 #include "core/M_XScreen.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/dao/TableDef.h"
 #include "support/LabelDatabase.h"
 #include "support/StatusRecorder.h"
 
@@ -98,6 +99,9 @@ TEST_F(UpgradeRunTest, AnOldDatabaseGetsTheWholeSchemaItsDefaultsAndTheMarker)
     EXPECT_EQ(value("SELECT count(*) FROM C").toInt(), 1);
     // Its 29 columns of creation, the 64 of the upgrade and the 74 of sort and find.
     EXPECT_EQ(open("old.CLD")->TableDefs("C")->Fields().Count(), 167);
+    // The schematic reads table A by the placed mark and by each end's equipment.
+    for (const char* index : {"LIZZPSI", "LIZZAPPII", "LIZZBPPII"})
+        EXPECT_NE(open("old.CLD")->TableDefs("A")->Indexes().find(index), nullptr) << index;
     // The presets of the files shipped in the program folder.
     EXPECT_GT(value("SELECT count(*) FROM SDP_").toInt(), 0);
     EXPECT_GT(value("SELECT count(*) FROM NOP_").toInt(), 0);

@@ -278,6 +278,12 @@ void SchemEnsureLabelIndexes(dao::Database& db)
     SchemEnsureIndex(db, "A", "LIZZBPPII", "LZZBPPI");
 }
 
+void SchemMakeLabelIndexes(dao::Database& db)
+{
+    SchemEnsureLabelIndexes(db);
+    SchemEnsureIndex(db, "A", kPlacedMarkIndex, "LZZPS");
+}
+
 QString SchemSQLClearLink(const QString& table, const QString& linkField, const QString& nameField, qint32 pc)
 {
     return "UPDATE " + table + " SET " + linkField + " = 0, " + nameField + " = ''  WHERE " + linkField + " = " +

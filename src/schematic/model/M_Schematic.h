@@ -93,7 +93,12 @@ bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connecti
 void SchemClearPlacedMarks(dao::Database& db);
 // Makes the label indexes on each end's equipment unless table A has them: by them an
 // equipment's connections are counted and the fault-find filters find the cables at their ends.
+// A database made or upgraded by this version has them; one upgraded before gets them here.
 void SchemEnsureLabelIndexes(dao::Database& db);
+// Makes every index of table A that the schematic reads by (the placed mark, each end's
+// equipment) unless the table has it: where the label table is made and upgraded, so that the
+// first drawing of a database costs what a later one does.
+void SchemMakeLabelIndexes(dao::Database& db);
 
 // Statements that clear the links to a record that goes away.
 QString SchemSQLClearLink(const QString& table, const QString& linkField, const QString& nameField, qint32 pc);
