@@ -1,18 +1,24 @@
-// Importing 10,000 records of a comma-separated file as labels of a database of 1,000 labels:
-// the file read and staged for the preview, the staged records read back, and the run that
-// writes the labels with their equipment (100 names) and cable IDs and rebuilds the adjacency
-// table; against plain SQLite doing the least for the same labels: the file read and split,
-// the 100 equipment rows and 10,000 labels inserted by prepared statements in one transaction,
-// and the adjacency rows of the new labels inserted by one statement.
+// Importing 10,000, 100,000 and 300,000 records of a comma-separated file as labels of a
+// database of 1,000 labels: the file read and staged for the preview, the staged records read
+// back, and the run as the import window runs it (its percent bar, status text and cancel box
+// included) writing the labels with their equipment (100 names) and cable IDs and rebuilding the
+// adjacency table; against plain SQLite doing the least for the same labels: the file read and
+// split, the 100 equipment rows and the same label rows (every column the run writes) inserted
+// by prepared statements in one transaction, and the adjacency rows of the new labels inserted
+// by one statement.  The time of either grows in proportion to the records.
 #include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <map>
 
 #include "BenchSupport.h"
+#include "core/FM_Cancel.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
+#include "core/M_XScreen.h"
 #include "import/ImportRun.h"
 #include "import/ImportSource.h"
 #include "platform/dao/DBEngine.h"
@@ -20,21 +26,21 @@
 
 namespace {
 
-constexpr int Records = 10000;
 constexpr int Equipment = 100;
 constexpr qint16 Slot = 1;
 
-const QString& SourceFile()
+const QString& SourceFile(int records)
 {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath("cables.csv");
-        QFile out(file);
+    static std::map<int, QString> files;
+    QString& path = files[records];
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("cables%1.csv").arg(records));
+        QFile out(path);
         out.open(QIODevice::WriteOnly);
-        for (int n = 1; n <= Records; ++n)
+        for (int n = 1; n <= records; ++n)
             out.write(QStringLiteral("Rack %1,Rack %2,cable %3,%3\r\n").arg(n % Equipment + 1).arg((n + 7) % Equipment + 1).arg(n).toUtf8());
-        return file;
-    }();
+    }
     return path;
 }
 
@@ -60,35 +66,82 @@ MappingTable BenchMapping()
     return mapping;
 }
 
+// The records of `source` read, staged and read back as the import window reads them.
+ImportRecords StagedRecords(const QString& source)
+{
+    const SheetTable table = SheetReadCommaText(source);
+    const QString staged = ImportStage(table, kImportCommaSeparated);
+    const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(staged);
+    const dao::RecordsetPtr rs = db->OpenRecordset(kImportScratchTable, dao::dbOpenDynaset);
+    return ImportReadStaged(*rs, {"F1", "F2", "F3", "F4"}, [](const QByteArray&) { return true; });
+}
+
+// A fresh copy of the label database in slot Slot.
+QString CopyInSlot(const QTemporaryDir& dir)
+{
+    const QString copy = dir.filePath("copy.CLD");
+    QFile::copy(LabelFile(), copy);
+    gDBSlots[Slot].Path = copy;
+    return copy;
+}
+
 void ImportLabels(benchmark::State& state)
 {
     BenchStatusLine status;
     QTemporaryDir dataDir;
     gDataDir = dataDir.path();
     const MappingTable mapping = BenchMapping();
+    const int records = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        const QString copy = dir.filePath("copy.CLD");
-        QFile::copy(LabelFile(), copy);
-        gDBSlots[Slot].Path = copy;
+        CopyInSlot(dir);
         state.ResumeTiming();
-        const SheetTable table = SheetReadCommaText(SourceFile());
-        const QString staged = ImportStage(table, kImportCommaSeparated);
-        ImportRecords records;
-        {
-            const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(staged);
-            const dao::RecordsetPtr rs = db->OpenRecordset(kImportScratchTable, dao::dbOpenDynaset);
-            records = ImportReadStaged(*rs, {"F1", "F2", "F3", "F4"}, [](const QByteArray&) { return true; });
-        }
-        const ImportResult result = ImportRun(mapping, records, Slot, false, [](qint32, qint32) { return false; });
-        if (result.Imported != Records)
+        const ImportRecords staged = StagedRecords(SourceFile(records));
+        QPointer<FM_Cancel> box;
+        XCancelBoxShow(QStringLiteral("Importing"), box);
+        const ImportResult result = ImportRun(mapping, staged, Slot, false, ImportProgressShown(box));
+        XCancelBoxUnload(box);
+        if (result.Imported != records)
             state.SkipWithError("not all imported");
     }
 }
 
+// Every column of the label row the program writes for the record "Rack 1,Rack 8,cable 1,1", as
+// stored: the values the plain program binds for the columns that are the same in every row.
+const std::vector<sqlite3_value*>& ProgramLabelRow()
+{
+    static const std::vector<sqlite3_value*> row = [] {
+        QTemporaryDir dataDir;
+        gDataDir = dataDir.path();
+        QTemporaryDir dir;
+        const QString copy = CopyInSlot(dir);
+        ImportRun(BenchMapping(), {{"Rack 1", "Rack 8", "cable 1", "1"}}, Slot, false, [](qint32, qint32) { return false; });
+        PlainConnection connection(copy);
+        const QByteArray select = "SELECT " + gSQL_LabelColumns.toUtf8() + " FROM A ORDER BY G_TZZPC DESC LIMIT 1";
+        sqlite3_stmt* label = connection.prepare(select.constData());
+        std::vector<sqlite3_value*> values;
+        if (sqlite3_step(label) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(label); ++i)
+                values.push_back(sqlite3_value_dup(sqlite3_column_value(label, i)));
+        sqlite3_finalize(label);
+        if (values.empty())
+            throw std::runtime_error("the program wrote no label");
+        return values;
+    }();
+    return row;
+}
+
 void ImportPlainSqlite(benchmark::State& state)
 {
+    const int records = int(state.range(0));
+    const QStringList columns = gSQL_LabelColumns.split(',');
+    const std::vector<sqlite3_value*>& sameInEveryRow = ProgramLabelRow();
+    const auto column = [&columns](const char* name) { return int(columns.indexOf(name)) + 1; };
+    const int endA = column("LZZAPPI"), endB = column("LZZBPPI"), comment = column("LZZC1"), number = column("LZZIN"),
+              cableId = column("LZZIC");
+    const QByteArray insertLabel = "INSERT INTO A (" + gSQL_LabelColumns.toUtf8() + ") VALUES (" +
+                                   QStringList(columns.size(), "?").join(',').toUtf8() + ")";
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -96,13 +149,15 @@ void ImportPlainSqlite(benchmark::State& state)
         QFile::copy(LabelFile(), copy);
         PlainConnection connection(copy);
         state.ResumeTiming();
-        QFile in(SourceFile());
+        QFile in(SourceFile(records));
         in.open(QIODevice::ReadOnly);
         const QList<QByteArray> lines = in.readAll().split('\n');
         connection.exec("BEGIN");
         QHash<QByteArray, qint64> keys;
         sqlite3_stmt* equipment = connection.prepare("INSERT INTO TEQ (TEQNA) VALUES (?1)");
-        sqlite3_stmt* label = connection.prepare("INSERT INTO A (LZZAPPI, LZZBPPI, LZZC1, LZZIN, LZZIC, LZZIT1) VALUES (?1, ?2, ?3, ?4, ?5, 'C-')");
+        sqlite3_stmt* label = connection.prepare(insertLabel.constData());
+        for (int i = 0; i < int(sameInEveryRow.size()); ++i)
+            sqlite3_bind_value(label, i + 1, sameInEveryRow[size_t(i)]);
         const auto keyOf = [&](const QByteArray& name) {
             if (auto known = keys.constFind(name); known != keys.cend())
                 return *known;
@@ -116,11 +171,11 @@ void ImportPlainSqlite(benchmark::State& state)
             const QList<QByteArray> values = line.trimmed().split(',');
             if (values.size() < 4)
                 continue;
-            sqlite3_bind_int64(label, 1, keyOf(values[0]));
-            sqlite3_bind_int64(label, 2, keyOf(values[1]));
-            BindText(label, 3, values[2]);
-            sqlite3_bind_int(label, 4, values[3].toInt());
-            BindText(label, 5, "C-" + values[3].rightJustified(4, '0'));
+            sqlite3_bind_int64(label, endA, keyOf(values[0]));
+            sqlite3_bind_int64(label, endB, keyOf(values[1]));
+            BindText(label, comment, values[2]);
+            sqlite3_bind_int(label, number, values[3].toInt());
+            BindText(label, cableId, "C-" + values[3].rightJustified(4, '0'));
             if (sqlite3_step(label) != SQLITE_DONE)
                 state.SkipWithError(sqlite3_errmsg(connection.handle()));
             sqlite3_reset(label);
@@ -139,12 +194,16 @@ void ImportPlainSqlite(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(ImportLabels)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(ImportPlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(ImportLabels)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(2);
+BENCHMARK(ImportPlainSqlite)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(2);
+BENCHMARK(ImportLabels)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(300000)->Iterations(1);
+BENCHMARK(ImportPlainSqlite)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(300000)->Iterations(1);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, {{"ImportLabels/iterations:2", "ImportPlainSqlite/iterations:2"}});
+    return RunBenchmarks(argc, argv, {{"ImportLabels/10000/iterations:2", "ImportPlainSqlite/10000/iterations:2"},
+                                      {"ImportLabels/100000/iterations:1", "ImportPlainSqlite/100000/iterations:1"},
+                                      {"ImportLabels/300000/iterations:1", "ImportPlainSqlite/300000/iterations:1"}});
 }

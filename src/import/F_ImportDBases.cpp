@@ -645,11 +645,7 @@ void F_ImportDBases::excellimport()
     ImportResult result;
     try {
         const ImportRecords records = recordsToImport();
-        result = ImportRun(Mapping, records, slot, chk_ImportDoUnique->isChecked(), [&box](qint32 done, qint32 total) {
-            XPromptPercent(qint16(std::lround(100.0 * done / std::max(total, 1))));
-            XPrompt(false, QString::number(done) + QStringLiteral(": Vosta Labels Imported"));
-            return XCancelBoxCancelled(box);
-        });
+        result = ImportRun(Mapping, records, slot, chk_ImportDoUnique->isChecked(), ImportProgressShown(box));
     } catch (const std::exception& error) {
         Fail(error, "F_ImportDBases - excellimport");
         result.Outcome = ImportOutcome::RunFailed;

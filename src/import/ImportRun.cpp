@@ -1,16 +1,20 @@
 #include "import/ImportRun.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
+#include "core/FM_Cancel.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
 #include "core/M_System.h"
+#include "core/M_XScreen.h"
 #include "equipment/m_equipment.h"
 #include "import/ImportLabels.h"
 #include "labelrows/M_Unique.h"
@@ -199,6 +203,19 @@ qint32 ImportNumberOf(const QString& text)
         return 0;
     // The whole text as it reads, digit groups included ("1,234" is 1234).
     return CLng(trimmed);
+}
+
+std::function<bool(qint32 done, qint32 total)> ImportProgressShown(const QPointer<FM_Cancel>& box, qint64 intervalMs)
+{
+    auto sinceShown = std::make_shared<QElapsedTimer>();
+    return [box, intervalMs, sinceShown](qint32 done, qint32 total) {
+        if (done == total || !sinceShown->isValid() || sinceShown->elapsed() >= intervalMs) {
+            sinceShown->start();
+            XPromptPercent(qint16(std::lround(100.0 * done / std::max(total, 1))));
+            XPrompt(false, QString::number(done) + QStringLiteral(": Vosta Labels Imported"));
+        }
+        return XCancelBoxCancelled(box);
+    };
 }
 
 ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records, qint16 slot, bool testUnique,

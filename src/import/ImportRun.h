@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -6,6 +7,8 @@
 #include <vector>
 
 #include "import/ImportMapping.h"
+
+class FM_Cancel;
 
 // The import run: new labels in table A of a destination database from the records of the
 // staged source table, filled through the mapping.
@@ -49,6 +52,13 @@ struct ImportResult {
 // and the slot's change counters bumped.
 ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records, qint16 slot, bool testUnique,
                        const std::function<bool(qint32 done, qint32 total)>& progress);
+
+// The progress the import window shows while a run writes: the percent bar and "<n>: Vosta
+// Labels Imported" in the status line, at most every `intervalMs` and always for the last record,
+// each time letting the platform repaint and take input; true (stop) once the user has cancelled
+// in the cancel box `box`.
+std::function<bool(qint32 done, qint32 total)> ImportProgressShown(const QPointer<FM_Cancel>& box,
+                                                                  qint64 intervalMs = 100);
 
 // The number a source text reads as, rounded half to even; 0 when it reads as none.  Raises
 // overflow (6) beyond 32 bits.

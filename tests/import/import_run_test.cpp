@@ -2,9 +2,12 @@
 
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
+#include "core/FM_Cancel.h"
+#include "core/M_XScreen.h"
 #include "import/ImportRun.h"
 #include "platform/vb/VbError.h"
 #include "support/LabelSlotTest.h"
+#include "support/StatusRecorder.h"
 
 namespace {
 
@@ -190,4 +193,26 @@ TEST_F(ImportRunTest, TheUniqueTestMarksALabelRepeatingAnEarlierOne)
     EXPECT_EQ(field("LZZUN", 1).toInt(), 0);
     EXPECT_NE(field("LZZUN", 2).toInt(), 0);
     gSlotUnique[kSlot] = {};
+}
+
+// What the window shows while a run writes: the first record, then at most once an interval, and
+// always the last; the cancel box is polled at every record.
+TEST(ImportProgress, IsShownAtMostOnceAnIntervalAndAlwaysForTheLastRecord)
+{
+    struct Shown : StatusRecorder {
+        void showPercent(int percent, quint32) override { percents << percent; }
+        QList<int> percents;
+    } shown;
+    XSetMainServices(&shown);
+    QPointer<FM_Cancel> box = new FM_Cancel;
+    const auto progress = ImportProgressShown(box, 60 * 60 * 1000);
+    for (qint32 done = 1; done < 1000; ++done)
+        EXPECT_FALSE(progress(done, 1000));
+    box->Tag = "C";
+    EXPECT_TRUE(progress(1000, 1000));
+    XSetMainServices(nullptr);
+    delete box;
+
+    EXPECT_EQ(shown.texts, QStringList({"1: Vosta Labels Imported", "1000: Vosta Labels Imported"}));
+    EXPECT_EQ(shown.percents, QList<int>({0, 100}));
 }
