@@ -355,7 +355,7 @@ TEST_F(ReportWindowTest, AReportWhoseFileCouldNotBeWrittenStaysChanged)
 TEST_F(ReportWindowTest, APastedHeadingLosesTheSeparatorAndItsTemplateReadsBack)
 {
     ScriptedResponder responder;
-    responder.expectFile(dataDir() + "/pasted._rw").expectMessage("Do you want to create it?", vb::vbYes);
+    responder.expectFile(dataDir() + "/pasted._rw");
     show(3, nullptr, [&](fm_ReportGen& window) {
         OpenTab(window, 1);
         QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(2)"), Qt::LeftButton);

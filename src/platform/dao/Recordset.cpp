@@ -679,6 +679,7 @@ void Recordset::Requery()
     lastModified_ = -1;
     ++requeries_;
     settle(0, 1);
+    moved();  // the record it stands on now is the first: what is bound to it follows
 }
 
 // --- Changes -----------------------------------------------------------------------------------

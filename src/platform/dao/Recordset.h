@@ -120,7 +120,7 @@ public:
     // the page, so that reaching them later reads nothing more (a bound grid's screen of rows).
     void FillCache(qint32 rows, const QByteArray& start = QByteArray());
     // Reads the keys again (a snapshot copies the rows again): rows added elsewhere appear, rows
-    // deleted elsewhere go.
+    // deleted elsewhere go.  It stands on the first record then, and says so as a move does.
     void Requery();
     // How many times the recordset was requeried: its clones still see the keys read before.
     quint64 Requeries() const { return requeries_; }
