@@ -14,7 +14,12 @@ bool CopyProgramFolder(const QString& from, const QString& to)
     const QDir source(from);
     for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QString target = to + "/" + entry.fileName();
-        ok = (entry.isDir() ? QDir().mkpath(target) : QFile::copy(entry.filePath(), target)) && ok;
+        if (entry.isDir())
+            ok = QDir().mkpath(target) && ok;
+        else if (entry.isExecutable())
+            ok = QFile::link(entry.absoluteFilePath(), target) && ok;
+        else
+            ok = QFile::copy(entry.filePath(), target) && ok;
     }
     return ok;
 }

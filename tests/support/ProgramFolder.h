@@ -19,6 +19,8 @@ private:
 };
 
 // Copies the program's own files and makes its folders empty, so that databases and logs a run
-// of the program left in the build's data folder never reach a test.  False when any file could
-// not be copied.
+// of the program left in the build's data folder never reach a test.  The program and its
+// libraries, which no test writes, are linked rather than copied: the program with its debugging
+// information is larger than everything else a test touches.  False when any file could not be
+// copied or linked.
 bool CopyProgramFolder(const QString& from, const QString& to);
