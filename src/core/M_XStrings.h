@@ -17,7 +17,8 @@ bool XStrIsDottedNum(const QString& text);
 // Digits and the edit keys (Ctrl+C, Backspace, Ctrl+V, Ctrl+X, Ctrl+Z) only.
 void XKeyDigitsOnly(qint16& keyAscii);
 // Drops control codes other than the edit keys, Tab, LF, 11, 12, CR and Escape; drops the double
-// quote, apostrophe, asterisk, question mark and every code from 127 to 255.
+// quote, apostrophe, asterisk, question mark and every code from 128 to 255.  127 passes: it is
+// the Delete key under X, an edit key as Backspace is.
 void XKeyFilterInvalid(qint16& keyAscii);
 // XKeyFilterInvalid, then tells whether the (possibly dropped) code is one of the edit keys.
 void XKeyIsEditKey(qint16& keyAscii, bool& isEditKey);
