@@ -72,6 +72,21 @@ protected:
         const QRect rect = g.visualRect(cell);
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 4, rect.center().y()));
     }
+    // Clicks the shown part of the current row's cell of the first column that lies partly
+    // outside the grid, which scrolls it into view; its column.
+    int clickPartlyShownCell()
+    {
+        DBGrid& g = *grid_->TDbG_MLabs;
+        const QRect shown = g.viewport()->rect();
+        for (int column = 0; column < g.gridModel()->columnCount(); ++column) {
+            const QRect rect = g.visualRect(g.gridModel()->index(g.currentRecord(), column));
+            if (rect.left() < shown.right() && rect.right() > shown.right()) {
+                QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2, rect.center().y()));
+                return column;
+            }
+        }
+        return -1;
+    }
 
     F_CLGrid* grid_ = nullptr;
     qint32 rack_ = 0;
@@ -205,7 +220,7 @@ TEST_F(GridEndsTest, ANameTypedAndLeftByAClickOnTheSameRowIsApplied)
     responder.expectMessage("Add : Rack 9", vb::vbOK);
     openEditor(7);
     typeInto(grid_->TDbG_MLabs, "\bRack 9");
-    clickCell(4);
+    ASSERT_GT(clickPartlyShownCell(), 7) << "a click that scrolls the grid leaves the editor too";
     QApplication::processEvents();
     responder.verifyAllShown();
     const qint32 added = scalar(*db, "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'Rack 9'").toInt();
