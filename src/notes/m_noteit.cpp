@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotDatabase.h"
@@ -142,16 +143,24 @@ bool NI_Add(qint16 slot, qint32 objectKey, qint32 objectType, qint32& noteKey)
     noteKey = 0;
     try {
         dao::DatabasePtr db = SlotDatabaseOpen(slot);
+        // The note and its link are added together or not at all: no note is left linked to nothing.
+        DBTransaction transaction(*db);
         dao::RecordsetPtr notes = db->OpenRecordset("NOD_", dao::dbOpenDynaset);
         const QDateTime now = QDateTime::currentDateTime();
-        if (!NI_AddDatRec(*notes, QString(), now, now, QString(), QString(), QString(), noteKey))
+        qint32 added = 0;
+        if (!NI_AddDatRec(*notes, QString(), now, now, QString(), QString(), QString(), added))
             return false;
         notes->Close();
-        if (objectKey <= 0)
-            return true;
-        dao::RecordsetPtr links = db->OpenRecordset("NIL_", dao::dbOpenDynaset);
-        qint32 linkKey = 0;
-        return NI_AddLinkRec(*links, noteKey, objectKey, objectType, linkKey);
+        if (objectKey > 0) {
+            dao::RecordsetPtr links = db->OpenRecordset("NIL_", dao::dbOpenDynaset);
+            qint32 linkKey = 0;
+            if (!NI_AddLinkRec(*links, added, objectKey, objectType, linkKey))
+                return false;
+            links->Close();
+        }
+        transaction.commit();
+        noteKey = added;
+        return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "NI_Add");
         return false;

@@ -6,6 +6,7 @@
 #include "notes/m_noteit.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"
+#include "support/KillSwitch.h"
 #include "support/LabelDatabase.h"
 
 namespace {
@@ -81,6 +82,38 @@ TEST_F(NotesStoreTest, AddReportsANoteItCouldNotStore)
     EXPECT_EQ(gErrRec.Source, "NI_Add");
     EXPECT_FALSE(NI_Add(7, 15, NI_Equipment, key));
     EXPECT_EQ(count("NOD_"), 0);
+}
+
+TEST_F(NotesStoreTest, ANoteWhoseLinkCannotBeStoredIsNotKept)
+{
+    open("notes.CLD")->Execute("DROP TABLE NIL_", dao::dbFailOnError);
+    qint32 key = -1;
+    EXPECT_FALSE(NI_Add(1, 15, NI_Equipment, key));
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(count("NOD_"), 0) << "no note linked to nothing";
+}
+
+// A note add killed at any of its writes leaves the note with its link or neither.
+TEST_F(NotesStoreTest, ANoteAddKilledAtAnyWriteLeavesTheNoteWithItsLinkOrNeither)
+{
+    const auto add = [] {
+        qint32 key = 0;
+        NI_Add(1, 15, NI_Equipment, key);
+    };
+    const qint64 total = RunInChild([] {}, add, 0);
+    ASSERT_GT(total, 0);
+    open("notes.CLD")->Execute("DELETE FROM NOD_", dao::dbFailOnError);
+    open("notes.CLD")->Execute("DELETE FROM NIL_", dao::dbFailOnError);
+    for (qint64 killAt = 1; killAt <= total; ++killAt) {
+        SCOPED_TRACE(killAt);
+        RunInChild([] {}, add, killAt);
+        auto db = open("notes.CLD");
+        EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
+        const qint32 notes = count("NOD_");
+        EXPECT_EQ(count("NIL_"), notes) << "every note kept has its link";
+        db->Execute("DELETE FROM NOD_", dao::dbFailOnError);
+        db->Execute("DELETE FROM NIL_", dao::dbFailOnError);
+    }
 }
 
 TEST_F(NotesStoreTest, DeletingANoteTakesItsLinksAndNothingElse)
