@@ -130,6 +130,12 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
     }
+    // Loads a small bitmap as a new user block named `name`, as the load button does.
+    void loadUserBlock(ScriptedResponder& responder, const QString& name)
+    {
+        responder.expectFile(writeBitmap(name.toLower() + ".bmp", 8, 8)).expectInput("Name to be used in Drawings", name);
+        click(viewer->Img_TBar[0]);
+    }
     qint32 userBlocks() const
     {
         auto rows = stores.Db->OpenRecordset("SELECT COUNT(*) AS N FROM UBTPL", dao::dbOpenSnapshot);
@@ -236,8 +242,7 @@ TEST_F(BlockViewerTest, DeletingAUserBlockMarksItsPlacedBlocksAndChangesTheLibra
 {
     open();
     ScriptedResponder responder;
-    responder.expectFile(writeBitmap("gone.bmp", 8, 8)).expectInput("Name to be used in Drawings", "Gone");
-    click(viewer->Img_TBar[0]);
+    loadUserBlock(responder, "Gone");
     ASSERT_EQ(listed(), QStringList{"Gone"});
 
     responder.expectMessage("Delete this Block", vb::vbCancel);
@@ -258,8 +263,7 @@ TEST_F(BlockViewerTest, TheInformationOfAUserBlockIsEditedAfterAskingAndKeptOnCl
 {
     open();
     ScriptedResponder responder;
-    responder.expectFile(writeBitmap("info.bmp", 8, 8)).expectInput("Name to be used in Drawings", "Info");
-    click(viewer->Img_TBar[0]);
+    loadUserBlock(responder, "Info");
     click(viewer->Img_TBar[1]);
     ASSERT_TRUE(viewer->SSPan_Props->isVisibleTo(viewer.get()));
     const QString before = viewer->Txt_BlockInfo->toPlainText();
@@ -293,8 +297,7 @@ TEST_F(BlockViewerTest, AnEditedDescriptionIsKeptAcrossTheLibraryTabs)
 {
     open();
     ScriptedResponder responder;
-    responder.expectFile(writeBitmap("tabs.bmp", 8, 8)).expectInput("Name to be used in Drawings", "Tabs");
-    click(viewer->Img_TBar[0]);
+    loadUserBlock(responder, "Tabs");
     click(viewer->Img_TBar[1]);
     viewer->Txt_BlockInfo->setFocus();
     viewer->Txt_BlockInfo->moveCursor(QTextCursor::End);

@@ -41,6 +41,16 @@ void clickRowOf(DBGrid& grid, qint32 key)
     ADD_FAILURE() << "no row of equipment " << key;
 }
 
+// Makes the window's grid editable, as Allow Editing does, and stands it on equipment `key`.
+DBGrid& editOn(f_Equipment& window, qint32 key)
+{
+    DBGrid& grid = *window.tdbg_Equip;
+    grid.setAllowUpdate(true);
+    window.EQGridEditColours();
+    clickRowOf(grid, key);
+    return grid;
+}
+
 QColor headingColour(FlexGrid& panel, int col) { return panel.Cell(FlexCellSetting::BackColor, 0, col).value<QColor>(); }
 
 TEST_F(EquipmentWindowTest, TheIOPanelShowsUsedAndDefinedCountsInTheColoursOfTheirStates)
@@ -108,10 +118,7 @@ TEST_F(EquipmentWindowTest, TheCellCheckMendsValuesInsteadOfRefusingThem)
     const qint32 rack = addEquipment("Rack", "", 4);
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
-    DBGrid& grid = *window->tdbg_Equip;
-    grid.setAllowUpdate(true);
-    window->EQGridEditColours();
-    clickRowOf(grid, rack);
+    DBGrid& grid = editOn(*window, rack);
 
     struct Case {
         int column;
@@ -150,10 +157,7 @@ TEST_F(EquipmentWindowTest, DeleteEditsTheTextAndTheCountCellsAsBackspaceDoes)
     const qint32 rack = addEquipment("Rack", "", 4);
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
-    DBGrid& grid = *window->tdbg_Equip;
-    grid.setAllowUpdate(true);
-    window->EQGridEditColours();
-    clickRowOf(grid, rack);
+    DBGrid& grid = editOn(*window, rack);
     for (const int column : {2, 7}) {
         grid.setCol(column);
         grid.setEditActive(true);

@@ -66,6 +66,15 @@ protected:
                                 .arg(equipment))
             .toInt();
     }
+    // Opens the window and its cable finder from the Find menu; the finder, or null.
+    ff_ecprops* openCableFinder()
+    {
+        openWindow();
+        AnswerPopup(1);
+        qint16 index = 2;
+        window->FMI_Cmds(index);
+        return qobject_cast<ff_ecprops*>(window->My_PropsViewer.data());
+    }
     // Opens the options button's menu on the picked cell and chooses item `item`.
     void chooseFromMenu(int item, std::function<void(QMenu*)> inspect = {})
     {
@@ -168,11 +177,7 @@ TEST(SchemJump, CyclesWholeReferencesAndWraps)
 TEST_F(SchemCommands, TypingInTheCableFinderFindsACableAndAPickedFreeEndRecentresOnTheOther)
 {
     ScriptedResponder responder;
-    openWindow();
-    AnswerPopup(1);
-    qint16 index = 2;
-    window->FMI_Cmds(index);
-    auto* finder = qobject_cast<ff_ecprops*>(window->My_PropsViewer.data());
+    ff_ecprops* finder = openCableFinder();
     ASSERT_TRUE(finder && finder->isVisible());
     EXPECT_EQ(finder->windowTitle(), "Cable Finder");
     EXPECT_EQ(finder->lst_finder->count(), 15);  // three items for each of the five cables
@@ -199,11 +204,7 @@ TEST_F(SchemCommands, TypingInTheCableFinderFindsACableAndAPickedFreeEndRecentre
 
 TEST_F(SchemCommands, TabFromTheFindBoxIntoTheFinderListPicksNothing)
 {
-    openWindow();
-    AnswerPopup(1);
-    qint16 index = 2;
-    window->FMI_Cmds(index);
-    auto* finder = qobject_cast<ff_ecprops*>(window->My_PropsViewer.data());
+    ff_ecprops* finder = openCableFinder();
     ASSERT_TRUE(finder && finder->isVisible());
     finder->activateWindow();
     finder->txt_find->setFocus();
