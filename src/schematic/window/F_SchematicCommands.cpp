@@ -82,7 +82,9 @@ void F_Schematic::FMI_Cmds(qint16& index)
         return;
     const bool equipment = chosen == 0;
     const QString tag = equipment ? "E" : "C";
-    if (finder && finder->isVisible() && finder->lst_finder->property("Tag").toString() == tag) {
+    // Given again while its list shows, the command hides the window; over the information it
+    // shows the list.
+    if (finder && finder->lst_finder->isVisible() && finder->lst_finder->property("Tag").toString() == tag) {
         FloaterHide();
         return;
     }

@@ -317,6 +317,8 @@ void F_Schematic::PanelModeSet(qint32 mode)
 
 void F_Schematic::InfoFloaterShow(qint32 mode, qint32 equipment, const QString& name)
 {
+    // The window is made first: one closed by its close box is gone and comes back new.
+    FloaterDisplayControl(0);
     if (My_PropsViewer)
         My_PropsViewer->setProperty("IMode", mode);
     if (mode == 2 && !EquipRec.DetailsLoaded && !InfoGetEquipDetailed(equipment, name))

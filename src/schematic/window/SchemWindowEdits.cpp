@@ -85,6 +85,16 @@ void FollowChoice(F_Schematic& w, const CableChoice& chosen)
         w.SchemRecentre(chosen.equipment, QString());
 }
 
+// The edit target for a cable chosen in the cable selection dialog: the window's labels are read
+// again when they lack it, as they lack a cable the dialog added.
+SchemEditTarget ChosenCableTarget(F_Schematic& w, qint32 cable)
+{
+    const SchemEditTarget target = TargetOf(w);
+    if (!SchemCableRead(target, cable))
+        w.LabelRs->Requery();
+    return target;
+}
+
 SchemConnectChoice ConnectChoiceOf(qint32 choice)
 {
     return choice == 2 ? SchemConnectChoice::Swapped : SchemConnectChoice::AsShown;
@@ -97,7 +107,7 @@ void SchH_ConnectCabBetween(F_Schematic& w, const SchemMenuAction& a)
     if (chosen.choice != 1 && chosen.choice != 2)
         return FollowChoice(w, chosen);
     Trapped(" f_schematic - SchH_ConnectCabBetween", [&] {
-        if (SchemConnectBetween(TargetOf(w), chosen.cable, a.key, a.key2, ConnectChoiceOf(chosen.choice)))
+        if (SchemConnectBetween(ChosenCableTarget(w, chosen.cable), chosen.cable, a.key, a.key2, ConnectChoiceOf(chosen.choice)))
             RedrawAtCable(w, chosen.cable);
     });
 }
@@ -110,7 +120,7 @@ void SchH_ConnectCabToEquip(F_Schematic& w, const SchemMenuAction& a)
     if (chosen.choice != 1 && chosen.choice != 2)
         return FollowChoice(w, chosen);
     Trapped(" f_schematic - SchH_ConnectCabToEquip", [&] {
-        if (SchemConnectToEquip(TargetOf(w), chosen.cable, a.key, receives, ConnectChoiceOf(chosen.choice)))
+        if (SchemConnectToEquip(ChosenCableTarget(w, chosen.cable), chosen.cable, a.key, receives, ConnectChoiceOf(chosen.choice)))
             RedrawAtCable(w, chosen.cable);
     });
 }

@@ -189,7 +189,9 @@ void ff_ecprops::layoutControls()
                      TwipsToPixelsY(containerHeight));
     lst_finder->setGeometry(area);
     VSFG_Info->setGeometry(area);
-    if (IMode == 2 || IMode == 3) {
+    // The information's lines column exists once the information was written into the grid:
+    // a first showing lays the window out before that.
+    if ((IMode == 2 || IMode == 3) && VSFG_Info->Cols() > 1) {
         const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         VSFG_Info->setColWidth(1, int(PixelsToTwipsX(area.width() - scrollBar * 3 / 2)));
     }
@@ -264,8 +266,12 @@ bool FloaterDisplayControl(F_Schematic& window, qint32 action)
             if (!window.My_PropsViewer)
                 window.My_PropsViewer = new ff_ecprops(&window);
             if (action == 1) {
-                window.My_PropsViewer->show();
-                window.My_PropsViewer->raise();
+                auto* viewer = static_cast<ff_ecprops*>(window.My_PropsViewer.data());
+                // Shown again in another mode, a window already up takes that mode at once.
+                const bool alreadyShown = viewer->isVisible();
+                viewer->show();
+                if (alreadyShown)
+                    viewer->Form_Activate();
             }
         } else if (action == 2 && window.My_PropsViewer) {
             window.My_PropsViewer->hide();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -124,6 +125,8 @@ void fm_CableSel::buildWindow()
     tdbg_cables->setDataSource(dat_labs);
     connect(tdbg_cables, &DBGrid::RowColChange, this, [this](const QByteArray&, int) { tdbg_cables_RowColChange(); });
     connect(tdbg_cables, &DBGrid::ColResize, this, [this](int, bool&) { CabFindBoxLayout(); });
+    // The find boxes stand under their columns as the grid scrolls sideways.
+    connect(tdbg_cables->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { CabFindBoxLayout(); });
     layout->addWidget(tdbg_cables, 1);
     layout->addWidget(buildFindPanel());
     layout->addWidget(buildButtons());
@@ -410,6 +413,7 @@ void fm_CableSel::CabFindDrv(int box, int key)
 
 void fm_CableSel::findBoxFocused(int box)
 {
+    showBoxColumn(box);
     for (QLineEdit* edit : txt_find)
         Paint(edit, Qt::white);
     focusedBox_ = box;
@@ -418,6 +422,14 @@ void fm_CableSel::findBoxFocused(int box)
     chk_findunusedequip->adjustSize();
     chk_findunusedequip->setVisible(!caption.isEmpty());
     CabFindBoxSync(box);
+}
+
+// Scrolls the grid sideways until the box's column shows: its box comes into view under it.
+void fm_CableSel::showBoxColumn(int box)
+{
+    const int row = tdbg_cables->rowAt(0);
+    if (row >= 0)
+        tdbg_cables->scrollTo(tdbg_cables->model()->index(row, kBoxColumns[size_t(box)]));
 }
 
 void fm_CableSel::CabFindBoxSync(int box)

@@ -87,6 +87,7 @@ private:
     void toolbarButton(const QString& key);
     void cmd_action_Click(int index);
     void findBoxFocused(int box);
+    void showBoxColumn(int box);
     void targetColours();
     void showPreview();
     void closeWith(qint32 choice);

@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/ui/DBGrid.h"
@@ -64,6 +65,54 @@ TEST_F(SchemWindowTest, ACableFoundInTheSelectionDialogIsScrolledIntoView)
         QApplication::processEvents();
         EXPECT_EQ(currentCableId(grid), "C-001");
         EXPECT_TRUE(currentRowShown(grid));
+        QTest::mouseClick(shown.cmd_action[0], Qt::LeftButton);
+    });
+    dialog.exec();
+}
+
+// At the dialog's designed width every find box can be reached and typed into: Tab into a box
+// whose column lies past the grid's right edge brings the column into view with its box under
+// it, and the boxes follow the grid's sideways scrolling.
+TEST_F(SchemWindowTest, EveryFindBoxOfTheSelectionDialogCanBeReachedAndTypedInto)
+{
+    const qint32 rack = addEquipment("Rack");
+    const qint32 panel = addEquipment("Panel");
+    for (const char* termB : {"B-1", "B-2", "B-3"})
+        addCable({.endA = rack, .endB = panel, .id = "C", .termB = termB});
+    openWindow();
+    fm_CableSel dialog(window);
+    dialog.IMyIndex = kSlot;
+    WhenModal<fm_CableSel>([](fm_CableSel& shown) {
+        DBGrid& grid = *shown.tdbg_cables;
+        QWidget* findPanel = shown.txt_find[0]->parentWidget();
+        // Under its column, within the panel's width.
+        const auto underItsColumn = [&](int box) {
+            QLineEdit* edit = shown.txt_find[size_t(box)];
+            const int column = std::array{3, 4, 5, 7, 8}[size_t(box)];
+            const int left = grid.viewport()->mapTo(&shown, QPoint(grid.columnViewportPosition(column), 0)).x();
+            return edit->mapTo(&shown, QPoint(0, 0)).x() == left && edit->geometry().right() <= findPanel->width();
+        };
+        QTest::mouseClick(shown.txt_find[0], Qt::LeftButton);
+        for (int box = 1; box < kCableFindBoxes; ++box) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), shown.txt_find[size_t(box)]) << box;
+            EXPECT_TRUE(underItsColumn(box)) << box;
+        }
+        QLineEdit* endB = shown.txt_find[4];
+        QTest::keyClick(endB, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(endB, "Pan");
+        EXPECT_EQ(endB->styleSheet().contains("#80ff80"), true) << endB->styleSheet().toStdString();
+
+        QTest::mouseClick(shown.txt_find[3], Qt::LeftButton);
+        QTest::keyClick(shown.txt_find[3], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(shown.txt_find[3], "B-3");
+        EXPECT_EQ(grid.gridModel()->value(grid.currentRecord(), 7).toString(), "B-3");
+
+        // Back to the left end of the grid: the first boxes come back under their columns.
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->minimum());
+        QApplication::processEvents();
+        EXPECT_TRUE(underItsColumn(0));
+        EXPECT_TRUE(underItsColumn(1));
         QTest::mouseClick(shown.cmd_action[0], Qt::LeftButton);
     });
     dialog.exec();

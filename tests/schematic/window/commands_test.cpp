@@ -13,6 +13,7 @@
 
 #include "SchemWindowFixture.h"
 #include "faultfind/fm_qzfsigfilt.h"
+#include "labels/base/FM_AddLab.h"
 #include "platform/ui/DataControl.h"
 #include "schematic/window/SchemCommands.h"
 #include "schematic/window/ff_ecprops.h"
@@ -465,6 +466,74 @@ TEST_F(SchemCommands, CableSelectionSwapsTwiceBackAndAnOutsideCloseCancels)
     });
     closed.exec();
     EXPECT_EQ(closed.OSch_CabSel, 0);
+}
+
+// A cable added in the cable selection dialog is the one connected, though the window's labels
+// were read before it existed.
+TEST_F(SchemCommands, ACableAddedInTheSelectionDialogIsConnectedAtOnce)
+{
+    gDBSlots[kSlot].PUZZAA = -1;
+    openWindow();
+    window->EditMode = -1;
+    const qint32 before = scalar(*db_, "SELECT MAX(G_TZZPC) FROM A").toInt();
+    clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
+    WhenModal<fm_CableSel>([](fm_CableSel& shown) {
+        WhenModal<FM_AddLab>([](FM_AddLab& add) {
+            add.Txt_AddCount->setText("1");
+            QTest::mouseClick(add.Cmd_Actions[0], Qt::LeftButton);
+        });
+        QAction* addButton = shown.tbarButtons["A"];
+        ASSERT_TRUE(addButton->isEnabled());
+        addButton->trigger();
+        QTest::mouseClick(shown.cmd_action[2], Qt::LeftButton);
+    });
+    chooseFromMenu(8, [](QMenu* menu) {
+        EXPECT_TRUE(PopupShownItems(menu).contains("Select existing or Add new Cable to connect  to C"));
+    });
+    const qint32 added = scalar(*db_, "SELECT MAX(G_TZZPC) FROM A").toInt();
+    ASSERT_GT(added, before);
+    // Its end B receives at C, and the drawing shows it.
+    EXPECT_EQ(ends(added), QString("0 %1 1 1").arg(c));
+    EXPECT_GE(rowOf("DCI_E1_E0_CAB_", added), 1);
+}
+
+// The information window closed by its close box comes back as information, and Find Equipment
+// given over the information shows the equipment list.
+TEST_F(SchemCommands, InfoAfterACloseBoxAndFindOverTheInformationShowWhatWasAskedFor)
+{
+    openWindow();
+    clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
+    const auto info = [this] {
+        drawing().setFocus();
+        QTest::keyClick(&drawing(), Qt::Key_I);
+        QApplication::processEvents();
+        return qobject_cast<ff_ecprops*>(window->My_PropsViewer.data());
+    };
+    ASSERT_TRUE(window->tbarButtons.value("INFO")->isEnabled());
+    ff_ecprops* shown = info();
+    ASSERT_TRUE(shown && shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), "Cable Information");
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shown = info();
+    ASSERT_TRUE(shown && shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), "Cable Information");
+    EXPECT_TRUE(shown->VSFG_Info->isVisible());
+
+    // The equipment list filled once, then the information shown over it.
+    AnswerPopup(0);
+    qint16 find = 2;
+    window->FMI_Cmds(find);
+    clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
+    shown = info();
+    ASSERT_EQ(shown->windowTitle(), "Cable Information");
+    AnswerPopup(0);
+    window->FMI_Cmds(find);
+    QApplication::processEvents();
+    ASSERT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), "Equipment Finder");
+    EXPECT_TRUE(shown->lst_finder->isVisible());
+    EXPECT_GT(shown->lst_finder->count(), 0);
 }
 
 }  // namespace
