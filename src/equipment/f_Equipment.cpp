@@ -186,7 +186,7 @@ QFrame* f_Equipment::buildPanel()
     cmd_local[0] = placed(panelButton(QStyle::SP_ComputerIcon, tr("Zepora"), panel), "cmd_local(0)", 4050, 60, 300, 300);
     cmd_local[1] =
         placed(panelButton(QStyle::SP_FileDialogDetailedView, tr("Settings"), panel), "cmd_local(1)", 4440, 60, 300, 300);
-    cmd_local[2] = placed(panelButton(QStyle::SP_DialogHelpButton, tr("Help"), panel), "cmd_local(2)", 10800, 60, 380, 380);
+    cmd_local[2] = placed(panelButton(QStyle::SP_MessageBoxQuestion, tr("Help"), panel), "cmd_local(2)", 10800, 60, 380, 380);
     for (int i = 0; i < 3; ++i)
         connect(cmd_local[size_t(i)], &QToolButton::clicked, this, [this, i] { cmd_local_Click(i); });
 

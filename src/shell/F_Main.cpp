@@ -274,7 +274,10 @@ void F_Main::buildToolbar()
     Pic_TBar = new QWidget(this);
     Pic_TBar->setObjectName("Pic_TBar");
     Pic_TBar->setFixedHeight(TwipsToPixelsY(330));
-    Pic_TBar->setFocusPolicy(Qt::StrongFocus);
+    // The strip takes the focus only when given it: a click on a button leaves the focus in the
+    // active window, which a command that disables the strip would otherwise pass to the next
+    // window.
+    Pic_TBar->setFocusPolicy(Qt::TabFocus);
     const int size = TwipsToPixelsX(300);
     for (int i = 0; i < kToolbarButtons; ++i) {
         const ToolbarButtonDesign& design = kToolbarDesign[i];

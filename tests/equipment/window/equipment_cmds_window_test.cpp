@@ -2,11 +2,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <gmock/gmock.h>
 
 #include "core/M_Sync.h"
@@ -268,6 +271,35 @@ TEST_F(EquipmentCommandsWindowTest, HighlightingItemsWithoutConnectionsMarksAndC
     EXPECT_EQ(prompt(), "2 Items of Equipment have No Connections");
     EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQGPL = 1"), 2);
     EXPECT_EQ(count("SELECT sum(G_TZZPC) FROM TEQ WHERE TEQGPL = 1"), items[3] + items[4]);
+}
+
+// A check run from the main window's Find button shows its cancel box, which disables the
+// toolbar while it is up: the equipment window stays the active one, though another window of
+// the slot is open beside it.
+TEST_F(EquipmentCommandsWindowTest, AHighlightCheckLeavesTheEquipmentWindowActive)
+{
+    addEquipment("A");
+    openGrid();
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    QMdiArea& area = *main->mdiArea();
+    ASSERT_EQ(area.activeSubWindow()->widget(), window);
+    QToolButton* find = nullptr;
+    for (QToolButton* button : main->toolbarStrip()->findChildren<QToolButton*>())
+        if (button->toolTip() == "Find")
+            find = button;
+    ASSERT_NE(find, nullptr);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    window->tdbg_Equip->setFocus();
+    for (const char* check : {"Highlight and count ALL Equipment without connections",
+                              "Highlight and count ALL Equipment with inconsistent I/O"}) {
+        choosePopupItem(check);
+        QTest::mouseClick(find, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(area.activeSubWindow()) << check;
+        EXPECT_EQ(area.activeSubWindow()->widget(), window) << check;
+    }
 }
 
 TEST_F(EquipmentCommandsWindowTest, InconsistentIOHighlightsItemsWithMorePortsDefinedThanConnected)

@@ -113,6 +113,17 @@ TEST_F(EquipmentWindowTest, AnEmptyListHasNoCurrentItemAndTheSchematicButtonForg
 
 // The mend rules of typed values: a defined count that is no number becomes 0, characters the
 // key filter refuses in a text become blanks; each says so in the status prompt.
+// The help button shows the question mark that the program's other help buttons show, not
+// the style's ringed help picture.
+TEST_F(EquipmentWindowTest, TheHelpButtonShowsAQuestionMark)
+{
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    QToolButton* help = window->cmd_local[2];
+    EXPECT_EQ(picture(help->icon()), picture(help->style()->standardIcon(QStyle::SP_MessageBoxQuestion)));
+}
+
 TEST_F(EquipmentWindowTest, TheCellCheckMendsValuesInsteadOfRefusingThem)
 {
     const qint32 rack = addEquipment("Rack", "", 4);
