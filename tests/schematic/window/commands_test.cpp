@@ -478,6 +478,8 @@ TEST_F(SchemCommands, ACableAddedInTheSelectionDialogIsConnectedAtOnce)
     const qint32 before = scalar(*db_, "SELECT MAX(G_TZZPC) FROM A").toInt();
     clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
     WhenModal<fm_CableSel>([](fm_CableSel& shown) {
+        // The dialog reads its labels when it is first activated.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.dat_labs->Recordset() != nullptr; }));
         WhenModal<FM_AddLab>([](FM_AddLab& add) {
             add.Txt_AddCount->setText("1");
             QTest::mouseClick(add.Cmd_Actions[0], Qt::LeftButton);
