@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "platform/dao/DaoErrors.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/VbError.h"
 
@@ -302,6 +304,13 @@ bool DBGrid::commitRow()
         if (boundRecordset_->EditMode() != dao::dbEditNone)
             boundRecordset_->CancelUpdate();
         writing_ = false;
+        // The edit of a record deleted meanwhile (by the window's own Delete) goes with its
+        // record once the data control has read the rows again: they no longer show it.
+        const bool readAgain = dataSource_ && dataSource_->Recordset() != boundRecordset_;
+        if (readAgain && error.Number == dao::err::RecordDeleted) {
+            model_->dropPendingEdit();
+            return true;
+        }
         reportError(error.Number, error.Description);
         return false;
     }

@@ -221,6 +221,34 @@ TEST_F(EquipmentCommandsWindowTest, DeletingTheLastItemLeavesAnEmptyWindowWithIt
     EXPECT_EQ(window->TbarRec.BtnAddCopy, 0);
 }
 
+// A cell typed into and left with Enter is an edit not yet written; deleting its item takes the
+// edit along without a "Record is deleted." box.
+TEST_F(EquipmentCommandsWindowTest, DeletingAnItemWithAnEditInItsRowAsksNothingMore)
+{
+    const qint32 kept = addEquipment("Kept");
+    const qint32 rack = addEquipment("Rack");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    DBGrid& grid = *window->tdbg_Equip;
+    grid.setAllowUpdate(true);
+    standOn(*window, rack);
+    grid.setCol(2);
+    QTest::keyClick(&grid, Qt::Key_R);
+    ASSERT_NE(grid.editorWidget(), nullptr);
+    QTest::keyClicks(grid.editorWidget(), "K2");
+    QTest::keyClick(grid.editorWidget(), Qt::Key_Return);
+    ASSERT_TRUE(grid.DataChanged());
+    ScriptedResponder responder;
+    choosePopupItem("Delete Current Equipment");
+
+    command(*window, &f_Equipment::FMR_Cmds, 7);
+
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
+    EXPECT_EQ(window->CurEqPC, kept);
+    EXPECT_FALSE(grid.DataChanged());
+    EXPECT_TRUE(responder.shown.empty());
+}
+
 TEST_F(EquipmentCommandsWindowTest, DeletingHighlightedItemsConfirmsAllThenAsksPerConnectedItem)
 {
     const qint32 kept = addEquipment("Kept");

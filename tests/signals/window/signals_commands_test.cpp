@@ -64,6 +64,30 @@ TEST_F(SignalsCommandsTest, DeletingAUsedSignalAsksThenClearsItsCablesAndMembers
     EXPECT_TRUE(window->tbar_inc_virtuals->isHidden());
 }
 
+TEST_F(SignalsCommandsTest, DeletingASignalWithAnEditInItsRowAsksNothingMore)
+{
+    openWindow();
+    ASSERT_EQ(window->SigPC, video);
+    command(kEdit);
+    DBGrid& grid = *window->tdbg_signals;
+    grid.setFocus();
+    grid.setCol(3);
+    QTest::keyClicks(&grid, "Z");
+    ASSERT_NE(grid.editorWidget(), nullptr);
+    QTest::keyClick(grid.editorWidget(), Qt::Key_Return);
+    ASSERT_TRUE(grid.DataChanged());
+    ScriptedResponder responder;
+    responder.expectMessage("Confirm Delete", vb::vbYes);
+
+    command(kDelete);
+
+    responder.verifyAllShown();
+    EXPECT_EQ(responder.shown.size(), 1u);
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE G_TZZPC = " + QString::number(video)), 0);
+    EXPECT_EQ(window->SigPC, audio);
+    EXPECT_FALSE(grid.DataChanged());
+}
+
 TEST_F(SignalsCommandsTest, DeletingAVirtualSignalTakesTheMembersThatUseIt)
 {
     openWindow();
