@@ -36,6 +36,17 @@ QRectF geometryTwips(const QWidget* window)
     return {PixelsToTwipsX(r.x()), PixelsToTwipsY(r.y()), PixelsToTwipsX(r.width()), PixelsToTwipsY(r.height())};
 }
 
+// The window's size, or, before it was ever sized, the size it is given when it is shown.
+QSize shownSize(const QWidget& window)
+{
+    if (window.testAttribute(Qt::WA_Resized) || window.isVisible())
+        return window.frameGeometry().size();
+    if (const QSize hint = window.sizeHint(); hint.isValid())
+        return hint;
+    const QRect children = window.childrenRect();
+    return children.size() + QSize(2 * children.x(), 2 * children.y());
+}
+
 void setGeometryTwips(QWidget* window, double left, double top, double width, double height)
 {
     window->move(TwipsToPixelsX(left), TwipsToPixelsY(top));
@@ -57,7 +68,7 @@ void XFormCentre(QWidget* window)
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const QSize size = window->frameGeometry().size();
+    const QSize size = shownSize(*window);
     window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 

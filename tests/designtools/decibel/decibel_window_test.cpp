@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -105,6 +106,17 @@ TEST_F(DecibelWindowTest, EnterInTheTableOrAListPressesNoButton)
     QApplication::processEvents();
     for (const auto& [caption, spy] : pressed)
         EXPECT_EQ(spy->count(), 0) << caption.toStdString();
+}
+
+// Opened maximised, the window keeps a normal place centred on the screen for when it is restored.
+TEST_F(DecibelWindowTest, ItsNormalPlaceIsCentredOnTheScreen)
+{
+    QWidget owner;
+    const FM_DBTables calculator(&owner);
+    const QRect normal = calculator.normalGeometry();
+    ASSERT_TRUE(normal.isValid());
+    EXPECT_LE((normal.center() - calculator.screen()->geometry().center()).manhattanLength(), 4)
+        << normal.x() << "," << normal.y() << " " << normal.width() << "x" << normal.height();
 }
 
 TEST_F(DecibelWindowTest, AStandardReferenceLocksAndFillsTheCalculatedColumns)
