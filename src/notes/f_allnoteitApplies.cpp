@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
@@ -151,7 +152,9 @@ void f_allnoteit::buildAppliesPanel()
             InitAddTDBListBox(addKind_);
     });
 
-    sspan_appliesto->resize(TwipsToPixelsX(6600), TwipsToPixelsY(4200));
+    // Wide enough for the captions of its options in the window's font.
+    sspan_appliesto->resize(std::max(TwipsToPixelsX(6600), sspan_appliesto->minimumSizeHint().width()),
+                            TwipsToPixelsY(4200));
     sspan_appliesto->hide();
 }
 

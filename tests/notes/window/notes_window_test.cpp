@@ -450,6 +450,10 @@ TEST_F(AppliesToPanelTest, AddAndDeleteChangeExactlyOneLink)
     ASSERT_NE(notes, nullptr);
     ASSERT_TRUE(notes->c1tab_options->isTabEnabled(1));
     notes->c1tab_options->setCurrentIndex(1);
+    QApplication::processEvents();
+    for (int kind = 0; kind < 5; ++kind)
+        EXPECT_GE(notes->opt_addRefs[kind]->width(), notes->opt_addRefs[kind]->sizeHint().width())
+            << notes->opt_addRefs[kind]->text().toStdString() << " is shown whole";
     click(notes->opt_addRefs[2]);
     EXPECT_FALSE(notes->cmd_App_Opt[1]->isEnabled());
     ASSERT_GE(notes->TDBLst_AddRef->Columns().Count(), 3);
