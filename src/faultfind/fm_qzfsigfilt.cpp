@@ -160,6 +160,7 @@ FlexGrid* fm_qzfsigfilt::buildFilterPage(const FilterPage& design, std::array<QR
     }
     options[0]->setChecked(true);
     FlexGrid* grid = ListGrid(page, design.listName, design.headers, design.widths, design.hiddenFrom);
+    grid->setColTicks(0, true);
     Place(grid, 150, 750, 9225, 5025);
     connect(grid, &FlexGrid::Click, this, [this, grid] { TickClick(*grid); });
     for (const auto& [index, caption, left] : design.buttons) {

@@ -121,6 +121,30 @@ TEST_F(AssistantTest, SelectOptionsCommandsMarkSignalsThatHaveVirtuals)
     EXPECT_THAT(column(*dialog->VSFG_Sigs, 2), ElementsAre("", "", "", "Audio L, audio R"));
 }
 
+// The Selected cells of both lists show as tick boxes, not as the words behind them, and a
+// click in one switches it; the heading keeps its caption.
+TEST_F(AssistantTest, SelectedCellsAreTickBoxesThatAClickSwitches)
+{
+    addInstallation();
+    const auto dialog = open(1);
+    click(dialog->opt_sigFilt[1]);
+    dialog->C1Tab_Assist->setCurrentIndex(2);
+    click(dialog->opt_equipFilt[1]);
+    for (FlexGrid* grid : {dialog->VSFG_Sigs, dialog->VSFG_Equip}) {
+        dialog->C1Tab_Assist->setCurrentWidget(grid->parentWidget());
+        QAbstractItemModel& model = *grid->model();
+        const QModelIndex tick = model.index(1, 0);
+        const auto ticked = [&] { return model.data(tick, Qt::CheckStateRole).toInt() == Qt::Checked; };
+        EXPECT_EQ(model.data(tick, Qt::DisplayRole).toString(), "") << grid->objectName().toStdString();
+        EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "Selected");
+        const bool before = ticked();
+        EXPECT_EQ(before, grid->TextMatrix(1, 0) == "True");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(tick).center());
+        EXPECT_NE(ticked(), before) << grid->objectName().toStdString();
+        EXPECT_EQ(grid->TextMatrix(1, 0), before ? "False" : "True");
+    }
+}
+
 TEST_F(AssistantTest, OkRunsTheStepsAndStoresTheCodeAndSummary)
 {
     addInstallation();

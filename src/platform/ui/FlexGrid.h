@@ -123,6 +123,10 @@ public:
     // The number format the column shows numeric texts with (as Format writes them).
     QString ColFormat(int col) const;
     void setColFormat(int col, const QString& format);
+    // A column of tick boxes: a cell whose text is "True" shows ticked, any other unticked; the
+    // texts stay as they are.
+    bool ColTicks(int col) const;
+    void setColTicks(int col, bool ticks);
     int ColSort(int col) const;
     void setColSort(int col, int order);
     // Sorts the selected rows, or every scrolling row when the selection lies on one row, keyed

@@ -355,6 +355,18 @@ void FlexGrid::setColFormat(int col, const QString& format)
     m_model->setColFormat(col, format);
 }
 
+bool FlexGrid::ColTicks(int col) const
+{
+    checkCol(col);
+    return m_model->colTicks(col);
+}
+
+void FlexGrid::setColTicks(int col, bool ticks)
+{
+    checkCol(col);
+    m_model->setColTicks(col, ticks);
+}
+
 int FlexGrid::ColSort(int col) const
 {
     checkCol(col);

@@ -70,9 +70,14 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     const int col = index.column();
     const Cell& c = cell(row, col);
     const bool fixed = isFixed(row, col);
+    const bool tick = m_columns[col].ticks && !fixed;
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(row, col);
+        return tick ? QVariant() : QVariant(displayText(row, col));
+    case Qt::CheckStateRole:
+        if (!tick)
+            return {};
+        return c.text == QLatin1String("True") ? Qt::Checked : Qt::Unchecked;
     case Qt::EditRole:
         return c.text;
     case Qt::BackgroundRole:
@@ -401,6 +406,17 @@ QString FlexGridModel::colFormat(int col) const
 void FlexGridModel::setColFormat(int col, const QString& format)
 {
     m_columns[col].format = format;
+    repaintAll();
+}
+
+bool FlexGridModel::colTicks(int col) const
+{
+    return m_columns[col].ticks;
+}
+
+void FlexGridModel::setColTicks(int col, bool ticks)
+{
+    m_columns[col].ticks = ticks;
     repaintAll();
 }
 

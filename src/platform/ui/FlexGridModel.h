@@ -93,6 +93,9 @@ public:
     // The number format a column shows its numeric texts with; the texts stay as they are.
     QString colFormat(int col) const;
     void setColFormat(int col, const QString& format);
+    // Whether a column shows its cells as tick boxes: "True" ticked, any other text not.
+    bool colTicks(int col) const;
+    void setColTicks(int col, bool ticks);
 
     // While changes are held, changed texts and looks are told to the views in one dataChanged
     // over the cells they reach when the hold ends: a grid filled cell by cell while it is not
@@ -130,6 +133,7 @@ private:
         int alignment = flexAlignGeneral;
         int fixedAlignment = flexAlignGeneral;
         QString format;
+        bool ticks = false;
     };
 
     Cell& cell(int row, int col) { return m_cells[row][col]; }
