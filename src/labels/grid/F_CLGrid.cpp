@@ -152,8 +152,10 @@ QFrame* F_CLGrid::buildToolbarStrip()
     cmd_local[110] = stripButton(QStyle::SP_DialogHelpButton, tr("Help"), strip);
     for (int i = 0; i < 2; ++i)
         connect(cmd_Goto[i], &QToolButton::clicked, this, [this, i] { cmd_Goto_Click(i); });
-    for (const auto& [index, button] : cmd_local)
-        connect(button, &QToolButton::clicked, this, [this, index] { cmd_local_Click(index); });
+    for (auto entry = cmd_local.cbegin(); entry != cmd_local.cend(); ++entry) {
+        const int index = entry->first;
+        connect(entry->second, &QToolButton::clicked, this, [this, index] { cmd_local_Click(index); });
+    }
 
     Lbl_SelCount = new QLabel(tr("Labels Selected:"), strip);
     Lbl_SelCount->setFrameShape(QFrame::Box);
