@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <optional>
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
@@ -296,6 +297,26 @@ void PlainSqlite(benchmark::State& state)
         benchmark::DoNotOptimize(reads.read(fixture.centre));
 }
 
+// The same reading as the first of a database: each run on a new connection to a copy of the
+// database as it was made, the statements prepared and the schema read within the timing.
+void PlainSqliteFirst(benchmark::State& state)
+{
+    const Fixture& fixture = SchematicDatabase();
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("first.CLD");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        QFile::copy(fixture.path, copy);
+        state.ResumeTiming();
+        std::optional<PlainReads> reads(std::in_place, copy);
+        benchmark::DoNotOptimize(reads->read(fixture.centre));
+        state.PauseTiming();
+        reads.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The same reading, and plain Qt showing the drawing's cell texts in a table widget.
 void PlainSqliteAndTable(benchmark::State& state)
 {
@@ -317,6 +338,7 @@ void PlainSqliteAndTable(benchmark::State& state)
 
 BENCHMARK(SystemBuildAndPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PlainSqliteFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SystemOpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PlainSqliteAndTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -327,6 +349,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return RunBenchmarks(argc, argv, {{"SystemBuildAndPaint/iterations:5", "PlainSqlite/iterations:5"},
-                                     {"SystemFirstBuildAndPaint/iterations:3", "PlainSqlite/iterations:5"},
+                                     {"SystemFirstBuildAndPaint/iterations:3", "PlainSqliteFirst/iterations:3"},
                                      {"SystemOpenWindow/iterations:5", "PlainSqliteAndTable/iterations:5"}});
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <optional>
 
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
 #include "platform/dao/Connection.h"
@@ -206,19 +207,14 @@ bool DBFieldsCreate(dao::Database& db, const QString& table, std::span<const DBF
             return true;
 
         // The columns and their defaults arrive together or not at all.
-        db.BeginTrans();
-        try {
-            definition->Fields().Append(added);
-            for (qsizetype i = 0; i < updates.size(); ++i) {
-                update = updates[i];
-                defaultText = defaults[i];
-                db.Execute(update, dao::dbFailOnError);
-            }
-            db.CommitTrans();
-        } catch (...) {
-            db.Rollback();
-            throw;
+        DBTransaction transaction(db);
+        definition->Fields().Append(added);
+        for (qsizetype i = 0; i < updates.size(); ++i) {
+            update = updates[i];
+            defaultText = defaults[i];
+            db.Execute(update, dao::dbFailOnError);
         }
+        transaction.commit();
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "DBFieldCreate" + kCrLf + update + kCrLf + defaultText);

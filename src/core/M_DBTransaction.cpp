@@ -15,3 +15,12 @@ DBTransaction::~DBTransaction()
         db_.Close();
     }
 }
+
+void DBKeepWhatWasDone(DBTransaction& transaction) noexcept
+{
+    try {
+        transaction.commit();
+    } catch (const std::exception& error) {
+        ELogErrorQuiet(ETrappedRecord(error, QStringLiteral("DBTransaction Commit")));
+    }
+}

@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/dao/Database.h"
 
+#include <type_traits>
+#include <utility>
+
 // A transaction on a database that is rolled back unless committed, so that a write of several
 // statements that fails part-way leaves the database as it was.
 class DBTransaction {
@@ -22,3 +25,32 @@ private:
     dao::Database& db_;
     bool open_ = true;
 };
+
+// Commits what a run wrote before a failure stopped it; a commit that fails too leaves the
+// transaction to roll back, and the caller goes on with the first failure.
+void DBKeepWhatWasDone(DBTransaction& transaction) noexcept;
+
+// Runs `work` in a transaction that keeps what it wrote however it ends: a run that a failure
+// stops keeps the rows written before the failure, which then goes on to the caller.  For runs
+// whose every step is whole on its own (each label added, each copy queued).
+template <typename Work>
+auto InTransactionKeepingWhatWasDone(dao::Database& db, Work&& work) -> decltype(work())
+{
+    DBTransaction transaction(db);
+    auto runKeepingOnFailure = [&]() -> decltype(work()) {
+        try {
+            return std::forward<Work>(work)();
+        } catch (...) {
+            DBKeepWhatWasDone(transaction);
+            throw;
+        }
+    };
+    if constexpr (std::is_void_v<decltype(work())>) {
+        runKeepingOnFailure();
+        transaction.commit();
+    } else {
+        auto result = runKeepingOnFailure();
+        transaction.commit();
+        return result;
+    }
+}

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
 #include "core/M_System.h"
@@ -144,12 +145,10 @@ constexpr UpgradeTable kUpgradeTables[] = {
 bool InOneTransaction(dao::Database& db, const QString& failureSource, const std::function<bool(dao::Database&)>& addition)
 {
     try {
-        db.BeginTrans();
-        if (!addition(db)) {
-            db.Rollback();
+        DBTransaction transaction(db);
+        if (!addition(db))
             return false;
-        }
-        db.CommitTrans();
+        transaction.commit();
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, failureSource);

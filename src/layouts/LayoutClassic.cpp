@@ -1,3 +1,4 @@
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_XScreen.h"
@@ -62,22 +63,19 @@ bool LayAddClassic(dao::Database& db)
 {
     // One transaction: a failure leaves no half-filled CLASSIC row, whose Null columns no reader
     // could take.
-    db.BeginTrans();
     try {
+        DBTransaction transaction(db);
         db.Execute("INSERT INTO B (YZZNA) VALUES ('CLASSIC')", dao::dbFailOnError);
         // In a table that held no rows the highest key is the new row's.
         qint32 key = 0;
-        if (!gSQL_GetMax_PC(db, key, "B")) {
-            db.Rollback();
+        if (!gSQL_GetMax_PC(db, key, "B"))
             return false;
-        }
         db.Execute(layoutColumnsUpdate(key), dao::dbFailOnError);
         for (const ClassicElement& element : kClassicElements)
             db.Execute(elementUpdate(element, key), dao::dbFailOnError);
-        db.CommitTrans();
+        transaction.commit();
         return true;
     } catch (const std::exception& error) {
-        db.Rollback();
         ELogTrapped(error, "LayAddClassic");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "layouts/LayoutUpgrade.h"
 
 #include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
@@ -87,20 +88,15 @@ void renumberToggles(dao::Database& db, Numbering numbering)
         return;
     const QStringList columns = renumberedColumns(numbering);
     auto* renumber = numbering == Numbering::Sixteen ? &LayToggleFrom16 : &LayToggleFrom19;
-    db.BeginTrans();
-    try {
-        dao::RecordsetPtr layouts = db.OpenRecordset("B", dao::dbOpenDynaset);
-        while (!layouts->EOF_()) {
-            renumberRow(*layouts, columns, renumber);
-            layouts->MoveNext();
-        }
-        layouts->Close();
-        db.Properties().Append(db.CreateProperty(kRenumberedProperty, dao::dbText, QStringLiteral("CLDB111"), true));
-        db.CommitTrans();
-    } catch (...) {
-        db.Rollback();
-        throw;
+    DBTransaction transaction(db);
+    dao::RecordsetPtr layouts = db.OpenRecordset("B", dao::dbOpenDynaset);
+    while (!layouts->EOF_()) {
+        renumberRow(*layouts, columns, renumber);
+        layouts->MoveNext();
     }
+    layouts->Close();
+    db.Properties().Append(db.CreateProperty(kRenumberedProperty, dao::dbText, QStringLiteral("CLDB111"), true));
+    transaction.commit();
 }
 
 }  // namespace

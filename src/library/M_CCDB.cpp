@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
 #include "core/M_XFilePrt.h"
@@ -178,18 +179,11 @@ bool MergeUpdate(const QString& update)
 {
     if (!DBAttachJet(*gLibDB, update, "TCCDABA", kCables) || !DBAttachJet(*gLibDB, update, "TCCDONA", kConnectors))
         return false;
-    gLibDB->BeginTrans();
-    try {
-        const bool merged = UpdateMergeTable("TCCDONA", kConnectors) && UpdateMergeTable("TCCDABA", kCables);
-        if (merged)
-            gLibDB->CommitTrans();
-        else
-            gLibDB->Rollback();
-        return merged;
-    } catch (...) {
-        gLibDB->Rollback();
-        throw;
-    }
+    DBTransaction transaction(*gLibDB);
+    const bool merged = UpdateMergeTable("TCCDONA", kConnectors) && UpdateMergeTable("TCCDABA", kCables);
+    if (merged)
+        transaction.commit();
+    return merged;
 }
 
 // The file is held open elsewhere: an error that says nothing of what the file holds.
@@ -359,12 +353,12 @@ bool CCDBUpgrade(const QString& path)
         // Every step on one opening of the file and in one transaction: a step that fails leaves
         // the file as it was.
         dao::DatabasePtr db = LabelDatabaseOpen(path, true);
-        db->BeginTrans();
-        if (!UpgradeLibrary(*db)) {
-            db->Rollback();
-            return false;
+        {
+            DBTransaction transaction(*db);
+            if (!UpgradeLibrary(*db))
+                return false;
+            transaction.commit();
         }
-        db->CommitTrans();
         db->Close();
         dao::DBEngine().Idle();
         DoEvents();

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_PopupMenus.h"
@@ -637,10 +638,10 @@ bool F_LabPrtDlg::QueueLabelDelete(int slot)
         return false;
     try {
         dao::DatabasePtr queue = OpenQueue(false);
-        queue->BeginTrans();
+        DBTransaction transaction(*queue);
         queue->Execute("DELETE FROM A WHERE G_TZZPC = ?", QVariantList{key}, dao::dbFailOnError);
         queue->Execute("DELETE FROM B WHERE YZZLI = ?", QVariantList{key}, dao::dbFailOnError);
-        queue->CommitTrans();
+        transaction.commit();
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "QueueLabelDelete");

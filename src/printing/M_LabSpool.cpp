@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
@@ -176,15 +177,14 @@ public:
         const std::vector<PendingCopy> batch = std::exchange(pending_, {});
         if (batch.empty())
             return;
-        db_.BeginTrans();
         try {
+            DBTransaction transaction(db_);
             {
                 const dao::RulesCheckedAtSource copies(db_.connection());
                 writeBatch(batch);
             }
-            db_.CommitTrans();
+            transaction.commit();
         } catch (...) {
-            db_.Rollback();
             for (const PendingCopy& copy : batch)
                 writeCopy(copy);
         }
@@ -267,27 +267,22 @@ private:
     void writeCopy(const PendingCopy& pending)
     {
         const ChosenLabel& label = *pending.label;
-        db_.BeginTrans();
-        try {
-            const QVariant queuedEndA = queueEquipment(label.endA);
-            const QVariant queuedEndB = queueEquipment(label.endB);
-            const qint64 queued = insertRows(
-                "INSERT INTO AA SELECT "
-                    + SelectedColumns(gSQL_LabelColumns, {{"LZZPS", "?"}, {"LZZAPPI", "?"}, {"LZZBPPI", "?"}})
-                    + " FROM A WHERE A.G_TZZPC = ?",
-                {pending.copy, queuedOrOwn(queuedEndA, label.endA), queuedOrOwn(queuedEndB, label.endB), label.key},
-                1);
-            insertRows("INSERT INTO BA SELECT " + SelectedColumns(gLayColumns, {{"YZZLI", "?"}})
-                           + " FROM B WHERE YZZNA = ?",
-                       {queued, label.layout}, 1);
-            if (pending.copy == 0)
-                db_.Execute("UPDATE A SET LZZPR = True WHERE G_TZZPC = ?", QVariantList{label.key},
-                            dao::dbFailOnError);
-            db_.CommitTrans();
-        } catch (...) {
-            db_.Rollback();
-            throw;
-        }
+        DBTransaction transaction(db_);
+        const QVariant queuedEndA = queueEquipment(label.endA);
+        const QVariant queuedEndB = queueEquipment(label.endB);
+        const qint64 queued = insertRows(
+            "INSERT INTO AA SELECT "
+                + SelectedColumns(gSQL_LabelColumns, {{"LZZPS", "?"}, {"LZZAPPI", "?"}, {"LZZBPPI", "?"}})
+                + " FROM A WHERE A.G_TZZPC = ?",
+            {pending.copy, queuedOrOwn(queuedEndA, label.endA), queuedOrOwn(queuedEndB, label.endB), label.key},
+            1);
+        insertRows("INSERT INTO BA SELECT " + SelectedColumns(gLayColumns, {{"YZZLI", "?"}})
+                       + " FROM B WHERE YZZNA = ?",
+                   {queued, label.layout}, 1);
+        if (pending.copy == 0)
+            db_.Execute("UPDATE A SET LZZPR = True WHERE G_TZZPC = ?", QVariantList{label.key},
+                        dao::dbFailOnError);
+        transaction.commit();
     }
 
     // A queue equipment row holding the name of the equipment `key`, and its key; null for an end
@@ -352,34 +347,6 @@ bool AttachQueue(dao::Database& db)
     return DBAttachJet(db, gPrintQueuePath, "AA", "A") && DBAttachJet(db, gPrintQueuePath, "BA", "B")
            && DBAttachJet(db, gPrintQueuePath, "TEQ_ATT", "TEQ");
 }
-
-// The spool's writes as one transaction, kept whether the spool ends normally or on a failure:
-// one write to the disk instead of one for every copy.
-class SpoolTransaction {
-public:
-    explicit SpoolTransaction(dao::Database& db) : db_(db) { db_.BeginTrans(); }
-    ~SpoolTransaction()
-    {
-        try {
-            commit();
-        } catch (const std::exception& error) {
-            ELogTrapped(error, "LabelsPrintSpool");
-        }
-    }
-    SpoolTransaction(const SpoolTransaction&) = delete;
-    SpoolTransaction& operator=(const SpoolTransaction&) = delete;
-    void commit()
-    {
-        if (open_) {
-            open_ = false;
-            db_.CommitTrans();
-        }
-    }
-
-private:
-    dao::Database& db_;
-    bool open_ = true;
-};
 
 // What the spool has counted, for its status line: the labels it went through, the copy number
 // it stopped at and the copies queued, and the key of the first label.
@@ -478,10 +445,10 @@ bool LabelsPrintSpool(LabelPrintSource& source)
         if (!AttachQueue(db))
             return false;
         QueuedStocks queued(db);
-        SpoolTransaction transaction(db);
+        // One transaction for the whole spool (one write to the disk, not one for every copy),
+        // whose copies are kept also when a failure ends it.
         SpoolCounts counts;
-        QueueChosen(db, chosen, queued, counts);
-        transaction.commit();
+        InTransactionKeepingWhatWasDone(db, [&] { QueueChosen(db, chosen, queued, counts); });
         XPrompt(false, "Updating status in Database");
         source.SetPaintEnabled(false);
         source.LabelRecordset().Requery();

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
@@ -329,21 +330,16 @@ void AddDefaultLabel(dao::Database& db)
         qint32 count = 0;
         if (!gSQLCountRecs(db, "A", count) || count != 0)
             return;
-        db.BeginTrans();
-        try {
-            db.Execute(gSQL_InsDefaultLabel(), dao::dbFailOnError);
-            qint32 key = 0;
-            if (gSQL_GetMax_PC(db, key, "A")) {
-                CIDRecord cid{gCIDDefault.Mode, gCIDDefault.LeadZeros, gCIDDefault.Text1, gCIDDefault.Text2, 1, {}};
-                if (CID_Make(cid))
-                    db.Execute(gSQL_UpdLabelID(cid, key), dao::dbFailOnError);
-                db.Execute(gSQL_UpdLongByPC("LZZUN", 0, key, "A"), dao::dbFailOnError);
-            }
-            db.CommitTrans();
-        } catch (...) {
-            db.Rollback();
-            throw;
+        DBTransaction transaction(db);
+        db.Execute(gSQL_InsDefaultLabel(), dao::dbFailOnError);
+        qint32 key = 0;
+        if (gSQL_GetMax_PC(db, key, "A")) {
+            CIDRecord cid{gCIDDefault.Mode, gCIDDefault.LeadZeros, gCIDDefault.Text1, gCIDDefault.Text2, 1, {}};
+            if (CID_Make(cid))
+                db.Execute(gSQL_UpdLabelID(cid, key), dao::dbFailOnError);
+            db.Execute(gSQL_UpdLongByPC("LZZUN", 0, key, "A"), dao::dbFailOnError);
         }
+        transaction.commit();
     } catch (const std::exception& error) {
         ELogTrapped(error, "DBSysInfoLoad");
     }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
 #include "core/M_System.h"
@@ -334,18 +335,16 @@ bool SD_LoadCreateDefSigs(dao::Database& db)
             return true;
         // All or nothing: a load that stops leaves the register as it was, so that it can run
         // again without adding anything twice.
-        db.BeginTrans();
+        DBTransaction transaction(db);
         PresetFileLoader loader(db);
         int lineNumber = 0;
         for (const QString& line : ReadPresetFile(file).lines)
             loader.loadLine(line, ++lineNumber);
         loader.reportErrors();
         linkMembersToVirtualSignals(db);
-        db.CommitTrans();
+        transaction.commit();
         return true;
     } catch (const std::exception& error) {
-        if (db.isOpen() && db.inTransaction())
-            db.Rollback();
         ELogTrapped(error, "m_signal SD_LoadCreateDefSigs");
         return false;
     }

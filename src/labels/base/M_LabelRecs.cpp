@@ -7,6 +7,7 @@
 #include "core/FM_Cancel.h"
 #include "core/M_CIDRecord.h"
 #include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
@@ -328,19 +329,11 @@ SyncCounters gSyncScratch;
 // whatever the outcome.  False after a reported failure.
 bool KeepingWhatWasDone(dao::Database& db, const QString& source, const QString& failedPrompt, const std::function<bool()>& work)
 {
-    db.BeginTrans();
-    bool done = false;
     try {
-        done = work();
+        return InTransactionKeepingWhatWasDone(db, work);
     } catch (const std::exception& error) {
-        try {
-            db.CommitTrans();
-        } catch (const std::exception&) {
-        }
         return Failed(error, source, failedPrompt);
     }
-    db.CommitTrans();
-    return done;
 }
 
 // --- Deleting ----------------------------------------------------------------------------------
@@ -354,20 +347,15 @@ struct DeleteRun {
     // adjacency rows: all of that or nothing.
     void remove(qint32 key)
     {
-        db.BeginTrans();
-        try {
-            if (permanent && backup) {
-                Strict(db, gSQL_CopyLabelToAA(key));
-                if (db.RecordsAffected() == 0)
-                    throw Refused("The label could not be copied into the Temp Store");
-            }
-            EAL_DeleteCable(&db, key);
-            db.Execute(permanent ? gSQL_DelLabel(key) : gSQL_UpdLabelDE(key, true));
-            db.CommitTrans();
-        } catch (...) {
-            db.Rollback();
-            throw;
+        DBTransaction transaction(db);
+        if (permanent && backup) {
+            Strict(db, gSQL_CopyLabelToAA(key));
+            if (db.RecordsAffected() == 0)
+                throw Refused("The label could not be copied into the Temp Store");
         }
+        EAL_DeleteCable(&db, key);
+        db.Execute(permanent ? gSQL_DelLabel(key) : gSQL_UpdLabelDE(key, true));
+        transaction.commit();
         if (permanent && backup)
             SYNC_Bump(kSyncLabelsAdded, kTempStoreSlot, gSyncScratch);
     }

@@ -7,6 +7,7 @@
 
 #include "core/FM_Cancel.h"
 #include "core/M_DBKit.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_XScreen.h"
@@ -114,14 +115,9 @@ bool RecordSelStatusSet(const LabelSelectionView& view, bool showProgress)
     }
     bool written = false;
     try {
-        view.database->BeginTrans();
-        try {
-            writeMarks(view);
-            view.database->CommitTrans();
-        } catch (...) {
-            view.database->Rollback();
-            throw;
-        }
+        DBTransaction transaction(*view.database);
+        writeMarks(view);
+        transaction.commit();
         written = true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "RecordSelStatusSet");

@@ -1,9 +1,9 @@
 #include "labels/grid/M_ColEdit.h"
 
 #include <QCoreApplication>
-#include <functional>
 
 #include "core/M_CIDRecord.h"
+#include "core/M_DBTransaction.h"
 #include "core/M_XStrings.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_CLFields.h"
@@ -94,20 +94,6 @@ void ComposeCableID(dao::Database& db, qint32 key)
     cid.Number = rs->Fields("LZZIN").Value().toInt();
     if (CID_Make(cid))
         db.Execute("UPDATE A SET LZZIC = ? WHERE G_TZZPC = ?", {cid.CableID, key}, dao::dbFailOnError);
-}
-
-// Runs `work` in a transaction that is committed whatever ends it: a run stopped by a failure
-// keeps the changes made before it.
-void InKeptTransaction(dao::Database& db, const std::function<void()>& work)
-{
-    db.BeginTrans();
-    try {
-        work();
-    } catch (...) {
-        db.CommitTrans();
-        throw;
-    }
-    db.CommitTrans();
 }
 
 // The labels written at once when no change is confirmed one by one; the user can stop the run
@@ -280,7 +266,7 @@ ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset
     };
     const std::optional<SetBasedChange> setBased = prompting ? std::nullopt : SetBasedChangeOf(choice, stored);
     if (setBased) {
-        InKeptTransaction(db, [&] { WriteInBatches(writer, cells, *setBased, marks, stored, prompt, outcome); });
+        InTransactionKeepingWhatWasDone(db, [&] { WriteInBatches(writer, cells, *setBased, marks, stored, prompt, outcome); });
         showCurrentChecked();
         return outcome;
     }
@@ -318,7 +304,7 @@ ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset
         return true;
     };
 
-    InKeptTransaction(db, [&] {
+    InTransactionKeepingWhatWasDone(db, [&] {
         for (const Cell& cell : cells) {
             ++outcome.examined;
             if (!examine(cell)) {

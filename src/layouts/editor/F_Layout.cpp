@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_MainMenu.h"
@@ -395,7 +396,7 @@ bool F_Layout::saveRow()
     if (modified_)
         ++written.Version;
     try {
-        db_->BeginTrans();
+        DBTransaction transaction(*db_);
         rows_->Edit();
         bool stored = true;
         for (qint16 element = 0; element < LayElementCount && stored; ++element)
@@ -403,7 +404,6 @@ bool F_Layout::saveRow()
         stored = stored && LayGraphicPut(*rows_, written, colours_);
         if (!stored) {
             rows_->CancelUpdate();
-            db_->Rollback();
             return false;
         }
         if (rename) {
@@ -413,12 +413,10 @@ bool F_Layout::saveRow()
         if (logoChanged_)
             rows_->Fields("YZZGD").setValue(logoBytes_.isEmpty() ? QVariant() : QVariant(logoBytes_));
         rows_->Update();
-        db_->CommitTrans();
+        transaction.commit();
     } catch (const std::exception& error) {
         if (rows_->EditMode() != dao::dbEditNone)
             rows_->CancelUpdate();
-        if (db_->inTransaction())
-            db_->Rollback();
         ELogTrapped(error, "F_Layout Save");
         return false;
     }

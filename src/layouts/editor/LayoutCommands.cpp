@@ -1,5 +1,6 @@
 #include "layouts/editor/LayoutCommands.h"
 
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
@@ -56,22 +57,19 @@ bool LayAddUserCopy(dao::Database& db, qint32 sourceKey, const QString& sourceNa
 {
     newKey = -1;
     try {
-        db.BeginTrans();
+        DBTransaction transaction(db);
         db.Execute(LaySQLDuplicate(sourceKey), dao::dbFailOnError);
         qint32 key = -1;
         if (db.RecordsAffected() != 1 || !gSQL_GetMaxPC_DB(db, "B", key) || key < 1) {
-            db.Rollback();
             MsgBox("The layout '" + sourceName + "' could not be copied.", vb::vbExclamation, "Add Layout");
             return false;
         }
         db.Execute("UPDATE B SET YZZNA = ?, YZZMO = True WHERE G_TZZPC = ?", QVariantList{LayCopyName(sourceName, key), key},
                    dao::dbFailOnError);
-        db.CommitTrans();
+        transaction.commit();
         newKey = key;
         return true;
     } catch (const std::exception& error) {
-        if (db.inTransaction())
-            db.Rollback();
         ELogTrapped(error, "LayAddUserCopy");
         return false;
     }
@@ -95,16 +93,14 @@ LayDeleteResult LayDeleteLayout(dao::Database& db, qint16 slot, qint32 key, cons
         tellDefaultChanged(name, kClassic, "Delete Layout");
     LabelWriter labels(db, slot, LabelUniqueRule::Keep);
     try {
-        db.BeginTrans();
+        DBTransaction transaction(db);
         if (*label >= 0)
             repointLabels(labels, name, kClassic);
         if (wasDefault)
             repointDefault(db, name, kClassic);
         db.Execute(gSQL_DelByPC2("B", key), dao::dbFailOnError);
-        db.CommitTrans();
+        transaction.commit();
     } catch (const std::exception& error) {
-        if (db.inTransaction())
-            db.Rollback();
         ELogTrapped(error, "LayDeleteLayout");
         return result;
     }
