@@ -10,11 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (lines.isEmpty())
         return 0;
     CLDFHeader(lines.first());
-    for (qsizetype index = 1; index < lines.size(); ++index) {
-        const std::optional<QStringList> fields = CLDFDecodeLine(lines[index]);
-        if (!fields)
-            break;
-        CLDFLabel(*fields);
+    // The import window reports a line it cannot take (a number out of range) and ends the load.
+    try {
+        for (qsizetype index = 1; index < lines.size(); ++index) {
+            const std::optional<QStringList> fields = CLDFDecodeLine(lines[index]);
+            if (!fields)
+                break;
+            CLDFLabel(*fields);
+        }
+    } catch (const std::exception&) {
     }
     return 0;
 }

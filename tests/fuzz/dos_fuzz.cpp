@@ -5,7 +5,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzProgramFolder();
-    for (const QByteArray& record : DosLabelRecords(FuzzBytes(data, size)))
-        DosLabelRead(record);
+    // The conversion reports a record it cannot take (a number out of range) and ends.
+    try {
+        for (const QByteArray& record : DosLabelRecords(FuzzBytes(data, size)))
+            DosLabelRead(record);
+    } catch (const std::exception&) {
+    }
     return 0;
 }
