@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
+#include "platform/dao/DatabaseFile.h"
 #include "platform/vb/VbError.h"
 
 void DBFileFail(const QString& what)
@@ -15,11 +16,13 @@ void DBFileFail(const QString& what)
 void DBFileCopy(const QString& from, const QString& to)
 {
     constexpr qint64 kChunk = 1 << 20;
+    dao::RollBackInterruptedTransaction(from);
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         DBFileFail(from + ": " + source.errorString());
     QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
+    // Unbuffered, as XFileWriteWhole writes: every refused write is seen before the commit.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         DBFileFail(to + ": " + target.errorString());
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(kChunk);

@@ -9,6 +9,7 @@
 #include "core/M_XCDialog.h"
 #include "core/M_XScreen.h"
 #include "core/M_XStrings.h"
+#include "platform/dao/DatabaseFile.h"
 #include "platform/ui/Prompts.h"
 #include "session/M_Session.h"
 
@@ -96,8 +97,9 @@ void fm_dbutils::DBRename(const QString& fileName)
             MsgBox(kExistsText + newName, vb::vbInformation, title);
             return;
         }
-        if (!QFile::rename(fullPath(fileName), fullPath(newName)))
-            DBFileFail(fileName + " -> " + newName);
+        // A change its last writer left unfinished is undone first: its journal stays with the old name.
+        dao::RollBackInterruptedTransaction(fullPath(fileName));
+        dao::RenameDatabaseFile(fullPath(fileName), fullPath(newName));
         refreshFileList();
         XPrompt(false, fileName + " renamed to " + newName);
     } catch (const std::exception& error) {

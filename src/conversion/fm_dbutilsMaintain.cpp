@@ -12,6 +12,8 @@
 #include "core/M_XStrings.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/OnlineBackup.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbFormat.h"
@@ -70,12 +72,15 @@ void fm_dbutils::DBCompact(const QString& fileName)
     runMaintenance(fileName, texts, [&](const QString& path, QString& step) {
         try {
             step = "Unable to Defragment Database - SU_DBCompact";
+            // What a defragment that was stopped left under the name goes first.
+            if (!dao::RemoveUnheldDatabase(compactFile))
+                throw dao::DaoError(dao::err::FileInUse, compactFile);
             dao::DBEngine().CompactDatabase(path, compactFile, dao::dbLangGeneral, dao::dbVersion20);
             // The compacted copy takes the database's name in one step: the database is never missing.
             step = "Unable to rename Consolidated to Original Database Name - SU_DBCompact";
             DBFileReplace(compactFile, path);
         } catch (...) {
-            QFile::remove(compactFile);
+            dao::RemoveUnheldDatabase(compactFile);
             throw;
         }
     });

@@ -270,8 +270,7 @@ bool MakeStruct(const QStringList& paths, bool stamped, bool fromPrepared)
             for (qsizetype i = 1; i < paths.size(); ++i)
                 CopyNewFile(building[0], building[i], true);
             for (qsizetype i = 0; i < paths.size(); ++i)
-                if (!QFile::rename(building[i], paths[i]))
-                    throw dao::DaoError(dao::err::DatabaseExists, paths[i]);
+                dao::RenameDatabaseFile(building[i], paths[i]);
             return true;
         }
     } catch (const std::exception& error) {

@@ -5,6 +5,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "conversion/fm_dbutils.h"
@@ -15,6 +19,7 @@
 #include "session/M_DBCreate.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "support/KillSwitch.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 #include "support/StatusRecorder.h"
@@ -24,6 +29,24 @@ namespace {
 enum Button { Copy, Rename, Delete, Defragment, Repair };
 
 const char kBackupQuestion[] = "Have You Made Backups Recently";
+
+// A writer of `file` killed in the middle of a change: a table it was filling, its pages partly
+// in the file already, and the journal that takes them back left hot beside it.
+void KillWriterMidChange(const QString& file)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(file).constData(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size = 2; BEGIN; CREATE TABLE Unfinished (x); WITH RECURSIVE n(i) AS "
+                     "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO Unfinished SELECT "
+                     "randomblob(300) FROM n",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    waitpid(pid, nullptr, 0);
+}
 
 // The utilities window opened on a folder of databases, driven as the user drives it.
 class DBUtilsWindow : public LabelDatabaseTest {
@@ -179,6 +202,67 @@ TEST_F(DBUtilsWindow, CopyWritesAWholeCopyAndRefusesAnExistingTarget)
     EXPECT_EQ(contents(site("West.CLD")), contents(north));
     EXPECT_EQ(status_.texts.last(), "Database Copied");
     EXPECT_EQ(entries(folder_), (QStringList{"North.CLD", "South.CLD", "West.CLD"}));
+}
+
+// Copy and rename take the database as its last commit left it, never the pages of a change its
+// killed writer left unfinished, and leave no journal behind under any name.
+TEST_F(DBUtilsWindow, CopyAndRenameTakeBackAChangeAKilledWriterLeftUnfinished)
+{
+    makeSite("North.CLD");
+    KillWriterMidChange(site("North.CLD"));
+    ASSERT_TRUE(QFile::exists(site("North.CLD-journal")));
+    ScriptedResponder prompts;
+    auto window = openOn("North.CLD");
+    prompts.expectFile(site("West.CLD"));
+    click(*window, Copy);
+    prompts.expectInput("Rename North.CLD to ", "South");
+    click(*window, Rename);
+    prompts.verifyAllShown();
+    EXPECT_EQ(entries(folder_), (QStringList{"South.CLD", "West.CLD"}));
+    for (const QString& name : {"West.CLD", "South.CLD"}) {
+        SCOPED_TRACE(name.toStdString());
+        dao::DatabasePtr db = DBWorkspace().OpenDatabase(site(name), false);
+        EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(scalar(*db, "SELECT count(*) FROM sqlite_master WHERE name = 'Unfinished'").toInt(), 0);
+    }
+}
+
+// A defragment stopped part-way left its copy and that copy's journal; the next one clears them.
+TEST_F(DBUtilsWindow, ADefragmentClearsWhatAStoppedOneLeft)
+{
+    makeSite("North.CLD");
+    writeFile(site("North.C01"), QByteArray(4096, 'z'));
+    writeFile(site("North.C01-journal"), QByteArray(512, 'j'));
+    ScriptedResponder prompts;
+    prompts.expectMessage(kBackupQuestion, vb::vbYes);
+    auto window = openOn("North.CLD");
+    click(*window, Defragment);
+    prompts.verifyAllShown();
+    EXPECT_EQ(status_.texts.last(), "Defragmenting - Completed");
+    EXPECT_EQ(entries(folder_), QStringList{"North.CLD"});
+}
+
+// A defragment killed at any of its writes leaves the database with its content, and the next
+// one completes whatever the killed one left.
+TEST_F(DBUtilsWindow, ADefragmentKilledAtAnyWriteLeavesTheDatabaseWholeAndTheNextOneCompletes)
+{
+    const QString north = makeSite("North.CLD");
+    const QString before = databaseText(north);
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage(vb::vbYes);
+    auto window = openOn("North.CLD");
+    const auto defragment = [&window] { click(*window, Defragment); };
+    const qint64 total = RunInChild([] {}, defragment, 0);
+    ASSERT_GT(total, 0);
+    for (qint64 killAt : KillPoints(total, 10)) {
+        SCOPED_TRACE(killAt);
+        RunInChild([] {}, defragment, killAt);
+        EXPECT_EQ(databaseText(north), before);
+        click(*window, Defragment);
+        EXPECT_EQ(status_.texts.last(), "Defragmenting - Completed");
+        EXPECT_EQ(entries(folder_), QStringList{"North.CLD"});
+        EXPECT_EQ(databaseText(north), before);
+    }
 }
 
 TEST_F(DBUtilsWindow, DeleteRefusesReadOnlyAndPasswordProtectedDatabasesAndTrashesTheRest)

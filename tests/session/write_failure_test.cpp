@@ -14,80 +14,11 @@
 #include "platform/dao/Database.h"
 #include "session/DatabaseOpenTest.h"
 #include "session/M_DBCreate.h"
+#include "support/FailingRenames.h"
+#include "support/FailingWrites.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
-
-// Makes the Nth write of SQLite's files (write, pwrite, pwrite64 or ftruncate through its unix
-// file layer) fail with an errno, counting from when it is armed.
-class FailingWrites {
-public:
-    FailingWrites()
-    {
-        vfs_ = sqlite3_vfs_find(nullptr);
-        for (Call& call : calls_) {
-            call.original = vfs_->xGetSystemCall(vfs_, call.name);
-            vfs_->xSetSystemCall(vfs_, call.name, call.replacement);
-        }
-    }
-    ~FailingWrites()
-    {
-        for (Call& call : calls_)
-            vfs_->xSetSystemCall(vfs_, call.name, call.original);
-    }
-    // Fails write `failAt` (from 1) with `error`; 0 counts without failing.
-    void arm(qint64 failAt, int error)
-    {
-        count_ = 0;
-        failAt_ = failAt;
-        error_ = error;
-    }
-    static qint64 count() { return count_; }
-
-private:
-    // True when this write is the one to fail; errno is set then.
-    static bool failNow()
-    {
-        if (++count_ != failAt_)
-            return false;
-        errno = error_;
-        return true;
-    }
-    static ssize_t Write(int fd, const void* data, size_t size)
-    {
-        using Fn = ssize_t (*)(int, const void*, size_t);
-        return failNow() ? -1 : reinterpret_cast<Fn>(calls_[0].original)(fd, data, size);
-    }
-    static ssize_t PWrite(int fd, const void* data, size_t size, off_t offset)
-    {
-        using Fn = ssize_t (*)(int, const void*, size_t, off_t);
-        return failNow() ? -1 : reinterpret_cast<Fn>(calls_[1].original)(fd, data, size, offset);
-    }
-    static ssize_t PWrite64(int fd, const void* data, size_t size, off64_t offset)
-    {
-        using Fn = ssize_t (*)(int, const void*, size_t, off64_t);
-        return failNow() ? -1 : reinterpret_cast<Fn>(calls_[2].original)(fd, data, size, offset);
-    }
-    static int Truncate(int fd, off_t size)
-    {
-        using Fn = int (*)(int, off_t);
-        return failNow() ? -1 : reinterpret_cast<Fn>(calls_[3].original)(fd, size);
-    }
-
-    struct Call {
-        const char* name;
-        sqlite3_syscall_ptr replacement;
-        sqlite3_syscall_ptr original;
-    };
-    static inline Call calls_[] = {{"write", reinterpret_cast<sqlite3_syscall_ptr>(&Write), nullptr},
-                                   {"pwrite", reinterpret_cast<sqlite3_syscall_ptr>(&PWrite), nullptr},
-                                   {"pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&PWrite64), nullptr},
-                                   {"ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&Truncate), nullptr}};
-    static inline qint64 count_ = 0;
-    static inline qint64 failAt_ = 0;
-    static inline int error_ = 0;
-    sqlite3_vfs* vfs_ = nullptr;
-};
 
 // Makes the Nth sync of SQLite's files fail (as a device that cannot flush does), counting from
 // when it is armed: a file layer of its own over the default one, made the default while it lives.
@@ -367,6 +298,22 @@ TEST_F(WriteFailure, AFailedCreationLeavesNoFileAndSaysWhy)
             EXPECT_EQ(QDir(appDir()).entryList({"new.CLD*"}, QDir::Files | QDir::Hidden), QStringList());
         }
     }
+}
+
+// A new database whose rename into its name fails is not copied there instead: nothing stands
+// under the name, and the failure is told as it is, not as a database that already exists.
+TEST_F(WriteFailure, ACreationWhoseRenameFailsLeavesNothingUnderTheName)
+{
+    const QString file = path("new.CLD");
+    const int logged = logLines().size();
+    const size_t shown = prompts_.shown.size();
+    failing_renames::gError = ENOSPC;
+    const bool made = DBCreateNew(file);
+    failing_renames::gError = 0;
+    EXPECT_FALSE(made);
+    EXPECT_EQ(QDir(appDir()).entryList({"new.CLD*"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(told(logged, shown).contains("No space left on device")) << told(logged, shown).toStdString();
+    EXPECT_FALSE(told(logged, shown).contains("already exists"));
 }
 
 }  // namespace

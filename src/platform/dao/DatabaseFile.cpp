@@ -2,6 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoErrors.h"
@@ -90,6 +95,29 @@ void CheckNewDatabasePath(const QString& path)
         throw DaoError(err::InvalidPath, info.absolutePath());
     if (info.exists())
         throw DaoError(err::DatabaseExists, path);
+}
+
+void RenameDatabaseFile(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    int rc = renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot refuse an existing target in the rename itself: a second
+        // name made (refused when taken) and the first one dropped, still without a copy.
+        rc = link(source.constData(), target.constData());
+        if (rc == 0 && unlink(source.constData()) != 0) {
+            const int error = errno;
+            unlink(target.constData());
+            errno = error;
+            rc = -1;
+        }
+    }
+    if (rc == 0)
+        return;
+    if (errno == EEXIST)
+        throw DaoError(err::DatabaseExists, to);
+    throw DaoError(err::DiskError, QStringLiteral("%1 -> %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void InitialiseDatabaseFile(Connection& connection)

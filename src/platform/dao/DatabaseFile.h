@@ -16,6 +16,10 @@ void CheckNewDatabasePath(const QString& path);
 // reads it as it was.  Raises 3051 saying so when the file or its folder may not be written,
 // since the rollback needs both.
 void RollBackInterruptedTransaction(const QString& path);
+// Gives the file `from` the name `to` in the same folder by the system's rename alone, never by a
+// copy, and never over a file that has the name: raises 3204 when `to` exists and 3043 with the
+// system's reason when the rename fails otherwise; nothing is left under `to` then.
+void RenameDatabaseFile(const QString& from, const QString& to);
 // Marks a new, empty file as a database of this layer and creates its hidden tables.
 void InitialiseDatabaseFile(Connection& connection);
 

@@ -96,16 +96,20 @@ QString TemporaryBeside(const QString& target)
     return target + QLatin1String(kTemporaryEnding);
 }
 
-bool RemoveTemporaryBeside(const QString& target)
+bool RemoveUnheldDatabase(const QString& path)
 {
-    const QString temporary = TemporaryBeside(target);
     try {
-        const auto unheld = FileLock::Acquire(temporary, FileLock::Mode::Exclusive, true);
-        RemoveWithCompanions(temporary);
+        const auto unheld = FileLock::Acquire(path, FileLock::Mode::Exclusive, true);
+        RemoveWithCompanions(path);
         return true;
     } catch (const VbError&) {
         return false;
     }
+}
+
+bool RemoveTemporaryBeside(const QString& target)
+{
+    return RemoveUnheldDatabase(TemporaryBeside(target));
 }
 
 void RemoveTemporariesIn(const QString& folder, const std::function<bool(const QString&)>& wanted)

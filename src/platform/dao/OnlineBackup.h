@@ -21,6 +21,9 @@ void CopyDatabaseFileOnline(const QString& source, const QString& target);
 // complaint.  A file too damaged to be checked at all gives the reason it could not be read.
 QString QuickCheckProblem(Connection& connection);
 
+// Removes the database file `path` with what SQLite and its open lock left beside it, unless a
+// live writer holds it; false then.
+bool RemoveUnheldDatabase(const QString& path);
 // The temporary name under which a copy or a new database is built beside `target`.
 QString TemporaryBeside(const QString& target);
 // Removes the temporary of `target` with what SQLite and its open lock left beside it, unless a
