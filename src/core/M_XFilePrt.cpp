@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <limits>
 
 #include "core/M_System.h"
 #include "core/M_XStrings.h"
+#include "platform/vb/VbError.h"
 
 namespace {
 
@@ -36,6 +38,16 @@ QString XFileIdentity(const QString& path)
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+void XFileWriteWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered: a write the system refuses fails here, where the save sees it, and never only in
+    // the flush at the commit, which would give the name to a short file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
+        throw VbError(vbErr::PathFileAccessError,
+                      VbErrorText(vbErr::PathFileAccessError) + ": " + path + ": " + file.errorString());
 }
 
 bool XFileExists(const QString& path)

@@ -9,6 +9,10 @@
 QString XPathParentDir(const QString& path);
 // True for an existing normal file (not a folder), its name beginning with "." or not.
 bool XFileExists(const QString& path);
+// Makes `bytes` the whole of the file `path`: written beside it and given its name only once
+// flushed and synced, so that a full disk, a failing device or a stop part-way leaves the file
+// as it was.  Raises 75 with the system's reason.
+void XFileWriteWhole(const QString& path, const QByteArray& bytes);
 // The file's length in bytes; 0 when it cannot be read or does not fit 32 bits.
 qint32 XFileLen(const QString& path);
 // Gives the file name of `name` the extension `extension` (without the dot), replacing the one

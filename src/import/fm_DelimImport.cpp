@@ -12,13 +12,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_System.h"
+#include "core/M_XFilePrt.h"
 #include "import/M_DelimImport.h"
 #include "platform/sheets/SheetTable.h"
 #include "platform/ui/FlexGrid.h"
@@ -209,8 +209,9 @@ void fm_DelimImport::accept()
     if (!splitDone_)
         splitIntoGrid();
     const QString path = SysDataFile(kDelimOutputName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(DelimCsvText(split_)) < 0 || !file.commit()) {
+    try {
+        XFileWriteWhole(path, DelimCsvText(split_));
+    } catch (const VbError&) {
         ELogFailure(75, QStringLiteral("Path/File access error: %1").arg(path), QStringLiteral("Fm_delimimport - ExportGrid"));
         return;
     }

@@ -115,7 +115,7 @@ void Forms_SizeGetSet(qint16 read, qint32 index, QString& name, qint32& width, q
     form.Length = length;
 }
 
-void LPB_FormDumpToDisk()
+bool LPB_FormDumpToDisk()
 {
     try {
         QString text = "# Custom label page sizes in thousandths of a millimetre: name|length|width\r\n"
@@ -124,11 +124,11 @@ void LPB_FormDumpToDisk()
                        "The contents are not carefully checked when read!\r\n";
         for (const FormInfo& form : gLabForms)
             text += form.Name + "|" + QString::number(form.Length) + "|" + QString::number(form.Width) + "\r\n";
-        QFile file(PageOptionsPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Cp1252Encode(text)) < 0)
-            throw std::runtime_error(("Cannot write " + PageOptionsPath()).toStdString());
+        XFileWriteWhole(PageOptionsPath(), Cp1252Encode(text));
+        return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LPB_FormDumpToDisk");
+        return false;
     }
 }
 

@@ -26,8 +26,9 @@ inline constexpr char kPageOptionsFile[] = "_clprtpageopt._aw";
 void LPB_Forms_Create_Init(qint16 loadUser);
 // With `read` -1 copies entry `index` out; with 0 stores width and length into it, name unchanged.
 void Forms_SizeGetSet(qint16 read, qint32 index, QString& name, qint32& width, qint32& length);
-// Writes the page options file from the table.
-void LPB_FormDumpToDisk();
+// Writes the page options file from the table; false, logged, when it could not be written, the
+// file then keeping what it held.
+bool LPB_FormDumpToDisk();
 // Applies the page options file to the table: true when read to its end, false when it is
 // missing or reading stopped at a bad value (logged; the lines before it stay applied).
 bool GetUserCustomPages();

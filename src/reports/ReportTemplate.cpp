@@ -265,10 +265,7 @@ bool ReportWrite(const ReportModel& model, qint16 kind, const QString& path)
         WriteGrid(lines, model.VSFG_Layout, "R");
         WriteGrid(lines, model.VSFG_DBFields, "r");
         WriteFieldRecords(lines, model);
-        QFile file(path);
-        OpenOrThrow(file, QIODevice::WriteOnly | QIODevice::Truncate);
-        if (file.write(Cp1252Encode(lines.join("\r\n") + "\r\n")) < 0)
-            throw VbError(vbErr::PathFileAccessError, "Unable to write " + path);
+        XFileWriteWhole(path, Cp1252Encode(lines.join("\r\n") + "\r\n"));
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "ReportGen ReportSave");

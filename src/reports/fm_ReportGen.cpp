@@ -641,8 +641,12 @@ bool fm_ReportGen::ReportSave()
                           proposed, filterIndex, 8))
         return false;
     // The report counts as saved only once the file is written.
-    if (!ReportWrite(model_, IRPT_Type, path))
+    if (!ReportWrite(model_, IRPT_Type, path)) {
+        MsgBox("The report could not be saved:\r\n" + gErrRec.Description + "\r\n\r\nAny earlier " + fileName
+                   + " is kept as it was.",
+               vb::vbOKOnly + vb::vbExclamation, "Save Report");
         return false;
+    }
     model_.RptChanged = false;
     model_.RptTemplateName = fileName;
     return true;

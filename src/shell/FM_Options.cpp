@@ -535,7 +535,10 @@ void FM_Options::savePageSizes()
             qint32 length = qint32(std::nearbyint(VSFG_PrtOpt->ValueMatrix(i + 1, kLengthCol) * 1000));
             Forms_SizeGetSet(0, i, name, width, length);
         }
-        LPB_FormDumpToDisk();
+        if (!LPB_FormDumpToDisk())
+            MsgBox("The page sizes could not be saved:\r\n" + gErrRec.Description
+                       + "\r\n\r\nThe page options file keeps the sizes it held.",
+                   vb::vbOKOnly + vb::vbExclamation, "Page Sizes");
     } catch (const std::exception& error) {
         ELogTrapped(error, "cmd_prtopt_Click");
     }

@@ -2,13 +2,13 @@
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "core/ChildFrame.h"
+#include "core/M_XFilePrt.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/Cp1252.h"
@@ -87,11 +87,8 @@ bool f_CVNotepad::saveNotes()
 {
     const QString text = storedText(txt_Notes->toPlainText());
     const bool keepCp1252 = storedAsCp1252_ && Cp1252Decode(Cp1252Encode(text)) == text;
-    QSaveFile file(notesPath_);
     try {
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(keepCp1252 ? Cp1252Encode(text) : text.toUtf8()) < 0 || !file.commit())
-            throw VbError(75, QString("Path/File access error: %1").arg(file.errorString()));
+        XFileWriteWhole(notesPath_, keepCp1252 ? Cp1252Encode(text) : text.toUtf8());
         textChanged_ = false;
         return true;
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include "core/M_Misc.h"
 #include "core/M_XScreen.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -53,6 +54,28 @@ TEST_F(PrinterSettings, TheDefaultPagesComeFromTheStockAndTheFileReproducesAChan
         EXPECT_EQ(gLabForms[std::size_t(i)].Width, changed[std::size_t(i)].Width);
         EXPECT_EQ(gLabForms[std::size_t(i)].Length, changed[std::size_t(i)].Length);
     }
+}
+
+// A page options file that cannot be written whole, on a full disk or stopped part-way, keeps
+// the sizes it held, and the failure is told.
+TEST_F(PrinterSettings, APageOptionsFileThatCannotBeWrittenWholeKeepsItsSizes)
+{
+    LPB_Forms_Create_Init(0);
+    ASSERT_TRUE(LPB_FormDumpToDisk());
+    const QByteArray earlier = contents(PageOptionsFile());
+    QString name;
+    qint32 width = 150000;
+    qint32 length = 70000;
+    Forms_SizeGetSet(0, 0, name, width, length);
+    {
+        const FileSizeLimit fullDisk(64);
+        gErrRec = {};
+        EXPECT_FALSE(LPB_FormDumpToDisk());
+        EXPECT_EQ(gErrRec.Source, "LPB_FormDumpToDisk");
+    }
+    EXPECT_EQ(contents(PageOptionsFile()), earlier);
+    EXPECT_TRUE(KilledAtFileSize(64, [] { LPB_FormDumpToDisk(); }));
+    EXPECT_EQ(contents(PageOptionsFile()), earlier);
 }
 
 TEST_F(PrinterSettings, ThePageOptionsReaderTakesOnlyWhatItsRulesAllow)

@@ -8,6 +8,7 @@
 #include "core/M_ErrorLog.h"
 #include "platform/vb/Cp1252.h"
 #include "reports/ReportTemplate.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -214,6 +215,27 @@ TEST_F(ReportTemplateTest, RunTimeFailuresAreLoggedAndReported)
     EXPECT_EQ(gErrRec.Source, "ReportGen ReportLoad");
     EXPECT_FALSE(ReportWrite(model, 0, dataDir() + "/no/such/folder/x._rl"));
     EXPECT_EQ(gErrRec.Source, "ReportGen ReportSave");
+}
+
+TEST_F(ReportTemplateTest, ASaveThatFailsOrIsStoppedPartWayKeepsTheEarlierTemplate)
+{
+    ASSERT_TRUE(ReportWrite(model, 0, file("plan._rl")));
+    const QByteArray earlier = ReadLines(file("plan._rl")).join("\r\n").toLatin1();
+    designReport();
+    {
+        const FileSizeLimit fullDisk(1024);
+        gErrRec = {};
+        EXPECT_FALSE(ReportWrite(model, 0, file("plan._rl"))) << "a save on a full disk is no save";
+        EXPECT_EQ(gErrRec.Source, "ReportGen ReportSave");
+    }
+    EXPECT_EQ(ReadLines(file("plan._rl")).join("\r\n").toLatin1(), earlier);
+    for (const rlim_t killedAt : {rlim_t(0), rlim_t(1024)}) {
+        SCOPED_TRACE(killedAt);
+        EXPECT_TRUE(KilledAtFileSize(killedAt, [this] { ReportWrite(model, 0, file("plan._rl")); }));
+        EXPECT_EQ(ReadLines(file("plan._rl")).join("\r\n").toLatin1(), earlier);
+    }
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files | QDir::Hidden).filter("plan"), QStringList{"plan._rl"})
+        << "nothing left beside it";
 }
 
 TEST_F(ReportTemplateTest, OnlyFilesOfTheKindAreListed)

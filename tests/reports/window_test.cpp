@@ -331,12 +331,14 @@ TEST_F(ReportWindowTest, TheTabsKeepAMinimumSizeAndATemplatesPageChoicesSurviveR
     });
 }
 
+// The user is told, with the reason, and the report stays changed.
 TEST_F(ReportWindowTest, AReportWhoseFileCouldNotBeWrittenStaysChanged)
 {
     // A folder where the template should go: the file cannot be written.
     ASSERT_TRUE(QDir(dataDir()).mkdir("taken._rw"));
     ScriptedResponder responder;
     responder.expectFile(dataDir() + "/taken._rw").expectMessage("Do you want to replace it?", vb::vbYes);
+    responder.expectMessage("The report could not be saved:\r\nPath/File access error: " + dataDir() + "/taken._rw");
     responder.expectMessage("Report has changed.\r\nDo you wish to Save it?", vb::vbNo);
     show(3, nullptr, [&](fm_ReportGen& window) {
         OpenTab(window, 1);
