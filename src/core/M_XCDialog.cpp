@@ -26,9 +26,6 @@ constexpr qint32 kDBSelectFlags = kNoReadOnlyReturn | kFileMustExist | kHideRead
 constexpr qint32 kFileSaveFlags = kNoReadOnlyReturn | kCreatePrompt | kFileMustExist | kHideReadOnly | kOverwritePrompt;
 constexpr qint32 kFileOpenFlags = kLongNames | kExplorer | kFileMustExist | kPathMustExist;
 
-constexpr int kFontMinSize = 5;
-constexpr int kFontMaxSize = 72;
-
 // A chosen file title of this length or shorter counts as no choice.
 constexpr int kShortestRefusedTitle = 4;
 
@@ -112,8 +109,8 @@ bool CDLG_Font(const QFont& in, QFont& out)
     try {
         FontDialogRequest request;
         request.font = in;
-        request.minSize = kFontMinSize;
-        request.maxSize = kFontMaxSize;
+        request.minSize = kFontDialogMinSize;
+        request.maxSize = kFontDialogMaxSize;
         request.scalableOnly = true;
         const std::optional<QFont> chosen = ShowFontDialog(request);
         if (!chosen)

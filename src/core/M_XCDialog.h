@@ -14,7 +14,11 @@ bool CDLG_DBOpen(QString& path, QString& fileName, qint16& exists, const QString
 bool CDLG_DBRename(const QString& currentName, QString& newPath, QString& newFileName, qint16& exists);
 // An existing label database.
 bool CDLG_DBSelect(const QString& title, QString& path, QString& fileName, qint16& exists);
-// Font name, size (5 to 72 points), bold, italic, underline and strikethrough.
+// The font sizes, in points, that the font dialog lets the user choose.
+inline constexpr int kFontDialogMinSize = 5;
+inline constexpr int kFontDialogMaxSize = 72;
+// Font name, size (kFontDialogMinSize to kFontDialogMaxSize points), bold, italic, underline and
+// strikethrough.
 bool CDLG_Font(const QFont& in, QFont& out);
 // A general save dialog; `filterIndex` (counted from 1) goes in and comes back as the user left
 // it.  `extraFlags` adds common-dialog flags to the dialog's own.

@@ -11,6 +11,7 @@
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/vb/VbError.h"
 
 const QString kImportFileFilter = QStringLiteral(
     "Delimited Text (*.txt)|*.txt|Fixed Width Text (*.txt)|*.txt|Excel (*.xls)|*.xls|Comma Separated Values (*.csv)|*.csv|"
@@ -22,6 +23,10 @@ namespace {
 
 // The staged rows written by one statement.
 constexpr int kStageBatch = 200;
+// The fields a table holds at most: a source with more columns is refused before anything is
+// staged, with the database engine's error.
+constexpr int kMaxStagedColumns = 255;
+constexpr qint32 kTooManyFields = 3190;
 
 QStringList ColumnNames(int columns)
 {
@@ -63,6 +68,8 @@ QString ImportStripApostrophes(const QString& value)
 
 QString ImportStage(const SheetTable& table, qint16 kind)
 {
+    if (table.columnCount() > kMaxStagedColumns)
+        throw VbError(kTooManyFields, QStringLiteral("Too many fields defined."));
     const QString path = SysDataFile(kImportScratchName);
     QFile::remove(path);
     dao::DatabasePtr db = DBWorkspace().CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion20);

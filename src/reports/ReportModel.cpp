@@ -441,9 +441,9 @@ bool ReportModel::FormatWidth()
 
 namespace {
 
-constexpr int kMaxGridCols = 21;
+constexpr int kMaxGridCols = ReportModel::MaxGridCols;
 constexpr int kMinGridCols = 2;
-constexpr int kMaxGridRows = 17;
+constexpr int kMaxGridRows = ReportModel::MaxGridRows;
 
 }  // namespace
 

@@ -74,6 +74,11 @@ bool ReportTextAllowed(QChar ch);
 
 class ReportModel {
 public:
+    // The largest detail grids the designer makes: 20 columns beside the row labels, 8 row pairs
+    // below the column numbers.
+    static constexpr int MaxGridCols = 21;
+    static constexpr int MaxGridRows = 17;
+
     ReportDefinition Report;
     ReportGrid VSFG_Layout;
     ReportGrid VSFG_DBFields;

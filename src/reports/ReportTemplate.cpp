@@ -133,7 +133,8 @@ bool ApplyRecord(ReportModel& model, const QStringList& fields)
             return false;
         const qint32 rows = CLng(fields[1]);
         const qint32 cols = CLng(fields[2]);
-        if (rows < 1 || cols < 1)
+        // Grids the designer cannot make end the reading as a wrong field count does.
+        if (rows < 1 || cols < 1 || rows > ReportModel::MaxGridRows || cols > ReportModel::MaxGridCols)
             return false;
         model.VSFG_Layout.setSize(rows, cols);
         model.VSFG_DBFields.setSize(rows, cols);

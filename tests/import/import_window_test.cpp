@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,6 +190,23 @@ TEST_F(ImportWindowTest, CadTextLosesOneEnclosingApostropheEachSide)
     for (int column = 0; column < 4; ++column)
         values << window->TDBG_ExtDBase->Columns(column).CellText(first);
     EXPECT_EQ(values, QStringList({"EQ1", "'x'", "it''s", ""}));
+}
+
+// A source wider than a table can be is refused at once, before anything is staged.
+TEST_F(ImportWindowTest, ASourceWithMoreColumnsThanATableTakesIsRefusedAtOnce)
+{
+    const QString wide = path("wide.csv");
+    QByteArray line = "x";
+    for (int value = 1; value < 100001; ++value)
+        line += ",x";
+    writeFile(wide, line + "\r\n");
+    QElapsedTimer timer;
+    timer.start();
+    load(wide, kImportCommaSeparated + 1);
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(window->TDBG_ExtDBase->isVisible());
+    EXPECT_TRUE(logLines().join('\n').contains("3190 - Too many fields defined. - F_ImportDBases - cmb_DBTables_Click"))
+        << logLines().join('\n').toStdString();
 }
 
 TEST_F(ImportWindowTest, ACancelledOrShortFileNameLeavesAnEmptyPage)

@@ -153,6 +153,10 @@ TEST_F(ReportTemplateTest, ARecordWithAWrongFieldCountEndsTheReadingThere)
         {"I03", true},    // one field: skipped
         {"D00|0|9", false},
         {"D00|3", false},
+        {"D00|17|21", true},  // the largest grids the designer makes
+        {"D00|19|21", false},
+        {"D00|17|22", false},
+        {"D00|3000|3000", false},
         {"G02|1|2|3", false},
         {"H01|1", false},
         {"H11|1", false},

@@ -3,12 +3,16 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 
 #include "core/M_DBKit.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
+#include "core/M_XCDialog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
@@ -30,6 +34,13 @@ float SingleOf(const dao::Recordset& rs, const QString& column, float whenNull)
     return value.isNull() ? whenNull : value.toFloat();
 }
 
+// A stored font size within what the font dialog allows; one that is no number reads as `whenNull`.
+float FontSizeOf(const dao::Recordset& rs, const QString& column, float whenNull)
+{
+    const float size = SingleOf(rs, column, whenNull);
+    return std::isfinite(size) ? std::clamp(size, float(kFontDialogMinSize), float(kFontDialogMaxSize)) : whenNull;
+}
+
 qint32 NumberOf(const dao::Recordset& rs, const QString& column, qint32 whenNull = 0)
 {
     const QVariant value = rs.Fields(column).Value();
@@ -49,9 +60,8 @@ void ReadDrawingRow(const dao::Recordset& rs, BlockDrawing& drawing)
     drawing.MPS = qint16(NumberOf(rs, "MPS"));
     drawing.MTB = FlagOf(rs, "MTB");
     drawing.MTBFN = TextOf(rs, "MTBFN");
-    drawing.MTBFS = SingleOf(rs, "MTBFS", 6);
-    if (drawing.MTBFS < 5)
-        drawing.MTBFS = 6;
+    // A title-block size below the smallest falls back to 6 points.
+    drawing.MTBFS = SingleOf(rs, "MTBFS", 6) < kFontDialogMinSize ? 6 : FontSizeOf(rs, "MTBFS", 6);
     drawing.MTBFB = FlagOf(rs, "MTBFB");
     drawing.MTBFI = FlagOf(rs, "MTBFI");
     drawing.MTBFU = FlagOf(rs, "MTBFU");
@@ -75,7 +85,7 @@ void ReadElementRow(const dao::Recordset& rs, BlockElement& element)
     element.EUNV = FlagOf(rs, "EUNV");
     element.EUN = TextOf(rs, "EUN");
     element.EUFN = TextOf(rs, "EUFN");
-    element.EUFS = SingleOf(rs, "EUFS", 6);
+    element.EUFS = FontSizeOf(rs, "EUFS", 6);
     element.EUFB = FlagOf(rs, "EUFB");
     element.EUFI = FlagOf(rs, "EUFI");
     element.EUFU = FlagOf(rs, "EUFU");
@@ -163,11 +173,33 @@ QString Part(const QString& caption, const QString& value)
     return caption + value.trimmed();
 }
 
+// The picture its header declares, refused or scaled by its declared size before any pixel is read.
+QImage ReadBoundedPicture(QImageReader& reader)
+{
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        if (qint64(size.width()) * size.height() > kBlockPictureMaxPixels)
+            return {};
+        if (size.width() > kBlockPictureMaxSide || size.height() > kBlockPictureMaxSide)
+            reader.setScaledSize(size.scaled(kBlockPictureMaxSide, kBlockPictureMaxSide, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
+
 }  // namespace
 
 QImage BlockPictureFromBytes(const QByteArray& bytes)
 {
-    return QImage::fromData(bytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return ReadBoundedPicture(reader);
+}
+
+QImage BlockPictureFromFile(const QString& path)
+{
+    QImageReader reader(path);
+    return ReadBoundedPicture(reader);
 }
 
 QByteArray BlockPictureBytes(const QImage& picture)

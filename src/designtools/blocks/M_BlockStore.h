@@ -42,7 +42,13 @@ inline constexpr qint16 kLabelTopCentre = 2;
 // Every permission of a new drawing (MS): delete 1, edit 2, print 4, copy 8.
 inline constexpr qint32 kAllPermissions = 15;
 
+// A picture is read only as far as its header when it is larger than any block is drawn: one of
+// more than kBlockPictureMaxPixels pixels reads as none (a null image), and a side longer than
+// kBlockPictureMaxSide is scaled down to it.
+inline constexpr int kBlockPictureMaxSide = 2048;
+inline constexpr qint64 kBlockPictureMaxPixels = 16 * 1024 * 1024;
 QImage BlockPictureFromBytes(const QByteArray& bytes);
+QImage BlockPictureFromFile(const QString& path);
 QByteArray BlockPictureBytes(const QImage& picture);
 
 // One element slot of a drawing.

@@ -375,7 +375,7 @@ bool FM_BlockView::LoadBitMapFile()
         blockName_ = answer.trimmed().left(kBlockNameLength);
         if (blockName_.isEmpty())
             return false;
-        const QImage picture(bitmapPath_);
+        const QImage picture = BlockPictureFromFile(bitmapPath_);
         if (picture.isNull())
             throw VbError(kInvalidPicture, QStringLiteral("Invalid picture"));
         if (!UserLibraryShown())

@@ -1,6 +1,10 @@
+#include <QElapsedTimer>
 #include <gmock/gmock.h>
 
 #include "designtools/designer/BlockStoreFixture.h"
+#include "platform/dao/Connection.h"
+#include "support/FailingWrites.h"
+#include "support/KillSwitch.h"
 
 namespace {
 
@@ -167,12 +171,48 @@ TEST_F(BlockStoreTest, NullColumnsLoadAsTheirDefaults)
 TEST_F(BlockStoreTest, TitleBlockFontSizesLoadWithTheirFloor)
 {
     open();
-    for (const auto& [stored, loaded] : std::vector<std::pair<double, float>>{{4.5, 6}, {5, 5}, {12, 12}}) {
+    for (const auto& [stored, loaded] :
+         std::vector<std::pair<double, float>>{{4.5, 6}, {5, 5}, {12, 12}, {72, 72}, {73, 72}, {5e30, 72}}) {
         stores.Db->Execute("INSERT INTO BDM (MN, MTBFS) VALUES ('Font', ?)", QVariantList{stored});
         BlockDrawing d;
         ASSERT_TRUE(DwgDataLoad(stores, d, qint32(stores.Db->LastInsertedKey())));
         EXPECT_FLOAT_EQ(d.MTBFS, loaded) << stored;
     }
+}
+
+// A block's label size is read within what the font dialog allows, so no stored value makes a
+// font of a size that cannot be drawn.
+TEST_F(BlockStoreTest, BlockLabelFontSizesLoadWithinTheFontDialogsRange)
+{
+    open();
+    stores.Db->Execute("INSERT INTO BDM (MN) VALUES ('Sizes')");
+    const qint32 pc = qint32(stores.Db->LastInsertedKey());
+    for (const auto& [stored, loaded] :
+         std::vector<std::pair<double, float>>{{9.5, 9.5}, {0, 5}, {-3, 5}, {100, 72}, {5e30, 72}}) {
+        stores.Db->Execute("DELETE FROM BDE");
+        stores.Db->Execute("INSERT INTO BDE (EOPC, EN, EUFS) VALUES (?, 'Camera', ?)", QVariantList{pc, stored});
+        BlockDrawing d;
+        ASSERT_TRUE(DwgDataLoad(stores, d, pc));
+        EXPECT_FLOAT_EQ(d.Elements[0].EUFS, loaded) << stored;
+    }
+}
+
+// A picture whose header declares more pixels than any block has reads as none, at once; one
+// with a side longer than a block's is scaled down to it.
+TEST(BlockPictures, PicturesLargerThanAnyBlockAreRefusedOrScaledFromTheirHeader)
+{
+    // 27 bytes of GIF declaring 63,744 x 768 pixels.
+    const QByteArray hugeGif = QByteArray::fromHex("474946383961" "00f90003" "000000" "2c" "00000000" "00f90003" "00"
+                                                   "02" "024c01" "00" "3b");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(BlockPictureFromBytes(hugeGif).isNull());
+    EXPECT_LT(timer.elapsed(), 1000);
+
+    QImage wide(3000, 40, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const QImage read = BlockPictureFromBytes(BlockPictureBytes(wide));
+    EXPECT_EQ(read.size(), QSize(2048, 27)) << "scaled to the longest side a block picture has";
 }
 
 TEST_F(BlockStoreTest, OpeningReportsAMissingStoreOrAnEmptySystemLibrary)
