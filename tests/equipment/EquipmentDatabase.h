@@ -27,6 +27,8 @@ protected:
     }
 
     dao::Database& db() { return *db_; }
+    // The database opened again, as a process of its own opens it.
+    void reopen() { db_ = open("equip.CLD"); }
     const QString& file() const { return file_; }
 
     // Adds equipment with its defined inputs, outputs and bidirectional ports; its key.

@@ -7,6 +7,8 @@
 #include "equipment/EquipmentDatabase.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/Connection.h"
+#include "support/FailingWrites.h"
+#include "support/KillSwitch.h"
 
 namespace {
 
@@ -111,6 +113,39 @@ TEST_F(EquipmentDeleteTest, AFailureAfterTheFirstStatementLeavesEveryRowAsItWas)
     SyncCounters after;
     SYNC_GetAll(kSlot, after);
     EXPECT_EQ(after.C[7], 0);
+}
+
+// A delete killed at any write, or on a disk that fails part-way, leaves every row as it was or
+// the delete whole; one that failed says so.
+TEST_F(EquipmentDeleteTest, ADeleteKilledOrOnAFailingDiskLeavesEveryRowAsItWasOrDeletedWhole)
+{
+    const QString before = snapshot();
+    const QByteArray pristine = contents(file());
+    // The file as it was, written back in place while no connection is in a transaction.
+    const auto restore = [&] { writeFile(file(), pristine); };
+    const auto deleteBoth = [this] {
+        SyncCounters sync;
+        return EQ_DeleteEquipment(db(), kSlot, {{desk, "Desk", 3}, {rack, "Rack", 3}}, sync);
+    };
+    const auto reopen = [this] { this->reopen(); };
+    const qint64 total = RunInChild(reopen, [&deleteBoth] { deleteBoth(); }, 0);
+    ASSERT_GT(total, 0);
+    const QString deleted = snapshot();
+    ASSERT_NE(deleted, before);
+    restore();
+    for (qint64 killAt : KillPoints(total, 12)) {
+        SCOPED_TRACE(killAt);
+        RunInChild(reopen, [&deleteBoth] { deleteBoth(); }, killAt);
+        EXPECT_EQ(scalar(db(), "PRAGMA integrity_check").toString(), "ok");
+        EXPECT_THAT(snapshot(), ::testing::AnyOf(before, deleted));
+        restore();
+    }
+    RunOnFailingDisks(KillPoints(total, 12), deleteBoth, [&](bool done) {
+        // A connection whose rollback failed was closed as broken: the file is read anew.
+        reopen();
+        EXPECT_EQ(snapshot(), done ? deleted : before);
+        restore();
+    });
 }
 
 TEST(EquipmentNewName, TheTypedNameIsCutFilteredAndTrimmed)

@@ -15,8 +15,11 @@
 #include "import/ImportRun.h"
 #include "import/ImportWindows.h"
 #include "import/M_ImportCLDF.h"
+#include "platform/dao/DaoConstants.h"
 #include "platform/vb/Cp1252.h"
 #include "shell/F_Main.h"
+#include "support/FailingWrites.h"
+#include "support/KillSwitch.h"
 #include "support/LabelSlotTest.h"
 #include "support/ScriptedResponder.h"
 
@@ -160,3 +163,30 @@ TEST_F(CLDFTest, TheWindowOpensInAFixedFrameWithoutMinimiseOrMaximise)
     EXPECT_EQ(frame->size(), frame->minimumSize());
     frame->close();
 }
+
+// A distribution import killed at any write, or on a disk that fails part-way, leaves the Temp
+// Store sound with all of its labels or none; one that raised wrote nothing.
+TEST_F(CLDFTest, AnImportKilledOrOnAFailingDiskKeepsAllItsLabelsOrNone)
+{
+    QByteArray text = EncodeLine({"", "header"});
+    for (int label = 0; label < 40; ++label)
+        text += EncodeLine(LabelFields({{18, QString("label %1").arg(label)}}));
+    const QStringList lines = CLDFLines(text);
+    const auto import = [&lines] { CLDFImport(lines); };
+    const qint64 total = RunInChild([] {}, import, 0);
+    ASSERT_GT(total, 0);
+    const auto expectAllOrNone = [this](bool imported) {
+        EXPECT_EQ(scalar(*temp, "PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(count(), imported ? before + 40 : before);
+        temp->Execute("DELETE FROM A WHERE LZZC1 LIKE 'label *'", dao::dbFailOnError);
+    };
+    expectAllOrNone(true);
+    for (qint64 killAt : KillPoints(total, 12)) {
+        SCOPED_TRACE(killAt);
+        RunInChild([] {}, import, killAt);
+        expectAllOrNone(count() == before + 40);
+    }
+    RunOnFailingDisks(
+        KillPoints(total, 12), [&lines] { return CLDFImport(lines).Imported == 40; }, expectAllOrNone);
+}
+

@@ -5,7 +5,10 @@
 #include "core/FM_Cancel.h"
 #include "core/M_XScreen.h"
 #include "import/ImportRun.h"
+#include "platform/dao/DaoConstants.h"
 #include "platform/vb/VbError.h"
+#include "support/FailingWrites.h"
+#include "support/KillSwitch.h"
 #include "support/LabelSlotTest.h"
 #include "support/StatusRecorder.h"
 
@@ -133,6 +136,28 @@ TEST_F(ImportRunTest, AFailingRecordLeavesTheDatabaseAsItWas)
     EXPECT_EQ(result.Outcome, ImportOutcome::RunFailed);
     EXPECT_EQ(count("A"), 0);
     EXPECT_EQ(count("TEQ"), equipment);
+}
+
+// A run killed at any write, or on a disk that fails part-way, leaves every label of it or none,
+// and a run that did not finish is not reported as done.
+TEST_F(ImportRunTest, ARunKilledOrOnAFailingDiskKeepsAllItsLabelsOrNone)
+{
+    const auto importAll = [this] { run(fiveRecords); };
+    const qint64 total = RunInChild([] {}, importAll, 0);
+    ASSERT_GT(total, 0);
+    const auto expectAllOrNone = [this](bool done) {
+        EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(count("A"), done ? 5 : 0);
+        db->Execute("DELETE FROM A", dao::dbFailOnError);
+    };
+    expectAllOrNone(true);
+    for (qint64 killAt : KillPoints(total, 12)) {
+        SCOPED_TRACE(killAt);
+        RunInChild([] {}, importAll, killAt);
+        expectAllOrNone(count("A") == 5);
+    }
+    RunOnFailingDisks(
+        KillPoints(total, 12), [this] { return run(fiveRecords).Outcome == ImportOutcome::Done; }, expectAllOrNone);
 }
 
 TEST_F(ImportRunTest, ChecksBeforeTheRun)

@@ -62,8 +62,8 @@ inline int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int*
     return rc;
 }
 
-// Makes the kill switch the default file system of this process.
-inline void Install(qint64 killAt)
+// Makes the kill switch the default file system of this process, counting no write yet.
+inline void Install()
 {
     gReal = sqlite3_vfs_find(nullptr);
     gVfs = *gReal;
@@ -85,16 +85,22 @@ inline void Install(qint64 killAt)
     gMethods.xFileControl = FileControl;
     gMethods.xSectorSize = SectorSize;
     gMethods.xDeviceCharacteristics = Characteristics;
+    sqlite3_vfs_register(&gVfs, 1);
+}
+
+// Counts writes from now on and kills the process at write `killAt` (0: never).
+inline void Arm(qint64 killAt)
+{
     gKillAt = killAt;
     gCount = 0;
-    sqlite3_vfs_register(&gVfs, 1);
 }
 
 }  // namespace killswitch
 
 // Runs `prepare` and then `work` in a child process whose SQLite writes are counted from the start
-// of `work`; the child is killed at write `killAt` (0: never).  Returns the writes `work` made
-// when it ran to its end, -1 when the child was killed.
+// of `work`, also those through a database that `prepare` opened again; the child is killed at
+// write `killAt` (0: never).  Returns the writes `work` made when it ran to its end, -1 when the
+// child was killed.
 inline qint64 RunInChild(const std::function<void()>& prepare, const std::function<void()>& work, qint64 killAt)
 {
     int fds[2];
@@ -103,8 +109,9 @@ inline qint64 RunInChild(const std::function<void()>& prepare, const std::functi
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        killswitch::Install();
         prepare();
-        killswitch::Install(killAt);
+        killswitch::Arm(killAt);
         work();
         const qint64 count = killswitch::gCount;
         (void)!write(fds[1], &count, sizeof count);

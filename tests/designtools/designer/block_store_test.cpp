@@ -128,6 +128,97 @@ TEST_F(BlockStoreTest, AFailedSaveLeavesTheStoreAndTheUnsavedMarkAsTheyWere)
     EXPECT_EQ(stored.ElementCount, 3);
 }
 
+// A drawing save on a failing disk (full from some write on, or one write failing) or killed at
+// any write keeps the program up and the store sound, holding the drawing as saved before or as
+// saved now; a save that did not happen says so.
+class BlockStoreWritePoints : public BlockStoreTest {
+protected:
+    void SetUp() override
+    {
+        BlockStoreTest::SetUp();
+        open();
+        kept = SampleDrawing();
+        ASSERT_TRUE(DwgDataSave(stores, kept, QStringLiteral("Kept")));
+        changed = kept;
+        changed.MC = QStringLiteral("changed notes");
+        changed.Elements[2].EUN = QStringLiteral("changed label");
+        changed.DataChanged = true;
+    }
+    bool saveChanged()
+    {
+        BlockDrawing drawing = changed;
+        return DwgDataSave(stores, drawing, QString());
+    }
+    // The store opens sound with one drawing whole; the changed one when `saved`.
+    void expectWhole(bool saved)
+    {
+        stores.Close();
+        open();
+        EXPECT_EQ(Count(*stores.Db, "SELECT count(*) FROM BDE WHERE EUN = 'changed label'"), saved ? 1 : 0);
+        BlockDrawing stored;
+        ASSERT_TRUE(DwgDataLoad(stores, stored, kept.DrawingPC));
+        EXPECT_EQ(stored.MC, saved ? changed.MC : kept.MC);
+        EXPECT_EQ(stored.ElementCount, 3);
+        BlockDrawing again = kept;
+        ASSERT_TRUE(DwgDataSave(stores, again, QString()));
+    }
+
+    QString integrity()
+    {
+        dao::Statement check = stores.Db->connection().prepareOnce(QStringLiteral("PRAGMA integrity_check"));
+        check.step();
+        return check.text(0);
+    }
+
+    BlockDrawing kept;
+    BlockDrawing changed;
+};
+
+TEST_F(BlockStoreWritePoints, ASaveOnAFailingDiskKeepsTheProgramUpAndTheStoredDrawing)
+{
+    FailingWrites writes;
+    writes.arm(0, 0);
+    ASSERT_TRUE(saveChanged());
+    const qint64 total = FailingWrites::count();
+    ASSERT_GT(total, 0);
+    expectWhole(true);
+    for (const bool onward : {true, false}) {
+        for (qint64 failAt = 1; failAt <= total; ++failAt) {
+            SCOPED_TRACE(QString("%1 at write %2 of %3").arg(onward ? "full disk" : "one failing write").arg(failAt).arg(total).toStdString());
+            gErrRec = {};
+            writes.arm(failAt, onward ? ENOSPC : EIO, onward);
+            const bool saved = saveChanged();
+            writes.arm(0, 0);
+            if (!saved)
+                EXPECT_EQ(gErrRec.Source, "DwgDataSave - fm_blockblder") << "the failure is told";
+            stores.Close();
+            open();
+            EXPECT_EQ(integrity(), "ok");
+            expectWhole(saved);
+        }
+    }
+}
+
+TEST_F(BlockStoreWritePoints, ASaveKilledAtAnyWriteLeavesTheStoreWithOneDrawingWhole)
+{
+    const auto reopen = [this] {
+        stores.Close();
+        open();
+    };
+    const auto save = [this] { saveChanged(); };
+    const qint64 total = RunInChild(reopen, save, 0);
+    ASSERT_GT(total, 0);
+    expectWhole(true);
+    for (qint64 killAt = 1; killAt <= total; ++killAt) {
+        SCOPED_TRACE(killAt);
+        RunInChild(reopen, save, killAt);
+        reopen();
+        EXPECT_EQ(integrity(), "ok");
+        // The drawing row and its block rows went in together or not at all.
+        expectWhole(Count(*stores.Db, "SELECT count(*) FROM BDE WHERE EUN = 'changed label'") == 1);
+    }
+}
+
 TEST_F(BlockStoreTest, ADrawingOfMoreBlocksThanSlotsLoadsTheFirstAndRefusesToSaveOverTheRest)
 {
     open();

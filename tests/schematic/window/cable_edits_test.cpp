@@ -3,6 +3,8 @@
 #include "core/M_Sync.h"
 #include "platform/dao/Connection.h"
 #include "schematic/model/SchematicFixture.h"
+#include "support/FailingWrites.h"
+#include "support/KillSwitch.h"
 
 namespace {
 
@@ -201,6 +203,46 @@ TEST_F(CableEditTest, AFailedAdjacencyWriteLeavesTheLabelAsItWas)
     EXPECT_EQ(row(key), QString("%1 %2 1 note A|note B 5 4 3 TA TB").arg(left_).arg(right_));
     EXPECT_EQ(labelChanges(), 0);
     EXPECT_EQ(sync_.C[3], 0);
+}
+
+// A connection edit killed at any write, or on a disk that fails part-way, leaves the label and
+// its adjacency rows as they were or both changed; a change that did not happen is not reported.
+TEST_F(CableEditTest, AnEditKilledOrOnAFailingDiskLeavesTheLabelAndItsAdjacencyAsTheyWereOrBothChanged)
+{
+    const qint32 key = cable(left_, right_, 1);
+    const auto state = [this, key] { return row(key) + " " + adjacency(*db_, key).join(','); };
+    const QString before = state();
+    const auto connect = [this, key] { return SchemConnectBetween(target(), key, other_, right_, SchemConnectChoice::AsShown); };
+    const auto putBack = [this, key] {
+        db_->Execute(QString("UPDATE A SET LZZAPPI = %1, LZZBPPI = %2, LZZPDIR = 1, LZZAPNO = 'note A', LZZBPNO = 'note B', "
+                             "G_TZZV = 5 WHERE G_TZZPC = %3").arg(left_).arg(right_).arg(key),
+                     dao::dbFailOnError);
+        EAL_UpdateCable(db_.get(), key);
+    };
+    const auto reopen = [this] {
+        labels_.reset();
+        db_ = open("schem.CLD");
+        openLabels("SELECT * FROM A");
+    };
+    const qint64 total = RunInChild(reopen, [&connect] { connect(); }, 0);
+    ASSERT_GT(total, 0);
+    const QString changed = state();
+    ASSERT_NE(changed, before);
+    putBack();
+    ASSERT_EQ(state(), before);
+    for (qint64 killAt : KillPoints(total, 12)) {
+        SCOPED_TRACE(killAt);
+        RunInChild(reopen, [&connect] { connect(); }, killAt);
+        EXPECT_EQ(scalar(*db_, "PRAGMA integrity_check").toString(), "ok");
+        EXPECT_THAT(state(), ::testing::AnyOf(before, changed));
+        putBack();
+    }
+    RunOnFailingDisks(KillPoints(total, 12), connect, [&](bool done) {
+        // A connection whose rollback failed was closed as broken: the file is read anew.
+        reopen();
+        EXPECT_EQ(state(), done ? changed : before);
+        putBack();
+    });
 }
 
 }  // namespace
