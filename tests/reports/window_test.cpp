@@ -30,6 +30,7 @@
 #include "reports/ReportToolButton.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"
+#include "support/PdfPictures.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
@@ -86,6 +87,14 @@ QStringList Texts(const QListWidget* list)
     return texts;
 }
 
+// The texts a caller hands the generator.
+struct CallerTexts {
+    QString title = "Report Title";
+    QString top = "Top Text";
+    QString middle = "Middle Txt";
+    QString pageHeader = "Page Header Text";
+};
+
 }  // namespace
 
 class ReportWindowTest : public ProgramFolderTest {
@@ -99,7 +108,7 @@ protected:
     // Opens the generator as the label windows do and runs `use` on it while it is up; `use`
     // leaves it open and the test closes it afterwards.
     void show(qint16 kind, ReportRefForm* view, const std::function<void(fm_ReportGen&)>& use,
-              const QString& selectSql = {}, const QString& database = "/any/path.db")
+              const QString& selectSql = {}, const QString& database = "/any/path.db", const CallerTexts& texts = {})
     {
         bool ran = false;
         QTimer::singleShot(0, [&] {
@@ -109,7 +118,7 @@ protected:
             use(*window);
             window->reject();
         });
-        Rept_Show(database, kind, "Report Title", "Top Text", "Middle Txt", "Page Header Text", selectSql, view);
+        Rept_Show(database, kind, texts.title, texts.top, texts.middle, texts.pageHeader, selectSql, view);
         EXPECT_TRUE(ran);
     }
 };
@@ -627,4 +636,142 @@ TEST_F(ReportWindowTest, TheFieldOptionsSetFontMarkersAndImage)
         EXPECT_TRUE(window.model().RptChanged);
     });
     responder.verifyAllShown();
+}
+
+// A block parts list and a short connections report printed from the preview (to a PDF file) and
+// exported as PDF: both pages show every line of a full company block and the notes, each line
+// inked on its own below the title, and the first page carries the column headings and the page
+// number.  Print and export draw the same page.
+class ReportPrintedPdfTest : public ReportWindowTest {
+protected:
+    struct Printed {
+        QString print;
+        QString exported;
+    };
+
+    // Prints the report of `kind` made from `templateName` from the preview and exports it.
+    Printed printAndExport(qint16 kind, const QString& templateName, const QString& selectSql,
+                           const CallerTexts& texts)
+    {
+        const Printed files{appDir() + "/" + templateName + "-printed.pdf",
+                            appDir() + "/" + templateName + "-exported.pdf"};
+        ScriptedResponder responder;
+        responder.expectPrinter(PrinterChoice{{}, files.print}).expectFile(files.exported, 4);
+        show(kind, nullptr, [&](fm_ReportGen& window) {
+            ClickItem(Child<QListWidget>(window, "lst_reports"), templateName);
+            OpenTab(window, 2);
+            QTest::mouseClick(Child<QAbstractButton>(window, "cmd_PreviewPrint"), Qt::LeftButton);
+            QTest::mouseClick(Child<ReportToolButton>(window, "Prt_CustTBarPic(0)"), Qt::LeftButton);
+        }, selectSql, database, texts);
+        responder.verifyAllShown();
+        return files;
+    }
+
+    // Writes a template of two columns over the kind's source.
+    void writeTemplate(qint16 kind, const QString& name, const QStringList& headings, const QStringList& fields)
+    {
+        ReportModel model;
+        model.Reset(gRptDefFile);
+        for (int column = 0; column < headings.size(); ++column) {
+            model.VSFG_Layout.setTextMatrix(1, column + 1, headings[column]);
+            model.VSFG_DBFields.setTextMatrix(2, column + 1, fields[column]);
+        }
+        ASSERT_TRUE(ReportWrite(model, kind, dataDir() + "/" + name));
+    }
+
+    // The first word `text` on page 1 of the words read.
+    static PdfWord word(const std::vector<PdfWord>& words, const QString& text)
+    {
+        for (const PdfWord& word : words)
+            if (word.page == 1 && word.text == text)
+                return word;
+        ADD_FAILURE() << text.toStdString() << " is not on the first page";
+        return {};
+    }
+
+    // Each word is on page 1, inked where the text tool reads it, and below the one before it.
+    static void expectInkedInOrder(const QString& pdf, const QStringList& texts)
+    {
+        constexpr int kDpi = 150;
+        const QImage page = PdfPagePicture(pdf, 1, kDpi);
+        ASSERT_FALSE(page.isNull());
+        const std::vector<PdfWord> words = PdfWords(pdf);
+        QRectF above;
+        for (const QString& text : texts) {
+            const QRectF box = word(words, text).box;
+            EXPECT_FALSE(InkIn(page, TwipsBoxToPixels(box, kDpi)).empty()) << text.toStdString() << " is inked";
+            if (!above.isNull()) {
+                EXPECT_GE(box.top(), above.bottom() - 20) << text.toStdString() << " stands below the line above";
+            }
+            above = box;
+        }
+    }
+
+    QString database = appDir() + "/records.db";
+};
+
+TEST_F(ReportPrintedPdfTest, APartsListShowsItsWholeCompanyBlockAndNotesUnderItsTitle)
+{
+    {
+        const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).CreateDatabase(database);
+        db->Execute("CREATE TABLE BDE (EN TEXT(50), EUN TEXT(50), EUDN TEXT(50), EOPC LONG)");
+        for (const char* block : {"Amplifier", "Mixer", "Splitter"})
+            db->Execute("INSERT INTO BDE (EN, EUN, EOPC) VALUES (?, 'remark', 7)", {QString(block)});
+    }
+    writeTemplate(4, "parts._rb", {"Block", "Remark"}, {"[EN]", "[EUN]"});
+    // The project texts as the block designer hands them over.
+    const QStringList captions = {"Company: ", "Address: ", "Phone:   ", "Fax:     ", "Mobile:  ", "",
+                                  "Drawn by: ", "Date:     ", "Time:     ", "Revision: ", "email:    ",
+                                  "web:      "};
+    QStringList lines;
+    QStringList values;
+    for (int line = 0; line < captions.size(); ++line) {
+        const QString value = captions[line].isEmpty() ? QString() : QString("line%1value").arg(line + 1);
+        lines << captions[line] + value;
+        if (!value.isEmpty())
+            values << value;
+    }
+    CallerTexts texts{"Drawing", lines.join("\r\n"), "Notes:    \r\nfirstnote\r\nsecondnote", "Parts List"};
+    const Printed printed = printAndExport(4, "parts._rb", "select * from BDE where [EOPC] = 7", texts);
+
+    for (const QString& pdf : {printed.print, printed.exported}) {
+        SCOPED_TRACE(pdf.toStdString());
+        expectInkedInOrder(pdf, QStringList{"Title"} + values
+                                    + QStringList{"Notes:", "firstnote", "secondnote", "Block", "Amplifier"});
+        const std::vector<PdfWord> words = PdfWords(pdf);
+        EXPECT_EQ(word(words, "Block").box.top(), word(words, "Remark").box.top());
+        EXPECT_EQ(word(words, "of").page, 1) << "the page number";
+    }
+    // One renderer: the printed page and the exported one place their words alike (the time
+    // printed may differ by a second).
+    const std::vector<PdfWord> print = PdfWords(printed.print);
+    const std::vector<PdfWord> exported = PdfWords(printed.exported);
+    ASSERT_EQ(print.size(), exported.size());
+    const QRegularExpression time("^\\d\\d:\\d\\d:\\d\\d$");
+    for (size_t i = 0; i < print.size(); ++i) {
+        if (!time.match(print[i].text).hasMatch())
+            EXPECT_EQ(print[i].text, exported[i].text);
+        EXPECT_NEAR(print[i].box.top(), exported[i].box.top(), 20) << print[i].text.toStdString();
+        EXPECT_NEAR(print[i].box.left(), exported[i].box.left(), 20) << print[i].text.toStdString();
+    }
+}
+
+TEST_F(ReportPrintedPdfTest, AThreeRecordReportShowsItsHeadingsAndPageNumberOnItsOnlyPage)
+{
+    {
+        const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).CreateDatabase(database);
+        db->Execute("CREATE TABLE TSER (CID TEXT(50), REENA TEXT(50), RECT TEXT(50), DR LONG, OECT TEXT(50), "
+                    "OEENA TEXT(50))");
+        for (const char* cable : {"CID-1", "CID-2", "CID-3"})
+            db->Execute("INSERT INTO TSER (CID, DR, OEENA) VALUES (?, 1, 'Rack')", {QString(cable)});
+    }
+    writeTemplate(5, "three._rs", {"Cableheading", "Endheading"}, {"[CID]", "[OEENA]"});
+    const Printed printed = printAndExport(5, "three._rs", {}, {"Three", "Toptext", "Middletext", "Connections"});
+    for (const QString& pdf : {printed.print, printed.exported}) {
+        SCOPED_TRACE(pdf.toStdString());
+        expectInkedInOrder(pdf, {"Title", "Connections", "Cableheading", "CID-1", "CID-2", "CID-3", "of"});
+        const std::vector<PdfWord> words = PdfWords(pdf);
+        EXPECT_EQ(word(words, "Cableheading").box.top(), word(words, "Endheading").box.top());
+        EXPECT_TRUE(std::none_of(words.begin(), words.end(), [](const PdfWord& w) { return w.page > 1; }));
+    }
 }

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <utility>
 #include <vector>
@@ -62,4 +63,37 @@ inline std::vector<std::pair<int, int>> InkLines(const QImage& picture, const QR
         inLine = inked;
     }
     return lines;
+}
+
+// A word of a PDF page as the text tool reads it: its page (from 1), its text and its box in
+// twips from the page's corner.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+
+// Every word of `pdf`, page by page, as the text tool reads them (clipped or covered words
+// included: look at the ink in their boxes to see whether they show).
+inline std::vector<PdfWord> PdfWords(const QString& pdf)
+{
+    QProcess tool;
+    tool.start("pdftotext", {"-bbox", pdf, "-"});
+    tool.waitForFinished(30000);
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression item(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (const QRegularExpressionMatch& match : item.globalMatch(html)) {
+        if (match.captured(1).isEmpty()) {
+            ++page;
+            continue;
+        }
+        constexpr double kTwipsPerPoint = 20;
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        words.push_back({page, match.captured(5), QRectF(topLeft * kTwipsPerPoint, bottomRight * kTwipsPerPoint)});
+    }
+    return words;
 }
