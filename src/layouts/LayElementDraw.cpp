@@ -12,6 +12,8 @@
 
 #include "core/M_XScreen.h"
 #include "layouts/M_Barcode.h"
+#include "platform/print/PrinterDevice.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbError.h"
@@ -122,6 +124,8 @@ public:
     }
 
     void draw(const QString& text, const BandColours& colours, bool leftArrow, bool rightArrow);
+    // Whether the printer left a barcode out because it does not fit its box.
+    bool barcodeLeftOut() const { return barcodeLeftOut_; }
 
 private:
     void setUpFont();
@@ -142,7 +146,13 @@ private:
     void verticalText(const QString& s, bool inverted);
     void fontBand(const QString& s);
     void colourBand(const QString& s, const BandColours& colours);
+    struct PrintedBar {
+        int pixels;
+        int wantedPixels;
+        double twipsPerPixel;
+    };
     void barcode(const QString& s);
+    PrintedBar printedNarrowBar(const QString& s) const;
     void barcodeLegend(float x, float ratio);
     void pageTopMark();
     void guideBox();
@@ -152,6 +162,7 @@ private:
     const LayElementSurface& surface_;
     LayoutLine& line_;
     const LayoutFlags& flags_;
+    bool barcodeLeftOut_ = false;
 };
 
 void ElementPainter::draw(const QString& text, const BandColours& colours, bool leftArrow, bool rightArrow)
@@ -381,7 +392,8 @@ void ElementPainter::colourBand(const QString& s, const BandColours& colours)
 
 // The barcode goes through the program's barcode control into the painter's device, its box in
 // twips.  The painter is taken back to device pixels first, so that the control's narrow bar is
-// a count of the device's pixels.
+// a count of the device's pixels.  A symbol that does not fit the printer's box even with the
+// narrowest module is left out, on the page and in the preview alike.
 void ElementPainter::barcode(const QString& s)
 {
     BarcodeControl* control = gBarcodeCtl;
@@ -397,7 +409,6 @@ void ElementPainter::barcode(const QString& s)
     control->setOrientation(horizontal ? BarcodeControl::Horizontal : BarcodeControl::VerticalDown);
     qint16 printerPixels = 1;
     qint16 screenPixels = 1;
-    float ratio = 1;
     float w = 0;
     float h = 0;
     if (surface_.printer) {
@@ -407,33 +418,59 @@ void ElementPainter::barcode(const QString& s)
         w = surface_.labelWidth * 1.2f;
         h = line_.EH * gLayUnitY;
     } else if (horizontal) {
-        ratio = BCodeCalcs(line_.EW, kAxisHorizontal, printerPixels, screenPixels);
+        BCodeCalcs(line_.EW, kAxisHorizontal, printerPixels, screenPixels);
         w = 2 * surface_.labelWidth;
         h = line_.EH * gLayUnitY;
     } else {
-        ratio = BCodeCalcs(line_.EH, kAxisVertical, printerPixels, screenPixels);
+        BCodeCalcs(line_.EH, kAxisVertical, printerPixels, screenPixels);
         w = line_.EW * gLayUnitX;
         h = 2 * surface_.labelWidth;
     }
     const float x = line_.PL + surface_.originX;
     const float y = line_.PT + surface_.originY;
-    control->setNarrowBarPixels(surface_.printer ? printerPixels : screenPixels);
+    store(x, y, w, h);
+    // The screen leaves out what the printer leaves out, and narrows its bars as the printer does.
+    const PrintedBar printed = surface_.printer ? PrintedBar{printerPixels, printerPixels, 0} : printedNarrowBar(s);
+    if (printed.pixels == 0)
+        return;
+    const qint16 narrowBar = surface_.printer
+                                 ? printerPixels
+                                 : qint16(std::max(1, screenPixels * printed.pixels / printed.wantedPixels));
+    control->setNarrowBarPixels(narrowBar);
     control->setScaleMode(BarcodeControl::Twips);
     control->setBoxWidth(w);
     control->setBoxHeight(h);
     control->setBoxLeft(x);
     control->setBoxTop(y);
     control->setCaption(s);
+    bool drawn = false;
     {
         const SavedState saved(p_);
         const QPaintDevice& device = *p_.device();
         p_.setTransform(QTransform::fromScale(1440.0 / device.logicalDpiX(), 1440.0 / device.logicalDpiY())
                         * p_.transform());
-        control->Paint(p_);
+        drawn = control->Paint(p_);
     }
-    store(x, y, w, h);
+    if (!drawn) {
+        barcodeLeftOut_ = surface_.printer;
+        return;
+    }
     if (!surface_.printer)
-        barcodeLegend(x, ratio);
+        barcodeLegend(x, float(printed.pixels * printed.twipsPerPixel / (narrowBar * TwipsPerPixelX())));
+}
+
+// The narrow bar the printer draws the symbol with in its box of 1.2 label widths: the
+// element's, or a narrower one that fits; 0 pixels when the symbol does not fit at all.
+ElementPainter::PrintedBar ElementPainter::printedNarrowBar(const QString& s) const
+{
+    qint16 wantedPixels = 1;
+    qint16 screenPixels = 1;
+    BCodeCalcs(line_.EW, kAxisHorizontal, wantedPixels, screenPixels);
+    const double twipsPerPixel = PrinterTwipsPerPixelX();
+    const int pixels = BarcodeFittedNarrowBar(BarcodeModules(flags_.ShowAs - 2, s),
+                                              surface_.labelWidth * 1.2 / twipsPerPixel, wantedPixels,
+                                              BarcodeNarrowestModulePixels(1440.0 / twipsPerPixel));
+    return {pixels, wantedPixels, twipsPerPixel};
 }
 
 // Two bars at the top of the picture compare the displayed narrow bar (blue) with the printed
@@ -489,12 +526,14 @@ void ElementPainter::store(float x, float y, float w, float h)
 
 }  // namespace
 
-void LayElementDraw(QPainter& painter, const LayElementSurface& surface, const QString& text, LayoutLine& line,
+bool LayElementDraw(QPainter& painter, const LayElementSurface& surface, const QString& text, LayoutLine& line,
                     const BandColours& colours, bool leftArrow, bool rightArrow)
 {
     if (!painter.isActive())
         throw VbError(vbErr::ObjectVariableNotSet);
-    ElementPainter(painter, surface, line).draw(text, colours, leftArrow, rightArrow);
+    ElementPainter element(painter, surface, line);
+    element.draw(text, colours, leftArrow, rightArrow);
+    return !element.barcodeLeftOut();
 }
 
 void LaySetDrawMode(QPainter& painter, qint16 drawMode)

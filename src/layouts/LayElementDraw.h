@@ -20,9 +20,11 @@ struct LayElementSurface {
     qint16 guideDrawMode = 13;    // screen: 13 copy pen, 7 XOR pen
 };
 
-// Draws one element on a painter in twips and stores its drawn box in `line`.  Errors are
-// thrown (VbError and the like) for the caller to log.
-void LayElementDraw(QPainter& painter, const LayElementSurface& surface, const QString& text, LayoutLine& line,
+// Draws one element on a painter in twips and stores its drawn box in `line`.  False when the
+// printer left a barcode out because even its narrowest module does not fit the barcode's box
+// (the screen then leaves it out too, without a word).  Errors are thrown (VbError and the like)
+// for the caller to log.
+bool LayElementDraw(QPainter& painter, const LayElementSurface& surface, const QString& text, LayoutLine& line,
                     const BandColours& colours, bool leftArrow, bool rightArrow);
 
 // Draw mode 7 (XOR pen) or 13 (copy pen) on the painter.

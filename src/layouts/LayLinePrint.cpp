@@ -1,6 +1,7 @@
 #include "layouts/LayLinePrint.h"
 
 #include <QPainter>
+#include <utility>
 
 #include "core/M_ErrorLog.h"
 #include "layouts/LayElementDraw.h"
@@ -12,7 +13,14 @@ namespace {
 constexpr int kRowPitch = 1;
 constexpr int kLabelWidth = 3;
 
+int gBarcodesLeftOut = 0;
+
 }  // namespace
+
+int LayTakeBarcodesLeftOut()
+{
+    return std::exchange(gBarcodesLeftOut, 0);
+}
 
 bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLimit, QPainter& printer,
                   const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow,
@@ -24,7 +32,11 @@ bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLi
                                      .labelWidth = labelWidth,
                                      .printer = true,
                                      .bottomLimit = bottomLimit};
-        LayElementDraw(printer, page, text, line, colours, leftArrow, rightArrow);
+        if (!LayElementDraw(printer, page, text, line, colours, leftArrow, rightArrow)) {
+            ++gBarcodesLeftOut;
+            ELogStatusOnly("The barcode of \"" + text.trimmed()
+                           + "\" is too long for its box even with the narrowest bars and was not printed");
+        }
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LayLinePrint");

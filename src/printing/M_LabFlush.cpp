@@ -492,6 +492,15 @@ bool SkipLabelWithoutLayout(const QueueSlot& label, qint16 position)
            == vb::vbOK;
 }
 
+// Says on the status line how many barcodes were too long to print (each is in the log).
+void ReportBarcodesLeftOut()
+{
+    const int leftOut = LayTakeBarcodesLeftOut();
+    if (leftOut > 0)
+        XPrompt(true, QString::number(gLabsPrinted) + " Vosta Labels Sent To Printer, " + QString::number(leftOut)
+                          + " without a barcode too long for its box (see the log)");
+}
+
 // The pages of the queue printed; false when a page could not be printed.
 bool PrintQueuedPages(FlushRun& run, bool printPartial)
 {
@@ -543,9 +552,12 @@ bool LPB_Flush(bool printPartial)
     try {
         FlushRun run;
         run.open();
+        LayTakeBarcodesLeftOut();
         const bool printed = PrintQueuedPages(run, printPartial);
         run.reader_.reset();
-        return run.endJob(false) && printed;
+        const bool ended = run.endJob(false);
+        ReportBarcodesLeftOut();
+        return ended && printed;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LPB_Flush");
         return false;

@@ -292,12 +292,26 @@ TEST_F(LayoutPaint, BarcodeFillsItsBoxAndDrawsTheScaleLegend)
     EXPECT_FLOAT_EQ(code.DrawHeight, 20 * gLayUnitY);
     const QImage& picture = drawn();
     const QRect bars = inkBounds(picture, QRect(0, pixels(code.DrawTop), picture.width(), pixels(code.DrawHeight)));
-    EXPECT_EQ(bars.left(), edge(400));
+    // Ten modules of one pixel keep the quiet zone before the bars.
+    EXPECT_EQ(bars.left(), edge(400) + 10);
     EXPECT_EQ(bars.top(), edge(code.DrawTop));
     EXPECT_NEAR(bars.bottom(), edge(code.DrawTop + code.DrawHeight) - 1, 1);
     EXPECT_EQ(picture.pixel(pixels(410), pixels(30)), qRgb(0, 0, 255)) << "the screen's bar at the top";
     EXPECT_EQ(picture.pixel(pixels(410), pixels(100)), qRgb(255, 0, 0)) << "the printer's bar under it";
     EXPECT_EQ(gErrRec.Number, 0);
+}
+
+// The screen leaves out a barcode that the printer leaves out: thirty characters of Code 128 do
+// not fit its box of 1.2 label widths even with its narrowest module.
+TEST_F(LayoutPaint, ABarcodeTooLongForThePrintersBoxIsNotDrawn)
+{
+    LayoutLine code = element(kCode128Auto, true, 100, 900);
+    code.EH = 20;
+    ASSERT_TRUE(paint(code, "CABLE-RACK-ROW-12-PANEL-B-0042"));
+    EXPECT_EQ(gErrRec.Number, 0);
+    EXPECT_FLOAT_EQ(code.DrawWidth, 2 * kLabelWidth) << "its box is kept";
+    const QImage& picture = drawn();
+    EXPECT_TRUE(inkBounds(picture, QRect(0, pixels(code.DrawTop), picture.width(), pixels(code.DrawHeight))).isEmpty());
 }
 
 TEST_F(LayoutPaint, ABarcodeItsSymbologyCannotEncodeIsLogged)

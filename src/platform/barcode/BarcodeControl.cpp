@@ -16,6 +16,10 @@ namespace {
 
 constexpr qint32 kErrInvalidPropertyValue = 380;
 constexpr int kZintForeground = -1;
+// zint lays a module out as two units of its vectors at scale 1.
+constexpr double kZintUnitsPerModule = 2.0;
+// The narrowest module printed: narrower bars blur into each other on paper and in scans.
+constexpr double kNarrowestModuleInches = 1.0 / 6.0 / 25.4;
 
 void RequireInRange(qint32 value, qint32 lowest, qint32 highest)
 {
@@ -38,7 +42,8 @@ double UnitsPerInch(qint16 scaleMode)
 
 using ZintSymbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
 
-// The caption encoded as the barcode type and laid out by zint as bars.
+// The caption encoded as the barcode type and laid out by zint as bars, with the quiet zones the
+// symbology asks for on either side.
 ZintSymbol EncodeBars(int type, const QString& caption)
 {
     const barcode::ZintEncoding encoding = barcode::BarcodeEncodingFor(type, caption);
@@ -49,7 +54,8 @@ ZintSymbol EncodeBars(int type, const QString& caption)
     symbol->option_2 = encoding.option2;
     symbol->input_mode = encoding.inputMode;
     symbol->show_hrt = 0;
-    symbol->output_options = BARCODE_NO_QUIET_ZONES;
+    symbol->scale = 1.0f;
+    symbol->output_options = BARCODE_QUIET_ZONES;
     int result = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(encoding.data.constData()),
                                  int(encoding.data.size()));
     if (result < ZINT_ERROR)
@@ -140,9 +146,29 @@ void BarcodeControl::setBoxHeight(float value)
 void BarcodeControl::setBoxLeft(float value) { spec_.BoxLeft = value; }
 void BarcodeControl::setBoxTop(float value) { spec_.BoxTop = value; }
 
-void BarcodeControl::Paint(QPainter& painter) const { PaintBarcode(painter, spec_); }
+bool BarcodeControl::Paint(QPainter& painter) const { return PaintBarcode(painter, spec_); }
 
-void PaintBarcode(QPainter& painter, const BarcodeSpec& spec)
+int BarcodeModules(qint32 symbology, const QString& caption)
+{
+    const ZintSymbol symbol = EncodeBars(symbology, caption);
+    return int(std::lround(symbol->vector->width / kZintUnitsPerModule));
+}
+
+int BarcodeNarrowestModulePixels(double pixelsPerInch)
+{
+    return std::max(1, int(std::ceil(kNarrowestModuleInches * pixelsPerInch - 1e-9)));
+}
+
+int BarcodeFittedNarrowBar(int modules, double lengthPixels, int wantedPixels, int narrowestPixels)
+{
+    if (modules <= 0)
+        return wantedPixels;
+    const int widest = int(std::floor(lengthPixels / modules + 1e-9));
+    const int fitted = std::min(wantedPixels, widest);
+    return fitted >= narrowestPixels ? fitted : 0;
+}
+
+bool PaintBarcode(QPainter& painter, const BarcodeSpec& spec)
 {
     const QPaintDevice* device = painter.device();
     if (!painter.isActive() || !device)
@@ -162,12 +188,18 @@ void PaintBarcode(QPainter& painter, const BarcodeSpec& spec)
     const SymbolFrame frame(box, spec.Orientation);
 
     // zint lays the bars out in units of its own; each module becomes the narrow bar's pixels
-    // along the symbol and the bars fill the box across it.
+    // along the symbol, narrowed where the symbol would not fit, and the bars fill the box across
+    // it.
     const double scaleAlong = frame.vertical() ? std::abs(transform.m22()) : std::abs(transform.m11());
-    const int narrowBar = std::max(1, int(std::lround(spec.NarrowBarPixels * scaleAlong)));
     const zint_vector& bars = *symbol->vector;
-    const double unitsPerModule = bars.width / symbol->width;
-    const int symbolLength = symbol->width * narrowBar;
+    const int modules = int(std::lround(bars.width / kZintUnitsPerModule));
+    const int narrowBar = BarcodeFittedNarrowBar(
+        modules, frame.length(), std::max(1, int(std::lround(spec.NarrowBarPixels * scaleAlong))),
+        BarcodeNarrowestModulePixels(frame.vertical() ? device->logicalDpiY() : device->logicalDpiX()));
+    if (narrowBar == 0)
+        return false;
+    const double unitsPerModule = kZintUnitsPerModule;
+    const int symbolLength = modules * narrowBar;
     const int start = spec.Alignment == BarcodeControl::AlignRight    ? frame.length() - symbolLength
                       : spec.Alignment == BarcodeControl::AlignCentre ? (frame.length() - symbolLength) / 2
                                                                       : 0;
@@ -187,4 +219,5 @@ void PaintBarcode(QPainter& painter, const BarcodeSpec& spec)
         painter.fillRect(frame.place(u, v, du, dv), Qt::black);
     }
     painter.restore();
+    return true;
 }

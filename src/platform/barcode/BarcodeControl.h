@@ -27,8 +27,21 @@ struct BarcodeSpec {
     QString Caption;
 };
 
-// Draws the symbol encoding the caption into the painter's device.
-void PaintBarcode(QPainter& painter, const BarcodeSpec& spec);
+// Draws the symbol encoding the caption into the painter's device.  False, with nothing drawn,
+// when the symbol does not fit its box even with the narrowest module.
+bool PaintBarcode(QPainter& painter, const BarcodeSpec& spec);
+
+// The modules of the symbol encoding `caption` as barcode type `symbology`, its quiet zones
+// included.  Raises VbError 380 as PaintBarcode does.
+int BarcodeModules(qint32 symbology, const QString& caption);
+
+// The narrowest module printed, in pixels of a device of `pixelsPerInch`: a sixth of a
+// millimetre, and at least one pixel.
+int BarcodeNarrowestModulePixels(double pixelsPerInch);
+
+// The narrow bar at which `modules` fit `lengthPixels`: `wantedPixels` when they fit so, else the
+// widest narrower one that fits, and 0 when not even `narrowestPixels` does.
+int BarcodeFittedNarrowBar(int modules, double lengthPixels, int wantedPixels, int narrowestPixels);
 
 // The barcode control: holds one barcode's members, checked as they are set, and draws it.  It
 // is used as a drawing engine only and is never shown.  Invalid member values raise VbError 380.
@@ -63,8 +76,8 @@ public:
     // The data to encode.
     void setCaption(const QString& value) { spec_.Caption = value; }
 
-    // Draws the symbol encoding the caption into the painter's device.
-    void Paint(QPainter& painter) const;
+    // Draws the symbol encoding the caption into the painter's device; false when it does not fit.
+    bool Paint(QPainter& painter) const;
 
     const BarcodeSpec& spec() const { return spec_; }
 

@@ -92,6 +92,8 @@ int ErrorOf(const std::function<void()>& call)
     return 0;
 }
 
+// Code 39 and Code 128 keep ten modules clear on either side of the bars.
+constexpr int kQuietModules = 10;
 constexpr qint32 kCode39 = 3;
 constexpr qint32 kCode128B = 7;
 constexpr qint32 kCode128C = 8;
@@ -102,9 +104,10 @@ const QRect kWideBox(10, 10, 300, 40);
 
 TEST(BarcodeControl, Code39BarsAreWholeNarrowBarWidths)
 {
-    // *AB*: four characters of 12 modules and three gaps of 1, five bars each, wide = 2 narrow.
+    // *AB*: four characters of 12 modules and three gaps of 1, five bars each, wide = 2 narrow,
+    // after the quiet zone.
     const QImage image = Render(Control(kCode39, "AB", kWideBox, 2));
-    EXPECT_EQ(BlackBounds(image), QRect(10, 10, 51 * 2, 40));
+    EXPECT_EQ(BlackBounds(image), QRect(10 + kQuietModules * 2, 10, 51 * 2, 40));
     const std::vector<BarRun> runs = BlackRuns(image, 30, Qt::Horizontal);
     ASSERT_EQ(runs.size(), 20u);
     const std::vector<int> lengths = Lengths(runs);
@@ -129,7 +132,7 @@ TEST(BarcodeControl, Code128ModuleCountsInATwipsBox)
         control->setBoxWidth(6000);
         control->setBoxHeight(600);
         const QImage image = Render(control);
-        EXPECT_EQ(BlackBounds(image), QRect(10, 10, c.modules * 3, 40));
+        EXPECT_EQ(BlackBounds(image), QRect(10 + kQuietModules * 3, 10, c.modules * 3, 40));
         const std::vector<int> lengths = Lengths(BlackRuns(image, 30, Qt::Horizontal));
         EXPECT_EQ(*std::min_element(lengths.begin(), lengths.end()), 3);
     }
@@ -140,9 +143,9 @@ TEST(BarcodeControl, AlignsTheSymbolInItsBoxAndFollowsThePaintersTransform)
     const struct {
         qint32 alignment;
         int left;
-    } cases[] = {{BarcodeControl::AlignLeft, 10},
-                 {BarcodeControl::AlignRight, 10 + 300 - 102},
-                 {BarcodeControl::AlignCentre, 10 + (300 - 102) / 2}};
+    } cases[] = {{BarcodeControl::AlignLeft, 10 + 20},
+                 {BarcodeControl::AlignRight, 10 + 300 - 102 - 20},
+                 {BarcodeControl::AlignCentre, 10 + (300 - 142) / 2 + 20}};
     for (const auto& c : cases) {
         const auto control = Control(kCode39, "AB", kWideBox, 2, BarcodeControl::Horizontal, c.alignment);
         EXPECT_EQ(BlackBounds(Render(control)), QRect(c.left, 10, 102, 40)) << c.alignment;
@@ -150,7 +153,7 @@ TEST(BarcodeControl, AlignsTheSymbolInItsBoxAndFollowsThePaintersTransform)
             << "a label placed lower on the page takes its barcode with it";
     }
     const auto control = Control(kCode39, "AB", QRect(10, 10, 150, 40), 2);
-    EXPECT_EQ(BlackBounds(Render(control, QTransform::fromScale(2, 3))), QRect(20, 30, 204, 120))
+    EXPECT_EQ(BlackBounds(Render(control, QTransform::fromScale(2, 3))), QRect(20 + 40, 30, 204, 120))
         << "a scaled painter scales the box and the narrow bar";
 }
 
@@ -162,25 +165,44 @@ TEST(BarcodeControl, TurnsTheSymbolInItsBox)
     const QRect tallBox(10, 10, 40, 300);
     const int length = 64 * 2;
 
+    const int quiet = kQuietModules * 2;
     const QImage down = Render(Control(kCode39, "AB1", tallBox, 2, BarcodeControl::VerticalDown));
-    EXPECT_EQ(BlackBounds(down), QRect(10, 10, 40, length));
+    EXPECT_EQ(BlackBounds(down), QRect(10, 10 + quiet, 40, length));
     EXPECT_EQ(Lengths(BlackRuns(down, 30, Qt::Vertical)), horizontal);
 
     const QImage up = Render(Control(kCode39, "AB1", tallBox, 2, BarcodeControl::VerticalUp));
-    EXPECT_EQ(BlackBounds(up), QRect(10, 310 - length, 40, length));
+    EXPECT_EQ(BlackBounds(up), QRect(10, 310 - quiet - length, 40, length));
     EXPECT_EQ(Lengths(BlackRuns(up, 30, Qt::Vertical)), reversed);
 
     const QImage turned = Render(Control(kCode39, "AB1", kWideBox, 2, BarcodeControl::UpsideDown));
-    EXPECT_EQ(BlackBounds(turned), QRect(310 - length, 10, length, 40));
+    EXPECT_EQ(BlackBounds(turned), QRect(310 - quiet - length, 10, length, 40));
     EXPECT_EQ(Lengths(BlackRuns(turned, 30, Qt::Horizontal)), reversed);
 }
 
-TEST(BarcodeControl, NeverDrawsOutsideItsBox)
+// A symbol longer than its box at its narrow bar is drawn whole with narrower bars, its quiet
+// zones kept; one that does not fit even with one-pixel bars is not drawn at all.
+TEST(BarcodeControl, DrawsTheWholeSymbolInItsBoxOrNothing)
 {
     const QRect box(50, 50, 100, 20);
-    const QImage image = Render(Control(kCode39, "ABCDEFGH", box, 5));
-    EXPECT_EQ(BlackBounds(image).united(box), box);
-    EXPECT_TRUE(IsBlack(image, 50, 60));
+    // *ABC*: 64 modules and two quiet zones of 10 fit 100 pixels only at one pixel a module.
+    const auto narrowed = Control(kCode39, "ABC", box, 5);
+    QImage image = Render(narrowed);
+    EXPECT_EQ(BlackBounds(image), QRect(50 + kQuietModules, 50, 64, 20));
+
+    const auto tooLong = Control(kCode39, "ABCDEFGH", box, 5);
+    image = QImage(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    EXPECT_FALSE(tooLong->Paint(painter));
+    painter.end();
+    EXPECT_TRUE(BlackBounds(image).isEmpty());
+
+    EXPECT_EQ(BarcodeModules(kCode39, "ABC"), 64 + 2 * kQuietModules);
+    EXPECT_EQ(BarcodeFittedNarrowBar(84, 100, 5, 1), 1);
+    EXPECT_EQ(BarcodeFittedNarrowBar(84, 1000, 5, 1), 5) << "a symbol that fits keeps its narrow bar";
+    EXPECT_EQ(BarcodeFittedNarrowBar(84, 400, 5, 6), 0) << "not below the narrowest module";
+    EXPECT_EQ(BarcodeNarrowestModulePixels(600), 4);
+    EXPECT_EQ(BarcodeNarrowestModulePixels(96), 1);
 }
 
 TEST(BarcodeControl, EveryTypeDrawsATypicalCableID)
@@ -197,7 +219,7 @@ TEST(BarcodeControl, EveryTypeDrawsATypicalCableID)
         const QRect bounds = BlackBounds(image);
         EXPECT_FALSE(bounds.isEmpty());
         EXPECT_EQ(bounds.united(box), box);
-        EXPECT_EQ(bounds.left(), 10);
+        EXPECT_LE(bounds.left(), 10 + 12) << "left aligned, after its quiet zone";
     }
     // Other spellings of the article numbers and of UCC/EAN-128 data.
     const struct {
