@@ -261,3 +261,28 @@ TEST_F(ReportEngineTest, UserTextsGrowValuesKeepTheirLineAndTheFirstPageHasItsHe
     const QRect notes = boxes.value("Ethernet with PoE").toRect();
     EXPECT_EQ(notes.height(), 300) << "a value does not grow";
 }
+
+// A value wider than its column runs on over an empty column to its right, and stops at the next
+// column that prints a value; a value that fits keeps its column.
+TEST_F(ReportEngineTest, AValueWiderThanItsColumnRunsOnOverEmptyColumns)
+{
+    ReportDefinition report;
+    ReportLoadDefinition(path("defs.xml"), "CONNECTIONS", report);
+    report.Groups.clear();
+    report.Layout.Width = 9000;
+    std::vector<ReportField>& detail = report.Sections[rptDetail].Fields;
+    detail[0].Width = 600;
+    detail[1].Left = 1000;
+    detail[1].Width = 600;
+    const ReportTableSource data({"CID", "OEENA", "DR"},
+                                 {{"Cable ID - 000001", "", "1"}, {"Cable ID - 000002", "R2", "1"}});
+    ReportRenderer renderer(report, data);
+    QMap<QString, QRectF> boxes;
+    renderer.OnText = [&](int, const QRectF& box, const QString& text) { boxes[text] = box; };
+    ReportPictureSink pictures;
+    renderer.Render(pictures);
+    const double left = report.Layout.MarginLeft;
+    EXPECT_GT(boxes.value("Cable ID - 000001").right(), left + 1000) << "whole over the empty column";
+    EXPECT_DOUBLE_EQ(boxes.value("Cable ID - 000002").right(), left + 1000) << "cut where the next value begins";
+    EXPECT_DOUBLE_EQ(boxes.value("R2").width(), 600) << "a value that fits keeps its column";
+}

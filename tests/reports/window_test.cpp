@@ -762,15 +762,24 @@ TEST_F(ReportPrintedPdfTest, AThreeRecordReportShowsItsHeadingsAndPageNumberOnIt
         const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).CreateDatabase(database);
         db->Execute("CREATE TABLE TSER (CID TEXT(50), REENA TEXT(50), RECT TEXT(50), DR LONG, OECT TEXT(50), "
                     "OEENA TEXT(50))");
-        for (const char* cable : {"CID-1", "CID-2", "CID-3"})
-            db->Execute("INSERT INTO TSER (CID, DR, OEENA) VALUES (?, 1, 'Rack')", {QString(cable)});
+        for (const char* cable : {"Cable ID - 000001", "Cable ID - 000002", "Cable ID - 000003"})
+            db->Execute("INSERT INTO TSER (CID, DR) VALUES (?, 1)", {QString(cable)});
     }
     writeTemplate(5, "three._rs", {"Cableheading", "Endheading"}, {"[CID]", "[OEENA]"});
     const Printed printed = printAndExport(5, "three._rs", {}, {"Three", "Toptext", "Middletext", "Connections"});
     for (const QString& pdf : {printed.print, printed.exported}) {
         SCOPED_TRACE(pdf.toStdString());
-        expectInkedInOrder(pdf, {"Title", "Connections", "Cableheading", "CID-1", "CID-2", "CID-3", "of"});
+        expectInkedInOrder(pdf, {"Title", "Connections", "Cableheading", "000001", "000002", "000003", "of"});
         const std::vector<PdfWord> words = PdfWords(pdf);
+        // A cable ID wider than its column runs on over the empty column beside it: its last
+        // digit is inked.
+        constexpr int kDpi = 150;
+        const QImage page = PdfPagePicture(pdf, 1, kDpi);
+        for (const char* number : {"000001", "000002", "000003"}) {
+            const QRectF box = word(words, number).box;
+            const QRectF lastDigit(box.right() - box.width() / 6, box.top(), box.width() / 6, box.height());
+            EXPECT_FALSE(InkIn(page, TwipsBoxToPixels(lastDigit, kDpi)).empty()) << number;
+        }
         EXPECT_EQ(word(words, "Cableheading").box.top(), word(words, "Endheading").box.top());
         EXPECT_TRUE(std::none_of(words.begin(), words.end(), [](const PdfWord& w) { return w.page > 1; }));
     }

@@ -234,10 +234,31 @@ double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int 
     if (!drawing)
         return bandGrowth;
 
+    // A left-aligned value wider than its column runs on over the empty space to its right: up to
+    // the next field on its line that prints something, or to the printed area's right edge.
+    auto runOn = [&](size_t i) {
+        const PreparedField& prepared = section.fields[i];
+        const QRectF& box = prepared.box;
+        if (prepared.grows || texts[i].isEmpty() || !(prepared.flags & Qt::AlignLeft))
+            return 0.0;
+        const double needed = QFontMetricsF(fonts_[size_t(prepared.font)]).horizontalAdvance(texts[i]);
+        if (needed <= box.width())
+            return 0.0;
+        double right = report_.Layout.MarginLeft + report_.Layout.Width;
+        for (size_t other = 0; other < section.fields.size(); ++other) {
+            const PreparedField& next = section.fields[other];
+            const bool prints = !next.picture.isNull() || next.field->Line || !texts[other].isEmpty();
+            if (other != i && prints && next.box.left() >= box.right() && next.box.top() < box.bottom()
+                && next.box.bottom() > box.top())
+                right = std::min(right, next.box.left());
+        }
+        return std::clamp(right - box.right(), 0.0, needed - box.width());
+    };
+
     QPainter* painter = walk.painter;
     for (size_t i = 0; i < section.fields.size(); ++i) {
         const PreparedField& prepared = section.fields[i];
-        const QRectF box = prepared.box.translated(0, top + shift[i]).adjusted(0, 0, 0, growth[i]);
+        const QRectF box = prepared.box.translated(0, top + shift[i]).adjusted(0, 0, runOn(i), growth[i]);
         if (!prepared.picture.isNull()) {
             if (painter)
                 painter->drawImage(box, prepared.picture);
