@@ -92,9 +92,11 @@ TEST_F(SchemWindowTest, EveryFindBoxOfTheSelectionDialogCanBeReachedAndTypedInto
             const int left = grid.viewport()->mapTo(&shown, QPoint(grid.columnViewportPosition(column), 0)).x();
             return edit->mapTo(&shown, QPoint(0, 0)).x() == left && edit->geometry().right() <= findPanel->width();
         };
+        // The dialog takes the keyboard once it is active.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
         QTest::mouseClick(shown.txt_find[0], Qt::LeftButton);
         for (int box = 1; box < kCableFindBoxes; ++box) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(shown.txt_find[size_t(box - 1)], Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), shown.txt_find[size_t(box)]) << box;
             EXPECT_TRUE(underItsColumn(box)) << box;
         }
