@@ -8,6 +8,9 @@
 #include "notes/NoteItCommand.h"
 #include "notes/m_noteit.h"
 #include "platform/ui/DBGrid.h"
+#include "support/FailingWrites.h"
+#include "support/KillSwitch.h"
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -266,6 +269,64 @@ TEST_F(WiringBesideGridTest, ActivationSavesNoEndFieldOverAnotherWindowsChange)
     qint16 undo = 1;
     window->FMR_Cmds(undo);
     EXPECT_EQ(grid(*window).TextMatrix(1, 4), stored) << "undone, the label shows as stored";
+}
+
+// A wiring save killed at any write, or on a disk that fails part-way, leaves the label with its
+// old memo, end field and version or with all of them new; a save that failed is not reported as
+// done, and its edit stays in the window.
+TEST_F(WiringTest, ASaveKilledOrOnAFailingDiskLeavesTheLabelAsItWasOrWhollySaved)
+{
+    const QString putBack = "UPDATE A SET LZZCT = 'Mic', LZZWI = 'a' & Chr(13), G_TZZV = 4 WHERE G_TZZPC = 1";
+    sql(putBack);
+    const auto state = [this] {
+        return QStringList{value("LZZWI", 1).toString(), value("LZZCT", 1).toString(), value("G_TZZV", 1).toString()}.join('|');
+    };
+    const QString before = state();
+    F_Wedit* window = nullptr;
+    const auto openAndEdit = [&] {
+        window = openWindow();
+        allowEditing(*window);
+        for (const auto& [row, col, text] : {std::tuple{2, 1, "Red"}, std::tuple{1, 4, " 2"}}) {
+            clickCell(*window, row, col);
+            clickCell(*window, row, col);
+            QTest::keyClicks(window->Txt_UsrData, text);
+            QTest::keyClick(window->Txt_UsrData, Qt::Key_Return);
+        }
+    };
+    const auto save = [&] {
+        moveNext(*window);
+        return !window->editState().DataChanged;
+    };
+    const auto closeWithoutSaving = [&] {
+        if (window->editState().DataChanged) {
+            qint16 undo = 1;
+            window->FMR_Cmds(undo);
+        }
+        SlotWindowFrame(window)->close();
+        QApplication::processEvents();
+    };
+
+    const qint64 total = RunInChild(openAndEdit, [&save] { save(); }, 0);
+    ASSERT_GT(total, 0);
+    const QString saved = state();
+    ASSERT_EQ(saved, "a\tRed\t\t\t\t\t\r|Mic 2|5");
+    sql(putBack);
+    for (qint64 killAt = 1; killAt <= total; ++killAt) {
+        SCOPED_TRACE(killAt);
+        RunInChild(openAndEdit, [&save] { save(); }, killAt);
+        EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
+        EXPECT_THAT(state(), ::testing::AnyOf(before, saved));
+        sql(putBack);
+    }
+
+    ScriptedResponder responder;
+    responder.allowAnyMessage();
+    RunOnFailingDisks(KillPoints(total, 12), [&] { openAndEdit(); return save(); }, [&](bool done) {
+        EXPECT_EQ(window->editState().DataChanged, !done);
+        closeWithoutSaving();
+        EXPECT_EQ(state(), done ? saved : before);
+        sql(putBack);
+    });
 }
 
 // Each label the window arrives at is looked up quietly for notes on its wiring: the notes
