@@ -98,17 +98,19 @@ QString ReportQuery(qint16 kind, const ReportKindSettings& settings, int recordO
     return state.SelectText + ReportRecordWhere(recordOption) + state.OrderText;
 }
 
-std::unique_ptr<ReportDataSource> ReportReadRecords(const QString& databasePath, const QString& query)
+std::unique_ptr<ReportDataSource> ReportReadRecords(const QString& databasePath, const QString& query,
+                                                    const QStringList& columns)
+{
+    const std::unique_ptr<ReportDataSource> walked = ReportWalkRecords(databasePath, query);
+    return std::make_unique<ReportTableSource>(ReportTableOf(*walked, columns));
+}
+
+std::unique_ptr<ReportDataSource> ReportWalkRecords(const QString& databasePath, const QString& query)
 {
     // A database the program holds alone is read through its own connection, which stays open.
     const dao::DatabasePtr held = DatabaseHeld(databasePath);
     const dao::DatabasePtr database = held ? held : LabelDatabaseOpen(databasePath, false, true);
-    const dao::RecordsetPtr records = database->OpenRecordset(query, dao::dbOpenDynaset);
-    auto table = std::make_unique<ReportTableSource>(ReportTableFromRecordset(*records));
-    records->Close();
-    if (!held)
-        database->Close();
-    return table;
+    return std::make_unique<ReportRecordsetSource>(database, query, !held);
 }
 
 void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)

@@ -825,24 +825,34 @@ int fm_ReportGen::RecordOption() const
     return rptRecordsNone;
 }
 
-// The records are read before the report is reshaped, so that a query the engine refuses leaves
-// the report and the preview as they were.
+// The report is reshaped on a copy and takes its place once its records are read, so that a query
+// the engine refuses leaves the report and the preview as they were.  The preview holds only the
+// columns the report prints.
 void fm_ReportGen::BuildReport()
 {
     const qint16 slot = IRPT_Type == 0 && IRPT_RefForm ? IRPT_RefForm->RefSlotIndex() : qint16(0);
-    std::unique_ptr<ReportDataSource> records =
-        ReportReadRecords(IRPT_DBName, ReportQuery(IRPT_Type, kind_, RecordOption(), slot));
-    ReportBuildLayout(model_, kind_);
+    const QString query = ReportQuery(IRPT_Type, kind_, RecordOption(), slot);
+    ReportModel built = model_;
+    ReportBuildLayout(built, kind_);
+    std::unique_ptr<ReportDataSource> records = ReportReadRecords(IRPT_DBName, query, ReportColumnsUsed(built.Report));
+    model_ = std::move(built);
     records_ = std::move(records);
+    query_ = query;
 }
 
-std::unique_ptr<ReportRenderer> fm_ReportGen::MakeRenderer() const
+std::unique_ptr<ReportRenderer> fm_ReportGen::MakeRenderer(const ReportDataSource& records) const
+{
+    auto renderer = std::make_unique<ReportRenderer>(model_.Report, records);
+    renderer->OnPrintField = ReportPrintHook(kind_);
+    return renderer;
+}
+
+// An export reads the report's query again, writing each record as it is read.
+std::unique_ptr<ReportDataSource> fm_ReportGen::ExportRecords() const
 {
     if (!records_)
         throw VbError(vbErr::ObjectVariableNotSet);
-    auto renderer = std::make_unique<ReportRenderer>(model_.Report, *records_);
-    renderer->OnPrintField = ReportPrintHook(kind_);
-    return renderer;
+    return ReportWalkRecords(IRPT_DBName, query_);
 }
 
 void fm_ReportGen::PaintPreview(QPrinter* printer)
@@ -850,7 +860,7 @@ void fm_ReportGen::PaintPreview(QPrinter* printer)
     try {
         if (!records_)
             return;
-        const std::unique_ptr<ReportRenderer> renderer = MakeRenderer();
+        const std::unique_ptr<ReportRenderer> renderer = MakeRenderer(*records_);
         ReportPagedDeviceSink sink(*printer);
         renderer->Render(sink);
     } catch (const VbError& error) {
@@ -933,7 +943,8 @@ bool fm_ReportGen::ReportExport()
     path = chosen.suffix().isEmpty() ? path + "." + format.ExpExt
                                      : chosen.path() + "/" + chosen.completeBaseName() + "." + format.ExpExt;
     if (format.ExpDelimKind == 0) {
-        const std::unique_ptr<ReportRenderer> renderer = MakeRenderer();
+        const std::unique_ptr<ReportDataSource> records = ExportRecords();
+        const std::unique_ptr<ReportRenderer> renderer = MakeRenderer(*records);
         ReportRenderToFile(*renderer, model_.Report, path, format.ExpRenderCode);
         return true;
     }
@@ -945,12 +956,10 @@ bool fm_ReportGen::ExportDelimited(int kind, const QString& path)
 {
     if (!records_)
         throw VbError(vbErr::ObjectVariableNotSet);
-    std::vector<int> columns;
-    for (const QString& name : ReportDataColumns(model_)) {
-        const int column = records_->ColumnIndex(name);
-        if (column < 0)
+    const std::vector<QString> names = ReportDataColumns(model_);
+    for (const QString& name : names) {
+        if (records_->ColumnIndex(name) < 0)
             throw VbError(3265, "Item not found in this collection: " + name);
-        columns.push_back(column);
     }
     QString separator;
     if (kind == rptDelimSeparator) {
@@ -960,8 +969,11 @@ bool fm_ReportGen::ExportDelimited(int kind, const QString& path)
             return false;
         separator = *answer;
     }
-    ReportWriteDelimited(*records_, columns, kind, separator, path);
-    if (records_->RowCount() == 0)
+    const std::unique_ptr<ReportDataSource> records = ExportRecords();
+    std::vector<int> columns;
+    for (const QString& name : names)
+        columns.push_back(records->ColumnIndex(name));
+    if (ReportWriteDelimited(*records, columns, kind, separator, path) == 0)
         MsgBox("The report holds no records: the export file is empty.", vb::vbOKOnly + vb::vbInformation,
                "Export Report");
     return true;

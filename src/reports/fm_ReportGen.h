@@ -106,7 +106,8 @@ private:
     void VSFG_Layout_AfterEdit(int row, int col);
     void BuildReport();
     int RecordOption() const;
-    std::unique_ptr<ReportRenderer> MakeRenderer() const;
+    std::unique_ptr<ReportRenderer> MakeRenderer(const ReportDataSource& records) const;
+    std::unique_ptr<ReportDataSource> ExportRecords() const;
     void PaintPreview(QPrinter* printer);
     void ShowPreviewPage();
     void PrintReport();
@@ -151,6 +152,7 @@ private:
     QPrintPreviewWidget* VSPrt_Report = nullptr;
     QLabel* Lbl_PreviewPage = nullptr;
     std::unique_ptr<ReportDataSource> records_;
+    QString query_;  // what records_ were read with
     bool building_ = false;
     bool exporting_ = false;
     std::array<ReportToolButton*, 2> Prt_CustTBarPic{};

@@ -55,15 +55,14 @@ protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     // Three connections in two directions, written out of group order.
-    ReportTableSource connections()
+    dao::DatabasePtr connections()
     {
         auto db = dao::DBEngine().Workspaces(0).CreateDatabase(path("conn.CLD"));
         db->Execute("CREATE TABLE TSER (CID TEXT(20), OEENA TEXT(20), DR INTEGER)");
         db->Execute("INSERT INTO TSER VALUES ('C-3', 'Rack 3', 2)");
         db->Execute("INSERT INTO TSER VALUES ('C-1', 'Rack 1', 1)");
         db->Execute("INSERT INTO TSER VALUES ('C-2', 'Rack 2', 2)");
-        auto rs = db->OpenRecordset("select * from TSER", dao::dbOpenDynaset);
-        return ReportTableFromRecordset(*rs);
+        return db;
     }
 
     QTemporaryDir dir_;
@@ -83,36 +82,42 @@ TEST_F(ReportEngineTest, GroupedRecordsetRendersOnePageOnPicturesAndPdfAlike)
 {
     ReportDefinition report;
     ReportLoadDefinition(path("defs.xml"), "CONNECTIONS", report);
-    const ReportTableSource data = connections();
-    ReportRenderer renderer(report, data);
-    EXPECT_EQ(renderer.PageCount(), 1);
+    // Read as it is reached (in group order: by position) and held in memory alike.
+    const ReportRecordsetSource walked(connections(), "select * from TSER", true);
+    const ReportTableSource held = ReportTableOf(walked, {"OEENA", "CID", "DR", "NONE"});
+    const ReportDataSource* const sources[] = {&walked, &held};
+    for (const ReportDataSource* data : sources) {
+        SCOPED_TRACE(data == &walked ? "walked" : "held");
+        ReportRenderer renderer(report, *data);
+        EXPECT_EQ(renderer.PageCount(), 1);
 
-    QStringList texts;
-    renderer.OnText = [&](int page, const QRectF&, const QString& text) {
-        EXPECT_EQ(page, 1);
-        texts << text;
-    };
-    ReportPictureSink pictures;
-    renderer.Render(pictures);
-    EXPECT_EQ(pictures.Pages().size(), 1u);
-    const QStringList expected{"Connection List", "Cable",  "Other End",   "Direction 1", "C-1",   "Rack 1",
-                               "Direction 2",     "C-3",    "Rack 3",      "C-2",         "Rack 2", "Page 1 of 1"};
-    EXPECT_EQ(texts, expected);
+        QStringList texts;
+        renderer.OnText = [&](int page, const QRectF&, const QString& text) {
+            EXPECT_EQ(page, 1);
+            texts << text;
+        };
+        ReportPictureSink pictures;
+        renderer.Render(pictures);
+        EXPECT_EQ(pictures.Pages().size(), 1u);
+        const QStringList expected{"Connection List", "Cable",  "Other End",   "Direction 1", "C-1",   "Rack 1",
+                                   "Direction 2",     "C-3",    "Rack 3",      "C-2",         "Rack 2", "Page 1 of 1"};
+        EXPECT_EQ(texts, expected);
 
-    {
-        QPdfWriter pdf(path("report.pdf"));
-        ReportPagedDeviceSink sink(pdf);
-        renderer.OnText = nullptr;
-        renderer.Render(sink);
+        {
+            QPdfWriter pdf(path("report.pdf"));
+            ReportPagedDeviceSink sink(pdf);
+            renderer.OnText = nullptr;
+            renderer.Render(sink);
+        }
+        const QString pdfText = PdfText(path("report.pdf"));
+        qsizetype from = 0;
+        for (const QString& text : expected) {
+            const qsizetype at = pdfText.indexOf(text, from);
+            EXPECT_GE(at, 0) << text.toStdString() << " in\n" << pdfText.toStdString();
+            from = std::max(from, at);
+        }
+        EXPECT_EQ(pdfText.count('\f'), 1);  // one page
     }
-    const QString pdfText = PdfText(path("report.pdf"));
-    qsizetype from = 0;
-    for (const QString& text : expected) {
-        const qsizetype at = pdfText.indexOf(text, from);
-        EXPECT_GE(at, 0) << text.toStdString() << " in\n" << pdfText.toStdString();
-        from = std::max(from, at);
-    }
-    EXPECT_EQ(pdfText.count('\f'), 1);  // one page
 }
 
 TEST_F(ReportEngineTest, DetailRowsFlowOntoFurtherPagesWithTheirPageNumbers)

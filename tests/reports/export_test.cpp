@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -5,6 +6,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
 #include "platform/vb/VbError.h"
 #include "reports/ReportBuild.h"
 #include "reports/ReportsFixture.h"
@@ -170,4 +173,67 @@ TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsAnError)
     EXPECT_THROW(ReportWriteDelimited(records, {0}, rptDelimTab, {}, missing + ".txt"), VbError);
     EXPECT_THROW(ReportRenderToFile(renderer, model.Report, file("six.x"), 6), VbError);
     EXPECT_FALSE(QFile::exists(file("six.x")));
+}
+
+// The exports read their records from the database while they write them: they write what the
+// same records held in memory write, quoting, line breaks, Nulls and the last record alike, and
+// an empty report writes an empty list.
+TEST_F(ReportExportTest, ExportsOfRecordsReadAsTheyAreWrittenMatchThoseOfRecordsInMemory)
+{
+    const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).CreateDatabase(file("wiring.CLD"));
+    db->Execute("CREATE TABLE TWIRPRTWIR (WIRPRTID TEXT(20), WIRPRTDES MEMO, N LONG)");
+    const QVariantList rows[] = {{"W-001", "Rack <A> & \"B\"", 1}, {"W-002", "Tab\there", QVariant()},
+                                 {"W-003", "Line\r\nbreak", 3}};
+    for (const QVariantList& row : rows)
+        db->Execute("INSERT INTO TWIRPRTWIR VALUES (?, ?, ?)", row);
+    // The page header's date is the moment of each export.
+    const auto exported = [this](const QString& name) {
+        static const QRegularExpression now(R"(\d+/\d+/\d{4}( \d+:\d+:\d+( [AP]M)?)?)");
+        return ReadText(file(name)).replace(now, "(now)");
+    };
+    for (const QString& where : {QString(), QStringLiteral(" WHERE N = 99")}) {
+        SCOPED_TRACE(where.toStdString());
+        const ReportRecordsetSource walked(db, "SELECT * FROM TWIRPRTWIR" + where + " ORDER BY WIRPRTID", false);
+        const ReportTableSource held = ReportTableOf(walked, {"WIRPRTID", "WIRPRTDES", "N"});
+        for (const int kind : {rptDelimQuoted, rptDelimTab}) {
+            EXPECT_EQ(ReportWriteDelimited(walked, {0, 1, 2}, kind, {}, file("walked.txt")), held.RowCount());
+            ReportWriteDelimited(held, {0, 1, 2}, kind, {}, file("held.txt"));
+            EXPECT_EQ(ReadText(file("walked.txt")), ReadText(file("held.txt")));
+        }
+        ReportRenderer fromDatabase(model.Report, walked);
+        ReportRenderToFile(fromDatabase, model.Report, file("walked.htm"), rptFileHtml);
+        ReportRenderer fromMemory(model.Report, held);
+        ReportRenderToFile(fromMemory, model.Report, file("held.htm"), rptFileHtml);
+        EXPECT_EQ(exported("walked.htm"), exported("held.htm"));
+    }
+    EXPECT_TRUE(ReadText(file("walked.txt")).isEmpty());
+    ReportWriteDelimited(ReportRecordsetSource(db, "SELECT * FROM TWIRPRTWIR ORDER BY WIRPRTID", false), {0, 2},
+                         rptDelimQuoted, {}, file("walked.csv"));
+    EXPECT_EQ(ReadText(file("walked.csv")), "\"W-001\",\"1\"\r\n\"W-002\",\"\"\r\n\"W-003\",\"3\"\r\n");
+}
+
+// An export that fails part-way, or cannot be made, leaves the file the user chose as it was.
+TEST_F(ReportExportTest, AFailedExportLeavesTheFileThatWasThere)
+{
+    const ReportGeneratedSource failing({"WIRPRTID", "WIRPRTDES"}, 3, [](int row, int) -> QString {
+        if (row == 2)
+            throw VbError(3021);
+        return "W";
+    });
+    const QString chosen = file("chosen.txt");
+    const auto writeOld = [&] {
+        QFile old(chosen);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old export");
+    };
+    writeOld();
+    EXPECT_THROW(ReportWriteDelimited(failing, {0, 1}, rptDelimQuoted, {}, chosen), VbError);
+    EXPECT_EQ(ReadText(chosen), "the old export");
+    for (const int format : {rptFileHtml, rptFilePdf, rptFileText}) {
+        SCOPED_TRACE(format);
+        ReportRenderer renderer(model.Report, failing);
+        EXPECT_THROW(ReportRenderToFile(renderer, model.Report, chosen, format), VbError);
+        EXPECT_EQ(ReadText(chosen), "the old export");
+    }
+    EXPECT_EQ(QDir(appDir()).entryList({"chosen*"}, QDir::Files), QStringList{"chosen.txt"}) << "nothing left beside it";
 }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QPrintPreviewWidget>
@@ -389,20 +388,6 @@ void ExportFromPreview(const GridList& list, const QString& extension, const QSt
 
 QString HeadingText(const GridListColumn& column) { return QString(column.Heading).replace(QLatin1String("\r\n"), " "); }
 
-void OpenForWriting(QFile& file)
-{
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + file.errorString());
-}
-
-void CloseWritten(QFile& file, QTextStream& out)
-{
-    out.flush();
-    file.close();
-    if (out.status() != QTextStream::Ok || file.error() != QFileDevice::NoError)
-        throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + file.errorString());
-}
-
 }  // namespace
 
 int GridListPagesAcross(const GridList& list) { return int(ColumnPages(list).size()); }
@@ -510,9 +495,8 @@ void GridListPreview(const GridList& list, QWidget* parent, bool withExports)
 
 void GridListWriteHtml(const GridList& list, const QString& path)
 {
-    QFile file(path);
-    OpenForWriting(file);
-    QTextStream out(&file);
+    ReportOutputFile file(path);
+    QTextStream out(&file.device());
     out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << list.Title.toHtmlEscaped()
         << "</title>\n<style>\ntable { border-collapse: collapse; }\n"
            "th, td { border: 1px solid #a0a0a0; padding: 2px 6px; text-align: left; vertical-align: top; }\n"
@@ -527,7 +511,7 @@ void GridListWriteHtml(const GridList& list, const QString& path)
         out << "</tr>\n";
     }
     out << "</tbody>\n</table>\n</body>\n</html>\n";
-    CloseWritten(file, out);
+    file.Commit(out);
 }
 
 void GridListWriteCsv(const GridList& list, const QString& path)

@@ -1,5 +1,6 @@
 #include "reports/engine/ReportData.h"
 
+#include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
 namespace {
@@ -19,21 +20,86 @@ int ReportTableSource::ColumnIndex(const QString& name) const { return FindColum
 
 int ReportGeneratedSource::ColumnIndex(const QString& name) const { return FindColumn(columns_, name); }
 
-ReportTableSource ReportTableFromRecordset(dao::Recordset& rs)
+ReportRecordsetSource::ReportRecordsetSource(std::shared_ptr<dao::Database> database, QString query,
+                                             bool closesDatabase)
+    : database_(std::move(database)), query_(std::move(query)), closesDatabase_(closesDatabase)
 {
-    QStringList columns;
-    const int count = rs.Fields().Count();
-    for (int i = 0; i < count; ++i)
-        columns << rs.Fields(i).Name();
-    std::vector<QStringList> rows;
-    if (!(rs.BOF() && rs.EOF_()))
-        rs.MoveFirst();
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QStringList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row << rs.Fields(i).Value().toString();
-        rows.push_back(std::move(row));
+    try {
+        openAtFirst();
+    } catch (...) {
+        if (closesDatabase_)
+            database_->Close();
+        throw;
     }
-    return ReportTableSource(std::move(columns), std::move(rows));
+    const int count = records_->Fields().Count();
+    for (int i = 0; i < count; ++i)
+        columns_ << records_->Fields(i).Name();
+}
+
+ReportRecordsetSource::~ReportRecordsetSource()
+{
+    records_->Close();
+    if (closesDatabase_)
+        database_->Close();
+}
+
+int ReportRecordsetSource::ColumnIndex(const QString& name) const { return FindColumn(columns_, name); }
+
+int ReportRecordsetSource::RowCount() const { return records_->RecordCount(); }
+
+bool ReportRecordsetSource::HasRow(int row) const { return reach(row); }
+
+QString ReportRecordsetSource::Value(int row, int column) const
+{
+    reach(row);
+    return records_->Fields(column).Value().toString();
+}
+
+// A new record set reads its records with a walk that holds only the page it stands on.
+void ReportRecordsetSource::openAtFirst() const
+{
+    if (records_)
+        records_->Close();
+    records_ = database_->OpenRecordset(query_, dao::dbOpenDynaset);
+    if (!(records_->BOF() && records_->EOF_()))
+        records_->MoveFirst();
+    row_ = 0;
+}
+
+bool ReportRecordsetSource::reach(int row) const
+{
+    if (row == row_ + 1 && !records_->EOF_()) {
+        records_->MoveNext();
+        row_ = row;
+    } else if (row == 0 && row_ != 0) {
+        openAtFirst();
+    } else if (row != row_) {
+        if (row < 0 || row >= records_->RecordCount())
+            return false;
+        records_->setAbsolutePosition(row);
+        row_ = row;
+    }
+    return !records_->EOF_();
+}
+
+ReportTableSource ReportTableOf(const ReportDataSource& source, const QStringList& columns)
+{
+    QStringList kept;
+    std::vector<int> from;
+    for (const QString& name : columns) {
+        const int column = source.ColumnIndex(name);
+        if (column >= 0 && FindColumn(kept, name) < 0) {
+            kept << name;
+            from.push_back(column);
+        }
+    }
+    std::vector<QStringList> rows;
+    for (int row = 0; source.HasRow(row); ++row) {
+        QStringList values;
+        values.reserve(qsizetype(from.size()));
+        for (const int column : from)
+            values << source.Value(row, column);
+        rows.push_back(std::move(values));
+    }
+    return ReportTableSource(std::move(kept), std::move(rows));
 }

@@ -2,9 +2,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace dao {
+class Database;
 class Recordset;
 }
 
@@ -15,6 +17,9 @@ public:
     // The column of a field name (compared without regard to case), -1 when there is none.
     virtual int ColumnIndex(const QString& name) const = 0;
     virtual int RowCount() const = 0;
+    // Is there a record `row`?  Going through the records in order, ask this rather than
+    // RowCount: a source that reads its records as they are reached need not count them first.
+    virtual bool HasRow(int row) const { return row < RowCount(); }
     virtual QString Value(int row, int column) const = 0;
 };
 
@@ -52,6 +57,33 @@ private:
     std::function<QString(int, int)> value_;
 };
 
-// Reads every record of `rs` from its first on, each field as the text the report prints
-// (an empty text for Null); the column names are the record set's field names.
-ReportTableSource ReportTableFromRecordset(dao::Recordset& rs);
+// The records of a query read from its database as they are reached, so that a report over any
+// number of them holds only the current one: only the fields asked for are read.  Going through
+// them in order reads each once; going back to the first reads the query again from the start,
+// and any other step reaches its record by position.
+class ReportRecordsetSource : public ReportDataSource {
+public:
+    // Opens the query (a Jet SELECT) on `database`, raising its VbError when it cannot; the
+    // database is closed with the source when `closesDatabase`.
+    ReportRecordsetSource(std::shared_ptr<dao::Database> database, QString query, bool closesDatabase);
+    ~ReportRecordsetSource() override;
+    int ColumnIndex(const QString& name) const override;
+    int RowCount() const override;
+    bool HasRow(int row) const override;
+    QString Value(int row, int column) const override;
+
+private:
+    void openAtFirst() const;
+    bool reach(int row) const;
+
+    std::shared_ptr<dao::Database> database_;
+    QString query_;
+    bool closesDatabase_;
+    QStringList columns_;
+    mutable std::shared_ptr<dao::Recordset> records_;
+    mutable int row_ = 0;  // the record the record set stands on (or the end, past the last)
+};
+
+// The columns `columns` (those `source` has, by name) of every record of `source`, read in order
+// into memory.
+ReportTableSource ReportTableOf(const ReportDataSource& source, const QStringList& columns);

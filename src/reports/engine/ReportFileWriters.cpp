@@ -1,6 +1,6 @@
 #include "reports/engine/ReportFileWriters.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QPdfWriter>
 #include <QRectF>
 #include <QTextStream>
@@ -73,18 +73,23 @@ public:
             out << "<div class=\"page\">\n<table>\n";
         else if (format_ == rptFileHtmlDrillDown)
             out << (page == 1 ? "<details open>" : "<details>") << "<summary>Page " << page << "</summary>\n<table>\n";
+        // The page's rows go to the stream as one text.
         const std::vector<double> lefts = TableColumns(lines);
+        rows_.resize(0);
         for (const PrintedLine& line : lines) {
-            out << "<tr>";
+            rows_ += QLatin1String("<tr>");
             size_t column = 0;
             for (const PlacedText& cell : line) {
                 for (; column + 1 < lefts.size() && lefts[column + 1] <= cell.left; ++column)
-                    out << "<td></td>";
-                out << "<td>" << cell.text.toHtmlEscaped().replace(u'\n', QLatin1String("<br>")) << "</td>";
+                    rows_ += QLatin1String("<td></td>");
+                rows_ += QLatin1String("<td>");
+                AppendCellText(cell.text);
+                rows_ += QLatin1String("</td>");
                 ++column;
             }
-            out << "</tr>\n";
+            rows_ += QLatin1String("</tr>\n");
         }
+        out << rows_;
         if (format_ == rptFileHtmlPaged)
             out << "</table>\n</div>\n<hr>\n";
         else if (format_ == rptFileHtmlDrillDown)
@@ -98,7 +103,20 @@ public:
     }
 
 private:
+    // The text escaped, its line breaks as breaks of the cell.
+    void AppendCellText(const QString& text)
+    {
+        const bool plain = std::none_of(text.begin(), text.end(), [](QChar ch) {
+            return ch == u'<' || ch == u'>' || ch == u'&' || ch == u'"' || ch == u'\n';
+        });
+        if (plain)
+            rows_ += text;
+        else
+            rows_ += text.toHtmlEscaped().replace(u'\n', QLatin1String("<br>"));
+    }
+
     int format_;
+    QString rows_;  // of the page being written, its room kept for the next
 };
 
 // Plain text: a text starts at the character column of its left edge (or one space after the
@@ -214,22 +232,9 @@ std::unique_ptr<TextPageWriter> TextWriterFor(int format, QTextStream& out)
     }
 }
 
-void OpenForWriting(QFile& file)
+void WriteTextFormat(ReportRenderer& renderer, const ReportDefinition& report, ReportOutputFile& file, int format)
 {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + file.errorString());
-}
-
-void CloseWritten(QFile& file)
-{
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + file.errorString());
-}
-
-void WriteTextFormat(ReportRenderer& renderer, const ReportDefinition& report, QFile& file, int format)
-{
-    QTextStream out(&file);
+    QTextStream out(&file.device());
     const std::unique_ptr<TextPageWriter> writer = TextWriterFor(format, out);
     PageCollector collector(*writer);
     const auto previous = renderer.OnText;
@@ -244,9 +249,7 @@ void WriteTextFormat(ReportRenderer& renderer, const ReportDefinition& report, Q
     renderer.OnText = previous;
     collector.Flush();
     writer->End();
-    out.flush();
-    if (out.status() != QTextStream::Ok)
-        throw VbError(vbErr::PathFileAccessError);
+    file.Commit(out);
 }
 
 // True when `value` holds a TAB, a line break or the separator, any of which would split its record.
@@ -284,13 +287,6 @@ void AppendDelimitedValue(QString& line, const QString& value, int kind, const Q
     line += flat;
 }
 
-void WriteUtf8(QFile& file, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + file.errorString());
-}
-
 }  // namespace
 
 void ReportRenderToFile(ReportRenderer& renderer, const ReportDefinition& report, const QString& path, int format)
@@ -299,24 +295,23 @@ void ReportRenderToFile(ReportRenderer& renderer, const ReportDefinition& report
                                        rptFileRtf};
     if (std::find(std::begin(kFormats), std::end(kFormats), format) == std::end(kFormats))
         throw VbError(vbErr::InvalidProcedureCall);
-    QFile file(path);
-    OpenForWriting(file);
+    ReportOutputFile file(path);
     if (format == rptFilePdf) {
-        QPdfWriter pdf(&file);
-        pdf.setTitle(report.Title.isEmpty() ? report.Name : report.Title);
-        pdf.setResolution(1200);
         {
+            QPdfWriter pdf(&file.device());
+            pdf.setTitle(report.Title.isEmpty() ? report.Name : report.Title);
+            pdf.setResolution(1200);
             ReportPagedDeviceSink sink(pdf);
             renderer.Render(sink);
         }
+        file.Commit();
     } else {
         WriteTextFormat(renderer, report, file, format);
     }
-    CloseWritten(file);
 }
 
-void ReportWriteDelimited(const ReportDataSource& data, const std::vector<int>& columns, int kind,
-                          const QString& separator, const QString& path)
+int ReportWriteDelimited(const ReportDataSource& data, const std::vector<int>& columns, int kind,
+                         const QString& separator, const QString& path)
 {
     const QString between = kind == rptDelimQuoted ? QStringLiteral(",") : kind == rptDelimTab ? QStringLiteral("\t")
                                                                                                 : separator;
@@ -324,9 +319,9 @@ void ReportWriteDelimited(const ReportDataSource& data, const std::vector<int>& 
     constexpr qsizetype kBlockChars = 1 << 16;
     QString block;
     block.reserve(kBlockChars + 1024);
-    QFile file(path);
-    OpenForWriting(file);
-    for (int row = 0; row < data.RowCount(); ++row) {
+    ReportOutputFile file(path);
+    int row = 0;
+    for (; data.HasRow(row); ++row) {
         for (size_t i = 0; i < columns.size(); ++i) {
             if (i)
                 block += between;
@@ -334,10 +329,47 @@ void ReportWriteDelimited(const ReportDataSource& data, const std::vector<int>& 
         }
         block += QLatin1String("\r\n");
         if (block.size() >= kBlockChars) {
-            WriteUtf8(file, block);
+            file.Write(block.toUtf8());
             block.resize(0);
         }
     }
-    WriteUtf8(file, block);
-    CloseWritten(file);
+    file.Write(block.toUtf8());
+    file.Commit();
+    return row;
+}
+
+ReportOutputFile::ReportOutputFile(const QString& path) : file_(path)
+{
+    // Unbuffered: a write the system refuses fails where it is made, never only in the flush at
+    // the commit, which would give the name to a short file.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Fail();
+}
+
+ReportOutputFile::~ReportOutputFile() = default;
+
+void ReportOutputFile::Write(const QByteArray& bytes)
+{
+    if (file_.write(bytes) != bytes.size())
+        Fail();
+}
+
+void ReportOutputFile::Commit()
+{
+    if (!file_.commit())
+        Fail();
+}
+
+void ReportOutputFile::Commit(QTextStream& out)
+{
+    out.flush();
+    if (out.status() != QTextStream::Ok)
+        Fail();
+    Commit();
+}
+
+void ReportOutputFile::Fail() const
+{
+    throw VbError(vbErr::PathFileAccessError,
+                  VbErrorText(vbErr::PathFileAccessError) + ": " + file_.fileName() + ": " + file_.errorString());
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <QSaveFile>
 #include <QString>
 #include <vector>
 
+class QTextStream;
 class ReportDataSource;
 class ReportRenderer;
 struct ReportDefinition;
@@ -16,9 +18,33 @@ enum ReportFileFormat {
     rptFileRtf = 7,
 };
 
+// A file an export writes: written beside the file of its name, which it replaces only once
+// written whole (Commit), so that a failed or abandoned export leaves the file that was there.
+// Raises a VbError 75 with the system's reason when it cannot be made, written or committed.
+class ReportOutputFile {
+public:
+    explicit ReportOutputFile(const QString& path);
+    ~ReportOutputFile();
+    ReportOutputFile(const ReportOutputFile&) = delete;
+    ReportOutputFile& operator=(const ReportOutputFile&) = delete;
+
+    // For writers of their own (a text stream, a PDF writer); unbuffered, so a refused write
+    // fails where it is made.
+    QIODevice& device() { return file_; }
+    void Write(const QByteArray& bytes);
+    // Gives the file its name.
+    void Commit();
+    // Gives the file its name once `out`, writing to device(), has written all it holds.
+    void Commit(QTextStream& out);
+
+private:
+    [[noreturn]] void Fail() const;
+    QSaveFile file_;
+};
+
 // Renders the report into `path` (replaced when it exists) in the format of `format`.  The
 // renderer must have been made on `report`.  Raises a VbError when the format is unknown (5) or
-// the file cannot be written (75); the file is closed either way.
+// the file cannot be written (75); the file that was there stays then.
 void ReportRenderToFile(ReportRenderer& renderer, const ReportDefinition& report, const QString& path, int format);
 
 // Delimited text: one line per record, CR LF after each.
@@ -28,9 +54,9 @@ enum ReportDelimiter {
     rptDelimSeparator = 4,  // values separated by the user's text
 };
 
-// Writes the columns `columns` of every record of `data` to `path` (replaced when it exists).
-// Unquoted values have their TABs, line breaks and separators turned into spaces, so that
-// every record stays one line of the file.  Raises a VbError 75 when the file cannot be written;
-// the file is closed either way.
-void ReportWriteDelimited(const ReportDataSource& data, const std::vector<int>& columns, int kind,
+// Writes the columns `columns` of every record of `data` to `path` (replaced when it exists), a
+// record at a time, and gives the number of records.  Unquoted values have their TABs, line
+// breaks and separators turned into spaces, so that every record stays one line of the file.
+// Raises a VbError 75 when the file cannot be written; the file that was there stays then.
+int ReportWriteDelimited(const ReportDataSource& data, const std::vector<int>& columns, int kind,
                           const QString& separator, const QString& path);

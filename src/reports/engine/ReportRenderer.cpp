@@ -18,6 +18,17 @@ struct ReportRenderer::PreparedField {
     // A user's own text (or any literal text) wraps within its width and grows to its lines; a
     // value stays on one line, cut at the field's right edge.
     bool grows = false;
+    // The height the text last measured needs: a heading is measured once, not on every page.
+    mutable QString measured;
+    mutable double measuredHeight = 0;
+    double neededHeight(const QFontMetricsF& metrics, const QString& text) const
+    {
+        if (text != measured) {
+            measured = text;
+            measuredHeight = metrics.boundingRect(QRectF(0, 0, box.width(), 1e9), flags, text).height();
+        }
+        return measuredHeight;
+    }
 };
 
 struct ReportRenderer::PreparedSection {
@@ -146,8 +157,10 @@ void ReportRenderer::prepareSection(const ReportSection& section, PreparedSectio
         const QFont font = TwipsFont(field.Font);
         const auto known = std::find(fonts_.begin(), fonts_.end(), font);
         out.font = int(known - fonts_.begin());
-        if (known == fonts_.end())
+        if (known == fonts_.end()) {
             fonts_.push_back(font);
+            metrics_.emplace_back(font);
+        }
         out.grows = (!field.Calculated || ReportIsUserText(field)) && !field.Line && field.Picture.isEmpty();
         out.flags = TextFlags(field.Align, out.grows);
         if (!field.Picture.isEmpty())
@@ -163,11 +176,11 @@ void ReportRenderer::prepareSection(const ReportSection& section, PreparedSectio
 
 void ReportRenderer::orderRows()
 {
-    rows_.resize(size_t(data_.RowCount()));
-    for (size_t i = 0; i < rows_.size(); ++i)
-        rows_[i] = int(i);
+    // Without groups the records print in their own order, reached one after another.
     if (report_.Groups.empty())
         return;
+    for (int row = 0; data_.HasRow(row); ++row)
+        rows_.push_back(row);
     // The group keys of every row, compared group by group.
     std::vector<QStringList> keys(rows_.size());
     for (int row : rows_) {
@@ -195,7 +208,8 @@ QString ReportRenderer::fieldText(Walk& walk, const PreparedField& prepared, int
     QString text = prepared.expression.Evaluate(walk.values);
     if (OnPrintField)
         OnPrintField(sectionIndex, *prepared.field, text);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text.contains(u'\r'))
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }
 
@@ -217,16 +231,16 @@ double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int 
             continue;
         texts[i] = fieldText(walk, prepared, sectionIndex);
         if (prepared.grows && !texts[i].isEmpty()) {
-            const QFontMetricsF metrics(fonts_[size_t(prepared.font)]);
-            const QRectF needed = metrics.boundingRect(QRectF(0, 0, prepared.box.width(), 1e9), prepared.flags, texts[i]);
-            growth[i] = std::max(0.0, needed.height() - prepared.box.height());
+            const double needed = prepared.neededHeight(metrics_[size_t(prepared.font)], texts[i]);
+            growth[i] = std::max(0.0, needed - prepared.box.height());
         }
     }
     std::vector<double> shift(section.fields.size(), 0.0);
+    const bool grew = std::any_of(growth.begin(), growth.end(), [](double g) { return g > 0; });
     double bandGrowth = 0;
     for (size_t i = 0; i < section.fields.size(); ++i) {
         const QRectF& box = section.fields[i].box;
-        for (size_t above = 0; above < section.fields.size(); ++above)
+        for (size_t above = 0; grew && above < section.fields.size(); ++above)
             if (growth[above] > 0 && section.fields[above].box.bottom() <= box.top())
                 shift[i] += growth[above];
         bandGrowth = std::max(bandGrowth, box.bottom() + shift[i] + growth[i] - section.height);
@@ -235,13 +249,14 @@ double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int 
         return bandGrowth;
 
     // A left-aligned value wider than its column runs on over the empty space to its right: up to
-    // the next field on its line that prints something, or to the printed area's right edge.
+    // the next field on its line that prints something, or to the printed area's right edge.  Only
+    // what is drawn runs on: the text formats place a text by its left edge.
     auto runOn = [&](size_t i) {
         const PreparedField& prepared = section.fields[i];
         const QRectF& box = prepared.box;
-        if (prepared.grows || texts[i].isEmpty() || !(prepared.flags & Qt::AlignLeft))
+        if (!walk.painter || prepared.grows || texts[i].isEmpty() || !(prepared.flags & Qt::AlignLeft))
             return 0.0;
-        const double needed = QFontMetricsF(fonts_[size_t(prepared.font)]).horizontalAdvance(texts[i]);
+        const double needed = metrics_[size_t(prepared.font)].horizontalAdvance(texts[i]);
         if (needed <= box.width())
             return 0.0;
         double right = report_.Layout.MarginLeft + report_.Layout.Width;
@@ -328,7 +343,7 @@ void ReportRenderer::walk(Walk& walk)
 
     startPage(true);
     QStringList lastKeys;
-    for (const int row : rows_) {
+    auto record = [&](int row) {
         if (!groupKeys_.empty()) {
             ReportValues values;
             values.Column = [this, row](int column) { return data_.Value(row, column); };
@@ -353,6 +368,17 @@ void ReportRenderer::walk(Walk& walk)
             fit(detail.height);
             band(detail, row, rptDetail);
         }
+    };
+    // A pass that only counts the pages reads no record unless a group or a growing detail needs
+    // one: then it only needs to know how many there are.
+    const bool counting = !walk.sink && !walk.collect;
+    const int count = counting && groupKeys_.empty() && !detail.grows ? data_.RowCount() : -1;
+    if (groupKeys_.empty()) {
+        for (int row = 0; count >= 0 ? row < count : data_.HasRow(row); ++row)
+            record(row);
+    } else {
+        for (const int row : rows_)
+            record(row);
     }
     if (reportFooter.visible) {
         fit(reportFooter.height);
@@ -385,4 +411,31 @@ void ReportRenderer::CollectTexts()
     collecting.values.Pages = PageCount();
     collecting.values.Now = VbGeneralDate(QDateTime::currentDateTime());
     walk(collecting);
+}
+
+QStringList ReportColumnsUsed(const ReportDefinition& report)
+{
+    QStringList names;
+    const auto note = [&names](const QString& name) {
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+        return 0;
+    };
+    const auto read = [&note](const QString& expression) {
+        try {
+            ReportExpression::Compile(expression, note);
+        } catch (const VbError&) {
+        }
+    };
+    for (const ReportSection& section : report.Sections)
+        for (const ReportField& field : section.Fields)
+            if (field.Visible && field.Calculated)
+                read(field.Text);
+    for (const ReportGroup& group : report.Groups) {
+        read(group.GroupBy);
+        for (const ReportField& field : group.Header.Fields)
+            if (field.Visible && field.Calculated)
+                read(field.Text);
+    }
+    return names;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPicture>
 #include <QRectF>
@@ -64,7 +65,8 @@ public:
     int PageCount();
     // Draws every page into the sink.
     void Render(ReportPageSink& sink);
-    // Goes through every page as Render does, drawing nothing: only OnText hears the texts.
+    // Goes through every page as Render does, drawing nothing: only OnText hears the texts, each
+    // in its field's box (a value wider than its box runs on only where it is drawn).
     void CollectTexts();
 
     // Told of every text drawn: its page (from 1), its box in twips on the page and the text.
@@ -91,9 +93,15 @@ private:
     std::vector<PreparedSection> sections_;  // by section index
     std::vector<PreparedSection> groupHeaders_;
     std::vector<ReportExpression> groupKeys_;
-    std::vector<int> rows_;  // detail rows in printing order
+    std::vector<int> rows_;  // detail rows in printing order, when there are groups
     std::vector<QFont> fonts_;
+    std::vector<QFontMetricsF> metrics_;  // of fonts_, font for font
     double pageWidth_ = 0;
     double pageHeight_ = 0;
     int pages_ = -1;
 };
+
+// The field names the report reads from its records: those of its visible calculated fields and
+// of its group keys, each once.  An expression that does not compile names none (the renderer
+// tells of it).
+QStringList ReportColumnsUsed(const ReportDefinition& report);
