@@ -16,6 +16,9 @@ struct ReportKindSettings {
     QString RptDirField;
     QString RptTplExt;
     QString RptKindTitle;
+    // How many of the columns, from the first, a new report lays out; 0 for the label report,
+    // whose columns the user picks from the label grid's.
+    qint32 RptDefaultFields = 0;
 };
 
 // The settings of a kind.  Kind 4 reads the caller's query; kind 0 takes its columns from the

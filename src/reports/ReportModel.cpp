@@ -320,6 +320,18 @@ void ReportModel::GetFieldRowColFromIndex(qint32 index, qint32& row, qint32& col
         row += (VSFG_DBFields.Rows() - 1) / 2;
 }
 
+void ReportModel::LayOutColumns(const QStringList& captions, const QStringList& names, int count)
+{
+    constexpr int headingRow = 1;
+    constexpr int fieldRow = 2;
+    const int columns = std::min<int>({count, int(captions.size()), int(names.size()), VSFG_Layout.Cols() - 1});
+    for (int column = 0; column < columns; ++column) {
+        VSFG_Layout.setTextMatrix(headingRow, column + 1, captions[column]);
+        VSFG_Layout.setTextMatrix(fieldRow, column + 1, captions[column]);
+        VSFG_DBFields.setTextMatrix(fieldRow, column + 1, names[column]);
+    }
+}
+
 void ReportModel::LabelGrids()
 {
     const int pairs = (VSFG_Layout.Rows() - 1) / 2;

@@ -116,6 +116,9 @@ public:
     bool IsFieldRow(qint32 row, qint32& partner) const;
     void GetTextRowColFromIndex(qint32 index, qint32& row, qint32& col) const;
     void GetFieldRowColFromIndex(qint32 index, qint32& row, qint32& col) const;
+    // Puts the first `count` columns, one to a report column, into the first row pair of a new
+    // report's grids: each caption as heading and field, its name as the field's column.
+    void LayOutColumns(const QStringList& captions, const QStringList& names, int count);
     // Writes the column numbers of row 0 and the "Header k" / "Data k" labels of column 0 into
     // both grids.
     void LabelGrids();

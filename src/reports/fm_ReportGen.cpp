@@ -533,6 +533,7 @@ void fm_ReportGen::LoadChosenReport(int itemData, const QString& entryText)
     const bool fromTemplate = itemData != -1;
     if (!fromTemplate) {
         model_.RptTemplateVersion = 1;
+        model_.LayOutColumns(kind_.RptFldCaptions.split(u'|'), kind_.RptFldNames.split(u'|'), kind_.RptDefaultFields);
     } else if (ReportLoad(model_, SysDataFile(entryText))) {
         model_.RptTemplateName = entryText;
     } else {

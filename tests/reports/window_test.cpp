@@ -462,6 +462,32 @@ TEST_F(ReportExportWindowTest, ThePreviewTabBuildsTheReportAndExportWritesTheCho
     EXPECT_EQ(values.readAll(), "\"C\"\"0\",\"0\"\r\n\"C\"\"1\",\"1\"\r\n\"C\"\"2\",\"2\"\r\n\"C\"\"3\",\"3\"\r\n");
 }
 
+// A new report lays out the kind's own columns, so that its preview and export show the records.
+TEST_F(ReportExportWindowTest, ANewReportShowsTheKindsColumns)
+{
+    ScriptedResponder responder;
+    responder.expectFile(appDir() + "/blank", 7);
+    show(5, nullptr, [&](fm_ReportGen& window) {
+        EXPECT_EQ(Child<QListWidget>(window, "lst_reports")->currentItem()->text(), "New/Blank Report");
+        OpenTab(window, 1);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(2)"), Qt::LeftButton);
+        auto* grid = Child<FlexGrid>(window, "VSFG_Layout");
+        QStringList headings;
+        for (int col = 1; col < grid->Cols(); ++col)
+            headings << grid->TextMatrix(1, col);
+        EXPECT_EQ(headings, QStringList({"Cable ID", "Ref Equipment", "Ref Termination", "Direction",
+                                         "Other End Termination", "Other End Equipment", "", ""}));
+        EXPECT_EQ(grid->TextMatrix(2, 4), "Direction");
+        EXPECT_FALSE(window.model().RptChanged);
+        OpenTab(window, 2);
+        QTest::mouseClick(Child<ReportToolButton>(window, "Prt_CustTBarPic(0)"), Qt::LeftButton);
+    }, {}, database);
+    responder.verifyAllShown();
+    QFile values(appDir() + "/blank.csv");
+    ASSERT_TRUE(values.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(values.readAll().startsWith("\"C\"\"0\",\"\",\"\",\"0\",\"\",\"\"\r\n"));
+}
+
 // The preview pages through a report of several pages and prints it on the printer chosen (here
 // a PDF file); a cancelled printer dialog prints nothing and a printer that cannot take the
 // report is told in the log.
