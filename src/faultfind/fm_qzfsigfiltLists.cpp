@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
@@ -94,6 +95,12 @@ void fm_qzfsigfilt::Form_Activate()
         for (int count = 1; count <= kBFSPassCount; ++count)
             cmb_bfs_depth->addItem("Find " + QString::number(count) + (count == 1 ? " Path" : " Paths"), count - 1);
         cmb_bfs_depth->setCurrentIndex(slot.FaultDepth);
+        // Both lists show their longest entry whole in the font of this screen.
+        for (QComboBox* list : {cmb_bfs_depth, cmb_BFS_Option}) {
+            list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            list->resize(std::max(list->width(), list->sizeHint().width()), list->height());
+        }
+        layoutPage(3);
         Chk_Advanced->setChecked(slot.FFASM < 2 && slot.FFASM != 0);
         advanced_ = slot.FFASM < 2 ? slot.FFASM : 0;
         db_ = LabelDatabaseOpen(IRefSchematic ? IRefSchematic->DatabaseName : slot.Path);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -103,6 +104,28 @@ TEST_F(AssistantTest, OpensOnItsPageWithTheStoredSettingsAndShowsListsByOption)
     EXPECT_EQ(dialog->Opt_equip[1]->text(), "FIND PATH between: Amp   and    Desk");
     click(dialog->cmd_action[1]);
     EXPECT_FALSE(dialog->OCreateQZF);
+}
+
+// Every entry of the path page's two lists shows whole, the lists side by side within the page.
+TEST_F(AssistantTest, ThePathListsShowEachEntryWhole)
+{
+    addInstallation();
+    const auto dialog = open(3);
+    click(dialog->Opt_equip[1]);
+    QComboBox* depth = dialog->cmb_bfs_depth;
+    QComboBox* option = dialog->cmb_BFS_Option;
+    ASSERT_TRUE(depth->isVisible() && option->isVisible());
+    for (QComboBox* list : {depth, option}) {
+        for (int entry = 0; entry < list->count(); ++entry) {
+            QStyleOptionComboBox style;
+            style.initFrom(list);
+            style.currentText = list->itemText(entry);
+            const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &style, QStyle::SC_ComboBoxEditField, list);
+            EXPECT_GE(field.width(), list->fontMetrics().horizontalAdvance(style.currentText)) << style.currentText.toStdString();
+        }
+    }
+    EXPECT_LT(depth->geometry().right(), option->geometry().left());
+    EXPECT_LE(option->geometry().right(), option->parentWidget()->width());
 }
 
 TEST_F(AssistantTest, SelectOptionsCommandsMarkSignalsThatHaveVirtuals)
