@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
@@ -189,6 +190,11 @@ void F_Schematic::buildWindow()
     // The letter shortcuts are the window's wherever the focus is in it.
     for (QWidget* control : findChildren<QWidget*>())
         control->installEventFilter(this);
+}
+
+QSize F_Schematic::sizeHint() const
+{
+    return {std::max(TwipsToPixelsX(12000), tbar_main->sizeHint().width()), TwipsToPixelsY(8000)};
 }
 
 QToolBar* F_Schematic::buildToolbar()

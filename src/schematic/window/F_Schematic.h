@@ -38,7 +38,8 @@ public:
     ~F_Schematic() override;
 
     void SlotWindowLoad() override;
-    QSize sizeHint() const override { return {TwipsToPixelsX(12000), TwipsToPixelsY(8000)}; }
+    // The designed size, widened to show the whole toolbar.
+    QSize sizeHint() const override;
     dao::RecordsetPtr drawingRows() const override;
 
     // Lifecycle (F_Schematic.cpp).

@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QStyleOptionComboBox>
 #include <QFrame>
+#include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "SchemWindowFixture.h"
@@ -170,6 +172,24 @@ TEST_F(SchemWindow, TheOptionsButtonSitsInsideThePickedCell)
             << "cell " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height() << ", button "
             << window->cmd_opt->x() << "," << window->cmd_opt->y() << " " << window->cmd_opt->width() << "x"
             << window->cmd_opt->height();
+    }
+}
+
+// At its designed size the window shows its whole toolbar: the view list and the four fault-find
+// buttons, none of them moved into the toolbar's overflow.
+TEST_F(SchemWindow, TheDesignedSizeShowsTheWholeToolbar)
+{
+    openWindow();
+    QMdiSubWindow* frame = main->mdiArea()->activeSubWindow();
+    frame->resize(frame->sizeHint());
+    QApplication::processEvents();
+    const QRect bar = window->tbar_main->rect();
+    QList<QWidget*> controls{window->cmb_ViewType};
+    for (int index = 0; index < 4; ++index)
+        controls << window->cmd_tbar_filter[size_t(index)];
+    for (QWidget* control : controls) {
+        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+        EXPECT_TRUE(bar.contains(control->geometry())) << control->objectName().toStdString();
     }
 }
 
