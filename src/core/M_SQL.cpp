@@ -21,6 +21,9 @@ namespace {
 
 // The cable-ID defaults of a new label, which gSQL_Init fixes for the whole run.
 CIDDefaults sInsDefaultCID;
+// The second since the epoch that sDefaultLabelValues were made for (-1: none yet).
+qint64 sDefaultLabelSecond = -1;
+QVariantList sDefaultLabelValues;
 
 const QString kIsoMoment = QStringLiteral("yyyy-mm-dd hh:nn:ss");
 
@@ -116,6 +119,7 @@ QString gSQL_Literal(const QVariant& value)
 void gSQL_Init()
 {
     sInsDefaultCID = gCIDDefault;
+    sDefaultLabelSecond = -1;
 }
 
 QString gSQL_CopyLabelToAA(qint32 key)
@@ -168,9 +172,10 @@ QString gSQL_LabelTimeText(const QDateTime& moment)
     return Format(moment, QStringLiteral("hh:mm:ss"));
 }
 
-QVariantList gSQL_DefaultLabelValues()
+namespace {
+
+QVariantList DefaultLabelValuesAt(const QDateTime& now)
 {
-    const QDateTime now = QDateTime::currentDateTime();
     const CIDDefaults& cid = sInsDefaultCID;
     const QString none;
     const QString space = QStringLiteral(" ");
@@ -180,6 +185,20 @@ QVariantList gSQL_DefaultLabelValues()
         none, none, none, none, none, none, none, none, gSQL_LabelDateText(now), gSQL_LabelTimeText(now),
         false, false, false, false, QStringLiteral("CLASSIC"), QStringLiteral("KT7-W"), none,
     };
+}
+
+}  // namespace
+
+// Labels made in one second share their values: the local time is read once a second rather than
+// once a label, which an import making thousands a second would feel.
+QVariantList gSQL_DefaultLabelValues()
+{
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second != sDefaultLabelSecond) {
+        sDefaultLabelValues = DefaultLabelValuesAt(QDateTime::fromSecsSinceEpoch(second));
+        sDefaultLabelSecond = second;
+    }
+    return sDefaultLabelValues;
 }
 
 QString gSQL_InsDefaultLabel()

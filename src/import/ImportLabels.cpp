@@ -1,5 +1,7 @@
 #include "import/ImportLabels.h"
 
+#include <QHash>
+
 #include "core/M_SQL.h"
 #include "labelrows/M_CID.h"
 #include "platform/dao/Database.h"
@@ -18,10 +20,16 @@ const QStringList& LabelColumns()
 
 int ColumnIndex(const QString& column)
 {
-    const int index = int(LabelColumns().indexOf(column));
-    if (index < 0)
+    static const QHash<QString, int> indexes = [] {
+        QHash<QString, int> byName;
+        for (int index = 0; index < LabelColumns().size(); ++index)
+            byName.insert(LabelColumns()[index], index);
+        return byName;
+    }();
+    const auto found = indexes.constFind(column);
+    if (found == indexes.cend())
         throw VbError(3265, QStringLiteral("Item not found in this collection: %1").arg(column));
-    return index;
+    return *found;
 }
 
 }  // namespace
