@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -136,6 +138,30 @@ TEST_F(GridListTest, SixtyRowsPrintOnTwoPagesEachWithTheHeaderHeadingsAndFooter)
 // Narrow columns (one narrower than the space kept between columns) keep their headings and
 // texts inside themselves: a heading too wide wraps within its column, a text too wide is cut on
 // its one line.
+// A print to a PDF file is written beside it: a job abandoned part-way leaves the file that was
+// there, and a whole one replaces it.
+TEST_F(GridListTest, APrintToAFileReplacesTheFileOnlyOnceWhole)
+{
+    const QString chosen = path("list.pdf");
+    const auto files = [this] { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); };
+    {
+        QFile old(chosen);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old list");
+    }
+    auto pdf = QtPrinterDevice::PdfFile(chosen);
+    pdf->Painter().drawText(QPointF(1440, 1440), "half a list");
+    pdf->AbortDoc();
+    QFile kept(chosen);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the old list");
+    EXPECT_EQ(files(), QStringList{"list.pdf"});
+
+    ASSERT_TRUE(GridListPrint(Items(3), *pdf));
+    EXPECT_TRUE(PdfPages(chosen).value(0).contains("Item 1"));
+    EXPECT_EQ(files(), QStringList{"list.pdf"});
+}
+
 TEST_F(GridListTest, HeadingsAndTextsOfNarrowColumnsStayInsideTheirColumns)
 {
     GridList list;

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -38,6 +39,20 @@ bool PdfWritten(const QString& path)
         return false;
     written.seek(written.size() - kPdfTailBytes);
     return written.read(kPdfTailBytes).contains("%%EOF");
+}
+
+// Gives the written file `written` the name `path` in one step, replacing the file there; it gets
+// that file's permissions, or those of a new file.
+bool TakeName(QTemporaryFile& written, const QString& path)
+{
+    const QFileDevice::Permissions kNewFile =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+        QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    written.setPermissions(QFileInfo::exists(path) ? QFile::permissions(path) : kNewFile);
+    if (std::rename(QFile::encodeName(written.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    written.setAutoRemove(false);
+    return true;
 }
 
 // The name of the PDF file of job `job` (counted from 1) of a PDF printer writing to `path`.
@@ -233,18 +248,21 @@ PrinterDevice::Page QtPrinterDevice::takePage(const Page& asked)
     return page;
 }
 
+// A job to a PDF file is written beside the file and takes its name only once written whole, so
+// that a job that fails or is abandoned leaves the file that was there.
 QPaintDevice* QtPrinterDevice::beginJob()
 {
     if (!pdfPath_.isEmpty()) {
         pdfFiles_ << PdfJobFile(pdfPath_, int(pdfFiles_.size()) + 1);
-        printer_->setOutputFileName(pdfFiles_.last());
+        const QFileInfo target(pdfFiles_.last());
+        jobFile_ = std::make_unique<QTemporaryFile>(target.absolutePath() + "/." + target.fileName() + "-XXXXXX.pdf");
     } else {
         jobFile_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/vosta-labels-XXXXXX.pdf");
-        if (!jobFile_->open())
-            throw std::runtime_error("No temporary file for a print job to " + queueName_.toStdString());
-        jobFile_->close();
-        printer_->setOutputFileName(jobFile_->fileName());
     }
+    if (!jobFile_->open())
+        throw std::runtime_error("No temporary file for a print job to " + DeviceName().toStdString());
+    jobFile_->close();
+    printer_->setOutputFileName(jobFile_->fileName());
     return printer_.get();
 }
 
@@ -252,18 +270,19 @@ void QtPrinterDevice::startNextPage() { printer_->newPage(); }
 
 bool QtPrinterDevice::jobEnded(bool painted)
 {
-    if (!pdfPath_.isEmpty())
-        return painted && PdfWritten(pdfFiles_.last());
     const std::unique_ptr<QTemporaryFile> job = std::move(jobFile_);
-    return painted && PdfWritten(job->fileName()) && submitJob(job->fileName());
+    if (!painted || !PdfWritten(job->fileName()))
+        return false;
+    if (pdfPath_.isEmpty())
+        return submitJob(job->fileName());
+    return TakeName(*job, pdfFiles_.last());
 }
 
 void QtPrinterDevice::jobAborted()
 {
-    if (pdfPath_.isEmpty())
-        jobFile_.reset();
-    else
-        QFile::remove(pdfFiles_.takeLast());
+    jobFile_.reset();
+    if (!pdfPath_.isEmpty())
+        pdfFiles_.removeLast();
 }
 
 // Hands the job's file to the print server on the printer's page; true when the server took it.
