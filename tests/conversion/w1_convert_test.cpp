@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <map>
@@ -276,16 +277,25 @@ TEST_F(W1Conversion, NewNameIsAskedUntilItIsFreeAndOutsideTheOldFolder)
     EXPECT_FALSE(W2DBNameAsk(chosen, path("old")));
 }
 
+// A file that is no version-1 database is refused, and so is a damaged one on which reading never
+// ends, after the reader's few seconds.
 TEST_F(W1Conversion, AFileThatIsNoVersion1DatabaseIsRefused)
 {
-    writeFile(path("Site.MDB"), QByteArray(4096, 'j'));
-    ScriptedResponder prompts;
-    prompts.expectFile(path("Site.MDB")).expectMessage("Probably not a Vosta Labels Database or is Corrupt\r\n" + path("Site.MDB"));
-    prompts.expectFile(std::nullopt);
-    for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_FALSE(CW1Utils().W1toW2_DBConvert());
-    prompts.verifyAllShown();
-    EXPECT_EQ(QDir(appDir()).entryList({"*.CLD"}), QStringList{});
+    QFile damaged(QString(FIXTURES_DIR) + "/jet/damaged.mdb");
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    for (const QByteArray& bytes : {QByteArray(4096, 'j'), damaged.readAll()}) {
+        writeFile(path("Site.MDB"), bytes);
+        ScriptedResponder prompts;
+        prompts.expectFile(path("Site.MDB")).expectMessage("Probably not a Vosta Labels Database or is Corrupt\r\n" + path("Site.MDB"));
+        prompts.expectFile(std::nullopt);
+        QElapsedTimer timer;
+        timer.start();
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_FALSE(CW1Utils().W1toW2_DBConvert());
+        EXPECT_LT(timer.elapsed(), 15000);
+        prompts.verifyAllShown();
+        EXPECT_EQ(QDir(appDir()).entryList({"*.CLD"}), QStringList{});
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_System.h"
-#include "platform/sheets/SheetTable.h"
+#include "platform/readers/ReaderProcess.h"
 #include "platform/vb/Registry.h"
 #include "support/ProgramFolder.h"
 
@@ -32,7 +32,7 @@ void FuzzProgramFolder()
     SysSetProgramFolder(gFolder->path());
     SysSetPaths();
     SettingsStoreUseFile(gFolder->filePath("fuzz-settings.ini"));
-    SheetSetReaderFolder(PROGRAM_DIR);
+    ReaderSetFolder(PROGRAM_DIR);
     gShowPopups = false;
     gSQL_Init();
 }

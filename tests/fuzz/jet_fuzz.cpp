@@ -1,4 +1,5 @@
-// Jet files as the version-1 conversion reads them: every table it reads, whole.
+// Jet files as the version-1 conversion reads them, through the Jet reader's process: every table
+// it reads, whole.
 #include "fuzz/FuzzSupport.h"
 #include "platform/mdb/JetTables.h"
 

@@ -2,7 +2,7 @@
 #include <QStandardPaths>
 #include <gmock/gmock.h>
 
-#include "platform/sheets/SheetTable.h"
+#include "platform/readers/ReaderProcess.h"
 #include "platform/ui/EnterKeyRule.h"
 #include "support/ScriptedResponder.h"
 
@@ -17,6 +17,6 @@ int main(int argc, char** argv)
     EnterKeyRuleInstall(app);
     ::testing::InitGoogleMock(&argc, argv);
     ScriptedResponder::installDefault();
-    SheetSetReaderFolder(PROGRAM_DIR);
+    ReaderSetFolder(PROGRAM_DIR);
     return RUN_ALL_TESTS();
 }

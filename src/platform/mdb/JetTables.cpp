@@ -1,136 +1,56 @@
 #include "platform/mdb/JetTables.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <mdbtools.h>
-#include <vector>
 
 #include "platform/dao/DaoErrors.h"
+#include "platform/mdb/JetReaderStream.h"
+#include "platform/readers/ReaderProcess.h"
 
 namespace mdb {
 
 namespace {
 
-// The bound value of one column of the row last fetched.
-struct BoundColumn {
-    MdbColumn* column = nullptr;
-    std::vector<char> text;
-    int length = 0;
-};
-
-// A number as libmdb writes it, with either decimal separator.
-double NumberOf(const char* text)
+// What the Jet reader reads of the file `path`: its table names and the tables `tables`.  A
+// reader that fails, crashes or hangs on the file leaves it unrecognised.
+JetReaderOutput RunJetReader(const QString& path, const QStringList& tables)
 {
-    return QString::fromUtf8(text).replace(u',', u'.').toDouble();
+    const ReaderRun run = ReaderRunOn(kJetReaderName, path, tables);
+    if (!run.StartError.isEmpty())
+        throw VbError(dao::err::CannotOpen, QStringLiteral("The Jet file reader cannot be started: %1").arg(run.StartError));
+    JetReaderOutput output;
+    if (!run.Done || !JetReaderOutputRead(run.Output, output) || output.Tables.size() != tables.size())
+        throw dao::DaoError(dao::err::UnrecognizedFormat, path);
+    return output;
 }
 
-// The form libmdb is told to write Date/Time values in, which DateTimeText reads.
-constexpr char kDateTimeFormat[] = "%Y-%m-%d %H:%M:%S";
-
-// A Date/Time value as the system writes one, so that a date fits a date field of ten
-// characters: "dd/MM/yyyy", then " hh:mm:ss" when it has a time of day; a time without a date
-// (the day 30 December 1899) is "hh:mm:ss" alone.
-QString DateTimeText(const QString& iso)
-{
-    const QString date = iso.left(10);
-    const QString time = iso.mid(11, 8);
-    if (date == QLatin1String("1899-12-30"))
-        return time;
-    const QString day = date.mid(8, 2) + u'/' + date.mid(5, 2) + u'/' + date.left(4);
-    return time == QLatin1String("00:00:00") ? day : day + u' ' + time;
-}
-
-QVariant ValueOf(MdbHandle* handle, BoundColumn& bound)
-{
-    const char* text = bound.text.data();
-    switch (bound.column->col_type) {
-    case MDB_BOOL:
-        // A Yes/No column has a value in every row: a null mark is its No.
-        return qint16(bound.length > 0 && text[0] == '1' ? -1 : 0);
-    case MDB_OLE:
-    case MDB_BINARY: {
-        if (bound.length == 0)
-            return {};
-        size_t size = 0;
-        void* bytes = mdb_ole_read_full(handle, bound.column, &size);
-        const QByteArray value(static_cast<const char*>(bytes), qsizetype(size));
-        free(bytes);
-        return value;
-    }
-    default:
-        break;
-    }
-    if (bound.length == 0)
-        return {};
-    switch (bound.column->col_type) {
-    case MDB_BYTE:
-    case MDB_INT:
-    case MDB_LONGINT:
-        return QString::fromUtf8(text).toInt();
-    case MDB_MONEY:
-    case MDB_FLOAT:
-    case MDB_DOUBLE:
-    case MDB_NUMERIC:
-        return NumberOf(text);
-    case MDB_DATETIME:
-        return DateTimeText(QString::fromUtf8(text));
-    default:
-        return QString::fromUtf8(text);
-    }
-}
-
-class MdbFile : public JetTables {
+// A Jet file whose catalogue was read; each table is read whole by a run of the reader.
+class ReaderFile : public JetTables {
 public:
-    explicit MdbFile(MdbHandle* handle) : handle_(handle) {}
-    ~MdbFile() override { mdb_close(handle_); }
-    MdbFile(const MdbFile&) = delete;
-    MdbFile& operator=(const MdbFile&) = delete;
+    ReaderFile(const QString& path, const QStringList& tableNames) : path_(path), tableNames_(tableNames) {}
 
     bool HasTable(const QString& name) const override { return !catalogName(name).isEmpty(); }
 
     JetTable ReadTable(const QString& name) const override
     {
-        const QByteArray stored = catalogName(name).toUtf8();
-        MdbTableDef* table = stored.isEmpty() ? nullptr
-                                              : mdb_read_table_by_name(handle_, const_cast<char*>(stored.constData()),
-                                                                       MDB_TABLE);
-        if (!table)
+        const QString stored = catalogName(name);
+        if (stored.isEmpty())
             throw dao::DaoError(dao::err::InputTableNotFound, name);
-        std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(table, mdb_free_tabledef);
-        mdb_read_columns(table);
-        mdb_rewind_table(table);
-        JetTable result;
-        std::vector<BoundColumn> bound(table->num_cols);
-        for (unsigned int index = 0; index < table->num_cols; ++index) {
-            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, index));
-            result.Columns << QString::fromUtf8(column->name);
-            bound[index].column = column;
-            bound[index].text.assign(MDB_BIND_SIZE, '\0');
-            mdb_bind_column(table, int(index + 1), bound[index].text.data(), &bound[index].length);
-        }
-        while (mdb_fetch_row(table)) {
-            QVariantList row;
-            for (BoundColumn& column : bound)
-                row << ValueOf(handle_, column);
-            result.Rows << row;
-        }
-        return result;
+        return RunJetReader(path_, {stored}).Tables.front();
     }
 
 private:
     // The table's name as the catalogue spells it; empty when there is none.
     QString catalogName(const QString& name) const
     {
-        for (unsigned int index = 0; index < handle_->num_catalog; ++index) {
-            const auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, index));
-            const QString entryName = QString::fromUtf8(entry->object_name);
-            if (entry->object_type == MDB_TABLE && entryName.compare(name, Qt::CaseInsensitive) == 0)
-                return entryName;
+        for (const QString& stored : tableNames_) {
+            if (stored.compare(name, Qt::CaseInsensitive) == 0)
+                return stored;
         }
         return {};
     }
 
-    MdbHandle* handle_;
+    QString path_;
+    QStringList tableNames_;
 };
 
 }  // namespace
@@ -148,16 +68,7 @@ std::unique_ptr<JetTables> OpenJetFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         throw dao::DaoError(dao::err::FileNotFound, path);
-    MdbHandle* handle = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!handle)
-        throw dao::DaoError(dao::err::UnrecognizedFormat, path);
-    auto file = std::make_unique<MdbFile>(handle);
-    if (!mdb_read_catalog(handle, MDB_TABLE))
-        throw dao::DaoError(dao::err::UnrecognizedFormat, path);
-    mdb_set_boolean_fmt_numbers(handle);
-    mdb_set_date_fmt(handle, kDateTimeFormat);
-    mdb_set_shortdate_fmt(handle, kDateTimeFormat);
-    return file;
+    return std::make_unique<ReaderFile>(path, RunJetReader(path, {}).TableNames);
 }
 
 }  // namespace mdb

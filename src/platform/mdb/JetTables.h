@@ -35,7 +35,9 @@ public:
 };
 
 // Opens the Jet database file `path` read-only.  A missing file raises 3024, a file that is no
-// Jet database 3343.
+// Jet database 3343.  The file is read by the Jet reader of the program's folder, a process of
+// its own for the catalogue and for each table read: a file on which that reader crashes or
+// hangs raises 3343 too.
 std::unique_ptr<JetTables> OpenJetFile(const QString& path);
 
 }  // namespace mdb

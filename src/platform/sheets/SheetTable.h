@@ -36,6 +36,3 @@ QString SheetTextTableName(const QString& fileName);
 // of the program's folder reads them in a process of its own.  Raises VbError 3274 when the file
 // is no workbook the reader knows, and when the reader crashes or hangs on it.
 std::vector<SheetTable> SheetReadWorkbook(const QString& path);
-// The folder of the workbook reader when it is not the program's own (the tests' programs run
-// from a folder of their own).
-void SheetSetReaderFolder(const QString& folder);

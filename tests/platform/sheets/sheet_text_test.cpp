@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/readers/ReaderProcess.h"
 #include "platform/sheets/SheetTable.h"
 #include "platform/vb/VbError.h"
 #include "support/XlsFixture.h"
@@ -71,7 +72,7 @@ TEST(SheetWorkbook, AWorkbookThatCrashesOrHangsTheReaderCannotBeRead)
     hanging.write("#!/bin/sh\nexec sleep 60\n");
     hanging.close();
     hanging.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    SheetSetReaderFolder(folder.path());
+    ReaderSetFolder(folder.path());
     QElapsedTimer timer;
     timer.start();
     try {
@@ -81,7 +82,7 @@ TEST(SheetWorkbook, AWorkbookThatCrashesOrHangsTheReaderCannotBeRead)
         EXPECT_EQ(error.Number, 3274);
     }
     EXPECT_LT(timer.elapsed(), 15000);
-    SheetSetReaderFolder(PROGRAM_DIR);
+    ReaderSetFolder(PROGRAM_DIR);
 }
 
 TEST(SheetWorkbook, EverySheetInOrderWithItsTextCells)
