@@ -92,6 +92,8 @@ void f_allnoteit::buildControls()
         VSFG_Notes->setColAlignment(col, flexAlignLeftTop);
     VSFG_Notes->setVisible(false);
     layout->addWidget(VSFG_Notes, 1);
+    // Without notes the grid is hidden and the toolbar and header stay at the top.
+    layout->addStretch();
     connect(VSFG_Notes, &FlexGrid::RowColChange, this, [this] { VSFG_Notes_RowColChange(); });
     connect(VSFG_Notes, &FlexGrid::AfterEdit, this, [this](int row, int col) { VSFG_Notes_AfterEdit(row, col); });
     connect(VSFG_Notes, &FlexGrid::Click, this, [this] { placeCellButton(); });

@@ -132,6 +132,8 @@ void F_CLabel::buildWindow()
     layout->setSpacing(2);
     layout->addWidget(buildToolbarStrip());
     layout->addWidget(buildFieldPanel(), 1);
+    // Without labels the field panel is hidden and the strip stays at the top.
+    layout->addStretch();
     setMinimumSize(TwipsToPixelsX(14500), TwipsToPixelsY(9600));
     resize(minimumSize());
 }

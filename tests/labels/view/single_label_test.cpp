@@ -1,11 +1,13 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
 #include "SingleLabelFixture.h"
+#include "labels/base/M_LabelRecs.h"
 #include "labels/grid/F_CLGridPopups.h"
 #include "labels/view/LabelPreview.h"
 
@@ -189,6 +191,25 @@ TEST_F(SingleLabelTest, OpeningWhileTheGridIsOpenShowsTheGridsLabel)
     gSlotForms[kSlot].LabelGrid = grid.get();
     F_CLabel* window = openWindow();
     EXPECT_EQ(window->CurrentKey(), 2);
+}
+
+// Once its last label is deleted the window shows its strip at the top, not in the middle of the
+// room the hidden fields leave.
+TEST_F(SingleLabelTest, DeletingTheLastLabelKeepsTheStripAtTheTop)
+{
+    sql("DELETE FROM A WHERE G_TZZPC > 1");
+    F_CLabel* window = openWindow();
+    ASSERT_TRUE(window);
+    window->resize(window->width(), window->height() + 300);
+    gDBSlots[kSlot].DeleteWhich = 0;
+    gDBSlots[kSlot].DeleteMode = 1;
+    LabelCommandView view = LabelCommandViewOf(*window);
+    ASSERT_TRUE(LabelDeleteRun(view));
+    QApplication::processEvents();
+    window->layout()->activate();
+    const QWidget* strip = window->findChild<QWidget*>("sspan_tbar");
+    ASSERT_TRUE(strip);
+    EXPECT_LE(strip->y(), window->layout()->contentsMargins().top());
 }
 
 TEST_F(SingleLabelTest, ClosingKeepsTheLabelForTheNextOpening)

@@ -2,12 +2,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -375,6 +377,26 @@ TEST_F(NotesWindowTest, DeletingTheCurrentNoteIsAskedAndTakesItsLinks)
     EXPECT_EQ(count("SELECT count(*) FROM NIL_"), 1);
     EXPECT_THAT(column(*notes, 1), ElementsAre(QString::number(kept)));
     EXPECT_EQ(notes->CurNoteKey, kept);
+    prompts.verifyAllShown();
+}
+
+// Once its last note is deleted the window keeps its toolbar and header at the top, each of its
+// own height.
+TEST_F(NotesWindowTest, DeletingTheLastNoteKeepsTheToolbarAtTheTop)
+{
+    link(addNote("only", "a"), labels[0], NI_Cable);
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    notes->resize(notes->width(), notes->height() + 300);
+    notes->VSFG_Notes->Select(1, 4);
+    prompts.expectMessage("Delete this Note", vb::vbYes);
+    notes->tbarDelete->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count("SELECT count(*) FROM NOD_"), 0);
+    notes->layout()->activate();
+    EXPECT_EQ(notes->tbar_main->y(), 0);
+    EXPECT_EQ(notes->SSPan_hdr->y(), notes->tbar_main->geometry().bottom() + 1);
+    EXPECT_EQ(notes->SSPan_hdr->height(), notes->SSPan_hdr->sizeHint().height()) << "the header keeps its own height";
     prompts.verifyAllShown();
 }
 
