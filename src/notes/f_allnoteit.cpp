@@ -60,7 +60,7 @@ void f_allnoteit::buildControls()
     tbarDelete = tbar_main->addAction(style()->standardIcon(QStyle::SP_TrashIcon), "Delete");
     tbarDelete->setObjectName("DELETE");
     tbarDelete->setToolTip("Delete Current Note");
-    tbarHelp = tbar_main->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help");
+    tbarHelp = tbar_main->addAction(style()->standardIcon(QStyle::SP_MessageBoxQuestion), "Help");
     tbarHelp->setObjectName("HELP");
     connect(tbarDelete, &QAction::triggered, this, [this] { deleteNote(); });
     connect(tbarHelp, &QAction::triggered, this, [] { HelpShowTopic(kHelpNoteIts); });

@@ -54,7 +54,7 @@ void SetImageKey(QAction* action, const QString& key)
 {
     static const QHash<QString, QStyle::StandardPixmap> pictures{
         {"IML_OPEN", QStyle::SP_DialogOpenButton},     {"IML_SAVE", QStyle::SP_DialogSaveButton},
-        {"IML_HELP", QStyle::SP_DialogHelpButton},     {"IML_EDIT_NO", QStyle::SP_FileDialogDetailedView},
+        {"IML_HELP", QStyle::SP_MessageBoxQuestion},     {"IML_EDIT_NO", QStyle::SP_FileDialogDetailedView},
         {"IML_EDIT_YES", QStyle::SP_DialogApplyButton}};
     action->setProperty("ImageKey", key);
     action->setIcon(QApplication::style()->standardIcon(pictures.value(key)));

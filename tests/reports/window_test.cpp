@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -602,6 +604,17 @@ TEST_F(ReportWindowTest, ChoosingAColumnInAFieldCellSetsItsNameAndProposesItsCap
         EXPECT_EQ(window.model().VSFG_DBFields.TextMatrix(2, 4), "[DR]");
         EXPECT_EQ(grid->TextMatrix(1, 4), "Direction");
         EXPECT_EQ(grid->TextMatrix(1, 3), "");
+    });
+}
+
+// The toolbar's help button shows the question mark of the program's other help buttons.
+TEST_F(ReportWindowTest, TheHelpButtonShowsAQuestionMark)
+{
+    show(5, nullptr, [](fm_ReportGen& window) {
+        const auto* help = window.findChild<QAction*>("TB_HELP");
+        ASSERT_NE(help, nullptr);
+        const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+        EXPECT_EQ(picture(help->icon()), picture(window.style()->standardIcon(QStyle::SP_MessageBoxQuestion)));
     });
 }
 

@@ -113,7 +113,7 @@ void FM_BlockView::createToolbar()
     auto* toolbar = new QWidget(this);
     toolbar->setObjectName("SSPan_TBar");
     const QStyle::StandardPixmap pictures[] = {QStyle::SP_DialogOpenButton, QStyle::SP_FileDialogDetailedView,
-                                               QStyle::SP_TrashIcon, QStyle::SP_DialogHelpButton,
+                                               QStyle::SP_TrashIcon, QStyle::SP_MessageBoxQuestion,
                                                QStyle::SP_BrowserReload};
     const char* const tips[] = {"Load New \"Block Drawing\"", "Set Block Properties", "Delete Current Block", "Help",
                                 "Create Rotated Version of  Current Block"};

@@ -149,7 +149,7 @@ QFrame* F_CLGrid::buildToolbarStrip()
     cmd_Goto[0] = stripButton(QStyle::SP_MediaSkipBackward, tr("Goto First Vosta Label"), strip);
     cmd_Goto[1] = stripButton(QStyle::SP_MediaSkipForward, tr("Goto Last Vosta Label"), strip);
     cmd_local[100] = stripButton(QStyle::SP_FileDialogDetailedView, tr("Open Single View and goto same Vosta Label"), strip);
-    cmd_local[110] = stripButton(QStyle::SP_DialogHelpButton, tr("Help"), strip);
+    cmd_local[110] = stripButton(QStyle::SP_MessageBoxQuestion, tr("Help"), strip);
     for (int i = 0; i < 2; ++i)
         connect(cmd_Goto[i], &QToolButton::clicked, this, [this, i] { cmd_Goto_Click(i); });
     for (auto entry = cmd_local.cbegin(); entry != cmd_local.cend(); ++entry) {

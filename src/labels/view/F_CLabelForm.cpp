@@ -184,7 +184,7 @@ QWidget* F_CLabel::buildToolbarStrip()
     }
 
     cmd_local[4] = new QPushButton;
-    cmd_local[4]->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmd_local[4]->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     row->addWidget(cmd_local[4]);
     for (int index : {0, 4}) {
         cmd_local[index]->setObjectName(Indexed("cmd_local", index));

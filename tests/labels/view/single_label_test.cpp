@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -191,6 +192,15 @@ TEST_F(SingleLabelTest, OpeningWhileTheGridIsOpenShowsTheGridsLabel)
     gSlotForms[kSlot].LabelGrid = grid.get();
     F_CLabel* window = openWindow();
     EXPECT_EQ(window->CurrentKey(), 2);
+}
+
+// The strip's help button shows the question mark of the program's other help buttons.
+TEST_F(SingleLabelTest, TheHelpButtonShowsAQuestionMark)
+{
+    F_CLabel* window = openWindow();
+    ASSERT_TRUE(window);
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    EXPECT_EQ(picture(window->cmd_local[4]->icon()), picture(window->style()->standardIcon(QStyle::SP_MessageBoxQuestion)));
 }
 
 // Once its last label is deleted the window shows its strip at the top, not in the middle of the

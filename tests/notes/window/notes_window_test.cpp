@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QStyle>
 #include <QPushButton>
 #include <QToolBar>
 #include <QRadioButton>
@@ -378,6 +379,16 @@ TEST_F(NotesWindowTest, DeletingTheCurrentNoteIsAskedAndTakesItsLinks)
     EXPECT_THAT(column(*notes, 1), ElementsAre(QString::number(kept)));
     EXPECT_EQ(notes->CurNoteKey, kept);
     prompts.verifyAllShown();
+}
+
+// The help button shows the question mark of the program's other help buttons, not the style's
+// ringed picture that reads as a red cross at this size.
+TEST_F(NotesWindowTest, TheHelpButtonShowsAQuestionMark)
+{
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    EXPECT_EQ(picture(notes->tbarHelp->icon()), picture(notes->style()->standardIcon(QStyle::SP_MessageBoxQuestion)));
 }
 
 // Once its last note is deleted the window keeps its toolbar and header at the top, each of its
