@@ -35,6 +35,8 @@
 
 namespace {
 
+const QStringList kViewNames{"Close up View", "Medium View", "Wide View"};
+
 // The toolbar's buttons: key, caption and tool tip.
 struct ToolbarButton {
     const char* key;
@@ -221,7 +223,12 @@ QToolBar* F_Schematic::buildToolbar()
     bar->addSeparator();
     cmb_ViewType = new QComboBox(bar);
     cmb_ViewType->setObjectName("cmb_ViewType");
-    cmb_ViewType->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // the views are listed after the first show
+    // The views are listed at the first activation; the list is as wide as their names from the
+    // start, so that the window's designed size shows it whole.
+    cmb_ViewType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmb_ViewType->addItems(kViewNames);
+    cmb_ViewType->setMinimumWidth(cmb_ViewType->sizeHint().width());
+    cmb_ViewType->clear();
     bar->addWidget(cmb_ViewType);
     connect(cmb_ViewType, &QComboBox::currentIndexChanged, this, &F_Schematic::cmb_ViewType_Click);
     static const char* const kFilterCaptions[] = {"MODE: HIDE", "SIGNAL OFF", "EQUIPMENT OFF", "PATH FINDER OFF",
@@ -409,7 +416,7 @@ void F_Schematic::ViewTypeComboFill()
 {
     if (cmb_ViewType->count() == 0) {
         ComboFilling = true;
-        cmb_ViewType->addItems({"Close up View", "Medium View", "Wide View"});
+        cmb_ViewType->addItems(kViewNames);
     }
     ComboFilling = true;
     const DBSlotInfo& slot = gDBSlots[IMyIndex];

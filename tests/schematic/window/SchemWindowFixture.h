@@ -43,7 +43,9 @@ protected:
         SchematicTest::TearDown();
     }
 
-    F_Schematic* openWindow()
+    // `designedSize`: the frame takes the window's own size, before its first activation, as the
+    // slot's window table opens it; otherwise a large frame.
+    F_Schematic* openWindow(bool designedSize = false)
     {
         window = new F_Schematic;
         gSlotForms[kSlot].Schematic = window;
@@ -52,7 +54,7 @@ protected:
         window->SlotWindowLoad();
         QMdiSubWindow* frame = main->mdiArea()->addSubWindow(window);
         frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->resize(1400, 800);
+        frame->resize(designedSize ? frame->sizeHint() : QSize(1400, 800));
         frame->show();
         main->mdiArea()->setActiveSubWindow(frame);
         QApplication::processEvents();

@@ -176,13 +176,12 @@ TEST_F(SchemWindow, TheOptionsButtonSitsInsideThePickedCell)
 }
 
 // At its designed size the window shows its whole toolbar: the view list and the four fault-find
-// buttons, none of them moved into the toolbar's overflow.
+// buttons, none of them moved into the toolbar's overflow, and the view list its view's whole name.
 TEST_F(SchemWindow, TheDesignedSizeShowsTheWholeToolbar)
 {
-    openWindow();
-    QMdiSubWindow* frame = main->mdiArea()->activeSubWindow();
-    frame->resize(frame->sizeHint());
-    QApplication::processEvents();
+    gDBSlots[kSlot].DZZSNVW = -1;
+    openWindow(true);
+    ASSERT_EQ(window->cmb_ViewType->currentText(), "Close up View");
     const QRect bar = window->tbar_main->rect();
     QList<QWidget*> controls{window->cmb_ViewType};
     for (int index = 0; index < 4; ++index)
@@ -191,6 +190,12 @@ TEST_F(SchemWindow, TheDesignedSizeShowsTheWholeToolbar)
         EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
         EXPECT_TRUE(bar.contains(control->geometry())) << control->objectName().toStdString();
     }
+    QComboBox& views = *window->cmb_ViewType;
+    QStyleOptionComboBox option;
+    option.initFrom(&views);
+    option.currentText = views.currentText();
+    const QRect field = views.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &views);
+    EXPECT_GE(field.width(), views.fontMetrics().horizontalAdvance(views.currentText())) << views.currentText().toStdString();
 }
 
 TEST_F(SchemWindow, TheViewListShowsTheWholeNameOfEachView)
