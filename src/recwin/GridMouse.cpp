@@ -85,6 +85,10 @@ void GridMouse::selChange(bool&)
 void GridMouse::mouseDown(int button, int shift, double x, double)
 {
     try {
+        // A floating editor is left before the click moves the grid, so that what was typed
+        // into it goes to the row it was typed on.
+        if (hooks_.hideFloaters)
+            hooks_.hideFloaters();
         if (button != kLeftButton || grid_->SelBookmarks().Count() == 0)
             return;
         if ((shift & kCtrlKey) != 0 && grid_->ColContaining(x) == -1)

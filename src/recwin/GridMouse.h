@@ -12,7 +12,7 @@ class DBGrid;
 
 // What the handlers need of the window around the grid.  Hooks left empty do nothing.
 struct GridMouseHooks {
-    std::function<void()> hideFloaters;           // the window's floating editors
+    std::function<void()> hideFloaters;           // leaves the window's floating editors
     std::function<void(int col)> rememberColumn;  // the slot's current grid column
     std::function<void()> selectionChanged;       // the window's selection count and menus
     // The grid's title line for column `col` of the current record.

@@ -227,3 +227,22 @@ TEST_F(GridEndsTest, ANameTypedAndLeftByAClickOnTheSameRowIsApplied)
     EXPECT_GT(added, rack_);
     EXPECT_EQ(value("LZZBPPI", label).toInt(), added);
 }
+
+// A name typed into a connection cell and left by a click on another label's row ties the label
+// it was typed on, not the one clicked, and the click's row becomes current.
+TEST_F(GridEndsTest, ANameTypedAndLeftByAClickOnAnotherRowTiesTheLabelItWasTypedOn)
+{
+    DBGrid& g = *grid_->TDbG_MLabs;
+    const qint32 typedOn = grid_->editState().OCurrentPC;
+    ASSERT_EQ(g.currentRecord(), 0);
+    const CLFloatEditors* editors = openEditor(7);
+    ASSERT_TRUE(editors->isOpen());
+    typeInto(&g, "\brack1");
+    const QModelIndex other = g.gridModel()->index(1, 0);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(other).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(editors->isOpen());
+    EXPECT_EQ(value("LZZBPPI", typedOn).toInt(), rack_);
+    EXPECT_EQ(value("LZZBPPI", typedOn + 1).toInt(), 0);
+    EXPECT_EQ(g.currentRecord(), 1);
+}
