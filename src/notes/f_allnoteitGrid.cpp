@@ -81,7 +81,8 @@ void f_allnoteit::VSFG_Notes_KeyPress(int& key)
         Cmd_localopt_Click();
     } else if (!EditMode && key >= ' ' && IsNoteRow(*VSFG_Notes, VSFG_Notes->Row()) && FieldOfColumn(col)) {
         key = 0;
-        XPrompt(true, "Changing Data is disabled: choose Allow Editing and Changes (Ctrl+E) to type into the notes");
+        XPrompt(true, "Changing Data is disabled: press the toolbar's pencil button (Alow Changes) to type into the "
+                      "notes");
     }
 }
 

@@ -207,9 +207,15 @@ TEST_F(NotesWindowTest, AnEditedTextIsCutToItsFieldAndStoredAsTyped)
     grid.setFocus();
     QTest::keyClicks(&grid, "x");
     EXPECT_EQ(grid.findChild<QLineEdit*>(), nullptr);
-    EXPECT_TRUE(main->promptLabel()->text().contains("Allow Editing and Changes")) << "a key typed read-only says why";
+    // The prompt names the toolbar button that allows changes here: the Record menu's item is
+    // disabled while the notes are active.
+    QToolButton* allow = main->toolbarButton(3);
+    EXPECT_TRUE(main->promptLabel()->text().contains(allow->toolTip())) << "a key typed read-only says why";
+    EXPECT_FALSE(main->menuItem("MR", 3)->isEnabled());
+    ASSERT_TRUE(allow->isVisible());
+    ASSERT_TRUE(allow->isEnabled());
 
-    command(*notes, 3);
+    QTest::mouseClick(allow, Qt::LeftButton);
     ASSERT_TRUE(notes->EditMode);
     EXPECT_EQ(grid.Cell(FlexCellSetting::BackColor, 1, 4).value<QColor>(), QColor(Qt::white));
     EXPECT_EQ(grid.Cell(FlexCellSetting::BackColor, 1, 8).value<QColor>(), QColor(229, 229, 229));
