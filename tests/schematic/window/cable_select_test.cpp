@@ -43,6 +43,8 @@ TEST_F(SchemWindowTest, ACableFoundInTheSelectionDialogIsScrolledIntoView)
         DBGrid& grid = *shown.tdbg_cables;
         ASSERT_LT(grid.VisibleRows(), 40);
         QLineEdit* box = shown.txt_find[kCableIdBox];
+        // The box's focus arrives with the dialog's activation and shows the current cable in it.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         const struct {
