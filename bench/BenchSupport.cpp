@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/JetSql.h"
 #include "platform/memory/HeapSettings.h"
@@ -240,7 +240,7 @@ QString MakeFilledBenchDatabase(const QString& name, const QStringList& tables,
     static QTemporaryDir dir;
     const QString path = dir.filePath(name);
     MakeBenchLabelDatabase(path, tables);
-    const dao::DatabasePtr db = LabelDatabaseOpen(path);
+    const dao::DatabasePtr db = FileConnection(path);
     db->BeginTrans();
     fill(*db);
     db->CommitTrans();

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_Sync.h"
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentSchedule.h"
@@ -29,13 +29,13 @@ struct DeleteFixture : BenchWorkingCopy {
     DeleteFixture()
     {
         MakeBenchLabelDatabase(original, {"TEQ", "TEAL_"});
-        const dao::DatabasePtr db = LabelDatabaseOpen(original);
+        const dao::DatabasePtr db = FileConnection(original);
         AddBenchRows(*db, kEquipment, kLabels);
         // Items 1 to 100 at end A of one label in ten; end B on items above them.
         db->Close();
         PlainConnection(original).exec("UPDATE A SET LZZAPPI = (G_TZZPC % 1000) + 1, LZZBPPI = (G_TZZPC % 900) + 101, "
                                        "LZZPDIR = G_TZZPC % 3, LZZAPNO = 'port', LZZBPNO = 'port'");
-        const dao::DatabasePtr linked = LabelDatabaseOpen(original);
+        const dao::DatabasePtr linked = FileConnection(original);
         EAL_ReBuildAdjList(linked.get());
         linked->Close();
     }
@@ -52,7 +52,7 @@ void DeleteEquipment(benchmark::State& state)
     DeleteFixture& fixture = TheDeleteFixture();
     for (auto _ : state) {
         fixture.fresh(state);
-        const dao::DatabasePtr db = LabelDatabaseOpen(fixture.working);
+        const dao::DatabasePtr db = FileConnection(fixture.working);
         std::vector<EquipmentDeletion> items;
         for (qint32 pc = 1; pc <= kDeleted; ++pc) {
             EquipConnects counts;
@@ -104,7 +104,7 @@ struct ListFixture {
     ListFixture()
     {
         MakeBenchLabelDatabase(database, {"TEQ"});
-        const dao::DatabasePtr db = LabelDatabaseOpen(database);
+        const dao::DatabasePtr db = FileConnection(database);
         AddBenchRows(*db, kListed, 0);
         db->Close();
         PlainConnection(database).exec(

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "faultfind/M_QzfPathSearch.h"
 #include "labelrows/m_AdjList.h"
 
@@ -57,7 +57,7 @@ const QString& Installation()
 
 void SystemSearch(benchmark::State& state)
 {
-    dao::DatabasePtr db = LabelDatabaseOpen(Installation());
+    dao::DatabasePtr db = FileConnection(Installation());
     BFSPathResults paths;
     QzfChoice choice;
     choice.PathMode = true;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "BenchSupport.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
@@ -31,7 +31,7 @@ struct RegisterFixture : BenchWorkingCopy {
     RegisterFixture()
     {
         MakeBenchLabelDatabase(original, {"SD_", "SDB_", "SDP_"});
-        const dao::DatabasePtr db = LabelDatabaseOpen(original);
+        const dao::DatabasePtr db = FileConnection(original);
         AddBenchRows(*db, 0, kLabels);
         db->Close();
         PlainConnection plain(original);
@@ -143,7 +143,7 @@ void DeleteSignal(benchmark::State& state)
     RegisterFixture& fixture = TheFixture();
     for (auto _ : state) {
         fixture.fresh(state);
-        const dao::DatabasePtr db = LabelDatabaseOpen(fixture.working);
+        const dao::DatabasePtr db = FileConnection(fixture.working);
         SyncCounters sync;
         if (!SignalCarriedByCables(*db, kDeleted) || SignalDeleteRows(*db, kSlot, sync, kDeleted) != kLabels / 10)
             state.SkipWithError("the delete did not clear the cables");

@@ -4,7 +4,7 @@
 
 #include "conversion/DBFileOps.h"
 #include "core/M_DBTransaction.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/OnlineBackup.h"
 #include "session/M_DBCreate.h"
@@ -38,7 +38,7 @@ bool ConvertedDatabase::create(const QString& path)
     DBBuildingNote(path);
     if (!DBCreateNew(temporary_) || !DBUpgrade(temporary_))
         return false;
-    db_ = LabelDatabaseOpen(temporary_, true);
+    db_ = FileConnection(temporary_, FileUse::Alone);
     transaction_ = std::make_unique<DBTransaction>(*db_);
     return true;
 }

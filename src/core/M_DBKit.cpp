@@ -5,7 +5,7 @@
 
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
 #include "core/M_SQL.h"
@@ -29,7 +29,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 dao::DatabasePtr OpenExclusive(const QString& path, bool readOnly = false)
 {
-    return LabelDatabaseOpen(path, true, readOnly);
+    return FileConnection(path, FileUse::Alone, readOnly);
 }
 
 // How a new column's default is written into the statement that fills it; nullopt for a type
@@ -247,9 +247,9 @@ bool DBAttachJet(dao::Database& db, const QString& otherPath, const QString& loc
 bool DBWorkOnFile(const QString& path, bool exclusive, const QString& source, const std::function<bool(dao::Database&)>& work)
 {
     try {
-        dao::DatabasePtr db = LabelDatabaseOpen(path, exclusive);
+        dao::DatabasePtr db = FileConnection(path, exclusive ? FileUse::Alone : FileUse::Shared);
         const bool done = work(*db);
-        db->Close();
+        db.reset();  // closes a connection of its own; one the program holds stays with its holder
         return done;
     } catch (const std::exception& error) {
         ELogTrapped(error, source);

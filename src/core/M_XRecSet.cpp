@@ -1,7 +1,7 @@
 #include "core/M_XRecSet.h"
 
 #include "core/M_ErrorLog.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/ui/DataControl.h"
 #include "platform/vb/VbConvert.h"
@@ -20,7 +20,7 @@ bool XCallerRSOK(const DataControl& labels, dao::DatabasePtr& database, dao::Rec
                  const QString& sql)
 {
     try {
-        database = LabelDatabaseOpen(labels.DatabaseName, false, true);
+        database = FileConnection(labels.DatabaseName, FileUse::Shared, true);
         recordset = database->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly | dao::dbReadOnly);
         return XRSHasRecords(recordset.get());
     } catch (const std::exception& error) {

@@ -12,7 +12,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "faultfind/fm_qzfsigfilt.h"
@@ -103,7 +103,7 @@ void fm_qzfsigfilt::Form_Activate()
         layoutPage(3);
         Chk_Advanced->setChecked(slot.FFASM < 2 && slot.FFASM != 0);
         advanced_ = slot.FFASM < 2 ? slot.FFASM : 0;
-        db_ = LabelDatabaseOpen(IRefSchematic ? IRefSchematic->DatabaseName : slot.Path);
+        db_ = FileConnection(IRefSchematic ? IRefSchematic->DatabaseName : slot.Path);
         loadEquipment();
         loadSignals();
         TabCaptionsSet();

@@ -16,6 +16,7 @@
 #include "core/M_Help.h"
 #include "core/M_MainMenu.h"
 #include "core/M_PopupMenus.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
@@ -383,7 +384,7 @@ void F_ImportDBases::cmb_DBTables_Click()
         Dat_ExtDBase->setRecordset(nullptr);
         if (dao::DatabasePtr db = Dat_ExtDBase->Database())
             db->Close();
-        Dat_ExtDBase->DatabaseName = ImportStage(tables_[chosen], ImportSourceKind);
+        FileDataControlSet(*Dat_ExtDBase, ImportStage(tables_[chosen], ImportSourceKind));
         Dat_ExtDBase->RecordSource = kImportScratchTable;
         Dat_ExtDBase->Connect.clear();
         if (ImportSourceKind == kImportAcad)

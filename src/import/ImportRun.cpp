@@ -10,7 +10,7 @@
 #include "core/FM_Cancel.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
 #include "core/M_System.h"
@@ -223,7 +223,7 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records
 {
     ImportResult result;
     try {
-        dao::DatabasePtr db = LabelDatabaseOpen(ImportDestinationPath(slot));
+        dao::DatabasePtr db = FileConnection(ImportDestinationPath(slot));
         DBTransaction transaction(*db);
         LabelFiller filler(*db, mapping);
         ImportLabelWriter writer(*db);

@@ -1,7 +1,7 @@
 #include "import/M_ImportCLDF.h"
 
 #include "core/M_DBTransaction.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_SlotInfo.h"
 #include "core/M_Sync.h"
 #include "import/ImportRun.h"
@@ -124,7 +124,7 @@ CLDFImportResult CLDFImport(const QStringList& lines)
     }
     if (labels.empty())
         return result;
-    dao::DatabasePtr db = LabelDatabaseOpen(ImportDestinationPath(kTempStoreSlot));
+    dao::DatabasePtr db = FileConnection(ImportDestinationPath(kTempStoreSlot));
     DBTransaction transaction(*db);
     ImportLabelWriter writer(*db);
     for (const ImportLabelRow& label : labels)

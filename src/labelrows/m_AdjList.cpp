@@ -5,7 +5,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/TableDef.h"
@@ -85,7 +85,7 @@ void EnsureLookupIndexes(dao::Database& db)
 bool EAL_ReBuildAdjListDB(const QString& path)
 {
     try {
-        dao::DatabasePtr db = LabelDatabaseOpen(path);
+        dao::DatabasePtr db = FileConnection(path);
         const bool rebuilt = EAL_ReBuildAdjList(db.get());
         db->Close();
         return rebuilt;

@@ -1,5 +1,5 @@
 #include "core/M_ErrorLog.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_System.h"
 #include "core/M_XStrings.h"
 #include "layouts/M_Layout.h"
@@ -45,7 +45,7 @@ bool LayIsUserLayout(dao::Recordset& rs)
 bool LayCopyTo(const QString& name, const QString& targetPath, dao::Recordset& source)
 {
     try {
-        dao::DatabasePtr target = LabelDatabaseOpen(targetPath);
+        dao::DatabasePtr target = FileConnection(targetPath);
         dao::RecordsetPtr layouts = target->OpenRecordset("B", dao::dbOpenDynaset);
         if (layoutNameExists(*layouts, name)) {
             MsgBox("Layout: " + name + "\r\nalready Exists", vb::vbOKOnly | vb::vbExclamation, "Copy Layout");

@@ -1,5 +1,5 @@
 #include "core/M_ErrorLog.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
 #include "core/M_XRecSet.h"
@@ -178,7 +178,7 @@ bool LayShowList(FM_Browse& list, qint16 slot)
     const QString& path = slotPath(slot);
     QString names;
     {
-        dao::DatabasePtr db = LabelDatabaseOpen(path, false, true);
+        dao::DatabasePtr db = FileConnection(path, FileUse::Shared, true);
         dao::RecordsetPtr layouts = db->OpenRecordset("B", dao::dbOpenSnapshot, dao::dbForwardOnly | dao::dbReadOnly);
         for (; !layouts->EOF_(); layouts->MoveNext())
             names += layouts->Fields("YZZNA").Value().toString() + u'\t';

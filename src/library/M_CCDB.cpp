@@ -9,7 +9,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XStrings.h"
@@ -71,9 +71,10 @@ QString PresetText(const QStringList& items)
     return kCrLf + items.join(kCrLf) + kCrLf;
 }
 
+// The library file alone, for making, checking or upgrading it.
 dao::DatabasePtr OpenLibrary(const QString& path)
 {
-    return DBWorkspace().OpenDatabase(path, true, false);
+    return FileConnection(path, FileUse::Alone);
 }
 
 void RemoveFile(const QString& path)
@@ -226,8 +227,8 @@ bool CCDB_Init(const QString& library, const QString& update, const QString& bac
         // The backup holds the user's library; a library made new replaces only a missing one.
         if (!created || !XFileExists(backup))
             CopyFile(library, backup);
-        gLibDB = OpenLibrary(library);
-        DatabaseHeldSet(gLibDB);
+        // Held for the program: its editors and the reports over it are handed this connection.
+        gLibDB = FileConnection(library, FileUse::Held);
         gLibPath = library;
         PerformUpdate(update);
         TBarLibButtonSet(true);
@@ -352,7 +353,7 @@ bool CCDBUpgrade(const QString& path)
             return true;
         // Every step on one opening of the file and in one transaction: a step that fails leaves
         // the file as it was.
-        dao::DatabasePtr db = LabelDatabaseOpen(path, true);
+        dao::DatabasePtr db = OpenLibrary(path);
         {
             DBTransaction transaction(*db);
             if (!UpgradeLibrary(*db))

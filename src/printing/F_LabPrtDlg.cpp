@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/M_DBKit.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
@@ -19,7 +18,6 @@
 #include "core/M_XScreen.h"
 #include "layouts/LayLabelRead.h"
 #include "platform/dao/Database.h"
-#include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/print/PrinterDevice.h"
 #include "platform/ui/Prompts.h"
@@ -95,8 +93,6 @@ bool PageLengthLimit(double& limit)
     limit = Forms_MMDiffToUnits(minimum, 2);
     return true;
 }
-
-dao::DatabasePtr OpenQueue(bool readOnly) { return DBWorkspace().OpenDatabase(gPrintQueuePath, false, readOnly); }
 
 }  // namespace
 
@@ -530,7 +526,7 @@ bool F_LabPrtDlg::BufferDisplay()
         gLabPrtWork.LabsPerPage0 = paper_.LabsPerPage0();
 
         const QPixmap labelPicture = paper_.SubImage();
-        dao::DatabasePtr queue = OpenQueue(true);
+        dao::DatabasePtr queue = PrintQueueConnection(gPrintQueuePath);
         dao::RecordsetPtr rs = queue->OpenRecordset("SELECT G_TZZPC, LZZIC FROM A ORDER BY G_TZZPC", dao::dbOpenForwardOnly);
         for (; !rs->EOF_(); rs->MoveNext()) {
             auto* picture = new QLabel(Pic_PBuff);
@@ -595,7 +591,7 @@ void F_LabPrtDlg::Img_Label_Click(int n)
 
 bool F_LabPrtDlg::loadPreview(qint32 key)
 {
-    dao::DatabasePtr queue = OpenQueue(true);
+    dao::DatabasePtr queue = PrintQueueConnection(gPrintQueuePath);
     dao::RecordsetPtr label =
         queue->OpenRecordset("SELECT * FROM A WHERE G_TZZPC = ?", dao::dbOpenForwardOnly, 0, QVariantList{key});
     if (label->EOF_())
@@ -637,7 +633,7 @@ bool F_LabPrtDlg::QueueLabelDelete(int slot)
     if (key < 1)
         return false;
     try {
-        dao::DatabasePtr queue = OpenQueue(false);
+        dao::DatabasePtr queue = PrintQueueConnection(gPrintQueuePath);
         DBTransaction transaction(*queue);
         queue->Execute("DELETE FROM A WHERE G_TZZPC = ?", QVariantList{key}, dao::dbFailOnError);
         queue->Execute("DELETE FROM B WHERE YZZLI = ?", QVariantList{key}, dao::dbFailOnError);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
@@ -342,8 +341,7 @@ public:
         } catch (const std::exception& error) {
             ELogTrapped(error, "LPB_Flush");
         }
-        if (queue_)
-            queue_->Close();
+        queue_.reset();
         gLabPrtBusy = false;
     }
     FlushRun(const FlushRun&) = delete;
@@ -351,7 +349,7 @@ public:
 
     void open()
     {
-        queue_ = DBWorkspace().OpenDatabase(gPrintQueuePath, true, false);
+        queue_ = PrintQueueConnection(gPrintQueuePath);
         queue_->SetPageCacheLimit(kQueuePagesKiB);
         queue_->BeginTrans();
     }

@@ -2,6 +2,7 @@
 
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_FileConnections.h"
 #include "core/M_Misc.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
@@ -54,17 +55,19 @@ void WriteSettings(const LabPrinterSettings& settings)
 
 }  // namespace
 
+dao::DatabasePtr PrintQueueConnection(const QString& path)
+{
+    return FileConnection(path, FileUse::Held);
+}
+
 bool LPB_Init(const QString& printQueuePath)
 {
     try {
-        dao::DatabasePtr queue = DBWorkspace().OpenDatabase(printQueuePath, true, false);
-        if (!queue) {
-            ELogStatus("Unable to Open Print Queue: ");
-            return false;
+        {
+            dao::DatabasePtr queue = PrintQueueConnection(printQueuePath);
+            for (const char* table : {"A", "B", "TEQ"})
+                queue->Execute(gSQL_DelAll(table), dao::dbFailOnError);
         }
-        for (const char* table : {"A", "B", "TEQ"})
-            queue->Execute(gSQL_DelAll(table), dao::dbFailOnError);
-        queue->Close();
         ReadSettings(gLabPrtSaved);
         LPB_Forms_Create_Init(-1);
         return true;
@@ -78,7 +81,7 @@ bool LPB_InitDe(bool& cancel)
 {
     try {
         WriteSettings(gLabPrtSaved);
-        dao::DatabasePtr queue = DBWorkspace().OpenDatabase(gPrintQueuePath, true, false);
+        dao::DatabasePtr queue = PrintQueueConnection(gPrintQueuePath);
         dao::RecordsetPtr labels = queue->OpenRecordset("A", dao::dbOpenDynaset);
         if (!DBOkToGetRecord(labels.get())) {
             cancel = false;

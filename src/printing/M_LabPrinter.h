@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "platform/dao/Database.h"
 #include "stock/M_CLTypes.h"
 
 // The label printer's settings and the print queue's life: the saved settings that all printing
@@ -42,6 +43,11 @@ bool LPB_Init(const QString& printQueuePath);
 // to exit all the same: `cancel` comes back true for No.  False after a logged failure, with
 // `cancel` untouched.
 bool LPB_InitDe(bool& cancel);
+
+// The program's connection to the print queue `path`: held alone for the program, so that the
+// queue's start-up and exit, the print dialog and a flush are handed one connection, also while
+// another has it.  Let go by dropping it.
+dao::DatabasePtr PrintQueueConnection(const QString& path);
 
 // The stock of a page type's labels and its labels per page less one, into `settings`.
 void LPB_SettingsPageSet(LabPrinterSettings& settings);

@@ -1,7 +1,7 @@
 #include "reports/ReportBuild.h"
 
 #include "core/M_ErrorLog.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_SlotRecord.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
@@ -107,10 +107,11 @@ std::unique_ptr<ReportDataSource> ReportReadRecords(const QString& databasePath,
 
 std::unique_ptr<ReportDataSource> ReportWalkRecords(const QString& databasePath, const QString& query)
 {
-    // A database the program holds alone is read through its own connection, which stays open.
-    const dao::DatabasePtr held = DatabaseHeld(databasePath);
-    const dao::DatabasePtr database = held ? held : LabelDatabaseOpen(databasePath, false, true);
-    return std::make_unique<ReportRecordsetSource>(database, query, !held);
+    // A file the program holds alone (the library, the block stores) is read through the
+    // program's connection, which stays open with its holder; a connection of the report's own
+    // closes with the source that holds it.
+    const dao::DatabasePtr database = FileConnection(databasePath, FileUse::Shared, true);
+    return std::make_unique<ReportRecordsetSource>(database, query, false);
 }
 
 void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)

@@ -14,7 +14,7 @@
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Misc.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_CID.h"
@@ -144,7 +144,7 @@ bool StampUpgraded(dao::Database& db)
 // first load would.
 bool FillTables(const QString& path, const AddedColumns& added, bool stamped)
 {
-    dao::DatabasePtr db = LabelDatabaseOpen(path, true);
+    dao::DatabasePtr db = FileConnection(path, FileUse::Alone);
     const qint64 synced = DBWriteUnsynced(*db);
     FillSystemRecord(*db, added, true);
     XPrompt(false, QStringLiteral("Initialising Layouts"));
@@ -231,7 +231,7 @@ std::optional<bool> CopyPrepared(const QString& building)
         return std::nullopt;
     // Its finish syncs the file whole.
     CopyNewFile(prepared, building, false);
-    dao::DatabasePtr db = LabelDatabaseOpen(building, true);
+    dao::DatabasePtr db = FileConnection(building, FileUse::Alone);
     const dao::PropertyPtr presets = db->Properties().find(kPreparedPresetsProperty);
     if (!presets || presets->Value().toString() != PresetFilesDigest()) {
         db->Close();

@@ -7,7 +7,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_XScreen.h"
 #include "labelrows/m_AdjList.h"
 #include "labels/cid/M_SortFindDB.h"
@@ -109,7 +109,7 @@ bool RunSteps(dao::Database& db, qint32 level)
 bool RunSteps(const QString& path, qint32 level)
 {
     {
-        dao::DatabasePtr db = LabelDatabaseOpen(path, true);
+        dao::DatabasePtr db = FileConnection(path, FileUse::Alone);
         if (!RunSteps(*db, level))
             return false;
         db->Close();

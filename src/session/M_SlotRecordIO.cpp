@@ -4,7 +4,7 @@
 
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_XRecSet.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/m_AdjList.h"
@@ -274,7 +274,7 @@ bool DBSysInfoSave(DBSlotInfo& info, qint16 slot)
     try {
         if (!SlotIsValid(slot))
             throw VbError(vbErr::SubscriptOutOfRange);
-        const dao::DatabasePtr db = LabelDatabaseOpen(info.Path);
+        const dao::DatabasePtr db = FileConnection(info.Path);
         const dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("C"), dao::dbOpenDynaset);
         if (rs->BOF() && rs->EOF_())
             return false;

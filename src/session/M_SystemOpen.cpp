@@ -9,7 +9,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
 #include "core/M_SQL.h"
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
@@ -388,7 +388,7 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
         DBHold hold = slot == kPrintQueueSlot ? nullptr : DBHoldTake(path);
         {
             // Read-only, so that a file that fails is left as it was.
-            dao::DatabasePtr db = LabelDatabaseOpen(path, true, true);
+            dao::DatabasePtr db = FileConnection(path, FileUse::Alone, true);
             const QString failure = DatabaseTestFailure(*db, path, slot);
             if (!failure.isEmpty()) {
                 ShowRefusal(name, failure);
@@ -396,7 +396,7 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
             }
         }
         {
-            dao::DatabasePtr db = LabelDatabaseOpen(path, true);
+            dao::DatabasePtr db = FileConnection(path, FileUse::Alone);
             BackUpWhenAsked(*db, path, name);
         }
         if (!UpgradeAgreed(path, askUpgrade))
@@ -406,7 +406,7 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
             return false;
         }
 
-        dao::DatabasePtr db = LabelDatabaseOpen(path, true);
+        dao::DatabasePtr db = FileConnection(path, FileUse::Alone);
         dao::RecordsetPtr system = db->OpenRecordset("C", dao::dbOpenDynaset);
         if (!system) {
             ELogStatus(path + ": Failed to Locate Data  - DBSysInfoLoad");
@@ -464,7 +464,7 @@ QString DBBackupName(const QString& path)
 bool DBLock(const QString& path, bool& lockPresent, bool clear)
 {
     try {
-        dao::DatabasePtr db = LabelDatabaseOpen(path, true);
+        dao::DatabasePtr db = FileConnection(path, FileUse::Alone);
         dao::RecordsetPtr system = db->OpenRecordset("C", dao::dbOpenDynaset);
         system->MoveFirst();
         lockPresent = !system->Fields("PUZZSP").Value().toString().isEmpty();

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "core/M_SlotDatabase.h"
+#include "core/M_FileConnections.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
 #include "core/M_System.h"
@@ -58,7 +58,7 @@ protected:
         LabelSlotTest::SetUp();
         openSlotDatabase("slot.CLD", 0, false);
         EXPECT_TRUE(QFile::copy(file, ImportDestinationPath(kTempStoreSlot)));
-        temp = LabelDatabaseOpen(ImportDestinationPath(kTempStoreSlot));
+        temp = FileConnection(ImportDestinationPath(kTempStoreSlot));
         before = count();
     }
     qint32 count() { return scalar(*temp, "SELECT COUNT(*) FROM A").toInt(); }

@@ -11,6 +11,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
+#include "core/M_FileConnections.h"
 #include "core/M_System.h"
 #include "core/M_XCDialog.h"
 #include "platform/dao/Database.h"
@@ -285,7 +286,8 @@ bool BlockStoresOpen(BlockStores& stores, const QString& source)
         stores.Path = SysDataFile(kUserBlockStoreName);
         if (!QFileInfo::exists(stores.Path))
             return refuse("Unable to Locate Main Blocks Data");
-        stores.Db = DBWorkspace().OpenDatabase(stores.Path, true, false);
+        // Held for the program: the parts list's report reads the drawing's rows through it.
+        stores.Db = FileConnection(stores.Path, FileUse::Held);
         if (!DBTableExists(stores.Db->TableDefs(), QStringLiteral("UBTPL")))
             return refuse("Unable to Locate User Blocks Information (1)");
         stores.UserLibrary = stores.Db->OpenRecordset(QStringLiteral("UBTPL"), dao::dbOpenDynaset);

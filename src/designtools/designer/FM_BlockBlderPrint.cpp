@@ -49,11 +49,8 @@ void FM_BlockBlder::PartsListCreate()
         }
         const QString top = PartsListTopText(Dwg), middle = PartsListMidText(Dwg), query = PartsListSQL(Dwg);
         XHourglass(false, pointer);
-        // The report opens the store by its path: the designer lets go of it meanwhile.
-        const QString store = Stores.Path;
-        Stores.Close();
-        Rept_Show(store, 4, txt_UsrBlockName->text(), top, middle, QStringLiteral("Parts List"), query, nullptr);
-        BlockStoresOpen(Stores, QStringLiteral("PartsListCreate"));
+        // The report reads the store through the designer's connection.
+        Rept_Show(Stores.Path, 4, txt_UsrBlockName->text(), top, middle, QStringLiteral("Parts List"), query, nullptr);
     } catch (const std::exception& error) {
         XHourglass(false, pointer);
         ELogTrapped(error, QStringLiteral("PartsListCreate"));

@@ -131,7 +131,6 @@ void F_CabCon::buildControls()
 
     Dat_Labs = new DataControl(this);
     Dat_Labs->setObjectName("Dat_Labs");
-    Dat_Labs->DatabaseOpener = [](const QString&, bool, bool) { return gLibDB; };
     Dat_Labs->hide();
     connect(Dat_Labs, &DataControl::Reposition, this, &F_CabCon::Dat_Labs_Reposition);
     connect(Dat_Labs, &DataControl::Error, this, [this](int dataErr, int&) {

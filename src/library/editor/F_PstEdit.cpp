@@ -9,6 +9,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
+#include "core/M_SlotDatabase.h"
 #include "core/M_Sync.h"
 #include "core/M_XLBoxCBox.h"
 #include "core/M_XRecSet.h"
@@ -112,7 +113,6 @@ void F_PstEdit::buildControls()
 
     Dat_Presets = new DataControl(this);
     Dat_Presets->setObjectName("Dat_Presets");
-    Dat_Presets->DatabaseOpener = [](const QString&, bool, bool) { return gLibDB; };
     Dat_Presets->hide();
     text_ = Dat_Presets->bind(Txt_UsrData, "CCDCU");
     connect(Txt_UsrData, &QPlainTextEdit::textChanged, this, [this] {
@@ -133,7 +133,7 @@ void F_PstEdit::Form_Load()
     states_->refresh = [this] { fillMenuState(); };
     for (const PresetList& list : kPresetLists)
         Cmb_Presets->addItem(list.caption, list.kind);
-    Dat_Presets->DatabaseName = gLibPath;
+    FileDataControlSet(*Dat_Presets, gLibPath);
     Dat_Presets->RecordSource = "TCCDPST";
     Dat_Presets->Refresh();
     {

@@ -12,6 +12,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/ChildFrame.h"
 #include "core/M_Help.h"
+#include "core/M_SlotDatabase.h"
 #include "core/MainServices.h"
 #include "library/M_CCDB.h"
 #include "library/M_CCDBLists.h"
@@ -124,7 +125,7 @@ bool CCDB_LibraryLoad(F_CabCon& window)
 bool CCDB_CabConsLoad(F_CabCon& window, qint32 key)
 {
     try {
-        window.Dat_Labs->DatabaseName = gLibPath;
+        FileDataControlSet(*window.Dat_Labs, gLibPath);
         window.Dat_Labs->RecordSource = "SELECT * FROM " + window.tableName() + " ORDER BY CCDD";
         window.Dat_Labs->Refresh();
         QListWidget& list = *window.lst_CabCon;

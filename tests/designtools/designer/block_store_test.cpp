@@ -3,6 +3,8 @@
 
 #include "designtools/designer/BlockStoreFixture.h"
 #include "platform/dao/Connection.h"
+#include "reports/ReportBuild.h"
+#include "reports/engine/ReportData.h"
 #include "support/FailingWrites.h"
 #include "support/KillSwitch.h"
 
@@ -321,6 +323,16 @@ TEST_F(BlockStoreTest, OpeningReportsAMissingStoreOrAnEmptySystemLibrary)
     prompts.expectMessage("Unable to Locate Main Blocks Data");
     EXPECT_FALSE(BlockStoresOpen(stores, "test"));
     prompts.verifyAllShown();
+}
+
+TEST_F(BlockStoreTest, APartsListReportReadsTheStoreTheDesignerHoldsOpen)
+{
+    open();
+    const qint32 systemBlocks = count("SELECT COUNT(*) FROM RBTPL");
+    ASSERT_GT(systemBlocks, 0);
+    EXPECT_EQ(ReportReadRecords(stores.Path, "SELECT * FROM RBTPL", {})->RowCount(), systemBlocks);
+    EXPECT_TRUE(stores.Db->isOpen()) << "the designer's connection stays open";
+    EXPECT_TRUE(DBOkToGetRecord(stores.SystemLibrary.get()));
 }
 
 TEST(BlockDrawingRules, DeletedUserBlockLosesItsPictureInEveryPlacedUse)

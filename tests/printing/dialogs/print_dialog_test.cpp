@@ -291,6 +291,33 @@ TEST_F(PrintDialogTest, PrintedToPdfThenViewedDeletedAndFlushed)
     EXPECT_TRUE(viewer->isVisible()) << "the queue viewer stays open after a flush";
 }
 
+TEST_F(PrintDialogTest, AQueuedLabelPreviewsWhileAFlushPrintsTheQueue)
+{
+    for (int i = 1; i <= 300; ++i)
+        addLabel(*labels, QString("C%1").arg(i));
+    window = std::make_unique<FakeLabelWindow>(labels);
+    commitSettings(3, 1);
+    window->RecordSelStatusSet(false);
+    ASSERT_TRUE(LabelsPrintSpool(*window));
+    auto viewer = openDialog(true);
+    ASSERT_EQ(viewer->Img_Label.size(), 300);
+
+    // The flush yields to the window while it prints: a label clicked then is read from the queue
+    // the flush holds.
+    bool clickedDuringFlush = false;
+    bool previewed = false;
+    QTimer::singleShot(0, viewer.get(), [&] {
+        clickedDuringFlush = gLabPrtBusy;
+        viewer->Img_Label_Click(0);
+        previewed = viewer->PreviewedLabel() != nullptr;
+    });
+    viewer->cmd_Actions[Flush]->click();
+    ASSERT_TRUE(clickedDuringFlush);
+    EXPECT_TRUE(previewed) << logLines().join("\n").toStdString();
+    EXPECT_EQ(queueCount("A"), 0);
+    EXPECT_EQ(viewer->lbl_QueCount->text(), "Vosta Label Print Queue is Empty");
+}
+
 TEST_F(PrintDialogTest, PageTypeChoiceRedrawsButCommitsOnlyWhenPrinting)
 {
     for (int i = 0; i < 3; ++i)
