@@ -38,9 +38,11 @@ public:
 
     BFSPathResults Results;
 
+    // The drawing's grid sends events also while the window is being destroyed around it: the
+    // window is reached only for a resize, which a window in its destruction no longer gets.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_.VSFG_Schem && event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize && watched == window_.VSFG_Schem)
             SchemBFSAllPanelResize(window_);
         return QObject::eventFilter(watched, event);
     }
