@@ -26,8 +26,8 @@ enum class Frame { Sizable, Fixed };
 // A fixed frame keeps its size and offers neither minimise nor maximise.
 void fixFrame(QMdiSubWindow* frame)
 {
-    frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    frame->setFixedSize(frame->size());
+    frame->setWindowFlags(Qt::SubWindow | kFixedChildBorder | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint);
 }
 
 // Shows `window` in its frame of the main window's area, made the first time, and focuses it.

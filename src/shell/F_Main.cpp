@@ -24,6 +24,7 @@
 
 #include "conversion/CW1Utils.h"
 #include "conversion/fm_dbutils.h"
+#include "core/ChildFrame.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_MainMenu.h"
@@ -907,13 +908,19 @@ void F_Main::tileSubWindows(Qt::Orientation stacking)
     for (int i = 0; i < count; ++i) {
         if (frames[i]->isMaximized())
             frames[i]->showNormal();
+        QRect tile;
         if (stacking == Qt::Vertical) {
             const int top = area.height() * i / count, bottom = area.height() * (i + 1) / count;
-            frames[i]->setGeometry(0, top, area.width(), bottom - top);
+            tile = QRect(0, top, area.width(), bottom - top);
         } else {
             const int left = area.width() * i / count, right = area.width() * (i + 1) / count;
-            frames[i]->setGeometry(left, 0, right - left, area.height());
+            tile = QRect(left, 0, right - left, area.height());
         }
+        // A frame with a fixed border keeps its size in its tile.
+        if (frames[i]->windowFlags().testFlag(kFixedChildBorder))
+            frames[i]->move(tile.topLeft());
+        else
+            frames[i]->setGeometry(tile);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "core/ChildFrame.h"
 #include "core/M_FileConnections.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
@@ -147,7 +148,8 @@ TEST_F(CLDFTest, TheWindowLoadsShowsTheHeaderAndImportsOnce)
     prompts.verifyAllShown();
 }
 
-// The distribution-format window keeps its size: its frame offers neither minimise nor maximise.
+// The distribution-format window keeps its size: its frame offers neither minimise nor maximise, nor a
+// border to drag.
 TEST_F(CLDFTest, TheWindowOpensInAFixedFrameWithoutMinimiseOrMaximise)
 {
     ImportCLDFShow();
@@ -159,8 +161,7 @@ TEST_F(CLDFTest, TheWindowOpensInAFixedFrameWithoutMinimiseOrMaximise)
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
-    EXPECT_EQ(frame->size(), frame->minimumSize());
+    EXPECT_TRUE(frame->windowFlags().testFlag(kFixedChildBorder)) << "the user can resize the frame";
     frame->close();
 }
 

@@ -57,12 +57,11 @@ void LibraryWindowShow(QWidget& window)
     if (area && !window.parentWidget()) {
         // A fixed border with no maximise button.
         QMdiSubWindow* frame = area->addSubWindow(
-            &window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+            &window, Qt::SubWindow | kFixedChildBorder | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setOption(QMdiSubWindow::RubberBandResize, false);
         frame->resize(frame->sizeHint());
-        frame->setFixedSize(frame->size());
     }
     BringForward(window);
 }
