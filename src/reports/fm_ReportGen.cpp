@@ -858,12 +858,20 @@ std::unique_ptr<ReportDataSource> fm_ReportGen::ExportRecords() const
 
 void fm_ReportGen::PaintPreview(QPrinter* printer)
 {
+    RenderPreviewed([printer](ReportRenderer& renderer) {
+        ReportPagedDeviceSink sink(*printer);
+        renderer.Render(sink);
+    });
+}
+
+// Renders the previewed records through `render`; a failure is told as the preview's own.
+void fm_ReportGen::RenderPreviewed(const std::function<void(ReportRenderer&)>& render)
+{
     try {
         if (!records_)
             return;
         const std::unique_ptr<ReportRenderer> renderer = MakeRenderer(*records_);
-        ReportPagedDeviceSink sink(*printer);
-        renderer->Render(sink);
+        render(*renderer);
     } catch (const VbError& error) {
         // The preview's own failure: its number, a fixed description and its text as the source.
         ELogFailure(error.Number, "ReportGen Internal Error", error.Description);
@@ -879,22 +887,23 @@ void fm_ReportGen::ShowPreviewPage()
                                        : QString());
 }
 
-// Prints the previewed report on the printer the user chooses, or into a PDF file; a printer
-// that cannot take it is told as the preview's own failure.
+// Prints the previewed report on the printer the user chooses, or into a PDF file, which is
+// written beside the file of its name and replaces it only once whole; a printer or file that
+// cannot take it is told as the preview's own failure.
 void fm_ReportGen::PrintReport()
 {
     const std::optional<PrinterChoice> choice = ShowPrinterDialog(printer_->printerName());
     if (!choice)
         return;
-    if (choice->pdfFile.isEmpty()) {
-        printer_->setOutputFormat(QPrinter::NativeFormat);
-        printer_->setPrinterName(choice->printerName);
-    } else {
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(choice->pdfFile);
+    if (!choice->pdfFile.isEmpty()) {
+        RenderPreviewed([this, &choice](ReportRenderer& renderer) {
+            ReportRenderToFile(renderer, model_.Report, choice->pdfFile, rptFilePdf);
+        });
+        return;
     }
+    printer_->setOutputFormat(QPrinter::NativeFormat);
+    printer_->setPrinterName(choice->printerName);
     VSPrt_Report->print();
-    printer_->setOutputFileName(QString());
 }
 
 bool fm_ReportGen::ReportShow(qint32 mode)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "reports/ReportKinds.h"
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<ReportRenderer> MakeRenderer(const ReportDataSource& records) const;
     std::unique_ptr<ReportDataSource> ExportRecords() const;
     void PaintPreview(QPrinter* printer);
+    void RenderPreviewed(const std::function<void(ReportRenderer&)>& render);
     void ShowPreviewPage();
     void PrintReport();
     bool ReportExport();

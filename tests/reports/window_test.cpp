@@ -32,6 +32,7 @@
 #include "reports/ReportToolButton.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfPictures.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
@@ -545,6 +546,39 @@ TEST_F(ReportExportWindowTest, ThePreviewPagesThroughTheReportAndPrintsIt)
     const QRegularExpressionMatch count = QRegularExpression("/Count\\s+(\\d+)").match(QString::fromLatin1(bytes));
     ASSERT_TRUE(count.hasMatch());
     EXPECT_EQ(count.captured(1).toInt(), pages) << "every page printed";
+}
+
+// A print into a PDF file that cannot be written whole (the disk fills up) is told and leaves the
+// file that was there, with nothing beside it; printed whole, the report replaces it.
+TEST_F(ReportExportWindowTest, APrintToAPdfFileReplacesTheFileOnlyOnceWhole)
+{
+    const QString printed = appDir() + "/old.pdf";
+    {
+        QFile old(printed);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old print");
+    }
+    const auto contents = [&printed] {
+        QFile file(printed);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ScriptedResponder responder;
+    responder.expectPrinter(PrinterChoice{{}, printed}).expectPrinter(PrinterChoice{{}, printed});
+    showConnections([&](fm_ReportGen& window) {
+        auto* print = Child<QAbstractButton>(window, "cmd_PreviewPrint");
+        gErrRec = {};
+        {
+            const FileSizeLimit fullDisk(2048);
+            QTest::mouseClick(print, Qt::LeftButton);
+        }
+        EXPECT_EQ(gErrRec.Description, "ReportGen Internal Error");
+        EXPECT_EQ(contents(), "the old print");
+        EXPECT_EQ(QDir(appDir()).entryList({"*old.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"old.pdf"})
+            << "nothing left beside it";
+        QTest::mouseClick(print, Qt::LeftButton);
+    });
+    responder.verifyAllShown();
+    EXPECT_TRUE(contents().startsWith("%PDF"));
 }
 
 TEST_F(ReportExportWindowTest, CancellingTheSeparatorOrAnEmptySelectionIsSaid)

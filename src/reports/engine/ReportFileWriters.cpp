@@ -348,9 +348,25 @@ ReportOutputFile::ReportOutputFile(const QString& path) : file_(path)
 
 ReportOutputFile::~ReportOutputFile() = default;
 
+ReportOutputFile::WholeWrites::WholeWrites(QSaveFile& file) : file_(file)
+{
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 ReportOutputFile::WholeWrites::writeData(const char* data, qint64 size)
+{
+    for (qint64 written = 0; written < size;) {
+        const qint64 taken = file_.write(data + written, size - written);
+        if (taken <= 0)
+            return -1;
+        written += taken;
+    }
+    return size;
+}
+
 void ReportOutputFile::Write(const QByteArray& bytes)
 {
-    if (file_.write(bytes) != bytes.size())
+    if (whole_.write(bytes) != bytes.size())
         Fail();
 }
 

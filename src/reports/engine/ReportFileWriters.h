@@ -30,7 +30,7 @@ public:
 
     // For writers of their own (a text stream, a PDF writer); unbuffered, so a refused write
     // fails where it is made.
-    QIODevice& device() { return file_; }
+    QIODevice& device() { return whole_; }
     void Write(const QByteArray& bytes);
     // Gives the file its name.
     void Commit();
@@ -38,8 +38,24 @@ public:
     void Commit(QTextStream& out);
 
 private:
+    // Takes each write whole: a write the system takes only in part (a disk filling up) is
+    // written on until it is refused, so that the file keeps the failure, which the commit
+    // reports, instead of a writer that ignores the count giving the name to a short file.
+    class WholeWrites : public QIODevice {
+    public:
+        explicit WholeWrites(QSaveFile& file);
+
+    protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char* data, qint64 size) override;
+
+    private:
+        QSaveFile& file_;
+    };
+
     [[noreturn]] void Fail() const;
     QSaveFile file_;
+    WholeWrites whole_{file_};
 };
 
 // Renders the report into `path` (replaced when it exists) in the format of `format`.  The
