@@ -1,6 +1,5 @@
 #include "schematic/window/fm_schprt.h"
 
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -27,7 +26,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
+#include "reports/engine/ReportFileWriters.h"
 
 namespace {
 
@@ -332,21 +333,29 @@ void fm_schprt::createPdf()
         XPrompt(true, "No Filename");
         return;
     }
+    // Written beside the file of its name, which it replaces only once written whole.
     bool written = false;
-    {
-        QPdfWriter pdf(file);
-        pdf.setTitle(properties[0]);
-        pdf.setCreator(properties[4]);
-        pdf.setDocumentXmpMetadata(XmpMetadata(properties));
-        pdf.setPageLayout(printer_->pageLayout());
-        if (IhWnd)
-            pdf.setResolution(IhWnd->logicalDpiY());
-        QPainter painter;
-        written = painter.begin(&pdf) && IhWnd && RenderDrawingPages(*IhWnd, pdf, painter);
-        if (painter.isActive())
-            written = painter.end() && written;
+    try {
+        ReportOutputFile output(file);
+        {
+            QPdfWriter pdf(&output.device());
+            pdf.setTitle(properties[0]);
+            pdf.setCreator(properties[4]);
+            pdf.setDocumentXmpMetadata(XmpMetadata(properties));
+            pdf.setPageLayout(printer_->pageLayout());
+            if (IhWnd)
+                pdf.setResolution(IhWnd->logicalDpiY());
+            QPainter painter;
+            written = painter.begin(&pdf) && IhWnd && RenderDrawingPages(*IhWnd, pdf, painter);
+            if (painter.isActive())
+                written = painter.end() && written;
+        }
+        if (written)
+            output.Commit();
+    } catch (const VbError&) {
+        written = false;
     }
-    if (!written || QFileInfo(file).size() <= 0) {
+    if (!written) {
         ELogFailure(3004, "The PDF file " + file + " could not be written", "print schem cmd_action");
         XPrompt(true, "PDF Not Created");
         return;

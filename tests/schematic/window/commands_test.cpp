@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -408,14 +410,26 @@ TEST_F(SchemCommands, ThePrintedDrawingHasNoCurrentCellFrame)
     EXPECT_TRUE(grid.FocusRect());
 }
 
+// A PDF that could not be written whole leaves the file of its name as it was.
 TEST_F(SchemCommands, AFailedPdfWriteIsReportedNotCreated)
 {
+    const QString file = path("drawing.pdf");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old drawing");
+    }
     ScriptedResponder responder;
     responder.allowAnyMessage(vb::vbYes);
     openWindow();
     // The drawing went away: nothing could be written.
-    createPdf(responder, path("drawing.pdf"), [](fm_schprt& dialog) { dialog.IhWnd = nullptr; });
+    createPdf(responder, file, [](fm_schprt& dialog) { dialog.IhWnd = nullptr; });
     EXPECT_EQ(prompt(), "PDF Not Created");
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the old drawing");
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({"*drawing.pdf*"}, QDir::Files | QDir::Hidden),
+              QStringList{"drawing.pdf"});
 }
 
 // A database without equipment: the connection list popup shows its six items, all disabled.
