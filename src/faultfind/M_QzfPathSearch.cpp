@@ -10,6 +10,7 @@
 #include "core/M_SQL.h"
 #include "core/M_XScreen.h"
 #include "faultfind/M_QzfKeys.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -152,15 +153,18 @@ bool PathSearch::MarkSearchableLinks()
 {
     std::vector<qint32> rowsByFlow[3];
     run_.Db.Execute("UPDATE TEAL_ SET LTT = 0, LTMPP = 0", dao::dbFailOnError);
-    dao::RecordsetPtr rows = run_.Db.OpenRecordset(
+    // Read once, in order, by a statement of the run's connection: the columns by their place in
+    // the select list.
+    enum { kRow, kFrom, kTo, kCable, kFlow, kEndA, kEndB };
+    dao::Statement rows = run_.Db.connection().prepareOnce(run_.Db.translate(
         "select T.G_TZZPC, T.REPC, T.OEPC, T.CPC, A.LZZPDIR, A.LZZAPPI, A.LZZBPPI from TEAL_ as T inner join A "
-        "on A.G_TZZPC = T.CPC where A.LZZEXCL_T = 0 order by T.G_TZZPC",
-        dao::dbOpenDynaset, dao::dbReadOnly);
+        "on A.G_TZZPC = T.CPC where A.LZZEXCL_T = 0 order by T.G_TZZPC"));
     XPromptPercent(15);
-    for (; !rows->EOF_(); rows->MoveNext()) {
-        const qint32 flow = IntOf(*rows, "LZZPDIR");
-        const SearchLink link{IntOf(*rows, "G_TZZPC"), IntOf(*rows, "REPC"), IntOf(*rows, "OEPC"), IntOf(*rows, "CPC")};
-        if (!Walkable(flow, link.From, IntOf(*rows, "LZZAPPI"), IntOf(*rows, "LZZBPPI")))
+    while (rows.step()) {
+        const auto column = [&rows](int index) { return qint32(rows.int64(index)); };
+        const qint32 flow = column(kFlow);
+        const SearchLink link{column(kRow), column(kFrom), column(kTo), column(kCable)};
+        if (!Walkable(flow, link.From, column(kEndA), column(kEndB)))
             continue;
         linksFrom_[link.From].push_back(links_.size());
         linksInto_[link.To].push_back(links_.size());
