@@ -85,7 +85,7 @@ struct Fixture {
         AddBenchRows(*db, kEquipment, labels);
         db->BeginTrans();
         for (int n = 1; n <= kSignals; ++n)
-            db->Execute(QStringLiteral("INSERT INTO SD_ (NA, AC) VALUES ('Signal %1', 'Audio')").arg(n));
+            db->Execute(QStringLiteral("INSERT INTO SD_ (NA, AC) VALUES ('Signal %1', 0)").arg(n), dao::dbFailOnError);
         // Every label as the label window marks them when the report takes all records.
         db->Execute("UPDATE A SET LZZPF = -1");
         db->CommitTrans();
