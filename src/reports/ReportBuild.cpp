@@ -111,7 +111,7 @@ std::unique_ptr<ReportDataSource> ReportWalkRecords(const QString& databasePath,
     // program's connection, which stays open with its holder; a connection of the report's own
     // closes with the source that holds it.
     const dao::DatabasePtr database = FileConnection(databasePath, FileUse::Shared, true);
-    return std::make_unique<ReportRecordsetSource>(database, query, false);
+    return std::make_unique<ReportRecordsetSource>(database, query);
 }
 
 void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)

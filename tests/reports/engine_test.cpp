@@ -83,7 +83,7 @@ TEST_F(ReportEngineTest, GroupedRecordsetRendersOnePageOnPicturesAndPdfAlike)
     ReportDefinition report;
     ReportLoadDefinition(path("defs.xml"), "CONNECTIONS", report);
     // Read as it is reached (in group order: by position) and held in memory alike.
-    const ReportRecordsetSource walked(connections(), "select * from TSER", true);
+    const ReportRecordsetSource walked(connections(), "select * from TSER");
     const ReportTableSource held = ReportTableOf(walked, {"OEENA", "CID", "DR", "NONE"});
     const ReportDataSource* const sources[] = {&walked, &held};
     for (const ReportDataSource* data : sources) {

@@ -193,7 +193,7 @@ TEST_F(ReportExportTest, ExportsOfRecordsReadAsTheyAreWrittenMatchThoseOfRecords
     };
     for (const QString& where : {QString(), QStringLiteral(" WHERE N = 99")}) {
         SCOPED_TRACE(where.toStdString());
-        const ReportRecordsetSource walked(db, "SELECT * FROM TWIRPRTWIR" + where + " ORDER BY WIRPRTID", false);
+        const ReportRecordsetSource walked(db, "SELECT * FROM TWIRPRTWIR" + where + " ORDER BY WIRPRTID");
         const ReportTableSource held = ReportTableOf(walked, {"WIRPRTID", "WIRPRTDES", "N"});
         for (const int kind : {rptDelimQuoted, rptDelimTab}) {
             EXPECT_EQ(ReportWriteDelimited(walked, {0, 1, 2}, kind, {}, file("walked.txt")), held.RowCount());
@@ -207,7 +207,7 @@ TEST_F(ReportExportTest, ExportsOfRecordsReadAsTheyAreWrittenMatchThoseOfRecords
         EXPECT_EQ(exported("walked.htm"), exported("held.htm"));
     }
     EXPECT_TRUE(ReadText(file("walked.txt")).isEmpty());
-    ReportWriteDelimited(ReportRecordsetSource(db, "SELECT * FROM TWIRPRTWIR ORDER BY WIRPRTID", false), {0, 2},
+    ReportWriteDelimited(ReportRecordsetSource(db, "SELECT * FROM TWIRPRTWIR ORDER BY WIRPRTID"), {0, 2},
                          rptDelimQuoted, {}, file("walked.csv"));
     EXPECT_EQ(ReadText(file("walked.csv")), "\"W-001\",\"1\"\r\n\"W-002\",\"\"\r\n\"W-003\",\"3\"\r\n");
 }

@@ -20,17 +20,10 @@ int ReportTableSource::ColumnIndex(const QString& name) const { return FindColum
 
 int ReportGeneratedSource::ColumnIndex(const QString& name) const { return FindColumn(columns_, name); }
 
-ReportRecordsetSource::ReportRecordsetSource(std::shared_ptr<dao::Database> database, QString query,
-                                             bool closesDatabase)
-    : database_(std::move(database)), query_(std::move(query)), closesDatabase_(closesDatabase)
+ReportRecordsetSource::ReportRecordsetSource(std::shared_ptr<dao::Database> database, QString query)
+    : database_(std::move(database)), query_(std::move(query))
 {
-    try {
-        openAtFirst();
-    } catch (...) {
-        if (closesDatabase_)
-            database_->Close();
-        throw;
-    }
+    openAtFirst();
     const int count = records_->Fields().Count();
     for (int i = 0; i < count; ++i)
         columns_ << records_->Fields(i).Name();
@@ -39,8 +32,6 @@ ReportRecordsetSource::ReportRecordsetSource(std::shared_ptr<dao::Database> data
 ReportRecordsetSource::~ReportRecordsetSource()
 {
     records_->Close();
-    if (closesDatabase_)
-        database_->Close();
 }
 
 int ReportRecordsetSource::ColumnIndex(const QString& name) const { return FindColumn(columns_, name); }

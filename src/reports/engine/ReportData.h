@@ -63,9 +63,8 @@ private:
 // and any other step reaches its record by position.
 class ReportRecordsetSource : public ReportDataSource {
 public:
-    // Opens the query (a Jet SELECT) on `database`, raising its VbError when it cannot; the
-    // database is closed with the source when `closesDatabase`.
-    ReportRecordsetSource(std::shared_ptr<dao::Database> database, QString query, bool closesDatabase);
+    // Opens the query (a Jet SELECT) on `database`, raising its VbError when it cannot.
+    ReportRecordsetSource(std::shared_ptr<dao::Database> database, QString query);
     ~ReportRecordsetSource() override;
     int ColumnIndex(const QString& name) const override;
     int RowCount() const override;
@@ -78,7 +77,6 @@ private:
 
     std::shared_ptr<dao::Database> database_;
     QString query_;
-    bool closesDatabase_;
     QStringList columns_;
     mutable std::shared_ptr<dao::Recordset> records_;
     mutable int row_ = 0;  // the record the record set stands on (or the end, past the last)
