@@ -433,6 +433,7 @@ void F_Wedit::setEditMode(bool on)
     floatersHide();
     state_.AllowUpdate = on;
     vsFArr_Wiring->setBackColor(XColourToQColor(on ? kEditingColour : kLockedColour));
+    currentCellRulesApply();
 }
 
 void F_Wedit::WiringStateRefresh(bool changed)

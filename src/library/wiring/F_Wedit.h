@@ -131,6 +131,7 @@ private:
 
     // The cell editor and the picker (F_WeditCells.cpp).
     void vsFArr_Wiring_EnterCell();
+    void currentCellRulesApply();
     void vsFArr_Wiring_LeaveCell();
     void vsFArr_Wiring_Click();
     void Txt_UsrData_Change();

@@ -84,11 +84,17 @@ void F_Wedit::reduceSelectionToCell()
         grid.Select(grid.Row(), grid.Col());
 }
 
-// A cell has become current: what it allows is taken from its place, and its picker button shows
-// at its top right corner.
+// A cell has become current: what it allows is taken from its place.
 void F_Wedit::vsFArr_Wiring_EnterCell()
 {
     justEntered_ = true;
+    currentCellRulesApply();
+}
+
+// What the current cell allows, from its place and the edit mode; its picker button shows at its
+// top right corner where it has one.
+void F_Wedit::currentCellRulesApply()
+{
     editorAllowed_ = pickerAllowed_ = false;
     editorLimit_ = 0;
     FlexGrid& grid = *vsFArr_Wiring;

@@ -527,4 +527,28 @@ TEST_F(WiringTest, CommandsDoNothingOutsideEditMode)
     EXPECT_EQ(window->CellClipboard(), "a") << "copying a cell needs no edit mode";
 }
 
+// Allowing or barring changes applies to the current cell at once: after Allow Changes a click
+// on it opens its editor, and once changes are barred again nothing typed there reaches it.
+TEST_F(WiringTest, AllowingOrBarringChangesAppliesToTheCurrentCell)
+{
+    sql("UPDATE A SET LZZWI = '1' & Chr(9) & 'Red' & Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    ASSERT_TRUE(window);
+    clickCell(*window, 2, 1);
+    allowEditing(*window);
+    ASSERT_TRUE(window->EditMode());
+    clickCell(*window, 2, 1);
+    ASSERT_TRUE(window->Txt_UsrData->isVisible()) << "a click on the current cell opens no editor";
+    QTest::keyClicks(window->Txt_UsrData, "dish");
+    QTest::keyClick(window->Txt_UsrData, Qt::Key_Return);
+
+    allowEditing(*window);
+    ASSERT_FALSE(window->EditMode());
+    clickCell(*window, 2, 1);
+    clickCell(*window, 2, 1);
+    QTest::keyClicks(&grid(*window), "zz");
+    EXPECT_FALSE(window->Txt_UsrData->isVisible());
+    EXPECT_EQ(rows(*window), QStringList({"1|Reddish|||||"}));
+}
+
 }  // namespace
