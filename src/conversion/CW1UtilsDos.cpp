@@ -8,7 +8,7 @@
 #include "conversion/DosLabelFile.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
-#include "import/ImportLabels.h"
+#include "labelrows/M_NewLabels.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ namespace {
 constexpr qint16 kDosCIDMode = 0;
 constexpr qint16 kDosCIDLeadZeros = 6;
 
-ImportLabelRow DosLabelRow(const DosLabel& label)
+NewLabelRow DosLabelRow(const DosLabel& label)
 {
-    ImportLabelRow row;
+    NewLabelRow row;
     row.set("LZZUN", 0);
     row.set("LZZAD", label.EndA);
     row.set("LZZBD", label.EndB);
@@ -73,7 +73,7 @@ bool CW1Utils::DOStoW2_DBConvert()
         XPrompt(false, "Extracting System Data");
         XHourglass(true, savedPointer_);
         hourglass = true;
-        ImportLabelWriter writer(converted.db());
+        NewLabelWriter writer(converted.db());
         for (const QByteArray& record : DosLabelRecords(file)) {
             ++labelsConverted_;
             writer.add(DosLabelRow(DosLabelRead(record)));

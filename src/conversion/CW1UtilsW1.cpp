@@ -10,7 +10,7 @@
 #include "conversion/W1Values.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_XScreen.h"
-#include "import/ImportLabels.h"
+#include "labelrows/M_NewLabels.h"
 #include "platform/dao/Recordset.h"
 #include "platform/mdb/JetTables.h"
 #include "platform/vb/VbFormat.h"
@@ -38,17 +38,6 @@ CIDRecord CableIDOf(const mdb::JetTable& table, int row, const char* text, const
 {
     return W1CIDCompose(W1CID_Decode(W1Text(table.value(row, text)), W1Number(table.value(row, number)),
                                      W1Number(table.value(row, flags))));
-}
-
-// Writes the parts and the composed cable ID through `set(column, value)`.
-void SetCableID(const CIDRecord& cid, const std::function<void(const char*, const QVariant&)>& set)
-{
-    set("LZZIM", cid.Mode);
-    set("LZZINZ", cid.LeadZeros);
-    set("LZZIT1", cid.Text1);
-    set("LZZIT2", cid.Text2);
-    set("LZZIN", cid.Number);
-    set("LZZIC", cid.CableID);
 }
 
 // Runs one step of the conversion under the status prompt `prompt`; a failure is logged with
@@ -160,7 +149,7 @@ void CW1Utils::W1ToW2SysConvert(const mdb::JetTables& old, dao::Database& db)
         set("PUZZAP", QString());
         set("PUZZBP", QString());
         notes += kCrLf + "Permision Notes: " + W1Text(system.value(0, "K")) + kCrLf;
-        SetCableID(CableIDOf(system, 0, "AA", "AB", "AC"), set);
+        CID_SetColumns(CableIDOf(system, 0, "AA", "AB", "AC"), set);
     }
     set("SZZGN", notes + kCrLf + "Vosta Labels Database Updated to Version 2.0 - "
                      + VbGeneralDate(QDateTime::currentDateTime()) + kCrLf);
@@ -170,16 +159,16 @@ void CW1Utils::W1ToW2SysConvert(const mdb::JetTables& old, dao::Database& db)
 void CW1Utils::W1ToW2LabelConvert(const mdb::JetTables& old, dao::Database& db)
 {
     const mdb::JetTable labels = old.ReadTable("A");
-    ImportLabelWriter writer(db);
+    NewLabelWriter writer(db);
     for (int row = 0; row < labels.Rows.size(); ++row) {
-        ImportLabelRow label;
+        NewLabelRow label;
         const auto set = [&](const char* column, const QVariant& value) { label.set(column, value); };
         set("LZZUN", 0);
         for (const auto& [from, to] : kLabelTexts)
             set(to, W1Text(labels.value(row, from)));
         for (const auto& [from, to] : kLabelMarks)
             set(to, labels.value(row, from));
-        SetCableID(CableIDOf(labels, row, "U", "V", "W"), set);
+        CID_SetColumns(CableIDOf(labels, row, "U", "V", "W"), set);
         writer.add(label);
         ++labelsConverted_;
         XPromptProgress(QString::number(labelsConverted_) + " Vosta Labels Processed");

@@ -1,6 +1,7 @@
 #include "core/M_SQL.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <optional>
 
@@ -122,21 +123,6 @@ void gSQL_Init()
     sDefaultLabelSecond = -1;
 }
 
-QString gSQL_CopyLabelToAA(qint32 key)
-{
-    return "INSERT INTO AA SELECT " + gSQL_LabelColumns + " FROM A WHERE A.G_TZZPC = " + Num(key);
-}
-
-QString gSQL_DupLabelPrefix()
-{
-    return "INSERT INTO A SELECT " + gSQL_LabelColumns + " FROM A WHERE A.G_TZZPC = ";
-}
-
-QString gSQL_DupLastLabel()
-{
-    return "INSERT INTO A SELECT " + gSQL_LabelColumns + " FROM A WHERE G_TZZPC = (SELECT max(G_TZZPC) FROM A)";
-}
-
 QString gSQL_SelLabelEnds()
 {
     return QStringLiteral(
@@ -148,18 +134,6 @@ QString gSQL_SelLabelFull(const QString& table)
     return "SELECT LZZAD,LZZAC,LZZAA,LZZBD,LZZBC,LZZBA,LZZIC,LZZC1,LZZC2,LZZC3,LZZC4,LZZC5,LZZCL,LZZCT,LZZIM,LZZIT1,"
            "LZZIN,LZZIT2 FROM "
            + table + " WHERE G_TZZPC = ";
-}
-
-QString gSQL_UpdLabelID(const CIDRecord& cid, qint32 key)
-{
-    return "UPDATE A SET LZZIC = " + Quoted(cid.CableID) + ",LZZIM = " + Num(cid.Mode) + ",LZZINZ = "
-           + Num(cid.LeadZeros) + ",LZZIT1 = " + Quoted(cid.Text1) + ",LZZIN = " + Num(cid.Number)
-           + ",LZZIT2 = " + Quoted(cid.Text2) + WhereKey(key);
-}
-
-QString gSQL_UpdLabelLayout(const QString& layoutName, const QString& stockType, qint32 key)
-{
-    return "UPDATE A SET LZZLY = " + Quoted(layoutName) + ",LZZTY = " + Quoted(stockType) + WhereKey(key);
 }
 
 QString gSQL_LabelDateText(const QDateTime& moment)
@@ -201,14 +175,6 @@ QVariantList gSQL_DefaultLabelValues()
     return sDefaultLabelValues;
 }
 
-QString gSQL_InsDefaultLabel()
-{
-    QStringList literals;
-    for (const QVariant& value : gSQL_DefaultLabelValues())
-        literals << gSQL_Literal(value);
-    return "INSERT INTO A (" + gSQL_LabelColumns + ") VALUES (" + literals.join(u',') + ")";
-}
-
 QString gSQL_BoundRows(const QStringList& names, int rows)
 {
     QStringList firstRow;
@@ -216,36 +182,6 @@ QString gSQL_BoundRows(const QStringList& names, int rows)
         firstRow << "? AS " + name;
     const QString otherRow = " UNION ALL SELECT " + QStringList(names.size(), "?").join(u',');
     return "SELECT " + firstRow.join(u',') + otherRow.repeated(rows - 1);
-}
-
-QString gSQL_UpdLabelDE(qint32 key, bool flag)
-{
-    return "UPDATE A SET LZZDE = " + Flag(flag) + WhereKey(key);
-}
-
-QString gSQL_UpdLabelPrinted(qint32 key, bool flag)
-{
-    return "UPDATE A SET LZZPR = " + Flag(flag) + WhereKey(key);
-}
-
-QString gSQL_TagAll(bool flag)
-{
-    return "UPDATE A SET LZZTA = " + Flag(flag);
-}
-
-QString gSQL_TagWhereBool(const QString& column, bool value, bool flag)
-{
-    return gSQL_TagAll(flag) + " WHERE " + column + " = " + Flag(value);
-}
-
-QString gSQL_TagWhereInt(const QString& column, qint16 value, bool flag)
-{
-    return gSQL_TagAll(flag) + " WHERE " + column + " = " + Num(value);
-}
-
-QString gSQL_DelLabel(qint32 key)
-{
-    return gSQL_DelByPC(QStringLiteral("A"), key);
 }
 
 QString gSQL_DupRecord(const QString& table, const QString& columns, qint32 key)
@@ -440,4 +376,14 @@ bool gSQLCountRecsWhere(dao::Database& db, const QString& table, const QString& 
         ELogTrapped(error, QStringLiteral("gSQLCountRecsWhere"));
         return false;
     }
+}
+
+QString gSQL_SelectedColumns(const QString& columns, const QHash<QString, QString>& replaced, const QString& table)
+{
+    QStringList items = columns.split(u',');
+    for (QString& item : items) {
+        const QString expression = replaced.value(item.toUpper());
+        item = !expression.isEmpty() ? expression + " AS " + item : table.isEmpty() ? item : table + '.' + item;
+    }
+    return items.join(u',');
 }

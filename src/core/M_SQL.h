@@ -1,10 +1,10 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-struct CIDRecord;
 namespace dao {
 class Database;
 }
@@ -29,18 +29,15 @@ QString gSQL_Literal(const QVariant& value);
 void gSQL_Init();
 
 // Label statements (table A unless a table is given).
-QString gSQL_CopyLabelToAA(qint32 key);
-QString gSQL_DupLabelPrefix();
-QString gSQL_DupLastLabel();
 QString gSQL_SelLabelEnds();
 QString gSQL_SelLabelFull(const QString& table);
-QString gSQL_UpdLabelID(const CIDRecord& cid, qint32 key);
-QString gSQL_UpdLabelLayout(const QString& layoutName, const QString& stockType, qint32 key);
 // The values of a new label with the cable-ID defaults prepared by gSQL_Init, made now, in the
 // order of gSQL_LabelColumns.
 QVariantList gSQL_DefaultLabelValues();
-// A new label with the cable-ID defaults prepared by gSQL_Init, made now.
-QString gSQL_InsDefaultLabel();
+// `columns` (a comma-separated list) with each column named in `replaced` selected as the
+// expression given for it, and each other one qualified with `table` when one is given.
+QString gSQL_SelectedColumns(const QString& columns, const QHash<QString, QString>& replaced,
+                             const QString& table = {});
 // Rows of bound values as a table to select from: `rows` rows of the columns `names`, each value
 // a `?`, in their order.
 QString gSQL_BoundRows(const QStringList& names, int rows);
@@ -48,12 +45,6 @@ QString gSQL_BoundRows(const QStringList& names, int rows);
 // gets them: the default label's.
 QString gSQL_LabelDateText(const QDateTime& moment);
 QString gSQL_LabelTimeText(const QDateTime& moment);
-QString gSQL_UpdLabelDE(qint32 key, bool flag);
-QString gSQL_UpdLabelPrinted(qint32 key, bool flag);
-QString gSQL_TagAll(bool flag);
-QString gSQL_TagWhereBool(const QString& column, bool value, bool flag);
-QString gSQL_TagWhereInt(const QString& column, qint16 value, bool flag);
-QString gSQL_DelLabel(qint32 key);
 
 // Statements on any table.
 QString gSQL_DupRecord(const QString& table, const QString& columns, qint32 key);

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_KeyStatements.h"
 #include "core/M_SQL.h"
 #include "core/M_XScreen.h"
 #include "equipment/m_equipment.h"
-#include "faultfind/M_QzfKeys.h"
+#include "labelrows/M_LabelMarks.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -103,14 +104,17 @@ qint32 FixedExclusions(dao::Database& db, qint32 start, qint32 end)
     Execute(db, gSQL_UpdLongByPC("TEQGPL2_T", 0, start, "TEQ"));
     Execute(db, gSQL_UpdLongByPC("TEQGPL2_T", 0, end, "TEQ"));
     qint32 rejected = 0;
-    rejected += Execute(db, "update A set LZZEXCL_T = 1 where ((LZZAPPI = " + s + ") and (LZZPDIR = 2))");
-    rejected += Execute(db, "update A set LZZEXCL_T = 1 where ((LZZBPPI = " + s + ") and (LZZPDIR = 1))");
-    rejected += Execute(db, "update A set LZZEXCL_T = 1 where ((LZZAPPI = " + e + ") and (LZZPDIR = 1))");
-    rejected += Execute(db, "update A set LZZEXCL_T = 1 where ((LZZBPPI = " + e + ") and (LZZPDIR = 2))");
-    rejected += Execute(db, "update A set LZZEXCL_T = 1 where ((LZZAPPI = 0) and (LZZBPPI = 0) and (LZZEXCL_T = 0))");
-    rejected += Execute(db, "update A set LZZEXCL_T = 1 where ((LZZAPPI = LZZBPPI) and (LZZEXCL_T = 0))");
-    rejected += Execute(db, "update A set LZZEXCL_T = 1 where (LZZEXCL_T = 0) and ((Nz(LZZAPPI, 0) not in (select "
-                            "G_TZZPC from TEQ)) or (Nz(LZZBPPI, 0) not in (select G_TZZPC from TEQ)))");
+    const QString exclusions[] = {
+        "(LZZAPPI = " + s + ") and (LZZPDIR = 2)",
+        "(LZZBPPI = " + s + ") and (LZZPDIR = 1)",
+        "(LZZAPPI = " + e + ") and (LZZPDIR = 1)",
+        "(LZZBPPI = " + e + ") and (LZZPDIR = 2)",
+        "(LZZAPPI = 0) and (LZZBPPI = 0) and (LZZEXCL_T = 0)",
+        "(LZZAPPI = LZZBPPI) and (LZZEXCL_T = 0)",
+        "(LZZEXCL_T = 0) and ((Nz(LZZAPPI, 0) not in (select G_TZZPC from TEQ)) or (Nz(LZZBPPI, 0) not in (select "
+        "G_TZZPC from TEQ)))"};
+    for (const QString& exclusion : exclusions)
+        rejected += LabelsMark(db, LabelMark::SearchExcluded, 1, exclusion);
     return rejected;
 }
 
@@ -243,10 +247,9 @@ QzfStepResult Step_3_PathFinder(QzfRun& run, QString&, QString& summary)
             pruning.RejectedCables = FixedExclusions(run.Db, choice.StartPC, choice.EndPC);
             ReadCandidates(run.Db, choice, pruning);
             cablesLeft = RemoveDeadEnds(pruning);
-            pruning.RejectedCables += QzfExecuteForKeys(run.Db, "update A set LZZEXCL_T = 1 where G_TZZPC in (%1)",
-                                                        pruning.ExcludedCables);
-            QzfExecuteForKeys(run.Db, "update TEQ set TEQGPL2_T = 1 where G_TZZPC in (%1)",
-                              pruning.ExcludedEquipment);
+            pruning.RejectedCables += LabelsMarkKeys(run.Db, LabelMark::SearchExcluded, 1, pruning.ExcludedCables);
+            DBExecuteForKeys(run.Db, "update TEQ set TEQGPL2_T = 1 where G_TZZPC in (%1)",
+                             pruning.ExcludedEquipment);
         });
         if (!cablesLeft) {
             Refused("Sorry, all cables have been removed so not possible to create a Zepora!");

@@ -9,7 +9,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_XScreen.h"
-#include "faultfind/M_QzfKeys.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
@@ -152,7 +152,7 @@ QString PathSearch::RefusalMessage(Refusal refusal)
 bool PathSearch::MarkSearchableLinks()
 {
     std::vector<qint32> rowsByFlow[3];
-    run_.Db.Execute("UPDATE TEAL_ SET LTT = 0, LTMPP = 0", dao::dbFailOnError);
+    EAL_ClearSearchMarks(run_.Db);
     // Read once, in order, by a statement of the run's connection: the columns by their place in
     // the select list.
     enum { kRow, kFrom, kTo, kCable, kFlow, kEndA, kEndB };
@@ -172,8 +172,7 @@ bool PathSearch::MarkSearchableLinks()
         rowsByFlow[flow].push_back(link.Row);
     }
     for (qint32 flow = 0; flow < 3; ++flow)
-        QzfExecuteForKeys(run_.Db, "UPDATE TEAL_ SET LTT = 1, TENDS = " + QString::number(flow) + " WHERE G_TZZPC IN (%1)",
-                          rowsByFlow[flow]);
+        EAL_MarkWalkable(run_.Db, rowsByFlow[flow], flow);
     return !links_.empty();
 }
 
@@ -279,7 +278,7 @@ bool PathSearch::Prune_DFSPath(qint32 pass)
         }
         if (prune.empty() && firstHop != 0)
             pruneCable(firstHop);
-        QzfExecuteForKeys(run_.Db, "UPDATE TEAL_ SET LTMPP = 1 WHERE CPC IN (%1)", prune);
+        EAL_MarkPruned(run_.Db, prune);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, " fm_sigflt - Prune_DFSPath");

@@ -1,12 +1,15 @@
 #include "faultfind/M_QzfRun.h"
 
+#include <functional>
+
 #include "core/M_ErrorLog.h"
+#include "core/M_KeyStatements.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
-#include "faultfind/M_QzfKeys.h"
 #include "faultfind/M_QzfPathFinder.h"
 #include "faultfind/M_QzfPathSearch.h"
+#include "labelrows/M_LabelMarks.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 
@@ -43,8 +46,8 @@ template <typename Test>
 void MarkSignalRows(dao::Database& db, const QzfChoice& choice, const QString& column, qint32 value, Test test)
 {
     for (const qint32 kind : {0, 1})
-        QzfExecuteForKeys(db, gSQL_UpdLongAll(column, value, SignalTable(kind)) + kWhereKeyIn,
-                          SignalKeys(choice, kind, test));
+        DBExecuteForKeys(db, gSQL_UpdLongAll(column, value, SignalTable(kind)) + kWhereKeyIn,
+                         SignalKeys(choice, kind, test));
 }
 
 qint32 Count(dao::Database& db, const QString& table)
@@ -64,10 +67,10 @@ void PassTickedSignals(dao::Database& db, const QzfChoice& choice)
     if (choice.Advanced == 1) {
         const std::vector<qint32> withVirtuals =
             SignalKeys(choice, 0, [](const QzfSignalRow& row) { return row.Ticked && row.SelectOptions == 1; });
-        QzfExecuteForKeys(db,
-                          "UPDATE SDB_ SET SFI_T = 0 WHERE G_TZZPC IN (SELECT BPC FROM SD_ WHERE CA = 1 AND CPC IN "
-                          "(%1))",
-                          withVirtuals);
+        DBExecuteForKeys(db,
+                         "UPDATE SDB_ SET SFI_T = 0 WHERE G_TZZPC IN (SELECT BPC FROM SD_ WHERE CA = 1 AND CPC IN "
+                         "(%1))",
+                         withVirtuals);
     }
     XPromptPercent(40);
     Run(db, "UPDATE SD_ SET SFI_T = 0 WHERE G_TZZPC IN (SELECT CPC FROM SD_ WHERE CA = 1 AND BPC IN (SELECT "
@@ -77,12 +80,12 @@ void PassTickedSignals(dao::Database& db, const QzfChoice& choice)
 void FilterCablesBySignal(QzfRun& run, QString& summary)
 {
     if (run.Choice.SignalMode != 1) {
-        Run(run.Db, gSQL_UpdLongAll("LZZEXCL_T", 0, "A"));
+        LabelsMark(run.Db, LabelMark::SearchExcluded, 0);
         return;
     }
-    Run(run.Db, gSQL_UpdLongAll("LZZEXCL_T", 1, "A"));
-    Run(run.Db, "UPDATE A SET LZZEXCL_T = 0 WHERE LZZST IN (SELECT G_TZZPC FROM SD_ WHERE CA = 0 AND SFI_T = 0)");
-    const qint32 kept = run.Db.RecordsAffected();
+    LabelsMark(run.Db, LabelMark::SearchExcluded, 1);
+    const qint32 kept = LabelsMark(run.Db, LabelMark::SearchExcluded, 0,
+                                   QStringLiteral("LZZST IN (SELECT G_TZZPC FROM SD_ WHERE CA = 0 AND SFI_T = 0)"));
     summary += "Signal Filtering results:" + kCrLf + kBullet + QString::number(run.CableTotal - kept) +
                " Cables failed Signal selection criteria and have been REJECTED" + kCrLf + kCrLf;
 }
@@ -96,8 +99,9 @@ void FilterEquipment(QzfRun& run, QString& summary)
     Run(run.Db, gSQL_UpdLongAll("TEQGPL2_T", 1, "TEQ"));
     Run(run.Db, "UPDATE TEQ SET TEQGPL2_T = 0 WHERE TEQSELEC_T = 1");
     const qint32 kept = run.Db.RecordsAffected();
-    Run(run.Db, "UPDATE A SET LZZEXCL_T = 1 WHERE LZZAPPI IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL2_T = 1) OR "
-                "LZZBPPI IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL2_T = 1)");
+    LabelsMark(run.Db, LabelMark::SearchExcluded, 1,
+               QStringLiteral("LZZAPPI IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL2_T = 1) OR "
+                              "LZZBPPI IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL2_T = 1)"));
     summary += "Equipment Filtering results:" + kCrLf + kBullet + QString::number(run.EquipTotal - kept) +
                " items of Equipment failed selection criteria and have been REJECTED" + kCrLf + kCrLf;
 }
@@ -105,15 +109,17 @@ void FilterEquipment(QzfRun& run, QString& summary)
 // The stored marks the drawing reads, from their working copies.
 void CopyWorkingMarks(dao::Database& db)
 {
-    static const char* const statements[] = {
-        "update SD_ set SFI = SFI_T",         "update SD_ set SIGS_ = SIGS_T", "update SD_ set SIGS_A = SIGS_AT",
-        "update SDB_ set SFI = SFI_T",        "update SDB_ set SIGS_ = SIGS_T", "update A set LZZEXCL = LZZEXCL_T",
-        "update TEQ set TEQGPL2 = TEQGPL2_T", "update TEQ set TEQSELEC = TEQSELEC_T"};
+    const auto run = [&db](const char* statement) { return [&db, statement] { Run(db, statement); }; };
+    const std::function<void()> steps[] = {
+        run("update SD_ set SFI = SFI_T"),         run("update SD_ set SIGS_ = SIGS_T"),
+        run("update SD_ set SIGS_A = SIGS_AT"),    run("update SDB_ set SFI = SFI_T"),
+        run("update SDB_ set SIGS_ = SIGS_T"),     [&db] { LabelsMarkFrom(db, LabelMark::Excluded, LabelMark::SearchExcluded); },
+        run("update TEQ set TEQGPL2 = TEQGPL2_T"), run("update TEQ set TEQSELEC = TEQSELEC_T")};
     qint16 percent = 20;
-    for (const char* statement : statements) {
+    for (const std::function<void()>& step : steps) {
         XPromptPercent(percent);
         percent = qint16(percent + 10);
-        Run(db, statement);
+        step();
     }
 }
 
@@ -203,15 +209,15 @@ bool Step_1_BufferSelections(QzfRun& run, QString&, QString&)
             MarkSignalRows(run.Db, choice, "SIGS_T", 0, [](const QzfSignalRow& row) { return !row.Ticked; });
             XPromptPercent(40);
             Run(run.Db, gSQL_UpdLongAll("SIGS_AT", 0, "SD_"));
-            QzfExecuteForKeys(run.Db, gSQL_UpdLongAll("SIGS_AT", 1, "SD_") + kWhereKeyIn,
-                              SignalKeys(choice, 0, [](const QzfSignalRow& row) { return row.SelectOptions == 1; }));
+            DBExecuteForKeys(run.Db, gSQL_UpdLongAll("SIGS_AT", 1, "SD_") + kWhereKeyIn,
+                             SignalKeys(choice, 0, [](const QzfSignalRow& row) { return row.SelectOptions == 1; }));
             XPromptPercent(70);
             Run(run.Db, gSQL_UpdLongAll("TEQSELEC_T", 1, "TEQ"));
             std::vector<qint32> unticked;
             for (const QzfEquipRow& row : choice.Equipment)
                 if (!row.Ticked)
                     unticked.push_back(row.Key);
-            QzfExecuteForKeys(run.Db, gSQL_UpdLongAll("TEQSELEC_T", 0, "TEQ") + kWhereKeyIn, unticked);
+            DBExecuteForKeys(run.Db, gSQL_UpdLongAll("TEQSELEC_T", 0, "TEQ") + kWhereKeyIn, unticked);
         });
         XPromptPercent(100);
         return true;
@@ -272,7 +278,7 @@ bool SaveFilterStatus(QzfRun& run)
             CopyWorkingMarks(run.Db);
             if (slot.DZZSFDM == 0) {
                 Run(run.Db, "update TEQ set TEQGPL2 = 0");
-                Run(run.Db, "update A set LZZEXCL = 0");
+                LabelsMark(run.Db, LabelMark::Excluded, 0);
             }
         });
         XPromptPercent(100);

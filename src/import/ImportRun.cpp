@@ -16,7 +16,7 @@
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
 #include "equipment/m_equipment.h"
-#include "import/ImportLabels.h"
+#include "labelrows/M_NewLabels.h"
 #include "labelrows/M_Unique.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/vb/VbConvert.h"
@@ -66,9 +66,9 @@ class LabelFiller {
 public:
     LabelFiller(dao::Database& db, const MappingTable& mapping) : db_(db), mapping_(mapping) {}
 
-    ImportLabelRow labelOf(const QStringList& record)
+    NewLabelRow labelOf(const QStringList& record)
     {
-        ImportLabelRow row;
+        NewLabelRow row;
         row.set("LZZAPPI", equipmentKey(record, kRowAEquipment));
         row.set("LZZST", signalKey(record));
         row.set("LZZBPPI", equipmentKey(record, kRowBEquipment));
@@ -226,7 +226,7 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records
         dao::DatabasePtr db = FileConnection(ImportDestinationPath(slot));
         DBTransaction transaction(*db);
         LabelFiller filler(*db, mapping);
-        ImportLabelWriter writer(*db);
+        NewLabelWriter writer(*db);
         const qint32 total = qint32(records.size());
         qint32 done = 0;
         for (const QStringList& record : records) {

@@ -88,9 +88,9 @@ QString CLDFHeader(const QString& line)
     return fields ? fields->value(1).left(kHeaderWidth) : QString();
 }
 
-ImportLabelRow CLDFLabel(const QStringList& fields)
+NewLabelRow CLDFLabel(const QStringList& fields)
 {
-    ImportLabelRow row;
+    NewLabelRow row;
     for (int field = 1; field < std::min(int(fields.size()), kLastField); ++field) {
         const QString value = fields[field];
         const QString& column = gCLFieldName[field];
@@ -113,7 +113,7 @@ ImportLabelRow CLDFLabel(const QStringList& fields)
 CLDFImportResult CLDFImport(const QStringList& lines)
 {
     CLDFImportResult result;
-    std::vector<ImportLabelRow> labels;
+    std::vector<NewLabelRow> labels;
     for (int index = 1; index < lines.size(); ++index) {
         const std::optional<QStringList> fields = CLDFDecodeLine(lines[index]);
         if (!fields) {
@@ -126,8 +126,8 @@ CLDFImportResult CLDFImport(const QStringList& lines)
         return result;
     dao::DatabasePtr db = FileConnection(ImportDestinationPath(kTempStoreSlot));
     DBTransaction transaction(*db);
-    ImportLabelWriter writer(*db);
-    for (const ImportLabelRow& label : labels)
+    NewLabelWriter writer(*db);
+    for (const NewLabelRow& label : labels)
         writer.add(label);
     writer.flush();
     transaction.commit();

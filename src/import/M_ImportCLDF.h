@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "import/ImportLabels.h"
+#include "labelrows/M_NewLabels.h"
 
 // Distribution files ("*.CLD-DF"): one header line and one line per label, each line naming its
 // field delimiter and a key digit, every character inside a field stored with its code raised by
@@ -29,7 +29,7 @@ QString CLDFHeader(const QString& line);
 
 // The label of one decoded line: the fields the format carries, the cable ID composed from its
 // parts (or "IMPORT - CID FAILED"), the unique mark 0.
-ImportLabelRow CLDFLabel(const QStringList& fields);
+NewLabelRow CLDFLabel(const QStringList& fields);
 
 // How an import of the label lines went: the labels written, and the line (counted from 1, the
 // header being line 1) that could not be decoded and ended the import, if any.

@@ -8,6 +8,8 @@
 #include "core/M_Misc.h"
 #include "core/M_SQL.h"
 #include "core/M_XScreen.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
@@ -23,6 +25,20 @@ QString paddedNumber(qint32 number, qint16 digits)
     const qint64 magnitude = number < 0 ? -qint64(number) : qint64(number);
     const QString padded = QString::number(magnitude).rightJustified(std::max<int>(digits, 0), u'0');
     return number < 0 ? u'-' + padded : padded;
+}
+
+// The Cable ID parts of the current label of `labels`.
+CIDRecord PartsOf(const dao::Recordset& labels)
+{
+    const auto text = [&](const char* column) { return labels.Fields(column).Value().toString(); };
+    CIDRecord record;
+    record.Mode = qint16(labels.Fields("LZZIM").Value().toInt());
+    record.LeadZeros = qint16(labels.Fields("LZZINZ").Value().toInt());
+    record.Text1 = text("LZZIT1");
+    record.Text2 = text("LZZIT2");
+    record.Number = labels.Fields("LZZIN").Value().toInt();
+    record.CableID = text("LZZIC");
+    return record;
 }
 
 QString withoutTrailingSpaces(QString text)
@@ -112,13 +128,7 @@ bool CID_GetFromPC(qint32 recordId, const QString& keyColumn, CIDRecord& record,
         labels->FindFirst(keyColumn + " = " + QString::number(recordId));
         if (labels->NoMatch())
             return false;
-        const auto text = [&](const char* column) { return labels->Fields(column).Value().toString(); };
-        record.Mode = qint16(labels->Fields("LZZIM").Value().toInt());
-        record.LeadZeros = qint16(labels->Fields("LZZINZ").Value().toInt());
-        record.Text1 = text("LZZIT1");
-        record.Text2 = text("LZZIT2");
-        record.Number = labels->Fields("LZZIN").Value().toInt();
-        record.CableID = text("LZZIC");
+        record = PartsOf(*labels);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "CID_GetFromPC");
@@ -144,4 +154,18 @@ void CID_NumCheck(QObject* control)
         value.write(control, QStringLiteral("0"));
     else
         value.write(control, 0);
+}
+
+CIDRecord CID_ReadStored(dao::Database& db, qint32 key)
+{
+    const dao::RecordsetPtr label = db.OpenRecordset(
+        "SELECT LZZIM, LZZINZ, LZZIT1, LZZIT2, LZZIN, LZZIC FROM A WHERE G_TZZPC = ?", dao::dbOpenSnapshot, 0, {key});
+    return label->EOF_() ? CIDRecord{} : PartsOf(*label);
+}
+
+void CID_ComposeStored(dao::Database& db, qint32 key)
+{
+    CIDRecord cid = CID_ReadStored(db, key);
+    if (CID_Make(cid))
+        db.Execute("UPDATE A SET LZZIC = ? WHERE G_TZZPC = ?", {cid.CableID, key}, dao::dbFailOnError);
 }

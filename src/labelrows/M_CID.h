@@ -36,3 +36,8 @@ void CID_NumCheck(QObject* control);
 
 // Reads the parts of the label whose `keyColumn` holds `recordId`, without moving `rs`.
 bool CID_GetFromPC(qint32 recordId, const QString& keyColumn, CIDRecord& record, dao::Recordset& rs);
+// The Cable ID parts of the stored label `key` of table A; an empty record when there is none.
+CIDRecord CID_ReadStored(dao::Database& db, qint32 key);
+// Composes the Cable ID of the stored label `key` again from its parts and writes it, with no
+// version raised: the caller writes the label through its rules.
+void CID_ComposeStored(dao::Database& db, qint32 key);

@@ -4,7 +4,9 @@
 #include <QStringList>
 
 #include "core/M_DBKit.h"
+#include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
+#include "labelrows/M_LabelMarks.h"
 #include "labelrows/M_Unique.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/DaoConstants.h"
@@ -89,9 +91,8 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
 
 qint32 LabelWriter::mark(const LabelChange& change)
 {
-    db_.Execute("UPDATE A SET " + change.Assignments + " WHERE " + change.Condition,
-                change.AssignmentsBound + change.ConditionBound, dao::dbFailOnError);
-    const qint32 count = db_.RecordsAffected();
+    const qint32 count =
+        LabelsAssign(db_, change.Assignments, change.Condition, change.AssignmentsBound + change.ConditionBound);
     written_ += count;
     return count;
 }
@@ -108,4 +109,18 @@ void LabelWriter::finish(SyncCounters& sync)
 {
     if (written_ > 0)
         SYNC_Bump(kSyncLabelFields, slot_, sync);
+}
+
+void LabelVersionRaise(dao::Database& db, qint32 key)
+{
+    db.Execute("UPDATE A SET G_TZZV = G_TZZV + 1 WHERE G_TZZPC = ?", QVariantList{key});
+}
+
+void LabelRemove(dao::Database& db, qint32 key, bool permanent)
+{
+    EAL_DeleteCable(&db, key);
+    if (permanent)
+        db.Execute(gSQL_DelByPC(QStringLiteral("A"), key));
+    else
+        LabelsMark(db, LabelMark::Deleted, true, "G_TZZPC = " + QString::number(key), {}, FailingLabels::PassOver);
 }

@@ -61,3 +61,10 @@ private:
     qint32 written_ = 0;
     std::optional<bool> keepsAdjacency_;
 };
+
+// Raises the version of the label `key` alone, so that a window holding its row reads it again
+// rather than write its old values back over a change made by statement (tags, marks).
+void LabelVersionRaise(dao::Database& db, qint32 key);
+// Deletes the label `key`, or with `permanent` false marks it deleted, and removes its adjacency
+// rows; a label it cannot change is passed over.
+void LabelRemove(dao::Database& db, qint32 key, bool permanent);

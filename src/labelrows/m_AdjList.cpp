@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_KeyStatements.h"
 #include "core/M_SQL.h"
 #include "core/M_FileConnections.h"
 #include "platform/dao/Database.h"
@@ -156,6 +157,21 @@ bool EAL_DeleteEquip(dao::Database* db, qint32 equipment)
         ELogTrapped(error, "m_adjlist - EAL_DeleteEquip");
         return false;
     }
+}
+
+void EAL_ClearSearchMarks(dao::Database& db)
+{
+    db.Execute("UPDATE TEAL_ SET LTT = 0, LTMPP = 0", dao::dbFailOnError);
+}
+
+void EAL_MarkWalkable(dao::Database& db, const std::vector<qint32>& rows, qint32 flow)
+{
+    DBExecuteForKeys(db, "UPDATE TEAL_ SET LTT = 1, TENDS = " + QString::number(flow) + " WHERE G_TZZPC IN (%1)", rows);
+}
+
+void EAL_MarkPruned(dao::Database& db, const std::vector<qint32>& cables)
+{
+    DBExecuteForKeys(db, "UPDATE TEAL_ SET LTMPP = 1 WHERE CPC IN (%1)", cables);
 }
 
 void SchemEnsureIndex(dao::Database& db, const QString& table, const QString& name, const QString& column)

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -33,6 +34,15 @@ bool EAL_DeleteCable(dao::Database* db, qint32 cable);
 // equipment or the label ends naming it are gone: a cable keeps its rows to the equipment at its
 // other end.  All or nothing; false after a logged failure.
 bool EAL_DeleteEquip(dao::Database* db, qint32 equipment);
+
+// The path search's marks on the rows: LTT on a row the search may walk, TENDS its cable's flow,
+// and LTMPP on the rows of a cable a found path was pruned at.
+// Clears LTT and LTMPP on every row.
+void EAL_ClearSearchMarks(dao::Database& db);
+// Marks the rows `rows` (keys of TEAL_) walkable with the flow `flow`.
+void EAL_MarkWalkable(dao::Database& db, const std::vector<qint32>& rows, qint32 flow);
+// Marks the rows of the cables `cables` (keys of A) pruned.
+void EAL_MarkPruned(dao::Database& db, const std::vector<qint32>& cables);
 
 // Makes the index `name` over `table`.`column` unless the table has it; tables made before the
 // schematic's look-up indexes get them on their first use.

@@ -16,6 +16,7 @@
 #include "core/M_PopupMenus.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "labelrows/M_NewLabels.h"
 #include "layouts/LayLabelRead.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -635,7 +636,7 @@ bool F_LabPrtDlg::QueueLabelDelete(int slot)
     try {
         dao::DatabasePtr queue = PrintQueueConnection(gPrintQueuePath);
         DBTransaction transaction(*queue);
-        queue->Execute("DELETE FROM A WHERE G_TZZPC = ?", QVariantList{key}, dao::dbFailOnError);
+        QueuedLabelsDelete(*queue, {key});
         queue->Execute("DELETE FROM B WHERE YZZLI = ?", QVariantList{key}, dao::dbFailOnError);
         transaction.commit();
         return true;

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_KeyStatements.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "labelrows/M_NewLabels.h"
 #include "layouts/LayLabelRead.h"
 #include "layouts/LayLinePaint.h"
 #include "layouts/LayLinePrint.h"
@@ -282,33 +284,6 @@ bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinter
     }
 }
 
-// The number of rows of the queue's `table`.
-size_t RowCount(dao::Database& queue, const QString& table)
-{
-    dao::Statement count = queue.connection().prepare("SELECT count(*) FROM " + table);
-    count.step();
-    return size_t(count.int64(0));
-}
-
-// Deletes the rows of `table` whose keys are `keys` (each a row of it, none twice): the whole table
-// at once when they are all its rows, else a statement for each run of consecutive keys.
-void DeleteRows(dao::Database& queue, const QString& table, std::vector<qint32> keys)
-{
-    if (!keys.empty() && keys.size() == RowCount(queue, table)) {
-        queue.Execute(gSQL_DelAll(table), dao::dbFailOnError);
-        return;
-    }
-    const QString sql = "DELETE * FROM " + table + " WHERE G_TZZPC BETWEEN ? AND ?";
-    std::sort(keys.begin(), keys.end());
-    for (auto first = keys.begin(); first != keys.end();) {
-        auto last = first;
-        while (last + 1 != keys.end() && *(last + 1) == *last + 1)
-            ++last;
-        queue.Execute(sql, {*first, *last}, dao::dbFailOnError);
-        first = last + 1;
-    }
-}
-
 // Says that a print job did not reach the printer and that its labels stay in the queue.
 void ReportJobNotTaken()
 {
@@ -381,8 +356,8 @@ public:
             return false;  // an earlier job's failure ended the flush's transaction
         PrinterDevice* printer = XPrinter();
         try {
-            DeleteRows(*queue_, "A", printedLabels_);
-            DeleteRows(*queue_, "B", printedLayouts_);
+            QueuedLabelsDelete(*queue_, printedLabels_);
+            DBDeleteKeys(*queue_, QStringLiteral("B"), printedLayouts_);
         } catch (const std::exception& error) {
             ELogTrapped(error, "LPB_Flush");
             if (printer)

@@ -7,6 +7,7 @@
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "labelrows/M_NewLabels.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
@@ -65,7 +66,8 @@ bool LPB_Init(const QString& printQueuePath)
     try {
         {
             dao::DatabasePtr queue = PrintQueueConnection(printQueuePath);
-            for (const char* table : {"A", "B", "TEQ"})
+            QueuedLabelsClear(*queue);
+            for (const char* table : {"B", "TEQ"})
                 queue->Execute(gSQL_DelAll(table), dao::dbFailOnError);
         }
         ReadSettings(gLabPrtSaved);

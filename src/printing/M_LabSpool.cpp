@@ -9,6 +9,8 @@
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "labelrows/M_LabelMarks.h"
+#include "labelrows/M_NewLabels.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
@@ -22,6 +24,8 @@
 namespace {
 
 constexpr qint16 kLastOneTypePage = 4;
+// The print queue's label table as the spool attaches it.
+const QString kQueueLabels = QStringLiteral("AA");
 constexpr qint16 kLastPageType = 7;
 
 // One more of a 16-bit count; a count past its range raises Overflow.
@@ -119,18 +123,6 @@ private:
     QSet<QString> codes_;
 };
 
-// `columns` (a comma-separated list) with each column named in `replaced` selected as the
-// expression given for it, and each other one qualified with `table` when one is given.
-QString SelectedColumns(const QString& columns, const QHash<QString, QString>& replaced, const QString& table = {})
-{
-    QStringList items = columns.split(u',');
-    for (QString& item : items) {
-        const QString expression = replaced.value(item.toUpper());
-        item = !expression.isEmpty() ? expression + " AS " + item : table.isEmpty() ? item : table + '.' + item;
-    }
-    return items.join(u',');
-}
-
 // A copy of a chosen label waiting to be queued.
 struct PendingCopy {
     const ChosenLabel* label;
@@ -198,29 +190,21 @@ private:
     void writeBatch(const std::vector<PendingCopy>& batch)
     {
         const int count = int(batch.size());
-        QVariantList copyRows;
-        QVariantList labelKeys;
+        std::vector<QueuedLabelCopy> copies;
+        std::vector<qint32> labelKeys;
         const std::vector<QVariant> queuedEnds = queueBatchEquipment(batch);
         for (int i = 0; i < count; ++i) {
             const ChosenLabel& label = *batch[i].label;
-            copyRows << i << label.key << batch[i].copy << queuedOrOwn(queuedEnds[2 * i], label.endA)
-                     << queuedOrOwn(queuedEnds[2 * i + 1], label.endB);
-            labelKeys << label.key;
+            copies.push_back({label.key, batch[i].copy, queuedOrOwn(queuedEnds[2 * i], label.endA),
+                              queuedOrOwn(queuedEnds[2 * i + 1], label.endB)});
+            labelKeys.push_back(label.key);
         }
-        const qint64 lastQueued =
-            insertRows("INSERT INTO AA SELECT "
-                           + SelectedColumns(gSQL_LabelColumns,
-                                             {{"LZZPS", "Q.QCOPY"}, {"LZZAPPI", "Q.QENDA"}, {"LZZBPPI", "Q.QENDB"}})
-                           + " FROM A INNER JOIN ("
-                           + gSQL_BoundRows({"QN", "QKEY", "QCOPY", "QENDA", "QENDB"}, count)
-                           + ") AS Q ON A.G_TZZPC = Q.QKEY ORDER BY Q.QN",
-                       copyRows, count);
-        insertRows("INSERT INTO BA SELECT " + SelectedColumns(gLayColumns, {{"YZZLI", "AA.G_TZZPC"}}, "B")
+        const qint64 lastQueued = LabelsCopyQueued(db_, kQueueLabels, copies);
+        insertRows("INSERT INTO BA SELECT " + gSQL_SelectedColumns(gLayColumns, {{"YZZLI", "AA.G_TZZPC"}}, "B")
                        + " FROM AA INNER JOIN B ON B.YZZNA = AA.LZZLY WHERE AA.G_TZZPC BETWEEN ? AND ?"
                          " ORDER BY AA.G_TZZPC",
                    {lastQueued - count + 1, lastQueued}, count);
-        db_.Execute("UPDATE A SET LZZPR = True WHERE G_TZZPC IN (" + QStringList(count, "?").join(u',') + ")",
-                    labelKeys, dao::dbFailOnError);
+        LabelsMarkKeys(db_, LabelMark::Printed, true, labelKeys);
     }
 
     // The keys of queue equipment rows holding the names of the batch's end equipment, two for
@@ -270,18 +254,14 @@ private:
         DBTransaction transaction(db_);
         const QVariant queuedEndA = queueEquipment(label.endA);
         const QVariant queuedEndB = queueEquipment(label.endB);
-        const qint64 queued = insertRows(
-            "INSERT INTO AA SELECT "
-                + SelectedColumns(gSQL_LabelColumns, {{"LZZPS", "?"}, {"LZZAPPI", "?"}, {"LZZBPPI", "?"}})
-                + " FROM A WHERE A.G_TZZPC = ?",
-            {pending.copy, queuedOrOwn(queuedEndA, label.endA), queuedOrOwn(queuedEndB, label.endB), label.key},
-            1);
-        insertRows("INSERT INTO BA SELECT " + SelectedColumns(gLayColumns, {{"YZZLI", "?"}})
+        const qint64 queued = LabelsCopyQueued(
+            db_, kQueueLabels,
+            {{label.key, pending.copy, queuedOrOwn(queuedEndA, label.endA), queuedOrOwn(queuedEndB, label.endB)}});
+        insertRows("INSERT INTO BA SELECT " + gSQL_SelectedColumns(gLayColumns, {{"YZZLI", "?"}})
                        + " FROM B WHERE YZZNA = ?",
                    {queued, label.layout}, 1);
         if (pending.copy == 0)
-            db_.Execute("UPDATE A SET LZZPR = True WHERE G_TZZPC = ?", QVariantList{label.key},
-                        dao::dbFailOnError);
+            LabelsMarkKeys(db_, LabelMark::Printed, true, {label.key});
         transaction.commit();
     }
 
@@ -344,7 +324,7 @@ LabelCheck CheckLabel(dao::Database& db, QueueWriter& writer, const ChosenLabel&
 
 bool AttachQueue(dao::Database& db)
 {
-    return DBAttachJet(db, gPrintQueuePath, "AA", "A") && DBAttachJet(db, gPrintQueuePath, "BA", "B")
+    return DBAttachJet(db, gPrintQueuePath, kQueueLabels, "A") && DBAttachJet(db, gPrintQueuePath, "BA", "B")
            && DBAttachJet(db, gPrintQueuePath, "TEQ_ATT", "TEQ");
 }
 

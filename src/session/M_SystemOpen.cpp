@@ -4,7 +4,6 @@
 #include <QSet>
 
 #include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
@@ -18,6 +17,7 @@
 #include "core/M_XFilePrt.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_CID.h"
+#include "labelrows/M_NewLabels.h"
 #include "labels/cid/M_IncDec.h"
 #include "labels/cid/M_SortFindDB.h"
 #include "labels/grid/M_CLabelRecord.h"
@@ -330,16 +330,12 @@ void AddDefaultLabel(dao::Database& db)
         qint32 count = 0;
         if (!gSQLCountRecs(db, "A", count) || count != 0)
             return;
-        DBTransaction transaction(db);
-        db.Execute(gSQL_InsDefaultLabel(), dao::dbFailOnError);
-        qint32 key = 0;
-        if (gSQL_GetMax_PC(db, key, "A")) {
-            CIDRecord cid{gCIDDefault.Mode, gCIDDefault.LeadZeros, gCIDDefault.Text1, gCIDDefault.Text2, 1, {}};
-            if (CID_Make(cid))
-                db.Execute(gSQL_UpdLabelID(cid, key), dao::dbFailOnError);
-            db.Execute(gSQL_UpdLongByPC("LZZUN", 0, key, "A"), dao::dbFailOnError);
-        }
-        transaction.commit();
+        NewLabelRow label;
+        CIDRecord cid{gCIDDefault.Mode, gCIDDefault.LeadZeros, gCIDDefault.Text1, gCIDDefault.Text2, 1, {}};
+        if (CID_Make(cid))
+            label.setCableID(cid);
+        label.set("LZZUN", 0);
+        LabelInsert(db, label);
     } catch (const std::exception& error) {
         ELogTrapped(error, "DBSysInfoLoad");
     }

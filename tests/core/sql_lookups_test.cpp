@@ -3,6 +3,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
+#include "labelrows/M_NewLabels.h"
 #include "support/LabelDatabase.h"
 
 namespace {
@@ -18,7 +19,7 @@ protected:
     void addLabels(int count)
     {
         for (int label = 0; label < count; ++label)
-            db_->Execute(gSQL_InsDefaultLabel(), dao::dbFailOnError);
+            LabelInsert(*db_);
     }
 
     dao::DatabasePtr db_;

@@ -90,7 +90,7 @@ TEST(CLDFFormat, FieldsAreRestoredAndAnUnclosedLastFieldIsLost)
 
 TEST(CLDFFormat, LabelFieldsAndTheComposedCableID)
 {
-    const ImportLabelRow row = CLDFLabel(LabelFields({{1, QString(40, 't')}, {4, "note"}, {7, "EQB"}, {12, "OLD ID"},
+    const NewLabelRow row = CLDFLabel(LabelFields({{1, QString(40, 't')}, {4, "note"}, {7, "EQB"}, {12, "OLD ID"},
                                                       {13, "1"}, {14, "TX"}, {15, "1234567890"}, {16, "B"}, {17, "2"},
                                                       {25, "2024-01-02 extra"}, {27, "true"}, {28, "x"}, {33, "5"}}));
     EXPECT_EQ(row.value("LZZAD").toString(), QString(30, 't'));
@@ -100,7 +100,7 @@ TEST(CLDFFormat, LabelFieldsAndTheComposedCableID)
     EXPECT_EQ(row.value("LZZPR").toInt(), -1);
     EXPECT_EQ(row.value("LZZRE").toInt(), 0);
     EXPECT_EQ(row.value("LZZUN").toInt(), 0);
-    const ImportLabelRow defaults;
+    const NewLabelRow defaults;
     for (const char* untouched : {"LZZAPNO", "LZZPDIR", "LZZST", "LZZBPPI", "LZZAPPI"})
         EXPECT_EQ(row.value(untouched), defaults.value(untouched)) << untouched;
 }

@@ -2,6 +2,7 @@
 
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
+#include "labelrows/M_NewLabels.h"
 #include "notes/NotesList.h"
 #include "platform/dao/Recordset.h"
 #include "session/M_DBUpgrade.h"
@@ -20,7 +21,7 @@ protected:
         ASSERT_TRUE(DBUpgrade(makeDatabase("list.CLD")));
         db = open("list.CLD");
         for (const char* cable : {"CAB-1", "CAB-2"}) {
-            db->Execute(gSQL_InsDefaultLabel());
+            LabelInsert(*db);
             db->Execute("UPDATE A SET LZZIC = ? WHERE G_TZZPC = ?", {cable, db->LastInsertedKey()});
             cables.push_back(qint32(db->LastInsertedKey()));
         }

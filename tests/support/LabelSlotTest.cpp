@@ -11,6 +11,7 @@
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "labelrows/M_CLFields.h"
+#include "labelrows/M_NewLabels.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
 #include "layouts/M_Layout.h"
@@ -30,7 +31,7 @@ void LabelSlotTest::openSlotDatabase(const QString& name, int labels, bool showM
     QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     db = open(name);
     for (int label = 0; label < labels; ++label)
-        db->Execute(gSQL_InsDefaultLabel());
+        LabelInsert(*db);
     main = std::make_unique<F_Main>();
     if (showMain) {
         main->show();

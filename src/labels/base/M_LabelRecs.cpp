@@ -14,6 +14,8 @@
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_CID.h"
+#include "labelrows/M_LabelWrite.h"
+#include "labelrows/M_NewLabels.h"
 #include "labelrows/M_Unique.h"
 #include "labelrows/m_AdjList.h"
 #include "labels/base/FM_AddLab.h"
@@ -30,9 +32,7 @@ namespace {
 const QString kLinkedTable = QStringLiteral("AA");
 
 // A step the command cannot go on from: logged and reported by the command's trap.
-struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using Refused = LabelRowRefused;
 
 // The caption of a long run in the cancel box (when there is one) and the status line, the
 // percent done after each label, and the cancel box's answer; the box goes with the run.
@@ -58,61 +58,6 @@ public:
 private:
     QPointer<FM_Cancel> box_;
 };
-
-void Strict(dao::Database& db, const QString& sql)
-{
-    db.Execute(sql, dao::dbFailOnError);
-}
-
-// The highest key of `table`, that of the label inserted last.
-qint32 HighestKey(dao::Database& db, const QString& table)
-{
-    qint32 key = -1;
-    if (!gSQL_GetMax_PC(db, key, table))
-        throw Refused("The new label has no record identifier");
-    return key;
-}
-
-// Runs a statement that must insert a row and gives the highest key of `table` afterwards.
-qint32 InsertedKey(dao::Database& db, const QString& sql, const QString& table)
-{
-    Strict(db, sql);
-    if (db.RecordsAffected() == 0)
-        throw Refused("No label was inserted");
-    return HighestKey(db, table);
-}
-
-
-// The Cable ID parts of stored label `key`.
-CIDRecord StoredCableID(dao::Database& db, qint32 key)
-{
-    auto rs = db.OpenRecordset("SELECT LZZIM, LZZINZ, LZZIT1, LZZIT2, LZZIN, LZZIC FROM A WHERE G_TZZPC = " + QString::number(key),
-                               dao::dbOpenSnapshot);
-    CIDRecord cid;
-    if (rs->EOF_())
-        return cid;
-    cid.Mode = qint16(rs->Fields("LZZIM").Value().toInt());
-    cid.LeadZeros = qint16(rs->Fields("LZZINZ").Value().toInt());
-    cid.Text1 = rs->Fields("LZZIT1").Value().toString();
-    cid.Text2 = rs->Fields("LZZIT2").Value().toString();
-    cid.Number = rs->Fields("LZZIN").Value().toInt();
-    cid.CableID = rs->Fields("LZZIC").Value().toString();
-    return cid;
-}
-
-// Writes a Cable ID into label `key`, clears its printed mark and, with `more`, sets further
-// columns in the same statement.
-void WriteCableID(dao::Database& db, const CIDRecord& cid, qint32 key, const QStringList& moreColumns = {},
-                  const QVariantList& moreValues = {})
-{
-    QString sql = QStringLiteral("UPDATE A SET LZZIC = ?, LZZIM = ?, LZZINZ = ?, LZZIT1 = ?, LZZIN = ?, LZZIT2 = ?, LZZPR = False");
-    for (const QString& column : moreColumns)
-        sql += ", " + column + " = ?";
-    QVariantList values{cid.CableID, cid.Mode, cid.LeadZeros, cid.Text1, cid.Number, cid.Text2};
-    values += moreValues;
-    values << key;
-    db.Execute(sql + " WHERE G_TZZPC = ?", values, dao::dbFailOnError);
-}
 
 void StepCableID(CIDRecord& cid)
 {
@@ -156,9 +101,6 @@ qint16 Planned(qint64 total)
 
 // --- Adding ------------------------------------------------------------------------------------
 
-// The blank labels written by one statement.
-constexpr int kBlankBatch = 200;
-
 struct AddRun {
     LabelCommandView& view;
     dao::Database& db;
@@ -174,25 +116,28 @@ struct AddRun {
     }
 
     // `count` blank labels with the slot's template, layout, stock type and flow, each with the
-    // working Cable ID, stepped after it.  They are written a batch of rows at a time through one
-    // bound statement; with the uniqueness test on, the labels written are then tested together,
-    // each against the labels before it, as if tested the moment it was written.  Stops when the
-    // user asks to, keeping the labels counted so far.
+    // working Cable ID, stepped after it.  They are written a batch of rows at a time; with the
+    // uniqueness test on, the labels written are then tested together, each against the labels
+    // before it, as if tested the moment it was written.  Stops when the user asks to, keeping the
+    // labels counted so far.
     void addBlanks(qint16 count, Progress& progress)
     {
         const bool testing = UniqueAnyFlagSet(gSlotUnique[slot].FieldFlags);
-        QVariantList row = gSQL_DefaultLabelValues();
-        set(row, "LZZLY", settings.SZZDLA);
-        set(row, "LZZTY", settings.SZZDCL);
-        set(row, "LZZPDIR", settings.DZZFLO);
+        NewLabelRow row;
+        row.set("LZZLY", settings.SZZDLA);
+        row.set("LZZTY", settings.SZZDCL);
+        row.set("LZZPDIR", settings.DZZFLO);
         if (!testing)
-            set(row, "LZZUN", 0);  // the failure mask of a label tested under no flag
+            row.set("LZZUN", 0);  // the failure mask of a label tested under no flag
+        NewLabelWriter writer(db);
         const auto testWritten = [&] {
+            remember(writer.firstKey());
+            added = writer.written();
             if (testing && firstAdded >= 0)
                 CLabelUniqueAdded(db, QStringLiteral("A"), slot, firstAdded);
         };
         try {
-            writeBlanks(row, count, progress);
+            writeBlanks(writer, row, count, progress);
         } catch (...) {
             testWritten();
             throw;
@@ -200,67 +145,33 @@ struct AddRun {
         testWritten();
     }
 
-    void writeBlanks(QVariantList& row, qint16 count, Progress& progress)
+    void writeBlanks(NewLabelWriter& writer, NewLabelRow& row, qint16 count, Progress& progress)
     {
-        bool stopped = false;
-        while (added < count && !stopped) {
-            QVariantList values;
-            int rows = 0;
-            try {
-                while (rows < kBlankBatch && added + rows < count && !stopped) {
-                    setCableID(row, gSlotCID[slot]);
-                    values += row;
-                    ++rows;
-                    if (settings.SZZAI)
-                        StepCableID(gSlotCID[slot]);
-                    stopped = progress.step(added + rows, count);
-                }
-            } catch (...) {
-                insertBlanks(values, rows);
-                throw;
+        try {
+            bool stopped = false;
+            for (qint16 made = 0; made < count && !stopped;) {
+                row.setCableID(gSlotCID[slot]);
+                writer.add(row);
+                ++made;
+                if (settings.SZZAI)
+                    StepCableID(gSlotCID[slot]);
+                stopped = progress.step(made, count);
             }
-            insertBlanks(values, rows);
+        } catch (...) {
+            writer.flush();
+            throw;
         }
-    }
-
-    // Writes `rows` labels of `values`.
-    void insertBlanks(const QVariantList& values, int rows)
-    {
-        if (rows == 0)
-            return;
-        static const QStringList columns = gSQL_LabelColumns.split(u',');
-        db.Execute("INSERT INTO A (" + gSQL_LabelColumns + ") " + gSQL_BoundRows(columns, rows), values, dao::dbFailOnError);
-        if (db.RecordsAffected() != rows)
-            throw Refused("No label was inserted");
-        remember(HighestKey(db, QStringLiteral("A")) - rows + 1);
-        added += rows;
-    }
-
-    static void set(QVariantList& row, const char* column, const QVariant& value)
-    {
-        static const QStringList columns = gSQL_LabelColumns.split(u',');
-        row[columns.indexOf(QLatin1String(column))] = value;
-    }
-
-    static void setCableID(QVariantList& row, const CIDRecord& cid)
-    {
-        set(row, "LZZIC", cid.CableID);
-        set(row, "LZZIM", cid.Mode);
-        set(row, "LZZINZ", cid.LeadZeros);
-        set(row, "LZZIT1", cid.Text1);
-        set(row, "LZZIN", cid.Number);
-        set(row, "LZZIT2", cid.Text2);
+        writer.flush();
     }
 
     // One copy of `source` (or, when -1, of the newest label) with the working Cable ID.
     void addCopy(qint32 source, CIDRecord& cid)
     {
-        const QString sql = source >= 0 ? gSQL_DupLabelPrefix() + QString::number(source) : gSQL_DupLastLabel();
-        const qint32 key = InsertedKey(db, sql, QStringLiteral("A"));
+        const qint32 key = LabelDuplicate(db, source);
         remember(key);
         if (settings.SZZAI && !settings.AddNewCID)
             StepCableID(cid);  // before it is written, so that no copy repeats its source's number
-        WriteCableID(db, cid, key, {"LZZEXCL"}, {0});
+        LabelCopyTakesCableID(db, key, cid);
         if (settings.AddApplyIncDec && !IncDec_RS(db, gSQL_SelLabelEnds() + QString::number(key), slot))
             throw Refused("The increment/decrement rules could not be applied");
         CLabelUniqueDB(db, QStringLiteral("A"), slot, key);
@@ -294,7 +205,7 @@ struct AddRun {
         } else if (settings.AddKind == 1) {
             Progress progress(QStringLiteral("Adding Copy of Current Vosta Labels"), showCancel);
             const qint32 source = KeyOf(*view.recordset);
-            CIDRecord cid = settings.AddNewCID ? gSlotCID[slot] : StoredCableID(db, source);
+            CIDRecord cid = settings.AddNewCID ? gSlotCID[slot] : CID_ReadStored(db, source);
             addCopies(source, cid, progress, count);
             prompt = QString::number(added) + ": Vosta Labels Added";
         } else if (settings.AddKind == 2) {
@@ -306,7 +217,7 @@ struct AddRun {
                 clone->setBookmark(bookmark);
                 const qint32 source = KeyOf(*clone);
                 if (!settings.AddNewCID)
-                    cid = StoredCableID(db, source);
+                    cid = CID_ReadStored(db, source);
                 if (!addCopies(source, cid, progress, total))
                     break;
             }
@@ -348,16 +259,21 @@ struct DeleteRun {
     void remove(qint32 key)
     {
         DBTransaction transaction(db);
-        if (permanent && backup) {
-            Strict(db, gSQL_CopyLabelToAA(key));
-            if (db.RecordsAffected() == 0)
-                throw Refused("The label could not be copied into the Temp Store");
-        }
-        EAL_DeleteCable(&db, key);
-        db.Execute(permanent ? gSQL_DelLabel(key) : gSQL_UpdLabelDE(key, true));
+        if (permanent && backup)
+            backUp(key);
+        LabelRemove(db, key, permanent);
         transaction.commit();
         if (permanent && backup)
             SYNC_Bump(kSyncLabelsAdded, kTempStoreSlot, gSyncScratch);
+    }
+
+    void backUp(qint32 key)
+    {
+        try {
+            LabelCopyInto(db, key, kLinkedTable);
+        } catch (const LabelRowRefused&) {
+            throw Refused("The label could not be copied into the Temp Store");
+        }
     }
 };
 
@@ -430,10 +346,7 @@ bool LabelCopyToRun(LabelCommandView& view)
         return false;
     }
     const auto copy = [&](qint32 key) {
-        const qint32 copied = InsertedKey(db, itself ? gSQL_DupLabelPrefix() + QString::number(key) : gSQL_CopyLabelToAA(key), table);
-        // The source's equipment and signal keys mean nothing in the target.
-        db.Execute("UPDATE " + table + " SET LZZAPPI = 0, LZZAPNO = '', LZZBPPI = 0, LZZBPNO = '', LZZST = 0 WHERE G_TZZPC = "
-                   + QString::number(copied));
+        const qint32 copied = LabelCopyUnlinked(db, key, table);
         if (settings.SZZCU)
             CLabelUniqueDB(db, table, target, copied);
     };

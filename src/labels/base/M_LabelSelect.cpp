@@ -9,17 +9,13 @@
 #include "core/M_DBKit.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
 #include "core/M_XScreen.h"
+#include "labelrows/M_LabelMarks.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 
 namespace {
-
-const QString kMarkUpdate = QStringLiteral("UPDATE A SET [LZZPF] = ");
-// Keys per statement when highlighted rows are marked: well below SQLite's limit of bound values.
-constexpr int kKeysPerStatement = 500;
 
 QString selectedCountText(int count)
 {
@@ -29,22 +25,6 @@ QString selectedCountText(int count)
 qint32 keyOfCurrent(dao::Recordset& recordset)
 {
     return recordset.Fields("G_TZZPC").Value().toInt();
-}
-
-// Marks the labels of `keys` with `mark`, a few hundred keys per statement.
-void markKeys(dao::Database& db, const std::vector<qint32>& keys, qint16 mark)
-{
-    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
-        const size_t count = std::min(keys.size() - first, size_t(kKeysPerStatement));
-        QStringList placeholders;
-        QVariantList values;
-        for (size_t i = first; i < first + count; ++i) {
-            placeholders << QStringLiteral("?");
-            values << keys[i];
-        }
-        db.Execute(kMarkUpdate + QString::number(mark) + " WHERE G_TZZPC IN (" + placeholders.join(',') + ")",
-                   values);
-    }
 }
 
 // The keys of the highlighted rows, read through a clone so that the view does not move.
@@ -64,11 +44,12 @@ std::vector<qint32> highlightedKeys(const LabelSelectionView& view)
 void writeMarks(const LabelSelectionView& view)
 {
     dao::Database& db = *view.database;
-    db.Execute(kMarkUpdate + QString::number(kSelMarkNone));
+    LabelsMark(db, LabelMark::Selection, kSelMarkNone, {}, {}, FailingLabels::PassOver);
     if (view.RsHasSelected())
-        markKeys(db, highlightedKeys(view), kSelMarkHighlighted);
+        LabelsMarkKeys(db, LabelMark::Selection, kSelMarkHighlighted, highlightedKeys(view), FailingLabels::PassOver);
     if (!view.recsNone)
-        markKeys(db, {keyOfCurrent(*view.recordset)}, kSelMarkCurrent);
+        LabelsMarkKeys(db, LabelMark::Selection, kSelMarkCurrent, {keyOfCurrent(*view.recordset)},
+                       FailingLabels::PassOver);
 }
 
 // Holds back the highlight's change notice (a repaint, the window's selection count and menus)
@@ -204,8 +185,8 @@ bool LabelsTagSelected(const LabelSelectionView& view, qint16 markA, qint16 mark
     if (!RecordSelStatusSet(view, true))
         return false;
     try {
-        view.database->Execute(gSQL_TagWhereInt("LZZPF", markA, tag));
-        view.database->Execute(gSQL_TagWhereInt("LZZPF", markB, tag));
+        LabelsTag(*view.database, tag, QStringLiteral("LZZPF"), markA);
+        LabelsTag(*view.database, tag, QStringLiteral("LZZPF"), markB);
         XPrompt(false, "Tagging Complete");
         return true;
     } catch (const std::exception& error) {

@@ -6,10 +6,11 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "core/M_XTextBox.h"
+#include "labelrows/M_LabelMarks.h"
+#include "labelrows/M_LabelWrite.h"
 #include "labelrows/m_AdjList.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"
@@ -176,7 +177,7 @@ void F_CLGrid::afterTagStatement(bool refreshRows)
 {
     dao::Database& db = *Dat_Labs->Database();
     if (state_.OCurrentPC >= 0)
-        db.Execute("UPDATE A SET G_TZZV = G_TZZV + 1 WHERE G_TZZPC = ?", QVariantList{state_.OCurrentPC});
+        LabelVersionRaise(db, state_.OCurrentPC);
     SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
     if (refreshRows)
         TDbG_MLabs->Refresh();
@@ -187,7 +188,7 @@ void F_CLGrid::afterTagStatement(bool refreshRows)
 void F_CLGrid::tagAll(bool tag)
 {
     Commit();
-    Dat_Labs->Database()->Execute(gSQL_TagAll(tag));
+    LabelsTag(*Dat_Labs->Database(), tag);
     afterTagStatement(!tag);
 }
 
@@ -200,7 +201,7 @@ void F_CLGrid::tagGroup(qint16 choice, bool tag)
         LabelsTagSelected(LabelSelectionOf(*this), mark, other, tag);
     } else {
         const MarkGroup& group = kTagMarkGroups[choice - 2];
-        Dat_Labs->Database()->Execute(gSQL_TagWhereBool(group.column, group.value, tag));
+        LabelsTag(*Dat_Labs->Database(), tag, group.column, group.value);
     }
     afterTagStatement(true);
 }

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "core/M_CIDRecord.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_XStrings.h"
 #include "labelrows/M_CID.h"
@@ -78,22 +77,6 @@ std::vector<Cell> RowsToExamine(dao::Recordset& rs, ColEditRows rows, const std:
             take();
     }
     return cells;
-}
-
-// The Cable ID of label `key` composed again from its parts.
-void ComposeCableID(dao::Database& db, qint32 key)
-{
-    auto rs = db.OpenRecordset("SELECT LZZIM, LZZINZ, LZZIT1, LZZIT2, LZZIN FROM A WHERE G_TZZPC = ?", dao::dbOpenSnapshot, 0, {key});
-    if (rs->EOF_())
-        return;
-    CIDRecord cid;
-    cid.Mode = qint16(rs->Fields("LZZIM").Value().toInt());
-    cid.LeadZeros = qint16(rs->Fields("LZZINZ").Value().toInt());
-    cid.Text1 = rs->Fields("LZZIT1").Value().toString();
-    cid.Text2 = rs->Fields("LZZIT2").Value().toString();
-    cid.Number = rs->Fields("LZZIN").Value().toInt();
-    if (CID_Make(cid))
-        db.Execute("UPDATE A SET LZZIC = ? WHERE G_TZZPC = ?", {cid.CableID, key}, dao::dbFailOnError);
 }
 
 // The labels written at once when no change is confirmed one by one; the user can stop the run
@@ -273,7 +256,7 @@ ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset
     qint32 running = choice.start;
     LabelChange write{stored + " = ?" + marks, {}, QStringLiteral("True"), {}, {}};
     if (cableIdPart)
-        write.completeRow = [&db](qint32 key) { ComposeCableID(db, key); };
+        write.completeRow = [&db](qint32 key) { CID_ComposeStored(db, key); };
 
     // Examines one label: false stops the run.
     const auto examine = [&](const Cell& cell) {

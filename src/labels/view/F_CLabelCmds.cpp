@@ -4,12 +4,12 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XTextBox.h"
 #include "core/MainServices.h"
 #include "labelrows/M_CLFields.h"
 #include "labelrows/M_FieldBrowse.h"
+#include "labelrows/M_LabelMarks.h"
 #include "labelrows/m_AdjList.h"
 #include "labels/base/LabelsPrint.h"
 #include "labels/base/M_LabelNav.h"
@@ -131,7 +131,7 @@ void F_CLabel::FMR_Cmds(qint16& index)
                 main->openSlotView(IMyIndex, kKindLabelGrid);
             break;
         case 14:
-            db->Execute(gSQL_TagAll(true));
+            LabelsTag(*db, true);
             tagEpilogue();
             break;
         case 15:
@@ -147,12 +147,12 @@ void F_CLabel::FMR_Cmds(qint16& index)
             if (chosen < 0 || chosen >= qint16(std::size(kTagGroups)))
                 break;
             const TagGroup& group = kTagGroups[chosen];
-            db->Execute(gSQL_TagWhereBool(QString::fromLatin1(group.field), group.value, index == 16));
+            LabelsTag(*db, index == 16, QString::fromLatin1(group.field), group.value);
             tagEpilogue();
             break;
         }
         case 18:
-            db->Execute(gSQL_TagAll(false));
+            LabelsTag(*db, false);
             tagEpilogue();
             break;
         case 22:

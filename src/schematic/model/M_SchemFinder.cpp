@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_KeyStatements.h"
+#include "labelrows/M_LabelMarks.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -82,20 +84,9 @@ DrawingRows ReadDrawing(dao::Recordset& drawing)
     return rows;
 }
 
-QString KeyList(const QSet<qint32>& keys)
+std::vector<qint32> KeysOf(const QSet<qint32>& keys)
 {
-    QStringList texts;
-    for (const qint32 key : keys)
-        texts << QString::number(key);
-    return texts.join(QLatin1Char(','));
-}
-
-void MarkDrawn(dao::Database& db, const QString& table, const QString& mark, const QSet<qint32>& keys)
-{
-    if (keys.isEmpty())
-        return;
-    db.Execute("UPDATE " + table + " SET " + mark + " = 1 WHERE G_TZZPC In (" + KeyList(keys) + ")",
-               dao::dbFailOnError);
+    return {keys.begin(), keys.end()};
 }
 
 void ListEquipment(dao::Database& db, const DrawingRows& drawing, dao::Recordset& equipment, SchemFinderItems& items)
@@ -136,7 +127,7 @@ void ListEquipment(dao::Database& db, const DrawingRows& drawing, dao::Recordset
             drawn.insert(value);
         }
     }
-    MarkDrawn(db, QStringLiteral("TEQ"), QStringLiteral("TEQGPL"), drawn);
+    DBExecuteForKeys(db, QStringLiteral("UPDATE TEQ SET TEQGPL = 1 WHERE G_TZZPC In (%1)"), KeysOf(drawn));
     for (const qint32 key : order) {
         const Named& named = byKey[key];
         if (!drawn.contains(key) && !named.hidden)
@@ -203,7 +194,7 @@ void ListCables(dao::Database& db, const DrawingRows& drawing, dao::Recordset& c
                           "   " + Place(b, rowNumber));
         }
     }
-    MarkDrawn(db, QStringLiteral("A"), QStringLiteral("LZZPS"), drawn);
+    LabelsMarkKeys(db, LabelMark::Placed, 1, KeysOf(drawn));
     for (const qint32 key : order) {
         const CableTexts& cable = byKey[key];
         if (key >= 1 && !drawn.contains(key) && !cable.excluded)

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/M_ErrorLog.h"
+#include "labelrows/M_LabelMarks.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -96,11 +97,6 @@ bool PlaceGrouped(SchemConnections& connections, Lister& lister, const OtmpConne
     return true;
 }
 
-QString Number(qint32 value)
-{
-    return QString::number(value);
-}
-
 constexpr const char* kPlacedMarkIndex = "LIZZPSI";
 
 bool HasPlacedMarkIndex(dao::Database& db)
@@ -112,24 +108,9 @@ bool HasPlacedMarkIndex(dao::Database& db)
 // than a test of every row.
 constexpr const char* kMarkedLabels = "LZZPS Is Null OR LZZPS < 0 OR LZZPS > 0";
 
-// Sets the mark of `cables` to `mark`, some hundreds of labels a statement.
-template <typename Cables>
-void WriteMarks(dao::Database& db, const Cables& cables, int mark)
+std::vector<qint32> KeysOf(const QSet<qint32>& cables)
 {
-    constexpr qsizetype kPerStatement = 500;
-    QStringList keys;
-    const auto write = [&] {
-        db.Execute("UPDATE A SET LZZPS = " + Number(mark) + " WHERE G_TZZPC IN (" + keys.join(",") + ")",
-                   dao::dbFailOnError);
-        keys.clear();
-    };
-    for (const qint32 cable : cables) {
-        keys << Number(cable);
-        if (keys.size() == kPerStatement)
-            write();
-    }
-    if (!keys.isEmpty())
-        write();
+    return {cables.begin(), cables.end()};
 }
 
 }  // namespace
@@ -167,7 +148,7 @@ void SchemConnections::replacePlacedMarks()
 {
     if (!HasPlacedMarkIndex(db_)) {
         SchemClearPlacedMarks(db_);
-        WriteMarks(db_, placed_, 1);
+        LabelsMarkKeys(db_, LabelMark::Placed, 1, KeysOf(placed_));
         return;
     }
     dao::RecordsetPtr marked = db_.OpenRecordset(QString("SELECT G_TZZPC, LZZPS FROM A WHERE ") + kMarkedLabels,
@@ -181,8 +162,8 @@ void SchemConnections::replacePlacedMarks()
         else if (IsNumber(marked->Fields(1).Value(), 1))
             unmarked.remove(cable);
     }
-    WriteMarks(db_, unplaced, 0);
-    WriteMarks(db_, unmarked, 1);
+    LabelsMarkKeys(db_, LabelMark::Placed, 0, unplaced);
+    LabelsMarkKeys(db_, LabelMark::Placed, 1, KeysOf(unmarked));
 }
 
 bool GetEquLoops_ADJL(SchemConnections& connections, qint32 equipment, OtmpConnectList& list)
@@ -268,7 +249,7 @@ bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connecti
 
 void SchemClearPlacedMarks(dao::Database& db)
 {
-    db.Execute(QString("UPDATE A SET LZZPS = 0 WHERE ") + kMarkedLabels, dao::dbFailOnError);
+    LabelsMark(db, LabelMark::Placed, 0, kMarkedLabels);
     SchemEnsureIndex(db, "A", kPlacedMarkIndex, "LZZPS");
 }
 
@@ -282,20 +263,4 @@ void SchemMakeLabelIndexes(dao::Database& db)
 {
     SchemEnsureLabelIndexes(db);
     SchemEnsureIndex(db, "A", kPlacedMarkIndex, "LZZPS");
-}
-
-QString SchemSQLClearLink(const QString& table, const QString& linkField, const QString& nameField, qint32 pc)
-{
-    return "UPDATE " + table + " SET " + linkField + " = 0, " + nameField + " = ''  WHERE " + linkField + " = " +
-           Number(pc);
-}
-
-QString SchemSQLClearLinkByPC(const QString& table, const QString& linkField, const QString& nameField, qint32 pc)
-{
-    return "UPDATE " + table + " SET " + linkField + " = 0, " + nameField + " = ''  WHERE G_TZZPC = " + Number(pc);
-}
-
-QString SchemSQLClearSignal(qint32 pc)
-{
-    return "UPDATE A SET LZZST = 0  WHERE LZZST = " + Number(pc);
 }

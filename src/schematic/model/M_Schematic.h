@@ -99,8 +99,3 @@ void SchemEnsureLabelIndexes(dao::Database& db);
 // equipment) unless the table has it: where the label table is made and upgraded, so that the
 // first drawing of a database costs what a later one does.
 void SchemMakeLabelIndexes(dao::Database& db);
-
-// Statements that clear the links to a record that goes away.
-QString SchemSQLClearLink(const QString& table, const QString& linkField, const QString& nameField, qint32 pc);
-QString SchemSQLClearLinkByPC(const QString& table, const QString& linkField, const QString& nameField, qint32 pc);
-QString SchemSQLClearSignal(qint32 pc);

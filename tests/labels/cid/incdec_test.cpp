@@ -3,6 +3,7 @@
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
+#include "labelrows/M_NewLabels.h"
 #include "labels/cid/M_IncDec.h"
 #include "platform/dao/Recordset.h"
 #include "support/LabelDatabase.h"
@@ -126,7 +127,7 @@ protected:
         std::fill(std::begin(gSlotIncDec), std::end(gSlotIncDec), IncDecSettings());
         makeDatabase("incdec.CLD");
         db = open("incdec.CLD");
-        db->Execute(gSQL_InsDefaultLabel(), dao::dbFailOnError);
+        LabelInsert(*db);
         db->Execute("UPDATE A SET LZZAD = 'Rack A1', LZZBD = 'Panel 07', LZZC1 = Null, LZZC5 = Null, LZZCT = 'Cat5e'",
                     dao::dbFailOnError);
         key = scalar(*db, "SELECT MAX(G_TZZPC) FROM A").toInt();

@@ -3,6 +3,7 @@
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
+#include "labelrows/M_NewLabels.h"
 #include "labels/grid/M_CLabelRecord.h"
 #include "support/LabelDatabase.h"
 
@@ -17,7 +18,7 @@ TEST_F(LabelRecordTest, NotesOfRowsFromBeforeTheUpgradeAreEmptyAndOfNewRowsOneBl
     addUpgradeColumns(file);
 
     auto db = open("labels.CLD");
-    db->Execute(gSQL_InsDefaultLabel(), dao::dbFailOnError);
+    LabelInsert(*db);
     EXPECT_EQ(scalar(*db, "SELECT group_concat('[' || LZZAPNO || '|' || LZZBPNO || '|' || ifnull(LZZPF, 'null') "
                           "|| ']', '') FROM A")
                   .toString(),

@@ -3,6 +3,7 @@
 #include "RecordsFixture.h"
 #include "core/M_SQL.h"
 #include "labelrows/M_CID.h"
+#include "labelrows/M_NewLabels.h"
 #include "labelrows/M_Unique.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST_F(Records, CopyToAnotherSlotLeavesTheSourcesLinksBehind)
     addLabels({3, 4});
     db->Execute("UPDATE A SET LZZAPPI = 7, LZZAPNO = 'a note', LZZBPPI = 8, LZZBPNO = 'b note', LZZST = 9, LZZPR = True");
     auto target = open("slot2.CLD");
-    target->Execute(gSQL_InsDefaultLabel(), dao::dbFailOnError);  // the target's own keys go on from 1
+    LabelInsert(*target);  // the target's own keys go on from 1
     target->Close();
     gDBSlots[1].CopyWhich = 1;
     gDBSlots[1].CopyTarget = 2;
@@ -238,7 +239,7 @@ TEST_F(Records, APermanentDeleteBacksUpIntoTheTempStoreAndShowsTheLabelBefore)
     EXPECT_EQ(columnOf(*db, "IIf(LZZDE, 'marked', '-')"), (QStringList{"-", "marked"}));
     EXPECT_EQ(rs->Fields("LZZIN").Value().toInt(), 3);
     EXPECT_EQ(status.texts.last(), "Vosta Label Marked as Deleted");
-    db->Execute(gSQL_UpdLabelDE(rs->Fields("G_TZZPC").Value().toInt(), false));
+    db->Execute("UPDATE A SET LZZDE = False WHERE G_TZZPC = " + rs->Fields("G_TZZPC").Value().toString());
     EXPECT_EQ(columnOf(*db, "IIf(LZZDE, 'marked', '-')"), (QStringList{"-", "-"}));
 }
 

@@ -142,13 +142,4 @@ TEST_F(FinderTest, FailureIsLoggedWithTheFindersName)
     EXPECT_THROW(GetEquLoops_ADJL(*connections_, x_, list), std::exception);
 }
 
-TEST(SchemSQLClear, StatementsClearTheLinksToAVanishedRecord)
-{
-    EXPECT_EQ(SchemSQLClearLink("A", "LZZAPPI", "LZZAPNO", 12),
-              "UPDATE A SET LZZAPPI = 0, LZZAPNO = ''  WHERE LZZAPPI = 12");
-    EXPECT_EQ(SchemSQLClearLinkByPC("AA", "LZZBPPI", "LZZBPNO", 7),
-              "UPDATE AA SET LZZBPPI = 0, LZZBPNO = ''  WHERE G_TZZPC = 7");
-    EXPECT_EQ(SchemSQLClearSignal(3), "UPDATE A SET LZZST = 0  WHERE LZZST = 3");
-}
-
 }  // namespace

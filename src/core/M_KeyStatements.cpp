@@ -1,0 +1,54 @@
+#include "core/M_KeyStatements.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <algorithm>
+
+#include "core/M_SQL.h"
+#include "platform/dao/Connection.h"
+#include "platform/dao/Database.h"
+
+namespace {
+
+constexpr size_t kKeysPerStatement = 5000;
+
+size_t RowCount(dao::Database& db, const QString& table)
+{
+    dao::Statement count = db.connection().prepare("SELECT count(*) FROM " + table);
+    count.step();
+    return size_t(count.int64(0));
+}
+
+}  // namespace
+
+qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::vector<qint32>& keys, int options)
+{
+    qint32 changed = 0;
+    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
+        const size_t count = std::min(keys.size() - first, kKeysPerStatement);
+        QVariantList values;
+        values.reserve(qsizetype(count));
+        for (size_t i = first; i < first + count; ++i)
+            values << keys[i];
+        db.Execute(statement.arg(QStringList(qsizetype(count), "?").join(',')), values, options);
+        changed += db.RecordsAffected();
+    }
+    return changed;
+}
+
+void DBDeleteKeys(dao::Database& db, const QString& table, std::vector<qint32> keys)
+{
+    if (!keys.empty() && keys.size() == RowCount(db, table)) {
+        db.Execute(gSQL_DelAll(table), dao::dbFailOnError);
+        return;
+    }
+    const QString sql = "DELETE * FROM " + table + " WHERE G_TZZPC BETWEEN ? AND ?";
+    std::sort(keys.begin(), keys.end());
+    for (auto first = keys.begin(); first != keys.end();) {
+        auto last = first;
+        while (last + 1 != keys.end() && *(last + 1) == *last + 1)
+            ++last;
+        db.Execute(sql, {*first, *last}, dao::dbFailOnError);
+        first = last + 1;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+#include "platform/dao/DaoConstants.h"
+
+namespace dao {
+class Database;
+}
+
+// Runs `statement` once per few thousand of `keys`, its "%1" standing for their list (bound, not
+// written into the text): "UPDATE T SET F = 1 WHERE G_TZZPC IN (%1)".  Answers the number of rows
+// changed.  `options` are those of Database::Execute.
+qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::vector<qint32>& keys,
+                        int options = dao::dbFailOnError);
+// Deletes the rows of `table` whose keys are `keys` (each a row of it, none twice): the whole
+// table at once when they are all its rows, else a statement for each run of consecutive keys.
+void DBDeleteKeys(dao::Database& db, const QString& table, std::vector<qint32> keys);

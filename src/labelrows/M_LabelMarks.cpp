@@ -1,0 +1,76 @@
+#include "labelrows/M_LabelMarks.h"
+
+#include "core/M_KeyStatements.h"
+#include "core/M_SQL.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/Database.h"
+
+namespace {
+
+QString ColumnOf(LabelMark mark)
+{
+    switch (mark) {
+    case LabelMark::Printed:
+        return QStringLiteral("LZZPR");
+    case LabelMark::Deleted:
+        return QStringLiteral("LZZDE");
+    case LabelMark::Tagged:
+        return QStringLiteral("LZZTA");
+    case LabelMark::Selection:
+        return QStringLiteral("LZZPF");
+    case LabelMark::Placed:
+        return QStringLiteral("LZZPS");
+    case LabelMark::Excluded:
+        return QStringLiteral("LZZEXCL");
+    case LabelMark::SearchExcluded:
+        break;
+    }
+    return QStringLiteral("LZZEXCL_T");
+}
+
+int OptionsOf(FailingLabels failing)
+{
+    return failing == FailingLabels::Raise ? dao::dbFailOnError : 0;
+}
+
+QString Assignment(LabelMark mark, const QVariant& value)
+{
+    return ColumnOf(mark) + " = " + gSQL_Literal(value);
+}
+
+}  // namespace
+
+qint32 LabelsAssign(dao::Database& db, const QString& assignments, const QString& condition,
+                    const QVariantList& bound, FailingLabels failing)
+{
+    const QString sql = "UPDATE A SET " + assignments + (condition.isEmpty() ? QString() : " WHERE " + condition);
+    if (bound.isEmpty())
+        db.Execute(sql, OptionsOf(failing));
+    else
+        db.Execute(sql, bound, OptionsOf(failing));
+    return db.RecordsAffected();
+}
+
+qint32 LabelsMark(dao::Database& db, LabelMark mark, const QVariant& value, const QString& condition,
+                  const QVariantList& bound, FailingLabels failing)
+{
+    return LabelsAssign(db, Assignment(mark, value), condition, bound, failing);
+}
+
+qint32 LabelsMarkKeys(dao::Database& db, LabelMark mark, const QVariant& value, const std::vector<qint32>& keys,
+                      FailingLabels failing)
+{
+    return DBExecuteForKeys(db, "UPDATE A SET " + Assignment(mark, value) + " WHERE G_TZZPC IN (%1)", keys,
+                            OptionsOf(failing));
+}
+
+void LabelsMarkFrom(dao::Database& db, LabelMark mark, LabelMark source)
+{
+    LabelsAssign(db, ColumnOf(mark) + " = " + ColumnOf(source));
+}
+
+void LabelsTag(dao::Database& db, bool tag, const QString& column, const QVariant& value)
+{
+    const QString condition = column.isEmpty() ? QString() : column + " = " + gSQL_Literal(value);
+    LabelsMark(db, LabelMark::Tagged, tag, condition, {}, FailingLabels::PassOver);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <vector>
+
+namespace dao {
+class Database;
+}
+
+// The marks of table A that commands keep beside a label's fields: written into every label that
+// meets a condition, with no version raised and no uniqueness tested, since they change nothing of
+// what the label says.
+enum class LabelMark {
+    Printed,         // LZZPR: the label went to the print queue
+    Deleted,         // LZZDE: marked deleted and kept
+    Tagged,          // LZZTA
+    Selection,       // LZZPF: the window's highlighted and current rows, kept for the tag commands
+    Placed,          // LZZPS: drawn on the schematic
+    Excluded,        // LZZEXCL: left out of the schematic's drawing by the fault-find
+    SearchExcluded,  // LZZEXCL_T: the fault-find's working exclusion, kept while it filters
+};
+
+// What a mark statement does with a label it cannot change: raise, changing nothing, or pass over
+// it.
+enum class FailingLabels { Raise, PassOver };
+
+// Writes `assignments` (Jet SQL) into every label meeting `condition` (every label when empty),
+// the condition's "?" bound to `bound`; the number of labels written.
+qint32 LabelsAssign(dao::Database& db, const QString& assignments, const QString& condition = {},
+                    const QVariantList& bound = {}, FailingLabels failing = FailingLabels::Raise);
+// Sets `mark` to `value` in every label meeting `condition` (every label when empty); the number
+// of labels written.
+qint32 LabelsMark(dao::Database& db, LabelMark mark, const QVariant& value, const QString& condition = {},
+                  const QVariantList& bound = {}, FailingLabels failing = FailingLabels::Raise);
+// Sets `mark` to `value` in the labels `keys`, some thousands a statement; the number written.
+qint32 LabelsMarkKeys(dao::Database& db, LabelMark mark, const QVariant& value, const std::vector<qint32>& keys,
+                      FailingLabels failing = FailingLabels::Raise);
+// Sets `mark` in every label to the value of its own mark `source`.
+void LabelsMarkFrom(dao::Database& db, LabelMark mark, LabelMark source);
+// Tags (or untags) every label, or with `column` those whose `column` holds `value`, passing over
+// labels it cannot change.
+void LabelsTag(dao::Database& db, bool tag, const QString& column = {}, const QVariant& value = {});
