@@ -187,6 +187,13 @@ std::string WithoutRunOptions(const std::string& benchmark)
 
 }  // namespace
 
+// Colours only on a terminal, so that the ratio lines of a run written to a file or a pipe
+// stand at the start of their lines.
+RatioReporter::RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), pairs_(std::move(pairs))
+{
+}
+
 // A ratio is named after its measured benchmark, and after its baseline too when that benchmark
 // is measured against more than one.
 std::string RatioReporter::ratioName(const std::string& layer, const std::string& plain) const

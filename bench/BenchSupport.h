@@ -181,7 +181,7 @@ private:
 // "ratio <name> = <ratio>" each.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs);
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 

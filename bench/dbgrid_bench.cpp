@@ -6,8 +6,9 @@
 // - JumpToLast: moving to the last row and painting that screen;
 // - ScrollPage: scrolling one page down and painting.
 // The label grid window itself on the same labels, as the user works in it:
-// - OpenWindow: making, loading and activating the window and painting it (no plain pair: the
-//   grid's own first paint is OpenGrid's);
+// - OpenWindow: making, loading and activating the window and painting it; plain: the viewer
+//   made and opened in a frame of an MDI area, activated, the cables at both ends of its first
+//   label counted and the frame painted;
 // - SortWindow: the sort dialog's order by one column applied, the window back on its label;
 //   plain: the keys in the new order read, the label's row found and shown;
 // - FindWindow: Find First of a Cable ID; plain: the keys of that Cable ID selected by a bound
@@ -63,6 +64,8 @@ constexpr const char* PlainRows =
     "TEQ_A.TEQEQFC, SD_.NA, SD_.AC, SD_.BC, SD_.\"NO\" FROM A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC "
     "LEFT JOIN TEQ AS TEQ_A ON A.LZZBPPI = TEQ_A.G_TZZPC LEFT JOIN SD_ ON A.LZZST = SD_.G_TZZPC WHERE A.rowid = ?1";
 constexpr const char* PlainKeys = "SELECT A.rowid FROM A ORDER BY A.LZZIC";
+// The label window's own order when nothing was sorted: by the Cable ID's number.
+constexpr const char* PlainWindowKeys = "SELECT A.rowid FROM A ORDER BY A.LZZIN, A.G_TZZPC";
 
 // A label database made by the program's own creation and upgrade, filled with 100,000 labels
 // whose Cable IDs do not follow their keys.
@@ -346,6 +349,29 @@ void OpenWindow(benchmark::State& state)
     }
 }
 
+// The plain viewer opened in the label window's order in a frame of an MDI area that is not
+// shown, as the label window is opened in the program's, standing on its first label.
+void OpenWindowPlain(benchmark::State& state)
+{
+    File();
+    static QMdiArea* area = new QMdiArea;
+    for (auto _ : state) {
+        PlainViewer plain;
+        plain.open(PlainWindowKeys);
+        QMdiSubWindow* frame = area->addSubWindow(&plain.view);
+        frame->resize(GridSize);
+        frame->show();
+        area->setActiveSubWindow(frame);
+        benchmark::DoNotOptimize(ShowFirstOf(plain, {plain.model->key(0)}));
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(frame->grab().toImage());
+        state.PauseTiming();
+        area->removeSubWindow(&plain.view);
+        delete frame;
+        state.ResumeTiming();
+    }
+}
+
 // Times `command` on the label window and the paint that follows; before each run (not timed)
 // the window goes to `row` and is painted, and `prepare` sets up run n.
 template <typename Prepare, typename Command>
@@ -507,7 +533,8 @@ int Demo(const QString& existing)
 
 BENCHMARK(WindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GridMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OpenWindowPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SortWindow)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(SortPlain)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(FindWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -529,6 +556,7 @@ int main(int argc, char** argv)
         return Demo(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     return RunBenchmarks(argc, argv,
                          {{"OpenGrid/iterations:5", "OpenPlain/iterations:5"},
+                          {"OpenWindow/iterations:5", "OpenWindowPlain/iterations:5"},
                           {"JumpToLastGrid/iterations:20", "JumpToLastPlain/iterations:20"},
                           {"ScrollPageGrid/iterations:20", "ScrollPagePlain/iterations:20"},
                           {"SortWindow/iterations:6", "SortPlain/iterations:6"},
