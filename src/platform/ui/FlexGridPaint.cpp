@@ -165,22 +165,35 @@ bool IsPlainLine(const QString& text)
     return !text.contains(u'\n') && !text.contains(u'\t') && !text.contains(QChar::LineSeparator);
 }
 
+// The widths of the texts measured in `font`, kept while the program runs: a grid filled again
+// shows mostly the texts it showed before.  Beyond MaxKeptWidths texts a font's are let go.
+constexpr qsizetype MaxKeptWidths = 50000;
+
+QHash<QString, int>& KeptWidths(const QFont& font)
+{
+    struct FontHash {
+        size_t operator()(const QFont& font) const { return qHash(font); }
+    };
+    static std::unordered_map<QFont, QHash<QString, int>, FontHash> widths;
+    return widths[font];
+}
+
 // The metrics of one font, with the widths of the texts measured in it.
 struct FontMeasures {
     FontMeasures(const FontMeasures&) = delete;
     explicit FontMeasures(const QFont& font)
-        : metrics(font), advances(font), lineHeight(LineHeight(font, metrics))
+        : metrics(font), advances(font), lineHeight(LineHeight(font, metrics)), widths(KeptWidths(font))
     {
     }
     QFontMetrics metrics;
     QFontMetricsF advances;
     int lineHeight;
-    QHash<QString, int> widths;
+    QHash<QString, int>& widths;
 };
 
 // The metrics of the cells being fitted, looked up again only when a cell's font differs from
 // the one before: the cells of a grid mostly share one font or two.  Each text is measured once
-// per font, and a text on one line is as tall as any other line of its font.
+// per font (KeptWidths), and a text on one line is as tall as any other line of its font.
 class FittingMetrics {
 public:
     void of(const QFont& font)
@@ -198,10 +211,13 @@ public:
         if (text.isEmpty())
             return 0;
         auto known = m_current->widths.constFind(text);
-        if (known == m_current->widths.cend())
+        if (known == m_current->widths.cend()) {
+            if (m_current->widths.size() >= MaxKeptWidths)
+                m_current->widths.clear();
             known = m_current->widths.insert(text, IsPlainLine(text)
                                                        ? int(std::ceil(m_current->advances.horizontalAdvance(text)))
                                                        : m_current->metrics.size(0, text).width());
+        }
         return *known;
     }
     int height(const QString& text) const

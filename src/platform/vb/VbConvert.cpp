@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -145,10 +146,31 @@ QTime timeOfText(const QString& text)
     return QTime(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
+// The value of a text that is a whole number of up to 15 digits with an optional sign, which a
+// double holds exactly: the texts most callers read, and none of the work of the general case.
+std::optional<double> wholeNumberValue(const QString& text)
+{
+    const qsizetype first = !text.isEmpty() && isSign(text[0]) ? 1 : 0;
+    const qsizetype digits = text.size() - first;
+    if (digits < 1 || digits > 15)
+        return std::nullopt;
+    double value = 0;
+    for (qsizetype pos = first; pos < text.size(); ++pos) {
+        if (!isDigit(text[pos]))
+            return std::nullopt;
+        value = value * 10 + (text[pos].unicode() - u'0');
+    }
+    return text[0] == u'-' ? -value : value;
+}
+
 }  // namespace
 
 double Val(const QString& text)
 {
+    if (text.isEmpty())
+        return 0.0;
+    if (const std::optional<double> whole = wholeNumberValue(text))
+        return *whole;
     QString compact;
     compact.reserve(text.size());
     for (const QChar ch : text)
