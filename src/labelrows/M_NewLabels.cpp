@@ -1,6 +1,7 @@
 #include "labelrows/M_NewLabels.h"
 
-#include <QHash>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/M_KeyStatements.h"
 #include "core/M_SQL.h"
@@ -20,18 +21,28 @@ const QStringList& LabelColumns()
     return columns;
 }
 
-int ColumnIndex(const QString& column)
+// The index of the label column `column`, found without making a string of the name: writers
+// name the columns of every label they make.
+int ColumnIndex(std::string_view column)
 {
-    static const QHash<QString, int> indexes = [] {
-        QHash<QString, int> byName;
-        for (int index = 0; index < LabelColumns().size(); ++index)
-            byName.insert(LabelColumns()[index], index);
+    static const std::vector<QByteArray> names = [] {
+        std::vector<QByteArray> latin1;
+        for (const QString& name : LabelColumns())
+            latin1.push_back(name.toLatin1());
+        return latin1;
+    }();
+    static const std::unordered_map<std::string_view, int> indexes = [] {
+        std::unordered_map<std::string_view, int> byName;
+        for (int index = 0; index < int(names.size()); ++index)
+            byName.emplace(std::string_view(names[index].constData(), names[index].size()), index);
         return byName;
     }();
-    const auto found = indexes.constFind(column);
-    if (found == indexes.cend())
-        throw VbError(3265, QStringLiteral("Item not found in this collection: %1").arg(column));
-    return *found;
+    const auto found = indexes.find(column);
+    if (found == indexes.cend()) {
+        const QLatin1StringView name(column.data(), qsizetype(column.size()));
+        throw VbError(3265, QStringLiteral("Item not found in this collection: %1").arg(name));
+    }
+    return found->second;
 }
 
 // The highest key of `table`, that of the label inserted last.
@@ -57,12 +68,17 @@ qint32 CopyInto(dao::Database& db, const QString& target, const QString& source)
 
 NewLabelRow::NewLabelRow() : values_(gSQL_DefaultLabelValues()) {}
 
-void NewLabelRow::set(const QString& column, const QVariant& value)
+void NewLabelRow::set(const char* column, const QVariant& value)
 {
     values_[ColumnIndex(column)] = value;
 }
 
-QVariant NewLabelRow::value(const QString& column) const
+void NewLabelRow::set(const QString& column, const QVariant& value)
+{
+    set(column.toLatin1().constData(), value);
+}
+
+QVariant NewLabelRow::value(const char* column) const
 {
     return values_[ColumnIndex(column)];
 }

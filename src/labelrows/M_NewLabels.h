@@ -24,8 +24,9 @@ struct LabelRowRefused : std::runtime_error {
 class NewLabelRow {
 public:
     NewLabelRow();
+    void set(const char* column, const QVariant& value);
     void set(const QString& column, const QVariant& value);
-    QVariant value(const QString& column) const;
+    QVariant value(const char* column) const;
     // Sets the six Cable ID columns from `cid` as they stand.
     void setCableID(const CIDRecord& cid);
     // Composes the cable ID from the row's parts with `number`, which LZZIN takes; `failed` is

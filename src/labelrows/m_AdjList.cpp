@@ -15,14 +15,13 @@
 namespace {
 
 // The rows of one end of the connected cables meeting `cables` (a condition on A): this end's
-// equipment, the other end's and the cable, each end 0 unless its equipment exists; `side` (0 for
-// end A, 1 for end B) is kept in LFLG until the rows are in, so that a cable's two rows follow
-// each other.
+// equipment, the other end's and the cable, each end 0 unless its equipment exists, and the end
+// (`side`: 0 for end A, 1 for end B) that orders a cable's two rows.
 QString AdjRowsSelect(const QString& thisEnd, const QString& otherEnd, int side, const QString& cables)
 {
     return "SELECT Nz(" + thisEnd + ".G_TZZPC, 0) AS REPC, Nz(" + otherEnd + ".G_TZZPC, 0) AS OEPC, A.G_TZZPC AS CPC, " +
            QString::number(side) +
-           " AS LFLG FROM (A LEFT JOIN TEQ AS EA ON A.LZZAPPI = EA.G_TZZPC) LEFT JOIN TEQ AS EB ON A.LZZBPPI = "
+           " AS SIDE FROM (A LEFT JOIN TEQ AS EA ON A.LZZAPPI = EA.G_TZZPC) LEFT JOIN TEQ AS EB ON A.LZZBPPI = "
            "EB.G_TZZPC WHERE Nz(A.LZZDE, 0) = 0 AND A.G_TZZPC <> 0 AND (EA.G_TZZPC Is Not Null OR EB.G_TZZPC Is "
            "Not Null) AND (" + cables + ")";
 }
@@ -30,8 +29,9 @@ QString AdjRowsSelect(const QString& thisEnd, const QString& otherEnd, int side,
 // Both rows of every connected cable meeting `cables`, cables in the order of A, end A's row first.
 QString AdjRowsInsert(const QString& cables)
 {
-    return "INSERT INTO TEAL_ (REPC, OEPC, CPC, LFLG) " + AdjRowsSelect("EA", "EB", 0, cables) + " UNION ALL " +
-           AdjRowsSelect("EB", "EA", 1, cables) + " ORDER BY CPC, LFLG";
+    return "INSERT INTO TEAL_ (REPC, OEPC, CPC, LFLG) SELECT R.REPC, R.OEPC, R.CPC, 0 FROM (" +
+           AdjRowsSelect("EA", "EB", 0, cables) + " UNION ALL " + AdjRowsSelect("EB", "EA", 1, cables) +
+           ") AS R ORDER BY R.CPC, R.SIDE";
 }
 
 // Makes anew, within the caller's transaction, the rows of the cables that `rows` (a condition on
@@ -42,7 +42,6 @@ void RewriteRows(dao::Database& db, const QString& rows, const QString& cables, 
     const QString where = rows.isEmpty() ? QString() : " WHERE " + rows;
     db.Execute(gSQL_DelAll("TEAL_") + where, bound, dao::dbFailOnError);
     db.Execute(AdjRowsInsert(cables), bound + bound, dao::dbFailOnError);
-    db.Execute(gSQL_UpdLongAll("LFLG", 0, "TEAL_") + where, bound, dao::dbFailOnError);
 }
 
 // The cables one rewrite names: a longer list is rewritten this many at a time, a short last part

@@ -153,6 +153,8 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
         sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0);
         break;
     case QMetaType::Int:
+        sqlite3_bind_int(stmt, index, value.value<int>());
+        break;
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -184,8 +186,14 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
         BindValue(stmt, index, DateTimeStorageText(QDateTime(TimeOnlyDate, value.toTime())));
         break;
     default: {
-        const QByteArray text = value.toString().toUtf8();
-        sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        const QString text = value.toString();
+        if (text.isEmpty()) {
+            // Bound as it stands, where a copy would cost an allocation for nothing.
+            sqlite3_bind_text64(stmt, index, "", 0, SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
         break;
     }
     }
