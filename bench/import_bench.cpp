@@ -1,11 +1,12 @@
 // Importing 10,000, 100,000 and 300,000 records of a comma-separated file as labels of a
-// database of 1,000 labels: the file read and staged for the preview, the staged records read
-// back, and the run as the import window runs it (its percent bar, status text and cancel box
-// included) writing the labels with their equipment (100 names) and cable IDs and rebuilding the
-// adjacency table; against plain SQLite doing the least for the same labels: the file read and
-// split, the 100 equipment rows and the same label rows (every column the run writes) inserted
-// by prepared statements in one transaction, and the adjacency rows of the new labels inserted
-// by one statement.  The time of either grows in proportion to the records.
+// database of 1,000 labels (as a database in use has it, its adjacency table rebuilt): the file
+// read and staged for the preview, the staged records read back, and the run as the import window
+// runs it (its percent bar, status text and cancel box included) writing the labels with their
+// equipment (100 names) and cable IDs and rebuilding the adjacency table; against plain SQLite
+// doing the least for the same labels: the file read by the same reader, the 100 equipment rows
+// and the same label rows (every column the run writes) inserted by prepared statements in one
+// transaction, and the adjacency rows of the new labels inserted by one statement.  The time of
+// either grows in proportion to the records.
 #include <QApplication>
 #include <QFile>
 #include <QHash>
@@ -21,6 +22,7 @@
 #include "core/M_XScreen.h"
 #include "import/ImportRun.h"
 #include "import/ImportSource.h"
+#include "labelrows/m_AdjList.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 
@@ -48,7 +50,12 @@ const QString& LabelFile()
 {
     static const QString path = [] {
         gSQL_Init();
-        return MakeFilledBenchDatabase("labels.CLD", {"TEQ", "SD_", "TEAL_"}, [](dao::Database& db) { AddBenchRows(db, 0, 1000); });
+        const QString made =
+            MakeFilledBenchDatabase("labels.CLD", {"TEQ", "SD_", "TEAL_"}, [](dao::Database& db) { AddBenchRows(db, 0, 1000); });
+        // As a database in use has it: its adjacency table rebuilt, with the table's look-up indexes.
+        if (!EAL_ReBuildAdjListDB(made))
+            throw std::runtime_error("the adjacency table could not be rebuilt");
+        return made;
     }();
     return path;
 }
@@ -149,9 +156,7 @@ void ImportPlainSqlite(benchmark::State& state)
         QFile::copy(LabelFile(), copy);
         PlainConnection connection(copy);
         state.ResumeTiming();
-        QFile in(SourceFile(records));
-        in.open(QIODevice::ReadOnly);
-        const QList<QByteArray> lines = in.readAll().split('\n');
+        const SheetTable table = SheetReadCommaText(SourceFile(records));
         connection.exec("BEGIN");
         QHash<QByteArray, qint64> keys;
         sqlite3_stmt* equipment = connection.prepare("INSERT INTO TEQ (TEQNA) VALUES (?1)");
@@ -167,15 +172,14 @@ void ImportPlainSqlite(benchmark::State& state)
             return keys[name] = sqlite3_last_insert_rowid(connection.handle());
         };
         qint64 firstKey = -1;
-        for (const QByteArray& line : lines) {
-            const QList<QByteArray> values = line.trimmed().split(',');
+        for (const QStringList& values : table.Rows) {
             if (values.size() < 4)
                 continue;
-            sqlite3_bind_int64(label, endA, keyOf(values[0]));
-            sqlite3_bind_int64(label, endB, keyOf(values[1]));
-            BindText(label, comment, values[2]);
+            sqlite3_bind_int64(label, endA, keyOf(values[0].toUtf8()));
+            sqlite3_bind_int64(label, endB, keyOf(values[1].toUtf8()));
+            BindText(label, comment, values[2].toUtf8());
             sqlite3_bind_int(label, number, values[3].toInt());
-            BindText(label, cableId, "C-" + values[3].rightJustified(4, '0'));
+            BindText(label, cableId, "C-" + values[3].toUtf8().rightJustified(4, '0'));
             if (sqlite3_step(label) != SQLITE_DONE)
                 state.SkipWithError(sqlite3_errmsg(connection.handle()));
             sqlite3_reset(label);

@@ -252,17 +252,29 @@ bool TEQ_IMP_FindAddEquipment(dao::Database& db, const QString& name, const QStr
 {
     pc = -1;
     try {
+        dao::RecordsetPtr rsTEQ = db.OpenRecordset("TEQ", dao::dbOpenDynaset);
+        return TEQ_IMP_FindAddEquipment(db, *rsTEQ, name, description, backColour, foreColour, pc);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, " M_equipment - TEQ_IMP_FindAddEquipment");
+        return false;
+    }
+}
+
+bool TEQ_IMP_FindAddEquipment(dao::Database& db, dao::Recordset& rsTEQ, const QString& name, const QString& description,
+                              qint32 backColour, qint32 foreColour, qint32& pc)
+{
+    pc = -1;
+    try {
         const QString trimmed = Trim(name);
         if (trimmed.isEmpty())
             return true;
-        dao::RecordsetPtr rsTEQ = db.OpenRecordset("TEQ", dao::dbOpenDynaset);
         // The name as a quoted literal: "=" matches apostrophes, brackets and wildcards as they are.
-        rsTEQ->FindFirst("TEQNA = '" + XStrSQLQuote(trimmed) + "'");
-        if (!rsTEQ->NoMatch()) {
-            pc = rsTEQ->Fields("G_TZZPC").Value().toInt();
+        rsTEQ.FindFirst("TEQNA = '" + XStrSQLQuote(trimmed) + "'");
+        if (!rsTEQ.NoMatch()) {
+            pc = rsTEQ.Fields("G_TZZPC").Value().toInt();
             return true;
         }
-        return TEQ_AddEquipment(db, *rsTEQ, trimmed, description, backColour, foreColour, pc);
+        return TEQ_AddEquipment(db, rsTEQ, trimmed, description, backColour, foreColour, pc);
     } catch (const std::exception& error) {
         ELogTrapped(error, " M_equipment - TEQ_IMP_FindAddEquipment");
         return false;

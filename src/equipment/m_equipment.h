@@ -73,6 +73,10 @@ bool TEQ_AddEquipment_Copy(dao::Database& db, const QString& newName, qint32 pc,
 // there is none.  An empty name gives true and pc -1 and adds nothing.
 bool TEQ_IMP_FindAddEquipment(dao::Database& db, const QString& name, const QString& description, qint32 backColour,
                               qint32 foreColour, qint32& pc);
+// The same through `rsTEQ` (updatable, on TEQ), kept open by a caller that finds or adds many
+// names in a row.
+bool TEQ_IMP_FindAddEquipment(dao::Database& db, dao::Recordset& rsTEQ, const QString& name, const QString& description,
+                              qint32 backColour, qint32 foreColour, qint32& pc);
 
 // The connections in use at an item of equipment, by kind of port.
 struct EquipConnects {

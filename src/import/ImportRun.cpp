@@ -19,6 +19,7 @@
 #include "labelrows/M_NewLabels.h"
 #include "labelrows/M_Unique.h"
 #include "labelrows/m_AdjList.h"
+#include "platform/dao/Recordset.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
@@ -101,7 +102,9 @@ private:
     qint32 equipmentKey(const QStringList& record, int row)
     {
         return namedKey(record, row, equipment_, addedEquipment, [this](const QString& name, qint32& key) {
-            if (!TEQ_IMP_FindAddEquipment(db_, name, QString(), gDefBackColour, gDefForeColour, key))
+            if (!equipmentTable_)
+                equipmentTable_ = db_.OpenRecordset(QStringLiteral("TEQ"), dao::dbOpenDynaset);
+            if (!TEQ_IMP_FindAddEquipment(db_, *equipmentTable_, name, QString(), gDefBackColour, gDefForeColour, key))
                 throw ReaderFailed("F_ImportDBases - ReadExcelEquipString");
         });
     }
@@ -154,6 +157,8 @@ private:
     dao::Database& db_;
     const MappingTable& mapping_;
     QHash<QString, qint32> equipment_;
+    // The equipment table, opened at the first name looked up.
+    dao::RecordsetPtr equipmentTable_;
     QHash<QString, qint32> signals_;
     qint32 counter_ = 0;
 };
