@@ -42,7 +42,8 @@ bool ReportRecordsetSource::HasRow(int row) const { return reach(row); }
 
 QString ReportRecordsetSource::Value(int row, int column) const
 {
-    reach(row);
+    if (row != row_)
+        reach(row);
     return records_->Fields(column).Value().toString();
 }
 

@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
+#include <span>
 
 #include "platform/vb/VbError.h"
 #include "reports/engine/ReportData.h"
@@ -14,13 +15,16 @@
 
 namespace {
 
-// A printed text and where it stands on its page (twips).
+// A printed text and where it stands on its page (twips), and its place among the page's texts
+// as they were printed.
 struct PlacedText {
     double top;
     double left;
     QString text;
+    int order;
 };
-using PrintedLine = std::vector<PlacedText>;
+// The texts of a line, from the left.
+using PrintedLine = std::span<const PlacedText>;
 
 // The text formats: they hear the report page by page, each page as its lines from the top,
 // each line's texts from the left.
@@ -77,17 +81,17 @@ public:
         const std::vector<double> lefts = TableColumns(lines);
         rows_.resize(0);
         for (const PrintedLine& line : lines) {
-            rows_ += QLatin1String("<tr>");
+            rows_ += QStringView(u"<tr>");
             size_t column = 0;
             for (const PlacedText& cell : line) {
                 for (; column + 1 < lefts.size() && lefts[column + 1] <= cell.left; ++column)
-                    rows_ += QLatin1String("<td></td>");
-                rows_ += QLatin1String("<td>");
+                    rows_ += QStringView(u"<td></td>");
+                rows_ += QStringView(u"<td>");
                 AppendCellText(cell.text);
-                rows_ += QLatin1String("</td>");
+                rows_ += QStringView(u"</td>");
                 ++column;
             }
-            rows_ += QLatin1String("</tr>\n");
+            rows_ += QStringView(u"</tr>\n");
         }
         out << rows_;
         if (format_ == rptFileHtmlPaged)
@@ -106,8 +110,10 @@ private:
     // The text escaped, its line breaks as breaks of the cell.
     void AppendCellText(const QString& text)
     {
+        // The characters that need an escape or a break, all below 64, as bits.
+        constexpr quint64 kMarked = 1ull << '<' | 1ull << '>' | 1ull << '&' | 1ull << '"' | 1ull << '\n';
         const bool plain = std::none_of(text.begin(), text.end(), [](QChar ch) {
-            return ch == u'<' || ch == u'>' || ch == u'&' || ch == u'"' || ch == u'\n';
+            return ch.unicode() < 64 && (kMarked >> ch.unicode() & 1);
         });
         if (plain)
             rows_ += text;
@@ -186,7 +192,8 @@ private:
     }
 };
 
-// Gathers the renderer's texts of one page and hands the page to the writer as lines.
+// Gathers the renderer's texts of one page and hands the page to the writer as lines.  The
+// texts and lines of a page keep their room for the next.
 class PageCollector {
 public:
     explicit PageCollector(TextPageWriter& writer) : writer_(writer) {}
@@ -195,22 +202,23 @@ public:
         if (page != page_)
             Flush();
         page_ = page;
-        texts_.push_back({box.top(), box.left(), text});
+        texts_.push_back({box.top(), box.left(), text, int(texts_.size())});
     }
     void Flush()
     {
         if (page_ == 0)
             return;
-        std::stable_sort(texts_.begin(), texts_.end(), [](const PlacedText& a, const PlacedText& b) {
-            return a.top != b.top ? a.top < b.top : a.left < b.left;
+        // Texts at the same place stay in the order they were printed.
+        std::sort(texts_.begin(), texts_.end(), [](const PlacedText& a, const PlacedText& b) {
+            return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
         });
-        std::vector<PrintedLine> lines;
-        for (PlacedText& text : texts_) {
-            if (lines.empty() || lines.back().front().top != text.top)
-                lines.emplace_back();
-            lines.back().push_back(std::move(text));
+        lines_.clear();
+        for (size_t first = 0, next = 0; first < texts_.size(); first = next) {
+            while (next < texts_.size() && texts_[next].top == texts_[first].top)
+                ++next;
+            lines_.emplace_back(texts_.data() + first, next - first);
         }
-        writer_.Page(page_, lines);
+        writer_.Page(page_, lines_);
         texts_.clear();
         page_ = 0;
     }
@@ -218,6 +226,7 @@ public:
 private:
     TextPageWriter& writer_;
     std::vector<PlacedText> texts_;
+    std::vector<PrintedLine> lines_;
     int page_ = 0;
 };
 

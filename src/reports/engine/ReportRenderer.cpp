@@ -15,6 +15,7 @@ struct ReportRenderer::PreparedField {
     int font = 0;
     int flags = 0;
     QImage picture;
+    bool printsText = true;  // neither a picture nor a line
     // A user's own text (or any literal text) wraps within its width and grows to its lines; a
     // value stays on one line, cut at the field's right edge.
     bool grows = false;
@@ -50,6 +51,11 @@ public:
     double y = 0;
     int currentFont = -1;
     ReportValues values;
+    // The band being drawn: its fields' texts, how much taller each grows and how far each moves
+    // down, kept from band to band.
+    std::vector<QString> texts;
+    std::vector<double> growth;
+    std::vector<double> shift;
 };
 
 namespace {
@@ -165,6 +171,7 @@ void ReportRenderer::prepareSection(const ReportSection& section, PreparedSectio
         out.flags = TextFlags(field.Align, out.grows);
         if (!field.Picture.isEmpty())
             out.picture.load(field.Picture);
+        out.printsText = out.picture.isNull() && !field.Line;
         // A section grows to hold its visible fields: the column headings placed below a page
         // header's other fields would otherwise print over the first record.
         if (prepared.visible)
@@ -221,11 +228,16 @@ double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int 
     walk.values.Column = [this, row](int column) { return row < 0 ? QString() : data_.Value(row, column); };
 
     // The texts first: a field that grows pushes down the fields below it, and the band with them.
-    std::vector<QString> texts(section.fields.size());
-    std::vector<double> growth(section.fields.size(), 0.0);
+    std::vector<QString>& texts = walk.texts;
+    std::vector<double>& growth = walk.growth;
+    std::vector<double>& shift = walk.shift;
+    texts.clear();
+    texts.resize(section.fields.size());
+    growth.assign(section.fields.size(), 0.0);
+    shift.assign(section.fields.size(), 0.0);
     for (size_t i = 0; i < section.fields.size(); ++i) {
         const PreparedField& prepared = section.fields[i];
-        if (!prepared.picture.isNull() || prepared.field->Line)
+        if (!prepared.printsText)
             continue;
         if (!drawing && !prepared.grows)
             continue;
@@ -235,7 +247,6 @@ double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int 
             growth[i] = std::max(0.0, needed - prepared.box.height());
         }
     }
-    std::vector<double> shift(section.fields.size(), 0.0);
     const bool grew = std::any_of(growth.begin(), growth.end(), [](double g) { return g > 0; });
     double bandGrowth = 0;
     for (size_t i = 0; i < section.fields.size(); ++i) {
@@ -262,7 +273,7 @@ double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int 
         double right = report_.Layout.MarginLeft + report_.Layout.Width;
         for (size_t other = 0; other < section.fields.size(); ++other) {
             const PreparedField& next = section.fields[other];
-            const bool prints = !next.picture.isNull() || next.field->Line || !texts[other].isEmpty();
+            const bool prints = !next.printsText || !texts[other].isEmpty();
             if (other != i && prints && next.box.left() >= box.right() && next.box.top() < box.bottom()
                 && next.box.bottom() > box.top())
                 right = std::min(right, next.box.left());
@@ -273,6 +284,9 @@ double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int 
     QPainter* painter = walk.painter;
     for (size_t i = 0; i < section.fields.size(); ++i) {
         const PreparedField& prepared = section.fields[i];
+        const QString& text = texts[i];
+        if (prepared.printsText && text.isEmpty())
+            continue;
         const QRectF box = prepared.box.translated(0, top + shift[i]).adjusted(0, 0, runOn(i), growth[i]);
         if (!prepared.picture.isNull()) {
             if (painter)
@@ -284,9 +298,6 @@ double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int 
                 painter->drawLine(QLineF(box.left(), box.center().y(), box.right(), box.center().y()));
             continue;
         }
-        const QString& text = texts[i];
-        if (text.isEmpty())
-            continue;
         if (painter) {
             if (walk.currentFont != prepared.font) {
                 painter->setFont(fonts_[size_t(prepared.font)]);
@@ -329,8 +340,10 @@ void ReportRenderer::walk(Walk& walk)
         if (pageHeader.visible)
             band(pageHeader, -1, rptPageHeader);
     };
+    // The page footer stands at the foot of the page whatever its height: a pass that draws
+    // nothing passes it by.
     auto finishPage = [&]() {
-        if (pageFooter.visible)
+        if (pageFooter.visible && (walk.sink || walk.collect))
             drawBand(walk, pageFooter, rptPageFooter, footerTop, -1);
         if (walk.sink)
             walk.sink->EndPage();
