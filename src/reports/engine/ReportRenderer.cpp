@@ -167,7 +167,11 @@ void ReportRenderer::prepareSection(const ReportSection& section, PreparedSectio
             fonts_.push_back(font);
             metrics_.emplace_back(font);
         }
-        out.grows = (!field.Calculated || ReportIsUserText(field)) && !field.Line && field.Picture.isEmpty();
+        // A literal left empty prints nothing, so it never grows: a band of values with an unused
+        // cell is not measured record by record.
+        const bool emptyLiteral = !field.Calculated && field.Text.isEmpty();
+        out.grows = (!field.Calculated || ReportIsUserText(field)) && !emptyLiteral && !field.Line
+                    && field.Picture.isEmpty();
         out.flags = TextFlags(field.Align, out.grows);
         if (!field.Picture.isEmpty())
             out.picture.load(field.Picture);
