@@ -1,6 +1,7 @@
 #include "reports/engine/ReportFileWriters.h"
 
 #include <QSaveFile>
+#include <QStringBuilder>
 #include <QPdfWriter>
 #include <QRectF>
 #include <QTextStream>
@@ -86,9 +87,7 @@ public:
             for (const PlacedText& cell : line) {
                 for (; column + 1 < lefts.size() && lefts[column + 1] <= cell.left; ++column)
                     rows_ += QStringView(u"<td></td>");
-                rows_ += QStringView(u"<td>");
-                AppendCellText(cell.text);
-                rows_ += QStringView(u"</td>");
+                AppendCell(cell.text);
                 ++column;
             }
             rows_ += QStringView(u"</tr>\n");
@@ -107,8 +106,8 @@ public:
     }
 
 private:
-    // The text escaped, its line breaks as breaks of the cell.
-    void AppendCellText(const QString& text)
+    // A cell of the text escaped, its line breaks as breaks of the cell, appended at once.
+    void AppendCell(const QString& text)
     {
         // The characters that need an escape or a break, all below 64, as bits.
         constexpr quint64 kMarked = 1ull << '<' | 1ull << '>' | 1ull << '&' | 1ull << '"' | 1ull << '\n';
@@ -116,9 +115,10 @@ private:
             return ch.unicode() < 64 && (kMarked >> ch.unicode() & 1);
         });
         if (plain)
-            rows_ += text;
+            rows_ += QStringView(u"<td>") % text % QStringView(u"</td>");
         else
-            rows_ += text.toHtmlEscaped().replace(u'\n', QLatin1String("<br>"));
+            rows_ += QStringView(u"<td>") % text.toHtmlEscaped().replace(u'\n', QLatin1String("<br>"))
+                     % QStringView(u"</td>");
     }
 
     int format_;
