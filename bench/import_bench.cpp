@@ -155,6 +155,9 @@ void ImportPlainSqlite(benchmark::State& state)
         const QString copy = dir.filePath("copy.CLD");
         QFile::copy(LabelFile(), copy);
         PlainConnection connection(copy);
+        // Each row's statement journal (the table's rules are triggers) kept in memory rather
+        // than written to a file of its own, row after row.
+        connection.exec("PRAGMA temp_store = MEMORY");
         state.ResumeTiming();
         const SheetTable table = SheetReadCommaText(SourceFile(records));
         connection.exec("BEGIN");
