@@ -2,19 +2,30 @@
 // - in a fresh program folder as the build makes it (with the prepared new database beside the
 //   program), where the Temp Store, the print queue and the other files of the data folder are
 //   made;
-// - a second time in the same folder, where nothing is left to make (the floor).
-// All run inside one program, which prints the ratio at the end.
+// - a second time in the same folder, where nothing is left to make;
+// - as a plain Qt program would start (the floor): a main window with the same MDI area, menus
+//   and toolbar buttons, shown, and one new SQLite file of the Temp Store's schema.
+// All run inside one program, which prints the ratios at the end.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <map>
 #include <memory>
 
 #include "BenchSupport.h"
 #include "core/M_System.h"
+#include "platform/dao/JetSql.h"
 #include "platform/vb/Registry.h"
+#include "session/M_DBCreate.h"
 #include "shell/F_Main.h"
+#include "shell/MenuDesign.h"
+#include "shell/ToolbarDesign.h"
 
 namespace {
 
@@ -67,6 +78,13 @@ bool Start(benchmark::State* state = nullptr)
 
 void FirstStart(benchmark::State& state)
 {
+    // What the process makes once for whatever window it shows first (fonts, style, pictures) is
+    // left out, as the second start's untimed first start leaves it out.
+    {
+        ProgramFolder warming;
+        if (!Start())
+            state.SkipWithError("the warming start failed");
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto folder = std::make_unique<ProgramFolder>();
@@ -89,10 +107,109 @@ void SecondStart(benchmark::State& state)
             state.SkipWithError("start-up failed");
 }
 
+// The statements that make the schema of a new label database (tables, indexes, triggers), as
+// the prepared database of the build holds them.
+QStringList NewDatabaseSchema()
+{
+    const QString prepared = QDir(QStringLiteral(PROGRAM_DIR)).filePath(QString::fromLatin1(kPreparedDatabaseFile));
+    PlainConnection connection(prepared);
+    sqlite3_stmt* read = connection.prepare(
+        "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND substr(name, 1, 7) <> 'sqlite_' "
+        "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid");
+    QStringList statements;
+    while (sqlite3_step(read) == SQLITE_ROW)
+        statements << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)));
+    sqlite3_finalize(read);
+    return statements;
+}
+
+// Makes the SQLite file `path` with `schema` in one transaction.
+void MakePlainDatabase(const QString& path, const QStringList& schema)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    RegisterJetFunctions(db);
+    const QByteArray script = "BEGIN;" + schema.join(u';').toUtf8() + ";COMMIT;";
+    char* error = nullptr;
+    sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
+    const std::string failure = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close_v2(db);
+    if (!failure.empty())
+        throw std::runtime_error(failure);
+}
+
+// A plain main window: the toolbar strip with its buttons and pictures, the MDI area, a status
+// line, and the menus with their items.
+class PlainMainWindow : public QMainWindow {
+public:
+    PlainMainWindow()
+    {
+        auto* central = new QWidget(this);
+        auto* column = new QVBoxLayout(central);
+        column->addWidget(toolbar());
+        column->addWidget(new QMdiArea(central), 1);
+        column->addWidget(new QLabel(central));
+        setCentralWidget(central);
+        addMenus();
+        setWindowState(Qt::WindowMaximized);
+    }
+
+private:
+    QWidget* toolbar()
+    {
+        auto* strip = new QWidget(this);
+        for (int i = 0; i < kToolbarButtonCount; ++i) {
+            auto* button = new QToolButton(strip);
+            button->setGeometry(kToolbarDesign[i].leftTwips / 15, 1, 20, 20);
+            button->setIcon(ToolbarPicture(ToolbarNormalPicture(i)));
+            button->setToolTip(kToolbarDesign[i].tip);
+        }
+        return strip;
+    }
+
+    void addMenus()
+    {
+        std::map<QString, QMenu*> menus;
+        for (const MenuDesign& design : kMenus) {
+            auto* menu = new QMenu(design.caption, this);
+            if (design.onBar)
+                menuBar()->addMenu(menu);
+            menus[design.name] = menu;
+        }
+        for (const MenuItems& menu : kMenuItems)
+            for (const ItemDesign& item : menu.items) {
+                QAction* action = *item.submenu ? menus[menu.menu]->addMenu(menus[item.submenu])
+                                                : menus[menu.menu]->addAction(item.caption);
+                action->setShortcut(QKeySequence(item.shortcut));
+            }
+    }
+};
+
+void PlainStart(benchmark::State& state)
+{
+    const QStringList schema = NewDatabaseSchema();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<QTemporaryDir>();
+        state.ResumeTiming();
+        auto window = std::make_unique<PlainMainWindow>();
+        window->show();
+        QCoreApplication::processEvents();
+        MakePlainDatabase(folder->filePath(QStringLiteral("store.db")), schema);
+        state.PauseTiming();
+        window.reset();
+        folder.reset();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(FirstStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SecondStart)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlainStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -100,5 +217,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("SorvatQZF2011");
-    return RunBenchmarks(argc, argv, {{"FirstStart/iterations:3", "SecondStart/iterations:3"}});
+    return RunBenchmarks(argc, argv,
+                         {{"FirstStart/iterations:3", "SecondStart/iterations:3"},
+                          {"FirstStart/iterations:3", "PlainStart/iterations:3"}});
 }
