@@ -1,7 +1,11 @@
 #include "core/M_DBKit.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <unistd.h>
 
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
@@ -15,6 +19,7 @@
 #include "core/M_XFilePrt.h"
 #include "core/M_XStrings.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbFormat.h"
@@ -301,6 +306,19 @@ std::pair<QString, QString> CreationStamps(const QDateTime& now)
 }
 
 }  // namespace
+
+void DBCopyNewFile(const QString& from, const QString& to, bool synced)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly))
+        throw dao::DaoError(dao::err::DiskError, from + ": " + source.errorString());
+    const QByteArray bytes = source.readAll();
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly) || target.write(bytes) != bytes.size() || !target.flush())
+        throw dao::DaoError(dao::err::DiskError, to + ": " + target.errorString());
+    if (synced && ::fdatasync(target.handle()) != 0)
+        throw dao::DaoError(dao::err::DiskError, to + ": " + QString::fromLocal8Bit(std::strerror(errno)));
+}
 
 qint64 DBWriteUnsynced(dao::Database& db)
 {

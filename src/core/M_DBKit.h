@@ -70,6 +70,9 @@ bool DBPropertyGet(const QString& path, const QString& name, QString& value);
 // on a database already open.  A failure is logged (source "DBPropertyCreate").
 bool DBPropertyCreate(const QString& path, const QString& name, const QString& value);
 bool DBPropertyCreate(dao::Database& db, const QString& name, const QString& value);
+// Copies the database file `from` to the new file `to`, writable by its owner whatever `from`
+// allows, and with `synced` on the disk before this returns; a failure raises a disk error.
+void DBCopyNewFile(const QString& from, const QString& to, bool synced);
 // Lets the writes through `db` go to the disk unsynced, for a file that nobody takes as whole
 // before a last synced write; gives the sync level to restore.
 qint64 DBWriteUnsynced(dao::Database& db);

@@ -66,9 +66,11 @@ bool LPB_Init(const QString& printQueuePath)
     try {
         {
             dao::DatabasePtr queue = PrintQueueConnection(printQueuePath);
-            QueuedLabelsClear(*queue);
-            for (const char* table : {"B", "TEQ"})
-                queue->Execute(gSQL_DelAll(table), dao::dbFailOnError);
+            queue->atomically([&](dao::Connection&) {
+                QueuedLabelsClear(*queue);
+                for (const char* table : {"B", "TEQ"})
+                    queue->Execute(gSQL_DelAll(table), dao::dbFailOnError);
+            });
         }
         ReadSettings(gLabPrtSaved);
         LPB_Forms_Create_Init(-1);

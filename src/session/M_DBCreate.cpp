@@ -4,10 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
 #include <optional>
-#include <unistd.h>
 
 #include "core/M_CIDRecord.h"
 #include "core/M_DBKit.h"
@@ -191,34 +188,21 @@ QString PresetFilesDigest()
     return digests.join(u',');
 }
 
-// Copies the file `from` to the new file `to`, writable by its owner whatever `from` allows, and
-// with `synced` on the disk before this returns.
-void CopyNewFile(const QString& from, const QString& to, bool synced)
-{
-    QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly))
-        throw dao::DaoError(dao::err::DiskError, from + ": " + source.errorString());
-    const QByteArray bytes = source.readAll();
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly) || target.write(bytes) != bytes.size() || !target.flush())
-        throw dao::DaoError(dao::err::DiskError, to + ": " + target.errorString());
-    if (synced && ::fdatasync(target.handle()) != 0)
-        throw dao::DaoError(dao::err::DiskError, to + ": " + QString::fromLocal8Bit(std::strerror(errno)));
-}
-
 // Makes a copy of the prepared database the database that building it now makes: the moments of
-// its making and the system record of now, synced by its last write, the stamp.
+// its making, the system record of now and the stamp, in one commit that syncs the file whole.
 bool FinishPrepared(dao::Database& db)
 {
-    const qint64 synced = DBWriteUnsynced(db);
-    db.Properties().Delete(kPreparedPresetsProperty);
-    if (!DBPropertyStampCreated(db))
-        return false;
-    FillSystemRecord(db, CurrentColumns(), false);
-    // The built-in layout is dated with the database's making.
-    db.Execute(QStringLiteral("UPDATE B SET G_TZZSD = Now()"), dao::dbFailOnError);
-    DBSyncFromNow(db, synced);
-    return StampUpgraded(db);
+    bool finished = false;
+    db.atomically([&](dao::Connection&) {
+        db.Properties().Delete(kPreparedPresetsProperty);
+        if (!DBPropertyStampCreated(db))
+            return;
+        FillSystemRecord(db, CurrentColumns(), false);
+        // The built-in layout is dated with the database's making.
+        db.Execute(QStringLiteral("UPDATE B SET G_TZZSD = Now()"), dao::dbFailOnError);
+        finished = StampUpgraded(db);
+    });
+    return finished;
 }
 
 // Makes the file `building` from the prepared database of the program folder.  Nothing when the
@@ -230,7 +214,7 @@ std::optional<bool> CopyPrepared(const QString& building)
     if (!QFileInfo::exists(prepared))
         return std::nullopt;
     // Its finish syncs the file whole.
-    CopyNewFile(prepared, building, false);
+    DBCopyNewFile(prepared, building, false);
     dao::DatabasePtr db = FileConnection(building, FileUse::Alone);
     const dao::PropertyPtr presets = db->Properties().find(kPreparedPresetsProperty);
     if (!presets || presets->Value().toString() != PresetFilesDigest()) {
@@ -268,7 +252,7 @@ bool MakeStruct(const QStringList& paths, bool stamped, bool fromPrepared)
         if (*made) {
             dao::DBEngine().Idle();
             for (qsizetype i = 1; i < paths.size(); ++i)
-                CopyNewFile(building[0], building[i], true);
+                DBCopyNewFile(building[0], building[i], true);
             for (qsizetype i = 0; i < paths.size(); ++i)
                 dao::RenameDatabaseFile(building[i], paths[i]);
             return true;

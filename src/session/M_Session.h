@@ -24,6 +24,9 @@ bool NewDBOpen(const QString& path);
 // Loads a database of the label structure into `slot` (0 to 4, or the print queue's code).
 bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool askUpgrade,
                    bool addDefaultLabel);
+// Loads a database that DBCreateNew has just made into `slot`, as DBSysInfoLoad loads one with
+// neither a question nor a first label, leaving out the tests of the file that its making passed.
+bool DBSysInfoLoadMade(const QString& path, const QString& name, qint16 slot);
 // True when the database holds the tables A, B and C.
 bool DBCheckStruct(dao::Database& db);
 // The open-time backup copy of a database: "BAK_" before its file name, in its folder.

@@ -162,9 +162,12 @@ bool openOwnDatabases(const std::vector<OwnDatabase>& databases)
     }
     if (!missing.isEmpty() && !DBCreateNew(missing))
         return false;
-    for (const OwnDatabase& database : databases)
-        if (!DBSysInfoLoad(database.path, database.name, database.slot, false, false))
+    for (const OwnDatabase& database : databases) {
+        const bool made = missing.contains(database.path);
+        if (!(made ? DBSysInfoLoadMade(database.path, database.name, database.slot)
+                   : DBSysInfoLoad(database.path, database.name, database.slot, false, false)))
             return false;
+    }
     return true;
 }
 

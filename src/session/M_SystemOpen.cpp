@@ -278,20 +278,26 @@ void BackUpWhenAsked(dao::Database& db, const QString& path, const QString& name
 }
 
 // False when the user declines the first upgrade of a database this version never opened.
-bool UpgradeAgreed(const QString& path, bool askUpgrade)
+bool UpgradeAgreed(dao::Database& db, const QString& path, bool askUpgrade)
 {
-    QString stamp;
-    return !askUpgrade || DBPropertyGet(path, kUpgradeStampProperty, stamp) || UpgradeAllowed(path);
+    return !askUpgrade || db.Properties().find(QString::fromLatin1(kUpgradeStampProperty)) || UpgradeAllowed(path);
 }
 
-// Upgrades the database and stamps it.  False, the reason logged, when that failed.
-bool UpgradeAndStamp(const QString& path)
+// Upgrades the database open on `db` and stamps it.  The upgrade opens the file for each of its
+// steps, so `db` is closed while it runs and opened again after it; an upgraded file is not
+// opened again.  False, the reason logged, when that failed.
+bool UpgradeAndStamp(dao::DatabasePtr& db, const QString& path)
 {
-    if (!DBUpgrade(path)) {
-        ELogStatus(path + ": Unable to Upgrade Database  - DBSysInfoLoad");
-        return false;
+    if (!DBUpgradeDone(*db)) {
+        db->Close();
+        db.reset();
+        if (!DBUpgrade(path)) {
+            ELogStatus(path + ": Unable to Upgrade Database  - DBSysInfoLoad");
+            return false;
+        }
+        db = FileConnection(path, FileUse::Alone);
     }
-    return DBPropertyCreate(path, kUpgradeStampProperty, VbGeneralDate(QDateTime::currentDateTime()));
+    return DBPropertyCreate(*db, QString::fromLatin1(kUpgradeStampProperty), VbGeneralDate(QDateTime::currentDateTime()));
 }
 
 // The load reads the first row of table C and the close writes it back; rows after it are left
@@ -375,14 +381,20 @@ bool NewDBOpen(const QString& requestedPath)
     }
 }
 
-bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool askUpgrade, bool addDefaultLabel)
+namespace {
+
+// Whether a load tests the file before it opens it for writing.
+enum class OpenTests { Run, PassedByMaking };
+
+bool LoadDatabase(const QString& path, const QString& name, qint16 slot, bool askUpgrade, bool addDefaultLabel,
+                  OpenTests tests)
 {
     try {
         if (slot != kPrintQueueSlot && !SlotIsValid(slot))
             throw VbError(vbErr::SubscriptOutOfRange);
         WaitPointer wait;
         DBHold hold = slot == kPrintQueueSlot ? nullptr : DBHoldTake(path);
-        {
+        if (tests == OpenTests::Run) {
             // Read-only, so that a file that fails is left as it was.
             dao::DatabasePtr db = FileConnection(path, FileUse::Alone, true);
             const QString failure = DatabaseTestFailure(*db, path, slot);
@@ -391,18 +403,16 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
                 return false;
             }
         }
-        {
-            dao::DatabasePtr db = FileConnection(path, FileUse::Alone);
-            BackUpWhenAsked(*db, path, name);
-        }
-        if (!UpgradeAgreed(path, askUpgrade))
+        // One opening of the file for the backup, the upgrade's test, the stamp and the load: each
+        // opening reads the whole schema again.
+        dao::DatabasePtr db = FileConnection(path, FileUse::Alone);
+        BackUpWhenAsked(*db, path, name);
+        if (!UpgradeAgreed(*db, path, askUpgrade))
             return false;
-        if (!UpgradeAndStamp(path)) {
+        if (!UpgradeAndStamp(db, path)) {
             ShowRefusal(name, "it could not be upgraded.");
             return false;
         }
-
-        dao::DatabasePtr db = FileConnection(path, FileUse::Alone);
         dao::RecordsetPtr system = db->OpenRecordset("C", dao::dbOpenDynaset);
         if (!system) {
             ELogStatus(path + ": Failed to Locate Data  - DBSysInfoLoad");
@@ -434,6 +444,18 @@ bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool a
         ShowRefusal(name, RefusalReason(error));
         return false;
     }
+}
+
+}  // namespace
+
+bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool askUpgrade, bool addDefaultLabel)
+{
+    return LoadDatabase(path, name, slot, askUpgrade, addDefaultLabel, OpenTests::Run);
+}
+
+bool DBSysInfoLoadMade(const QString& path, const QString& name, qint16 slot)
+{
+    return LoadDatabase(path, name, slot, false, false, OpenTests::PassedByMaking);
 }
 
 bool DBCheckStruct(dao::Database& db)
