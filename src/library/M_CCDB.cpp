@@ -1,15 +1,18 @@
 #include "library/M_CCDB.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <initializer_list>
+#include <optional>
 
 #include "core/M_DBKit.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_FileConnections.h"
+#include "core/M_System.h"
 #include "core/M_XFilePrt.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XStrings.h"
@@ -35,6 +38,8 @@ const QString kPrintTable = QStringLiteral("TCCDPRTCC");
 const QString kUpgradeProperty = QStringLiteral("upg4_0");
 const QString kUpgradeMarker = QStringLiteral("CCDB007");
 const QString kCrLf = QStringLiteral("\r\n");
+// The property of the prepared library that names what it was given.
+const QString kPreparedContentProperty = QStringLiteral("PreparedContent");
 
 struct PresetList {
     qint16 kind;
@@ -175,6 +180,65 @@ bool CreateLibrary(const QString& path)
     return made;
 }
 
+// What this program gives a new library: a digest of its upgrade mark and its default preset
+// lists.  A prepared library made by a program that gives another is not copied.
+QString NewLibraryDigest()
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(kUpgradeMarker.toUtf8());
+    for (const PresetList& preset : kDefaultPresets)
+        digest.addData(QByteArray::number(preset.kind) + PresetText(preset.items).toUtf8());
+    return QString::fromLatin1(digest.result().toHex());
+}
+
+// Makes the library `path` a copy of the prepared library of the program folder with the moments
+// of now, in one commit that syncs the file whole.  Nothing when the folder has none made with
+// what this program gives a new library, leaving no file; otherwise whether the copy was
+// finished, false after a logged failure.
+std::optional<bool> CopyPreparedLibrary(const QString& path)
+{
+    const QString prepared = SysAppFile(QString::fromLatin1(kPreparedLibraryFile));
+    if (!QFileInfo::exists(prepared))
+        return std::nullopt;
+    DBCopyNewFile(prepared, path, false);
+    std::optional<bool> finished;
+    {
+        dao::DatabasePtr db = OpenLibrary(path);
+        const dao::PropertyPtr content = db->Properties().find(kPreparedContentProperty);
+        if (content && content->Value().toString() == NewLibraryDigest()) {
+            db->atomically([&](dao::Connection&) {
+                db->Properties().Delete(kPreparedContentProperty);
+                finished = DBPropertyStampCreated(*db);
+            });
+        }
+        db->Close();
+    }
+    if (!finished) {
+        dao::DBEngine().Idle();
+        RemoveFile(path);
+    }
+    return finished;
+}
+
+// Makes a new library at `path`: a copy of the prepared library when there is one made with what
+// this program gives a new library, otherwise built step by step.  False after a step has logged
+// its failure; a library not made to the end is removed.
+bool MakeLibrary(const QString& path)
+{
+    std::optional<bool> copied;
+    try {
+        copied = CopyPreparedLibrary(path);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    if (!copied)
+        return CreateLibrary(path);
+    if (!*copied)
+        QFile::remove(path);
+    return *copied;
+}
+
 // Attaches the update file's tables and merges connectors, then cables, all or nothing.
 bool MergeUpdate(const QString& update)
 {
@@ -219,7 +283,7 @@ bool CCDB_Init(const QString& library, const QString& update, const QString& bac
         if (created) {
             if (XFileExists(library))
                 KeepUnusableLibrary(library);
-            if (!CreateLibrary(library))
+            if (!MakeLibrary(library))
                 return true;
         }
         if (!CCDBUpgrade(library))
@@ -238,6 +302,16 @@ bool CCDB_Init(const QString& library, const QString& update, const QString& bac
         ELogTrapped(error, library + ": CCDB_Init");
         if (const auto* failure = dynamic_cast<const VbError*>(&error); failure && IsFileInUse(*failure))
             TellLibraryInUse(library);
+        return false;
+    }
+}
+
+bool CCDBMakePrepared(const QString& path)
+{
+    try {
+        return CreateLibrary(path) && DBPropertyCreate(path, kPreparedContentProperty, NewLibraryDigest());
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("CCDBMakePrepared"));
         return false;
     }
 }

@@ -7,9 +7,10 @@
 
 // The cable/connector library: a database of its own in the data directory with the cables
 // (TCCDAB), the connectors (TCCDON), the preset text lists (TCCDPST) and a print scratch table
-// (TCCDPRTCC).  Start-up creates it when it is missing, brings it to the current structure,
-// copies it to the backup file, holds it open exclusively until shut-down and merges the update
-// file that the maker ships into it.
+// (TCCDPRTCC).  Start-up creates it when it is missing (a copy of the prepared library beside the
+// program when that serves), brings it to the current structure, copies it to the backup file,
+// holds it open exclusively until shut-down and merges the update file that the maker ships into
+// it.
 
 // The open library (exclusive, read and write); null before start-up and after shut-down.
 extern dao::DatabasePtr gLibDB;
@@ -29,6 +30,12 @@ extern QPointer<QWidget> gPresetForm;
 // new library is made in its place; the backup is then kept unless there is none yet.  A library
 // held open elsewhere is left where it is: the user is told it is in use and start-up ends.
 bool CCDB_Init(const QString& library, const QString& update, const QString& backup);
+// The file beside the program holding a new library that the build made with CCDBMakePrepared,
+// which CCDB_Init copies instead of building a new library step by step.
+inline constexpr char kPreparedLibraryFile[] = "SorvatQZF2011_newlib._nl";
+// Builds a new library at `path` step by step, as the prepared file of the program folder,
+// recording what it was given.  False after a logged failure, leaving no file.
+bool CCDBMakePrepared(const QString& path);
 // Unloads the library windows and closes the library.
 bool CCDB_InitDe();
 

@@ -133,6 +133,55 @@ TEST_F(LibraryDatabaseTest, FirstStartCreatesTheDefaultLibraryAndItsBackup)
     EXPECT_TRUE(logLines().isEmpty());
 }
 
+// The text of every table of the library file without its moments of making, and those moments.
+std::pair<QString, QStringList> WithoutMoments(const QString& text)
+{
+    QStringList kept;
+    QStringList moments;
+    for (const QString& line : text.split(u'\n'))
+        (line.startsWith("PSZZDC|") || line.startsWith("PUZZDO|") ? moments : kept) << line;
+    return {kept.join(u'\n'), moments};
+}
+
+// The prepared library beside the program spares the making of a new one: a copy of it is the
+// library that building it step by step makes, table by table, with the moments of now.
+TEST_F(LibraryDatabaseTest, ALibraryCopiedFromThePreparedOneIsTheLibraryBuildingItMakes)
+{
+    const QString prepared = SysAppFile(kPreparedLibraryFile);
+    ASSERT_TRUE(QFile::exists(prepared));
+    ASSERT_TRUE(start());
+    CCDB_InitDe();
+    const auto [copied, copiedMoments] = WithoutMoments(databaseText(library()));
+    const auto [built, builtMoments] = WithoutMoments(databaseText(prepared));
+    ASSERT_TRUE(QFile::remove(library()));
+    ASSERT_TRUE(QFile::remove(prepared));
+    ASSERT_TRUE(start());
+    CCDB_InitDe();
+    const auto [builtNow, builtNowMoments] = WithoutMoments(databaseText(library()));
+
+    EXPECT_EQ(copied, builtNow);
+    EXPECT_FALSE(copied.contains("PreparedContent"));
+    EXPECT_TRUE(built.contains("PreparedContent")) << "the prepared file says what it was given";
+    ASSERT_EQ(copiedMoments.size(), 2);
+    EXPECT_NE(copiedMoments, builtMoments) << "the copy is dated with its own making";
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join("\n").toStdString();
+}
+
+// A prepared library that another program's making gave other contents is not copied.
+TEST_F(LibraryDatabaseTest, AStalePreparedLibraryIsNotCopied)
+{
+    {
+        dao::DatabasePtr prepared = DBWorkspace().OpenDatabase(SysAppFile(kPreparedLibraryFile), true);
+        addEntry(*prepared, "TCCDAB", "Only In The Stale File");
+        ASSERT_TRUE(DBPropertyCreate(*prepared, "PreparedContent", "another making"));
+    }
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(gLibReady);
+    EXPECT_EQ(names(*gLibDB, "TCCDAB"), QStringList());
+    EXPECT_EQ(gLibDB->TableDefs("TCCDPST")->RecordCount(), 6);
+    EXPECT_FALSE(gLibDB->Properties().find("PreparedContent"));
+}
+
 TEST_F(LibraryDatabaseTest, ExistingLibraryKeepsItsEntriesAndRefreshesTheBackup)
 {
     ASSERT_TRUE(start());
