@@ -18,6 +18,7 @@
 #include "core/M_XStrings.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoErrors.h"
+#include "platform/dao/DatabaseFile.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "core/M_MainMenu.h"
@@ -200,6 +201,8 @@ std::optional<bool> CopyPreparedLibrary(const QString& path)
     const QString prepared = SysAppFile(QString::fromLatin1(kPreparedLibraryFile));
     if (!QFileInfo::exists(prepared))
         return std::nullopt;
+    // A path that no new library can take is refused as building one refuses it.
+    dao::CheckNewDatabasePath(path);
     DBCopyNewFile(prepared, path, false);
     std::optional<bool> finished;
     {
