@@ -6,7 +6,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "core/M_ErrorLog.h"
+#include "app/MadeWhole.h"
 #include "core/M_SQL.h"
 #include "core/M_System.h"
 #include "platform/vb/Registry.h"
@@ -23,8 +23,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString file = arguments[2];
-    // Made beside the file and put in its place whole, as programs and tests may be copying it.
-    const QString made = file + ".new";
     // The settings of whoever builds stay untouched: the file takes the options of a program
     // without settings, and each copy the options of its own moment.
     const QString settings = file + ".ini";
@@ -32,12 +30,7 @@ int main(int argc, char** argv)
     SysSetProgramFolder(arguments[1]);
     SysSetPaths();
     gSQL_Init();
-    QFile::remove(made);
-    const bool ok = DBMakePrepared(made) && std::rename(QFile::encodeName(made).constData(), QFile::encodeName(file).constData()) == 0;
+    const int exitCode = MakeFileWhole(file, DBMakePrepared);
     QFile::remove(settings);
-    if (!ok) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(gErrRec.Source), qPrintable(gErrRec.Description));
-        QFile::remove(made);
-    }
-    return ok ? 0 : 1;
+    return exitCode;
 }
