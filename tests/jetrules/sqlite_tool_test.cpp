@@ -185,7 +185,8 @@ TEST_F(SqliteTool, CountsTextLengthsAsTheProgramDoes)
 }
 
 // A Text length rule as an earlier version wrote it (SQLite's count) is rewritten when the file
-// opens, except for a column holding a value only that count let in: it keeps the value.
+// opens, except for a column holding a value only that count let in: it keeps the value, and its
+// rule is rewritten at the first opening after the value fits.
 TEST_F(SqliteTool, AnEarlierTextLengthRuleIsRewrittenWhereTheValuesFit)
 {
     const ToolRun aged = tool("CREATE TABLE W (\"T\" TEXT(10) COLLATE JETTEXT CONSTRAINT \"3163:T\" CHECK (length(\"T\") <= 10), "
@@ -206,6 +207,12 @@ TEST_F(SqliteTool, AnEarlierTextLengthRuleIsRewrittenWhereTheValuesFit)
     } catch (const VbError& error) {
         EXPECT_EQ(error.Number, err::FieldTooSmall);
     }
+
+    db.reset();
+    open("tool.CLD")->Execute("UPDATE W SET T = 'abc'", dbFailOnError);
+    db = open("tool.CLD");
+    const QString fitting = scalar(*db, "SELECT sql FROM sqlite_master WHERE name = 'W'").toString();
+    EXPECT_FALSE(fitting.contains("CHECK (length(\"T\") <= 10)")) << fitting.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/dao/JetRules.h"
 
+#include <QCryptographicHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -53,8 +56,8 @@ std::vector<bool> ValuesFit(Connection& connection, const QString& table, const 
 
 // The definition of `table` under the rules: the general sort order declared instead of NOCASE,
 // number types checked in the form that is quick to test, and Text lengths counted as Jet counts
-// them.
-QString TableSqlUnderRules(Connection& connection, const QString& table, const QString& sql)
+// them.  `byValues` is set when the table's values decided it (an earlier Text length rule).
+QString TableSqlUnderRules(Connection& connection, const QString& table, const QString& sql, bool& byValues)
 {
     const QString declared =
         QString(sql).replace(OldCollation, JetCollation()).replace(EarlierNumericTypeCheck, NumericTypeCheck);
@@ -65,6 +68,7 @@ QString TableSqlUnderRules(Connection& connection, const QString& table, const Q
     }
     if (rules.empty())
         return declared;
+    byValues = true;
     const std::vector<bool> fit = ValuesFit(connection, table, rules);
     QString result;
     qsizetype copied = 0;
@@ -85,7 +89,8 @@ struct TableSql {
 };
 
 // The tables of the system whose definitions are not yet under the rules, with their new ones.
-std::vector<TableSql> TablesToRedefine(Connection& connection)
+// `byValues` is set when what the tables hold took part in the answer.
+std::vector<TableSql> TablesToRedefine(Connection& connection, bool& byValues)
 {
     Statement tables = connection.prepare(QStringLiteral(
         "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 5) <> '_dao_' "
@@ -95,7 +100,7 @@ std::vector<TableSql> TablesToRedefine(Connection& connection)
         defined.push_back({tables.value(0).toString(), tables.value(1).toString()});
     std::vector<TableSql> stale;
     for (const TableSql& table : defined) {
-        const QString underRules = TableSqlUnderRules(connection, table.name, table.sql);
+        const QString underRules = TableSqlUnderRules(connection, table.name, table.sql, byValues);
         if (underRules != table.sql)
             stale.push_back({table.name, underRules, table.sql.contains(OldCollation)});
     }
@@ -148,6 +153,48 @@ void BringTableToRules(Connection& connection, const QString& table, const std::
         connection.exec(statement);
 }
 
+// A digest of every definition the file holds (tables, indexes, triggers).
+QByteArray SchemaDigest(Connection& connection)
+{
+    Statement definitions = connection.prepare(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    QByteArray row;
+    while (definitions.step()) {
+        row.clear();
+        for (int column = 0; column < 3; ++column)
+            definitions.appendStored(column, row);
+        digest.addData(row);
+    }
+    return digest.result();
+}
+
+// The definitions this process has found under the rules, by digest, so that a file opened again,
+// or another file made alike, is not looked over again.  Only answers that the definitions alone
+// decide are kept.
+class SchemasUnderRules {
+public:
+    bool contains(const QByteArray& digest)
+    {
+        const QMutexLocker lock(&mutex_);
+        return digests_.contains(digest);
+    }
+    void insert(const QByteArray& digest)
+    {
+        const QMutexLocker lock(&mutex_);
+        digests_.insert(digest);
+    }
+
+private:
+    QMutex mutex_;
+    QSet<QByteArray> digests_;
+};
+
+SchemasUnderRules& KnownUnderRules()
+{
+    static SchemasUnderRules known;
+    return known;
+}
+
 }  // namespace
 
 void RebuildIndexes(Connection& connection)
@@ -159,7 +206,11 @@ void ApplyJetRules(Connection& connection)
 {
     if (connection.readOnly())
         return;
-    const std::vector<TableSql> redefined = TablesToRedefine(connection);
+    const QByteArray digest = SchemaDigest(connection);
+    if (KnownUnderRules().contains(digest))
+        return;
+    bool byValues = false;
+    const std::vector<TableSql> redefined = TablesToRedefine(connection, byValues);
     const bool reordered =
         std::any_of(redefined.begin(), redefined.end(), [](const TableSql& table) { return table.reordered; });
     std::vector<std::pair<QString, std::vector<FieldPtr>>> stale;
@@ -168,8 +219,11 @@ void ApplyJetRules(Connection& connection)
         if (ReadRuleTriggerSql(connection, table) != RuleTriggerStatements(table, fields))
             stale.emplace_back(table, std::move(fields));
     }
-    if (stale.empty() && redefined.empty())
+    if (stale.empty() && redefined.empty()) {
+        if (!byValues)
+            KnownUnderRules().insert(digest);
         return;
+    }
     connection.exec(QStringLiteral("SAVEPOINT dao_rules"));
     try {
         if (!redefined.empty())

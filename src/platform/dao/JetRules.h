@@ -10,7 +10,8 @@ class Connection;
 // already fits that count), every table has the triggers that hold its Yes/No, Date/Time and
 // counter rules, Yes/No columns hold only -1 and 0, and every index is rebuilt in the order it
 // declares.  All of it in one transaction; nothing is written when the file is up to date, and
-// a read-only connection is left alone.
+// a read-only connection is left alone.  A file whose definitions read as those of a file this
+// process has already found up to date is taken as up to date.
 void ApplyJetRules(Connection& connection);
 
 // Rebuilds every index of the file in the order its columns declare.
