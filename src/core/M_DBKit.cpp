@@ -333,6 +333,11 @@ void DBSyncFromNow(dao::Database& db, qint64 level)
     db.connection().exec(QStringLiteral("PRAGMA synchronous = %1").arg(level));
 }
 
+void DBJournalInMemory(dao::Database& db)
+{
+    db.connection().exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+}
+
 bool DBPropertyCreateSys(dao::Database& db, qint16 major, qint16 minor)
 {
     try {

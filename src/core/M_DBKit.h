@@ -78,6 +78,10 @@ void DBCopyNewFile(const QString& from, const QString& to, bool synced);
 qint64 DBWriteUnsynced(dao::Database& db);
 // The next write through `db` syncs the file with every write before it, at sync level `level`.
 void DBSyncFromNow(dao::Database& db, qint64 level);
+// Keeps the rollback journal of the writes through `db` in memory, for a file built under a
+// temporary name that takes its own only whole: a failed step still rolls back, and a commit syncs
+// the file alone instead of its journal, its folder and the file.
+void DBJournalInMemory(dao::Database& db);
 // Creates the system properties: the structure version `major`.`minor` (PSZZMAV, PSZZMIV) and
 // the scrambled identity, creation and date stamps (PSZZID, PSZZDC, PUZZDO).
 bool DBPropertyCreateSys(dao::Database& db, qint16 major, qint16 minor);

@@ -192,6 +192,7 @@ QString PresetFilesDigest()
 // its making, the system record of now and the stamp, in one commit that syncs the file whole.
 bool FinishPrepared(dao::Database& db)
 {
+    DBJournalInMemory(db);
     bool finished = false;
     db.atomically([&](dao::Connection&) {
         db.Properties().Delete(kPreparedPresetsProperty);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <memory>
 
 // The session: the program's start-up and shut-down, and the label databases opened into,
 // closed from and saved out of their slots.  Everything that calls the features from the top
@@ -21,12 +22,15 @@ bool System_InitDe(bool& cancel);
 // Opens a label database into the first free user slot (an empty path asks the user) and shows
 // its first window.  False when it could not be opened; true also when nothing was to be done.
 bool NewDBOpen(const QString& path);
-// Loads a database of the label structure into `slot` (0 to 4, or the print queue's code).
+// Loads a database of the label structure into `slot` (0 to 4, or the print queue's code).  With
+// `held`, the file is opened as the program's held connection (FileUse::Held), which is left in
+// `held` so that the caller's next users of the file are handed the same opening.
 bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool askUpgrade,
-                   bool addDefaultLabel);
+                   bool addDefaultLabel, std::shared_ptr<dao::Database>* held = nullptr);
 // Loads a database that DBCreateNew has just made into `slot`, as DBSysInfoLoad loads one with
 // neither a question nor a first label, leaving out the tests of the file that its making passed.
-bool DBSysInfoLoadMade(const QString& path, const QString& name, qint16 slot);
+bool DBSysInfoLoadMade(const QString& path, const QString& name, qint16 slot,
+                       std::shared_ptr<dao::Database>* held = nullptr);
 // True when the database holds the tables A, B and C.
 bool DBCheckStruct(dao::Database& db);
 // The open-time backup copy of a database: "BAK_" before its file name, in its folder.

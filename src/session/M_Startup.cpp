@@ -147,6 +147,8 @@ struct OwnDatabase {
     QString creatingPrompt;
     qint16 slot;
     QString name;
+    // Given, the load's connection is held for the program and left here.
+    dao::DatabasePtr* held = nullptr;
 };
 
 // Opens the program's own label databases, making those that are missing first: made alike at
@@ -164,11 +166,23 @@ bool openOwnDatabases(const std::vector<OwnDatabase>& databases)
         return false;
     for (const OwnDatabase& database : databases) {
         const bool made = missing.contains(database.path);
-        if (!(made ? DBSysInfoLoadMade(database.path, database.name, database.slot)
-                   : DBSysInfoLoad(database.path, database.name, database.slot, false, false)))
+        if (!(made ? DBSysInfoLoadMade(database.path, database.name, database.slot, database.held)
+                   : DBSysInfoLoad(database.path, database.name, database.slot, false, false, database.held)))
             return false;
     }
     return true;
+}
+
+// Opens the Temp Store and the print queue and sets up the queue.  The queue's connection is held
+// from its load through its set-up, which is handed the same opening: each opening reads the
+// file's whole schema.
+bool openOwnDatabasesAndPrintQueue()
+{
+    dao::DatabasePtr queue;
+    return openOwnDatabases({{SysDataFile(kTempStoreFile), "Creating Temp Store", kTempStoreSlot, "Temp Store"},
+                             {SysDataFile(kPrintQueueFile), "Creating Print Queue", kPrintQueueSlot,
+                              "Vosta Label Print Queue", &queue}})
+           && LPB_Init(SysDataFile(kPrintQueueFile));
 }
 
 bool runSystemInit()
@@ -200,10 +214,7 @@ bool runSystemInit()
     XPrompt(false, "Loading Databases");
     readDatabaseSettings();
     removeAbandonedTemporaries();
-    if (!openOwnDatabases({{SysDataFile(kTempStoreFile), "Creating Temp Store", kTempStoreSlot, "Temp Store"},
-                           {SysDataFile(kPrintQueueFile), "Creating Print Queue", kPrintQueueSlot, "Vosta Label Print Queue"}}))
-        return false;
-    if (!LPB_Init(SysDataFile(kPrintQueueFile)) || !RPT_Generator_Init())
+    if (!openOwnDatabasesAndPrintQueue() || !RPT_Generator_Init())
         return false;
 
     XPrompt(false, "Initialising Cables/Connectors");

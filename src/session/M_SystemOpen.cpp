@@ -284,9 +284,9 @@ bool UpgradeAgreed(dao::Database& db, const QString& path, bool askUpgrade)
 }
 
 // Upgrades the database open on `db` and stamps it.  The upgrade opens the file for each of its
-// steps, so `db` is closed while it runs and opened again after it; an upgraded file is not
-// opened again.  False, the reason logged, when that failed.
-bool UpgradeAndStamp(dao::DatabasePtr& db, const QString& path)
+// steps, so `db` is closed while it runs and opened again after it for `use`; an upgraded file is
+// not opened again.  False, the reason logged, when that failed.
+bool UpgradeAndStamp(dao::DatabasePtr& db, const QString& path, FileUse use)
 {
     if (!DBUpgradeDone(*db)) {
         db->Close();
@@ -295,7 +295,7 @@ bool UpgradeAndStamp(dao::DatabasePtr& db, const QString& path)
             ELogStatus(path + ": Unable to Upgrade Database  - DBSysInfoLoad");
             return false;
         }
-        db = FileConnection(path, FileUse::Alone);
+        db = FileConnection(path, use);
     }
     return DBPropertyCreate(*db, QString::fromLatin1(kUpgradeStampProperty), VbGeneralDate(QDateTime::currentDateTime()));
 }
@@ -386,8 +386,9 @@ namespace {
 // Whether a load tests the file before it opens it for writing.
 enum class OpenTests { Run, PassedByMaking };
 
+// With `held`, the load's connection is held for the program and left there for the caller.
 bool LoadDatabase(const QString& path, const QString& name, qint16 slot, bool askUpgrade, bool addDefaultLabel,
-                  OpenTests tests)
+                  OpenTests tests, dao::DatabasePtr* held)
 {
     try {
         if (slot != kPrintQueueSlot && !SlotIsValid(slot))
@@ -405,11 +406,13 @@ bool LoadDatabase(const QString& path, const QString& name, qint16 slot, bool as
         }
         // One opening of the file for the backup, the upgrade's test, the stamp and the load: each
         // opening reads the whole schema again.
-        dao::DatabasePtr db = FileConnection(path, FileUse::Alone);
+        const FileUse use = held ? FileUse::Held : FileUse::Alone;
+        dao::DatabasePtr db = FileConnection(path, use);
         BackUpWhenAsked(*db, path, name);
         if (!UpgradeAgreed(*db, path, askUpgrade))
             return false;
-        if (!UpgradeAndStamp(db, path)) {
+        // A database just made was made at the present structure and stamped by its making.
+        if (tests == OpenTests::Run && !UpgradeAndStamp(db, path, use)) {
             ShowRefusal(name, "it could not be upgraded.");
             return false;
         }
@@ -425,6 +428,8 @@ bool LoadDatabase(const QString& path, const QString& name, qint16 slot, bool as
             return false;
         }
         LogExtraSystemRows(*db, path);
+        if (held)
+            *held = db;
         if (slot == kPrintQueueSlot) {
             gPrintQueuePath = path;
             TBarDBButtonSet(slot, name, true);
@@ -448,14 +453,15 @@ bool LoadDatabase(const QString& path, const QString& name, qint16 slot, bool as
 
 }  // namespace
 
-bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool askUpgrade, bool addDefaultLabel)
+bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool askUpgrade, bool addDefaultLabel,
+                   dao::DatabasePtr* held)
 {
-    return LoadDatabase(path, name, slot, askUpgrade, addDefaultLabel, OpenTests::Run);
+    return LoadDatabase(path, name, slot, askUpgrade, addDefaultLabel, OpenTests::Run, held);
 }
 
-bool DBSysInfoLoadMade(const QString& path, const QString& name, qint16 slot)
+bool DBSysInfoLoadMade(const QString& path, const QString& name, qint16 slot, dao::DatabasePtr* held)
 {
-    return LoadDatabase(path, name, slot, false, false, OpenTests::PassedByMaking);
+    return LoadDatabase(path, name, slot, false, false, OpenTests::PassedByMaking, held);
 }
 
 bool DBCheckStruct(dao::Database& db)
