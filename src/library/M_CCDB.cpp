@@ -19,6 +19,7 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/DatabaseFile.h"
+#include "platform/dao/OnlineBackup.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "core/M_MainMenu.h"
@@ -193,9 +194,10 @@ QString NewLibraryDigest()
 }
 
 // Makes the library `path` a copy of the prepared library of the program folder with the moments
-// of now, in one commit that syncs the file whole.  Nothing when the folder has none made with
-// what this program gives a new library, leaving no file; otherwise whether the copy was
-// finished, false after a logged failure.
+// of now, finished under a temporary name beside it in one commit that syncs the file whole, so
+// that the library takes its name only whole.  Nothing when the folder has none made with what
+// this program gives a new library, leaving no file; otherwise whether the copy was finished,
+// false after a logged failure.
 std::optional<bool> CopyPreparedLibrary(const QString& path)
 {
     const QString prepared = SysAppFile(QString::fromLatin1(kPreparedLibraryFile));
@@ -203,23 +205,32 @@ std::optional<bool> CopyPreparedLibrary(const QString& path)
         return std::nullopt;
     // A path that no new library can take is refused as building one refuses it.
     dao::CheckNewDatabasePath(path);
-    DBCopyNewFile(prepared, path, false);
+    const QString building = dao::TemporaryBeside(path);
+    if (!dao::RemoveTemporaryBeside(path))
+        throw dao::DaoError(dao::err::FileInUse, building);
     std::optional<bool> finished;
-    {
-        dao::DatabasePtr db = OpenLibrary(path);
-        const dao::PropertyPtr content = db->Properties().find(kPreparedContentProperty);
-        if (content && content->Value().toString() == NewLibraryDigest()) {
-            db->atomically([&](dao::Connection&) {
-                db->Properties().Delete(kPreparedContentProperty);
-                finished = DBPropertyStampCreated(*db);
-            });
+    try {
+        DBCopyNewFile(prepared, building, false);
+        {
+            dao::DatabasePtr db = OpenLibrary(building);
+            const dao::PropertyPtr content = db->Properties().find(kPreparedContentProperty);
+            if (content && content->Value().toString() == NewLibraryDigest()) {
+                DBJournalInMemory(*db);
+                db->atomically([&](dao::Connection&) {
+                    db->Properties().Delete(kPreparedContentProperty);
+                    finished = DBPropertyStampCreated(*db);
+                });
+            }
+            db->Close();
         }
-        db->Close();
-    }
-    if (!finished) {
         dao::DBEngine().Idle();
-        RemoveFile(path);
+        if (finished.value_or(false))
+            dao::RenameDatabaseFile(building, path);
+    } catch (...) {
+        dao::RemoveTemporaryBeside(path);
+        throw;
     }
+    dao::RemoveTemporaryBeside(path);
     return finished;
 }
 
