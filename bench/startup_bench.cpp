@@ -207,9 +207,10 @@ void PlainStart(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(FirstStart)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(SecondStart)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PlainStart)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Ten starts of each, so that one start slowed by the rest of a busy machine does not decide a ratio.
+BENCHMARK(FirstStart)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(SecondStart)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(PlainStart)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
@@ -218,6 +219,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("SorvatQZF2011");
     return RunBenchmarks(argc, argv,
-                         {{"FirstStart/iterations:3", "SecondStart/iterations:3"},
-                          {"FirstStart/iterations:3", "PlainStart/iterations:3"}});
+                         {{"FirstStart/iterations:10", "SecondStart/iterations:10"},
+                          {"FirstStart/iterations:10", "PlainStart/iterations:10"}});
 }
