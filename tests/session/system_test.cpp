@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_FileConnections.h"
 #include "core/M_Misc.h"
 #include "core/M_System.h"
 #include "session/M_DBCreate.h"
@@ -157,6 +158,20 @@ TEST_F(SystemInit, TemporariesLeftByStoppedWritersAreRemovedAtStart)
         EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
     for (const QString& file : kept)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}
+
+// The print queue is opened once for its load and its set-up and let go afterwards, on the start
+// that makes it and on the next, so that a print may attach it; nothing made under a temporary
+// name is left in the data folder.
+TEST_F(SystemInit, ThePrintQueueIsLetGoOnceSetUpAndNoTemporaryIsLeft)
+{
+    for (const char* start : {"first start", "second start"}) {
+        ASSERT_TRUE(System_Init()) << start;
+        EXPECT_NO_THROW(FileConnection(gPrintQueuePath, FileUse::Alone)) << start;
+        EXPECT_EQ(QDir(dataDir()).entryList({"*.tmp*"}, QDir::Files), QStringList()) << start;
+        bool cancel = false;
+        ASSERT_TRUE(System_InitDe(cancel)) << start;
+    }
 }
 
 }  // namespace
