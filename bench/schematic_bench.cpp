@@ -115,9 +115,10 @@ void SystemBuildAndPaint(benchmark::State& state)
     state.counters["rows"] = drawing.rows();
 }
 
-// The first drawing of the database, as the window's first activation makes it: the label
-// indexes of the schematic, the rows with every placed mark cleared, and the painting.  Each
-// run starts from a copy of the database as it was made.
+// The first drawing of the database, as the window's opening and first activation make it: the
+// window's new connection to the file, the label indexes of the schematic, the rows with every
+// placed mark cleared, and the painting.  Each run starts from a copy of the database as it was
+// made, as its plain pair does.
 void SystemFirstBuildAndPaint(benchmark::State& state)
 {
     const Fixture& fixture = SchematicDatabase();
@@ -128,8 +129,8 @@ void SystemFirstBuildAndPaint(benchmark::State& state)
         state.PauseTiming();
         QFile::remove(copy);
         QFile::copy(fixture.path, copy);
-        auto db = dao::DBEngine().Workspaces(0).OpenDatabase(copy, false, false);
         state.ResumeTiming();
+        auto db = dao::DBEngine().Workspaces(0).OpenDatabase(copy, false, false);
         SchemEnsureLabelIndexes(*db);
         const bool made = drawing.make(state, *db, fixture.centre);
         state.PauseTiming();
@@ -139,7 +140,7 @@ void SystemFirstBuildAndPaint(benchmark::State& state)
             break;
     }
 }
-BENCHMARK(SystemFirstBuildAndPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SystemFirstBuildAndPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The row builder alone, to tell its share from the painter's.
 void SystemBuild(benchmark::State& state)
@@ -338,7 +339,7 @@ void PlainSqliteAndTable(benchmark::State& state)
 
 BENCHMARK(SystemBuildAndPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PlainSqliteFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlainSqliteFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SystemOpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PlainSqliteAndTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -349,6 +350,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return RunBenchmarks(argc, argv, {{"SystemBuildAndPaint/iterations:5", "PlainSqlite/iterations:5"},
-                                     {"SystemFirstBuildAndPaint/iterations:3", "PlainSqliteFirst/iterations:3"},
+                                     {"SystemFirstBuildAndPaint/iterations:5", "PlainSqliteFirst/iterations:5"},
                                      {"SystemOpenWindow/iterations:5", "PlainSqliteAndTable/iterations:5"}});
 }
