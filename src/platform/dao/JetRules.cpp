@@ -1,6 +1,5 @@
 #include "platform/dao/JetRules.h"
 
-#include <QCryptographicHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
@@ -153,40 +152,39 @@ void BringTableToRules(Connection& connection, const QString& table, const std::
         connection.exec(statement);
 }
 
-// A digest of every definition the file holds (tables, indexes, triggers).
-QByteArray SchemaDigest(Connection& connection)
+// Every definition the file holds (tables, indexes, triggers), as stored.
+QByteArray SchemaDefinitions(Connection& connection)
 {
     Statement definitions = connection.prepare(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    QByteArray row;
-    while (definitions.step()) {
-        row.clear();
+    QByteArray stored;
+    while (definitions.step())
         for (int column = 0; column < 3; ++column)
-            definitions.appendStored(column, row);
-        digest.addData(row);
-    }
-    return digest.result();
+            definitions.appendStored(column, stored);
+    return stored;
 }
 
-// The definitions this process has found under the rules, by digest, so that a file opened again,
-// or another file made alike, is not looked over again.  Only answers that the definitions alone
-// decide are kept.
+// The definitions this process has found under the rules, so that a file opened again, or another
+// file made alike, is not looked over again.  Only answers that the definitions alone decide are
+// kept, and only the last few schemas.
 class SchemasUnderRules {
 public:
-    bool contains(const QByteArray& digest)
+    bool contains(const QByteArray& definitions)
     {
         const QMutexLocker lock(&mutex_);
-        return digests_.contains(digest);
+        return known_.contains(definitions);
     }
-    void insert(const QByteArray& digest)
+    void insert(const QByteArray& definitions)
     {
         const QMutexLocker lock(&mutex_);
-        digests_.insert(digest);
+        if (known_.size() >= MaxSchemas)
+            known_.clear();
+        known_.insert(definitions);
     }
 
 private:
+    static constexpr qsizetype MaxSchemas = 16;
     QMutex mutex_;
-    QSet<QByteArray> digests_;
+    QSet<QByteArray> known_;
 };
 
 SchemasUnderRules& KnownUnderRules()
@@ -206,8 +204,8 @@ void ApplyJetRules(Connection& connection)
 {
     if (connection.readOnly())
         return;
-    const QByteArray digest = SchemaDigest(connection);
-    if (KnownUnderRules().contains(digest))
+    const QByteArray definitions = SchemaDefinitions(connection);
+    if (KnownUnderRules().contains(definitions))
         return;
     bool byValues = false;
     const std::vector<TableSql> redefined = TablesToRedefine(connection, byValues);
@@ -221,7 +219,7 @@ void ApplyJetRules(Connection& connection)
     }
     if (stale.empty() && redefined.empty()) {
         if (!byValues)
-            KnownUnderRules().insert(digest);
+            KnownUnderRules().insert(definitions);
         return;
     }
     connection.exec(QStringLiteral("SAVEPOINT dao_rules"));
