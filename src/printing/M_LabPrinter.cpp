@@ -54,6 +54,18 @@ void WriteSettings(const LabPrinterSettings& settings)
     XSettingSave("lpvo", settings.OffsetY);
 }
 
+// Whether the queue holds a label, a layout or an equipment row for its set-up to clear; true when
+// a count fails, so that the clear is tried.
+bool QueueHoldsRows(dao::Database& queue)
+{
+    for (const char* table : {"A", "B", "TEQ"}) {
+        qint32 rows = 0;
+        if (!gSQLCountRecs(queue, QString::fromLatin1(table), rows) || rows > 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 dao::DatabasePtr PrintQueueConnection(const QString& path)
@@ -66,11 +78,12 @@ bool LPB_Init(const QString& printQueuePath)
     try {
         {
             dao::DatabasePtr queue = PrintQueueConnection(printQueuePath);
-            queue->atomically([&](dao::Connection&) {
-                QueuedLabelsClear(*queue);
-                for (const char* table : {"B", "TEQ"})
-                    queue->Execute(gSQL_DelAll(table), dao::dbFailOnError);
-            });
+            if (QueueHoldsRows(*queue))
+                queue->atomically([&](dao::Connection&) {
+                    QueuedLabelsClear(*queue);
+                    for (const char* table : {"B", "TEQ"})
+                        queue->Execute(gSQL_DelAll(table), dao::dbFailOnError);
+                });
         }
         ReadSettings(gLabPrtSaved);
         LPB_Forms_Create_Init(-1);
