@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 #include "BenchSupport.h"
 #include "core/M_System.h"
@@ -41,6 +42,9 @@ public:
             if (!(entry.isDir() ? QDir().mkpath(target) : QFile::copy(entry.filePath(), target)))
                 throw std::runtime_error("the program folder could not be copied");
         }
+        // The copy is written to the disk before a start is timed, so that the system's writing
+        // back of the program's 190 MB does not compete with the start's own writes.
+        ::sync();
         SysSetProgramFolder(dir_.path());
         SettingsStoreUseFile(dir_.filePath("bench-settings.ini"));
     }
