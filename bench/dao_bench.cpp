@@ -1,8 +1,9 @@
 // The database layer on 100,000 labels against plain SQLite doing the least for the same result:
 // - inserts through Execute of Jet SQL texts, against one prepared statement reused with bound
 //   values (and against preparing each statement's text, for scale);
-// - a dynaset ordered by a Text field, opened and walked to the end reading three fields, against
-//   one SELECT of those fields in that order stepped to the end;
+// - a dynaset ordered by a Text field, opened on a new connection and walked to the end reading
+//   three fields, against one SELECT of those fields in that order stepped to the end on a new
+//   connection;
 // - a recordset opened and FindFirst / FindNext through every label of one rack, against the
 //   SELECT ... WHERE that lists them in the recordset's order, prepared each time;
 // - the joined label dynaset: MoveLast, 1,000 reads at random positions and a FindFirst on an
@@ -159,11 +160,14 @@ QString TextColumn(sqlite3_stmt* stmt, int column)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)), sqlite3_column_bytes(stmt, column));
 }
 
+// Each walk is the first through its statement on a connection opened for it (outside the timing).
 void WalkDynaset(benchmark::State& state)
 {
     const QString& file = LabelDatabase();
-    auto db = Workspace().OpenDatabase(file);
     for (auto _ : state) {
+        state.PauseTiming();
+        auto db = Workspace().OpenDatabase(file);
+        state.ResumeTiming();
         qint64 total = 0;
         auto rs = db->OpenRecordset("SELECT * FROM A ORDER BY LZZIC", dao::dbOpenDynaset);
         while (!rs->EOF_()) {
@@ -172,19 +176,28 @@ void WalkDynaset(benchmark::State& state)
             rs->MoveNext();
         }
         benchmark::DoNotOptimize(total);
+        state.PauseTiming();
+        rs->Close();
+        db->Close();
+        state.ResumeTiming();
     }
 }
 
 void WalkPlainSqlite(benchmark::State& state)
 {
-    PlainConnection connection(LabelDatabase());
     for (auto _ : state) {
+        state.PauseTiming();
+        auto connection = std::make_unique<PlainConnection>(LabelDatabase());
+        state.ResumeTiming();
         qint64 total = 0;
-        sqlite3_stmt* walk = connection.prepare("SELECT LZZIC, LZZAD, LZZIN FROM A ORDER BY LZZIC");
+        sqlite3_stmt* walk = connection->prepare("SELECT LZZIC, LZZAD, LZZIN FROM A ORDER BY LZZIC");
         while (sqlite3_step(walk) == SQLITE_ROW)
             total += TextColumn(walk, 0).size() + TextColumn(walk, 1).size() + sqlite3_column_int(walk, 2);
         sqlite3_finalize(walk);
         benchmark::DoNotOptimize(total);
+        state.PauseTiming();
+        connection.reset();
+        state.ResumeTiming();
     }
 }
 

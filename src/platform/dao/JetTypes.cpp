@@ -233,9 +233,9 @@ bool InFieldRange(qlonglong number, int type)
 
 }  // namespace
 
-QVariant JetValue(const QVariant& stored, int type, const QString& field)
+QVariant JetValue(QVariant stored, int type, const QString& field)
 {
-    if (stored.isNull() && stored.typeId() != QMetaType::QString && stored.typeId() != QMetaType::QByteArray)
+    if (stored.typeId() != QMetaType::QString && stored.typeId() != QMetaType::QByteArray && stored.isNull())
         return QVariant();
     switch (type) {
     case dbBoolean:

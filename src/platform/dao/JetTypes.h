@@ -51,7 +51,7 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int column);
 // Currency, Single, Double as double, Date/Time as QDateTime, Text and Memo as QString, Long
 // binary as QByteArray; Null stays a null QVariant.  A whole number outside the range of its
 // Byte, Integer or Long field `field` raises 3349.
-QVariant JetValue(const QVariant& stored, int type, const QString& field = QString());
+QVariant JetValue(QVariant stored, int type, const QString& field = QString());
 // A value assigned to a field of `type` named `field`, converted to what is stored.  Raises 3421
 // when it cannot be converted (a word into a number field, a non-date into a Date/Time field).
 QVariant StorageValue(const QVariant& value, int type, const QString& field);

@@ -409,17 +409,26 @@ namespace {
 constexpr qint32 NotKept = 0;  // no type of SQLite's: a cell of zeros is a field not read
 }  // namespace
 
-int StoredRows::append(sqlite3_stmt* statement, const std::vector<bool>* wanted, bool packed)
+StoredRows::ColumnMap StoredRows::columnMap(const std::vector<bool>* wanted, bool packed) const
 {
-    const int row = count();
-    const size_t first = cells_.size();
-    cells_.resize(first + size_t(columns_ + keyColumns_));
+    ColumnMap map;
     int from = 0;  // the statement's column
     for (int column = 0; column < columns_ + keyColumns_; ++column) {
         if (wanted && column < columns_ && !(*wanted)[size_t(column)]) {
             from += packed ? 0 : 1;
             continue;
         }
+        map.emplace_back(from++, column);
+    }
+    return map;
+}
+
+int StoredRows::append(sqlite3_stmt* statement, const ColumnMap& map)
+{
+    const int row = count();
+    const size_t first = cells_.size();
+    cells_.resize(first + size_t(columns_ + keyColumns_));
+    for (const auto& [from, column] : map) {
         Cell& cell = cells_[first + size_t(column)];
         cell.type = sqlite3_column_type(statement, from);
         switch (cell.type) {
@@ -441,7 +450,6 @@ int StoredRows::append(sqlite3_stmt* statement, const std::vector<bool>* wanted,
         default:
             break;
         }
-        ++from;
     }
     return row;
 }
@@ -533,8 +541,9 @@ Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, Fil
         Statement rows = connection_.prepareOnce(source_->select());
         source_->bindValues(rows);
         materialized_.emplace(rows.columnCount(), 0);
+        const StoredRows::ColumnMap everyColumn = materialized_->columnMap();
         while (rows.step())
-            materialized_->append(rows.raw());
+            materialized_->append(rows.raw(), everyColumn);
         return;
     }
     filled_ = false;
@@ -597,12 +606,13 @@ void Keyset::walkOn()
     Page& page = walkPage(first / pageSize);
     page.rows.reserve(pageSize - int(first % pageSize), int(std::count(walk_->fields.begin(), walk_->fields.end(), true)));
     const int keyColumn = walk_->keyColumn();
+    const StoredRows::ColumnMap walked = page.rows.columnMap(&walk_->fields, true);
     try {
         while (walk_->statement.stepOn()) {
             if (!takeWalkKey(walk_->statement.int64(keyColumn)))
                 continue;
             const qint64 entry = qint64(keys_.size()) - 1;
-            page.rowOfSlot[size_t(entry % pageSize)] = page.rows.append(walk_->statement.raw(), &walk_->fields, true);
+            page.rowOfSlot[size_t(entry % pageSize)] = page.rows.append(walk_->statement.raw(), walked);
             if ((entry + 1) % pageSize == 0)
                 return;
         }
@@ -1062,8 +1072,9 @@ void Keyset::readInto(Page& page, const std::vector<std::pair<const qint64*, siz
     // The rows read, by their first key.
     std::vector<std::pair<qint64, int>> read;
     page.rows.reserve(int(targets.size()), everyField ? int(fieldsRead_.size()) : int(std::count(fieldsRead_.begin(), fieldsRead_.end(), true)));
+    const StoredRows::ColumnMap kept = page.rows.columnMap(everyField ? nullptr : &fieldsRead_);
     while (rows.step()) {
-        const int index = page.rows.append(rows.raw(), everyField ? nullptr : &fieldsRead_);
+        const int index = page.rows.append(rows.raw(), kept);
         read.emplace_back(page.rows.key(index, 0), index);
     }
     std::sort(read.begin(), read.end());

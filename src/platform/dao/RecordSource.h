@@ -123,10 +123,13 @@ public:
         bytes_.clear();
     }
 
-    // Keeps the current row of `statement`: its first `columns` columns (those of `wanted` only,
-    // when given), then the keys.  A `packed` statement holds only the wanted columns before the
-    // keys.
-    int append(sqlite3_stmt* statement, const std::vector<bool>* wanted = nullptr, bool packed = false);
+    // Which columns of a statement a row keeps, as (statement column, row column) pairs: its first
+    // `columns` columns (those of `wanted` only, when given), then the keys.  A `packed`
+    // statement holds only the wanted columns before the keys.
+    using ColumnMap = std::vector<std::pair<int, int>>;
+    ColumnMap columnMap(const std::vector<bool>* wanted = nullptr, bool packed = false) const;
+    // Keeps the current row of `statement`, the columns `map` names.
+    int append(sqlite3_stmt* statement, const ColumnMap& map);
     // Was `column` kept for the row (-1: every column)?
     bool has(int row, int column) const;
     int count() const { return columns_ + keyColumns_ == 0 ? 0 : int(cells_.size() / size_t(columns_ + keyColumns_)); }

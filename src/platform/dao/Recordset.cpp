@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 #include <atomic>
+#include <cstring>
 #include <sqlite3.h>
 
 #include "platform/dao/Connection.h"
@@ -322,14 +323,33 @@ void Recordset::checkCurrent() const
         throw DaoError(err::RecordDeleted);
 }
 
-int Recordset::columnOf(const QString& name) const
+int Recordset::columnOf(QAnyStringView name) const
 {
     checkOpen();
-    if (const auto known = columnByName_.find(name); known != columnByName_.end())
-        return known->second;
-    const int column = findColumn(name);
-    columnByName_.emplace(name, column);
+    const size_t count = columnByName_.size();
+    for (size_t i = 1; i <= count; ++i) {
+        const size_t at = (lastName_ + i) % count;
+        if (columnByName_[at].spells(name)) {
+            lastName_ = at;
+            return columnByName_[at].column;
+        }
+    }
+    const QString spelt = name.toString();
+    const int column = findColumn(spelt);
+    columnByName_.push_back({spelt, spelt.toUtf8(), column});
+    lastName_ = count;
     return column;
+}
+
+bool Recordset::NameAsked::spells(QAnyStringView asked) const
+{
+    return asked.visit([this](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QStringView> || std::is_same_v<View, QLatin1StringView>)
+            return view == name;
+        else  // UTF-8
+            return view.size() == utf8.size() && std::memcmp(view.data(), utf8.constData(), size_t(utf8.size())) == 0;
+    });
 }
 
 int Recordset::findColumn(const QString& name) const
@@ -456,7 +476,7 @@ RecordsetField RecordsetFields::operator()(int index) const
     return RecordsetField(recordset_, index);
 }
 
-RecordsetField RecordsetFields::operator()(const QString& name) const
+RecordsetField RecordsetFields::operator()(QAnyStringView name) const
 {
     return RecordsetField(recordset_, recordset_->columnOf(name));
 }

@@ -1,10 +1,11 @@
 #pragma once
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/dao/DaoConstants.h"
 
@@ -52,7 +53,7 @@ public:
     // By position from 0, or by name without regard to case ("TEQ_A.TEQNA", "A.G_TZZPC" or
     // "G_TZZPC"); an unknown field raises 3265.
     RecordsetField operator()(int index) const;
-    RecordsetField operator()(const QString& name) const;
+    RecordsetField operator()(QAnyStringView name) const;
 
 private:
     Recordset* recordset_;
@@ -93,7 +94,7 @@ public:
 
     RecordsetFields& Fields() { return fields_; }
     RecordsetField Fields(int index) const { return fields_(index); }
-    RecordsetField Fields(const QString& name) const { return fields_(name); }
+    RecordsetField Fields(QAnyStringView name) const { return fields_(name); }
 
     // Find the first, last, next or previous record that meets `criteria` (a Jet WHERE
     // expression); NoMatch tells whether one was found.  Without a match the position stays.
@@ -152,7 +153,7 @@ private:
     void checkOpen() const;
     void checkCurrent() const;
     // The column a field name names (remembered, as records are read field by field by name).
-    int columnOf(const QString& name) const;
+    int columnOf(QAnyStringView name) const;
     int findColumn(const QString& name) const;
     QVariant currentValue(int column) const;
     void setBufferValue(int column, const QVariant& value);
@@ -183,7 +184,18 @@ private:
     bool readOnly_ = false;
     QString name_;
     QString index_;
-    mutable std::unordered_map<QString, int> columnByName_;
+    // A name asked for, spelt in UTF-16 and in UTF-8 (as literals are) so that it is compared
+    // with either without conversion, and the column it names.
+    struct NameAsked {
+        QString name;
+        QByteArray utf8;
+        int column;
+        bool spells(QAnyStringView asked) const;
+    };
+    // The names asked for so far, in the order first asked: records are read field by field in
+    // the same order, so the name after the last one asked is tried first.
+    mutable std::vector<NameAsked> columnByName_;
+    mutable size_t lastName_ = 0;
     // The entry of the keyset; -1 before the first, count after the last.  While `foundAt_` is
     // set, the current record is the match found_.keys[foundAt_] instead, whose entry is not
     // known until it is placed.

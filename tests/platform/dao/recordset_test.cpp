@@ -106,6 +106,22 @@ TEST_F(RecordsetTest, MovesThroughTheRecords)
     }
 }
 
+TEST_F(RecordsetTest, FieldNamesNameTheirFieldsWhateverTheirSpellingAndOrder)
+{
+    auto rs = db->OpenRecordset("SELECT * FROM A WHERE LZZUN = 3", dbOpenDynaset);
+    // Names as literals, UTF-16 and Latin-1 texts, in changing case and order, one asked twice
+    // in a row and an unknown one between them.
+    const std::vector<std::pair<QAnyStringView, QString>> asked = {
+        {"LZZIC", "gamma"}, {u"lzzun", "3"},    {QLatin1StringView("LZZIN"), "2"}, {"LZZUN", "3"},
+        {"lzzic", "gamma"}, {"lzzic", "gamma"}, {u"LZZIN", "2"}, {"LZZIC", "gamma"}, {QLatin1StringView("lzzun"), "3"},
+    };
+    for (const auto& [name, value] : asked) {
+        SCOPED_TRACE(name.toString().toStdString());
+        EXPECT_EQ(rs->Fields(name).Value().toString(), value);
+        EXPECT_DAO_ERROR(rs->Fields("LZZNONE"), err::ItemNotFound);
+    }
+}
+
 TEST_F(RecordsetTest, EmptyRecordsetsAndMisuseRaiseJetErrors)
 {
     auto empty = db->OpenRecordset("SELECT * FROM A WHERE LZZUN > 10");
