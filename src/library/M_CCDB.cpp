@@ -236,21 +236,11 @@ std::optional<bool> CopyPreparedLibrary(const QString& path)
 
 // Makes a new library at `path`: a copy of the prepared library when there is one made with what
 // this program gives a new library, otherwise built step by step.  False after a step has logged
-// its failure; a library not made to the end is removed.
+// its failure; a library not made to the end is removed (a copy takes its name only whole).
 bool MakeLibrary(const QString& path)
 {
-    std::optional<bool> copied;
-    try {
-        copied = CopyPreparedLibrary(path);
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
-    if (!copied)
-        return CreateLibrary(path);
-    if (!*copied)
-        QFile::remove(path);
-    return *copied;
+    const std::optional<bool> copied = CopyPreparedLibrary(path);
+    return copied ? *copied : CreateLibrary(path);
 }
 
 // Attaches the update file's tables and merges connectors, then cables, all or nothing.
