@@ -58,8 +58,12 @@ PlainKeyedRowsModel::PlainKeyedRowsModel(const PlainConnection& connection, cons
     : rows_(connection.prepare(rowSql))
 {
     sqlite3_stmt* read = connection.prepare(keysSql);
-    while (sqlite3_step(read) == SQLITE_ROW)
+    const bool details = sqlite3_column_count(read) > 1;
+    while (sqlite3_step(read) == SQLITE_ROW) {
         keys_.push_back(sqlite3_column_int64(read, 0));
+        if (details)
+            details_.push_back(sqlite3_column_int64(read, 1));
+    }
     sqlite3_finalize(read);
     columns_ = sqlite3_column_count(rows_);
 }

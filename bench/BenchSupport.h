@@ -60,7 +60,8 @@ private:
 };
 
 // The rows of a plain SQLite viewer: the keys that `keysSql` gives, read once, and each row asked
-// for read once, as texts, through `rowSql`, which takes the key as ?1.
+// for read once, as texts, through `rowSql`, which takes the key as ?1.  A second column of
+// `keysSql` gives a number of each row that the viewer needs before it is shown (its height).
 class PlainKeyedRowsModel : public QAbstractTableModel {
 public:
     PlainKeyedRowsModel(const PlainConnection& connection, const char* keysSql, const char* rowSql);
@@ -70,12 +71,15 @@ public:
     int columnCount(const QModelIndex& = {}) const override { return columns_; }
     QVariant data(const QModelIndex& index, int role) const override;
     qint64 key(int row) const { return keys_[size_t(row)]; }
+    // The second column of the keys' statement in `row`; 0 when it has none.
+    qint64 keyDetail(int row) const { return details_.empty() ? 0 : details_[size_t(row)]; }
     // Forgets the rows read, so that they are read again.
     void forget() { cache_.clear(); }
 
 private:
     sqlite3_stmt* rows_;
     std::vector<qint64> keys_;
+    std::vector<qint64> details_;
     int columns_ = 0;
     mutable std::unordered_map<int, QStringList> cache_;
 };

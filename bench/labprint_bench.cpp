@@ -1,9 +1,11 @@
 // Printing labels to PDF: the system's print (spooling the labels of a label database of 100,000
-// into the print queue, then flushing the queue page by page onto a PDF printer), against the
-// same pages drawn with the same label renderer straight onto a PDF writer, from the same texts
-// held in memory: no queue and no database.  Both print the CLASSIC layout with its two end
-// equipment names, on pages of four rows (eight labels), all of them in one PDF file.  The system's
-// print shows its progress in the status line of a shown main window, as the user sees it.
+// into the print queue, then flushing the queue page by page onto a PDF printer), against plain Qt
+// doing the least for the same pages: a bare PDF writer drawing the same texts in the same font
+// and the same zint bars at the same places, from the texts held in memory.  Beside it, the queue's
+// overhead: the same pages drawn by the program's own label renderer straight onto a PDF writer,
+// with no queue and no database.  All print the CLASSIC layout with its cable ID also shown as a
+// Code 128 barcode, on pages of four rows (eight labels), all of them in one PDF file.  The
+// system's print shows its progress in the status line of a shown main window, as the user sees it.
 // Each reports labels per second and the peak memory of its run (VmHWM, reset before the run); the
 // peak of the system's print of 10,000 labels is also given against that of 1,000.
 #include <QApplication>
@@ -12,8 +14,11 @@
 #include <QFile>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <zint.h>
 
 #include "BenchSupport.h"
 #include "core/M_DBKit.h"
@@ -54,6 +59,32 @@ LabelTexts TextsOf(int n)
             "Rack " + QString::number(rackA), "Rack " + QString::number(rackB)};
 }
 
+// The barcode element: comment 3 (which holds the cable ID) as a Code 128 barcode below the texts,
+// its narrow bar of size 1, 4 mm high.
+constexpr int kBarcodeElement = int(LayoutElement::H3);
+constexpr qint16 kCode128 = 20;
+constexpr qint16 kBarcodeTop = 900;
+constexpr qint16 kBarcodeLeft = 28;
+constexpr qint16 kBarcodeHeightUnits = 8;
+
+void ShowBarcodeElement(const QString& path)
+{
+    dao::DatabasePtr db = DBWorkspace().OpenDatabase(path);
+    dao::RecordsetPtr rs = db->OpenRecordset("SELECT * FROM B WHERE YZZNA = 'CLASSIC'", dao::dbOpenDynaset);
+    LayoutLine line;
+    LayLineGet(*rs, kBarcodeElement, line);
+    line.Flags.Visible = -1;
+    line.Flags.ShowAs = kCode128;
+    line.PL = kBarcodeLeft;
+    line.PT = kBarcodeTop;
+    line.EW = 1;
+    line.EH = kBarcodeHeightUnits;
+    rs->Edit();
+    LayLinePut(*rs, kBarcodeElement, line);
+    rs->Update();
+    db->Close();
+}
+
 // A label database made by the program's own creation and upgrade with 100,000 labels, an empty
 // print queue beside it, and a settings file of their own.
 struct PrintFiles {
@@ -74,8 +105,8 @@ struct PrintFiles {
         for (int rack = 1; rack <= kRacks; ++rack)
             plain.exec(QStringLiteral("INSERT INTO TEQ (TEQNA) VALUES ('Rack %1')").arg(rack).toUtf8().constData());
         sqlite3_stmt* insert = plain.prepare(
-            "INSERT INTO A (LZZIC, LZZAD, LZZBD, LZZC1, LZZC2, LZZAPPI, LZZBPPI, LZZLY, LZZTY, LZZPS, LZZPDIR) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 'CLASSIC', 'KT7-W', 0, 0)");
+            "INSERT INTO A (LZZIC, LZZAD, LZZBD, LZZC1, LZZC2, LZZAPPI, LZZBPPI, LZZC3, LZZLY, LZZTY, LZZPS, LZZPDIR) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?1, 'CLASSIC', 'KT7-W', 0, 0)");
         for (int n = 1; n <= kLabels; ++n) {
             const LabelTexts texts = TextsOf(n);
             const QByteArray values[] = {texts.cableId.toUtf8(), texts.endA.toUtf8(), texts.endB.toUtf8(),
@@ -89,6 +120,7 @@ struct PrintFiles {
         }
         sqlite3_finalize(insert);
         plain.exec("COMMIT");
+        ShowBarcodeElement(labels);
         gPrintQueuePath = queue;
     }
 };
@@ -204,7 +236,7 @@ LayLabel ClassicLabel()
     return label;
 }
 
-void PlainPdf(benchmark::State& state)
+void RendererPdf(benchmark::State& state)
 {
     const int count = int(state.range(0));
     LabPrinterSettings settings;
@@ -220,7 +252,7 @@ void PlainPdf(benchmark::State& state)
         ResetPeak();
         state.ResumeTiming();
         {
-            QPdfWriter writer(out.filePath("plain.pdf"));
+            QPdfWriter writer(out.filePath("renderer.pdf"));
             writer.setResolution(1200);
             writer.setPageSize(page);
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -243,6 +275,7 @@ void PlainPdf(benchmark::State& state)
                 label.texts[10] = texts.cableId;
                 label.texts[11] = texts.comment1;
                 label.texts[12] = texts.comment2;
+                label.texts[kBarcodeElement] = texts.cableId;
                 label.texts[5] = LayFlowText(LayFlowMode(label.lines), 0);
                 LayLabelPrint(x, y, settings.Stock, painter, label);
             }
@@ -251,8 +284,119 @@ void PlainPdf(benchmark::State& state)
     Report(state, count);
 }
 
-BENCHMARK(SpoolFlush)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(PlainPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
+// --- Plain Qt: a bare PDF writer, its painter and zint ----------------------------------------
+
+// A page's slot: where its label's writing starts, in twips.
+std::vector<QPointF> SlotOrigins(const LabPrinterSettings& settings)
+{
+    std::vector<QPointF> origins;
+    for (qint16 slot = 0; slot < 8; ++slot) {
+        float x = 0;
+        float y = 0;
+        GetLabWritingPosn(settings, slot, x, y);
+        origins.emplace_back(x, y);
+    }
+    return origins;
+}
+
+// One shown text element of the layout: its place in the label and the arrows around its text.
+struct PlainLine {
+    QPointF at;
+    bool leftArrow;
+    bool rightArrow;
+    QString LabelTexts::*text;
+};
+
+// The Code 128 bars of `text`, with their quiet zones, drawn in the box at `box` (device pixels)
+// with a narrow bar of `narrowBar` pixels, the bars as high as the box.
+void PlainBarcode(QPainter& painter, const QString& text, const QRect& box, int narrowBar)
+{
+    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), &ZBarcode_Delete);
+    symbol->symbology = BARCODE_CODE128;
+    symbol->show_hrt = 0;
+    symbol->output_options = BARCODE_QUIET_ZONES;
+    const QByteArray data = text.toLatin1();
+    ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()));
+    ZBarcode_Buffer_Vector(symbol.get(), 0);
+    const double across = double(box.height()) / symbol->vector->height;
+    painter.setClipRect(box);
+    for (const zint_vector_rect* bar = symbol->vector->rectangles; bar; bar = bar->next) {
+        if (bar->colour != -1)
+            continue;
+        const int top = int(std::lround(bar->y * across));
+        const int bottom = int(std::lround((bar->y + bar->height) * across));
+        painter.fillRect(QRect(box.left() + int(std::lround(bar->x / 2)) * narrowBar, box.top() + top,
+                               int(std::lround(bar->width / 2)) * narrowBar, bottom - top),
+                         Qt::black);
+    }
+    painter.setClipping(false);
+}
+
+void PlainQtPdf(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    LabPrinterSettings settings;
+    settings.PageType = kPageType;
+    LPB_SettingsPageSet(settings);
+    const std::vector<QPointF> origins = SlotOrigins(settings);
+    const QPageSize page(QSizeF(settings.Stock.Dim[0] / 20, 4 * settings.Stock.Dim[1] / 20), QPageSize::Point,
+                         QString(), QPageSize::ExactMatch);
+    const PlainLine lines[] = {{{28, 28}, false, true, &LabelTexts::endA},
+                               {{28, 195}, true, false, &LabelTexts::endB},
+                               {{28, 375}, false, false, &LabelTexts::cableId},
+                               {{28, 555}, false, false, &LabelTexts::comment1},
+                               {{28, 735}, false, false, &LabelTexts::comment2}};
+    const double barcodeBoxWidth = settings.Stock.Dim[3] * 1.2;
+    const double barcodeBoxHeight = kBarcodeHeightUnits * gLayUnitY;
+    QTemporaryDir out;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeak();
+        state.ResumeTiming();
+        QPdfWriter writer(out.filePath("plain.pdf"));
+        writer.setResolution(1200);
+        writer.setPageSize(page);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        const double pixelsPerTwip = writer.resolution() / 1440.0;
+        // The narrow bar of size 1: a point and 280/25.4 twips, in whole pixels.
+        const int narrowBar = int(std::lround((72 + 280) / 25.4 * pixelsPerTwip));
+        QPainter painter(&writer);
+        const QTransform twips = QTransform::fromScale(pixelsPerTwip, pixelsPerTwip);
+        const QFont markFont("Arial");
+        QFont font("Arial");
+        font.setPixelSize(140);
+        const QFontMetricsF metrics(font);
+        const double ascent = metrics.ascent();
+        const double markLeft = -metrics.horizontalAdvance("-|");
+        for (int n = 1; n <= count; ++n) {
+            const int slot = (n - 1) % 8;
+            if (slot == 0 && n != 1)
+                writer.newPage();
+            const QPointF origin = origins[size_t(slot)];
+            painter.setTransform(twips);
+            if (slot == 0) {
+                painter.setFont(markFont);
+                painter.drawText(QPointF(0, origin.y() + QFontMetricsF(markFont, &writer).ascent()), ".");
+            }
+            painter.setFont(font);
+            const LabelTexts texts = TextsOf(n);
+            for (const PlainLine& line : lines)
+                painter.drawText(origin + line.at + QPointF(0, ascent), QString(line.leftArrow ? "<-" : "") + texts.*line.text
+                                                                           + (line.rightArrow ? "->" : ""));
+            painter.drawText(QPointF(std::max(0.0, origin.x() + markLeft), ascent), "-");
+            const QRect box = twips.mapRect(QRectF(origin.x() + kBarcodeLeft, origin.y() + kBarcodeTop, barcodeBoxWidth,
+                                                   barcodeBoxHeight))
+                                  .toRect();
+            painter.resetTransform();
+            PlainBarcode(painter, texts.cableId, box, narrowBar);
+        }
+    }
+    Report(state, count);
+}
+
+BENCHMARK(SpoolFlush)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(PlainQtPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(RendererPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace
 
@@ -263,8 +407,10 @@ int main(int argc, char** argv)
     gOptDefpt = -1;
     BCodeInit();
     const int result = RunBenchmarks(argc, argv,
-                                     {{"SpoolFlush/1000/iterations:1", "PlainPdf/1000/iterations:1"},
-                                      {"SpoolFlush/10000/iterations:1", "PlainPdf/10000/iterations:1"}});
+                                     {{"SpoolFlush/1000/iterations:3", "PlainQtPdf/1000/iterations:3"},
+                                      {"SpoolFlush/10000/iterations:3", "PlainQtPdf/10000/iterations:3"},
+                                      {"SpoolFlush/1000/iterations:3", "RendererPdf/1000/iterations:3"},
+                                      {"SpoolFlush/10000/iterations:3", "RendererPdf/10000/iterations:3"}});
     const std::map<int, double>& peaks = PrintPeaks();
     if (peaks.contains(1000) && peaks.contains(10000) && peaks.at(1000) > 0)
         std::printf("ratio SpoolFlushPeakMemory/10000_vs_1000 = %.2f\n", peaks.at(10000) / peaks.at(1000));

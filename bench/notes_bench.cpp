@@ -1,12 +1,11 @@
 // The notes window on 20,000 notes linked to 100,000 labels (five cables each): opening it and
 // painting its first screen, then sorting it by another column and painting again, against plain
-// Qt doing the least for the same screen: a table view over a model filled from one SQLite
-// statement that gives each note with the cable IDs it applies to, ordered by the same column,
-// each row as high as its lines.
+// Qt doing the least for the same screen: a table view over a model that reads, in one SQLite
+// statement ordered by the same column, each note's key and how many cables it applies to (each
+// row as high as its lines), and each row shown, with the cable IDs of its note, by its key.
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -90,51 +89,44 @@ void NotesWindow(benchmark::State& state)
     slot = DBSlotInfo();
 }
 
-// Each note with the cables it applies to, one per line, ordered by a column.
-QString PlainNotesSql(const char* order)
+// Each note's key and the number of cables it applies to, ordered by a column.
+QString PlainKeysSql(const char* order)
 {
-    return QString("SELECT n.G_TZZPC, group_concat('Cable     ' || a.LZZIC, char(13, 10)), count(a.G_TZZPC), n.S, n.C, "
-                   "n.D, n.T, n.O, n.M FROM NOD_ n LEFT JOIN NIL_ l ON l.NL = n.G_TZZPC AND l.OT = 1 "
+    return QString("SELECT n.G_TZZPC, count(a.G_TZZPC) FROM NOD_ n LEFT JOIN NIL_ l ON l.NL = n.G_TZZPC AND l.OT = 1 "
                    "LEFT JOIN A a ON a.G_TZZPC = l.OL GROUP BY n.G_TZZPC ORDER BY %1")
         .arg(order);
 }
 
-void FillPlain(const PlainConnection& plain, QStandardItemModel& model, QTableView& view, const char* order)
+// A note by its key with the cables it applies to, one per line.
+constexpr const char* kPlainNoteSql =
+    "SELECT n.G_TZZPC, (SELECT group_concat('Cable     ' || a.LZZIC, char(13, 10)) FROM NIL_ l "
+    "JOIN A a ON a.G_TZZPC = l.OL WHERE l.NL = n.G_TZZPC AND l.OT = 1), n.S, n.C, n.D, n.T, n.O, n.M "
+    "FROM NOD_ n WHERE n.G_TZZPC = ?1";
+
+// The notes in the order of a column in the view, each row as high as its lines.
+std::unique_ptr<PlainKeyedRowsModel> ShowPlain(const PlainConnection& plain, QTableView& view, const char* order)
 {
-    model.clear();
-    model.setColumnCount(8);
-    sqlite3_stmt* statement = plain.prepare(PlainNotesSql(order).toUtf8().constData());
-    std::vector<int> lines;
-    int row = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        model.insertRow(row);
-        for (int c : {0, 1, 3, 4, 5, 6, 7, 8})
-            model.setItem(row, c == 0 ? 0 : c - (c > 1 ? 1 : 0),
-                          new QStandardItem(QString::fromUtf8(
-                              reinterpret_cast<const char*>(sqlite3_column_text(statement, c)))));
-        lines.push_back(sqlite3_column_int(statement, 2));
-        ++row;
-    }
-    sqlite3_finalize(statement);
+    auto model = std::make_unique<PlainKeyedRowsModel>(plain, PlainKeysSql(order).toUtf8().constData(), kPlainNoteSql);
+    view.setModel(model.get());
     const int lineHeight = view.verticalHeader()->defaultSectionSize();
-    for (int r = 0; r < int(lines.size()); ++r)
-        if (lines[std::size_t(r)] > 1)
-            view.setRowHeight(r, lineHeight * lines[std::size_t(r)]);
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (const qint64 lines = model->keyDetail(row); lines > 1)
+            view.setRowHeight(row, lineHeight * int(lines));
+    return model;
 }
 
 void PlainQt(benchmark::State& state)
 {
     for (auto _ : state) {
         PlainConnection plain(TheFile().path);
-        QStandardItemModel model;
         QTableView view;
         view.resize(900, 450);
-        view.setModel(&model);
         view.show();
-        FillPlain(plain, model, view, "n.D");
+        auto byDate = ShowPlain(plain, view, "n.D");
         Paint(view);
-        FillPlain(plain, model, view, "n.S");
+        auto bySubject = ShowPlain(plain, view, "n.S");
         Paint(view);
+        view.setModel(nullptr);
     }
 }
 

@@ -1,11 +1,12 @@
 // The Signals window on a large register: opening the window on 2,000 signals with 10,000 members
 // (the signals, virtual signals and presets listed, the first signal's members shown) against
-// plain SQLite reading the same rows into plain Qt tables on three pages; deleting a signal that 10,000 of 100,000 labels carry (the
-// usage check, the cables cleared through the label rules, the members and the signal deleted in
-// one transaction) against plain SQLite running the same statements in one transaction.
+// plain SQLite and Qt showing the same rows in table views on three pages, each row read when it
+// is shown; deleting a signal that 10,000 of 100,000 labels carry (the usage check, the cables
+// cleared through the label rules, the members and the signal deleted in one transaction) against
+// plain SQLite running the same statements in one transaction.
 #include <QApplication>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "BenchSupport.h"
@@ -94,41 +95,41 @@ void OpenWindow(benchmark::State& state)
     slot = DBSlotInfo();
 }
 
-// A table of every row of a statement, the columns as texts.
-QTableWidget* TableOf(const PlainConnection& plain, const char* sql, QWidget* parent)
+// A table view of the rows of `keysSql`, each read when shown through `rowSql`.
+QTableView* ViewOf(const PlainConnection& plain, const char* keysSql, const char* rowSql,
+                   std::vector<std::unique_ptr<PlainKeyedRowsModel>>& models, QWidget* parent)
 {
-    auto* table = new QTableWidget(parent);
-    sqlite3_stmt* statement = plain.prepare(sql);
-    const int columns = sqlite3_column_count(statement);
-    table->setColumnCount(columns);
-    int row = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        table->setRowCount(row + 1);
-        for (int c = 0; c < columns; ++c)
-            table->setItem(row, c, new QTableWidgetItem(QString::fromUtf8(
-                                       reinterpret_cast<const char*>(sqlite3_column_text(statement, c)))));
-        ++row;
-    }
-    sqlite3_finalize(statement);
-    return table;
+    auto* view = new QTableView(parent);
+    models.push_back(std::make_unique<PlainKeyedRowsModel>(plain, keysSql, rowSql));
+    view->setModel(models.back().get());
+    return view;
 }
 
-// The same lists in plain Qt tables on three pages: the signals above the first signal's members,
-// the virtual signals, the presets.
+// The same lists in plain Qt table views on three pages, over models that read the keys once and
+// each row when it is shown: the signals above the first signal's members (with the names of
+// their virtual signals), the virtual signals, the presets.
 void PlainOpen(benchmark::State& state)
 {
     RegisterFixture& fixture = TheFixture();
     for (auto _ : state) {
         PlainConnection plain(fixture.original);
         plain.exec("UPDATE SDP_ SET LO = 0");
+        std::vector<std::unique_ptr<PlainKeyedRowsModel>> models;
         QTabWidget tabs;
         auto* first = new QWidget;
         auto* layout = new QVBoxLayout(first);
-        layout->addWidget(TableOf(plain, "SELECT * FROM SD_ WHERE CA = 0", first));
-        layout->addWidget(TableOf(plain, "SELECT * FROM SD_ WHERE CA = 1 AND CPC = 1", first));
+        layout->addWidget(ViewOf(plain, "SELECT G_TZZPC FROM SD_ WHERE CA = 0",
+                                 "SELECT G_TZZPC, AC, BC, NA, '', NO FROM SD_ WHERE G_TZZPC = ?1", models, first));
+        layout->addWidget(ViewOf(plain, "SELECT G_TZZPC FROM SD_ WHERE CA = 1 AND CPC = 1",
+                                 "SELECT m.G_TZZPC, m.BPC, m.CPC, v.NA, m.NO, m.SY, m.FM, m.EN, m.MO, m.TR FROM SD_ m "
+                                 "LEFT JOIN SDB_ v ON v.G_TZZPC = m.BPC WHERE m.G_TZZPC = ?1",
+                                 models, first));
         tabs.addTab(first, "Signals");
-        tabs.addTab(TableOf(plain, "SELECT * FROM SDB_", nullptr), "Virtual signals");
-        tabs.addTab(TableOf(plain, "SELECT * FROM SDP_", nullptr), "Presets");
+        tabs.addTab(ViewOf(plain, "SELECT G_TZZPC FROM SDB_", "SELECT G_TZZPC, NA, NO FROM SDB_ WHERE G_TZZPC = ?1",
+                           models, nullptr),
+                    "Virtual signals");
+        tabs.addTab(ViewOf(plain, "SELECT G_TZZPC FROM SDP_", "SELECT * FROM SDP_ WHERE G_TZZPC = ?1", models, nullptr),
+                    "Presets");
         tabs.resize(1000, 600);
         tabs.show();
         QApplication::processEvents();
