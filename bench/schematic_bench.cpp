@@ -2,7 +2,7 @@
 // and 250 destinations, each with a free cable of its own) in a database of 100,000 labels: the
 // system's row builder and painter in the widest view, against plain SQLite reading the same
 // adjacency rows (the centre's and each far equipment's) and the label row of every cable, with
-// one prepared statement each.
+// one prepared statement each, and plain Qt setting the drawing's cell texts into a table widget.
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -290,18 +290,35 @@ private:
     sqlite3_stmt* label_;
 };
 
-void PlainSqlite(benchmark::State& state)
+// A table widget of the drawing's cell texts, one item a cell, as plain Qt holds the drawing.
+void FillTable(QTableWidget& table, const std::vector<QStringList>& texts)
 {
-    const Fixture& fixture = SchematicDatabase();
-    PlainReads reads(fixture.path);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(reads.read(fixture.centre));
+    table.setRowCount(int(texts.size()));
+    table.setColumnCount(int(texts.front().size()));
+    for (int row = 0; row < int(texts.size()); ++row)
+        for (int col = 0; col < texts[size_t(row)].size(); ++col)
+            table.setItem(row, col, new QTableWidgetItem(texts[size_t(row)][col]));
 }
 
-// The same reading as the first of a database: each run on a new connection to a copy of the
-// database as it was made, the statements prepared and the schema read within the timing.
+// The drawing's rows read and its cells set into a table widget: the program's drawing is its
+// rows read and its cells set into the grid, which is painted only when it is shown.
+void PlainSqlite(benchmark::State& state)
+{
+    const std::vector<QStringList>& texts = DrawnTexts();
+    const Fixture& fixture = SchematicDatabase();
+    PlainReads reads(fixture.path);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reads.read(fixture.centre));
+        QTableWidget table;
+        FillTable(table, texts);
+    }
+}
+
+// The same reading and table as the first of a database: each run on a new connection to a copy
+// of the database as it was made, the statements prepared and the schema read within the timing.
 void PlainSqliteFirst(benchmark::State& state)
 {
+    const std::vector<QStringList>& texts = DrawnTexts();
     const Fixture& fixture = SchematicDatabase();
     QTemporaryDir dir;
     const QString copy = dir.filePath("first.CLD");
@@ -312,6 +329,8 @@ void PlainSqliteFirst(benchmark::State& state)
         state.ResumeTiming();
         std::optional<PlainReads> reads(std::in_place, copy);
         benchmark::DoNotOptimize(reads->read(fixture.centre));
+        QTableWidget table;
+        FillTable(table, texts);
         state.PauseTiming();
         reads.reset();
         state.ResumeTiming();
@@ -326,10 +345,8 @@ void PlainSqliteAndTable(benchmark::State& state)
     PlainReads reads(fixture.path);
     for (auto _ : state) {
         benchmark::DoNotOptimize(reads.read(fixture.centre));
-        QTableWidget table(int(texts.size()), int(texts.front().size()));
-        for (int row = 0; row < int(texts.size()); ++row)
-            for (int col = 0; col < texts[size_t(row)].size(); ++col)
-                table.setItem(row, col, new QTableWidgetItem(texts[size_t(row)][col]));
+        QTableWidget table;
+        FillTable(table, texts);
         table.resizeColumnsToContents();
         table.resize(1400, 900);
         table.show();

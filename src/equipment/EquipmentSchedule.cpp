@@ -127,8 +127,9 @@ GridList EQ_ScheduleList(DBGrid& grid, qint32 rows, const QString& pageHeader, c
     const DBGridModel& model = *grid.gridModel();
     for (const int row : chosenRows(grid, rows)) {
         QStringList texts;
+        texts.reserve(qsizetype(columns.size()));
         for (const int col : columns)
-            texts << grid.Columns(col).displayText(model.value(row, col));
+            texts << model.text(row, col);
         list.Rows.push_back(texts);
     }
     return list;
