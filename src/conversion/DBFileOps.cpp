@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
+#include "core/M_XFilePrt.h"
 #include "platform/dao/DatabaseFile.h"
 #include "platform/vb/VbError.h"
 
@@ -31,8 +32,9 @@ void DBFileCopy(const QString& from, const QString& to)
         if (target.write(chunk) != chunk.size())
             DBFileFail(to + ": " + target.errorString());
     }
-    if (!target.commit())
-        DBFileFail(to + ": " + target.errorString());
+    const QString failure = XFileCommitWhole(target);
+    if (!failure.isEmpty())
+        DBFileFail(to + ": " + failure);
 }
 
 void DBFileReplace(const QString& from, const QString& to)

@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <unistd.h>
 
 #include "core/M_System.h"
 #include "core/M_XStrings.h"
@@ -15,6 +18,24 @@ namespace {
 qsizetype fileNameStart(const QString& path) { return path.lastIndexOf('/') + 1; }
 
 bool isPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
+
+// Writes what the file holds to the disk; false, with errno, when the disk refuses it.
+bool syncToDisk(QSaveFile& file)
+{
+    int synced;
+    do
+        synced = ::fdatasync(file.handle());
+    while (synced != 0 && errno == EINTR);
+    return synced == 0;
+}
+
+// Drops what was written beside the file's place, leaving the file of its name as it was.
+QString abandon(QSaveFile& file, const QString& reason)
+{
+    file.cancelWriting();
+    file.commit();
+    return reason;
+}
 
 }  // namespace
 
@@ -45,9 +66,22 @@ void XFileWriteWhole(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     // Unbuffered: a write the system refuses fails here, where the save sees it, and never only in
     // the flush at the commit, which would give the name to a short file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
-        throw VbError(vbErr::PathFileAccessError,
-                      VbErrorText(vbErr::PathFileAccessError) + ": " + path + ": " + file.errorString());
+    QString failure;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size())
+        failure = file.errorString();
+    else
+        failure = XFileCommitWhole(file);
+    if (!failure.isEmpty())
+        throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + path + ": " + failure);
+}
+
+QString XFileCommitWhole(QSaveFile& file)
+{
+    if (!file.flush())
+        return abandon(file, file.errorString());
+    if (!syncToDisk(file))
+        return abandon(file, QString::fromLocal8Bit(std::strerror(errno)));
+    return file.commit() ? QString() : file.errorString();
 }
 
 bool XFileExists(const QString& path)

@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+class QSaveFile;
+
 // Small file-system and printer questions.  Paths use "/"; the folder of a path ends at its last
 // "/", and the extension is what follows the last dot of the file name.
 
@@ -13,6 +15,11 @@ bool XFileExists(const QString& path);
 // flushed and synced, so that a full disk, a failing device or a stop part-way leaves the file
 // as it was.  Raises 75 with the system's reason.
 void XFileWriteWhole(const QString& path, const QByteArray& bytes);
+// Gives `file`, written beside its place, the name of its place once what it holds is on the disk:
+// flushed and synced first, since the commit alone gives the name even when the sync fails.  The
+// empty text when it took the name; otherwise the system's reason, the file of that name staying
+// as it was and nothing left beside it.
+QString XFileCommitWhole(QSaveFile& file);
 // The file's length in bytes; 0 when it cannot be read or does not fit 32 bits.
 qint32 XFileLen(const QString& path);
 // Gives the file name of `name` the extension `extension` (without the dot), replacing the one

@@ -19,6 +19,7 @@
 #include "session/M_DBCreate.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "support/FailingSyncs.h"
 #include "support/KillSwitch.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
@@ -202,6 +203,29 @@ TEST_F(DBUtilsWindow, CopyWritesAWholeCopyAndRefusesAnExistingTarget)
     EXPECT_EQ(contents(site("West.CLD")), contents(north));
     EXPECT_EQ(status_.texts.last(), "Database Copied");
     EXPECT_EQ(entries(folder_), (QStringList{"North.CLD", "South.CLD", "West.CLD"}));
+}
+
+// A copy that the disk takes but refuses to sync is no copy: nothing stands under the new name,
+// the database copied from is as it was, and the failure is told with the system's reason.
+TEST_F(DBUtilsWindow, ACopyWhoseSyncIsRefusedIsToldAndLeavesNoCopy)
+{
+    const QString north = makeSite("North.CLD");
+    const QByteArray before = contents(north);
+    ScriptedResponder prompts;
+    auto window = openOn("North.CLD");
+    prompts.expectFile(site("West.CLD"));
+    gErrRec = {};
+    {
+        const failing_syncs::Refused refusedSyncs;
+        click(*window, Copy);
+    }
+    prompts.verifyAllShown();
+    EXPECT_EQ(entries(folder_), QStringList{"North.CLD"});
+    EXPECT_EQ(contents(north), before);
+    EXPECT_TRUE(gErrRec.Description.contains(QString::fromLocal8Bit(std::strerror(EIO))))
+        << gErrRec.Description.toStdString();
+    EXPECT_TRUE(logLines().last().contains(gErrRec.Description));
+    EXPECT_NE(status_.texts.value(status_.texts.size() - 1), "Database Copied");
 }
 
 // Copy and rename take the database as its last commit left it, never the pages of a change its

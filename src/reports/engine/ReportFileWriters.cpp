@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 
+#include "core/M_XFilePrt.h"
 #include "platform/vb/VbError.h"
 #include "reports/engine/ReportData.h"
 #include "reports/engine/ReportDefinition.h"
@@ -381,8 +382,9 @@ void ReportOutputFile::Write(const QByteArray& bytes)
 
 void ReportOutputFile::Commit()
 {
-    if (!file_.commit())
-        Fail();
+    const QString failure = XFileCommitWhole(file_);
+    if (!failure.isEmpty())
+        Fail(failure);
 }
 
 void ReportOutputFile::Commit(QTextStream& out)
@@ -393,8 +395,8 @@ void ReportOutputFile::Commit(QTextStream& out)
     Commit();
 }
 
-void ReportOutputFile::Fail() const
+void ReportOutputFile::Fail(const QString& reason) const
 {
-    throw VbError(vbErr::PathFileAccessError,
-                  VbErrorText(vbErr::PathFileAccessError) + ": " + file_.fileName() + ": " + file_.errorString());
+    throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + file_.fileName() + ": "
+                                                  + (reason.isEmpty() ? file_.errorString() : reason));
 }

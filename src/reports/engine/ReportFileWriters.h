@@ -53,7 +53,8 @@ private:
         QSaveFile& file_;
     };
 
-    [[noreturn]] void Fail() const;
+    // Raises 75 for the file with `reason`, or the file's own error when none is given.
+    [[noreturn]] void Fail(const QString& reason = QString()) const;
     QSaveFile file_;
     WholeWrites whole_{file_};
 };
