@@ -6,6 +6,7 @@
 #include "core/M_DBTransaction.h"
 #include "core/M_FileConnections.h"
 #include "platform/dao/DaoErrors.h"
+#include "platform/dao/DatabaseFile.h"
 #include "platform/dao/OnlineBackup.h"
 #include "session/M_DBCreate.h"
 #include "session/M_DBUpgrade.h"
@@ -49,8 +50,9 @@ void ConvertedDatabase::commit()
     transaction_.reset();
     db_->Close();
     db_.reset();
-    if (!QFile::rename(temporary_, path_))
-        DBFileFail(path_ + ": the converted database cannot take its name");
+    // The system's rename alone: a copy in its place could stop part-way and leave under the
+    // name a file that is no database.
+    dao::RenameDatabaseFile(temporary_, path_);
     // What the database layer kept beside the temporary goes with it.
     removeTemporary();
 }

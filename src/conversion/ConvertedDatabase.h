@@ -19,8 +19,9 @@ public:
     // (each reports its own failure).  Raises the engine's error when it cannot be opened.
     bool create(const QString& path);
     dao::Database& db() { return *db_; }
-    // Keeps everything written, closes the database and gives it its name.  Raises the file
-    // access error when it cannot take the name.
+    // Keeps everything written, closes the database and gives it its name.  Raises 3043 with the
+    // system's reason (3204 when a file took the name meanwhile) when it cannot take the name;
+    // nothing stands under the name then.
     void commit();
 
 private:

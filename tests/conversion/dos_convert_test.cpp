@@ -9,6 +9,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "conversion/ConversionKills.h"
+#include "support/FailingRenames.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 #include "support/StatusRecorder.h"
@@ -180,6 +181,37 @@ TEST_F(DosConversion, AFailingRecordLeavesNoHalfFilledDatabase)
     ASSERT_GE(log.size(), 2);
     EXPECT_TRUE(log[log.size() - 2].contains("DOStoW2_DBConvert"));
     EXPECT_TRUE(log.last().endsWith(failed)) << log.last().toStdString();
+}
+
+// A converted database that cannot take its name by the system's rename is not copied there: the
+// conversion fails with the system's reason, nothing stands under the name or beside it, and the
+// name is free for the next try.
+TEST_F(DosConversion, AConversionWhoseRenameFailsLeavesNothingUnderTheName)
+{
+    const QString dos = dosFile(DosFile({DosRecord().text(0, "A1")}));
+    StatusRecorder status;
+    XSetMainServices(&status);
+    {
+        ScriptedResponder prompts;
+        prompts.expectFile(dos).expectFile(path("New.CLD"));
+        failing_renames::gError = ENOSPC;
+        failing_renames::gOnto = "/New.CLD";
+        EXPECT_FALSE(CW1Utils().DOStoW2_DBConvert());
+        failing_renames::gError = 0;
+        failing_renames::gOnto = nullptr;
+        prompts.verifyAllShown();
+    }
+    EXPECT_EQ(QDir(appDir()).entryList({"New*"}, QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_TRUE(gErrRec.Description.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << gErrRec.Description.toStdString();
+    EXPECT_EQ(status.texts.last(), "Conversion Failed: " + path("New.CLD") + " was not created");
+
+    ScriptedResponder prompts;
+    prompts.expectFile(dos).expectFile(path("New.CLD"));
+    EXPECT_TRUE(CW1Utils().DOStoW2_DBConvert());
+    XSetMainServices(nullptr);
+    prompts.verifyAllShown();
+    EXPECT_EQ(labels(path("New.CLD"), "LZZIC"), (QList<QVariantList>{{"A1"}}));
 }
 
 // A conversion killed at any write leaves no database under the new name but a whole one, and
