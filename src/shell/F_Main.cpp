@@ -38,6 +38,7 @@
 #include "library/editor/M_CCDBEditor.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/vb/LockFiles.h"
 #include "platform/vb/VbConvert.h"
 #include "session/M_Session.h"
 #include "session/M_SlotWindows.h"
@@ -445,7 +446,8 @@ bool F_Main::Load()
 }
 
 // The running instance holds a lock file and listens on a local socket; a second start finds
-// the lock taken.  The lock dies with its process, so a crash leaves nothing stale.
+// the lock taken.  The lock dies with its process, so a crash leaves nothing stale; a lock whose
+// holder cannot be read is left by a start that stopped and is taken.
 bool F_Main::claimSingleInstance()
 {
     QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -453,7 +455,7 @@ bool F_Main::claimSingleInstance()
         runtimeDir = QDir::tempPath();
     instanceLock_ = std::make_unique<QLockFile>(runtimeDir + "/" + instanceKey() + ".lock");
     instanceLock_->setStaleLockTime(0);
-    if (!instanceLock_->tryLock(0)) {
+    if (!instanceLock_->tryLock(0) && !TakeLeftLock(*instanceLock_, false)) {
         instanceLock_.reset();
         return false;
     }
