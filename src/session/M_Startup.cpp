@@ -29,6 +29,7 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/OnlineBackup.h"
 #include "platform/ui/Twips.h"
+#include "platform/vb/Registry.h"
 #include "printing/M_LabPrinter.h"
 #include "reports/m_reportsv2.h"
 #include "session/M_DBCreate.h"
@@ -191,6 +192,8 @@ bool runSystemInit()
     XPrompt(false, "Initialising Logging");
     HelpSetFile(SysAppFile("help"));
     ELogSetPath(SysDataFile("CLQZF2011_SYSLOG.TXT"));
+    SettingsStoreReportFailuresTo(
+        [](const QString& why) { ELogFailure(vbErr::PathFileAccessError, why, QStringLiteral("XSettingSave")); });
     readEarlySettings(showPopupsSetting);
     gShowPopups = true;
     if (gLogOn)

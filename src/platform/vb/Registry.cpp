@@ -1,20 +1,89 @@
 #include "platform/vb/Registry.h"
 
+#include <QEvent>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <memory>
 
+#include "platform/vb/LockFiles.h"
+
 namespace {
 
-QString gStoreFile;
-std::unique_ptr<QSettings> gStore;
+// How long a write of the store waits for another writer's lock: a write takes milliseconds, so a
+// lock held longer is one that could not be removed, and waiting on it would stop the program.
+constexpr int kLockWaitMs = 2000;
 
-QSettings& store()
+// The store, whose writes of what is pending, its own included, all wait a bounded time.
+class Store : public QSettings {
+public:
+    using QSettings::QSettings;
+
+    // Writes what is pending; false, leaving it pending, when the lock of the file cannot be had.
+    bool write()
+    {
+        if (!lockCanBeHad()) {
+            report(fileName() + ": the settings are locked by a lock file that cannot be removed");
+            return false;
+        }
+        sync();
+        if (status() != QSettings::NoError)
+            report(fileName() + ": the settings cannot be written");
+        return true;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QSettings::event(event);
+        write();
+        return true;
+    }
+
+private:
+    // True when the store's write will not wait on its lock file: the file is taken within the
+    // bound and removed again, or cannot be made at all (the write then fails by itself).
+    bool lockCanBeHad() const
+    {
+        const QString path = fileName() + ".lock";
+        QLockFile lock(path);
+        if (lock.tryLock(0) || TakeLeftLock(lock, true) || lock.tryLock(kLockWaitMs)) {
+            lock.unlock();
+            return !QFileInfo::exists(path);
+        }
+        return lock.error() != QLockFile::LockFailedError;
+    }
+    static void report(const QString& why);
+};
+
+QString gStoreFile;
+std::function<void(const QString&)> gReportFailure;
+
+// Drops the store once what is pending is written; a store that cannot write it is let go
+// unwritten, since its own last write would wait on the lock without end.
+struct StoreDeleter {
+    void operator()(Store* store) const
+    {
+        if (store->write())
+            delete store;
+    }
+};
+std::unique_ptr<Store, StoreDeleter> gStore;
+
+void Store::report(const QString& why)
+{
+    if (gReportFailure)
+        gReportFailure(why);
+}
+
+Store& store()
 {
     if (!gStore) {
         if (gStoreFile.isEmpty())
-            gStore = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Ws2info", "Ws2info");
+            gStore.reset(new Store(QSettings::IniFormat, QSettings::UserScope, "Ws2info", "Ws2info"));
         else
-            gStore = std::make_unique<QSettings>(gStoreFile, QSettings::IniFormat);
+            gStore.reset(new Store(gStoreFile, QSettings::IniFormat));
     }
     return *gStore;
 }
@@ -29,8 +98,6 @@ QString keyPath(const QString& appName, const QString& section, const QString& k
 
 void SettingsStoreUseFile(const QString& path)
 {
-    if (gStore)
-        gStore->sync();
     gStore.reset();
     gStoreFile = path;
 }
@@ -48,4 +115,6 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
     store().setValue(keyPath(appName, section, key), value);
 }
 
-void SettingsStoreSync() { store().sync(); }
+bool SettingsStoreSync() { return store().write(); }
+
+void SettingsStoreReportFailuresTo(std::function<void(const QString&)> report) { gReportFailure = std::move(report); }
