@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/M_DBKit.h"
+#include "core/M_DBPrepared.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_FileConnections.h"
@@ -235,11 +236,14 @@ std::optional<bool> CopyPreparedLibrary(const QString& path)
 }
 
 // Makes a new library at `path`: a copy of the prepared library when there is one made with what
-// this program gives a new library, otherwise built step by step.  False after a step has logged
-// its failure; a library not made to the end is removed (a copy takes its name only whole).
+// this program gives a new library and it can be read, otherwise built step by step.  False after
+// a step has logged its failure; a library not made to the end is removed (a copy takes its name
+// only whole).
 bool MakeLibrary(const QString& path)
 {
-    const std::optional<bool> copied = CopyPreparedLibrary(path);
+    const std::optional<bool> copied = DBFromPreparedUnlessDamaged(
+        SysAppFile(QString::fromLatin1(kPreparedLibraryFile)), QStringLiteral("CCDB_Init"),
+        [&path] { return CopyPreparedLibrary(path); });
     return copied ? *copied : CreateLibrary(path);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/M_CIDRecord.h"
 #include "core/M_DBKit.h"
+#include "core/M_DBPrepared.h"
 #include "core/M_DBUpgradeTables.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Misc.h"
@@ -207,27 +208,37 @@ bool FinishPrepared(dao::Database& db)
 }
 
 // Makes the file `building` from the prepared database of the program folder.  Nothing when the
-// folder has none made from its present preset files, leaving no file; otherwise whether the
-// copy was finished, false after a logged failure.
+// folder has none made from its present preset files, or one that cannot be read (logged),
+// leaving no file; otherwise whether the copy was finished, false after a logged failure.
 std::optional<bool> CopyPrepared(const QString& building)
 {
     const QString prepared = SysAppFile(QString::fromLatin1(kPreparedDatabaseFile));
     if (!QFileInfo::exists(prepared))
         return std::nullopt;
-    // Its finish syncs the file whole.
-    DBCopyNewFile(prepared, building, false);
-    dao::DatabasePtr db = FileConnection(building, FileUse::Alone);
-    const dao::PropertyPtr presets = db->Properties().find(kPreparedPresetsProperty);
-    if (!presets || presets->Value().toString() != PresetFilesDigest()) {
-        db->Close();
-        db.reset();
+    const auto removeCopy = [&building] {
         dao::DBEngine().Idle();
-        QFile::remove(building);
-        return std::nullopt;
-    }
-    const bool finished = FinishPrepared(*db);
-    db->Close();
-    return finished;
+        dao::RemoveUnheldDatabase(building);
+    };
+    return DBFromPreparedUnlessDamaged(prepared, QStringLiteral("DBMakeStruct"), [&]() -> std::optional<bool> {
+        try {
+            // Its finish syncs the file whole.
+            DBCopyNewFile(prepared, building, false);
+            dao::DatabasePtr db = FileConnection(building, FileUse::Alone);
+            const dao::PropertyPtr presets = db->Properties().find(kPreparedPresetsProperty);
+            if (!presets || presets->Value().toString() != PresetFilesDigest()) {
+                db->Close();
+                db.reset();
+                removeCopy();
+                return std::nullopt;
+            }
+            const bool finished = FinishPrepared(*db);
+            db->Close();
+            return finished;
+        } catch (...) {
+            removeCopy();
+            throw;
+        }
+    });
 }
 
 // Makes the label databases `paths` as DBMakeStruct makes one: the first from the prepared

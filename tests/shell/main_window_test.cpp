@@ -1,11 +1,16 @@
 #include <QDir>
+#include <QLockFile>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "layouts/M_Barcode.h"
+#include "library/M_CCDB.h"
+#include "session/M_DBCreate.h"
 #include "shell/F_Main.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
@@ -73,6 +78,78 @@ TEST_F(MainWindow, SecondInstanceAnnouncesItselfAndRestoresTheFirst)
     QTRY_VERIFY_WITH_TIMEOUT(!first.isMaximized(), 3000);
     prompts.verifyAllShown();
 }
+
+// A start stopped between making its instance lock and writing itself into it left the lock empty,
+// or a lock holds what names no process: the next start takes it as stale and comes up.
+TEST_F(MainWindow, AnInstanceLockThatNamesNoHolderIsStale)
+{
+    QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtimeDir.isEmpty())
+        runtimeDir = QDir::tempPath();
+    const QString lock = runtimeDir + "/" + F_Main::instanceKey() + ".lock";
+    for (const QByteArray& left : {QByteArray(), QByteArray("\n\n"), QByteArray("not a process\n")}) {
+        SCOPED_TRACE(left.toStdString());
+        {
+            QFile file(lock);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(left);
+        }
+        ScriptedResponder prompts;
+        F_Main main;
+        ASSERT_TRUE(main.Load()) << "the start is not taken for a second one";
+        qint64 holder = 0;
+        QString host;
+        QString application;
+        QLockFile held(lock);
+        EXPECT_FALSE(held.tryLock(0));
+        EXPECT_TRUE(held.getLockInfo(&holder, &host, &application));
+        EXPECT_EQ(holder, QCoreApplication::applicationPid());
+    }
+}
+
+// A prepared database or library in the program folder that cannot be read (cut short) is passed
+// over at a first start: its files are built step by step, as when it is missing, and the
+// program comes up with sound files.
+class DamagedPreparedFile : public MainWindow, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedPreparedFile, IsPassedOverAtAFirstStart)
+{
+    const QString prepared = SysAppFile(GetParam());
+    QFile preparedFile(prepared);
+    ASSERT_TRUE(preparedFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = preparedFile.readAll();
+    preparedFile.close();
+    for (const qsizetype cutTo : {qsizetype(0), qsizetype(1500), whole.size() / 2}) {
+        SCOPED_TRACE(cutTo);
+        ASSERT_TRUE(preparedFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        preparedFile.write(whole.left(cutTo));
+        preparedFile.close();
+        const QStringList made{"_WCLDBTS._TS", "_WCLDBLP._LP", "SORVATLI.CCL"};
+        for (const QString& file : made + QStringList{"SORVATLI.BLI"})
+            QFile::remove(SysDataFile(file));
+        ScriptedResponder prompts;
+        {
+            F_Main main;
+            ASSERT_TRUE(start(main));
+            EXPECT_TRUE(gLibReady);
+            EXPECT_TRUE(main.close());
+        }
+        for (const QString& file : made) {
+            SCOPED_TRACE(file.toStdString());
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(SysDataFile(file)).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            sqlite3_stmt* check = nullptr;
+            sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+            EXPECT_EQ(sqlite3_step(check), SQLITE_ROW);
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+            sqlite3_finalize(check);
+            sqlite3_close(db);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, DamagedPreparedFile, testing::Values(kPreparedDatabaseFile, kPreparedLibraryFile));
 
 TEST_F(MainWindow, PromptTimeoutHidesTextAndBarUnlessAPromptComesFirst)
 {
