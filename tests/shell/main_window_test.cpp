@@ -3,13 +3,15 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
-#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "layouts/M_Barcode.h"
 #include "library/M_CCDB.h"
+#include "platform/dao/Connection.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
 #include "session/M_DBCreate.h"
 #include "shell/F_Main.h"
 #include "support/ProgramFolder.h"
@@ -136,15 +138,10 @@ TEST_P(DamagedPreparedFile, IsPassedOverAtAFirstStart)
         }
         for (const QString& file : made) {
             SCOPED_TRACE(file.toStdString());
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(SysDataFile(file)).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
-                      SQLITE_OK);
-            sqlite3_stmt* check = nullptr;
-            sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-            EXPECT_EQ(sqlite3_step(check), SQLITE_ROW);
-            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-            sqlite3_finalize(check);
-            sqlite3_close(db);
+            dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(SysDataFile(file), false, true);
+            dao::Statement check = db->connection().prepareOnce(QStringLiteral("PRAGMA integrity_check"));
+            ASSERT_TRUE(check.step());
+            EXPECT_EQ(check.value(0).toString(), "ok");
         }
     }
 }

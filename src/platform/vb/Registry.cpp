@@ -1,5 +1,6 @@
 #include "platform/vb/Registry.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLockFile>
@@ -73,7 +74,8 @@ std::unique_ptr<Store, StoreDeleter> gStore;
 
 void Store::report(const QString& why)
 {
-    if (gReportFailure)
+    // Once the program has ended there is no one left to tell.
+    if (gReportFailure && QCoreApplication::instance())
         gReportFailure(why);
 }
 

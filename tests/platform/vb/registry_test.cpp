@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -33,7 +32,12 @@ protected:
     }
     QString file() const { return temp_.path() + "/settings.ini"; }
     QString lock() const { return file() + ".lock"; }
-    QString stored(const QString& key) const { return QSettings(file(), QSettings::IniFormat).value("App/Data/" + key).toString(); }
+    // What the file holds, read as it stands: a settings object would wait on the lock to read it.
+    QByteArray stored() const
+    {
+        QFile settings(file());
+        return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+    }
 
     // Runs `work`, ending the test program with a failure when it has not returned in 15 s, so
     // that a wait without end fails instead of stopping the run; the milliseconds it took.
@@ -78,12 +82,12 @@ TEST_F(SettingsStoreTest, ALockThatCannotBeRemovedBoundsTheWriteAndIsTold)
     EXPECT_FALSE(written);
     ASSERT_EQ(told.size(), 2);
     EXPECT_TRUE(told.last().contains(file()) && told.last().contains("locked")) << told.last().toStdString();
-    EXPECT_EQ(stored("Key"), QString());
+    EXPECT_FALSE(stored().contains("first"));
     EXPECT_EQ(GetSetting("App", "Data", "Key"), "first");
 
     ASSERT_TRUE(QDir(lock()).removeRecursively());
     EXPECT_TRUE(SettingsStoreSync());
-    EXPECT_EQ(stored("Key"), "first");
+    EXPECT_TRUE(stored().contains("Key=first")) << stored().toStdString();
     EXPECT_EQ(told.size(), 2);
 }
 
@@ -102,7 +106,7 @@ TEST_F(SettingsStoreTest, ALockLeftByThisProgramIsTakenAtOnce)
     bool written = false;
     EXPECT_LT(timed([&] { written = SettingsStoreSync(); }), 1000);
     EXPECT_TRUE(written);
-    EXPECT_EQ(stored("Key"), "second");
+    EXPECT_TRUE(stored().contains("Key=second")) << stored().toStdString();
     EXPECT_FALSE(QFile::exists(lock()));
     EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
 }
