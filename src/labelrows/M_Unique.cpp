@@ -65,17 +65,24 @@ QString textOf(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// The condition that preselects the rows whose `column` may equal `value` in normal form, and
-// the value it binds.  When spaces count, an equal value is an equal text in the column's own
-// order, which ignores case and which the column's index answers where it has one; otherwise
-// the pattern of UniqueNormalise finds the values with other spaces.
+// The condition that preselects the rows whose `column` may equal the tested value in normal
+// form, and the value it binds.  Where case is ignored, the column is compared in upper case as
+// the normal form has it, so that a letter whose upper case is another text ("ß" and "SS", "ﬁ"
+// and "FI", "ı" and "I") is found whichever way it is stored.  Otherwise, where spaces count, an
+// equal value is an equal text in the column's own order, which the column's index answers where
+// it has one; and the pattern of UniqueNormalise finds the values with other spaces.
 struct Preselection {
     QString condition;
     QString bound;
 };
-Preselection preselectionOf(const QString& column, const QString& value, const QString& pattern, qint16 spacesMode)
+Preselection preselectionOf(const QString& column, const QString& value, const QString& normalised,
+                            const QString& pattern, qint16 spacesMode, qint16 ignoreCase)
 {
-    if (spacesMode == 1 || spacesMode == 2)
+    const bool spacesIgnored = spacesMode == 1 || spacesMode == 2;
+    if (ignoreCase == -1)
+        return spacesIgnored ? Preselection{"UCase(" + column + ") LIKE ?", pattern}
+                             : Preselection{"UCase(" + column + ") = ?", normalised};
+    if (spacesIgnored)
         return {column + " LIKE ?", pattern};
     return {column + " = ?", value};
 }
@@ -128,7 +135,7 @@ ColumnTest textTest(int flag, const QString& value, const QString& column, const
     UniqueNormalise(value, normalised, pattern, spacesMode, ignoreCase);
     if (normalised.isEmpty())
         return settledTest(flag, UniqueAnswer::Unique);
-    const Preselection candidates = preselectionOf(column, value, pattern, spacesMode);
+    const Preselection candidates = preselectionOf(column, value, normalised, pattern, spacesMode, ignoreCase);
     const auto duplicates = [=](const QVariant& stored, const QVariant&, const QVariant&) {
         return normalFormOf(textOf(stored), spacesMode, ignoreCase) == normalised;
     };
@@ -177,15 +184,16 @@ ColumnTest cableIdTest(const QString& table, const QString& text1, const QString
     ColumnTest test{kCIDFlag, std::nullopt, table, {"LZZIM", "LZZIT1", "LZZIT2"},
                     parts.number ? "LZZIN = ?" : "LZZIM = ?", {parts.number ? number : qint32(mode)}, duplicates};
     // An empty part matches only the empty part: no preselection by pattern for it.
-    const auto preselect = [&](bool used, const QString& column, const QString& value, const QString& pattern) {
+    const auto preselect = [&](bool used, const QString& column, const QString& value, const QString& normalised,
+                               const QString& pattern) {
         if (!used || pattern.isEmpty())
             return;
-        const Preselection candidates = preselectionOf(column, value, pattern, spacesMode);
+        const Preselection candidates = preselectionOf(column, value, normalised, pattern, spacesMode, ignoreCase);
         test.condition += " AND " + candidates.condition;
         test.bound << candidates.bound;
     };
-    preselect(parts.text1, "LZZIT1", text1, pattern1);
-    preselect(parts.text2, "LZZIT2", text2, pattern2);
+    preselect(parts.text1, "LZZIT1", text1, normal1, pattern1);
+    preselect(parts.text2, "LZZIT2", text2, normal2, pattern2);
     return test;
 }
 
@@ -438,33 +446,28 @@ void UniqueNormalise(const QString& value, QString& normalised, QString& pattern
     pattern.clear();
     if (value.isEmpty())
         return;
-    QString source;
     switch (spacesMode) {
-    case 1:
-        normalised = trimSpaces(value);
-        source = likeLiteral(normalised);
-        break;
-    case 2:
-        // Stored values may hold spaces anywhere the tested one has none: any run of characters
-        // may stand between two of its characters.
-        normalised = trimSpaces(value).remove(' ');
-        for (const QChar c : std::as_const(normalised)) {
-            source += '*';
-            source += likeLiteral(QString(c));
-        }
-        source.remove(0, 1);
-        break;
-    default:
-        normalised = value;
-        source = likeLiteral(value);
-        break;
+    case 1: normalised = trimSpaces(value); break;
+    case 2: normalised = trimSpaces(value).remove(' '); break;
+    default: normalised = value; break;
     }
-    if (ignoreCase == -1) {
+    if (ignoreCase == -1)
         normalised = normalised.toUpper();
-        source = source.toUpper();
+    if (normalised.isEmpty())
+        return;
+    // The pattern is made from the normal form itself, so that a letter that became two in upper
+    // case ("ß" as "SS") is two letters of it.  Where every space is ignored, stored values may
+    // hold spaces anywhere the normal form has none: any run of characters may stand between two
+    // of its characters.
+    QString source;
+    if (spacesMode == 2) {
+        for (const QChar c : std::as_const(normalised))
+            source += likeLiteral(QString(c)) + '*';
+        source.chop(1);
+    } else {
+        source = likeLiteral(normalised);
     }
-    if (!normalised.isEmpty())
-        pattern = "*" + source + "*";
+    pattern = "*" + source + "*";
 }
 
 UniqueAnswer DBTxtFieldUnique(dao::Database& db, const QString& value, const QString& column, const QString& table,

@@ -24,12 +24,13 @@ bool UniqueAnyFlagSet(const qint16 (&flags)[kUniqueFieldCount]);
 bool UniqueBitTest(qint16 index, qint32 mask);
 
 // The normal form a value is compared in, and the Jet LIKE pattern that preselects the rows that
-// may hold it when spaces are ignored (when they count, an equality preselects them, so that the
-// column's index can answer).  Spaces mode 1 ignores leading and trailing spaces, 2 every space; ignore case
-// (-1) compares in upper case.  The pattern is "*" + the value + "*", with the engine's own
-// wildcards of the value (* ? # [) matched literally; in spaces mode 2 a "*" stands between every
-// two characters, so that values with spaces anywhere are found.  It is meant to be bound as a value, not written into a statement.  An empty
-// value gives an empty normal form and an empty pattern.
+// may hold it when spaces are ignored (when they count, an equality preselects them).  Spaces
+// mode 1 ignores leading and trailing spaces, 2 every space; ignore case (-1) compares in upper
+// case, where one letter may become two ("ß" is "SS").  The pattern is "*" + the normal form +
+// "*", with the engine's own wildcards (* ? # [) matched literally; in spaces mode 2 a "*" stands
+// between every two characters, so that values with spaces anywhere are found.  It is meant to be
+// bound as a value, not written into a statement.  An empty value, or one empty in normal form,
+// gives an empty normal form and an empty pattern.
 void UniqueNormalise(const QString& value, QString& normalised, QString& pattern, qint16 spacesMode, qint16 ignoreCase);
 
 // Does another row of `table` (another G_TZZPC than `recordId`) hold `value` in `column`, as

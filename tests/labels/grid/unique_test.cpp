@@ -69,6 +69,14 @@ TEST_F(UniqueTest, TextColumnsCompareUnderTheSpacesAndCaseModes)
         // The engine's wildcards in a value are matched as themselves.
         {"O'Neil [A]*", "O'Neil [A]*", 0, 0, false}, {"O'Neil [A]*", "O'Neil XA]z", 0, 0, true},
         {"a?c#", "a?c#", 0, 0, false},               {"abc1", "a?c#", 0, 0, true},
+        // Letters whose upper case is another text are found however they are stored.
+        {"Straße-1", "Straße-1", 2, -1, false},     {"Straße-1", "STRASSE-1", 2, -1, false},
+        {"STRASSE-1", "Straße-1", 1, -1, false},    {"strasse-1", "Straße-1", 0, -1, false},
+        {"Stras se-1", "Straße-1", 2, -1, false},   {"Straße-1", "Strasse-1", 0, 0, true},
+        {"ﬁle", "FILE", 2, -1, false},              {"FILE", "ﬁle", 0, -1, false},
+        {"ıd", "ID", 1, -1, false},                 {"ID", "ıd", 2, -1, false},
+        {"Émile", "émile", 0, -1, false},           {"É mile", "émile", 2, -1, false},
+        {"Émile", "Emile", 2, -1, true},
     };
     for (const Case& c : cases) {
         db->Execute("DELETE * FROM A", dao::dbFailOnError);
@@ -121,6 +129,12 @@ TEST_F(UniqueTest, CableIdPartsCompareByMode)
             << c.stored.toStdString();
     }
     EXPECT_EQ(CIDUniqueCheck(*db, -1, "A", "x", "", 5, 1, 0, 0), UniqueAnswer::NotUnique);
+
+    // Parts compared in upper case, whichever way a letter's upper case is stored.
+    db->Execute("DELETE * FROM A", dao::dbFailOnError);
+    addLabel("LZZIM, LZZIN, LZZIT1, LZZIT2, LZZINZ", "1, 5, 'Straße-', 'ﬁ', 0");
+    for (const qint16 spaces : {0, 1, 2})
+        EXPECT_EQ(CIDUniqueCheck(*db, -1, "A", "STRASSE-", "FI", 1, 5, spaces, -1), UniqueAnswer::NotUnique) << spaces;
 }
 
 TEST_F(UniqueTest, StoredLabelsGetTheMaskOfTheirFailedColumns)
