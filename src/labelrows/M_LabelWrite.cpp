@@ -44,47 +44,48 @@ LabelWriter::LabelWriter(dao::Database& db, qint16 slot, LabelUniqueRule unique)
 {
 }
 
-std::vector<qint32> LabelWriter::keysMeeting(const LabelChange& change, const QString& keyList, const QVariantList& keyValues)
-{
-    std::vector<qint32> keys;
-    const dao::RecordsetPtr rs = db_.OpenRecordset("SELECT G_TZZPC FROM A WHERE G_TZZPC In (" + keyList + ") And ("
-                                                       + change.Condition + ")",
-                                                   dao::dbOpenSnapshot, 0, keyValues + change.ConditionBound);
-    for (; !rs->EOF_(); rs->MoveNext())
-        keys.push_back(rs->Fields(0).Value().toInt());
-    return keys;
-}
-
 qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& keys)
 {
     if (keys.empty())
         return 0;
-    const size_t perStatement = std::min(keys.size(), kKeysPerStatement);
-    const QString keyList = placeholders(perStatement);
-    const QString cleared = unique_ == LabelUniqueRule::Clear ? QStringLiteral(", LZZUN = 0") : QString();
-    const QString statement = "UPDATE A SET " + change.Assignments + cleared + ", G_TZZV = Nz(G_TZZV, 0) + 1 WHERE G_TZZPC In ("
-                              + keyList + ") And (" + change.Condition + ")";
-    const bool perRow = testing_ || change.completeRow;
     const bool rewritesAdjacency = AssignsEnds(change.Assignments) && keepsAdjacency();
+    const QString cleared = unique_ == LabelUniqueRule::Clear ? QStringLiteral(", LZZUN = 0") : QString();
+    const QString assignments = "UPDATE A SET " + change.Assignments + cleared + ", G_TZZV = Nz(G_TZZV, 0) + 1 WHERE ";
+    // A label that is completed or tested after its write is written by itself, each in the order
+    // given, so that it is tested against the labels before it as written and those after it as
+    // they were: as if the labels had been written one at a time.
+    const bool perRow = testing_ || change.completeRow;
+    const size_t perStatement = perRow ? 1 : std::min(keys.size(), kKeysPerStatement);
+    const QString statement = assignments
+                              + (perRow ? QStringLiteral("G_TZZPC = ?") : "G_TZZPC In (" + placeholders(perStatement) + ")")
+                              + " And (" + change.Condition + ")";
     qint32 count = 0;
+    QVariantList rewritten;
+    const auto rewriteAdjacency = [&] {
+        if (rewritesAdjacency && !rewritten.isEmpty())
+            EAL_RewriteCables(db_, rewritten);
+        rewritten.clear();
+    };
     for (size_t first = 0; first < keys.size(); first += perStatement) {
         const size_t end = std::min(keys.size(), first + perStatement);
         QVariantList keyValues;
         for (size_t i = first; i < first + perStatement; ++i)
             keyValues << keys[std::min(i, end - 1)];
-        const std::vector<qint32> changing = perRow ? keysMeeting(change, keyList, keyValues) : std::vector<qint32>{};
         db_.Execute(statement, change.AssignmentsBound + keyValues + change.ConditionBound, dao::dbFailOnError);
         const qint32 affected = db_.RecordsAffected();
         count += affected;
-        if (affected > 0 && rewritesAdjacency)
-            EAL_RewriteCables(db_, keyValues);
-        for (const qint32 key : changing) {
+        if (affected > 0)
+            rewritten << keyValues;
+        if (perRow && affected > 0) {
             if (change.completeRow)
-                change.completeRow(key);
+                change.completeRow(keys[first]);
             if (testing_)
-                CLabelUniqueDB(db_, QStringLiteral("A"), slot_, key);
+                CLabelUniqueDB(db_, QStringLiteral("A"), slot_, keys[first]);
         }
+        if (rewritten.size() >= qsizetype(kKeysPerStatement))
+            rewriteAdjacency();
     }
+    rewriteAdjacency();
     written_ += count;
     return count;
 }

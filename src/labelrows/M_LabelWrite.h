@@ -42,6 +42,8 @@ public:
     LabelWriter(dao::Database& db, qint16 slot, LabelUniqueRule unique = LabelUniqueRule::Test);
 
     // Writes `change` into the labels `keys` (G_TZZPC) that meet its condition; the number written.
+    // Labels whose uniqueness is tested end with the masks they would have had if each had been
+    // written and tested by itself, in the order of `keys`.
     qint32 write(const LabelChange& change, const std::vector<qint32>& keys);
     // Writes `change` into every label that meets its condition as a mark or a reference (printed,
     // tagged, placed or excluded marks, the layout's name): no version is raised and no
@@ -52,7 +54,6 @@ public:
 
 private:
     bool keepsAdjacency();
-    std::vector<qint32> keysMeeting(const LabelChange& change, const QString& keyList, const QVariantList& keyValues);
 
     dao::Database& db_;
     qint16 slot_;

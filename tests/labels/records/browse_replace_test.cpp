@@ -250,6 +250,28 @@ TEST_F(Replace, ReplacingWithoutAskingWritesWhatAskingWould)
         EXPECT_EQ(replaced(c, false), replaced(c, true)) << c.find.toStdString() << " / " << c.with.toStdString();
 }
 
+// Labels made equal by one run are tested as if replaced one at a time, however the run is
+// answered: the first of them was unique when it was written, the later ones are not.
+TEST_F(Replace, LabelsMadeEqualTogetherAreTestedOneAtATime)
+{
+    constexpr int kComment5 = 22;
+    for (const bool prompting : {true, false}) {
+        db->Execute("DELETE * FROM A", dao::dbFailOnError);
+        addLabels({1, 2, 3});
+        db->Execute("UPDATE A SET LZZUN = 0, LZZC5 = IIf(LZZIN = 3, 'gamma', 'beta')", dao::dbFailOnError);
+        gSlotUnique[1].FieldFlags[11] = -1;
+        view();
+        ColEditChoice choice;
+        choice.column = kComment5;
+        choice.findText = "beta";
+        choice.withText = "alpha";
+        Answers answers({ColEditAction::ReplaceAll});
+        ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, prompting, answers);
+        EXPECT_EQ(columnOf(*db, "LZZC5 & '|' & LZZUN"), (QStringList{"alpha|0", "alpha|2048", "gamma|0"}))
+            << "asking: " << prompting;
+    }
+}
+
 TEST_F(Replace, AReplacedValueIsWrittenThroughTheLabelRules)
 {
     // Comment 5 must be unique: replacing "beta" by "alpha" makes label 2 a duplicate of label 1,
