@@ -50,19 +50,22 @@ QString SelectionCriterion(qint16 selectMode)
 
 QString FieldText(dao::Recordset& rs, const char* field) { return rs.Fields(field).Value().toString(); }
 
-// An end equipment key of the label on which `rs` stands; -1 when it has none.
-qint32 EndKey(dao::Recordset& rs, const char* column)
+// An end's equipment as the label holds it (Null when it holds none), and its key: 0 for none.
+struct LabelEnd {
+    QVariant stored;
+    qint32 key() const { return stored.toInt(); }
+};
+LabelEnd EndOf(dao::Recordset& rs, const char* column)
 {
-    const QVariant key = rs.Fields(column).Value();
-    return key.isNull() ? -1 : key.toInt();
+    return {rs.Fields(column).Value()};
 }
 
 // What the spool needs of a chosen label: its key, stock type, layout and end equipment.  The
 // texts of many labels are most often the same few and share their storage.
 struct ChosenLabel {
     qint32 key = 0;
-    qint32 endA = -1;
-    qint32 endB = -1;
+    LabelEnd endA;
+    LabelEnd endB;
     QString stockCode;
     QString layout;
 };
@@ -89,8 +92,8 @@ std::vector<ChosenLabel> ChosenLabels(dao::Recordset& view, qint16 selectMode)
     const auto shared = [&texts](const QString& text) { return *texts.insert(text); };
     dao::RecordsetPtr labels = view.Clone();
     for (labels->FindFirst(criterion); !labels->NoMatch(); labels->FindNext(criterion))
-        chosen.push_back({labels->Fields("G_TZZPC").Value().toInt(), EndKey(*labels, "LZZAPPI"),
-                          EndKey(*labels, "LZZBPPI"), shared(FieldText(*labels, "LZZTY")),
+        chosen.push_back({labels->Fields("G_TZZPC").Value().toInt(), EndOf(*labels, "LZZAPPI"),
+                          EndOf(*labels, "LZZBPPI"), shared(FieldText(*labels, "LZZTY")),
                           shared(FieldText(*labels, "LZZLY"))});
     return chosen;
 }
@@ -214,10 +217,10 @@ private:
         std::vector<QVariant> queued;
         QVariantList names;
         for (const PendingCopy& copy : batch)
-            for (const qint32 end : {copy.label->endA, copy.label->endB}) {
-                queued.push_back(end > 0 ? QVariant(int(names.size())) : QVariant());
-                if (end > 0)
-                    names << equipmentName(end);
+            for (const LabelEnd& end : {copy.label->endA, copy.label->endB}) {
+                queued.push_back(end.key() > 0 ? QVariant(int(names.size())) : QVariant());
+                if (end.key() > 0)
+                    names << equipmentName(end.key());
             }
         if (names.isEmpty())
             return queued;
@@ -231,9 +234,9 @@ private:
         return queued;
     }
 
-    static QVariant queuedOrOwn(const QVariant& queuedEnd, qint32 ownEnd)
+    static QVariant queuedOrOwn(const QVariant& queuedEnd, const LabelEnd& ownEnd)
     {
-        return queuedEnd.isNull() ? QVariant(ownEnd) : queuedEnd;
+        return queuedEnd.isNull() ? ownEnd.stored : queuedEnd;
     }
 
     // Runs an INSERT of `expected` rows with its values bound and gives the key of the last; an
@@ -252,8 +255,8 @@ private:
     {
         const ChosenLabel& label = *pending.label;
         DBTransaction transaction(db_);
-        const QVariant queuedEndA = queueEquipment(label.endA);
-        const QVariant queuedEndB = queueEquipment(label.endB);
+        const QVariant queuedEndA = queueEquipment(label.endA.key());
+        const QVariant queuedEndB = queueEquipment(label.endB.key());
         const qint64 queued = LabelsCopyQueued(
             db_, kQueueLabels,
             {{label.key, pending.copy, queuedOrOwn(queuedEndA, label.endA), queuedOrOwn(queuedEndB, label.endB)}});

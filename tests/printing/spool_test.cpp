@@ -91,6 +91,24 @@ TEST_F(Spool, EachCopyGetsItsOwnLabelLayoutAndEquipmentRowsAndTheLabelIsMarkedPr
     EXPECT_FALSE(gLabPrtBusy);
 }
 
+// An end without equipment gets no equipment row, and its queued label holds what the label holds.
+TEST_F(Spool, AnEndWithoutEquipmentKeepsItsOwnValueInTheQueue)
+{
+    const qint32 rack = addEquipment(*labels, "Rack");
+    const qint32 empty = addLabel(*labels, "C1", "KT7-W", "CLASSIC", rack, 0);
+    addLabel(*labels, "C2", "KT7-W", "CLASSIC", 0, -5);
+    labels->Execute("UPDATE A SET LZZBPPI = Null WHERE G_TZZPC = " + QString::number(empty), dao::dbFailOnError);
+    commitSettings(1, 1);
+    FakeLabelWindow& view = makeWindow();
+    ASSERT_TRUE(spool(view));
+    EXPECT_EQ(queueValue("SELECT group_concat(LZZIC || ':' || ifnull(EA.TEQNA, ifnull(A.LZZAPPI, 'null')) || ':' || "
+                         "ifnull(A.LZZBPPI, 'null'), ' ') FROM (SELECT * FROM A ORDER BY G_TZZPC) A "
+                         "LEFT JOIN TEQ EA ON EA.G_TZZPC = A.LZZAPPI")
+                  .toString(),
+              "C1:Rack:null C2:0:-5");
+    EXPECT_EQ(queueCount("TEQ"), 1);
+}
+
 TEST_F(Spool, TheSelectionModeChoosesTheLabels)
 {
     const qint32 a = addLabel(*labels, "C1");
