@@ -121,6 +121,9 @@ void f_signals::deleteVirtual()
     if (used)
         dat_signal_only->Refresh();
     dat_virtuals->Refresh();
+    // The current signal's members, and the virtual signals they may pick, lose the deleted one.
+    if (SigPC > 0)
+        requeryMembers();
     bump(kSyncSignalsDeleted);
     SetEditFocus(kFocusVirtuals, EditMode);
 }

@@ -1,13 +1,17 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "platform/dao/Recordset.h"
 #include "platform/print/PrinterDevice.h"
+#include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "reports/engine/GridListPrint.h"
 #include "signals/window/SignalsMenuState.h"
+#include "shell/F_Main.h"
 #include "signals/window/SignalsWindowFixture.h"
 #include "support/PdfPictures.h"
 
@@ -110,6 +114,40 @@ TEST_F(SignalsCommandsTest, DeletingAVirtualSignalTakesTheMembersThatUseIt)
     ScriptedResponder silent;
     command(kDelete);
     EXPECT_EQ(count("SELECT count(*) FROM SDB_"), 1);
+}
+
+// The member grid of the signals page drops a member taken by a virtual signal deleted on the
+// other page, without waiting for another signal to be picked.
+TEST_F(SignalsCommandsTest, AVirtualSignalDeletedOnItsPageLeavesTheMemberGridOfTheSignalsPage)
+{
+    openWindow();
+    ASSERT_EQ(window->SigPC, video);
+    DBGrid& members = *window->tdbg_VirtInSig;
+    ASSERT_EQ(members.gridModel()->rowCount(), 2);
+    const auto showPage = [&](int page) {
+        QTabBar& tabs = *window->C1Tab1_Main->tabBar();
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(page).center());
+        QApplication::processEvents();
+        ASSERT_EQ(window->C1Tab1_Main->currentIndex(), page);
+    };
+    showPage(1);
+    ASSERT_EQ(window->VirtPC, luma);
+    QApplication::setActiveWindow(main.get());
+    window->tdbg_virtuals->setFocus();
+    {
+        ScriptedResponder responder;
+        responder.expectMessage("[Y] is used by existing Signals", vb::vbYes);
+        QTest::keyClick(window->tdbg_virtuals, Qt::Key_D, Qt::ControlModifier);
+        QApplication::processEvents();
+        responder.verifyAllShown();
+    }
+    ASSERT_EQ(count("SELECT count(*) FROM SD_ WHERE BPC = " + QString::number(luma)), 0);
+    showPage(0);
+    ASSERT_EQ(window->SigPC, video);
+    ASSERT_EQ(members.gridModel()->rowCount(), 1);
+    const dao::RecordsetPtr shown = window->dat_virtuals_in_signal->Recordset()->Clone();
+    shown->MoveFirst();
+    EXPECT_EQ(shown->Fields("BPC").Value().toInt(), chroma);
 }
 
 TEST_F(SignalsCommandsTest, AddingAVirtualSignalCanCreateItsSignalToo)
