@@ -135,13 +135,15 @@ std::vector<EquipmentDeletion> chooseDeletions(f_Equipment& window, bool highlig
         EquipConnects counts;
         if (!EQ_CountEquipConnects(db, pc, counts.Inputs, counts.Outputs, counts.BiDir))
             break;
+        // The slot's schematic draws its equipment anew at its next activation when one it shows
+        // goes, whether or not the item has connections.
+        XPrompt(false, "Checking if " + name + " is in a Zepora");
+        bool inSchematic = false;
+        if (!equipmentInSchematic(window.IMyIndex, pc, inSchematic))
+            break;
+        if (inSchematic)
+            SlotSchematicOf(window.IMyIndex)->equipmentDeleted();
         if (counts.total() > 0) {
-            XPrompt(false, "Checking if " + name + " is in a Zepora");
-            bool inSchematic = false;
-            if (!equipmentInSchematic(window.IMyIndex, pc, inSchematic))
-                break;
-            if (inSchematic)
-                SlotSchematicOf(window.IMyIndex)->equipmentDeleted();
             XCancelBoxUnload(box);
             const int answer = MsgBox(deleteQuestion(name, counts, inSchematic), vb::vbYesNoCancel,
                                       QStringLiteral("Confirm Delete"));

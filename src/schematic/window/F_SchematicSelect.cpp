@@ -98,6 +98,9 @@ void F_Schematic::VSFG_Schem_BeforeScroll()
 
 void F_Schematic::OptButtonPlace()
 {
+    // No options over a drawing that is not shown (no centre, or none yet).
+    if (VSFG_Schem->isHidden())
+        return;
     // As tall as the drawing's rows, so that the button leaves the rows round the cell uncovered.
     const int side = VSFG_Schem->rowHeight(VSFG_Schem->Row());
     cmd_opt->resize(side, side);

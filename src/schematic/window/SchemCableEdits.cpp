@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "labelrows/M_LabelWrite.h"
+#include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
@@ -34,13 +35,36 @@ LabelChange ChangeOf(const CableFields& fields)
     return change;
 }
 
+bool EquipmentExists(dao::Database& db, qint32 equipment)
+{
+    return !db.OpenRecordset(QStringLiteral("SELECT G_TZZPC FROM TEQ WHERE G_TZZPC = ?"), dao::dbOpenForwardOnly, dao::dbReadOnly,
+                             {equipment})
+                ->EOF_();
+}
+
+// Does the end, as the drawing shows it, sit at `equipment`?  An end whose equipment is no longer
+// in the database is drawn free, as an end of 0 is.
+bool DrawnAt(dao::Database& db, qint32 end, qint32 equipment)
+{
+    return end == equipment || (equipment == 0 && end > 0 && !EquipmentExists(db, end));
+}
+
 // One edit's writes: every cable through the label writer (which rewrites the adjacency rows of
 // the cables whose ends it writes), all in one unit; then one label-data change per written cable.
+// An end is put only on an equipment that is still in the database: otherwise the whole edit is
+// refused.
 class EditUnit {
 public:
     explicit EditUnit(const SchemEditTarget& target) : target_(target), writer_(target.db, target.slot, LabelUniqueRule::Keep) {}
 
-    void write(qint32 cable, const CableFields& fields) { writer_.write(ChangeOf(fields), {cable}); }
+    void write(qint32 cable, const CableFields& fields)
+    {
+        for (const std::optional<qint32>& end : {fields.endA, fields.endB}) {
+            if (end && *end > 0 && !EquipmentExists(target_.db, *end))
+                throw SchemEquipmentGone(*end);
+        }
+        writer_.write(ChangeOf(fields), {cable});
+    }
 
     // Runs `work` as one unit and counts the written cables.
     template <typename Work>
@@ -78,6 +102,12 @@ qint32 LongOf(const QVariant& value)
 }
 
 }  // namespace
+
+SchemEquipmentGone::SchemEquipmentGone(qint32 equipment)
+    : std::runtime_error("Equipment " + std::to_string(equipment) + " has been deleted from the database"),
+      equipment(equipment)
+{
+}
 
 std::optional<SchemCableEnds> SchemCableRead(const SchemEditTarget& target, qint32 cable)
 {
@@ -191,9 +221,9 @@ qint32 SchemMoveCableEnds(const SchemEditTarget& target, const std::vector<qint3
             const std::optional<SchemCableEnds> ends = SchemCableRead(target, cable);
             if (!ends)
                 continue;
-            if (ends->endA == endEquipment)
+            if (DrawnAt(target.db, ends->endA, endEquipment))
                 unit.write(cable, {.endA = newEquipment});
-            else if (ends->endB == endEquipment)
+            else if (DrawnAt(target.db, ends->endB, endEquipment))
                 unit.write(cable, {.endB = newEquipment});
         }
     });

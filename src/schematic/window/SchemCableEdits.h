@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "core/M_Sync.h"
@@ -18,7 +19,14 @@ class Recordset;
 // adjacency rows of every cable whose end changed rewritten), and only then is the
 // label-data change counted for the slot, once per written cable.  A failure leaves the labels
 // and the adjacency table as they were and is raised to the caller.  A cable that is not among
-// the window's labels is not edited.
+// the window's labels is not edited.  An edit that would put a cable's end on an equipment no
+// longer in the database writes nothing and raises SchemEquipmentGone.
+
+class SchemEquipmentGone : public std::runtime_error {
+public:
+    explicit SchemEquipmentGone(qint32 equipment);
+    qint32 equipment;
+};
 
 // Where an edit writes: the slot's database, the window's labels and its change counters.
 struct SchemEditTarget {
@@ -67,9 +75,10 @@ bool SchemSwapEnds(const SchemEditTarget& target, qint32 cable);
 // nothing; false then and when the cable is not among the labels.
 bool SchemCableFlowSet(const SchemEditTarget& target, qint32 cable, int choice, qint32 first, qint32 second);
 bool SchemChangeSignal(const SchemEditTarget& target, qint32 cable, qint32 signal);
-// Puts `newEquipment` on the ends of the cables that sit at `endEquipment` (0: a free end), each
-// cable's end A when it holds the key, else its end B; a cable with neither end there (it
-// changed since the drawing was made) is left alone.  The number of cables written.
+// Puts `newEquipment` on the ends of the cables that sit at `endEquipment` (0: a free end, which
+// is also an end whose equipment is no longer in the database, as the drawing shows it), each
+// cable's end A when it sits there, else its end B; a cable with neither end there (it changed
+// since the drawing was made) is left alone.  The number of cables written.
 qint32 SchemMoveCableEnds(const SchemEditTarget& target, const std::vector<qint32>& cables, qint32 endEquipment,
                           qint32 newEquipment);
 

@@ -4,6 +4,7 @@
 #include "core/M_PopupMenus.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
+#include "core/M_XScreen.h"
 #include "core/MainServices.h"
 #include "equipment/m_equdoc.h"
 #include "labelrows/M_FieldBrowse.h"
@@ -43,12 +44,18 @@ void RedrawAtEquipment(F_Schematic& w, qint32 equipment)
 }
 
 // Runs an edit, logging a failure under the edit's source text; the steps after a failure are
-// left out.
+// left out.  An edit refused because an equipment of the drawing has left the database says so
+// and draws the schematic anew.
 template <typename Edit>
-void Trapped(const char* source, Edit edit)
+void Trapped(F_Schematic& w, const char* source, Edit edit)
 {
     try {
         edit();
+    } catch (const SchemEquipmentGone&) {
+        XPrompt(true, "Not Connected: Equipment has been deleted from Database");
+        MsgBox("Unable to Connect\r\nEquipment contained in the Schematic has been deleted from Database",
+               vb::vbExclamation, "Schematic has Changed");
+        w.CreateSchematic();
     } catch (const std::exception& error) {
         ELogTrapped(error, QString::fromLatin1(source));
     }
@@ -106,7 +113,7 @@ void SchH_ConnectCabBetween(F_Schematic& w, const SchemMenuAction& a)
                                            a.name, a.key2, a.name2, 0);
     if (chosen.choice != 1 && chosen.choice != 2)
         return FollowChoice(w, chosen);
-    Trapped(" f_schematic - SchH_ConnectCabBetween", [&] {
+    Trapped(w, " f_schematic - SchH_ConnectCabBetween", [&] {
         if (SchemConnectBetween(ChosenCableTarget(w, chosen.cable), chosen.cable, a.key, a.key2, ConnectChoiceOf(chosen.choice)))
             RedrawAtCable(w, chosen.cable);
     });
@@ -119,7 +126,7 @@ void SchH_ConnectCabToEquip(F_Schematic& w, const SchemMenuAction& a)
                                            receives ? a.key : -1, a.name, receives ? 2 : 1);
     if (chosen.choice != 1 && chosen.choice != 2)
         return FollowChoice(w, chosen);
-    Trapped(" f_schematic - SchH_ConnectCabToEquip", [&] {
+    Trapped(w, " f_schematic - SchH_ConnectCabToEquip", [&] {
         if (SchemConnectToEquip(ChosenCableTarget(w, chosen.cable), chosen.cable, a.key, receives, ConnectChoiceOf(chosen.choice)))
             RedrawAtCable(w, chosen.cable);
     });
@@ -129,7 +136,7 @@ void SchH_Sel_EquipForCableEnd(F_Schematic& w, qint32 endEquipment, qint32 cable
 {
     if (!SchH_PickEquipment(w))
         return;
-    Trapped(" f_schematic - SchH_Sel_EquipForCableEnd", [&] {
+    Trapped(w, " f_schematic - SchH_Sel_EquipForCableEnd", [&] {
         if (!SchemCableRead(TargetOf(w), cable))
             return;
         SchemMoveCableEnds(TargetOf(w), {cable}, endEquipment, w.PickedEquipPC);
@@ -145,7 +152,7 @@ void SchH_DisconnectCableEnd(F_Schematic& w, const SchemMenuAction& a)
 {
     if (a.flag)
         return SchH_Sel_EquipForCableEnd(w, a.key, a.cable, a.recentre);
-    Trapped(" f_schematic - SchH_CableFlow", [&] {
+    Trapped(w, " f_schematic - SchH_CableFlow", [&] {
         if (SchemDisconnectEnd(TargetOf(w), a.cable, a.key))
             RedrawAtEquipment(w, 0);
     });
@@ -158,7 +165,7 @@ void SchH_CableFlow(F_Schematic& w, const SchemMenuAction& a)
     captions[1] = "From " + a.name2 + " to " + a.name;
     captions[2] = a.name + " to/from " + a.name2;
     const qint16 choice = PopupMenuGroups(captions);
-    Trapped(" f_schematic - SchH_CableFlow", [&] {
+    Trapped(w, " f_schematic - SchH_CableFlow", [&] {
         if (SchemCableFlowSet(TargetOf(w), a.cable, choice, a.key, a.key2))
             RedrawAtCable(w, a.cable);
     });
@@ -170,7 +177,7 @@ void SchH_ChangeSignal(F_Schematic& w, qint32 cable)
     qint32 signal = 0;
     if (!FieldBrowse(*w.dat_equip->Database(), "NA", "SD_", name, kBrowsePage, "Signals", true, signal, " where CA = 0"))
         return;
-    Trapped(" f_schematic - SchH_ChangeSignal", [&] {
+    Trapped(w, " f_schematic - SchH_ChangeSignal", [&] {
         if (SchemChangeSignal(TargetOf(w), cable, signal))
             RedrawAtCable(w, cable);
     });
@@ -198,7 +205,7 @@ std::vector<qint32> BoxCables(F_Schematic& w, qint32 equipment, const QString& e
 void SchH_ChangeEndEquip(F_Schematic& w, const SchemMenuAction& a)
 {
     const bool disconnect = a.flag;
-    Trapped(" f_schematic - SchH_ChangeEndEquip", [&] {
+    Trapped(w, " f_schematic - SchH_ChangeEndEquip", [&] {
         qint32 newEquipment = 0;
         if (!disconnect) {
             if (!SchH_PickEquipment(w))
@@ -227,7 +234,7 @@ void SchH_DisconReconEquip(F_Schematic& w, const SchemMenuAction& a)
             return;
         newEquipment = w.PickedEquipPC;
     }
-    Trapped(" f_schematic - SchH_DisconReconEquip", [&] {
+    Trapped(w, " f_schematic - SchH_DisconReconEquip", [&] {
         SchemMoveEquipConnections(TargetOf(w), a.key, a.kinds, newEquipment);
         RedrawAtEquipment(w, newEquipment);
     });
@@ -244,7 +251,7 @@ void SchH_ShowSignal(F_Schematic& w, qint32 signal)
 template <typename Edit>
 void PlainCableEdit(F_Schematic& w, const char* source, qint32 cable, bool selectCable, Edit edit)
 {
-    Trapped(source, [&] {
+    Trapped(w, source, [&] {
         if (!edit(TargetOf(w), cable))
             return;
         if (selectCable)
