@@ -53,7 +53,9 @@ protected:
         schematic = qobject_cast<F_Schematic*>(gSlotForms[kSlot].Schematic.data());
         EXPECT_NE(schematic, nullptr);
         if (schematic)
-            EXPECT_TRUE(QTest::qWaitFor([this] { return schematic->Activated && schematic->VSFG_Schem->isVisible(); }));
+            EXPECT_TRUE(QTest::qWaitFor([this, centre] {
+                return schematic->Activated && schematic->VSFG_Schem->isVisible() && rowOf("DCI_E0_EQU_", centre) >= 1;
+            }));
         return schematic;
     }
 
