@@ -138,7 +138,15 @@ protected:
         if (const qint32 item = anyOf(keys("SELECT G_TZZPC FROM TEQ")))
             EQ_DeleteEquipment(*db, kSlot, {{item, QString(), 1}}, sync);
     }
+    // An edit that would tie an end to an equipment that is gone is refused and writes nothing.
     void schematicEdit(qint32 label)
+    {
+        try {
+            schematicEditRun(label);
+        } catch (const SchemEquipmentGone&) {
+        }
+    }
+    void schematicEditRun(qint32 label)
     {
         const SchemEditTarget target = schematic();
         switch (random() % 4) {
