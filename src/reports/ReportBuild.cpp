@@ -98,13 +98,6 @@ QString ReportQuery(qint16 kind, const ReportKindSettings& settings, int recordO
     return state.SelectText + ReportRecordWhere(recordOption) + state.OrderText;
 }
 
-std::unique_ptr<ReportDataSource> ReportReadRecords(const QString& databasePath, const QString& query,
-                                                    const QStringList& columns)
-{
-    const std::unique_ptr<ReportDataSource> walked = ReportWalkRecords(databasePath, query);
-    return std::make_unique<ReportTableSource>(ReportTableOf(*walked, columns));
-}
-
 std::unique_ptr<ReportDataSource> ReportWalkRecords(const QString& databasePath, const QString& query)
 {
     // A file the program holds alone (the library, the block stores) is read through the

@@ -27,10 +27,6 @@ QString ReportRecordWhere(int option);
 // for a label slot outside 0 to 4.
 QString ReportQuery(qint16 kind, const ReportKindSettings& settings, int recordOption, qint16 slot);
 
-// Opens the database, reads the columns `columns` (by name) of every record of the query into
-// memory and closes the database again.
-std::unique_ptr<ReportDataSource> ReportReadRecords(const QString& databasePath, const QString& query,
-                                                    const QStringList& columns);
 // The records of the query read from the database as the report reaches them (an export writes
 // any number of them holding one at a time); the database stays open while they are in use.
 std::unique_ptr<ReportDataSource> ReportWalkRecords(const QString& databasePath, const QString& query);

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +36,7 @@
 #include "reports/ReportToolButton.h"
 #include "reports/engine/ReportData.h"
 #include "reports/engine/ReportFileWriters.h"
+#include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportRenderer.h"
 #include "reports/m_reportsv2.h"
 
@@ -117,11 +117,10 @@ QWidget* fm_ReportGen::buildPreviewPage()
 {
     auto* page = new QWidget;
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    VSPrt_Report = new QPrintPreviewWidget(printer_.get(), page);
+    VSPrt_Report = new ReportPreview(page);
     VSPrt_Report->setObjectName("VSPrt_Report");
     VSPrt_Report->setFocusPolicy(Qt::StrongFocus);
-    connect(VSPrt_Report, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { PaintPreview(printer); });
-    connect(VSPrt_Report, &QPrintPreviewWidget::previewChanged, this, [this] { ShowPreviewPage(); });
+    connect(VSPrt_Report, &ReportPreview::previewChanged, this, [this] { ShowPreviewPage(); });
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 2, 0, 0);
     layout->addLayout(buildPreviewCommands(page));
@@ -442,6 +441,7 @@ void fm_ReportGen::Form_Resize()
 void fm_ReportGen::done(int result)
 {
     SaveOnClose();
+    renderer_.reset();
     records_.reset();
     QDialog::done(result);
 }
@@ -826,24 +826,27 @@ int fm_ReportGen::RecordOption() const
     return rptRecordsNone;
 }
 
-// The report is reshaped on a copy and takes its place once its records are read, so that a query
-// the engine refuses leaves the report and the preview as they were.  The preview holds only the
-// columns the report prints.
+// The report is reshaped on a copy and takes its place once its query is open, so that a query
+// the engine refuses leaves the report and the preview as they were.  The preview reads the
+// records of the pages it shows, as it shows them.
 void fm_ReportGen::BuildReport()
 {
     const qint16 slot = IRPT_Type == 0 && IRPT_RefForm ? IRPT_RefForm->RefSlotIndex() : qint16(0);
     const QString query = ReportQuery(IRPT_Type, kind_, RecordOption(), slot);
     ReportModel built = model_;
     ReportBuildLayout(built, kind_);
-    std::unique_ptr<ReportDataSource> records = ReportReadRecords(IRPT_DBName, query, ReportColumnsUsed(built.Report));
+    std::unique_ptr<ReportDataSource> records = ReportWalkRecords(IRPT_DBName, query);
+    renderer_.reset();
     model_ = std::move(built);
+    previewed_ = model_.Report;
     records_ = std::move(records);
     query_ = query;
 }
 
-std::unique_ptr<ReportRenderer> fm_ReportGen::MakeRenderer(const ReportDataSource& records) const
+std::unique_ptr<ReportRenderer> fm_ReportGen::MakeRenderer(const ReportDefinition& report,
+                                                           const ReportDataSource& records) const
 {
-    auto renderer = std::make_unique<ReportRenderer>(model_.Report, records);
+    auto renderer = std::make_unique<ReportRenderer>(report, records);
     renderer->OnPrintField = ReportPrintHook(kind_);
     return renderer;
 }
@@ -856,12 +859,18 @@ std::unique_ptr<ReportDataSource> fm_ReportGen::ExportRecords() const
     return ReportWalkRecords(IRPT_DBName, query_);
 }
 
-void fm_ReportGen::PaintPreview(QPrinter* printer)
+// The preview shows the built report's pages.
+void fm_ReportGen::ShowPreviewPages()
 {
-    RenderPreviewed([printer](ReportRenderer& renderer) {
-        ReportPagedDeviceSink sink(*printer);
-        renderer.Render(sink);
+    ReportPreview::Pages pages;
+    RenderPreviewed([&pages](ReportRenderer& renderer) {
+        pages.count = renderer.PageCount();
+        pages.paperTwips = QSizeF(renderer.PageWidth(), renderer.PageHeight());
     });
+    pages.draw = [this](ReportPageSink& sink, int first, int last) {
+        RenderPreviewed([&](ReportRenderer& renderer) { renderer.Render(sink, first, last); });
+    };
+    VSPrt_Report->setPages(std::move(pages));
 }
 
 // Renders the previewed records through `render`; a failure is told as the preview's own.
@@ -870,8 +879,9 @@ void fm_ReportGen::RenderPreviewed(const std::function<void(ReportRenderer&)>& r
     try {
         if (!records_)
             return;
-        const std::unique_ptr<ReportRenderer> renderer = MakeRenderer(*records_);
-        render(*renderer);
+        if (!renderer_)
+            renderer_ = MakeRenderer(previewed_, *records_);
+        render(*renderer_);
     } catch (const VbError& error) {
         // The preview's own failure: its number, a fixed description and its text as the source.
         ELogFailure(error.Number, "ReportGen Internal Error", error.Description);
@@ -903,7 +913,10 @@ void fm_ReportGen::PrintReport()
     }
     printer_->setOutputFormat(QPrinter::NativeFormat);
     printer_->setPrinterName(choice->printerName);
-    VSPrt_Report->print();
+    RenderPreviewed([this](ReportRenderer& renderer) {
+        ReportPagedDeviceSink sink(*printer_);
+        renderer.Render(sink);
+    });
 }
 
 bool fm_ReportGen::ReportShow(qint32 mode)
@@ -912,7 +925,7 @@ bool fm_ReportGen::ReportShow(qint32 mode)
         Prt_CustTBarPic[0]->show();
         if (mode == 0) {
             VSPrt_Report->setZoomFactor(1.0);
-            VSPrt_Report->updatePreview();
+            ShowPreviewPages();
             return true;
         }
         if (mode != 1 || exporting_)
@@ -954,7 +967,7 @@ bool fm_ReportGen::ReportExport()
                                      : chosen.path() + "/" + chosen.completeBaseName() + "." + format.ExpExt;
     if (format.ExpDelimKind == 0) {
         const std::unique_ptr<ReportDataSource> records = ExportRecords();
-        const std::unique_ptr<ReportRenderer> renderer = MakeRenderer(*records);
+        const std::unique_ptr<ReportRenderer> renderer = MakeRenderer(model_.Report, *records);
         ReportRenderToFile(*renderer, model_.Report, path, format.ExpRenderCode);
         return true;
     }

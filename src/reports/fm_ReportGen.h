@@ -16,9 +16,9 @@ class QLabel;
 class QLayout;
 class QListWidget;
 class QPlainTextEdit;
-class QPrintPreviewWidget;
 class QPrinter;
 class ReportDataSource;
+class ReportPreview;
 class ReportRenderer;
 class QPushButton;
 class QRadioButton;
@@ -107,10 +107,10 @@ private:
     void VSFG_Layout_AfterEdit(int row, int col);
     void BuildReport();
     int RecordOption() const;
-    std::unique_ptr<ReportRenderer> MakeRenderer(const ReportDataSource& records) const;
+    std::unique_ptr<ReportRenderer> MakeRenderer(const ReportDefinition& report, const ReportDataSource& records) const;
     std::unique_ptr<ReportDataSource> ExportRecords() const;
-    void PaintPreview(QPrinter* printer);
     void RenderPreviewed(const std::function<void(ReportRenderer&)>& render);
+    void ShowPreviewPages();
     void ShowPreviewPage();
     void PrintReport();
     bool ReportExport();
@@ -151,10 +151,14 @@ private:
     FlexGrid* VSFG_Layout = nullptr;
     std::array<QPushButton*, 6> cmd_det_opt{};
     std::unique_ptr<QPrinter> printer_;
-    QPrintPreviewWidget* VSPrt_Report = nullptr;
+    ReportPreview* VSPrt_Report = nullptr;
     QLabel* Lbl_PreviewPage = nullptr;
     std::unique_ptr<ReportDataSource> records_;
     QString query_;  // what records_ were read with
+    // The report as it was built, which the preview shows, and its renderer over records_, made
+    // at the first page previewed.
+    ReportDefinition previewed_;
+    std::unique_ptr<ReportRenderer> renderer_;
     bool building_ = false;
     bool exporting_ = false;
     std::array<ReportToolButton*, 2> Prt_CustTBarPic{};

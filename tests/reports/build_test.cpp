@@ -207,7 +207,7 @@ TEST_F(ReportSelectionTest, TheRecordOptionsReadTheSelectionMarksInTheSlotsSortO
     for (const auto& c : cases) {
         std::unique_ptr<ReportDataSource> records;
         try {
-            records = ReportReadRecords(file, ReportQuery(0, kind, c.option, 0), {"LZZIC"});
+            records = ReportWalkRecords(file, ReportQuery(0, kind, c.option, 0));
         } catch (const VbError& e) {
             FAIL() << e.Number << " " << e.Description.toStdString();
         }

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <algorithm>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -147,6 +148,110 @@ TEST_F(ReportEngineTest, DetailRowsFlowOntoFurtherPagesWithTheirPageNumbers)
     EXPECT_EQ(pageOfRow.count(1), 46);
     EXPECT_EQ(pageOfRow.count(2), 48);
     EXPECT_EQ(pageOfRow.count(3), 36);
+}
+
+// A page drawn on its own prints what it prints in the whole report, for records read as they
+// are reached: with and without groups (two headers at each new key, so that pages begin between
+// them), and with records whose notes grow them.
+TEST_F(ReportEngineTest, EveryPageDrawnOnItsOwnPrintsWhatTheWholeReportPrintsThere)
+{
+    const dao::DatabasePtr db = connections();
+    db->Execute("DELETE FROM TSER");
+    db->BeginTrans();
+    for (int i = 0; i < 400; ++i)
+        db->Execute("INSERT INTO TSER VALUES (?, ?, ?)",
+                    {QString("C-%1").arg(i, 3, 10, QChar('0')), i % 3 ? QString("Rack %1").arg(i)
+                                                                       : QString("Rack %1\nsecond line").arg(i),
+                     i % 50});
+    db->CommitTrans();
+    struct Printed {
+        int page;
+        QRectF box;
+        QString text;
+        bool operator==(const Printed&) const = default;
+    };
+    const struct {
+        const char* name;
+        bool groups;
+        bool growingNotes;
+    } cases[] = {{"records", false, false}, {"groups", true, false}, {"groups and growing notes", true, true}};
+    bool pageBeganBetweenHeaders = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportDefinition report;
+        ReportLoadDefinition(path("defs.xml"), "CONNECTIONS", report);
+        if (c.groups) {
+            ReportGroup inner = report.Groups.front();
+            inner.Header.Fields.front().Text = "\"Inner \" & [DR]";
+            inner.Header.Height = 2000;
+            report.Groups.push_back(inner);
+        } else {
+            report.Groups.clear();
+        }
+        if (c.growingNotes)
+            report.Sections[rptDetail].Fields.push_back(
+                {.Name = "tvuNotes", .Text = "[OEENA]", .Calculated = true, .Left = 4400, .Width = 1500, .Height = 300});
+        const ReportRecordsetSource records(db, "select * from TSER order by CID");
+        ReportRenderer renderer(report, records);
+        const int pages = renderer.PageCount();
+        ASSERT_GE(pages, 5);
+        std::vector<Printed> whole;
+        renderer.OnText = [&](int page, const QRectF& box, const QString& text) { whole.push_back({page, box, text}); };
+        ReportPictureSink all;
+        renderer.Render(all);
+        ASSERT_EQ(int(all.Pages().size()), pages);
+        EXPECT_EQ(whole.back().text, QString("Page %1 of %1").arg(pages));
+
+        // From the last page back to the first, each on its own.
+        std::vector<Printed> pageByPage;
+        for (int page = pages; page >= 1; --page) {
+            std::vector<Printed> printed;
+            renderer.OnText = [&](int on, const QRectF& box, const QString& text) { printed.push_back({on, box, text}); };
+            ReportPictureSink one;
+            renderer.Render(one, page, page);
+            EXPECT_EQ(one.Pages().size(), 1u);
+            pageByPage.insert(pageByPage.begin(), printed.begin(), printed.end());
+        }
+        EXPECT_TRUE(pageByPage == whole);
+        const auto lastRecord = std::find_if(pageByPage.rbegin(), pageByPage.rend(),
+                                             [](const Printed& p) { return p.text.startsWith("C-"); });
+        ASSERT_NE(lastRecord, pageByPage.rend());
+        EXPECT_EQ(lastRecord->page, pages);
+        EXPECT_EQ(lastRecord->text, c.groups ? "C-359" : "C-399");
+        // The first band of each later page.
+        for (int page = 2; page <= pages; ++page) {
+            const auto first = std::find_if(whole.begin(), whole.end(), [page](const Printed& p) {
+                return p.page == page && p.text != "Cable" && p.text != "Other End" && !p.text.startsWith("Page ");
+            });
+            pageBeganBetweenHeaders = pageBeganBetweenHeaders || (first != whole.end() && first->text.startsWith("Inner"));
+        }
+    }
+    EXPECT_TRUE(pageBeganBetweenHeaders);
+}
+
+// A page drawn after a record changed shows the record as it is then.
+TEST_F(ReportEngineTest, APageDrawnLaterShowsItsRecordsAsTheyAreThen)
+{
+    const dao::DatabasePtr db = connections();
+    db->BeginTrans();
+    for (int i = 0; i < 200; ++i)
+        db->Execute("INSERT INTO TSER VALUES (?, 'Rack', 1)", {QString("P-%1").arg(i, 3, 10, QChar('0'))});
+    db->CommitTrans();
+    ReportDefinition report;
+    ReportLoadDefinition(path("defs.xml"), "CONNECTIONS", report);
+    report.Groups.clear();
+    const ReportRecordsetSource records(db, "select * from TSER order by CID");
+    ReportRenderer renderer(report, records);
+    const int pages = renderer.PageCount();
+    ReportPictureSink first;
+    renderer.Render(first, 1, 1);
+    db->Execute("UPDATE TSER SET OEENA = 'Moved' WHERE CID = 'P-199'");
+    QStringList texts;
+    renderer.OnText = [&](int, const QRectF&, const QString& text) { texts << text; };
+    ReportPictureSink last;
+    renderer.Render(last, pages, pages);
+    EXPECT_TRUE(texts.contains("Moved"));
+    EXPECT_THROW(renderer.Render(last, pages + 1, pages + 1), VbError);
 }
 
 TEST(ReportExpressionTest, EvaluatesTheFieldExpressions)

@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -29,6 +28,7 @@
 #include "platform/dao/Database.h"
 #include "reports/ReportTemplate.h"
 #include "reports/engine/ReportData.h"
+#include "reports/engine/ReportPreview.h"
 #include "reports/ReportToolButton.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"
@@ -508,7 +508,7 @@ TEST_F(ReportExportWindowTest, ThePreviewPagesThroughTheReportAndPrintsIt)
         .expectPrinter(PrinterChoice{{}, appDir() + "/no/such/folder/printed.pdf"});
     int pages = 0;
     showConnections([&](fm_ReportGen& window) {
-        auto* preview = Child<QPrintPreviewWidget>(window, "VSPrt_Report");
+        auto* preview = Child<ReportPreview>(window, "VSPrt_Report");
         auto* page = Child<QLabel>(window, "Lbl_PreviewPage");
         pages = preview->pageCount();
         ASSERT_GE(pages, 3);

@@ -4,6 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <limits>
 
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
@@ -39,6 +40,14 @@ struct ReportRenderer::PreparedSection {
     std::vector<PreparedField> fields;
 };
 
+// Where a page starts: at a record in printing order, after as many of its bands as the page
+// before took, and the group keys of the record before it.
+struct ReportRenderer::PageStart {
+    int record = 0;
+    int bandsDone = 0;
+    QStringList lastKeys;
+};
+
 // The state of one pass over the layout: with no sink it only counts the pages.
 class ReportRenderer::Walk {
 public:
@@ -47,10 +56,21 @@ public:
     bool collect;
     QPainter* painter = nullptr;
     int page = 0;
-    int pages = 0;
+    int lastPage = std::numeric_limits<int>::max();
+    bool done = false;  // the last page asked for is finished
     double y = 0;
     int currentFont = -1;
     ReportValues values;
+    // The record being placed (in printing order), how many of its bands are placed, and the
+    // group keys of the record before it.
+    int record = 0;
+    int bandsDone = 0;
+    QStringList lastKeys;
+    // A pass that starts at a page of its own passes by the bands the page before took and does
+    // not fit its first band again: the page began because that band did not fit.
+    int skipBands = 0;
+    bool resumed = false;
+    std::vector<PageStart>* starts = nullptr;  // noted by the counting pass
     // The band being drawn: its fields' texts, how much taller each grows and how far each moves
     // down, kept from band to band.
     std::vector<QString> texts;
@@ -130,7 +150,7 @@ void ReportPictureSink::EndPage()
 }
 
 ReportRenderer::ReportRenderer(const ReportDefinition& report, const ReportDataSource& data)
-    : report_(report), data_(data)
+    : report_(report), data_(data), now_(VbGeneralDate(QDateTime::currentDateTime()))
 {
     ReportPaperTwips(report.Layout.PaperSize, report.Layout.Orientation, pageWidth_, pageHeight_);
     sections_.resize(ReportSectionCount);
@@ -315,7 +335,7 @@ double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int 
     return bandGrowth;
 }
 
-void ReportRenderer::walk(Walk& walk)
+void ReportRenderer::walk(Walk& walk, int firstPage)
 {
     const ReportLayout& layout = report_.Layout;
     const PreparedSection& reportHeader = sections_[rptReportHeader];
@@ -331,6 +351,8 @@ void ReportRenderer::walk(Walk& walk)
     };
     auto startPage = [&](bool withReportHeader) {
         ++walk.page;
+        if (walk.starts)
+            walk.starts->push_back({walk.record, walk.bandsDone, walk.lastKeys});
         walk.values.Page = walk.page;
         walk.currentFont = -1;
         if (walk.sink) {
@@ -352,14 +374,31 @@ void ReportRenderer::walk(Walk& walk)
         if (walk.sink)
             walk.sink->EndPage();
         walk.painter = nullptr;
+        walk.done = walk.page >= walk.lastPage;
     };
     auto fit = [&](double height) {
-        if (walk.y + height > footerTop && walk.y > layout.MarginTop)
-            finishPage(), startPage(false);
+        if (walk.y + height > footerTop && walk.y > layout.MarginTop) {
+            finishPage();
+            if (!walk.done)
+                startPage(false);
+        }
+    };
+    // Places a band where it fits, `height` being what must fit with it.
+    auto place = [&](const PreparedSection& section, int row, int sectionIndex, double height) {
+        if (walk.skipBands > 0) {
+            --walk.skipBands;
+            ++walk.bandsDone;
+            return;
+        }
+        if (!walk.resumed)
+            fit(height);
+        walk.resumed = false;
+        if (walk.done)
+            return;
+        band(section, row, sectionIndex);
+        ++walk.bandsDone;
     };
 
-    startPage(true);
-    QStringList lastKeys;
     auto record = [&](int row) {
         if (!groupKeys_.empty()) {
             ReportValues values;
@@ -368,65 +407,86 @@ void ReportRenderer::walk(Walk& walk)
             for (const ReportExpression& key : groupKeys_)
                 keys << key.Evaluate(values);
             for (qsizetype g = 0; g < keys.size(); ++g) {
-                if (!lastKeys.isEmpty() && lastKeys[g] == keys[g])
+                if (!walk.lastKeys.isEmpty() && walk.lastKeys[g] == keys[g])
                     continue;
                 // A changed key prints its header and those of the groups inside it.
                 for (size_t inner = size_t(g); inner < groupHeaders_.size(); ++inner) {
-                    if (!groupHeaders_[inner].visible)
-                        continue;
-                    fit(groupHeaders_[inner].height + (detail.visible ? detail.height : 0));
-                    band(groupHeaders_[inner], row);
+                    if (groupHeaders_[inner].visible)
+                        place(groupHeaders_[inner], row, -1,
+                              groupHeaders_[inner].height + (detail.visible ? detail.height : 0));
                 }
                 break;
             }
-            lastKeys = keys;
+            walk.lastKeys = keys;
         }
-        if (detail.visible) {
-            fit(detail.height);
-            band(detail, row, rptDetail);
-        }
+        if (detail.visible)
+            place(detail, row, rptDetail, detail.height);
     };
+
+    const PageStart start = firstPage > 1 ? pageStarts_[size_t(firstPage - 1)] : PageStart{};
+    walk.page = firstPage - 1;
+    walk.record = start.record;
+    walk.lastKeys = start.lastKeys;
+    walk.skipBands = start.bandsDone;
+    walk.resumed = firstPage > 1;
+    startPage(firstPage == 1);
     // A pass that only counts the pages reads no record unless a group or a growing detail needs
     // one: then it only needs to know how many there are.
     const bool counting = !walk.sink && !walk.collect;
     const int count = counting && groupKeys_.empty() && !detail.grows ? data_.RowCount() : -1;
-    if (groupKeys_.empty()) {
-        for (int row = 0; count >= 0 ? row < count : data_.HasRow(row); ++row)
-            record(row);
-    } else {
-        for (const int row : rows_)
-            record(row);
+    const auto past = [&](int k) {
+        if (!groupKeys_.empty())
+            return k >= int(rows_.size());
+        return count >= 0 ? k >= count : !data_.HasRow(k);
+    };
+    int k = start.record;
+    for (; !walk.done && !past(k); ++k) {
+        walk.record = k;
+        walk.bandsDone = 0;
+        record(groupKeys_.empty() ? k : rows_[size_t(k)]);
+        walk.skipBands = 0;
     }
-    if (reportFooter.visible) {
-        fit(reportFooter.height);
-        band(reportFooter, -1, rptReportFooter);
-    }
-    finishPage();
+    if (walk.done)
+        return;
+    walk.record = k;
+    walk.bandsDone = 0;
+    if (reportFooter.visible)
+        place(reportFooter, -1, rptReportFooter, reportFooter.height);
+    if (!walk.done)
+        finishPage();
 }
 
 int ReportRenderer::PageCount()
 {
     if (pages_ < 0) {
         Walk counting(nullptr);
+        pageStarts_.clear();
+        counting.starts = &pageStarts_;
         walk(counting);
         pages_ = counting.page;
     }
     return pages_;
 }
 
-void ReportRenderer::Render(ReportPageSink& sink)
+void ReportRenderer::Render(ReportPageSink& sink) { Render(sink, 1, PageCount()); }
+
+void ReportRenderer::Render(ReportPageSink& sink, int first, int last)
 {
+    const int pages = PageCount();
+    if (first < 1 || first > last || last > pages)
+        throw VbError(vbErr::InvalidProcedureCall);
     Walk drawing(&sink);
-    drawing.values.Pages = PageCount();
-    drawing.values.Now = VbGeneralDate(QDateTime::currentDateTime());
-    walk(drawing);
+    drawing.values.Pages = pages;
+    drawing.values.Now = now_;
+    drawing.lastPage = last;
+    walk(drawing, first);
 }
 
 void ReportRenderer::CollectTexts()
 {
     Walk collecting(nullptr, true);
     collecting.values.Pages = PageCount();
-    collecting.values.Now = VbGeneralDate(QDateTime::currentDateTime());
+    collecting.values.Now = now_;
     walk(collecting);
 }
 

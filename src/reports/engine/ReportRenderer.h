@@ -61,10 +61,17 @@ public:
     ReportRenderer(const ReportDefinition& report, const ReportDataSource& data);
     ~ReportRenderer();
 
-    // The number of pages, from a layout pass that draws nothing.
+    // The number of pages, from a layout pass that draws nothing and notes where each page
+    // starts, so that any page can be drawn on its own.
     int PageCount();
     // Draws every page into the sink.
     void Render(ReportPageSink& sink);
+    // Draws the pages `first` to `last` (from 1, within PageCount) into the sink, reading only
+    // the records they print.
+    void Render(ReportPageSink& sink, int first, int last);
+    // The paper's size in twips.
+    double PageWidth() const { return pageWidth_; }
+    double PageHeight() const { return pageHeight_; }
     // Goes through every page as Render does, drawing nothing: only OnText hears the texts, each
     // in its field's box (a value wider than its box runs on only where it is drawn).
     void CollectTexts();
@@ -78,11 +85,12 @@ public:
 private:
     struct PreparedField;
     struct PreparedSection;
+    struct PageStart;
     class Walk;
 
     void prepareSection(const ReportSection& section, PreparedSection& prepared);
     void orderRows();
-    void walk(Walk& walk);
+    void walk(Walk& walk, int firstPage = 1);
     QString fieldText(Walk& walk, const PreparedField& field, int sectionIndex) const;
     // Draws a band at `top` (or, passing no painter, only measures it) and gives how much taller
     // than its section it is.
@@ -99,6 +107,8 @@ private:
     double pageWidth_ = 0;
     double pageHeight_ = 0;
     int pages_ = -1;
+    std::vector<PageStart> pageStarts_;  // by page, from the counting pass
+    QString now_;                        // the date and time the report prints
 };
 
 // The field names the report reads from its records: those of its visible calculated fields and

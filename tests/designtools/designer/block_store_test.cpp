@@ -330,7 +330,7 @@ TEST_F(BlockStoreTest, APartsListReportReadsTheStoreTheDesignerHoldsOpen)
     open();
     const qint32 systemBlocks = count("SELECT COUNT(*) FROM RBTPL");
     ASSERT_GT(systemBlocks, 0);
-    EXPECT_EQ(ReportReadRecords(stores.Path, "SELECT * FROM RBTPL", {})->RowCount(), systemBlocks);
+    EXPECT_EQ(ReportWalkRecords(stores.Path, "SELECT * FROM RBTPL")->RowCount(), systemBlocks);
     EXPECT_TRUE(stores.Db->isOpen()) << "the designer's connection stays open";
     EXPECT_TRUE(DBOkToGetRecord(stores.SystemLibrary.get()));
 }

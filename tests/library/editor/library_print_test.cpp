@@ -78,7 +78,7 @@ TEST_F(LibraryPrintTest, EntryIsPrintedWithItsLinesAsTableRowsAndTheReportKindOf
     EXPECT_EQ(shown->select, "select * from TCCDPRTCC where CCDPRTCAT = 2 order by CCDPRTSEQ");
     EXPECT_EQ(printRows(), QStringList{"2|0||"});  // an empty conductor text prints one empty line
     // The report reads its rows from the open library.
-    EXPECT_EQ(ReportReadRecords(shown->database, shown->select, {})->RowCount(), 1);
+    EXPECT_EQ(ReportWalkRecords(shown->database, shown->select)->RowCount(), 1);
 
     F_CabCon* connectors = openConnectors();
     ASSERT_NE(connectors, nullptr);
