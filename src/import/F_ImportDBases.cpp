@@ -316,7 +316,7 @@ void F_ImportDBases::closeSource()
     Dat_ExtDBase->RecordSource.clear();
     Dat_ExtDBase->DatabaseName.clear();
     TDBG_ExtDBase->ClearFields();
-    tables_.clear();
+    sourceFile_.clear();
 }
 
 void F_ImportDBases::Cmd_DBOpen_Click()
@@ -351,19 +351,20 @@ void F_ImportDBases::Cmd_DBOpen_Click()
             sourceFile = gDelimImport.O_CSV_SysFileName;
         }
         lbl_DBName->setText(chosen.fileName());
-        tables_ = ImportSourceTables(ImportSourceKind, sourceFile);
-        if (tables_.empty())
+        const std::vector<SheetTable> tables = ImportSourceTables(ImportSourceKind, sourceFile);
+        if (tables.empty())
             throw VbError(3011, QStringLiteral("The file holds no table to import: %1").arg(chosen.fileName()));
         ImportTableList.clear();
         cmb_DBTables->clear();
-        for (const SheetTable& table : tables_) {
+        for (const SheetTable& table : tables) {
             ImportTableList.push_back({table.Name, qint32(table.Rows.size())});
             cmb_DBTables->addItem(ImportTableText(ImportTableList.back()));
         }
         Dat_ExtDBase->DatabaseName = sourceFile;
+        sourceFile_ = sourceFile;
         cmb_DBTables->setCurrentIndex(0);
         cmb_DBTables->show();
-        cmb_DBTables_Click();
+        showTable(tables.front());
     } catch (const std::exception& error) {
         Fail(error, "F_ImportDBases - CmddbOpen");
     }
@@ -371,20 +372,32 @@ void F_ImportDBases::Cmd_DBOpen_Click()
 
 void F_ImportDBases::cmb_DBTables_Click()
 {
+    const int chosen = cmb_DBTables->currentIndex();
+    try {
+        const std::vector<SheetTable> tables =
+            chosen < 0 ? std::vector<SheetTable>() : ImportSourceTables(ImportSourceKind, sourceFile_);
+        if (chosen >= 0 && chosen < int(tables.size()))
+            return showTable(tables[size_t(chosen)]);
+    } catch (const std::exception& error) {
+        Fail(error, "F_ImportDBases - cmb_DBTables_Click");
+    }
     SSPan_Tab1->hide();
     SSPan_Tab0->show();
-    const int chosen = cmb_DBTables->currentIndex();
-    if (chosen < 0 || chosen >= int(tables_.size())) {
-        cmb_DBTables->hide();
-        return;
-    }
+    cmb_DBTables->hide();
+}
+
+// Stages `table` and shows it in the preview grid.
+void F_ImportDBases::showTable(const SheetTable& table)
+{
+    SSPan_Tab1->hide();
+    SSPan_Tab0->show();
     try {
         if (ImportSourceKind == kImportAcad)
             XPrompt(true, QStringLiteral("Loading Database"));
         Dat_ExtDBase->setRecordset(nullptr);
         if (dao::DatabasePtr db = Dat_ExtDBase->Database())
             db->Close();
-        FileDataControlSet(*Dat_ExtDBase, ImportStage(tables_[chosen], ImportSourceKind));
+        FileDataControlSet(*Dat_ExtDBase, ImportStage(table, ImportSourceKind));
         Dat_ExtDBase->RecordSource = kImportScratchTable;
         Dat_ExtDBase->Connect.clear();
         if (ImportSourceKind == kImportAcad)
@@ -602,8 +615,9 @@ void F_ImportDBases::TDBG_Defaults_ButtonClick()
 
 // --- The run ----------------------------------------------------------------------------------
 
-// The records to import, in source order: every one, or those highlighted in the preview.
-ImportRecords F_ImportDBases::recordsToImport()
+// The records to import, in source order: every one, or those highlighted in the preview, read
+// one at a time as the run writes them.
+ImportRecordStream F_ImportDBases::recordsToImport()
 {
     dao::RecordsetPtr source = Dat_ExtDBase->Recordset();
     if (!source)
@@ -611,9 +625,12 @@ ImportRecords F_ImportDBases::recordsToImport()
     QStringList fields;
     for (int column = 0; column < TDBG_ExtDBase->Columns().Count(); ++column)
         fields << TDBG_ExtDBase->Columns(column).DataField();
-    const bool all = Opt_Recs0->isChecked();
-    const DBGridSelBookmarks& highlighted = TDBG_ExtDBase->SelBookmarks();
-    return ImportReadStaged(*source, fields, [&](const QByteArray& bookmark) { return all || highlighted.contains(bookmark); });
+    if (Opt_Recs0->isChecked())
+        return ImportStagedRecords(*source, fields, source->RecordCount(), {});
+    // The records highlighted when the run starts, whatever is highlighted while it runs.
+    const DBGridSelBookmarks highlighted = TDBG_ExtDBase->SelBookmarks();
+    return ImportStagedRecords(*source, fields, highlighted.Count(),
+                               [highlighted](const QByteArray& bookmark) { return highlighted.contains(bookmark); });
 }
 
 void F_ImportDBases::excellimport()
@@ -645,8 +662,7 @@ void F_ImportDBases::excellimport()
     XCancelBoxShow(QStringLiteral("Importing"), box);
     ImportResult result;
     try {
-        const ImportRecords records = recordsToImport();
-        result = ImportRun(Mapping, records, slot, chk_ImportDoUnique->isChecked(), ImportProgressShown(box));
+        result = ImportRun(Mapping, recordsToImport(), slot, chk_ImportDoUnique->isChecked(), ImportProgressShown(box));
     } catch (const std::exception& error) {
         Fail(error, "F_ImportDBases - excellimport");
         result.Outcome = ImportOutcome::RunFailed;

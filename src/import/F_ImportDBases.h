@@ -67,7 +67,7 @@ public:
 
     // "Load File".
     void Cmd_DBOpen_Click();
-    // Stages the table chosen in cmb_DBTables.
+    // Stages the table chosen in cmb_DBTables, read again from the file.
     void cmb_DBTables_Click();
     void ImpDestListFill();
     void ColumnButtonPlace();
@@ -88,16 +88,18 @@ private:
     void buildMappingPage();
     void buildBottomBar();
     void closeSource();
+    void showTable(const SheetTable& table);
     void showMappingRow(int row);
     void setColumnHeading(int column);
     void fieldPanelToggle();
     void stepColumn(int step);
     void mappingKeyPress(int row, int col, int& keyAscii);
     void mappingEdited(int row, int col);
-    ImportRecords recordsToImport();
+    ImportRecordStream recordsToImport();
 
     ChildMenuStates* states_ = nullptr;
-    std::vector<SheetTable> tables_;
+    // The file the tables were read from: the window keeps their names and sizes, not their rows.
+    QString sourceFile_;
     int clickedColumn_ = -1;
     QColor headingBack_;
 };

@@ -226,15 +226,29 @@ std::function<bool(qint32 done, qint32 total)> ImportProgressShown(const QPointe
 ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records, qint16 slot, bool testUnique,
                        const std::function<bool(qint32 done, qint32 total)>& progress)
 {
+    auto next = records.begin();
+    const ImportRecordStream stream{qint32(records.size()), [&](QStringList& values) {
+                                        if (next == records.end())
+                                            return false;
+                                        values = *next++;
+                                        return true;
+                                    }};
+    return ImportRun(mapping, stream, slot, testUnique, progress);
+}
+
+ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& records, qint16 slot, bool testUnique,
+                       const std::function<bool(qint32 done, qint32 total)>& progress)
+{
     ImportResult result;
     try {
         dao::DatabasePtr db = FileConnection(ImportDestinationPath(slot));
         DBTransaction transaction(*db);
         LabelFiller filler(*db, mapping);
         NewLabelWriter writer(*db);
-        const qint32 total = qint32(records.size());
+        const qint32 total = records.Count;
         qint32 done = 0;
-        for (const QStringList& record : records) {
+        QStringList record;
+        while (records.Next && records.Next(record)) {
             writer.add(filler.labelOf(record));
             if (progress(++done, total)) {
                 result.Outcome = ImportOutcome::Cancelled;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "import/ImportMapping.h"
+#include "import/ImportSource.h"
 
 class FM_Cancel;
 
@@ -50,6 +51,9 @@ struct ImportResult {
 // cancel.  Nothing is written for no records.  `progress(done, total)` shows the count and tells (true) that the user asked to stop.
 // After the labels, their uniqueness is tested (when `testUnique`), the adjacency table rebuilt
 // and the slot's change counters bumped.
+ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& records, qint16 slot, bool testUnique,
+                       const std::function<bool(qint32 done, qint32 total)>& progress);
+// The same for records held in memory.
 ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records, qint16 slot, bool testUnique,
                        const std::function<bool(qint32 done, qint32 total)>& progress);
 

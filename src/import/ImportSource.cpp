@@ -98,21 +98,23 @@ QString ImportStage(const SheetTable& table, qint16 kind)
     return path;
 }
 
-std::vector<QStringList> ImportReadStaged(dao::Recordset& staged, const QStringList& fields,
-                                          const std::function<bool(const QByteArray& bookmark)>& chosen)
+ImportRecordStream ImportStagedRecords(dao::Recordset& staged, const QStringList& fields, qint32 count,
+                                       std::function<bool(const QByteArray& bookmark)> chosen)
 {
-    std::vector<QStringList> records;
     dao::RecordsetPtr cursor = staged.Clone();
-    if (cursor->EOF_() && cursor->BOF())
-        return records;
-    cursor->MoveFirst();
-    for (; !cursor->EOF_(); cursor->MoveNext()) {
-        if (!chosen(cursor->Bookmark()))
-            continue;
-        QStringList values;
-        for (const QString& field : fields)
-            values << cursor->Fields(field).Value().toString();
-        records.push_back(values);
-    }
-    return records;
+    if (!(cursor->EOF_() && cursor->BOF()))
+        cursor->MoveFirst();
+    const auto next = [cursor, fields, chosen = std::move(chosen)](QStringList& values) {
+        for (; !cursor->EOF_(); cursor->MoveNext()) {
+            if (chosen && !chosen(cursor->Bookmark()))
+                continue;
+            values.clear();
+            for (const QString& field : fields)
+                values << cursor->Fields(field).Value().toString();
+            cursor->MoveNext();
+            return true;
+        }
+        return false;
+    };
+    return {count, next};
 }

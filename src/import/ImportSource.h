@@ -47,7 +47,14 @@ QString ImportStripApostrophes(const QString& value);
 // TEXT_IMPORT (columns F1, F2 ...; for the CAD kind, values without their apostrophes); its path.
 QString ImportStage(const SheetTable& table, qint16 kind);
 
-// The values of the fields `fields` of each staged record that `chosen` takes (by its bookmark),
-// in source order, read through a second cursor over `staged`.
-std::vector<QStringList> ImportReadStaged(dao::Recordset& staged, const QStringList& fields,
-                                          const std::function<bool(const QByteArray& bookmark)>& chosen);
+// Records read one at a time, in source order: how many there are, and `Next`, which gives the
+// next one's values (false after the last).
+struct ImportRecordStream {
+    qint32 Count = 0;
+    std::function<bool(QStringList& values)> Next;
+};
+
+// The values of the fields `fields` of each of the `count` staged records that `chosen` takes (by
+// its bookmark; none: every one), read as they are asked for through a second cursor over `staged`.
+ImportRecordStream ImportStagedRecords(dao::Recordset& staged, const QStringList& fields, qint32 count,
+                                       std::function<bool(const QByteArray& bookmark)> chosen);
