@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -111,6 +112,27 @@ double ResidentMegabytes()
         fclose(statm);
     }
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakMegabytes()
+{
+    double peak = 0;
+    if (FILE* status = fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                peak = std::atof(line + 6) / 1024.0;
+        fclose(status);
+    }
+    return peak;
+}
+
+void ResetPeak()
+{
+    if (FILE* clear = fopen("/proc/self/clear_refs", "w")) {
+        fputs("5", clear);
+        fclose(clear);
+    }
 }
 
 sqlite3_stmt* PlainConnection::prepare(const char* sql) const

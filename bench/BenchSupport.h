@@ -164,6 +164,10 @@ void BenchJumpToLastRow(benchmark::State& state, PlainTableViewer& plain, AtLast
 
 // The resident memory of the process in megabytes.
 double ResidentMegabytes();
+// The peak of the process's resident memory since the last ResetPeak, in megabytes.
+double PeakMegabytes();
+// Lets the peak of the resident memory count from now.
+void ResetPeak();
 
 // The main window's status line as the program shows it, installed while it lives: a label in
 // the status bar of a shown window, given each status text.

@@ -7,11 +7,17 @@
 // and the same label rows (every column the run writes) inserted by prepared statements in one
 // transaction, and the adjacency rows of the new labels inserted by one statement.  The time of
 // either grows in proportion to the records.
+//
+// With --scaling [records ...] it instead times the program's import of 10,000, 100,000 and
+// 300,000 records (or those given), with the peak of the process's resident memory during each.
 #include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "BenchSupport.h"
@@ -73,14 +79,19 @@ MappingTable BenchMapping()
     return mapping;
 }
 
-// The records of `source` read, staged and read back as the import window reads them.
-ImportRecords StagedRecords(const QString& source)
+// The records of `source` read and staged as the import window stages them, and read back from
+// the staged table as the run writes them, the run showing its progress as the window shows it.
+ImportResult ImportAsTheWindowDoes(const QString& source, const MappingTable& mapping)
 {
-    const SheetTable table = SheetReadCommaText(source);
-    const QString staged = ImportStage(table, kImportCommaSeparated);
+    const QString staged = ImportStage(SheetReadCommaText(source), kImportCommaSeparated);
     const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(staged);
     const dao::RecordsetPtr rs = db->OpenRecordset(kImportScratchTable, dao::dbOpenDynaset);
-    return ImportReadStaged(*rs, {"F1", "F2", "F3", "F4"}, [](const QByteArray&) { return true; });
+    QPointer<FM_Cancel> box;
+    XCancelBoxShow(QStringLiteral("Importing"), box);
+    const ImportResult result = ImportRun(mapping, ImportStagedRecords(*rs, {"F1", "F2", "F3", "F4"}, rs->RecordCount(), {}),
+                                          Slot, false, ImportProgressShown(box));
+    XCancelBoxUnload(box);
+    return result;
 }
 
 // A fresh copy of the label database in slot Slot.
@@ -104,11 +115,7 @@ void ImportLabels(benchmark::State& state)
         QTemporaryDir dir;
         CopyInSlot(dir);
         state.ResumeTiming();
-        const ImportRecords staged = StagedRecords(SourceFile(records));
-        QPointer<FM_Cancel> box;
-        XCancelBoxShow(QStringLiteral("Importing"), box);
-        const ImportResult result = ImportRun(mapping, staged, Slot, false, ImportProgressShown(box));
-        XCancelBoxUnload(box);
+        const ImportResult result = ImportAsTheWindowDoes(SourceFile(records), mapping);
         if (result.Imported != records)
             state.SkipWithError("not all imported");
     }
@@ -154,10 +161,8 @@ void ImportPlainSqlite(benchmark::State& state)
         QTemporaryDir dir;
         const QString copy = dir.filePath("copy.CLD");
         QFile::copy(LabelFile(), copy);
+        // Temporary files where SQLite keeps them by default, as the program's connections do.
         PlainConnection connection(copy);
-        // Each row's statement journal (the table's rules are triggers) kept in memory rather
-        // than written to a file of its own, row after row.
-        connection.exec("PRAGMA temp_store = MEMORY");
         state.ResumeTiming();
         const SheetTable table = SheetReadCommaText(SourceFile(records));
         connection.exec("BEGIN");
@@ -199,6 +204,30 @@ void ImportPlainSqlite(benchmark::State& state)
     }
 }
 
+int Scaling(const std::vector<int>& sizes)
+{
+    BenchStatusLine status;
+    QTemporaryDir dataDir;
+    gDataDir = dataDir.path();
+    const MappingTable mapping = BenchMapping();
+    for (const int records : sizes) {
+        QTemporaryDir dir;
+        CopyInSlot(dir);
+        const QString& source = SourceFile(records);
+        ResetPeak();
+        const double before = ResidentMegabytes();
+        QElapsedTimer timer;
+        timer.start();
+        const ImportResult result = ImportAsTheWindowDoes(source, mapping);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        std::printf("scaling import %d records: %.2f s, peak %.0f MB (%.0f MB above the %.0f MB before)%s\n", records,
+                    seconds, PeakMegabytes(), PeakMegabytes() - before, before,
+                    result.Imported == records ? "" : " NOT ALL IMPORTED");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 BENCHMARK(ImportLabels)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(2);
@@ -210,6 +239,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--scaling") == 0) {
+        std::vector<int> sizes;
+        for (int i = 2; i < argc; ++i)
+            sizes.push_back(std::atoi(argv[i]));
+        return Scaling(sizes.empty() ? std::vector<int>{10000, 100000, 300000} : sizes);
+    }
     return RunBenchmarks(argc, argv, {{"ImportLabels/10000/iterations:2", "ImportPlainSqlite/10000/iterations:2"},
                                       {"ImportLabels/100000/iterations:1", "ImportPlainSqlite/100000/iterations:1"},
                                       {"ImportLabels/300000/iterations:1", "ImportPlainSqlite/300000/iterations:1"}});

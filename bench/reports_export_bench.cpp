@@ -1,16 +1,20 @@
-// Exports of the label report as the user makes it: the label window's joined query over 100,000
-// labels (every label column with both ends' equipment and the signal) and a report of every
-// label column, five bands of eight.  The comma-separated export, reading its records as the
-// window does, against the sqlite3 tool writing the same query with ".mode csv" and the
-// program's SQL extension loaded; the HTML export, reading its records too, against plain Qt
-// reading the same query through SQLite and writing its rows as a table with QTextStream.
+// What a user of the label report waits for: the report window opened on the label window's
+// joined query over 100,000 labels (every label column with both ends' equipment and the signal)
+// with a report of every label column, five bands of eight, its preview shown and the report
+// exported.  The comma-separated export against the sqlite3 tool writing the same query with
+// ".mode csv" and the program's SQL extension loaded; the HTML export against plain Qt reading
+// the same query through SQLite and writing its rows as a table with QTextStream.
 //
-// With --scaling it instead times both exports at 10,000, 100,000 and 300,000 labels, with the
-// peak of the process's resident memory during each.
+// With --scaling it instead times the preview alone and the preview with the comma-separated
+// export, with the peak of the process's resident memory during each, and the sqlite3 tool, at
+// 10,000, 100,000 and 300,000 labels.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QListWidget>
 #include <QProcess>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
@@ -22,11 +26,12 @@
 #include "labelrows/M_CLFields.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/ui/Prompts.h"
 #include "reports/ReportBuild.h"
 #include "reports/ReportModel.h"
-#include "reports/engine/ReportData.h"
-#include "reports/engine/ReportFileWriters.h"
-#include "reports/engine/ReportRenderer.h"
+#include "reports/ReportTemplate.h"
+#include "reports/fm_ReportGen.h"
+#include "reports/m_reportsv2.h"
 
 namespace {
 
@@ -47,7 +52,7 @@ QString LabelQuery()
     return ReportQuery(0, LabelKind(), rptRecordsAll, 0);
 }
 
-// The report with every label column chosen, built as the report window builds it.
+// The report template with every label column chosen.
 ReportModel LabelReport()
 {
     gAppDir = PROGRAM_DIR;
@@ -67,16 +72,62 @@ ReportModel LabelReport()
         model.VSFG_Layout.setTextMatrix(textRow, col, captions[cell]);
         model.VSFG_DBFields.setTextMatrix(fieldRow, col, names[cell]);
     }
-    ReportBuildLayout(model, kind);
     return model;
 }
+
+// The report as the report window builds it from the template.
+ReportModel BuiltLabelReport()
+{
+    ReportModel model = LabelReport();
+    ReportBuildLayout(model, LabelKind());
+    return model;
+}
+
+// The label window as the report window sees it: its database, every label, no selection.
+class LabelWindow : public ReportRefForm {
+public:
+    explicit LabelWindow(QString database) : database_(std::move(database)) {}
+    QString RefDatabaseName() const override { return database_; }
+    bool RsHasSelected() const override { return false; }
+    bool RecsNone() const override { return false; }
+    QStringList FieldCaptions() const override { return LabelColumnCaptions(); }
+    QStringList FieldNames() const override { return LabelColumnNames(); }
+    qint16 RefSlotIndex() const override { return 0; }
+
+private:
+    QString database_;
+};
+
+// Answers the export's file dialog with `path` in the format of filter entry `filter`.
+class ExportFileChoice : public PromptResponder {
+public:
+    ExportFileChoice(QString path, int filter) : path_(std::move(path)), filter_(filter) { SetPromptResponder(this); }
+    ~ExportFileChoice() override { SetPromptResponder(nullptr); }
+    int messageBox(const QString&, int, const QString&) override { return vb::vbNo; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<FileDialogChoice> fileDialog(const FileDialogRequest&) override
+    {
+        return FileDialogChoice{path_, path_.section('/', -1), filter_};
+    }
+    std::optional<QFont> fontDialog(const FontDialogRequest&) override { return std::nullopt; }
+    std::optional<QColor> colorDialog(const QColor&) override { return std::nullopt; }
+    std::optional<PrinterChoice> printerDialog(const QString&) override { return std::nullopt; }
+    void beep() override {}
+
+private:
+    QString path_;
+    int filter_;
+};
+
+constexpr int kCsvFilter = 7;
+constexpr int kHtmlFilter = 1;
 
 struct Fixture {
     QTemporaryDir dir;
     QString database = dir.filePath("labels.cld");
     QString query = LabelQuery();
     QString sqliteQuery;
-    ReportModel report = LabelReport();
+    ReportModel report = BuiltLabelReport();
 
     explicit Fixture(int labels)
     {
@@ -91,6 +142,11 @@ struct Fixture {
         db->CommitTrans();
         sqliteQuery = db->translate(query);
         db->Close();
+        // The report's template in the data folder, where the report window lists it.
+        gDataDir = dir.path();
+        RPT_Generator_Init();
+        if (!ReportWrite(LabelReport(), 0, dir.filePath("every column._rl")))
+            throw std::runtime_error("the report template could not be written");
     }
     QString file(const QString& name) const { return dir.filePath(name); }
 };
@@ -101,34 +157,36 @@ Fixture& TheFixture()
     return fixture;
 }
 
-// The window's comma-separated export: the report's columns of the query, read as written.
-int ExportCsv(const Fixture& fixture)
+// The report window opened on the label report from the label window, its preview shown (all
+// labels) and, for a filter entry, the report exported in that format; closed again.
+void PreviewAndExport(const Fixture& fixture, int filter = 0)
 {
-    const std::unique_ptr<ReportDataSource> records = ReportWalkRecords(fixture.database, fixture.query);
-    std::vector<int> columns;
-    for (const QString& name : ReportDataColumns(fixture.report)) {
-        const int column = records->ColumnIndex(name);
-        if (column < 0)
-            throw std::runtime_error("no column " + name.toStdString());
-        columns.push_back(column);
+    LabelWindow labels(fixture.database);
+    fm_ReportGen window;
+    window.IRPT_Type = 0;
+    window.IRPT_RefForm = &labels;
+    window.show();
+    QApplication::processEvents();
+    auto* reports = window.findChild<QListWidget*>("lst_reports");
+    reports->setCurrentItem(reports->findItems("every column._rl", Qt::MatchExactly).value(0));
+    window.findChild<QRadioButton*>("Opt_Select_Recs(0)")->setChecked(true);
+    window.findChild<QTabWidget*>("C1Tab_Main")->setCurrentIndex(2);
+    QApplication::processEvents();
+    if (!window.records())
+        throw std::runtime_error("the report window built no report");
+    if (filter) {
+        const ExportFileChoice choice(fixture.file(filter == kCsvFilter ? "export.csv" : "export.htm"), filter);
+        if (!window.ReportShow(1))
+            throw std::runtime_error("the report window exported nothing");
     }
-    return ReportWriteDelimited(*records, columns, rptDelimQuoted, {}, fixture.file("export.csv"));
+    window.reject();
 }
 
-// The window's HTML export.
-void ExportHtml(const Fixture& fixture)
-{
-    const std::unique_ptr<ReportDataSource> records = ReportWalkRecords(fixture.database, fixture.query);
-    ReportRenderer renderer(fixture.report.Report, *records);
-    renderer.OnPrintField = ReportPrintHook(LabelKind());
-    ReportRenderToFile(renderer, fixture.report.Report, fixture.file("export.htm"), rptFileHtml);
-}
-
-void CsvExport(benchmark::State& state)
+void PreviewCsvExport(benchmark::State& state)
 {
     const Fixture& fixture = TheFixture();
     for (auto _ : state)
-        state.counters["records"] = ExportCsv(fixture);
+        PreviewAndExport(fixture, kCsvFilter);
 }
 
 void Sqlite3Csv(benchmark::State& state)
@@ -144,11 +202,11 @@ void Sqlite3Csv(benchmark::State& state)
     }
 }
 
-void HtmlExport(benchmark::State& state)
+void PreviewHtmlExport(benchmark::State& state)
 {
     const Fixture& fixture = TheFixture();
     for (auto _ : state)
-        ExportHtml(fixture);
+        PreviewAndExport(fixture, kHtmlFilter);
 }
 
 // Plain Qt over plain SQLite: the query's rows read as texts and written as the rows of a table,
@@ -190,30 +248,9 @@ void PlainQtHtml(benchmark::State& state)
     }
 }
 
-// The peak resident memory since the last reset, in megabytes.
-double PeakMegabytes()
-{
-    double peak = 0;
-    if (FILE* status = fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (fgets(line, sizeof line, status))
-            if (std::strncmp(line, "VmHWM:", 6) == 0)
-                peak = std::atof(line + 6) / 1024.0;
-        fclose(status);
-    }
-    return peak;
-}
-
-void ResetPeak()
-{
-    if (FILE* clear = fopen("/proc/self/clear_refs", "w")) {
-        fputs("5", clear);
-        fclose(clear);
-    }
-}
-
+// The seconds `run` takes.
 template <typename Export>
-void TimeScaled(const char* name, int labels, Export run)
+double TimeScaled(const char* name, int labels, Export run)
 {
     ResetPeak();
     const double before = ResidentMegabytes();
@@ -224,30 +261,48 @@ void TimeScaled(const char* name, int labels, Export run)
     std::printf("scaling %s %d labels: %.2f s, peak %.0f MB (%.0f MB above the %.0f MB before)\n", name, labels, seconds,
                 PeakMegabytes(), PeakMegabytes() - before, before);
     std::fflush(stdout);
+    return seconds;
+}
+
+double Sqlite3CsvSeconds(const Fixture& fixture)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess tool;
+    tool.start("sqlite3", {"-cmd", ".load " + QStringLiteral(PROGRAM_DIR) + "/libjetsql", "-cmd", ".mode csv", "-cmd",
+                           ".once " + fixture.file("tool.csv"), fixture.database, fixture.sqliteQuery});
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
+        throw std::runtime_error(tool.readAllStandardError().toStdString());
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 int Scaling()
 {
     for (const int labels : {10000, 100000, 300000}) {
         const Fixture fixture(labels);
-        TimeScaled("csv", labels, [&] { ExportCsv(fixture); });
-        TimeScaled("html", labels, [&] { ExportHtml(fixture); });
+        TimeScaled("preview", labels, [&] { PreviewAndExport(fixture); });
+        const double window = TimeScaled("preview+csv", labels, [&] { PreviewAndExport(fixture, kCsvFilter); });
+        const double tool = Sqlite3CsvSeconds(fixture);
+        std::printf("scaling sqlite3 -csv %d labels: %.2f s\n", labels, tool);
+        std::printf("ratio PreviewCsv_%d_Sqlite3Csv = %.2f\n", labels, window / tool);
+        std::fflush(stdout);
     }
     return 0;
 }
 
 }  // namespace
 
-BENCHMARK(CsvExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PreviewCsvExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Sqlite3Csv)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(HtmlExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PreviewHtmlExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainQtHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--scaling") == 0)
         return Scaling();
-    return RunBenchmarks(argc, argv, {{"CsvExport/iterations:3", "Sqlite3Csv/iterations:3"},
-                                      {"HtmlExport/iterations:3", "PlainQtHtml/iterations:3"}});
+    return RunBenchmarks(argc, argv, {{"PreviewCsvExport/iterations:3", "Sqlite3Csv/iterations:3"},
+                                      {"PreviewHtmlExport/iterations:3", "PlainQtHtml/iterations:3"}});
 }
