@@ -13,6 +13,7 @@
 #include "core/M_ErrorLog.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedPaste.h"
 #include "platform/ui/VbColour.h"
 #include "platform/vb/Cp1252.h"
 #include "core/FM_Cancel.h"
@@ -264,10 +265,27 @@ bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box) { return box && box->Ta
 qint32 XBoolToCheck(qint16 value) { return value == -1 ? 1 : 0; }
 qint16 XCheckToBool(qint32 value) { return value == 1 ? -1 : 0; }
 
+namespace {
+
+// The code a key filter leaves of a typed character: 0 when it drops it.
+qint16 FilteredCode(const std::function<void(qint16&)>& filter, QChar typed)
+{
+    const int code = Cp1252Code(typed);
+    qint16 keyAscii = qint16(code < 0 ? 255 : code);
+    filter(keyAscii);
+    return keyAscii;
+}
+
+}  // namespace
+
 KeyCodeFilter::KeyCodeFilter(QWidget* control, std::function<void(qint16&)> filter)
     : QObject(control), filter_(std::move(filter))
 {
     control->installEventFilter(this);
+    SetTypingRule(*control, [filter = filter_](int& key) {
+        if (FilteredCode(filter, QChar(key)) == 0)
+            key = 0;
+    });
 }
 
 bool KeyCodeFilter::eventFilter(QObject* watched, QEvent* event)
@@ -275,12 +293,15 @@ bool KeyCodeFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (IsSelectOrCopyKey(key))
+        return false;
+    if (key->matches(QKeySequence::Paste)) {
+        PasteAsTyped(*static_cast<QWidget*>(watched));
+        return true;
+    }
     // Delete edits without typing a character, though the X server gives it the DEL code.
     const QString text = key->text();
     if (text.size() != 1 || key->key() == Qt::Key_Delete)
         return false;
-    const int code = Cp1252Code(text.front());
-    qint16 keyAscii = qint16(code < 0 ? 255 : code);
-    filter_(keyAscii);
-    return keyAscii == 0;
+    return FilteredCode(filter_, text.front()) == 0;
 }

@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "platform/ui/TypedPaste.h"
+
 void TxTBoxEdCmds(qint16 command, QWidget& window)
 {
     QWidget* focused = window.focusWidget();
@@ -21,7 +23,7 @@ void TxTBoxEdCmds(qint16 command, QWidget& window)
     switch (command) {
     case 0: line ? line->undo() : text->undo(); break;
     case 2: line ? line->cut() : text->cut(); break;
-    case 4: line ? line->paste() : text->paste(); break;
+    case 4: PasteAsTyped(*focused); break;
     case 5:
         // Clear selects the whole text first, so it empties the box.
         if (line) {

@@ -393,6 +393,9 @@ void f_allnoteit::resizeEvent(QResizeEvent* event)
 
 void f_allnoteit::closeEvent(QCloseEvent* event)
 {
+    // An open cell editor is written while the window still holds its database.
+    if (VSFG_Notes->EditActive())
+        VSFG_Notes->setEditActive(false);
     if (SlotIsValid(IMyIndex))
         XFormPlacement(SlotWindowFrame(this), gDBSlots[IMyIndex].Placement[kPlaceNotes], 0);
     SlotWindow::closeEvent(event);

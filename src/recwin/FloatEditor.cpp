@@ -12,6 +12,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbString.h"
 
 namespace {
@@ -187,7 +188,7 @@ bool FloatEditor::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     const QString text = key->text();
-    if (text.size() == 1 && text.at(0).unicode() < 256) {
+    if (text.size() == 1 && text.at(0).unicode() < 256 && !IsSelectOrCopyKey(key)) {
         qint16 code = qint16(text.at(0).unicode());
         XKeyFilterInvalid(code);
         if (code == 0)

@@ -7,6 +7,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
+#include "platform/vb/Cp1252.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 
@@ -32,7 +33,7 @@ constexpr std::array<int, 5> kTagSearchOrder{rptReportHeader, rptReportFooter, r
 
 int PageListEntries(int list) { return list < 2 ? 2 : kMarginEntries; }
 
-bool ReportTextAllowed(QChar ch) { return ch != u'|' && ch != u'^'; }
+bool ReportTextAllowed(QChar ch) { return ch != u'|' && ch != u'^' && Cp1252Code(ch) >= 0; }
 
 namespace {
 

@@ -68,8 +68,9 @@ private:
 inline constexpr int PageListCount = 6;
 int PageListEntries(int list);
 
-// Characters that separate the fields of a template and the parts of a detail string: refused
-// in texts the user types into the report.
+// Characters a template cannot keep, refused in texts the user types into the report: those that
+// separate the fields of a template and the parts of a detail string, and those its code page
+// (1252) lacks.
 bool ReportTextAllowed(QChar ch);
 
 class ReportModel {

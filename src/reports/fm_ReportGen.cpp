@@ -31,6 +31,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/vb/Cp1252.h"
 #include "reports/ReportBuild.h"
 #include "reports/ReportTemplate.h"
 #include "reports/ReportToolButton.h"
@@ -290,7 +291,7 @@ QPlainTextEdit* fm_ReportGen::buildUserTextBox()
     connect(txt_field_user_data, &QPlainTextEdit::textChanged, this, [this] { txt_field_user_data_Change(); });
     // The separators of the template file cannot be typed into a user text.
     new KeyCodeFilter(txt_field_user_data, [](qint16& code) {
-        if (!ReportTextAllowed(QChar(code))) {
+        if (!ReportTextAllowed(Cp1252ToChar(quint8(code)))) {
             code = 0;
             Beep();
         }
@@ -786,8 +787,9 @@ void fm_ReportGen::txt_field_user_data_Change()
     if (!chosenField())
         return;
     QString text = txt_field_user_data->toPlainText();
-    // Pasted separators go as typed ones do; the text keeps its limit.
-    text.removeIf([](QChar ch) { return !ReportTextAllowed(ch); });
+    // Characters the template cannot keep are refused, with a beep, as the separators are.
+    if (text.removeIf([](QChar ch) { return !ReportTextAllowed(ch); }).size() != txt_field_user_data->toPlainText().size())
+        Beep();
     text.truncate(kUserTextLimit);
     if (text != txt_field_user_data->toPlainText()) {
         const QSignalBlocker blocker(txt_field_user_data);

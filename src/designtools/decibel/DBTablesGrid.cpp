@@ -9,6 +9,7 @@
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbConvert.h"
 
 // Gives each cell editor the grid's key filter and lets the grid know the editor it has open.
@@ -20,6 +21,8 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->installEventFilter(&grid_);
+        // A pasted text is taken as typed: every character passes the grid's KeyPress.
+        SetTypingRule(*editor, [grid = &grid_](int& key) { emit grid->KeyPress(key); });
         grid_.editor_ = editor;
         Q_UNUSED(option);
         Q_UNUSED(index);
@@ -183,6 +186,12 @@ void DBTablesGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
 
 bool DBTablesGrid::keyPassed(QKeyEvent* event)
 {
+    if (IsSelectOrCopyKey(event))
+        return true;
+    if (event->matches(QKeySequence::Paste)) {
+        PasteAsTyped(*editor_);
+        return false;
+    }
     int ascii = DBGrid::asciiOf(event);
     if (ascii == 0)
         return true;

@@ -16,6 +16,7 @@
 #include "core/M_XScreen.h"
 #include "designtools/decibel/DBTablesGrid.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/TypedPaste.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColour.h"
 #include "platform/vb/VbConvert.h"
@@ -386,9 +387,10 @@ bool FM_DBTables::eventFilter(QObject* watched, QEvent* event)
         else if (event->type() == QEvent::FocusOut)
             txt_MiscParam_LostFocus();
         else if (event->type() == QEvent::KeyPress) {
-            const int ascii = DBGrid::asciiOf(static_cast<QKeyEvent*>(event));
-            // Keys that type nothing (arrows, Delete, Tab) keep their own work.
-            if (ascii != 0 && ascii != 9 && !txt_MiscParam_KeyPress(ascii))
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int ascii = DBGrid::asciiOf(key);
+            // Keys that type nothing (arrows, Delete, Tab, select all) keep their own work.
+            if (ascii != 0 && ascii != 9 && !IsSelectOrCopyKey(key) && !txt_MiscParam_KeyPress(ascii))
                 return true;
         }
     } else if (watched == TDBG_Data && event->type() == QEvent::FocusIn) {

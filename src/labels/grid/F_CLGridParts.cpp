@@ -1,8 +1,6 @@
 #include "labels/grid/F_CLGridParts.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "core/M_ErrorLog.h"
@@ -13,6 +11,7 @@
 #include "labels/grid/F_CLGridStyles.h"
 #include "labels/base/M_LabelSelect.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/TypedPaste.h"
 
 namespace {
 
@@ -137,12 +136,7 @@ void TDBGTxTBoxEdCmds(qint16 command, DBGrid& grid)
         switch (command) {
         case 0: editor->undo(); break;
         case 2: editor->cut(); break;
-        case 4: {
-            // As the paste key does, so that the pasted text passes the grid's typing rules.
-            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-            QApplication::sendEvent(editor, &paste);
-            break;
-        }
+        case 4: PasteAsTyped(*editor); break;
         case 5: editor->del(); break;
         default: break;
         }

@@ -40,6 +40,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbConvert.h"
 #include "recwin/M_RSStatus.h"
 #include "recwin/WindowActivation.h"
@@ -515,11 +516,17 @@ bool F_CLabel::Txt_Field_KeyPress(int box, qint16& keyAscii, const QString& type
         cmd_action_Click(12);
         return false;
     }
+    filterBoxCharacter(box, keyAscii);
+    return keyAscii != 0;
+}
+
+// The characters a box takes: digits in the number box, the valid characters elsewhere.
+void F_CLabel::filterBoxCharacter(int box, qint16& keyAscii)
+{
     if (box == 26)
         XKeyDigitsOnly(keyAscii);
     else if (keyAscii < 128)
         XKeyFilterInvalid(keyAscii);
-    return keyAscii != 0;
 }
 
 bool F_CLabel::eventFilter(QObject* watched, QEvent* event)
@@ -532,11 +539,16 @@ bool F_CLabel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab
-            || key->key() == Qt::Key_Backtab)
+            || key->key() == Qt::Key_Backtab || IsSelectOrCopyKey(key))
             return false;
         const QChar typed = key->text().front();
         qint16 keyAscii = typed.unicode() < 128 ? qint16(typed.unicode()) : qint16(128);
-        return !Txt_Field_KeyPress(box, keyAscii, key->text());
+        if (!Txt_Field_KeyPress(box, keyAscii, key->text()))
+            return true;
+        if (!key->matches(QKeySequence::Paste))
+            return false;
+        PasteAsTyped(*Txt_Field[size_t(box)]);
+        return true;
     }
     case QEvent::FocusIn: Txt_Field_GotFocus(box); break;
     case QEvent::FocusOut: Txt_Field_LostFocus(box); break;

@@ -26,6 +26,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedPaste.h"
 
 namespace {
 
@@ -77,6 +78,17 @@ void F_CLabel::makeBox(int box, bool multiLine)
     widget->setFont(font);
     widget->setObjectName(Indexed("Txt_Field", box));
     widget->installEventFilter(this);
+    // A paste takes the box's characters as typed; the boxes that open a list or a window on a
+    // key take none.
+    SetTypingRule(*widget, [this, box](int& key) {
+        qint16 keyAscii = qint16(key < 128 ? key : 128);
+        if (box == 0 || box == 6 || box == 7 || box == 12)
+            keyAscii = 0;
+        else
+            filterBoxCharacter(box, keyAscii);
+        if (keyAscii == 0)
+            key = 0;
+    });
     Txt_Field[box] = widget;
     if (box == 24 || box == 5)
         return;

@@ -302,7 +302,7 @@ void F_Layout::optionListChosen(int row, int index)
     case RowShowAs: {
         const int code = options_->itemData(index).toInt();
         if (code >= 0 && code < options_->count())
-            line.Flags.ShowAs = qint16(code);
+            LaySetShowAs(line, qint16(code));
         break;
     }
     case RowToggleWith: LayTogglePair(lines_, current_, qint16(index)); break;

@@ -19,6 +19,17 @@ QString LayShowAsCaption(qint16 showAs)
     }
 }
 
+void LaySetShowAs(LayoutLine& line, qint16 showAs)
+{
+    constexpr qint16 kBarcodeStartUnits = 10;
+    const bool becomesBarcode = LayIsBarcode(showAs) && !LayIsBarcode(line.Flags.ShowAs);
+    line.Flags.ShowAs = showAs;
+    if (!becomesBarcode)
+        return;
+    qint16& acrossBars = line.Flags.Horizontal ? line.EH : line.EW;
+    acrossBars = std::max(acrossBars, kBarcodeStartUnits);
+}
+
 QList<std::pair<QString, qint16>> LayShowAsChoices()
 {
     QList<std::pair<QString, qint16>> choices;

@@ -26,6 +26,11 @@ QString LayAlignCaption(qint16 align);
 QString LayToggleOptionCaption(qint16 option);
 inline bool LayIsBarcode(qint16 showAs) { return showAs >= LayShowAsFirstBarcode && showAs <= LayShowAsLastBarcode; }
 
+// Shows `line` as `showAs`.  An element that becomes a barcode is at least 5 mm across its bars
+// (Repeat Down of a horizontal one, Repeat Across of a vertical one): every element starts at one
+// unit of 0.5 mm, which for a barcode is a hairline that can be neither seen nor picked.
+void LaySetShowAs(LayoutLine& line, qint16 showAs);
+
 // The optional property rows an element shows (Visible and Show As are always shown).
 struct LayPropertyRows {
     bool orientationAndAlign = false;

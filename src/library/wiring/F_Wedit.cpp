@@ -26,6 +26,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbConvert.h"
 #include "recwin/M_RSStatus.h"
 #include "recwin/WindowActivation.h"
@@ -97,6 +98,11 @@ void F_Wedit::buildWindow()
     Txt_UsrData->setObjectName("Txt_UsrData");
     Txt_UsrData->hide();
     Txt_UsrData->installEventFilter(this);
+    // A paste takes its characters as typed: each passes the editor's key filter.
+    SetTypingRule(*Txt_UsrData, [this](int& key) {
+        if (editorKeyDropped(QChar(key)))
+            key = 0;
+    });
     connect(Txt_UsrData, &QLineEdit::textChanged, this, [this] { Txt_UsrData_Change(); });
     Cmd_Opts = new QPushButton("..", vsFArr_Wiring);
     Cmd_Opts->setObjectName("Cmd_Opts");

@@ -136,6 +136,8 @@ private:
     void vsFArr_Wiring_Click();
     void Txt_UsrData_Change();
     bool Txt_UsrData_KeyDown(QKeyEvent* key);
+    // True when the editor's key filter drops the typed character.
+    bool editorKeyDropped(QChar typed);
     void Cmd_Opts_Click();
     void editorClose();
     void editorHide();

@@ -12,6 +12,7 @@
 #include "library/wiring/M_WiringMemo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedPaste.h"
 
 namespace {
 
@@ -155,10 +156,10 @@ void F_Wedit::WiringEditStart(int keyAscii)
     Txt_UsrData->setFocus();
     if (keyAscii <= 0)
         return;
-    // The typed character goes through the editor's own key handling, as if typed there.
-    const QString typed{QChar(char16_t(keyAscii))};
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
-    QApplication::sendEvent(Txt_UsrData, &press);
+    // The typed character goes into the editor as if typed there: through its key filter.
+    const QChar typed(char16_t(keyAscii));
+    if (!editorKeyDropped(typed) && typed.isPrint())
+        Txt_UsrData->insert(typed);
 }
 
 // The cell always holds what the editor shows; a text the memo could not hold is cleaned first.
@@ -231,9 +232,19 @@ bool F_Wedit::Txt_UsrData_KeyDown(QKeyEvent* key)
     }
     default: break;
     }
-    if (key->text().isEmpty())
+    if (key->matches(QKeySequence::Paste)) {
+        PasteAsTyped(*Txt_UsrData);
+        return true;
+    }
+    if (key->text().isEmpty() || IsSelectOrCopyKey(key))
         return false;
-    const QChar typed = key->text().front();
+    return editorKeyDropped(key->text().front());
+}
+
+
+// A character typed into the editor passes the key filter; one it keeps changes the wiring.
+bool F_Wedit::editorKeyDropped(QChar typed)
+{
     if (typed.unicode() >= 128)
         return false;
     qint16 keyAscii = qint16(typed.unicode());

@@ -1,5 +1,3 @@
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,6 +6,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbError.h"
 
 // --- Editing -----------------------------------------------------------------------------------
@@ -53,6 +52,12 @@ bool DBGrid::openEditor(int initialKey)
             line->setMaxLength(std::max(column.DataWidth(), int(editorOriginal_.size())));
         line->setText(editorOriginal_);
         connect(line, &QLineEdit::textEdited, this, &DBGrid::Change);
+        // A pasted text is taken as typed: every character passes KeyPress and the length limit.
+        SetTypingRule(*line, [this](int& key) {
+            emit KeyPress(key);
+            if (!editor_)
+                key = 0;  // the handler ended the edit
+        });
         editor_ = line;
     }
     editor_->setObjectName(QStringLiteral("DBGridEditor"));
@@ -170,16 +175,8 @@ bool DBGrid::typeIntoEditor(int key)
 
 void DBGrid::pasteIntoEditor()
 {
-    auto* line = qobject_cast<QLineEdit*>(editor_);
-    if (!line)
-        return;
-    // A pasted text is taken as typed: every character passes KeyPress and the length limit.
-    for (const QChar character : QApplication::clipboard()->text()) {
-        int key = character.unicode();
-        emit KeyPress(key);
-        if (typesCharacter(key) && editor_)
-            line->insert(QString(QChar(key)));
-    }
+    if (editor_)
+        PasteAsTyped(*editor_);
 }
 
 bool DBGrid::filterEditorKey(QKeyEvent* event)
@@ -188,6 +185,8 @@ bool DBGrid::filterEditorKey(QKeyEvent* event)
     emit KeyDown(code, shiftState(event->modifiers()));
     if (code == 0)
         return true;
+    if (IsSelectOrCopyKey(event))
+        return false;  // the editor's own select all and copy, no typed character
     const int ascii = asciiOf(event);
     int key = ascii;
     if (ascii != 0) {

@@ -1,12 +1,12 @@
 // Editing the flex grid's cells: the editor of a cell, its list button and its keys.
 #include "platform/ui/FlexGrid.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include "platform/ui/FlexGridInternal.h"
+#include "platform/ui/TypedPaste.h"
 
 using namespace flexgrid;
 
@@ -130,6 +130,11 @@ QWidget* FlexGrid::createCellEditor(QWidget* parent, const QModelIndex& index)
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
+        // A pasted text is taken as typed: every character passes KeyPressEdit.
+        SetTypingRule(*line, [this](int& key) {
+            const QModelIndex current = currentIndex();
+            emit KeyPressEdit(current.row(), current.column(), key);
+        });
         editor = line;
     }
     editor->setFont(m_model->cellFont(index.row(), index.column()));
@@ -182,20 +187,20 @@ void FlexGrid::commitCellEditor(QWidget*, const QModelIndex& index)
 
 bool FlexGrid::filterEditorKey(QWidget* editor, QKeyEvent* event)
 {
+    if (IsSelectOrCopyKey(event))
+        return false;
+    if (event->matches(QKeySequence::Paste))
+        return PasteAsTyped(*editor);
     int key = TypedCharacter(event);
-    if (key == 0 || m_replayingKey)
+    if (key == 0)
         return false;
     const int typed = key;
     const QModelIndex index = currentIndex();
     emit KeyPressEdit(index.row(), index.column(), key);
     if (key == typed)
         return false;
-    if (key != 0) {
-        QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(),
-                           QString(QChar(key)));
-        m_replayingKey = true;
-        QApplication::sendEvent(editor, &replaced);
-        m_replayingKey = false;
-    }
+    // A character the handler changed is typed as changed.
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && key != 0)
+        line->insert(QString(QChar(key)));
     return true;
 }

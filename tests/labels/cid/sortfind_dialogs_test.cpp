@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -153,6 +155,27 @@ protected:
     }
     FM_Find dialog;
 };
+
+// The find box keeps the platform's editing keys: Ctrl+A selects the text, so that what is typed
+// next replaces it, and a paste passes the box's key filter character by character.
+TEST_F(FindDialogTest, TheFindBoxSelectsAllAndPastesThroughItsKeyFilter)
+{
+    open();
+    QLineEdit* box = dialog.Txt_PMatch;
+    box->setFocus();
+    QTest::keyClicks(box, "Clines");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), "Clines");
+    QTest::keyClicks(box, "Port 17");
+    EXPECT_EQ(box->text(), "Port 17");
+
+    QApplication::clipboard()->setText("\"Rack*'s\" 2?");
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "Port 17Racks 2");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Port 17Racks 2");
+}
 
 TEST_F(FindDialogTest, FindButtonsGiveTheirCommandsAndStoreTheSettings)
 {

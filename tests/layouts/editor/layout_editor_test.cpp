@@ -248,6 +248,7 @@ TEST_F(LayoutEditor, AnElementSwitchedToABarcodeIsSizedThroughItsRepeatRows)
     pickFromOptionList(options, code128);
     const LayoutLine& line = window.lines()[id];
     ASSERT_EQ(line.Flags.ShowAs, code128);
+    EXPECT_EQ(line.EH, 10) << "a new barcode starts 5 mm high, not as a 0.5 mm hairline";
     EXPECT_TRUE(window.modified());
     EXPECT_FALSE(rowShown(8)) << "a barcode has no font";
     EXPECT_FALSE(rowShown(12)) << "nor arrows";

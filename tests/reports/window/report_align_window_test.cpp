@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -109,7 +111,6 @@ protected:
     // Runs `use` on the report window while it is up and closes it without saving.
     void runReportWindow(const std::function<void(fm_ReportGen&)>& use)
     {
-        ScriptedResponder responder;
         responder.expectMessage("Do you wish to Save it?", vb::vbNo);
         bool ran = false;
         WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
@@ -122,6 +123,7 @@ protected:
         responder.verifyAllShown();
     }
 
+    ScriptedResponder responder;
     F_CLGrid* grid = nullptr;
     QStringList shown;
 };
@@ -210,5 +212,41 @@ TEST_F(ReportAlignWindowTest, TheColumnAlignPopupAlignsTheColumnsFieldAndHeading
             }
         }
         EXPECT_TRUE(headingFound);
+    });
+}
+
+namespace {
+
+// Types `text` into `widget` key by key, characters beyond Latin-1 included.
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+}  // namespace
+
+// A template is written in code page 1252: a heading refuses, with a beep, the characters the
+// code page lacks as they are typed, so that what is saved is what is shown.
+TEST_F(ReportAlignWindowTest, AHeadingRefusesTheCharactersItsTemplateCannotKeep)
+{
+    runReportWindow([&](fm_ReportGen& window) {
+        OpenTab(window, 1);
+        Click(window, "cmd_Setup(2)");
+        auto* layout = Child<FlexGrid>(window, "VSFG_Layout");
+        layout->Select(1, 2);
+        layout->EditCell();
+        auto* editor = layout->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        const int beeps = responder.beeps;
+        TypeText(editor, QStringLiteral("\u03A9 load \u2192 \u65E5 \u00C4|"));
+        EXPECT_EQ(editor->text(), QStringLiteral(" load   \u00C4"));
+        EXPECT_EQ(responder.beeps - beeps, 4);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 2), QStringLiteral(" load   \u00C4"));
     });
 }

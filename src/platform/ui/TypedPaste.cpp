@@ -1,0 +1,73 @@
+#include "platform/ui/TypedPaste.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+bool IsSelectOrCopyKey(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy);
+}
+
+namespace {
+
+// The typing rule of a box, held by the box.
+class TypingRule : public QObject {
+public:
+    TypingRule(QWidget& box, std::function<void(int&)> rule) : QObject(&box), rule(std::move(rule)) {}
+    std::function<void(int&)> rule;
+};
+
+TypingRule* TypingRuleOf(const QWidget& box)
+{
+    for (QObject* child : box.children())
+        if (auto* rule = dynamic_cast<TypingRule*>(child))
+            return rule;
+    return nullptr;
+}
+
+bool TypesIntoLine(int key) { return key >= 32 && key != 127; }
+bool TypesIntoText(int key) { return TypesIntoLine(key) || key == '\t' || key == '\n'; }
+
+}  // namespace
+
+void SetTypingRule(QWidget& box, std::function<void(int& key)> rule)
+{
+    if (TypingRule* existing = TypingRuleOf(box))
+        existing->rule = std::move(rule);
+    else
+        new TypingRule(box, std::move(rule));
+}
+
+bool PasteAsTyped(QWidget& box)
+{
+    auto* line = qobject_cast<QLineEdit*>(&box);
+    auto* text = qobject_cast<QPlainTextEdit*>(&box);
+    if (!line && !text)
+        return false;
+    if (line ? line->isReadOnly() : text->isReadOnly())
+        return true;
+    const TypingRule* rule = TypingRuleOf(box);
+    const QString pasted = QApplication::clipboard()->text();
+    // One paste is one step of the multi-line box's undo.
+    QTextCursor caret = text ? text->textCursor() : QTextCursor();
+    caret.beginEditBlock();
+    for (const QChar character : pasted) {
+        if (character == QLatin1Char('\r'))
+            continue;
+        int key = character.unicode();
+        if (rule)
+            rule->rule(key);
+        if (line && TypesIntoLine(key))
+            line->insert(QString(QChar(key)));
+        else if (text && TypesIntoText(key))
+            caret.insertText(QString(QChar(key)));
+    }
+    caret.endEditBlock();
+    if (text)
+        text->setTextCursor(caret);
+    return true;
+}
