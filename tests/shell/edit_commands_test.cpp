@@ -106,6 +106,7 @@ public:
         if (!editor)
             return nullptr;
         editor->setFocus();
+        selectWhole(editor);
         QTest::keyClicks(editor, "Test");
         return editor;
     }

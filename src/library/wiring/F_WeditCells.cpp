@@ -157,7 +157,7 @@ void F_Wedit::WiringEditStart(int keyAscii)
     if (keyAscii <= 0)
         return;
     // The typed character goes into the editor as if typed there: through its key filter.
-    const QChar typed(char16_t(keyAscii));
+    const QChar typed{char16_t(keyAscii)};
     if (!editorKeyDropped(typed) && typed.isPrint())
         Txt_UsrData->insert(typed);
 }
