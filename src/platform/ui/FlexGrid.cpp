@@ -642,7 +642,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     int key = TypedCharacter(event);
-    if (key == 0 || m_replayingKey) {
+    if (key == 0) {
         QTableView::keyPressEvent(event);
         return;
     }

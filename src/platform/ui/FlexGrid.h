@@ -340,7 +340,6 @@ private:
     bool m_syncingSelection = false;
     bool m_mergePending = false;
     bool m_hasSpans = false;
-    bool m_replayingKey = false;
     bool m_committing = false;
     bool m_dragging = false;
     int m_appliedFixedRows = 0;
