@@ -2,18 +2,13 @@
 
 #include "core/M_ErrorLog.h"
 
-DBTransaction::~DBTransaction()
+DBTransaction::DBTransaction(dao::Database& db)
+    : dao::UnitOfWork(db, [](const std::exception& error) {
+          // The failure that ended the transaction is the caller's to report; this line only adds
+          // that its changes could not be taken back while the program runs.
+          ELogErrorQuiet(ETrappedRecord(error, QStringLiteral("DBTransaction Rollback")));
+      })
 {
-    if (!open_ || !db_.isOpen())
-        return;
-    try {
-        db_.Rollback();
-    } catch (const std::exception& error) {
-        // The failure that ended the transaction is the caller's to report; this line only adds
-        // that its changes could not be taken back while the program runs.
-        ELogErrorQuiet(ETrappedRecord(error, QStringLiteral("DBTransaction Rollback")));
-        db_.Close();
-    }
 }
 
 void DBKeepWhatWasDone(DBTransaction& transaction) noexcept

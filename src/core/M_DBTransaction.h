@@ -1,33 +1,22 @@
 #pragma once
 #include "platform/dao/Database.h"
+#include "platform/dao/UnitOfWork.h"
 
 #include <type_traits>
 #include <utility>
 
-// A transaction on a database that is rolled back unless committed, so that a write of several
-// statements that fails part-way leaves the database as it was.
-class DBTransaction {
+// A unit of work on a database (see dao::UnitOfWork): rolled back unless committed, and rolled
+// back when its commit fails, so that a write of several statements that fails part-way leaves
+// the database as it was and no transaction open.  A rollback that fails (a failing disk) is
+// logged and the connection closed as broken: the journal left beside the file rolls it back at
+// the next open.
+class DBTransaction : public dao::UnitOfWork {
 public:
-    explicit DBTransaction(dao::Database& db) : db_(db) { db_.BeginTrans(); }
-    // Rolls back what was not committed.  A rollback that fails (a failing disk) is logged and the
-    // connection closed as broken: the journal left beside the file rolls it back at the next open.
-    ~DBTransaction();
-    DBTransaction(const DBTransaction&) = delete;
-    DBTransaction& operator=(const DBTransaction&) = delete;
-
-    void commit()
-    {
-        db_.CommitTrans();
-        open_ = false;
-    }
-
-private:
-    dao::Database& db_;
-    bool open_ = true;
+    explicit DBTransaction(dao::Database& db);
 };
 
-// Commits what a run wrote before a failure stopped it; a commit that fails too leaves the
-// transaction to roll back, and the caller goes on with the first failure.
+// Commits what a run wrote before a failure stopped it; a commit that fails too is logged and
+// rolls the transaction back, and the caller goes on with the first failure.
 void DBKeepWhatWasDone(DBTransaction& transaction) noexcept;
 
 // Runs `work` in a transaction that keeps what it wrote however it ends: a run that a failure

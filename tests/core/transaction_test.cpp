@@ -1,9 +1,14 @@
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdexcept>
 
 #include "core/M_DBTransaction.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/vb/VbError.h"
+#include "support/FailingWrites.h"
 #include "support/LabelDatabase.h"
 
 namespace {
@@ -65,6 +70,57 @@ TEST_F(Transaction, ARunWhoseKeepingCommitFailsTooRaisesItsOwnFailureAndKeepsNot
     EXPECT_TRUE(logLines().join('\n').contains("DBTransaction Commit"));
     EXPECT_FALSE(db->isOpen()) << "a connection whose commit and rollback failed is closed as broken";
     EXPECT_EQ(scalar(*open("Plant.CLD"), "SELECT COUNT(*) FROM A").toInt(), 0);
+}
+
+// Each write of a unit's commit failed once in turn, for both ways of running a unit: the unit
+// raises the failure and keeps nothing, no transaction stays open on the connection, and the next
+// write through it reaches the file, where another connection reads it, or is refused.
+TEST_F(Transaction, AUnitWhoseCommitFailsLeavesNoTransactionOpenAndTheNextWriteReachesTheFile)
+{
+    makeDatabase("Plant.CLD");
+    const std::pair<const char*, std::function<void(dao::Database&, const QString&)>> units[] = {
+        {"atomically",
+         [](dao::Database& db, const QString& label) {
+             db.atomically([&](dao::Connection&) {
+                 db.Execute("INSERT INTO A (LZZIC) VALUES (?)", QVariantList{label}, dao::dbFailOnError);
+             });
+         }},
+        {"DBTransaction",
+         [](dao::Database& db, const QString& label) {
+             DBTransaction transaction(db);
+             db.Execute("INSERT INTO A (LZZIC) VALUES (?)", QVariantList{label}, dao::dbFailOnError);
+             transaction.commit();
+         }},
+    };
+    FailingWrites writes;
+    for (const auto& [name, unit] : units) {
+        SCOPED_TRACE(name);
+        dao::DatabasePtr db = open("Plant.CLD");
+        writes.arm(0, 0);
+        unit(*db, "counted");
+        const qint64 total = FailingWrites::count();
+        ASSERT_GT(total, 0);
+        for (qint64 failAt = 1; failAt <= total; ++failAt) {
+            SCOPED_TRACE(failAt);
+            const QString failed = QString("failed %1").arg(failAt);
+            const QString after = QString("after %1").arg(failAt);
+            writes.arm(failAt, EIO);
+            EXPECT_THROW(unit(*db, failed), VbError);
+            writes.arm(0, 0);
+            if (db->isOpen()) {
+                EXPECT_TRUE(sqlite3_get_autocommit(db->connection().handle())) << "a transaction is left open";
+                EXPECT_FALSE(db->inTransaction());
+                db->Execute("INSERT INTO A (LZZIC) VALUES (?)", QVariantList{after}, dao::dbFailOnError);
+            } else {
+                EXPECT_THROW(db->Execute("INSERT INTO A (LZZIC) VALUES (?)", QVariantList{after}), VbError);
+                db = open("Plant.CLD");
+                db->Execute("INSERT INTO A (LZZIC) VALUES (?)", QVariantList{after}, dao::dbFailOnError);
+            }
+            const dao::DatabasePtr reader = open("Plant.CLD");
+            EXPECT_EQ(scalar(*reader, "SELECT COUNT(*) FROM A WHERE LZZIC = '" + after + "'").toInt(), 1);
+            EXPECT_EQ(scalar(*reader, "SELECT COUNT(*) FROM A WHERE LZZIC = '" + failed + "'").toInt(), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/dao/LinkRegistry.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/SchemaDdl.h"
+#include "platform/dao/UnitOfWork.h"
 
 namespace dao {
 
@@ -196,25 +197,9 @@ QString Database::insertStatement(const QString& jetTemplate, int options)
 
 void Database::atomically(const std::function<void(Connection&)>& work)
 {
-    Connection& db = connection();
-    readPendingKeys();
-    db.exec(QStringLiteral("SAVEPOINT dao_unit"));
-    try {
-        work(db);
-    } catch (...) {
-        // A full disk or a failing device can make SQLite roll the whole transaction back itself.
-        if (!sqlite3_get_autocommit(db.handle())) {
-            try {
-                db.exec(QStringLiteral("ROLLBACK TO dao_unit; RELEASE dao_unit"));
-            } catch (const VbError&) {
-                // What cannot be taken back now the journal beside the file takes back at the
-                // next open: the connection is closed as broken, the unit's own error raised.
-                Close();
-            }
-        }
-        throw;
-    }
-    db.exec(QStringLiteral("RELEASE dao_unit"));
+    UnitOfWork unit(*this);
+    work(connection());
+    unit.commit();
 }
 
 void Database::BeginTrans()

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cerrno>
+#include <sqlite3.h>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
@@ -16,11 +18,14 @@
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_GridSettings.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "shell/F_Main.h"
+#include "support/FailingWrites.h"
 #include "support/LabelSlotTest.h"
+#include "support/ScriptedResponder.h"
 
 namespace {
 
@@ -150,6 +155,47 @@ TEST_F(LabelGridTest, AClickOnAnotherRowWritesTheOpenEditToTheRowItWasTypedOn)
 
 // The print marks its labels printed and requeries the window's labels: every row shown then
 // carries its Printed tick, not only the current one.
+// A comment saved by Down while one write of the save's commit fails, each write in turn: the
+// grid says why and keeps the edit, no transaction is left open on the slot's connection, and
+// Down again with the disk sound writes the comment to the file, where another connection reads
+// it.
+TEST_F(LabelGridTest, ASaveWhoseCommitFailsKeepsTheEditAndTheNextSaveReachesTheFile)
+{
+    F_CLGrid* grid = openGrid();
+    allowEditing(*grid);
+    ScriptedResponder prompts;
+    FailingWrites writes;
+    const auto save = [&](const QString& comment) {
+        typeInto(*grid, 18, comment);
+        key(*grid, Qt::Key_Down);
+    };
+    const auto stored = [&] { return scalar(*open("plant.CLD"), "SELECT LZZC1 FROM A WHERE G_TZZPC = 1").toString(); };
+    writes.arm(0, 0);
+    save("counted");
+    const qint64 total = FailingWrites::count();
+    ASSERT_GT(total, 0);
+    key(*grid, Qt::Key_Up);
+    for (qint64 failAt = 1; failAt <= total; ++failAt) {
+        SCOPED_TRACE(failAt);
+        const QString comment = QString("Pump %1").arg(failAt);
+        prompts.expectMessage("Disk or file error");
+        writes.arm(failAt, EIO);
+        save(comment);
+        writes.arm(0, 0);
+        prompts.verifyAllShown();
+        EXPECT_TRUE(grid->editState().DataChanged) << "the edit is kept";
+        EXPECT_EQ(grid->editState().OCurrentPC, 1);
+        dao::Database* connection = grid->labelDatabase();
+        ASSERT_TRUE(connection && connection->isOpen());
+        EXPECT_TRUE(sqlite3_get_autocommit(connection->connection().handle())) << "a transaction is left open";
+
+        key(*grid, Qt::Key_Down);
+        EXPECT_FALSE(grid->editState().DataChanged);
+        EXPECT_EQ(stored(), comment);
+        key(*grid, Qt::Key_Up);
+    }
+}
+
 TEST_F(LabelGridTest, ARequeryShowsEveryVisibleRowAsItIsNowStored)
 {
     F_CLGrid* grid = openGrid(true);
