@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/M_DBKit.h"
 #include "core/M_SQL.h"
@@ -25,6 +26,25 @@ QString placeholders(size_t count)
     for (size_t i = 0; i < count; ++i)
         marks << QStringLiteral("?");
     return marks.join(", ");
+}
+
+// The fields whose change changes a cable's adjacency rows.
+const char* const kAdjacencyFields[] = {"LZZAPPI", "LZZBPPI", "LZZDE"};
+
+bool KeepsAdjacency(dao::Database& db) { return DBTableExists(db.TableDefs(), QStringLiteral("TEAL_")); }
+
+// True when the edit pending in `label` gives the label `cable` other ends or another deleted mark
+// than it has stored.
+bool EditChangesAdjacency(dao::Database& db, dao::Recordset& label, const QVariant& cable)
+{
+    const dao::RecordsetPtr stored =
+        db.OpenRecordset("SELECT LZZAPPI, LZZBPPI, LZZDE FROM A WHERE G_TZZPC = ?", dao::dbOpenSnapshot, 0, {cable});
+    if (stored->EOF_())
+        return false;
+    return std::ranges::any_of(kAdjacencyFields, [&](const char* field) {
+        // Null counts as 0 both for an end and for the mark, as in the adjacency rule.
+        return label.Fields(field).Value().toLongLong() != stored->Fields(field).Value().toLongLong();
+    });
 }
 
 bool AssignsEnds(const QString& assignments)
@@ -102,7 +122,7 @@ qint32 LabelWriter::mark(const LabelChange& change)
 bool LabelWriter::keepsAdjacency()
 {
     if (!keepsAdjacency_)
-        keepsAdjacency_ = DBTableExists(db_.TableDefs(), QStringLiteral("TEAL_"));
+        keepsAdjacency_ = KeepsAdjacency(db_);
     return *keepsAdjacency_;
 }
 
@@ -110,6 +130,18 @@ void LabelWriter::finish(SyncCounters& sync)
 {
     if (written_ > 0)
         SYNC_Bump(kSyncLabelFields, slot_, sync);
+}
+
+void LabelRecordUpdate(dao::Database& db, dao::Recordset& label)
+{
+    const QVariant cable = label.Fields("G_TZZPC").Value();
+    db.atomically([&](dao::Connection&) {
+        const bool keepsAdjacency = KeepsAdjacency(db);
+        const bool changesAdjacency = keepsAdjacency && EditChangesAdjacency(db, label, cable);
+        label.Update();
+        if (changesAdjacency)
+            EAL_RewriteCables(db, {cable});
+    });
 }
 
 void LabelVersionRaise(dao::Database& db, qint32 key)

@@ -10,6 +10,7 @@
 
 namespace dao {
 class Database;
+class Recordset;
 }
 
 // The rules every write of a label row follows, whoever writes it: the uniqueness test of the
@@ -62,6 +63,13 @@ private:
     qint32 written_ = 0;
     std::optional<bool> keepsAdjacency_;
 };
+
+// Writes the edit pending in `label`, a recordset over the label table (alone or joined) through
+// which a label window edits its current label, as one unit: the row as edited, with the version
+// and uniqueness mask its window set, and, when the edit changes an end's equipment or the deleted
+// mark, the cable's adjacency rows made anew by the table's one rule.  On failure nothing of it
+// is written and the failure is raised; the window keeps its edit.
+void LabelRecordUpdate(dao::Database& db, dao::Recordset& label);
 
 // Raises the version of the label `key` alone, so that a window holding its row reads it again
 // rather than write its old values back over a change made by statement (tags, marks).

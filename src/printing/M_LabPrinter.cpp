@@ -99,7 +99,7 @@ bool LPB_InitDe(bool& cancel)
     try {
         WriteSettings(gLabPrtSaved);
         dao::DatabasePtr queue = PrintQueueConnection(gPrintQueuePath);
-        dao::RecordsetPtr labels = queue->OpenRecordset("A", dao::dbOpenDynaset);
+        dao::RecordsetPtr labels = queue->OpenRecordset("A", dao::dbOpenDynaset, dao::dbReadOnly);
         if (!DBOkToGetRecord(labels.get())) {
             cancel = false;
             return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <random>
 
@@ -14,9 +15,13 @@
 #include "platform/dao/Recordset.h"
 #include "schematic/window/SchemCableEdits.h"
 #include "signals/window/SignalRecords.h"
+#include "support/FailingWrites.h"
 #include "support/LabelSlotTest.h"
 
 namespace {
+
+// Named steps that write labels, for a random run of them.
+using Steps = std::vector<std::pair<QString, std::function<void()>>>;
 
 // A small installation (equipment, signals and cables from an import) changed by a random run of
 // everything that writes labels; after every step the adjacency table holds what a full rebuild
@@ -94,7 +99,7 @@ protected:
         return {*db, *labels, kSlot, sync};
     }
 
-    // The window's way: the row written through its recordset, then the cable's rows.
+    // The label windows' way: the row edited through their recordset and written by the layer.
     void windowEdit(qint32 label)
     {
         auto row = db->OpenRecordset("SELECT * FROM A WHERE G_TZZPC = " + QString::number(label), dao::dbOpenDynaset);
@@ -105,13 +110,12 @@ protected:
         row->Fields("LZZBPPI").setValue(someEnd());
         if (random() % 4 == 0)
             row->Fields("LZZDE").setValue(random() % 2 ? -1 : 0);
-        row->Update();
-        EAL_UpdateCable(db.get(), label);
+        LabelRecordUpdate(*db, *row);
     }
     void writerEdit(qint32 label)
     {
         LabelWriter writer(*db, kSlot, LabelUniqueRule::Keep);
-        writer.write({"LZZAPPI = ?, LZZBPPI = ?", {someEnd(), someEnd()}}, {label});
+        db->atomically([&](dao::Connection&) { writer.write({"LZZAPPI = ?, LZZBPPI = ?", {someEnd(), someEnd()}}, {label}); });
     }
     void add(qint16 kind)
     {
@@ -169,6 +173,23 @@ protected:
             SignalDeleteRows(*db, kSlot, sync, signal);
     }
 
+    Steps writers()
+    {
+        return {
+            {"window edit", [this] { windowEdit(someLabel()); }},
+            {"writer edit", [this] { writerEdit(someLabel()); }},
+            {"add blanks", [this] { add(0); }},
+            {"add copies", [this] { add(1); }},
+            {"delete", [this] { remove(someLabel()); }},
+            {"import", [this] { importLabels(2); }},
+            {"equipment delete", [this] { deleteEquipment(); }},
+            {"schematic edit", [this] { schematicEdit(someLabel()); }},
+            {"signal delete", [this] { deleteSignal(); }},
+        };
+    }
+    // Runs 40 random steps for each seed, checking after each that the rows are the rebuild's.
+    void checkRun(const Steps& steps, std::initializer_list<unsigned> seeds);
+
     // The rows of TEAL_ as (this end, other end, cable), sorted.
     QStringList adjacency()
     {
@@ -192,19 +213,35 @@ protected:
 
 TEST_F(AdjacencyRuleTest, EveryWriterLeavesTheRowsTheRebuildMakes)
 {
-    const std::vector<std::pair<QString, std::function<void()>>> steps = {
-        {"window edit", [this] { windowEdit(someLabel()); }},
-        {"writer edit", [this] { writerEdit(someLabel()); }},
-        {"add blanks", [this] { add(0); }},
-        {"add copies", [this] { add(1); }},
-        {"delete", [this] { remove(someLabel()); }},
-        {"import", [this] { importLabels(2); }},
-        {"equipment delete", [this] { deleteEquipment(); }},
-        {"schematic edit", [this] { schematicEdit(someLabel()); }},
-        {"signal delete", [this] { deleteSignal(); }},
-    };
+    checkRun(writers(), {1u, 2u, 3u, 4u});
+}
+
+// The same run on a disk that fails at some write of each step, once or from then on: whatever a
+// failed step left, the rows are those the rebuild makes of the labels.
+TEST_F(AdjacencyRuleTest, EveryWriterOnAFailingDiskLeavesTheRowsTheRebuildMakes)
+{
+    FailingWrites writes;
+    Steps failing;
+    for (const auto& [name, step] : writers())
+        failing.emplace_back(name, [this, &writes, step] {
+            const bool onward = random() % 3 == 0;
+            writes.arm(1 + qint64(random() % 12), onward ? ENOSPC : EIO, onward);
+            try {
+                step();
+            } catch (const std::exception&) {
+            }
+            writes.arm(0, 0);
+            labels.reset();
+            if (!db->isOpen())
+                db = open("adjacency.CLD");  // closed as broken: the journal takes the step back
+        });
+    checkRun(failing, {5u, 6u, 7u});
+}
+
+void AdjacencyRuleTest::checkRun(const Steps& steps, std::initializer_list<unsigned> seeds)
+{
     ASSERT_TRUE(EAL_ReBuildAdjList(db.get()));
-    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+    for (const unsigned seed : seeds) {
         random.seed(seed);
         QStringList done;
         for (int n = 0; n < 40; ++n) {

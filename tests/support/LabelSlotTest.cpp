@@ -5,8 +5,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/M_DBKit.h"
 #include "core/M_PopupMenus.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
@@ -15,9 +18,11 @@
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
 #include "layouts/M_Layout.h"
+#include "platform/dao/DBEngine.h"
 #include "session/M_DBUpgrade.h"
 #include "shell/F_Main.h"
 #include "stock/M_CLTypes.h"
+#include "support/FailingWrites.h"
 
 LabelSlotTest::LabelSlotTest() = default;
 LabelSlotTest::~LabelSlotTest() = default;
@@ -91,4 +96,33 @@ F_CLGrid* LabelSlotTest::openGrid(bool maximised)
 QVariant LabelSlotTest::value(const QString& field, qint32 key)
 {
     return scalar(*db, "SELECT " + field + " FROM A WHERE G_TZZPC = " + QString::number(key));
+}
+
+void LabelSlotTest::expectEndTiesWholeOnFailingDisks(qint32 label, const qint32 (&racks)[2],
+                                                     const std::function<void(int)>& tie,
+                                                     const std::function<void()>& dropKeptEdit)
+{
+    const auto state = [&] {
+        const dao::DatabasePtr reader = DBWorkspace().OpenDatabase(file);
+        return scalar(*reader, "SELECT LZZAPPI FROM A WHERE G_TZZPC = " + QString::number(label)).toString() + " "
+               + adjacency(*reader, label).join(',');
+    };
+    const auto tiedTo = [](qint32 equipment) {
+        return QString::number(equipment) + " " + adjacencyRow(equipment, 0) + "," + adjacencyRow(0, equipment);
+    };
+    FailingWrites writes;
+    writes.arm(0, 0);
+    tie(0);
+    const qint64 total = FailingWrites::count();
+    ASSERT_EQ(state(), tiedTo(racks[0]));
+    for (qint64 failAt = 1; failAt <= total; ++failAt) {
+        SCOPED_TRACE(failAt);
+        const QString before = state();
+        const int next = before == tiedTo(racks[0]) ? 1 : 0;
+        writes.arm(failAt, EIO);
+        tie(next);
+        writes.arm(0, 0);
+        EXPECT_THAT(state(), ::testing::AnyOf(before, tiedTo(racks[next])));
+        dropKeptEdit();
+    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "support/LabelDatabase.h"
@@ -25,6 +26,12 @@ protected:
     F_CLGrid* openGrid(bool maximised = false);
     // The value of `field` of the label with key `key`, read past the layer.
     QVariant value(const QString& field, qint32 key);
+    // Ties end A of `label` through a window, `tie(n)` tying it to `racks[n]`, first to racks[0]
+    // and then to the other rack each time while one write of the tie fails, each write in turn:
+    // the label's end and its adjacency rows, read by another connection, are both as before or
+    // both new.  `dropKeptEdit` drops the edit a window kept after a failed save.
+    void expectEndTiesWholeOnFailingDisks(qint32 label, const qint32 (&racks)[2], const std::function<void(int)>& tie,
+                                          const std::function<void()>& dropKeptEdit);
 
     QString file;
     dao::DatabasePtr db;

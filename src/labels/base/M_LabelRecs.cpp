@@ -164,20 +164,24 @@ struct AddRun {
         writer.flush();
     }
 
-    // One copy of `source` (or, when -1, of the newest label) with the working Cable ID.
+    // One copy of `source` (or, when -1, of the newest label) with the working Cable ID, whole
+    // with its adjacency rows or not at all.
     void addCopy(qint32 source, CIDRecord& cid)
     {
-        const qint32 key = LabelDuplicate(db, source);
+        qint32 key = 0;
+        db.atomically([&](dao::Connection&) {
+            key = LabelDuplicate(db, source);
+            if (settings.SZZAI && !settings.AddNewCID)
+                StepCableID(cid);  // before it is written, so that no copy repeats its source's number
+            LabelCopyTakesCableID(db, key, cid);
+            if (settings.AddApplyIncDec && !IncDec_RS(db, key, slot))
+                throw Refused("The increment/decrement rules could not be applied");
+            CLabelUniqueDB(db, QStringLiteral("A"), slot, key);
+            EAL_RewriteCables(db, {key});
+        });
         remember(key);
-        if (settings.SZZAI && !settings.AddNewCID)
-            StepCableID(cid);  // before it is written, so that no copy repeats its source's number
-        LabelCopyTakesCableID(db, key, cid);
-        if (settings.AddApplyIncDec && !IncDec_RS(db, gSQL_SelLabelEnds() + QString::number(key), slot))
-            throw Refused("The increment/decrement rules could not be applied");
-        CLabelUniqueDB(db, QStringLiteral("A"), slot, key);
         if (settings.SZZAI && settings.AddNewCID)
             StepCableID(cid);
-        EAL_UpdateCable(&db, key);
         gSlotCID[slot] = cid;
     }
 

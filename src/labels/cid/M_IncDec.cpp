@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/M_ErrorLog.h"
+#include "core/M_SQL.h"
+#include "labelrows/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -213,26 +215,28 @@ bool IncDecText(const QString& text, QString& result, QString& classMap, const I
     }
 }
 
-bool IncDec_RS(dao::Database& db, const QString& sql, qint16 slot)
+bool IncDec_RS(dao::Database& db, qint32 key, qint16 slot)
 {
     try {
         if (slot < 0 || slot >= qint16(std::size(gSlotIncDec)))
             throw VbError(vbErr::SubscriptOutOfRange);
         const IncDecSettings& rules = gSlotIncDec[slot];
-        const dao::RecordsetPtr label = db.OpenRecordset(sql, dao::dbOpenDynaset);
+        const dao::RecordsetPtr label = db.OpenRecordset(gSQL_SelLabelEnds() + QString::number(key), dao::dbOpenSnapshot);
         label->MoveFirst();
-        label->Edit();
+        LabelChange change;
+        QStringList assignments;
         for (int field = 0; field < IncDecFieldCount; ++field) {
             QString stepped;
             QString classMap;
-            if (!IncDecText(label->Fields(field).Value().toString(), stepped, classMap, rules[field])) {
-                label->CancelUpdate();
+            if (!IncDecText(label->Fields(field).Value().toString(), stepped, classMap, rules[field]))
                 return false;
-            }
             // Written back even when unchanged, so a Null field is stored as an empty text.
-            label->Fields(field).setValue(stepped);
+            assignments << label->Fields(field).Name() + " = ?";
+            change.AssignmentsBound << stepped;
         }
-        label->Update();
+        change.Assignments = assignments.join(", ");
+        // The caller tests the stepped label's uniqueness next.
+        LabelWriter(db, slot, LabelUniqueRule::Keep).write(change, {key});
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "IncDec_RS");

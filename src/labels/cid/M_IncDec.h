@@ -43,10 +43,10 @@ QString IncDecPart(const QString& charClass, const QString& run, qint16 amount, 
 // failure (source "IncDecText").
 bool IncDecText(const QString& text, QString& result, QString& classMap, const IncDecRule& rule);
 
-// Applies the slot's thirteen rules to the first row that `sql` selects (the columns of
-// gSQL_SelLabelEnds) and stores the row.  False after a logged failure (source "IncDec_RS"), the
-// row then unchanged.
-bool IncDec_RS(dao::Database& db, const QString& sql, qint16 slot);
+// Applies the slot's thirteen rules to the label `key` (its columns of gSQL_SelLabelEnds) and
+// stores them through the label writer, within the caller's transaction.  False after a logged
+// failure (source "IncDec_RS"), the label then unchanged.
+bool IncDec_RS(dao::Database& db, qint32 key, qint16 slot);
 
 // Disables the slot's thirteen rules, keeping their modes and amounts; a database loaded into the
 // slot starts with its rules inactive.

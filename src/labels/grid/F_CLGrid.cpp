@@ -200,6 +200,8 @@ void F_CLGrid::connectGrid()
     connect(g, &DBGrid::AfterColEdit, this, &F_CLGrid::TDbG_MLabs_AfterColEdit);
     connect(g, &DBGrid::BeforeColUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeColUpdate);
     connect(g, &DBGrid::BeforeUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeUpdate);
+    // A label's row is written with its adjacency rows, as one unit.
+    g->setRowWriter([this](dao::Recordset& label) { LabelRecordUpdate(*Dat_Labs->Database(), label); });
     connect(g, &DBGrid::PostEvent, this, &F_CLGrid::TDbG_MLabs_PostEvent);
     connect(g, &DBGrid::Error, this, &F_CLGrid::TDbG_MLabs_Error);
     connect(g, &DBGrid::DblClick, this, [g] { g->PostMsg(kMsgFloaterFromGrid); });

@@ -11,7 +11,6 @@
 #include "core/M_XTextBox.h"
 #include "labelrows/M_LabelMarks.h"
 #include "labelrows/M_LabelWrite.h"
-#include "labelrows/m_AdjList.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"
 #include "labels/base/M_LabelSelect.h"
@@ -215,8 +214,7 @@ void F_CLGrid::unDelete()
     // A label that comes back counts as added and as deleted, so that every view (the schematic
     // redraws on deletions) shows it again.
     SYNC_Bump(kSyncLabelsAdded | kSyncLabelsDeleted, IMyIndex, state_.Sync);
-    TDbG_MLabs->Update();
-    EAL_UpdateCable(Dat_Labs->Database().get(), state_.OCurrentPC);
+    TDbG_MLabs->Update();  // with the cable's adjacency rows
     // The window shows the label as it now is: no Deleted mark, the commands of a live label.
     Dat_Labs_Reposition();
 }

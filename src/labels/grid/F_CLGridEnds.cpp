@@ -90,7 +90,6 @@ public:
     void markEndsChanged() override { SetLabChanged(grid_, true); }
     dao::Database* endsDatabase() override { return grid_.labelDatabase(); }
     qint16 endsSlot() const override { return grid_.IMyIndex; }
-    qint32 endsCurrentPC() const override { return grid_.editState().OCurrentPC; }
     SyncCounters& endsSync() override { return grid_.editState().Sync; }
 
     bool popupAllowUpdate() const override { return grid_.editState().AllowUpdate; }

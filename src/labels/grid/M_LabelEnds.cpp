@@ -4,7 +4,6 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "equipment/m_equipment.h"
-#include "labelrows/m_AdjList.h"
 #include "platform/dao/Database.h"
 
 namespace {
@@ -70,15 +69,13 @@ QVariant cellAs(const LabelEndsRow& row, int column, bool asText)
 }
 
 // Counts the label change for the other windows of the slot, marks the row changed and writes
-// it; with equipment changed, rewrites the cable's adjacency rows from what was written.
-void writeRow(LabelEndsRow& row, bool equipmentChanged)
+// it (with the cable's adjacency rows when an end's equipment changed).
+void writeRow(LabelEndsRow& row)
 {
     row.setEndValue(kEndColVersion, XNullToLong(row.endValue(kEndColVersion)) + 1);
     SYNC_Bump(kSyncLabelFields, row.endsSlot(), row.endsSync());
     row.setEndsDataChanged(true);
     row.commitEnds();
-    if (equipmentChanged)
-        EAL_UpdateCable(row.endsDatabase(), row.endsCurrentPC());
 }
 
 // The single-label window keeps the end equipment keys in its hidden bound labels 9 and 10 and
@@ -132,9 +129,8 @@ qint32 SwapFields(LabelEndsRow& row, qint32 code)
                 return 0;
         row.setEndsDataChanged(true);
         if (plan.changesEquipment) {
+            // With the adjacency rows, swaps too: they stay in the order a rebuild gives them.
             row.commitEnds();
-            // Swaps too: the adjacency rows stay in the order a rebuild gives them.
-            EAL_UpdateCable(row.endsDatabase(), row.endsCurrentPC());
             row.refreshEndColumn(kEndColEquipA);
             row.refreshEndColumn(kEndColEquipB);
         }
@@ -165,10 +161,8 @@ qint32 SwapFields(LabelEndBoxes& boxes, qint32 code)
             if (plan.swap)
                 setBoxValue(boxes, plan.pairs[i].from, old);
         }
-        if (plan.changesEquipment) {
+        if (plan.changesEquipment)
             boxes.writeLabel();
-            EAL_UpdateCable(boxes.boxesDatabase(), boxes.boxesCurrentPC());
-        }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clabel - Swap Fields");
     }
@@ -191,7 +185,7 @@ void EquipEndSet(LabelEndsRow& row, int endColumn, qint32 equipPC, qint32 ioKind
         if (setFlow)
             row.setEndValue(kEndColFlow, direction);
     }
-    writeRow(row, true);
+    writeRow(row);
     if (setEquipment)
         row.refreshEndColumn(endNameColumn(endColumn));
 }
@@ -199,7 +193,7 @@ void EquipEndSet(LabelEndsRow& row, int endColumn, qint32 equipPC, qint32 ioKind
 void SignalPCSet(LabelEndsRow& row, qint32 signalPC)
 {
     row.setEndValue(kEndColSignalPC, signalPC);
-    writeRow(row, false);
+    writeRow(row);
     row.refreshEndColumn(kEndColSignalPC);
     row.refreshEndColumn(kEndColSignal);
 }
@@ -208,7 +202,7 @@ void EquipEndDisconnect(LabelEndsRow& row, int endColumn)
 {
     row.setEndValue(endKeyColumn(endColumn), 0);
     row.setEndValue(endNoteColumn(endColumn), QString(""));
-    writeRow(row, true);
+    writeRow(row);
     row.refreshEndColumn(kEndColEquipA);
     row.refreshEndColumn(kEndColEquipB);
 }

@@ -61,8 +61,6 @@ public:
     virtual void markEndsChanged() = 0;
     virtual dao::Database* endsDatabase() = 0;
     virtual qint16 endsSlot() const = 0;
-    // G_TZZPC of the current label.
-    virtual qint32 endsCurrentPC() const = 0;
     virtual SyncCounters& endsSync() = 0;
 };
 
@@ -78,8 +76,6 @@ public:
     virtual bool boxesDataChanged() const = 0;
     // Writes the label (the data source moved by zero rows), through the window's validation.
     virtual void writeLabel() = 0;
-    virtual dao::Database* boxesDatabase() = 0;
-    virtual qint32 boxesCurrentPC() const = 0;
 };
 
 // Copies the cell of column `from` into column `to`, and with `swap` the old `to` into `from`;

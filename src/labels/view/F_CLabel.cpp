@@ -252,7 +252,7 @@ bool F_CLabel::writePending()
         for (int box = 0; box < 4; ++box)
             if (statusDirty_.test(box))
                 rs->Fields(kStatusFields[box]).setValue(SSChk_LabStat[box]->isChecked() ? -1 : 0);
-        rs->Update();
+        LabelRecordUpdate(*Dat_Labs->Database(), *rs);
     } catch (const std::exception& error) {
         if (rs->EditMode() != dao::dbEditNone)
             rs->CancelUpdate();

@@ -85,8 +85,6 @@ public:
     void setBoundCaption(int index, const QString& text) override { SetMiscValue(index, text); }
     bool boxesDataChanged() const override { return state_.DataChanged; }
     void writeLabel() override { WriteRecord(); }
-    dao::Database* boxesDatabase() override { return labelDatabase(); }
-    qint32 boxesCurrentPC() const override { return currentPC_; }
 
     // The connection panel: the flow picture, the usage of each end's equipment and the colours
     // of the equipment and signal boxes.  A stored flow outside 0 to 2 is saved as 0.

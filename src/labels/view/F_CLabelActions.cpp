@@ -13,7 +13,6 @@
 #include "equipment/m_equipment.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_FieldBrowse.h"
-#include "labelrows/m_AdjList.h"
 #include "labels/base/LabelsPrint.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"
@@ -326,9 +325,7 @@ void F_CLabel::writeEndChange()
 {
     CountCodeChange();
     state_.DataChanged = true;
-    const qint32 key = currentPC_;
-    WriteRecord();
-    EAL_UpdateCable(labelDatabase(), key);
+    WriteRecord();  // with the cable's adjacency rows
 }
 
 void F_CLabel::SignalPCSet(qint32 signalPC)

@@ -10,7 +10,6 @@
 #include "labelrows/M_CLFields.h"
 #include "labelrows/M_FieldBrowse.h"
 #include "labelrows/M_LabelMarks.h"
-#include "labelrows/m_AdjList.h"
 #include "labels/base/LabelsPrint.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"
@@ -163,11 +162,7 @@ void F_CLabel::FMR_Cmds(qint16& index)
             statusDirty_.set(StatDeleted);
             SYNC_Bump(kSyncLabelsAdded, IMyIndex, state_.Sync);
             DeletedStatusShow();
-            {
-                const qint32 key = currentPC_;
-                WriteRecord();
-                EAL_UpdateCable(db, key);
-            }
+            WriteRecord();  // with the cable's adjacency rows
             break;
         default:  // copy to, delete, sort and find
             LabelRecordCmds(index, *this);

@@ -71,6 +71,9 @@ public:
     // Binding.
     DataControl* DataSource() const { return dataSource_; }
     void setDataSource(DataControl* control);
+    // What writes a row's edit once its values are set in the recordset: its Update unless set.
+    // A window whose rows follow rules of their own (other rows written in the same unit) sets it.
+    void setRowWriter(std::function<void(dao::Recordset&)> writer) { rowWriter_ = std::move(writer); }
     // Binds again to the data control's recordset: a grid without held fields makes one column
     // per field; highlighted rows that are still there stay highlighted.
     void ReBind();
@@ -323,6 +326,7 @@ private:
     DBGridModel* model_;
     QPointer<DataControl> dataSource_;
     dao::RecordsetPtr boundRecordset_;
+    std::function<void(dao::Recordset&)> rowWriter_;
     QTableView* frozen_ = nullptr;
     int frozenTwips_ = 1440;
     std::vector<bool> splitVisible_;  // the columns split 0 shows

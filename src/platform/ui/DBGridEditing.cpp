@@ -298,7 +298,10 @@ bool DBGrid::commitRow()
         boundRecordset_->Edit();
         for (const auto& [column, value] : model_->pendingValues())
             boundRecordset_->Fields(columns_(column).DataField()).setValue(value);
-        boundRecordset_->Update();
+        if (rowWriter_)
+            rowWriter_(*boundRecordset_);
+        else
+            boundRecordset_->Update();
     } catch (const VbError& error) {
         if (boundRecordset_->EditMode() != dao::dbEditNone)
             boundRecordset_->CancelUpdate();

@@ -137,7 +137,7 @@ protected:
     {
         return scalar(*db, QString("SELECT %1 FROM A WHERE G_TZZPC = %2").arg(column).arg(key));
     }
-    bool step(qint16 slot) { return IncDec_RS(*db, gSQL_SelLabelEnds() + QString::number(key), slot); }
+    bool step(qint16 slot) { return IncDec_RS(*db, key, slot); }
 
     dao::DatabasePtr db;
     qint32 key = 0;
@@ -178,7 +178,7 @@ TEST_F(IncDecLabelTest, AFailedStepLeavesTheLabelAsItWas)
 TEST_F(IncDecLabelTest, ASelectionWithoutARowOrABadSlotIsLogged)
 {
     gSlotIncDec[0][0] = enabledRule({kUp1});
-    EXPECT_FALSE(IncDec_RS(*db, gSQL_SelLabelEnds() + QString::number(key + 100), 0));
+    EXPECT_FALSE(IncDec_RS(*db, key + 100, 0));
     EXPECT_EQ(gErrRec.Source, "IncDec_RS");
     EXPECT_EQ(gErrRec.Number, 3021);
 

@@ -6,6 +6,7 @@
 #include "core/M_XRecSet.h"
 #include "equipment/EquipmentDatabase.h"
 #include "labelrows/M_CLFields.h"
+#include "labelrows/M_LabelWrite.h"
 #include "labels/grid/F_CLGridPopups.h"
 
 // One label of a database as the label grid's current row: cells by field table column, read
@@ -36,7 +37,7 @@ public:
     void commitEnds() override
     {
         if (rs_->EditMode() != dao::dbEditNone)
-            rs_->Update();
+            LabelRecordUpdate(db_, *rs_);
         dataChanged = false;
         ++commits;
     }
@@ -44,7 +45,6 @@ public:
     void markEndsChanged() override { ++labChanged; }
     dao::Database* endsDatabase() override { return &db_; }
     qint16 endsSlot() const override { return slot_; }
-    qint32 endsCurrentPC() const override { return label_; }
     SyncCounters& endsSync() override { return sync; }
 
     bool popupAllowUpdate() const override { return allowUpdate; }

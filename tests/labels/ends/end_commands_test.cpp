@@ -272,11 +272,9 @@ public:
     void writeLabel() override
     {
         ++writes;
-        db_.Execute("UPDATE A SET LZZAPPI = ?, LZZBPPI = ? WHERE G_TZZPC = ?",
-                    {captions.value(9).toInt(), captions.value(10).toInt(), label_}, dao::dbFailOnError);
+        LabelWriter(db_, 0, LabelUniqueRule::Keep)
+            .write({"LZZAPPI = ?, LZZBPPI = ?", {captions.value(9).toInt(), captions.value(10).toInt()}}, {label_});
     }
-    dao::Database* boxesDatabase() override { return &db_; }
-    qint32 boxesCurrentPC() const override { return label_; }
 
     QMap<int, QString> boxes, captions;
     int writes = 0;

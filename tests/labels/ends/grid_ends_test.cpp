@@ -121,6 +121,26 @@ TEST_F(GridEndsTest, TypingANameTiesTheEndAndThePanelAndAdjacencyFollow)
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM TEAL_ WHERE REPC = " + QString::number(added)).toInt(), 1);
 }
 
+// An end tied by typing a name while one write of the save fails, each write in turn: the label's
+// end and its adjacency rows are both as before or both new.
+TEST_F(GridEndsTest, AnEndTiedOnAFailingDiskLeavesTheLabelAndItsAdjacencyRowsBothOldOrBothNew)
+{
+    db->Execute("INSERT INTO TEQ (TEQNA, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('RACK2', 0, 0, 4, 255, 0)",
+                dao::dbFailOnError);
+    const qint32 racks[2] = {rack_, scalar(*db, "SELECT max(G_TZZPC) FROM TEQ").toInt()};
+    ScriptedResponder responder;
+    responder.allowAnyMessage();
+    expectEndTiesWholeOnFailingDisks(
+        grid_->editState().OCurrentPC, racks, [&](int rack) { enter(openEditor(0), QString("rack%1").arg(rack + 1)); },
+        [&] {
+            ASSERT_TRUE(grid_->labelDatabase()->isOpen());
+            if (grid_->editState().DataChanged) {
+                qint16 undo = 1;
+                grid_->FMR_Cmds(undo);
+            }
+        });
+}
+
 TEST_F(GridEndsTest, TheKeyThatOpensATypeAheadEditorIsItsFirstCharacter)
 {
     DBGrid& g = *grid_->TDbG_MLabs;

@@ -9,6 +9,7 @@
 
 #include "SingleLabelFixture.h"
 #include "labels/base/M_LabelRecs.h"
+#include "labels/grid/F_CLGridFloat.h"
 #include "labels/grid/F_CLGridPopups.h"
 #include "labels/view/LabelPreview.h"
 
@@ -320,6 +321,38 @@ TEST_F(SingleLabelTest, EachActionButtonOffersItsBoxsMenuAndOnlyEquipmentAndSign
     EXPECT_EQ(window->FieldText(18), DateTimeCellText(25, QDateTime::currentDateTime()))
         << "Insert Today's Date fills the date box";
     EXPECT_TRUE(window->editState().DataChanged);
+}
+
+// An end tied through its action button's Select Equipment while one write of the save fails,
+// each write in turn: the label's end and its adjacency rows are both as before or both new.
+TEST_F(SingleLabelTest, AnEndTiedOnAFailingDiskLeavesTheLabelAndItsAdjacencyRowsBothOldOrBothNew)
+{
+    qint32 racks[2] = {};
+    for (qint32& rack : racks) {
+        sql(QString("INSERT INTO TEQ (TEQNA, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('RACK%1', 0, 0, 4, 255, 0)")
+                .arg(&rack - racks + 1));
+        rack = scalar(*db, "SELECT max(G_TZZPC) FROM TEQ").toInt();
+    }
+    F_CLabel* window = openWindow();
+    ASSERT_TRUE(window);
+    allowEditing(*window);
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    const auto tie = [&](int rack) {
+        ClickAction(*window, 0, 1);
+        CLFloatEditors* editors = window->findChild<CLFloatEditors*>();
+        ASSERT_TRUE(editors && editors->isOpen());
+        editors->txt_float->setText(QString("rack%1").arg(rack + 1));
+        QTest::keyClick(editors->txt_float, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    expectEndTiesWholeOnFailingDisks(window->CurrentKey(), racks, tie, [&] {
+        ASSERT_TRUE(window->labelDatabase()->isOpen());
+        if (window->editState().DataChanged) {
+            qint16 undo = 1;
+            window->FMR_Cmds(undo);
+        }
+    });
 }
 
 }  // namespace
