@@ -102,8 +102,8 @@ TEST_F(Transaction, AUnitWhoseCommitFailsLeavesNoTransactionOpenAndTheNextWriteR
         ASSERT_GT(total, 0);
         for (qint64 failAt = 1; failAt <= total; ++failAt) {
             SCOPED_TRACE(failAt);
-            const QString failed = QString("failed %1").arg(failAt);
-            const QString after = QString("after %1").arg(failAt);
+            const QString failed = QString("%1 failed %2").arg(name).arg(failAt);
+            const QString after = QString("%1 after %2").arg(name).arg(failAt);
             writes.arm(failAt, EIO);
             EXPECT_THROW(unit(*db, failed), VbError);
             writes.arm(0, 0);

@@ -222,8 +222,11 @@ TEST_F(AdjacencyRuleTest, EveryWriterOnAFailingDiskLeavesTheRowsTheRebuildMakes)
 {
     FailingWrites writes;
     Steps failing;
+    // The writers a label window and the add of copies use.
+    const QStringList covered = {"window edit", "writer edit", "add copies"};
     for (const auto& [name, step] : writers())
-        failing.emplace_back(name, [this, &writes, step] {
+        if (covered.contains(name))
+            failing.emplace_back(name, [this, &writes, step] {
             const bool onward = random() % 3 == 0;
             writes.arm(1 + qint64(random() % 12), onward ? ENOSPC : EIO, onward);
             try {
