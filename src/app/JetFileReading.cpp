@@ -82,7 +82,8 @@ bool ReadTable(MdbHandle* handle, const QString& name, mdb::JetTable& result)
     if (!table)
         return false;
     std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(table, mdb_free_tabledef);
-    mdb_read_columns(table);
+    if (!mdb_read_columns(table))
+        return false;
     mdb_rewind_table(table);
     std::vector<BoundColumn> bound(table->num_cols);
     for (unsigned int index = 0; index < table->num_cols; ++index) {

@@ -21,13 +21,13 @@
 
 std::vector<QueueSlot> gQueueSlots;
 qint16 gQueueSlotNext = 0;
-qint16 gLabsPrinted = 0;
-qint16 gJobLabCount = 0;
+qint32 gLabsPrinted = 0;
+qint32 gJobLabCount = 0;
 bool gPageFirstLabel = false;
 
 namespace {
 
-constexpr qint16 kJobLabels = 100;
+constexpr qint32 kJobLabels = 100;
 // The queue's pages kept in memory: the flush reads each row once, in order, so that a large
 // cache would only make its memory grow with the queue.
 constexpr qint32 kQueuePagesKiB = 1024;

@@ -27,8 +27,9 @@ struct QueueSlot {
 
 extern std::vector<QueueSlot> gQueueSlots;
 extern qint16 gQueueSlotNext;
-extern qint16 gLabsPrinted;  // labels printed by the flush running
-extern qint16 gJobLabCount;  // labels in the print job running
+// The counts are 32-bit, so that a flush of more than 32,767 labels counts them all.
+extern qint32 gLabsPrinted;  // labels printed by the flush running
+extern qint32 gJobLabCount;  // labels in the print job running
 extern bool gPageFirstLabel;
 
 // Prints the full pages of the queue, and with `printPartial` the last page too.  The labels of a

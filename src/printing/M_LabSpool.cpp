@@ -16,7 +16,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
-#include "platform/vb/VbError.h"
 #include "printing/LabelPrintSource.h"
 #include "printing/M_LabPrinter.h"
 #include "stock/M_CLTypes.h"
@@ -27,14 +26,6 @@ constexpr qint16 kLastOneTypePage = 4;
 // The print queue's label table as the spool attaches it.
 const QString kQueueLabels = QStringLiteral("AA");
 constexpr qint16 kLastPageType = 7;
-
-// One more of a 16-bit count; a count past its range raises Overflow.
-void CountUp(qint16& count)
-{
-    if (count == std::numeric_limits<qint16>::max())
-        throw VbError(vbErr::Overflow);
-    ++count;
-}
 
 QString SelectionCriterion(qint16 selectMode)
 {
@@ -332,11 +323,12 @@ bool AttachQueue(dao::Database& db)
 }
 
 // What the spool has counted, for its status line: the labels it went through, the copy number
-// it stopped at and the copies queued, and the key of the first label.
+// it stopped at and the copies queued, and the key of the first label.  The counts of labels and
+// copies are 32-bit, so that a spool of more than 32,767 of them queues them all.
 struct SpoolCounts {
-    qint16 labels = 0;
+    qint32 labels = 0;
     qint16 copy = 0;
-    qint16 total = 0;
+    qint32 total = 0;
     qint32 firstKey = 0;
 };
 
@@ -350,7 +342,7 @@ void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, Queu
         bool stopped = false;
         for (auto next = chosen.begin(); next != chosen.end() && !stopped; ++next) {
             const ChosenLabel& label = *next;
-            CountUp(counts.labels);
+            ++counts.labels;
             XPromptProgress("Processing Vosta Label " + QString::number(counts.labels));
             if (counts.labels == 1)
                 counts.firstKey = label.key;
@@ -362,7 +354,7 @@ void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, Queu
             for (counts.copy = 0; counts.copy < gLabPrtWork.Copies; ++counts.copy) {
                 writer.add(label, counts.copy);
                 queued.add(label.stockCode);
-                CountUp(counts.total);
+                ++counts.total;
                 XPromptProgress("Sending Vosta Label: " + QString::number(counts.labels) + ", Copy: "
                                 + QString::number(counts.copy + 1) + " to Print Queue ( Total Copied: "
                                 + QString::number(counts.total) + "))");

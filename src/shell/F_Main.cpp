@@ -31,6 +31,7 @@
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
+#include "core/ReaderWaitBox.h"
 #include "designtools/decibel/FM_DBTables.h"
 #include "designtools/designer/FM_BlockBlder.h"
 #include "import/ImportWindows.h"
@@ -203,6 +204,7 @@ F_Main::F_Main()
     buildDesign();
     buildTimers();
     XSetMainServices(this);
+    XReaderWaitInCancelBox(true);
 }
 
 F_Main::~F_Main()
@@ -211,6 +213,7 @@ F_Main::~F_Main()
     // while it is taken down: none of their signals may reach the window any more.
     for (QObject* descendant : findChildren<QObject*>())
         disconnect(descendant, nullptr, this, nullptr);
+    XReaderWaitInCancelBox(false);
     XSetMainServices(nullptr);
     if (gMain == this)
         gMain = nullptr;
@@ -373,7 +376,8 @@ void F_Main::connectMenuCommands()
         const QList<QAction*> items = topMenu(menu)->actions();
         for (qint16 index = 0; index < items.size(); ++index)
             if (!items[index]->menu())
-                connect(items[index], &QAction::triggered, this, [this, handler, index] { (this->*handler)(index); });
+                connect(items[index], &QAction::triggered, this,
+                        [this, command = handler, index] { (this->*command)(index); });
     }
     // A click on an item of the context popups only records which item it was.
     for (const char* menu : {"MH4", "MH5", "MH6"}) {

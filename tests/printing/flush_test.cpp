@@ -7,6 +7,7 @@
 #include "printing/M_LabFlush.h"
 #include "printing/M_LabPage.h"
 #include "printing/M_LabSpool.h"
+#include "support/StatusRecorder.h"
 
 namespace {
 
@@ -292,4 +293,27 @@ TEST_F(Flush, APdfFileTakesEveryPageInOneJobWhereAPrinterBreaksItsJobs)
         GTEST_SKIP() << "pdfinfo is needed to count the pages";
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +32\\n")))
         << "250 labels at eight to the page";
+}
+
+// A run of more than 32,767 labels, or of copies, is queued whole, each label marked printed
+// once, and every copy printed.
+TEST_F(Flush, MoreThan32767LabelsOrCopiesAreAllQueuedAndPrinted)
+{
+    StatusRecorder status;
+    XSetMainServices(&status);
+    for (const auto& [count, copies] : {std::pair<int, qint16>{50000, 1}, {4700, 7}}) {
+        SCOPED_TRACE(count);
+        const int total = count * copies;
+        queueLabels(count, 3, copies);
+        EXPECT_EQ(queueCount("A"), total);
+        EXPECT_EQ(scalar(*open("labels.cld"), "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), count);
+        EXPECT_TRUE(status.texts.last().endsWith(QString("(Total Copied: %1)").arg(total))) << status.texts.last().toStdString();
+        recorder->pages.clear();
+        ASSERT_TRUE(LPB_Flush(true));
+        EXPECT_EQ(gLabsPrinted, total);
+        EXPECT_EQ(status.texts.filter("Vosta Labels Sent To Printer").last(), QString("%1 Vosta Labels Sent To Printer").arg(total));
+        EXPECT_EQ(queueCount("A"), 0);
+        EXPECT_EQ(recorder->pages.size(), (total + 7) / 8);
+    }
+    XSetMainServices(nullptr);
 }

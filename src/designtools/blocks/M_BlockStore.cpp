@@ -174,17 +174,34 @@ QString Part(const QString& caption, const QString& value)
     return caption + value.trimmed();
 }
 
-// The picture its header declares, refused or scaled by its declared size before any pixel is read.
+// A size scaled down to the longest side a block picture has, at least one pixel a side.
+QSize BlockPictureSide(const QSize& size)
+{
+    if (size.width() <= kBlockPictureMaxSide && size.height() <= kBlockPictureMaxSide)
+        return size;
+    return size.scaled(kBlockPictureMaxSide, kBlockPictureMaxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+bool TooManyPixels(const QSize& size) { return qint64(size.width()) * size.height() > kBlockPictureMaxPixels; }
+
+// The picture, refused or scaled by the size its header declares before any pixel is read, and
+// by the size it decodes to, which a damaged file may make larger: the decoder may not allocate
+// more than a picture of the largest size takes.
 QImage ReadBoundedPicture(QImageReader& reader)
 {
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        if (qint64(size.width()) * size.height() > kBlockPictureMaxPixels)
+    const QSize declared = reader.size();
+    if (declared.isValid()) {
+        if (TooManyPixels(declared))
             return {};
-        if (size.width() > kBlockPictureMaxSide || size.height() > kBlockPictureMaxSide)
-            reader.setScaledSize(size.scaled(kBlockPictureMaxSide, kBlockPictureMaxSide, Qt::KeepAspectRatio));
+        if (BlockPictureSide(declared) != declared)
+            reader.setScaledSize(BlockPictureSide(declared));
     }
-    return reader.read();
+    reader.setAllocationLimit(int(kBlockPictureMaxPixels * sizeof(QRgb) / (1024 * 1024)));
+    const QImage picture = reader.read();
+    if (TooManyPixels(picture.size()))
+        return {};
+    const QSize side = BlockPictureSide(picture.size());
+    return side == picture.size() ? picture : picture.scaled(side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ inline constexpr qint16 kLabelTopCentre = 2;
 inline constexpr qint32 kAllPermissions = 15;
 
 // A picture is read only as far as its header when it is larger than any block is drawn: one of
-// more than kBlockPictureMaxPixels pixels reads as none (a null image), and a side longer than
-// kBlockPictureMaxSide is scaled down to it.
+// more than kBlockPictureMaxPixels pixels, as its header declares or as it decodes, reads as none
+// (a null image), and a side longer than kBlockPictureMaxSide is scaled down to it, keeping at
+// least one pixel a side.
 inline constexpr int kBlockPictureMaxSide = 2048;
 inline constexpr qint64 kBlockPictureMaxPixels = 16 * 1024 * 1024;
 QImage BlockPictureFromBytes(const QByteArray& bytes);

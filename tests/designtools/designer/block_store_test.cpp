@@ -308,6 +308,40 @@ TEST(BlockPictures, PicturesLargerThanAnyBlockAreRefusedOrScaledFromTheirHeader)
     EXPECT_EQ(read.size(), QSize(2048, 27)) << "scaled to the longest side a block picture has";
 }
 
+// A GIF of 29 bytes whose one frame is `frame` (width, height, little-endian hex) on a logical
+// screen of `screen`: its header tells the frame's size, and it decodes to the screen's.
+QByteArray GifWithFrame(const char* screen, const char* frame)
+{
+    return QByteArray::fromHex(QByteArray("474946383961") + screen + "000000" + "2c" + "00000000" + frame + "00" + "02"
+                               + "024c01" + "00" + "3b");
+}
+
+// What a picture decodes to is bounded as what its header declares: a screen larger than its
+// frame is refused or scaled, and a scaled side keeps at least one pixel.
+TEST(BlockPictures, PicturesAreBoundedByWhatTheyDecodeTo)
+{
+    QImage line(16384, 1, QImage::Format_RGB32);
+    line.fill(Qt::blue);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize read;  // an empty size: refused
+    } cases[] = {
+        {"frame 512 x 500 on a screen of 63,744 x 500", GifWithFrame("00f9f401", "0002f401"), QSize()},
+        {"frame 8 x 2 on a screen of 4,000 x 2", GifWithFrame("a00f0200", "08000200"), QSize(2048, 1)},
+        {"16,384 x 1", BlockPictureBytes(line), QSize(2048, 1)},
+    };
+    for (const auto& [name, bytes, size] : cases) {
+        SCOPED_TRACE(name);
+        QElapsedTimer timer;
+        timer.start();
+        const QImage read = BlockPictureFromBytes(bytes);
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(read.size(), size.isEmpty() ? QSize(0, 0) : size);
+        EXPECT_LE(qint64(read.width()) * read.height(), kBlockPictureMaxPixels);
+    }
+}
+
 TEST_F(BlockStoreTest, OpeningReportsAMissingStoreOrAnEmptySystemLibrary)
 {
     gShowPopups = true;

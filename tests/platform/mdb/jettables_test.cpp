@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <mdbtools.h>
+
+#include "app/JetFileReading.h"
 #include "platform/mdb/JetTables.h"
 #include "platform/vb/VbError.h"
 
@@ -158,4 +161,42 @@ TEST(JetTables, ADateReadsInTheSystemsForm)
 {
     const mdb::JetTable dates = mdb::OpenJetFile(QString(FIXTURES_DIR) + "/jet/DateTestDatabase.mdb")->ReadTable("DateTest");
     EXPECT_EQ(dates.value(0, "DateCol"), "02/12/2021");
+}
+
+// A table whose column definitions cannot be read (they run on to a page the file lacks) is not
+// read: the reader says so instead of reading columns it does not have.
+TEST(JetFileReading, ATableWhoseColumnsCannotBeReadIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.mdb");
+    ASSERT_TRUE(QFile::copy(QString(FIXTURES_DIR) + "/jet/DateTestDatabase.mdb", path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qint64 definition = -1;
+    qint64 columnCount = 0;
+    {
+        std::unique_ptr<MdbHandle, void (*)(MdbHandle*)> jet(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS),
+                                                             mdb_close);
+        ASSERT_TRUE(jet && mdb_read_catalog(jet.get(), MDB_TABLE));
+        for (unsigned int index = 0; index < jet->num_catalog; ++index) {
+            const auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(jet->catalog, index));
+            if (QString::fromUtf8(entry->object_name) == "DateTest")
+                definition = qint64(entry->table_pg) * jet->fmt->pg_size;
+        }
+        columnCount = definition + jet->fmt->tab_num_cols_offset;
+    }
+    ASSERT_GE(definition, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    // The definition continues on page 0xFFFFFF and declares 65,535 columns.
+    ASSERT_TRUE(file.seek(definition + 4));
+    file.write(QByteArray::fromHex("ffffff00"));
+    ASSERT_TRUE(file.seek(columnCount));
+    file.write(QByteArray::fromHex("ffff"));
+    file.close();
+
+    mdb::JetReaderOutput catalogue;
+    ASSERT_TRUE(ReadJetFile(path, {}, catalogue));
+    EXPECT_TRUE(catalogue.TableNames.contains("DateTest"));
+    mdb::JetReaderOutput output;
+    EXPECT_FALSE(ReadJetFile(path, {"DateTest"}, output));
 }
