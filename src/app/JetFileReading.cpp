@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vb/VbDateValue.h"
+#include "platform/vb/VbError.h"
+
 namespace {
 
 // The bound value of one column of the row last fetched.
@@ -20,20 +23,21 @@ double NumberOf(const char* text)
     return QString::fromUtf8(text).replace(u',', u'.').toDouble();
 }
 
-// The form libmdb is told to write Date/Time values in, which DateTimeText reads.
-constexpr char kDateTimeFormat[] = "%Y-%m-%d %H:%M:%S";
-
-// A Date/Time value as the system writes one, so that a date fits a date field of ten
-// characters: "dd/MM/yyyy", then " hh:mm:ss" when it has a time of day; a time without a date
-// (the day 30 December 1899) is "hh:mm:ss" alone.
-QString DateTimeText(const QString& iso)
+// A Date/Time value as the system writes one, from the day count the file stores (a double: days
+// from 30/12/1899, negative before it, the fraction the time of day), converted as the engine
+// converts it: "dd/MM/yyyy", then " hh:mm:ss" when it has a time of day; a time without a date is
+// "hh:mm:ss" alone.  No value, and a count no date can stand for, read as no value.
+QVariant DateTimeValue(MdbHandle* handle, const MdbColumn& column)
 {
-    const QString date = iso.left(10);
-    const QString time = iso.mid(11, 8);
-    if (date == QLatin1String("1899-12-30"))
-        return time;
-    const QString day = date.mid(8, 2) + u'/' + date.mid(5, 2) + u'/' + date.left(4);
-    return time == QLatin1String("00:00:00") ? day : day + u' ' + time;
+    constexpr int kDaysSize = 8;
+    if (column.cur_value_len < kDaysSize || column.cur_value_start < 0
+        || column.cur_value_start > int(sizeof(handle->pg_buf)) - kDaysSize)
+        return {};
+    try {
+        return VbDateText(CDateFromDays(mdb_get_double(handle->pg_buf, column.cur_value_start)));
+    } catch (const VbError&) {
+        return {};
+    }
 }
 
 QVariant ValueOf(MdbHandle* handle, BoundColumn& bound)
@@ -43,6 +47,8 @@ QVariant ValueOf(MdbHandle* handle, BoundColumn& bound)
     case MDB_BOOL:
         // A Yes/No column has a value in every row: a null mark is its No.
         return qint16(bound.length > 0 && text[0] == '1' ? -1 : 0);
+    case MDB_DATETIME:
+        return DateTimeValue(handle, *bound.column);
     case MDB_OLE:
     case MDB_BINARY: {
         if (bound.length == 0)
@@ -68,8 +74,6 @@ QVariant ValueOf(MdbHandle* handle, BoundColumn& bound)
     case MDB_DOUBLE:
     case MDB_NUMERIC:
         return NumberOf(text);
-    case MDB_DATETIME:
-        return DateTimeText(QString::fromUtf8(text));
     default:
         return QString::fromUtf8(text);
     }
@@ -110,8 +114,6 @@ bool ReadJetFile(const QString& path, const QStringList& tables, mdb::JetReaderO
     if (!handle || !mdb_read_catalog(handle.get(), MDB_TABLE))
         return false;
     mdb_set_boolean_fmt_numbers(handle.get());
-    mdb_set_date_fmt(handle.get(), kDateTimeFormat);
-    mdb_set_shortdate_fmt(handle.get(), kDateTimeFormat);
     for (unsigned int index = 0; index < handle->num_catalog; ++index) {
         const auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(handle->catalog, index));
         if (entry->object_type == MDB_TABLE)

@@ -1,8 +1,15 @@
+#include <QDate>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <mdbtools.h>
 
 #include <mdbtools.h>
 
@@ -49,7 +56,6 @@ TEST(JetTables, ValuesAreFoundByColumnNameWhateverItsCase)
 namespace {
 
 const QString kExportNull = QStringLiteral("@NULL@");
-const QString kExportDateFormat = QStringLiteral("%Y-%m-%d %H:%M:%S");
 
 QString ToolOutput(const QString& program, const QStringList& arguments)
 {
@@ -93,20 +99,6 @@ QList<QStringList> ExportRows(const QString& text)
     return rows;
 }
 
-// Our text of a date back in the form the export tool was told to write.
-QString ExportDate(const QString& ours)
-{
-    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
-    static const QRegularExpression date(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d{4})( \\d\\d:\\d\\d:\\d\\d)?$"));
-    if (time.match(ours).hasMatch())
-        return "1899-12-30 " + ours;
-    const QRegularExpressionMatch day = date.match(ours);
-    if (!day.hasMatch())
-        return ours;
-    const QString clock = day.captured(4).isEmpty() ? QStringLiteral(" 00:00:00") : day.captured(4);
-    return day.captured(3) + "-" + day.captured(2) + "-" + day.captured(1) + clock;
-}
-
 // Whether our value is the one the export tool wrote.
 bool SameValue(const QVariant& ours, const QString& exported)
 {
@@ -121,34 +113,92 @@ bool SameValue(const QVariant& ours, const QString& exported)
     case QMetaType::QByteArray:
         return exported.compare(QString::fromLatin1(ours.toByteArray().toHex()), Qt::CaseInsensitive) == 0;
     default:
-        return ours.toString() == exported || ExportDate(ours.toString()) == exported;
+        return ours.toString() == exported;
     }
+}
+
+// The Date/Time values that a table of a Jet file stores, decoded from the bytes of each row: by
+// the column's position, one day count a row (days from 30/12/1899, negative before it, the
+// fraction the time of day), nothing where the row holds none.
+std::map<int, std::vector<std::optional<double>>> StoredDayCounts(const QString& file, const QString& table)
+{
+    std::map<int, std::vector<std::optional<double>>> counts;
+    std::unique_ptr<MdbHandle, void (*)(MdbHandle*)> handle(mdb_open(QFile::encodeName(file).constData(), MDB_NOFLAGS),
+                                                            mdb_close);
+    if (!handle || !mdb_read_catalog(handle.get(), MDB_TABLE)) {
+        ADD_FAILURE() << "cannot read " << file.toStdString();
+        return counts;
+    }
+    QByteArray name = table.toUtf8();
+    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> def(mdb_read_table_by_name(handle.get(), name.data(), MDB_TABLE),
+                                                             mdb_free_tabledef);
+    mdb_read_columns(def.get());
+    mdb_rewind_table(def.get());
+    while (mdb_fetch_row(def.get())) {
+        for (unsigned int index = 0; index < def->num_cols; ++index) {
+            const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, index));
+            if (column->col_type != MDB_DATETIME)
+                continue;
+            std::optional<double> days;
+            if (column->cur_value_len == 8)
+                days = qFromLittleEndian<double>(handle->pg_buf + column->cur_value_start);
+            counts[int(index)].push_back(days);
+        }
+    }
+    return counts;
+}
+
+// The day count of a date in the system's form ("dd/MM/yyyy", " hh:mm:ss" after it for a time of
+// day, "hh:mm:ss" alone on the day zero), counted as the file counts it.
+double DayCount(const QString& text)
+{
+    static const QDate dayZero(1899, 12, 30);
+    const QStringList parts = text.split(u' ');
+    const bool timeAlone = text.size() == 8;
+    const QDate date = timeAlone ? dayZero : QDate::fromString(parts.first(), "dd/MM/yyyy");
+    const QTime time = timeAlone ? QTime::fromString(text, "hh:mm:ss")
+                                 : parts.size() == 2 ? QTime::fromString(parts.last(), "hh:mm:ss") : QTime(0, 0);
+    EXPECT_TRUE(date.isValid() && time.isValid()) << text.toStdString();
+    const double days = dayZero.daysTo(date);
+    const double fraction = time.msecsSinceStartOfDay() / 86400000.0;
+    return days < 0 ? days - fraction : days + fraction;
+}
+
+const QStringList kRealFiles{"DateTestDatabase.mdb", "nwind.mdb"};
+
+QString RealFile(const QString& name) { return QString(FIXTURES_DIR) + "/jet/" + name; }
+
+QStringList TablesOf(const QString& file)
+{
+    return ToolOutput("mdb-tables", {"-1", file}).split(u'\n', Qt::SkipEmptyParts);
 }
 
 }  // namespace
 
 // Every table of two real Jet files reads as the export tool of the same library writes it:
-// the columns, every row in the same order and every value, dates, pictures and nulls included.
+// the columns, every row in the same order and every value, pictures and nulls included.  Dates
+// are left to the next test: the tool writes those outside its own range as an impossible day.
 TEST(JetTables, EveryTableOfRealFilesReadsAsTheExportToolWritesIt)
 {
-    for (const char* name : {"DateTestDatabase.mdb", "nwind.mdb"}) {
-        SCOPED_TRACE(name);
-        const QString file = QString(FIXTURES_DIR) + "/jet/" + name;
-        const QStringList tables = ToolOutput("mdb-tables", {"-1", file}).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& name : kRealFiles) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = RealFile(name);
+        const QStringList tables = TablesOf(file);
         ASSERT_FALSE(tables.isEmpty());
         const std::unique_ptr<mdb::JetTables> jet = mdb::OpenJetFile(file);
         for (const QString& table : tables) {
             SCOPED_TRACE(table.toStdString());
-            QList<QStringList> exported = ExportRows(ToolOutput(
-                "mdb-export", {"-0", kExportNull, "-D", kExportDateFormat, "-T", kExportDateFormat, "-b", "hex", file, table}));
+            QList<QStringList> exported =
+                ExportRows(ToolOutput("mdb-export", {"-0", kExportNull, "-b", "hex", file, table}));
             ASSERT_FALSE(exported.isEmpty());
             const QStringList header = exported.takeFirst();
             const mdb::JetTable read = jet->ReadTable(table);
+            const auto dates = StoredDayCounts(file, table);
             EXPECT_EQ(read.Columns, header);
             ASSERT_EQ(read.Rows.size(), exported.size());
             for (qsizetype row = 0; row < read.Rows.size(); ++row)
                 for (qsizetype column = 0; column < header.size(); ++column)
-                    EXPECT_TRUE(SameValue(read.Rows[row].value(column), exported[row].value(column)))
+                    EXPECT_TRUE(dates.count(int(column)) || SameValue(read.Rows[row].value(column), exported[row].value(column)))
                         << "row " << row << " " << header[column].toStdString() << ": "
                         << read.Rows[row].value(column).toString().left(80).toStdString() << " | "
                         << exported[row].value(column).left(80).toStdString();
@@ -156,11 +206,44 @@ TEST(JetTables, EveryTableOfRealFilesReadsAsTheExportToolWritesIt)
     }
 }
 
-// A date reads in the system's form, short enough for a date field of ten characters.
-TEST(JetTables, ADateReadsInTheSystemsForm)
+// Every date of both real files reads, in the system's form, as the day the file stores: the day
+// counts decoded from the rows' bytes, years 632 to 9999 and days before 1900 among them.
+TEST(JetTables, EveryDateReadsAsTheDayCountTheFileStores)
 {
-    const mdb::JetTable dates = mdb::OpenJetFile(QString(FIXTURES_DIR) + "/jet/DateTestDatabase.mdb")->ReadTable("DateTest");
-    EXPECT_EQ(dates.value(0, "DateCol"), "02/12/2021");
+    int compared = 0;
+    for (const QString& name : kRealFiles) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = RealFile(name);
+        const std::unique_ptr<mdb::JetTables> jet = mdb::OpenJetFile(file);
+        for (const QString& table : TablesOf(file)) {
+            SCOPED_TRACE(table.toStdString());
+            const mdb::JetTable read = jet->ReadTable(table);
+            for (const auto& [column, counts] : StoredDayCounts(file, table)) {
+                ASSERT_EQ(qsizetype(counts.size()), read.Rows.size());
+                for (qsizetype row = 0; row < read.Rows.size(); ++row) {
+                    const QVariant ours = read.Rows[row].value(column);
+                    SCOPED_TRACE("row " + std::to_string(row) + " " + read.Columns[column].toStdString() + ": "
+                                 + ours.toString().toStdString());
+                    ASSERT_EQ(ours.isNull(), !counts[size_t(row)].has_value());
+                    if (ours.isNull())
+                        continue;
+                    EXPECT_NEAR(DayCount(ours.toString()), *counts[size_t(row)], 0.5 / 86400);
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 4000);
+
+    const mdb::JetTable dates = mdb::OpenJetFile(RealFile("DateTestDatabase.mdb"))->ReadTable("DateTest");
+    const auto datesOf = [&](int row) {
+        return QStringList{dates.value(row, "DateTimeCol").toString(), dates.value(row, "DateCol").toString(),
+                           dates.value(row, "TimeCol").toString()};
+    };
+    EXPECT_EQ(datesOf(0), QStringList({"02/12/2021", "02/12/2021", "02/12/2021"}));
+    EXPECT_EQ(datesOf(1), QStringList({"01/01/9999", "01/01/9999", "01/01/9999"}));
+    EXPECT_EQ(datesOf(2), QStringList({"01/01/1898", "01/01/1899", "01/01/1900"}));
+    EXPECT_EQ(datesOf(3), QStringList({"01/01/0632", "01/01/0633", "01/01/0634"}));
 }
 
 // A table whose column definitions cannot be read (they run on to a page the file lacks) is not

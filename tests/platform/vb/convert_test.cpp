@@ -2,7 +2,9 @@
 
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbDateValue.h"
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -194,4 +196,28 @@ TEST(CDate, ReadsTheGeneralDateAndIsoForms)
         EXPECT_EQ(CDate(c.text), c.moment) << c.text;
     for (const char* text : {"", "abc", "31/02/2026", "07/13/2026", "07/03/2026 25:00", "07/03/2026 x", "1/2/3/4"})
         EXPECT_EQ(errorOf([=] { CDate(text); }), 13) << text;
+}
+
+// A day count as the engine stores a date: whole days from 30/12/1899, negative before it, and the
+// fraction's size as the time of day, whatever the sign; written in the system's date text.
+TEST(CDateFromDays, CountsDaysAndTimeAsTheEngineDoes)
+{
+    const struct { double days; const char* text; } cases[] = {
+        {0, "00:00:00"},
+        {0.5, "12:00:00"},
+        {2, "01/01/1900"},
+        {45296.75, "05/01/2024 18:00:00"},
+        {-1.25, "29/12/1899 06:00:00"},
+        {-728, "01/01/1898"},
+        {-463126, "01/01/0632"},
+        {2958101, "01/01/9999"},
+        {-657434, "01/01/0100"},
+        {2958465.99998, "31/12/9999 23:59:58"},
+        {-0.5, "12:00:00"},
+        {0.99999999, "31/12/1899"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VbDateText(CDateFromDays(c.days)).toStdString(), c.text) << c.days;
+    for (double outside : {-657435.0, 2958466.0, 2958465.999999999, std::nan(""), HUGE_VAL})
+        EXPECT_EQ(errorOf([=] { CDateFromDays(outside); }), 6) << outside;
 }
