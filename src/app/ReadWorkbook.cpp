@@ -11,6 +11,7 @@
 
 #include "platform/sheets/SheetTable.h"
 #include "platform/sheets/SheetWorkbookStream.h"
+#include "platform/vb/VbDateValue.h"
 
 namespace {
 
@@ -23,6 +24,23 @@ struct WorkbookHandle {
     }
 };
 
+// A date, date-time or time cell, which the library gives as "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss"
+// or "hh:mm:ss", in the system's own date text ("05/01/2024", "05/01/2024 10:30:00", "10:30:00"),
+// as every other date the system writes; a text of another form stays as it is.
+QString DateCellText(const QString& text)
+{
+    const QStringList parts = text.split(u' ');
+    QDate date(1899, 12, 30);  // the day of a time alone
+    QTime time(0, 0);
+    if (text.contains(u'-'))
+        date = QDate::fromString(parts.first(), Qt::ISODate);
+    if (text.contains(u':'))
+        time = QTime::fromString(parts.last(), QStringLiteral("HH:mm:ss"));
+    if (parts.size() > 2 || !date.isValid() || !time.isValid())
+        return text;
+    return VbDateText(QDateTime(date, time, Qt::UTC));
+}
+
 QString CellText(const FreeXL_CellValue& cell)
 {
     switch (cell.type) {
@@ -32,10 +50,11 @@ QString CellText(const FreeXL_CellValue& cell)
         return QString::number(cell.value.double_value, 'g', 15);
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
+        return QString::fromUtf8(cell.value.text_value);
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME:
-        return QString::fromUtf8(cell.value.text_value);
+        return DateCellText(QString::fromUtf8(cell.value.text_value));
     default:
         return QString();
     }

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
+#include <optional>
 #include <utility>
 #include <vector>
 
 // Writes a small Excel 97 workbook of text cells for the tests: the workbook stream of BIFF8
 // records (globals with one sheet entry per sheet, then each sheet's cells as LABEL records)
-// inside a compound file of 512-byte sectors.
+// inside a compound file of 512-byte sectors.  A cell text "#date 45296" is written as that day
+// number in the built-in date format, "#datetime 45296.5" in the date-and-time format.
 class XlsFixture {
 public:
     using Sheet = std::pair<QString, std::vector<QStringList>>;
@@ -56,11 +58,36 @@ private:
         return body;
     }
 
+    // The cell formats of the globals, by their place: general, the built-in date and date-time.
+    static constexpr quint16 kGeneralFormat = 0;
+    static constexpr quint16 kDateFormat = 14;
+    static constexpr quint16 kDateTimeFormat = 22;
+
+    static QByteArray extendedFormat(quint16 format)
+    {
+        QByteArray body;
+        put16(body, 0);  // font
+        put16(body, format);
+        body += QByteArray(16, '\0');
+        return body;
+    }
+
+    // The cell format's place and day number of a date cell's text.
+    static std::optional<std::pair<quint16, double>> dateCell(const QString& text)
+    {
+        const QStringList parts = text.split(u' ');
+        if (parts.size() != 2 || (parts[0] != "#date" && parts[0] != "#datetime"))
+            return std::nullopt;
+        return std::pair<quint16, double>(parts[0] == "#date" ? 1 : 2, parts[1].toDouble());
+    }
+
     static QByteArray workbook(const std::vector<Sheet>& sheets)
     {
         QByteArray globals;
         record(globals, 0x0809, bof(0x0005));
         record(globals, 0x0042, QByteArray("\xB0\x04", 2));  // code page 1200 (UTF-16)
+        for (quint16 format : {kGeneralFormat, kDateFormat, kDateTimeFormat})
+            record(globals, 0x00E0, extendedFormat(format));
         std::vector<int> offsets;
         for (const Sheet& sheet : sheets) {
             QByteArray body;
@@ -90,6 +117,17 @@ private:
             record(stream, 0x0200, dimensions);
             for (int r = 0; r < int(rows.size()); ++r) {
                 for (int c = 0; c < rows[r].size(); ++c) {
+                    if (const std::optional<std::pair<quint16, double>> day = dateCell(rows[r][c])) {
+                        QByteArray number;
+                        put16(number, quint16(r));
+                        put16(number, quint16(c));
+                        put16(number, day->first);
+                        char bytes[8];
+                        qToLittleEndian(day->second, bytes);
+                        number.append(bytes, 8);
+                        record(stream, 0x0203, number);
+                        continue;
+                    }
                     QByteArray label;
                     put16(label, quint16(r));
                     put16(label, quint16(c));
