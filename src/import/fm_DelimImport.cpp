@@ -121,6 +121,8 @@ fm_DelimImport::fm_DelimImport(QWidget* parent) : QDialog(parent)
 bool fm_DelimImport::run(QWidget* parent)
 {
     fm_DelimImport dialog(parent);
+    if (!dialog.fileRead_)
+        return false;
     dialog.exec();
     return !gDelimImport.O_Cancel;
 }
@@ -149,6 +151,7 @@ void fm_DelimImport::preview()
     txt_filename->clear();
     try {
         lines_ = DelimFileLines(FileText(gDelimImport.I_UsrFileName));
+        fileRead_ = true;
         const DelimPreview shown = DelimPreviewOf(lines_);
         if (shown.TooLong) {
             MsgBox(QStringLiteral("Line is too Long for Import (max: %1)").arg(kDelimMaxLine), vb::vbOKOnly,

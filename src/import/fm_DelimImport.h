@@ -35,7 +35,8 @@ public:
     QPushButton* cmdHelp = nullptr;
 
     // Shows the dialog modally over the file gDelimImport.I_UsrFileName; true when it ended
-    // with Ok and its file was written.
+    // with Ok and its file was written.  A file that cannot be read as text is refused (the
+    // failure reported) without the dialog.
     static bool run(QWidget* parent);
 
 private:
@@ -46,6 +47,8 @@ private:
     void accept() override;
     qint32 currentMode() const;
 
+    // Whether the file could be read as text.
+    bool fileRead_ = false;
     QStringList lines_;
     std::vector<QStringList> split_;
     // Whether the grid holds a split made since the dialog was shown.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,8 @@
 #include "import/ImportSource.h"
 #include "import/M_DelimImport.h"
 #include "import/fm_DelimImport.h"
+#include "core/M_ErrorLog.h"
+#include "shell/F_Main.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
 #include "platform/ui/FlexGrid.h"
@@ -269,6 +272,90 @@ TEST_F(ImportWindowTest, DelimitedTextPassesThroughTheSetupDialog)
     EXPECT_EQ(window->cmb_DBTables->itemText(0), "Table: _sorvat_delim_export_pre_proc#csv   Records: 2");
     EXPECT_EQ(window->lbl_DBName->text(), "cables.txt");
     EXPECT_EQ(window->TDBG_ExtDBase->Columns().Count(), 2);
+}
+
+// The same rows from a comma-separated file in code page 1252, in UTF-8 with and without its mark,
+// from "Unicode text" (TAB-delimited UTF-16 of either byte order, through the setup dialog) and
+// from a workbook with date cells become the same labels, each date as the system writes dates.
+TEST_F(ImportWindowTest, EveryEncodingAndAWorkbookGiveTheSameLabels)
+{
+    const QString text = QString::fromUtf8("EQ1\tCaf\xc3\xa9\t05/01/2024\r\nEQ2\t\xc3\x98rsted\t06/01/2024\r\n");
+    const QString comma = QString(text).replace(u'\t', u',');
+    const auto unicodeText = [&](QStringConverter::Encoding encoding) {
+        return QByteArray(QStringEncoder(encoding, QStringEncoder::Flag::WriteBom).encode(text));
+    };
+    const QString book = path("cables.xls");
+    ASSERT_TRUE(XlsFixture::write(book, {{"Sheet1", {{"EQ1", QString::fromUtf8("Caf\xc3\xa9"), "#date 45296"},
+                                                     {"EQ2", QString::fromUtf8("\xc3\x98rsted"), "#date 45297"}}}}));
+    const struct {
+        const char* name;
+        QString file;
+        QByteArray bytes;
+        int kind;
+    } sources[] = {
+        {"code page 1252", path("cp1252.csv"), "EQ1,Caf\xe9,05/01/2024\r\nEQ2,\xd8rsted,06/01/2024\r\n", kImportCommaSeparated},
+        {"UTF-8", path("utf8.csv"), comma.toUtf8(), kImportCommaSeparated},
+        {"UTF-8 with its mark", path("utf8bom.csv"), "\xef\xbb\xbf" + comma.toUtf8(), kImportCommaSeparated},
+        {"UTF-16 LE", path("utf16le.txt"), unicodeText(QStringConverter::Utf16LE), kImportDelimited},
+        {"UTF-16 BE", path("utf16be.txt"), unicodeText(QStringConverter::Utf16BE), kImportDelimited},
+        {"workbook", book, {}, kImportExcel},
+    };
+    const auto listPosition = [&](const QString& caption) {
+        const QList<QListWidgetItem*> found = window->Lst_CLFields->findItems(caption, Qt::MatchExactly);
+        return found.size() == 1 ? window->Lst_CLFields->row(found.first()) : -1;
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        if (!source.bytes.isEmpty())
+            writeFile(source.file, source.bytes);
+        const qint32 before = scalar(*db, "SELECT IFNULL(MAX(G_TZZPC), 0) FROM A").toInt();
+        window = std::make_unique<F_ImportDBases>();
+        window->show();
+        if (source.kind == kImportDelimited) {
+            QTimer::singleShot(0, [] {
+                auto* dialog = qobject_cast<fm_DelimImport*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                dialog->cmb_delim0->setCurrentIndex('\t');
+                dialog->C1Tab_Main->setCurrentIndex(1);
+                dialog->cmdOk->click();
+            });
+        }
+        load(source.file, source.kind + 1);
+        ASSERT_EQ(window->TDBG_ExtDBase->Columns().Count(), 3);
+        assign(0, listPosition("A - Equipment"));
+        assign(1, listPosition("Comment 1"));
+        assign(2, listPosition("Date"));
+        click(window->cmd_action2);
+        prompts.expectMessage("Import Vosta Labels from: ", vb::vbOK);
+        click(window->cmd_action0);
+        prompts.verifyAllShown();
+        EXPECT_EQ(scalar(*db, "SELECT GROUP_CONCAT(label, ';') FROM (SELECT TEQ.TEQNA || '|' || A.LZZC1 || '|' || A.LZZDA AS label "
+                              "FROM A LEFT JOIN TEQ ON TEQ.G_TZZPC = A.LZZAPPI WHERE A.G_TZZPC > "
+                              + QString::number(before) + " ORDER BY A.G_TZZPC)")
+                      .toString(),
+                  QString::fromUtf8("EQ1|Caf\xc3\xa9|05/01/2024;EQ2|\xc3\x98rsted|06/01/2024"));
+    }
+}
+
+// A text the import cannot read (UTF-16 without its mark, so a NUL between letters) is refused
+// before the setup dialog, and the status line says why; nothing is staged.
+TEST_F(ImportWindowTest, ATextThatIsNoReadableTextIsRefusedAndSaidInTheStatusLine)
+{
+    gShowPopups = false;
+    const QString unmarked = path("unmarked.txt");
+    writeFile(unmarked, QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(QString("EQ1\tfirst\r\n"))));
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&dialogShown] {
+        if (auto* dialog = qobject_cast<fm_DelimImport*>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    load(unmarked, kImportDelimited + 1);
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(window->TDBG_ExtDBase->isVisible());
+    EXPECT_TRUE(main->promptLabel()->text().startsWith("Error 3274: External table is not in the expected format"))
+        << main->promptLabel()->text().toStdString();
 }
 
 TEST_F(ImportWindowTest, UserValueCellsTakeOnlyWhatTheirRowAllows)

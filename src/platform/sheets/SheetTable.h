@@ -21,7 +21,10 @@ struct SheetTable {
 // The lines of a text file: a line ends at a carriage return, a carriage return with a line
 // feed, or a line feed alone; a last line without an end counts too.
 QStringList SheetTextLines(const QString& text);
-// The text of a file's bytes: UTF-8 when they are valid UTF-8, otherwise code page 1252.
+// The text of a file's bytes, as its byte-order mark says: UTF-8, UTF-16 of either byte order (or
+// UTF-32); without a mark UTF-8 when they are valid UTF-8, otherwise code page 1252.  Raises
+// VbError 3274 when the bytes are no text in the encoding of their mark, or hold a NUL (text of
+// another encoding, or no text), which no value may take.
 QString SheetDecodeText(const QByteArray& bytes);
 
 // The comma-separated table of a text file, as the engine's text driver reads it without a
@@ -32,7 +35,8 @@ SheetTable SheetReadCommaText(const QString& path);
 QString SheetTextTableName(const QString& fileName);
 
 // The sheets of an Excel workbook (.xls), in the workbook's order, each cell as text (a number as
-// its shortest text, a date as yyyy-mm-dd, an empty cell as empty text), as the workbook reader
-// of the program's folder reads them in a process of its own.  Raises VbError 3274 when the file
-// is no workbook the reader knows, and when the reader crashes or hangs on it.
+// its shortest text, a date as the system writes dates, "05/01/2024", an empty cell as empty
+// text), as the workbook reader of the program's folder reads them in a process of its own.
+// Raises VbError 3274 when the file is no workbook the reader knows, and when the reader crashes
+// or hangs on it.
 std::vector<SheetTable> SheetReadWorkbook(const QString& path);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <optional>
 
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbError.h"
@@ -34,13 +35,54 @@ QStringList SheetTextLines(const QString& text)
     return lines;
 }
 
+namespace {
+
+// The bytes of one code unit of an encoding.
+qsizetype CodeUnitSize(QStringConverter::Encoding encoding)
+{
+    switch (encoding) {
+    case QStringConverter::Utf16:
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE: return 2;
+    case QStringConverter::Utf32:
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE: return 4;
+    default: return 1;
+    }
+}
+
+// The text of bytes in the encoding `encoding`, without a byte-order mark; nothing when they are
+// not text in that encoding (a code unit cut short at the end included).
+std::optional<QString> DecodedAs(QStringConverter::Encoding encoding, const QByteArray& bytes)
+{
+    if (bytes.size() % CodeUnitSize(encoding) != 0)
+        return std::nullopt;
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The text of bytes that no mark tells the encoding of: UTF-8 when they are valid UTF-8, otherwise
+// code page 1252.
+QString DecodedUnmarked(const QByteArray& bytes)
+{
+    if (std::optional<QString> utf8 = DecodedAs(QStringConverter::Utf8, bytes))
+        return *utf8;
+    return Cp1252Decode(bytes);
+}
+
+}  // namespace
+
 QString SheetDecodeText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return Cp1252Decode(bytes);
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    const std::optional<QString> text = marked ? DecodedAs(*marked, bytes) : DecodedUnmarked(bytes);
+    if (!text || text->contains(QChar(0)))
+        throw VbError(3274, QStringLiteral("External table is not in the expected format: the file is no text in "
+                                           "UTF-8, UTF-16 or code page 1252"));
+    return *text;
 }
 
 QString SheetTextTableName(const QString& fileName)

@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,11 +42,48 @@ TEST(SheetText, CommaSeparatedValuesAsTheTextDriverReadsThem)
         EXPECT_EQ(ReadText(c.text).Rows, c.rows) << c.text.toStdString();
 }
 
-TEST(SheetText, NamesTheTableAfterTheFileAndReadsUtf8OrCodePage1252)
+// The same rows in every encoding a text file comes in: code page 1252, UTF-8 with and without its
+// byte-order mark, UTF-16 of either byte order after its mark.  Bytes that are no text in the
+// encoding they claim, or that hold a NUL, are refused whole: no NUL reaches a value.
+TEST(SheetText, NamesTheTableAfterTheFileAndReadsTextAsItsMarkSays)
 {
     EXPECT_EQ(ReadText("a\r\n", "b.csv").Name, "b#csv");
-    EXPECT_EQ(ReadText("caf\xc3\xa9\r\n").Rows.at(0).at(0), QString::fromUtf8("caf\xc3\xa9"));
-    EXPECT_EQ(ReadText("caf\xe9 \x80\r\n").Rows.at(0).at(0), QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
+    const QString text = QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac,\xce\xa9 2\r\nx,y\r\n");
+    const std::vector<QStringList> rows{{QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("\xce\xa9 2")}, {"x", "y"}};
+    const auto utf16 = [&](QStringConverter::Encoding encoding) -> QByteArray {
+        return QStringEncoder(encoding, QStringEncoder::Flag::WriteBom).encode(text);
+    };
+    const struct {
+        const char* encoding;
+        QByteArray bytes;
+        std::vector<QStringList> rows;
+    } readable[] = {
+        {"code page 1252", "caf\xe9 \x80,\xd8 2\r\nx,y\r\n", {{QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("\xc3\x98 2")}, {"x", "y"}}},
+        {"UTF-8", text.toUtf8(), rows},
+        {"UTF-8 with its mark", "\xef\xbb\xbf" + text.toUtf8(), rows},
+        {"UTF-16 LE", utf16(QStringConverter::Utf16LE), rows},
+        {"UTF-16 BE", utf16(QStringConverter::Utf16BE), rows},
+    };
+    for (const auto& c : readable)
+        EXPECT_EQ(ReadText(c.bytes).Rows, c.rows) << c.encoding;
+
+    const struct {
+        const char* encoding;
+        QByteArray bytes;
+    } refused[] = {
+        {"UTF-16 LE without its mark", utf16(QStringConverter::Utf16LE).mid(2)},
+        {"a NUL in code page 1252", QByteArray("a,b\0c\r\n", 8)},
+        {"UTF-8 mark before bytes that are no UTF-8", "\xef\xbb\xbf" "caf\xe9\r\n"},
+        {"UTF-16 LE with an odd byte at its end", utf16(QStringConverter::Utf16LE) + 'x'},
+    };
+    for (const auto& c : refused) {
+        try {
+            ReadText(c.bytes);
+            ADD_FAILURE() << c.encoding << " was read";
+        } catch (const VbError& error) {
+            EXPECT_EQ(error.Number, 3274) << c.encoding;
+        }
+    }
 }
 
 TEST(SheetText, AMissingFileOrNoWorkbookRaises)
@@ -96,4 +134,15 @@ TEST(SheetWorkbook, EverySheetInOrderWithItsTextCells)
     EXPECT_EQ(tables[0].Rows, (std::vector<QStringList>{{"EQ1", "first"}, {"EQ2", "second"}}));
     EXPECT_EQ(tables[1].Name, "'My list$'");
     EXPECT_EQ(tables[1].Rows, (std::vector<QStringList>{{"x"}}));
+}
+
+// Date and date-time cells read as the system writes dates, a date without its midnight.
+TEST(SheetWorkbook, DateCellsReadAsTheSystemWritesDates)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/dates.xls";
+    ASSERT_TRUE(XlsFixture::write(path, {{"Sheet1", {{"#date 45296", "#datetime 45296.5", "#datetime 36526", "#date 1"}}}}));
+    const std::vector<SheetTable> tables = SheetReadWorkbook(path);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].Rows, (std::vector<QStringList>{{"05/01/2024", "05/01/2024 12:00:00", "01/01/2000", "01/01/1900"}}));
 }
