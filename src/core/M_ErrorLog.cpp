@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <memory>
 #include <new>
 
@@ -40,6 +41,37 @@ void logAndShow(const QString& line, bool popup)
         return;
     if (popup)
         ELogPopup(line);
+}
+
+// The logged line of an error.
+QString errorLine(qint32 number, const QString& description, const QString& source)
+{
+    return timeStamped(QString::number(number) + " - " + description + " - " + source);
+}
+
+// A reported text on one line: its line breaks as blanks.
+QString oneLine(const QString& text)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
+    return QString(text).replace(lineBreaks, QStringLiteral(" ")).trimmed();
+}
+
+// The status line's text of an error: its number, description and source without the details
+// that follow the source's first line (a statement, a file name), which only the log keeps.
+QString errorStatusText(qint32 number, const QString& description, const QString& source)
+{
+    const QString head = number == 0 ? QStringLiteral("Error: ") : QStringLiteral("Error %1: ").arg(number);
+    return head + oneLine(description) + " - " + source.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed();
+}
+
+// Says a failure in the main window's status line, as XPrompt shows a text but without a beep and
+// without yielding to the message loop, so that reporting a failure lets no other event run.
+void showFailure(const QString& text)
+{
+    if (MainServices* services = XMainServices()) {
+        services->stopPromptTimer();
+        services->showPromptText(text);
+    }
 }
 
 // The run-time error an open failure of the log file stands for.
@@ -80,22 +112,28 @@ void ELogOpenClose(bool on)
     XPrompt(true, "Error and Status Log Opened");
 }
 
+// Each reported error and failure status is also said in the main window's status line, whether
+// popups are on or off, so that a command that fails never ends without a word to the user:
+// "Error <number>: <description> - <source>" (the source's first line; "Error: " for number 0), or
+// the status text itself.  A quiet error only reaches the log.
 void ELogError(const ErrorRecord& record) { ELogWriteError(record.Number, record.Description, record.Source); }
 
 void ELogErrorQuiet(const ErrorRecord& record)
 {
-    const bool showPopups = gShowPopups;
-    gShowPopups = false;
-    ELogError(record);
-    gShowPopups = showPopups;
+    logAndShow(errorLine(record.Number, record.Description, record.Source), false);
 }
 
 void ELogWriteError(qint32 number, const QString& description, const QString& source)
 {
-    logAndShow(timeStamped(QString::number(number) + " - " + description + " - " + source), true);
+    showFailure(errorStatusText(number, description, source));
+    logAndShow(errorLine(number, description, source), true);
 }
 
-void ELogStatus(const QString& text) { logAndShow(timeStamped(text), true); }
+void ELogStatus(const QString& text)
+{
+    showFailure(oneLine(text));
+    logAndShow(timeStamped(text), true);
+}
 
 void ELogStatusOnly(const QString& text) { logAndShow(timeStamped(text), false); }
 

@@ -5,6 +5,7 @@
 
 #include "core/M_ErrorLog.h"
 #include "support/ProgramFolder.h"
+#include "support/StatusRecorder.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
@@ -88,6 +89,33 @@ TEST_F(ErrorLogTest, QuietErrorIsLoggedWithoutPopupAndLaterReportsShowAgain)
     responder.expectMessage("Later");
     ELogStatus("Later");
     responder.verifyAllShown();
+}
+
+// Whatever the popup setting, a reported failure is said in the main window's status line, on one
+// line and without the detail after the source's first line; a quiet one only reaches the log.
+TEST_F(ErrorLogTest, EveryReportedFailureIsSaidInTheStatusLine)
+{
+    StatusRecorder status;
+    XSetMainServices(&status);
+    for (const bool popups : {false, true}) {
+        ScriptedResponder responder;
+        responder.allowAnyMessage();
+        gShowPopups = popups;
+        status.texts.clear();
+
+        ELogFailure(75, "Path/File access error", "ReportGen ReportShow");
+        ELogWriteError(3022, "The changes were not\r\nsaved", " DBSysInfoSave\r\nUPDATE C SET X = 1");
+        ELogFailure(0, "Boot Error", "System_Init");
+        ELogStatus("Printer not found - Printer Set CL Page");
+        ELogErrorQuiet({3021, "No current record", "F_CLabel layout"});
+        ELogStatusOnly("quiet");
+
+        EXPECT_EQ(status.texts, QStringList({"Error 75: Path/File access error - ReportGen ReportShow",
+                                             "Error 3022: The changes were not saved - DBSysInfoSave", "Error: Boot Error - System_Init",
+                                             "Printer not found - Printer Set CL Page"}));
+        EXPECT_EQ(responder.shown.size(), popups ? 4u : 0u);
+    }
+    XSetMainServices(nullptr);
 }
 
 TEST_F(ErrorLogTest, LineThatCannotBeWrittenEndsSilently)

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/M_ErrorLog.h"
 #include "labels/base/M_LabelCmds.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
@@ -20,6 +23,7 @@
 #include "reports/ReportModel.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"
+#include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
@@ -249,4 +253,28 @@ TEST_F(ReportAlignWindowTest, AHeadingRefusesTheCharactersItsTemplateCannotKeep)
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 2), QStringLiteral(" load   \u00C4"));
     });
+}
+
+// An export that cannot write its file says so in the main window's status line with popups off,
+// as they are by default: here the chosen folder is a file, which no user may write into.
+TEST_F(ReportAlignWindowTest, AnExportThatCannotWriteItsFileSaysSoInTheStatusLine)
+{
+    gShowPopups = false;
+    const QString notAFolder = appDir() + "/exports";
+    writeFile(notAFolder, "a file where a folder should be");
+    const QString target = notAFolder + "/labels.csv";
+    QString said;
+    runReportWindow([&](fm_ReportGen& window) {
+        ScriptedResponder prompts;
+        prompts.expectFile(target, 7);
+        OpenTab(window, 2);
+        QWidget* exportButton = Child<QWidget>(window, "Prt_CustTBarPic(0)");
+        ASSERT_TRUE(exportButton->isVisible());
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        prompts.verifyAllShown();
+        said = main->promptLabel()->text();
+    });
+    EXPECT_TRUE(said.startsWith("Error 75: Path/File access error")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(" - ReportGen ReportShow")) << said.toStdString();
+    EXPECT_FALSE(QFileInfo(target).exists());
 }
