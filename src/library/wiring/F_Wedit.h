@@ -145,6 +145,8 @@ private:
     void reduceSelectionToCell();
     void setCell(int row, int col, const QString& text);
     QString cell(int row, int col) const;
+    // The most characters the editor lets the user type into a cell (0: no editor there).
+    static int cellLengthLimit(int row, int col);
 
     // The commands (F_WeditCommands.cpp).
     void cellCommand(qint16 index);

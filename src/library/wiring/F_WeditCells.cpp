@@ -46,6 +46,8 @@ CellRule CellRuleOf(int row, int col)
 
 }  // namespace
 
+int F_Wedit::cellLengthLimit(int row, int col) { return CellRuleOf(row, col).limit; }
+
 void F_Wedit::connectGrid()
 {
     FlexGrid* grid = vsFArr_Wiring;

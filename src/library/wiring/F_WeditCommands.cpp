@@ -75,7 +75,7 @@ void F_Wedit::cellCommand(qint16 index)
     }
     case 1: grid.setTextMatrix(row, col, QString()); break;
     case 2: cellClip_ = cell(row, col); return;
-    case 3: setCell(row, col, cellClip_); break;
+    case 3: setCell(row, col, cellClip_.left(cellLengthLimit(row, col))); break;  // as long as typing allows
     case 4: {  // delete a cell: the column below moves up one row
         RedrawOff redraw(grid);
         for (int r = row; r < last; ++r)

@@ -22,8 +22,10 @@ constexpr qint16 kWiringReport = 3;
 
 }  // namespace
 
-// The print table holds the rows of the last print only.  A row the table refuses (a cell longer
-// than its field) leaves the table as it was and opens no report.
+// The print table holds the rows of the last print only.  Each cell prints as far as its field of
+// the table holds it: a longer text (a pasted cell, a table read from elsewhere) is cut there, so
+// that every table the window shows can be printed.  A row the table refuses leaves the table as
+// it was and opens no report.
 bool F_Wedit::PrintWiring()
 {
     try {
@@ -38,8 +40,10 @@ bool F_Wedit::PrintWiring()
             for (int row = kWiringFirstRow; row < grid.Rows(); ++row) {
                 rs->AddNew();
                 rs->Fields("WIRPRTCAT").setValue(1);
-                for (int col = 0; col < kWiringCols; ++col)
-                    rs->Fields(QLatin1String(kPrintFields[col])).setValue(grid.TextMatrix(row, col));
+                for (int col = 0; col < kWiringCols; ++col) {
+                    dao::RecordsetField field = rs->Fields(QLatin1String(kPrintFields[col]));
+                    field.setValue(grid.TextMatrix(row, col).left(field.Size()));
+                }
                 rs->Update();
             }
             rs->Close();

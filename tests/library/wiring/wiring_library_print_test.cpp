@@ -1,4 +1,6 @@
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -178,23 +180,52 @@ TEST_F(WiringTest, PrintCopiesTheGridIntoThePrintTableAndOpensTheWiringReport)
     EXPECT_EQ(seen.topText, " --  -- ");
     EXPECT_EQ(printed(), QStringList({"1|||||||"})) << "the second print replaces the first";
 
-    // A cell longer than its print field opens no report and leaves the table as it was.
-    db->Execute("UPDATE A SET LZZWI = ? WHERE G_TZZPC = 3", QVariantList{QString(31, 'x') + '\r'}, dao::dbFailOnError);
+    // A stored cell longer than its print field prints as far as the field holds it.
+    db->Execute("UPDATE A SET LZZWI = ? WHERE G_TZZPC = 3", QVariantList{"id" + QString(29, 'x') + '\t' + QString(61, 'y') + '\r'},
+                dao::dbFailOnError);
     moveNext(*window);
-    bool reportShown = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto* report = qobject_cast<fm_ReportGen*>(QApplication::activeModalWidget())) {
-            reportShown = true;
-            report->reject();
-        }
-    });
-    watch.start(5);
+    answerReport(&seen);
     window->MF_Cmds(print);
-    QTest::qWait(50);
-    EXPECT_FALSE(reportShown);
-    EXPECT_EQ(printed(), QStringList({"1|||||||"}));
-    EXPECT_EQ(gErrRec.Source, " PrintWiring");
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(printed(), QStringList({"1|id" + QString(28, 'x') + "|" + QString(30, 'y') + "|||||"}));
+}
+
+// A connector cell of 45 characters copied (F8) and pasted (F9) into a Description cell keeps to
+// what that cell takes, as typing does; the saved table then prints (File > Print Report/Export).
+TEST_F(WiringTest, APastedCellKeepsToItsColumnsLengthAndTheTablePrints)
+{
+    ASSERT_TRUE(RPT_Generator_Init());
+    gShowPopups = false;
+    const QString connector = "Pin 1 of the long connector on the far rack 45";
+    ASSERT_EQ(connector.size(), 46);
+    sql("UPDATE A SET LZZWI = '1' & Chr(9) & 'first' & Chr(9) & Chr(9) & '" + connector.left(45) + "' & Chr(13) & '2' & Chr(9) & "
+        "'second' & Chr(13) WHERE G_TZZPC = 1");
+    F_Wedit* window = openWindow();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    FlexGrid& cells = grid(*window);
+    cells.setFocus();
+    QTest::keyClick(&cells, Qt::Key_E, Qt::ControlModifier);  // Allow Editing and Changes
+    clickCell(*window, 2, 3);
+    QTest::keyClick(&cells, Qt::Key_F8);
+    EXPECT_EQ(window->CellClipboard(), connector.left(45));
+    clickCell(*window, 3, 1);
+    QTest::keyClick(&cells, Qt::Key_F9);
+    EXPECT_EQ(cells.TextMatrix(3, 1), connector.left(30));
+    QTest::keyClick(&cells, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(value("LZZWI", 1).toString(), "1\tfirst\t\t" + connector.left(45) + "\t\t\t\r2\t" + connector.left(30) + "\t\t\t\t\t\r");
+
+    QMenu* file = main->topMenu("MF");
+    QAction* print = main->menuItem("MF", 9);
+    ASSERT_TRUE(print->isEnabled());
+    ReportSeen seen;
+    answerReport(&seen);
+    QTest::mouseClick(main->menuBar(), Qt::LeftButton, {}, main->menuBar()->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 3000));
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(print).center());
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.type, 3);
+    EXPECT_EQ(scalar(*db, "SELECT WIRPRTDES FROM TWIRPRTWIR WHERE WIRPRTID = '2'").toString(), connector.left(30));
 }
 
 TEST_F(WiringTest, ActivationReadsChangesMadeElsewhereAndDropsEditsOfALabelDeletedThere)
