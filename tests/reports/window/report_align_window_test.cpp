@@ -24,6 +24,7 @@
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"
 #include "shell/F_Main.h"
+#include "support/FileSizeLimit.h"
 #include "support/LabelSlotTest.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
@@ -256,24 +257,27 @@ TEST_F(ReportAlignWindowTest, AHeadingRefusesTheCharactersItsTemplateCannotKeep)
 }
 
 // An export that cannot write its file says so in the main window's status line with popups off,
-// as they are by default: here the chosen folder is a file, which no user may write into.
+// as they are by default: here the disk fills up under the export.
 TEST_F(ReportAlignWindowTest, AnExportThatCannotWriteItsFileSaysSoInTheStatusLine)
 {
     gShowPopups = false;
-    const QString notAFolder = appDir() + "/exports";
-    writeFile(notAFolder, "a file where a folder should be");
-    const QString target = notAFolder + "/labels.csv";
+    const QString target = appDir() + "/labels.pdf";
     QString said;
-    runReportWindow([&](fm_ReportGen& window) {
-        ScriptedResponder prompts;
-        prompts.expectFile(target, 7);
+    ScriptedResponder prompts;
+    prompts.expectFile(target, 4);
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
         OpenTab(window, 2);
         QWidget* exportButton = Child<QWidget>(window, "Prt_CustTBarPic(0)");
         ASSERT_TRUE(exportButton->isVisible());
-        QTest::mouseClick(exportButton, Qt::LeftButton);
-        prompts.verifyAllShown();
+        {
+            const FileSizeLimit fullDisk(4);
+            QTest::mouseClick(exportButton, Qt::LeftButton);
+        }
         said = main->promptLabel()->text();
+        window.reject();
     });
+    LabelsReportStart(*grid);
+    prompts.verifyAllShown();
     EXPECT_TRUE(said.startsWith("Error 75: Path/File access error")) << said.toStdString();
     EXPECT_TRUE(said.endsWith(" - ReportGen ReportShow")) << said.toStdString();
     EXPECT_FALSE(QFileInfo(target).exists());
