@@ -31,8 +31,6 @@ QString placeholders(size_t count)
 // The fields whose change changes a cable's adjacency rows.
 const char* const kAdjacencyFields[] = {"LZZAPPI", "LZZBPPI", "LZZDE"};
 
-bool KeepsAdjacency(dao::Database& db) { return DBTableExists(db.TableDefs(), QStringLiteral("TEAL_")); }
-
 // True when the edit pending in `label` gives the label `cable` other ends or another deleted mark
 // than it has stored.
 bool EditChangesAdjacency(dao::Database& db, dao::Recordset& label, const QVariant& cable)
@@ -122,7 +120,7 @@ qint32 LabelWriter::mark(const LabelChange& change)
 bool LabelWriter::keepsAdjacency()
 {
     if (!keepsAdjacency_)
-        keepsAdjacency_ = KeepsAdjacency(db_);
+        keepsAdjacency_ = LabelsKeepAdjacency(db_);
     return *keepsAdjacency_;
 }
 
@@ -132,11 +130,13 @@ void LabelWriter::finish(SyncCounters& sync)
         SYNC_Bump(kSyncLabelFields, slot_, sync);
 }
 
+bool LabelsKeepAdjacency(dao::Database& db) { return DBTableExists(db.TableDefs(), QStringLiteral("TEAL_")); }
+
 void LabelRecordUpdate(dao::Database& db, dao::Recordset& label)
 {
     const QVariant cable = label.Fields("G_TZZPC").Value();
     db.atomically([&](dao::Connection&) {
-        const bool keepsAdjacency = KeepsAdjacency(db);
+        const bool keepsAdjacency = LabelsKeepAdjacency(db);
         const bool changesAdjacency = keepsAdjacency && EditChangesAdjacency(db, label, cable);
         label.Update();
         if (changesAdjacency)

@@ -64,6 +64,9 @@ private:
     std::optional<bool> keepsAdjacency_;
 };
 
+// True when the database keeps adjacency rows; a database made before them has no table for them.
+bool LabelsKeepAdjacency(dao::Database& db);
+
 // Writes the edit pending in `label`, a recordset over the label table (alone or joined) through
 // which a label window edits its current label, as one unit: the row as edited, with the version
 // and uniqueness mask its window set, and, when the edit changes an end's equipment or the deleted

@@ -177,7 +177,8 @@ struct AddRun {
             if (settings.AddApplyIncDec && !IncDec_RS(db, key, slot))
                 throw Refused("The increment/decrement rules could not be applied");
             CLabelUniqueDB(db, QStringLiteral("A"), slot, key);
-            EAL_RewriteCables(db, {key});
+            if (LabelsKeepAdjacency(db))
+                EAL_RewriteCables(db, {key});
         });
         remember(key);
         if (settings.SZZAI && settings.AddNewCID)
