@@ -9,7 +9,7 @@
 #include "support/CableFlow.h"
 #include "support/LabelDatabase.h"
 
-// A label database with the equipment, signal, adjacency and drawing tables as the upgrade makes
+// A label database with the equipment, signal, adjacency, drawing and note tables as the upgrade makes
 // them, and helpers that add equipment and cables.
 class SchematicTest : public LabelDatabaseTest {
 protected:
@@ -17,7 +17,7 @@ protected:
     {
         LabelDatabaseTest::SetUp();
         const QString file = makeDatabase("schem.CLD");
-        for (const char* table : {"TEQ", "SD_", "TEAL_", "S_C_H_", "TSER"})
+        for (const char* table : {"TEQ", "SD_", "TEAL_", "S_C_H_", "TSER", "NOD_", "NIL_"})
             ASSERT_TRUE(DBUpgradeTableCreate(file, table)) << table;
         db_ = open("schem.CLD");
     }
