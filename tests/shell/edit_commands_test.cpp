@@ -216,7 +216,8 @@ struct EditorWindow {
     const char* pasted;
     // The window offers the Edit menu's commands while it edits.
     bool editMenu;
-    // Counts the stored rows that hold the typed "Test" (in the library when `library`).
+    // Counts the stored rows that hold the typed "Test" (in the library when `library`); LIKE
+    // takes the database's own patterns (* and ?).
     const char* storedCount;
     bool library;
 };
@@ -226,10 +227,10 @@ const EditorWindow kWindows[] = {
     {"SingleLabel", &EditCommandsTest::singleLabel, "ab", true, "SELECT count(*) FROM A WHERE LZZC1 = 'Test'", false},
     {"Equipment", &EditCommandsTest::equipment, "ab", false, "SELECT count(*) FROM TEQ WHERE TEQLOC = 'Test'", false},
     {"Notes", &EditCommandsTest::notes, "a'b", false, "SELECT count(*) FROM NOD_ WHERE S = 'Test'", false},
-    {"Wiring", &EditCommandsTest::wiring, "ab", true, "SELECT count(*) FROM A WHERE LZZWI LIKE '%Test%'", false},
-    {"LayoutEditor", &EditCommandsTest::layoutName, "ab", false, "SELECT count(*) FROM B WHERE YZZNA LIKE '%Test'", false},
+    {"Wiring", &EditCommandsTest::wiring, "ab", true, "SELECT count(*) FROM A WHERE LZZWI LIKE '*Test*'", false},
+    {"LayoutEditor", &EditCommandsTest::layoutName, "ab", false, "SELECT count(*) FROM B WHERE YZZNA LIKE '*Test'", false},
     {"CableLibrary", &EditCommandsTest::cableDescription, "ab", true, "SELECT count(*) FROM TCCDAB WHERE CCDD = 'Test'", true},
-    {"PresetEditor", &EditCommandsTest::presetList, "ab", true, "SELECT count(*) FROM TCCDPST WHERE CCDCU LIKE '%Test'", true},
+    {"PresetEditor", &EditCommandsTest::presetList, "ab", true, "SELECT count(*) FROM TCCDPST WHERE CCDCU LIKE '*Test'", true},
 };
 
 class EditCommands : public EditCommandsTest, public testing::WithParamInterface<EditorWindow> {
@@ -330,8 +331,6 @@ TEST_P(EditCommands, CtrlASelectsTheWholeText)
 TEST_P(EditCommands, ClosingTheFrameWithAChangedEditorOpenKeepsTheEdit)
 {
     const EditorWindow& window = GetParam();
-    if (QStringList{"Wiring", "LayoutEditor", "PresetEditor"}.contains(QString::fromLatin1(window.name)))
-        GTEST_SKIP() << "the edit is not found stored after the close: still to be looked into";
     ScriptedResponder prompts;
     QWidget* editor = (this->*window.open)();
     ASSERT_NE(editor, nullptr);
