@@ -1237,5 +1237,9 @@ void fm_ReportGen::VSFG_Layout_AfterEdit(int row, int col)
     QString text = VSFG_Layout->TextMatrix(row, col);
     text.removeIf([](QChar ch) { return !ReportTextAllowed(ch) || ch == u'\r' || ch == u'\n'; });
     VSFG_Layout->setTextMatrix(row, col, text);
+    // A changed heading is asked about at the close like every other edit, so it is never
+    // dropped unseen.
+    if (model_.VSFG_Layout.TextMatrix(row, col) != text)
+        model_.RptChanged = true;
     model_.VSFG_Layout.setTextMatrix(row, col, text);
 }

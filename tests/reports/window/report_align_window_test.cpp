@@ -236,10 +236,10 @@ void TypeText(QWidget* widget, const QString& text)
 }  // namespace
 
 // A template is written in code page 1252: a heading refuses, with a beep, the characters the
-// code page lacks as they are typed, so that what is saved is what is shown.
+// code page lacks as they are typed, so that what is saved is what is shown; the changed heading
+// is asked about when the window closes (runReportWindow answers the question).
 TEST_F(ReportAlignWindowTest, AHeadingRefusesTheCharactersItsTemplateCannotKeep)
 {
-    GTEST_SKIP() << "the typed characters do not reach the heading's editor here yet";
     runReportWindow([&](fm_ReportGen& window) {
         OpenTab(window, 1);
         Click(window, "cmd_Setup(2)");
@@ -253,6 +253,7 @@ TEST_F(ReportAlignWindowTest, AHeadingRefusesTheCharactersItsTemplateCannotKeep)
         EXPECT_EQ(editor->text(), QStringLiteral(" load   \u00C4"));
         EXPECT_EQ(responder.beeps - beeps, 4);
         QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the editor commits after the key
         EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 2), QStringLiteral(" load   \u00C4"));
     });
 }
