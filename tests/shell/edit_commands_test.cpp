@@ -27,6 +27,7 @@
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
+#include "signals/window/f_signals.h"
 #include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
 #include "shell/MenuDesign.h"
@@ -152,6 +153,17 @@ public:
                 grid.setCol(col);
         return typeTestIntoGrid(grid, [&grid] { return grid.editorWidget(); });
     }
+    QWidget* signalName()
+    {
+        db->Execute("INSERT INTO SD_ (CA, NA, NO, AC, BC, CPC, BPC, L1, SFI) VALUES (0, 'Video', '', 0, 0, 0, 0, 0, 0)");
+        auto* window = showSlotWindow<f_signals>(kKindSignals, gSlotForms[kSlot].Signals);
+        qint16 allow = kAllowEditing;
+        window->FMR_Cmds(allow);
+        DBGrid& grid = *window->tdbg_signals;
+        grid.setRow(0);
+        grid.setCol(3);  // the name
+        return typeTestIntoGrid(grid, [&grid] { return grid.editorWidget(); });
+    }
     QWidget* notes()
     {
         db->Execute("INSERT INTO NOD_ (C, O, M, T, S, D) VALUES ('', ?, ?, '', 'old', '')",
@@ -226,6 +238,7 @@ const EditorWindow kWindows[] = {
     {"LabelGrid", &EditCommandsTest::labelGrid, "ab", true, "SELECT count(*) FROM A WHERE LZZAPNO = 'Test'", false},
     {"SingleLabel", &EditCommandsTest::singleLabel, "ab", true, "SELECT count(*) FROM A WHERE LZZC1 = 'Test'", false},
     {"Equipment", &EditCommandsTest::equipment, "ab", false, "SELECT count(*) FROM TEQ WHERE TEQLOC = 'Test'", false},
+    {"Signals", &EditCommandsTest::signalName, "ab", false, "SELECT count(*) FROM SD_ WHERE NA = 'Test'", false},
     {"Notes", &EditCommandsTest::notes, "a'b", false, "SELECT count(*) FROM NOD_ WHERE S = 'Test'", false},
     {"Wiring", &EditCommandsTest::wiring, "ab", true, "SELECT count(*) FROM A WHERE LZZWI LIKE '*Test*'", false},
     {"LayoutEditor", &EditCommandsTest::layoutName, "ab", false, "SELECT count(*) FROM B WHERE YZZNA LIKE '*Test'", false},

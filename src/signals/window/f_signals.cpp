@@ -281,14 +281,18 @@ void f_signals::closeEvent(QCloseEvent* event)
     SlotWindow::closeEvent(event);
 }
 
-// Writes the presets back when they were edited, and keeps the orders, the current signal and
-// the window's place in the slot for the next opening.
+// Writes an unwritten change of the grids' current rows and the presets back when they were
+// edited, and keeps the orders, the current signal and the window's place in the slot for the
+// next opening.
 void f_signals::Form_Unload()
 {
     if (unloaded_)
         return;
     unloaded_ = true;
     try {
+        for (DBGrid* grid : {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals})
+            writePendingRow(*grid);
+        VSFG_SigPresets->setEditActive(false);
         if (SigLoaded && presets_.PstChanged)
             presets_.Sig_PstData_LoadSave(false, *dat_presets->Database());
         DBSlotInfo& slot = gDBSlots[IMyIndex];
