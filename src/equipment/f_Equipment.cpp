@@ -294,6 +294,9 @@ void f_Equipment::activationHook()
         return;
     SyncFix();
     findGotoKey();
+    // Cables tied or cut in other windows change the current item's counts.
+    if (CurEqPC > 0)
+        showIOPanel();
 }
 
 // A pending go-to key the notes window left for the slot moves the grid to that equipment.

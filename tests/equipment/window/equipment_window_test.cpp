@@ -15,6 +15,7 @@
 #include "equipment/fm_EqProp.h"
 #include "equipment/fm_equdoc.h"
 #include "equipment/m_equipment.h"
+#include "labels/grid/F_CLGrid.h"
 #include "notes/NoteItCommand.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
@@ -96,6 +97,29 @@ TEST_F(EquipmentWindowTest, TheIOPanelShowsUsedAndDefinedCountsInTheColoursOfThe
     clickRowOf(*window->tdbg_Equip, empty);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(headingColour(panel, i), VbColorToQColor(0x5BCDFF));
+}
+
+// A cable tied to the current item in another window shows in the panel's counts when the
+// equipment window is active again.
+TEST_F(EquipmentWindowTest, TheIOPanelFollowsACableTiedInAnotherWindow)
+{
+    const qint32 amp = addEquipment("Amp", "", 2);
+    const qint32 source = addEquipment("Source");
+    addCable(0, 0, 1);
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    clickRowOf(*window->tdbg_Equip, amp);
+    FlexGrid& panel = *window->VSFG_IOData;
+    ASSERT_EQ(panel.TextMatrix(1, 1), "0");
+
+    F_CLGrid* grid = openGrid();
+    ASSERT_NE(grid, nullptr);
+    db->Execute("UPDATE A SET LZZAPPI = ?, LZZBPPI = ?", {source, amp}, dao::dbFailOnError);
+    SyncCounters gridCopy;
+    SYNC_Bump(kSyncLabelFields, kSlot, gridCopy);
+    main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(SlotWindowFrame(window)));
+    QApplication::processEvents();
+    EXPECT_EQ(panel.TextMatrix(1, 1), "1");
 }
 
 TEST_F(EquipmentWindowTest, AnEmptyListHasNoCurrentItemAndTheSchematicButtonForgetsTheRemembered)
