@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,6 +162,12 @@ TEST_F(ReplaceDialogTest, TheBoxesFilterTypedKeysByColumn)
             // The Delete key as the X server delivers it, with the DEL character as its text.
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
             EXPECT_EQ(box->text(), QString(c.kept).mid(1)) << "Delete edits the box, column " << c.column;
+            // Ctrl+A selects the text, and a paste over it passes the same filter as typing.
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(box->selectedText(), box->text()) << c.column;
+            QApplication::clipboard()->setText(c.typed);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), c.kept) << "a paste, column " << c.column;
         }
         // Any value is shown whole whatever the column's length, and typing digits ends it.
         chooseOption(0, "Every Value");

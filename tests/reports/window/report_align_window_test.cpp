@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -255,6 +256,16 @@ TEST_F(ReportAlignWindowTest, AHeadingRefusesTheCharactersItsTemplateCannotKeep)
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();  // the editor commits after the key
         EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 2), QStringLiteral(" load   \u00C4"));
+
+        // A paste over the whole heading passes the same rules.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor
+        layout->EditCell();
+        editor = layout->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("Feed|\u03A9"));
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->text(), "Feed");
     });
 }
 
