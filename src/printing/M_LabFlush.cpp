@@ -1,7 +1,9 @@
 #include "printing/M_LabFlush.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_KeyStatements.h"
 #include "core/M_SQL.h"
@@ -294,7 +296,17 @@ void ReportJobNotTaken()
     MsgBox(text, vb::vbOKOnly | vb::vbExclamation, "Vosta Label Printer");
 }
 
-// The running flush: its queue, read in a transaction that each print job's end commits with the
+// Says that a print job reached the printer but its labels could not be taken from the queue: the
+// queue stays as it was before the job, so they print again with its next flush.
+void ReportJobKept()
+{
+    const QString text = "The Vosta Labels of the Print Job sent to the Printer could not be taken from the Print Queue.\r\n\r\n"
+                         "They stay in the Print Queue and print again with its next flush.";
+    ELogStatus(text + " - LPB_Flush");
+    MsgBox(text, vb::vbOKOnly | vb::vbExclamation, "Vosta Label Printer");
+}
+
+// The running flush: its queue, read in a unit of work that each print job's end commits with the
 // deletion of the job's labels, and the end of it on every path: job ended, printer page given
 // back, queue closed, busy flag cleared.
 class FlushRun {
@@ -308,7 +320,7 @@ public:
     ~FlushRun()
     {
         reader_.reset();
-        if (queue_ && queue_->inTransaction())
+        if (job_)
             endJob(false);
         try {
             if (pageSet_)
@@ -326,7 +338,7 @@ public:
     {
         queue_ = PrintQueueConnection(gPrintQueuePath);
         queue_->SetPageCacheLimit(kQueuePagesKiB);
-        queue_->BeginTrans();
+        job_ = std::make_unique<DBTransaction>(*queue_);
     }
     // Begins the print job unless it runs; false, said and logged, when the printer cannot.
     bool startJob()
@@ -345,15 +357,15 @@ public:
         printedLabels_.push_back(slot.LabelKey);
         printedLayouts_.push_back(slot.LayoutKey);
     }
-    // Ends the print job and deletes its labels with their layouts in the transaction that ends
+    // Ends the print job and deletes its labels with their layouts in the unit of work that ends
     // with it: only when the printer took the job are they gone from the queue, and a job whose
-    // labels cannot be deleted is thrown away rather than printed twice.  With `more` a new
-    // transaction begins for the next job.  False, said and logged, when the job's labels stay
-    // queued.
+    // labels cannot be deleted is thrown away rather than printed twice.  A commit that fails
+    // leaves the queue as it was before the job.  With `more` a new unit begins for the next job.
+    // False, said and logged, when the job's labels stay queued.
     bool endJob(bool more)
     {
-        if (!queue_->inTransaction())
-            return false;  // an earlier job's failure ended the flush's transaction
+        if (!job_)
+            return false;  // an earlier job's failure ended the flush's unit of work
         PrinterDevice* printer = XPrinter();
         try {
             QueuedLabelsDelete(*queue_, printedLabels_);
@@ -362,21 +374,28 @@ public:
             ELogTrapped(error, "LPB_Flush");
             if (printer)
                 printer->AbortDoc();
-            return keepJob();
-        }
-        if (printer && !printer->EndDoc())
-            return keepJob();
-        try {
-            queue_->CommitTrans();
-            printedLabels_.clear();
-            printedLayouts_.clear();
-            if (more)
-                queue_->BeginTrans();
-            return true;
-        } catch (const std::exception& error) {
-            ELogTrapped(error, "LPB_Flush");
+            job_.reset();
+            ReportJobNotTaken();
             return false;
         }
+        if (printer && !printer->EndDoc()) {
+            job_.reset();
+            ReportJobNotTaken();
+            return false;
+        }
+        try {
+            const std::unique_ptr<DBTransaction> job = std::move(job_);
+            job->commit();
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "LPB_Flush");
+            ReportJobKept();
+            return false;
+        }
+        printedLabels_.clear();
+        printedLayouts_.clear();
+        if (more)
+            job_ = std::make_unique<DBTransaction>(*queue_);
+        return true;
     }
 
     dao::DatabasePtr queue_;
@@ -384,18 +403,7 @@ public:
     bool pageSet_ = false;
 
 private:
-    // The job's labels stay queued.
-    bool keepJob()
-    {
-        try {
-            queue_->Rollback();
-        } catch (const std::exception& error) {
-            ELogTrapped(error, "LPB_Flush");
-        }
-        ReportJobNotTaken();
-        return false;
-    }
-
+    std::unique_ptr<DBTransaction> job_;  // the running job's, taken back unless committed
     std::vector<qint32> printedLabels_;
     std::vector<qint32> printedLayouts_;
 };

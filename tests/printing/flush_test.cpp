@@ -2,11 +2,13 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <gmock/gmock.h>
 #include <sqlite3.h>
 
 #include "printing/M_LabFlush.h"
 #include "printing/M_LabPage.h"
 #include "printing/M_LabSpool.h"
+#include "support/FailingWrites.h"
 #include "support/StatusRecorder.h"
 
 namespace {
@@ -276,6 +278,61 @@ TEST_F(Flush, EachJobThePrinterTookLeavesTheQueueAndARefusedOneStays)
     recorder->refusedJob = 0;
     ASSERT_TRUE(LPB_Flush(true));
     EXPECT_EQ(queueCount("A"), 0);
+}
+
+// A flush of two jobs while one write of the queue fails, each write in turn (and from each write
+// on): a job's labels leave the queue only with the commit that ends the job the printer took; a
+// job whose end cannot be committed leaves the queue as it was before the job and says so; and the
+// next flush, on a sound disk, prints what is left.
+TEST_F(Flush, AFailingDiskTakesNoLabelFromTheQueueThatItsJobDidNotCommit)
+{
+    StatusRecorder status;
+    XSetMainServices(&status);
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    QStringList everyId;
+    for (int i = 1; i <= 150; ++i)
+        everyId << QString("C%1").arg(i);
+    const QStringList afterTheFirstJob = everyId.mid(104);
+    FailingWrites writes;
+    qint64 written = 0;
+    // Flushes a queue of every label anew with the disk failing as armed; true when it says so.
+    const auto flushOnFailingDisk = [&](qint64 failAt, bool onward) {
+        EXPECT_TRUE(LPB_Init(gPrintQueuePath));
+        recorder->pages.clear();
+        recorder->jobs = 0;
+        queueLabels(150, 3);
+        status.texts.clear();
+        writes.arm(failAt, onward ? ENOSPC : EIO, onward);
+        const bool flushed = LPB_Flush(true);
+        written = FailingWrites::count();
+        writes.arm(0, 0);
+        return flushed;
+    };
+
+    ASSERT_TRUE(flushOnFailingDisk(0, false));
+    const qint64 total = written;
+    for (const bool onward : {false, true}) {
+        for (qint64 failAt = 1; failAt <= total; ++failAt) {
+            SCOPED_TRACE(QString("%1 at write %2").arg(onward ? "full disk" : "one failing write").arg(failAt).toStdString());
+            const bool flushed = flushOnFailingDisk(failAt, onward);
+            const QStringList queued = queuedIds().split(' ', Qt::SkipEmptyParts);
+            EXPECT_THAT(queued, ::testing::AnyOf(everyId, afterTheFirstJob, QStringList()));
+            QStringList printed;
+            for (const RecordingPrinter::Page& page : recorder->pages)
+                printed << cableIds(page);
+            for (const QString& id : everyId)
+                EXPECT_TRUE(queued.contains(id) || printed.contains(id)) << id.toStdString() << " is lost";
+            if (!flushed) {
+                ASSERT_FALSE(status.texts.isEmpty());
+                EXPECT_TRUE(status.texts.last().contains("stay in the Print Queue")) << status.texts.last().toStdString();
+            }
+            recorder->pages.clear();
+            ASSERT_TRUE(LPB_Flush(true)) << logLines().join("\n").toStdString();
+            EXPECT_EQ(queueCount("A"), 0);
+        }
+    }
+    XSetMainServices(nullptr);
 }
 
 TEST_F(Flush, APdfFileTakesEveryPageInOneJobWhereAPrinterBreaksItsJobs)
