@@ -39,5 +39,6 @@ private:
     qint16 savedPointer_ = 0;
 };
 
-// True when the file is a version-1 label database; never reports anything.
+// True when the file is a version-1 label database; never reports anything.  A read of the file
+// that the user ended raises its cancel.
 bool W1VersionTest(const QString& path);

@@ -13,6 +13,7 @@
 #include "labelrows/M_NewLabels.h"
 #include "platform/dao/Recordset.h"
 #include "platform/mdb/JetTables.h"
+#include "platform/readers/ReaderProcess.h"
 #include "platform/vb/VbFormat.h"
 
 namespace {
@@ -71,7 +72,9 @@ bool W1VersionTest(const QString& path)
         const mdb::JetTable version = old->ReadTable("B");
         return classic && !old->ReadTable("E").Rows.isEmpty() && !version.Rows.isEmpty()
                && W1Number(version.value(0, "A")) == 1 && W1Number(version.value(0, "B")) == 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (ReaderWaitCancelled(error))
+            throw;
         return false;
     }
 }
@@ -100,7 +103,10 @@ bool CW1Utils::W1toW2_DBConvert()
     } catch (const std::exception& error) {
         if (hourglass)
             XHourglass(false, savedPointer_);
-        ELogTrapped(error, gErrRec.Source + "W1toW2_DBConvert");
+        // A read of the old file that the user ended ends the conversion quietly, as a cancelled
+        // dialog does.
+        if (!ReaderWaitCancelled(error))
+            ELogTrapped(error, gErrRec.Source + "W1toW2_DBConvert");
         return false;
     }
 }

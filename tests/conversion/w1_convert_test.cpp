@@ -1,6 +1,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -16,6 +20,11 @@
 #include "platform/dao/Recordset.h"
 #include "platform/mdb/JetTables.h"
 #include "conversion/ConversionKills.h"
+#include "core/FM_Cancel.h"
+#include "core/ReaderWaitBox.h"
+#include "platform/mdb/JetReaderStream.h"
+#include "platform/readers/ReaderProcess.h"
+#include "support/HangingReader.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 #include "support/StatusRecorder.h"
@@ -296,6 +305,35 @@ TEST_F(W1Conversion, AFileThatIsNoVersion1DatabaseIsRefused)
         prompts.verifyAllShown();
         EXPECT_EQ(QDir(appDir()).entryList({"*.CLD"}), QStringList{});
     }
+}
+
+// A read of the old file that the user ends with the wait's Cancel ends the conversion as a
+// cancelled dialog does: without a message, a log line or a failure on the status line, and with
+// nothing made.
+TEST_F(W1Conversion, ACancelledReadOfTheOldFileEndsTheConversionQuietly)
+{
+    writeFile(path("Site.MDB"), QByteArray(4096, 'j'));
+    QTemporaryDir readers;
+    ASSERT_TRUE(WriteHangingReader(readers.path(), mdb::kJetReaderName));
+    ReaderSetFolder(readers.path());
+    XReaderWaitInCancelBox(true);
+    QTimer::singleShot(1000, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<FM_Cancel*>(window); box && box->isVisible())
+                QTest::mouseClick(box->findChild<QPushButton*>("Cmd_Cancel"), Qt::LeftButton);
+    });
+    ScriptedResponder prompts;
+    prompts.expectFile(path("Site.MDB"));
+    const QStringList logged = logLines();
+    status_.texts.clear();
+    EXPECT_FALSE(CW1Utils().W1toW2_DBConvert());
+    XReaderWaitInCancelBox(false);
+    ReaderSetFolder(PROGRAM_DIR);
+    prompts.verifyAllShown();
+    EXPECT_GT(HangingReaderPid(readers.path()), 0) << "the read was under way";
+    EXPECT_EQ(logLines(), logged);
+    EXPECT_TRUE(status_.texts.filter("Error").isEmpty()) << status_.texts.join("; ").toStdString();
+    EXPECT_EQ(QDir(appDir()).entryList({"*.CLD"}), QStringList{});
 }
 
 }  // namespace

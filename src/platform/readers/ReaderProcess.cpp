@@ -139,3 +139,9 @@ ReaderRun ReaderRunOn(const char* program, const QString& path, const QStringLis
     run.Output = reader.readAllStandardOutput();
     return run;
 }
+
+bool ReaderWaitCancelled(const std::exception& error)
+{
+    const auto* raised = dynamic_cast<const VbError*>(&error);
+    return raised && raised->Number == kOperationCancelled;
+}

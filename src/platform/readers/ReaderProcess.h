@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 // The readers of outside files that a library reads for us: small programs of our own in the
 // program's folder, each started for one file, whose output the program reads back.  A library
@@ -23,6 +24,8 @@ struct ReaderRun {
 // that time, whatever the program does.  A wait that the user ended (see ReaderWaitView) kills the
 // reader and raises 3059 "Operation canceled by user.".
 ReaderRun ReaderRunOn(const char* program, const QString& path, const QStringList& arguments = {});
+// True when `error` is the one raised for a wait that the user ended.
+bool ReaderWaitCancelled(const std::exception& error);
 
 // The folder of the readers when it is not the program's own (the tests' programs run from a
 // folder of their own).
