@@ -323,11 +323,20 @@ TEST_F(SingleLabelTest, EachActionButtonOffersItsBoxsMenuAndOnlyEquipmentAndSign
     EXPECT_TRUE(window->editState().DataChanged);
 }
 
+// The same database beside a main window that is shown, so that the window's editors show.
+class ShownSingleLabelTest : public SingleLabelTest {
+protected:
+    void SetUp() override
+    {
+        LabelSlotTest::SetUp();
+        openSlotDatabase("plant.CLD", 3, true);
+    }
+};
+
 // An end tied through its action button's Select Equipment while one write of the save fails,
 // each write in turn: the label's end and its adjacency rows are both as before or both new.
-TEST_F(SingleLabelTest, AnEndTiedOnAFailingDiskLeavesTheLabelAndItsAdjacencyRowsBothOldOrBothNew)
+TEST_F(ShownSingleLabelTest, AnEndTiedOnAFailingDiskLeavesTheLabelAndItsAdjacencyRowsBothOldOrBothNew)
 {
-    GTEST_SKIP() << "the tie through the action button does not open its editors here yet";
     qint32 racks[2] = {};
     for (qint32& rack : racks) {
         sql(QString("INSERT INTO TEQ (TEQNA, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('RACK%1', 0, 0, 4, 255, 0)")
