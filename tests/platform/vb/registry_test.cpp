@@ -91,6 +91,24 @@ TEST_F(SettingsStoreTest, ALockThatCannotBeRemovedBoundsTheWriteAndIsTold)
     EXPECT_EQ(told.size(), 2);
 }
 
+// A lock file that cannot be removed does not hold up the start's reading of the settings: a
+// store made while it stands reads the file at once.
+TEST_F(SettingsStoreTest, ALockThatCannotBeRemovedDoesNotHoldUpReading)
+{
+    SaveSetting("App", "Data", "Key", "kept");
+    SettingsStoreUseFile(file());  // written, and let go
+    ASSERT_TRUE(QDir().mkpath(lock()));
+    QFile inside(lock() + "/held");
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+
+    QString read;
+    EXPECT_LT(timed([&] { read = GetSetting("App", "Data", "Key"); }), 1000);
+    EXPECT_EQ(read, "kept");
+    EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
+    ASSERT_TRUE(QDir(lock()).removeRecursively());
+}
+
 // A lock file left naming this program, as when its removal after a write failed once, is no
 // writer's: the next write takes it at once.
 TEST_F(SettingsStoreTest, ALockLeftByThisProgramIsTakenAtOnce)
