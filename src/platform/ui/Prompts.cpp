@@ -13,6 +13,8 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "platform/vb/Registry.h"
+
 namespace {
 
 struct ButtonSet {
@@ -113,6 +115,7 @@ public:
 
     std::optional<FileDialogChoice> fileDialog(const FileDialogRequest& r) override
     {
+        SettingsGuardToolkitStore();  // the dialog keeps its history there as it closes
         QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialDir);
         dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         const bool existingOnly = !r.save && r.fileMustExist && !r.createPrompt;
@@ -149,6 +152,7 @@ public:
 
     std::optional<QColor> colorDialog(const QColor& initial) override
     {
+        SettingsGuardToolkitStore();  // the custom colours are kept there as the program ends
         const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
         if (!chosen.isValid())
             return std::nullopt;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "platform/vb/LockFiles.h"
@@ -15,6 +16,31 @@ namespace {
 // lock held longer is one that could not be removed, and waiting on it would stop the program.
 constexpr int kLockWaitMs = 2000;
 
+QString gStoreFile;
+std::function<void(const QString&)> gReportFailure;
+
+void report(const QString& why)
+{
+    // Once the program has ended there is no one left to tell.
+    if (gReportFailure && QCoreApplication::instance())
+        gReportFailure(why);
+}
+
+QString lockedText(const QString& file) { return file + ": the settings are locked by a lock file that cannot be removed"; }
+
+// True when a write of the settings file `file` will not wait on its lock file: the lock is taken
+// within the bound and removed again, or cannot be made at all (the write then fails by itself).
+bool LockCanBeHad(const QString& file)
+{
+    const QString path = file + ".lock";
+    QLockFile lock(path);
+    if (lock.tryLock(0) || TakeLeftLock(lock, true) || lock.tryLock(kLockWaitMs)) {
+        lock.unlock();
+        return !QFileInfo::exists(path);
+    }
+    return lock.error() != QLockFile::LockFailedError;
+}
+
 // The store, whose writes of what is pending, its own included, all wait a bounded time.
 class Store : public QSettings {
 public:
@@ -23,8 +49,8 @@ public:
     // Writes what is pending; false, leaving it pending, when the lock of the file cannot be had.
     bool write()
     {
-        if (!lockCanBeHad()) {
-            report(fileName() + ": the settings are locked by a lock file that cannot be removed");
+        if (!LockCanBeHad(fileName())) {
+            report(lockedText(fileName()));
             return false;
         }
         sync();
@@ -41,25 +67,7 @@ protected:
         write();
         return true;
     }
-
-private:
-    // True when the store's write will not wait on its lock file: the file is taken within the
-    // bound and removed again, or cannot be made at all (the write then fails by itself).
-    bool lockCanBeHad() const
-    {
-        const QString path = fileName() + ".lock";
-        QLockFile lock(path);
-        if (lock.tryLock(0) || TakeLeftLock(lock, true) || lock.tryLock(kLockWaitMs)) {
-            lock.unlock();
-            return !QFileInfo::exists(path);
-        }
-        return lock.error() != QLockFile::LockFailedError;
-    }
-    static void report(const QString& why);
 };
-
-QString gStoreFile;
-std::function<void(const QString&)> gReportFailure;
 
 // Drops the store once what is pending is written; a store that cannot write it is let go
 // unwritten, since its own last write would wait on the lock without end.
@@ -71,13 +79,6 @@ struct StoreDeleter {
     }
 };
 std::unique_ptr<Store, StoreDeleter> gStore;
-
-void Store::report(const QString& why)
-{
-    // Once the program has ended there is no one left to tell.
-    if (gReportFailure && QCoreApplication::instance())
-        gReportFailure(why);
-}
 
 Store& store()
 {
@@ -120,3 +121,17 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 bool SettingsStoreSync() { return store().write(); }
 
 void SettingsStoreReportFailuresTo(std::function<void(const QString&)> report) { gReportFailure = std::move(report); }
+
+void SettingsGuardToolkitStore()
+{
+    static bool moved = false;
+    if (moved)
+        return;
+    const QString file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    if (LockCanBeHad(file))
+        return;
+    static QTemporaryDir ownFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ownFolder.path());
+    moved = true;
+    report(lockedText(file));
+}

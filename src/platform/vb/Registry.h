@@ -19,3 +19,7 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 bool SettingsStoreSync();
 // Who is told, in plain words, when the store cannot be written.
 void SettingsStoreReportFailuresTo(std::function<void(const QString&)> report);
+// Keeps the toolkit's own settings, which a file dialog writes as it closes, from waiting without
+// end on a lock file that cannot be removed: when their lock cannot be had within the store's
+// bound, they are kept in a folder of this run's own from then on, and the reporter is told.
+void SettingsGuardToolkitStore();

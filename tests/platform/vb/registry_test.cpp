@@ -2,7 +2,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -107,6 +109,29 @@ TEST_F(SettingsStoreTest, ALockThatCannotBeRemovedDoesNotHoldUpReading)
     EXPECT_EQ(read, "kept");
     EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
     ASSERT_TRUE(QDir(lock()).removeRecursively());
+}
+
+// A lock of the toolkit's own settings that cannot be removed does not stop the program as a file
+// dialog closes and writes its history there: those settings move to a folder of their own, and
+// the failure is told.
+TEST_F(SettingsStoreTest, AToolkitSettingsLockThatCannotBeRemovedDoesNotStopAFileDialog)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(file()).path());
+    const QString toolkit = QSettings(QSettings::UserScope, "QtProject").fileName();
+    ASSERT_TRUE(toolkit.startsWith(QFileInfo(file()).path()));
+    ASSERT_TRUE(QDir().mkpath(toolkit + ".lock"));
+    QFile inside(toolkit + ".lock/held");
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+
+    EXPECT_LT(timed([] {
+        SettingsGuardToolkitStore();
+        QFileDialog dialog;
+    }),
+              5000);
+    EXPECT_NE(QSettings(QSettings::UserScope, "QtProject").fileName(), toolkit);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.last().contains(toolkit) && told.last().contains("locked")) << told.last().toStdString();
 }
 
 // A lock file left naming this program, as when its removal after a write failed once, is no
