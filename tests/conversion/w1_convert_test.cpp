@@ -317,11 +317,16 @@ TEST_F(W1Conversion, ACancelledReadOfTheOldFileEndsTheConversionQuietly)
     ASSERT_TRUE(WriteHangingReader(readers.path(), mdb::kJetReaderName));
     ReaderSetFolder(readers.path());
     XReaderWaitInCancelBox(true);
-    QTimer::singleShot(1000, [] {
+    // Cancel is pressed once the box shows the wait.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&cancel] {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<FM_Cancel*>(window); box && box->isVisible())
+            if (auto* box = qobject_cast<FM_Cancel*>(window); box && box->isVisible()) {
                 QTest::mouseClick(box->findChild<QPushButton*>("Cmd_Cancel"), Qt::LeftButton);
+                cancel.stop();
+            }
     });
+    cancel.start(100);
     ScriptedResponder prompts;
     prompts.expectFile(path("Site.MDB"));
     const QStringList logged = logLines();

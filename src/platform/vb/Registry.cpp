@@ -30,7 +30,7 @@ QString lockedText(const QString& file) { return file + ": the settings are lock
 
 // True when a write of the settings file `file` will not wait on its lock file: the lock is taken
 // within the bound and removed again, or cannot be made at all (the write then fails by itself).
-bool LockCanBeHad(const QString& file)
+bool lockCanBeHad(const QString& file)
 {
     const QString path = file + ".lock";
     QLockFile lock(path);
@@ -49,7 +49,7 @@ public:
     // Writes what is pending; false, leaving it pending, when the lock of the file cannot be had.
     bool write()
     {
-        if (!LockCanBeHad(fileName())) {
+        if (!lockCanBeHad(fileName())) {
             report(lockedText(fileName()));
             return false;
         }
@@ -128,7 +128,7 @@ void SettingsGuardToolkitStore()
     if (moved)
         return;
     const QString file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
-    if (LockCanBeHad(file))
+    if (lockCanBeHad(file))
         return;
     static QTemporaryDir ownFolder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ownFolder.path());
