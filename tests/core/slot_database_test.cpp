@@ -58,6 +58,33 @@ TEST_F(SlotDatabase, AWindowAndACommandShareTheSlotsFileAndKeepExclusiveOpensOut
     }
 }
 
+TEST_F(SlotDatabase, TheDataControlsOfOneWindowShareOneConnectionThatAnotherWindowDoesNotTake)
+{
+    DataControl signalList, members, presets, otherWindow;
+    SlotDataControlsSet({&signalList, &members, &presets}, 1);
+    SlotDataControlSet(otherWindow, 1);
+    for (DataControl* control : {&signalList, &members, &presets, &otherWindow}) {
+        control->RecordSource = "A";
+        control->Refresh();
+    }
+    ASSERT_TRUE(signalList.Database() && signalList.Database()->isOpen());
+    EXPECT_EQ(members.Database().get(), signalList.Database().get());
+    EXPECT_EQ(presets.Database().get(), signalList.Database().get());
+    EXPECT_NE(otherWindow.Database().get(), signalList.Database().get()) << "another window keeps its own transactions";
+
+    presets.ReadOnly = true;
+    presets.Refresh();
+    EXPECT_NE(presets.Database().get(), signalList.Database().get()) << "a read-only control is not handed a writer";
+    EXPECT_FALSE(presets.Database()->Updatable());
+
+    const dao::DatabasePtr shared = signalList.Database();
+    shared->Close();
+    members.Refresh();
+    ASSERT_TRUE(members.Database()->isOpen()) << "a closed connection is opened again";
+    signalList.Refresh();
+    EXPECT_EQ(signalList.Database().get(), members.Database().get());
+}
+
 class FileConnections : public LabelDatabaseTest {
 protected:
     void SetUp() override

@@ -100,8 +100,7 @@ void F_CLabel::Form_Activate()
     EnabDisabFields(!state_.AllowUpdate);
     Pic_LabPvw->OriginX = 100;
     Pic_LabPvw->OriginY = Pic_LabPvw->heightTwips() / 2;
-    SlotDataControlSet(*Dat_Layouts, IMyIndex);
-    SlotDataControlSet(*Dat_Labs, IMyIndex);
+    SlotDataControlsSet({Dat_Layouts, Dat_Labs}, IMyIndex);
     Dat_Labs->RecordSource = LabelRecordSource(IMyIndex);
     state_.RSFullCheck = true;
     floaters->setSource(nullptr, IMyIndex);

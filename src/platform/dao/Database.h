@@ -77,6 +77,12 @@ public:
 
     void Close();
     bool isOpen() const { return connection_ != nullptr; }
+    // Whether this is an open connection to `path` in the modes asked: what opening it so would
+    // give.
+    bool isOpenAs(const QString& path, bool exclusive, bool readOnly) const
+    {
+        return isOpen() && name_ == path && exclusive_ == exclusive && Updatable() != readOnly;
+    }
 
     // For the layer's own objects.
     Connection& connection() const;

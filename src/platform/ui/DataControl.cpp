@@ -45,9 +45,7 @@ void DataControl::Refresh(const QString& criteria)
 {
     try {
         watch(nullptr);
-        const bool reopen = !database_ || !database_->isOpen() || database_->Name() != DatabaseName
-                            || database_->Exclusive() != Exclusive || database_->Updatable() == ReadOnly;
-        if (reopen) {
+        if (!database_ || !database_->isOpenAs(DatabaseName, Exclusive, ReadOnly)) {
             database_.reset();
             database_ = DatabaseOpener ? DatabaseOpener(DatabaseName, Exclusive, ReadOnly)
                                        : dao::DBEngine().Workspaces(0).OpenDatabase(DatabaseName, Exclusive, ReadOnly, Connect);

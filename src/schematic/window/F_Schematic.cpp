@@ -348,8 +348,8 @@ bool F_Schematic::openData()
     SchemEnsureLabelIndexes(*SchemDb);
     LabelRs = SchemDb->OpenRecordset(LabelRecordSource(slot), dao::dbOpenDynaset);
     SignalRs = SchemDb->OpenRecordset("SD_", dao::dbOpenDynaset);
+    SlotDataControlsSet({dat_schematic, dat_equip}, slot);
     for (DataControl* data : {dat_schematic, dat_equip}) {
-        SlotDataControlSet(*data, slot);
         data->RecordSource = data == dat_schematic ? "S_C_H_" : "TEQ";
         data->Refresh();
     }

@@ -176,14 +176,12 @@ void f_signals::firstActivation()
         VirtSortSQL = SignalSortTextChecked(gDBSlots[IMyIndex].ST, "f_signals ST");
         MemSortSQL.clear();
 
-        SlotDataControlSet(*dat_presets, IMyIndex);
+        SlotDataControlsSet({dat_presets, dat_virtuals_in_signal, dat_signal_only, dat_virtuals}, IMyIndex);
         dat_presets->RecordSource = "SELECT * FROM SDP_";
         dat_presets->Refresh();
         dat_presets->Database()->Execute(gSQL_UpdLongAll("LO", 0, "SDP_"), dao::dbFailOnError);
         presets_.Sig_PstData_LoadSave(true, *dat_presets->Database());
 
-        for (DataControl* control : {dat_virtuals_in_signal, dat_signal_only, dat_virtuals})
-            SlotDataControlSet(*control, IMyIndex);
         dat_signal_only->RecordSource = signalsSource(SigSortSQL);
         dat_virtuals->RecordSource = virtualsSource(VirtSortSQL);
         tdbg_signals->setDataSource(dat_signal_only);
