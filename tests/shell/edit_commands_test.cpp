@@ -93,6 +93,13 @@ protected:
         QApplication::processEvents();
         return qobject_cast<Window*>(entry.data());
     }
+    // Record > Allow Editing and Changes, as the window's own command.
+    template <typename Window>
+    static void allowEditing(Window& window)
+    {
+        qint16 allow = kAllowEditing;
+        window.FMR_Cmds(allow);
+    }
     QWidget* activeChild() const
     {
         QMdiSubWindow* frame = main->mdiArea()->activeSubWindow();
@@ -125,8 +132,7 @@ public:
     QWidget* labelGrid()
     {
         F_CLGrid* window = openGrid();
-        qint16 allow = kAllowEditing;
-        window->FMR_Cmds(allow);
+        allowEditing(*window);
         DBGrid& grid = *window->TDbG_MLabs;
         grid.setCol(kNoteColumn);
         return typeTestIntoGrid(grid, [&grid] { return grid.editorWidget(); });
@@ -136,8 +142,7 @@ public:
         auto* window = showSlotWindow<F_CLabel>(kKindSingleLabel, gSlotForms[kSlot].SingleLabel);
         if (window && !window->Initialised())
             window->Form_Activate();
-        qint16 allow = kAllowEditing;
-        window->FMR_Cmds(allow);
+        allowEditing(*window);
         return typeTest(window->Txt_Field[13]);
     }
     QWidget* equipment()
@@ -157,8 +162,7 @@ public:
     {
         db->Execute("INSERT INTO SD_ (CA, NA, NO, AC, BC, CPC, BPC, L1, SFI) VALUES (0, 'Video', '', 0, 0, 0, 0, 0, 0)");
         auto* window = showSlotWindow<f_signals>(kKindSignals, gSlotForms[kSlot].Signals);
-        qint16 allow = kAllowEditing;
-        window->FMR_Cmds(allow);
+        allowEditing(*window);
         DBGrid& grid = *window->tdbg_signals;
         grid.setRow(0);
         grid.setCol(3);  // the name
@@ -179,8 +183,7 @@ public:
         auto* window = showSlotWindow<F_Wedit>(kKindWiring, gSlotForms[kSlot].Wiring);
         if (window && !window->Loaded())
             window->Form_Activate();
-        qint16 allow = kAllowEditing;
-        window->FMR_Cmds(allow);
+        allowEditing(*window);
         FlexGrid& grid = *window->vsFArr_Wiring;
         grid.Select(2, 1);
         return typeTestIntoGrid(grid, [window] { return window->Txt_UsrData->isVisible() ? window->Txt_UsrData : nullptr; });
