@@ -72,6 +72,23 @@ RegisterFixture& TheFixture()
     return fixture;
 }
 
+// Opens the window on the register and shows it; false when it did not open.
+bool OpenTheWindow()
+{
+    DBShowWIn(kSlot, kKindSignals);
+    QApplication::processEvents();
+    auto* window = qobject_cast<f_signals*>(gSlotForms[kSlot].Signals.data());
+    return window && window->SigPC == 1;
+}
+
+void CloseTheWindow()
+{
+    SlotWindowUnload(gSlotForms[kSlot].Signals.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Each side opens once before it is timed, so that neither pays for the first use of the
+// toolkit's styles and fonts.
 void OpenWindow(benchmark::State& state)
 {
     RegisterFixture& fixture = TheFixture();
@@ -79,17 +96,15 @@ void OpenWindow(benchmark::State& state)
     slot.Path = fixture.original;
     slot.Name = "original.cld";
     slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = -1;
+    OpenTheWindow();
+    CloseTheWindow();
     for (auto _ : state) {
-        DBShowWIn(kSlot, kKindSignals);
-        QApplication::processEvents();
-        auto* window = qobject_cast<f_signals*>(gSlotForms[kSlot].Signals.data());
-        if (!window || window->SigPC != 1) {
+        if (!OpenTheWindow()) {
             state.SkipWithError("the window did not open");
             break;
         }
         state.PauseTiming();
-        SlotWindowUnload(window);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseTheWindow();
         state.ResumeTiming();
     }
     slot = DBSlotInfo();
@@ -108,14 +123,11 @@ QTableView* ViewOf(const PlainConnection& plain, const char* keysSql, const char
 // The same lists in plain Qt table views on three pages, over models that read the keys once and
 // each row when it is shown: the signals above the first signal's members (with the names of
 // their virtual signals), the virtual signals, the presets.
-void PlainOpen(benchmark::State& state)
-{
-    RegisterFixture& fixture = TheFixture();
-    for (auto _ : state) {
-        PlainConnection plain(fixture.original);
+// The plain side's window: the lists in table views on three pages, shown.
+struct PlainWindow {
+    explicit PlainWindow(const QString& file) : plain(file)
+    {
         plain.exec("UPDATE SDP_ SET LO = 0");
-        std::vector<std::unique_ptr<PlainKeyedRowsModel>> models;
-        QTabWidget tabs;
         auto* first = new QWidget;
         auto* layout = new QVBoxLayout(first);
         layout->addWidget(ViewOf(plain, "SELECT G_TZZPC FROM SD_ WHERE CA = 0",
@@ -133,8 +145,20 @@ void PlainOpen(benchmark::State& state)
         tabs.resize(1000, 600);
         tabs.show();
         QApplication::processEvents();
+    }
+    PlainConnection plain;
+    std::vector<std::unique_ptr<PlainKeyedRowsModel>> models;
+    QTabWidget tabs;
+};
+
+void PlainOpen(benchmark::State& state)
+{
+    RegisterFixture& fixture = TheFixture();
+    { PlainWindow warming(fixture.original); }
+    for (auto _ : state) {
+        auto window = std::make_unique<PlainWindow>(fixture.original);
         state.PauseTiming();
-        tabs.close();
+        window.reset();
         state.ResumeTiming();
     }
 }
@@ -178,14 +202,14 @@ void PlainDeleteSignal(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PlainOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(PlainOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(DeleteSignal)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainDeleteSignal)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, {{"OpenWindow/iterations:5", "PlainOpen/iterations:5"},
+    return RunBenchmarks(argc, argv, {{"OpenWindow/iterations:20", "PlainOpen/iterations:20"},
                                       {"DeleteSignal/iterations:3", "PlainDeleteSignal/iterations:3"}});
 }

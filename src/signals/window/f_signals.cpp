@@ -21,6 +21,7 @@
 #include "core/MainServices.h"
 #include "notes/NoteItCommand.h"
 #include "notes/m_noteit.h"
+#include "platform/dao/Connection.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
@@ -388,7 +389,10 @@ void f_signals::C1Tab1_Main_Click()
         }
         switch (C1Tab1_Main->currentIndex()) {
         case 0:
-            fillVirtualList();
+            // The member grid names the virtual signals, those added on the other page included
+            // (the first activation has just read them with the members).
+            if (SigLoaded)
+                refreshVirtualNames();
             if (wanted > 0)
                 findKey(*dat_signal_only, wanted);
             focusInto(tdbg_signals);
@@ -523,13 +527,12 @@ void f_signals::refreshVirtualNames()
     ValueItems& names = tdbg_VirtInSig->Columns(kMemberVirtualCol).valueItems();
     names.Clear();
     dao::Database& db = *dat_signal_only->Database();
-    for (auto rs = db.OpenRecordset("SELECT G_TZZPC, NA FROM SDB_", dao::dbOpenSnapshot); !rs->EOF_(); rs->MoveNext())
-        names.Add(rs->Fields(0).Value(), rs->Fields(1).Value().toString());
-    for (auto rs = db.OpenRecordset("SELECT DISTINCT BPC FROM SD_ WHERE CA = 1 AND CPC = " + QString::number(SigPC)
-                                        + " AND BPC NOT IN (SELECT G_TZZPC FROM SDB_)",
-                                    dao::dbOpenSnapshot);
-         !rs->EOF_(); rs->MoveNext())
-        names.Add(rs->Fields(0).Value(), QString());
+    dao::Statement rows = db.connection().prepareOnce(db.translate(
+        "SELECT G_TZZPC, NA FROM SDB_ UNION ALL SELECT DISTINCT BPC, '' FROM SD_ WHERE CA = 1 AND CPC = ?1 "
+        "AND BPC NOT IN (SELECT G_TZZPC FROM SDB_)"));
+    rows.bind(1, SigPC);
+    while (rows.step())
+        names.Add(rows.value(0), rows.text(1));
     tdbg_VirtInSig->Columns(kMemberVirtualCol).ValueItemsChanged();
 }
 
@@ -628,6 +631,8 @@ void f_signals::tdbg_VirtInSig_ButtonClick(int colIndex)
         if (!tdbg_VirtInSig->AllowUpdate())
             return;
         if (colIndex == kMemberVirtualCol) {
+            if (!lst_data[1]->isVisible())
+                fillVirtualList();
             toggleDropList(lst_data[1], colIndex);
             return;
         }
@@ -686,8 +691,6 @@ void f_signals::lst_data_Click(int index, QListWidgetItem* item)
 
 void f_signals::fillVirtualList()
 {
-    // The member grid names the virtual signals the list offers, those added since included.
-    refreshVirtualNames();
     QListWidget* list = lst_data[1];
     list->clear();
     dao::RecordsetPtr virtuals = dat_virtuals->Recordset();

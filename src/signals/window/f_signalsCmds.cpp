@@ -198,7 +198,7 @@ void f_signals::addCopyVirtual(qint16 command)
     }
     dat_virtuals->Refresh();
     findKey(*dat_virtuals, key);
-    fillVirtualList();
+    refreshVirtualNames();
     bump(kSyncSignalsAdded);
     SetEditFocus(kFocusVirtuals, EditMode);
 }
