@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "notes/m_noteit.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/JetTypes.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbFormat.h"
 
@@ -42,22 +44,21 @@ void AddApplies(NoteApplies& applies, qint32 type, const QString& name, qint32 o
 }
 
 // Walks the links of one kind whose record is there, by note and then in the links' order; only
-// those of `noteKey` when it is above 0.
+// those of `noteKey` when it is above 0.  Read by one statement: every link of the file may pass.
 template <typename Visit>
 void ForEachLinkOfKind(dao::Database& db, const LinkedKind& kind, qint32 noteKey, Visit visit)
 {
     QString sql = QString("SELECT NIL_.NL, NIL_.G_TZZPC, NIL_.OL, R.%1 FROM NIL_ INNER JOIN %2 AS R"
-                          " ON NIL_.OL = R.G_TZZPC WHERE NIL_.OT = ?")
+                          " ON NIL_.OL = R.G_TZZPC WHERE NIL_.OT = ?1")
                       .arg(kind.nameField, kind.table);
-    QVariantList values{kind.type};
-    if (noteKey > 0) {
-        sql += " AND NIL_.NL = ?";
-        values << noteKey;
-    }
-    dao::RecordsetPtr rows = ReadRows(db, sql + " ORDER BY NIL_.NL, NIL_.G_TZZPC", values);
-    for (; !rows->EOF_(); rows->MoveNext())
-        visit(rows->Fields(0).Value().toInt(), rows->Fields(1).Value().toInt(), rows->Fields(2).Value().toInt(),
-              rows->Fields(3).Value().toString());
+    if (noteKey > 0)
+        sql += " AND NIL_.NL = ?2";
+    dao::Statement rows = db.connection().prepare(db.translate(sql + " ORDER BY NIL_.NL, NIL_.G_TZZPC"));
+    rows.bind(1, kind.type);
+    if (noteKey > 0)
+        rows.bind(2, noteKey);
+    while (rows.step())
+        visit(qint32(rows.int64(0)), qint32(rows.int64(1)), qint32(rows.int64(2)), rows.text(3));
 }
 
 // The notes that have a link of the state's type (to its object, for the listing of one object),
@@ -83,17 +84,10 @@ TypeFilter ReadTypeFilter(dao::Database& db, const NoteItState& state)
     return filter;
 }
 
-NoteRow NoteFromRow(dao::Recordset& rows)
+NoteRow NoteFromRow(const dao::Statement& rows)
 {
-    auto text = [&](int field) { return rows.Fields(field).Value().toString(); };
-    return {rows.Fields(0).Value().toInt(),
-            text(1),
-            text(2),
-            text(3),
-            text(4),
-            rows.Fields(5).Value().toDateTime(),
-            rows.Fields(6).Value().toDateTime(),
-            {}};
+    const auto date = [&](int column) { return dao::JetValue(rows.value(column), dao::dbDate).toDateTime(); };
+    return {qint32(rows.int64(0)), rows.text(1), rows.text(2), rows.text(3), rows.text(4), date(5), date(6), {}};
 }
 
 QString DateText(const QDateTime& moment)
@@ -149,10 +143,10 @@ NotesListing NotesListingRead(dao::Database& db, const NoteItState& state)
     const TypeFilter filter = byType ? ReadTypeFilter(db, state) : TypeFilter{};
     QHash<qint32, NoteApplies> applies;
     NotesAppliesAll(db, applies);
-    dao::RecordsetPtr rows = ReadRows(db, "SELECT G_TZZPC, S, C, D, T, O, M FROM NOD_ ORDER BY G_TZZPC");
-    for (; !rows->EOF_(); rows->MoveNext()) {
+    dao::Statement rows = db.connection().prepare(db.translate("SELECT G_TZZPC, S, C, D, T, O, M FROM NOD_ ORDER BY G_TZZPC"));
+    while (rows.step()) {
         listing.anyNotes = true;
-        NoteRow note = NoteFromRow(*rows);
+        NoteRow note = NoteFromRow(rows);
         if (byType && !filter.listed.contains(note.key))
             continue;
         if (listing.picked == 0 && state.PendingAction == NI_ListType && filter.firstObjectOf.value(note.key) == state.ObjKey)

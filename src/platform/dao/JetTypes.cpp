@@ -36,11 +36,36 @@ std::optional<double> ParseNumber(const QVariant& value)
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 
+// A text in the stored form ("yyyy-MM-dd HH:mm:ss"), read field by field: the form every
+// Date/Time value is written in, so the one read most.  Nothing for any other text.
+std::optional<QDateTime> StoredDateTime(QStringView text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':'
+        || text[16] != u':')
+        return std::nullopt;
+    const auto number = [text](int from, int digits) {
+        int value = 0;
+        for (int i = from; i < from + digits; ++i) {
+            if (!text[i].isDigit())
+                return -1;
+            value = value * 10 + text[i].digitValue();
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (!date.isValid() || !QTime::isValid(hour, minute, second, 0))
+        return std::nullopt;
+    return QDateTime(date, QTime(hour, minute, second));
+}
+
 }  // namespace
 
 std::optional<QDateTime> ParseDateText(const QString& text)
 {
     const QString trimmed = text.trimmed();
+    if (auto stored = StoredDateTime(trimmed))
+        return stored;
     if (trimmed.size() > 2 && trimmed.startsWith(u'#') && trimmed.endsWith(u'#')) {
         const QString stored = jetsql::DateLiteralText(trimmed.mid(1, trimmed.size() - 2));
         if (stored.isEmpty())

@@ -87,6 +87,8 @@ BoundField* DataControl::bind(QWidget* control, const QString& dataField)
 
 void DataControl::UpdateControls()
 {
+    if (bound_.empty())
+        return;  // asks the recordset nothing: a grid over it reads what it shows
     const bool current = recordset_ && !recordset_->BOF() && !recordset_->EOF_();
     for (BoundField* field : bound_) {
         QVariant value;

@@ -527,7 +527,7 @@ void f_signals::refreshVirtualNames()
     ValueItems& names = tdbg_VirtInSig->Columns(kMemberVirtualCol).valueItems();
     names.Clear();
     dao::Database& db = *dat_signal_only->Database();
-    dao::Statement rows = db.connection().prepareOnce(db.translate(
+    dao::Statement rows = db.connection().prepare(db.translate(
         "SELECT G_TZZPC, NA FROM SDB_ UNION ALL SELECT DISTINCT BPC, '' FROM SD_ WHERE CA = 1 AND CPC = ?1 "
         "AND BPC NOT IN (SELECT G_TZZPC FROM SDB_)"));
     rows.bind(1, SigPC);

@@ -6,6 +6,7 @@
 
 #include "DaoTestSupport.h"
 #include "platform/dao/DaoErrors.h"
+#include "platform/dao/JetTypes.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/QueryDef.h"
 #include "platform/dao/Recordset.h"
@@ -175,6 +176,28 @@ TEST_F(RecordsetTest, ValuesReadAsTheirFieldTypes)
     db->Execute("DELETE * FROM A", dbFailOnError);
     last->Requery();
     EXPECT_TRUE(last->Fields("LastPC").Value().isNull());
+}
+
+// A date stored as text reads back as the date it names, in the stored form or another; a text
+// that names no date stays the text.
+TEST(DateValues, StoredTextsReadAsTheDatesTheyName)
+{
+    const struct {
+        const char* stored;
+        QDateTime read;
+    } cases[] = {
+        {"2010-12-31 14:05:00", QDateTime(QDate(2010, 12, 31), QTime(14, 5))},
+        {"2024-02-29 23:59:59", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))},
+        {"1899-12-30 08:30:00", QDateTime(QDate(1899, 12, 30), QTime(8, 30))},
+        {"0100-01-01 00:00:00", QDateTime(QDate(100, 1, 1), QTime(0, 0))},
+        {" 2010-12-31 14:05:00 ", QDateTime(QDate(2010, 12, 31), QTime(14, 5))},
+        {"2010-12-31", QDateTime(QDate(2010, 12, 31), QTime(0, 0))},
+        {"2010-12-31 14:05", QDateTime(QDate(2010, 12, 31), QTime(14, 5))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JetValue(QString(c.stored), dbDate).toDateTime(), c.read) << c.stored;
+    for (const char* text : {"2023-02-30 10:00:00", "2010-12-31 24:00:00", "2010-1x-31 14:05:00", "no date"})
+        EXPECT_EQ(JetValue(QString(text), dbDate), QVariant(QString(text))) << text;
 }
 
 TEST_F(RecordsetTest, FindsFollowJetCriteria)
