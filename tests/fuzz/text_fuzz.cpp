@@ -12,7 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SheetReadCommaText(FuzzWriteInput(data, size, "source.csv"));
     } catch (const std::exception&) {
     }
-    const QStringList lines = DelimFileLines(SheetDecodeText(FuzzBytes(data, size)));
+    QString text;
+    try {
+        text = SheetDecodeText(FuzzBytes(data, size));
+    } catch (const std::exception&) {
+        return 0;  // no text: the import refuses the file before its setup
+    }
+    const QStringList lines = DelimFileLines(text);
     DelimPreviewOf(lines);
     const QString delim = DelimCharOf(size > 0 ? data[0] : kDelimDefaultChar);
     const int width = 1 + (size > 1 ? data[1] % kDelimWidthCount : kDelimDefaultWidth);
