@@ -175,7 +175,10 @@ void PreviewAndExport(const Fixture& fixture, int filter = 0)
     if (!window.records())
         throw std::runtime_error("the report window built no report");
     if (filter) {
-        const ExportFileChoice choice(fixture.file(filter == kCsvFilter ? "export.csv" : "export.htm"), filter);
+        // A new file each time, as the sqlite3 tool writes its own: the export asks nothing.
+        const QString exported = fixture.file(filter == kCsvFilter ? "export.csv" : "export.htm");
+        QFile::remove(exported);
+        const ExportFileChoice choice(exported, filter);
         if (!window.ReportShow(1))
             throw std::runtime_error("the report window exported nothing");
     }
