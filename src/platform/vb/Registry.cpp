@@ -46,6 +46,13 @@ class Store : public QSettings {
 public:
     using QSettings::QSettings;
 
+    void save(const QString& key, const QString& value)
+    {
+        setValue(key, value);
+        pending_ = true;
+    }
+    bool pending() const { return pending_; }
+
     // Writes what is pending; false, leaving it pending, when the lock of the file cannot be had.
     bool write()
     {
@@ -54,6 +61,7 @@ public:
             return false;
         }
         sync();
+        pending_ = false;
         if (status() != QSettings::NoError)
             report(fileName() + ": the settings cannot be written");
         return true;
@@ -67,14 +75,18 @@ protected:
         write();
         return true;
     }
+
+private:
+    bool pending_ = false;
 };
 
 // Drops the store once what is pending is written; a store that cannot write it is let go
-// unwritten, since its own last write would wait on the lock without end.
+// unwritten, since its own last write would wait on the lock without end.  A store with nothing
+// to write asks for no lock.
 struct StoreDeleter {
     void operator()(Store* store) const
     {
-        if (store->write())
+        if (!store->pending() || store->write())
             delete store;
     }
 };
@@ -115,7 +127,7 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
 {
-    store().setValue(keyPath(appName, section, key), value);
+    store().save(keyPath(appName, section, key), value);
 }
 
 bool SettingsStoreSync() { return store().write(); }

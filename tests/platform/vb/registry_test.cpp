@@ -93,8 +93,9 @@ TEST_F(SettingsStoreTest, ALockThatCannotBeRemovedBoundsTheWriteAndIsTold)
     EXPECT_EQ(told.size(), 2);
 }
 
-// A lock file that cannot be removed does not hold up the start's reading of the settings: a
-// store made while it stands reads the file at once.
+// A lock file that cannot be removed does not hold up the start's reading of the settings, nor
+// the end of a store that has nothing to write: a store made while it stands reads the file at
+// once, and is let go at once.
 TEST_F(SettingsStoreTest, ALockThatCannotBeRemovedDoesNotHoldUpReading)
 {
     SaveSetting("App", "Data", "Key", "kept");
@@ -107,6 +108,7 @@ TEST_F(SettingsStoreTest, ALockThatCannotBeRemovedDoesNotHoldUpReading)
     QString read;
     EXPECT_LT(timed([&] { read = GetSetting("App", "Data", "Key"); }), 1000);
     EXPECT_EQ(read, "kept");
+    EXPECT_LT(timed([&] { SettingsStoreUseFile(file()); }), 1000) << "a store with nothing to write";
     EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
     ASSERT_TRUE(QDir(lock()).removeRecursively());
 }
