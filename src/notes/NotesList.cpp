@@ -143,7 +143,8 @@ NotesListing NotesListingRead(dao::Database& db, const NoteItState& state)
     const TypeFilter filter = byType ? ReadTypeFilter(db, state) : TypeFilter{};
     QHash<qint32, NoteApplies> applies;
     NotesAppliesAll(db, applies);
-    dao::Statement rows = db.connection().prepare(db.translate("SELECT G_TZZPC, S, C, D, T, O, M FROM NOD_ ORDER BY G_TZZPC"));
+    dao::Statement rows =
+        db.connection().prepare(db.translate("SELECT G_TZZPC, S, C, D, T, O, M FROM NOD_ ORDER BY G_TZZPC"));
     while (rows.step()) {
         listing.anyNotes = true;
         NoteRow note = NoteFromRow(rows);
