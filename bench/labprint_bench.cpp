@@ -6,6 +6,8 @@
 // with no queue and no database.  All print the CLASSIC layout with its cable ID also shown as a
 // Code 128 barcode, on pages of four rows (eight labels), all of them in one PDF file.  The
 // system's print shows its progress in the status line of a shown main window, as the user sees it.
+// Each side prints its labels once untimed first, so that neither side's timed runs pay for the
+// first use of the toolkit (fonts, the PDF writer, zint) or of the process's memory.
 // Each reports labels per second and the peak memory of its run (VmHWM, reset before the run); the
 // peak of the system's print of 10,000 labels is also given against that of 1,000.
 #include <QApplication>
@@ -188,16 +190,13 @@ double Report(benchmark::State& state, int labels)
     return peak;
 }
 
-void SpoolFlush(benchmark::State& state)
-{
-    const int count = int(state.range(0));
-    Files();
-    QTemporaryDir out;
-    BenchStatusLine status;
-    double spoolSeconds = 0;
-    double spoolPeak = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+// The system's print of the first `count` labels into `pdf`, made ready as it stands when the
+// user asks for it: the queue empty, the settings and the printer set, the label window's
+// recordset open, and the peak memory counted from there.
+class SystemPrint {
+public:
+    SystemPrint(int count, const QString& pdf)
+    {
         LPB_Init(gPrintQueuePath);
         gLabPrtWork = gLabPrtSaved;
         gLabPrtWork.PageType = kPageType;
@@ -205,19 +204,51 @@ void SpoolFlush(benchmark::State& state)
         gLabPrtWork.SelectMode = 2;
         LPB_SettingsPageSet(gLabPrtWork);
         gLabPrtSaved = gLabPrtWork;
-        XPrinterSet(QtPrinterDevice::PdfFile(out.filePath("labels.pdf")));
-        LabelView view(count);
+        XPrinterSet(QtPrinterDevice::PdfFile(pdf));
+        view_ = std::make_unique<LabelView>(count);
         ResetPeak();
-        state.ResumeTiming();
+    }
+    ~SystemPrint() { XPrinterSet(nullptr); }
+    SystemPrint(const SystemPrint&) = delete;
+    SystemPrint& operator=(const SystemPrint&) = delete;
+
+    // Spools the labels, then flushes the queue; false when either fails.
+    bool run()
+    {
         QElapsedTimer timer;
         timer.start();
-        if (!LabelsPrintSpool(view))
-            state.SkipWithError("spooling failed");
+        const bool spooled = LabelsPrintSpool(*view_);
         spoolSeconds = double(timer.nsecsElapsed()) / 1e9;
         spoolPeak = PeakMegabytes();
-        if (!LPB_Flush(true))
+        return spooled && LPB_Flush(true);
+    }
+
+    double spoolSeconds = 0;
+    double spoolPeak = 0;
+
+private:
+    std::unique_ptr<LabelView> view_;
+};
+
+void SpoolFlush(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    Files();
+    QTemporaryDir out;
+    BenchStatusLine status;
+    const QString pdf = out.filePath("labels.pdf");
+    if (!SystemPrint(count, pdf).run())
+        state.SkipWithError("printing failed");
+    double spoolSeconds = 0;
+    double spoolPeak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SystemPrint print(count, pdf);
+        state.ResumeTiming();
+        if (!print.run())
             state.SkipWithError("printing failed");
-        XPrinterSet(nullptr);
+        spoolSeconds = print.spoolSeconds;
+        spoolPeak = print.spoolPeak;
     }
     PrintPeaks()[count] = Report(state, count);
     state.counters["spool_s"] = spoolSeconds;
@@ -236,50 +267,67 @@ LayLabel ClassicLabel()
     return label;
 }
 
+// What the renderer's side reads before it prints: the page settings, the page and the layout.
+struct RendererSetup {
+    LabPrinterSettings settings;
+    QPageSize page;
+    LayLabel label;
+
+    RendererSetup()
+    {
+        settings.PageType = kPageType;
+        LPB_SettingsPageSet(settings);
+        page = QPageSize(QSizeF(settings.Stock.Dim[0] / 20, 4 * settings.Stock.Dim[1] / 20), QPageSize::Point,
+                         QString(), QPageSize::ExactMatch);
+        label = ClassicLabel();
+    }
+};
+
+// The labels 1 to `count` drawn by the program's label renderer straight onto a PDF writer.
+void RendererPrint(RendererSetup& setup, int count, const QString& pdf)
+{
+    QPdfWriter writer(pdf);
+    writer.setResolution(1200);
+    writer.setPageSize(setup.page);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    painter.setTransform(LayTwipsTransform(writer));
+    LayLabel& label = setup.label;
+    for (int n = 1; n <= count; ++n) {
+        const qint16 slot = qint16((n - 1) % 8);
+        if (slot == 0 && n != 1)
+            writer.newPage();
+        float x = 0;
+        float y = 0;
+        GetLabWritingPosn(setup.settings, slot, x, y);
+        if (slot == 0)
+            painter.drawText(QPointF(0, y), ".");
+        const LabelTexts texts = TextsOf(n);
+        label.texts[0] = texts.rackA;
+        label.texts[1] = texts.endA;
+        label.texts[6] = texts.rackB;
+        label.texts[7] = texts.endB;
+        label.texts[10] = texts.cableId;
+        label.texts[11] = texts.comment1;
+        label.texts[12] = texts.comment2;
+        label.texts[kBarcodeElement] = texts.cableId;
+        label.texts[5] = LayFlowText(LayFlowMode(label.lines), 0);
+        LayLabelPrint(x, y, setup.settings.Stock, painter, label);
+    }
+}
+
 void RendererPdf(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    LabPrinterSettings settings;
-    settings.PageType = kPageType;
-    LPB_SettingsPageSet(settings);
-    const float pitch = settings.Stock.Dim[1];
-    const QPageSize page(QSizeF(settings.Stock.Dim[0] / 20, 4 * pitch / 20), QPageSize::Point, QString(),
-                         QPageSize::ExactMatch);
-    LayLabel label = ClassicLabel();
+    RendererSetup setup;
     QTemporaryDir out;
+    const QString pdf = out.filePath("renderer.pdf");
+    RendererPrint(setup, count, pdf);
     for (auto _ : state) {
         state.PauseTiming();
         ResetPeak();
         state.ResumeTiming();
-        {
-            QPdfWriter writer(out.filePath("renderer.pdf"));
-            writer.setResolution(1200);
-            writer.setPageSize(page);
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            QPainter painter(&writer);
-            painter.setTransform(LayTwipsTransform(writer));
-            for (int n = 1; n <= count; ++n) {
-                const qint16 slot = qint16((n - 1) % 8);
-                if (slot == 0 && n != 1)
-                    writer.newPage();
-                float x = 0;
-                float y = 0;
-                GetLabWritingPosn(settings, slot, x, y);
-                if (slot == 0)
-                    painter.drawText(QPointF(0, y), ".");
-                const LabelTexts texts = TextsOf(n);
-                label.texts[0] = texts.rackA;
-                label.texts[1] = texts.endA;
-                label.texts[6] = texts.rackB;
-                label.texts[7] = texts.endB;
-                label.texts[10] = texts.cableId;
-                label.texts[11] = texts.comment1;
-                label.texts[12] = texts.comment2;
-                label.texts[kBarcodeElement] = texts.cableId;
-                label.texts[5] = LayFlowText(LayFlowMode(label.lines), 0);
-                LayLabelPrint(x, y, settings.Stock, painter, label);
-            }
-        }
+        RendererPrint(setup, count, pdf);
     }
     Report(state, count);
 }
@@ -332,64 +380,85 @@ void PlainBarcode(QPainter& painter, const QString& text, const QRect& box, int 
     painter.setClipping(false);
 }
 
+// What the plain side knows before it prints: the page, where each slot's label starts, the
+// shown lines and the barcode's box.
+struct PlainSetup {
+    std::vector<QPointF> origins;
+    QPageSize page;
+    std::vector<PlainLine> lines{{{28, 28}, false, true, &LabelTexts::endA},
+                                 {{28, 195}, true, false, &LabelTexts::endB},
+                                 {{28, 375}, false, false, &LabelTexts::cableId},
+                                 {{28, 555}, false, false, &LabelTexts::comment1},
+                                 {{28, 735}, false, false, &LabelTexts::comment2}};
+    double barcodeBoxWidth = 0;
+    double barcodeBoxHeight = kBarcodeHeightUnits * gLayUnitY;
+
+    PlainSetup()
+    {
+        LabPrinterSettings settings;
+        settings.PageType = kPageType;
+        LPB_SettingsPageSet(settings);
+        origins = SlotOrigins(settings);
+        page = QPageSize(QSizeF(settings.Stock.Dim[0] / 20, 4 * settings.Stock.Dim[1] / 20), QPageSize::Point,
+                         QString(), QPageSize::ExactMatch);
+        barcodeBoxWidth = settings.Stock.Dim[3] * 1.2;
+    }
+};
+
+// The labels 1 to `count` drawn by a bare PDF writer, its painter and zint.
+void PlainPrint(const PlainSetup& setup, int count, const QString& pdf)
+{
+    QPdfWriter writer(pdf);
+    writer.setResolution(1200);
+    writer.setPageSize(setup.page);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const double pixelsPerTwip = writer.resolution() / 1440.0;
+    // The narrow bar of size 1: a point and 280/25.4 twips, in whole pixels.
+    const int narrowBar = int(std::lround((72 + 280) / 25.4 * pixelsPerTwip));
+    QPainter painter(&writer);
+    const QTransform twips = QTransform::fromScale(pixelsPerTwip, pixelsPerTwip);
+    const QFont markFont("Arial");
+    QFont font("Arial");
+    font.setPixelSize(140);
+    const QFontMetricsF metrics(font);
+    const double ascent = metrics.ascent();
+    const double markLeft = -metrics.horizontalAdvance("-|");
+    for (int n = 1; n <= count; ++n) {
+        const int slot = (n - 1) % 8;
+        if (slot == 0 && n != 1)
+            writer.newPage();
+        const QPointF origin = setup.origins[size_t(slot)];
+        painter.setTransform(twips);
+        if (slot == 0) {
+            painter.setFont(markFont);
+            painter.drawText(QPointF(0, origin.y() + QFontMetricsF(markFont, &writer).ascent()), ".");
+        }
+        painter.setFont(font);
+        const LabelTexts texts = TextsOf(n);
+        for (const PlainLine& line : setup.lines)
+            painter.drawText(origin + line.at + QPointF(0, ascent), QString(line.leftArrow ? "<-" : "") + texts.*line.text
+                                                                       + (line.rightArrow ? "->" : ""));
+        painter.drawText(QPointF(std::max(0.0, origin.x() + markLeft), ascent), "-");
+        const QRect box = twips.mapRect(QRectF(origin.x() + kBarcodeLeft, origin.y() + kBarcodeTop,
+                                               setup.barcodeBoxWidth, setup.barcodeBoxHeight))
+                              .toRect();
+        painter.resetTransform();
+        PlainBarcode(painter, texts.cableId, box, narrowBar);
+    }
+}
+
 void PlainQtPdf(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    LabPrinterSettings settings;
-    settings.PageType = kPageType;
-    LPB_SettingsPageSet(settings);
-    const std::vector<QPointF> origins = SlotOrigins(settings);
-    const QPageSize page(QSizeF(settings.Stock.Dim[0] / 20, 4 * settings.Stock.Dim[1] / 20), QPageSize::Point,
-                         QString(), QPageSize::ExactMatch);
-    const PlainLine lines[] = {{{28, 28}, false, true, &LabelTexts::endA},
-                               {{28, 195}, true, false, &LabelTexts::endB},
-                               {{28, 375}, false, false, &LabelTexts::cableId},
-                               {{28, 555}, false, false, &LabelTexts::comment1},
-                               {{28, 735}, false, false, &LabelTexts::comment2}};
-    const double barcodeBoxWidth = settings.Stock.Dim[3] * 1.2;
-    const double barcodeBoxHeight = kBarcodeHeightUnits * gLayUnitY;
+    const PlainSetup setup;
     QTemporaryDir out;
+    const QString pdf = out.filePath("plain.pdf");
+    PlainPrint(setup, count, pdf);
     for (auto _ : state) {
         state.PauseTiming();
         ResetPeak();
         state.ResumeTiming();
-        QPdfWriter writer(out.filePath("plain.pdf"));
-        writer.setResolution(1200);
-        writer.setPageSize(page);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        const double pixelsPerTwip = writer.resolution() / 1440.0;
-        // The narrow bar of size 1: a point and 280/25.4 twips, in whole pixels.
-        const int narrowBar = int(std::lround((72 + 280) / 25.4 * pixelsPerTwip));
-        QPainter painter(&writer);
-        const QTransform twips = QTransform::fromScale(pixelsPerTwip, pixelsPerTwip);
-        const QFont markFont("Arial");
-        QFont font("Arial");
-        font.setPixelSize(140);
-        const QFontMetricsF metrics(font);
-        const double ascent = metrics.ascent();
-        const double markLeft = -metrics.horizontalAdvance("-|");
-        for (int n = 1; n <= count; ++n) {
-            const int slot = (n - 1) % 8;
-            if (slot == 0 && n != 1)
-                writer.newPage();
-            const QPointF origin = origins[size_t(slot)];
-            painter.setTransform(twips);
-            if (slot == 0) {
-                painter.setFont(markFont);
-                painter.drawText(QPointF(0, origin.y() + QFontMetricsF(markFont, &writer).ascent()), ".");
-            }
-            painter.setFont(font);
-            const LabelTexts texts = TextsOf(n);
-            for (const PlainLine& line : lines)
-                painter.drawText(origin + line.at + QPointF(0, ascent), QString(line.leftArrow ? "<-" : "") + texts.*line.text
-                                                                           + (line.rightArrow ? "->" : ""));
-            painter.drawText(QPointF(std::max(0.0, origin.x() + markLeft), ascent), "-");
-            const QRect box = twips.mapRect(QRectF(origin.x() + kBarcodeLeft, origin.y() + kBarcodeTop, barcodeBoxWidth,
-                                                   barcodeBoxHeight))
-                                  .toRect();
-            painter.resetTransform();
-            PlainBarcode(painter, texts.cableId, box, narrowBar);
-        }
+        PlainPrint(setup, count, pdf);
     }
     Report(state, count);
 }

@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QPainter>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/M_XScreen.h"
 #include "layouts/M_Barcode.h"
@@ -84,6 +86,47 @@ QString ElementFamily(const QString& storedName)
     return substitute;
 }
 
+// The widths of the texts drawn, by font and resolution: labels are drawn by the thousand in a few
+// fonts, and most of their texts (equipment names with their arrows, comments) repeat from label to
+// label.  A font's widths are forgotten when they grow past a bound.
+class TextWidths {
+public:
+    qreal of(const QFont& font, int dpi, const QString& text)
+    {
+        QHash<QString, qreal>& widths = widthsIn(font, dpi);
+        const auto known = widths.constFind(text);
+        if (known != widths.cend())
+            return *known;
+        if (widths.size() >= kTextsKept)
+            widths.clear();
+        return *widths.insert(text, QFontMetricsF(font).horizontalAdvance(text));
+    }
+
+private:
+    static constexpr qsizetype kTextsKept = 4096;
+    static constexpr size_t kFontsKept = 8;
+    struct FontWidths {
+        QFont font;
+        int dpi;
+        QHash<QString, qreal> widths;
+    };
+
+    QHash<QString, qreal>& widthsIn(const QFont& font, int dpi)
+    {
+        const auto known = std::find_if(fonts_.begin(), fonts_.end(),
+                                        [&](const FontWidths& kept) { return kept.dpi == dpi && kept.font == font; });
+        if (known != fonts_.end())
+            return known->widths;
+        if (fonts_.size() == kFontsKept)
+            fonts_.erase(fonts_.begin());
+        return fonts_.emplace_back(FontWidths{font, dpi, {}}).widths;
+    }
+
+    std::vector<FontWidths> fonts_;
+};
+
+TextWidths gTextWidths;
+
 int FontPixels(float points) { return std::max(1, int(std::lround(points * kTwipsPerPoint))); }
 
 qint16 Checked16(double value)
@@ -130,6 +173,10 @@ public:
 private:
     void setUpFont();
     QFontMetricsF metrics() const { return QFontMetricsF(p_.font()); }
+    float textWidth(const QString& text) const
+    {
+        return float(gTextWidths.of(p_.font(), p_.device()->logicalDpiY(), text));
+    }
     float alignedLeft(float width) const;
     // The height of a line of text, whole twips.
     float lineHeight() const;
@@ -207,7 +254,10 @@ void ElementPainter::setUpFont()
     font.setItalic(flags_.Italic != 0);
     font.setUnderline(flags_.Underline != 0);
     font.setStrikeOut(flags_.Strikethrough != 0);
-    p_.setFont(font);
+    // The elements of a label mostly share one font: the painter keeps the one it holds, with
+    // the font engine it found for it.
+    if (p_.font() != font)
+        p_.setFont(font);
     p_.setPen(XColourToQColor(line_.FC));
 }
 
@@ -279,7 +329,7 @@ void ElementPainter::horizontalText(const QString& text, bool inverted, bool lef
 {
     const QString s = (leftArrow ? "<-" : "") + text + (rightArrow ? "->" : "");
     const QFontMetricsF fm = metrics();
-    const float w = float(fm.horizontalAdvance(s));
+    const float w = textWidth(s);
     const float h = float(fm.height());
     float x = alignedLeft(w);
     float y = line_.PT + surface_.originY;
@@ -339,7 +389,7 @@ void ElementPainter::fontBand(const QString& s)
     const float top = line_.PT + surface_.originY;
     if (flags_.Horizontal) {
         RaiseToOne(line_.EH);
-        const float w = float(fm.horizontalAdvance(s));
+        const float w = textWidth(s);
         const qint16 h = Multiply16(line_.EH, qint32(lh));
         const float x = keptLeft(alignedLeft(w));
         float y = top;

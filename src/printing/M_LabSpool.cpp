@@ -205,6 +205,7 @@ private:
     // each copy (end A, end B), null for an end without equipment.
     std::vector<QVariant> queueBatchEquipment(const std::vector<PendingCopy>& batch)
     {
+        readEquipmentNames(batch);
         std::vector<QVariant> queued;
         QVariantList names;
         for (const PendingCopy& copy : batch)
@@ -272,12 +273,36 @@ private:
     {
         auto name = equipmentNames_.constFind(key);
         if (name == equipmentNames_.cend()) {
-            QString found;
-            if (!gSQL_GetEqStr(db_, "TEQ", key, found))
-                throw std::runtime_error("The equipment of a label end cannot be found");
-            name = equipmentNames_.insert(key, found);
+            readEquipmentNames(QSet<qint32>{key});
+            name = equipmentNames_.constFind(key);
         }
         return *name;
+    }
+
+    // Reads the names of the batch's end equipment that were not read before, in one statement.
+    void readEquipmentNames(const std::vector<PendingCopy>& batch)
+    {
+        QSet<qint32> keys;
+        for (const PendingCopy& copy : batch)
+            for (const LabelEnd& end : {copy.label->endA, copy.label->endB})
+                if (end.key() > 0 && !equipmentNames_.contains(end.key()))
+                    keys.insert(end.key());
+        readEquipmentNames(keys);
+    }
+    void readEquipmentNames(const QSet<qint32>& keys)
+    {
+        if (keys.isEmpty())
+            return;
+        const QVariantList values(keys.begin(), keys.end());
+        dao::RecordsetPtr rows =
+            db_.OpenRecordset("SELECT G_TZZPC, TEQNA FROM TEQ WHERE G_TZZPC IN ("
+                                  + QStringList(values.size(), QStringLiteral("?")).join(u',') + ")",
+                              dao::dbOpenForwardOnly, dao::dbReadOnly, values);
+        for (; !rows->EOF_(); rows->MoveNext())
+            equipmentNames_.insert(rows->Fields(0).Value().toInt(), rows->Fields(1).Value().toString());
+        for (const qint32 key : keys)
+            if (!equipmentNames_.contains(key))
+                throw std::runtime_error("The equipment of a label end cannot be found");
     }
 
     dao::Database& db_;

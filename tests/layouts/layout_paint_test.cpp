@@ -109,6 +109,40 @@ TEST_F(LayoutPaint, FontFormsDrawTheirBoxes)
     }
 }
 
+// Labels repeat their texts in a few fonts: a text drawn again in a font that differs in one
+// attribute, or on a surface of another resolution, takes that font's width, not the last one's.
+TEST_F(LayoutPaint, TheSameTextInAnotherFontTakesThatFontsWidth)
+{
+    const auto widthIn = [](const LayoutLine& line) {
+        QFont font(line.FN);
+        font.setPixelSize(int(std::lround(line.FS * 20)));
+        font.setBold(line.Flags.Bold != 0);
+        font.setItalic(line.Flags.Italic != 0);
+        return QFontMetricsF(font).horizontalAdvance("<-Wide Text->");
+    };
+    const struct {
+        const char* name;
+        int dpi;
+        void (*change)(LayoutLine&);
+    } cases[] = {
+        {"as first drawn", 96, [](LayoutLine&) {}},
+        {"larger", 96, [](LayoutLine& line) { line.FS = 14; }},
+        {"bold", 96, [](LayoutLine& line) { line.Flags.Bold = -1; }},
+        {"italic and bold", 96, [](LayoutLine& line) { line.Flags.Bold = line.Flags.Italic = -1; }},
+        {"another family", 96, [](LayoutLine& line) { line.FN = "Courier New"; }},
+        {"again as first drawn", 96, [](LayoutLine&) {}},
+        {"on a printer's resolution", 600, [](LayoutLine& line) { line.FS = 14; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSurface(c.dpi, 8000, 2000);
+        LayoutLine line = element(kFont, true, 100, 100);
+        c.change(line);
+        ASSERT_TRUE(paint(line, "Wide Text", true, true));
+        EXPECT_NEAR(line.DrawWidth, widthIn(line), 0.01);
+    }
+}
+
 TEST_F(LayoutPaint, AlignmentPutsTheAnchorAtTheLeftRightOrCentre)
 {
     const double width = arialMetrics(10).horizontalAdvance("Text");
