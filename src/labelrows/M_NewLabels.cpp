@@ -1,5 +1,6 @@
 #include "labelrows/M_NewLabels.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -14,6 +15,9 @@ namespace {
 
 // The labels written by one statement.
 constexpr int kBatchRows = 200;
+// The queued copies written by one statement, within the 500 terms of a compound select; every
+// full statement has the same text, so that a run of them is prepared once.
+constexpr int kCopiesPerStatement = 400;
 
 const QStringList& LabelColumns()
 {
@@ -171,18 +175,22 @@ void LabelCopyTakesCableID(dao::Database& db, qint32 key, const CIDRecord& cid)
 
 qint64 LabelsCopyQueued(dao::Database& db, const QString& target, const std::vector<QueuedLabelCopy>& copies)
 {
-    const int count = int(copies.size());
-    QVariantList rows;
-    for (int i = 0; i < count; ++i)
-        rows << i << copies[i].key << copies[i].copy << copies[i].endA << copies[i].endB;
-    db.Execute("INSERT INTO " + target + " SELECT "
-                   + gSQL_SelectedColumns(gSQL_LabelColumns,
-                                          {{"LZZPS", "Q.QCOPY"}, {"LZZAPPI", "Q.QENDA"}, {"LZZBPPI", "Q.QENDB"}})
-                   + " FROM A INNER JOIN (" + gSQL_BoundRows({"QN", "QKEY", "QCOPY", "QENDA", "QENDB"}, count)
-                   + ") AS Q ON A.G_TZZPC = Q.QKEY ORDER BY Q.QN",
-               rows, dao::dbFailOnError);
-    if (db.RecordsAffected() < count)
-        throw LabelRowRefused("No new row in the print queue");
+    const QString columns = gSQL_SelectedColumns(gSQL_LabelColumns,
+                                                 {{"LZZPS", "Q.QCOPY"}, {"LZZAPPI", "Q.QENDA"}, {"LZZBPPI", "Q.QENDB"}});
+    for (size_t first = 0; first < copies.size(); first += kCopiesPerStatement) {
+        const int count = int(std::min(copies.size() - first, size_t(kCopiesPerStatement)));
+        QVariantList rows;
+        for (int i = 0; i < count; ++i) {
+            const QueuedLabelCopy& copy = copies[first + size_t(i)];
+            rows << i << copy.key << copy.copy << copy.endA << copy.endB;
+        }
+        db.Execute("INSERT INTO " + target + " SELECT " + columns + " FROM A INNER JOIN ("
+                       + gSQL_BoundRows({"QN", "QKEY", "QCOPY", "QENDA", "QENDB"}, count)
+                       + ") AS Q ON A.G_TZZPC = Q.QKEY ORDER BY Q.QN",
+                   rows, dao::dbFailOnError);
+        if (db.RecordsAffected() < count)
+            throw LabelRowRefused("No new row in the print queue");
+    }
     return db.LastInsertedKey();
 }
 

@@ -126,20 +126,16 @@ class LayoutCache {
 public:
     explicit LayoutCache(dao::Database& queue) : queue_(queue), likeTheRowBefore_(RowsLikeTheRowBefore(queue)) {}
 
-    // The layout of the layout row `key` into the lines, logo record, colours and logo of `label`.
-    bool get(qint32 key, LayLabel& label)
+    // The layout of the layout row `key`, decoded once, for its label's texts to be drawn with;
+    // null when the row cannot be read.  A drawing stores in it only what the next one sets again.
+    LayLabel* get(qint32 key)
     {
         const bool asTheLast = !kept_.empty() && key == lastKey_ + 1
                                && std::binary_search(likeTheRowBefore_.begin(), likeTheRowBefore_.end(), key);
         if (!asTheLast && !find(key))
-            return false;
+            return nullptr;
         lastKey_ = key;
-        const LayLabel& layout = kept_.front().layout;
-        label.lines = layout.lines;
-        label.graphic = layout.graphic;
-        label.colours = layout.colours;
-        label.logo = layout.logo;
-        return true;
+        return &kept_.front().layout;
     }
 
 private:
@@ -224,8 +220,8 @@ public:
         slot.LayoutKey = firstLayout(slot.LabelKey);
         return true;
     }
-    // The layout of `slot` into the lines, logo record, colours and logo of `label`.
-    bool layout(const QueueSlot& slot, LayLabel& label) { return layouts_.get(slot.LayoutKey, label); }
+    // The layout of `slot`, for its texts to be drawn with; null when it cannot be read.
+    LayLabel* layout(const QueueSlot& slot) { return layouts_.get(slot.LayoutKey); }
 
 private:
     static constexpr int kLabelsRead = 256;
@@ -261,9 +257,10 @@ private:
 bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinterSettings& settings, qint16 position)
 {
     try {
-        LayLabel drawn;
-        if (!queue.layout(slot, drawn))
+        LayLabel* const layout = queue.layout(slot);
+        if (!layout)
             return false;
+        LayLabel& drawn = *layout;
         drawn.texts = slot.Texts;
         drawn.texts[int(LayoutElement::FL)] = LayFlowText(LayFlowMode(drawn.lines), slot.FlowDirection);
         drawn.toggled = slot.OddCopy;

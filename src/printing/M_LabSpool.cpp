@@ -130,9 +130,10 @@ struct PendingCopy {
 // exist, the equipment names) is read once.
 class QueueWriter {
 public:
-    // Copies written together: the batch's rows of bound values stay inside SQLite's limits
-    // (500 terms of a compound select, 32,766 bound values).
-    static constexpr int kBatchCopies = 400;
+    // Copies written together: the batch's bound values stay inside SQLite's limit of 32,766.
+    // Switching the rules off and on again makes SQLite prepare the batch's statements anew, so
+    // that a batch is made as large as that allows.
+    static constexpr int kBatchCopies = 2000;
 
     explicit QueueWriter(dao::Database& db) : db_(db) {}
 

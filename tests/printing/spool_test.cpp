@@ -172,7 +172,8 @@ TEST_F(Spool, ManyCopiesAreQueuedInTheWindowsOrderEachWithItsOwnRows)
 {
     const qint32 rackA = addEquipment(*labels, "Rack A");
     const qint32 rackB = addEquipment(*labels, "Rack B");
-    constexpr int kLabels = 70;
+    // More copies than one statement writes: they go in several, still in order.
+    constexpr int kLabels = 150;
     constexpr int kCopies = 3;
     addLabels(kLabels, rackA, rackB);
     commitSettings(1, kCopies);
