@@ -129,6 +129,36 @@ TextWidths gTextWidths;
 
 int FontPixels(float points) { return std::max(1, int(std::lround(points * kTwipsPerPoint))); }
 
+// The font of an element, made once for each stored name, size and style: labels are drawn by the
+// thousand in a handful of fonts.
+const QFont& ElementFont(const LayoutLine& line)
+{
+    struct Kept {
+        QString storedName;
+        int pixels;
+        int style;
+        QFont font;
+    };
+    static constexpr size_t kFontsKept = 16;
+    static std::vector<Kept> kept;
+    const LayoutFlags& flags = line.Flags;
+    const int pixels = FontPixels(line.FS);
+    const int style = (flags.Bold != 0 ? 1 : 0) | (flags.Italic != 0 ? 2 : 0) | (flags.Underline != 0 ? 4 : 0)
+                      | (flags.Strikethrough != 0 ? 8 : 0);
+    for (const Kept& font : kept)
+        if (font.pixels == pixels && font.style == style && font.storedName == line.FN)
+            return font.font;
+    QFont font(ElementFamily(line.FN));
+    font.setPixelSize(pixels);
+    font.setBold(flags.Bold != 0);
+    font.setItalic(flags.Italic != 0);
+    font.setUnderline(flags.Underline != 0);
+    font.setStrikeOut(flags.Strikethrough != 0);
+    if (kept.size() == kFontsKept)
+        kept.erase(kept.begin());
+    return kept.emplace_back(Kept{line.FN, pixels, style, font}).font;
+}
+
 qint16 Checked16(double value)
 {
     if (!(value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max()))
@@ -248,12 +278,7 @@ void ElementPainter::draw(const QString& text, const BandColours& colours, bool 
 
 void ElementPainter::setUpFont()
 {
-    QFont font(ElementFamily(line_.FN));
-    font.setPixelSize(FontPixels(line_.FS));
-    font.setBold(flags_.Bold != 0);
-    font.setItalic(flags_.Italic != 0);
-    font.setUnderline(flags_.Underline != 0);
-    font.setStrikeOut(flags_.Strikethrough != 0);
+    const QFont& font = ElementFont(line_);
     // The elements of a label mostly share one font: the painter keeps the one it holds, with
     // the font engine it found for it.
     if (p_.font() != font)
