@@ -234,8 +234,15 @@ std::string RatioReporter::ratioName(const std::string& layer, const std::string
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
+    for (const Run& run : runs) {
+        // A repeated benchmark is measured by the median of its repetitions, reported after them.
+        if (run.run_type == Run::RT_Aggregate) {
+            if (run.aggregate_name == "median")
+                seconds_[run.run_name.str()] = run.GetAdjustedRealTime();
+            continue;
+        }
         seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
 }
 
 void RatioReporter::Finalize()

@@ -186,7 +186,7 @@ private:
 
 // Prints each benchmark like the console does and, at the end, the ratio of every benchmark
 // named in `pairs` (layer, plain SQLite) to its plain counterpart, one line
-// "ratio <name> = <ratio>" each.
+// "ratio <name> = <ratio>" each; that of the medians for benchmarks run with repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs);

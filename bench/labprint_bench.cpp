@@ -463,9 +463,12 @@ void PlainQtPdf(benchmark::State& state)
     Report(state, count);
 }
 
-BENCHMARK(SpoolFlush)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(3);
-BENCHMARK(PlainQtPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(3);
-BENCHMARK(RendererPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(3);
+// Five repetitions of each, run in a random order among the others' (see main), so that a
+// machine that slows down or speeds up during the run weighs on every side alike; the ratios
+// are those of the medians.
+BENCHMARK(SpoolFlush)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(PlainQtPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(RendererPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 
@@ -475,11 +478,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     gOptDefpt = -1;
     BCodeInit();
-    const int result = RunBenchmarks(argc, argv,
-                                     {{"SpoolFlush/1000/iterations:3", "PlainQtPdf/1000/iterations:3"},
-                                      {"SpoolFlush/10000/iterations:3", "PlainQtPdf/10000/iterations:3"},
-                                      {"SpoolFlush/1000/iterations:3", "RendererPdf/1000/iterations:3"},
-                                      {"SpoolFlush/10000/iterations:3", "RendererPdf/10000/iterations:3"}});
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = int(arguments.size());
+    const int result =
+        RunBenchmarks(count, arguments.data(),
+                      {{"SpoolFlush/1000/iterations:1/repeats:5", "PlainQtPdf/1000/iterations:1/repeats:5"},
+                       {"SpoolFlush/10000/iterations:1/repeats:5", "PlainQtPdf/10000/iterations:1/repeats:5"},
+                       {"SpoolFlush/1000/iterations:1/repeats:5", "RendererPdf/1000/iterations:1/repeats:5"},
+                       {"SpoolFlush/10000/iterations:1/repeats:5", "RendererPdf/10000/iterations:1/repeats:5"}});
     const std::map<int, double>& peaks = PrintPeaks();
     if (peaks.contains(1000) && peaks.contains(10000) && peaks.at(1000) > 0)
         std::printf("ratio SpoolFlushPeakMemory/10000_vs_1000 = %.2f\n", peaks.at(10000) / peaks.at(1000));

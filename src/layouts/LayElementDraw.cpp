@@ -574,7 +574,7 @@ void ElementPainter::barcodeLegend(float x, float ratio)
 // whatever font the printer holds; the mark belongs to the page, not to the label's clip.
 void ElementPainter::pageTopMark()
 {
-    const float x = surface_.originX - float(metrics().horizontalAdvance("-|"));
+    const float x = surface_.originX - textWidth(QStringLiteral("-|"));
     const SavedState saved(p_);
     p_.setClipping(false);
     drawText(x > 0 ? x : 0, 0, "-");
