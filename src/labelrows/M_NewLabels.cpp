@@ -15,9 +15,10 @@ namespace {
 
 // The labels written by one statement.
 constexpr int kBatchRows = 200;
-// The queued copies written by one statement, within the 500 terms of a compound select; every
-// full statement has the same text, so that a run of them is prepared once.
-constexpr int kCopiesPerStatement = 400;
+// The queued copies written by one statement: a compound select of many rows takes longer to
+// prepare than several of fewer, and every full statement has the same text, so that a run of
+// them is prepared once.
+constexpr int kCopiesPerStatement = 100;
 
 const QStringList& LabelColumns()
 {

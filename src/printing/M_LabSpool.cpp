@@ -134,6 +134,9 @@ public:
     // Switching the rules off and on again makes SQLite prepare the batch's statements anew, so
     // that a batch is made as large as that allows.
     static constexpr int kBatchCopies = 2000;
+    // Rows written by one statement: a statement of many rows takes longer to prepare than
+    // several of fewer, and every full one has the same text, so that it is prepared once.
+    static constexpr qsizetype kRowsPerStatement = 100;
 
     explicit QueueWriter(dao::Database& db) : db_(db) {}
 
@@ -217,14 +220,24 @@ private:
             }
         if (names.isEmpty())
             return queued;
-        const int count = int(names.size());
-        const qint64 first = insertRows("INSERT INTO TEQ_ATT (TEQNA) VALUES " + QStringList(count, "(?)").join(u','),
-                                        names, count)
-                             - count + 1;
+        const qint64 first = insertEquipmentRows(names);
         for (QVariant& key : queued)
             if (!key.isNull())
                 key = first + key.toInt();
         return queued;
+    }
+
+    // Writes queue equipment rows of `names`, a statement for each hundred, and gives the key of
+    // the first: the rows' keys follow each other.
+    qint64 insertEquipmentRows(const QVariantList& names)
+    {
+        qint64 last = 0;
+        for (qsizetype first = 0; first < names.size(); first += kRowsPerStatement) {
+            const QVariantList rows = names.mid(first, kRowsPerStatement);
+            const int count = int(rows.size());
+            last = insertRows("INSERT INTO TEQ_ATT (TEQNA) VALUES " + QStringList(count, "(?)").join(u','), rows, count);
+        }
+        return last - names.size() + 1;
     }
 
     static QVariant queuedOrOwn(const QVariant& queuedEnd, const LabelEnd& ownEnd)
