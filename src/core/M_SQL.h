@@ -41,6 +41,10 @@ QString gSQL_SelectedColumns(const QString& columns, const QHash<QString, QStrin
 // Rows of bound values as a table to select from: `rows` rows of the columns `names`, each value
 // a `?`, in their order.
 QString gSQL_BoundRows(const QStringList& names, int rows);
+// The rows of bound values a writer of many rows puts in one statement: a statement of many rows
+// takes longer to prepare than several of fewer, and every full one has the same text, so that a
+// run of them is prepared once.
+constexpr int gSQL_RowsPerStatement = 100;
 // The date (LZZDA) and time (LZZTI) texts of a label, in the one form every label of a table
 // gets them: the default label's.
 QString gSQL_LabelDateText(const QDateTime& moment);

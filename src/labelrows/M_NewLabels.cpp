@@ -15,10 +15,6 @@ namespace {
 
 // The labels written by one statement.
 constexpr int kBatchRows = 200;
-// The queued copies written by one statement: a compound select of many rows takes longer to
-// prepare than several of fewer, and every full statement has the same text, so that a run of
-// them is prepared once.
-constexpr int kCopiesPerStatement = 100;
 
 const QStringList& LabelColumns()
 {
@@ -178,8 +174,8 @@ qint64 LabelsCopyQueued(dao::Database& db, const QString& target, const std::vec
 {
     const QString columns = gSQL_SelectedColumns(gSQL_LabelColumns,
                                                  {{"LZZPS", "Q.QCOPY"}, {"LZZAPPI", "Q.QENDA"}, {"LZZBPPI", "Q.QENDB"}});
-    for (size_t first = 0; first < copies.size(); first += kCopiesPerStatement) {
-        const int count = int(std::min(copies.size() - first, size_t(kCopiesPerStatement)));
+    for (size_t first = 0; first < copies.size(); first += gSQL_RowsPerStatement) {
+        const int count = int(std::min(copies.size() - first, size_t(gSQL_RowsPerStatement)));
         QVariantList rows;
         for (int i = 0; i < count; ++i) {
             const QueuedLabelCopy& copy = copies[first + size_t(i)];

@@ -134,9 +134,6 @@ public:
     // Switching the rules off and on again makes SQLite prepare the batch's statements anew, so
     // that a batch is made as large as that allows.
     static constexpr int kBatchCopies = 2000;
-    // Rows written by one statement: a statement of many rows takes longer to prepare than
-    // several of fewer, and every full one has the same text, so that it is prepared once.
-    static constexpr qsizetype kRowsPerStatement = 100;
 
     explicit QueueWriter(dao::Database& db) : db_(db) {}
 
@@ -227,13 +224,13 @@ private:
         return queued;
     }
 
-    // Writes queue equipment rows of `names`, a statement for each hundred, and gives the key of
-    // the first: the rows' keys follow each other.
+    // Writes queue equipment rows of `names`, gSQL_RowsPerStatement to a statement, and gives
+    // the key of the first: the rows' keys follow each other.
     qint64 insertEquipmentRows(const QVariantList& names)
     {
         qint64 last = 0;
-        for (qsizetype first = 0; first < names.size(); first += kRowsPerStatement) {
-            const QVariantList rows = names.mid(first, kRowsPerStatement);
+        for (qsizetype first = 0; first < names.size(); first += gSQL_RowsPerStatement) {
+            const QVariantList rows = names.mid(first, gSQL_RowsPerStatement);
             const int count = int(rows.size());
             last = insertRows("INSERT INTO TEQ_ATT (TEQNA) VALUES " + QStringList(count, "(?)").join(u','), rows, count);
         }
