@@ -10,7 +10,7 @@ constexpr int kMiB = 1024 * 1024;
 
 void HeapSettingsApply()
 {
-    mallopt(M_MMAP_THRESHOLD, 16 * kMiB);
-    mallopt(M_TRIM_THRESHOLD, 32 * kMiB);
+    mallopt(M_MMAP_THRESHOLD, 32 * kMiB);
+    mallopt(M_TRIM_THRESHOLD, 64 * kMiB);
     mallopt(M_TOP_PAD, 4 * kMiB);
 }
