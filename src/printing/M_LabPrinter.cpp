@@ -8,6 +8,7 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_NewLabels.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
@@ -70,7 +71,9 @@ bool QueueHoldsRows(dao::Database& queue)
 
 dao::DatabasePtr PrintQueueConnection(const QString& path)
 {
-    return FileConnection(path, FileUse::Held);
+    dao::DatabasePtr queue = FileConnection(path, FileUse::Held);
+    queue->connection().exec(QStringLiteral("PRAGMA secure_delete = FAST"));
+    return queue;
 }
 
 bool LPB_Init(const QString& printQueuePath)

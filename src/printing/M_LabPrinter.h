@@ -46,7 +46,9 @@ bool LPB_InitDe(bool& cancel);
 
 // The program's connection to the print queue `path`: held alone for the program, so that the
 // queue's start-up and exit, the print dialog and a flush are handed one connection, also while
-// another has it.  Let go by dropping it.
+// another has it.  Let go by dropping it.  The rows it deletes leave their freed pages as they
+// were, without overwriting them first: a flush then writes the pages of its printed labels once,
+// not twice (once into the journal), and the queue only ever holds copies of label rows.
 dao::DatabasePtr PrintQueueConnection(const QString& path);
 
 // The stock of a page type's labels and its labels per page less one, into `settings`.
