@@ -322,6 +322,9 @@ void RendererPdf(benchmark::State& state)
     RendererSetup setup;
     QTemporaryDir out;
     const QString pdf = out.filePath("renderer.pdf");
+    // The renderer sizes a barcode's bars for the chosen printer: one of the writer's resolution,
+    // on which nothing is drawn.
+    XPrinterSet(QtPrinterDevice::PdfFile(out.filePath("printer.pdf")));
     RendererPrint(setup, count, pdf);
     for (auto _ : state) {
         state.PauseTiming();
@@ -329,6 +332,7 @@ void RendererPdf(benchmark::State& state)
         state.ResumeTiming();
         RendererPrint(setup, count, pdf);
     }
+    XPrinterSet(nullptr);
     Report(state, count);
 }
 
