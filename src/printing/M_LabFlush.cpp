@@ -95,20 +95,28 @@ std::vector<int> ComparedColumns(const dao::Statement& row)
     return columns;
 }
 
-// The keys, in order, of the queue's layout rows that hold what the row with the key before them
-// holds, value for value as stored: the copies a spool queues of one layout follow each other.
-// One statement compares them all.
-std::vector<qint32> RowsLikeTheRowBefore(dao::Database& queue)
+// The keys, in order, of the queue's layout rows that hold what `row` (a layout row of the queue)
+// holds in its `compared` columns, value for value as stored: the copies a spool queues of one
+// layout.  One statement finds them among the rows of the layout's name.
+std::vector<qint32> RowsLike(dao::Database& queue, const dao::Statement& row, const std::vector<int>& compared)
 {
-    const dao::Statement layout = queue.connection().prepare(QStringLiteral("SELECT * FROM B LIMIT 0"));
     QStringList sameValues;
-    for (const int column : ComparedColumns(layout)) {
-        const QString name = u'"' + layout.columnName(column) + u'"';
-        sameValues << QStringLiteral("R.") + name + QStringLiteral(" IS P.") + name + QStringLiteral(" COLLATE BINARY");
+    int nameColumn = -1;
+    for (const int column : compared) {
+        const QString name = row.columnName(column);
+        if (name.compare(QLatin1String("YZZNA"), Qt::CaseInsensitive) == 0)
+            nameColumn = column;
+        sameValues << u'"' + name + QStringLiteral("\" IS ?") + QString::number(sameValues.size() + 2)
+                          + QStringLiteral(" COLLATE BINARY");
     }
-    dao::Statement rows = queue.connection().prepareOnce(
-        QStringLiteral("SELECT R.G_TZZPC FROM B AS R INNER JOIN B AS P ON P.G_TZZPC = R.G_TZZPC - 1 WHERE ")
-        + sameValues.join(QLatin1String(" AND ")) + QStringLiteral(" ORDER BY R.G_TZZPC"));
+    dao::Statement rows = queue.connection().prepare(QStringLiteral("SELECT G_TZZPC FROM B WHERE YZZNA = ?1 AND ")
+                                                     + sameValues.join(QLatin1String(" AND "))
+                                                     + QStringLiteral(" ORDER BY G_TZZPC"));
+    if (nameColumn < 0)
+        return {};
+    rows.bindStored(1, row, nameColumn);
+    for (size_t i = 0; i < compared.size(); ++i)
+        rows.bindStored(int(i) + 2, row, compared[i]);
     std::vector<qint32> keys;
     while (rows.step())
         keys.push_back(qint32(rows.int64(0)));
@@ -116,31 +124,33 @@ std::vector<qint32> RowsLikeTheRowBefore(dao::Database& queue)
 }
 
 // The layouts of the queued labels, each decoded once.  A print reads many copies of few layouts,
-// and a layout row takes far longer to decode than to compare.  A row like the row before it
-// (found for all rows at once when the cache is made) gives the layout of that row when that row
-// was the last one asked for.  Any other row is compared as stored, all but its own key and owner
-// (which differ from copy to copy), with the rows decoded before, and a row met before gives its
-// decoded layout at once.  A row that differs in any value, as after a change of its layout, is
-// decoded anew.
+// and a layout row takes far longer to decode than to compare.  When a row is decoded, one
+// statement finds the rows that hold what it holds, all but their own key and owner (which differ
+// from copy to copy), and each of them gives the decoded layout at once.  Any other row is
+// compared as stored with the rows decoded before, and a row met before gives its decoded layout.
+// A row that differs in any value, as after a change of its layout, is decoded anew.
 class LayoutCache {
 public:
-    explicit LayoutCache(dao::Database& queue) : queue_(queue), likeTheRowBefore_(RowsLikeTheRowBefore(queue)) {}
+    explicit LayoutCache(dao::Database& queue) : queue_(queue) {}
 
     // The layout of the layout row `key`, decoded once, for its label's texts to be drawn with;
     // null when the row cannot be read.  A drawing stores in it only what the next one sets again.
     LayLabel* get(qint32 key)
     {
-        const bool asTheLast = !kept_.empty() && key == lastKey_ + 1
-                               && std::binary_search(likeTheRowBefore_.begin(), likeTheRowBefore_.end(), key);
-        if (!asTheLast && !find(key))
-            return nullptr;
-        lastKey_ = key;
+        auto known = std::find_if(kept_.begin(), kept_.end(), [key](const Decoded& kept) {
+            return std::binary_search(kept.rows.begin(), kept.rows.end(), key);
+        });
+        if (known == kept_.end())
+            return find(key) ? &kept_.front().layout : nullptr;
+        if (known != kept_.begin())
+            std::rotate(kept_.begin(), known, known + 1);
         return &kept_.front().layout;
     }
 
 private:
     struct Decoded {
         QByteArray stored;
+        std::vector<qint32> rows;  // the keys of the rows that hold what it was decoded from
         LayLabel layout;
     };
     static constexpr size_t kKept = 8;  // distinct layouts kept, the most recently used first
@@ -148,11 +158,19 @@ private:
     // Puts the decoded layout of the layout row `key` first among those kept.
     bool find(qint32 key)
     {
-        readStored(key);
+        dao::Statement row = queue_.connection().prepare(QStringLiteral("SELECT * FROM B WHERE G_TZZPC = ?1"));
+        row.bind(1, key);
+        if (!row.step())
+            throw std::runtime_error("The layout of a queued label cannot be found");
+        if (compared_.empty())
+            compared_ = ComparedColumns(row);
+        QByteArray stored;
+        for (const int column : compared_)
+            row.appendStored(column, stored);
         auto known =
-            std::find_if(kept_.begin(), kept_.end(), [&](const Decoded& kept) { return kept.stored == stored_; });
+            std::find_if(kept_.begin(), kept_.end(), [&](const Decoded& kept) { return kept.stored == stored; });
         if (known == kept_.end()) {
-            Decoded decoded{stored_, {}};
+            Decoded decoded{stored, RowsLike(queue_, row, compared_), {}};
             if (!decode(key, decoded.layout))
                 return false;
             if (kept_.size() == kKept)
@@ -163,19 +181,6 @@ private:
         }
         return true;
     }
-    // The compared values of the layout row `key`, each as its type and stored bytes.
-    void readStored(qint32 key)
-    {
-        dao::Statement row = queue_.connection().prepare(QStringLiteral("SELECT * FROM B WHERE G_TZZPC = ?1"));
-        row.bind(1, key);
-        if (!row.step())
-            throw std::runtime_error("The layout of a queued label cannot be found");
-        if (compared_.empty())
-            compared_ = ComparedColumns(row);
-        stored_.resize(0);
-        for (const int column : compared_)
-            row.appendStored(column, stored_);
-    }
     bool decode(qint32 key, LayLabel& layout)
     {
         dao::RecordsetPtr row = queue_.OpenRecordset("SELECT * FROM B WHERE G_TZZPC = " + QString::number(key),
@@ -184,10 +189,7 @@ private:
     }
 
     dao::Database& queue_;
-    const std::vector<qint32> likeTheRowBefore_;
-    qint32 lastKey_ = 0;  // the row whose layout is first among those kept
     std::vector<int> compared_;
-    QByteArray stored_;  // the row being compared
     std::vector<Decoded> kept_;
 };
 

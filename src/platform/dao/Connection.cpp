@@ -114,6 +114,12 @@ Statement& Statement::bindParameters(const QVariantList& values)
     return bindAll(values);
 }
 
+Statement& Statement::bindStored(int index, const Statement& row, int column)
+{
+    sqlite3_bind_value(stmt_, index, sqlite3_column_value(row.stmt_, column));
+    return *this;
+}
+
 bool Statement::step()
 {
     OpenRead::letGoOfAny();

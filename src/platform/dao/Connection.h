@@ -65,6 +65,8 @@ public:
     // Binds `values` to the statement's parameters 1, 2 ...; raises 3061 when the statement has
     // another number of parameters.
     Statement& bindParameters(const QVariantList& values);
+    // Binds parameter `index` to the value of `column` in the row on which `row` stands, as stored.
+    Statement& bindStored(int index, const Statement& row, int column);
     // Steps once: true when a row is ready, false when the statement is done.
     bool step();
     // The same for the statement of the open read, which stays open.
