@@ -1,7 +1,9 @@
 // Printing labels to PDF: the system's print (spooling the labels of a label database of 100,000
-// into the print queue, then flushing the queue page by page onto a PDF printer), against plain Qt
-// doing the least for the same pages: a bare PDF writer drawing the same texts in the same font
-// and the same zint bars at the same places, from the texts held in memory.  Beside it, the queue's
+// into the print queue, then flushing the queue page by page onto a PDF printer), against plain
+// SQLite and plain Qt doing the least for the same result: the labels' texts read by one statement
+// from the label database, held open as the label window holds it, a bare PDF writer drawing them
+// in the same font with the same zint bars at the same places, and the labels marked printed by
+// one statement in one transaction.  Beside it, the queue's
 // overhead: the same pages drawn by the program's own label renderer straight onto a PDF writer,
 // with no queue and no database.  All print the CLASSIC layout with its cable ID also shown as a
 // Code 128 barcode, on pages of four rows (eight labels), all of them in one PDF file.  The
@@ -409,8 +411,9 @@ struct PlainSetup {
     }
 };
 
-// The labels 1 to `count` drawn by a bare PDF writer, its painter and zint.
-void PlainPrint(const PlainSetup& setup, int count, const QString& pdf)
+// The labels 1 to `count` read from the label database and drawn by a bare PDF writer, its
+// painter and zint, then marked printed.
+void PlainPrint(const PlainSetup& setup, const PlainConnection& labels, int count, const QString& pdf)
 {
     QPdfWriter writer(pdf);
     writer.setResolution(1200);
@@ -427,7 +430,15 @@ void PlainPrint(const PlainSetup& setup, int count, const QString& pdf)
     const QFontMetricsF metrics(font);
     const double ascent = metrics.ascent();
     const double markLeft = -metrics.horizontalAdvance("-|");
-    for (int n = 1; n <= count; ++n) {
+    sqlite3_stmt* rows =
+        labels.prepare("SELECT LZZIC, LZZAD, LZZBD, LZZC1, LZZC2 FROM A WHERE G_TZZPC <= ?1 ORDER BY G_TZZPC");
+    sqlite3_bind_int(rows, 1, count);
+    const auto text = [rows](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, column)),
+                                 sqlite3_column_bytes(rows, column));
+    };
+    int n = 1;
+    for (; sqlite3_step(rows) == SQLITE_ROW; ++n) {
         const int slot = (n - 1) % 8;
         if (slot == 0 && n != 1)
             writer.newPage();
@@ -438,7 +449,12 @@ void PlainPrint(const PlainSetup& setup, int count, const QString& pdf)
             painter.drawText(QPointF(0, origin.y() + QFontMetricsF(markFont, &writer).ascent()), ".");
         }
         painter.setFont(font);
-        const LabelTexts texts = TextsOf(n);
+        LabelTexts texts;
+        texts.cableId = text(0);
+        texts.endA = text(1);
+        texts.endB = text(2);
+        texts.comment1 = text(3);
+        texts.comment2 = text(4);
         for (const PlainLine& line : setup.lines)
             painter.drawText(origin + line.at + QPointF(0, ascent), QString(line.leftArrow ? "<-" : "") + texts.*line.text
                                                                        + (line.rightArrow ? "->" : ""));
@@ -449,20 +465,28 @@ void PlainPrint(const PlainSetup& setup, int count, const QString& pdf)
         painter.resetTransform();
         PlainBarcode(painter, texts.cableId, box, narrowBar);
     }
+    sqlite3_finalize(rows);
+    if (n != count + 1)
+        throw std::runtime_error("the labels could not be read");
+    painter.end();
+    labels.exec("BEGIN");
+    labels.exec(("UPDATE A SET LZZPR = -1 WHERE G_TZZPC <= " + QByteArray::number(count)).constData());
+    labels.exec("COMMIT");
 }
 
 void PlainQtPdf(benchmark::State& state)
 {
     const int count = int(state.range(0));
     const PlainSetup setup;
+    const PlainConnection labels(Files().labels);
     QTemporaryDir out;
     const QString pdf = out.filePath("plain.pdf");
-    PlainPrint(setup, count, pdf);
+    PlainPrint(setup, labels, count, pdf);
     for (auto _ : state) {
         state.PauseTiming();
         ResetPeak();
         state.ResumeTiming();
-        PlainPrint(setup, count, pdf);
+        PlainPrint(setup, labels, count, pdf);
     }
     Report(state, count);
 }
