@@ -352,6 +352,35 @@ LabelCheck CheckLabel(dao::Database& db, QueueWriter& writer, const ChosenLabel&
     return LabelCheck::Queue;
 }
 
+// The checks of the labels in turn.  A label of the stock type and layout of the last label that
+// passed them, checked against the same stock types in the queue, passes them again: the checks
+// ask the same of the same.
+class LabelChecks {
+public:
+    LabelChecks(dao::Database& db, QueueWriter& writer, const QueuedStocks& queued)
+        : db_(db), writer_(writer), queued_(queued)
+    {
+    }
+    LabelCheck operator()(const ChosenLabel& label)
+    {
+        if (passed_ && label.stockCode == passed_->stockCode && label.layout == passed_->layout
+            && queued_.codes().size() == queuedWhenPassed_)
+            return LabelCheck::Queue;
+        const qsizetype queuedCodes = queued_.codes().size();
+        const LabelCheck check = CheckLabel(db_, writer_, label, queued_);
+        passed_ = check == LabelCheck::Queue ? &label : nullptr;
+        queuedWhenPassed_ = queuedCodes;
+        return check;
+    }
+
+private:
+    dao::Database& db_;
+    QueueWriter& writer_;
+    const QueuedStocks& queued_;
+    const ChosenLabel* passed_ = nullptr;
+    qsizetype queuedWhenPassed_ = 0;
+};
+
 bool AttachQueue(dao::Database& db)
 {
     return DBAttachJet(db, gPrintQueuePath, kQueueLabels, "A") && DBAttachJet(db, gPrintQueuePath, "BA", "B")
@@ -374,6 +403,7 @@ void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, Queu
                  SpoolCounts& counts)
 {
     QueueWriter writer(db);
+    LabelChecks check(db, writer, queued);
     try {
         bool stopped = false;
         for (auto next = chosen.begin(); next != chosen.end() && !stopped; ++next) {
@@ -382,10 +412,10 @@ void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, Queu
             XPromptProgress("Processing Vosta Label " + QString::number(counts.labels));
             if (counts.labels == 1)
                 counts.firstKey = label.key;
-            const LabelCheck check = CheckLabel(db, writer, label, queued);
-            if (check == LabelCheck::Skip)
+            const LabelCheck checked = check(label);
+            if (checked == LabelCheck::Skip)
                 continue;
-            if (check == LabelCheck::Stop)
+            if (checked == LabelCheck::Stop)
                 break;
             for (counts.copy = 0; counts.copy < gLabPrtWork.Copies; ++counts.copy) {
                 writer.add(label, counts.copy);
