@@ -189,6 +189,19 @@ private:
     QPainter& painter_;
 };
 
+// Keeps the painter's transform for a scope.
+class KeptTransform {
+public:
+    explicit KeptTransform(QPainter& painter) : painter_(painter), transform_(painter.transform()) {}
+    ~KeptTransform() { painter_.setTransform(transform_); }
+    KeptTransform(const KeptTransform&) = delete;
+    KeptTransform& operator=(const KeptTransform&) = delete;
+
+private:
+    QPainter& painter_;
+    const QTransform transform_;
+};
+
 class ElementPainter {
 public:
     ElementPainter(QPainter& painter, const LayElementSurface& surface, LayoutLine& line)
@@ -520,7 +533,8 @@ void ElementPainter::barcode(const QString& s)
     control->setCaption(s);
     bool drawn = false;
     {
-        const SavedState saved(p_);
+        // The control keeps the rest of the painter's state itself.
+        const KeptTransform kept(p_);
         const QPaintDevice& device = *p_.device();
         p_.setTransform(QTransform::fromScale(1440.0 / device.logicalDpiX(), 1440.0 / device.logicalDpiY())
                         * p_.transform());
@@ -575,9 +589,10 @@ void ElementPainter::barcodeLegend(float x, float ratio)
 void ElementPainter::pageTopMark()
 {
     const float x = surface_.originX - textWidth(QStringLiteral("-|"));
-    const SavedState saved(p_);
+    const bool clipped = p_.hasClipping();
     p_.setClipping(false);
     drawText(x > 0 ? x : 0, 0, "-");
+    p_.setClipping(clipped);
 }
 
 void ElementPainter::guideBox()
