@@ -123,63 +123,95 @@ std::vector<qint32> RowsLike(dao::Database& queue, const dao::Statement& row, co
     return keys;
 }
 
+// A layout as a flush decoded it from a layout row of the queue.
+struct DecodedLayout {
+    QByteArray stored;         // the row's compared values as stored
+    LayLabel layout;
+    quint64 flush = 0;         // the flush whose rows are listed
+    std::vector<qint32> rows;  // the keys of that flush's rows that hold what it was decoded from
+};
+
+// The layouts decoded, the most recently used first, kept from one flush to the next for the
+// layout rows' columns they were decoded with: a print of the layouts printed before decodes none
+// of them again.
+struct DecodedLayouts {
+    static constexpr size_t kKept = 8;
+    QStringList columns;
+    std::vector<DecodedLayout> kept;
+    quint64 flushes = 0;
+};
+
+DecodedLayouts& KeptLayouts()
+{
+    static DecodedLayouts layouts;
+    return layouts;
+}
+
 // The layouts of the queued labels, each decoded once.  A print reads many copies of few layouts,
-// and a layout row takes far longer to decode than to compare.  When a row is decoded, one
-// statement finds the rows that hold what it holds, all but their own key and owner (which differ
-// from copy to copy), and each of them gives the decoded layout at once.  Any other row is
-// compared as stored with the rows decoded before, and a row met before gives its decoded layout.
-// A row that differs in any value, as after a change of its layout, is decoded anew.
+// and a layout row takes far longer to decode than to compare.  When a row is met that no row
+// before it gave, its values are compared as stored, all but its own key and owner (which differ
+// from copy to copy), with the layouts decoded before, and one statement finds the rows of this
+// flush that hold what it holds, each of which gives the same layout at once.  A row that
+// differs in any value, as after a change of its layout, is decoded anew.
 class LayoutCache {
 public:
-    explicit LayoutCache(dao::Database& queue) : queue_(queue) {}
+    explicit LayoutCache(dao::Database& queue) : queue_(queue), flush_(++KeptLayouts().flushes) {}
 
     // The layout of the layout row `key`, decoded once, for its label's texts to be drawn with;
     // null when the row cannot be read.  A drawing stores in it only what the next one sets again.
     LayLabel* get(qint32 key)
     {
-        auto known = std::find_if(kept_.begin(), kept_.end(), [key](const Decoded& kept) {
-            return std::binary_search(kept.rows.begin(), kept.rows.end(), key);
+        std::vector<DecodedLayout>& kept = KeptLayouts().kept;
+        auto known = std::find_if(kept.begin(), kept.end(), [&](const DecodedLayout& decoded) {
+            return decoded.flush == flush_ && std::binary_search(decoded.rows.begin(), decoded.rows.end(), key);
         });
-        if (known == kept_.end())
-            return find(key) ? &kept_.front().layout : nullptr;
-        if (known != kept_.begin())
-            std::rotate(kept_.begin(), known, known + 1);
-        return &kept_.front().layout;
+        if (known == kept.end())
+            return find(key) ? &kept.front().layout : nullptr;
+        std::rotate(kept.begin(), known, known + 1);
+        return &kept.front().layout;
     }
 
 private:
-    struct Decoded {
-        QByteArray stored;
-        std::vector<qint32> rows;  // the keys of the rows that hold what it was decoded from
-        LayLabel layout;
-    };
-    static constexpr size_t kKept = 8;  // distinct layouts kept, the most recently used first
-
-    // Puts the decoded layout of the layout row `key` first among those kept.
+    // Puts the decoded layout of the layout row `key` first among those kept, with the rows of
+    // this flush that hold what it holds.
     bool find(qint32 key)
     {
         dao::Statement row = queue_.connection().prepare(QStringLiteral("SELECT * FROM B WHERE G_TZZPC = ?1"));
         row.bind(1, key);
         if (!row.step())
             throw std::runtime_error("The layout of a queued label cannot be found");
+        DecodedLayouts& layouts = KeptLayouts();
         if (compared_.empty())
-            compared_ = ComparedColumns(row);
+            compareColumnsOf(row, layouts);
         QByteArray stored;
         for (const int column : compared_)
             row.appendStored(column, stored);
-        auto known =
-            std::find_if(kept_.begin(), kept_.end(), [&](const Decoded& kept) { return kept.stored == stored; });
-        if (known == kept_.end()) {
-            Decoded decoded{stored, RowsLike(queue_, row, compared_), {}};
+        auto known = std::find_if(layouts.kept.begin(), layouts.kept.end(),
+                                  [&](const DecodedLayout& decoded) { return decoded.stored == stored; });
+        if (known == layouts.kept.end()) {
+            DecodedLayout decoded{stored, {}, 0, {}};
             if (!decode(key, decoded.layout))
                 return false;
-            if (kept_.size() == kKept)
-                kept_.pop_back();
-            kept_.insert(kept_.begin(), std::move(decoded));
-        } else if (known != kept_.begin()) {
-            std::rotate(kept_.begin(), known, known + 1);
+            if (layouts.kept.size() == DecodedLayouts::kKept)
+                layouts.kept.pop_back();
+            known = layouts.kept.insert(layouts.kept.begin(), std::move(decoded));
         }
+        if (known->flush != flush_) {
+            known->rows = RowsLike(queue_, row, compared_);
+            known->flush = flush_;
+        }
+        std::rotate(layouts.kept.begin(), known, known + 1);
         return true;
+    }
+    // The columns compared, whose names the kept layouts were decoded with, or none kept.
+    void compareColumnsOf(const dao::Statement& row, DecodedLayouts& layouts)
+    {
+        compared_ = ComparedColumns(row);
+        QStringList names;
+        for (const int column : compared_)
+            names << row.columnName(column);
+        if (names != layouts.columns)
+            layouts = {names, {}, layouts.flushes};
     }
     bool decode(qint32 key, LayLabel& layout)
     {
@@ -189,8 +221,8 @@ private:
     }
 
     dao::Database& queue_;
+    const quint64 flush_;
     std::vector<int> compared_;
-    std::vector<Decoded> kept_;
 };
 
 // The queue as the flush reads it: the queued labels in queue order, a batch of them to a
@@ -201,13 +233,15 @@ class QueueReader {
 public:
     explicit QueueReader(dao::Database& queue) : queue_(queue), layouts_(queue)
     {
-        dao::Statement owners = queue.connection().prepare(
-            QStringLiteral("SELECT YZZLI, G_TZZPC FROM B WHERE YZZLI IS NOT NULL ORDER BY YZZLI, G_TZZPC"));
-        while (owners.step()) {
-            const auto label = qint32(owners.int64(0));
-            if (firstLayouts_.empty() || firstLayouts_.back().first != label)
-                firstLayouts_.emplace_back(label, qint32(owners.int64(1)));
-        }
+        dao::Statement owners =
+            queue.connection().prepare(QStringLiteral("SELECT YZZLI, G_TZZPC FROM B WHERE YZZLI IS NOT NULL"));
+        while (owners.step())
+            firstLayouts_.emplace_back(qint32(owners.int64(0)), qint32(owners.int64(1)));
+        // The rows come as they were queued, mostly in their owners' order already.
+        std::sort(firstLayouts_.begin(), firstLayouts_.end());
+        firstLayouts_.erase(std::unique(firstLayouts_.begin(), firstLayouts_.end(),
+                                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+                            firstLayouts_.end());
     }
 
     // The next queued label, with the key of its first layout row (0 when it has none); false

@@ -49,6 +49,13 @@ protected:
         sqlite3_close(db);
     }
     QString queuedIds() { return scalar(*queue(), "SELECT group_concat(LZZIC, ' ') FROM A").toString(); }
+    // How far end A is drawn below the Cable ID `id` of the same label on `page`.
+    static qreal endABelowCableId(const RecordingPrinter::Page& page, const QString& id)
+    {
+        const QList<RecordingPrinter::Text> ids = page.find(id);
+        const auto cableId = std::find_if(ids.begin(), ids.end(), [&](const auto& text) { return text.text == id; });
+        return page.find("From " + id).first().at.y() - cableId->at.y();
+    }
     int pagesOfJob(int job) const
     {
         return int(std::count_if(recorder->pages.begin(), recorder->pages.end(),
@@ -210,16 +217,24 @@ TEST_F(Flush, EachLabelPrintsWithItsOwnLayoutRowAlsoWhenOneOfThemWasChanged)
     ASSERT_TRUE(LPB_Flush(false));
     ASSERT_EQ(recorder->pages.size(), 1);
     const RecordingPrinter::Page& page = recorder->pages[0];
-    // How far end A is drawn below the Cable ID of the same label.
-    const auto endABelowCableId = [&page](const QString& id) {
-        const QList<RecordingPrinter::Text> ids = page.find(id);
-        const auto cableId = std::find_if(ids.begin(), ids.end(), [&](const auto& text) { return text.text == id; });
-        return page.find("From " + id).first().at.y() - cableId->at.y();
-    };
-    const qreal asLaidOut = endABelowCableId("C1");
-    EXPECT_NEAR(endABelowCableId("C2"), asLaidOut, 1);
-    EXPECT_NEAR(endABelowCableId("C3"), asLaidOut + 300, 1) << "the changed row";
-    EXPECT_NEAR(endABelowCableId("C4"), asLaidOut, 1) << "the rows as they were again";
+    const qreal asLaidOut = endABelowCableId(page, "C1");
+    EXPECT_NEAR(endABelowCableId(page, "C2"), asLaidOut, 1);
+    EXPECT_NEAR(endABelowCableId(page, "C3"), asLaidOut + 300, 1) << "the changed row";
+    EXPECT_NEAR(endABelowCableId(page, "C4"), asLaidOut, 1) << "the rows as they were again";
+}
+
+TEST_F(Flush, APrintAfterTheLayoutWasChangedDrawsTheChangedLayout)
+{
+    queueLabels(2, 0);
+    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_EQ(recorder->pages.size(), 1);
+    const qreal asLaidOut = endABelowCableId(recorder->pages[0], "C1");
+    open("labels.cld")->Execute("UPDATE B SET YZZAPT = YZZAPT + 300", dao::dbFailOnError);
+    queueLabels(2, 0);
+    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_EQ(recorder->pages.size(), 2);
+    EXPECT_NEAR(endABelowCableId(recorder->pages[1], "C1"), asLaidOut + 300, 1);
+    EXPECT_NEAR(endABelowCableId(recorder->pages[1], "C2"), asLaidOut + 300, 1);
 }
 
 TEST_F(Flush, AJobThePrinterDoesNotTakeKeepsItsLabelsQueuedAndSaysSo)
