@@ -31,7 +31,7 @@ constexpr int kDeleted = 1;
 struct RegisterFixture : BenchWorkingCopy {
     RegisterFixture()
     {
-        MakeBenchLabelDatabase(original, {"SD_", "SDB_", "SDP_"});
+        MakeBenchLabelDatabase(original, {"SD_", "SDB_", "SDP_", "NIL_", "NOD_", "NOP_"});
         const dao::DatabasePtr db = FileConnection(original);
         AddBenchRows(*db, 0, kLabels);
         db->Close();
@@ -202,14 +202,22 @@ void PlainDeleteSignal(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(PlainOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Five repetitions of each opening, run in a random order among the other's (see main), so that a
+// machine that slows down or speeds up during the run weighs on both sides alike; the ratio is
+// that of the medians.
+BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+BENCHMARK(PlainOpen)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 BENCHMARK(DeleteSignal)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainDeleteSignal)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, {{"OpenWindow/iterations:20", "PlainOpen/iterations:20"},
-                                      {"DeleteSignal/iterations:3", "PlainDeleteSignal/iterations:3"}});
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = int(arguments.size());
+    return RunBenchmarks(count, arguments.data(),
+                         {{"OpenWindow/iterations:20/repeats:5", "PlainOpen/iterations:20/repeats:5"},
+                          {"DeleteSignal/iterations:3", "PlainDeleteSignal/iterations:3"}});
 }
