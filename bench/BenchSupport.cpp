@@ -268,7 +268,7 @@ int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std:
 void MakeBenchLabelDatabase(const QString& path, const QStringList& tables)
 {
     bool made = DBMakeStruct(path) && DBUpgradeColumnsAdd(path, "A", DBUpgradeLabelColumns());
-    for (const QString& table : tables)
+    for (const QString& table : QStringList{"NIL_", "NOD_", "NOP_"} + tables)
         made = made && DBUpgradeTableCreate(path, table);
     if (!made)
         throw std::runtime_error("the label database could not be made");

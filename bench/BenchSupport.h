@@ -30,8 +30,9 @@ QStringList BenchLabelLiterals(int n);
 void AddBenchRows(dao::Database& db, int equipment, int labels);
 
 // A label database made by the program's own creation and upgrade at `path`, with the label
-// columns of the latest version and the upgrade's `tables` ("TEQ", "SD_" ...); throws when it
-// cannot be made.
+// columns of the latest version, the note tables every upgraded label database holds (which the
+// windows ask about the notes of their rows) and the upgrade's `tables` ("TEQ", "SD_" ...);
+// throws when it cannot be made.
 void MakeBenchLabelDatabase(const QString& path, const QStringList& tables);
 // Such a database named `name`, in a folder that lasts as long as the program, filled by `fill`
 // through the layer in one transaction; its path.

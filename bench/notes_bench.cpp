@@ -30,7 +30,7 @@ struct NotesFile {
     QString path = dir.filePath("notes.cld");
     NotesFile()
     {
-        MakeBenchLabelDatabase(path, {"TEQ", "SD_", "NOD_", "NIL_", "NOP_"});
+        MakeBenchLabelDatabase(path, {"TEQ", "SD_"});
         const dao::DatabasePtr db = Open(path);
         AddBenchRows(*db, 0, kLabels);
         const QDateTime made(QDate(2024, 5, 1), QTime(9, 0));

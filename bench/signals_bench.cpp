@@ -31,7 +31,7 @@ constexpr int kDeleted = 1;
 struct RegisterFixture : BenchWorkingCopy {
     RegisterFixture()
     {
-        MakeBenchLabelDatabase(original, {"SD_", "SDB_", "SDP_", "NIL_", "NOD_", "NOP_"});
+        MakeBenchLabelDatabase(original, {"SD_", "SDB_", "SDP_"});
         const dao::DatabasePtr db = FileConnection(original);
         AddBenchRows(*db, 0, kLabels);
         db->Close();
