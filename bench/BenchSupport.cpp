@@ -265,6 +265,14 @@ int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std:
     return 0;
 }
 
+int RunInterleavedBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs)
+{
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    return RunBenchmarks(int(arguments.size()), arguments.data(), std::move(pairs));
+}
+
 void MakeBenchLabelDatabase(const QString& path, const QStringList& tables)
 {
     bool made = DBMakeStruct(path) && DBUpgradeColumnsAdd(path, "A", DBUpgradeLabelColumns());

@@ -203,3 +203,6 @@ private:
 
 // Runs the registered benchmarks and reports the ratios of `pairs`.
 int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs);
+// The same with each repetition run in a random order among the others', so that a machine that
+// slows down or speeds up during the run weighs on every side alike.
+int RunInterleavedBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs);

@@ -506,16 +506,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     gOptDefpt = -1;
     BCodeInit();
-    std::vector<char*> arguments(argv, argv + argc);
-    char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleaved);
-    int count = int(arguments.size());
-    const int result =
-        RunBenchmarks(count, arguments.data(),
-                      {{"SpoolFlush/1000/iterations:1/repeats:5", "PlainQtPdf/1000/iterations:1/repeats:5"},
-                       {"SpoolFlush/10000/iterations:1/repeats:5", "PlainQtPdf/10000/iterations:1/repeats:5"},
-                       {"SpoolFlush/1000/iterations:1/repeats:5", "RendererPdf/1000/iterations:1/repeats:5"},
-                       {"SpoolFlush/10000/iterations:1/repeats:5", "RendererPdf/10000/iterations:1/repeats:5"}});
+    const int result = RunInterleavedBenchmarks(
+        argc, argv,
+        {{"SpoolFlush/1000/iterations:1/repeats:5", "PlainQtPdf/1000/iterations:1/repeats:5"},
+         {"SpoolFlush/10000/iterations:1/repeats:5", "PlainQtPdf/10000/iterations:1/repeats:5"},
+         {"SpoolFlush/1000/iterations:1/repeats:5", "RendererPdf/1000/iterations:1/repeats:5"},
+         {"SpoolFlush/10000/iterations:1/repeats:5", "RendererPdf/10000/iterations:1/repeats:5"}});
     const std::map<int, double>& peaks = PrintPeaks();
     if (peaks.contains(1000) && peaks.contains(10000) && peaks.at(1000) > 0)
         std::printf("ratio SpoolFlushPeakMemory/10000_vs_1000 = %.2f\n", peaks.at(10000) / peaks.at(1000));

@@ -213,11 +213,7 @@ BENCHMARK(PlainDeleteSignal)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    std::vector<char*> arguments(argv, argv + argc);
-    char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleaved);
-    int count = int(arguments.size());
-    return RunBenchmarks(count, arguments.data(),
-                         {{"OpenWindow/iterations:20/repeats:5", "PlainOpen/iterations:20/repeats:5"},
-                          {"DeleteSignal/iterations:3", "PlainDeleteSignal/iterations:3"}});
+    return RunInterleavedBenchmarks(argc, argv,
+                                    {{"OpenWindow/iterations:20/repeats:5", "PlainOpen/iterations:20/repeats:5"},
+                                     {"DeleteSignal/iterations:3", "PlainDeleteSignal/iterations:3"}});
 }

@@ -109,11 +109,11 @@ std::vector<qint32> RowsLike(dao::Database& queue, const dao::Statement& row, co
         sameValues << u'"' + name + QStringLiteral("\" IS ?") + QString::number(sameValues.size() + 2)
                           + QStringLiteral(" COLLATE BINARY");
     }
+    if (nameColumn < 0)
+        return {};
     dao::Statement rows = queue.connection().prepare(QStringLiteral("SELECT G_TZZPC FROM B WHERE YZZNA = ?1 AND ")
                                                      + sameValues.join(QLatin1String(" AND "))
                                                      + QStringLiteral(" ORDER BY G_TZZPC"));
-    if (nameColumn < 0)
-        return {};
     rows.bindStored(1, row, nameColumn);
     for (size_t i = 0; i < compared.size(); ++i)
         rows.bindStored(int(i) + 2, row, compared[i]);
