@@ -1,5 +1,7 @@
 #include "printing/M_LabPrinter.h"
 
+#include <QScopeGuard>
+
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_FileConnections.h"
@@ -67,6 +69,13 @@ bool QueueHoldsRows(dao::Database& queue)
     return false;
 }
 
+// The queue's connection from its start-up to its exit, so that a print finds it open.
+dao::DatabasePtr& KeptQueue()
+{
+    static dao::DatabasePtr kept;
+    return kept;
+}
+
 }  // namespace
 
 dao::DatabasePtr PrintQueueConnection(const QString& path)
@@ -79,15 +88,15 @@ dao::DatabasePtr PrintQueueConnection(const QString& path)
 bool LPB_Init(const QString& printQueuePath)
 {
     try {
-        {
-            dao::DatabasePtr queue = PrintQueueConnection(printQueuePath);
-            if (QueueHoldsRows(*queue))
-                queue->atomically([&](dao::Connection&) {
-                    QueuedLabelsClear(*queue);
-                    for (const char* table : {"B", "TEQ"})
-                        queue->Execute(gSQL_DelAll(table), dao::dbFailOnError);
-                });
-        }
+        KeptQueue().reset();
+        dao::DatabasePtr queue = PrintQueueConnection(printQueuePath);
+        if (QueueHoldsRows(*queue))
+            queue->atomically([&](dao::Connection&) {
+                QueuedLabelsClear(*queue);
+                for (const char* table : {"B", "TEQ"})
+                    queue->Execute(gSQL_DelAll(table), dao::dbFailOnError);
+            });
+        KeptQueue() = queue;
         ReadSettings(gLabPrtSaved);
         LPB_Forms_Create_Init(-1);
         return true;
@@ -99,6 +108,7 @@ bool LPB_Init(const QString& printQueuePath)
 
 bool LPB_InitDe(bool& cancel)
 {
+    const auto letGo = qScopeGuard([] { KeptQueue().reset(); });
     try {
         WriteSettings(gLabPrtSaved);
         dao::DatabasePtr queue = PrintQueueConnection(gPrintQueuePath);

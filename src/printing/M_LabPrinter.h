@@ -36,12 +36,13 @@ extern LabPrinterSettings gLabPrtWork;
 extern bool gLabPrtBusy;
 extern bool gLabPrtCancel;
 
-// Empties the queue's tables A, B and TEQ, reads the saved settings from the registry and builds
-// the custom label pages.  False after a logged failure (start-up then stops).
+// Opens the queue and holds it open until its exit, empties its tables A, B and TEQ, reads the
+// saved settings from the registry and builds the custom label pages.  False after a logged
+// failure (start-up then stops).
 bool LPB_Init(const QString& printQueuePath);
 // Writes the saved settings to the registry and, when the queue still holds labels, asks whether
-// to exit all the same: `cancel` comes back true for No.  False after a logged failure, with
-// `cancel` untouched.
+// to exit all the same: `cancel` comes back true for No.  Lets the queue go; a print after it opens
+// the queue again.  False after a logged failure, with `cancel` untouched.
 bool LPB_InitDe(bool& cancel);
 
 // The program's connection to the print queue `path`: held alone for the program, so that the

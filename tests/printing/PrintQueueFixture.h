@@ -129,7 +129,7 @@ protected:
         gLabPrtSaved = gLabPrtWork;
     }
 
-    dao::DatabasePtr queue() { return DBWorkspace().OpenDatabase(gPrintQueuePath); }
+    dao::DatabasePtr queue() { return PrintQueueConnection(gPrintQueuePath); }
     qint32 queueCount(const QString& table)
     {
         qint32 count = 0;

@@ -160,17 +160,18 @@ TEST_F(SystemInit, TemporariesLeftByStoppedWritersAreRemovedAtStart)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
 
-// The print queue is opened once for its load and its set-up and let go afterwards, on the start
-// that makes it and on the next, so that a print may attach it; nothing made under a temporary
-// name is left in the data folder.
-TEST_F(SystemInit, ThePrintQueueIsLetGoOnceSetUpAndNoTemporaryIsLeft)
+// The print queue is held by the program from its set-up to its exit, on the start that makes it
+// and on the next, and let go at the exit; nothing made under a temporary name is left in the data
+// folder.
+TEST_F(SystemInit, ThePrintQueueIsHeldFromItsSetUpToTheExitAndNoTemporaryIsLeft)
 {
     for (const char* start : {"first start", "second start"}) {
         ASSERT_TRUE(System_Init()) << start;
-        EXPECT_NO_THROW(FileConnection(gPrintQueuePath, FileUse::Alone)) << start;
+        EXPECT_THROW(FileConnection(gPrintQueuePath, FileUse::Alone), VbError) << start;
         EXPECT_EQ(QDir(dataDir()).entryList({"*.tmp*"}, QDir::Files), QStringList()) << start;
         bool cancel = false;
         ASSERT_TRUE(System_InitDe(cancel)) << start;
+        EXPECT_NO_THROW(FileConnection(gPrintQueuePath, FileUse::Alone)) << start;
     }
 }
 

@@ -145,7 +145,7 @@ TEST_F(GridPrintTest, TheHighlightedLabelsAndTheCurrentOneArePrintedAndMarkedAli
     const QList<qint32> chosen{1, 2, 3, 10, 15};
     EXPECT_EQ(inPdf, chosen) << text.toStdString();
     EXPECT_EQ(printedKeys(), chosen);
-    EXPECT_EQ(scalar(*DBWorkspace().OpenDatabase(gPrintQueuePath), "SELECT count(*) FROM A").toInt(), 0);
+    EXPECT_EQ(scalar(*PrintQueueConnection(gPrintQueuePath), "SELECT count(*) FROM A").toInt(), 0);
     EXPECT_EQ(grid->selBookmarks()->Count(), 5);
     EXPECT_EQ(grid->Lbl_SelCount->text(), "Labels Selected: 5");
 }
