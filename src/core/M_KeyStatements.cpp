@@ -36,6 +36,23 @@ qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::
     return changed;
 }
 
+std::vector<qint32> DBSelectKeys(dao::Database& db, const QString& select, const std::vector<qint32>& keys,
+                                 const QVariantList& values)
+{
+    std::vector<qint32> selected;
+    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
+        const size_t count = std::min(keys.size() - first, kKeysPerStatement);
+        dao::Statement rows = db.connection().prepareOnce(select.arg(QStringList(qsizetype(count), "?").join(',')));
+        for (size_t i = 0; i < count; ++i)
+            rows.bind(int(i) + 1, keys[first + i]);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            rows.bind(int(count + size_t(i)) + 1, values[i]);
+        while (rows.step())
+            selected.push_back(qint32(rows.int64(0)));
+    }
+    return selected;
+}
+
 void DBDeleteKeys(dao::Database& db, const QString& table, std::vector<qint32> keys)
 {
     if (!keys.empty() && keys.size() == RowCount(db, table)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 #include <vector>
 
@@ -14,6 +15,11 @@ class Database;
 // changed.  `options` are those of Database::Execute.
 qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::vector<qint32>& keys,
                         int options = dao::dbFailOnError);
+// The keys of `keys` that `select` (SQLite's own SQL) gives, run as DBExecuteForKeys runs its
+// statement, the parameters after its list bound to `values`: "SELECT G_TZZPC FROM T WHERE
+// G_TZZPC IN (%1) AND F IS NOT ?".
+std::vector<qint32> DBSelectKeys(dao::Database& db, const QString& select, const std::vector<qint32>& keys,
+                                 const QVariantList& values);
 // Deletes the rows of `table` whose keys are `keys` (each a row of it, none twice): the whole
 // table at once when they are all its rows, else a statement for each run of consecutive keys.
 void DBDeleteKeys(dao::Database& db, const QString& table, std::vector<qint32> keys);

@@ -64,6 +64,16 @@ qint32 LabelsMarkKeys(dao::Database& db, LabelMark mark, const QVariant& value, 
                             OptionsOf(failing));
 }
 
+qint32 LabelsMarkKeysWhereDifferent(dao::Database& db, LabelMark mark, const QVariant& value,
+                                    const std::vector<qint32>& keys)
+{
+    const QString column = ColumnOf(mark);
+    const std::vector<qint32> different =
+        DBSelectKeys(db, "SELECT G_TZZPC FROM A WHERE G_TZZPC IN (%1) AND " + column + " IS NOT ?",
+                     keys, {value});
+    return different.empty() ? 0 : LabelsMarkKeys(db, mark, value, different);
+}
+
 void LabelsMarkFrom(dao::Database& db, LabelMark mark, LabelMark source)
 {
     LabelsAssign(db, ColumnOf(mark) + " = " + ColumnOf(source));

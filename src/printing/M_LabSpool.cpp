@@ -126,7 +126,7 @@ struct PendingCopy {
 // The queue as the spool writes it through the attached tables of the label database.  Copies
 // are written a batch at a time, in a few statements for the whole batch: the equipment names of
 // their ends, their label rows (each with its copy number and queued ends), their layouts, and
-// the printed marks of their labels.  What the spool looks up again and again (the layouts that
+// the printed marks of those of their labels not yet marked.  What the spool looks up again and again (the layouts that
 // exist, the equipment names) is read once.
 class QueueWriter {
 public:
@@ -199,7 +199,7 @@ private:
                        + " FROM AA INNER JOIN B ON B.YZZNA = AA.LZZLY WHERE AA.G_TZZPC BETWEEN ? AND ?"
                          " ORDER BY AA.G_TZZPC",
                    {lastQueued - count + 1, lastQueued}, count);
-        LabelsMarkKeys(db_, LabelMark::Printed, true, labelKeys);
+        LabelsMarkKeysWhereDifferent(db_, LabelMark::Printed, true, labelKeys);
     }
 
     // The keys of queue equipment rows holding the names of the batch's end equipment, two for
@@ -267,7 +267,7 @@ private:
                        + " FROM B WHERE YZZNA = ?",
                    {queued, label.layout}, 1);
         if (pending.copy == 0)
-            LabelsMarkKeys(db_, LabelMark::Printed, true, {label.key});
+            LabelsMarkKeysWhereDifferent(db_, LabelMark::Printed, true, {label.key});
         transaction.commit();
     }
 
@@ -304,13 +304,12 @@ private:
     {
         if (keys.isEmpty())
             return;
-        const QVariantList values(keys.begin(), keys.end());
-        dao::RecordsetPtr rows =
-            db_.OpenRecordset("SELECT G_TZZPC, TEQNA FROM TEQ WHERE G_TZZPC IN ("
-                                  + QStringList(values.size(), QStringLiteral("?")).join(u',') + ")",
-                              dao::dbOpenForwardOnly, dao::dbReadOnly, values);
-        for (; !rows->EOF_(); rows->MoveNext())
-            equipmentNames_.insert(rows->Fields(0).Value().toInt(), rows->Fields(1).Value().toString());
+        dao::Statement rows = db_.connection().prepareOnce(
+            "SELECT G_TZZPC, TEQNA FROM TEQ WHERE G_TZZPC IN (" + QStringList(keys.size(), QStringLiteral("?")).join(u',')
+            + ")");
+        rows.bindAll(QVariantList(keys.begin(), keys.end()));
+        while (rows.step())
+            equipmentNames_.insert(qint32(rows.int64(0)), rows.text(1));
         for (const qint32 key : keys)
             if (!equipmentNames_.contains(key))
                 throw std::runtime_error("The equipment of a label end cannot be found");

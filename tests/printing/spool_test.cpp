@@ -66,6 +66,9 @@ TEST_F(Spool, EachCopyGetsItsOwnLabelLayoutAndEquipmentRowsAndTheLabelIsMarkedPr
     const qint32 first = addLabel(*labels, "C1", "KT7-W", "CLASSIC", rackA, rackB);
     addLabel(*labels, "C2", "KT7-W", "CLASSIC", 0, rackB);
     addLabel(*labels, "C3");
+    // C2 printed before, C3 never marked either way: both end marked printed like C1.
+    labels->Execute("UPDATE A SET LZZPR = True WHERE LZZIC = 'C2'", dao::dbFailOnError);
+    labels->Execute("UPDATE A SET LZZPR = Null WHERE LZZIC = 'C3'", dao::dbFailOnError);
     commitSettings(1, 2);
     FakeLabelWindow& view = makeWindow();
     ASSERT_TRUE(spool(view));
