@@ -176,7 +176,7 @@ void XPrompt(bool beep, const QString& text)
 
 void XPromptProgress(const QString& text)
 {
-    constexpr qint64 kYieldMs = 40;
+    constexpr qint64 kYieldMs = 100;
     static QElapsedTimer sinceYield;
     ShowPromptText(text);
     if (!sinceYield.isValid() || sinceYield.elapsed() >= kYieldMs) {

@@ -46,7 +46,7 @@ float XRulerTickY(QWidget* window, int tick);
 void XPrompt(bool beep, const QString& text);
 // The status of one step of a long run, shown as XPrompt shows it, without a beep.  The run
 // yields to the message loop (which paints the status line and takes a press of Cancel) only
-// when a few hundredths of a second have passed since a progress status last did, so that a run
+// when a tenth of a second has passed since a progress status last did, so that a run
 // of thousands of steps is not spent painting texts faster than anyone can read them.
 void XPromptProgress(const QString& text);
 void XPromptPercent(qint16 percent);
