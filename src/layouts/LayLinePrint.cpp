@@ -48,13 +48,18 @@ bool LayLabelPrint(float originX, float originY, const LabelTypeDim& stock, QPai
 {
     const float labelWidth = stock.Dim[kLabelWidth];
     const float rowPitch = stock.Dim[kRowPitch];
-    printer.save();
+    // The elements leave the printer's pen and font as they drew; what else they change they put
+    // back themselves.  Saving and restoring the whole state would have a PDF printer write it out
+    // again for every label.
+    const QPen pen = printer.pen();
+    const QFont font = printer.font();
     bool printed = LayGraphicPaint(originX, originY, printer, label.logo, label.graphic);
     for (int element = 0; printed && element < LayElementCount; ++element) {
         const LayDrawnElement drawn = LayToggledElement(label.lines, element, label.toggled);
         printed = LayLinePrint(originX, originY, labelWidth, rowPitch, printer, label.texts[element], *drawn.line,
                                label.colours, drawn.leftArrow, drawn.rightArrow);
     }
-    printer.restore();
+    printer.setPen(pen);
+    printer.setFont(font);
     return printed;
 }

@@ -88,7 +88,6 @@ dao::DatabasePtr PrintQueueConnection(const QString& path)
 bool LPB_Init(const QString& printQueuePath)
 {
     try {
-        KeptQueue().reset();
         dao::DatabasePtr queue = PrintQueueConnection(printQueuePath);
         if (QueueHoldsRows(*queue))
             queue->atomically([&](dao::Connection&) {

@@ -216,6 +216,30 @@ TEST_F(LayoutPrint, ClassicLabelPrintsItsFiveLinesArrowsAndABarcodeThatReadsBack
     EXPECT_EQ(ToolOutput("zbarimg", {"--quiet", "--raw", file}).trimmed(), "CID-0001");
 }
 
+// The next label on the page is drawn with the printer as the one before found it.
+TEST_F(LayoutPrint, APrintedLabelLeavesThePrintersStateAsItFoundIt)
+{
+    LayLabel label = classicLabel("state.cld", true);
+    const QPointF origin = slotOrigin(1);
+    const QPen pen(Qt::red, 3);
+    const QFont font("Courier", 33);
+    const QTransform shifted = painter->transform() * QTransform::fromTranslate(5, 7);
+    const QRectF clip(0, 0, 12000, 11000);
+    painter->setPen(pen);
+    painter->setFont(font);
+    painter->setBrush(Qt::green);
+    painter->setTransform(shifted);
+    painter->setClipRect(clip);
+    ASSERT_TRUE(LayLabelPrint(float(origin.x()), float(origin.y()), stock, *painter, label));
+    EXPECT_EQ(painter->pen(), pen);
+    EXPECT_EQ(painter->font(), font);
+    EXPECT_EQ(painter->brush(), QBrush(Qt::green));
+    EXPECT_EQ(painter->transform(), shifted);
+    EXPECT_TRUE(painter->hasClipping());
+    EXPECT_EQ(painter->clipBoundingRect(), clip);
+    EXPECT_EQ(painter->compositionMode(), QPainter::CompositionMode_SourceOver);
+}
+
 TEST_F(LayoutPrint, ToggledCopiesPrintTheirTextsAtThePartnersPlaces)
 {
     LayLabel label;
