@@ -46,10 +46,6 @@ struct LabelEnd {
     QVariant stored;
     qint32 key() const { return stored.toInt(); }
 };
-LabelEnd EndOf(dao::Recordset& rs, const char* column)
-{
-    return {rs.Fields(column).Value()};
-}
 
 // What the spool needs of a chosen label: its key, stock type, layout and end equipment.  The
 // texts of many labels are most often the same few and share their storage.
@@ -77,15 +73,12 @@ QString LabelSummary(dao::Database& db, qint32 key)
 // before the spool writes anything (a write makes the recordset read its rows again).
 std::vector<ChosenLabel> ChosenLabels(dao::Recordset& view, qint16 selectMode)
 {
-    const QString criterion = SelectionCriterion(selectMode);
     std::vector<ChosenLabel> chosen;
     QSet<QString> texts;
-    const auto shared = [&texts](const QString& text) { return *texts.insert(text); };
-    dao::RecordsetPtr labels = view.Clone();
-    for (labels->FindFirst(criterion); !labels->NoMatch(); labels->FindNext(criterion))
-        chosen.push_back({labels->Fields("G_TZZPC").Value().toInt(), EndOf(*labels, "LZZAPPI"),
-                          EndOf(*labels, "LZZBPPI"), shared(FieldText(*labels, "LZZTY")),
-                          shared(FieldText(*labels, "LZZLY"))});
+    const auto shared = [&texts](const QVariant& text) { return *texts.insert(text.toString()); };
+    for (const QVariantList& label :
+         view.MatchingValues(SelectionCriterion(selectMode), {"G_TZZPC", "LZZAPPI", "LZZBPPI", "LZZTY", "LZZLY"}))
+        chosen.push_back({label[0].toInt(), {label[1]}, {label[2]}, shared(label[3]), shared(label[4])});
     return chosen;
 }
 

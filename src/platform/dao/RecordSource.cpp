@@ -373,15 +373,28 @@ QString RecordSource::matchStatement(const QString& condition, bool inOrder) con
     if (!keyed())
         return QStringLiteral("SELECT %1 FROM (SELECT row_number() OVER () - 1 AS %1, * FROM (%2)) WHERE %3")
             .arg(RowAlias, select_, condition);
-    QString inner = QStringLiteral("SELECT %1, %2.rowid AS %3 %4")
-                        .arg(shape_->selectList, shape_->tables.front().reference, KeyAlias, shape_->fromClause);
+    return QStringLiteral("SELECT %1 FROM (%2) WHERE %3").arg(KeyAlias, keyedRows(inOrder), condition);
+}
+
+QString RecordSource::matchValuesStatement(const QString& condition, const std::vector<int>& columns) const
+{
+    QStringList names;
+    for (const int column : columns)
+        names << QuoteName(columns_[size_t(column)].name);
+    return QStringLiteral("SELECT %1 FROM (%2) WHERE %3").arg(names.join(u','), keyedRows(true), condition);
+}
+
+QString RecordSource::keyedRows(bool inOrder) const
+{
+    QString rows = QStringLiteral("SELECT %1, %2.rowid AS %3 %4")
+                       .arg(shape_->selectList, shape_->tables.front().reference, KeyAlias, shape_->fromClause);
     if (!shape_->whereClause.isEmpty())
-        inner += QStringLiteral(" WHERE ") + shape_->whereClause;
+        rows += QStringLiteral(" WHERE ") + shape_->whereClause;
     // SQLite keeps the order of the rows it filters, and sorts after the filter unless a LIMIT
     // must first count the sorted rows.
     if (inOrder && !shape_->tail.isEmpty())
-        inner += QLatin1Char(' ') + shape_->tail;
-    return QStringLiteral("SELECT %1 FROM (%2) WHERE %3").arg(KeyAlias, inner, condition);
+        rows += QLatin1Char(' ') + shape_->tail;
+    return rows;
 }
 
 // --- Stored rows -------------------------------------------------------------------------------

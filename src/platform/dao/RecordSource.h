@@ -83,11 +83,16 @@ public:
     // the rows that meet `condition`, a SQLite expression over the field names; `inOrder`: in
     // the statement's order (keyed sources only), sorting only the rows that meet it.
     QString matchStatement(const QString& condition, bool inOrder = false) const;
+    // The statement giving the values of `columns` (by position) of the rows that meet
+    // `condition`, in the statement's order (keyed sources only).
+    QString matchValuesStatement(const QString& condition, const std::vector<int>& columns) const;
 
     static constexpr int PageSize = 200;
 
 private:
     void describeColumns(Database& database);
+    // The source's rows with their first key, in its order when `inOrder` (keyed sources only).
+    QString keyedRows(bool inOrder) const;
     void keyStatements(Database& database);
     QString keyList(int width) const;
     QString selectListOf(const std::vector<bool>& wanted) const;

@@ -539,6 +539,40 @@ void Recordset::findAmongMatches(const QString& criteria, int step, bool continu
     moved();
 }
 
+std::vector<QVariantList> Recordset::MatchingValues(const QString& criteria, const QStringList& fields)
+{
+    checkOpen();
+    std::vector<int> columns;
+    for (const QString& field : fields)
+        columns.push_back(columnOf(field));
+    std::vector<QVariantList> rows;
+    if (keys_->filled() || !source_->keyed()) {
+        const RecordsetPtr clone = Clone();
+        for (clone->FindFirst(criteria); !clone->NoMatch(); clone->FindNext(criteria)) {
+            QVariantList& row = rows.emplace_back();
+            for (const int column : columns)
+                row << clone->currentValue(column);
+        }
+        return rows;
+    }
+    QString condition;
+    try {
+        condition = JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames());
+    } catch (const VbError& error) {
+        throw CriteriaError(error, criteria);
+    }
+    Statement matching = database_->connection().prepare(source_->matchValuesStatement(condition, columns));
+    source_->bindValues(matching);
+    while (matching.step()) {
+        QVariantList& row = rows.emplace_back();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const SourceColumn& description = source_->columns()[size_t(columns[i])];
+            row << JetValue(matching.value(int(i)), description.type, description.name);
+        }
+    }
+    return rows;
+}
+
 bool Recordset::continuesFoundMatches(const QString& criteria) const
 {
     // Once the file changed, which rows match is worked out again over all the records.

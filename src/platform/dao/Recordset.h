@@ -103,6 +103,10 @@ public:
     void FindNext(const QString& criteria);
     void FindPrevious(const QString& criteria);
     bool NoMatch() const { return noMatch_; }
+    // The values of `fields` in the records that meet `criteria`, in the order a FindFirst and
+    // FindNext loop visits them; while the recordset has not read its keys, one statement reads
+    // them all.  The position stays.
+    std::vector<QVariantList> MatchingValues(const QString& criteria, const QStringList& fields);
 
     // The index a table recordset is ordered by and Seek searches.
     QString Index() const { return index_; }

@@ -266,6 +266,59 @@ TEST_F(RecordsetTest, FindsStepThroughManyMatchesReadingEachRowAsItIsNow)
     EXPECT_EQ(backward, std::vector<int>(expected.rbegin(), expected.rend()));
 }
 
+// The values of the matching records, read by one statement while a dynaset has not read its
+// keys, are those a FindFirst and FindNext loop reads, in its order: on a new dynaset, on one
+// that read its keys, and on one with a record added at its end and one deleted.
+TEST_F(RecordsetTest, MatchingValuesAreWhatAFindLoopReads)
+{
+    addJoinTables();
+    {
+        const RecordsetPtr rs = db->OpenRecordset("A", dbOpenDynaset);
+        rs->MoveNext();
+        EXPECT_EQ(rs->MatchingValues("LZZIN = 2", {"LZZUN"}), (std::vector<QVariantList>{{3}, {4}}));
+        EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 2) << "the position stays";
+        EXPECT_THROW(rs->MatchingValues("LZZIN = = 2", {"LZZUN"}), VbError);
+    }
+    const QStringList fields = {"LZZUN", "LZZIC", "LZZPR", "LZZAPPI"};
+    int added = 100;
+    const auto loop = [&fields](Recordset& rs, const QString& criteria) {
+        std::vector<QVariantList> rows;
+        const RecordsetPtr clone = rs.Clone();
+        for (clone->FindFirst(criteria); !clone->NoMatch(); clone->FindNext(criteria)) {
+            QVariantList& row = rows.emplace_back();
+            for (const QString& field : fields)
+                row << clone->Fields(field).Value();
+        }
+        return rows;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Recordset&)> before;
+    } states[] = {
+        {"new", [](Recordset&) {}},
+        {"keys read", [](Recordset& rs) { rs.MoveLast(); }},
+        {"added and deleted",
+         [&added](Recordset& rs) {
+             rs.AddNew();
+             rs.Fields("LZZIC").setValue("added");
+             rs.Fields("LZZIN").setValue(1);
+             rs.Fields("LZZUN").setValue(++added);
+             rs.Update();
+             rs.MoveFirst();
+             rs.Delete();
+         }},
+    };
+    for (const QString& source : QStringList{"SELECT * FROM A ORDER BY LZZUN DESC", "A", LabelJoin})
+        for (const auto& state : states)
+            for (const QString criteria : {"LZZIN = 1", "LZZPR = True OR LZZIC LIKE 'g*'", "LZZIC = 'none'"}) {
+                SCOPED_TRACE(source.toStdString() + " / " + state.name + " / " + criteria.toStdString());
+                const RecordsetPtr rs = db->OpenRecordset(source, dbOpenDynaset);
+                state.before(*rs);
+                const std::vector<QVariantList> expected = loop(*rs, criteria);
+                EXPECT_EQ(rs->MatchingValues(criteria, fields), expected);
+            }
+}
+
 // A dynaset over one table reads its keys only when it needs them, so a find on a new dynaset
 // reads just the matches.  Whatever follows such a find must behave as it does after a find on a
 // dynaset whose keys were read at once: moves, positions, bookmarks, edits, deletes, further finds
