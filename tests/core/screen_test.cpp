@@ -32,14 +32,14 @@ TEST(ScreenHelpers, ProgressStatusShowsEveryTextAndYieldsAFewTimesASecond)
     QElapsedTimer run;
     run.start();
     int steps = 0;
-    while (run.elapsed() < 200)
+    while (run.elapsed() < 350)
         XPromptProgress(QString::number(++steps));
     const qint64 elapsed = run.elapsed();
     XSetMainServices(nullptr);
     EXPECT_EQ(status.texts.size(), steps);
     EXPECT_EQ(status.texts.last(), QString::number(steps));
     EXPECT_GE(yields, 3) << "the message loop runs while the run goes on";
-    EXPECT_LE(yields, elapsed / 40 + 1) << steps << " steps";
+    EXPECT_LE(yields, elapsed / 100 + 1) << steps << " steps";
 }
 
 TEST(ScreenHelpers, UnitsAndCheckValues)
