@@ -8,6 +8,7 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_XStrings.h"
 #include "core/M_CIDRecord.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbConvert.h"
@@ -344,8 +345,8 @@ bool gSQL_PCExists(dao::Database& db, const QString& table, qint32 key)
 bool gSQL_LayoutExists(dao::Database& db, const QString& layoutName)
 {
     try {
-        const QString sql = "SELECT G_TZZPC FROM B WHERE YZZNA = " + Quoted(layoutName);
-        return FirstValue(db, sql, QStringLiteral("G_TZZPC")).has_value();
+        dao::Statement layout = db.connection().prepare(db.translate("SELECT G_TZZPC FROM B WHERE YZZNA = ?"));
+        return layout.bind(1, layoutName).step();
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("gSQL_LayoutExists"));
         return false;

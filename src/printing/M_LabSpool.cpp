@@ -96,12 +96,10 @@ class QueuedStocks {
 public:
     explicit QueuedStocks(dao::Database& db)
     {
-        dao::RecordsetPtr rs = db.OpenRecordset("SELECT DISTINCT LZZTY FROM AA", dao::dbOpenForwardOnly);
-        for (; !rs->EOF_(); rs->MoveNext()) {
-            const QVariant code = rs->Fields(0).Value();
-            if (!code.isNull())
-                codes_.insert(code.toString());
-        }
+        dao::Statement codes = db.connection().prepare(db.translate("SELECT DISTINCT LZZTY FROM AA"));
+        while (codes.step())
+            if (!codes.isNull(0))
+                codes_.insert(codes.text(0));
     }
     const QSet<QString>& codes() const { return codes_; }
     void add(const QString& code) { codes_.insert(code); }
@@ -119,8 +117,8 @@ struct PendingCopy {
 // The queue as the spool writes it through the attached tables of the label database.  Copies
 // are written a batch at a time, in a few statements for the whole batch: the equipment names of
 // their ends, their label rows (each with its copy number and queued ends), their layouts, and
-// the printed marks of those of their labels not yet marked.  What the spool looks up again and again (the layouts that
-// exist, the equipment names) is read once.
+// the printed marks of those of their labels not yet marked.  What the spool looks up again and
+// again (the layouts that exist, the equipment names) is read once.
 class QueueWriter {
 public:
     // Copies written together: the batch's bound values stay inside SQLite's limit of 32,766.
