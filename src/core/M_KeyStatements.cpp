@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
+#include <functional>
 
 #include "core/M_SQL.h"
 #include "platform/dao/Connection.h"
@@ -19,20 +20,30 @@ size_t RowCount(dao::Database& db, const QString& table)
     return size_t(count.int64(0));
 }
 
+// Runs `statement` (its "%1" standing for a list of keys) once per few thousand of `keys`, with
+// those keys bound first and then `values`, and hands `run` each statement's text and values.
+void ForKeyLists(const QString& statement, const std::vector<qint32>& keys, const QVariantList& values,
+                 const std::function<void(const QString&, const QVariantList&)>& run)
+{
+    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
+        const size_t count = std::min(keys.size() - first, kKeysPerStatement);
+        QVariantList bound;
+        bound.reserve(qsizetype(count) + values.size());
+        for (size_t i = first; i < first + count; ++i)
+            bound << keys[i];
+        run(statement.arg(QStringList(qsizetype(count), "?").join(',')), bound + values);
+    }
+}
+
 }  // namespace
 
 qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::vector<qint32>& keys, int options)
 {
     qint32 changed = 0;
-    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
-        const size_t count = std::min(keys.size() - first, kKeysPerStatement);
-        QVariantList values;
-        values.reserve(qsizetype(count));
-        for (size_t i = first; i < first + count; ++i)
-            values << keys[i];
-        db.Execute(statement.arg(QStringList(qsizetype(count), "?").join(',')), values, options);
+    ForKeyLists(statement, keys, {}, [&](const QString& sql, const QVariantList& values) {
+        db.Execute(sql, values, options);
         changed += db.RecordsAffected();
-    }
+    });
     return changed;
 }
 
@@ -40,16 +51,12 @@ std::vector<qint32> DBSelectKeys(dao::Database& db, const QString& select, const
                                  const QVariantList& values)
 {
     std::vector<qint32> selected;
-    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
-        const size_t count = std::min(keys.size() - first, kKeysPerStatement);
-        dao::Statement rows = db.connection().prepareOnce(select.arg(QStringList(qsizetype(count), "?").join(',')));
-        for (size_t i = 0; i < count; ++i)
-            rows.bind(int(i) + 1, keys[first + i]);
-        for (qsizetype i = 0; i < values.size(); ++i)
-            rows.bind(int(count + size_t(i)) + 1, values[i]);
+    ForKeyLists(select, keys, values, [&](const QString& sql, const QVariantList& bound) {
+        dao::Statement rows = db.connection().prepareOnce(sql);
+        rows.bindAll(bound);
         while (rows.step())
             selected.push_back(qint32(rows.int64(0)));
-    }
+    });
     return selected;
 }
 

@@ -483,6 +483,11 @@ RecordsetField RecordsetFields::operator()(QAnyStringView name) const
 
 // --- Finding -----------------------------------------------------------------------------------
 
+QString Recordset::sqliteCriteria(const QString& criteria) const
+{
+    return JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames());
+}
+
 void Recordset::find(const QString& criteria, qint64 from, int step)
 {
     checkOpen();
@@ -492,7 +497,7 @@ void Recordset::find(const QString& criteria, qint64 from, int step)
     const std::vector<bool>* found = nullptr;
     try {
         if (criteria != criteria_.jet)  // a FindNext loop gives the same criteria every time
-            criteria_ = {criteria, JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames())};
+            criteria_ = {criteria, sqliteCriteria(criteria)};
         found = &keys_->matching(criteria_.sqlite);
     } catch (const VbError& error) {
         throw CriteriaError(error, criteria);
@@ -526,7 +531,7 @@ void Recordset::findAmongMatches(const QString& criteria, int step, bool continu
     std::vector<qint64> matches;
     try {
         if (criteria != criteria_.jet)
-            criteria_ = {criteria, JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames())};
+            criteria_ = {criteria, sqliteCriteria(criteria)};
         matches = keys_->matchingKeys(criteria_.sqlite);
     } catch (const VbError& error) {
         throw CriteriaError(error, criteria);
@@ -557,7 +562,7 @@ std::vector<QVariantList> Recordset::MatchingValues(const QString& criteria, con
     }
     QString condition;
     try {
-        condition = JetCriteriaToSqlite(criteria, database_->links(), source_->fieldNames());
+        condition = sqliteCriteria(criteria);
     } catch (const VbError& error) {
         throw CriteriaError(error, criteria);
     }

@@ -163,6 +163,8 @@ private:
     void setBufferValue(int column, const QVariant& value);
     // Moves to the first live record at or after (`step` 1) or before (-1) keyset entry `from`.
     void settle(qint64 from, int step);
+    // `criteria` (a Jet WHERE expression) as SQLite's, over the recordset's field names.
+    QString sqliteCriteria(const QString& criteria) const;
     void find(const QString& criteria, qint64 from, int step);
     // A find in records whose keys are not read yet: FindFirst (`step` 1) or FindLast (-1) read
     // the keys of the matches only, in order, and FindNext and FindPrevious step through them.
