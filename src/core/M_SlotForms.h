@@ -65,10 +65,14 @@ struct DBSlotForms {
 class SlotSchematicView {
 public:
     virtual ~SlotSchematicView() = default;
-    // Whether the drawing shows the equipment `equipment`; false after a logged failure.
+    // Whether the drawing shows the equipment `equipment`, the cable `cable`; false after a logged
+    // failure.
     virtual bool showsEquipment(qint32 equipment, bool& shown) const = 0;
-    // An item the drawing shows is about to be deleted: the next catch-up draws it again.
+    virtual bool showsCable(qint32 cable, bool& shown) const = 0;
+    // An item the drawing shows is about to be deleted (marked deleted, for a label): the next
+    // catch-up draws it again.
     virtual void equipmentDeleted() = 0;
+    virtual void labelDeleted() = 0;
 };
 // The slot's schematic window, nullptr when it has none open.
 SlotSchematicView* SlotSchematicOf(qint16 slot);

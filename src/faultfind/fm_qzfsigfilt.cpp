@@ -67,12 +67,6 @@ FlexGrid* ListGrid(QWidget* parent, const QString& name, const QStringList& head
     return grid;
 }
 
-// A run of the steps disables the dialog's buttons until it is through (SetBusy).
-bool RunUnderWay(const fm_qzfsigfilt& dialog)
-{
-    return !dialog.cmd_action.at(kOk)->isEnabled();
-}
-
 }  // namespace
 
 fm_qzfsigfilt::fm_qzfsigfilt(QWidget* parent) : QDialog(parent)
@@ -330,10 +324,13 @@ void fm_qzfsigfilt::cmd_action_Click(int index)
     }
 }
 
+// A run of the steps disables the dialog's buttons until it is through.
 void fm_qzfsigfilt::SetBusy(bool busy)
 {
+    busy_ = busy;
     C1Tab_Assist->setEnabled(!busy);
-    for (int index : {kOk, kCancel, kHelp})
+    OkEnable();
+    for (int index : {kCancel, kHelp})
         cmd_action[index]->setEnabled(!busy);
     if (busy) {
         qint16 saved = 0;
@@ -341,6 +338,13 @@ void fm_qzfsigfilt::SetBusy(bool busy)
     } else {
         XPointerDefault();
     }
+}
+
+// Ok runs the steps over the dialog's connection: it is enabled only while the dialog has one and
+// no run is under way.
+void fm_qzfsigfilt::OkEnable()
+{
+    cmd_action[kOk]->setEnabled(!busy_ && db_);
 }
 
 QzfChoice fm_qzfsigfilt::Choice() const
@@ -387,7 +391,7 @@ void fm_qzfsigfilt::OkClick()
 
 void fm_qzfsigfilt::reject()
 {
-    if (!RunUnderWay(*this))
+    if (!busy_)
         cmd_action_Click(kCancel);
 }
 
@@ -395,16 +399,18 @@ void fm_qzfsigfilt::done(int result)
 {
     // The steps of a run yield to the message loop and work on the dialog's connection: nothing
     // ends the dialog before they are through.
-    if (RunUnderWay(*this))
+    if (busy_)
         return;
     try {
         XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceFaultFind], 0);
         if (db_)
             db_->Close();
-        db_.reset();
     } catch (const std::exception& error) {
         ELogTrapped(error, "fm_qzfsigfilt Form_Unload");
     }
+    // A click still on its way to Ok (a double-click's second) finds it disabled.
+    db_.reset();
+    OkEnable();
     QDialog::done(result);
 }
 

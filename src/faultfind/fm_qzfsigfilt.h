@@ -125,9 +125,11 @@ private:
     void cmd_action_Click(int index);
     void OkClick();
     void SetBusy(bool busy);
+    void OkEnable();
     void layoutPage(int page);
 
     bool activated_ = false;
+    bool busy_ = false;
     qint32 signalMode_ = 0;
     qint32 equipMode_ = 0;
     qint32 advanced_ = 0;

@@ -112,6 +112,7 @@ void fm_qzfsigfilt::Form_Activate()
     } catch (const std::exception& error) {
         ELogTrapped(error, "fm_qzfsigfilt activate");
     }
+    OkEnable();
 }
 
 void fm_qzfsigfilt::loadEquipment()

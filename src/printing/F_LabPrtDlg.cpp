@@ -95,6 +95,12 @@ bool PageLengthLimit(double& limit)
     return true;
 }
 
+// The copies box's text for the working copies: 2 when they are none.
+QString CopiesShown(qint16 copies)
+{
+    return copies > 0 ? QString::number(copies) : QStringLiteral("2");
+}
+
 }  // namespace
 
 bool CopiesFromText(const QString& text, qint16& copies)
@@ -280,7 +286,7 @@ void F_LabPrtDlg::firstActivation()
         return;
     Opt_Labs[2]->setEnabled(!IRefForm->RecsNone());
     Opt_Labs[1]->setEnabled(IRefForm->RsHasSelected());
-    txt_NumCopies->setText(gLabPrtWork.Copies > 0 ? QString::number(gLabPrtWork.Copies) : QString("2"));
+    txt_NumCopies->setText(CopiesShown(gLabPrtWork.Copies));
     const int chosen = IRefForm->RsHasSelected() ? 1 : gLabPrtWork.SelectMode == 2 ? 0 : 2;
     Opt_Labs[chosen]->setChecked(true);
     optionClicked(chosen);
@@ -366,15 +372,17 @@ void F_LabPrtDlg::printClicked()
     try {
         if (!IRefForm || !IRefForm->RecordSelStatusSet(true))
             return endCommand();
+        // A count that is no number or below 1 prints nothing and is not kept: the box shows the
+        // working copies again and the status line says what it takes.
         qint16 copies = 0;
-        if (!CopiesFromText(txt_NumCopies->text(), copies)) {
-            txt_NumCopies->setText(QString::number(gLabPrtWork.Copies));
-            XPrompt(true, "Please Enter a Number for Vosta Labels to Print");
+        const bool number = CopiesFromText(txt_NumCopies->text(), copies);
+        if (!number || copies < 1) {
+            txt_NumCopies->setText(CopiesShown(gLabPrtWork.Copies));
+            XPrompt(true, number ? "Please Enter a Number of 1 or more for Vosta Labels to Print"
+                                 : "Please Enter a Number for Vosta Labels to Print");
             return endCommand();
         }
         gLabPrtWork.Copies = copies;
-        if (copies == 0)
-            return endCommand();
     } catch (const std::exception& error) {
         ELogTrapped(error, "Cmd_Actions_Click f_labprtdlg");
         return endCommand();

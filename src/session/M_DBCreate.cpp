@@ -298,7 +298,7 @@ bool DBCreateNew(const QStringList& paths)
         XHourglass(true, savedPointer);
         made = MakeStruct(paths, true, true);
         if (!made)
-            MsgBox(gErrRec.Source, vb::vbOKOnly, gErrRec.Description);
+            MsgBox(gErrRec.Description, vb::vbOKOnly, gErrRec.Source);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("DBCreateNew"));
     }

@@ -717,11 +717,14 @@ void F_Main::closeNotepad()
 
 // ---- menu commands ----
 
+// A toolbar button's menu item, run as a click on it.  The View menu's entries of the slots, the
+// library and the print queue are enabled exactly while what they show is open: their buttons do
+// nothing meanwhile, whatever click reaches them.
 void F_Main::runMenuItem(const QString& menu, qint16 index)
 {
     if (menu == "MF")
         MF_Cmds_Click(index);
-    else if (menu == "MV")
+    else if (menu == "MV" && menuItem(menu, index)->isEnabled())
         MV_Cmds_Click(index);
     else if (menu == "MR")
         MR_Cmds_Click(index);

@@ -1,8 +1,11 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QMdiArea>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/M_ErrorLog.h"
@@ -147,6 +150,58 @@ TEST_P(DamagedPreparedFile, IsPassedOverAtAFirstStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, DamagedPreparedFile, testing::Values(kPreparedDatabaseFile, kPreparedLibraryFile));
+
+// A button of the toolbar whose View-menu entry is disabled (its slot, library or queue not open)
+// opens nothing, whatever click reaches it; with the entry enabled it offers its views.
+TEST_F(MainWindow, ASlotButtonOpensNothingWhileItsViewMenuEntryIsDisabled)
+{
+    ScriptedResponder prompts;
+    F_Main main;
+    ASSERT_TRUE(start(main));
+    const struct {
+        int button;
+        int viewItem;
+        bool open;
+    } cases[] = {{11, 1, false}, {13, 3, false}, {15, 7, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_EQ(main.menuItem("MV", c.viewItem)->isEnabled(), c.open);
+        // A chooser that shows is left without a choice.
+        bool chooserShown = false;
+        QTimer::singleShot(50, [&chooserShown] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                chooserShown = true;
+                QTest::keyClick(popup, Qt::Key_Escape);
+            }
+        });
+        QTest::mouseClick(main.toolbarButton(c.button), Qt::LeftButton);
+        QTest::qWait(100);
+        EXPECT_EQ(chooserShown, c.open);
+        EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+    }
+    EXPECT_TRUE(main.close());
+}
+
+// File > New into a folder that does not exist says what went wrong in the box's text, titled
+// with where it went wrong.
+TEST_F(MainWindow, ANewDatabaseThatCannotBeMadeSaysWhyInTheBoxText)
+{
+    ScriptedResponder prompts;
+    F_Main main;
+    ASSERT_TRUE(start(main));
+    prompts.allowAnyMessage();
+    prompts.expectFile(appDir() + "/missing/New.CLD").expectMessage("New.CLD", vb::vbYes);
+    QApplication::setActiveWindow(&main);
+    QTest::keyClick(&main, Qt::Key_N, Qt::ControlModifier);
+    prompts.verifyAllShown();
+    ASSERT_FALSE(prompts.shown.empty());
+    const ScriptedResponder::Shown& box = prompts.shown.back();
+    EXPECT_EQ(box.kind.toStdString(), "message");
+    EXPECT_EQ(box.title.toStdString(), "DBMakeStruct");
+    EXPECT_TRUE(box.text.contains("missing")) << box.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(appDir() + "/missing"));
+    EXPECT_TRUE(main.close());
+}
 
 TEST_F(MainWindow, PromptTimeoutHidesTextAndBarUnlessAPromptComesFirst)
 {

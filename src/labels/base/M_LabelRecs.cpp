@@ -10,6 +10,7 @@
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
+#include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
@@ -256,6 +257,7 @@ bool KeepingWhatWasDone(dao::Database& db, const QString& source, const QString&
 
 struct DeleteRun {
     dao::Database& db;
+    qint16 slot;
     bool permanent;
     bool backup;  // copied into the Temp Store first
 
@@ -270,6 +272,16 @@ struct DeleteRun {
         transaction.commit();
         if (permanent && backup)
             SYNC_Bump(kSyncLabelsAdded, kTempStoreSlot, gSyncScratch);
+        tellSchematic(key);
+    }
+
+    // The slot's schematic draws anew at its next catch-up when it shows the label's cable.
+    void tellSchematic(qint32 key) const
+    {
+        SlotSchematicView* schematic = SlotSchematicOf(slot);
+        bool shown = false;
+        if (schematic && schematic->showsCable(key, shown) && shown)
+            schematic->labelDeleted();
     }
 
     void backUp(qint32 key)
@@ -395,7 +407,8 @@ bool LabelDeleteRun(LabelCommandView& view)
     if (settings.DeleteWhich != 0 && settings.DeleteWhich != 1)
         return false;
     dao::Database& db = *view.database;
-    DeleteRun run{db, settings.DeleteMode == 1, settings.DeleteMode == 1 && settings.SZZDS && view.slot != kTempStoreSlot};
+    DeleteRun run{db, view.slot, settings.DeleteMode == 1,
+                  settings.DeleteMode == 1 && settings.SZZDS && view.slot != kTempStoreSlot};
     try {
         // The Temp Store is linked before anything changes.
         if (run.backup && !DBAttachJet(db, gDBSlots[kTempStoreSlot].Path, kLinkedTable, QStringLiteral("A")))

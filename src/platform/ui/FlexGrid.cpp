@@ -380,10 +380,12 @@ void FlexGrid::extendSelection(int rowSel, int colSel)
     syncSelection();
 }
 
-// Shift with an arrow key moves the selection's far corner over the scrolling cells.
+// Shift with an arrow key moves the selection's far corner over the scrolling cells.  Left and
+// Right step over hidden columns; Up and Down keep the corner's column, hidden or not (the
+// windows stand on hidden columns to read them).
 bool FlexGrid::extendSelectionByKey(const QKeyEvent* event)
 {
-    if (!(event->modifiers() & Qt::ShiftModifier) || !m_allowSelection || Row() < 0)
+    if (!(event->modifiers() & Qt::ShiftModifier) || !m_allowSelection || Row() < 0 || Rows() <= FixedRows())
         return false;
     int rowStep = 0, colStep = 0;
     switch (event->key()) {
@@ -395,7 +397,7 @@ bool FlexGrid::extendSelectionByKey(const QKeyEvent* event)
     }
     const int row = std::clamp(m_rowSel + rowStep, FixedRows(), Rows() - 1);
     int col = m_colSel + colStep;
-    while (col >= FixedCols() && col < Cols() && m_colHidden[col])
+    while (colStep != 0 && col >= FixedCols() && col < Cols() && m_colHidden[col])
         col += colStep;
     if (col < FixedCols() || col >= Cols())
         col = m_colSel;

@@ -85,6 +85,23 @@ bool IsInSchem(qint16 slot, qint32 key, const int (&cols)[N], qint16& found, con
     }
 }
 
+// Whether a row of the window's drawing holds the key in one of the slots; false after a failure
+// logged with `source`.
+template <size_t N>
+bool ShownIn(const SchemDrawingView& window, qint32 key, const int (&cols)[N], bool& shown, const char* source)
+{
+    qint16 found = 0;
+    try {
+        const dao::RecordsetPtr drawing = window.drawingRows();
+        const bool answered = IsInDrawing(drawing ? drawing->Clone() : nullptr, key, cols, found);
+        shown = found != 0;
+        return answered;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, source);
+        return false;
+    }
+}
+
 bool HasDataCell(const FlexGrid& grid)
 {
     return grid.FixedRows() < grid.Rows() && grid.FixedCols() < grid.Cols();
@@ -155,16 +172,12 @@ bool IsEquipInSchem(qint16 slot, qint32 equipment, qint16& found)
 
 bool SchemDrawingView::showsEquipment(qint32 equipment, bool& shown) const
 {
-    qint16 found = 0;
-    try {
-        const dao::RecordsetPtr drawing = drawingRows();
-        const bool answered = IsInDrawing(drawing ? drawing->Clone() : nullptr, equipment, kEquipCols, found);
-        shown = found != 0;
-        return answered;
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "M_Schematic IsEquipInSchem");
-        return false;
-    }
+    return ShownIn(*this, equipment, kEquipCols, shown, "M_Schematic IsEquipInSchem");
+}
+
+bool SchemDrawingView::showsCable(qint32 cable, bool& shown) const
+{
+    return ShownIn(*this, cable, kCableCols, shown, "M_Schematic IsCableInSchem");
 }
 
 bool GotoCableInSchem(qint32 cable, FlexGrid& grid, qint32 select, QString& reference)

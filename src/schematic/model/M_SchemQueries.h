@@ -15,7 +15,9 @@ public:
     // The recordset on S_C_H_ of the drawing shown; nullptr before there is one.
     virtual dao::RecordsetPtr drawingRows() const = 0;
     bool showsEquipment(qint32 equipment, bool& shown) const override;
+    bool showsCable(qint32 cable, bool& shown) const override;
     void equipmentDeleted() override { ISchemEquipDeleted = -1; }
+    void labelDeleted() override { ISchemLabDeleted = -1; }
 
     qint16 ISchemEquipDeleted = 0;
     qint16 ISchemLabDeleted = 0;

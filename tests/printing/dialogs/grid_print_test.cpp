@@ -150,4 +150,49 @@ TEST_F(GridPrintTest, TheHighlightedLabelsAndTheCurrentOneArePrintedAndMarkedAli
     EXPECT_EQ(grid->Lbl_SelCount->text(), "Labels Selected: 5");
 }
 
+// Copies below 1 are refused with a word on the status line, the box given back the count
+// saved, as copies that are no number are; nothing is queued, marked printed or kept.
+TEST_F(GridPrintTest, CopiesBelowOneAreRefusedAndTheDialogStaysOpen)
+{
+    ScriptedResponder prompts;
+    F_CLGrid* grid = openGrid();
+    qint16 allow = 3;
+    grid->FMR_Cmds(allow);
+    gLabPrtSaved.Copies = gLabPrtWork.Copies = 4;
+    auto* status = main->findChild<QLabel*>("Lbl_Prompt");
+    struct Seen {
+        bool open;
+        QString box;
+        QString status;
+    };
+    std::vector<Seen> seen;
+    const QStringList typed{"-1", "-3", "0", "x"};
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<F_LabPrtDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog) << "the print dialog is showing";
+        for (const QString& copies : typed) {
+            status->clear();
+            dialog->txt_NumCopies->setFocus();
+            QTest::keyClick(dialog->txt_NumCopies, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog->txt_NumCopies, copies);
+            QTest::mouseClick(dialog->cmd_Actions[Print], Qt::LeftButton);
+            seen.push_back({dialog->isVisible(), dialog->txt_NumCopies->text(), status->text()});
+        }
+        dialog->reject();
+    });
+    QApplication::setActiveWindow(main.get());
+    grid->TDbG_MLabs->setFocus();
+    QTest::keyClick(grid->TDbG_MLabs, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(seen.size(), size_t(typed.size()));
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        SCOPED_TRACE(typed[i].toStdString());
+        EXPECT_TRUE(seen[size_t(i)].open);
+        EXPECT_EQ(seen[size_t(i)].box, "4");
+        EXPECT_TRUE(seen[size_t(i)].status.startsWith("Please Enter a Number")) << seen[size_t(i)].status.toStdString();
+    }
+    EXPECT_EQ(gLabPrtSaved.Copies, 4);
+    EXPECT_TRUE(printedKeys().isEmpty());
+    EXPECT_EQ(scalar(*PrintQueueConnection(gPrintQueuePath), "SELECT count(*) FROM A").toInt(), 0);
+}
+
 }  // namespace

@@ -185,7 +185,8 @@ TEST_F(PrintDialogTest, AnEarlyEndOfPrintLeavesTheDialogReady)
     };
     const Case cases[] = {
         {"x", "4", 1, 0},     // not a number: the saved copies come back
-        {"0", "0", 0, 0},     // nothing to print
+        {"0", "4", 1, 0},     // below 1: refused, the saved copies come back
+        {"-3", "4", 1, 0},
         {"1e9", "1e9", 0, 0},  // beyond 16 bits: logged
         {"2", "2", 0, 500},   // the page type is shorter than the printer takes, and the user says No
     };

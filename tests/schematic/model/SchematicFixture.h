@@ -17,7 +17,7 @@ protected:
     {
         LabelDatabaseTest::SetUp();
         const QString file = makeDatabase("schem.CLD");
-        for (const char* table : {"TEQ", "SD_", "TEAL_", "S_C_H_", "TSER", "NOD_", "NIL_"})
+        for (const char* table : {"TEQ", "SD_", "SDB_", "TEAL_", "S_C_H_", "TSER", "NOD_", "NIL_"})
             ASSERT_TRUE(DBUpgradeTableCreate(file, table)) << table;
         db_ = open("schem.CLD");
     }

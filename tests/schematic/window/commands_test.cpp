@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -16,11 +17,15 @@
 #include "SchemWindowFixture.h"
 #include "faultfind/fm_qzfsigfilt.h"
 #include "labels/base/FM_AddLab.h"
+#include "labels/base/FM_DelLab.h"
+#include "labels/grid/F_CLGrid.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "schematic/window/SchemCommands.h"
 #include "schematic/window/ff_ecprops.h"
 #include "schematic/window/fm_CableSel.h"
 #include "schematic/window/fm_schprt.h"
+#include "session/M_SlotWindows.h"
 #include "support/ModalAnswer.h"
 #include "support/PopupAnswer.h"
 #include "support/ScriptedResponder.h"
@@ -116,6 +121,57 @@ TEST_F(SchemCommands, SwappingADrawnCablesEndsFromItsMenuRewritesTheLabel)
     EXPECT_EQ(ends(sc), QString("%1 %2 2 1").arg(c).arg(s));
     // The drawing was made again with the cable selected.
     EXPECT_EQ(drawing().ColKey(drawing().Col()), "E1E0_A4");
+}
+
+// A drawn cable deleted in the label grid, marked deleted or deleted for good, leaves the drawing
+// when the schematic is next activated: none of its menu's edits can reach the deleted label.
+TEST_F(SchemCommands, ACableDeletedInTheLabelGridLeavesTheDrawing)
+{
+    DBSlotInfo& slot = gDBSlots[kSlot];
+    slot.PUZZAA = slot.PUZZAE = slot.PUZZAD = -1;
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage(vb::vbYes);
+    openWindow();
+    QMdiSubWindow* schematicFrame = main->mdiArea()->activeSubWindow();
+    DBShowWIn(kSlot, kKindLabelGrid);
+    auto* labels = qobject_cast<F_CLGrid*>(gSlotForms[kSlot].LabelGrid.data());
+    ASSERT_TRUE(labels);
+    DBGrid& grid = *labels->TDbG_MLabs;
+    QTRY_VERIFY_WITH_TIMEOUT(grid.gridModel()->rowCount() == 5, 10000);
+    const struct {
+        qint32 cable;
+        const char* field;
+        int mode;  // 0 marked deleted, 1 deleted for good
+    } cases[] = {{cd, "DCI_E0_E4_CAB_", 0}, {sc, "DCI_E1_E0_CAB_", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_GT(rowOf(c.field, c.cable), 0);
+        QApplication::setActiveWindow(main.get());
+        main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(labels->parentWidget()));
+        int row = 0;
+        for (; row < grid.gridModel()->rowCount(); ++row) {
+            grid.setCurrentIndex(grid.gridModel()->index(row, 1));
+            if (labels->Dat_Labs->Recordset()->Fields("G_TZZPC").Value().toInt() == c.cable)
+                break;
+        }
+        ASSERT_LT(row, grid.gridModel()->rowCount());
+        WhenModal<FM_DelLab>([&c](FM_DelLab& dialog) {
+            QTest::mouseClick(dialog.Opt_Delete[0], Qt::LeftButton, {}, QPoint(8, dialog.Opt_Delete[0]->height() / 2));
+            QTest::mouseClick(dialog.Opt_DelOpt[size_t(c.mode)], Qt::LeftButton, {},
+                              QPoint(8, dialog.Opt_DelOpt[size_t(c.mode)]->height() / 2));
+            QTest::mouseClick(dialog.Cmd_Actions[0], Qt::LeftButton);
+        });
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(scalar(*db_, "SELECT COUNT(*) FROM A WHERE LZZDE = 0 AND G_TZZPC = " + QString::number(c.cable)).toInt(), 0);
+
+        main->mdiArea()->setActiveSubWindow(schematicFrame);
+        QApplication::processEvents();
+        EXPECT_EQ(rowOf(c.field, c.cable), -1);
+        qint16 found = -1;
+        EXPECT_TRUE(IsCableInSchem(kSlot, c.cable, found));
+        EXPECT_EQ(found, 0);
+    }
 }
 
 TEST_F(SchemCommands, EditingItemsAreDisabledOutsideEditMode)
@@ -245,6 +301,41 @@ TEST_F(SchemCommands, ThePathButtonFollowsThePanelThatTheAssistantHides)
     QTest::mouseClick(window->cmd_tbar_filter[1], Qt::LeftButton);
     EXPECT_FALSE(window->SSPan_DFS_Path->isVisible());
     EXPECT_EQ(pathButton->text(), "Shortest Path");
+}
+
+// The assistant's Ok runs over the connection that its opening made, and only while it has it: a
+// file it could not open leaves Ok disabled and Cancel working; a double-click on Ok runs once,
+// its second click reaching the button after the run has closed the dialog.
+TEST_F(SchemCommands, TheAssistantsOkRunsOnlyOverTheConnectionItOpened)
+{
+    openWindow();
+    int runs = 0;
+    WhenModal<fm_qzfsigfilt>([&runs](fm_qzfsigfilt& assistant) {
+        QObject::connect(&assistant, &QDialog::accepted, [&runs] { ++runs; });
+        // A double-click as the window system gives it: press, release, double-click, release.
+        QPushButton* ok = assistant.cmd_action[0];
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTest::mouseDClick(ok, Qt::LeftButton);
+        QTest::mouseRelease(ok, Qt::LeftButton);
+    });
+    QTest::mouseClick(window->cmd_tbar_filter[0], Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(gDBSlots[kSlot].FFMSG, "DFFF");
+
+    const QString moved = path("moved.CLD");
+    ASSERT_TRUE(QFile::rename(path("schem.CLD"), moved));
+    bool okEnabled = true, closedByCancel = false;
+    WhenModal<fm_qzfsigfilt>([&](fm_qzfsigfilt& assistant) {
+        okEnabled = assistant.cmd_action[0]->isEnabled();
+        QTest::mouseClick(assistant.cmd_action[0], Qt::LeftButton);
+        QTest::mouseClick(assistant.cmd_action[1], Qt::LeftButton);
+        closedByCancel = !assistant.isVisible() && assistant.result() == QDialog::Rejected;
+    });
+    QTest::mouseClick(window->cmd_tbar_filter[0], Qt::LeftButton);
+    ASSERT_TRUE(QFile::rename(moved, path("schem.CLD")));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(closedByCancel);
+    EXPECT_TRUE(prompt().contains("fm_qzfsigfilt activate")) << prompt().toStdString();
 }
 
 TEST_F(SchemCommands, CreatePdfWritesTheWholeDrawingWithItsProperties)

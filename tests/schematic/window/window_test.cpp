@@ -153,6 +153,34 @@ TEST_F(SchemWindow, TheStatusPanelTakesNothingTypedAndItsSizerStaysInTheWindow)
     EXPECT_GE(window->sspan_status->height(), TwipsToPixelsY(100) - 1);
 }
 
+// The window reads its grids' hidden columns through the current cell; Shift with an arrow key in
+// a grid whose selection then stands on a hidden column extends it over the visible cells.
+TEST_F(SchemWindow, ShiftArrowsOverAHiddenCurrentColumnExtendTheSelection)
+{
+    openWindow();
+    clickCell(rowOf("DCI_E0_EQU_", c), "E0_EQ");
+    FlexGrid& panel = *window->VSFG_Info;
+    ASSERT_TRUE(panel.isVisible());
+    ASSERT_TRUE(panel.ColHidden(0));
+    for (FlexGrid* grid : {&panel, &drawing()}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        int hidden = 0;
+        while (hidden < grid->Cols() && !grid->ColHidden(hidden))
+            ++hidden;
+        ASSERT_LT(hidden, grid->Cols());
+        const int row = std::max(grid->FixedRows() + 1, grid->Row());
+        grid->setRow(row);
+        grid->setCol(hidden);
+        grid->setFocus();
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+            QTest::keyClick(grid, key, Qt::ShiftModifier);
+            EXPECT_GE(grid->RowSel(), grid->FixedRows());
+            EXPECT_LT(grid->RowSel(), grid->Rows());
+        }
+        EXPECT_EQ(grid->RowSel(), std::min(row + 1, grid->Rows() - 1));
+    }
+}
+
 TEST_F(SchemWindow, TheOptionsButtonSitsInsideThePickedCell)
 {
     openWindow();
