@@ -5,13 +5,16 @@
 // It ends with 0 when it wrote the tables, 1 when the file is no workbook it can read.
 #include <freexl.h>
 
+#include <QCalendar>
 #include <QFile>
 #include <climits>
 #include <cstdio>
+#include <optional>
 
 #include "platform/sheets/SheetTable.h"
 #include "platform/sheets/SheetWorkbookStream.h"
 #include "platform/vb/VbDateValue.h"
+#include "platform/vb/VbError.h"
 
 namespace {
 
@@ -24,21 +27,51 @@ struct WorkbookHandle {
     }
 };
 
+// The day of a date cell whose text the library wrote as "yyyy-mm-dd".  The library counts the
+// cell's number of days on from 1 January 1900 with every fourth year a leap year: right up to
+// 28 February 1900, and, as the workbook's own count holds a 29 February 1900, from 1 March 1900
+// to 28 February 2100, but a day ahead for every century year after that is no leap year.  Read
+// back in a calendar of its rule, its text gives the cell's number, whose day the system's own
+// count of days gives.  Nothing for a text of another form or a day the system has no date for.
+std::optional<QDate> CellDate(const QString& text)
+{
+    static const QCalendar everyFourthYearLeap(QCalendar::System::Julian);
+    const QStringList fields = text.split(u'-');
+    bool numbers[3] = {};
+    const QDate counted = fields.size() == 3 ? QDate(fields[0].toInt(&numbers[0]), fields[1].toInt(&numbers[1]),
+                                                     fields[2].toInt(&numbers[2]), everyFourthYearLeap)
+                                             : QDate();
+    if (!counted.isValid() || !numbers[0] || !numbers[1] || !numbers[2])
+        return std::nullopt;
+    constexpr qint64 kFirstOfMarch1900 = 61;
+    const qint64 number = 1 + counted.toJulianDay() - QDate(1900, 1, 1, everyFourthYearLeap).toJulianDay();
+    if (number < kFirstOfMarch1900) {
+        // The library's text is the day itself; the workbook's 29 February 1900 is none.
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+    }
+    try {
+        return CDateFromDays(double(number)).date();
+    } catch (const VbError&) {
+        return std::nullopt;
+    }
+}
+
 // A date, date-time or time cell, which the library gives as "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss"
 // or "hh:mm:ss", in the system's own date text ("05/01/2024", "05/01/2024 10:30:00", "10:30:00"),
 // as every other date the system writes; a text of another form stays as it is.
 QString DateCellText(const QString& text)
 {
     const QStringList parts = text.split(u' ');
-    QDate date(1899, 12, 30);  // the day of a time alone
+    std::optional<QDate> date = QDate(1899, 12, 30);  // the day of a time alone
     QTime time(0, 0);
     if (text.contains(u'-'))
-        date = QDate::fromString(parts.first(), Qt::ISODate);
+        date = CellDate(parts.first());
     if (text.contains(u':'))
         time = QTime::fromString(parts.last(), QStringLiteral("HH:mm:ss"));
-    if (parts.size() > 2 || !date.isValid() || !time.isValid())
+    if (parts.size() > 2 || !date || !time.isValid())
         return text;
-    return VbDateText(QDateTime(date, time, Qt::UTC));
+    return VbDateText(QDateTime(*date, time, Qt::UTC));
 }
 
 QString CellText(const FreeXL_CellValue& cell)

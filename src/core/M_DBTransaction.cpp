@@ -11,11 +11,13 @@ DBTransaction::DBTransaction(dao::Database& db)
 {
 }
 
-void DBKeepWhatWasDone(DBTransaction& transaction) noexcept
+bool DBKeepWhatWasDone(DBTransaction& transaction) noexcept
 {
     try {
         transaction.commit();
+        return true;
     } catch (const std::exception& error) {
         ELogErrorQuiet(ETrappedRecord(error, QStringLiteral("DBTransaction Commit")));
+        return false;
     }
 }

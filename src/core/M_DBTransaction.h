@@ -2,6 +2,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/UnitOfWork.h"
 
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -15,22 +16,26 @@ public:
     explicit DBTransaction(dao::Database& db);
 };
 
-// Commits what a run wrote before a failure stopped it; a commit that fails too is logged and
-// rolls the transaction back, and the caller goes on with the first failure.
-void DBKeepWhatWasDone(DBTransaction& transaction) noexcept;
+// Commits what a run wrote before a failure stopped it; false when it could not be kept: the
+// commit failed too (logged, and the transaction rolled back), or the failure had taken the
+// transaction with it.  The caller goes on with the first failure.
+bool DBKeepWhatWasDone(DBTransaction& transaction) noexcept;
 
 // Runs `work` in a transaction that keeps what it wrote however it ends: a run that a failure
 // stops keeps the rows written before the failure, which then goes on to the caller.  For runs
-// whose every step is whole on its own (each label added, each copy queued).
+// whose every step is whole on its own (each label added, each copy queued).  `nothingKept` is
+// told when what the run wrote before its failure could not be kept.
 template <typename Work>
-auto InTransactionKeepingWhatWasDone(dao::Database& db, Work&& work) -> decltype(work())
+auto InTransactionKeepingWhatWasDone(dao::Database& db, Work&& work, const std::function<void()>& nothingKept = {})
+    -> decltype(work())
 {
     DBTransaction transaction(db);
     auto runKeepingOnFailure = [&]() -> decltype(work()) {
         try {
             return std::forward<Work>(work)();
         } catch (...) {
-            DBKeepWhatWasDone(transaction);
+            if (!DBKeepWhatWasDone(transaction) && nothingKept)
+                nothingKept();
             throw;
         }
     };

@@ -1,6 +1,9 @@
 #include "core/M_ErrorLog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +67,42 @@ QString errorStatusText(qint32 number, const QString& description, const QString
     return head + oneLine(description) + " - " + source.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed();
 }
 
+// A failure's text in the status line lasts until the user's next press of a key or a mouse button
+// (or a shortcut): the command that starts says its own outcome, so that one that works leaves no
+// word of a failure before it.  A text shown since in its place stays.
+class FailureTextWatch final : public QObject {
+public:
+    // Watches for the end of `text`, now in the status line.
+    static void start(const QString& text)
+    {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return;
+        static QPointer<FailureTextWatch> watch;
+        if (!watch)
+            watch = new FailureTextWatch(application);
+        watch->text_ = text;
+        application->installEventFilter(watch);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        (void)watched;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::Shortcut)
+            return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (MainServices* services = XMainServices(); services && services->promptText() == text_)
+            services->showPromptText(QString());
+        return false;
+    }
+
+private:
+    explicit FailureTextWatch(QObject* parent) : QObject(parent) {}
+    QString text_;
+};
+
 // Says a failure in the main window's status line, as XPrompt shows a text but without a beep and
 // without yielding to the message loop, so that reporting a failure lets no other event run.
 void showFailure(const QString& text)
@@ -125,14 +164,18 @@ void ELogErrorQuiet(const ErrorRecord& record)
 
 void ELogWriteError(qint32 number, const QString& description, const QString& source)
 {
-    showFailure(errorStatusText(number, description, source));
+    const QString shown = errorStatusText(number, description, source);
+    showFailure(shown);
     logAndShow(errorLine(number, description, source), true);
+    FailureTextWatch::start(shown);
 }
 
 void ELogStatus(const QString& text)
 {
-    showFailure(oneLine(text));
+    const QString shown = oneLine(text);
+    showFailure(shown);
     logAndShow(timeStamped(text), true);
+    FailureTextWatch::start(shown);
 }
 
 void ELogStatusOnly(const QString& text) { logAndShow(timeStamped(text), false); }

@@ -18,6 +18,8 @@ class MainServices {
 public:
     virtual ~MainServices() = default;
     virtual void showPromptText(const QString& text) { (void)text; }
+    // The text the status line shows.
+    virtual QString promptText() const { return {}; }
     virtual void showPercent(int percent, quint32 fillColour)
     {
         (void)percent;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/vb/VbError.h"
 #include "recwin/WindowActivation.h"
 #include "stock/FM_LabType.h"
 
@@ -60,6 +62,15 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& name
 void Fail(const std::exception& error, const char* source)
 {
     ELogTrapped(error, QString::fromLatin1(source));
+}
+
+// The tables of the source file `path` (shown as `fileName`); a file without any is refused.
+std::vector<SheetTable> SourceTables(qint16 kind, const QString& path, const QString& fileName)
+{
+    std::vector<SheetTable> tables = ImportSourceTables(kind, path);
+    if (tables.empty())
+        throw VbError(3011, QStringLiteral("The file holds no table to import: %1").arg(fileName));
+    return tables;
 }
 
 }  // namespace
@@ -319,15 +330,41 @@ void F_ImportDBases::closeSource()
     sourceFile_.clear();
 }
 
-void F_ImportDBases::Cmd_DBOpen_Click()
+// Nothing staged and no file loaded: the page as it opens.
+void F_ImportDBases::unloadSource()
 {
     SSPan_TBar->hide();
     cmd_Option->hide();
     TDBG_ExtDBase->hide();
     cmb_DBTables->hide();
     SSPan_CLFields->hide();
+    closeSource();
+}
+
+// Fills the table list with the tables of the file, by their names and sizes.
+void F_ImportDBases::listTables(const std::vector<SheetTable>& tables)
+{
+    ImportTableList.clear();
+    cmb_DBTables->clear();
+    for (const SheetTable& table : tables) {
+        ImportTableList.push_back({table.Name, qint32(table.Rows.size())});
+        cmb_DBTables->addItem(ImportTableText(ImportTableList.back()));
+    }
+}
+
+// Whether the table list shows `tables`: their names and sizes in their order.
+bool F_ImportDBases::listShows(const std::vector<SheetTable>& tables) const
+{
+    return std::equal(ImportTableList.begin(), ImportTableList.end(), tables.begin(), tables.end(),
+                      [](const ImportTableEntry& listed, const SheetTable& table) {
+                          return listed.TableName == table.Name && listed.RecordCount == qint32(table.Rows.size());
+                      });
+}
+
+void F_ImportDBases::Cmd_DBOpen_Click()
+{
+    unloadSource();
     try {
-        closeSource();
         FileDialogRequest request;
         request.title = QStringLiteral("Import File");
         request.filter = kImportFileFilter;
@@ -351,15 +388,8 @@ void F_ImportDBases::Cmd_DBOpen_Click()
             sourceFile = gDelimImport.O_CSV_SysFileName;
         }
         lbl_DBName->setText(chosen.fileName());
-        const std::vector<SheetTable> tables = ImportSourceTables(ImportSourceKind, sourceFile);
-        if (tables.empty())
-            throw VbError(3011, QStringLiteral("The file holds no table to import: %1").arg(chosen.fileName()));
-        ImportTableList.clear();
-        cmb_DBTables->clear();
-        for (const SheetTable& table : tables) {
-            ImportTableList.push_back({table.Name, qint32(table.Rows.size())});
-            cmb_DBTables->addItem(ImportTableText(ImportTableList.back()));
-        }
+        const std::vector<SheetTable> tables = SourceTables(ImportSourceKind, sourceFile, chosen.fileName());
+        listTables(tables);
         Dat_ExtDBase->DatabaseName = sourceFile;
         sourceFile_ = sourceFile;
         cmb_DBTables->setCurrentIndex(0);
@@ -373,17 +403,32 @@ void F_ImportDBases::Cmd_DBOpen_Click()
 void F_ImportDBases::cmb_DBTables_Click()
 {
     const int chosen = cmb_DBTables->currentIndex();
-    try {
-        const std::vector<SheetTable> tables =
-            chosen < 0 ? std::vector<SheetTable>() : ImportSourceTables(ImportSourceKind, sourceFile_);
-        if (chosen >= 0 && chosen < int(tables.size()))
-            return showTable(tables[size_t(chosen)]);
-    } catch (const std::exception& error) {
-        Fail(error, "F_ImportDBases - cmb_DBTables_Click");
-    }
     SSPan_Tab1->hide();
     SSPan_Tab0->show();
-    cmb_DBTables->hide();
+    if (chosen < 0 || chosen >= int(ImportTableList.size())) {
+        cmb_DBTables->hide();
+        return;
+    }
+    const QString name = ImportTableList[size_t(chosen)].TableName;
+    const QString fileName = lbl_DBName->text();
+    try {
+        const std::vector<SheetTable> tables = SourceTables(ImportSourceKind, sourceFile_, fileName);
+        // The file read again may hold other tables than those listed: the chosen one is taken by
+        // its name, and a list that no longer shows the file is made again.
+        const auto found = std::find_if(tables.begin(), tables.end(), [&](const SheetTable& table) { return table.Name == name; });
+        if (!listShows(tables)) {
+            listTables(tables);
+            MsgBox(found == tables.end() ? QStringLiteral("The table %1 is no longer in the file %2.\r\n\r\nIts tables are listed again.").arg(name, fileName)
+                                         : QStringLiteral("The file %1 has changed since its tables were listed.\r\n\r\nThey are listed again.").arg(fileName),
+                   vb::vbExclamation, QStringLiteral("Import File"));
+        }
+        const auto shown = found == tables.end() ? tables.begin() : found;
+        cmb_DBTables->setCurrentIndex(int(shown - tables.begin()));
+        showTable(*shown);
+    } catch (const std::exception& error) {
+        Fail(error, "F_ImportDBases - cmb_DBTables_Click");
+        unloadSource();
+    }
 }
 
 // Stages `table` and shows it in the preview grid.

@@ -67,7 +67,8 @@ public:
 
     // "Load File".
     void Cmd_DBOpen_Click();
-    // Stages the table chosen in cmb_DBTables, read again from the file.
+    // Stages the table chosen in cmb_DBTables, read again from the file and taken by its name; a
+    // file whose tables changed since they were listed is said and listed again.
     void cmb_DBTables_Click();
     void ImpDestListFill();
     void ColumnButtonPlace();
@@ -88,6 +89,9 @@ private:
     void buildMappingPage();
     void buildBottomBar();
     void closeSource();
+    void unloadSource();
+    void listTables(const std::vector<SheetTable>& tables);
+    bool listShows(const std::vector<SheetTable>& tables) const;
     void showTable(const SheetTable& table);
     void showMappingRow(int row);
     void setColumnHeading(int column);

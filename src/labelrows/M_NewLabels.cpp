@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/M_KeyStatements.h"
 #include "core/M_SQL.h"
@@ -124,15 +125,16 @@ void NewLabelWriter::flush()
 {
     if (pendingRows_ == 0)
         return;
-    db_.Execute("INSERT INTO A (" + gSQL_LabelColumns + ") " + gSQL_BoundRows(LabelColumns(), pendingRows_), pending_,
+    // The batch is written once: one that fails is not tried again.
+    const QVariantList batch = std::exchange(pending_, {});
+    const int rows = std::exchange(pendingRows_, 0);
+    db_.Execute("INSERT INTO A (" + gSQL_LabelColumns + ") " + gSQL_BoundRows(LabelColumns(), rows), batch,
                 dao::dbFailOnError);
-    if (db_.RecordsAffected() != pendingRows_)
+    if (db_.RecordsAffected() != rows)
         throw LabelRowRefused("No label was inserted");
     if (firstKey_ < 0)
-        firstKey_ = HighestKey(db_, QStringLiteral("A")) - pendingRows_ + 1;
-    written_ += pendingRows_;
-    pending_.clear();
-    pendingRows_ = 0;
+        firstKey_ = HighestKey(db_, QStringLiteral("A")) - rows + 1;
+    written_ += rows;
 }
 
 qint32 LabelInsert(dao::Database& db, const NewLabelRow& row)

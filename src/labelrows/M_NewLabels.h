@@ -47,7 +47,8 @@ class NewLabelWriter {
 public:
     explicit NewLabelWriter(dao::Database& db) : db_(db) {}
     void add(const NewLabelRow& row);
-    // Writes the rows not yet written; raises LabelRowRefused when fewer were inserted.
+    // Writes the rows not yet written, once: a batch whose write fails is dropped, not kept for
+    // another try.  Raises LabelRowRefused when fewer were inserted.
     void flush();
     qint32 written() const { return written_; }
     // The key of the first label written, -1 before any.

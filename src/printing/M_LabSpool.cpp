@@ -146,10 +146,11 @@ public:
             write();
     }
 
-    // Writes the copies added and not yet written, each one all of it or nothing.  When the batch
-    // fails its copies are written again one at a time, so that those before the failing copy are
-    // queued and its error is raised.  It runs inside the spool's own transaction, whose copies
-    // are kept also when a later one fails.
+    // Writes the copies added and not yet written, each one all of it or nothing.  A batch that a
+    // copy refuses (its label or an end's equipment gone) is written again one copy at a time, so
+    // that the copies before the refused one are queued and its refusal is raised; a batch whose
+    // write fails is written no further and its failure raised.  It runs inside the spool's own
+    // transaction, whose copies are kept also when a later one is refused.
     void write()
     {
         const std::vector<PendingCopy> batch = std::exchange(pending_, {});
@@ -162,7 +163,7 @@ public:
                 writeBatch(batch);
             }
             transaction.commit();
-        } catch (...) {
+        } catch (const LabelRowRefused&) {
             for (const PendingCopy& copy : batch)
                 writeCopy(copy);
         }
@@ -239,7 +240,7 @@ private:
     {
         db_.Execute(sql, values, dao::dbFailOnError);
         if (db_.RecordsAffected() < expected)
-            throw std::runtime_error("No new row in the print queue");
+            throw LabelRowRefused("No new row in the print queue");
         return db_.LastInsertedKey();
     }
 
@@ -303,7 +304,7 @@ private:
             equipmentNames_.insert(qint32(rows.int64(0)), rows.text(1));
         for (const qint32 key : keys)
             if (!equipmentNames_.contains(key))
-                throw std::runtime_error("The equipment of a label end cannot be found");
+                throw LabelRowRefused("The equipment of a label end cannot be found");
     }
 
     dao::Database& db_;

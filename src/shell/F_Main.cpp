@@ -577,6 +577,8 @@ void F_Main::showPromptText(const QString& text)
     Lbl_Prompt->show();
 }
 
+QString F_Main::promptText() const { return Lbl_Prompt->text(); }
+
 void F_Main::showPercent(int percent, quint32 fillColour)
 {
     SSPan_PerCent->show();

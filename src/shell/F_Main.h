@@ -86,6 +86,7 @@ public:
 
     // MainServices
     void showPromptText(const QString& text) override;
+    QString promptText() const override;
     void showPercent(int percent, quint32 fillColour) override;
     void stopPromptTimer() override;
     void startPromptTimer(int milliseconds) override;

@@ -36,15 +36,18 @@ struct PresetLines {
     bool cutShort = false;
 };
 
-// Raises 75 when the file cannot be read.
+// Raises 75, naming the file, when it cannot be read.
 PresetLines readAnsiLines(const QString& file)
 {
     QFile input(file);
+    const auto unreadable = [&file] {
+        return VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + file);
+    };
     if (!input.open(QIODevice::ReadOnly))
-        throw VbError(vbErr::PathFileAccessError);
+        throw unreadable();
     const QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError)
-        throw VbError(vbErr::PathFileAccessError);
+        throw unreadable();
     PresetLines result{Cp1252Decode(bytes).split('\n'), !bytes.isEmpty() && !bytes.endsWith('\n')};
     if (result.lines.last().isEmpty())
         result.lines.removeLast();
@@ -280,18 +283,14 @@ void PresetFileLoader::reportErrors() const
     XPrompt(true, QString::number(errors_) + " Errors in the Signal Preset Table.");
 }
 
-// Reads the preset file; a file that cannot be read or ends in the middle of a line says so once.
+// Reads the preset file; one that ends in the middle of a line says so once.  A file that cannot be
+// read raises its failure: the database is not made without its preset signals.
 PresetLines ReadPresetFile(const QString& file)
 {
-    try {
-        PresetLines preset = readAnsiLines(file);
-        if (preset.cutShort)
-            ELogStatusOnly("The Signal Preset Table " + file + " ends in the middle of a line: it may be cut short.");
-        return preset;
-    } catch (const VbError&) {
-        ELogStatusOnly("The Signal Preset Table " + file + " cannot be read: no preset signals were loaded.");
-        return {};
-    }
+    PresetLines preset = readAnsiLines(file);
+    if (preset.cutShort)
+        ELogStatusOnly("The Signal Preset Table " + file + " ends in the middle of a line: it may be cut short.");
+    return preset;
 }
 
 // Points every member row at the first virtual signal of its name.

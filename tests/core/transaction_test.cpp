@@ -124,3 +124,57 @@ TEST_F(Transaction, AUnitWhoseCommitFailsLeavesNoTransactionOpenAndTheNextWriteR
 }
 
 }  // namespace
+
+// A unit of two statements of 150 rows each, whose second is tried again when it fails, with each
+// write of the unit failing once in turn.  SQLite may answer a failed write by taking the whole
+// transaction back: then nothing the unit goes on to run reaches the file, its commit raises and
+// the file holds neither statement's rows; otherwise it holds both.  No transaction stays open.
+TEST_F(Transaction, AStatementThatFailsInsideAUnitEndsItAndNothingOfItReachesTheFileAfter)
+{
+    makeDatabase("Plant.CLD");
+    const dao::DatabasePtr db = open("Plant.CLD");
+    constexpr int kRows = 150;
+    // Rows that fill pages of their own, so that each statement changes pages of its own.
+    db->atomically([&](dao::Connection&) {
+        for (int n = 0; n < 2 * kRows; ++n)
+            db->Execute("INSERT INTO A (LZZIC, LZZWI) VALUES (?, ?)", QVariantList{QString("C%1").arg(n), QString(400, 'w')},
+                        dao::dbFailOnError);
+    });
+    const QString half[] = {"G_TZZPC <= " + QString::number(kRows), "G_TZZPC > " + QString::number(kRows)};
+    const auto unit = [&](int round) {
+        DBTransaction transaction(*db);
+        db->Execute("UPDATE A SET LZZC1 = ? WHERE " + half[0], QVariantList{QString("first %1").arg(round)}, dao::dbFailOnError);
+        const auto second = [&] {
+            db->Execute("UPDATE A SET LZZC2 = ? WHERE " + half[1], QVariantList{QString("second %1").arg(round)},
+                        dao::dbFailOnError);
+        };
+        try {
+            second();
+        } catch (const VbError&) {
+            second();
+        }
+        transaction.commit();
+    };
+    FailingWrites writes;
+    writes.arm(0, 0);
+    unit(0);
+    const qint64 total = FailingWrites::count();
+    ASSERT_GT(total, 2);
+    for (int failAt = 1; failAt <= total; ++failAt) {
+        SCOPED_TRACE(failAt);
+        writes.arm(failAt, EIO);
+        bool committed = true;
+        try {
+            unit(failAt);
+        } catch (const VbError&) {
+            committed = false;
+        }
+        writes.arm(0, 0);
+        EXPECT_TRUE(sqlite3_get_autocommit(db->connection().handle())) << "a transaction is left open";
+        EXPECT_FALSE(db->inTransaction());
+        const dao::DatabasePtr reader = open("Plant.CLD");
+        const int written = committed ? kRows : 0;
+        EXPECT_EQ(scalar(*reader, QString("SELECT COUNT(*) FROM A WHERE LZZC1 = 'first %1'").arg(failAt)).toInt(), written);
+        EXPECT_EQ(scalar(*reader, QString("SELECT COUNT(*) FROM A WHERE LZZC2 = 'second %1'").arg(failAt)).toInt(), written);
+    }
+}

@@ -67,6 +67,12 @@ protected:
         EXPECT_FALSE(window->SSPan_CLFields->isVisible());
     }
     qint32 labels() { return scalar(*db, "SELECT COUNT(*) FROM A").toInt(); }
+    // The place of the label field `caption` in the field list.
+    int listPosition(const QString& caption) const
+    {
+        const QList<QListWidgetItem*> found = window->Lst_CLFields->findItems(caption, Qt::MatchExactly);
+        return found.size() == 1 ? window->Lst_CLFields->row(found.first()) : -1;
+    }
 
     ScriptedResponder prompts;
     QString source;
@@ -241,6 +247,61 @@ TEST_F(ImportWindowTest, AWorkbookOffersEverySheetWithItsCount)
     EXPECT_EQ(window->TDBG_ExtDBase->Columns().Count(), 1);
 }
 
+// The sheet chosen from the list is read again from the workbook and taken by its name.  A workbook
+// saved again since it was listed is said and listed again: with a sheet inserted in front the
+// chosen sheet still shows; without the chosen sheet the first one does; a workbook that no longer
+// reads is said and leaves nothing staged.
+TEST_F(ImportWindowTest, AChosenSheetIsTakenByItsNameFromAWorkbookSavedAgain)
+{
+    const QString book = path("cables.xls");
+    const XlsFixture::Sheet first{"First", {{"F1", "first"}}};
+    const XlsFixture::Sheet second{"Second", {{"S1", "a"}, {"S2", "b"}, {"S3", "c"}, {"S4", "d"}}};
+    const struct {
+        const char* name;
+        std::vector<XlsFixture::Sheet> saved;
+        const char* said;
+        QStringList listed;
+        const char* shown;
+    } cases[] = {
+        {"a sheet inserted in front", {{"Zero", {{"Z1"}}}, first, second}, "has changed since its tables were listed",
+         {"Table: Zero$   Records: 1", "Table: First$   Records: 1", "Table: Second$   Records: 4"}, "S1"},
+        {"the chosen sheet gone", {first}, "The table Second$ is no longer in the file cables.xls",
+         {"Table: First$   Records: 1"}, "F1"},
+    };
+    const auto chooseSecond = [&] {
+        window->cmb_DBTables->setFocus();
+        QTest::keyClick(window->cmb_DBTables, Qt::Key_Down);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(XlsFixture::write(book, {first, second}));
+        load(book, kImportExcel + 1);
+        ASSERT_EQ(window->cmb_DBTables->count(), 2);
+        ASSERT_TRUE(XlsFixture::write(book, c.saved));
+        prompts.expectMessage(c.said, vb::vbOK);
+        chooseSecond();
+        prompts.verifyAllShown();
+        QStringList listed;
+        for (int entry = 0; entry < window->cmb_DBTables->count(); ++entry)
+            listed << window->cmb_DBTables->itemText(entry);
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(window->cmb_DBTables->currentText(), c.listed.last());
+        ASSERT_TRUE(window->TDBG_ExtDBase->isVisible());
+        EXPECT_EQ(window->TDBG_ExtDBase->gridModel()->index(0, 0).data().toString(), c.shown);
+    }
+
+    ASSERT_TRUE(XlsFixture::write(book, {first, second}));
+    load(book, kImportExcel + 1);
+    ASSERT_TRUE(QFile::remove(book));
+    ASSERT_TRUE(QFile::copy(QString(FIXTURES_DIR) + "/damaged_workbook.xls", book));
+    chooseSecond();
+    EXPECT_TRUE(logLines().last().contains("3274 - External table is not in the expected format: cables.xls - "
+                                           "F_ImportDBases - cmb_DBTables_Click"))
+        << logLines().last().toStdString();
+    EXPECT_FALSE(window->TDBG_ExtDBase->isVisible()) << "nothing of the file read before stays staged";
+    EXPECT_FALSE(window->cmb_DBTables->isVisible());
+}
+
 TEST_F(ImportWindowTest, ADamagedWorkbookIsLoggedAsUnreadableAndTheProgramStaysUp)
 {
     const QString book = path("damaged.xls");
@@ -300,10 +361,6 @@ TEST_F(ImportWindowTest, EveryEncodingAndAWorkbookGiveTheSameLabels)
         {"UTF-16 BE", path("utf16be.txt"), unicodeText(QStringConverter::Utf16BE), kImportDelimited},
         {"workbook", book, {}, kImportExcel},
     };
-    const auto listPosition = [&](const QString& caption) {
-        const QList<QListWidgetItem*> found = window->Lst_CLFields->findItems(caption, Qt::MatchExactly);
-        return found.size() == 1 ? window->Lst_CLFields->row(found.first()) : -1;
-    };
     for (const auto& source : sources) {
         SCOPED_TRACE(source.name);
         if (!source.bytes.isEmpty())
@@ -337,6 +394,33 @@ TEST_F(ImportWindowTest, EveryEncodingAndAWorkbookGiveTheSameLabels)
     }
 }
 
+// Workbook dates from 1 March 2100 on, past the last century year the workbook library counts as
+// a leap year, are imported as the days the cells hold, as those before are.
+TEST_F(ImportWindowTest, WorkbookDatesAfterFebruary2100AreTheDaysTheCellsHold)
+{
+    const std::pair<const char*, const char*> dates[] = {
+        {"61", "01/03/1900"},   {"45296", "05/01/2024"}, {"73109", "28/02/2100"},
+        {"73110", "01/03/2100"}, {"109740", "15/06/2200"}, {"2958465", "31/12/9999"},
+    };
+    std::vector<QStringList> rows;
+    QStringList expected;
+    for (const auto& [number, day] : dates) {
+        rows.push_back({QString("#date ") + number, QString("cell ") + number});
+        expected << QString(day) + "|cell " + number;
+    }
+    const QString book = path("dates.xls");
+    ASSERT_TRUE(XlsFixture::write(book, {{"Sheet1", rows}}));
+    load(book, kImportExcel + 1);
+    assign(0, listPosition("Date"));
+    assign(1, listPosition("Comment 1"));
+    click(window->cmd_action2);
+    prompts.expectMessage("Import Vosta Labels from: ", vb::vbOK);
+    click(window->cmd_action0);
+    prompts.verifyAllShown();
+    EXPECT_EQ(scalar(*db, "SELECT GROUP_CONCAT(LZZDA || '|' || LZZC1, ';') FROM (SELECT * FROM A ORDER BY G_TZZPC)").toString(),
+              expected.join(u';'));
+}
+
 // A text the import cannot read (UTF-16 without its mark, so a NUL between letters) is refused
 // before the setup dialog, and the status line says why; nothing is staged.
 TEST_F(ImportWindowTest, ATextThatIsNoReadableTextIsRefusedAndSaidInTheStatusLine)
@@ -356,6 +440,51 @@ TEST_F(ImportWindowTest, ATextThatIsNoReadableTextIsRefusedAndSaidInTheStatusLin
     EXPECT_FALSE(window->TDBG_ExtDBase->isVisible());
     EXPECT_TRUE(main->promptLabel()->text().startsWith("Error 3274: External table is not in the expected format"))
         << main->promptLabel()->text().toStdString();
+}
+
+// UTF-16 and UTF-32 text that is no text (a surrogate without its pair, a code point past
+// U+10FFFF) is refused with its reason in the status line, as other bytes that are no text are;
+// nothing is staged.
+TEST_F(ImportWindowTest, MalformedUtf16OrUtf32TextIsRefusedWithItsReason)
+{
+    gShowPopups = false;
+    // "EQ1," + `odd` + ",x" CR LF in code units of `width` bytes in either byte order, with its mark.
+    const auto marked = [](int width, bool bigEndian, QList<quint32> odd) {
+        QList<quint32> units{0xFEFF, 'E', 'Q', '1', ','};
+        units << odd << ',' << 'x' << '\r' << '\n';
+        QByteArray bytes;
+        for (const quint32 unit : units)
+            for (int byte = 0; byte < width; ++byte)
+                bytes.append(char(unit >> (8 * (bigEndian ? width - 1 - byte : byte))));
+        return bytes;
+    };
+    const QString unpaired = "it holds a surrogate without its pair";
+    const QString pastTheEnd = "it holds a code point past U+10FFFF";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"UTF-16 LE, a high surrogate alone", marked(2, false, {0xD800, 'a'}), unpaired},
+        {"UTF-16 LE, a low surrogate alone", marked(2, false, {'a', 0xDC00}), unpaired},
+        {"UTF-16 LE, a pair the wrong way round", marked(2, false, {0xDC00, 0xD800}), unpaired},
+        {"UTF-16 BE, a high surrogate alone", marked(2, true, {0xDBFF}), unpaired},
+        {"UTF-32 LE, past U+10FFFF", marked(4, false, {0x110000}), pastTheEnd},
+        {"UTF-32 BE, a surrogate code point", marked(4, true, {0xD800}), unpaired},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path("malformed.csv");
+        writeFile(file, c.bytes);
+        load(file, kImportCommaSeparated + 1);
+        const QString said = main->promptLabel()->text();
+        EXPECT_TRUE(said.startsWith("Error 3274: External table is not in the expected format")) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.reason)) << said.toStdString();
+        EXPECT_FALSE(window->TDBG_ExtDBase->isVisible());
+    }
+    writeFile(path("paired.csv"), marked(2, false, {0xD83D, 0xDE00}));
+    load(path("paired.csv"), kImportCommaSeparated + 1);
+    EXPECT_TRUE(window->TDBG_ExtDBase->isVisible()) << "a surrogate pair is text";
 }
 
 TEST_F(ImportWindowTest, UserValueCellsTakeOnlyWhatTheirRowAllows)

@@ -1,6 +1,11 @@
 #include "PrintQueueFixture.h"
 
+#include <cerrno>
+#include <sqlite3.h>
+
+#include "platform/dao/Connection.h"
 #include "printing/M_LabSpool.h"
+#include "support/FailingWrites.h"
 #include "support/StatusRecorder.h"
 
 namespace {
@@ -210,6 +215,46 @@ TEST_F(Spool, ACopyFailingAmongManyEndsTheSpoolWithTheCopiesBeforeItQueued)
     EXPECT_EQ(queueValue("SELECT count(*) FROM A JOIN B ON B.YZZLI = A.G_TZZPC").toInt(), 229);
     EXPECT_EQ(queueValue("SELECT count(*) FROM A JOIN TEQ ON TEQ.G_TZZPC = A.LZZBPPI").toInt(), 229);
     EXPECT_EQ(scalar(*labels, "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), 229);
+}
+
+// A spool of 250 labels of two copies each, one batch in one transaction, with each of its writes
+// failing once in turn: a spool that says it is done has queued every copy and marked every label
+// printed; one that says it failed has queued none and marked none, as other connections read
+// the files, and no transaction stays open.
+TEST_F(Spool, ASpoolThatAWriteFailureStopsQueuesNothingOfItsBatch)
+{
+    const qint32 rack = addEquipment(*labels, "Rack");
+    addLabels(250, rack, rack);
+    commitSettings(1, 2);
+    const dao::DatabasePtr reader = open("labels.cld");
+    qint64 written = 0;
+    const auto spoolArmed = [&](FailingWrites& writes, qint64 failAt) {
+        reader->Execute("UPDATE A SET LZZPR = False", dao::dbFailOnError);
+        for (const char* table : {"A", "B", "TEQ"})
+            queue()->Execute(QString("DELETE * FROM ") + table, dao::dbFailOnError);
+        FakeLabelWindow& view = makeWindow();
+        view.RecordSelStatusSet(true);
+        writes.arm(failAt, EIO);
+        const bool done = LabelsPrintSpool(view);
+        written = FailingWrites::count();
+        writes.arm(0, 0);
+        return done;
+    };
+    FailingWrites writes;
+    ASSERT_TRUE(spoolArmed(writes, 0));
+    const qint64 total = written;
+    ASSERT_GT(total, 2);
+    for (qint64 failAt = 1; failAt <= total; ++failAt) {
+        SCOPED_TRACE(failAt);
+        gErrRec = {};
+        const bool done = spoolArmed(writes, failAt);
+        EXPECT_EQ(gErrRec.Source, done ? "" : "LabelsPrintSpool");
+        EXPECT_EQ(queueCount("A"), done ? 500 : 0);
+        EXPECT_EQ(queueCount("B"), done ? 500 : 0);
+        EXPECT_EQ(scalar(*reader, "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), done ? 250 : 0);
+        EXPECT_TRUE(sqlite3_get_autocommit(labels->connection().handle())) << "a transaction is left open";
+        EXPECT_FALSE(labels->inTransaction());
+    }
 }
 
 // Deletes a label from the database at a prompt or at a status text containing `cue`, as another

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
 #include "session/M_Session.h"
+#include "shell/F_Main.h"
 #include "platform/dao/Recordset.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
@@ -125,6 +128,29 @@ TEST_F(DatabaseOpen, OnlyAnUnstampedExistingDatabaseAsksBeforeItsUpgrade)
     EXPECT_EQ(gDBSlots[1].Path, path("fresh.CLD"));
     EXPECT_EQ(gDBSlots[1].Name, "fresh.CLD");
     prompts.verifyAllShown();
+}
+
+// A signal preset file that is there but cannot be read stops the making of a new database, asked
+// for with the main window's Ctrl+N, with its failure said: no database is made without its
+// preset signals.
+TEST_F(DatabaseOpen, APresetFileThatCannotBeReadStopsANewDatabaseAndIsSaid)
+{
+    const QString presets = appDir() + "/SorvatQZF2011_sigpstdef._aw";
+    ASSERT_TRUE(QFile::remove(presets));
+    ASSERT_TRUE(QFile::link("/proc/self/mem", presets)) << "a file that opens and fails every read";
+    F_Main main;
+    main.show();
+    QApplication::processEvents();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ScriptedResponder prompts;
+    prompts.expectFile(path("fresh.CLD")).expectMessage("Do you want to create it?", vb::vbYes);
+    QTest::keyClick(&main, Qt::Key_N, Qt::ControlModifier);
+    prompts.verifyAllShown();
+    EXPECT_TRUE(gDBSlots[0].Path.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("fresh.CLD")));
+    EXPECT_TRUE(logLines().join('\n').contains("75 - Path/File access error: " + presets + " - m_signal SD_LoadCreateDefSigs"))
+        << logLines().join('\n').toStdString();
 }
 
 TEST_F(DatabaseOpen, VersionTwoOrMinorZeroPasses)

@@ -20,6 +20,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColour.h"
 #include "platform/vb/VbConvert.h"
+#include "platform/vb/VbError.h"
 #include "reports/engine/GridListPrint.h"
 
 namespace {
@@ -283,8 +284,11 @@ void FM_DBTables::DBTableRecalc(int mode)
             recalc.d = 1;
         }
         DBTableRecalcRows(DBTableData, recalc);
-    } catch (const std::exception&) {
-        // A value that is no number ends the recalculation; the rows done keep their values.
+    } catch (const VbError&) {
+        // A value that is no number, or none the calculation takes, ends the recalculation; the
+        // rows done keep their values.
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "FM_DBTables DBTableRecalc");
     }
     TDBG_Data->Refresh();
     TDBG_Data->setMarqueeStyle(marquee);

@@ -159,6 +159,8 @@ struct AddRun {
                 stopped = progress.step(made, count);
             }
         } catch (...) {
+            // The labels made before a step that failed are kept; a batch whose write failed is
+            // not written again.
             writer.flush();
             throw;
         }
@@ -243,14 +245,26 @@ struct AddRun {
 SyncCounters gSyncScratch;
 
 // Runs `work` in a transaction of `db` that keeps what was done when it stops: committed
-// whatever the outcome.  False after a reported failure.
-bool KeepingWhatWasDone(dao::Database& db, const QString& source, const QString& failedPrompt, const std::function<bool()>& work)
+// whatever the outcome.  False after a reported failure, whose prompt `failedPrompt` gives, told
+// whether what was done before the failure was kept.
+bool KeepingWhatWasDone(dao::Database& db, const QString& source, const std::function<QString(bool kept)>& failedPrompt,
+                        const std::function<bool()>& work)
 {
+    bool kept = true;
     try {
-        return InTransactionKeepingWhatWasDone(db, work);
+        return InTransactionKeepingWhatWasDone(db, work, [&kept] { kept = false; });
     } catch (const std::exception& error) {
-        return Failed(error, source, failedPrompt);
+        return Failed(error, source, failedPrompt(kept));
     }
+}
+
+// The prompt of a run stopped by a failure: the labels it kept, `done` followed by `doneText`, or
+// `noneText` when it kept none.
+std::function<QString(bool)> StoppedPrompt(const qint32& done, const QString& doneText, const QString& noneText)
+{
+    return [&done, doneText, noneText](bool kept) {
+        return kept && done > 0 ? QString::number(done) + doneText : noneText;
+    };
 }
 
 // --- Deleting ----------------------------------------------------------------------------------
@@ -335,7 +349,9 @@ bool LabelAddRun(LabelCommandView& view, bool showCancel)
     if (settings.AddCount == 0)
         return true;
     AddRun run{view, *view.database, view.slot, settings};
-    return KeepingWhatWasDone(*view.database, QStringLiteral("LabelAdd"), QStringLiteral("Vosta Labels Not Added"),
+    return KeepingWhatWasDone(*view.database, QStringLiteral("LabelAdd"),
+                              StoppedPrompt(run.added, QStringLiteral(": Vosta Labels Added before a failure"),
+                                            QStringLiteral("Vosta Labels Not Added")),
                               [&] { return run.go(showCancel); });
 }
 
@@ -367,18 +383,21 @@ bool LabelCopyToRun(LabelCommandView& view)
         if (settings.SZZCU)
             CLabelUniqueDB(db, table, target, copied);
     };
-    return KeepingWhatWasDone(db, QStringLiteral("LabelCopyTo"), QStringLiteral("Vosta Labels Not Copied"), [&] {
+    qint32 copied = 0;
+    const auto failedPrompt = StoppedPrompt(copied, QStringLiteral(" Vosta Labels Copied before a failure"),
+                                            QStringLiteral("Vosta Labels Not Copied"));
+    return KeepingWhatWasDone(db, QStringLiteral("LabelCopyTo"), failedPrompt, [&] {
         if (settings.CopyWhich == 0) {
             Progress progress(QStringLiteral("Adding Copy of Current Vosta Label"), true);
             const qint32 key = KeyOf(*view.recordset);
             copy(key);
+            copied = 1;
             ShowLabel(view, key);
             XPrompt(false, QStringLiteral("Vosta Label Copied"));
         } else {
             Progress progress(QStringLiteral("Adding Copy of Highlighted Vosta Labels"), true);
             const qint16 total = Planned(qint64(view.highlighted.size()));
             const dao::RecordsetPtr clone = view.recordset->Clone();
-            qint32 copied = 0;
             for (const QByteArray& bookmark : view.highlighted) {
                 clone->setBookmark(bookmark);
                 copy(KeyOf(*clone));

@@ -22,12 +22,14 @@
 #include "notes/NoteItCommand.h"
 #include "notes/m_noteit.h"
 #include "platform/dao/DaoErrors.h"
+#include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbConvert.h"
+#include "platform/vb/VbError.h"
 #include "recwin/M_RSStatus.h"
 #include "recwin/WindowActivation.h"
 
@@ -202,21 +204,29 @@ bool F_Wedit::isMinimised() const
 
 // ---- the label's data ---------------------------------------------------------------------------
 
+namespace {
+
+// The value of the current label's field `name`: empty for a label deleted elsewhere, whose record
+// the data control holds no longer.  Any other failure to read it is raised.
+QVariant ShownValue(dao::Recordset& rs, const char* name)
+{
+    try {
+        return rs.Fields(QLatin1String(name)).Value();
+    } catch (const VbError& error) {
+        if (error.Number != dao::err::RecordDeleted && error.Number != dao::err::NoCurrentRecord)
+            throw;
+        return {};
+    }
+}
+
+}  // namespace
+
 void F_Wedit::readLabel()
 {
-    const dao::RecordsetPtr rs = Dat_Labs->Recordset();
-    for (int index = 0; index < FixedCount; ++index) {
-        try {
-            fixed_[size_t(index)] = rs->Fields(QLatin1String(kFixedFields[index])).Value().toString();
-        } catch (const std::exception&) {
-            fixed_[size_t(index)].clear();  // a label deleted elsewhere shows empty
-        }
-    }
-    try {
-        deleted_ = rs->Fields("LZZDE").Value().toInt() != 0;
-    } catch (const std::exception&) {
-        deleted_ = false;
-    }
+    dao::Recordset& rs = *Dat_Labs->Recordset();
+    for (int index = 0; index < FixedCount; ++index)
+        fixed_[size_t(index)] = ShownValue(rs, kFixedFields[index]).toString();
+    deleted_ = ShownValue(rs, "LZZDE").toInt() != 0;
 }
 
 // Lays the current label into the grid: the captions, the label's own fields in row 1 and its
@@ -235,11 +245,7 @@ void F_Wedit::showLabel()
                                      .join(QLatin1Char('\t'))
                                  + "\r\n",
                              1);
-    memoAtLoad_.clear();
-    try {
-        memoAtLoad_ = Dat_Labs->Recordset()->Fields("LZZWI").Value().toString();
-    } catch (const std::exception&) {
-    }
+    memoAtLoad_ = ShownValue(*Dat_Labs->Recordset(), "LZZWI").toString();
     cutShort_ = !WiringMemoIntoGrid(grid, memoAtLoad_);
     grid.Select(kWiringFirstRow, 0, grid.Rows() - 1, kWiringCols - 1);
     WiringEditRights(deleted_);
@@ -257,6 +263,19 @@ void F_Wedit::showLabel()
     Lbl_CLData->setPalette(colours);
     Lbl_CLData->adjustSize();
     grid.setRedraw(true);
+}
+
+// A label that cannot be read (a locked or damaged file) is shown as no label, nothing editable,
+// and its failure said.
+void F_Wedit::showLabelOrFailure()
+{
+    try {
+        showLabel();
+    } catch (const std::exception& error) {
+        vsFArr_Wiring->setRedraw(true);
+        showNoLabel();
+        ELogTrapped(error, "Dat_Labs_Error - F_Wedit");
+    }
 }
 
 void F_Wedit::showNoLabel()
@@ -280,7 +299,7 @@ void F_Wedit::Dat_Labs_Reposition()
     state_.CurrentVis = state_.RecCurrent;
     state_.OCurrentPC = -1;
     if (state_.RecCurrent) {
-        showLabel();
+        showLabelOrFailure();
         state_.OCurrentPC = labelKey_;
     } else {
         showNoLabel();

@@ -109,6 +109,7 @@ private:
     void Dat_Labs_Error(int dataErr, int& response);
     void readLabel();
     void showLabel();
+    void showLabelOrFailure();
     void showNoLabel();
     struct WrittenField {
         QString Name;

@@ -64,14 +64,19 @@ void OpenRead::end(OpenRead* read)
         open_ = nullptr;
 }
 
-Statement::Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+Statement::Statement(Connection& connection, sqlite3_stmt* stmt)
+    : connection_(&connection), db_(connection.handle()), stmt_(stmt)
+{
+}
 
-Statement::Statement(sqlite3* db, KeptStatement* kept) : db_(db), stmt_(kept->stmt), kept_(kept)
+Statement::Statement(Connection& connection, KeptStatement* kept)
+    : connection_(&connection), db_(connection.handle()), stmt_(kept->stmt), kept_(kept)
 {
     kept_->inUse = true;
 }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), kept_(other.kept_)
+Statement::Statement(Statement&& other) noexcept
+    : connection_(other.connection_), db_(other.db_), stmt_(other.stmt_), kept_(other.kept_)
 {
     other.stmt_ = nullptr;
     other.kept_ = nullptr;
@@ -128,6 +133,7 @@ bool Statement::step()
 
 bool Statement::stepOn()
 {
+    connection_->refuseWhenTransactionLost();
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -135,6 +141,7 @@ bool Statement::stepOn()
         return false;
     VbError error = SqliteError(db_, rc);
     sqlite3_reset(stmt_);
+    connection_->noteFailure(error);
     throw error;
 }
 
@@ -256,14 +263,14 @@ Statement Connection::prepare(const QString& sql)
         if (kept->inUse)
             return prepareOnce(sql);
         kept->lastUse = ++uses_;
-        return Statement(db_, kept);
+        return Statement(*this, kept);
     }
     if (statements_.size() >= MaxKeptStatements)
         dropLeastUsed();
     auto kept = std::make_unique<KeptStatement>();
     kept->stmt = compile(sql, SQLITE_PREPARE_PERSISTENT);
     kept->lastUse = ++uses_;
-    return Statement(db_, statements_.emplace(sql, std::move(kept)).first->second.get());
+    return Statement(*this, statements_.emplace(sql, std::move(kept)).first->second.get());
 }
 
 void Connection::dropLeastUsed()
@@ -292,17 +299,48 @@ void Connection::dropLeastUsed()
 
 Statement Connection::prepareOnce(const QString& sql)
 {
-    return Statement(db_, compile(sql, 0));
+    return Statement(*this, compile(sql, 0));
 }
 
 void Connection::exec(const QString& sql)
 {
     OpenRead::letGoOfAny();
+    refuseWhenTransactionLost();
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
-    if (rc != SQLITE_OK)
-        throw SqliteError(db_, rc);
+    if (rc == SQLITE_OK)
+        return;
+    VbError error = SqliteError(db_, rc);
+    noteFailure(error);
+    throw error;
+}
+
+void Connection::setInTransaction(bool open)
+{
+    inTransaction_ = open;
+    if (!open)
+        transactionLostBy_.reset();
+}
+
+bool Connection::transactionLost() const
+{
+    return inTransaction_ && sqlite3_get_autocommit(db_);
+}
+
+void Connection::refuseWhenTransactionLost() const
+{
+    if (!transactionLost())
+        return;
+    if (transactionLostBy_)
+        throw *transactionLostBy_;
+    throw DaoError(err::Reserved, QStringLiteral("the transaction was rolled back by a failure; nothing of it was written"));
+}
+
+void Connection::noteFailure(const VbError& error)
+{
+    if (!transactionLostBy_ && transactionLost())
+        transactionLostBy_ = error;
 }
 
 RulesCheckedAtSource::RulesCheckedAtSource(Connection& connection) : db_(connection.handle())

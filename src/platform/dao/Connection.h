@@ -3,8 +3,11 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/vb/VbError.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,14 +50,16 @@ private:
     static inline quint64 opened_ = 0;  // reads begun so far
 };
 
+class Connection;
+
 // A prepared statement in use.  It is reset when the handle goes, so no statement stays active
 // (and holds a read lock on the file) beyond the call that uses it; only an OpenRead steps on.
 class Statement {
 public:
     // A statement of this use only, finalized when the handle goes.
-    Statement(sqlite3* db, sqlite3_stmt* stmt);
+    Statement(Connection& connection, sqlite3_stmt* stmt);
     // A kept statement, given back to its connection when the handle goes.
-    Statement(sqlite3* db, KeptStatement* kept);
+    Statement(Connection& connection, KeptStatement* kept);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
     ~Statement();
@@ -90,6 +95,7 @@ public:
     sqlite3_stmt* raw() const { return stmt_; }
 
 private:
+    Connection* connection_ = nullptr;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     KeptStatement* kept_ = nullptr;
@@ -119,6 +125,20 @@ public:
     // Drops the kept statements (before ATTACH/DETACH and schema changes of our own).
     void clearStatements();
 
+    // Whether a transaction of the layer's own (a unit of work) is open: the database says so when
+    // its first begins and its last ends.  A statement that fails inside it may make SQLite take
+    // the whole transaction back (an I/O error, a full disk, no memory, an interrupt); from then
+    // on until it ends, every statement is refused with that failure, so that nothing the unit
+    // goes on to write reaches the file on its own.
+    void setInTransaction(bool open);
+    // The transaction was taken back by SQLite while the layer still holds it open.
+    bool transactionLost() const;
+    // Raises the failure that took the transaction back, when it was.
+    void refuseWhenTransactionLost() const;
+    // Notes the failure of a statement; it is the one that took the transaction back when SQLite
+    // did so.
+    void noteFailure(const VbError& error);
+
     // Changes whenever the data of the file may have changed: a write through this connection
     // or a commit through any other.  A commit in this process shows at once; one in another
     // process within a tenth of a second (asking the file each time would cost a lock round trip
@@ -146,6 +166,8 @@ private:
     } fileStamp_;
     std::unordered_map<QString, std::unique_ptr<KeptStatement>> statements_;
     quint64 uses_ = 0;
+    bool inTransaction_ = false;
+    std::optional<VbError> transactionLostBy_;
     static constexpr size_t MaxWalkedStatements = 256;
     std::unordered_map<QString, std::vector<bool>> walkedFields_;
 };

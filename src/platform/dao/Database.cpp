@@ -205,33 +205,44 @@ void Database::atomically(const std::function<void(Connection&)>& work)
 void Database::BeginTrans()
 {
     connection().exec(QStringLiteral("SAVEPOINT dao_trans"));
-    ++transactionDepth_;
+    if (++transactionDepth_ == 1)
+        connection().setInTransaction(true);
 }
 
 void Database::CommitTrans()
 {
     if (transactionDepth_ == 0)
         throw DaoError(err::CommitWithoutBegin);
+    // A transaction that SQLite took back after a failed statement is refused here with that
+    // failure: the caller's rollback then ends it.
     connection().exec(QStringLiteral("RELEASE dao_trans"));
-    if (--transactionDepth_ == 0)
-        copiesInTransaction_.clear();
+    endTransactionLevel();
 }
 
 void Database::Rollback()
 {
     if (transactionDepth_ == 0)
         throw DaoError(err::CommitWithoutBegin);
+    // A transaction SQLite took back already is gone with all it held, copies of rows included.
+    if (connection().transactionLost())
+        return endTransactionLevel();
     readPendingKeys();
     std::vector<std::pair<std::shared_ptr<RecordSource>, std::vector<QVariantList>>> copies;
     for (const auto& registered : copiesInTransaction_)
         if (auto copy = registered.lock())
             copies.emplace_back(copy, copy->copiedRows(*this));
-    if (!sqlite3_get_autocommit(connection().handle()))
-        connection().exec(QStringLiteral("ROLLBACK TO dao_trans; RELEASE dao_trans"));
+    connection().exec(QStringLiteral("ROLLBACK TO dao_trans; RELEASE dao_trans"));
     for (const auto& [copy, rows] : copies)
         copy->restoreCopy(*this, rows);
-    if (--transactionDepth_ == 0)
-        copiesInTransaction_.clear();
+    endTransactionLevel();
+}
+
+void Database::endTransactionLevel()
+{
+    if (--transactionDepth_ > 0)
+        return;
+    copiesInTransaction_.clear();
+    connection().setInTransaction(false);
 }
 
 void Database::registerCopyInTransaction(const std::weak_ptr<RecordSource>& copy)

@@ -136,6 +136,8 @@ private:
     // The same kept for the next uses of the text: an INSERT whose literal values became
     // parameters, or a statement given with values.
     QString insertStatement(const QString& jetTemplate, int options);
+    // One level of transactions ends; the last ends the connection's transaction.
+    void endTransactionLevel();
     void writeProperty(const Property& property, bool isNew);
     void deleteProperty(const QString& name);
     std::vector<PropertyPtr> builtInProperties() const;

@@ -23,8 +23,9 @@ struct SheetTable {
 QStringList SheetTextLines(const QString& text);
 // The text of a file's bytes, as its byte-order mark says: UTF-8, UTF-16 of either byte order (or
 // UTF-32); without a mark UTF-8 when they are valid UTF-8, otherwise code page 1252.  Raises
-// VbError 3274 when the bytes are no text in the encoding of their mark, or hold a NUL (text of
-// another encoding, or no text), which no value may take.
+// VbError 3274 when the bytes are no text in the encoding of their mark (UTF-16 or UTF-32 with a
+// surrogate without its pair or a code point past U+10FFFF, which its text names), or hold a NUL
+// (text of another encoding, or no text), which no value may take.
 QString SheetDecodeText(const QByteArray& bytes);
 
 // The comma-separated table of a text file, as the engine's text driver reads it without a

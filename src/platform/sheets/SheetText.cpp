@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <algorithm>
 #include <optional>
 
@@ -51,6 +52,34 @@ qsizetype CodeUnitSize(QStringConverter::Encoding encoding)
     }
 }
 
+// Why bytes of whole code units in the UTF-16 or UTF-32 encoding `encoding` are no text, which
+// the decoder passes over: a surrogate without its pair, or a code point past U+10FFFF; nothing
+// when they are text.
+std::optional<QString> MalformedUnits(QStringConverter::Encoding encoding, const QByteArray& bytes)
+{
+    const qsizetype size = CodeUnitSize(encoding);
+    const bool bigEndian = encoding == QStringConverter::Utf16BE || encoding == QStringConverter::Utf32BE;
+    const auto unit = [&](qsizetype at) -> quint32 {
+        const char* data = bytes.constData() + at;
+        if (size == 2)
+            return bigEndian ? qFromBigEndian<quint16>(data) : qFromLittleEndian<quint16>(data);
+        return bigEndian ? qFromBigEndian<quint32>(data) : qFromLittleEndian<quint32>(data);
+    };
+    const auto isHigh = [](quint32 code) { return code >= 0xD800 && code <= 0xDBFF; };
+    const auto isLow = [](quint32 code) { return code >= 0xDC00 && code <= 0xDFFF; };
+    for (qsizetype at = 0; at < bytes.size(); at += size) {
+        const quint32 code = unit(at);
+        if (code > 0x10FFFF)
+            return QStringLiteral("a code point past U+10FFFF");
+        const bool paired = size == 2 && isHigh(code) && at + size < bytes.size() && isLow(unit(at + size));
+        if (paired)
+            at += size;
+        else if (isHigh(code) || isLow(code))
+            return QStringLiteral("a surrogate without its pair");
+    }
+    return std::nullopt;
+}
+
 // The text of bytes in the encoding `encoding`, without a byte-order mark; nothing when they are
 // not text in that encoding (a code unit cut short at the end included).
 std::optional<QString> DecodedAs(QStringConverter::Encoding encoding, const QByteArray& bytes)
@@ -77,11 +106,18 @@ QString DecodedUnmarked(const QByteArray& bytes)
 
 QString SheetDecodeText(const QByteArray& bytes)
 {
+    const auto refuse = [](const QString& reason) {
+        return VbError(3274, QStringLiteral("External table is not in the expected format: the file is no text in "
+                                            "UTF-8, UTF-16 or code page 1252")
+                                 + reason);
+    };
     const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (marked && CodeUnitSize(*marked) > 1 && bytes.size() % CodeUnitSize(*marked) == 0)
+        if (const std::optional<QString> malformed = MalformedUnits(*marked, bytes))
+            throw refuse(QStringLiteral(": it holds ") + *malformed);
     const std::optional<QString> text = marked ? DecodedAs(*marked, bytes) : DecodedUnmarked(bytes);
     if (!text || text->contains(QChar(0)))
-        throw VbError(3274, QStringLiteral("External table is not in the expected format: the file is no text in "
-                                           "UTF-8, UTF-16 or code page 1252"));
+        throw refuse(QString());
     return *text;
 }
 

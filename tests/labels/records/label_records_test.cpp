@@ -1,10 +1,15 @@
+#include <QRegularExpression>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "RecordsFixture.h"
 #include "core/M_SQL.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_NewLabels.h"
 #include "labelrows/M_Unique.h"
+#include "platform/dao/Connection.h"
+#include "support/FailingWrites.h"
 
 namespace {
 
@@ -115,6 +120,39 @@ TEST_F(Records, CancelKeepsTheLabelsAddedSoFar)
     ASSERT_TRUE(LabelAddRun(v, true));
     EXPECT_EQ(columnOf(*db, "G_TZZPC").size(), 2);
     EXPECT_EQ(status.texts.last(), "2: Vosta Labels Added");
+}
+
+// An add of 450 blank labels, written a batch at a time in one transaction, with each of its
+// writes failing once in turn: what the status line says was added is what the file holds, read
+// by another connection, and no transaction stays open.
+TEST_F(Records, AnAddThatAWriteFailureStopsSaysWhatTheFileHolds)
+{
+    gSlotCID[1] = {0, 0, QStringLiteral("B-"), QString(), 1, QStringLiteral("B-1")};
+    AddSettings(0, 450, true, true);
+    const auto add = [&] {
+        LabelCommandView v = view();
+        return LabelAddRun(v, false);
+    };
+    const auto held = [&] { return scalar(*open("slot1.CLD"), "SELECT COUNT(*) FROM A").toInt(); };
+    FailingWrites writes;
+    writes.arm(0, 0);
+    ASSERT_TRUE(add());
+    const qint64 total = FailingWrites::count();
+    for (qint64 failAt = 1; failAt <= total; ++failAt) {
+        SCOPED_TRACE(failAt);
+        const int before = held();
+        writes.arm(failAt, EIO);
+        const bool done = add();
+        writes.arm(0, 0);
+        const QString said = status.texts.last();
+        static const QRegularExpression added("^(\\d+): Vosta Labels Added");
+        const QRegularExpressionMatch count = added.match(said);
+        ASSERT_TRUE(count.hasMatch() || said == "Vosta Labels Not Added") << said.toStdString();
+        EXPECT_EQ(held() - before, count.hasMatch() ? count.captured(1).toInt() : 0) << said.toStdString();
+        EXPECT_EQ(done, said == "450: Vosta Labels Added") << said.toStdString();
+        EXPECT_TRUE(sqlite3_get_autocommit(db->connection().handle())) << "a transaction is left open";
+        EXPECT_FALSE(db->inTransaction());
+    }
 }
 
 TEST_F(Records, CopiesOfTheCurrentLabelNumberOnFromTheirSource)

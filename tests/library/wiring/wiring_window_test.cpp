@@ -1,12 +1,14 @@
 #include <QMdiSubWindow>
 
 #include "WiringFixture.h"
+#include "core/M_ErrorLog.h"
 #include "core/M_Sync.h"
 #include <QToolButton>
 
 #include "labels/grid/F_CLGrid.h"
 #include "notes/NoteItCommand.h"
 #include "notes/m_noteit.h"
+#include "platform/dao/Connection.h"
 #include "platform/ui/DBGrid.h"
 #include "support/FailingWrites.h"
 #include "support/KillSwitch.h"
@@ -128,6 +130,33 @@ TEST_F(WiringTest, DeletedLabelsAndMissingRightsKeepTheTableReadOnly)
     EXPECT_FALSE(window->EditAllowed());
     EXPECT_FALSE(window->EditMode()) << "without the schematic right the table is never edited";
     EXPECT_EQ(window->Lbl_CLData->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+// A label whose fields cannot be read (a value its field cannot hold, as in a damaged file) is not
+// shown as an empty table open to editing: its failure is said and nothing is editable.
+TEST_F(WiringTest, ALabelThatCannotBeReadIsSaidAndLeftUneditable)
+{
+    {
+        const dao::RulesCheckedAtSource unchecked(db->connection());
+        sql("UPDATE A SET G_TZZV = 99999999999 WHERE G_TZZPC = 2");
+    }
+    gShowPopups = false;
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    ASSERT_TRUE(window->EditMode());
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QToolButton* next = nullptr;
+    for (QToolButton* button : window->Dat_Labs->findChildren<QToolButton*>())
+        if (button->text() == ">")
+            next = button;
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    const QString said = main->promptLabel()->text();
+    EXPECT_TRUE(said.startsWith("Error 3349: ") && said.endsWith(" - Dat_Labs_Error - F_Wedit")) << said.toStdString();
+    EXPECT_FALSE(grid(*window).isVisible());
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_EQ(window->Lbl_CLData->text(), "No Vosta Label Loaded");
 }
 
 // A table of more rows than the grid holds is shown cut short and kept from being stored so.

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -267,6 +268,34 @@ TEST_F(ReportAlignWindowTest, AHeadingRefusesTheCharactersItsTemplateCannotKeep)
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(editor->text(), "Feed");
     });
+}
+
+// An export to a name that is a folder says so in the status line; the same export to a good
+// name then writes its file, and the status line no longer tells of the failure before it.
+TEST_F(ReportAlignWindowTest, AnExportThatWorksReplacesTheFailureBeforeIt)
+{
+    gShowPopups = false;
+    const QString folder = appDir() + "/folder.pdf";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = appDir() + "/labels.pdf";
+    QString failed;
+    QString worked;
+    ScriptedResponder prompts;
+    prompts.expectFile(folder, 4).expectMessage("already exists", vb::vbYes).expectFile(target, 4);
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        OpenTab(window, 2);
+        QWidget* exportButton = Child<QWidget>(window, "Prt_CustTBarPic(0)");
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        failed = main->promptLabel()->text();
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        worked = main->promptLabel()->text();
+        window.reject();
+    });
+    LabelsReportStart(*grid);
+    prompts.verifyAllShown();
+    EXPECT_TRUE(failed.startsWith("Error 75: Path/File access error")) << failed.toStdString();
+    EXPECT_TRUE(QFileInfo(target).size() > 0);
+    EXPECT_FALSE(worked.contains("Error")) << worked.toStdString();
 }
 
 // An export that cannot write its file says so in the main window's status line with popups off,
