@@ -145,7 +145,9 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::Close)
             return frames.empty() ? false : closeAsked(receiver, event);
-        if (!isInput(type))
+        // Keys and clicks the program sends itself are no user's input; a shortcut always is.
+        const bool own = !event->spontaneous() && type != QEvent::ShortcutOverride && type != QEvent::Shortcut;
+        if (!isInput(type) || own)
             return false;
         QWidget* target = targetOf(receiver);
         if (!target || takesInput(target))

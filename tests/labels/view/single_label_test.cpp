@@ -436,8 +436,8 @@ TEST_F(ShownSingleLabelTest, KeysAndACloseWhileLabelsAreAddedWaitForTheAddToEnd)
         if (pressed || !alive || !main->percentBar()->isVisible())
             return;
         pressed = true;
-        typeText(alive->focusWidget() ? alive->focusWidget() : alive.data(), "x");
-        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Up, Qt::ControlModifier},
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_X, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
+                                             {Qt::Key_Up, Qt::ControlModifier},
                                              {Qt::Key_F4, Qt::ControlModifier}})
             PressOn(*alive, key, modifiers);
         openWhileAdding = alive && SlotWindowFrame(alive)->isVisible();
