@@ -5,6 +5,7 @@
 #include "core/M_XScreen.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Yields.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ FM_Cancel::FM_Cancel()
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("FM_Cancel");
+    AllowInputWhileYielding(this);
     setWindowTitle("Vosta Labels");
     setFixedSize(TwipsToPixelsX(2580), TwipsToPixelsY(1245));
     setAutoFillBackground(true);

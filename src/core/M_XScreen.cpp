@@ -14,6 +14,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
+#include "platform/ui/Yields.h"
 #include "platform/ui/VbColour.h"
 #include "platform/vb/Cp1252.h"
 #include "core/FM_Cancel.h"
@@ -21,6 +22,8 @@
 namespace {
 
 MainServices* gMainServices = nullptr;
+
+void ShowPromptText(const QString& text);
 qint16 gScreenPointer = 0;
 
 constexpr qint16 kPointerDefault = 0;
@@ -56,7 +59,13 @@ void setGeometryTwips(QWidget* window, double left, double top, double width, do
 
 }  // namespace
 
-void XSetMainServices(MainServices* line) { gMainServices = line; }
+void XSetMainServices(MainServices* line)
+{
+    gMainServices = line;
+    // A window closed while a command runs closes when it has ended; the status line says so.
+    if (line)
+        SetCloseWaitNotice([](QWidget*) { ShowPromptText(QStringLiteral("Closing when the current operation ends")); });
+}
 MainServices* XMainServices() { return gMainServices; }
 MainServices* XMainWindow() { return gMainServices && gMainServices->mainWidget() ? gMainServices : nullptr; }
 

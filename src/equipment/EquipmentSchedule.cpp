@@ -11,6 +11,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/Yields.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void EQCmd_PrintExport(f_Equipment& window, qint16 command)
         fm_EqProp answer(&window);
         answer.IRefForm = &window;
         answer.IPrintMode = true;
-        answer.exec();
+        ExecModal(answer);
         if (answer.OCancel)
             return;
         switch (answer.OPrtExpCmd) {

@@ -34,6 +34,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/VbColour.h"
+#include "platform/ui/Yields.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 #include "recwin/WindowActivation.h"
@@ -554,7 +555,7 @@ void f_Equipment::cmd_local_Click(int index)
             fm_EqProp dialog(this);
             dialog.IRefForm = this;
             dialog.IPrintMode = false;
-            dialog.exec();
+            ExecModal(dialog);
             if (!dialog.OCancel) {
                 SortMenuOn = 0;
                 SortAndReload();

@@ -5,6 +5,7 @@
 #include "equipment/fm_equdoc.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/Yields.h"
 
 namespace {
 const QChar kCR(13);
@@ -60,7 +61,7 @@ void EQUDOC_Show(dao::Database& db, qint16 slot, const QString& caption, qint32 
     dialog.ICaption = caption;
     dialog.IMyIndex = slot;
     dialog.IODocStr = stored;
-    dialog.exec();
+    ExecModal(dialog);
     // A declined save leaves the field as it is.
     if (dialog.IODocStr != stored)
         EQDOC_Store(db, pc, dialog.IODocStr);

@@ -17,6 +17,7 @@
 #include "core/M_XScreen.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Yields.h"
 
 namespace {
 
@@ -489,7 +490,7 @@ bool QzfAssistantShow(qint16 slot, QzfSchematicLink* schematic, qint16 tabIndex,
     dialog.IMyIndex = slot;
     dialog.IRefSchematic = schematic;
     dialog.ITabIndex = tabIndex;
-    dialog.exec();
+    ExecModal(dialog);
     newCentre = dialog.ONewQzfPC;
     dialog.IRefSchematic = nullptr;
     return dialog.OCreateQZF;

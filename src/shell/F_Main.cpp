@@ -39,6 +39,7 @@
 #include "library/editor/M_CCDBEditor.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Yields.h"
 #include "platform/vb/LockFiles.h"
 #include "platform/vb/VbConvert.h"
 #include "session/M_Session.h"
@@ -854,8 +855,11 @@ void F_Main::CV_Cmds_Click(qint16 index)
     }
 }
 
+// Showing, moving and sizing a window runs its handlers, which may yield or close a window: an
+// arrangement is one command, so that a close asked meanwhile waits until it has ended.
 void F_Main::MW_Cmds_Click(qint16 index)
 {
+    const YieldScope arranging;
     switch (index) {
     case WindowItem::Cascade:
         mdi_->cascadeSubWindows();
@@ -908,7 +912,7 @@ void F_Main::MHLP_Cmds_Click(qint16 index)
 // horizontally, each as wide as the area) or side by side.
 void F_Main::tileSubWindows(Qt::Orientation stacking)
 {
-    QList<QMdiSubWindow*> frames;
+    QList<QPointer<QMdiSubWindow>> frames;
     for (QMdiSubWindow* frame : mdi_->subWindowList())
         if (frame->isVisible() && !frame->isMinimized())
             frames << frame;
@@ -917,8 +921,10 @@ void F_Main::tileSubWindows(Qt::Orientation stacking)
     const QRect area = mdi_->viewport()->rect();
     const int count = int(frames.size());
     for (int i = 0; i < count; ++i) {
-        if (frames[i]->isMaximized())
+        if (frames[i] && frames[i]->isMaximized())
             frames[i]->showNormal();
+        if (!frames[i])
+            continue;
         QRect tile;
         if (stacking == Qt::Vertical) {
             const int top = area.height() * i / count, bottom = area.height() * (i + 1) / count;
@@ -940,11 +946,13 @@ void F_Main::arrangeIcons()
 {
     int left = 0;
     const int bottom = mdi_->viewport()->height();
-    for (QMdiSubWindow* frame : mdi_->subWindowList()) {
-        if (!frame->isMinimized())
+    const QList<QMdiSubWindow*> listed = mdi_->subWindowList();
+    for (const QPointer<QMdiSubWindow> frame : listed) {
+        if (!frame || !frame->isMinimized())
             continue;
         frame->move(left, bottom - frame->height());
-        left += frame->width();
+        if (frame)
+            left += frame->width();
     }
 }
 

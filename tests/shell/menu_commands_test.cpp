@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -383,6 +384,50 @@ TEST_F(MenuCommands, WindowMenuArrangesTheChildWindows)
     EXPECT_EQ(top.bottom() + 1, bottom.top()) << "one above the other";
     click("MW", 2);
     EXPECT_EQ(first->parentWidget()->geometry().right() + 1, second->parentWidget()->geometry().left());
+}
+
+// Closes a window whenever the frame it watches is moved or resized, as a window whose move or
+// resize runs code that closes one; the closed frame is deleted at once.
+class CloseOnArrange : public QObject {
+public:
+    CloseOnArrange(QWidget* frame, QWidget* victim) : QObject(frame), victim_(victim) { frame->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && victim_) {
+            victim_->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> victim_;
+};
+
+// A window closed while Cascade or a Tile arranges the windows closes once the arrangement has
+// ended: it is arranged with the others, never deleted under the command.
+TEST_F(MenuCommands, AWindowClosedWhileTheWindowsAreArrangedClosesAfterwards)
+{
+    for (int item : {0, 1, 2}) {
+        SCOPED_TRACE(item);
+        QWidget* first = addChild(new RecordingChild)->parentWidget();
+        addChild(new RecordingChild);
+        const QPointer<QWidget> victim = addChild(new RecordingChild)->parentWidget();
+        first->setGeometry(150, 120, 90, 70);  // out of every arrangement's place
+        const auto* closer = new CloseOnArrange(first, victim);
+        click("MW", item);
+        EXPECT_TRUE(victim) << "the window was deleted while the windows were arranged";
+        delete closer;
+        for (int i = 0; i < 100 && victim; ++i) {
+            QTest::qWait(10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_FALSE(victim) << "the close was not carried out after the arrangement";
+        for (QMdiSubWindow* frame : main->mdiArea()->subWindowList())
+            closeChild(frame->widget());
+    }
 }
 
 TEST_F(MenuCommands, MenuKeysReachTheMenuItemsNotTheChildsFrame)

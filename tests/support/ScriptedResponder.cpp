@@ -72,6 +72,12 @@ ScriptedResponder& ScriptedResponder::expectPrinter(std::optional<PrinterChoice>
     return *this;
 }
 
+ScriptedResponder& ScriptedResponder::whileShown(std::function<void()> act)
+{
+    expected_.back().meanwhile = std::move(act);
+    return *this;
+}
+
 ScriptedResponder& ScriptedResponder::allowAnyMessage(int result)
 {
     anyMessage_ = result;
@@ -95,6 +101,8 @@ ScriptedResponder::Expectation ScriptedResponder::take(const QString& kind, cons
             continue;
         Expectation found = *it;
         expected_.erase(it);
+        if (found.meanwhile)
+            found.meanwhile();
         return found;
     }
     Expectation none;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "platform/ui/Prompts.h"
 
@@ -30,6 +31,9 @@ public:
     ScriptedResponder& expectFont(std::optional<QFont> font);
     ScriptedResponder& expectColor(std::optional<QColor> color);
     ScriptedResponder& expectPrinter(std::optional<PrinterChoice> printer);
+    // The last expectation, once its prompt shows, first runs `act`: what the user does elsewhere
+    // while the prompt is up.
+    ScriptedResponder& whileShown(std::function<void()> act);
     // Any message box from now on is answered with `result` and not counted as unexpected.
     ScriptedResponder& allowAnyMessage(int result = vb::vbOK);
 
@@ -63,6 +67,7 @@ private:
         std::optional<QFont> font;
         std::optional<QColor> color;
         std::optional<PrinterChoice> printer;
+        std::function<void()> meanwhile;
     };
     Expectation& add(const QString& kind, const QString& fragment);
     Expectation take(const QString& kind, const QString& text, const QString& title);

@@ -4,6 +4,7 @@
 #include "labels/base/M_LabelSelect.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/Yields.h"
 #include "printing/LabelPrintSource.h"
 #include "printing/F_LabPrtDlg.h"
 #include "printing/PaperPages.h"
@@ -50,5 +51,5 @@ void LabelsPrintStart(QWidget* source, bool queueMode)
     LabelWindowPrintSource labels(*window);
     const qint32 highlighted = window->selBookmarks() ? window->selBookmarks()->Count() : -1;
     F_LabPrtDlg dialog(&labels, false, highlighted, PaperPages::OfMainWindow(), window);
-    dialog.exec();
+    ExecModal(dialog);
 }

@@ -26,6 +26,7 @@
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/ui/Yields.h"
 #include "platform/vb/VbError.h"
 
 namespace {
@@ -317,7 +318,7 @@ bool ChoiceCancelled(const LabelCommandView& view)
     dialog.HasCurrent = view.hasCurrent;
     dialog.HasSelected = view.hasHighlighted();
     dialog.Form_Load();
-    dialog.exec();
+    ExecModal(dialog);
     return dialog.Cancel;
 }
 
@@ -334,7 +335,7 @@ bool LabelAdd(LabelCommandView& view, bool showCancel, bool addCopy)
         dialog.rs = view.recordset;
         dialog.db = view.database;
         dialog.Form_Load();
-        dialog.exec();
+        ExecModal(dialog);
         if (dialog.Cancel)
             return true;
     }

@@ -21,6 +21,7 @@
 #include "labels/cid/DialogParts.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Yields.h"
 
 namespace {
 
@@ -332,6 +333,6 @@ qint16 FindDialogShow(qint16 slot, QWidget* parent)
 {
     FM_Find dialog(parent);
     dialog.IMyIndex = slot;
-    dialog.exec();
+    ExecModal(dialog);
     return dialog.OCancel ? 0 : dialog.OFindCmd;
 }

@@ -21,6 +21,7 @@
 #include "labels/cid/M_IncDec.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Yields.h"
 #include "platform/vb/VbError.h"
 
 namespace {
@@ -375,6 +376,6 @@ bool IncDecOptionsShow(const dao::RecordsetPtr& rs, qint16 slot, QWidget* parent
     FM_IncDec dialog(parent);
     dialog.rs = rs;
     dialog.IMyIndex = slot;
-    dialog.exec();
+    ExecModal(dialog);
     return dialog.OCancel;
 }

@@ -12,6 +12,7 @@
 #include "labelrows/M_Unique.h"
 #include "labels/cid/DialogParts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Yields.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ void UniqueOptionsShow(qint16 slot, QWidget* parent)
     FM_Unique dialog(parent);
     dialog.ISetUniqueMode = true;
     dialog.IMyIndex = slot;
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 void UniqueFailShow(qint32 mask, QWidget* parent)
@@ -247,5 +248,5 @@ void UniqueFailShow(qint32 mask, QWidget* parent)
     FM_Unique dialog(parent);
     dialog.ISetUniqueMode = false;
     dialog.IUniqueFails = mask;
-    dialog.exec();
+    ExecModal(dialog);
 }

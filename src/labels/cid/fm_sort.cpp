@@ -17,6 +17,7 @@
 #include "labels/cid/DialogParts.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Yields.h"
 
 namespace {
 
@@ -200,6 +201,6 @@ bool SortDialogShow(qint16 slot, QWidget* parent)
 {
     fm_sort dialog(parent);
     dialog.IMyIndex = slot;
-    dialog.exec();
+    ExecModal(dialog);
     return dialog.OCancel;
 }

@@ -28,6 +28,8 @@
 #include "labels/base/M_LabelCmds.h"
 #include "labels/base/M_LabelSelect.h"
 #include "labels/cid/FM_Unique.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Yields.h"
 #include "layouts/M_Layout.h"
 #include "library/FM_Browse.h"
 #include "library/M_CCDBLists.h"
@@ -60,12 +62,12 @@ public:
             XPrompt(false, text);
         else
             label_->setText(text);
-        QCoreApplication::processEvents();
+        DoEvents();
     }
     bool cancelPressed() override
     {
         if (++asked_ % 10 == 0)  // waiting messages run at every tenth label
-            QCoreApplication::processEvents();
+            DoEvents();
         return action_ == int(ColEditAction::Cancel);
     }
 
@@ -243,6 +245,8 @@ QWidget* FM_ColEdit::buildProgressPanel()
     for (int i = 0; i < 4; ++i) {
         Cmd_FR_Action[size_t(i)] = new QPushButton(QString::fromLatin1(frCaptions[i]), actions);
         Cmd_FR_Action[size_t(i)]->setAutoDefault(false);
+        // The run waits on these buttons and hears its Cancel on them while it yields.
+        AllowInputWhileYielding(Cmd_FR_Action[size_t(i)]);
         frButtons->addWidget(Cmd_FR_Action[size_t(i)]);
         connect(Cmd_FR_Action[size_t(i)], &QPushButton::clicked, this, [this, i] {
             action_ = i;
@@ -537,7 +541,10 @@ ColEditAction FM_ColEdit::waitForAction()
     for (QPushButton* button : Cmd_FR_Action)
         connect(button, &QPushButton::clicked, &loop, &QEventLoop::quit);
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    {
+        YieldScope waiting;
+        loop.exec();
+    }
     if (!alive || action_ < 0)
         return ColEditAction::Cancel;
     return ColEditAction(action_);

@@ -23,6 +23,7 @@
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Yields.h"
 
 // The multiple-label window's side of the main window's command protocol: what its menus and
 // toolbar offer and what their items do on its labels.
@@ -226,7 +227,7 @@ void F_CLGrid::searchAndReplace()
     dialog.IHasCurrent = state_.RecCurrent;
     dialog.IHasHLighted = state_.RsHasSelected;
     dialog.Form_Load();
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 // Every column back in its own place, shown, sized to its texts, rows as high as the font needs.
@@ -294,7 +295,7 @@ void F_CLGrid::FMC_Cmds(qint16& index)
             const bool shown = Pic_QView->isVisible();
             QuickViewBuild(*this, true);
             FM_SetColumn dialog(&grid, this);
-            dialog.exec();
+            ExecModal(dialog);
             QuickViewBuild(*this, !shown);
             break;
         }

@@ -26,6 +26,7 @@
 #include "notes/NoteItCommand.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/Yields.h"
 #include "stock/FM_LabType.h"
 
 namespace {
@@ -148,7 +149,7 @@ public:
     {
         FM_LabType picker(&grid_);
         picker.CurLabTxt = stock;
-        picker.exec();
+        ExecModal(picker);
         if (picker.Cancel)
             return false;
         stock = picker.CurLabTxt;

@@ -28,6 +28,7 @@
 #include "library/editor/M_CCDBEditor.h"
 #include "notes/NoteItCommand.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/Yields.h"
 #include "signals/M_Signal.h"
 #include "stock/FM_LabType.h"
 
@@ -283,7 +284,7 @@ void F_CLabel::labelTypeMenu(qint16)
 {
     FM_LabType picker(this);
     picker.CurLabTxt = FieldText(23);
-    picker.exec();
+    ExecModal(picker);
     if (picker.Cancel)
         return;
     SetFieldText(23, picker.CurLabTxt);

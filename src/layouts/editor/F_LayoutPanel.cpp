@@ -23,6 +23,7 @@
 #include "layouts/editor/LayoutEditorGeometry.h"
 #include "layouts/editor/LayoutProperties.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/Yields.h"
 
 namespace {
 
@@ -397,7 +398,7 @@ void F_Layout::editColourBand()
 {
     FM_ColSel dialog(this);
     dialog.SetColAray(true, colours_);
-    dialog.exec();
+    ExecModal(dialog);
     if (!dialog.Cancel) {
         dialog.SetColAray(false, colours_);
         setModified();

@@ -1,6 +1,5 @@
 // The wiring grid's cell editing: which cells take an editor and a library picker, the editor laid
 // over the current cell, its keys, and the picker button that fills a cell from the library.
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "library/wiring/F_Wedit.h"
 #include "library/wiring/M_WiringMemo.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
 
@@ -226,7 +226,7 @@ bool F_Wedit::Txt_UsrData_KeyDown(QKeyEvent* key)
     case Qt::Key_Down: {
         const bool up = key->key() == Qt::Key_Up;
         grid.setFocus();
-        QApplication::processEvents();
+        DoEvents();
         const int row = grid.Row();
         if (up ? row > 1 : row < grid.Rows() - 1)
             grid.setRow(up ? row - 1 : row + 1);

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "platform/ui/Yields.h"
 #include "platform/vb/Registry.h"
 
 namespace {
@@ -271,21 +272,25 @@ PromptResponder& CurrentPromptResponder()
 
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {
+    YieldScope asking;
     return CurrentPromptResponder().messageBox(prompt, buttons, title);
 }
 
 QString PasswordBox(const QString& prompt, const QString& title)
 {
+    YieldScope asking;
     return CurrentPromptResponder().secretInputBox(prompt, title).value_or(QString());
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    YieldScope asking;
     return CurrentPromptResponder().inputBox(prompt, title, defaultText).value_or(QString());
 }
 
 std::optional<FileDialogChoice> ShowFileDialogChoice(const FileDialogRequest& request)
 {
+    YieldScope asking;
     for (;;) {
         std::optional<FileDialogChoice> choice = CurrentPromptResponder().fileDialog(request);
         if (!choice)
@@ -310,6 +315,7 @@ std::optional<QString> ShowFileDialog(const FileDialogRequest& request)
 
 std::optional<QFont> ShowFontDialog(const FontDialogRequest& request)
 {
+    YieldScope asking;
     FontDialogRequest shown = request;
     for (;;) {
         std::optional<QFont> font = CurrentPromptResponder().fontDialog(shown);
@@ -325,16 +331,25 @@ std::optional<QFont> ShowFontDialog(const FontDialogRequest& request)
     }
 }
 
-std::optional<QColor> ShowColorDialog(const QColor& initial) { return CurrentPromptResponder().colorDialog(initial); }
+std::optional<QColor> ShowColorDialog(const QColor& initial)
+{
+    YieldScope asking;
+    return CurrentPromptResponder().colorDialog(initial);
+}
 
 std::optional<PrinterChoice> ShowPrinterDialog(const QString& currentPrinter)
 {
+    YieldScope asking;
     return CurrentPromptResponder().printerDialog(currentPrinter);
 }
 
 void Beep() { CurrentPromptResponder().beep(); }
 
-void DoEvents() { QCoreApplication::processEvents(); }
+void DoEvents()
+{
+    YieldScope yielding;
+    QCoreApplication::processEvents();
+}
 
 void SetBusyPointer(bool busy)
 {

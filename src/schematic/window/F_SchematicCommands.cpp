@@ -16,6 +16,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/Yields.h"
 #include "platform/vb/VbString.h"
 #include "schematic/model/M_SchemFinder.h"
 #include "schematic/model/M_SchemGrid.h"
@@ -111,7 +112,7 @@ void F_Schematic::MF_Cmds(qint16& index)
         dialog.IRefForm = this;
         dialog.ITitle = "Zepora for " + gDBSlots[IMyIndex].SchemCentreName;
         dialog.IhWnd = VSFG_Schem;
-        dialog.exec();
+        ExecModal(dialog);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_sschematic MF_Cmds");
     }

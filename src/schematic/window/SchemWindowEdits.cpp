@@ -1,3 +1,4 @@
+#include "platform/ui/Yields.h"
 #include "schematic/window/SchemWindowEdits.h"
 
 #include "core/M_ErrorLog.h"
@@ -79,7 +80,7 @@ CableChoice ChooseCable(F_Schematic& w, const QString& caption, qint32 left, con
     dialog.ILeftEquip = leftName;
     dialog.IRightEquip = rightName;
     dialog.ISelMode = mode;
-    dialog.exec();
+    ExecModal(dialog);
     return {dialog.OSch_CabSel, dialog.OSelCablePC, dialog.OSelEquip};
 }
 

@@ -88,7 +88,13 @@ fm_CableSel::fm_CableSel(QWidget* parent) : QDialog(parent)
     XFormCentre(this);
 }
 
-fm_CableSel::~fm_CableSel() = default;
+// The controls outlive this destructor and still signal while they are taken down (the grid's
+// scroll bar, its row change): none of their signals may reach the dialog any more.
+fm_CableSel::~fm_CableSel()
+{
+    for (QObject* control : findChildren<QObject*>())
+        disconnect(control, nullptr, this, nullptr);
+}
 
 void fm_CableSel::buildWindow()
 {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -199,6 +200,41 @@ TEST_F(EquipmentCommandsWindowTest, DeletingAConnectedItemAsksAndClearsEveryCabl
     EXPECT_GT(counter(3), labelFields);
     EXPECT_EQ(gDBSlots[kSlot].EquipCurrentPC, -1);
     EXPECT_EQ(window->tdbg_Equip->gridModel()->rowCount(), 1);
+}
+
+// Ctrl+F4 pressed on the window while its Delete asks about a connected item closes the window
+// once the delete has ended: the item goes, and the window is not closed under the question.
+TEST_F(EquipmentCommandsWindowTest, ClosingTheWindowWhileItsDeleteAsksClosesItOnceTheDeleteHasEnded)
+{
+    const qint32 rack = addEquipment("Rack");
+    const qint32 desk = addEquipment("Desk");
+    addCable(rack, desk, 1);
+    ASSERT_TRUE(EAL_ReBuildAdjList(db.get()));
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, rack);
+    const QPointer<f_Equipment> alive(window);
+    const auto press = [](f_Equipment& on, Qt::Key key) {
+        QApplication::setActiveWindow(on.window());
+        on.tdbg_Equip->setFocus();
+        QTest::keyClick(on.tdbg_Equip, key, Qt::ControlModifier);
+    };
+    bool openUnderTheQuestion = false;
+    ScriptedResponder responder;
+    responder.expectMessage("Delete Rack", vb::vbYes).whileShown([&] {
+        press(*alive, Qt::Key_F4);
+        QTest::qWait(20);
+        openUnderTheQuestion = alive && SlotWindowFrame(alive)->isVisible();
+    });
+    choosePopupItem("Delete Current Equipment");
+    press(*window, Qt::Key_D);
+    responder.verifyAllShown();
+    EXPECT_TRUE(openUnderTheQuestion);
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !alive;
+    })) << "the window did not close after its delete";
 }
 
 TEST_F(EquipmentCommandsWindowTest, DeletingTheLastItemLeavesAnEmptyWindowWithItsRecordCommandsOff)

@@ -3,15 +3,20 @@
 #include <QStyle>
 #include <QLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "SingleLabelFixture.h"
+#include "labels/base/FM_AddLab.h"
+#include "labels/base/FM_DelLab.h"
 #include "labels/base/M_LabelRecs.h"
 #include "labels/grid/F_CLGridFloat.h"
 #include "labels/grid/F_CLGridPopups.h"
 #include "labels/view/LabelPreview.h"
+#include "support/ModalAnswer.h"
 
 namespace {
 
@@ -363,6 +368,90 @@ TEST_F(ShownSingleLabelTest, AnEndTiedOnAFailingDiskLeavesTheLabelAndItsAdjacenc
             window->FMR_Cmds(undo);
         }
     });
+}
+
+// A key pressed on the window as a user presses it, the main window active: at the control of the
+// window that has the focus.
+void PressOn(F_CLabel& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QApplication::setActiveWindow(window.window());
+    if (!window.focusWidget())
+        window.setFocus();
+    QTest::keyClick(window.focusWidget(), key, modifiers);
+}
+
+// Waits until `window` has gone; false when it is still there after two seconds.
+bool Closes(const QPointer<F_CLabel>& window)
+{
+    for (int i = 0; i < 200 && window; ++i) {
+        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return !window;
+}
+
+// Ctrl+F4 and keys that move and edit, pressed on the window while its Delete asks which labels
+// to delete: the window takes none of them, the label is deleted, and the window closes once the
+// command has ended.
+TEST_F(ShownSingleLabelTest, ClosingTheWindowWhileItsDeleteAsksClosesItOnceTheDeleteHasEnded)
+{
+    F_CLabel* window = openWindow();
+    ASSERT_TRUE(window);
+    allowEditing(*window);
+    const QPointer<F_CLabel> alive(window);
+    const qint32 deleted = window->CurrentKey();
+    gDBSlots[kSlot].DeleteWhich = 0;
+    gDBSlots[kSlot].DeleteMode = 1;
+    gDBSlots[kSlot].SZZDS = 0;
+    bool openUnderTheQuestion = false;
+    WhenModal<FM_DelLab>([&](FM_DelLab& dialog) {
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_F4})
+            PressOn(*window, key, Qt::ControlModifier);
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        openUnderTheQuestion = alive && SlotWindowFrame(alive)->isVisible() && alive->CurrentKey() == deleted;
+        QTest::mouseClick(dialog.Cmd_Actions[0], Qt::LeftButton);
+    });
+    PressOn(*window, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(openUnderTheQuestion);
+    EXPECT_TRUE(Closes(alive));
+    EXPECT_EQ(scalar(*db, QString("SELECT count(*) FROM A WHERE G_TZZPC = %1").arg(deleted)).toInt(), 0);
+}
+
+// Typing, Enter, Ctrl+Up and Ctrl+F4 pressed on the window while it adds labels: the window takes
+// none of them, every label is added, and the window closes once the command has ended.
+TEST_F(ShownSingleLabelTest, KeysAndACloseWhileLabelsAreAddedWaitForTheAddToEnd)
+{
+    F_CLabel* window = openWindow();
+    ASSERT_TRUE(window);
+    allowEditing(*window);
+    const QPointer<F_CLabel> alive(window);
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    gDBSlots[kSlot].AddCount = 60;
+    bool pressed = false;
+    bool openWhileAdding = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (pressed || !alive || !main->percentBar()->isVisible())
+            return;
+        pressed = true;
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_X, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
+                                             {Qt::Key_Up, Qt::ControlModifier},
+                                             {Qt::Key_F4, Qt::ControlModifier}})
+            PressOn(*alive, key, modifiers);
+        openWhileAdding = alive && SlotWindowFrame(alive)->isVisible();
+    });
+    WhenModal<FM_AddLab>([&](FM_AddLab& dialog) {
+        during.start(0);
+        QTest::mouseClick(dialog.Cmd_Actions[0], Qt::LeftButton);
+    });
+    PressOn(*window, Qt::Key_A, Qt::ControlModifier);
+    during.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(openWhileAdding);
+    EXPECT_TRUE(Closes(alive));
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM A").toInt(), 3 + 60);
 }
 
 }  // namespace

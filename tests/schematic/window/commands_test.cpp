@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -336,6 +337,44 @@ TEST_F(SchemCommands, TheAssistantsOkRunsOnlyOverTheConnectionItOpened)
     EXPECT_FALSE(okEnabled);
     EXPECT_TRUE(closedByCancel);
     EXPECT_TRUE(prompt().contains("fm_qzfsigfilt activate")) << prompt().toStdString();
+}
+
+// Ctrl+F4 pressed on the schematic while a dialog it opened is up (the fault-find assistant, the
+// cable selection of a connection) closes the schematic once the dialog has closed, never under
+// it.
+TEST_F(SchemCommands, ClosingTheWindowUnderItsDialogClosesItWhenTheDialogHasClosed)
+{
+    const auto closeUnder = [this](QDialog& dialog, QAbstractButton* cancel) {
+        const QPointer<F_Schematic> alive(window);
+        QApplication::setActiveWindow(main.get());
+        drawing().setFocus();
+        QTest::keyClick(&drawing(), Qt::Key_F4, Qt::ControlModifier);
+        QTest::qWait(20);
+        EXPECT_TRUE(alive && alive->parentWidget()->isVisible()) << "the window closed under its dialog";
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    };
+    const std::function<void()> opens[] = {
+        [&] {
+            WhenModal<fm_qzfsigfilt>([&](fm_qzfsigfilt& assistant) { closeUnder(assistant, assistant.cmd_action[1]); });
+            QTest::mouseClick(window->cmd_tbar_filter[1], Qt::LeftButton);
+        },
+        [&] {
+            window->EditMode = -1;
+            clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
+            WhenModal<fm_CableSel>([&](fm_CableSel& selection) { closeUnder(selection, selection.cmd_action[0]); });
+            chooseFromMenu(8);
+        },
+    };
+    for (const std::function<void()>& open : opens) {
+        openWindow();
+        const QPointer<F_Schematic> alive(window);
+        open();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !alive;
+        })) << "the window did not close after its dialog";
+    }
 }
 
 TEST_F(SchemCommands, CreatePdfWritesTheWholeDrawingWithItsProperties)

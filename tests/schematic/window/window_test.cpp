@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QToolBar>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 #include "SchemWindowFixture.h"
@@ -334,3 +336,35 @@ TEST_F(SchemWindowEmpty, WithoutEquipmentNothingIsDrawnAndLookupsFindNothing)
 }
 
 }  // namespace
+
+// Ctrl+F4 pressed while the window draws, at each stage of the drawing, closes the window once
+// the drawing has ended, never under it: the window stays up while the drawing runs on it.
+TEST_F(SchemWindow, ClosingTheWindowWhileItDrawsClosesItOnceTheDrawingHasEnded)
+{
+    for (const QString stage : {"Creating Zepora", "Examining Conections", "Customising View", "Drawing Zepora"}) {
+        SCOPED_TRACE(stage.toStdString());
+        window = nullptr;
+        bool pressed = false;
+        bool openAfterKey = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (pressed || prompt() != stage || !window || !window->parentWidget())
+                return;
+            pressed = true;
+            QApplication::setActiveWindow(main.get());
+            window->setFocus();
+            QTest::keyClick(window, Qt::Key_F4, Qt::ControlModifier);
+            openAfterKey = window->parentWidget()->isVisible();
+        });
+        watch.start(0);
+        const QPointer<F_Schematic> opened = openWindow();
+        watch.stop();
+        ASSERT_TRUE(pressed);
+        EXPECT_TRUE(openAfterKey);
+        for (int i = 0; i < 100 && opened; ++i) {
+            QTest::qWait(10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_FALSE(opened) << "the window did not close after its drawing";
+    }
+}
