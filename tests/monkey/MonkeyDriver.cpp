@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 
 #include "shell/F_Main.h"
 
@@ -104,7 +103,10 @@ QString encode(QString text)
 {
     return text.replace('%', "%25").replace('\t', "%09").replace('\n', "%0A").replace('\r', "%0D");
 }
-QString decode(const QString& text) { return QUrl::fromPercentEncoding(text.toLatin1()); }
+QString decode(QString text)
+{
+    return text.replace("%0D", "\r").replace("%0A", "\n").replace("%09", "\t").replace("%25", "%");
+}
 
 // A window of the program as the log names it: its class, its name, and its place among the
 // shown windows of that class and name.

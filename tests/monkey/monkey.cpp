@@ -22,6 +22,7 @@
 #include <map>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -101,9 +102,14 @@ void printStack()
     backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
 }
 
+// Writes without taking memory: the heap may be what failed.
+void say(const char* text) { [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text, strlen(text)); }
+
 void crashed(int signal)
 {
-    dprintf(STDERR_FILENO, "monkey: signal %d; stack:\n", signal);
+    say("monkey: ");
+    say(strsignal(signal));
+    say("; stack:\n");
     printStack();
     std::signal(signal, SIG_DFL);
     raise(signal);
@@ -225,6 +231,8 @@ int runSeed(int argc, char** argv, const Options& o)
         std::signal(signal, crashed);
 #endif
     std::signal(SIGABRT, crashed);
+    void* frame = nullptr;
+    backtrace(&frame, 1);  // loads what the stack printing needs while the heap is sound
 
     const QString program = o.folder + "/program";
     const QString work = o.folder + "/work";
@@ -414,10 +422,11 @@ int runSeeds(const char* self, Options o)
             QFile::copy(folder + "/actions.log", log);
             QFile::remove(keep + QStringLiteral("/seed-%1.output").arg(seed));
             QFile::copy(folder + "/output.txt", keep + QStringLiteral("/seed-%1.output").arg(seed));
-            printf("monkey: seed %u %s after %d inputs\n  again: %s --seed %u --actions %d\n  replay: %s --replay %s\n"
+            const QString run = o.replay.isEmpty() ? QStringLiteral("seed %1").arg(seed) : "replay of " + o.replay;
+            printf("monkey: %s %s after %d inputs\n  again: %s --seed %u --actions %d\n  replay: %s --replay %s\n"
                    "  last inputs:\n%s\n  output:\n%s\n",
-                   seed, qPrintable(result.what), result.actions, self, seed, o.actions, self, qPrintable(log),
-                   qPrintable(tail(log, 25)), qPrintable(tail(folder + "/output.txt", 60)));
+                   qPrintable(run), qPrintable(result.what), result.actions, self, seed, o.actions, self,
+                   qPrintable(log), qPrintable(tail(log, 25)), qPrintable(tail(folder + "/output.txt", 60)));
         }
         QDir(folder).removeRecursively();
     }
