@@ -149,7 +149,7 @@ void watchForHangs(int seconds)
 // cables between the equipment, their adjacency built.
 bool makeSample(const QString& file, int labels, quint32 seed)
 {
-    if (!DBMakeStruct(file) || !DBUpgrade(file))
+    if (!DBMakeStruct(file, true) || !DBUpgrade(file))
         return false;
     std::mt19937 rng(seed);
     dao::DatabasePtr db = DBWorkspace().OpenDatabase(file);
@@ -219,8 +219,19 @@ void openThroughMenu(std::vector<MonkeyAction>& actions, const QString& name)
     actions.push_back({"pick", "MonkeyChoice", {name}});
 }
 
+// Leaves out of the run's output what the offscreen platform and the test's own events say on
+// every window and click.
+QtMessageHandler gStandardMessages = nullptr;
+
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!text.startsWith("This plugin does not support") && !text.contains("not accepted by receiving widget"))
+        gStandardMessages(type, context, text);
+}
+
 int runSeed(int argc, char** argv, const Options& o)
 {
+    gStandardMessages = qInstallMessageHandler(quietMessages);
     HeapSettingsApply();
     GuardedApplication app(argc, argv);
     EnterKeyRuleInstall(app);
