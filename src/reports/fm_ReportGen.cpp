@@ -901,24 +901,33 @@ void fm_ReportGen::ShowPreviewPage()
 
 // Prints the previewed report on the printer the user chooses, or into a PDF file, which is
 // written beside the file of its name and replaces it only once whole; a printer or file that
-// cannot take it is told as the preview's own failure.
+// cannot take it is told as the preview's own failure.  Records deleted or regrouped elsewhere
+// since the preview counted its pages print as they are now, and the preview counts them again.
 void fm_ReportGen::PrintReport()
 {
     const std::optional<PrinterChoice> choice = ShowPrinterDialog(printer_->printerName());
     if (!choice)
         return;
+    bool changed = false;
     if (!choice->pdfFile.isEmpty()) {
-        RenderPreviewed([this, &choice](ReportRenderer& renderer) {
+        RenderPreviewed([this, &choice, &changed](ReportRenderer& renderer) {
+            changed = renderer.Refresh();
             ReportRenderToFile(renderer, model_.Report, choice->pdfFile, rptFilePdf);
         });
-        return;
+    } else {
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+        printer_->setPrinterName(choice->printerName);
+        RenderPreviewed([this, &changed](ReportRenderer& renderer) {
+            changed = renderer.Refresh();
+            ReportPagedDeviceSink sink(*printer_);
+            renderer.Render(sink);
+        });
     }
-    printer_->setOutputFormat(QPrinter::NativeFormat);
-    printer_->setPrinterName(choice->printerName);
-    RenderPreviewed([this](ReportRenderer& renderer) {
-        ReportPagedDeviceSink sink(*printer_);
-        renderer.Render(sink);
-    });
+    if (changed) {
+        ShowPreviewPages();
+        XPrompt(false, QStringLiteral("The records changed since the preview: printed as they are now, %1 pages")
+                           .arg(VSPrt_Report->pageCount()));
+    }
 }
 
 bool fm_ReportGen::ReportShow(qint32 mode)

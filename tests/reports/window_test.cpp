@@ -548,6 +548,45 @@ TEST_F(ReportExportWindowTest, ThePreviewPagesThroughTheReportAndPrintsIt)
     EXPECT_EQ(count.captured(1).toInt(), pages) << "every page printed";
 }
 
+// Records deleted and regrouped through another connection after the preview counted its pages
+// print once each, as they are now, on as many pages as the preview then counts again.
+TEST_F(ReportExportWindowTest, RecordsChangedElsewhereSinceThePreviewPrintOnceEachAsTheyAreNow)
+{
+    {
+        const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(database);
+        db->BeginTrans();
+        for (int i = 0; i < 600; ++i)
+            db->Execute("INSERT INTO TSER (CID, DR) VALUES (?, ?)", {QString("P-%1").arg(i, 3, 10, QChar('0')), i % 4});
+        db->CommitTrans();
+    }
+    const QString printed = appDir() + "/changed.pdf";
+    ScriptedResponder responder;
+    responder.expectPrinter(PrinterChoice{{}, printed});
+    int pages = 0;
+    showConnections([&](fm_ReportGen& window) {
+        auto* preview = Child<ReportPreview>(window, "VSPrt_Report");
+        const int counted = preview->pageCount();
+        QTest::mouseClick(Child<QAbstractButton>(window, "cmd_PreviewLast"), Qt::LeftButton);
+        {
+            const dao::DatabasePtr other = dao::DBEngine().Workspaces(0).OpenDatabase(database);
+            other->Execute("DELETE FROM TSER WHERE CID >= 'P-500'");
+            other->Execute("UPDATE TSER SET DR = 3 WHERE CID = 'P-001'");
+        }
+        QTest::mouseClick(Child<QAbstractButton>(window, "cmd_PreviewPrint"), Qt::LeftButton);
+        pages = preview->pageCount();
+        EXPECT_LT(pages, counted);
+        EXPECT_TRUE(Child<QLabel>(window, "Lbl_PreviewPage")->text().endsWith(QString(" of %1").arg(pages)));
+    });
+    responder.verifyAllShown();
+    const QString text = PdfText(printed);
+    for (int i = 0; i < 600; ++i) {
+        const QString id = QString("P-%1").arg(i, 3, 10, QChar('0'));
+        EXPECT_EQ(text.count(id), i < 500 ? 1 : 0) << id.toStdString();
+    }
+    EXPECT_GT(text.indexOf("P-001"), text.indexOf("P-498")) << "in its new group, after the last of direction 2";
+    EXPECT_TRUE(text.contains(QString("Page %1 of %1").arg(pages)));
+}
+
 // A print into a PDF file that cannot be written whole (the disk fills up) is told and leaves the
 // file that was there, with nothing beside it; printed whole, the report replaces it.
 TEST_F(ReportExportWindowTest, APrintToAPdfFileReplacesTheFileOnlyOnceWhole)

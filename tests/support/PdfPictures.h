@@ -22,6 +22,15 @@ inline QImage PdfPagePicture(const QString& pdf, int page, int dpi)
     return QImage(base + ".png").convertToFormat(QImage::Format_Grayscale8);
 }
 
+// The texts of `pdf` as pdftotext reads them, page after page.
+inline QString PdfText(const QString& pdf)
+{
+    QProcess tool;
+    tool.start("pdftotext", {pdf, "-"});
+    tool.waitForFinished(30000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
 // A box measured in twips from the page's corner, in pixels of a picture drawn at `dpi`; grown by
 // `slack` pixels on every side.
 inline QRect TwipsBoxToPixels(const QRectF& twips, int dpi, int slack = 0)

@@ -1,7 +1,9 @@
 #include "reports/engine/ReportData.h"
 
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/vb/VbError.h"
 
 namespace {
 
@@ -47,6 +49,30 @@ QString ReportRecordsetSource::Value(int row, int column) const
     return records_->Fields(column).Value().toString();
 }
 
+QByteArray ReportRecordsetSource::Key(int row) const
+{
+    if (row != row_)
+        reach(row);
+    return records_->Bookmark();
+}
+
+std::optional<QString> ReportRecordsetSource::KeyedValue(const QByteArray& key, int column) const
+{
+    try {
+        if (key != key_) {
+            key_.clear();
+            row_ = -2;  // a place from which no step by place goes on to the next record
+            records_->setBookmark(key);
+            key_ = key;
+        }
+        return records_->Fields(column).Value().toString();
+    } catch (const VbError& error) {
+        if (error.Number != dao::err::RecordDeleted)
+            throw;
+        return std::nullopt;
+    }
+}
+
 // A new record set reads its records with a walk that holds only the page it stands on.
 void ReportRecordsetSource::openAtFirst() const
 {
@@ -60,6 +86,7 @@ void ReportRecordsetSource::openAtFirst() const
 
 bool ReportRecordsetSource::reach(int row) const
 {
+    key_.clear();
     if (row == row_ + 1 && !records_->EOF_()) {
         records_->MoveNext();
         row_ = row;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -21,6 +22,12 @@ public:
     // RowCount: a source that reads its records as they are reached need not count them first.
     virtual bool HasRow(int row) const { return row < RowCount(); }
     virtual QString Value(int row, int column) const = 0;
+    // A name of record `row`, asked for as the records are gone through in order, that reaches the
+    // same record later however the records changed meanwhile.  Empty for a source whose records
+    // do not change: its records are reached again by their place.
+    virtual QByteArray Key(int) const { return {}; }
+    // The value of `column` in the record `key` names; nothing when that record is gone since.
+    virtual std::optional<QString> KeyedValue(const QByteArray&, int) const { return std::nullopt; }
 };
 
 // Rows held in memory.
@@ -60,7 +67,9 @@ private:
 // The records of a query read from its database as they are reached, so that a report over any
 // number of them holds only the current one: only the fields asked for are read.  Going through
 // them in order reads each once; going back to the first reads the query again from the start,
-// and any other step reaches its record by position.
+// and any other step reaches its record by position.  A record's key is its bookmark, which
+// reaches it (or tells it deleted) whatever was added or deleted elsewhere since; a walk by keys
+// must not go back to the first record by place, which opens the query anew.
 class ReportRecordsetSource : public ReportDataSource {
 public:
     // Opens the query (a Jet SELECT) on `database`, raising its VbError when it cannot.
@@ -70,6 +79,8 @@ public:
     int RowCount() const override;
     bool HasRow(int row) const override;
     QString Value(int row, int column) const override;
+    QByteArray Key(int row) const override;
+    std::optional<QString> KeyedValue(const QByteArray& key, int column) const override;
 
 private:
     void openAtFirst() const;
@@ -80,6 +91,7 @@ private:
     QStringList columns_;
     mutable std::shared_ptr<dao::Recordset> records_;
     mutable int row_ = 0;  // the record the record set stands on (or the end, past the last)
+    mutable QByteArray key_;  // the bookmark it was last moved to, empty after a move by place
 };
 
 // The columns `columns` (those `source` has, by name) of every record of `source`, read in order

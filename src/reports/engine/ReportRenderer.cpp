@@ -210,27 +210,71 @@ void ReportRenderer::orderRows()
     // Without groups the records print in their own order, reached one after another.
     if (report_.Groups.empty())
         return;
-    for (int row = 0; data_.HasRow(row); ++row)
+    // One pass reads every record's key and group keys: a source that reads its records as they
+    // are reached reads them once.
+    for (int row = 0; data_.HasRow(row); ++row) {
         rows_.push_back(row);
-    // The group keys of every row, compared group by group.
-    std::vector<QStringList> keys(rows_.size());
-    for (int row : rows_) {
-        ReportValues values;
-        values.Column = [this, row](int column) { return data_.Value(row, column); };
-        for (const ReportExpression& key : groupKeys_)
-            keys[size_t(row)] << key.Evaluate(values);
+        keys_.push_back(data_.Key(row));
+        groupValues_.push_back(groupKeysOf(row));
     }
+    keyed_ = !keys_.empty() && !keys_.front().isEmpty();
+    sortRows();
+}
+
+QStringList ReportRenderer::groupKeysOf(int row) const
+{
+    ReportValues values;
+    values.Column = [this, row](int column) { return value(row, column); };
+    QStringList keys;
+    for (const ReportExpression& key : groupKeys_)
+        keys << key.Evaluate(values);
+    return keys;
+}
+
+void ReportRenderer::sortRows()
+{
     std::stable_sort(rows_.begin(), rows_.end(), [&](int a, int b) {
         for (size_t g = 0; g < groupKeys_.size(); ++g) {
             const int sort = report_.Groups[g].Sort;
             if (sort != 1 && sort != 2)
                 continue;
-            const int order = keys[size_t(a)][g].compare(keys[size_t(b)][g], Qt::CaseInsensitive);
+            const int order = groupValues_[size_t(a)][g].compare(groupValues_[size_t(b)][g], Qt::CaseInsensitive);
             if (order != 0)
                 return sort == 1 ? order < 0 : order > 0;
         }
         return false;
     });
+}
+
+QString ReportRenderer::value(int row, int column) const
+{
+    if (!keyed_)
+        return data_.Value(row, column);
+    return data_.KeyedValue(keys_[size_t(row)], column).value_or(QString());
+}
+
+bool ReportRenderer::gone(int row) const { return keyed_ && !data_.KeyedValue(keys_[size_t(row)], 0); }
+
+bool ReportRenderer::Refresh()
+{
+    if (!keyed_)
+        return false;
+    const std::vector<int> before = rows_;
+    bool changed = false;
+    std::erase_if(rows_, [this](int row) { return gone(row); });
+    for (int row : rows_) {
+        QStringList keys = groupKeysOf(row);
+        if (keys != groupValues_[size_t(row)]) {
+            groupValues_[size_t(row)] = std::move(keys);
+            changed = true;
+        }
+    }
+    sortRows();
+    if (!changed && rows_ == before)
+        return false;
+    pages_ = -1;
+    pageStarts_.clear();
+    return true;
 }
 
 // The text a field prints on a row, as the caller may change it.
@@ -249,7 +293,7 @@ double ReportRenderer::drawBand(Walk& walk, const PreparedSection& section, int 
     const bool drawing = walk.painter || walk.collect;
     if (!drawing && !section.grows)
         return 0;
-    walk.values.Column = [this, row](int column) { return row < 0 ? QString() : data_.Value(row, column); };
+    walk.values.Column = [this, row](int column) { return row < 0 ? QString() : value(row, column); };
 
     // The texts first: a field that grows pushes down the fields below it, and the band with them.
     std::vector<QString>& texts = walk.texts;
@@ -400,12 +444,11 @@ void ReportRenderer::walk(Walk& walk, int firstPage)
     };
 
     auto record = [&](int row) {
+        // A record deleted since the pages were counted is left out.
+        if (gone(row))
+            return;
         if (!groupKeys_.empty()) {
-            ReportValues values;
-            values.Column = [this, row](int column) { return data_.Value(row, column); };
-            QStringList keys;
-            for (const ReportExpression& key : groupKeys_)
-                keys << key.Evaluate(values);
+            const QStringList keys = groupKeysOf(row);
             for (qsizetype g = 0; g < keys.size(); ++g) {
                 if (!walk.lastKeys.isEmpty() && walk.lastKeys[g] == keys[g])
                     continue;

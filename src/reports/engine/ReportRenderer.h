@@ -72,6 +72,10 @@ public:
     // The paper's size in twips.
     double PageWidth() const { return pageWidth_; }
     double PageHeight() const { return pageHeight_; }
+    // Reads the grouped records again by their keys: those deleted since are left out, those whose
+    // group keys changed take their new places, and the pages are counted again.  True when
+    // anything changed (the page count may have), false for a source without keys.
+    bool Refresh();
     // Goes through every page as Render does, drawing nothing: only OnText hears the texts, each
     // in its field's box (a value wider than its box runs on only where it is drawn).
     void CollectTexts();
@@ -90,6 +94,12 @@ private:
 
     void prepareSection(const ReportSection& section, PreparedSection& prepared);
     void orderRows();
+    void sortRows();
+    QStringList groupKeysOf(int row) const;
+    // The value of `column` in record `row` (its place when the records were first read); an
+    // empty text for a record gone since.
+    QString value(int row, int column) const;
+    bool gone(int row) const;
     void walk(Walk& walk, int firstPage = 1);
     QString fieldText(Walk& walk, const PreparedField& field, int sectionIndex) const;
     // Draws a band at `top` (or, passing no painter, only measures it) and gives how much taller
@@ -102,6 +112,11 @@ private:
     std::vector<PreparedSection> groupHeaders_;
     std::vector<ReportExpression> groupKeys_;
     std::vector<int> rows_;  // detail rows in printing order, when there are groups
+    // By row, when there are groups: each record's key (when the source gives keys, the records are
+    // reached by them) and its group keys.
+    std::vector<QByteArray> keys_;
+    std::vector<QStringList> groupValues_;
+    bool keyed_ = false;
     std::vector<QFont> fonts_;
     std::vector<QFontMetricsF> metrics_;  // of fonts_, font for font
     double pageWidth_ = 0;
