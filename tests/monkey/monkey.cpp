@@ -260,6 +260,9 @@ int runSeed(int argc, char** argv, const Options& o)
         fprintf(stderr, "monkey: the sample databases could not be made\n");
         return kNoStart;
     }
+    // A text file of cables for the import to read.
+    if (QFile text(work + "/Cables.txt"); text.open(QIODevice::WriteOnly))
+        text.write("Cable ID,End A,End B,Signal\r\nC9001,Rack 1,Rack 2,Signal 1\r\nC9002,Rack 3,Rack 9,\r\n\"C9003\",\"Rack, 4\",,\r\n");
     // Help pages and documents open nowhere outside the program.
     MonkeyUrls urls;
     for (const char* scheme : {"file", "http", "https", "mailto"})
