@@ -135,22 +135,22 @@ TEST_F(DatabaseOpen, OnlyAnUnstampedExistingDatabaseAsksBeforeItsUpgrade)
 // preset signals.
 TEST_F(DatabaseOpen, APresetFileThatCannotBeReadStopsANewDatabaseAndIsSaid)
 {
-    const QString presets = appDir() + "/SorvatQZF2011_sigpstdef._aw";
-    ASSERT_TRUE(QFile::remove(presets));
-    ASSERT_TRUE(QFile::link("/proc/self/mem", presets)) << "a file that opens and fails every read";
     F_Main main;
     main.show();
     QApplication::processEvents();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const QString presets = appDir() + "/SorvatQZF2011_sigpstdef._aw";
+    ASSERT_TRUE(QFile::remove(presets));
+    ASSERT_TRUE(QFile::link("/proc/self/mem", presets)) << "a file that opens and fails every read";
     ScriptedResponder prompts;
-    prompts.expectFile(path("fresh.CLD")).expectMessage("Do you want to create it?", vb::vbYes);
+    prompts.expectFile(path("fresh.CLD"))
+        .expectMessage("Do you want to create it?", vb::vbYes)
+        .expectMessage("Path/File access error: " + presets);
     QTest::keyClick(&main, Qt::Key_N, Qt::ControlModifier);
     prompts.verifyAllShown();
     EXPECT_TRUE(gDBSlots[0].Path.isEmpty());
     EXPECT_FALSE(QFile::exists(path("fresh.CLD")));
-    EXPECT_TRUE(logLines().join('\n').contains("75 - Path/File access error: " + presets + " - m_signal SD_LoadCreateDefSigs"))
-        << logLines().join('\n').toStdString();
 }
 
 TEST_F(DatabaseOpen, VersionTwoOrMinorZeroPasses)

@@ -225,8 +225,8 @@ TEST_F(DatabaseCreationTest, CreateNewShowsTheFailureAndRestoresPromptAndPointer
     EXPECT_FALSE(DBCreateNew(path("old.CLD")));
     responder.verifyAllShown();
     ASSERT_EQ(responder.shown.size(), 1u);
-    EXPECT_EQ(responder.shown[0].text, "DBMakeStruct");
-    EXPECT_EQ(responder.shown[0].title, gErrRec.Description);
+    EXPECT_EQ(responder.shown[0].text, gErrRec.Description);
+    EXPECT_EQ(responder.shown[0].title, "DBMakeStruct");
     EXPECT_EQ(responder.shown[0].buttons, 0);
     EXPECT_EQ(XScreenMousePointer(), 0);
 

@@ -232,9 +232,11 @@ void Database::Rollback()
         if (auto copy = registered.lock())
             copies.emplace_back(copy, copy->copiedRows(*this));
     connection().exec(QStringLiteral("ROLLBACK TO dao_trans; RELEASE dao_trans"));
+    // The level is ended before the copies are made again: outside every transaction they are
+    // statements of their own.
+    endTransactionLevel();
     for (const auto& [copy, rows] : copies)
         copy->restoreCopy(*this, rows);
-    endTransactionLevel();
 }
 
 void Database::endTransactionLevel()

@@ -326,7 +326,9 @@ TEST_F(SchemCommands, TheAssistantsOkRunsOnlyOverTheConnectionItOpened)
     const QString moved = path("moved.CLD");
     ASSERT_TRUE(QFile::rename(path("schem.CLD"), moved));
     bool okEnabled = true, closedByCancel = false;
+    QString failure;
     WhenModal<fm_qzfsigfilt>([&](fm_qzfsigfilt& assistant) {
+        failure = prompt();
         okEnabled = assistant.cmd_action[0]->isEnabled();
         QTest::mouseClick(assistant.cmd_action[0], Qt::LeftButton);
         QTest::mouseClick(assistant.cmd_action[1], Qt::LeftButton);
@@ -336,7 +338,7 @@ TEST_F(SchemCommands, TheAssistantsOkRunsOnlyOverTheConnectionItOpened)
     ASSERT_TRUE(QFile::rename(moved, path("schem.CLD")));
     EXPECT_FALSE(okEnabled);
     EXPECT_TRUE(closedByCancel);
-    EXPECT_TRUE(prompt().contains("fm_qzfsigfilt activate")) << prompt().toStdString();
+    EXPECT_TRUE(failure.contains("fm_qzfsigfilt activate")) << failure.toStdString();
 }
 
 // Ctrl+F4 pressed on the schematic while a dialog it opened is up (the fault-find assistant, the
