@@ -20,6 +20,7 @@
 #include "equipment/m_equipment.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TabPages.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColour.h"
 
@@ -179,8 +180,8 @@ void fm_EqProp::Form_Load()
         const bool highlighted = IRefForm && IRefForm->tdbg_Equip->SelBookmarks().Count() > 0;
         opt_prtExp[1]->setEnabled(highlighted);
         opt_prtExp[highlighted ? 1 : 0]->setChecked(true);
-        C1Tab_opts->setTabVisible(kColumnsPage, false);
-        C1Tab_opts->setTabVisible(kEmptyPage, false);
+        SetTabShown(*C1Tab_opts, kColumnsPage, false);
+        SetTabShown(*C1Tab_opts, kEmptyPage, false);
         C1Tab_opts->setCurrentIndex(kPrintPage);
         cmd_action[kOk]->setEnabled(false);
         cmd_action[kOk]->setDefault(false);
@@ -189,7 +190,7 @@ void fm_EqProp::Form_Load()
         chk_Footer->setChecked(info.EquipPrintFooter != 0);
         txt_header->setText(info.EquipPrintHeader);
     } else {
-        C1Tab_opts->setTabVisible(kPrintPage, false);
+        SetTabShown(*C1Tab_opts, kPrintPage, false);
         C1Tab_opts->setCurrentIndex(kColumnsPage);
         ShowVSGData(true, 0);
     }

@@ -20,6 +20,7 @@
 #include "core/M_XRecSet.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TabPages.h"
 #include "platform/ui/Twips.h"
 
 FormPlacement gColourSelPlacement;
@@ -262,10 +263,10 @@ void fm_Coloursel::load()
         sspan_equipcab_m->setLineColour(IOFGColour);
         pickBack_ = IOBGColour;
         pickFore_ = IOFGColour;
-        SSTab_Mode->setTabVisible(kExistingTab, false);
+        SetTabShown(*SSTab_Mode, kExistingTab, false);
         if (IMatchWithVis && XRSHasRecords(IRsBrowse.get())) {
             const QSignalBlocker quiet(SSTab_Mode);
-            SSTab_Mode->setTabVisible(kExistingTab, true);
+            SetTabShown(*SSTab_Mode, kExistingTab, true);
             SSTab_Mode->setTabText(kExistingTab, IMatchWithStr);
             fillExistingList();
             SSTab_Mode->setCurrentIndex(kExistingTab);

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "designtools/designer/FM_BlockBlder.h"
+#include "platform/ui/TabPages.h"
 #include "platform/ui/Twips.h"
 
 // The properties panel of the block designer: the drawing's notes, the help text, the title-block
@@ -296,7 +297,7 @@ void FM_BlockBlder::Lbl_PropUsrLabPos_Click(qint16 position)
 void FM_BlockBlder::showTabs(std::initializer_list<Tab> tabs)
 {
     for (int tab = 0; tab < SSTab_Note_Help->count(); ++tab)
-        SSTab_Note_Help->setTabVisible(tab, std::find(tabs.begin(), tabs.end(), Tab(tab)) != tabs.end());
+        SetTabShown(*SSTab_Note_Help, tab, std::find(tabs.begin(), tabs.end(), Tab(tab)) != tabs.end());
     SSTab_Note_Help->setCurrentIndex(*tabs.begin());
     SSPan_Notes->show();
 }

@@ -20,6 +20,7 @@
 #include "designtools/viewer/FM_BlockViewUtil.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/TabPages.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbFormat.h"
 
@@ -312,8 +313,8 @@ void FM_BlockView::Cmd_Action_Click(int index)
 
 void FM_BlockView::ShowPropertiesTab(int tab)
 {
-    SSTab_Props->setTabVisible(tab == kHelpTab ? kPropertiesTab : kHelpTab, false);
-    SSTab_Props->setTabVisible(tab, true);
+    SetTabShown(*SSTab_Props, tab == kHelpTab ? kPropertiesTab : kHelpTab, false);
+    SetTabShown(*SSTab_Props, tab, true);
     SSTab_Props->setCurrentIndex(tab);
     SSPan_Props->show();
     SSPan_Props->raise();
