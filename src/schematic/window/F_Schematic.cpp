@@ -115,7 +115,9 @@ F_Schematic::F_Schematic()
     buildWindow();
 }
 
-F_Schematic::~F_Schematic() = default;
+// The floater, a child of this window, clears the window's pointer to it as it goes: it goes here,
+// while that pointer stands, and not among the children once the members are gone.
+F_Schematic::~F_Schematic() { delete My_PropsViewer.data(); }
 
 dao::RecordsetPtr F_Schematic::drawingRows() const
 {

@@ -35,8 +35,9 @@ protected:
     }
     void TearDown() override
     {
-        for (QMdiSubWindow* frame : main->mdiArea()->subWindowList())
-            frame->close();
+        if (main)
+            for (QMdiSubWindow* frame : main->mdiArea()->subWindowList())
+                frame->close();
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gSlots[kSlot].Reset();

@@ -684,4 +684,29 @@ TEST_F(SchemCommands, InfoAfterACloseBoxAndFindOverTheInformationShowWhatWasAske
     EXPECT_GT(shown->lst_finder->count(), 0);
 }
 
+// The program goes down with the cable finder up, the main window taking the schematic window
+// and its finder with it: the finder goes while the window it belongs to is whole.
+TEST_F(SchemCommands, TheMainWindowGoesDownWithTheCableFinderUp)
+{
+    openWindow();
+    QApplication::setActiveWindow(main.get());
+    drawing().setFocus();
+    AnswerPopup(1);
+    QTest::keyClick(&drawing(), Qt::Key_F, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QPointer<ff_ecprops> finder = qobject_cast<ff_ecprops*>(window->My_PropsViewer.data());
+    ASSERT_TRUE(finder && finder->isVisible());
+    EXPECT_EQ(finder->windowTitle(), "Cable Finder");
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings << text;
+    });
+    main.reset();
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(finder);
+    EXPECT_FALSE(warnings.join('\n').contains("deleted directly")) << warnings.join('\n').toStdString();
+}
+
 }  // namespace
