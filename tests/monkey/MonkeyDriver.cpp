@@ -32,6 +32,11 @@ MonkeyAction pick(const QString& name) { return {"pick", "MonkeyChoice", {name}}
 MonkeyAction item(const QString& caption) { return {"item", "popup", {caption}}; }
 MonkeyAction waitFor(int ms) { return {"wait", "-", {QString::number(ms)}}; }
 MonkeyAction key(Qt::Key key) { return {"key", "input", {QString::number(key), "0", ""}}; }
+MonkeyAction tool(int button) { return {"tool", "main", {QString::number(button)}}; }
+
+// The main window's toolbar buttons that add a record and allow changes.
+constexpr int kAddButton = 4;
+constexpr int kAllowChangesButton = 3;
 
 const std::vector<WindowKind> kWindowKinds = {
     {{"View", "1.", "Single Vosta Label"}},
@@ -85,6 +90,8 @@ const std::vector<WindowKind> kWindowKinds = {
     {{"Tools", "Options/Setup"}, {press("C1Tab_setup", "View, Signal & Equipment Defaults"), press("cmd_EqColour")}},
     {{"File", "Database Import/Convert"},
      {key(Qt::Key_Right), item("Import Text"), waitFor(300), press("Cmd_DBOpen"), pick("Cables.txt")}},
+    {{"View", "1.", "Label Layouts"},
+     {waitFor(300), tool(kAddButton), waitFor(300), tool(kAllowChangesButton), press("Cmd_Actions(0)")}},
 };
 
 const QString kTypedCharacters =
