@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -16,57 +18,80 @@
 
 namespace {
 
-// The kinds of window the menus open, each as the captions clicked in turn: a menu of the menu
-// bar, then items of the menus that show (a caption matches an item that begins with it, its
-// accelerator marks left out).
-const std::vector<QStringList> kWindowKinds = {
-    {"View", "1.", "Single Vosta Label"},
-    {"View", "1.", "Multiple Vosta Labels"},
-    {"View", "1.", "Signals"},
-    {"View", "1.", "Equipment"},
-    {"View", "1.", "Zepora"},
-    {"View", "1.", "Notes"},
-    {"View", "1.", "Wiring"},
-    {"View", "1.", "Label Layouts"},
-    {"View", "1.", "Database Properties"},
-    {"View", "1.", "SaveAs"},
-    {"View", "Temp Store", "Multiple Vosta Labels"},
-    {"View", "Temp Store", "Single Vosta Label"},
-    {"View", "Cable and Connector Library", "Cable Library"},
-    {"View", "Cable and Connector Library", "Connector Library"},
-    {"View", "Cable and Connector Library", "Preset: Cable Technical Data"},
-    {"View", "Cable and Connector Library", "Preset: Connector Pin Data"},
-    {"View", "Cable and Connector Library", "Preset: Wiring Signals"},
-    {"View", "Label Print Queue"},
-    {"File", "Print Vosta Labels"},
-    {"File", "Print Report/Export"},
-    {"File", "Database Import/Convert", "Import Text"},
-    {"File", "Database Import/Convert", "Convert Vosta Labels Windows"},
-    {"File", "Database Import/Convert", "Convert Vosta Labels DOS"},
-    {"File", "Database Admin"},
-    {"File", "New Database"},
-    {"File", "Open Database"},
-    {"File", "Close Database"},
-    {"File", "Rename/SaveAs"},
-    {"Record", "Search & Replace"},
-    {"Record", "Sort Vosta Labels"},
-    {"Record", "Select ..."},
-    {"Find/Goto", "Find..."},
-    {"Find/Goto", "Jump to Vosta Label"},
-    {"Columns", "Set Column Font"},
-    {"Columns", "Set Column Options"},
-    {"Tools", "Set Unique Options"},
-    {"Tools", "Set Inc/Dec Options"},
-    {"Tools", "Options/Setup"},
-    {"Corvanta", "Corvanta\u00AE Decibel Calculator"},
-    {"Corvanta", "Corvanta\u00AE Block Designer"},
-    {"Corvanta", "Corvanta\u00AE Notes"},
-    {"Window", "Cascade"},
-    {"Window", "Tile Horizontal"},
-    {"Window", "Tile Vertical"},
-    {"Window", "Arrange Icons"},
-    {"Help", "About"},
-    {"Help", "Contents and Search"},
+// The kinds of window a user opens, each as the captions clicked in turn (a menu of the menu bar,
+// then items of the menus that show; a caption matches an item that begins with it, its
+// accelerator marks left out) and what the user does next in the window opened: the buttons
+// pressed and the file chosen that open the window or box of the kind.
+struct WindowKind {
+    QStringList captions;
+    std::vector<MonkeyAction> then = {};
+};
+
+MonkeyAction press(const QString& name, const QString& tab = {}) { return {"press", "input", {name, tab}}; }
+MonkeyAction pick(const QString& name) { return {"pick", "MonkeyChoice", {name}}; }
+MonkeyAction item(const QString& caption) { return {"item", "popup", {caption}}; }
+MonkeyAction waitFor(int ms) { return {"wait", "-", {QString::number(ms)}}; }
+MonkeyAction key(Qt::Key key) { return {"key", "input", {QString::number(key), "0", ""}}; }
+MonkeyAction tool(int button) { return {"tool", "main", {QString::number(button)}}; }
+
+// The main window's toolbar buttons that add a record and allow changes.
+constexpr int kAddButton = 4;
+constexpr int kAllowChangesButton = 3;
+
+const std::vector<WindowKind> kWindowKinds = {
+    {{"View", "1.", "Single Vosta Label"}},
+    {{"View", "1.", "Multiple Vosta Labels"}},
+    {{"View", "1.", "Signals"}},
+    {{"View", "1.", "Equipment"}},
+    {{"View", "1.", "Zepora"}},
+    {{"View", "1.", "Notes"}},
+    {{"View", "1.", "Wiring"}},
+    {{"View", "1.", "Label Layouts"}},
+    {{"View", "1.", "Database Properties"}},
+    {{"View", "1.", "SaveAs"}},
+    {{"View", "Temp Store", "Multiple Vosta Labels"}},
+    {{"View", "Temp Store", "Single Vosta Label"}},
+    {{"View", "Cable and Connector Library", "Cable Library"}},
+    {{"View", "Cable and Connector Library", "Connector Library"}},
+    {{"View", "Cable and Connector Library", "Preset: Cable Technical Data"}},
+    {{"View", "Cable and Connector Library", "Preset: Connector Pin Data"}},
+    {{"View", "Cable and Connector Library", "Preset: Wiring Signals"}},
+    {{"View", "Label Print Queue"}},
+    {{"File", "Print Vosta Labels"}},
+    {{"File", "Print Report/Export"}},
+    {{"File", "Database Import/Convert", "Import Text"}},
+    {{"File", "Database Import/Convert", "Convert Vosta Labels Windows"}},
+    {{"File", "Database Import/Convert", "Convert Vosta Labels DOS"}},
+    {{"File", "Database Admin"}},
+    {{"File", "New Database"}},
+    {{"File", "Open Database"}},
+    {{"File", "Close Database"}},
+    {{"File", "Rename/SaveAs"}},
+    {{"Record", "Search & Replace"}},
+    {{"Record", "Sort Vosta Labels"}},
+    {{"Record", "Select ..."}},
+    {{"Find/Goto", "Find..."}},
+    {{"Find/Goto", "Jump to Vosta Label"}},
+    {{"Columns", "Set Column Font"}},
+    {{"Columns", "Set Column Options"}},
+    {{"Tools", "Set Unique Options"}},
+    {{"Tools", "Set Inc/Dec Options"}},
+    {{"Tools", "Options/Setup"}},
+    {{"Corvanta", "Corvanta\u00AE Decibel Calculator"}},
+    {{"Corvanta", "Corvanta\u00AE Block Designer"}},
+    {{"Corvanta", "Corvanta\u00AE Notes"}},
+    {{"Window", "Cascade"}},
+    {{"Window", "Tile Horizontal"}},
+    {{"Window", "Tile Vertical"}},
+    {{"Window", "Arrange Icons"}},
+    {{"Help", "About"}},
+    {{"Help", "Contents and Search"}},
+    {{"Corvanta", "Corvanta\u00AE Block Designer"}, {press("Img_TBar(0)"), press("Img_TBar(4)")}},
+    {{"Tools", "Options/Setup"}, {press("C1Tab_setup", "View, Signal & Equipment Defaults"), press("cmd_EqColour")}},
+    {{"File", "Database Import/Convert"},
+     {key(Qt::Key_Right), item("Import Text"), waitFor(300), press("Cmd_DBOpen"), pick("Cables.txt")}},
+    {{"View", "1.", "Label Layouts"},
+     {waitFor(300), tool(kAddButton), waitFor(300), tool(kAllowChangesButton), press("Cmd_Actions(0)")}},
 };
 
 const QString kTypedCharacters =
@@ -197,6 +222,33 @@ void sendClick(QWidget* window, QPoint point, Qt::MouseButton button, int count)
         QTest::mouseRelease(target, button, {}, local);
 }
 
+// The shown widget named `name` in `window`, in the main window in its active child window.
+QWidget* shownWidget(QWidget* window, const QString& name)
+{
+    QWidget* scope = window;
+    if (auto* main = qobject_cast<F_Main*>(window); main && main->mdiArea()->activeSubWindow())
+        scope = main->mdiArea()->activeSubWindow();
+    for (QWidget* widget : scope->findChildren<QWidget*>(name))
+        if (widget->isVisible() && widget->isEnabled())
+            return widget;
+    return nullptr;
+}
+
+// A click on the middle of `widget`, or of its tab captioned `tab` when it shows tabs.
+void pressWidget(QWidget* widget, const QString& tab)
+{
+    QTabBar* tabs = qobject_cast<QTabBar*>(widget);
+    if (auto* pages = qobject_cast<QTabWidget*>(widget))
+        tabs = pages->tabBar();
+    if (tabs && !tab.isEmpty()) {
+        for (int index = 0; index < tabs->count(); ++index)
+            if (plain(tabs->tabText(index)) == tab)
+                sendClick(tabs, tabs->tabRect(index).center(), Qt::LeftButton, 1);
+        return;
+    }
+    sendClick(widget, widget->rect().center(), Qt::LeftButton, 1);
+}
+
 }  // namespace
 
 QString MonkeyAction::line() const
@@ -270,14 +322,19 @@ void MonkeyDriver::tick()
     perform(action);
 }
 
+// A window is named by its class, a plain dialog made in place by its name too.
 void MonkeyDriver::noteWindows()
 {
+    const auto kindOf = [](QWidget* window) {
+        const QString kind = QString::fromLatin1(window->metaObject()->className());
+        return kind == "QDialog" && !window->objectName().isEmpty() ? kind + ':' + window->objectName() : kind;
+    };
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
-            windowsSeen_ << QString::fromLatin1(window->metaObject()->className());
+            windowsSeen_ << kindOf(window);
     for (QMdiSubWindow* frame : main_.mdiArea()->subWindowList())
         if (frame->widget())
-            windowsSeen_ << QString::fromLatin1(frame->widget()->metaObject()->className());
+            windowsSeen_ << kindOf(frame->widget());
 }
 
 QStringList MonkeyDriver::windowsSeen() const
@@ -459,10 +516,11 @@ void MonkeyDriver::planWindowKind()
             candidates.push_back(kind);
     const size_t kind = candidates[roll(int(candidates.size()))];
     ++kindsOpened_[kind];
-    const QStringList& captions = kWindowKinds[kind];
+    const QStringList& captions = kWindowKinds[kind].captions;
     planned_.push_back({"menu", windowName(&main_), {captions[0]}});
     for (int step = 1; step < captions.size(); ++step)
         planned_.push_back({"item", "popup", {captions[step]}});
+    planned_.insert(planned_.end(), kWindowKinds[kind].then.begin(), kWindowKinds[kind].then.end());
 }
 
 QString MonkeyDriver::randomText(int maxLength)
@@ -498,12 +556,22 @@ void MonkeyDriver::perform(const MonkeyAction& action)
             sendClick(window, {v.value(0).toInt(), v.value(1).toInt()}, Qt::MouseButton(v.value(2).toInt()),
                       v.value(3).toInt());
     } else if (action.kind == "menu") {
-        if (QAction* menu = itemCaptioned(main_.menuBar()->actions(), v.value(0)))
+        if (QAction* menu = itemCaptioned(main_.menuBar()->actions(), v.value(0))) {
             sendClick(main_.menuBar(), main_.menuBar()->actionGeometry(menu).center(), Qt::LeftButton, 1);
+            // The first click on the menu bar after a box opened from one of its menus has closed
+            // opens no menu: the user clicks again.
+            if (!QApplication::activePopupWidget() && !replaying_ && v.value(1) != "again")
+                planned_.push_front({"menu", action.target, {v.value(0), "again"}});
+        }
     } else if (action.kind == "item") {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (QAction* item = menu ? itemCaptioned(menu->actions(), v.value(0)) : nullptr)
             sendClick(menu, menu->actionGeometry(item).center(), Qt::LeftButton, 1);
+        else if (!replaying_)
+            planned_.clear();
+    } else if (action.kind == "press") {
+        if (QWidget* widget = shownWidget(inputWindow(main_), v.value(0)))
+            pressWidget(widget, v.value(1));
         else if (!replaying_)
             planned_.clear();
     } else if (action.kind == "pick") {

@@ -15,9 +15,13 @@ class QWidget;
 //   key    <focus> <key> <modifiers> <text>   a key pressed and released where the focus is
 //   type   <focus> <text>                     characters typed where the focus is
 //   click  <window> <x> <y> <button> <count>  a click (count 2: a double-click) at a point of a window
-//   menu   <caption>                          a menu of the menu bar opened by a click
+//   menu   <caption> [again]                  a menu of the menu bar opened by a click (again: the
+//                                             click repeated, the first having opened no menu)
 //   item   <caption>                          an item of the menu showing clicked
 //   tool   <button>                           a toolbar button clicked
+//   press  <-> <name> <tab>                   a click on the middle of the shown widget of that name
+//                                             in the window that takes input, or on its tab captioned
+//                                             <tab>
 //   pick   <name>                             a name chosen in the file dialog (MonkeyPrompts.h)
 //   close  <window>                           the top window's close box: the modal box, the active
 //                                             child window's frame, or another window of the program
@@ -36,7 +40,8 @@ struct MonkeyAction {
 // input a tick, each written to the log before it is sent, so that a run that ends the program
 // leaves the inputs that led there.  A tick is a timer of its own, so input goes on while a
 // command yields, a menu or a modal box runs an event loop.  It opens each kind of window in turn
-// through its menu items, the kind opened least often first.
+// as a user does, through its menu items and then the buttons of the window opened, the kind
+// opened least often first.
 class MonkeyDriver : public QObject {
     Q_OBJECT
 public:

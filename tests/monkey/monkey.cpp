@@ -35,6 +35,7 @@
 
 #include "core/M_CIDRecord.h"
 #include "core/M_DBKit.h"
+#include "core/M_Misc.h"
 #include "core/M_SQL.h"
 #include "core/M_System.h"
 #include "labelrows/M_NewLabels.h"
@@ -46,6 +47,7 @@
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/memory/HeapSettings.h"
+#include "platform/print/PrinterDevice.h"
 #include "platform/readers/ReaderProcess.h"
 #include "platform/ui/EnterKeyRule.h"
 #include "session/M_DBCreate.h"
@@ -55,6 +57,19 @@
 #include "support/ProgramFolder.h"
 
 namespace {
+
+// The program's windows and boxes as the run names those it met (MonkeyDriver::windowsSeen).  The
+// distribution-file import window is left out: no menu item or key of the program opens it.
+const QStringList kProgramWindows = {
+    "F_Main", "F_CLGrid", "F_CLabel", "F_Wedit", "F_Layout", "F_Schematic", "f_Equipment", "f_signals",
+    "f_allnoteit", "F_CabCon", "F_PstEdit", "F_ImportDBases", "f_CVNotepad", "FM_AddLab", "FM_BlkEleInfo",
+    "FM_BlockBlder", "FM_BlockView", "FM_BlockViewUtil", "FM_Browse", "FM_Cancel", "FM_ColEdit", "FM_ColSel",
+    "FM_CopyLab", "FM_DBTables", "FM_DelLab", "FM_Find", "FM_HelpAbout", "FM_IncDec", "FM_LabFBrowse",
+    "FM_LabPrtOptions", "FM_LabType", "FM_Options", "FM_SetColumn", "FM_Unique", "F_LabPrtDlg", "F_Props",
+    "F_Splash", "fm_CableSel", "fm_Coloursel", "fm_DelimImport", "fm_EqProp", "fm_ReportGen", "fm_dbutils",
+    "fm_equdoc", "fm_prtselect", "fm_qzfsigfilt", "fm_schprt", "fm_sort", "ff_ecprops", "QDialog:GridListPreview",
+    "QMessageBox", "QInputDialog", "QColorDialog", "QFontDialog",
+};
 
 enum Exit : int { kPassed = 0, kUnsound = 2, kHung = 3, kNoStart = 4 };
 
@@ -251,6 +266,10 @@ int runSeed(int argc, char** argv, const Options& o)
     QDir().mkpath(work);
     if (!CopyProgramFolder(PROGRAM_DIR, program))
         return kNoStart;
+    // The data folder too: the block designer's libraries are there.
+    for (const QFileInfo& folder : QDir(PROGRAM_DIR).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!CopyProgramFolder(folder.absoluteFilePath(), program + "/" + folder.fileName()))
+            return kNoStart;
     SysSetProgramFolder(program);
     SysSetPaths();
     ReaderSetFolder(program);
@@ -263,6 +282,11 @@ int runSeed(int argc, char** argv, const Options& o)
     // A text file of cables for the import to read.
     if (QFile text(work + "/Cables.txt"); text.open(QIODevice::WriteOnly))
         text.write("Cable ID,End A,End B,Signal\r\nC9001,Rack 1,Rack 2,Signal 1\r\nC9002,Rack 3,Rack 9,\r\n\"C9003\",\"Rack, 4\",,\r\n");
+    // The label printer last chosen is installed under another name now: the print dialog asks
+    // which printer to take.
+    XSettingSave("lpdv", "Label Printer");
+    XSettingSave("lpdr", QtPrinterDevice::kPdfDriverName);
+    XSettingSave("lppo", work + "/labels.pdf");
     // Help pages and documents open nowhere outside the program.
     MonkeyUrls urls;
     for (const char* scheme : {"file", "http", "https", "mailto"})
@@ -447,6 +471,11 @@ int runSeeds(const char* self, Options o)
     QStringList seen(windows.begin(), windows.end());
     seen.sort();
     printf("monkey: windows seen (%lld): %s\n", qsizetype(seen.size()), qPrintable(seen.join(' ')));
+    QStringList unseen;
+    for (const QString& window : kProgramWindows)
+        if (!windows.contains(window))
+            unseen << window;
+    printf("monkey: windows never met (%lld): %s\n", qsizetype(unseen.size()), qPrintable(unseen.join(' ')));
     printf("monkey: %d runs, %lld s, %d inputs, %d failed\n", runs, clock.elapsed() / 1000, actions, failures);
     return failures == 0 ? 0 : 1;
 }
