@@ -92,6 +92,21 @@ const std::vector<WindowKind> kWindowKinds = {
      {key(Qt::Key_Right), item("Import Text"), waitFor(300), press("Cmd_DBOpen"), pick("Cables.txt")}},
     {{"View", "1.", "Label Layouts"},
      {waitFor(300), tool(kAddButton), waitFor(300), tool(kAllowChangesButton), press("Cmd_Actions(0)")}},
+    // The font of a layout's element, then its colour.
+    {{"View", "1.", "Label Layouts"},
+     {waitFor(300), tool(kAddButton), waitFor(300), tool(kAllowChangesButton), press("Lbl_0_Fields(9)"),
+      press("Cmd_option"), waitFor(300), key(Qt::Key_Return)}},
+    // A block placed on a new drawing, chosen in the list of the drawing's blocks, and its
+    // library information.
+    {{"Corvanta", "Corvanta\u00AE Block Designer"},
+     {press("Img_TBar(0)"), press("Img_TBar(4)"), press("TabStp_Libs", "System Library"), press("Lst_BlockSel"),
+      key(Qt::Key_Down), press("Cmd_Action(0)"), press("Cmb_Elements"), key(Qt::Key_Down), key(Qt::Key_Return),
+      press("Img_TBar(7)"), press("cmd_Action(2)")}},
+    // A cable connected to the equipment in the middle of the schematic, once its drawing is
+    // built and changes are allowed.
+    {{"View", "1.", "Zepora"},
+     {waitFor(1500), tool(kAllowChangesButton), press("VSFG_Schem"), press("cmd_opt"),
+      item("Select existing or Add new Cable to connect")}},
 };
 
 const QString kTypedCharacters =
@@ -305,17 +320,19 @@ void MonkeyDriver::tick()
         windDown();
         return;
     }
-    const int delay = std::exchange(nextDelay_, 0);
-    QTimer::singleShot(intervalMs_ + delay, this, &MonkeyDriver::tick);
     MonkeyAction action;
     if (!planned_.empty()) {
         action = planned_.front();
         planned_.pop_front();
     } else if (replaying_) {
+        QTimer::singleShot(intervalMs_, this, &MonkeyDriver::tick);
         return;
     } else {
         action = choose();
     }
+    // A wait holds back the input that follows it.
+    const int delay = action.kind == "wait" ? action.values.value(0).toInt() : 0;
+    QTimer::singleShot(intervalMs_ + delay, this, &MonkeyDriver::tick);
     ++done_;
     noteWindows();
     write(action);
@@ -595,7 +612,5 @@ void MonkeyDriver::perform(const MonkeyAction& action)
         }
     } else if (action.kind == "clip") {
         QApplication::clipboard()->setText(v.value(0));
-    } else if (action.kind == "wait") {
-        nextDelay_ = v.value(0).toInt();
     }
 }

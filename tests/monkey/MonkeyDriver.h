@@ -26,7 +26,7 @@ class QWidget;
 //   close  <window>                           the top window's close box: the modal box, the active
 //                                             child window's frame, or another window of the program
 //   clip   <text>                             the clipboard given a text
-//   wait   <ms>                               nothing for a while
+//   wait   <ms>                               nothing for a while before the next input
 struct MonkeyAction {
     QString kind;
     QString target;
@@ -82,7 +82,6 @@ private:
     int intervalMs_;
     int done_ = 0;
     int windDownTicks_ = 0;
-    int nextDelay_ = 0;
     bool replaying_ = false;
     std::deque<MonkeyAction> planned_;
     std::vector<int> kindsOpened_;
