@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
@@ -18,12 +19,14 @@
 #include "platform/ui/VbColour.h"
 #include "platform/vb/Cp1252.h"
 #include "core/FM_Cancel.h"
+#include "platform/dao/Connection.h"
 
 namespace {
 
 MainServices* gMainServices = nullptr;
 
 void ShowPromptText(const QString& text);
+void SayLockWait(const QString& path);
 qint16 gScreenPointer = 0;
 
 constexpr qint16 kPointerDefault = 0;
@@ -65,6 +68,7 @@ void XSetMainServices(MainServices* line)
     // A window closed while a command runs closes when it has ended; the status line says so.
     if (line)
         SetCloseWaitNotice([](QWidget*) { ShowPromptText(QStringLiteral("Closing when the current operation ends")); });
+    dao::SetLockWaitNotice(line ? SayLockWait : std::function<void(const QString&)>());
 }
 MainServices* XMainServices() { return gMainServices; }
 MainServices* XMainWindow() { return gMainServices && gMainServices->mainWidget() ? gMainServices : nullptr; }
@@ -171,6 +175,16 @@ void ShowPromptText(const QString& text)
         gMainServices->stopPromptTimer();
         gMainServices->showPromptText(text);
     }
+}
+
+// A statement waits for a file another window or program is writing to: the status line says so at
+// once, painted though the wait lets no event through, and clears a while after.
+void SayLockWait(const QString& path)
+{
+    constexpr int kShownMs = 5000;
+    ShowPromptText("Waiting for " + QFileInfo(path).fileName() + ": in use by another window or program");
+    gMainServices->startPromptTimer(kShownMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 }  // namespace

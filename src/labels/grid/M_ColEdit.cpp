@@ -258,46 +258,63 @@ ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset
     if (cableIdPart)
         write.completeRow = [&db](qint32 key) { CID_ComposeStored(db, key); };
 
-    // Examines one label: false stops the run.
-    const auto examine = [&](const Cell& cell) {
-        const Decision decision = Decide(choice, cell, running);
+    // What the run does with one label: Cancel stops it, Find Next passes the label over.
+    const auto actionFor = [&](const Decision& decision) {
         if (decision.failed)
-            return false;
+            return ColEditAction::Cancel;
         if (!decision.matched) {
             prompt.show("Change: " + caption + "\nFinding: '" + choice.findText);
-            return !prompt.cancelPressed();
+            return prompt.cancelPressed() ? ColEditAction::Cancel : ColEditAction::FindNext;
         }
-        ColEditAction action = ColEditAction::ReplaceAll;
-        if (prompting) {
-            action = prompt.ask("Change: " + caption + "\nFrom: '" + decision.fromText + "'\nTo:   '" + decision.toText + "'");
-            if (action == ColEditAction::ReplaceAll)
-                prompting = false;
-        } else if (prompt.cancelPressed()) {
-            action = ColEditAction::Cancel;
-        }
-        if (action == ColEditAction::Cancel)
-            return false;
-        if (action == ColEditAction::FindNext)
-            return true;
+        if (!prompting)
+            return prompt.cancelPressed() ? ColEditAction::Cancel : ColEditAction::ReplaceAll;
+        const ColEditAction action =
+            prompt.ask("Change: " + caption + "\nFrom: '" + decision.fromText + "'\nTo:   '" + decision.toText + "'");
+        if (action == ColEditAction::ReplaceAll)
+            prompting = false;
+        return action;
+    };
+    const auto replace = [&](const Cell& cell, const Decision& decision) {
         write.AssignmentsBound = {decision.newValue};
         writer.write(write, {cell.key});
         outcome.cableIdChanged = outcome.cableIdChanged || cableIdPart;
         ++outcome.changed;
         outcome.lastChangedKey = cell.key;
+    };
+    // Examines the next label, its replacement written in a unit of its own when `alone`: false
+    // stops the run.
+    size_t next = 0;
+    const auto examineNext = [&](bool alone) {
+        const Cell& cell = cells[next++];
+        ++outcome.examined;
+        const Decision decision = Decide(choice, cell, running);
+        const ColEditAction action = actionFor(decision);
+        if (action == ColEditAction::Cancel) {
+            outcome.stopped = true;
+            return false;
+        }
+        if (action != ColEditAction::FindNext) {
+            if (alone)
+                InTransactionKeepingWhatWasDone(db, [&] { replace(cell, decision); });
+            else
+                replace(cell, decision);
+        }
+        if (rows != ColEditRows::Current && outcome.examined % 10 == 0)
+            prompt.show(QString::number(outcome.examined) + " Vosta Labels Checked");
         return true;
     };
 
-    InTransactionKeepingWhatWasDone(db, [&] {
-        for (const Cell& cell : cells) {
-            ++outcome.examined;
-            if (!examine(cell)) {
-                outcome.stopped = true;
-                break;
+    // No unit stays open while the user is asked: a question left up must lock no other window or
+    // program out of the file.  So each replacement answered is written on its own, and what is
+    // no longer asked about goes in one unit.
+    bool goOn = true;
+    while (goOn && prompting && next < cells.size())
+        goOn = examineNext(true);
+    if (goOn && next < cells.size())
+        InTransactionKeepingWhatWasDone(db, [&] {
+            while (next < cells.size() && examineNext(false)) {
             }
-            if (rows != ColEditRows::Current && outcome.examined % 10 == 0)
-                prompt.show(QString::number(outcome.examined) + " Vosta Labels Checked");
-        }
-    });
+        });
     showCurrentChecked();
     return outcome;
 }

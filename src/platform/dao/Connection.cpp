@@ -26,6 +26,9 @@ constexpr int CacheKiB = 16 * 1024;
 // How long the file's data version is taken as known while no commit of this process came.
 constexpr int FileStampMs = 100;
 
+// Told when a statement starts to wait for a lock.
+std::function<void(const QString&)> LockWaitNotice;
+
 // The commits made through every connection of this process.
 std::atomic<quint64> ProcessCommits{0};
 
@@ -44,6 +47,11 @@ void CheckRules(sqlite3* db, bool check) noexcept
                  nullptr, nullptr);
 }
 }  // namespace
+
+void SetLockWaitNotice(std::function<void(const QString& path)> notice)
+{
+    LockWaitNotice = std::move(notice);
+}
 
 void OpenRead::begin(OpenRead* read)
 {
@@ -223,7 +231,7 @@ Connection::Connection(const QString& path, bool readOnly, bool create) : path_(
         throw DaoError(err::CannotOpen, path);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_busy_handler(db_, waitForLock, this);
     sqlite3_commit_hook(db_, CountCommit, nullptr);
     exec(QStringLiteral("PRAGMA cache_size = %1").arg(-CacheKiB));
     RegisterJetFunctions(db_);
@@ -234,6 +242,20 @@ Connection::~Connection()
     OpenRead::letGoOfAny();
     clearStatements();
     sqlite3_close_v2(db_);
+}
+
+int Connection::waitForLock(void* connection, int tries)
+{
+    auto& self = *static_cast<Connection*>(connection);
+    if (tries == 0) {
+        self.lockWait_.start();
+        if (LockWaitNotice)
+            LockWaitNotice(self.path_);
+    }
+    if (self.lockWait_.elapsed() >= BusyTimeoutMs)
+        return 0;  // the statement fails as locked
+    sqlite3_sleep(tries < 10 ? 1 : 10);
+    return 1;
 }
 
 sqlite3_stmt* Connection::compile(const QString& sql, unsigned flags) const

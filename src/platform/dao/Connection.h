@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -101,6 +102,10 @@ private:
     KeptStatement* kept_ = nullptr;
 };
 
+// Told when a statement of the process starts to wait for a lock that another connection holds on
+// the file `path`: the program then says why it does not answer rather than freeze without a word.
+void SetLockWaitNotice(std::function<void(const QString& path)> notice);
+
 // One connection to a database file, with its prepared statements kept for reuse and the Jet
 // functions registered.
 class Connection {
@@ -152,6 +157,8 @@ public:
     std::vector<bool>& walkedFields(const QString& select);
 
 private:
+    // The engine's busy handler: waits in short sleeps for up to the busy time-out, said at once.
+    static int waitForLock(void* connection, int tries);
     sqlite3_stmt* compile(const QString& sql, unsigned flags) const;
     // Makes room for one more kept statement by dropping the least recently used.
     void dropLeastUsed();
@@ -168,6 +175,7 @@ private:
     quint64 uses_ = 0;
     bool inTransaction_ = false;
     std::optional<VbError> transactionLostBy_;
+    QElapsedTimer lockWait_;
     static constexpr size_t MaxWalkedStatements = 256;
     std::unordered_map<QString, std::vector<bool>> walkedFields_;
 };

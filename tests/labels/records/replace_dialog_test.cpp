@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <set>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/M_SlotRecord.h"
 #include "labels/grid/F_CLGrid.h"
@@ -216,6 +217,44 @@ TEST_F(ReplaceDialogTest, AnEditPendingInTheGridIsKeptBesideTheReplacements)
     QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
     EXPECT_EQ(comments(), (QStringList{"pump", "blower", "valve", "blower belt"}));
     EXPECT_EQ(value("LZZC2", 2).toString(), "typed");
+}
+
+// While a replacement is asked about, the file stays open to other writers (another window's
+// connection, another program): the replacements answered so far are already written.
+TEST_F(ReplaceDialogTest, AQuestionLeftUpLocksNobodyOutOfTheFile)
+{
+    FM_ColEdit& d = open(kComment1);
+    QTest::keyClicks(d.Txt_replace[0], "fan");
+    QTest::keyClicks(d.Txt_replace[1], "blower");
+    clickOption(d.Opt_Rows[2]);
+    const auto press = [&d](ColEditAction action) { QTest::mouseClick(d.Cmd_FR_Action[size_t(action)], Qt::LeftButton); };
+    int otherWrite = -1;
+    QString keptWhileAsked;
+    // Answers the questions as they come up: Replace the first, and at the second, while it is
+    // up, another connection writes at once, without waiting; then Cancel.
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        const QString asked = d.Lbl_Prompt->text();
+        if (asked.contains("From: 'fan'")) {
+            press(ColEditAction::Replace);
+        } else if (asked.contains("From: 'fan belt'")) {
+            answer.stop();
+            sqlite3* other = nullptr;
+            sqlite3_open_v2(QFile::encodeName(file).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_busy_timeout(other, 0);
+            otherWrite = sqlite3_exec(other, "UPDATE A SET LZZC2 = 'other' WHERE G_TZZPC = 3", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            keptWhileAsked = value("LZZC1", 2).toString();
+            press(ColEditAction::Cancel);
+        }
+    });
+    answer.start();
+    QTest::mouseClick(d.Cmd_Action[0], Qt::LeftButton);
+    EXPECT_EQ(otherWrite, SQLITE_OK) << "locked out while the question was up";
+    EXPECT_EQ(keptWhileAsked, "blower") << "the answered replacement was written before the next question";
+    EXPECT_EQ(comments(), (QStringList{"pump", "blower", "valve", "fan belt"}));
+    EXPECT_EQ(value("LZZC2", 3).toString(), "other");
 }
 
 TEST_F(ReplaceDialogTest, TheLayoutToFindIsPickedFromTheDatabasesLayouts)

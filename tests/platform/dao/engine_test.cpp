@@ -1,8 +1,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <atomic>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "DaoTestSupport.h"
@@ -292,6 +294,44 @@ TEST_F(DaoTest, AnotherProcessHoldsTheLockUntilItDies)
     waitpid(child, nullptr, 0);
     auto db = workspace().OpenDatabase(file, true);
     EXPECT_TRUE(db->isOpen());
+}
+
+// A write that meets a lock another writer holds waits for it a while, saying so at once, and
+// fails as locked when it is not let go in time.
+TEST_F(DaoTest, AWaitForALockIsSaidAndEndsWhenTheLockGoesOrTimesOut)
+{
+    createLabelDatabase("labels.CLD")->Close();
+    const QString file = path("labels.CLD");
+    QStringList said;
+    dao::SetLockWaitNotice([&said](const QString& waitedFor) { said << waitedFor; });
+    auto db = workspace().OpenDatabase(file);
+    for (const int heldMs : {300, 4000}) {
+        said.clear();
+        std::atomic<bool> holding{false};
+        std::thread other([&] {
+            sqlite3* holder = nullptr;
+            sqlite3_open_v2(QFile::encodeName(file).constData(), &holder, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(holder, "BEGIN IMMEDIATE; INSERT INTO A (LZZIC) VALUES ('other')", nullptr, nullptr, nullptr);
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        });
+        while (!holding)
+            std::this_thread::yield();
+        QElapsedTimer waited;
+        waited.start();
+        if (heldMs < 1000) {
+            db->Execute("INSERT INTO A (LZZIC) VALUES ('ours')", dbFailOnError);
+            EXPECT_GE(waited.elapsed(), heldMs - 50);
+        } else {
+            EXPECT_DAO_ERROR(db->Execute("INSERT INTO A (LZZIC) VALUES ('late')", dbFailOnError), err::Locked);
+            EXPECT_LT(waited.elapsed(), heldMs);
+        }
+        other.join();
+        EXPECT_EQ(said, QStringList{file}) << "held for " << heldMs << " ms";
+    }
+    dao::SetLockWaitNotice({});
 }
 
 TEST_F(DaoTest, RepairKeepsTheData)
