@@ -37,6 +37,7 @@
 #include "import/ImportWindows.h"
 #include "labels/base/LabelsPrint.h"
 #include "library/editor/M_CCDBEditor.h"
+#include "platform/ui/ChildCloseKey.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Yields.h"
@@ -245,11 +246,12 @@ void F_Main::buildDesign()
 
 // A child's frame offers Ctrl+W for closing it, which is "Paste Row" here: every key that an
 // item of the main window's menus uses is taken from the frame's own menu, so that the item,
-// not the frame, answers it.
+// not the frame, answers it.  The frame's Close keeps Ctrl+F4 on every platform.
 void F_Main::keepMenuShortcuts(QMdiSubWindow* frame)
 {
     if (!frame || !frame->systemMenu())
         return;
+    QAction* closeItem = FrameCloseItem(*frame);
     QList<QKeySequence> menuKeys;
     for (const QAction* item : MenuItemsOf(menuBar()->actions()))
         menuKeys += item->shortcuts();
@@ -258,6 +260,8 @@ void F_Main::keepMenuShortcuts(QMdiSubWindow* frame)
         if (keys.removeIf([&](const QKeySequence& key) { return menuKeys.contains(key); }) > 0)
             frameItem->setShortcuts(keys);
     }
+    if (closeItem && !closeItem->shortcuts().contains(ChildCloseKey()))
+        closeItem->setShortcuts(QList<QKeySequence>{ChildCloseKey()} + closeItem->shortcuts());
 }
 
 // The paper data control lives in its own library beside the program and is created through

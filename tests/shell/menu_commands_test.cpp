@@ -5,11 +5,14 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QMimeData>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QToolButton>
 
 #include "core/M_System.h"
+#include "platform/ui/Yields.h"
 #include "session/M_Session.h"
 #include "shell/MenuFixture.h"
 #include "shell/ProgramIcon.h"
@@ -441,6 +444,48 @@ TEST_F(MenuCommands, MenuKeysReachTheMenuItemsNotTheChildsFrame)
     QTest::keyClick(child, Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(child->calls, std::vector<Call>({{"MDE_Cmds", 10}}));
     EXPECT_TRUE(child->parentWidget()->isVisible()) << "Ctrl+W is Paste Row, not the frame's Close";
+}
+
+// Ctrl+F4 pressed in a child's text box closes the child, whatever close keys the platform's key
+// scheme gave its frame (Ctrl+F4 and Ctrl+W in one, Ctrl+W alone in X11's); pressed while a
+// command runs, it closes the child once the command has ended.
+TEST_F(MenuCommands, CtrlF4ClosesTheActiveChildWhateverThePlatformsCloseKeys)
+{
+    const QList<QKeySequence> schemes[] = {{QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)},
+                                           {QKeySequence(Qt::CTRL | Qt::Key_W)}};
+    for (const QList<QKeySequence>& platformKeys : schemes)
+        for (const bool commandRuns : {false, true}) {
+            SCOPED_TRACE(testing::Message() << QKeySequence::listToString(platformKeys).toStdString()
+                                            << (commandRuns ? ", a command running" : ""));
+            auto* child = new RecordingChild;
+            auto* box = new QLineEdit(child);
+            QMdiSubWindow* frame = main->mdiArea()->addSubWindow(child);
+            frame->setAttribute(Qt::WA_DeleteOnClose);
+            QAction* closeItem = frame->systemMenu()->actions().last();
+            ASSERT_EQ(closeItem->text(), "&Close");
+            closeItem->setShortcuts(platformKeys);
+            frame->show();
+            main->mdiArea()->setActiveSubWindow(frame);
+            QApplication::setActiveWindow(main.get());
+            box->setFocus();
+            const QPointer<QMdiSubWindow> alive = frame;
+            if (commandRuns) {
+                const YieldScope running;
+                QTest::keyClick(box, Qt::Key_F4, Qt::ControlModifier);
+                QTest::qWait(50);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                EXPECT_TRUE(alive) << "the child closed under the running command";
+            } else {
+                QTest::keyClick(box, Qt::Key_F4, Qt::ControlModifier);
+            }
+            for (int i = 0; i < 100 && alive; ++i) {
+                QTest::qWait(10);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            EXPECT_FALSE(alive) << "Ctrl+F4 did not close the child";
+            if (alive)
+                closeChild(child);
+        }
 }
 
 // The keys of the forwarded items reach the menu even from a child's text box; a disabled item

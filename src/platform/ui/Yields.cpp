@@ -1,11 +1,12 @@
 #include "platform/ui/Yields.h"
 
+#include "platform/ui/ChildCloseKey.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPointer>
 #include <QShortcut>
 #include <QThread>
@@ -106,15 +107,8 @@ QMdiSubWindow* frameClosedByKey(QWidget* target, const QKeyEvent& key)
     QMdiSubWindow* frame = nullptr;
     for (QWidget* w = target; w && !frame; w = w->parentWidget())
         frame = qobject_cast<QMdiSubWindow*>(w);
-    if (!frame || !frame->systemMenu())
-        return nullptr;
-    const QKeySequence pressed(key.keyCombination());
-    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(pressed))
-        return nullptr;
-    for (const QAction* item : frame->systemMenu()->actions())
-        if (item->shortcuts().contains(pressed))
-            return frame;
-    return nullptr;
+    const QAction* closeItem = frame ? FrameCloseItem(*frame) : nullptr;
+    return closeItem && closeItem->shortcuts().contains(QKeySequence(key.keyCombination())) ? frame : nullptr;
 }
 
 // A window a close can take away under a command: a main, child or dialog window, or an MDI
