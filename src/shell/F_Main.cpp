@@ -241,6 +241,7 @@ void F_Main::buildDesign()
     setCentralWidget(central);
     buildMenus();
     connect(mdi_, &QMdiArea::subWindowActivated, this, &F_Main::keepMenuShortcuts);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &F_Main::focusActivatedChild);
     new MenuKeysFirst(menuBar(), mdi_);
 }
 
@@ -1079,6 +1080,19 @@ void F_Main::returnFocusAfterCommand()
     QWidget* control = child->focusWidget();
     const bool usable = control && control->isVisible() && control->isEnabled();
     (usable ? control : child)->setFocus();
+}
+
+// A child that comes up because the one above it closed is made active without the keyboard's
+// focus, which the closed frame took with it: the keys would reach no window until a click.  Once
+// the close is through, the focus goes into the active child when nothing else has it.
+void F_Main::focusActivatedChild(QMdiSubWindow* frame)
+{
+    if (!frame)
+        return;
+    QTimer::singleShot(0, this, [this, active = QPointer<QMdiSubWindow>(frame)] {
+        if (active && active == mdi_->activeSubWindow() && isActiveWindow() && !QApplication::focusWidget())
+            returnFocusAfterCommand();
+    });
 }
 
 // ---- auto-load and dropped files ----

@@ -115,6 +115,7 @@ protected:
 private:
     void buildDesign();
     void keepMenuShortcuts(QMdiSubWindow* frame);
+    void focusActivatedChild(QMdiSubWindow* frame);
     void buildToolbar();
     void buildStatusLine();
     void buildMenus();

@@ -367,3 +367,30 @@ INSTANTIATE_TEST_SUITE_P(EveryEditor, EditCommands, testing::ValuesIn(kWindows),
                          [](const testing::TestParamInfo<EditorWindow>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// Ctrl+F4 closes the active window, and the window that comes up in its place has the keyboard's
+// focus, so that the next Ctrl+F4 (or any key) reaches it without a click first.
+TEST_F(EditCommandsTest, AfterACloseTheWindowThatComesUpTakesTheKeys)
+{
+    auto* single = showSlotWindow<F_CLabel>(kKindSingleLabel, gSlotForms[kSlot].SingleLabel);
+    ASSERT_TRUE(single);
+    if (!single->Initialised())
+        single->Form_Activate();
+    db->Execute("INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('Rack', '', 0, 0, 0, 0, 0)");
+    auto* equipment = showSlotWindow<f_Equipment>(kKindEquipment, gSlotForms[kSlot].Equipment);
+    ASSERT_TRUE(equipment);
+    QApplication::setActiveWindow(main.get());
+    QTest::mouseClick(equipment->tdbg_Equip->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    const QPointer<QWidget> first(equipment), second(single);
+    for (const QPointer<QWidget>& closing : {first, second}) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && closing->isAncestorOf(focus))
+            << "the keys go to " << (focus ? focus->metaObject()->className() : "nothing");
+        QTest::keyClick(focus, Qt::Key_F4, Qt::ControlModifier);
+        for (int i = 0; i < 100 && closing; ++i) {
+            QTest::qWait(10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_FALSE(closing) << "Ctrl+F4 did not close it";
+    }
+}
