@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
 
+#include "core/M_MainMenu.h"
 #include "core/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
 #include "labels/grid/F_CLGrid.h"
@@ -393,4 +396,33 @@ TEST_F(EditCommandsTest, AfterACloseTheWindowThatComesUpTakesTheKeys)
         }
         ASSERT_FALSE(closing) << "Ctrl+F4 did not close it";
     }
+}
+
+// The database's chooser opened again while its Close was still on its way: the close goes
+// through, and a view then chosen in that chooser opens nothing for the closed database.
+TEST_F(EditCommandsTest, AViewChosenForADatabaseClosedMeanwhileOpensNothing)
+{
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    TBarDBButtonSet(kSlot, "User 2", true);  // as the database's open shows it
+    QToolButton* chooser = main->toolbarButton(11);
+    const auto choose = [](qint16 kind, const std::function<bool()>& when) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, kind, when] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !when())
+                return;
+            poll->deleteLater();
+            menu->setActiveAction(menu->actions().value(kind));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        poll->start(1);
+    };
+    choose(kKindClose, [] { return true; });
+    QTest::mouseClick(chooser, Qt::LeftButton);
+    choose(kKindSignals, [] { return !SlotIsOpen(kSlot); });
+    QTest::mouseClick(chooser, Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_FALSE(SlotIsOpen(kSlot)) << "the close did not go through";
+    EXPECT_FALSE(gSlotForms[kSlot].Signals) << "a signals window opened for a closed database";
 }
