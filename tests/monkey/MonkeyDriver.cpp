@@ -32,6 +32,7 @@ MonkeyAction pick(const QString& name) { return {"pick", "MonkeyChoice", {name}}
 MonkeyAction item(const QString& caption) { return {"item", "popup", {caption}}; }
 MonkeyAction waitFor(int ms) { return {"wait", "-", {QString::number(ms)}}; }
 MonkeyAction key(Qt::Key key) { return {"key", "input", {QString::number(key), "0", ""}}; }
+MonkeyAction menu(const QString& caption) { return {"menu", "main", {caption}}; }
 MonkeyAction tool(int button) { return {"tool", "main", {QString::number(button)}}; }
 
 // The main window's toolbar buttons that add a record and allow changes.
@@ -70,6 +71,12 @@ const std::vector<WindowKind> kWindowKinds = {
     {{"Record", "Search & Replace"}},
     {{"Record", "Sort Vosta Labels"}},
     {{"Record", "Select ..."}},
+    // The same items of a label window's record menu, which takes the window's caption; changes
+    // allowed first, as replacing asks.
+    {{"View", "1.", "Multiple Vosta Labels"},
+     {waitFor(300), tool(kAllowChangesButton), menu("VostaLabel"), item("Search & Replace")}},
+    {{"View", "1.", "Multiple Vosta Labels"}, {waitFor(300), menu("VostaLabel"), item("Sort Vosta Labels")}},
+    {{"View", "1.", "Single Vosta Label"}, {waitFor(300), menu("VostaLabel"), item("Select ...")}},
     {{"Find/Goto", "Find..."}},
     {{"Find/Goto", "Jump to Vosta Label"}},
     {{"Columns", "Set Column Font"}},
