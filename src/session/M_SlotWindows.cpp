@@ -73,7 +73,7 @@ void ShowProperties(qint16 slot)
 void DBShowWIn(qint16 slot, qint16 kind)
 {
     // A view chosen in a chooser that was open while its database closed finds nothing to show.
-    if (!SlotIsOpen(slot))
+    if (SlotIsValid(slot) && !SlotIsOpen(slot))
         return;
     if (kind == kKindSaveAs) {
         DBDatabaseSaveAs(slot);
