@@ -77,6 +77,8 @@ const std::vector<WindowKind> kWindowKinds = {
      {waitFor(300), tool(kAllowChangesButton), menu("VostaLabel"), item("Search & Replace")}},
     {{"View", "1.", "Multiple Vosta Labels"}, {waitFor(300), menu("VostaLabel"), item("Sort Vosta Labels")}},
     {{"View", "1.", "Single Vosta Label"}, {waitFor(300), menu("VostaLabel"), item("Select ...")}},
+    // The label stock of the shown label, chosen by its box's button.
+    {{"View", "1.", "Single Vosta Label"}, {waitFor(300), tool(kAllowChangesButton), press("Cmd_Action(23)")}},
     {{"Find/Goto", "Find..."}},
     {{"Find/Goto", "Jump to Vosta Label"}},
     {{"Columns", "Set Column Font"}},
