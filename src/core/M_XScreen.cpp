@@ -178,13 +178,16 @@ void ShowPromptText(const QString& text)
 }
 
 // A statement waits for a file another window or program is writing to: the status line says so at
-// once, painted though the wait lets no event through, and clears a while after.
+// once, painted though the wait lets no event through, and clears a while after.  Only the status
+// line is painted: another window's paint could read the file the statement waits on.
 void SayLockWait(const QString& path)
 {
     constexpr int kShownMs = 5000;
     ShowPromptText("Waiting for " + QFileInfo(path).fileName() + ": in use by another window or program");
     gMainServices->startPromptTimer(kShownMs);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (QWidget* main = gMainServices->mainWidget())
+        if (auto* line = main->findChild<QWidget*>(QStringLiteral("SSPan_Prompt")))
+            line->repaint();
 }
 
 }  // namespace
