@@ -405,14 +405,7 @@ void F_CLGrid::showCurrentMarks()
     state_.RsIsEditing = rs.EditMode() != 0;
     const int col = TDbG_MLabs->Col();
     ColVisible = col >= 0 && col < TDbG_MLabs->Columns().Count() && TDbG_MLabs->Columns(col).Visible();
-    if (XNullToLong(field(CLCol::Unique)) != 0) {
-        cmd_unique->show();
-        if (isActiveWindow())
-            TDbG_MLabs->setFocus();
-        ELogBeep(1);
-    } else {
-        cmd_unique->hide();
-    }
+    const bool notUnique = XNullToLong(field(CLCol::Unique)) != 0;
     state_.OCurrentPC = XNullToLong(field(CLCol::RecID));
     EquipAPC = XNullToLong(field(CLCol::EquipAPC));
     EquipBPC = XNullToLong(field(CLCol::EquipBPC));
@@ -420,6 +413,14 @@ void F_CLGrid::showCurrentMarks()
     QuickViewShowRecord(*this);
     ConnectShow(*this, true, true, true);
     EndTermFieldsRefresh(*this);
+    cmd_unique->setVisible(notUnique);
+    if (notUnique) {
+        // Last: the focus can activate the window, whose catching up with other windows' changes
+        // runs the label query again and lets go of the record set read above.
+        if (isActiveWindow())
+            TDbG_MLabs->setFocus();
+        ELogBeep(1);
+    }
 }
 
 void F_CLGrid::Dat_Labs_Error(int dataErr, int& response)

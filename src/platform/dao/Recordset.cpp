@@ -756,8 +756,9 @@ bool Recordset::aboutToMove(int action)
 
 void Recordset::moved()
 {
-    if (afterMove_)
-        afterMove_();
+    // A copy: the watcher may be replaced while it runs.
+    if (const std::function<void()> after = afterMove_)
+        after();
 }
 
 QByteArray Recordset::LastModified() const

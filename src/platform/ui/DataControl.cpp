@@ -127,6 +127,9 @@ bool DataControl::aboutToMove(int action)
 
 void DataControl::moved()
 {
+    // A handler may refresh this control (a window activated by it catches up with changes): the
+    // record set that moved outlives the notice, which its own move is still running.
+    const dao::RecordsetPtr moving = recordset_;
     UpdateControls();
     emit Reposition();
 }

@@ -22,7 +22,9 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
+#include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
+#include "shell/MenuDesign.h"
 #include "support/FailingWrites.h"
 #include "support/LabelSlotTest.h"
 #include "support/ScriptedResponder.h"
@@ -261,6 +263,30 @@ TEST_F(LabelGridTest, DuplicatesGetTheirMaskWhenWrittenAndTheCurrentOneShowsNotU
     EXPECT_TRUE(grid->cmd_unique->isVisible());
     key(*grid, Qt::Key_Down);
     EXPECT_FALSE(grid->cmd_unique->isVisible()) << "label 2 was never tested again";
+}
+
+// The grid behind another window, on a label marked not unique, while labels were changed
+// elsewhere: Window > Tile resizes it, it catches up, and its arrival on the label gives it the
+// focus, which activates it and makes it catch up once more.  Neither reads a record set the
+// other let go of, and the grid stands on its label.
+TEST_F(LabelGridTest, ATiledGridCatchingUpOnANotUniqueLabelStaysOnIt)
+{
+    db->Execute("UPDATE A SET LZZUN = 64 WHERE G_TZZPC = 1");
+    F_CLGrid* grid = openGrid();
+    ASSERT_TRUE(grid->cmd_unique->isVisible());
+    DBShowWIn(kSlot, kKindSingleLabel);
+    QApplication::processEvents();
+    ASSERT_NE(main->mdiArea()->activeSubWindow(), SlotWindowFrame(grid));
+    SyncCounters elsewhere;
+    SYNC_GetAll(kSlot, elsewhere);
+    SYNC_Bump(kSyncLabelFields, kSlot, elsewhere);
+    QApplication::setActiveWindow(main.get());
+
+    main->menuItem("MW", WindowItem::TileVertical)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->editState().OCurrentPC, 1);
+    EXPECT_TRUE(grid->cmd_unique->isVisible());
+    EXPECT_TRUE(SYNC_SameData(kSlot, grid->editState().Sync));
 }
 
 TEST_F(LabelGridTest, UnDeleteShowsTheLabelAsLiveAgain)
