@@ -185,9 +185,7 @@ void SayLockWait(const QString& path)
     constexpr int kShownMs = 5000;
     ShowPromptText("Waiting for " + QFileInfo(path).fileName() + ": in use by another window or program");
     gMainServices->startPromptTimer(kShownMs);
-    if (QWidget* main = gMainServices->mainWidget())
-        if (auto* line = main->findChild<QWidget*>(QStringLiteral("SSPan_Prompt")))
-            line->repaint();
+    gMainServices->paintPromptNow();
 }
 
 }  // namespace

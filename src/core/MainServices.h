@@ -26,6 +26,8 @@ public:
         (void)fillColour;
     }
     virtual void stopPromptTimer() {}
+    // Paints the status line now, and nothing else, while no event is let through.
+    virtual void paintPromptNow() {}
     virtual void startPromptTimer(int milliseconds) { (void)milliseconds; }
     // The outer size of the main window in twips, for placement checks; the container of views.
     virtual QSize outerSizeTwips() const { return {}; }

@@ -595,6 +595,8 @@ void F_Main::stopPromptTimer() { Tim_Prompt.stop(); }
 
 void F_Main::startPromptTimer(int milliseconds) { Tim_Prompt.start(milliseconds); }
 
+void F_Main::paintPromptNow() { SSPan_Prompt->repaint(); }
+
 void F_Main::promptTimerFired()
 {
     SSPan_PerCent->hide();

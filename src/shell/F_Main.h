@@ -89,6 +89,7 @@ public:
     QString promptText() const override;
     void showPercent(int percent, quint32 fillColour) override;
     void stopPromptTimer() override;
+    void paintPromptNow() override;
     void startPromptTimer(int milliseconds) override;
     QSize outerSizeTwips() const override;
     void setToolbarEnabled(bool enabled) override;

@@ -128,7 +128,7 @@ bool DataControl::aboutToMove(int action)
 void DataControl::moved()
 {
     // A handler may refresh this control (a window activated by it catches up with changes): the
-    // record set that moved outlives the notice, which its own move is still running.
+    // record set that moved stays alive until the notice ends, for its own move is still running.
     const dao::RecordsetPtr moving = recordset_;
     UpdateControls();
     emit Reposition();
