@@ -288,6 +288,16 @@ void ChildMenuStates::applyAll()
     TBarStateApply(toolbar);
 }
 
+void ChildMenuStates::applyEditItems()
+{
+    QWidget* frame = frameOf(owner_);
+    if (!XMainWindow() || frame != XMainWindow()->mdiArea()->currentSubWindow() || frame->isMinimized())
+        return;
+    if (refresh)
+        refresh();
+    MenuEditStateApply(menu);
+}
+
 // Minimising the active child brings back the no-child state; restoring or resizing it applies
 // its records again.
 bool ChildMenuStates::eventFilter(QObject* watched, QEvent* event)

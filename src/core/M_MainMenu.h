@@ -177,6 +177,8 @@ public:
     void applyMenu();
     // Both records, when the window is not minimised.
     void applyAll();
+    // The Edit items alone, when the window is the active child: they follow its current control.
+    void applyEditItems();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -292,17 +292,17 @@ qint16 XCheckToBool(qint32 value) { return value == 1 ? -1 : 0; }
 namespace {
 
 // The code a key filter leaves of a typed character: 0 when it drops it.
-qint16 FilteredCode(const std::function<void(qint16&)>& filter, QChar typed)
+int FilteredCode(const std::function<void(int&)>& filter, QChar typed)
 {
     const int code = Cp1252Code(typed);
-    qint16 keyAscii = qint16(code < 0 ? 255 : code);
+    int keyAscii = code < 0 ? 255 : code;
     filter(keyAscii);
     return keyAscii;
 }
 
 }  // namespace
 
-KeyCodeFilter::KeyCodeFilter(QWidget* control, std::function<void(qint16&)> filter)
+KeyCodeFilter::KeyCodeFilter(QWidget* control, std::function<void(int&)> filter)
     : QObject(control), filter_(std::move(filter))
 {
     control->installEventFilter(this);

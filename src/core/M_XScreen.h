@@ -77,11 +77,11 @@ qint16 XCheckToBool(qint32 value);
 // filter that sets the code to 0 drops the key.  Keys without a character (and Delete) pass.
 class KeyCodeFilter : public QObject {
 public:
-    KeyCodeFilter(QWidget* control, std::function<void(qint16&)> filter);
+    KeyCodeFilter(QWidget* control, std::function<void(int&)> filter);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<void(qint16&)> filter_;
+    std::function<void(int&)> filter_;
 };

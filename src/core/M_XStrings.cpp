@@ -17,10 +17,10 @@ namespace {
 constexpr qint16 kDeleteKey = 127;  // the code the X server gives the Delete key
 constexpr std::array<qint16, 6> kEditKeys = {3, 8, 22, 24, 26, kDeleteKey};  // Ctrl+C, BS, Ctrl+V, Ctrl+X, Ctrl+Z, Del
 
-bool isEditKey(qint16 code) { return std::ranges::find(kEditKeys, code) != kEditKeys.end(); }
+bool isEditKey(int code) { return std::ranges::find(kEditKeys, code) != kEditKeys.end(); }
 
 // Tab, LF, 11, 12, CR and Escape: kept by the invalid-character filter, dropped from digit fields.
-bool isLayoutKey(qint16 code) { return (code >= 9 && code <= 13) || code == 27; }
+bool isLayoutKey(int code) { return (code >= 9 && code <= 13) || code == 27; }
 
 int hexDigit(QChar ch)
 {
@@ -35,7 +35,7 @@ int hexDigit(QChar ch)
 }
 
 // Control codes other than the edit and layout keys, quotes, "*", "?" and codes 127 to 255.
-bool isInvalidCharacter(qint16 code)
+bool isInvalidCharacter(int code)
 {
     const bool droppedControl = code >= 0 && code < 32 && !isEditKey(code) && !isLayoutKey(code);
     const bool sqlOrPatternChar = code == '"' || code == '\'' || code == '*' || code == '?';
@@ -77,7 +77,7 @@ bool XStrIsDottedNum(const QString& text)
     return digitsAndDots && text.count('.') <= 1;
 }
 
-void XKeyDigitsOnly(qint16& keyAscii)
+void XKeyDigitsOnly(int& keyAscii)
 {
     const bool digit = keyAscii >= '0' && keyAscii <= '9';
     if (!digit && !isEditKey(keyAscii))
@@ -86,13 +86,13 @@ void XKeyDigitsOnly(qint16& keyAscii)
 
 // The Delete key (127 under X) is an edit key and passes as Backspace does; the DEL character is
 // never stored (XStrFilterInvalid drops it with the other codes from 127 to 255).
-void XKeyFilterInvalid(qint16& keyAscii)
+void XKeyFilterInvalid(int& keyAscii)
 {
     if (keyAscii != kDeleteKey && isInvalidCharacter(keyAscii))
         keyAscii = 0;
 }
 
-void XKeyIsEditKey(qint16& keyAscii, bool& isEditKeyOut)
+void XKeyIsEditKey(int& keyAscii, bool& isEditKeyOut)
 {
     XKeyFilterInvalid(keyAscii);
     isEditKeyOut = isEditKey(keyAscii);

@@ -15,13 +15,13 @@ bool XStrIsDottedNum(const QString& text);
 
 // Key-press filters: the key code is set to 0 when the key is to be dropped.
 // Digits and the edit keys (Ctrl+C, Backspace, Ctrl+V, Ctrl+X, Ctrl+Z) only.
-void XKeyDigitsOnly(qint16& keyAscii);
+void XKeyDigitsOnly(int& keyAscii);
 // Drops control codes other than the edit keys, Tab, LF, 11, 12, CR and Escape; drops the double
 // quote, apostrophe, asterisk, question mark and every code from 128 to 255.  127 passes: it is
 // the Delete key under X, an edit key as Backspace is.
-void XKeyFilterInvalid(qint16& keyAscii);
+void XKeyFilterInvalid(int& keyAscii);
 // XKeyFilterInvalid, then tells whether the (possibly dropped) code is one of the edit keys.
-void XKeyIsEditKey(qint16& keyAscii, bool& isEditKey);
+void XKeyIsEditKey(int& keyAscii, bool& isEditKey);
 
 // Cleans a typed name before it is stored: with `filter`, every character but the blank passes
 // XKeyFilterInvalid; characters of code 0 go; the result is trimmed of blanks.

@@ -474,12 +474,10 @@ void f_Equipment::tdbg_Equip_KeyPress(int& keyAscii)
             Beep();
         return;
     }
-    qint16 key = qint16(keyAscii);
     if (isDefinedCount(tdbg_Equip->Col()))
-        XKeyDigitsOnly(key);
+        XKeyDigitsOnly(keyAscii);
     else
-        XKeyFilterInvalid(key);
-    keyAscii = key;
+        XKeyFilterInvalid(keyAscii);
 }
 
 // Each name is drawn in its equipment's own colours.

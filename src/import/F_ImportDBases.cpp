@@ -587,7 +587,7 @@ void F_ImportDBases::mappingKeyPress(int row, int col, int& keyAscii)
     auto* editor = qobject_cast<QLineEdit*>(focusWidget());
     const bool selection = editor && editor->hasSelectedText();
     const QString text = editor ? editor->text() : TDBG_Defaults->TextMatrix(row, col);
-    const MappingKeyVerdict verdict = MappingKeyRule(Mapping[row - 1], qint16(keyAscii), text, selection);
+    const MappingKeyVerdict verdict = MappingKeyRule(Mapping[row - 1], keyAscii, text, selection);
     if (verdict.Taken)
         return;
     keyAscii = 0;

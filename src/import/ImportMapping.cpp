@@ -133,7 +133,7 @@ QStringList MappingCIDModeTexts()
             QStringLiteral("Number Only"), QStringLiteral("Text Only")};
 }
 
-MappingKeyVerdict MappingKeyRule(const MappingRow& row, qint16 keyAscii, const QString& cellText, bool hasSelection)
+MappingKeyVerdict MappingKeyRule(const MappingRow& row, int keyAscii, const QString& cellText, bool hasSelection)
 {
     const int field = row.FieldIndex;
     if (row.SourceCode != kSourceUserValue || kNoTyping.contains(field))

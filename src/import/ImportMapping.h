@@ -96,7 +96,7 @@ struct MappingKeyVerdict {
     bool Taken = false;
     bool Beep = false;
 };
-MappingKeyVerdict MappingKeyRule(const MappingRow& row, qint16 keyAscii, const QString& cellText, bool hasSelection);
+MappingKeyVerdict MappingKeyRule(const MappingRow& row, int keyAscii, const QString& cellText, bool hasSelection);
 
 // The back colour of a mapping row; invalid for the grid's normal colour.
 QColor MappingRowColour(const MappingRow& row);

@@ -74,7 +74,7 @@ QString FloatEditor::TypedStartText(int keyAscii, const QString& fieldText)
     constexpr int kDeleteKey = 127;
     if (keyAscii < 32 || keyAscii == kDeleteKey)
         return fieldText;
-    qint16 code = qint16(keyAscii < 256 ? keyAscii : 32);
+    int code = keyAscii < 256 ? keyAscii : 32;
     XKeyFilterInvalid(code);
     return code == 0 ? fieldText : QString(QChar(keyAscii));
 }
@@ -82,6 +82,10 @@ QString FloatEditor::TypedStartText(int keyAscii, const QString& fieldText)
 bool FloatEditor::FloatersHide()
 {
     const bool shown = isOpen();
+    // The opener takes the focus before the box goes: hiding the focused box would pass the focus
+    // on to whatever control follows it.
+    if (txt_float->window()->focusWidget() == txt_float && opener_ && opener_->isVisible() && opener_->isEnabled())
+        opener_->setFocus(Qt::OtherFocusReason);
     lst_float->hide();
     txt_float->hide();
     return shown;
@@ -112,6 +116,8 @@ void FloatEditor::FloatersShow(qint16 fieldIndex, bool allowUpdate, const QRect&
     lst_float->raise();
     txt_float->show();
     txt_float->raise();
+    if (QWidget* focus = txt_float->window()->focusWidget(); focus != txt_float)
+        opener_ = focus;
     txt_float->setFocus();
 }
 
@@ -189,7 +195,7 @@ bool FloatEditor::eventFilter(QObject* watched, QEvent* event)
     }
     const QString text = key->text();
     if (text.size() == 1 && text.at(0).unicode() < 256 && !IsSelectOrCopyKey(key)) {
-        qint16 code = qint16(text.at(0).unicode());
+        int code = text.at(0).unicode();
         XKeyFilterInvalid(code);
         if (code == 0)
             return true;

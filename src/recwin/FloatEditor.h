@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -15,8 +16,9 @@ class Database;
 // focus stays in it.  Typing selects the first name not less than the text (in the database's
 // text order) and colours the box white when the text names that entry ("EXIST") and pink when
 // it does not ("NEW").  Enter picks the selected entry, or hands the new name to the window; a
-// click on an entry picks it; Esc closes the editor.  A window says which fields it serves, where
-// their names come from and what a pick does.
+// click on an entry picks it; Esc closes the editor.  However it closes, the keys go back to the
+// control that had them when it opened, so typing goes on where it left off.  A window says which
+// fields it serves, where their names come from and what a pick does.
 class FloatEditor : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +38,8 @@ public:
     // when the editor's key filter lets it through, else `fieldText`.
     static QString TypedStartText(int keyAscii, const QString& fieldText);
 
-    // Hides both; true when either was shown.
+    // Hides both, the focus handed back to the control the editor was opened from; true when
+    // either was shown.
     bool FloatersHide();
     // Closes the editor as Enter does: the name in the box is picked, or offered as a new one.
     void FloatersApply();
@@ -78,6 +81,7 @@ private:
 
     QString logSource_;
     dao::Database* db_ = nullptr;
+    QPointer<QWidget> opener_;
     bool Float_LoadDisable = false;
 };
 

@@ -290,7 +290,7 @@ QPlainTextEdit* fm_ReportGen::buildUserTextBox()
     txt_field_user_data->setLineWrapMode(QPlainTextEdit::NoWrap);
     connect(txt_field_user_data, &QPlainTextEdit::textChanged, this, [this] { txt_field_user_data_Change(); });
     // The separators of the template file cannot be typed into a user text.
-    new KeyCodeFilter(txt_field_user_data, [](qint16& code) {
+    new KeyCodeFilter(txt_field_user_data, [](int& code) {
         if (!ReportTextAllowed(Cp1252ToChar(quint8(code)))) {
             code = 0;
             Beep();

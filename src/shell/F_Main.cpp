@@ -38,6 +38,7 @@
 #include "labels/base/LabelsPrint.h"
 #include "library/editor/M_CCDBEditor.h"
 #include "platform/ui/ChildCloseKey.h"
+#include "platform/ui/MenuBarSelection.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Yields.h"
@@ -205,6 +206,7 @@ F_Main::F_Main()
     core = {NewDBOpen, DBShowWIn, DBClose, DBDatabaseSaveAs};
     buildDesign();
     buildTimers();
+    KeepSelectionsAcrossTheMenuBar(this);
     XSetMainServices(this);
     XReaderWaitInCancelBox(true);
 }

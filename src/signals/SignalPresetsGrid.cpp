@@ -174,10 +174,8 @@ void SignalPresetsGrid::Pst_Sort(int col, bool ascending)
 void SignalPresetsGrid::keyPressEdit(int& keyAscii)
 {
     PstChanged = true;
-    qint16 key = qint16(keyAscii);
     bool isEditKey = false;
-    XKeyIsEditKey(key, isEditKey);
-    keyAscii = key;
+    XKeyIsEditKey(keyAscii, isEditKey);
     if (keyAscii > 0 && !isEditKey && grid_.EditText().size() >= kNameLength) {
         keyAscii = 0;
         Beep();

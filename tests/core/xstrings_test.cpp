@@ -33,7 +33,7 @@ TEST(XStrIsDottedNum, DigitsWithAtMostOneDot)
 TEST(KeyFilters, KeepOrDropEachCodeAsTheTableSays)
 {
     struct Case {
-        qint16 code;
+        int code;
         bool digitsOnlyKeeps;
         bool filterInvalidKeeps;
     };
@@ -43,13 +43,13 @@ TEST(KeyFilters, KeepOrDropEachCodeAsTheTableSays)
         {27, false, true},  {1, false, false},   {23, false, false},  {31, false, false}, {'"', false, false},
         {'\'', false, false}, {'*', false, false}, {'?', false, false}, {'A', false, true}, {' ', false, true},
         {126, false, true}, {127, true, true}, {0xE9, false, false}, {255, false, false}, {256, false, true},
-        {-5, false, true},
+        {-5, false, true},  {0x8000, false, true}, {0xFB01, false, true}, {0x4E2D, false, true},
     };
     for (const Case& c : cases) {
-        qint16 digits = c.code;
+        int digits = c.code;
         XKeyDigitsOnly(digits);
         EXPECT_EQ(digits, c.digitsOnlyKeeps ? c.code : 0) << "digits only, code " << c.code;
-        qint16 invalid = c.code;
+        int invalid = c.code;
         XKeyFilterInvalid(invalid);
         EXPECT_EQ(invalid, c.filterInvalidKeeps ? c.code : 0) << "filter invalid, code " << c.code;
     }
@@ -58,12 +58,12 @@ TEST(KeyFilters, KeepOrDropEachCodeAsTheTableSays)
 TEST(KeyFilters, EditKeyIsTestedAfterFiltering)
 {
     struct Case {
-        qint16 code;
+        int code;
         qint16 after;
         bool editKey;
     };
     for (const Case c : {Case{22, 22, true}, Case{127, 127, true}, Case{9, 9, false}, Case{'\'', 0, false}, Case{'a', 'a', false}}) {
-        qint16 code = c.code;
+        int code = c.code;
         bool editKey = !c.editKey;
         XKeyIsEditKey(code, editKey);
         EXPECT_EQ(code, c.after);

@@ -345,6 +345,24 @@ TEST_P(EditCommands, CtrlASelectsTheWholeText)
     EXPECT_EQ(textOf(editor), "New") << "what is typed next replaces the text";
 }
 
+// A paste is one step of the editor's undo: Ctrl+Z after it takes back the paste alone, not what
+// was typed before it.
+TEST_P(EditCommands, APasteIsUndoneByItself)
+{
+    ScriptedResponder prompts;
+    QWidget* editor = (this->*GetParam().open)();
+    ASSERT_NE(editor, nullptr);
+    selectWhole(editor);
+    QTest::keyClicks(editor, "77");
+    selectWhole(editor);
+    QTest::keyClicks(editor, "3");
+    QApplication::clipboard()->setText("45");
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(textOf(editor), "345");
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(textOf(editor), "3");
+}
+
 // Closing the window's frame as a test does, its editor still open and changed, keeps the edit
 // (or asks about it) while the window still holds its database.
 TEST_P(EditCommands, ClosingTheFrameWithAChangedEditorOpenKeepsTheEdit)

@@ -112,11 +112,13 @@ void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& s, const 
     menu.RecAllowEditOn = toolbar.EditModeOn;
     menu.RecAddNew = toolbar.BtnAdd;
     menu.RecAddCopy = toolbar.BtnAddCopy;
+    // In the grid, Undo, Cut and Clear act on an open cell editor only; Paste types into the
+    // current cell, which must take text.
     menu.EditCopy = flag(s.CurrentVis);
-    menu.EditCut = flag(cut);
-    menu.EditPaste = menu.EditCut;
+    menu.EditCut = flag(cut && (!grid || s.CellEditing));
+    menu.EditPaste = flag(cut && (!grid || s.CellTakesText));
     menu.EditClear = menu.EditCut;
-    menu.EditUndo = grid ? flag(!s.DataChanged) : menu.EditCut;
+    menu.EditUndo = menu.EditCut;
 }
 
 void SetLabChanged(LabelEditWindow& window, bool changed)

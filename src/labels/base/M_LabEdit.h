@@ -23,6 +23,8 @@ struct LabelEditState : RecordEditState {
     bool RsHasSelected = false;  // grid: at least one row is highlighted
     bool IsDeleted = false;      // the current label carries the deleted mark
     qint32 OCurrentPC = -1;      // G_TZZPC of the current label, -1 for none
+    bool CellEditing = false;    // grid: a text editor is open on the current cell
+    bool CellTakesText = false;  // grid: the current cell is edited as text
 };
 
 class LabelEditWindow {

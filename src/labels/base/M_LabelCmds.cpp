@@ -176,7 +176,7 @@ void GenToolsCmds(qint16 command, LabelWindow& view)
         IncDecOptionsShow(view.dat_labs()->Recordset(), view.IMyIndex, &view);
 }
 
-bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, qint16& keyAscii)
+bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, int& keyAscii)
 {
     try {
         if (editingOn)

@@ -82,4 +82,4 @@ void GenToolsCmds(qint16 command, LabelWindow& view);
 // Decides what a key typed into a label window does: true when editing is on and the key is
 // handled as typed.  With editing off but permitted the user is asked to allow changes (Tab in
 // the grid excepted), the view's Record command 3 runs on Yes, and the key is dropped either way.
-bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, qint16& keyAscii);
+bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, int& keyAscii);

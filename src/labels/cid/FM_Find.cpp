@@ -140,7 +140,7 @@ void FM_Find::buildAdvancedPage()
         Txt_AMatch[i] = new QLineEdit(SSPan_Adv[i]);
         Txt_AMatch[i]->setObjectName(ControlName("Txt_AMatch", i));
         Txt_AMatch[i]->setFont(courier);
-        new KeyCodeFilter(Txt_AMatch[i], [this, i](qint16& key) {
+        new KeyCodeFilter(Txt_AMatch[i], [this, i](int& key) {
             if (digitsOnly_[i])
                 XKeyDigitsOnly(key);
             else

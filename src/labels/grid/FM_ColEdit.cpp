@@ -162,7 +162,7 @@ void FM_ColEdit::buildReplaceBoxes(QWidget& options, QGridLayout& grid)
         QLineEdit* text = Txt_replace[size_t(i)] = new QLineEdit(&options);
         text->setToolTip(QString::fromLatin1(boxTips[i]));
         text->setFont(fixed);
-        new KeyCodeFilter(text, [this, i](qint16& keyAscii) { filterTypedKey(i, keyAscii); });
+        new KeyCodeFilter(text, [this, i](int& keyAscii) { filterTypedKey(i, keyAscii); });
         Cmb_Replace[size_t(i)] = new QComboBox(&options);
         Cmb_Replace[size_t(i)]->setFont(fixed);
         Cmd_Opt[size_t(i)] = new QToolButton(&options);
@@ -333,9 +333,9 @@ void FM_ColEdit::setFindAny(bool any)
         Txt_replace[0]->setText(kAnyValue);
 }
 
-void FM_ColEdit::filterTypedKey(int box, qint16& keyAscii)
+void FM_ColEdit::filterTypedKey(int box, int& keyAscii)
 {
-    constexpr qint16 kTab = 9, kLineFeed = 10, kReturn = 13, kEscape = 27, kCopy = 3;
+    constexpr int kTab = 9, kLineFeed = 10, kReturn = 13, kEscape = 27, kCopy = 3;
     const bool edits = keyAscii != kTab && keyAscii != kLineFeed && keyAscii != kReturn && keyAscii != kEscape && keyAscii != kCopy;
     if (box == 0 && findAny_ && edits && !Txt_replace[0]->isReadOnly())
         Txt_replace[0]->clear();  // emptied, the box no longer stands for any value

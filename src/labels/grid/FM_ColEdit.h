@@ -63,7 +63,7 @@ private:
     // The find box shows any value (true) or the text it holds.
     void setFindAny(bool any);
     // A key typed into box `box`: any value gives way to typing, then the column's key filter.
-    void filterTypedKey(int box, qint16& keyAscii);
+    void filterTypedKey(int box, int& keyAscii);
     void numberPrompts(bool setNew);
     // Runs find and replace from the choices made; `prompting` asks before each change.
     void run(bool prompting);

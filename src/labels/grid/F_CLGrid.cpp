@@ -35,6 +35,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbConvert.h"
+#include "recwin/RecordEdit.h"
 #include "recwin/WindowActivation.h"
 
 namespace {
@@ -207,6 +208,8 @@ void F_CLGrid::connectGrid()
     connect(g, &DBGrid::DblClick, this, [g] { g->PostMsg(kMsgFloaterFromGrid); });
     connect(g, &DBGrid::Scroll, this, [this](bool&) { FloatersHide(*this); });
     connect(g, &DBGrid::ButtonClick, this, [this](int col) { TDbG_MLabs_ButtonClick(*this, col); });
+    connect(g, &DBGrid::RowColChange, this, [this] { editItemsRefresh(); });
+    connect(g, &DBGrid::EditorShown, this, [this] { editItemsRefresh(); });
     g->SelBookmarks().onChange = [this, repaint = std::move(g->SelBookmarks().onChange)] {
         if (repaint)
             repaint();
@@ -551,17 +554,18 @@ void F_CLGrid::TDbG_MLabs_BeforeColEdit(int colIndex, int keyAscii, bool& cancel
 
 void F_CLGrid::TDbG_MLabs_KeyPress(int& keyAscii)
 {
+    constexpr int kTab = 9, kEscape = 27;
     try {
-        qint16 key = qint16(keyAscii);
         const bool editingOn = state_.Toolbar.EditModeOn != 0;
         const bool permitted = state_.Toolbar.BtnAllowChanges != 0;
-        const bool handled = EnterEditMode(*this, editingOn, permitted, key);
-        keyAscii = key;
-        if (!handled)
+        if (!EnterEditMode(*this, editingOn, permitted, keyAscii))
             return;
         const int col = TDbG_MLabs->Col();
         if (isJoinedNameColumn(col)) {
-            if (keyAscii == 27)
+            // Tab moves on to the next cell, as in every other column.
+            if (keyAscii == kTab)
+                return;
+            if (keyAscii == kEscape)
                 FloatersHide(*this);
             else
                 FloatersShow(*this, qint16(col), true, keyAscii);
@@ -569,9 +573,7 @@ void F_CLGrid::TDbG_MLabs_KeyPress(int& keyAscii)
         } else if (col == CLCol::CIDNumber) {
             numberKeyPress(keyAscii);
         } else if (keyAscii != 13) {
-            key = qint16(keyAscii);
-            XKeyFilterInvalid(key);
-            keyAscii = key;
+            XKeyFilterInvalid(keyAscii);
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - TDbG_MLabs_KeyPress");
@@ -582,9 +584,7 @@ void F_CLGrid::TDbG_MLabs_KeyPress(int& keyAscii)
 // digit replaces.
 void F_CLGrid::numberKeyPress(int& keyAscii)
 {
-    qint16 key = qint16(keyAscii);
-    XKeyDigitsOnly(key);
-    keyAscii = key;
+    XKeyDigitsOnly(keyAscii);
     if (keyAscii == 0)
         return;
     auto* editor = qobject_cast<QLineEdit*>(TDbG_MLabs->editorWidget());
@@ -607,6 +607,22 @@ void F_CLGrid::TDbG_MLabs_Change()
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - TDbG_MLabs_Change");
     }
+}
+
+// The Edit items follow the current cell: whether a text editor is open on it and whether it
+// takes text at all.
+void F_CLGrid::editItemsRefresh()
+{
+    const int col = TDbG_MLabs->Col();
+    const bool editing = qobject_cast<QLineEdit*>(TDbG_MLabs->editorWidget()) != nullptr;
+    const bool takesText = !isJoinedNameColumn(col) && TDbG_MLabs->ColumnTakesText(col);
+    if (editing == state_.CellEditing && takesText == state_.CellTakesText)
+        return;
+    state_.CellEditing = editing;
+    state_.CellTakesText = takesText;
+    LabelEditFlagsCompute(LabelWindowKind::Grid, state_, RecordEditRightsOf(IMyIndex), state_.Menu, state_.Toolbar);
+    if (states_)
+        states_->applyEditItems();
 }
 
 void F_CLGrid::rowEdited(int colIndex)

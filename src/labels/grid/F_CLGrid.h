@@ -138,6 +138,7 @@ private:
     void numberKeyPress(int& keyAscii);
     // The row was changed by an edit: marks, quick view, menus and toolbar.
     void rowEdited(int colIndex);
+    void editItemsRefresh();
 
     // Clicks.
     void cmd_Goto_Click(int index);

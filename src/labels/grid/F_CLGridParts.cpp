@@ -1,6 +1,8 @@
 #include "labels/grid/F_CLGridParts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 
 #include "core/M_ErrorLog.h"
@@ -11,7 +13,6 @@
 #include "labels/grid/F_CLGridStyles.h"
 #include "labels/base/M_LabelSelect.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/TypedPaste.h"
 
 namespace {
 
@@ -124,19 +125,28 @@ bool XMakeColVisible(F_CLGrid& window, qint16 col)
 void TDBGTxTBoxEdCmds(qint16 command, DBGrid& grid)
 {
     try {
-        auto* editor = qobject_cast<QLineEdit*>(grid.editorWidget());
-        if (editor == nullptr || grid.Row() < 0 || grid.Col() < 0)
+        if (grid.Row() < 0 || grid.Col() < 0)
             return;
+        // On a cell not being edited, Copy takes the cell's text and Paste types into the cell.
+        auto* editor = qobject_cast<QLineEdit*>(grid.editorWidget());
         if (command == 3) {
-            editor->copy();
+            if (editor)
+                editor->copy();
+            else
+                QApplication::clipboard()->setText(grid.Columns(grid.Col()).Text());
             return;
         }
         if (grid.Columns(grid.Col()).Locked() || !grid.isEnabled())
             return;
+        if (command == 4) {
+            grid.PasteIntoCell();
+            return;
+        }
+        if (editor == nullptr)
+            return;
         switch (command) {
         case 0: editor->undo(); break;
         case 2: editor->cut(); break;
-        case 4: PasteAsTyped(*editor); break;
         case 5: editor->del(); break;
         default: break;
         }

@@ -503,7 +503,7 @@ void F_CLabel::Txt_Field_LostFocus(int box)
 // with editing on the equipment and signal boxes open their type-ahead editor, the Cable ID
 // box flips its tab page and the others drop what their field must not hold.  False drops
 // the key.
-bool F_CLabel::Txt_Field_KeyPress(int box, qint16& keyAscii, const QString& typed)
+bool F_CLabel::Txt_Field_KeyPress(int box, int& keyAscii, const QString& typed)
 {
     if (!EnterEditMode(*this, state_.Toolbar.EditModeOn != 0, state_.Toolbar.BtnAllowChanges != 0, keyAscii))
         return false;
@@ -520,7 +520,7 @@ bool F_CLabel::Txt_Field_KeyPress(int box, qint16& keyAscii, const QString& type
 }
 
 // The characters a box takes: digits in the number box, the valid characters elsewhere.
-void F_CLabel::filterBoxCharacter(int box, qint16& keyAscii)
+void F_CLabel::filterBoxCharacter(int box, int& keyAscii)
 {
     if (box == 26)
         XKeyDigitsOnly(keyAscii);
@@ -541,7 +541,7 @@ bool F_CLabel::eventFilter(QObject* watched, QEvent* event)
             || key->key() == Qt::Key_Backtab || IsSelectOrCopyKey(key))
             return false;
         const QChar typed = key->text().front();
-        qint16 keyAscii = typed.unicode() < 128 ? qint16(typed.unicode()) : qint16(128);
+        int keyAscii = typed.unicode() < 128 ? int(typed.unicode()) : 128;
         if (!Txt_Field_KeyPress(box, keyAscii, key->text()))
             return true;
         if (!key->matches(QKeySequence::Paste))

@@ -182,8 +182,8 @@ private:
     void Txt_Field_Change(int box);
     void Txt_Field_GotFocus(int box);
     void Txt_Field_LostFocus(int box);
-    bool Txt_Field_KeyPress(int box, qint16& keyAscii, const QString& typed);
-    void filterBoxCharacter(int box, qint16& keyAscii);
+    bool Txt_Field_KeyPress(int box, int& keyAscii, const QString& typed);
+    void filterBoxCharacter(int box, int& keyAscii);
     void cmd_local_Click(int index);
     void SSChk_LabStat_Click(int index);
     void opt_cidmode_Click(int index);

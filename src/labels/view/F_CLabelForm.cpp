@@ -81,7 +81,7 @@ void F_CLabel::makeBox(int box, bool multiLine)
     // A paste takes the box's characters as typed; the boxes that open a list or a window on a
     // key take none.
     SetTypingRule(*widget, [this, box](int& key) {
-        qint16 keyAscii = qint16(key < 128 ? key : 128);
+        int keyAscii = key < 128 ? key : 128;
         if (box == 0 || box == 6 || box == 7 || box == 12)
             keyAscii = 0;
         else

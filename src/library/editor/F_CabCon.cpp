@@ -215,7 +215,7 @@ QWidget* F_CabCon::buildTextPage(int box, const QString& tip, const QString& pre
 // Typed characters pass the key filter; one that is left changes the entry.
 void F_CabCon::watchKeys(QWidget* box)
 {
-    new KeyCodeFilter(box, [this, box](qint16& keyAscii) {
+    new KeyCodeFilter(box, [this, box](int& keyAscii) {
         XKeyFilterInvalid(keyAscii);
         if (keyAscii != 0 && !BoxLocked(box))
             CabConStateSet(true);

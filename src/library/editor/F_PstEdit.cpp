@@ -106,7 +106,7 @@ void F_PstEdit::buildControls()
     Txt_UsrData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(Txt_UsrData, 1);
     // Every key counts as a change, also one the filter drops.
-    new KeyCodeFilter(Txt_UsrData, [this](qint16& keyAscii) {
+    new KeyCodeFilter(Txt_UsrData, [this](int& keyAscii) {
         XKeyFilterInvalid(keyAscii);
         PresetStateRefresh(true);
     });

@@ -249,7 +249,7 @@ bool F_Wedit::editorKeyDropped(QChar typed)
 {
     if (typed.unicode() >= 128)
         return false;
-    qint16 keyAscii = qint16(typed.unicode());
+    int keyAscii = typed.unicode();
     XKeyFilterInvalid(keyAscii);
     if (keyAscii == 0)
         return true;

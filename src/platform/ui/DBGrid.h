@@ -194,6 +194,13 @@ public:
     void setEditActive(bool active);
     bool CurrentCellModified() const;
     QWidget* editorWidget() const { return editor_; }
+    // True when the cells of column `colIndex` are edited as text: the column is not locked and
+    // offers no list or check box.
+    bool ColumnTakesText(int colIndex) const;
+    // The clipboard into the current cell as typing would put it: with no cell editor open, the
+    // paste first passes KeyPress as the paste key (22), which may drop it, and then replaces the
+    // cell's text; with an editor open, it goes over the editor's selection.
+    void PasteIntoCell();
     // The selection in the open cell editor (0 and empty without one); setting SelText replaces it.
     int SelStart() const;
     int SelLength() const;
@@ -249,6 +256,8 @@ signals:
     void FetchRowStyle(int split, const QByteArray& bookmark, DBGridStyle& rowStyle);
     void FetchCellStyle(int condition, int split, const QByteArray& bookmark, int col, DBGridStyle& cellStyle);
     void PostEvent(int msgId);
+    // A cell editor was opened or closed.
+    void EditorShown(bool shown);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

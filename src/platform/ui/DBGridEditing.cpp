@@ -66,6 +66,7 @@ bool DBGrid::openEditor(int initialKey)
     editor_->installEventFilter(this);
     editor_->show();
     editor_->setFocus();
+    emit EditorShown(true);
     if (auto* line = qobject_cast<QLineEdit*>(editor_)) {
         if (initialKey >= 32 || initialKey == 8) {
             line->clear();  // the typed key starts a new text, within the limit
@@ -92,6 +93,7 @@ void DBGrid::closeEditor()
     editor->hide();
     editor->deleteLater();
     viewport()->update();
+    emit EditorShown(false);
 }
 
 void DBGrid::cancelCellEdit()
@@ -177,6 +179,27 @@ void DBGrid::pasteIntoEditor()
 {
     if (editor_)
         PasteAsTyped(*editor_);
+}
+
+bool DBGrid::ColumnTakesText(int colIndex) const
+{
+    if (colIndex < 0 || colIndex >= columns_.Count())
+        return false;
+    const DBGridColumn& column = columns_(colIndex);
+    return !column.Locked() && column.valueItems().Presentation == ValuePresentation::Normal
+           && column.DropDown().isEmpty();
+}
+
+void DBGrid::PasteIntoCell()
+{
+    constexpr int kPasteKey = 22;
+    if (!editor_) {
+        int key = kPasteKey;
+        emit KeyPress(key);
+        if (key == 0 || !openEditor(0))
+            return;
+    }
+    pasteIntoEditor();
 }
 
 bool DBGrid::filterEditorKey(QKeyEvent* event)

@@ -30,6 +30,21 @@ TypingRule* TypingRuleOf(const QWidget& box)
 }
 
 bool TypesIntoLine(int key) { return key >= 32 && key != 127; }
+
+// Ends the line box's current undo step, so that an undo stops here: moving the caret is what
+// ends a step, so the caret moves away and back, and the selection is set again as it was.
+void endUndoStep(QLineEdit& line)
+{
+    if (line.text().isEmpty())
+        return;
+    const int caret = line.cursorPosition();
+    const int start = line.selectionStart();
+    const int length = int(line.selectionLength());
+    line.setCursorPosition(caret == 0 ? 1 : caret - 1);
+    line.setCursorPosition(caret);
+    if (length > 0)
+        line.setSelection(caret == start ? start + length : start, caret == start ? -length : length);
+}
 bool TypesIntoText(int key) { return TypesIntoLine(key) || key == '\t' || key == '\n'; }
 
 }  // namespace
@@ -52,9 +67,11 @@ bool PasteAsTyped(QWidget& box)
         return true;
     const TypingRule* rule = TypingRuleOf(box);
     const QString pasted = QApplication::clipboard()->text();
-    // One paste is one step of the multi-line box's undo.
+    // One paste is one step of the box's undo.
     QTextCursor caret = text ? text->textCursor() : QTextCursor();
     caret.beginEditBlock();
+    if (line)
+        endUndoStep(*line);
     for (const QChar character : pasted) {
         if (character == QLatin1Char('\r'))
             continue;
@@ -67,6 +84,8 @@ bool PasteAsTyped(QWidget& box)
             caret.insertText(QString(QChar(key)));
     }
     caret.endEditBlock();
+    if (line)
+        endUndoStep(*line);
     if (text)
         text->setTextCursor(caret);
     return true;

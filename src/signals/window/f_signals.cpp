@@ -459,9 +459,7 @@ void f_signals::H_tdbg_sig_KeyPress(DBGrid& grid, int& keyAscii)
                              : &grid == tdbg_VirtInSig ? kMemberNotesCol
                                                        : kVirtualNotesCol;
         if (grid.Columns(notesCol).BackColor() != kBrowseColour) {
-            qint16 key = qint16(keyAscii);
-            XKeyFilterInvalid(key);
-            keyAscii = key;
+            XKeyFilterInvalid(keyAscii);
         } else if (keyAscii != kKeyTab) {
             keyAscii = 0;
             Beep();

@@ -143,6 +143,7 @@ QWidget* f_signals::buildSignalsPage()
         lst_data[i]->setObjectName(QString("lst_data(%1)").arg(i));
         lst_data[i]->setSortingEnabled(true);
         lst_data[i]->resize(TwipsToPixelsX(2325), TwipsToPixelsY(2760));
+        lst_data[i]->setFocusPolicy(Qt::NoFocus);  // a pick leaves the keys with the grid
         lst_data[i]->hide();
         connect(lst_data[i], &QListWidget::itemClicked, this, [this, i](QListWidgetItem* item) { lst_data_Click(i, item); });
     }

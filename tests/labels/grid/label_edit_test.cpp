@@ -95,8 +95,14 @@ TEST(LabelEditFlags, RightsEditingAndTheDeletedMarkGateTheEditCommands)
     LabelEditFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
     EXPECT_EQ(toolbar.BtnAdd, 0);  // no session right
     EXPECT_EQ(toolbar.BtnAllowChanges, 0);
-    EXPECT_EQ(menu.EditCut, -1);   // the grid's Cut needs no editing mode
+    EXPECT_EQ(menu.EditCut, 0);    // the grid's Cut, Clear and Undo need an open cell editor
+    EXPECT_EQ(menu.EditPaste, 0);  // and its Paste a cell that takes text
+    EXPECT_EQ(menu.EditCopy, -1);
+    s.CellEditing = s.CellTakesText = true;
+    LabelEditFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
+    EXPECT_EQ(menu.EditCut, -1);   // but no editing mode
     EXPECT_EQ(menu.EditUndo, -1);
+    EXPECT_EQ(menu.EditPaste, -1);
 
     LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
     EXPECT_EQ(toolbar.BtnAddCopy, -1);
