@@ -255,7 +255,12 @@ void XFormPlacement(QWidget* window, FormPlacement& placement, qint16 mode)
         setGeometryTwips(window, placement.Left, placement.Top, placement.Width, placement.Height);
         return;
     }
-    window->showNormal();
+    // A window still being made (a child window before it is placed in the main window) only
+    // takes the state: shown now, it would come up as a window of its own and take the keyboard.
+    if (window->isWindow() && !window->isVisible())
+        window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    else
+        window->showNormal();
     // A window larger than the main window's area keeps its title bar and left edge in view.
     if (window->x() < 0 || window->y() < 0)
         window->move(std::max(0, window->x()), std::max(0, window->y()));

@@ -86,6 +86,7 @@ F_CLGrid::F_CLGrid()
     setObjectName("F_CLGrid");
     setWindowTitle("Grid");
     buildWindow();
+    setFocusProxy(TDbG_MLabs);  // the window that gets the keys gives them to its grid
 }
 
 F_CLGrid::~F_CLGrid() = default;

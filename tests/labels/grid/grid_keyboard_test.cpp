@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int kNoteColumn = 4;  // "A - Note", LZZAPNO
+constexpr int kNoteColumn = 4;     // "A - Note", LZZAPNO
+constexpr int kViewGridButton = 6;  // the toolbar's multiple-label view
 
 enum EditItem { Undo = 0, Cut = 2, Copy = 3, Paste = 4, Clear = 5 };
 
@@ -218,6 +219,20 @@ TEST_F(GridKeyboardTest, TwentyLabelsKeyedInByTheKeyboardAlone)
         EXPECT_EQ(value(termField, row.label).toString(), row.term);
         EXPECT_EQ(value("LZZAPNO", row.label).toString(), row.note);
     }
+}
+
+// A grid opened from the toolbar takes the keys at once: a key typed next reaches its grid, and
+// no window of its own comes up before it is placed in the main window.
+TEST_F(GridKeyboardTest, AGridOpenedFromTheToolbarTakesTheKeys)
+{
+    DBShowWIn(kSlot, kKindSingleLabel);
+    QApplication::processEvents();
+    QTest::mouseClick(main->toolbarButton(kViewGridButton), Qt::LeftButton);
+    QApplication::processEvents();
+    auto* window = qobject_cast<F_CLGrid*>(gSlotForms[kSlot].LabelGrid.data());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(QApplication::activeWindow(), main.get());
+    EXPECT_EQ(focus(), window->TDbG_MLabs) << "the keys went to " << focusName().toStdString();
 }
 
 // The single-label window's type-ahead gives the keys back to the end's box it opened from.
