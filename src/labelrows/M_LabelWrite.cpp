@@ -6,9 +6,7 @@
 
 #include "core/M_DBKit.h"
 #include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
 #include "labelrows/M_LabelMarks.h"
-#include "labelrows/M_Unique.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
@@ -55,10 +53,7 @@ bool AssignsEnds(const QString& assignments)
 }  // namespace
 
 LabelWriter::LabelWriter(dao::Database& db, qint16 slot, LabelUniqueRule unique)
-    : db_(db),
-      slot_(slot),
-      unique_(unique),
-      testing_(unique == LabelUniqueRule::Test && SlotIsValid(slot) && UniqueAnyFlagSet(gSlotUnique[slot].FieldFlags))
+    : db_(db), slot_(slot), rule_(slot, unique)
 {
 }
 
@@ -67,12 +62,16 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
     if (keys.empty())
         return 0;
     const bool rewritesAdjacency = AssignsEnds(change.Assignments) && keepsAdjacency();
-    const QString cleared = unique_ == LabelUniqueRule::Clear ? QStringLiteral(", LZZUN = 0") : QString();
-    const QString assignments = "UPDATE A SET " + change.Assignments + cleared + ", G_TZZV = Nz(G_TZZV, 0) + 1 WHERE ";
+    // The rule's mask goes with the statement when no label's values decide it; a label whose
+    // values decide it is tested once written.
+    const std::optional<qint32> mask = rule_.fixedMask();
+    const QString masked = mask ? ", LZZUN = " + QString::number(*mask) : QString();
+    const QString assignments = "UPDATE A SET " + change.Assignments + masked
+                                + ", G_TZZV = " + LabelRowRule::versionAfterExpression() + " WHERE ";
     // A label that is completed or tested after its write is written by itself, each in the order
     // given, so that it is tested against the labels before it as written and those after it as
     // they were: as if the labels had been written one at a time.
-    const bool perRow = testing_ || change.completeRow;
+    const bool perRow = rule_.testsValues() || change.completeRow;
     const size_t perStatement = perRow ? 1 : std::min(keys.size(), kKeysPerStatement);
     const QString statement = assignments
                               + (perRow ? QStringLiteral("G_TZZPC = ?") : "G_TZZPC In (" + placeholders(perStatement) + ")")
@@ -97,8 +96,7 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
         if (perRow && affected > 0) {
             if (change.completeRow)
                 change.completeRow(keys[first]);
-            if (testing_)
-                CLabelUniqueDB(db_, QStringLiteral("A"), slot_, keys[first]);
+            rule_.testStored(db_, keys[first]);
         }
         if (rewritten.size() >= qsizetype(kKeysPerStatement))
             rewriteAdjacency();
@@ -146,7 +144,7 @@ void LabelRecordUpdate(dao::Database& db, dao::Recordset& label)
 
 void LabelVersionRaise(dao::Database& db, qint32 key)
 {
-    db.Execute("UPDATE A SET G_TZZV = G_TZZV + 1 WHERE G_TZZPC = ?", QVariantList{key});
+    db.Execute("UPDATE A SET G_TZZV = " + LabelRowRule::versionAfterExpression() + " WHERE G_TZZPC = ?", QVariantList{key});
 }
 
 void LabelRemove(dao::Database& db, qint32 key, bool permanent)

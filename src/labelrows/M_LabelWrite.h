@@ -7,20 +7,16 @@
 #include <vector>
 
 #include "core/M_Sync.h"
+#include "labelrows/M_LabelRowRule.h"
 
 namespace dao {
 class Database;
 class Recordset;
 }
 
-// The rules every write of a label row follows, whoever writes it: the uniqueness test of the
-// written label and its failure mask in LZZUN, one more version (G_TZZV + 1), and one label-field
-// change counted for the slot, so that the slot's other windows read their labels again.
-
-// What a writer does with a written label's uniqueness mask: test it under the slot's settings,
-// leave LZZUN as it is (the writer sets or keeps it itself), or clear it to 0 (labels whose
-// uniqueness no one has asked about yet).
-enum class LabelUniqueRule { Test, Keep, Clear };
+// The rules every write of a label row follows, whoever writes it: the uniqueness mask and the
+// version of the label row rule (M_LabelRowRule.h), and one label-field change counted for the
+// slot, so that the slot's other windows read their labels again.
 
 // A change written into a set of labels of table A: the column assignments (Jet SQL, "?" for the
 // bound values) and the condition a label must meet beside its key.  `completeRow` composes what
@@ -58,8 +54,7 @@ private:
 
     dao::Database& db_;
     qint16 slot_;
-    LabelUniqueRule unique_;
-    bool testing_;
+    LabelRowRule rule_;
     qint32 written_ = 0;
     std::optional<bool> keepsAdjacency_;
 };
@@ -74,7 +69,7 @@ bool LabelsKeepAdjacency(dao::Database& db);
 // is written and the failure is raised; the window keeps its edit.
 void LabelRecordUpdate(dao::Database& db, dao::Recordset& label);
 
-// Raises the version of the label `key` alone, so that a window holding its row reads it again
+// Raises the version of the label `key` alone (by the label row rule), so that a window holding its row reads it again
 // rather than write its old values back over a change made by statement (tags, marks).
 void LabelVersionRaise(dao::Database& db, qint32 key);
 // Deletes the label `key`, or with `permanent` false marks it deleted, and removes its adjacency

@@ -19,6 +19,7 @@
 #include "labels/grid/F_CLGrid.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/ui/DBGrid.h"
 #include "session/M_DBUpgrade.h"
 #include "shell/F_Main.h"
 #include "stock/M_CLTypes.h"
@@ -72,6 +73,12 @@ void LabelSlotTest::TearDown()
     gSlots[kSlot].Reset();
     db.reset();
     LabelDatabaseTest::TearDown();
+}
+
+QWidget* LabelSlotTest::gridKeyTarget(F_CLGrid& grid)
+{
+    QWidget* editor = grid.TDbG_MLabs->editorWidget();
+    return editor ? editor : grid.TDbG_MLabs;
 }
 
 F_CLGrid* LabelSlotTest::openGrid(bool maximised)

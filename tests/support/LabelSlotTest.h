@@ -6,6 +6,7 @@
 
 class F_CLGrid;
 class F_Main;
+class QWidget;
 
 // A label database in slot 1 with every right granted, beside a main window, with the program's
 // tables of bits, fields, label types, layouts and sorts loaded.
@@ -24,6 +25,15 @@ protected:
 
     // Opens a label grid of the slot as the slot's window table does, and activates it.
     F_CLGrid* openGrid(bool maximised = false);
+    // Where keys typed into a label grid go: its open cell editor, else the grid.
+    static QWidget* gridKeyTarget(F_CLGrid& grid);
+    // Turns on "Allow Editing and Changes" of a slot window (its Record command 3).
+    template <typename Window>
+    static void allowEditing(Window& window)
+    {
+        qint16 allow = 3;
+        window.FMR_Cmds(allow);
+    }
     // The value of `field` of the label with key `key`, read past the layer.
     QVariant value(const QString& field, qint32 key);
     // Ties end A of `label` through a window, `tie(n)` tying it to `racks[n]`, first to racks[0]

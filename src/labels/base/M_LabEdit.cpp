@@ -134,38 +134,43 @@ void SetLabChanged(LabelEditWindow& window, bool changed)
     }
 }
 
-bool CLabelUniqueFld(LabelEditWindow& window, qint32& mask)
+namespace {
+
+// The label row rule's values for the window's current label: its pending tested values are read
+// only when the rule tests them.
+LabelRowValues pendingRowValues(LabelEditWindow& window, const QVariant& version, LabelUniqueRule unique)
 {
+    const QString source = isGrid(window) ? QStringLiteral("CLabelUniqueFld - Grid") : QStringLiteral("CLabelUniqueFld - 1 lab");
+    const LabelRowRule rule(window.labelSlot(), unique);
+    UniqueLabelValues values;
+    qint32 key = -1;
     try {
-        const qint16 slot = window.labelSlot();
-        const UniqueSettings settings = gSlotUnique[slot];
-        UniqueLabelValues values;
-        qint32 recordId = -1;
-        dao::Database* db = window.labelDatabase();
-        if (UniqueAnyFlagSet(settings.FieldFlags)) {
-            if (!db)
-                return false;
-            window.uniqueValues(values, recordId);
-        }
-        mask = db ? UniqueMaskOf(*db, "A", recordId, values, settings) : 0;
-        return true;
+        if (rule.testsValues())
+            window.uniqueValues(values, key);
     } catch (const std::exception& error) {
-        ELogTrapped(error, isGrid(window) ? "CLabelUniqueFld - Grid" : "CLabelUniqueFld - 1 lab");
-        return false;
+        ELogTrapped(error, source);
+        LabelRowValues kept;
+        kept.Version = LabelRowRule::versionAfter(version);
+        return kept;
     }
+    return rule.rowValues(window.labelDatabase(), key, values, version, source);
 }
 
-LabelRowRules LabelRowRulesOf(LabelEditWindow& window, qint32 version, LabelUniqueRule unique)
+}  // namespace
+
+bool CLabelUniqueFld(LabelEditWindow& window, qint32& mask)
 {
-    LabelRowRules rules;
-    qint32 mask = 0;
-    if (unique == LabelUniqueRule::Clear)
-        rules.Unique = 0;
-    else if (unique == LabelUniqueRule::Test && CLabelUniqueFld(window, mask))
-        rules.Unique = mask;
-    rules.Version = version + 1;
+    const std::optional<qint32> tested = pendingRowValues(window, QVariant(), LabelUniqueRule::Test).Unique;
+    if (tested)
+        mask = *tested;
+    return tested.has_value();
+}
+
+LabelRowValues LabelRowRulesOf(LabelEditWindow& window, const QVariant& version, LabelUniqueRule unique)
+{
+    const LabelRowValues row = pendingRowValues(window, version, unique);
     SYNC_Bump(kSyncLabelFields, window.labelSlot(), window.editState().Sync);
-    return rules;
+    return row;
 }
 
 void SyncFix(LabelEditWindow& window)

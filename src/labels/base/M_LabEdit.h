@@ -2,7 +2,7 @@
 #include <QString>
 #include <optional>
 
-#include "labelrows/M_LabelWrite.h"
+#include "labelrows/M_LabelRowRule.h"
 #include "labelrows/M_Unique.h"
 #include "recwin/RecordEdit.h"
 
@@ -71,17 +71,15 @@ void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& state, co
 // selection count and calls the window's SetMenuBar; a change clears Printed and Reported.  The
 // toolbar is not applied here: the callers apply it.
 void SetLabChanged(LabelEditWindow& window, bool changed);
-// The unique-failure mask of the current label about to be written; false (logged, `mask`
-// untouched) when a test could not run.  0 without a flagged column.
+// The unique-failure mask of the current label about to be written, by the label row rule;
+// false (logged, `mask` untouched) when a test could not run.  0 without a flagged column.
 bool CLabelUniqueFld(LabelEditWindow& window, qint32& mask);
-// The rule values of one label that a window's recordset is about to write, its edited values
-// not yet stored: the mask to store (none while LZZUN stays as it is) and the raised version.
-// The label-field change is counted for the window's slot.
-struct LabelRowRules {
-    std::optional<qint32> Unique;
-    qint32 Version = 0;
-};
-LabelRowRules LabelRowRulesOf(LabelEditWindow& window, qint32 version, LabelUniqueRule unique = LabelUniqueRule::Test);
+// The values the label row rule gives the label a window's recordset is about to write, from the
+// window's pending values of its tested columns and the version `version` the label holds: the
+// mask to store (none while LZZUN stays as it is) and the version.  The label-field change is
+// counted for the window's slot.
+LabelRowValues LabelRowRulesOf(LabelEditWindow& window, const QVariant& version,
+                               LabelUniqueRule unique = LabelUniqueRule::Test);
 // Catches up with the changes other windows of the slot made since the window last looked:
 // writes the pending edit if its label still exists (and counts that as a label-field change),
 // runs the label query again and returns to the same label.

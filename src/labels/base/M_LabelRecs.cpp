@@ -124,13 +124,14 @@ struct AddRun {
     // labels counted so far.
     void addBlanks(qint16 count, Progress& progress)
     {
-        const bool testing = UniqueAnyFlagSet(gSlotUnique[slot].FieldFlags);
+        const LabelRowRule rule(slot);
+        const bool testing = rule.testsValues();
         NewLabelRow row;
         row.set("LZZLY", settings.SZZDLA);
         row.set("LZZTY", settings.SZZDCL);
         row.set("LZZPDIR", settings.DZZFLO);
-        if (!testing)
-            row.set("LZZUN", 0);  // the failure mask of a label tested under no flag
+        if (const std::optional<qint32> mask = rule.fixedMask())
+            row.set("LZZUN", *mask);  // the failure mask of a label tested under no flag
         NewLabelWriter writer(db);
         const auto testWritten = [&] {
             remember(writer.firstKey());

@@ -702,11 +702,11 @@ void F_CLGrid::TDbG_MLabs_BeforeUpdate(bool& cancel)
     try {
         if (!state_.AllowUpdate)
             return;
-        const LabelRowRules rules = LabelRowRulesOf(*this, XNullToLong(cellValue(CLCol::Version)),
-                                                    gReplaceOnUnique ? LabelUniqueRule::Keep : LabelUniqueRule::Test);
-        if (rules.Unique)
-            setCellValue(CLCol::Unique, *rules.Unique);
-        setCellValue(CLCol::Version, rules.Version);
+        const LabelRowValues row = LabelRowRulesOf(*this, cellValue(CLCol::Version),
+                                                   gReplaceOnUnique ? LabelUniqueRule::Keep : LabelUniqueRule::Test);
+        if (row.Unique)
+            setCellValue(CLCol::Unique, *row.Unique);
+        setCellValue(CLCol::Version, row.Version);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - TDbG_MLabs_BeforeUpdate");
     }
@@ -782,7 +782,7 @@ void F_CLGrid::SSChk_Tagged_Click(bool tagged)
     try {
         DBGridColumns& columns = TDbG_MLabs->Columns();
         columns(CLCol::Tagged).setValue(tagged);
-        columns(CLCol::Version).setValue(XNullToLong(columns(CLCol::Version).Value()) + 1);
+        columns(CLCol::Version).setValue(LabelRowRule::versionAfter(columns(CLCol::Version).Value()));
         SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
         state_.DataChanged = true;
         TDbG_MLabs->setFocus();

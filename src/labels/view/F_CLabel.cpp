@@ -183,7 +183,7 @@ qint32 F_CLabel::MiscNumber(int index) const
 
 void F_CLabel::CountCodeChange()
 {
-    SetMiscValue(MiscVersion, MiscNumber(MiscVersion) + 1);
+    SetMiscValue(MiscVersion, LabelRowRule::versionAfter(misc_[MiscVersion]));
     SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
 }
 
@@ -281,10 +281,10 @@ void F_CLabel::Dat_Labs_Validate(int& action, int& save)
         SetMiscValue(MiscMode, qint16(Val(frm_cidopt->property("tag").toString())));
         SetMiscValue(MiscZeros, qint16(Cmb_CIDn0->currentIndex()));
         SetMiscValue(MiscCableID, FieldText(12));
-        const LabelRowRules rules = LabelRowRulesOf(*this, MiscNumber(MiscVersion));
-        if (rules.Unique)
-            SetMiscValue(MiscUnique, *rules.Unique);
-        SetMiscValue(MiscVersion, rules.Version);
+        const LabelRowValues row = LabelRowRulesOf(*this, versionBefore);
+        if (row.Unique)
+            SetMiscValue(MiscUnique, *row.Unique);
+        SetMiscValue(MiscVersion, row.Version);
     }
     if (!writePending()) {
         misc_[MiscVersion] = versionBefore;

@@ -360,7 +360,7 @@ bool F_Wedit::writeLabel()
         writer.write(change, {labelKey_});
         transaction.commit();
         writer.finish(state_.Sync);
-        fixed_[FixedVersion] = QString::number(versionAtLoad_ + 1);
+        fixed_[FixedVersion] = QString::number(LabelRowRule::versionAfter(versionAtLoad_));
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "Dat_Labs_Error - F_Wedit");
@@ -465,7 +465,7 @@ void F_Wedit::WiringStateRefresh(bool changed)
 {
     state_.DataChanged = changed;
     if (changed)
-        fixed_[FixedVersion] = QString::number(versionAtLoad_ + 1);
+        fixed_[FixedVersion] = QString::number(LabelRowRule::versionAfter(versionAtLoad_));
     menuFlagsCompute();
     applyToolbar();
     SetMenuBar();

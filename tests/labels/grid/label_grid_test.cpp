@@ -45,17 +45,7 @@ protected:
         SlotWindowFrame(grid)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    static void allowEditing(F_CLGrid& grid)
-    {
-        qint16 allow = 3;
-        grid.FMR_Cmds(allow);
-    }
-    // Where typed keys go: the open cell editor, else the grid.
-    static QWidget* keyTarget(F_CLGrid& grid)
-    {
-        QWidget* editor = grid.TDbG_MLabs->editorWidget();
-        return editor ? editor : grid.TDbG_MLabs;
-    }
+    static QWidget* keyTarget(F_CLGrid& grid) { return gridKeyTarget(grid); }
     // Types `text` into the current row's cell of `column`.
     static void typeInto(F_CLGrid& grid, int column, const QString& text)
     {
