@@ -243,9 +243,6 @@ void TBarLibButtonSet(bool shown)
     XMainWindow()->menuItem("MV", 5)->setEnabled(shown);
 }
 
-void TBarDisable() { XMainWindow()->setToolbarEnabled(false); }
-void TBarEnable() { XMainWindow()->setToolbarEnabled(true); }
-
 void MenuMatchViewsSet(qint16 slot, qint16 kind)
 {
     const DBSlotForms& forms = gSlotForms[slot];

@@ -152,9 +152,6 @@ void TBarDBButtonSet(qint16 slot, const QString& tip, bool shown);
 void TBarOpenButtonShow(bool shown);
 // The cable/connector library's toolbar button and View-menu item.
 void TBarLibButtonSet(bool shown);
-// The whole toolbar strip, while a cancel box is up.
-void TBarDisable();
-void TBarEnable();
 // Enables the Find/Goto items that match another view of the slot, from the slot's open windows;
 // the caller's own kind stays disabled.
 void MenuMatchViewsSet(qint16 slot, qint16 kind);

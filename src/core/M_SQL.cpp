@@ -130,13 +130,6 @@ QString gSQL_SelLabelEnds()
         "SELECT LZZAD,LZZAC,LZZAA,LZZBD,LZZBC,LZZBA,LZZC1,LZZC2,LZZC3,LZZC4,LZZC5,LZZCL,LZZCT FROM A WHERE G_TZZPC = ");
 }
 
-QString gSQL_SelLabelFull(const QString& table)
-{
-    return "SELECT LZZAD,LZZAC,LZZAA,LZZBD,LZZBC,LZZBA,LZZIC,LZZC1,LZZC2,LZZC3,LZZC4,LZZC5,LZZCL,LZZCT,LZZIM,LZZIT1,"
-           "LZZIN,LZZIT2 FROM "
-           + table + " WHERE G_TZZPC = ";
-}
-
 QString gSQL_LabelDateText(const QDateTime& moment)
 {
     return Format(moment, QStringLiteral("dd/mm/yyyy"));
@@ -215,37 +208,14 @@ QString gSQL_UpdLongByPC(const QString& column, qint32 value, qint32 key, const 
     return gSQL_UpdLongAll(column, value, table) + WhereKey(key);
 }
 
-QString gSQL_UpdLongWhere(const QString& column, qint32 value, const QString& whereColumn, qint32 whereValue,
-                          const QString& table)
-{
-    return gSQL_UpdLongAll(column, value, table) + " WHERE " + whereColumn + " = " + Num(whereValue);
-}
-
 QString gSQL_UpdLongAll(const QString& column, qint32 value, const QString& table)
 {
     return "UPDATE " + table + " SET " + column + " = " + Num(value);
 }
 
-QString gSQL_UpdIntByPC(const QString& column, qint16 value, qint32 key, const QString& table)
-{
-    return gSQL_UpdLongByPC(column, value, key, table);
-}
-
 QString gSQL_UpdTextByPC(const QString& column, const QString& text, qint32 key, const QString& table)
 {
     return "UPDATE " + table + " SET " + column + " = " + Quoted(text) + WhereKey(key);
-}
-
-QString gSQL_UpdTextWhere(const QString& column, const QString& text, const QString& whereColumn,
-                          const QString& whereText, const QString& table)
-{
-    return "UPDATE " + table + " SET " + column + " = " + Quoted(text) + " WHERE " + whereColumn + " = "
-           + Quoted(whereText);
-}
-
-QString gSQL_UpdEqDoc(const QString& documents, qint32 key)
-{
-    return gSQL_UpdTextByPC(QStringLiteral("TEQDOC"), documents, key, QStringLiteral("TEQ"));
 }
 
 bool gSQL_GetMax_PC(dao::Database& db, qint32& key, const QString& table)

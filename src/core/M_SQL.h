@@ -30,7 +30,6 @@ void gSQL_Init();
 
 // Label statements (table A unless a table is given).
 QString gSQL_SelLabelEnds();
-QString gSQL_SelLabelFull(const QString& table);
 // The values of a new label with the cable-ID defaults prepared by gSQL_Init, made now, in the
 // order of gSQL_LabelColumns.
 QVariantList gSQL_DefaultLabelValues();
@@ -57,14 +56,8 @@ QString gSQL_DelByPC2(const QString& table, qint32 key);
 QString gSQL_DelWhere(const QString& table, const QString& column, qint32 value);
 QString gSQL_DelAll(const QString& table);
 QString gSQL_UpdLongByPC(const QString& column, qint32 value, qint32 key, const QString& table);
-QString gSQL_UpdLongWhere(const QString& column, qint32 value, const QString& whereColumn, qint32 whereValue,
-                          const QString& table);
 QString gSQL_UpdLongAll(const QString& column, qint32 value, const QString& table);
-QString gSQL_UpdIntByPC(const QString& column, qint16 value, qint32 key, const QString& table);
 QString gSQL_UpdTextByPC(const QString& column, const QString& text, qint32 key, const QString& table);
-QString gSQL_UpdTextWhere(const QString& column, const QString& text, const QString& whereColumn,
-                          const QString& whereText, const QString& table);
-QString gSQL_UpdEqDoc(const QString& documents, qint32 key);
 
 // Lookups.  Each sets its outputs to their starting values first, and returns false when nothing
 // was found (silently) or after a logged failure.

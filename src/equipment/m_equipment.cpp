@@ -171,11 +171,6 @@ void EQ_ColLetterSetShow(bool show, QString& layout, const QAbstractItemView* li
     layout[position - 1] = show ? letter.toUpper() : letter.toLower();
 }
 
-void EQ_ColLetterSwap(bool up, QString& layout, const QAbstractItemView* list)
-{
-    EQ_ColLetterSwapAt(up, layout, listRow(list));
-}
-
 void EQ_ColLetterSwapAt(bool up, QString& layout, qint32 row)
 {
     if (up ? row < 1 : (row < 0 || row > kEQDataColumnCount - 2))

@@ -52,10 +52,8 @@ void EQ_ColLetterDecode(const QString& letter, bool& shown, qint16& order);
 // Shows (upper case) or hides (lower case) column `index`; a negative index takes the column of
 // the list's current row, whose Qt::UserRole holds it.  Nothing changes outside the string.
 void EQ_ColLetterSetShow(bool show, QString& layout, const QAbstractItemView* list, qint32 index);
-// Moves the column at the list's current row (the row is the column's display place) one place
-// up or down by exchanging its order with its neighbour's.
-void EQ_ColLetterSwap(bool up, QString& layout, const QAbstractItemView* list);
-// The same, from a display place: what the list-driven form calls.
+// Moves the column at display place `row` one place up or down by exchanging its order with its
+// neighbour's.
 void EQ_ColLetterSwapAt(bool up, QString& layout, qint32 row);
 // `col` when it is a sort column (1 to 24), else 0.
 qint32 EQ_ValidSortCol(qint32 col);

@@ -163,11 +163,6 @@ void LayBandColours(const QString& text, BandColours& colours)
     }
 }
 
-QString LaySQLCopyToQueue(const QString& name)
-{
-    return "INSERT INTO BA SELECT " + gLayColumns + " FROM B WHERE (YZZNA = '" + XStrSQLQuote(name) + "')";
-}
-
 QString LaySQLDuplicate(qint32 key)
 {
     return "INSERT INTO B SELECT " + gLayColumns + " FROM B WHERE (G_TZZPC = " + QString::number(key) + ")";

@@ -113,8 +113,6 @@ QString LayBandText(const BandColours& colours);
 // VbError for a text of 32758 bytes or more.
 void LayBandColours(const QString& text, BandColours& colours);
 
-// The statement copying the layout `name` of table B into the attached print-queue table BA.
-QString LaySQLCopyToQueue(const QString& name);
 // The statement copying the layout row `key` of table B into a new row of B.
 QString LaySQLDuplicate(qint32 key);
 

@@ -17,18 +17,10 @@ TEST(SqlBuilders, StatementsReadExactlyAsTheSystemWritesThem)
         {gSQL_DelAll("SD_"), "DELETE * FROM SD_"},
         {gSQL_SelLabelEnds() + "3",
          "SELECT LZZAD,LZZAC,LZZAA,LZZBD,LZZBC,LZZBA,LZZC1,LZZC2,LZZC3,LZZC4,LZZC5,LZZCL,LZZCT FROM A WHERE G_TZZPC = 3"},
-        {gSQL_SelLabelFull("AA"),
-         "SELECT LZZAD,LZZAC,LZZAA,LZZBD,LZZBC,LZZBA,LZZIC,LZZC1,LZZC2,LZZC3,LZZC4,LZZC5,LZZCL,LZZCT,LZZIM,LZZIT1,LZZIN,"
-         "LZZIT2 FROM AA WHERE G_TZZPC = "},
         {gSQL_DupRecord("TEQ", "TEQNA,TEQDOC", 3),
          "INSERT INTO TEQ SELECT TEQNA,TEQDOC FROM TEQ WHERE TEQ.G_TZZPC = 3"},
         {gSQL_UpdLongByPC("LZZST", -1, 7, "A"), "UPDATE A SET LZZST = -1 WHERE G_TZZPC = 7"},
-        {gSQL_UpdLongWhere("LZZST", 0, "LZZST", 12, "A"), "UPDATE A SET LZZST = 0 WHERE LZZST = 12"},
         {gSQL_UpdLongAll("LZZPS", 0, "A"), "UPDATE A SET LZZPS = 0"},
-        {gSQL_UpdIntByPC("LZZPF", -1, 7, "A"), "UPDATE A SET LZZPF = -1 WHERE G_TZZPC = 7"},
-        {gSQL_UpdTextWhere("YZZNA", "new", "YZZNA", "it's", "B"),
-         "UPDATE B SET YZZNA = 'new' WHERE YZZNA = 'it''s'"},
-        {gSQL_UpdEqDoc("a'b", 11), "UPDATE TEQ SET TEQDOC = 'a''b' WHERE G_TZZPC = 11"},
     };
     for (const auto& [built, expected] : cases)
         EXPECT_EQ(built, expected);

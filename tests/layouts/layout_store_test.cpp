@@ -261,8 +261,6 @@ TEST_F(LayoutStoreTest, ShortLongAndMissingBandTexts)
 
 TEST_F(LayoutStoreTest, CopyStatementsCarryEveryColumnButTheKey)
 {
-    EXPECT_EQ(LaySQLCopyToQueue("Rack's"),
-              "INSERT INTO BA SELECT " + gLayColumns + " FROM B WHERE (YZZNA = 'Rack''s')");
     EXPECT_TRUE(LaySQLDuplicate(17).endsWith(" FROM B WHERE (G_TZZPC = 17)"));
     EXPECT_TRUE(LaySQLDuplicate(-3).endsWith("(G_TZZPC = -3)"));
 
@@ -270,18 +268,6 @@ TEST_F(LayoutStoreTest, CopyStatementsCarryEveryColumnButTheKey)
     db_->Execute("UPDATE B SET YZZNA = 'Rack''s', G_TZZV = 9", dao::dbFailOnError);
     db_->Execute(LaySQLDuplicate(1), dao::dbFailOnError);
     EXPECT_EQ(value(*db_, "SELECT count(*) FROM B WHERE G_TZZV = 9 AND YZZNA = 'Rack''s'").toInt(), 2);
-
-    // Into the print queue's table, attached as BA.
-    {
-        auto queueFile = createWithTableB("queue.CLD");
-        appendNewerElementGroups(*queueFile);
-    }
-    auto queue = db_->CreateTableDef("BA", 0, "B", ";DATABASE=" + path("queue.CLD"));
-    db_->TableDefs().Append(queue);
-    db_->Execute(LaySQLCopyToQueue("rack's"), dao::dbFailOnError);
-    EXPECT_EQ(db_->RecordsAffected(), 2);
-    EXPECT_EQ(value(*db_, "SELECT max(YZZIPT) FROM BA").toInt(), 375);
-    EXPECT_EQ(value(*db_, "SELECT min(YZZSDPT) FROM BA").toInt(), -1547);
 }
 
 TEST_F(LayoutStoreTest, PickListHoldsEveryNameAndTheDetailsMessageNamesTheDatabase)

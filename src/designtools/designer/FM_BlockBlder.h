@@ -140,7 +140,6 @@ private:
     void fillElementList();
     void addElementEntry(qint16 slot);
     void showDrawingFields();
-    void takeDrawingFields();
     void pagePressed(Qt::MouseButton button, QPointF at);
     void pageMoved(QPointF at);
     void pageReleased();

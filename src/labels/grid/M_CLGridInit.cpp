@@ -149,12 +149,6 @@ bool CLGridInit(DBGrid& grid, qint16 slot)
 
 bool GridFont(DBGrid& grid) { return GridFontChoose(grid, "GridFont"); }
 
-bool GetGridFont(DBGrid& grid, QFont& font)
-{
-    font = grid.font();
-    return true;
-}
-
 bool GridWidth(DBGrid& grid)
 {
     try {

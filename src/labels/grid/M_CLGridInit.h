@@ -40,8 +40,6 @@ inline constexpr int RecID = 38;
 bool CLGridInit(DBGrid& grid, qint16 slot);
 // Lets the user choose the grid's font; false when cancelled.
 bool GridFont(DBGrid& grid);
-// The grid's font; false after a logged failure.
-bool GetGridFont(DBGrid& grid, QFont& font);
 // Sizes every visible column to "WWWWW" or its widest text (with "W1W") among the rows shown.
 bool GridWidth(DBGrid& grid);
 // The same for the current column when it is visible.

@@ -73,16 +73,6 @@ bool VSGridCellSetTxt(FlexGrid& grid, qint32 row, qint32 col, const QString& tex
     }
 }
 
-void VSGridCellGet(const FlexGrid& grid, qint32 row, qint32 col, QString& text)
-{
-    VSGridCellGetTxt(grid, row, col, text);
-}
-
-bool VSGridCellSet(FlexGrid& grid, qint32 row, qint32 col, const QString& text)
-{
-    return VSGridCellSetTxt(grid, row, col, text);
-}
-
 bool VsgGridClipIntoGrid_1Row(FlexGrid& grid, const QString& text, qint32 row)
 {
     try {

@@ -16,8 +16,6 @@ class QWidget;
 qint32 VSGridCellIndex(const FlexGrid& grid, qint32 row, qint32 col);
 bool VSGridCellGetTxt(const FlexGrid& grid, qint32 row, qint32 col, QString& text);
 bool VSGridCellSetTxt(FlexGrid& grid, qint32 row, qint32 col, const QString& text);
-void VSGridCellGet(const FlexGrid& grid, qint32 row, qint32 col, QString& text);
-bool VSGridCellSet(FlexGrid& grid, qint32 row, qint32 col, const QString& text);
 
 // Lays `text` over the whole of row `row`.
 bool VsgGridClipIntoGrid_1Row(FlexGrid& grid, const QString& text, qint32 row);

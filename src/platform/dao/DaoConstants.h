@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-// The constants of the database layer, with the values the Parts pass.
+// The constants of the database layer, with the values its callers pass.
 namespace dao {
 
 // Field data types.

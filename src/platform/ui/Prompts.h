@@ -6,10 +6,10 @@
 #include <optional>
 
 // Every message box, input box, common dialog, beep, busy pointer and yield of the system passes
-// through here, so that a test can answer them.  Part code never calls QMessageBox or
+// through here, so that a test can answer them.  No other code calls QMessageBox or
 // QFileDialog itself.
 
-// Button and icon codes in, result codes out, as the message box of the original platform.
+// Button and icon codes in, result codes out, in the numbering the commands use.
 namespace vb {
 inline constexpr int vbOKOnly = 0;
 inline constexpr int vbOKCancel = 1;
@@ -118,7 +118,7 @@ void SetPromptResponder(PromptResponder* responder);
 PromptResponder& CurrentPromptResponder();
 
 int MsgBox(const QString& prompt, int buttons = vb::vbOKOnly, const QString& title = QString());
-// The typed text; an empty text when the user cancelled, as the original input box did.
+// The typed text; an empty text when the user cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 // As InputBox, for a password: the typed text is not shown.
 QString PasswordBox(const QString& prompt, const QString& title = QString());

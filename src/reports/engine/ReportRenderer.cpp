@@ -532,30 +532,3 @@ void ReportRenderer::CollectTexts()
     collecting.values.Now = now_;
     walk(collecting);
 }
-
-QStringList ReportColumnsUsed(const ReportDefinition& report)
-{
-    QStringList names;
-    const auto note = [&names](const QString& name) {
-        if (!names.contains(name, Qt::CaseInsensitive))
-            names << name;
-        return 0;
-    };
-    const auto read = [&note](const QString& expression) {
-        try {
-            ReportExpression::Compile(expression, note);
-        } catch (const VbError&) {
-        }
-    };
-    for (const ReportSection& section : report.Sections)
-        for (const ReportField& field : section.Fields)
-            if (field.Visible && field.Calculated)
-                read(field.Text);
-    for (const ReportGroup& group : report.Groups) {
-        read(group.GroupBy);
-        for (const ReportField& field : group.Header.Fields)
-            if (field.Visible && field.Calculated)
-                read(field.Text);
-    }
-    return names;
-}

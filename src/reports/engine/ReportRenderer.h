@@ -125,8 +125,3 @@ private:
     std::vector<PageStart> pageStarts_;  // by page, from the counting pass
     QString now_;                        // the date and time the report prints
 };
-
-// The field names the report reads from its records: those of its visible calculated fields and
-// of its group keys, each once.  An expression that does not compile names none (the renderer
-// tells of it).
-QStringList ReportColumnsUsed(const ReportDefinition& report);

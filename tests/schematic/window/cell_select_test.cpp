@@ -32,7 +32,7 @@ std::array<qint32, 20> Row(const QString& present)
     return values;
 }
 
-// "code step object" as the Part's table writes them, e.g. "B0 Cable(E2,c21,E1,on) c21".
+// "code step object" as the selection table writes them, e.g. "B0 Cable(E2,c21,E1,on) c21".
 QString Described(const SchemCellSelection& s)
 {
     if (s.code.isEmpty())
