@@ -163,9 +163,11 @@ TEST_F(SignalsWindowTest, MemberDropDownsOfferThePresetsOfTheirAttributeOnlyWhil
     emit members.ButtonClick(5);
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.item(0)->text(), "Analog");
+    members.setFocus();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(members.Columns(5).Text(), "Analog");
+    EXPECT_EQ(window->focusWidget(), &members) << "a pick leaves the keys with the grid";
 
     // The virtual signal list sets the member's virtual signal.
     members.setCol(3);
