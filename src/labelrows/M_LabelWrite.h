@@ -69,8 +69,9 @@ bool LabelsKeepAdjacency(dao::Database& db);
 // is written and the failure is raised; the window keeps its edit.
 void LabelRecordUpdate(dao::Database& db, dao::Recordset& label);
 
-// Raises the version of the label `key` alone (by the label row rule), so that a window holding its row reads it again
-// rather than write its old values back over a change made by statement (tags, marks).
+// Raises the version of the label `key` alone (by the label row rule), so that a window holding
+// its row reads it again rather than write its old values back over a change made by statement
+// (tags, marks).
 void LabelVersionRaise(dao::Database& db, qint32 key);
 // Deletes the label `key`, or with `permanent` false marks it deleted, and removes its adjacency
 // rows; a label it cannot change is passed over.

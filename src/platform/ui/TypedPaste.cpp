@@ -30,6 +30,7 @@ TypingRule* TypingRuleOf(const QWidget& box)
 }
 
 bool TypesIntoLine(int key) { return key >= 32 && key != 127; }
+bool TypesIntoText(int key) { return TypesIntoLine(key) || key == '\t' || key == '\n'; }
 
 // Ends the line box's current undo step, so that an undo stops here: moving the caret is what
 // ends a step, so the caret moves away and back, and the selection is set again as it was.
@@ -45,7 +46,6 @@ void endUndoStep(QLineEdit& line)
     if (length > 0)
         line.setSelection(caret == start ? start + length : start, caret == start ? -length : length);
 }
-bool TypesIntoText(int key) { return TypesIntoLine(key) || key == '\t' || key == '\n'; }
 
 }  // namespace
 
