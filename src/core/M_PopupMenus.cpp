@@ -54,8 +54,6 @@ void fillList(const QStringList& captions, qint32 enabledMask)
 
 }  // namespace
 
-bool BitTest(qint32 a, qint32 b) { return (a & b) != 0; }
-
 bool PopupFieldMenu(FieldMenuRequest& request)
 {
     if (request.ShowMask == 0)

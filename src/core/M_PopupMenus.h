@@ -29,8 +29,6 @@ inline constexpr std::array<qint32, 32> gBitValue = [] {
     bits[15] = qint32(0xFFFF8000u);
     return bits;
 }();
-// True when a And b is not 0.
-bool BitTest(qint32 a, qint32 b);
 
 // In the menus below an empty caption hides its item and "-" makes a separator line; bit i of
 // an enabled mask enables item i.  Each returns the chosen item's index, or -1 when the menu

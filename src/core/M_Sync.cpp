@@ -70,11 +70,6 @@ bool SYNC_SameData(qint16 slot, const SyncCounters& copy)
     return SYNC_Same(kSyncData, slot, copy);
 }
 
-bool SYNC_SameData2(qint16 slot, const SyncCounters& copy)
-{
-    return SYNC_SameData(slot, copy);
-}
-
 bool SYNC_SameAllButFirst(qint16 slot, const SyncCounters& copy)
 {
     return SYNC_Same(kSyncAll & ~kSyncLayoutAdded, slot, copy);

@@ -59,7 +59,6 @@ void SYNC_Get(qint32 flags, qint16 slot, SyncCounters& copy);
 // largest 32-bit value.
 void SYNC_Bump(qint32 flags, qint16 slot, SyncCounters& copy);
 bool SYNC_SameData(qint16 slot, const SyncCounters& copy);
-bool SYNC_SameData2(qint16 slot, const SyncCounters& copy);
 bool SYNC_SameAllButFirst(qint16 slot, const SyncCounters& copy);
 bool SYNC_SameFirstSixth(qint16 slot, const SyncCounters& copy);
 bool SYNC_SameC8(qint16 slot, const SyncCounters& copy);

@@ -90,13 +90,6 @@ bool XFileExists(const QString& path)
     return QFileInfo(path).isFile();
 }
 
-qint32 XFileLen(const QString& path)
-{
-    const QFileInfo file(path);
-    const qint64 size = file.isFile() ? file.size() : 0;
-    return size <= std::numeric_limits<qint32>::max() ? qint32(size) : 0;
-}
-
 bool XFileSetExt(QString& name, const QString& extension)
 {
     if (fileNameStart(name) >= name.size())
@@ -121,11 +114,6 @@ QList<InstalledPrinter> XInstalledPrinters()
     for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
         printers.append({info.printerName(), info.makeAndModel(), QString()});
     return printers;
-}
-
-bool XPrinterFind(qint16& index, const QString& deviceName, const QString& driverName, const QString& port)
-{
-    return XPrinterFindIn(XInstalledPrinters(), index, deviceName, driverName, port);
 }
 
 bool XPrinterFindIn(const QList<InstalledPrinter>& printers, qint16& index, const QString& deviceName,

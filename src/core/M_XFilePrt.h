@@ -20,8 +20,6 @@ void XFileWriteWhole(const QString& path, const QByteArray& bytes);
 // empty text when it took the name; otherwise the system's reason, the file of that name staying
 // as it was and nothing left beside it.
 QString XFileCommitWhole(QSaveFile& file);
-// The file's length in bytes; 0 when it cannot be read or does not fit 32 bits.
-qint32 XFileLen(const QString& path);
 // Gives the file name of `name` the extension `extension` (without the dot), replacing the one
 // it has; false, leaving `name` alone, when the file name is empty.
 bool XFileSetExt(QString& name, const QString& extension);
@@ -42,8 +40,6 @@ struct InstalledPrinter {
 };
 QList<InstalledPrinter> XInstalledPrinters();
 
-// Finds the remembered printer among the installed ones (see XPrinterFindIn).
-bool XPrinterFind(qint16& index, const QString& deviceName, const QString& driverName, const QString& port);
 // The printer whose device (ignoring case), driver and port are all equal; failing that, the
 // only one whose device and driver are equal.  False, leaving `index` alone, otherwise.
 bool XPrinterFindIn(const QList<InstalledPrinter>& printers, qint16& index, const QString& deviceName,

@@ -37,13 +37,6 @@ qint16 orFirst(qint16 position)
 
 }  // namespace
 
-qint16 XLBoxIndexOfItemData(const QListWidget* list, qint32 value)
-{
-    if (!list || list->count() == 0)
-        return -1;
-    return orFirst(listPosition(*list, value));
-}
-
 qint16 XCBoxIndexOfItemData(const QComboBox* combo, qint32 value)
 {
     if (!combo || combo->count() == 0)

@@ -10,7 +10,6 @@ class QWidget;
 
 // The first entry carrying `value`; -1 for no control or an empty list, and 0 when no entry
 // matches, so that a caller selecting the result falls back to the first entry.
-qint16 XLBoxIndexOfItemData(const QListWidget* list, qint32 value);
 qint16 XCBoxIndexOfItemData(const QComboBox* combo, qint32 value);
 // As above for a list box or combo box, but 0 for an empty list; no control throws VbError 91,
 // another kind of control VbError 438.

@@ -83,8 +83,3 @@ qint32 XNullToLong(const QVariant& value)
     default: return CLng(value.toDouble());
     }
 }
-
-void XNullToZeroVar(const QVariant& value, qint32& out)
-{
-    out = XNullToLong(value);
-}

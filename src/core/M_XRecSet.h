@@ -36,5 +36,3 @@ void XSetTextCut(dao::Recordset& recordset, const QString& column, const QString
 // A field or cell value as a 32-bit number: 0 for Null and the empty text.  A text that is no
 // number throws VbError 13, a number beyond 32 bits VbError 6.
 qint32 XNullToLong(const QVariant& value);
-// The same conversion into the caller's variable.
-void XNullToZeroVar(const QVariant& value, qint32& out);

@@ -64,7 +64,7 @@ TEST_F(ChangeCounters, OnlyTheOtherWindowsOfTheSlotSeeAChange)
     // Labels copied in from another slot's window: every window of this slot follows.
     SYNC_Bump(kSyncLabelsAdded, 0, scratch);
     EXPECT_FALSE(SYNC_SameData(0, grid));
-    EXPECT_FALSE(SYNC_SameData2(0, single));
+    EXPECT_FALSE(SYNC_SameData(0, single));
 }
 
 TEST_F(ChangeCounters, NamedComparisonsLookAtTheirCounters)
@@ -76,7 +76,6 @@ TEST_F(ChangeCounters, NamedComparisonsLookAtTheirCounters)
     };
     const Case cases[] = {
         {"SameData", SYNC_SameData, 0xFFC},
-        {"SameData2", SYNC_SameData2, 0xFFC},
         {"SameAllButFirst", SYNC_SameAllButFirst, 0xFFE},
         {"SameFirstSixth", SYNC_SameFirstSixth, 0x021},
         {"SameC8", SYNC_SameC8, 0x100},

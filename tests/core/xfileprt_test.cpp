@@ -40,16 +40,13 @@ TEST_F(FilePathTest, ParentDirIsTheFolderBeforeTheLastSeparatorWhenItExists)
     EXPECT_EQ(XPathParentDir(""), SysGetProjDir());
 }
 
-TEST_F(FilePathTest, ExistsAndLengthCountNormalFilesOnly)
+TEST_F(FilePathTest, ExistsCountsNormalFilesOnly)
 {
     EXPECT_TRUE(XFileExists(root + "/North.CLD"));
     EXPECT_FALSE(XFileExists(root + "/north.cld")) << "names keep their letter case";
     EXPECT_FALSE(XFileExists(root + "/sub"));
     EXPECT_TRUE(XFileExists(root + "/.hidden.cld")) << "a named file beginning with a dot exists";
     EXPECT_FALSE(XFileExists(root + "/*.CLD"));
-    EXPECT_EQ(XFileLen(root + "/North.CLD"), 5);
-    EXPECT_EQ(XFileLen(root + "/missing.cld"), 0);
-    EXPECT_EQ(XFileLen(root + "/sub"), 0);
 }
 
 TEST_F(FilePathTest, DirNamesTheFirstNormalFileFound)
@@ -79,7 +76,7 @@ TEST(XFileSetExt, GivesTheFileNameTheExtension)
     }
 }
 
-TEST(XPrinterFind, PrefersTheExactPrinterThenTheOnlyDeviceAndDriverMatch)
+TEST(XPrinterFindIn, PrefersTheExactPrinterThenTheOnlyDeviceAndDriverMatch)
 {
     const QList<InstalledPrinter> printers = {
         {"Office", "Generic PCL", ""},

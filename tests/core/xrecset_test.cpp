@@ -84,9 +84,6 @@ TEST(NullSafeNumbers, NullAndEmptyTextReadAsZero)
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(XNullToLong(value), expected) << value.toString().toStdString();
-        qint32 out = 99;
-        XNullToZeroVar(value, out);
-        EXPECT_EQ(out, expected) << value.toString().toStdString();
     }
     for (const QVariant& bad : {QVariant("abc"), QVariant(1e12)}) {
         EXPECT_THROW(XNullToLong(bad), VbError) << bad.toString().toStdString();
@@ -117,12 +114,10 @@ TEST(ItemDataPositions, NoMatchFallsBackToTheFirstEntry)
     const std::pair<qint32, qint16> cases[] = {{9, 1}, {11, 2}, {7, 0}, {8, 0}};
     for (const auto& [value, position] : cases) {
         EXPECT_EQ(XCBoxIndexOfItemData(&combo, value), position) << value;
-        EXPECT_EQ(XLBoxIndexOfItemData(&list, value), position) << value;
         EXPECT_EQ(XCtlFindItemData(&combo, value), position) << value;
         EXPECT_EQ(XCtlFindItemData(&list, value), position) << value;
     }
     EXPECT_EQ(XCBoxIndexOfItemData(nullptr, 7), -1);
-    EXPECT_EQ(XLBoxIndexOfItemData(nullptr, 7), -1);
     EXPECT_EQ(XCBoxIndexOfItemData(&emptyCombo, 7), -1);
     EXPECT_EQ(XCtlFindItemData(&emptyCombo, 7), 0);
 }

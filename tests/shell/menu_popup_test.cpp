@@ -10,10 +10,7 @@ TEST(BitTable, EntryFifteenCarriesTheSignBitsWithIt)
     EXPECT_EQ(gBitValue[15], -32768);
     EXPECT_EQ(gBitValue[16], 65536);
     EXPECT_EQ(gBitValue[31], qint32(0x80000000u));
-    EXPECT_TRUE(BitTest(gBitValue[15], 0x10000));
     EXPECT_EQ(0 | gBitValue[15], qint32(0xFFFF8000u));
-    EXPECT_TRUE(BitTest(qint32(0x80000000u), gBitValue[31]));
-    EXPECT_FALSE(BitTest(0x8000, 0x4000));
 }
 
 class PopupMenus : public MenuTest {

@@ -96,13 +96,6 @@ bool isBlank(const QString& text)
 
 }  // namespace
 
-QString IncDecCharClass(const QString& text)
-{
-    if (text.isEmpty())
-        throw VbError(vbErr::InvalidProcedureCall);
-    return charClass(text.front());
-}
-
 QString IncAlphaText(const QString& run, qint16 amount)
 {
     QString stepped = run;

@@ -23,9 +23,6 @@ struct IncDecField {
 };
 extern const std::array<IncDecField, IncDecFieldCount> gIncDecFields;
 
-// "N" for a digit, "C" for an ASCII letter, "O" for anything else (first character of `text`).
-QString IncDecCharClass(const QString& text);
-
 // A letter run with `amount` added or subtracted: a base-26 number of its width, wrapping at both
 // ends; each letter keeps its case.
 QString IncAlphaText(const QString& run, qint16 amount);

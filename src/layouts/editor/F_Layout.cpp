@@ -293,8 +293,6 @@ void F_Layout::reloadList(qint32 keyToSelect)
     rowChanged();
 }
 
-void F_Layout::selectListRow(int row) { list_->setCurrentCell(row - 1, kColName); }
-
 qint32 F_Layout::currentKey() const
 {
     const QTableWidgetItem* item = list_->currentRow() >= 0 ? list_->item(list_->currentRow(), kColKey) : nullptr;

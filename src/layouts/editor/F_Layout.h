@@ -61,8 +61,6 @@ public:
     qint32 currentKey() const;
     QString currentName() const;
 
-    // Selects a list row (1 = the first layout), as a click on it does.
-    void selectListRow(int row);
     // The "..." choice `choice` (index into the popup's captions) for property row `row`, as if
     // it had been picked from the popup; -1 is a dismissed popup.
     void optionChosen(int row, qint16 choice);

@@ -24,8 +24,6 @@ QImage placeholderImage()
 
 }  // namespace
 
-bool LayLogoDecodes(const QByteArray& bytes) { return !QImage::fromData(bytes).isNull(); }
-
 QImage LayLogoImage(const QByteArray& bytes)
 {
     if (bytes.isEmpty())

@@ -13,8 +13,6 @@ inline constexpr qint32 LayLogoMaxBytes = 256000;
 // The picture of stored logo bytes, or the placeholder when they cannot be decoded; a null image
 // for no bytes.
 QImage LayLogoImage(const QByteArray& bytes);
-// True when the bytes decode to a picture.
-bool LayLogoDecodes(const QByteArray& bytes);
 
 // The result of reading a logo file: its bytes and its picture.
 struct LayLogoFile {
