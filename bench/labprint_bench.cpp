@@ -43,6 +43,7 @@
 #include "printing/M_LabPage.h"
 #include "printing/M_LabPrinter.h"
 #include "printing/M_LabSpool.h"
+#include "printing/PrintRun.h"
 
 namespace {
 
@@ -219,10 +220,10 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        const bool spooled = LabelsPrintSpool(*view_);
+        const bool spooled = LabelsPrintSpool(*view_, run_);
         spoolSeconds = double(timer.nsecsElapsed()) / 1e9;
         spoolPeak = PeakMegabytes();
-        return spooled && LPB_Flush(true);
+        return spooled && LPB_Flush(true, run_);
     }
 
     double spoolSeconds = 0;
@@ -230,6 +231,7 @@ public:
 
 private:
     std::unique_ptr<LabelView> view_;
+    PrintRun run_;
 };
 
 void SpoolFlush(benchmark::State& state)

@@ -277,7 +277,6 @@ void F_LabPrtDlg::firstActivation()
 {
     activated_ = true;
     gLabPrtWork = gLabPrtSaved;
-    gLabPrtBusy = false;
     CheckPrinter();
     BufferDisplay();
     Chk_Status[0]->setChecked(gLabPrtWork.ColourWarn);
@@ -345,8 +344,8 @@ void F_LabPrtDlg::endCommand()
 void F_LabPrtDlg::closeClicked()
 {
     DoEvents();
-    gLabPrtCancel = true;
-    if (gLabPrtBusy) {
+    run_.askToStop();
+    if (run_.running()) {
         cmd_Actions[Close]->setText("&Close");
         return;
     }
@@ -388,11 +387,11 @@ void F_LabPrtDlg::printClicked()
         return endCommand();
     }
     gLabPrtSaved = gLabPrtWork;
-    gLabPrtCancel = false;
+    run_.clearStop();
     // A PDF file has no part-used sheet to keep for the next print: its last page is printed with
     // the rest, so that every label marked printed is in the file.
-    if (LabelsPrintSpool(*IRefForm))
-        LPB_Flush(IsPdfPrinter(gLabPrtSaved.DriverName, gLabPrtSaved.Port));
+    if (LabelsPrintSpool(*IRefForm, run_))
+        LPB_Flush(IsPdfPrinter(gLabPrtSaved.DriverName, gLabPrtSaved.Port), run_);
     BufferDisplay();
     if (highlightedCount_ >= 0)
         IRefForm->RecordRestoreSelBMarks();
@@ -503,8 +502,8 @@ void F_LabPrtDlg::flushClicked()
 {
     SetBusyPointer(true);
     gLabPrtSaved = gLabPrtWork;
-    gLabPrtCancel = false;
-    LPB_Flush(true);
+    run_.clearStop();
+    LPB_Flush(true, run_);
     BufferDisplay();
 }
 

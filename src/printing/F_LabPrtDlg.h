@@ -7,6 +7,7 @@
 #include "core/M_XFilePrt.h"
 #include "layouts/LayLinePaint.h"
 #include "printing/PaperPages.h"
+#include "printing/PrintRun.h"
 
 class LabelPrintSource;
 class PrinterDevice;
@@ -74,6 +75,8 @@ public:
     qint32 SelectedSlot() const { return selectedSlot_; }
     // The queued label being previewed.
     const LayLabel* PreviewedLabel() const { return previewShown_ ? &preview_ : nullptr; }
+    // The spool or flush the dialog started.
+    const PrintRun& printRun() const { return run_; }
 
     void reject() override;
 
@@ -106,6 +109,7 @@ private:
     bool activated_ = false;
     qint32 selectedSlot_ = -1;
     LayLabel preview_;
+    PrintRun run_;
     bool previewShown_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include "printing/M_LabFlush.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
@@ -13,6 +15,7 @@
 #include "layouts/LayLabelRead.h"
 #include "layouts/LayLinePaint.h"
 #include "layouts/LayLinePrint.h"
+#include "layouts/M_Layout.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -20,14 +23,23 @@
 #include "platform/ui/Prompts.h"
 #include "printing/M_LabPage.h"
 #include "printing/M_LabPrinter.h"
-
-std::vector<QueueSlot> gQueueSlots;
-qint16 gQueueSlotNext = 0;
-qint32 gLabsPrinted = 0;
-qint32 gJobLabCount = 0;
-bool gPageFirstLabel = false;
+#include "printing/PrintRun.h"
 
 namespace {
+
+// One slot of the page being filled: the queued label by key, its first layout row by key (0
+// when it has none), and what the label prints: its texts by element with the equipment names
+// (the flow text comes of its layout and flow direction), and whether it is an odd copy, which
+// draws its toggled elements.
+struct QueueSlot {
+    bool Used = false;
+    qint32 LabelKey = 0;
+    qint32 LayoutKey = 0;
+    QString Layout;  // the layout's name, as the label holds it
+    std::array<QString, LayElementCount> Texts;
+    qint16 FlowDirection = 0;
+    bool OddCopy = false;
+};
 
 constexpr qint32 kJobLabels = 100;
 // The queue's pages kept in memory: the flush reads each row once, in order, so that a large
@@ -290,7 +302,8 @@ private:
 
 // Draws the queued label of `slot` at the page's slot `position`; the first label of a page first
 // marks the page's left edge with a dot at the height of its writing.
-bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinterSettings& settings, qint16 position)
+bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinterSettings& settings, qint16 position,
+                     bool& pageFirstLabel)
 {
     try {
         LayLabel* const layout = queue.layout(slot);
@@ -305,8 +318,8 @@ bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinter
         if (!GetLabWritingPosn(settings, position, x, y))
             return false;
         QPainter& painter = Printer().Painter();
-        if (gPageFirstLabel) {
-            gPageFirstLabel = false;
+        if (pageFirstLabel) {
+            pageFirstLabel = false;
             painter.save();
             painter.setFont(QFont(kPageMarkFont));
             painter.drawText(QPointF(0, y + QFontMetricsF(painter.font(), painter.device()).ascent()), ".");
@@ -341,15 +354,11 @@ void ReportJobKept()
 
 // The running flush: its queue, read in a unit of work that each print job's end commits with the
 // deletion of the job's labels, and the end of it on every path: job ended, printer page given
-// back, queue closed, busy flag cleared.
+// back, queue closed, the run no longer running.  It holds the page being filled: its slots, the
+// next slot to fill, and whether the page's first label is still to be drawn.
 class FlushRun {
 public:
-    FlushRun()
-    {
-        gLabPrtBusy = true;
-        gLabsPrinted = 0;
-        gJobLabCount = 0;
-    }
+    explicit FlushRun(PrintRun& print) : print_(print), running_(print) { print_.startCount(); }
     ~FlushRun()
     {
         reader_.reset();
@@ -362,7 +371,6 @@ public:
             ELogTrapped(error, "LPB_Flush");
         }
         queue_.reset();
-        gLabPrtBusy = false;
     }
     FlushRun(const FlushRun&) = delete;
     FlushRun& operator=(const FlushRun&) = delete;
@@ -431,20 +439,23 @@ public:
         return true;
     }
 
+    void emptySlots(qint16 count) { slots_.assign(std::size_t(count), QueueSlot()); }
+
+    PrintRun& print_;
     dao::DatabasePtr queue_;
     std::unique_ptr<QueueReader> reader_;
     bool pageSet_ = false;
+    std::vector<QueueSlot> slots_;
+    qint16 slotNext_ = 0;
+    qint32 jobLabels_ = 0;  // labels in the print job running
+    bool pageFirstLabel_ = false;
 
 private:
+    PrintRun::Running running_;
     std::unique_ptr<DBTransaction> job_;  // the running job's, taken back unless committed
     std::vector<qint32> printedLabels_;
     std::vector<qint32> printedLayouts_;
 };
-
-void EmptySlots(qint16 count)
-{
-    gQueueSlots.assign(std::size_t(count), QueueSlot());
-}
 
 // Prints the page buffer as one page; its printed labels leave the queue when their job ends.  A
 // label that cannot be drawn stays queued.
@@ -459,29 +470,28 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             Printer().NewPage();
         }
         if (!run.startJob()) {
-            EmptySlots(0);
+            run.emptySlots(0);
             return false;
         }
-        gPageFirstLabel = true;
-        for (qint16 slot = 0; slot <= gQueueSlotNext && std::size_t(slot) < gQueueSlots.size(); ++slot) {
-            const QueueSlot& queued = gQueueSlots[std::size_t(slot)];
+        run.pageFirstLabel_ = true;
+        for (qint16 slot = 0; slot <= run.slotNext_ && std::size_t(slot) < run.slots_.size(); ++slot) {
+            const QueueSlot& queued = run.slots_[std::size_t(slot)];
             if (!queued.Used)
                 continue;
-            if (!PrintVostaLabel(*run.reader_, queued, settings, slot)) {
+            if (!PrintVostaLabel(*run.reader_, queued, settings, slot, run.pageFirstLabel_)) {
                 ELogStatus("Vosta Label " + queued.Texts[int(LayoutElement::I)]
                            + " could not be printed and stays in the Print Queue");
                 continue;
             }
-            ++gLabsPrinted;
-            ++gJobLabCount;
-            XPromptProgress(QString::number(gLabsPrinted) + " Vosta Labels Sent To Printer");
+            ++run.jobLabels_;
+            XPromptProgress(QString::number(run.print_.countPrinted()) + " Vosta Labels Sent To Printer");
             run.printed(queued);
         }
-        EmptySlots(0);
+        run.emptySlots(0);
         // A printer of the system gets a new job after a hundred labels; a PDF file goes on with
         // a new page.
-        if (gJobLabCount >= kJobLabels) {
-            gJobLabCount = 0;
+        if (run.jobLabels_ >= kJobLabels) {
+            run.jobLabels_ = 0;
             if (Printer().SplitsLongRuns()) {
                 XPrompt(false, "Creating Print Job");
                 if (!run.endJob(true) || !PrinterSetCLPage(settings))
@@ -491,7 +501,7 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "PrinterFormatPage");
-        EmptySlots(0);
+        run.emptySlots(0);
         return false;
     }
 }
@@ -507,11 +517,11 @@ bool SkipLabelWithoutLayout(const QueueSlot& label, qint16 position)
 }
 
 // Says on the status line how many barcodes were too long to print (each is in the log).
-void ReportBarcodesLeftOut()
+void ReportBarcodesLeftOut(qint32 labelsPrinted)
 {
     const int leftOut = LayTakeBarcodesLeftOut();
     if (leftOut > 0)
-        XPrompt(true, QString::number(gLabsPrinted) + " Vosta Labels Sent To Printer, " + QString::number(leftOut)
+        XPrompt(true, QString::number(labelsPrinted) + " Vosta Labels Sent To Printer, " + QString::number(leftOut)
                           + " without a barcode too long for its box (see the log)");
 }
 
@@ -530,13 +540,13 @@ bool PrintQueuedPages(FlushRun& run, bool printPartial)
         ELogStatus("Labs Per Page incorrect: " + QString::number(settings.LabsPerPage0 + 1));
         return false;
     }
-    EmptySlots(qint16(settings.StartSlot + 2));
-    gQueueSlotNext = settings.StartSlot;
+    run.emptySlots(qint16(settings.StartSlot + 2));
+    run.slotNext_ = settings.StartSlot;
     do {
-        if (gLabPrtCancel)
+        if (run.print_.stopAsked())
             break;
-        const qint16 n = gQueueSlotNext;
-        QueueSlot& slot = gQueueSlots[std::size_t(n)];
+        const qint16 n = run.slotNext_;
+        QueueSlot& slot = run.slots_[std::size_t(n)];
         slot = std::move(next);
         if (slot.LayoutKey == 0) {
             if (SkipLabelWithoutLayout(slot, n))
@@ -547,30 +557,30 @@ bool PrintQueuedPages(FlushRun& run, bool printPartial)
         if (n >= settings.LabsPerPage0) {
             if (!PrinterFormatPage(run, settings))
                 return false;
-            EmptySlots(2);
-            gQueueSlotNext = 0;
+            run.emptySlots(2);
+            run.slotNext_ = 0;
         } else {
-            gQueueSlotNext = qint16(n + 1);
-            gQueueSlots.emplace_back();
+            run.slotNext_ = qint16(n + 1);
+            run.slots_.emplace_back();
         }
     } while (run.reader_->next(next));
-    if (printPartial && gQueueSlotNext > 0)
+    if (printPartial && run.slotNext_ > 0)
         PrinterFormatPage(run, settings);
     return true;
 }
 
 }  // namespace
 
-bool LPB_Flush(bool printPartial)
+bool LPB_Flush(bool printPartial, PrintRun& print)
 {
     try {
-        FlushRun run;
+        FlushRun run(print);
         run.open();
         LayTakeBarcodesLeftOut();
         const bool printed = PrintQueuedPages(run, printPartial);
         run.reader_.reset();
         const bool ended = run.endJob(false);
-        ReportBarcodesLeftOut();
+        ReportBarcodesLeftOut(print.labelsPrinted());
         return ended && printed;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LPB_Flush");

@@ -1,36 +1,11 @@
 #pragma once
-#include <QString>
-#include <array>
-#include <vector>
-
-#include "layouts/M_Layout.h"
 
 struct LabPrinterSettings;
+class PrintRun;
 
 // Printing the print queue: its labels in queue order, a page of the stock at a time, each at its
 // slot's writing position on the current printer, and the alignment mark of the writing-offsets
 // dialog.  All of it works on the saved settings gLabPrtSaved.
-
-// One slot of the page being filled: the queued label by key, its first layout row by key (0
-// when it has none), and what the label prints: its texts by element with the equipment names
-// (the flow text comes of its layout and flow direction), and whether it is an odd copy, which
-// draws its toggled elements.
-struct QueueSlot {
-    bool Used = false;
-    qint32 LabelKey = 0;
-    qint32 LayoutKey = 0;
-    QString Layout;  // the layout's name, as the label holds it
-    std::array<QString, LayElementCount> Texts;
-    qint16 FlowDirection = 0;
-    bool OddCopy = false;
-};
-
-extern std::vector<QueueSlot> gQueueSlots;
-extern qint16 gQueueSlotNext;
-// The counts are 32-bit, so that a flush of more than 32,767 labels counts them all.
-extern qint32 gLabsPrinted;  // labels printed by the flush running
-extern qint32 gJobLabCount;  // labels in the print job running
-extern bool gPageFirstLabel;
 
 // Prints the full pages of the queue, and with `printPartial` the last page too.  The labels of a
 // print job are deleted with their layouts when the printer has taken the job; a job it does not
@@ -39,7 +14,7 @@ extern bool gPageFirstLabel;
 // layout is asked about once and stays queued; a label that cannot be drawn stays queued too.
 // Every path ends the print job, gives the printer its page back and closes the queue.  False when
 // a page could not be printed, a job was not taken, or after a logged failure.
-bool LPB_Flush(bool printPartial);
+bool LPB_Flush(bool printPartial, PrintRun& print);
 
 // The alignment mark at the start slot: a box as wide as a label and as deep as the brand
 // imprint, with both diagonals, printed as a document of its own.

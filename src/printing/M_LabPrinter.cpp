@@ -18,8 +18,6 @@
 
 LabPrinterSettings gLabPrtSaved;
 LabPrinterSettings gLabPrtWork;
-bool gLabPrtBusy = false;
-bool gLabPrtCancel = false;
 
 namespace {
 

@@ -6,8 +6,7 @@
 
 // The label printer's settings and the print queue's life: the saved settings that all printing
 // reads (from the registry at start-up, back to it at exit), the working copy the print dialog
-// edits and commits, the busy and cancel flags of a spool or flush, and the start-up and exit of
-// the print queue database "_WCLDBLP._LP".
+// edits and commits, and the start-up and exit of the print queue database "_WCLDBLP._LP".
 
 struct LabPrinterSettings {
     QString DeviceName;
@@ -32,9 +31,6 @@ struct LabPrinterSettings {
 
 extern LabPrinterSettings gLabPrtSaved;
 extern LabPrinterSettings gLabPrtWork;
-// True while a spool or a flush runs; the print dialog's Close then only sets gLabPrtCancel.
-extern bool gLabPrtBusy;
-extern bool gLabPrtCancel;
 
 // Opens the queue and holds it open until its exit, empties its tables A, B and TEQ, reads the
 // saved settings from the registry and builds the custom label pages.  False after a logged

@@ -18,6 +18,7 @@
 #include "platform/ui/Prompts.h"
 #include "printing/LabelPrintSource.h"
 #include "printing/M_LabPrinter.h"
+#include "printing/PrintRun.h"
 #include "stock/M_CLTypes.h"
 
 namespace {
@@ -391,7 +392,7 @@ struct SpoolCounts {
 // Queues the copies of the chosen labels, each label checked first, until the end, a Stop or the
 // Cancel button.  The copies prepared are written also when an error ends the loop.
 void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, QueuedStocks& queued,
-                 SpoolCounts& counts)
+                 SpoolCounts& counts, const PrintRun& run)
 {
     QueueWriter writer(db);
     LabelChecks check(db, writer, queued);
@@ -415,7 +416,7 @@ void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, Queu
                 XPromptProgress("Sending Vosta Label: " + QString::number(counts.labels) + ", Copy: "
                                 + QString::number(counts.copy + 1) + " to Print Queue ( Total Copied: "
                                 + QString::number(counts.total) + "))");
-                if (gLabPrtCancel) {
+                if (run.stopAsked()) {
                     stopped = true;
                     break;
                 }
@@ -428,23 +429,16 @@ void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, Queu
     writer.write();
 }
 
-// The busy flag and pointer of a spool, cleared and restored on every path.
+// The run and the pointer of a spool, ended and restored on every path.
 class SpoolRun {
 public:
-    SpoolRun()
-    {
-        gLabPrtBusy = true;
-        XHourglass(true, pointer_);
-    }
-    ~SpoolRun()
-    {
-        XHourglass(false, pointer_);
-        gLabPrtBusy = false;
-    }
+    explicit SpoolRun(PrintRun& run) : running_(run) { XHourglass(true, pointer_); }
+    ~SpoolRun() { XHourglass(false, pointer_); }
     SpoolRun(const SpoolRun&) = delete;
     SpoolRun& operator=(const SpoolRun&) = delete;
 
 private:
+    PrintRun::Running running_;
     qint16 pointer_ = 0;
 };
 
@@ -468,10 +462,10 @@ bool LPB_LabelCompat(const QSet<QString>& queuedCodes, const QString& stockCode,
     return true;
 }
 
-bool LabelsPrintSpool(LabelPrintSource& source)
+bool LabelsPrintSpool(LabelPrintSource& source, PrintRun& run)
 {
     try {
-        SpoolRun run;
+        SpoolRun spooling(run);
         dao::Database& db = source.LabelDatabase();
         const std::vector<ChosenLabel> chosen = ChosenLabels(source.LabelRecordset(), gLabPrtWork.SelectMode);
         if (!AttachQueue(db))
@@ -480,7 +474,7 @@ bool LabelsPrintSpool(LabelPrintSource& source)
         // One transaction for the whole spool (one write to the disk, not one for every copy),
         // whose copies are kept also when a failure ends it.
         SpoolCounts counts;
-        InTransactionKeepingWhatWasDone(db, [&] { QueueChosen(db, chosen, queued, counts); });
+        InTransactionKeepingWhatWasDone(db, [&] { QueueChosen(db, chosen, queued, counts, run); });
         XPrompt(false, "Updating status in Database");
         source.SetPaintEnabled(false);
         source.LabelRecordset().Requery();
@@ -489,7 +483,7 @@ bool LabelsPrintSpool(LabelPrintSource& source)
         XPrompt(false, "Copying Vosta Label: " + QString::number(counts.labels) + ", Copy: "
                            + QString::number(counts.copy) + " to Print Queue (Total Copied: "
                            + QString::number(counts.total) + ")");
-        return !gLabPrtCancel;
+        return !run.stopAsked();
     } catch (const std::exception& error) {
         ELogTrapped(error, "LabelsPrintSpool");
         return false;

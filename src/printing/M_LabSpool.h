@@ -4,6 +4,7 @@
 #include <QSet>
 
 class LabelPrintSource;
+class PrintRun;
 
 // Spooling: the chosen labels of a label window, each with its copies, into the print queue
 // database with their layouts and end equipment names, so that printing needs the queue alone.
@@ -11,8 +12,8 @@ class LabelPrintSource;
 // Queues the labels of `source` that the working settings choose (current, highlighted with the
 // current, or all), checking each one's stock type, layout, size and colour first and asking to
 // skip or stop when a check fails.  Each copy is queued whole or not at all.  True when the spool
-// reached its end and the Cancel button was not pressed.
-bool LabelsPrintSpool(LabelPrintSource& source);
+// reached its end and no stop was asked of `run`.
+bool LabelsPrintSpool(LabelPrintSource& source, PrintRun& run);
 
 // Whether the stock `stockCode` fits the working page type (`fitsPage`: "/L" in any case for the
 // long page types 5 to 7) and has the colour of every stock code queued (`oneColour`: each begins

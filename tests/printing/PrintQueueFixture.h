@@ -19,6 +19,7 @@
 #include "printing/LabelPrintSource.h"
 #include "printing/M_LabForms.h"
 #include "printing/M_LabPrinter.h"
+#include "printing/PrintRun.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 
@@ -75,8 +76,6 @@ protected:
         auto printer = std::make_unique<RecordingPrinter>();
         recorder = printer.get();
         XPrinterSet(std::move(printer));
-        gLabPrtBusy = false;
-        gLabPrtCancel = false;
     }
     void TearDown() override
     {
@@ -139,4 +138,5 @@ protected:
 
     QString labelsPath;
     RecordingPrinter* recorder = nullptr;
+    PrintRun run;  // the spools and flushes the test starts
 };

@@ -27,7 +27,7 @@ protected:
         commitSettings(pageType, copies);
         FakeLabelWindow view(labels);
         view.RecordSelStatusSet(true);
-        ASSERT_TRUE(LabelsPrintSpool(view));
+        ASSERT_TRUE(LabelsPrintSpool(view, run));
     }
     // The cable IDs printed on a page, in the order drawn.
     static QStringList cableIds(const RecordingPrinter::Page& page)
@@ -68,7 +68,7 @@ protected:
 TEST_F(Flush, FullPagesPrintAndThePartPageOnlyWhenAskedFor)
 {
     queueLabels(5, 1);
-    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_TRUE(LPB_Flush(false, run));
     ASSERT_EQ(recorder->pages.size(), 1);
     EXPECT_EQ(cableIds(recorder->pages[0]), (QStringList{"C1", "C2", "C3", "C4"}));
     EXPECT_EQ(queuedIds(), "C5");
@@ -77,7 +77,7 @@ TEST_F(Flush, FullPagesPrintAndThePartPageOnlyWhenAskedFor)
     EXPECT_NEAR(recorder->pages[0].height, 2 * XMMToTwips(63.53f), 1);
     EXPECT_EQ(recorder->PaperSize(), vbPrinter::PaperA4) << "the printer's page given back";
 
-    ASSERT_TRUE(LPB_Flush(true));
+    ASSERT_TRUE(LPB_Flush(true, run));
     ASSERT_EQ(recorder->pages.size(), 2);
     EXPECT_EQ(cableIds(recorder->pages[1]), QStringList{"C5"});
     float x = 0;
@@ -91,7 +91,7 @@ TEST_F(Flush, FullPagesPrintAndThePartPageOnlyWhenAskedFor)
         ASSERT_EQ(dots.size(), 1) << "one dot at every page's left edge";
         EXPECT_EQ(dots[0].at.x(), 0);
     }
-    EXPECT_FALSE(gLabPrtBusy);
+    EXPECT_FALSE(run.running());
 }
 
 TEST_F(Flush, AJobEndsAfterThePageThatTakesItToAHundredLabels)
@@ -102,7 +102,7 @@ TEST_F(Flush, AJobEndsAfterThePageThatTakesItToAHundredLabels)
         recorder->pages.clear();
         recorder->jobs = 0;
         queueLabels(150, 3);
-        ASSERT_TRUE(LPB_Flush(partial)) << logLines().join("\n").toStdString();
+        ASSERT_TRUE(LPB_Flush(partial, run)) << logLines().join("\n").toStdString();
         EXPECT_EQ(recorder->jobs, 2);
         EXPECT_EQ(pagesOfJob(1), 13);
         int secondJob = 0;
@@ -117,7 +117,7 @@ TEST_F(Flush, AJobEndsAfterThePageThatTakesItToAHundredLabels)
 TEST_F(Flush, ALongQueuePrintsEachLabelOnceInQueueOrderWhileItsJobsLeaveTheQueue)
 {
     queueLabels(600, 3);
-    ASSERT_TRUE(LPB_Flush(true)) << logLines().join("\n").toStdString();
+    ASSERT_TRUE(LPB_Flush(true, run)) << logLines().join("\n").toStdString();
     QStringList printed;
     for (const RecordingPrinter::Page& page : recorder->pages)
         printed << cableIds(page);
@@ -147,7 +147,7 @@ TEST_F(Flush, OddCopiesDrawTheToggledElementsWithThePartnersRecord)
         layout->Update();
     }
     queueLabels(1, 0, 2);
-    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_TRUE(LPB_Flush(false, run));
     ASSERT_EQ(recorder->pages.size(), 1);
     const RecordingPrinter::Page& page = recorder->pages[0];
     // CLASSIC: end A at 28 twips with a right arrow, end B at 195 with a left arrow.
@@ -171,7 +171,7 @@ TEST_F(Flush, ALabelWithoutItsLayoutIsAskedAboutOnceAndStaysQueued)
     queue()->Execute("DELETE * FROM B WHERE YZZLI = (SELECT min(G_TZZPC) + 1 FROM A)", dao::dbFailOnError);
     ScriptedResponder responder;
     responder.expectMessage("unknown Vosta Label Layout", vb::vbOK);
-    ASSERT_TRUE(LPB_Flush(true));
+    ASSERT_TRUE(LPB_Flush(true, run));
     responder.verifyAllShown();
     EXPECT_TRUE(responder.shown[0].text.contains("Cable ID: C2.\r\n\r\nIt occurs at position 2 in the Print Queue."));
     ASSERT_EQ(recorder->pages.size(), 2);
@@ -184,12 +184,12 @@ TEST_F(Flush, AnEmptyQueueDropsLeftOverLayoutsAndABadPageCountPrintsNothing)
 {
     queueLabels(2, 1);
     queue()->Execute("DELETE * FROM A", dao::dbFailOnError);
-    ASSERT_TRUE(LPB_Flush(true));
+    ASSERT_TRUE(LPB_Flush(true, run));
     EXPECT_EQ(queueCount("B"), 0);
 
     queueLabels(2, 1);
     gLabPrtSaved.LabsPerPage0 = 0;
-    EXPECT_FALSE(LPB_Flush(true));
+    EXPECT_FALSE(LPB_Flush(true, run));
     EXPECT_TRUE(recorder->pages.isEmpty());
     EXPECT_EQ(queueCount("A"), 2);
     EXPECT_TRUE(logLines().last().contains("Labs Per Page incorrect: 1"));
@@ -199,7 +199,7 @@ TEST_F(Flush, TheStartSlotAppliesToTheFirstPageOnly)
 {
     queueLabels(5, 1);
     gLabPrtSaved.StartSlot = 3;
-    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_TRUE(LPB_Flush(false, run));
     ASSERT_EQ(recorder->pages.size(), 2);
     EXPECT_EQ(cableIds(recorder->pages[0]), QStringList{"C1"});
     EXPECT_EQ(cableIds(recorder->pages[1]), (QStringList{"C2", "C3", "C4", "C5"}));
@@ -214,7 +214,7 @@ TEST_F(Flush, EachLabelPrintsWithItsOwnLayoutRowAlsoWhenOneOfThemWasChanged)
     queueLabels(4, 1);
     queue()->Execute("UPDATE B SET YZZAPT = YZZAPT + 300 WHERE YZZLI = (SELECT G_TZZPC FROM A WHERE LZZIC = 'C3')",
                      dao::dbFailOnError);
-    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_TRUE(LPB_Flush(false, run));
     ASSERT_EQ(recorder->pages.size(), 1);
     const RecordingPrinter::Page& page = recorder->pages[0];
     const qreal asLaidOut = endABelowCableId(page, "C1");
@@ -226,12 +226,12 @@ TEST_F(Flush, EachLabelPrintsWithItsOwnLayoutRowAlsoWhenOneOfThemWasChanged)
 TEST_F(Flush, APrintAfterTheLayoutWasChangedDrawsTheChangedLayout)
 {
     queueLabels(2, 0);
-    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_TRUE(LPB_Flush(false, run));
     ASSERT_EQ(recorder->pages.size(), 1);
     const qreal asLaidOut = endABelowCableId(recorder->pages[0], "C1");
     open("labels.cld")->Execute("UPDATE B SET YZZAPT = YZZAPT + 300", dao::dbFailOnError);
     queueLabels(2, 0);
-    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_TRUE(LPB_Flush(false, run));
     ASSERT_EQ(recorder->pages.size(), 2);
     EXPECT_NEAR(endABelowCableId(recorder->pages[1], "C1"), asLaidOut + 300, 1);
     EXPECT_NEAR(endABelowCableId(recorder->pages[1], "C2"), asLaidOut + 300, 1);
@@ -264,12 +264,12 @@ TEST_F(Flush, AJobThePrinterDoesNotTakeKeepsItsLabelsQueuedAndSaysSo)
             refuseDeletes(gPrintQueuePath, "A");
         ScriptedResponder prompts;
         prompts.expectMessage("The Print Job did not reach the Printer", vb::vbOK);
-        EXPECT_FALSE(LPB_Flush(true));
+        EXPECT_FALSE(LPB_Flush(true, run));
         prompts.verifyAllShown();
         EXPECT_EQ(queuedIds(), "C1 C2 C3 C4 C5");
         EXPECT_EQ(queueCount("B"), 5) << "every queued label keeps its layout";
         EXPECT_TRUE(logLines().join('\n').contains("Its Vosta Labels stay in the Print Queue."));
-        EXPECT_FALSE(gLabPrtBusy);
+        EXPECT_FALSE(run.running());
         if (c.refusedJob == 0) {
             EXPECT_FALSE(QFile::exists(path(c.pdf))) << "nothing of the job is printed";
         }
@@ -282,7 +282,7 @@ TEST_F(Flush, EachJobThePrinterTookLeavesTheQueueAndARefusedOneStays)
     queueLabels(150, 3);
     ScriptedResponder prompts;
     prompts.expectMessage("The Print Job did not reach the Printer", vb::vbOK);
-    EXPECT_FALSE(LPB_Flush(true));
+    EXPECT_FALSE(LPB_Flush(true, run));
     prompts.verifyAllShown();
     EXPECT_EQ(recorder->jobs, 2);
     // The first job's 104 labels are gone; the 46 drawn into the refused job wait for the next flush.
@@ -291,7 +291,7 @@ TEST_F(Flush, EachJobThePrinterTookLeavesTheQueueAndARefusedOneStays)
     EXPECT_TRUE(queuedIds().startsWith("C105 C106 ")) << queuedIds().toStdString();
 
     recorder->refusedJob = 0;
-    ASSERT_TRUE(LPB_Flush(true));
+    ASSERT_TRUE(LPB_Flush(true, run));
     EXPECT_EQ(queueCount("A"), 0);
 }
 
@@ -319,7 +319,7 @@ TEST_F(Flush, AFailingDiskTakesNoLabelFromTheQueueThatItsJobDidNotCommit)
         queueLabels(150, 3);
         status.texts.clear();
         writes.arm(failAt, onward ? ENOSPC : EIO, onward);
-        const bool flushed = LPB_Flush(true);
+        const bool flushed = LPB_Flush(true, run);
         written = FailingWrites::count();
         writes.arm(0, 0);
         return flushed;
@@ -343,7 +343,7 @@ TEST_F(Flush, AFailingDiskTakesNoLabelFromTheQueueThatItsJobDidNotCommit)
                 EXPECT_TRUE(status.texts.last().contains("stay in the Print Queue")) << status.texts.last().toStdString();
             }
             recorder->pages.clear();
-            ASSERT_TRUE(LPB_Flush(true)) << logLines().join("\n").toStdString();
+            ASSERT_TRUE(LPB_Flush(true, run)) << logLines().join("\n").toStdString();
             EXPECT_EQ(queueCount("A"), 0);
         }
     }
@@ -355,7 +355,7 @@ TEST_F(Flush, APdfFileTakesEveryPageInOneJobWhereAPrinterBreaksItsJobs)
     const QString pdf = path("labels.pdf");
     XPrinterSet(QtPrinterDevice::PdfFile(pdf));
     queueLabels(250, 3);
-    ASSERT_TRUE(LPB_Flush(true));
+    ASSERT_TRUE(LPB_Flush(true, run));
     const auto* printer = static_cast<QtPrinterDevice*>(XPrinter());
     EXPECT_EQ(printer->PdfFiles(), QStringList{pdf});
     EXPECT_EQ(queueCount("A"), 0);
@@ -381,8 +381,8 @@ TEST_F(Flush, MoreThan32767LabelsOrCopiesAreAllQueuedAndPrinted)
         EXPECT_EQ(scalar(*open("labels.cld"), "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), count);
         EXPECT_TRUE(status.texts.last().endsWith(QString("(Total Copied: %1)").arg(total))) << status.texts.last().toStdString();
         recorder->pages.clear();
-        ASSERT_TRUE(LPB_Flush(true));
-        EXPECT_EQ(gLabsPrinted, total);
+        ASSERT_TRUE(LPB_Flush(true, run));
+        EXPECT_EQ(run.labelsPrinted(), total);
         EXPECT_EQ(status.texts.filter("Vosta Labels Sent To Printer").last(), QString("%1 Vosta Labels Sent To Printer").arg(total));
         EXPECT_EQ(queueCount("A"), 0);
         EXPECT_EQ(recorder->pages.size(), (total + 7) / 8);

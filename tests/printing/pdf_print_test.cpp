@@ -81,11 +81,11 @@ TEST_F(PdfPrint, EachLabelSitsInItsSlotAndItsBarcodeReadsItsCableId)
         commitSettings(1, 1);
         FakeLabelWindow view(labels);
         view.RecordSelStatusSet(true);
-        ASSERT_TRUE(LabelsPrintSpool(view));
+        ASSERT_TRUE(LabelsPrintSpool(view, run));
     }
     const QString pdf = appDir() + "/labels.pdf";
     XPrinterSet(QtPrinterDevice::PdfFile(pdf));
-    ASSERT_TRUE(LPB_Flush(true));
+    ASSERT_TRUE(LPB_Flush(true, run));
     XPrinterSet(nullptr);
     EXPECT_EQ(queueCount("A"), 0);
 
@@ -136,11 +136,11 @@ TEST_F(PdfPrint, ABarcodeWiderThanTheLabelPrintsWholeInItsBoxOfOnePointTwoLabelW
         commitSettings(0, 1);
         FakeLabelWindow view(labels);
         view.RecordSelStatusSet(true);
-        ASSERT_TRUE(LabelsPrintSpool(view));
+        ASSERT_TRUE(LabelsPrintSpool(view, run));
     }
     const QString pdf = appDir() + "/wide.pdf";
     XPrinterSet(QtPrinterDevice::PdfFile(pdf));
-    ASSERT_TRUE(LPB_Flush(true));
+    ASSERT_TRUE(LPB_Flush(true, run));
     XPrinterSet(nullptr);
     ToolOutput("pdftoppm", {"-r", QString::number(kScanDpi), "-png", "-singlefile", pdf, appDir() + "/wide"});
     const QImage page = QImage(appDir() + "/wide.png").convertToFormat(QImage::Format_RGB32);
@@ -182,7 +182,7 @@ TEST_F(PdfPrint, ABarcodePrintsWholeWithNarrowerBarsOrNotAtAll)
     };
     StatusRecorder status;
     XSetMainServices(&status);
-    int run = 0;
+    int printed = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cableId << " size " << c.narrowBarSize);
         setCableIdBarcode(kClassicTop, c.narrowBarSize, 40);
@@ -195,12 +195,12 @@ TEST_F(PdfPrint, ABarcodePrintsWholeWithNarrowerBarsOrNotAtAll)
             commitSettings(0, 1);
             FakeLabelWindow view(labels);
             view.RecordSelStatusSet(true);
-            ASSERT_TRUE(LabelsPrintSpool(view));
+            ASSERT_TRUE(LabelsPrintSpool(view, run));
         }
         status.texts.clear();
-        const QString name = appDir() + QString("/fit%1").arg(++run);
+        const QString name = appDir() + QString("/fit%1").arg(++printed);
         XPrinterSet(QtPrinterDevice::PdfFile(name + ".pdf"));
-        ASSERT_TRUE(LPB_Flush(true));
+        ASSERT_TRUE(LPB_Flush(true, run));
         XPrinterSet(nullptr);
         ToolOutput("pdftoppm", {"-r", QString::number(kScanDpi), "-png", "-singlefile", name + ".pdf", name});
         const QImage page = QImage(name + ".png").convertToFormat(QImage::Format_RGB32);

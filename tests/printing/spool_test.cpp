@@ -54,7 +54,7 @@ protected:
     bool spool(FakeLabelWindow& view)
     {
         view.RecordSelStatusSet(true);
-        return LabelsPrintSpool(view);
+        return LabelsPrintSpool(view, run);
     }
     QVariant queueValue(const QString& sqliteSql) { return scalar(*queue(), sqliteSql); }
 
@@ -96,7 +96,7 @@ TEST_F(Spool, EachCopyGetsItsOwnLabelLayoutAndEquipmentRowsAndTheLabelIsMarkedPr
     EXPECT_EQ(scalar(*labels, "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), 3);
     EXPECT_EQ(view.LabelRecordset().Fields("G_TZZPC").Value().toInt(), first) << "the window back on the first label";
     EXPECT_EQ(view.paintSwitches, (QList<bool>{false, true}));
-    EXPECT_FALSE(gLabPrtBusy);
+    EXPECT_FALSE(run.running());
 }
 
 // An end without equipment gets no equipment row, and its queued label holds what the label holds.
@@ -173,7 +173,7 @@ TEST_F(Spool, AFailingCopyLeavesNoHalfQueuedLabel)
     EXPECT_EQ(queueValue("SELECT group_concat(LZZIC, ' ') FROM A").toString(), "C1 C1");
     EXPECT_EQ(queueCount("B"), 2);
     EXPECT_EQ(scalar(*labels, "SELECT group_concat(LZZIC, ' ') FROM A WHERE LZZPR = -1").toString(), "C1");
-    EXPECT_FALSE(gLabPrtBusy);
+    EXPECT_FALSE(run.running());
 }
 
 TEST_F(Spool, ManyCopiesAreQueuedInTheWindowsOrderEachWithItsOwnRows)
@@ -235,7 +235,7 @@ TEST_F(Spool, ASpoolThatAWriteFailureStopsQueuesNothingOfItsBatch)
         FakeLabelWindow& view = makeWindow();
         view.RecordSelStatusSet(true);
         writes.arm(failAt, EIO);
-        const bool done = LabelsPrintSpool(view);
+        const bool done = LabelsPrintSpool(view, run);
         written = FailingWrites::count();
         writes.arm(0, 0);
         return done;
@@ -323,7 +323,7 @@ TEST_F(Spool, TheCancelButtonStopsAfterTheCopyInHand)
     addLabel(*labels, "C1");
     addLabel(*labels, "C2");
     commitSettings(1, 2);
-    gLabPrtCancel = true;
+    run.askToStop();
     EXPECT_FALSE(spool(makeWindow()));
     EXPECT_EQ(queueValue("SELECT group_concat(LZZIC || ':' || LZZPS, ' ') FROM A").toString(), "C1:0");
 }

@@ -161,7 +161,7 @@ TEST_F(SystemPrinter, APageOfLabelsReachesThePdfPrinterOfAPrintServerAndARefused
         commitSettings(1, 1);
         FakeLabelWindow view(labels);
         view.RecordSelStatusSet(true);
-        ASSERT_TRUE(LabelsPrintSpool(view));
+        ASSERT_TRUE(LabelsPrintSpool(view, run));
     };
 
     // The refusing printer's answer reaches the flush: the labels stay queued.
@@ -172,7 +172,7 @@ TEST_F(SystemPrinter, APageOfLabelsReachesThePdfPrinterOfAPrintServerAndARefused
     {
         ScriptedResponder prompts;
         prompts.expectMessage("The Print Job did not reach the Printer", vb::vbOK);
-        EXPECT_FALSE(LPB_Flush(false));
+        EXPECT_FALSE(LPB_Flush(false, run));
         prompts.verifyAllShown();
     }
     EXPECT_EQ(queueCount("A"), 4);
@@ -181,7 +181,7 @@ TEST_F(SystemPrinter, APageOfLabelsReachesThePdfPrinterOfAPrintServerAndARefused
     queueFourLabels();
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     XPrinterSet(std::move(printer));
-    ASSERT_TRUE(LPB_Flush(false));
+    ASSERT_TRUE(LPB_Flush(false, run));
     XPrinterSet(nullptr);
     EXPECT_EQ(queueCount("A"), 0);
 

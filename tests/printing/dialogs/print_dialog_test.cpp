@@ -245,7 +245,7 @@ TEST_F(PrintDialogTest, PrintedToPdfThenViewedDeletedAndFlushed)
     window->highlighted = {keys[1]};
     commitSettings(3, 2, 1);
     window->RecordSelStatusSet(false);
-    ASSERT_TRUE(LabelsPrintSpool(*window));
+    ASSERT_TRUE(LabelsPrintSpool(*window, run));
     ASSERT_EQ(queueCount("A"), 4);
 
     PaperPages paper(paperControl.get());
@@ -299,7 +299,7 @@ TEST_F(PrintDialogTest, AQueuedLabelPreviewsWhileAFlushPrintsTheQueue)
     window = std::make_unique<FakeLabelWindow>(labels);
     commitSettings(3, 1);
     window->RecordSelStatusSet(false);
-    ASSERT_TRUE(LabelsPrintSpool(*window));
+    ASSERT_TRUE(LabelsPrintSpool(*window, run));
     auto viewer = openDialog(true);
     ASSERT_EQ(viewer->Img_Label.size(), 300);
 
@@ -308,7 +308,7 @@ TEST_F(PrintDialogTest, AQueuedLabelPreviewsWhileAFlushPrintsTheQueue)
     bool clickedDuringFlush = false;
     bool previewed = false;
     QTimer::singleShot(0, viewer.get(), [&] {
-        clickedDuringFlush = gLabPrtBusy;
+        clickedDuringFlush = viewer->printRun().running();
         viewer->Img_Label_Click(0);
         previewed = viewer->PreviewedLabel() != nullptr;
     });
@@ -327,7 +327,7 @@ TEST_F(PrintDialogTest, PageTypeChoiceRedrawsButCommitsOnlyWhenPrinting)
     commitSettings(3, 1);
     FakeLabelWindow all(labels);
     all.RecordSelStatusSet(false);
-    ASSERT_TRUE(LabelsPrintSpool(all));
+    ASSERT_TRUE(LabelsPrintSpool(all, run));
 
     auto viewer = openDialog(true);
     const QString desc = viewer->Lbl_PageSizeDesc->text();
