@@ -2,13 +2,19 @@ cmake_minimum_required(VERSION 3.25)
 # Checks the includes of src/ against the layers as the build links them, and the folders of src/
 # against include cycles.  Run as:
 #   cmake -DSOURCE_DIR=<src> -DLINKS_FILE=<build>/LayerLinks.cmake -P CheckLayers.cmake
-# LINKS_FILE, which src/CMakeLists.txt writes, sets `layers`, and per layer `folder_<layer>` and
-# `links_<layer>` (the layers its target links).  It fails when
+# LINKS_FILE, which src/CMakeLists.txt writes, sets `layers`, per layer `folders_<layer>` (one
+# folder or several) and `links_<layer>` (the layers its target links) and `widgets_<layer>` when
+# its target links Qt Widgets or Qt Print Support itself, `widget_header_dirs` (those modules'
+# header folders), `no_widget_include_layers` and `no_widget_link_layers`.  It fails when
 # - a file includes a header of a layer its own layer does not reach through its links;
 # - a layer links a layer that none of its files includes a header of (the platform excepted);
 # - two folders include each other, directly or round a longer cycle, at any depth: at depth 1
 #   the top folders, at depth 2 their sub-folders, and so on.  A folder split into layers of its
-#   own (schematic/model, schematic/window) is taken as those layers at every depth above them.
+#   own (schematic/model, schematic/window) is taken as those layers at every depth above them;
+# - a file of a layer of `no_widget_include_layers` includes a header of Qt Widgets or Qt Print
+#   Support;
+# - a layer of `no_widget_link_layers` links, itself or through the layers it reaches, a layer
+#   that links Qt Widgets or Qt Print Support.
 include("${LINKS_FILE}")
 
 # The layers each layer reaches through its links.
@@ -30,25 +36,32 @@ foreach(layer ${layers})
   set(reach_${layer} ${reach})
 endforeach()
 
-# The layer whose folder holds folder `dir` (the deepest such folder), into `out`; empty for none.
-function(layer_of dir out)
+# The layer whose folder holds folder `dir` (the deepest such folder), into `out`, and that folder
+# into `folderOut`; empty for none.
+function(layer_of dir out folderOut)
   string(MAKE_C_IDENTIFIER "${dir}" key)
   get_property(known GLOBAL PROPERTY layer_of_${key} SET)
   if(NOT known)
     set(best "")
+    set(bestFolder "")
     set(bestLength -1)
     foreach(layer ${layers})
-      set(folder "${folder_${layer}}")
-      string(LENGTH "${folder}" length)
-      if((dir STREQUAL folder OR dir MATCHES "^${folder}/") AND length GREATER bestLength)
-        set(best ${layer})
-        set(bestLength ${length})
-      endif()
+      foreach(folder ${folders_${layer}})
+        string(LENGTH "${folder}" length)
+        if((dir STREQUAL folder OR dir MATCHES "^${folder}/") AND length GREATER bestLength)
+          set(best ${layer})
+          set(bestFolder "${folder}")
+          set(bestLength ${length})
+        endif()
+      endforeach()
     endforeach()
     set_property(GLOBAL PROPERTY layer_of_${key} "${best}")
+    set_property(GLOBAL PROPERTY layer_folder_of_${key} "${bestFolder}")
   endif()
   get_property(layer GLOBAL PROPERTY layer_of_${key})
+  get_property(folder GLOBAL PROPERTY layer_folder_of_${key})
   set(${out} "${layer}" PARENT_SCOPE)
+  set(${folderOut} "${folder}" PARENT_SCOPE)
 endfunction()
 
 # Folder `dir` as a node at depth `depth`: its first `depth` parts, but no shallower than the
@@ -60,22 +73,57 @@ function(node_at dir depth out)
     list(SUBLIST parts 0 ${depth} parts)
   endif()
   list(JOIN parts "/" node)
-  layer_of("${dir}" layer)
-  if(layer AND NOT node MATCHES "^${folder_${layer}}(/|$)")
-    set(node "${folder_${layer}}")
+  layer_of("${dir}" layer folder)
+  if(layer AND NOT node MATCHES "^${folder}(/|$)")
+    set(node "${folder}")
   endif()
   set(${out} "${node}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
+# Appends to `faults` each include of file `relative` (of layer `layer`) that names a header of
+# Qt Widgets or Qt Print Support, by module path or by a class header of those modules' folders.
+macro(check_no_widget_includes relative layer)
+  file(STRINGS "${SOURCE_DIR}/${relative}" qtIncludes REGEX "^#include <Q[^>]*>")
+  foreach(qtLine ${qtIncludes})
+    string(REGEX REPLACE "^#include <([^>]+)>.*" "\\1" qtHeader "${qtLine}")
+    set(widgetHeader FALSE)
+    if(qtHeader MATCHES "^Qt(Widgets|PrintSupport)(/|$)")
+      set(widgetHeader TRUE)
+    endif()
+    foreach(widgetDir ${widget_header_dirs})
+      if(EXISTS "${widgetDir}/${qtHeader}")
+        set(widgetHeader TRUE)
+      endif()
+    endforeach()
+    if(widgetHeader)
+      string(APPEND faults "  ${relative} (${layer}) includes <${qtHeader}> of Qt Widgets or Qt Print Support\n")
+    endif()
+  endforeach()
+endmacro()
+
+if(no_widget_include_layers AND NOT widget_header_dirs)
+  message(FATAL_ERROR "The folders of the Qt Widgets headers are unknown")
+endif()
 set(faults "")
+foreach(layer ${no_widget_link_layers})
+  foreach(reached ${layer} ${reach_${layer}})
+    if(widgets_${reached})
+      string(APPEND faults "  ${layer} reaches ${reached}, which links Qt Widgets\n")
+    endif()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(folderEdges "")
 set(maxDepth 1)
 foreach(relative ${sources})
   get_filename_component(dir "${relative}" DIRECTORY)
-  layer_of("${dir}" layer)
+  layer_of("${dir}" layer layerFolder)
   if(NOT layer)
     continue()
+  endif()
+  if(layer IN_LIST no_widget_include_layers)
+    check_no_widget_includes("${relative}" ${layer})
   endif()
   string(REGEX MATCHALL "/" slashes "${dir}")
   list(LENGTH slashes depth)
@@ -98,7 +146,7 @@ foreach(relative ${sources})
       list(APPEND folderEdges "${dir}>${headerDir}")
       set(example_${edge} "${relative}: ${line}")
     endif()
-    layer_of("${headerDir}" target)
+    layer_of("${headerDir}" target targetFolder)
     if(NOT target OR target STREQUAL layer)
       continue()
     endif()
@@ -113,7 +161,7 @@ endforeach()
 # none of its files includes a platform header.
 foreach(layer ${layers})
   foreach(link ${links_${layer}})
-    if(NOT uses_${layer}_${link} AND NOT link STREQUAL "platform")
+    if(NOT uses_${layer}_${link} AND NOT link MATCHES "^platform(data)?$")
       string(APPEND faults "  ${layer} links ${link}, whose headers none of its files includes\n")
     endif()
   endforeach()

@@ -1,13 +1,10 @@
 #include "labelrows/M_CID.h"
 
-#include <QLineEdit>
-#include <QMetaProperty>
 #include <limits>
 
 #include "core/M_ErrorLog.h"
 #include "core/M_Misc.h"
 #include "core/M_SQL.h"
-#include "core/M_XScreen.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -15,8 +12,6 @@
 #include "platform/vb/VbError.h"
 
 namespace {
-
-const QString kNumberMessage = QStringLiteral("Cable ID Field Must Be Number (0 to 999999999)");
 
 // The number in decimal, padded with zeros to `digits`; a negative number keeps its sign in
 // front of the padding.
@@ -134,26 +129,6 @@ bool CID_GetFromPC(qint32 recordId, const QString& keyColumn, CIDRecord& record,
         ELogTrapped(error, "CID_GetFromPC");
         return false;
     }
-}
-
-void CID_TextNumCheck(QLineEdit* box)
-{
-    if (IsNumeric(box->text()))
-        return;
-    XPrompt(true, kNumberMessage);
-    box->setText(QStringLiteral("0"));
-}
-
-void CID_NumCheck(QObject* control)
-{
-    const QMetaProperty value = control->metaObject()->userProperty();
-    if (IsNumeric(value.read(control).toString()))
-        return;
-    XPrompt(true, kNumberMessage);
-    if (value.metaType().id() == QMetaType::QString)
-        value.write(control, QStringLiteral("0"));
-    else
-        value.write(control, 0);
 }
 
 CIDRecord CID_ReadStored(dao::Database& db, qint32 key)

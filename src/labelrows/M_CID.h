@@ -6,9 +6,6 @@
 // Cable IDs: the parts a label's cable ID is composed from, the composition rule, numbering,
 // and the program-wide defaults kept in the settings.
 
-class QLineEdit;
-class QObject;
-
 namespace dao {
 class Database;
 class Recordset;
@@ -28,11 +25,6 @@ bool CID_Make(CIDRecord& record);
 bool CID_Next(CIDRecord& record);
 // The highest LZZIN of `table`; false and -1 when the table has none.
 bool CID_NextRS(dao::Database& db, const QString& table, qint32& highest);
-
-// A number box that does not hold a number is set to 0, with a status prompt and a beep.
-void CID_TextNumCheck(QLineEdit* box);
-// The same check on the value of a control's user property (a grid's current cell editor).
-void CID_NumCheck(QObject* control);
 
 // Reads the parts of the label whose `keyColumn` holds `recordId`, without moving `rs`.
 bool CID_GetFromPC(qint32 recordId, const QString& keyColumn, CIDRecord& record, dao::Recordset& rs);

@@ -1,7 +1,6 @@
 #include "labelrows/M_CLFields.h"
 
-#include <QComboBox>
-#include <QListWidget>
+#include <iterator>
 
 const QString gCLFieldCaption[CLFieldCount] = {
     QStringLiteral("A - Equipment"), QStringLiteral("A - Termination"), QStringLiteral("A - Connector"),
@@ -48,35 +47,6 @@ void SetDropDown(ValueItems& column, const QStringList& texts, int shownAtOnce)
         column.Add(value, texts[value]);
 }
 
-QStringList CIDModeTexts()
-{
-    QStringList texts;
-    for (const char* mode : kCIDModes)
-        texts << QString::fromLatin1(mode);
-    return texts;
-}
-
-QStringList DigitTexts()
-{
-    QStringList texts;
-    for (int digit = 0; digit <= 9; ++digit)
-        texts << QString::number(digit);
-    return texts;
-}
-
-// Fills a combo or list box with `texts`, each with the data 0, 1, 2 ...
-void FillList(QWidget* control, const QStringList& texts)
-{
-    VItemComboClear(control);
-    for (int data = 0; data < texts.size(); ++data)
-        VItemComboAddItem(control, texts[data], data, false);
-}
-
-bool IsListControl(QWidget* control)
-{
-    return qobject_cast<QComboBox*>(control) || qobject_cast<QListWidget*>(control);
-}
-
 }  // namespace
 
 bool VItemYesNoCheck(ValueItems& column)
@@ -106,51 +76,23 @@ bool VItemYesNo(ValueItems& column)
     return true;
 }
 
-void VItemCLFieldList(QWidget* control)
+QStringList CIDModeTexts()
 {
-    if (!IsListControl(control))
-        return;
-    FillList(control, QStringList(std::begin(gCLFieldCaption), std::end(gCLFieldCaption)));
+    QStringList texts;
+    for (const char* mode : kCIDModes)
+        texts << QString::fromLatin1(mode);
+    return texts;
 }
 
-void VItemYesNoCombo(QWidget* control)
+QStringList DigitTexts()
 {
-    VItemComboAddItem(control, QStringLiteral("Yes"), -1, true);
-    VItemComboAddItem(control, QStringLiteral("No"), 0, false);
+    QStringList texts;
+    for (int digit = 0; digit <= 9; ++digit)
+        texts << QString::number(digit);
+    return texts;
 }
 
-void VItemComboClear(QWidget* control)
+QStringList CLFieldCaptions()
 {
-    if (auto* combo = qobject_cast<QComboBox*>(control))
-        combo->clear();
-    else if (auto* list = qobject_cast<QListWidget*>(control))
-        list->clear();
-}
-
-void VItemComboAddItem(QWidget* control, const QString& text, qint32 data, bool clearFirst)
-{
-    if (clearFirst)
-        VItemComboClear(control);
-    if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        combo->addItem(text, data);
-    } else if (auto* list = qobject_cast<QListWidget*>(control)) {
-        auto* item = new QListWidgetItem(text, list);
-        item->setData(Qt::UserRole, data);
-    }
-}
-
-bool VItemSigFlowCombo(QWidget* control)
-{
-    FillList(control, {QStringLiteral("A to/from B"), QStringLiteral("A to B"), QStringLiteral("B to A")});
-    return true;
-}
-
-void VItemCIDCombo(QWidget* control)
-{
-    FillList(control, CIDModeTexts());
-}
-
-void VItemDigitsCombo(QWidget* control)
-{
-    FillList(control, DigitTexts());
+    return QStringList(std::begin(gCLFieldCaption), std::end(gCLFieldCaption));
 }

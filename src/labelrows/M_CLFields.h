@@ -1,9 +1,8 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "platform/ui/ValueItems.h"
-
-class QWidget;
 
 // The label column model: 39 entries of a caption and the field behind it.  An entry's index is
 // the column of the label grid, the row of the import field mapping, the column of the label
@@ -26,12 +25,8 @@ bool VItemCID(ValueItems& column);         // the five cable-ID modes
 bool VItemSigFlow(ValueItems& column);     // the three signal flows
 bool VItemYesNo(ValueItems& column);       // the digits 0 to 9
 
-// Fillers of combo and list boxes; each item's data is kept in its Qt::UserRole.  A control that
-// is neither a combo box nor a list box is left alone.
-void VItemCLFieldList(QWidget* control);  // the 39 captions, data = index
-void VItemYesNoCombo(QWidget* control);   // "Yes" -1, "No" 0
-void VItemComboClear(QWidget* control);
-void VItemComboAddItem(QWidget* control, const QString& text, qint32 data, bool clearFirst);
-bool VItemSigFlowCombo(QWidget* control);  // "A to/from B" 0, "A to B" 1, "B to A" 2
-void VItemCIDCombo(QWidget* control);      // the five cable-ID modes, data 0 to 4
-void VItemDigitsCombo(QWidget* control);   // "0" to "9", data = the digit
+// The texts of the lists: the 39 captions, the five cable-ID modes and the digits "0" to "9", each
+// in the order of its stored value.
+QStringList CLFieldCaptions();
+QStringList CIDModeTexts();
+QStringList DigitTexts();

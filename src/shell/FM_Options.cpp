@@ -28,6 +28,8 @@
 #include "core/M_XStrings.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_CLFields.h"
+#include "labels/base/M_CLFieldCombos.h"
+#include "labels/cid/M_CIDNumCheck.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"

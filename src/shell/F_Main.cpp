@@ -36,7 +36,7 @@
 #include "designtools/designer/FM_BlockBlder.h"
 #include "import/ImportWindows.h"
 #include "labels/base/LabelsPrint.h"
-#include "library/editor/M_CCDBEditor.h"
+#include "librarywin/editor/M_CCDBEditor.h"
 #include "platform/ui/ChildCloseKey.h"
 #include "platform/ui/MenuBarSelection.h"
 #include "platform/ui/Prompts.h"

@@ -7,7 +7,7 @@
 #include "core/M_System.h"
 #include "labels/grid/F_CLGrid.h"
 #include "library/M_CCDB.h"
-#include "library/editor/F_CabCon.h"
+#include "librarywin/editor/F_CabCon.h"
 #include "shell/F_Main.h"
 #include "shell/MenuDesign.h"
 #include "support/LabelSlotTest.h"

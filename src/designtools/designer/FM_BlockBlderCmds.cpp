@@ -10,9 +10,9 @@
 #include "designtools/designer/FM_BlkEleInfo.h"
 #include "designtools/designer/FM_BlockBlder.h"
 #include "designtools/designer/M_BlockPrint.h"
-#include "labelrows/FM_LabFBrowse.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "recwin/FM_LabFBrowse.h"
 
 // The commands of the block designer: its toolbar, the new-drawing menu and the properties
 // panel's buttons.

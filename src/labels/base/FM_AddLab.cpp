@@ -18,11 +18,13 @@
 #include "core/M_XScreen.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_CLFields.h"
-#include "labelrows/M_FieldBrowse.h"
 #include "labels/base/DialogButtons.h"
+#include "labels/base/M_CLFieldCombos.h"
 #include "labels/cid/FM_IncDec.h"
 #include "labels/cid/FM_Unique.h"
+#include "labels/cid/M_CIDNumCheck.h"
 #include "platform/dao/Recordset.h"
+#include "recwin/M_FieldBrowse.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_CLFields.h"
-#include "labelrows/M_FieldBrowse.h"
 #include "labels/base/M_LabelCmds.h"
 #include "labels/cid/FM_Find.h"
 #include "labels/cid/M_SortFind.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
+#include "recwin/M_FieldBrowse.h"
 
 const QString kNoMatchingLabels = QStringLiteral("No Matching Vosta Labels Found");
 const QString kUnableToLocate = QStringLiteral("Unable to locate Cable");

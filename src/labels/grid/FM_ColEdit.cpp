@@ -22,8 +22,8 @@
 #include "core/M_XScreen.h"
 #include "core/M_XStrings.h"
 #include "labelrows/M_CLFields.h"
-#include "labelrows/M_FieldBrowse.h"
 #include "labelrows/m_AdjList.h"
+#include "labels/base/M_CLFieldCombos.h"
 #include "labels/base/M_LabEdit.h"
 #include "labels/base/M_LabelCmds.h"
 #include "labels/base/M_LabelSelect.h"
@@ -38,6 +38,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/VbConvert.h"
+#include "recwin/M_FieldBrowse.h"
 #include "stock/FM_LabType.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "core/MainServices.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_CLFields.h"
-#include "labelrows/M_FieldBrowse.h"
 #include "labels/base/M_LabEdit.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridConnect.h"
@@ -22,11 +21,12 @@
 #include "layouts/M_Layout.h"
 #include "library/FM_Browse.h"
 #include "library/M_CCDBLists.h"
-#include "library/editor/M_CCDBEditor.h"
+#include "librarywin/editor/M_CCDBEditor.h"
 #include "notes/NoteItCommand.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Yields.h"
+#include "recwin/M_FieldBrowse.h"
 #include "stock/FM_LabType.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "core/M_XTextBox.h"
 #include "core/MainServices.h"
 #include "labelrows/M_CLFields.h"
-#include "labelrows/M_FieldBrowse.h"
 #include "labelrows/M_LabelMarks.h"
 #include "labels/base/LabelsPrint.h"
 #include "labels/base/M_LabelNav.h"
@@ -18,6 +17,7 @@
 #include "labels/view/F_CLabel.h"
 #include "notes/NoteItCommand.h"
 #include "platform/ui/DataControl.h"
+#include "recwin/M_FieldBrowse.h"
 
 namespace {
 

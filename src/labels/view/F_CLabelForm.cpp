@@ -13,7 +13,6 @@
 #include <QTabWidget>
 
 #include "core/M_ErrorLog.h"
-#include "labelrows/M_FieldBrowse.h"
 #include "labels/base/LabelsPrint.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
+#include "recwin/M_FieldBrowse.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/M_Misc.h"
 #include "core/M_System.h"
 #include "labelrows/M_CID.h"
+#include "labels/cid/M_CIDNumCheck.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Registry.h"

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "labelrows/M_CLFields.h"
+#include "labels/base/M_CLFieldCombos.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "RecordsFixture.h"
-#include "labelrows/FM_LabFBrowse.h"
-#include "labelrows/M_FieldBrowse.h"
+#include "recwin/FM_LabFBrowse.h"
 #include "labels/grid/M_ColEdit.h"
+#include "recwin/M_FieldBrowse.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QToolButton>
 
 #include "equipment/window/EquipmentWindowFixture.h"
-#include "labelrows/FM_LabFBrowse.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
+#include "recwin/FM_LabFBrowse.h"
 #include "schematic/window/F_Schematic.h"
 #include "schematic/window/fm_CableSel.h"
 #include "shell/F_Main.h"

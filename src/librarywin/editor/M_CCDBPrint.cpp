@@ -1,4 +1,4 @@
-#include "library/editor/M_CCDBPrint.h"
+#include "librarywin/editor/M_CCDBPrint.h"
 
 #include <QListWidget>
 
@@ -7,7 +7,7 @@
 #include "core/M_SQL.h"
 #include "library/M_CCDB.h"
 #include "library/M_CCDBLists.h"
-#include "library/editor/F_CabCon.h"
+#include "librarywin/editor/F_CabCon.h"
 #include "platform/dao/Recordset.h"
 #include "reports/m_reportsv2.h"
 

@@ -13,8 +13,8 @@
 
 #include "core/M_System.h"
 #include "library/M_CCDB.h"
-#include "library/editor/F_CabCon.h"
-#include "library/editor/F_PstEdit.h"
+#include "librarywin/editor/F_CabCon.h"
+#include "librarywin/editor/F_PstEdit.h"
 #include "platform/dao/Recordset.h"
 #include "shell/F_Main.h"
 #include "shell/MenuDesign.h"

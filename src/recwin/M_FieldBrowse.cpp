@@ -1,7 +1,7 @@
-#include "labelrows/M_FieldBrowse.h"
+#include "recwin/M_FieldBrowse.h"
 
 #include "core/M_ErrorLog.h"
-#include "labelrows/FM_LabFBrowse.h"
+#include "recwin/FM_LabFBrowse.h"
 
 QString FieldBrowseQuery(const QString& field, const QString& table, bool withRecordId, const QString& criteria)
 {

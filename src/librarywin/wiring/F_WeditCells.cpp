@@ -6,9 +6,9 @@
 
 #include "core/M_XStrings.h"
 #include "library/M_CCDBLists.h"
-#include "library/editor/M_CCDBEditor.h"
-#include "library/wiring/F_Wedit.h"
-#include "library/wiring/M_WiringMemo.h"
+#include "librarywin/editor/M_CCDBEditor.h"
+#include "librarywin/wiring/F_Wedit.h"
+#include "librarywin/wiring/M_WiringMemo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"

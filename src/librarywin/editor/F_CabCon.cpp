@@ -1,4 +1,4 @@
-#include "library/editor/F_CabCon.h"
+#include "librarywin/editor/F_CabCon.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -23,8 +23,8 @@
 #include "core/M_XStrings.h"
 #include "core/M_XTextBox.h"
 #include "library/M_CCDB.h"
-#include "library/editor/M_CCDBEditor.h"
-#include "library/editor/M_CCDBPrint.h"
+#include "librarywin/editor/M_CCDBEditor.h"
+#include "librarywin/editor/M_CCDBPrint.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"

@@ -1,7 +1,7 @@
 #include <QTabWidget>
 
+#include "librarywin/editor/LibraryEditorFixture.h"
 #include "support/PopupAnswer.h"
-#include "library/editor/LibraryEditorFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "library/editor/LibraryEditorFixture.h"
-#include "library/editor/M_CCDBEditor.h"
+#include "librarywin/editor/LibraryEditorFixture.h"
+#include "librarywin/editor/M_CCDBEditor.h"
 
 namespace {
 

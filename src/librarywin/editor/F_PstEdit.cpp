@@ -1,4 +1,4 @@
-#include "library/editor/F_PstEdit.h"
+#include "librarywin/editor/F_PstEdit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,7 +17,7 @@
 #include "core/M_XStrings.h"
 #include "core/M_XTextBox.h"
 #include "library/M_CCDB.h"
-#include "library/editor/M_CCDBEditor.h"
+#include "librarywin/editor/M_CCDBEditor.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"

@@ -6,8 +6,8 @@
 
 #include "core/M_SlotRecord.h"
 #include "library/M_CCDB.h"
-#include "library/wiring/F_Wedit.h"
-#include "library/wiring/M_WiringMemo.h"
+#include "librarywin/wiring/F_Wedit.h"
+#include "librarywin/wiring/M_WiringMemo.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "session/M_SlotWindows.h"

@@ -1,4 +1,4 @@
-#include "library/wiring/M_WiringMemo.h"
+#include "librarywin/wiring/M_WiringMemo.h"
 
 #include "labels/grid/M_VsgLib.h"
 #include "platform/ui/FlexGrid.h"

@@ -1,4 +1,4 @@
-#include "library/editor/M_CCDBEditor.h"
+#include "librarywin/editor/M_CCDBEditor.h"
 
 #include <QComboBox>
 #include <QShortcut>
@@ -16,8 +16,8 @@
 #include "core/MainServices.h"
 #include "library/M_CCDB.h"
 #include "library/M_CCDBLists.h"
-#include "library/editor/F_CabCon.h"
-#include "library/editor/F_PstEdit.h"
+#include "librarywin/editor/F_CabCon.h"
+#include "librarywin/editor/F_PstEdit.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"

@@ -1,4 +1,4 @@
-#include "library/wiring/F_Wedit.h"
+#include "librarywin/wiring/F_Wedit.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -18,7 +18,7 @@
 #include "labelrows/M_LabelWrite.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/grid/M_VsgLib.h"
-#include "library/wiring/M_WiringMemo.h"
+#include "librarywin/wiring/M_WiringMemo.h"
 #include "notes/NoteItCommand.h"
 #include "notes/m_noteit.h"
 #include "platform/dao/DaoErrors.h"

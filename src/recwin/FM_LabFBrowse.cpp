@@ -1,4 +1,4 @@
-#include "labelrows/FM_LabFBrowse.h"
+#include "recwin/FM_LabFBrowse.h"
 
 #include <QApplication>
 #include <QLineEdit>

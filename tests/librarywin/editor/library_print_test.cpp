@@ -2,8 +2,8 @@
 #include <optional>
 
 #include "core/M_ErrorLog.h"
-#include "library/editor/LibraryEditorFixture.h"
-#include "library/editor/M_CCDBPrint.h"
+#include "librarywin/editor/LibraryEditorFixture.h"
+#include "librarywin/editor/M_CCDBPrint.h"
 #include "reports/ReportBuild.h"
 #include "reports/engine/ReportData.h"
 #include "reports/fm_ReportGen.h"

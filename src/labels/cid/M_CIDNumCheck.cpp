@@ -1,0 +1,33 @@
+#include "labels/cid/M_CIDNumCheck.h"
+
+#include <QLineEdit>
+#include <QMetaProperty>
+
+#include "core/M_XScreen.h"
+#include "platform/vb/VbConvert.h"
+
+namespace {
+
+const QString kNumberMessage = QStringLiteral("Cable ID Field Must Be Number (0 to 999999999)");
+
+}  // namespace
+
+void CID_TextNumCheck(QLineEdit* box)
+{
+    if (IsNumeric(box->text()))
+        return;
+    XPrompt(true, kNumberMessage);
+    box->setText(QStringLiteral("0"));
+}
+
+void CID_NumCheck(QObject* control)
+{
+    const QMetaProperty value = control->metaObject()->userProperty();
+    if (IsNumeric(value.read(control).toString()))
+        return;
+    XPrompt(true, kNumberMessage);
+    if (value.metaType().id() == QMetaType::QString)
+        value.write(control, QStringLiteral("0"));
+    else
+        value.write(control, 0);
+}
