@@ -8,6 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 # header folders), `no_widget_include_layers` and `no_widget_link_layers`.  It fails when
 # - a file includes a header of a layer its own layer does not reach through its links;
 # - a layer links a layer that none of its files includes a header of (the platform excepted);
+# - a file outside a window includes a window's header (see the window rule below);
 # - two folders include each other, directly or round a longer cycle, at any depth: at depth 1
 #   the top folders, at depth 2 their sub-folders, and so on.  A folder split into layers of its
 #   own (schematic/model, schematic/window) is taken as those layers at every depth above them;
@@ -104,6 +105,46 @@ endmacro()
 if(no_widget_include_layers AND NOT widget_header_dirs)
   message(FATAL_ERROR "The folders of the Qt Widgets headers are unknown")
 endif()
+
+# The window rule.  A window's header is a form's header: F_, f_, FM_ or fm_ and ".h".  It is
+# included by the window's own files (the forms' sources, F_ to fm_ and ff_, and the files of a
+# feature's window folder, which implement its window), and by the layers that create and show
+# windows: the session, the shell and the program.  A unit below them (a model, a check, a query,
+# a print, a store) reaches a window through what the window passes down, not through its header.
+set(windowHeader "^(F|f|FM|fm)_[^/]*\\.h$")
+set(windowSource "^(F|f|FM|fm|ff)_")
+set(windowMakers session shell SorvatQZF2011)
+# Units that still include a window's header, each group with what keeps it there.
+set(windowIncludeAllowed
+  # The Equipment window's commands and schedule: they take the window and work on its grid, in
+  # files shared with the data functions they call.
+  equipment/EquipmentCommands.cpp>equipment/f_Equipment.h
+  equipment/EquipmentSchedule.cpp>equipment/f_Equipment.h
+  equipment/EquipmentSchedule.cpp>equipment/fm_EqProp.h
+  # The block designer's page, a control declared with the designer window and built here.
+  designtools/designer/BlockPage.cpp>designtools/designer/FM_BlockBlder.h
+  # Label units that ask through a dialog of their feature: they fill the form, show it and read
+  # the answer off it.
+  labels/base/M_LabelRecs.cpp>labels/base/FM_AddLab.h
+  labels/base/M_LabelRecs.cpp>labels/base/FM_CopyLab.h
+  labels/base/M_LabelRecs.cpp>labels/base/FM_DelLab.h
+  labels/base/M_LabelCmds.cpp>labels/cid/FM_IncDec.h
+  labels/base/M_LabelCmds.cpp>labels/cid/FM_Unique.h
+  labels/base/M_LabelNav.cpp>labels/cid/FM_Find.h
+  labels/base/M_LabelNav.cpp>labels/cid/fm_sort.h
+  labels/base/LabelsPrint.cpp>printing/F_LabPrtDlg.h
+  recwin/M_FieldBrowse.cpp>recwin/FM_LabFBrowse.h
+  # The fillers of the pick list, which set its inputs and show it.
+  library/M_CCDBLists.cpp>library/FM_Browse.h
+  layouts/LayoutStore.cpp>library/FM_Browse.h
+  # The library editor's loading and printing, which open the editor windows and read them.
+  librarywin/editor/M_CCDBEditor.cpp>librarywin/editor/F_CabCon.h
+  librarywin/editor/M_CCDBEditor.cpp>librarywin/editor/F_PstEdit.h
+  librarywin/editor/M_CCDBPrint.cpp>librarywin/editor/F_CabCon.h
+  # The report designer and the import windows, which are being reworked apart from this rule.
+  reports/m_reportsv2.cpp>reports/fm_ReportGen.h
+  import/ImportWindows.cpp>import/F_ImportCLDF.h
+  import/ImportWindows.cpp>import/F_ImportDBases.h)
 set(faults "")
 foreach(layer ${no_widget_link_layers})
   foreach(reached ${layer} ${reach_${layer}})
@@ -136,6 +177,13 @@ foreach(relative ${sources})
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
     if(NOT EXISTS "${SOURCE_DIR}/${header}")
       continue()
+    endif()
+    get_filename_component(headerName "${header}" NAME)
+    get_filename_component(sourceName "${relative}" NAME)
+    if(headerName MATCHES "${windowHeader}" AND NOT sourceName MATCHES "${windowSource}"
+       AND NOT layer IN_LIST windowMakers AND NOT layerFolder MATCHES "/window$"
+       AND NOT "${relative}>${header}" IN_LIST windowIncludeAllowed)
+      string(APPEND faults "  ${relative} is no part of a window and includes the window header ${header}\n")
     endif()
     get_filename_component(headerDir "${header}" DIRECTORY)
     if(headerDir STREQUAL dir)

@@ -108,3 +108,22 @@ void FM_Cancel::keepFocus(QWidget* old, QWidget* now)
         return;
     Cmd_Cancel->setFocus();
 }
+
+void XCancelBoxShow(const QString& caption, QPointer<FM_Cancel>& box)
+{
+    if (!box)
+        box = new FM_Cancel();
+    box->setPrompt(caption);
+    box->Tag = QStringLiteral(" ");
+    box->show();
+}
+
+void XCancelBoxUnload(QPointer<FM_Cancel>& box)
+{
+    if (!box)
+        return;
+    box->unload();
+    box = nullptr;
+}
+
+bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box) { return box && box->Tag == QStringLiteral("C"); }

@@ -18,7 +18,6 @@
 #include "platform/ui/Yields.h"
 #include "platform/ui/VbColour.h"
 #include "platform/vb/Cp1252.h"
-#include "core/FM_Cancel.h"
 #include "platform/dao/Connection.h"
 
 namespace {
@@ -271,25 +270,6 @@ QColor XColourToQColor(qint32 colour) { return VbColorToQColor(colour); }
 qint32 XRGBRed(qint32 colour) { return colour & 255; }
 quint8 XRGBGreen(qint32 colour) { return quint8((colour >> 8) & 255); }
 quint8 XRGBBlue(qint32 colour) { return quint8((colour >> 16) & 255); }
-
-void XCancelBoxShow(const QString& caption, QPointer<FM_Cancel>& box)
-{
-    if (!box)
-        box = new FM_Cancel();
-    box->setPrompt(caption);
-    box->Tag = QStringLiteral(" ");
-    box->show();
-}
-
-void XCancelBoxUnload(QPointer<FM_Cancel>& box)
-{
-    if (!box)
-        return;
-    box->unload();
-    box = nullptr;
-}
-
-bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box) { return box && box->Tag == QStringLiteral("C"); }
 
 qint32 XBoolToCheck(qint16 value) { return value == -1 ? 1 : 0; }
 qint16 XCheckToBool(qint32 value) { return value == 1 ? -1 : 0; }

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include "core/FM_Cancel.h"
 #include "core/M_XScreen.h"
 #include "platform/readers/ReaderProcess.h"
 #include "platform/ui/Prompts.h"

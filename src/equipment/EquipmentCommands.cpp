@@ -4,7 +4,6 @@
 #include <optional>
 #include <QStringList>
 
-#include "core/FM_Cancel.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
 #include "core/M_SQL.h"

@@ -11,11 +11,13 @@
 
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
+#include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "equipment/m_equdoc.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Yields.h"
 
 namespace {
 
@@ -213,4 +215,19 @@ bool fm_equdoc::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void EQUDOC_Show(dao::Database& db, qint16 slot, const QString& caption, qint32 pc)
+{
+    QString stored;
+    if (!gSQL_GetEqDocStr(db, pc, stored))
+        return;
+    fm_equdoc dialog;
+    dialog.ICaption = caption;
+    dialog.IMyIndex = slot;
+    dialog.IODocStr = stored;
+    ExecModal(dialog);
+    // A declined save leaves the field as it is.
+    if (dialog.IODocStr != stored)
+        EQDOC_Store(db, pc, dialog.IODocStr);
 }

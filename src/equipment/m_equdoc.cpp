@@ -1,11 +1,8 @@
 #include "equipment/m_equdoc.h"
 
 #include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
-#include "equipment/fm_equdoc.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/Yields.h"
 
 namespace {
 const QChar kCR(13);
@@ -50,19 +47,4 @@ bool EQDOC_Store(dao::Database& db, qint32 pc, const QString& documents)
         ELogTrapped(error, QStringLiteral("EQUDOC_Show"));
         return false;
     }
-}
-
-void EQUDOC_Show(dao::Database& db, qint16 slot, const QString& caption, qint32 pc)
-{
-    QString stored;
-    if (!gSQL_GetEqDocStr(db, pc, stored))
-        return;
-    fm_equdoc dialog;
-    dialog.ICaption = caption;
-    dialog.IMyIndex = slot;
-    dialog.IODocStr = stored;
-    ExecModal(dialog);
-    // A declined save leaves the field as it is.
-    if (dialog.IODocStr != stored)
-        EQDOC_Store(db, pc, dialog.IODocStr);
 }

@@ -7,7 +7,6 @@
 #include <limits>
 #include <memory>
 
-#include "core/FM_Cancel.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_FileConnections.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/FM_Cancel.h"
 #include "core/M_CIDRecord.h"
 #include "core/M_DBKit.h"
 #include "core/M_DBTransaction.h"
@@ -54,7 +53,7 @@ public:
     bool step(qint32 done, qint32 total)
     {
         XPromptPercent(qint16(std::nearbyint(100.0 * done / std::max(total, 1))));
-        return box_ && XCancelBoxCancelled(box_);
+        return XCancelBoxCancelled(box_);
     }
 
 private:

@@ -5,7 +5,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/FM_Cancel.h"
 #include "core/M_DBKit.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"

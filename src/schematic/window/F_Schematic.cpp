@@ -113,6 +113,8 @@ F_Schematic::F_Schematic()
     setObjectName("F_Schematic");
     setWindowTitle("Zepora");
     buildWindow();
+    // The menus and the toolbar show whether connections may be edited.
+    connect(&view_, &SchematicView::editModeChanged, this, [this] { SetMenuBar(); });
 }
 
 // The floater, a child of this window, clears the window's pointer to it as it goes: it goes here,
@@ -280,20 +282,19 @@ void F_Schematic::buildPathPanels()
 void F_Schematic::SlotWindowLoad()
 {
     try {
-        Activated = false;
-        Drawing.IMyIndex = IMyIndex;
-        SYNC_GetAll(IMyIndex, SyncCopy);
+        view_.setActivated(false);
+        view_.drawing().IMyIndex = IMyIndex;
+        SYNC_GetAll(IMyIndex, view_.syncCopy());
         States = new ChildMenuStates(this, IMyIndex);
         DBSlotInfo& slot = gDBSlots[IMyIndex];
-        PanelMode = slot.DSIPSM;
+        view_.setPanelMode(slot.DSIPSM);
         ISchemEquipDeleted = ISchemLabDeleted = ISchemSigDeleted = 0;
-        SizerHeight = 60;
         XFormPlacement(this, slot.Placement[kPlaceSchematic], -1);
         const int inner = Tw(height());
         const int toolbar = Tw(tbar_main->sizeHint().height());
         if (slot.DSIPS < 1)
             statusPanelHeight_ = qRound(inner / 8.0);
-        else if (inner - slot.DSIPS - toolbar - SizerHeight < 1.5 * toolbar)
+        else if (inner - slot.DSIPS - toolbar - kSizerHeight < 1.5 * toolbar)
             statusPanelHeight_ = qRound(1.5 * toolbar);
         else
             statusPanelHeight_ = slot.DSIPS;
@@ -309,22 +310,18 @@ void F_Schematic::SlotWindowLoad()
 void F_Schematic::Form_Activate()
 {
     try {
-        if (!Activated)
+        if (!view_.activated())
             firstActivation();
         else
             activationHook();
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_schematic - Form_Activate");
     }
-    if (!PendingPrompt.isEmpty()) {
-        XPrompt(true, PendingPrompt);
-        PendingPrompt.clear();
-    }
 }
 
 void F_Schematic::firstActivation()
 {
-    EditMode = 0;
+    view_.setEditMode(0);
     States->menu.RecordCaption = "Zepora";
     ViewTypeComboFill();
     if (!VSFG_Schem->property("Tag").toString().isEmpty()) {
@@ -334,11 +331,11 @@ void F_Schematic::firstActivation()
     }
     if (!openData())
         return;
-    ViewType = -1;
-    ToolbarOrigin = -1;
-    Activated = true;
+    view_.editDrawn()->viewType = -1;
+    view_.setToolbarOrigin(-1);
+    view_.setActivated(true);
     CreateSchematic();
-    FindEquipInSchem(DrawnCentrePC, *VSFG_Schem);
+    FindEquipInSchem(view_.drawn().centrePC, *VSFG_Schem);
     FilterButtonsRefresh();
     SetMenuBar();
 }
@@ -346,10 +343,10 @@ void F_Schematic::firstActivation()
 bool F_Schematic::openData()
 {
     const qint16 slot = IMyIndex;
-    SchemDb = SlotDatabaseOpen(slot);
-    SchemEnsureLabelIndexes(*SchemDb);
-    LabelRs = SchemDb->OpenRecordset(LabelRecordSource(slot), dao::dbOpenDynaset);
-    SignalRs = SchemDb->OpenRecordset("SD_", dao::dbOpenDynaset);
+    const dao::DatabasePtr db = SlotDatabaseOpen(slot);
+    SchemEnsureLabelIndexes(*db);
+    view_.setData(db, db->OpenRecordset(LabelRecordSource(slot), dao::dbOpenDynaset),
+                  db->OpenRecordset("SD_", dao::dbOpenDynaset));
     SlotDataControlsSet({dat_schematic, dat_equip}, slot);
     for (DataControl* data : {dat_schematic, dat_equip}) {
         data->RecordSource = data == dat_schematic ? "S_C_H_" : "TEQ";
@@ -369,7 +366,7 @@ void F_Schematic::activationHook()
 
 void F_Schematic::SyncFix()
 {
-    if (!Activated)
+    if (!view_.activated())
         return;
     // A build yields to the message loop: a catch-up asked for meanwhile waits for its end.
     if (building_) {
@@ -378,13 +375,13 @@ void F_Schematic::SyncFix()
     }
     try {
         const DBSlotInfo& slot = gDBSlots[IMyIndex];
-        const auto differs = [&](qint32 bit) { return !SYNC_Same(bit, IMyIndex, SyncCopy); };
-        if (DrawnCentrePC == slot.DZZCEPC && !differs(kSchemSyncMask))
+        const auto differs = [&](qint32 bit) { return !SYNC_Same(bit, IMyIndex, view_.syncCopy()); };
+        if (view_.drawn().centrePC == slot.DZZCEPC && !differs(kSchemSyncMask))
             return;
-        bool rebuild = DrawnCentrePC != slot.DZZCEPC;
+        bool rebuild = view_.drawn().centrePC != slot.DZZCEPC;
         XPrompt(false, "Upating Database to Include Changes");
         if (differs(kSyncLabelsAdded | kSyncLabelsDeleted | kSyncLabelFields)) {
-            LabelRs->Requery();
+            view_.labels()->Requery();
             rebuild = rebuild || differs(kSyncLabelFields) || (differs(kSyncLabelsDeleted) && ISchemLabDeleted);
         }
         if (differs(kSyncEquipAdded | kSyncEquipDeleted | kSyncEquipChanged)) {
@@ -393,8 +390,8 @@ void F_Schematic::SyncFix()
         }
         if (differs(kSyncSignalsAdded | kSyncSignalsDeleted | kSyncSignalsChanged))
             rebuild = true;
-        const qint32 objectPC = SelObjPC;
-        const bool objectIsEquip = SelObjIsEquip != 0;
+        const qint32 objectPC = view_.selection().objectPC;
+        const bool objectIsEquip = view_.selection().objectIsEquip != 0;
         if (rebuild)
             CreateSchematic();
         if (XRSHasRecords(drawingRows().get())) {
@@ -405,7 +402,7 @@ void F_Schematic::SyncFix()
                 GotoCableInSchem(objectPC, *VSFG_Schem, -1, reference);
             }
         }
-        SYNC_Get(kSchemSyncMask, IMyIndex, SyncCopy);
+        SYNC_Get(kSchemSyncMask, IMyIndex, view_.syncCopy());
         ISchemEquipDeleted = ISchemLabDeleted = ISchemSigDeleted = 0;
     } catch (const std::exception& error) {
         ELogTrapped(error, " Equipment - SyncFix");
@@ -417,21 +414,21 @@ void F_Schematic::SyncFix()
 void F_Schematic::ViewTypeComboFill()
 {
     if (cmb_ViewType->count() == 0) {
-        ComboFilling = true;
+        comboFilling_ = true;
         cmb_ViewType->addItems(kViewNames);
     }
-    ComboFilling = true;
+    comboFilling_ = true;
     const DBSlotInfo& slot = gDBSlots[IMyIndex];
     const int index = slot.DZZSNVW ? 0 : slot.DZZABVW ? 1 : 2;
     cmb_ViewType->setProperty("Tag", QString::number(index));
     cmb_ViewType->setCurrentIndex(index);
-    ComboFilling = false;
+    comboFilling_ = false;
 }
 
 void F_Schematic::cmb_ViewType_Click()
 {
     const int index = cmb_ViewType->currentIndex();
-    if (ComboFilling || QString::number(index) == cmb_ViewType->property("Tag").toString())
+    if (comboFilling_ || QString::number(index) == cmb_ViewType->property("Tag").toString())
         return;
     cmb_ViewType->setProperty("Tag", QString::number(index));
     DBSlotInfo& slot = gDBSlots[IMyIndex];
@@ -455,7 +452,7 @@ void F_Schematic::cmb_ViewType_Click()
         break;
     }
     CreateSchematic();
-    FindEquipInSchem(DrawnCentrePC, *VSFG_Schem);
+    FindEquipInSchem(view_.drawn().centrePC, *VSFG_Schem);
 }
 
 // ---- layout, sizer bar, options button animation
@@ -483,12 +480,12 @@ void F_Schematic::layoutControls()
     const int drawingTop = Tw(tbar_main->height()) + kDrawingGap;
     const int drawingWidth = qMax(100, innerWidth - 2 * kDrawingLeft);
     int drawingHeight = 0;
-    SSPan_Sizer->setGeometry(0, SSPan_Sizer->y(), width(), Px(SizerHeight));
+    SSPan_Sizer->setGeometry(0, SSPan_Sizer->y(), width(), Px(kSizerHeight));
     if (gDBSlots[IMyIndex].DZZSINF) {
-        const int sizerTop = qMax(SizerHeight, innerHeight - statusPanelHeight_ - SizerHeight);
+        const int sizerTop = qMax(kSizerHeight, innerHeight - statusPanelHeight_ - kSizerHeight);
         SSPan_Sizer->move(0, Px(sizerTop));
         drawingHeight = qMax(100, sizerTop - drawingTop);
-        const int statusTop = sizerTop + SizerHeight;
+        const int statusTop = sizerTop + kSizerHeight;
         sspan_status->setGeometry(0, Px(statusTop), width(), Px(qMax(100, innerHeight - statusTop)));
         VSFG_Info->resize(Px(drawingWidth - 15), sspan_status->height() - Px(30));
     } else {
@@ -528,12 +525,12 @@ bool F_Schematic::eventFilter(QObject* watched, QEvent* event)
 void F_Schematic::sizerDrag(int dy)
 {
     const int toolbar = Tw(tbar_main->height());
-    const int lowest = Tw(height()) - SizerHeight - 100;
-    const int top = qMax(qMin(Tw(SSPan_Sizer->y()) + dy, lowest), toolbar + 2 * SizerHeight);
+    const int lowest = Tw(height()) - kSizerHeight - 100;
+    const int top = qMax(qMin(Tw(SSPan_Sizer->y()) + dy, lowest), toolbar + 2 * kSizerHeight);
     const int drawingTop = Tw(VSFG_Schem->y());
     VSFG_Schem->resize(VSFG_Schem->width(), Px(qMax(100, top - drawingTop)));
     SSPan_Sizer->move(0, Px(top));
-    const int statusTop = top + SizerHeight;
+    const int statusTop = top + kSizerHeight;
     statusPanelHeight_ = qMax(100, Tw(height()) - statusTop);
     sspan_status->setGeometry(0, Px(statusTop), width(), Px(statusPanelHeight_));
     VSFG_Info->resize(VSFG_Info->width(), sspan_status->height() - Px(30));
@@ -563,7 +560,7 @@ void F_Schematic::Form_Unload()
     try {
         DBSlotInfo& slot = gDBSlots[IMyIndex];
         XFormPlacement(this, slot.Placement[kPlaceSchematic], 0);
-        slot.DSIPSM = PanelMode;
+        slot.DSIPSM = view_.panelMode();
         FloaterDisplayControl(3);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_schematic - Form_Unload");

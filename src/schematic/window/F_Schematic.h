@@ -12,6 +12,7 @@
 #include "platform/ui/Twips.h"
 #include "schematic/model/M_SchemDraw.h"
 #include "schematic/model/M_SchemQueries.h"
+#include "schematic/model/SchematicView.h"
 #include "schematic/window/m_floater.h"
 
 class DataControl;
@@ -104,45 +105,9 @@ public:
     bool Form_KeyDown(int key);
     // ---- end of the command members
 
-    // Public members.
-    SchemDrawWindow Drawing;  // the slot and ILoading, for the painter
-    QPointer<QWidget> My_PropsViewer;
-
-    // Window state that the window's parts share.
-    bool Activated = false;
-    qint16 EditMode = 0;
-    qint32 PanelMode = 0;
-    SyncCounters SyncCopy;
-    ChildMenuStates* States = nullptr;  // MenuRec and TBarRec
-    int SizerHeight = 60;
-    qint32 ViewType = -1;
-    qint32 DrawnCentrePC = 0;
-    VisualSlotColumns SlotColumns{};
-    dao::DatabasePtr SchemDb;
-    dao::RecordsetPtr LabelRs;
-    dao::RecordsetPtr SignalRs;
-    qint32 SelEquipPC = 0;
-    QString SelEquipName;
-    qint16 SelIsCable = 0;
-    qint32 SelCablePC = 0;
-    qint32 SelObjPC = 0;
-    qint16 SelObjIsEquip = -1;
-    QString EquipGridRefs;
-    qint32 EquipGridRefCount = 0;
-    QString SelCableGridRef;
-    qint16 EndAIsLeft = 0;
-    qint32 ToolbarOrigin = -1;
-    QString PendingPrompt;
-    qint32 PickedEquipPC = 0;
-    QString PickedEquipName;
-    bool ComboFilling = false;
-    std::array<qint32, 20> RowValues{};
-    std::array<QString, 20> RowTexts;
-    CableInfo CableRec;   // the selected cable's record
-    EquipInfo EquipRec;   // the selected equipment's record
-    QString InfoRowKey;
-    qint32 InfoTargetPC = 0;
-    QString InfoTargetName;
+    // What the window shows apart from its controls; the window repaints from its changes.
+    SchematicView& view() { return view_; }
+    const SchematicView& view() const { return view_; }
 
     // Controls, named as the window's design names them.
     QToolBar* tbar_main = nullptr;
@@ -167,6 +132,7 @@ public:
     QTimer* tim_button = nullptr;
     DataControl* dat_schematic = nullptr;
     DataControl* dat_equip = nullptr;
+    QPointer<QWidget> My_PropsViewer;  // the information window, while it is open
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -175,6 +141,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The height of the sizer bar, in twips.
+    static constexpr int kSizerHeight = 60;
+
     void buildWindow();
     QToolBar* buildToolbar();
     void buildPathPanels();
@@ -204,4 +173,7 @@ private:
     bool syncPending_ = false;
     int sizerPressY_ = -1;
     QAction* shortestPathAction_ = nullptr;  // shows cmd_tbar_filter(4) on the toolbar
+    bool comboFilling_ = false;  // the view combo is being filled: its clicks are not the user's
+    ChildMenuStates* States = nullptr;  // MenuRec and TBarRec
+    SchematicView view_;
 };

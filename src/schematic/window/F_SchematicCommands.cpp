@@ -49,11 +49,11 @@ void F_Schematic::SetMenuBar()
     ToolbarState& bar = States->toolbar;
     bar.BtnPrint = -1;
     bar.BtnAllowChanges = slot.PUZZSE ? -1 : 0;
-    bar.EditModeOn = EditMode;
+    bar.EditModeOn = view_.editMode();
     bar.BtnFind = -1;
     MenuState& menu = States->menu;
     menu.RecAllowEdit = slot.PUZZSE ? -1 : 0;
-    menu.RecAllowEditOn = slot.PUZZSE && EditMode ? -1 : 0;
+    menu.RecAllowEditOn = slot.PUZZSE && view_.editMode() ? -1 : 0;
     menu.FindDialog = -1;
     States->applyMenu();
     TBarStateApply(bar);
@@ -62,10 +62,11 @@ void F_Schematic::SetMenuBar()
 bool F_Schematic::NI_CMds(qint16 showMenu)
 {
     try {
-        if (SelIsCable == -1 || SelIsCable == 1)
-            return NI_MenuDriver(IMyIndex, showMenu != 0, SchemDb, SelCablePC, kObjectCable);
-        if (SelIsCable == 0)
-            return NI_MenuDriver(IMyIndex, showMenu != 0, SchemDb, SelEquipPC, kObjectEquipment);
+        const SchemSelection& selected = view_.selection();
+        if (selected.isCable == -1 || selected.isCable == 1)
+            return NI_MenuDriver(IMyIndex, showMenu != 0, view_.db(), selected.cablePC, kObjectCable);
+        if (selected.isCable == 0)
+            return NI_MenuDriver(IMyIndex, showMenu != 0, view_.db(), selected.equipPC, kObjectEquipment);
         return false;
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_qzf NI_Cmds");
@@ -95,8 +96,8 @@ void F_Schematic::FMI_Cmds(qint16& index)
         return;
     finder->IMode = equipment ? 0 : 1;
     SchemFinderItems items;
-    if (!SchemGetEqCabList(*SchemDb, equipment ? kFinderEquipment : 0, *dat_schematic->Recordset(),
-                           *dat_equip->Recordset(), *LabelRs, items, ViewType))
+    if (!SchemGetEqCabList(*view_.db(), equipment ? kFinderEquipment : 0, *dat_schematic->Recordset(),
+                           *dat_equip->Recordset(), *view_.labels(), items, view_.drawn().viewType))
         return;
     finder->setItems(items);
     finder->lst_finder->setProperty("Tag", tag);
@@ -123,8 +124,7 @@ void F_Schematic::FMR_Cmds(qint16& index)
     // Editing the connections takes the schematic edit right of the database.
     if (index != 3 || !gDBSlots[IMyIndex].PUZZSE)
         return;
-    EditMode = EditMode ? 0 : -1;
-    SetMenuBar();
+    view_.setEditMode(view_.editMode() ? 0 : -1);
 }
 
 void F_Schematic::tbar_main_ButtonDropDown(const QString& key)
@@ -161,16 +161,16 @@ void ViewPopup(F_Schematic& w)
     checked[3] = slot.DZZSINF != 0;
     checked[4] = !slot.DZZSINF;
     for (int mode = 0; mode < 3; ++mode)
-        checked[5 + mode] = w.PanelMode == mode;
+        checked[5 + mode] = w.view().panelMode() == mode;
     const qint16 item = PopupMenuChecked(captions, checked, 1023);
     if ((item == 0 || item == 1) && (slot.DZZSCDA != 0) != (item == 1)) {
         slot.DZZSCDA = item == 1 ? -1 : 0;
         w.CreateSchematic();
-        FindEquipInSchem(w.DrawnCentrePC, *w.VSFG_Schem);
+        FindEquipInSchem(w.view().drawn().centrePC, *w.VSFG_Schem);
     } else if ((item == 3 || item == 4) && (slot.DZZSINF != 0) != (item == 3)) {
         slot.DZZSINF = item == 3 ? -1 : 0;
         w.InfoPaneCreate();
-    } else if (item >= 5 && item <= 7 && w.PanelMode != item - 5) {
+    } else if (item >= 5 && item <= 7 && w.view().panelMode() != item - 5) {
         w.PanelModeSet(item - 5);
     } else if (item == 9) {
         FontDialogRequest request;
@@ -208,7 +208,7 @@ void Jump(F_Schematic& w)
     const QString letter = col >= 0 ? grid.TextMatrix(0, col) : QString();
     QChar target;
     qint32 targetRow = 0;
-    if (letter.size() != 1 || !SchemJumpNext(w.EquipGridRefs, letter.at(0), row, target, targetRow))
+    if (letter.size() != 1 || !SchemJumpNext(w.view().selection().equipGridRefs, letter.at(0), row, target, targetRow))
         return;
     for (int c = 0; c < grid.Cols(); ++c) {
         if (grid.TextMatrix(0, c) == target && targetRow < grid.Rows()) {
@@ -223,56 +223,60 @@ void Jump(F_Schematic& w)
 void ConnectionLists(F_Schematic& w)
 {
     const DBSlotInfo& slot = gDBSlots[w.IMyIndex];
+    const SchemSelection& selected = w.view().selection();
     const bool hasEquipment = HasRows(w.dat_equip->Recordset().get());
-    const qint32 mask = (hasEquipment ? 48 : 0) | (w.SelEquipPC >= 1 ? 3 : 0) | (w.DrawnCentrePC >= 1 ? 12 : 0);
-    QStringList captions{w.SelEquipName + "'s Connections - Brief",
-                         w.SelEquipName + "'s Connections - Detailed",
+    const qint32 mask =
+        (hasEquipment ? 48 : 0) | (selected.equipPC >= 1 ? 3 : 0) | (w.view().drawn().centrePC >= 1 ? 12 : 0);
+    QStringList captions{selected.equipName + "'s Connections - Brief",
+                         selected.equipName + "'s Connections - Detailed",
                          slot.SchemCentreName + "'s Zepora Connections - Brief",
                          slot.SchemCentreName + "'s Zepora Connections - Detailed",
                          "All Database Connections - Brief",
                          "All Database Connections - Detailed"};
     const qint16 item = PopupMenuList(captions, mask);
-    if (item < 0 || item > 5 || (item < 2 && w.SelEquipPC < 1))
+    if (item < 0 || item > 5 || (item < 2 && selected.equipPC < 1))
         return;
     const bool one = item < 2;
-    SchemReports(item / 2, item % 2 == 1, *w.SchemDb, w.dat_schematic->Recordset().get(), one ? w.SelEquipPC : 0,
-                 one ? w.SelEquipName : QString());
+    SchemReports(item / 2, item % 2 == 1, *w.view().db(), w.dat_schematic->Recordset().get(),
+                 one ? selected.equipPC : 0, one ? selected.equipName : QString());
 }
 
 void Information(F_Schematic& w)
 {
-    if (w.SelEquipPC < 1) {
-        w.InfoFloaterShow(3, w.SelEquipPC, w.SelEquipName);
+    const SchemSelection& selected = w.view().selection();
+    if (selected.equipPC < 1) {
+        w.InfoFloaterShow(3, selected.equipPC, selected.equipName);
         return;
     }
     QStringList captions{"Equipment Documentation", "Equipment Data"};
     const qint16 item = PopupMenuList(captions, 3);
     if (item == 0)
-        EQUDOC_Show(*w.dat_equip->Database(), w.IMyIndex, w.SelEquipName, w.SelEquipPC);
+        EQUDOC_Show(*w.dat_equip->Database(), w.IMyIndex, selected.equipName, selected.equipPC);
     else if (item == 1)
-        w.InfoFloaterShow(2, w.SelEquipPC, w.SelEquipName);
+        w.InfoFloaterShow(2, selected.equipPC, selected.equipName);
 }
 
 void Centre(F_Schematic& w)
 {
     QAction* schem = w.tbarButtons.value("SCHEM");
-    if (w.SelEquipPC >= 1 && schem->property("Tag").toString() != "A") {
-        w.SchemRecentre(w.SelEquipPC, w.SelEquipName);
+    const SchemSelection& selected = w.view().selection();
+    if (selected.equipPC >= 1 && schem->property("Tag").toString() != "A") {
+        w.SchemRecentre(selected.equipPC, selected.equipName);
         return;
     }
     if (!SchH_PickEquipment(w))
         return;
-    w.SchemRecentre(w.PickedEquipPC, w.PickedEquipName);
+    w.SchemRecentre(w.view().pickedPC(), w.view().pickedName());
 }
 
 }  // namespace
 
 void F_Schematic::tbar_main_ButtonClick(const QString& key)
 {
-    if (!Activated)
+    if (!view_.activated())
         return;
     try {
-        ToolbarOrigin = -1;
+        view_.setToolbarOrigin(-1);
         DBSlotInfo& slot = gDBSlots[IMyIndex];
         if (key == "HELP") {
             HelpShowTopic(kHelpView);
@@ -287,7 +291,7 @@ void F_Schematic::tbar_main_ButtonClick(const QString& key)
         } else if (key == "JUMP") {
             Jump(*this);
         } else if (key == "EQUIP") {
-            NI_GotoKeySet(IMyIndex, SelEquipPC > 0 ? SelEquipPC : 0);
+            NI_GotoKeySet(IMyIndex, view_.selection().equipPC > 0 ? view_.selection().equipPC : 0);
             if (MainServices* main = XMainServices())
                 main->openSlotView(IMyIndex, kKindEquipment);
         } else if (key == "LIST") {
@@ -299,9 +303,9 @@ void F_Schematic::tbar_main_ButtonClick(const QString& key)
             } else if (key == "INFO") {
                 Information(*this);
             } else {
-                ToolbarOrigin = key == "1LAB" ? 1 : 2;
+                view_.setToolbarOrigin(key == "1LAB" ? 1 : 2);
                 Cmd_Opt_Click();
-                ToolbarOrigin = -1;
+                view_.setToolbarOrigin(-1);
             }
         }
     } catch (const std::exception& error) {

@@ -73,10 +73,11 @@ void F_Schematic::CreateSchematic()
         cmd_opt->hide();
         const BuildScope scope(building_, syncPending_, *this);
         DBSlotInfo& slot = gDBSlots[IMyIndex];
-        DrawnCentrePC = slot.DZZCEPC;
+        auto drawn = view_.editDrawn();
+        drawn->centrePC = slot.DZZCEPC;
         const dao::RecordsetPtr equipment = dat_equip->Recordset();
-        if (DrawnCentrePC > 0) {
-            equipment->FindFirst("G_TZZPC = " + QString::number(DrawnCentrePC));
+        if (drawn->centrePC > 0) {
+            equipment->FindFirst("G_TZZPC = " + QString::number(drawn->centrePC));
             if (equipment->NoMatch()) {
                 VSFG_Schem->hide();
                 return;
@@ -87,26 +88,27 @@ void F_Schematic::CreateSchematic()
                 return;
             }
             equipment->MoveFirst();
-            DrawnCentrePC = equipment->Fields("G_TZZPC").Value().toInt();
-            slot.DZZCEPC = DrawnCentrePC;
+            drawn->centrePC = equipment->Fields("G_TZZPC").Value().toInt();
+            slot.DZZCEPC = drawn->centrePC;
         }
         const QVariant centreName = equipment->Fields("TEQNA").Value();
         slot.SchemCentreName = centreName.isNull() ? QString() : centreName.toString();
         FilterButtonsRefresh();
 
         XPrompt(false, "Examining Conections");
-        if (!SchemCreateDataStructX_1(slot.DZZSNVW, slot.DZZABVW, *SchemDb, DrawnCentrePC))
+        dao::Database& db = *view_.db();
+        if (!SchemCreateDataStructX_1(slot.DZZSNVW, slot.DZZABVW, db, drawn->centrePC))
             return;
         XPrompt(false, "Customising View");
         const qint32 viewType = SchemGetViewType(slot.DZZSNVW, slot.DZZSCDA);
-        if (viewType != ViewType) {
-            ViewType = viewType;
+        if (viewType != drawn->viewType) {
+            drawn->viewType = viewType;
             XPrompt(false, "Creating View");
-            if (!SchemGridInitVisualVSG_3(*VSFG_Schem, ViewType, SlotColumns))
+            if (!SchemGridInitVisualVSG_3(*VSFG_Schem, viewType, drawn->slotColumns))
                 return;
         }
         XPrompt(false, "Drawing Zepora");
-        if (SchemDrawCctVSG_4(Drawing, *VSFG_Schem, *SchemDb, ViewType, SlotColumns)) {
+        if (SchemDrawCctVSG_4(view_.drawing(), *VSFG_Schem, db, viewType, drawn->slotColumns)) {
             dat_schematic->Refresh();
             VSFG_Schem->show();
             FloaterFinderReset();
@@ -119,15 +121,16 @@ void F_Schematic::CreateSchematic()
 
 bool F_Schematic::SchemRSValuesX()
 {
-    RowTexts.fill(QString());
-    RowValues.fill(0);
+    auto drawn = view_.editDrawn();
+    drawn->rowTexts.fill(QString());
+    drawn->rowValues.fill(0);
     try {
         const int row = VSFG_Schem->Row();
-        const bool wide = ViewType & 1;
+        const bool wide = drawn->viewType & 1;
         for (const RowSlot& slot : kRowTextSlots) {
             const int col = VSFG_Schem->ColIndex(slot.visualKey);
             if (col >= 0 && (wide || !slot.wideOnly))
-                RowTexts[size_t(slot.index)] = VSFG_Schem->TextMatrix(row, col).trimmed();
+                drawn->rowTexts[size_t(slot.index)] = VSFG_Schem->TextMatrix(row, col).trimmed();
         }
         for (int index : kRowValueOrder) {
             const int col = VSFG_Schem->ColIndex(kSchemSlotFields[index - kColE2]);
@@ -137,7 +140,7 @@ bool F_Schematic::SchemRSValuesX()
             const qint32 value = VSFG_Schem->TextMatrix(row, col).trimmed().toInt(&number);
             if (!number)
                 throw VbError(vbErr::TypeMismatch, VbErrorText(vbErr::TypeMismatch));
-            RowValues[size_t(index)] = value;
+            drawn->rowValues[size_t(index)] = value;
         }
         return true;
     } catch (const std::exception& error) {
@@ -178,5 +181,5 @@ void F_Schematic::SchemRecentre(qint32 equipment, const QString& name)
     slot.DZZCEPC = equipment;
     slot.SchemCentreName = name;
     CreateSchematic();
-    FindEquipInSchem(DrawnCentrePC, *VSFG_Schem);
+    FindEquipInSchem(view_.drawn().centrePC, *VSFG_Schem);
 }

@@ -77,13 +77,15 @@ int EndAOnLeft(qint32 left, qint32 right, qint32 endA, qint32 endB)
 
 bool F_Schematic::InfoEquipSelect(qint32 equipment, const QString& name)
 {
-    SelEquipPC = equipment;
-    SelEquipName = name;
+    auto selection = view_.editSelection();
+    selection->equipPC = equipment;
+    selection->equipName = name;
     NoteItBlinkerSet();
-    if (!SchemGetEquipGridRefs(drawingRows().get(), equipment, EquipGridRefs, EquipGridRefCount))
+    if (!SchemGetEquipGridRefs(drawingRows().get(), equipment, selection->equipGridRefs,
+                               selection->equipGridRefCount))
         return false;
     qint32 inputs = 0, outputs = 0, biDir = 0;
-    if (!EQ_CountEquipConnects(*dat_schematic->Database(), SelEquipPC, inputs, outputs, biDir))
+    if (!EQ_CountEquipConnects(*dat_schematic->Database(), equipment, inputs, outputs, biDir))
         return false;
     qint32 back = 0xFFFFFF, fore = 0;
     QString notes;
@@ -96,33 +98,35 @@ bool F_Schematic::InfoEquipSelect(qint32 equipment, const QString& name)
             notes = Text(copy, "TEQCUNC");
         }
     }
-    if (!InfEquipSetBasic(EquipRec, SelEquipName, SelEquipPC, inputs, outputs, biDir, EquipGridRefs, notes, back, fore))
+    if (!InfEquipSetBasic(selection->equip, name, equipment, inputs, outputs, biDir, selection->equipGridRefs, notes,
+                          back, fore))
         return false;
-    if (PanelMode != 0 && !InfoGetEquipDetailed(SelEquipPC, SelEquipName))
+    if (view_.panelMode() != 0 && !InfoGetEquipDetailed(equipment, name))
         return false;
     InfoPaneCreate();
     OptButtonPlace();
     tbarButtons.value("INFO")->setEnabled(true);
-    tbarButtons.value("JUMP")->setEnabled(EquipGridRefCount > 1);
+    tbarButtons.value("JUMP")->setEnabled(selection->equipGridRefCount > 1);
     return true;
 }
 
 bool F_Schematic::InfoCableSelect(qint32 leftEquip, qint32 cable, qint32 rightEquip, bool show)
 {
-    const dao::RecordsetPtr label = LabelRs->Clone();
+    const dao::RecordsetPtr label = view_.labels()->Clone();
     label->FindFirst("G_TZZPC = " + QString::number(cable));
     if (label->NoMatch())
         return true;
-    SelCablePC = cable;
-    SelIsCable = -1;
+    auto selection = view_.editSelection();
+    selection->cablePC = cable;
+    selection->isCable = -1;
     const qint32 signal = Long(label, "LZZST");
     const qint32 endA = Long(label, "LZZAPPI"), endB = Long(label, "LZZBPPI");
     NoteItBlinkerSet();
 
     CableHelpLines help;
     help.sigPC = signal;
-    if (XRSHasRecords(SignalRs.get())) {
-        const dao::RecordsetPtr signalTable = SignalRs->Clone();
+    if (XRSHasRecords(view_.signalRows().get())) {
+        const dao::RecordsetPtr signalTable = view_.signalRows()->Clone();
         if (!SI_GetRsSigName(signal, *signalTable, help.sigName) ||
             !SI_GetRsSigColour(signal, *signalTable, help.sigFore, help.sigBack, 1, 0))
             return false;
@@ -134,14 +138,14 @@ bool F_Schematic::InfoCableSelect(qint32 leftEquip, qint32 cable, qint32 rightEq
     const int aOnLeft = EndAOnLeft(leftEquip, rightEquip, endA, endB);
     QString headingA, headingB;
     if (aOnLeft >= 0) {
-        EndAIsLeft = aOnLeft ? -1 : 0;
+        selection->endAIsLeft = aOnLeft ? -1 : 0;
         headingA = aOnLeft ? "End A (Left End of Cable)" : "End A (Right End of Cable)";
         headingB = aOnLeft ? "End B (Right End of Cable)" : "End B (Left End of Cable)";
     }
     const CableEndLines lineA = EndLines(label, 'A', headingA, endA, atA);
     const CableEndLines lineB = EndLines(label, 'B', headingB, endB, atB);
-    if (!InfCableSetCableEndData(CableRec, EndAIsLeft, -1, lineA) ||
-        !InfCableSetCableEndData(CableRec, EndAIsLeft, 0, lineB))
+    if (!InfCableSetCableEndData(selection->cable, selection->endAIsLeft, -1, lineA) ||
+        !InfCableSetCableEndData(selection->cable, selection->endAIsLeft, 0, lineB))
         return false;
     help.cableID = Text(label, "LZZIC");
     for (int n = 0; n < 5; ++n)
@@ -151,14 +155,14 @@ bool F_Schematic::InfoCableSelect(qint32 leftEquip, qint32 cable, qint32 rightEq
     help.lengthLine = "Cable Length: " + Text(label, "LZZCL");
     help.dateLine = "Date:         " + Text(label, "LZZDA");
     help.timeLine = "Time:         " + Text(label, "LZZTI");
-    if (!InfCableSetCableHelpDaTi(CableRec, help) ||
-        !InfCableSetCableStatEtc(CableRec, Flag(label, "LZZPR"), Flag(label, "LZZRE"), Flag(label, "LZZDE"),
+    if (!InfCableSetCableHelpDaTi(selection->cable, help) ||
+        !InfCableSetCableStatEtc(selection->cable, Flag(label, "LZZPR"), Flag(label, "LZZRE"), Flag(label, "LZZDE"),
                                  Flag(label, "LZZTA"), Text(label, "LZZLY"), Text(label, "LZZTY")))
         return false;
     QString reference;
     if (!GotoCableInSchem(cable, *VSFG_Schem, 0, reference))
         return false;
-    SelCableGridRef = reference;
+    selection->cableGridRef = reference;
     if (show) {
         for (const char* key : {"1LAB", "MLAB", "INFO"})
             tbarButtons.value(key)->setEnabled(true);
@@ -172,5 +176,7 @@ bool F_Schematic::InfoGetEquipDetailed(qint32 equipment, const QString& name)
     // With no equipment selected there is no list to load.
     if (equipment < 1)
         return false;
-    return SchemLocalCreate(-1, *SchemDb, equipment, name) && SchemLocalLoadObject(EquipRec, *SchemDb, *VSFG_Schem);
+    dao::Database& db = *view_.db();
+    return SchemLocalCreate(-1, db, equipment, name) &&
+           SchemLocalLoadObject(view_.editSelection()->equip, db, *VSFG_Schem);
 }

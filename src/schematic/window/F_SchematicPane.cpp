@@ -99,12 +99,12 @@ void F_Schematic::InfoPaneCreate()
     grid.setCols(0);
     grid.setMergeCells(flexMergeNever);
     int extra = 2;
-    if (SelIsCable) {
+    if (view_.selection().isCable) {
         paneCable();
         extra = 5;
     } else {
         paneEquipment();
-        extra = PanelMode == 0 ? 3 : 2;
+        extra = view_.panelMode() == 0 ? 3 : 2;
     }
     const int space = qRound(PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance("   ")));
     for (int col = 1; col < grid.Cols(); ++col) {
@@ -123,7 +123,7 @@ void F_Schematic::InfoPaneCreate()
 void F_Schematic::paneCable()
 {
     FlexGrid& grid = *VSFG_Info;
-    const CableInfo& c = CableRec;
+    const CableInfo& c = view_.selection().cable;
     grid.setEditable(flexEDNone);
     grid.setCols(4);
     grid.setRows(10);
@@ -140,7 +140,7 @@ void F_Schematic::paneCable()
     Put(grid, 2, 1, l.AttrLine);
     Put(grid, 2, 3, r.AttrLine);
     Put(grid, 3, 1, l.ConnLine);
-    Put(grid, 3, 2, "Grid Ref: " + SelCableGridRef);
+    Put(grid, 3, 2, "Grid Ref: " + view_.selection().cableGridRef);
     Put(grid, 3, 3, r.ConnLine);
     Put(grid, 4, 1, l.EndNotes);
     Put(grid, 4, 3, r.EndNotes);
@@ -158,13 +158,13 @@ void F_Schematic::paneCable()
 void F_Schematic::paneEquipment()
 {
     FlexGrid& grid = *VSFG_Info;
-    const EquipInfo& e = EquipRec;
+    const EquipInfo& e = view_.selection().equip;
     const Look own{e.EqBGColour, e.EqFGColour, true};
     // Every equipment layout has a cell button that opens the panel's menu; nothing typed is kept.
     grid.setEditable(flexEDKbdMouse);
     grid.setCols(3);
     grid.setColHidden(0, true);
-    if (PanelMode == 0) {
+    if (view_.panelMode() == 0) {
         grid.setRows(6);
         Put(grid, 0, 1, e.EquipName, own);
         const QString captions[] = {"Inputs: ", "Outputs: ", "Bi-Directional: ", "Grid References: ", "Notes:"};
@@ -183,7 +183,7 @@ void F_Schematic::paneEquipment()
     Put(grid, 1, 1, "Grid:");
     Put(grid, 1, 2, e.GridRefs);
     AddRow(grid);
-    const bool all = PanelMode == 2;
+    const bool all = view_.panelMode() == 2;
     if (all) {
         grid.setCols(8);
         for (int row = 0; row <= 1; ++row) {
@@ -261,7 +261,7 @@ bool F_Schematic::InfoPaneCreateExternal(FlexGrid& grid, qint32 mode)
 
 void F_Schematic::externalEquipment(FlexGrid& grid)
 {
-    const EquipInfo& e = EquipRec;
+    const EquipInfo& e = view_.selection().equip;
     Put(grid, 0, 1, e.EquipName, {e.EqBGColour, e.EqFGColour, true});
     Put(grid, 1, 1, "Inputs: " + e.InputsText);
     Put(grid, 2, 1, "Outputs: " + e.OutputsText);
@@ -282,7 +282,7 @@ void F_Schematic::externalEquipment(FlexGrid& grid)
 
 void F_Schematic::externalCable(FlexGrid& grid)
 {
-    const CableInfo& c = CableRec;
+    const CableInfo& c = view_.selection().cable;
     Put(grid, 0, 1, "Cable ID:     " + c.CableIDText, Bold());
     const auto end = [&](int top, const CableEndInfo& info) {
         Put(grid, top, 1, info.Heading);
@@ -307,10 +307,12 @@ void F_Schematic::externalCable(FlexGrid& grid)
 
 void F_Schematic::PanelModeSet(qint32 mode)
 {
-    if (PanelMode == mode)
+    if (view_.panelMode() == mode)
         return;
-    PanelMode = mode;
-    if ((mode == 1 || mode == 2) && !EquipRec.DetailsLoaded && !InfoGetEquipDetailed(SelEquipPC, SelEquipName))
+    view_.setPanelMode(mode);
+    const SchemSelection& selection = view_.selection();
+    if ((mode == 1 || mode == 2) && !selection.equip.DetailsLoaded &&
+        !InfoGetEquipDetailed(selection.equipPC, selection.equipName))
         return;
     InfoPaneCreate();
 }
@@ -321,7 +323,7 @@ void F_Schematic::InfoFloaterShow(qint32 mode, qint32 equipment, const QString& 
     FloaterDisplayControl(0);
     if (My_PropsViewer)
         My_PropsViewer->setProperty("IMode", mode);
-    if (mode == 2 && !EquipRec.DetailsLoaded && !InfoGetEquipDetailed(equipment, name))
+    if (mode == 2 && !view_.selection().equip.DetailsLoaded && !InfoGetEquipDetailed(equipment, name))
         return;
     FloaterDisplayControl(1);
 }
@@ -331,33 +333,37 @@ void F_Schematic::InfoFloaterShow(qint32 mode, qint32 equipment, const QString& 
 void F_Schematic::VSFG_Info_RowColChange()
 {
     try {
-        InfoTargetPC = 0;
+        auto target = view_.editInfoTarget();
+        target->equipPC = 0;
         XPrompt(false, {});
         shp_highlight->hide();
         const FlexGrid& grid = *VSFG_Info;
         const int row = grid.Row(), col = grid.Col();
-        if (SelIsCable || PanelMode == 0 || row < 0 || col < 0 || grid.Rows() == 0 || grid.Cols() == 0) {
-            InfoRowKey.clear();
+        const qint32 mode = view_.panelMode();
+        const EquipInfo& equip = view_.selection().equip;
+        if (view_.selection().isCable || mode == 0 || row < 0 || col < 0 || grid.Rows() == 0 || grid.Cols() == 0) {
+            target->rowKey.clear();
             return;
         }
-        InfoRowKey = grid.TextMatrix(row, 0);
-        const OEquipConnList* list = InfoRowKey.size() < 2 ? nullptr : ListOfKey(EquipRec, InfoRowKey.at(0));
-        const size_t position = size_t(InfoRowKey.mid(1).toInt());
+        const QString key = grid.TextMatrix(row, 0);
+        target->rowKey = key;
+        const OEquipConnList* list = key.size() < 2 ? nullptr : ListOfKey(equip, key.at(0));
+        const size_t position = size_t(key.mid(1).toInt());
         if (!list || position >= list->size()) {
-            InfoRowKey.clear();
+            target->rowKey.clear();
             return;
         }
         const OEquipConn& conn = *(*list)[position];
         frameCable(conn.CableGridRef);
-        const bool output = InfoRowKey.at(0) == 'O';
-        const bool farCell = PanelMode == 1 ? col == 2 : (output ? col >= 5 && col <= 6 : col >= 1 && col <= 2);
-        const bool ownCell = PanelMode == 2 && (output ? col >= 1 && col <= 2 : col >= 5 && col <= 6);
+        const bool output = key.at(0) == 'O';
+        const bool farCell = mode == 1 ? col == 2 : (output ? col >= 5 && col <= 6 : col >= 1 && col <= 2);
+        const bool ownCell = mode == 2 && (output ? col >= 1 && col <= 2 : col >= 5 && col <= 6);
         if (farCell) {
-            InfoTargetPC = conn.FarEndEquipPC;
-            InfoTargetName = conn.FarEndEquip;
+            target->equipPC = conn.FarEndEquipPC;
+            target->equipName = conn.FarEndEquip;
         } else if (ownCell) {
-            InfoTargetPC = EquipRec.EquipPC;
-            InfoTargetName = EquipRec.EquipName;
+            target->equipPC = equip.EquipPC;
+            target->equipName = equip.EquipName;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_schematic vsfg_info rowcolchange");
@@ -391,12 +397,14 @@ void F_Schematic::frameCable(const QString& reference)
 
 void F_Schematic::VSFG_Info_CellButtonClick()
 {
-    const QString first = !InfoRowKey.isEmpty() && InfoTargetPC > 0 ? "Zepora for " + InfoTargetName : " ";
+    const SchemInfoTarget target = view_.infoTarget();
+    const qint32 mode = view_.panelMode();
+    const QString first = !target.rowKey.isEmpty() && target.equipPC > 0 ? "Zepora for " + target.equipName : " ";
     const QStringList captions = {first, "No Interconnect Data", "Basic Interconnect Data", "All Interconnect Data"};
-    const QList<bool> checked = {false, PanelMode == 0, PanelMode == 1, PanelMode == 2};
+    const QList<bool> checked = {false, mode == 0, mode == 1, mode == 2};
     const qint16 chosen = PopupMenuChecked(captions, checked, 31);
-    if (chosen == 0 && InfoTargetPC > 0)
-        SchemRecentre(InfoTargetPC, InfoTargetName);
+    if (chosen == 0 && target.equipPC > 0)
+        SchemRecentre(target.equipPC, target.equipName);
     else if (chosen >= 1 && chosen <= 3)
         PanelModeSet(chosen - 1);
 }

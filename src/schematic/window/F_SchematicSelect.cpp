@@ -8,18 +8,9 @@
 #include "schematic/window/F_Schematic.h"
 #include "schematic/window/SchemSelect.h"
 
-namespace {
-
-qint32 SlotValue(const std::array<qint32, 20>& values, int slot)
-{
-    return slot == kNoSlot ? 0 : values[size_t(slot)];
-}
-
-}  // namespace
-
 void F_Schematic::VSFG_Schem_RowColChange()
 {
-    if (!Activated || Drawing.ILoading)
+    if (!view_.activated() || view_.drawing().ILoading)
         return;
     try {
         selectCurrentCell();
@@ -36,9 +27,12 @@ void F_Schematic::selectCurrentCell()
     VSFG_Info->setRows(0);
     VSFG_Info->setCols(0);
     shp_highlight->hide();
-    SelIsCable = 0;
-    SelEquipPC = 0;
-    SelEquipName.clear();
+    {
+        auto selection = view_.editSelection();
+        selection->isCable = 0;
+        selection->equipPC = 0;
+        selection->equipName.clear();
+    }
     SetSelection({}, 0, true);
     const int row = VSFG_Schem->Row(), col = VSFG_Schem->Col();
     if (row <= 0 || col <= 0)
@@ -46,24 +40,27 @@ void F_Schematic::selectCurrentCell()
     const QString key = VSFG_Schem->ColKey(col);
     if (!SchemRSValuesX())
         return;
-    const SchemCellSelection selection = SchemDecodeCell(key, RowValues, !(ViewType & 1));
+    const SchemDrawn& drawn = view_.drawn();
+    const SchemCellSelection selection = SchemDecodeCell(key, drawn.rowValues, !(drawn.viewType & 1));
     if (selection.code.isEmpty())
         return;
+    const auto value = [&drawn](int slot) { return slot == kNoSlot ? 0 : drawn.rowValues[size_t(slot)]; };
     bool recorded = true;
     if (selection.step == SchemSelectStep::Equip)
-        recorded = InfoEquipSelect(SlotValue(RowValues, selection.equip), RowTexts[size_t(selection.equip)]);
+        recorded = InfoEquipSelect(value(selection.equip), drawn.rowTexts[size_t(selection.equip)]);
     else if (selection.step == SchemSelectStep::Cable)
-        recorded = InfoCableSelect(SlotValue(RowValues, selection.left), SlotValue(RowValues, selection.cable),
-                                   SlotValue(RowValues, selection.right), selection.show);
+        recorded =
+            InfoCableSelect(value(selection.left), value(selection.cable), value(selection.right), selection.show);
     if (recorded)
-        SetSelection(selection.code, SlotValue(RowValues, selection.object), selection.isEquip);
+        SetSelection(selection.code, value(selection.object), selection.isEquip);
 }
 
 void F_Schematic::SetSelection(const QString& code, qint32 objectPC, bool isEquip)
 {
     optTag_ = code;
-    SelObjPC = objectPC;
-    SelObjIsEquip = isEquip ? -1 : 0;
+    auto selection = view_.editSelection();
+    selection->objectPC = objectPC;
+    selection->objectIsEquip = isEquip ? -1 : 0;
     if (code.isEmpty())
         cmd_opt->hide();
     else

@@ -123,7 +123,8 @@ bool SchemFaultFindRun(F_Schematic& window, int tabIndex, qint32& newCentre)
 bool SchemDumpDFSPath(F_Schematic& window, int pass)
 {
     const dao::RecordsetPtr equipment = window.dat_equip->Recordset();
-    const dao::RecordsetPtr cables = window.SchemDb ? window.SchemDb->OpenRecordset("A", dao::dbOpenDynaset, dao::dbReadOnly) : nullptr;
+    const dao::DatabasePtr& db = window.view().db();
+    const dao::RecordsetPtr cables = db ? db->OpenRecordset("A", dao::dbOpenDynaset, dao::dbReadOnly) : nullptr;
     return DumpDFSPath(SchemPathResults(window), pass, equipment.get(), cables.get(), gDBSlots[window.IMyIndex].FPC,
                        *window.Lst_DFS_Path, *window.txt_BFS_msg);
 }

@@ -24,7 +24,7 @@ constexpr qint32 kBrowsePage = 1500;
 
 SchemEditTarget TargetOf(F_Schematic& w)
 {
-    return {*w.SchemDb, *w.LabelRs, w.IMyIndex, w.SyncCopy};
+    return {*w.view().db(), *w.view().labels(), w.IMyIndex, w.view().syncCopy()};
 }
 
 // After an edit: the drawing rebuilt, and the cable or an equipment selected.
@@ -41,7 +41,7 @@ void RedrawAtCable(F_Schematic& w, qint32 cable)
 void RedrawAtEquipment(F_Schematic& w, qint32 equipment)
 {
     Redraw(w);
-    FindEquipInSchem(equipment > 0 ? equipment : w.DrawnCentrePC, *w.VSFG_Schem);
+    FindEquipInSchem(equipment > 0 ? equipment : w.view().drawn().centrePC, *w.VSFG_Schem);
 }
 
 // Runs an edit, logging a failure under the edit's source text; the steps after a failure are
@@ -99,7 +99,7 @@ SchemEditTarget ChosenCableTarget(F_Schematic& w, qint32 cable)
 {
     const SchemEditTarget target = TargetOf(w);
     if (!SchemCableRead(target, cable))
-        w.LabelRs->Requery();
+        w.view().labels()->Requery();
     return target;
 }
 
@@ -140,12 +140,12 @@ void SchH_Sel_EquipForCableEnd(F_Schematic& w, qint32 endEquipment, qint32 cable
     Trapped(w, " f_schematic - SchH_Sel_EquipForCableEnd", [&] {
         if (!SchemCableRead(TargetOf(w), cable))
             return;
-        SchemMoveCableEnds(TargetOf(w), {cable}, endEquipment, w.PickedEquipPC);
+        SchemMoveCableEnds(TargetOf(w), {cable}, endEquipment, w.view().pickedPC());
         if (recentre) {
-            gDBSlots[w.IMyIndex].DZZCEPC = w.PickedEquipPC;
-            gDBSlots[w.IMyIndex].SchemCentreName = w.PickedEquipName;
+            gDBSlots[w.IMyIndex].DZZCEPC = w.view().pickedPC();
+            gDBSlots[w.IMyIndex].SchemCentreName = w.view().pickedName();
         }
-        RedrawAtEquipment(w, w.PickedEquipPC);
+        RedrawAtEquipment(w, w.view().pickedPC());
     });
 }
 
@@ -211,7 +211,7 @@ void SchH_ChangeEndEquip(F_Schematic& w, const SchemMenuAction& a)
         if (!disconnect) {
             if (!SchH_PickEquipment(w))
                 return;
-            newEquipment = w.PickedEquipPC;
+            newEquipment = w.view().pickedPC();
             qint16 found = 0;
             if (!IsEquipInSchem(w.IMyIndex, a.key, found))
                 return;
@@ -233,7 +233,7 @@ void SchH_DisconReconEquip(F_Schematic& w, const SchemMenuAction& a)
     if (a.flag) {
         if (!SchH_PickEquipment(w))
             return;
-        newEquipment = w.PickedEquipPC;
+        newEquipment = w.view().pickedPC();
     }
     Trapped(w, " f_schematic - SchH_DisconReconEquip", [&] {
         SchemMoveEquipConnections(TargetOf(w), a.key, a.kinds, newEquipment);
@@ -270,8 +270,7 @@ bool SchH_PickEquipment(F_Schematic& w)
     qint32 key = 0;
     if (!FieldBrowse(*w.dat_equip->Database(), "TEQNA", "TEQ", name, kBrowsePage, "Equipment", true, key, QString()))
         return false;
-    w.PickedEquipPC = key;
-    w.PickedEquipName = name;
+    w.view().setPicked(key, name);
     return true;
 }
 
@@ -351,16 +350,17 @@ void F_Schematic::Cmd_Opt_Click()
     FloaterHide();
     SchemMenuInput input;
     input.code = SelectionCode();
-    input.values = RowValues;
-    input.texts = RowTexts;
-    input.editMode = EditMode != 0;
-    input.signalName = CableRec.SigName;
-    input.signalPC = CableRec.SigPC;
+    input.values = view_.drawn().rowValues;
+    input.texts = view_.drawn().rowTexts;
+    input.editMode = view_.editMode() != 0;
+    input.signalName = view_.selection().cable.SigName;
+    input.signalPC = view_.selection().cable.SigPC;
     const SchemMenu menu = SchemMenuFor(input);
     if (menu.exists) {
-        const int chosen = ToolbarOrigin == -1 ? PopupMenuList(menu.captionList(), menu.enabledMask) : ToolbarOrigin;
+        const qint32 origin = view_.toolbarOrigin();
+        const int chosen = origin == -1 ? PopupMenuList(menu.captionList(), menu.enabledMask) : origin;
         if (chosen >= 0 && chosen < kSchemMenuItems)
             SchemMenuRun(*this, menu.actions[size_t(chosen)]);
     }
-    ToolbarOrigin = -1;
+    view_.setToolbarOrigin(-1);
 }

@@ -13,7 +13,7 @@ struct SchemMenuAction;
 // Carries out one item of a connection menu.
 void SchemMenuRun(F_Schematic& window, const SchemMenuAction& action);
 
-// The equipment pick list: true with the window's PickedEquipPC and PickedEquipName set.
+// The equipment pick list: true with the pick recorded in the window's view.
 bool SchH_PickEquipment(F_Schematic& window);
 // Shows the cable in the single-label view (`single`) or the label grid.
 void SchH_GotoLabelView(F_Schematic& window, qint32 cable, bool single);

@@ -384,7 +384,7 @@ void F_Schematic::Xlst_finder_Click()
         }
         if (finder->IMode != 1)
             return;
-        const dao::RecordsetPtr labels = LabelRs->Clone();
+        const dao::RecordsetPtr labels = view_.labels()->Clone();
         labels->FindFirst("G_TZZPC = " + QString::number(key));
         if (labels->NoMatch())
             return;

@@ -22,7 +22,7 @@ TEST_F(SchemWindowTest, AClickOnTheItemTheFinderFoundTakesTheDrawingToIt)
     rebuild();
     gDBSlots[kSlot].DZZCEPC = c;
     openWindow();
-    ASSERT_EQ(window->DrawnCentrePC, c);
+    ASSERT_EQ(window->view().drawn().centrePC, c);
     AnswerPopup(1);
     qint16 findCommand = 2;
     window->FMI_Cmds(findCommand);
@@ -32,12 +32,12 @@ TEST_F(SchemWindowTest, AClickOnTheItemTheFinderFoundTakesTheDrawingToIt)
     QTest::keyClicks(finder->txt_find, "freez");
     QListWidgetItem* found = finder->lst_finder->currentItem();
     ASSERT_TRUE(found && found->text().startsWith("FREEZ "));
-    EXPECT_EQ(window->DrawnCentrePC, c);
+    EXPECT_EQ(window->view().drawn().centrePC, c);
 
     QListWidget& list = *finder->lst_finder;
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found).center());
     QApplication::processEvents();
-    EXPECT_EQ(window->DrawnCentrePC, z);
+    EXPECT_EQ(window->view().drawn().centrePC, z);
     EXPECT_EQ(prompt(), "Finding Cable End B");
 }
 

@@ -115,7 +115,7 @@ protected:
 TEST_F(SchemCommands, SwappingADrawnCablesEndsFromItsMenuRewritesTheLabel)
 {
     openWindow();
-    window->EditMode = -1;
+    window->view().setEditMode(-1);
     clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
     ASSERT_EQ(window->SelectionCode(), "F6");
     chooseFromMenu(6, [](QMenu* menu) { EXPECT_TRUE(PopupShownItems(menu).contains("S&wap Ends of Cable")); });
@@ -188,10 +188,10 @@ TEST_F(SchemCommands, EditingItemsAreDisabledOutsideEditMode)
     gDBSlots[kSlot].PUZZSE = 0;
     qint16 index = 3;
     window->FMR_Cmds(index);
-    EXPECT_EQ(window->EditMode, 0);
+    EXPECT_EQ(window->view().editMode(), 0);
     gDBSlots[kSlot].PUZZSE = -1;
     window->FMR_Cmds(index);
-    EXPECT_EQ(window->EditMode, -1);
+    EXPECT_EQ(window->view().editMode(), -1);
 }
 
 TEST_F(SchemCommands, ZoomStaysWithinItsBoundsAndKeepsTheDrawing)
@@ -257,7 +257,7 @@ TEST_F(SchemCommands, TypingInTheCableFinderFindsACableAndAPickedFreeEndRecentre
     ASSERT_EQ(item.size(), 1);
     finder->lst_finder->setCurrentItem(item.first());
     QApplication::processEvents();
-    EXPECT_EQ(window->DrawnCentrePC, z);
+    EXPECT_EQ(window->view().drawn().centrePC, z);
     EXPECT_EQ(prompt(), "Finding Cable End B");
     EXPECT_EQ(drawing().TextMatrix(drawing().Row(), drawing().ColIndex("DCI_E1_E0_CAB_")), QString::number(freeZ));
 }
@@ -270,13 +270,13 @@ TEST_F(SchemCommands, TabFromTheFindBoxIntoTheFinderListPicksNothing)
     finder->txt_find->setFocus();
     QApplication::processEvents();
     clearPrompt();
-    const qint32 centre = window->DrawnCentrePC;
+    const qint32 centre = window->view().drawn().centrePC;
     const int row = drawing().Row(), col = drawing().Col();
     QTest::keyClick(finder->txt_find, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_TRUE(finder->lst_finder->hasFocus());
     EXPECT_EQ(finder->lst_finder->currentRow(), 0);
-    EXPECT_EQ(window->DrawnCentrePC, centre);
+    EXPECT_EQ(window->view().drawn().centrePC, centre);
     EXPECT_EQ(drawing().Row(), row);
     EXPECT_EQ(drawing().Col(), col);
     EXPECT_EQ(prompt(), "");
@@ -362,7 +362,7 @@ TEST_F(SchemCommands, ClosingTheWindowUnderItsDialogClosesItWhenTheDialogHasClos
             QTest::mouseClick(window->cmd_tbar_filter[1], Qt::LeftButton);
         },
         [&] {
-            window->EditMode = -1;
+            window->view().setEditMode(-1);
             clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
             WhenModal<fm_CableSel>([&](fm_CableSel& selection) { closeUnder(selection, selection.cmd_action[0]); });
             chooseFromMenu(8);
@@ -620,7 +620,7 @@ TEST_F(SchemCommands, ACableAddedInTheSelectionDialogIsConnectedAtOnce)
 {
     gDBSlots[kSlot].PUZZAA = -1;
     openWindow();
-    window->EditMode = -1;
+    window->view().setEditMode(-1);
     const qint32 before = scalar(*db_, "SELECT MAX(G_TZZPC) FROM A").toInt();
     clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
     WhenModal<fm_CableSel>([](fm_CableSel& shown) {

@@ -54,7 +54,8 @@ protected:
         EXPECT_NE(schematic, nullptr);
         if (schematic)
             EXPECT_TRUE(QTest::qWaitFor([this, centre] {
-                return schematic->Activated && schematic->VSFG_Schem->isVisible() && rowOf("DCI_E0_EQU_", centre) >= 1;
+                return schematic->view().activated() && schematic->VSFG_Schem->isVisible() &&
+                       rowOf("DCI_E0_EQU_", centre) >= 1;
             }));
         return schematic;
     }
@@ -175,7 +176,7 @@ TEST_F(DeletedEquipment, ACableIsNotConnectedToADrawnEquipmentThatIsGone)
     addEquipment("Other");
     const qint32 spare = addLabel(0, 0);
     ASSERT_NE(openSchematic(lone), nullptr);
-    schematic->EditMode = -1;
+    schematic->view().setEditMode(-1);
     db->Execute("DELETE FROM TEQ WHERE G_TZZPC = " + QString::number(lone), dao::dbFailOnError);
     clickCell(rowOf("DCI_E0_EQU_", lone), "E0_EQ");
 
@@ -205,7 +206,7 @@ TEST_F(DeletedEquipment, AFreeEndNamingAMissingEquipmentTakesThePickedOne)
     db->Execute("DELETE FROM TEQ WHERE G_TZZPC = " + QString::number(gone), dao::dbFailOnError);
     const qint32 cable = addLabel(gone, centre);
     ASSERT_NE(openSchematic(centre), nullptr);
-    schematic->EditMode = -1;
+    schematic->view().setEditMode(-1);
     const int row = rowOf("DCI_E1_E0_CAB_", cable);
     ASSERT_GE(row, 1);
     clickCell(row, "E1E0_A4");

@@ -68,7 +68,7 @@ TEST_F(SchemWindow, LetterShortcutsWorkWithTheFocusInTheDrawing)
     clickCell(rowOf("DCI_E1_EQU_", s), "E1_EQ");
     drawing().setFocus();
     QTest::keyClick(&drawing(), Qt::Key_S);
-    EXPECT_EQ(window->DrawnCentrePC, s);
+    EXPECT_EQ(window->view().drawn().centrePC, s);
     EXPECT_EQ(gDBSlots[kSlot].DZZCEPC, s);
 }
 
@@ -101,8 +101,8 @@ TEST_F(SchemWindow, APickedCableFillsTheCableLayoutAndAPanelRowFramesItsCable)
     openWindow();
     clickCell(rowOf("DCI_E0_E4_CAB_", cd), "E0E4_A1");
     EXPECT_EQ(window->SelectionCode(), "W6");
-    EXPECT_EQ(window->SelObjPC, cd);
-    EXPECT_EQ(window->SelObjIsEquip, 0);
+    EXPECT_EQ(window->view().selection().objectPC, cd);
+    EXPECT_EQ(window->view().selection().objectIsEquip, 0);
     EXPECT_TRUE(window->cmd_opt->isVisible());
     EXPECT_TRUE(window->tbarButtons.value("INFO")->isEnabled());
     FlexGrid& panel = *window->VSFG_Info;
@@ -126,9 +126,9 @@ TEST_F(SchemWindow, APickedCableFillsTheCableLayoutAndAPanelRowFramesItsCable)
     panel.Select(output, 3);
     QApplication::processEvents();
     EXPECT_FALSE(window->shp_highlight->isHidden());
-    EXPECT_EQ(window->InfoTargetPC, 0);
+    EXPECT_EQ(window->view().infoTarget().equipPC, 0);
     panel.Select(output, 6);
-    EXPECT_EQ(window->InfoTargetPC, d);
+    EXPECT_EQ(window->view().infoTarget().equipPC, d);
 }
 
 TEST_F(SchemWindow, TheStatusPanelTakesNothingTypedAndItsSizerStaysInTheWindow)
@@ -284,8 +284,8 @@ TEST_F(SchemWindow, CableEndsAreOrientedByTheEquipmentBesideThePickedRun)
     };
     for (const Case& t : cases) {
         ASSERT_TRUE(window->InfoCableSelect(t.left, t.cable, t.right, false));
-        const CableInfo& info = window->CableRec;
-        EXPECT_EQ(window->EndAIsLeft, t.endAIsLeft) << t.left << " " << t.right;
+        const CableInfo& info = window->view().selection().cable;
+        EXPECT_EQ(window->view().selection().endAIsLeft, t.endAIsLeft) << t.left << " " << t.right;
         const CableEndInfo& endA = t.endAIsLeft ? info.LeftEnd : info.RightEnd;
         const CableEndInfo& endB = t.endAIsLeft ? info.RightEnd : info.LeftEnd;
         EXPECT_EQ(endA.Heading, t.headingA);
@@ -293,10 +293,10 @@ TEST_F(SchemWindow, CableEndsAreOrientedByTheEquipmentBesideThePickedRun)
         EXPECT_EQ(endA.EndFlag, -1);
     }
     ASSERT_TRUE(window->InfoCableSelect(x, freeB, 0, false));
-    EXPECT_EQ(window->CableRec.RightEnd.EquipLine, "Equipment:    ");
-    EXPECT_EQ(window->CableRec.RightEnd.EquipPC, 0);
-    EXPECT_EQ(window->CableRec.RightEnd.EqBGColour, 0);
-    EXPECT_EQ(window->CableRec.LeftEnd.EquipLine, "Equipment:    X");
+    EXPECT_EQ(window->view().selection().cable.RightEnd.EquipLine, "Equipment:    ");
+    EXPECT_EQ(window->view().selection().cable.RightEnd.EquipPC, 0);
+    EXPECT_EQ(window->view().selection().cable.RightEnd.EqBGColour, 0);
+    EXPECT_EQ(window->view().selection().cable.LeftEnd.EquipLine, "Equipment:    X");
 }
 
 // The status line after a drawing keeps the text of the drawing's last stage and the percent bar
