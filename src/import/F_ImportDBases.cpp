@@ -17,7 +17,6 @@
 #include "core/M_Help.h"
 #include "core/M_MainMenu.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotDatabase.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
 #include "core/M_XScreen.h"
@@ -25,7 +24,6 @@
 #include "import/fm_DelimImport.h"
 #include "layouts/M_Layout.h"
 #include "library/FM_Browse.h"
-#include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
@@ -108,7 +106,10 @@ F_ImportDBases::F_ImportDBases()
     }
 }
 
-F_ImportDBases::~F_ImportDBases() = default;
+F_ImportDBases::~F_ImportDBases()
+{
+    closeSource();
+}
 
 QSize F_ImportDBases::sizeHint() const { return {900, 580}; }
 
@@ -318,14 +319,11 @@ void F_ImportDBases::closeEvent(QCloseEvent* event)
 
 void F_ImportDBases::closeSource()
 {
-    if (Dat_ExtDBase->DatabaseName.isEmpty())
+    if (sourceFile_.isEmpty() && !source_.IsLoaded())
         return;
     lbl_DBName->clear();
     Dat_ExtDBase->setRecordset(nullptr);
-    if (dao::DatabasePtr db = Dat_ExtDBase->Database())
-        db->Close();
-    Dat_ExtDBase->RecordSource.clear();
-    Dat_ExtDBase->DatabaseName.clear();
+    source_.Close();
     TDBG_ExtDBase->ClearFields();
     sourceFile_.clear();
 }
@@ -390,7 +388,6 @@ void F_ImportDBases::Cmd_DBOpen_Click()
         lbl_DBName->setText(chosen.fileName());
         const std::vector<SheetTable> tables = SourceTables(ImportSourceKind, sourceFile, chosen.fileName());
         listTables(tables);
-        Dat_ExtDBase->DatabaseName = sourceFile;
         sourceFile_ = sourceFile;
         cmb_DBTables->setCurrentIndex(0);
         cmb_DBTables->show();
@@ -431,7 +428,7 @@ void F_ImportDBases::cmb_DBTables_Click()
     }
 }
 
-// Stages `table` and shows it in the preview grid.
+// Loads `table` into the import source and shows its records in the preview grid.
 void F_ImportDBases::showTable(const SheetTable& table)
 {
     SSPan_Tab1->hide();
@@ -440,16 +437,12 @@ void F_ImportDBases::showTable(const SheetTable& table)
         if (ImportSourceKind == kImportAcad)
             XPrompt(true, QStringLiteral("Loading Database"));
         Dat_ExtDBase->setRecordset(nullptr);
-        if (dao::DatabasePtr db = Dat_ExtDBase->Database())
-            db->Close();
-        FileDataControlSet(*Dat_ExtDBase, ImportStage(table, ImportSourceKind));
-        Dat_ExtDBase->RecordSource = kImportScratchTable;
-        Dat_ExtDBase->Connect.clear();
+        source_.Load(table, ImportSourceKind);
         if (ImportSourceKind == kImportAcad)
             XPrompt(false, QString());
         TDBG_ExtDBase->ClearFields();
         TDBG_ExtDBase->setDataSource(Dat_ExtDBase);
-        Dat_ExtDBase->Refresh();
+        Dat_ExtDBase->setRecordset(source_.Records());
         TDBG_ExtDBase->ReBind();
         TDBG_ExtDBase->SelBookmarks().Clear();
         const int columns = TDBG_ExtDBase->Columns().Count();
@@ -660,22 +653,17 @@ void F_ImportDBases::TDBG_Defaults_ButtonClick()
 
 // --- The run ----------------------------------------------------------------------------------
 
-// The records to import, in source order: every one, or those highlighted in the preview, read
-// one at a time as the run writes them.
+// The records to import from the import source, in source order: every one, or those highlighted
+// in the preview when the run starts, read one at a time as the run writes them.
 ImportRecordStream F_ImportDBases::recordsToImport()
 {
-    dao::RecordsetPtr source = Dat_ExtDBase->Recordset();
-    if (!source)
-        return {};
-    QStringList fields;
-    for (int column = 0; column < TDBG_ExtDBase->Columns().Count(); ++column)
-        fields << TDBG_ExtDBase->Columns(column).DataField();
     if (Opt_Recs0->isChecked())
-        return ImportStagedRecords(*source, fields, source->RecordCount(), {});
-    // The records highlighted when the run starts, whatever is highlighted while it runs.
-    const DBGridSelBookmarks highlighted = TDBG_ExtDBase->SelBookmarks();
-    return ImportStagedRecords(*source, fields, highlighted.Count(),
-                               [highlighted](const QByteArray& bookmark) { return highlighted.contains(bookmark); });
+        return source_.All();
+    const DBGridSelBookmarks& highlighted = TDBG_ExtDBase->SelBookmarks();
+    QSet<QByteArray> chosen;
+    for (int index = 0; index < highlighted.Count(); ++index)
+        chosen.insert(highlighted.Item(index));
+    return source_.Chosen(chosen);
 }
 
 void F_ImportDBases::excellimport()

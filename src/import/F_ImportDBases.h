@@ -104,6 +104,8 @@ private:
     ChildMenuStates* states_ = nullptr;
     // The file the tables were read from: the window keeps their names and sizes, not their rows.
     QString sourceFile_;
+    // The chosen table's records, which the preview shows and the run reads.
+    ImportSource source_;
     int clickedColumn_ = -1;
     QColor headingBack_;
 };

@@ -5,6 +5,7 @@
 
 #include "core/M_DBKit.h"
 #include "core/M_DBTransaction.h"
+#include "core/M_FileConnections.h"
 #include "core/M_SQL.h"
 #include "core/M_System.h"
 #include "platform/dao/DBEngine.h"
@@ -117,4 +118,52 @@ ImportRecordStream ImportStagedRecords(dao::Recordset& staged, const QStringList
         return false;
     };
     return {count, next};
+}
+
+ImportSource::~ImportSource()
+{
+    Close();
+}
+
+void ImportSource::Load(const SheetTable& table, qint16 kind)
+{
+    Close();
+    database_ = FileConnection(ImportStage(table, kind));
+    try {
+        records_ = database_->OpenRecordset(kImportScratchTable, dao::dbOpenDynaset, 0);
+        for (int field = 0; field < records_->Fields().Count(); ++field)
+            columns_ << records_->Fields(field).Name();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void ImportSource::Close()
+{
+    records_.reset();
+    columns_.clear();
+    if (database_)
+        database_->Close();
+    database_.reset();
+}
+
+qint32 ImportSource::RecordCount() const
+{
+    return records_ ? records_->RecordCount() : 0;
+}
+
+ImportRecordStream ImportSource::All() const
+{
+    if (!records_)
+        return {};
+    return ImportStagedRecords(*records_, columns_, records_->RecordCount(), {});
+}
+
+ImportRecordStream ImportSource::Chosen(const QSet<QByteArray>& bookmarks) const
+{
+    if (!records_)
+        return {};
+    return ImportStagedRecords(*records_, columns_, qint32(bookmarks.size()),
+                               [bookmarks](const QByteArray& bookmark) { return bookmarks.contains(bookmark); });
 }

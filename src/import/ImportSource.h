@@ -1,18 +1,18 @@
 #pragma once
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
 
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/sheets/SheetTable.h"
 
-namespace dao {
-class Recordset;
-}
-
-// The sources of the import: the kinds of file it reads, the tables it offers from one, and the
-// staging of the chosen table into the scratch database that the preview grid and the run read.
+// The sources of the import: the kinds of file it reads, the tables it offers from one, the
+// staging of the chosen table into the scratch database, and the import source over it, whose
+// records the preview grid shows and the run reads.
 
 enum ImportKind : qint16 {
     kImportDelimited = 0,
@@ -58,3 +58,38 @@ struct ImportRecordStream {
 // its bookmark; none: every one), read as they are asked for through a second cursor over `staged`.
 ImportRecordStream ImportStagedRecords(dao::Recordset& staged, const QStringList& fields, qint32 count,
                                        std::function<bool(const QByteArray& bookmark)> chosen);
+
+// The chosen table of the loaded file, staged: its records with their columns, in source order.
+// The preview shows its records; the run reads them from here.
+class ImportSource {
+public:
+    ImportSource() = default;
+    ImportSource(const ImportSource&) = delete;
+    ImportSource& operator=(const ImportSource&) = delete;
+    ~ImportSource();
+
+    // Stages `table` of a file of kind `kind` (ImportStage) and opens its records; what was
+    // loaded before is closed first.  Raises the staging's or the database's error, leaving
+    // nothing loaded.
+    void Load(const SheetTable& table, qint16 kind);
+    // Closes the records and their database.
+    void Close();
+    bool IsLoaded() const { return records_ != nullptr; }
+
+    // The staged records, one field per column of the table (F1, F2 ...); none when nothing is
+    // loaded.  Their bookmarks are those that Chosen takes.
+    dao::RecordsetPtr Records() const { return records_; }
+    // The field names of the columns, in column order.
+    const QStringList& Columns() const { return columns_; }
+    qint32 RecordCount() const;
+
+    // Every record's values, column by column, read one at a time as they are asked for.
+    ImportRecordStream All() const;
+    // The same for the records of `bookmarks` alone, in source order.
+    ImportRecordStream Chosen(const QSet<QByteArray>& bookmarks) const;
+
+private:
+    dao::DatabasePtr database_;
+    dao::RecordsetPtr records_;
+    QStringList columns_;
+};

@@ -113,8 +113,8 @@ void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)
     model.FormatWidth();
     report.Title = settings.RptKindTitle;
     const int columns = model.VSFG_DBFields.Cols() - 1;
-    const int bands = (model.VSFG_DBFields.Rows() - 1) / 2;
-    const int cells = std::max(0, bands * columns);
+    const std::vector<ReportColumn> designed = model.Columns();
+    const int cells = int(designed.size());
     std::vector<ReportField>& detail = report.Sections[rptDetail].Fields;
     std::vector<ReportField>& header = report.Sections[rptPageHeader].Fields;
 
@@ -132,12 +132,9 @@ void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)
         detail[i].Visible = header[headings[i]].Visible = false;
 
     for (int m = 0; m < cells; ++m) {
-        qint32 textRow = 0, fieldRow = 0, col = 0;
-        model.GetTextRowColFromIndex(m, textRow, col);
-        model.GetFieldRowColFromIndex(m, fieldRow, col);
-        QString expression = model.VSFG_DBFields.TextMatrix(fieldRow, col).trimmed();
-        const QString heading = model.VSFG_Layout.TextMatrix(textRow, col).trimmed();
-        QString format = model.VSFG_DBFields.TextMatrix(textRow, col).trimmed();
+        QString expression = designed[size_t(m)].Field.trimmed();
+        const QString heading = designed[size_t(m)].Heading.trimmed();
+        QString format = designed[size_t(m)].Format.trimmed();
         if (format.isEmpty())
             format = model.DefDetailString;
         QString name = expression;
@@ -201,13 +198,9 @@ void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)
 std::vector<QString> ReportDataColumns(const ReportModel& model)
 {
     std::vector<QString> columns;
-    const ReportGrid& grid = model.VSFG_DBFields;
-    for (int row = (grid.Rows() - 1) / 2 + 1; row < grid.Rows(); ++row) {
-        for (int col = 1; col < grid.Cols(); ++col) {
-            const QString cell = grid.TextMatrix(row, col);
-            if (!cell.isEmpty())
-                columns.push_back(Unbracketed(cell));
-        }
+    for (const ReportColumn& column : model.Columns()) {
+        if (!column.Field.isEmpty())
+            columns.push_back(Unbracketed(column.Field));
     }
     return columns;
 }

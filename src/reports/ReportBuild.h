@@ -37,7 +37,7 @@ std::unique_ptr<ReportDataSource> ReportWalkRecords(const QString& databasePath,
 // would hold more than 190 heading fields.
 void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings);
 
-// The column expressions of the grid's field cells with a column, band by band and column by
+// The field expressions of the report's columns that have one, band by band and column by
 // column, the brackets taken off.
 std::vector<QString> ReportDataColumns(const ReportModel& model);
 

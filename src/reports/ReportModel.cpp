@@ -522,6 +522,47 @@ qint32 ReportModel::FormatRow(qint32 row) const
     return IsFieldRow(row, partner) ? partner : row;
 }
 
+std::vector<ReportColumn> ReportModel::Columns() const
+{
+    std::vector<ReportColumn> columns;
+    const qint32 cells = std::max(0, (VSFG_DBFields.Rows() - 1) / 2 * (VSFG_DBFields.Cols() - 1));
+    for (qint32 index = 0; index < cells; ++index) {
+        qint32 textRow = 0, fieldRow = 0, col = 0;
+        GetTextRowColFromIndex(index, textRow, col);
+        GetFieldRowColFromIndex(index, fieldRow, col);
+        columns.push_back({textRow - 1, col, VSFG_Layout.TextMatrix(textRow, col), VSFG_DBFields.TextMatrix(fieldRow, col),
+                           VSFG_DBFields.TextMatrix(textRow, col)});
+    }
+    return columns;
+}
+
+QString ReportModel::ColumnFormat(qint32 row, qint32 col) const
+{
+    const QString text = VSFG_DBFields.TextMatrix(FormatRow(row), col).trimmed();
+    return text.isEmpty() ? DefDetailString : text;
+}
+
+void ReportModel::SetColumnFormat(qint32 row, qint32 col, const DetailFormat& format)
+{
+    VSFG_DBFields.setTextMatrix(FormatRow(row), col,
+                                UserDetailToSring(format.Visible, format.FontName, format.FontSize, format.Bold,
+                                                  format.Underline, format.Strikethru, format.Italic, format.Alignment));
+}
+
+void ReportModel::SetColumnField(qint32 row, qint32 col, const QString& field, const QString& caption)
+{
+    VSFG_DBFields.setTextMatrix(row, col, field);
+    VSFG_Layout.setTextMatrix(FormatRow(row), col, caption);
+    VSFG_Layout.setTextMatrix(row, col, caption);
+}
+
+bool ReportModel::SetColumnHeading(qint32 row, qint32 col, const QString& heading)
+{
+    const bool changed = VSFG_Layout.TextMatrix(row, col) != heading;
+    VSFG_Layout.setTextMatrix(row, col, heading);
+    return changed;
+}
+
 QString ReportModel::TemplateUnsavableText() const
 {
     for (const ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields})

@@ -40,6 +40,20 @@ struct DetailFormat {
     bool operator==(const DetailFormat&) const = default;
 };
 
+// A column of the report's detail: its row pair (band, from 0) and column (from 1), the heading
+// it prints, the field it prints and its detail string (empty: the report's default).  The
+// template keeps the columns as the detail grid pair: the layout grid's text row holds the
+// heading and its field row the field's caption; the field grid's text row the detail string
+// and its field row the field.
+struct ReportColumn {
+    int Band = 0;
+    int Col = 0;
+    QString Heading;
+    QString Field;
+    QString Format;
+    bool operator==(const ReportColumn&) const = default;
+};
+
 // A grid of texts with one fixed row and one fixed column, as the detail grid pair holds it.
 class ReportGrid {
 public:
@@ -134,6 +148,19 @@ public:
     bool DeleteDetailRowPair(qint32& row);
     // The row of the column's format string: the text row of the pair.
     qint32 FormatRow(qint32 row) const;
+
+    // The detail's columns, band by band and column by column, their texts as the grids hold
+    // them.
+    std::vector<ReportColumn> Columns() const;
+    // The detail string of the column at the cell (row, col) of either row of its pair, its
+    // blanks taken off; the report's default when it has none.
+    QString ColumnFormat(qint32 row, qint32 col) const;
+    void SetColumnFormat(qint32 row, qint32 col, const DetailFormat& format);
+    // Puts the field `field` into the cell (row, col) of the field grid and its caption into the
+    // cell and the heading of the column.
+    void SetColumnField(qint32 row, qint32 col, const QString& field, const QString& caption);
+    // Sets the heading at the text cell (row, col); true when it differs from the one before.
+    bool SetColumnHeading(qint32 row, qint32 col, const QString& heading);
 
     QString UsrTextStringGet(int section, int index) const;
     bool UsrTextStringPut(int section, int index, const QString& text);

@@ -1130,11 +1130,9 @@ void fm_ReportGen::cmd_det_opt_Click(int index)
 // closed without a choice.
 bool fm_ReportGen::EditColumnFormat(int index, qint32 row, qint32 col)
 {
-    const qint32 formatRow = model_.FormatRow(row);
-    QString text = model_.VSFG_DBFields.TextMatrix(formatRow, col).trimmed();
     DetailFormat format;
     format.Visible = false;
-    UsrStringToDetail(text.isEmpty() ? model_.DefDetailString : text, format);
+    UsrStringToDetail(model_.ColumnFormat(row, col), format);
     if (index == 4) {
         QFont initial(format.FontName);
         if (format.FontSize > 0)
@@ -1158,10 +1156,7 @@ bool fm_ReportGen::EditColumnFormat(int index, qint32 row, qint32 col)
             return false;
         format.Alignment = rptAlignLeftBottom + choice;
     }
-    model_.VSFG_DBFields.setTextMatrix(formatRow, col,
-                                       UserDetailToSring(format.Visible, format.FontName, format.FontSize, format.Bold,
-                                                         format.Underline, format.Strikethru, format.Italic,
-                                                         format.Alignment));
+    model_.SetColumnFormat(row, col, format);
     model_.RptChanged = true;
     return true;
 }
@@ -1183,9 +1178,8 @@ void fm_ReportGen::RefreshDetailGrid(qint32 row, qint32 col)
     }
     for (int c = 1; c < cols; ++c) {
         for (int r = 1; r <= pairs; ++r) {
-            const QString text = model_.VSFG_DBFields.TextMatrix(r, c).trimmed();
             DetailFormat format;
-            UsrStringToDetail(text.isEmpty() ? model_.DefDetailString : text, format);
+            UsrStringToDetail(model_.ColumnFormat(r, c), format);
             if (format.FontName.isEmpty())
                 continue;
             for (const int cell : {r, r + pairs}) {
@@ -1221,13 +1215,8 @@ void fm_ReportGen::VSFG_Layout_ComboCloseUp(int row, int col)
         const int item = VSFG_Layout->ComboIndex();
         if (item >= 0) {
             const QString caption = kind_.RptFldCaptions.split(u'|').value(item);
-            qint32 partner = 0;
-            const bool fieldRow = model_.IsFieldRow(row, partner);
-            model_.VSFG_DBFields.setTextMatrix(row, col, Lst_dbfields->item(item)->text());
-            const qint32 textRow = fieldRow ? partner : row;
-            model_.VSFG_Layout.setTextMatrix(textRow, col, caption);
-            model_.VSFG_Layout.setTextMatrix(row, col, caption);
-            VSFG_Layout->setTextMatrix(textRow, col, caption);
+            model_.SetColumnField(row, col, Lst_dbfields->item(item)->text(), caption);
+            VSFG_Layout->setTextMatrix(model_.FormatRow(row), col, caption);
         }
         VSFG_Layout->setComboList(QString());
         model_.RptChanged = true;
@@ -1248,7 +1237,6 @@ void fm_ReportGen::VSFG_Layout_AfterEdit(int row, int col)
     VSFG_Layout->setTextMatrix(row, col, text);
     // A changed heading is asked about at the close like every other edit, so it is never
     // dropped unseen.
-    if (model_.VSFG_Layout.TextMatrix(row, col) != text)
+    if (model_.SetColumnHeading(row, col, text))
         model_.RptChanged = true;
-    model_.VSFG_Layout.setTextMatrix(row, col, text);
 }

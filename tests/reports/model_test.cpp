@@ -320,3 +320,42 @@ TEST_F(ReportModelTest, RowPairsAreInsertedAboveTheCurrentPairAndRemovedWithinTh
         EXPECT_EQ(c.insert ? model.InsertDetailRowPair(row) : model.DeleteDetailRowPair(row), c.allowed) << c.rows;
     }
 }
+
+TEST_F(ReportModelTest, ColumnsAreReadBandByBandFromTheGridPairAndEditedThroughIt)
+{
+    model.VSFG_Layout.setSize(5, 3);
+    model.VSFG_DBFields.setSize(5, 3);
+    MarkGrids(model);
+    EXPECT_EQ(model.Columns(), (std::vector<ReportColumn>{{0, 1, "L1.1", "D3.1", "D1.1"},
+                                                          {0, 2, "L1.2", "D3.2", "D1.2"},
+                                                          {1, 1, "L2.1", "D4.1", "D2.1"},
+                                                          {1, 2, "L2.2", "D4.2", "D2.2"}}));
+
+    // A field picked at the field cell of the second band's first column: the caption becomes
+    // the column's heading and is shown in the field cell.
+    model.SetColumnField(4, 1, "[LZZEQ]", "Equipment");
+    const ReportColumn picked = model.Columns()[2];
+    EXPECT_EQ(picked, (ReportColumn{1, 1, "Equipment", "[LZZEQ]", "D2.1"}));
+    EXPECT_EQ(model.VSFG_Layout.TextMatrix(4, 1), "Equipment");
+
+    // The format is the same column's from either row of the pair; without one, the default.
+    DetailFormat format;
+    format.FontName = "Arial";
+    format.Bold = true;
+    model.SetColumnFormat(4, 1, format);
+    EXPECT_EQ(model.ColumnFormat(2, 1), model.ColumnFormat(4, 1));
+    EXPECT_EQ(model.Columns()[2].Format, model.ColumnFormat(2, 1));
+    model.VSFG_DBFields.setTextMatrix(1, 2, "  ");
+    EXPECT_EQ(model.ColumnFormat(3, 2), model.DefDetailString);
+
+    EXPECT_TRUE(model.SetColumnHeading(1, 1, "Cable"));
+    EXPECT_FALSE(model.SetColumnHeading(1, 1, "Cable"));
+    EXPECT_EQ(model.Columns()[0].Heading, "Cable");
+
+    // A grid of no pair or no column holds no columns.
+    for (const auto& [rows, cols] : {std::pair(1, 9), std::pair(5, 1)}) {
+        model.VSFG_Layout.setSize(rows, cols);
+        model.VSFG_DBFields.setSize(rows, cols);
+        EXPECT_TRUE(model.Columns().empty()) << rows << " x " << cols;
+    }
+}

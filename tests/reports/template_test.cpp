@@ -117,6 +117,45 @@ TEST_F(ReportTemplateTest, ASavedTemplateReadsBackIntoAnEqualModel)
     EXPECT_TRUE(reloaded.RptTemplateFlag);
 }
 
+// A template read and written again is the same file, byte for byte; an edited column changes
+// the records of its own rows alone.
+TEST_F(ReportTemplateTest, ATemplateReadAndWrittenAgainIsTheSameFileAndAnEditChangesItsRowsAlone)
+{
+    designReport();
+    ASSERT_TRUE(ReportWrite(model, 0, file("plan._rl")));
+    ReportModel reloaded;
+    reloaded.Reset(definitionFile());
+    ASSERT_TRUE(ReportLoad(reloaded, file("plan._rl")));
+    ASSERT_TRUE(ReportWrite(reloaded, 0, file("again._rl")));
+    const auto bytes = [](const QString& path) {
+        QFile in(path);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return in.readAll();
+    };
+    EXPECT_EQ(bytes(file("again._rl")), bytes(file("plan._rl")));
+
+    // Eight row pairs: the second band's field row is row 10, its text row row 2.
+    reloaded.SetColumnField(10, 3, "[LZZEQ]", "Equipment");
+    DetailFormat format;
+    UsrStringToDetail(reloaded.ColumnFormat(10, 3), format);
+    format.Bold = true;
+    reloaded.SetColumnFormat(10, 3, format);
+    ASSERT_TRUE(ReportWrite(reloaded, 0, file("edited._rl")));
+    const QStringList before = ReadLines(file("plan._rl"));
+    const QStringList after = ReadLines(file("edited._rl"));
+    ASSERT_EQ(after.size(), before.size());
+    QStringList changed;
+    for (int line = 0; line < before.size(); ++line) {
+        if (after[line] != before[line])
+            changed << after[line];
+    }
+    EXPECT_EQ(changed, QStringList({"R02|Header 2|Head 2.1|Head 2.2|Equipment|Head 2.4|Head 2.5|Head 2.6|Head 2.7|Head 2.8",
+                                    "R10|Data 2|Caption 1|Caption 2|Equipment|Caption 4|Caption 5|Caption 6|Caption 7|Caption 8",
+                                    "r02|Header 2|1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7|1^Arial^9^1^0^0^0^7|1^Arial^9^0^0^0^0^7|"
+                                    "1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7",
+                                    "r10|Data 2|[LZZC1]|[LZZC2]|[LZZEQ]|[LZZC4]|[LZZC5]|[LZZC6]|[LZZC7]|[LZZC8]"}));
+}
+
 // A text that the template file could not keep is named before anything is written, so that no
 // template is saved that its reader refuses.
 TEST_F(ReportTemplateTest, TextsTheFileCannotKeepAreNamedBeforeSaving)
