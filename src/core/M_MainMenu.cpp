@@ -1,5 +1,6 @@
 #include "core/M_MainMenu.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -7,6 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/ChildCommands.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/ChildWindow.h"
@@ -18,77 +20,81 @@ QString gMenuRecordCaption;
 
 namespace {
 
+using enum Command;
+
 struct MenuFlag {
     qint16 MenuState::*field;
-    const char* menu;
-    int item;
+    Command command;
 };
 
 // The Edit part, applied on its own as well.
 const MenuFlag kEditFlags[] = {
-    {&MenuState::EditUndo, "ME_", 0}, {&MenuState::EditCut, "ME_", 2}, {&MenuState::EditCopy, "ME_", 3},
-    {&MenuState::EditPaste, "ME_", 4}, {&MenuState::EditClear, "ME_", 5},
+    {&MenuState::EditUndo, EditUndo}, {&MenuState::EditCut, EditCut}, {&MenuState::EditCopy, EditCopy},
+    {&MenuState::EditPaste, EditPaste}, {&MenuState::EditClear, EditClear},
 };
 
-const MenuFlag kRecordFlags[] = {
-    {&MenuState::RecSave, "MR", 0},        {&MenuState::RecUndo, "MR", 1},
-    {&MenuState::RecAllowEdit, "MR", 3},   {&MenuState::RecAddNew, "MR", 4},
-    {&MenuState::RecAddCopy, "MR", 5},     {&MenuState::RecCopyTo, "MR", 6},
-    {&MenuState::RecDelete, "MR", 7},      {&MenuState::RecSearchReplace, "MR", 8},
-    {&MenuState::RecSelectAll, "MR", 10},  {&MenuState::RecSelect, "MR", 11},
-    {&MenuState::RecClearSelection, "MR", 12}, {&MenuState::RecTagAll, "MR", 14},
-    {&MenuState::RecToggleTag, "MR", 15},  {&MenuState::RecTag, "MR", 16},
-    {&MenuState::RecUnTag, "MR", 17},      {&MenuState::RecUnTagAll, "MR", 18},
-    {&MenuState::RecSort, "MR", 20},       {&MenuState::RecUnDelete, "MR", 22},
-};
-
-const MenuFlag kColumnAndRowFlags[] = {
-    {&MenuState::ColAutoSizeCurrent, "MC", 5}, {&MenuState::ColHideCurrent, "MC", 3},
-    {&MenuState::ColAutoSizeAll, "MC", 6},     {&MenuState::ColUnhideAll, "MC", 4},
-    {&MenuState::ColFont, "MC", 8},            {&MenuState::ColOptions, "MC", 9},
-    {&MenuState::ColReset, "MC", 7},           {&MenuState::WirInsertAConn, "MC", 12},
-    {&MenuState::WirCopyAConnToB, "MC", 14},   {&MenuState::WirInsertCable, "MC", 11},
-    {&MenuState::WirInsertBConn, "MC", 13},    {&MenuState::WirCopyBConnToA, "MC", 15},
-    {&MenuState::WirSwapConn, "MC", 16},       {&MenuState::WirInsertDefaultID, "MC", 20},
-    {&MenuState::WirCopyAJumpToB, "MC", 17},   {&MenuState::WirCopyBJumpToA, "MC", 18},
-    {&MenuState::WirSwapJump, "MC", 19},       {&MenuState::ColClear, "MC", 2},
-    {&MenuState::WirCopyAll, "MC", 0},         {&MenuState::WirPasteAll, "MC", 1},
-    {&MenuState::CellInsert, "MDE_", 0},       {&MenuState::CellClear, "MDE_", 1},
-    {&MenuState::CellCopy, "MDE_", 2},         {&MenuState::CellPaste, "MDE_", 3},
-    {&MenuState::CellDelete, "MDE_", 4},       {&MenuState::CellMoveUp, "MDE_", 5},
-    {&MenuState::CellMoveDown, "MDE_", 6},     {&MenuState::RowInsert, "MDE_", 7},
-    {&MenuState::RowClear, "MDE_", 8},         {&MenuState::RowCopy, "MDE_", 9},
-    {&MenuState::RowPaste, "MDE_", 10},        {&MenuState::RowDelete, "MDE_", 11},
-    {&MenuState::RowMoveUp, "MDE_", 12},       {&MenuState::RowMoveDown, "MDE_", 13},
-    {&MenuState::FindJump, "MI", 0},           {&MenuState::FindDialog, "MI", 2},
-    {&MenuState::FindFirst, "MI", 3},          {&MenuState::FindNext, "MI", 5},
-    {&MenuState::FindPrevious, "MI", 4},       {&MenuState::FindLast, "MI", 6},
-    {&MenuState::GotoTagged, "MI", 8},
+const MenuFlag kOtherFlags[] = {
+    {&MenuState::FilePrint, PrintLabels},          {&MenuState::FileReport, PrintReport},
+    {&MenuState::RecSave, RecordSave},             {&MenuState::RecUndo, RecordUndo},
+    {&MenuState::RecAllowEdit, AllowEdit},         {&MenuState::RecAddNew, RecordAddNew},
+    {&MenuState::RecAddCopy, RecordAddCopy},       {&MenuState::RecCopyTo, RecordCopyTo},
+    {&MenuState::RecDelete, RecordDelete},         {&MenuState::RecSearchReplace, SearchReplace},
+    {&MenuState::RecSelectAll, SelectAll},         {&MenuState::RecSelect, Select},
+    {&MenuState::RecClearSelection, ClearSelection}, {&MenuState::RecTagAll, TagAll},
+    {&MenuState::RecToggleTag, ToggleTag},         {&MenuState::RecTag, Tag},
+    {&MenuState::RecUnTag, UnTag},                 {&MenuState::RecUnTagAll, UnTagAll},
+    {&MenuState::RecSort, Sort},                   {&MenuState::RecUnDelete, UnDelete},
+    {&MenuState::ColAutoSizeCurrent, ColumnAutoSize}, {&MenuState::ColHideCurrent, ColumnHide},
+    {&MenuState::ColAutoSizeAll, ColumnsAutoSize}, {&MenuState::ColUnhideAll, ColumnsUnhide},
+    {&MenuState::ColFont, ColumnsFont},            {&MenuState::ColOptions, ColumnsOptions},
+    {&MenuState::ColReset, ColumnsReset},          {&MenuState::WirInsertAConn, InsertAConnectorData},
+    {&MenuState::WirCopyAConnToB, CopyAConnectorToB}, {&MenuState::WirInsertCable, InsertCableData},
+    {&MenuState::WirInsertBConn, InsertBConnectorData}, {&MenuState::WirCopyBConnToA, CopyBConnectorToA},
+    {&MenuState::WirSwapConn, SwapConnectors},     {&MenuState::WirInsertDefaultID, InsertDefaultWiringId},
+    {&MenuState::WirCopyAJumpToB, CopyAJumperingToB}, {&MenuState::WirCopyBJumpToA, CopyBJumperingToA},
+    {&MenuState::WirSwapJump, SwapJumpering},      {&MenuState::ColClear, ColumnClear},
+    {&MenuState::WirCopyAll, CopyAllWiring},       {&MenuState::WirPasteAll, PasteAllWiring},
+    {&MenuState::CellInsert, CellInsert},          {&MenuState::CellClear, CellClear},
+    {&MenuState::CellCopy, CellCopy},              {&MenuState::CellPaste, CellPaste},
+    {&MenuState::CellDelete, CellDelete},          {&MenuState::CellMoveUp, CellMoveUp},
+    {&MenuState::CellMoveDown, CellMoveDown},      {&MenuState::RowInsert, RowInsert},
+    {&MenuState::RowClear, RowClear},              {&MenuState::RowCopy, RowCopy},
+    {&MenuState::RowPaste, RowPaste},              {&MenuState::RowDelete, RowDelete},
+    {&MenuState::RowMoveUp, RowMoveUp},            {&MenuState::RowMoveDown, RowMoveDown},
+    {&MenuState::FindJump, JumpTo},                {&MenuState::FindDialog, Find},
+    {&MenuState::FindFirst, FindFirst},            {&MenuState::FindNext, FindNext},
+    {&MenuState::FindPrevious, FindPrevious},      {&MenuState::FindLast, FindLast},
+    {&MenuState::GotoTagged, GotoTagged},
     // Tagged navigation, then the unprinted items that follow the same flags.
-    {&MenuState::GotoFirst, "MI", 9},          {&MenuState::GotoNext, "MI", 11},
-    {&MenuState::GotoPrevious, "MI", 10},      {&MenuState::GotoLast, "MI", 12},
-    {&MenuState::GotoFirst, "MI", 14},         {&MenuState::GotoNext, "MI", 16},
-    {&MenuState::GotoPrevious, "MI", 15},      {&MenuState::GotoLast, "MI", 17},
+    {&MenuState::GotoFirst, GotoFirstTagged},      {&MenuState::GotoNext, GotoNextTagged},
+    {&MenuState::GotoPrevious, GotoPreviousTagged}, {&MenuState::GotoLast, GotoLastTagged},
+    {&MenuState::GotoFirst, GotoFirstUnprinted},   {&MenuState::GotoNext, GotoNextUnprinted},
+    {&MenuState::GotoPrevious, GotoPreviousUnprinted}, {&MenuState::GotoLast, GotoLastUnprinted},
+    {&MenuState::ToolsUnique, UniqueOptions},      {&MenuState::ToolsIncDec, IncDecOptions},
 };
+
+// The Find/Goto items that match another view of the slot: no menu record enables them.
+constexpr Command kMatchCommands[] = {MatchSingleLabel, MatchLabelGrid, MatchWiring};
 
 struct ToolbarFlag {
     qint16 ToolbarState::*field;
-    std::initializer_list<int> buttons;
+    std::initializer_list<Command> buttons;
 };
 
 const ToolbarFlag kToolbarFlags[] = {
-    {&ToolbarState::BtnSingle, {5}},         {&ToolbarState::BtnMultiple, {6}},
-    {&ToolbarState::BtnLayouts, {7}},        {&ToolbarState::BtnProps, {28}},
-    {&ToolbarState::BtnWiring, {8}},         {&ToolbarState::BtnObjects, {9, 31, 32, 33}},
-    {&ToolbarState::BtnAdd, {4}},            {&ToolbarState::BtnAddCopy, {34}},
-    {&ToolbarState::BtnAllowChanges, {3}},   {&ToolbarState::BtnSearchReplace, {30}},
-    {&ToolbarState::BtnSave, {2}},           {&ToolbarState::BtnSort, {29}},
-    {&ToolbarState::BtnFind, {17}},          {&ToolbarState::BtnFindFirst, {18}},
-    {&ToolbarState::BtnFindPrevious, {19}},  {&ToolbarState::BtnFindNext, {20}},
-    {&ToolbarState::BtnFindLast, {21}},      {&ToolbarState::BtnRowInsert, {22}},
-    {&ToolbarState::BtnRowDelete, {23}},     {&ToolbarState::BtnRowUp, {24}},
-    {&ToolbarState::BtnRowDown, {25}},       {&ToolbarState::BtnRowCopy, {26}},
-    {&ToolbarState::BtnRowPaste, {27}},
+    {&ToolbarState::BtnSingle, {ShowSingleLabel}},  {&ToolbarState::BtnMultiple, {ShowLabelGrid}},
+    {&ToolbarState::BtnLayouts, {ShowLayouts}},     {&ToolbarState::BtnProps, {ShowProperties}},
+    {&ToolbarState::BtnWiring, {ShowWiring}},
+    {&ToolbarState::BtnObjects, {ShowSchematic, ShowNotes, ShowSignals, ShowEquipment}},
+    {&ToolbarState::BtnAdd, {RecordAddNew}},        {&ToolbarState::BtnAddCopy, {RecordAddCopy}},
+    {&ToolbarState::BtnAllowChanges, {AllowEdit}},  {&ToolbarState::BtnSearchReplace, {SearchReplace}},
+    {&ToolbarState::BtnSave, {RecordSave}},         {&ToolbarState::BtnSort, {Sort}},
+    {&ToolbarState::BtnFind, {Find}},               {&ToolbarState::BtnFindFirst, {FindFirst}},
+    {&ToolbarState::BtnFindPrevious, {FindPrevious}}, {&ToolbarState::BtnFindNext, {FindNext}},
+    {&ToolbarState::BtnFindLast, {FindLast}},       {&ToolbarState::BtnRowInsert, {RowInsert}},
+    {&ToolbarState::BtnRowDelete, {RowDelete}},     {&ToolbarState::BtnRowUp, {RowMoveUp}},
+    {&ToolbarState::BtnRowDown, {RowMoveDown}},     {&ToolbarState::BtnRowCopy, {RowCopy}},
+    {&ToolbarState::BtnRowPaste, {RowPaste}},
 };
 
 // The view buttons a window of a database slot starts with.
@@ -97,13 +103,17 @@ constexpr qint16 ToolbarState::*kViewFlags[] = {
     &ToolbarState::BtnProps,  &ToolbarState::BtnWiring,   &ToolbarState::BtnObjects,
 };
 
-void setEnabled(const char* menu, int item, bool enabled) { XMainWindow()->menuItem(menu, item)->setEnabled(enabled); }
+QAction* action(Command command) { return XCommandSurface()->commandAction(command); }
+
+QToolButton* button(Command command) { return XCommandSurface()->commandButton(command); }
+
+void setEnabled(Command command, bool enabled) { action(command)->setEnabled(enabled); }
 
 template <typename Flags>
 void applyFlags(const MenuState& state, const Flags& flags)
 {
     for (const MenuFlag& flag : flags)
-        setEnabled(flag.menu, flag.item, state.*flag.field);
+        setEnabled(flag.command, state.*flag.field);
 }
 
 void applyNoChildState()
@@ -168,17 +178,36 @@ void MenuStateApply(const MenuState& state)
 {
     if (!XMainWindow())
         return;  // a window standing without the main window has no menus to set
-    setEnabled("MF", 8, state.FilePrint);
-    setEnabled("MF", 9, state.FileReport);
     MenuEditStateApply(state);
-    applyFlags(state, kRecordFlags);
-    XMainWindow()->menuItem("MR", 3)->setCheckable(true);
-    XMainWindow()->menuItem("MR", 3)->setChecked(state.RecAllowEditOn);
-    applyFlags(state, kColumnAndRowFlags);
-    for (int item : {19, 20, 21})
-        setEnabled("MI", item, false);
-    setEnabled("MT", 0, state.ToolsUnique);
-    setEnabled("MT", 1, state.ToolsIncDec);
+    applyFlags(state, kOtherFlags);
+    action(AllowEdit)->setCheckable(true);
+    action(AllowEdit)->setChecked(state.RecAllowEditOn);
+    for (Command match : kMatchCommands)
+        setEnabled(match, false);
+}
+
+bool ToolbarStateShows(const ToolbarState& state, Command command)
+{
+    if (command == PrintLabels)
+        return state.BtnPrint;
+    for (const ToolbarFlag& flag : kToolbarFlags)
+        for (Command shown : flag.buttons)
+            if (shown == command)
+                return state.*flag.field;
+    return false;
+}
+
+bool MenuStateEnables(const MenuState& state, Command command)
+{
+    const auto find = [&](const auto& flags) -> const MenuFlag* {
+        for (const MenuFlag& flag : flags)
+            if (flag.command == command)
+                return &flag;
+        return nullptr;
+    };
+    const MenuFlag* flag = find(kEditFlags);
+    flag = flag ? flag : find(kOtherFlags);
+    return flag && state.*flag->field;
 }
 
 void MenuEditStateApply(const MenuState& state) { applyFlags(state, kEditFlags); }
@@ -198,63 +227,62 @@ void MenuRecordCaptionApply()
 
 void TBarStateApply(const ToolbarState& state)
 {
-    MainServices* main = XMainWindow();
-    main->toolbarButton(1)->setVisible(state.BtnPrint);
-    main->toolbarButton(1)->setToolTip(state.BtnPrintTip);
+    button(PrintLabels)->setVisible(state.BtnPrint);
+    button(PrintLabels)->setToolTip(state.BtnPrintTip);
     for (const ToolbarFlag& flag : kToolbarFlags)
-        for (int button : flag.buttons)
-            main->toolbarButton(button)->setVisible(state.*flag.field);
-    main->ShowEdit(state.EditModeOn);
+        for (Command command : flag.buttons)
+            button(command)->setVisible(state.*flag.field);
+    XMainWindow()->ShowEdit(state.EditModeOn);
 }
 
 void TBarDBButtonSet(qint16 slot, const QString& tip, bool shown)
 {
-    struct SlotButton {
+    struct SlotView {
         qint16 slot;
-        int button;
-        int viewItem;
+        Command view;
     };
-    static const SlotButton kSlotButtons[] = {
-        {0, 10, 0}, {1, 11, 1}, {2, 12, 2}, {3, 13, 3}, {kTempStoreSlot, 15, 7}, {kPrintQueueSlot, 16, 8},
+    static const SlotView kSlotViews[] = {
+        {0, ViewUser1}, {1, ViewUser2}, {2, ViewUser3}, {3, ViewUser4}, {kTempStoreSlot, ViewTempStore},
+        {kPrintQueueSlot, ViewPrintQueue},
     };
-    MainServices* main = XMainWindow();
-    if (!main)
+    if (!XMainWindow())
         return;
-    for (const SlotButton& entry : kSlotButtons) {
+    for (const SlotView& entry : kSlotViews) {
         if (entry.slot != slot)
             continue;
-        main->toolbarButton(entry.button)->setVisible(shown);
-        main->toolbarButton(entry.button)->setToolTip(tip);
-        main->menuItem("MV", entry.viewItem)->setEnabled(shown);
+        button(entry.view)->setVisible(shown);
+        button(entry.view)->setToolTip(tip);
+        action(entry.view)->setEnabled(shown);
     }
 }
 
 void TBarOpenButtonShow(bool shown)
 {
     if (XMainWindow())
-        XMainWindow()->toolbarButton(0)->setVisible(shown);
+        button(CreateDatabase)->setVisible(shown);
 }
 
 void TBarLibButtonSet(bool shown)
 {
     if (!XMainWindow())
         return;
-    XMainWindow()->toolbarButton(14)->setVisible(shown);
-    XMainWindow()->menuItem("MV", 5)->setEnabled(shown);
+    button(ViewLibrary)->setVisible(shown);
+    action(ViewLibrary)->setEnabled(shown);
 }
 
 void MenuMatchViewsSet(qint16 slot, qint16 kind)
 {
     const DBSlotForms& forms = gSlotForms[slot];
-    setEnabled("MI", 19, !forms.SingleLabel.isNull() && kind != kKindSingleLabel);
-    setEnabled("MI", 20, !forms.LabelGrid.isNull() && kind != kKindLabelGrid);
-    setEnabled("MI", 21, !forms.Wiring.isNull() && kind != kKindWiring);
+    setEnabled(MatchSingleLabel, !forms.SingleLabel.isNull() && kind != kKindSingleLabel);
+    setEnabled(MatchLabelGrid, !forms.LabelGrid.isNull() && kind != kKindLabelGrid);
+    setEnabled(MatchWiring, !forms.Wiring.isNull() && kind != kKindWiring);
 }
 
 // ---- the protocol kept for one child window ----
 
 ChildMenuStates::ChildMenuStates(ChildWindow* owner, qint16 slot) : QObject(owner), owner_(owner)
 {
+    RegisterMenuRecord(*owner, &menu);
     MenuStateInit(menu);
     TBarStateInit(toolbar, slot);
     MenuChildOpened();

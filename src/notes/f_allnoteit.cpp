@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_MainMenu.h"
@@ -30,10 +31,6 @@
 
 namespace {
 
-constexpr qint16 kCmdEditMode = 3;
-constexpr qint16 kCmdSort = 20;
-constexpr qint16 kCmdReload = 122;
-constexpr qint16 kCmdPrint = 8;
 constexpr qint16 kHelpNoteIts = 28;
 constexpr int kColumns = 10;
 
@@ -44,6 +41,7 @@ f_allnoteit::f_allnoteit()
     setObjectName("f_allnoteit");
     buildControls();
     buildAppliesPanel();
+    registerCommands();
 }
 
 QSize f_allnoteit::sizeHint() const { return {900, 450}; }
@@ -163,31 +161,21 @@ void f_allnoteit::firstActivation()
 
 // ---- commands ----
 
-void f_allnoteit::FMR_Cmds(qint16& index)
+void f_allnoteit::registerCommands()
 {
-    try {
-        switch (index) {
-        case kCmdEditMode: toggleEditMode(); break;
-        case kCmdSort: sortPopup(); break;
-        case kCmdReload: reload(); break;
-        default: break;
-        }
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "f_allnoteit FMR_Cmds");
-    }
+    const auto logged = [](const char* source, std::function<void()> run) {
+        return [source, run = std::move(run)] {
+            try {
+                run();
+            } catch (const std::exception& error) {
+                ELogTrapped(error, source);
+            }
+        };
+    };
+    RegisterCommand(*this, Command::AllowEdit, logged("f_allnoteit FMR_Cmds", [this] { toggleEditMode(); }));
+    RegisterCommand(*this, Command::Sort, logged("f_allnoteit FMR_Cmds", [this] { sortPopup(); }));
+    RegisterCommand(*this, Command::PrintLabels, logged("f_allnoteit MF_Cmds", [this] { printNotes(); }));
 }
-
-void f_allnoteit::MF_Cmds(qint16& index)
-{
-    try {
-        if (index == kCmdPrint)
-            printNotes();
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "f_allnoteit MF_Cmds");
-    }
-}
-
-void f_allnoteit::FMI_Cmds(qint16& index) { (void)index; }
 
 bool f_allnoteit::NI_CMds(qint16 showMenu)
 {

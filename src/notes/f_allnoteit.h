@@ -32,12 +32,9 @@ public:
     QSize sizeHint() const override;
     void SlotWindowLoad() override;
     void SetMenuBar() override;
-    // 3 edit mode on or off, 20 the sort popup, 122 reload.
-    void FMR_Cmds(qint16& index) override;
-    // 8 prints the grid.
-    void MF_Cmds(qint16& index) override;
-    void FMI_Cmds(qint16& index) override;
     bool NI_CMds(qint16 showMenu) override;
+    // Reads the notes of the slot's pending object again and shows them in the sort of the slot.
+    void reload();
 
     // The note of the grid's current row; -1 when none.
     qint32 CurNoteKey = -1;
@@ -88,11 +85,12 @@ private:
     void buildAppliesPanel();
     void activated();
     void firstActivation();
-    void reload();
     void fillGrid(qint32 showKey);
     void fitColumns();
     void SetGridColours();
     void sortPopup();
+    // Allow Editing, Sort and Print, each logged on failure as the menu it came from.
+    void registerCommands();
     void toggleEditMode();
     void refreshStates();
     void deleteNote();

@@ -22,8 +22,6 @@
 #include <functional>
 #include <unistd.h>
 
-#include "conversion/CW1Utils.h"
-#include "conversion/fm_dbutils.h"
 #include "core/ChildFrame.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
@@ -32,11 +30,6 @@
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
 #include "core/ReaderWaitBox.h"
-#include "designtools/decibel/FM_DBTables.h"
-#include "designtools/designer/FM_BlockBlder.h"
-#include "import/ImportWindows.h"
-#include "labels/base/LabelsPrint.h"
-#include "librarywin/editor/M_CCDBEditor.h"
 #include "platform/ui/ChildCloseKey.h"
 #include "platform/ui/MenuBarSelection.h"
 #include "platform/ui/Prompts.h"
@@ -46,8 +39,6 @@
 #include "platform/vb/VbConvert.h"
 #include "session/M_Session.h"
 #include "session/M_SlotWindows.h"
-#include "shell/FM_HelpAbout.h"
-#include "shell/FM_Options.h"
 #include "shell/F_Props.h"
 #include "shell/F_Splash.h"
 #include "shell/MenuDesign.h"
@@ -63,11 +54,6 @@ F_Main* gMain = nullptr;
 
 const char* const kCaption = "Vosta Labels - Vosta Rozura Rudodavi  Razora";
 const char* const kRestoreRequest = "restore";
-
-// Help topics of the Help menu's pages.
-constexpr int kQuickStartTopic = 22;
-constexpr int kQuestionsTopic = 7;
-constexpr int kSupportTopic = 8;
 
 }  // namespace
 
@@ -208,6 +194,7 @@ F_Main::F_Main()
     buildTimers();
     KeepSelectionsAcrossTheMenuBar(this);
     XSetMainServices(this);
+    SetCommandSurface(this);
     XReaderWaitInCancelBox(true);
 }
 
@@ -219,6 +206,8 @@ F_Main::~F_Main()
         disconnect(descendant, nullptr, this, nullptr);
     XReaderWaitInCancelBox(false);
     XSetMainServices(nullptr);
+    if (XCommandSurface() == this)
+        SetCommandSurface(nullptr);
     if (gMain == this)
         gMain = nullptr;
 }
@@ -298,7 +287,7 @@ void F_Main::buildToolbar()
             Pic_TBar, [this, i] { setToolbarPicture(i, ToolbarPressedPicture(i)); },
             [this, i](bool over) {
                 if (over)
-                    SSCmdExternClick(i);
+                    giveCommand(kToolbarDesign[i].command, true);
                 else
                     setToolbarPicture(i, ToolbarNormalPicture(i));
             });
@@ -345,14 +334,13 @@ void F_Main::buildMenus()
         }
         menus_ << menu;
     }
-    for (const MenuItems& menu : kMenuItems) {
-        QMenu* target = topMenu(menu.menu);
-        for (const ItemDesign& item : menu.items) {
+    buildCommandActions();
+    for (const ChooserItems& chooser : kChooserItems) {
+        QMenu* target = topMenu(chooser.menu);
+        for (const ChooserItem& item : chooser.items) {
             const bool separator = QByteArray(item.caption) == "-";
-            QAction* action = *item.submenu ? target->addMenu(topMenu(item.submenu))
-                                            : target->addAction(separator ? "" : item.caption);
+            QAction* action = target->addAction(separator ? "" : item.caption);
             action->setSeparator(separator);
-            action->setShortcut(QKeySequence(item.shortcut));
             action->setEnabled(item.enabled);
             action->setVisible(item.visible);
         }
@@ -364,30 +352,26 @@ void F_Main::buildMenus()
     for (int i = 1; i <= kLongPopupItems; ++i)
         topMenu("MH6")->addAction(QString())->setVisible(false);
 
-    connectMenuCommands();
+    connectChoosers();
     for (const char* popup : {"MH_1", "MH_2", "MH3", "MH4", "MH5", "MH6"})
         connect(topMenu(popup), &QMenu::aboutToHide, this, [this] { MenuClosed = -1; });
     connect(topMenu("MWL"), &QMenu::aboutToShow, this, &F_Main::fillWindowList);
 }
 
-// Every item's click runs its menu's handler with the item's index.
-void F_Main::connectMenuCommands()
+// A chooser's item runs its handler with the item's place: the view kind or the slot.  A click
+// on an item of the context popups only records which item it was.
+void F_Main::connectChoosers()
 {
     const std::pair<const char*, void (F_Main::*)(qint16)> handlers[] = {
-        {"MF", &F_Main::MF_Cmds_Click},     {"MFC", &F_Main::MFC_Cmds_Click},   {"ME_", &F_Main::ME_Cmds_Click},
-        {"MV", &F_Main::MV_Cmds_Click},     {"MR", &F_Main::MR_Cmds_Click},     {"MI", &F_Main::MI_Cmds_Click},
-        {"MC", &F_Main::MC_Cmds_Click},     {"MDE_", &F_Main::MDE_Cmds_Click},  {"MT", &F_Main::MT_Cmds_Click},
-        {"CV", &F_Main::CV_Cmds_Click},     {"MW", &F_Main::MW_Cmds_Click},     {"MHLP", &F_Main::MHLP_Cmds_Click},
-        {"MH_1", &F_Main::MH_1Cmds_Click},  {"MH_2", &F_Main::MH_2Cmds_Click},  {"MH3", &F_Main::MH3_Cmds_Click},
+        {"MH_1", &F_Main::MH_1Cmds_Click},
+        {"MH_2", &F_Main::MH_2Cmds_Click},
     };
     for (const auto& [menu, handler] : handlers) {
         const QList<QAction*> items = topMenu(menu)->actions();
         for (qint16 index = 0; index < items.size(); ++index)
-            if (!items[index]->menu())
-                connect(items[index], &QAction::triggered, this,
-                        [this, command = handler, index] { (this->*command)(index); });
+            connect(items[index], &QAction::triggered, this,
+                    [this, command = handler, index] { (this->*command)(index); });
     }
-    // A click on an item of the context popups only records which item it was.
     for (const char* menu : {"MH4", "MH5", "MH6"}) {
         const QList<QAction*> items = topMenu(menu)->actions();
         for (qint16 index = 0; index < items.size(); ++index)
@@ -618,25 +602,33 @@ void F_Main::enableProductMenu() { topMenu("CV")->menuAction()->setEnabled(true)
 
 // ---- notes blinker and edit-mode picture ----
 
+namespace {
+
+// The notes button blinks; the edit button shows whether editing is on.
+const int kNotesButton = ToolbarButtonOf(Command::ShowNotes);
+const int kEditButton = ToolbarButtonOf(Command::AllowEdit);
+
+}  // namespace
+
 void F_Main::XBlinker_fmain(qint16 on)
 {
     if (on == -1) {
-        setToolbarPicture(32, kHasNotesPicture);
+        setToolbarPicture(kNotesButton, kHasNotesPicture);
         blinkerTag_ = "B";
         tim_blinker.start();
     } else if (on == 0) {
         tim_blinker.stop();
-        setToolbarPicture(32, ToolbarNormalPicture(32));
+        setToolbarPicture(kNotesButton, ToolbarNormalPicture(kNotesButton));
     }
 }
 
 void F_Main::blink()
 {
     if (blinkerTag_ == "A") {
-        setToolbarPicture(32, kHasNotesPicture);
+        setToolbarPicture(kNotesButton, kHasNotesPicture);
         blinkerTag_ = "B";
     } else if (blinkerTag_ == "B") {
-        setToolbarPicture(32, ToolbarNormalPicture(32));
+        setToolbarPicture(kNotesButton, ToolbarNormalPicture(kNotesButton));
         blinkerTag_ = "A";
     }
 }
@@ -644,9 +636,9 @@ void F_Main::blink()
 void F_Main::ShowEdit(qint16 on)
 {
     if (on == -1)
-        setToolbarPicture(3, kEditOnPicture);
+        setToolbarPicture(kEditButton, kEditOnPicture);
     else if (on == 0)
-        setToolbarPicture(3, kEditOffPicture);
+        setToolbarPicture(kEditButton, kEditOffPicture);
 }
 
 // ---- menu hook ----
@@ -657,14 +649,14 @@ void F_Main::initMenu()
 {
     const bool anyDatabase = std::any_of(gDBSlots.begin(), gDBSlots.begin() + kTempStoreSlot,
                                          [](const DBSlotInfo& slot) { return !slot.Path.isEmpty(); });
-    menuItem("MF", FileItem::Close)->setEnabled(anyDatabase);
-    menuItem("MF", FileItem::SaveAs)->setEnabled(anyDatabase && gBackupOnOpen);
-    const bool canOpen = !Img_TBar[0]->isHidden();
-    menuItem("MF", FileItem::New)->setEnabled(canOpen);
-    menuItem("MF", FileItem::Open)->setEnabled(canOpen);
+    commandAction(Command::CloseDatabase)->setEnabled(anyDatabase);
+    commandAction(Command::SaveDatabaseAs)->setEnabled(anyDatabase && gBackupOnOpen);
+    const bool canOpen = !commandButton(Command::CreateDatabase)->isHidden();
+    commandAction(Command::NewDatabase)->setEnabled(canOpen);
+    commandAction(Command::OpenDatabase)->setEnabled(canOpen);
     fillSlotChooser();
-    for (int i = 0; i <= FileItem::LastRecent - FileItem::FirstRecent; ++i) {
-        QAction* item = menuItem("MF", FileItem::FirstRecent + i);
+    for (int i = 0; i < kRecentFiles; ++i) {
+        QAction* item = commandAction(Command(int(Command::Recent1) + i));
         item->setText(QStringLiteral("&%1. %2").arg(i + 1).arg(gMRU[i]));
         item->setEnabled(gMRU[i].size() >= 5);
         item->setVisible(!gMRU[i].isEmpty());
@@ -725,194 +717,6 @@ void F_Main::closeNotepad()
     QWidget* window = gNotepadForm->parentWidget() ? gNotepadForm->parentWidget() : gNotepadForm.data();
     window->close();
     gNotepadForm = nullptr;
-}
-
-// ---- menu commands ----
-
-// A toolbar button's menu item, run as a click on it.  The View menu's entries of the slots, the
-// library and the print queue are enabled exactly while what they show is open: their buttons do
-// nothing meanwhile, whatever click reaches them.
-void F_Main::runMenuItem(const QString& menu, qint16 index)
-{
-    if (menu == "MF")
-        MF_Cmds_Click(index);
-    else if (menu == "MV" && menuItem(menu, index)->isEnabled())
-        MV_Cmds_Click(index);
-    else if (menu == "MR")
-        MR_Cmds_Click(index);
-    else if (menu == "MI")
-        MI_Cmds_Click(index);
-    else if (menu == "MDE_")
-        MDE_Cmds_Click(index);
-}
-
-// A data command goes to the active child; without one the main window beeps, or with
-// `beepWithoutChild` false does nothing at all.
-void F_Main::forwardToChild(void (ChildWindow::*member)(qint16&), qint16 index, bool beepWithoutChild)
-{
-    ChildWindow* child = activeChild();
-    if (!child) {
-        if (beepWithoutChild)
-            Beep();
-        return;
-    }
-    (child->*member)(index);
-}
-
-void F_Main::MF_Cmds_Click(qint16 index)
-{
-    switch (index) {
-    case FileItem::New:
-    case FileItem::Open: {
-        qint16 savedPointer = 0;
-        XHourglass(true, savedPointer);
-        DoEvents();
-        core.openDatabase(QString());
-        XHourglass(false, savedPointer);
-        break;
-    }
-    case FileItem::Close:
-    case FileItem::SaveAs:
-        chooseSlot(index == FileItem::SaveAs);
-        break;
-    case FileItem::Admin:
-        DBUtilsShowModal(this);
-        break;
-    case FileItem::PrintLabels:
-    case FileItem::PrintReport:
-        forwardToChild(&ChildWindow::MF_Cmds, index, false);
-        break;
-    case FileItem::Exit:
-        close();
-        break;
-    default:
-        if (index >= FileItem::FirstRecent && index <= FileItem::LastRecent
-            && !gMRU[index - FileItem::FirstRecent].isEmpty())
-            core.openDatabase(gMRU[index - FileItem::FirstRecent]);
-        break;
-    }
-}
-
-// Import and conversion: the only command with its own error trap.
-void F_Main::MFC_Cmds_Click(qint16 index)
-{
-    try {
-        switch (index) {
-        case ImportItem::Databases:
-            ImportDBasesShow();
-            break;
-        case ImportItem::Distribution:
-            ImportCLDFShow();
-            break;
-        case ImportItem::ConvertWindows1:
-            CW1Utils().W1toW2_DBConvert();
-            break;
-        case ImportItem::ConvertDos:
-            CW1Utils().DOStoW2_DBConvert();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception& error) {
-        ELogTrapped(error, gErrRec.Source + "MFC_Cmds_Click");
-    }
-}
-
-void F_Main::ME_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::ME_Cmds, index, true); }
-void F_Main::MR_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::FMR_Cmds, index, true); }
-void F_Main::MI_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::FMI_Cmds, index, true); }
-void F_Main::MC_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::FMC_Cmds, index, true); }
-void F_Main::MDE_Cmds_Click(qint16 index) { forwardToChild(&ChildWindow::MDE_Cmds, index, true); }
-
-void F_Main::MV_Cmds_Click(qint16 index)
-{
-    if (index >= ViewItem::FirstUserSlot && index <= ViewItem::LastUserSlot) {
-        chooseView(index);
-    } else if (index == ViewItem::TempStore) {
-        chooseView(kTempStoreSlot);
-    } else if (index == ViewItem::Library) {
-        PopupHiddenMenu("MH3");
-    } else if (index == ViewItem::PrintQueue) {
-        LabelsPrintStart(this, true);
-    }
-}
-
-void F_Main::MT_Cmds_Click(qint16 index)
-{
-    if (index == ToolsItem::Options) {
-        FM_Options options(this);
-        options.exec();
-    } else {
-        forwardToChild(&ChildWindow::FMT_Cmds, index, true);
-    }
-}
-
-void F_Main::CV_Cmds_Click(qint16 index)
-{
-    switch (index) {
-    case ProductItem::DecibelCalculator:
-        DBTablesShowModal(this);
-        break;
-    case ProductItem::BlockDesigner:
-        BlockBuilderShowModal(this);
-        break;
-    case ProductItem::Notes:
-        NotepadShow();
-        break;
-    default:
-        break;
-    }
-}
-
-// Showing, moving and sizing a window runs its handlers, which may yield or close a window: an
-// arrangement is one command, so that a close asked meanwhile waits until it has ended.
-void F_Main::MW_Cmds_Click(qint16 index)
-{
-    const YieldScope arranging;
-    switch (index) {
-    case WindowItem::Cascade:
-        mdi_->cascadeSubWindows();
-        break;
-    case WindowItem::TileHorizontal:
-        tileSubWindows(Qt::Vertical);
-        break;
-    case WindowItem::TileVertical:
-        tileSubWindows(Qt::Horizontal);
-        break;
-    case WindowItem::ArrangeIcons:
-        arrangeIcons();
-        break;
-    default:
-        break;
-    }
-}
-
-void F_Main::MHLP_Cmds_Click(qint16 index)
-{
-    switch (index) {
-    case HelpItem::Contents:
-        HelpShowContents();
-        break;
-    case HelpItem::Search:
-        HelpShowSearch();
-        break;
-    case HelpItem::QuickStart:
-        HelpShowTopic(kQuickStartTopic);
-        break;
-    case HelpItem::Questions:
-        HelpShowTopic(kQuestionsTopic);
-        break;
-    case HelpItem::Support:
-        HelpShowTopic(kSupportTopic);
-        break;
-    case HelpItem::About: {
-        FM_HelpAbout about(this);
-        about.exec();
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 // ---- window arrangement ----
@@ -992,14 +796,6 @@ void F_Main::chooseSlot(bool saveAs)
     PopupHiddenMenu("MH_2");
 }
 
-void F_Main::MH_2Cmds_Click(qint16 index)
-{
-    if (saveAsMode_)
-        core.saveDatabaseAs(index);
-    else
-        core.closeDatabase(index);
-}
-
 // The views of a slot; the Temp Store offers neither save-as nor close.
 void F_Main::chooseView(qint16 slot)
 {
@@ -1034,42 +830,7 @@ void F_Main::openPendingView()
         core.showWindow(pendingViewSlot_, pendingViewKind_);
 }
 
-void F_Main::MH3_Cmds_Click(qint16 index)
-{
-    // The preset items open the preset editor on the preset of the editor's own list.
-    constexpr qint16 kPresets[] = {0, 0, 0, 4, 5, 0, 6, 7, 0, 8, 3};
-    if (index == LibraryItem::Cables || index == LibraryItem::Connectors)
-        CCDB_ShowEditor(qint16(index + 1));
-    else if (index >= LibraryItem::FirstPreset && index <= LibraryItem::LastPreset && kPresets[index])
-        PresetEditorShow(kPresets[index]);
-}
-
 // ---- toolbar ----
-
-void F_Main::SSCmdExternClick(int n)
-{
-    if (n < 0 || n >= kToolbarButtons)
-        return;
-    setToolbarPicture(n, ToolbarNormalPicture(n));
-    const ToolbarButtonDesign& design = kToolbarDesign[n];
-    switch (design.action) {
-    case ToolbarAction::NewDatabase:
-        core.openDatabase(QString());
-        break;
-    case ToolbarAction::MenuItem:
-        runMenuItem(design.menu, design.index);
-        break;
-    case ToolbarAction::View: {
-        // Another view of the active child's database; nothing at all without one.
-        ChildWindow* child = activeChild();
-        if (!child || !SlotIsValid(child->IMyIndex))
-            return;
-        core.showWindow(child->IMyIndex, design.index);
-        break;
-    }
-    }
-    returnFocusAfterCommand();
-}
 
 // The keyboard focus goes back to the control of the active child window that last had it (the
 // child itself when none did), or to the toolbar strip when no child window is open.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ChildCommands.h"
 #include "core/M_XScreen.h"
 
 class ChildWindow;
@@ -33,10 +34,11 @@ struct MainCoreCalls {
 // line, the hidden service controls, the single-instance check, the core's start-up on first
 // activation, the close query that runs the shut-down, the timers, the automatic opening of
 // databases after start-up and the opening of dropped database files.
-class F_Main : public QMainWindow, public MainServices {
+class F_Main : public QMainWindow, public MainServices, public CommandSurface {
     Q_OBJECT
 public:
     static constexpr int kToolbarButtons = 35;
+    static constexpr int kRecentFiles = 10;
 
     F_Main();
     ~F_Main() override;
@@ -65,6 +67,13 @@ public:
 
     // Item `index` of a menu ("MF", "MR", "MH_1" ...), numbered as the menu's item array.
     QAction* menuItem(const QString& menu, int index) const override;
+    // The action of each command, owned by this window: the menu item, its shortcut and what the
+    // toolbar button gives.
+    QAction* commandAction(Command command) const override { return actions_[int(command)]; }
+    QToolButton* commandButton(Command command) const override;
+    // Gives a command as the user does through a menu item, its shortcut or (`fromToolbar`) its
+    // toolbar button.
+    void giveCommand(Command command, bool fromToolbar = false);
     // The active child window, or nullptr when none is open or it takes no commands.
     ChildWindow* activeChild() const override;
     // The Record menu caption timer of the menu state.
@@ -131,24 +140,21 @@ private:
     void setToolbarPicture(int button, int picture);
     void returnFocusAfterCommand();
 
-    // Menu commands, by item index.
-    void MF_Cmds_Click(qint16 index);
-    void MFC_Cmds_Click(qint16 index);
-    void ME_Cmds_Click(qint16 index);
-    void MV_Cmds_Click(qint16 index);
-    void MR_Cmds_Click(qint16 index);
-    void MI_Cmds_Click(qint16 index);
-    void MC_Cmds_Click(qint16 index);
-    void MDE_Cmds_Click(qint16 index);
-    void MT_Cmds_Click(qint16 index);
-    void CV_Cmds_Click(qint16 index);
-    void MW_Cmds_Click(qint16 index);
-    void MHLP_Cmds_Click(qint16 index);
+    // The commands, by name (F_MainCommands.cpp).
+    void buildCommandActions();
+    void runCommand(Command command);
+    bool runFileCommand(Command command);
+    bool runImportCommand(Command command);
+    bool runViewCommand(Command command);
+    bool runToolsCommand(Command command);
+    bool runWindowCommand(Command command);
+    bool runHelpCommand(Command command);
+    bool runLibraryCommand(Command command);
+    bool runSlotViewCommand(Command command);
+    void runToolbarButton(int n);
+    void forwardToChild(Command command, bool beepWithoutChild);
     void MH_2Cmds_Click(qint16 index);
-    void MH3_Cmds_Click(qint16 index);
-    void connectMenuCommands();
-    void runMenuItem(const QString& menu, qint16 index);
-    void forwardToChild(void (ChildWindow::*member)(qint16&), qint16 index, bool beepWithoutChild);
+    void connectChoosers();
     void chooseSlot(bool saveAs);
     void fillSlotChooser();
     void tileSubWindows(Qt::Orientation stacking);
@@ -170,6 +176,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     QObject* CLPDat_Pages = nullptr;
     QList<QMenu*> menus_;
+    QAction* actions_[kCommandCount] = {};
     int pictures_[kToolbarButtons] = {};
 
     QTimer tim_autoload;

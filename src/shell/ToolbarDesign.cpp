@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-using enum ToolbarAction;
+using enum Command;
 
 // The program's own toolbar pictures are a resource of the shell's library.
 static void InitToolbarPictures()
@@ -17,42 +17,50 @@ static void InitToolbarPictures()
 }
 
 const ToolbarButtonDesign kToolbarDesign[kToolbarButtonCount] = {
-    {15, "New/Create Database", NewDatabase, "", 0},
-    {2310, "Print", MenuItem, "MF", 8},
-    {2640, "Save", MenuItem, "MR", 0},
-    {2970, "Alow Changes", MenuItem, "MR", 3},
-    {3270, "Add", MenuItem, "MR", 4},
-    {6300, "1 Vosta Label", View, "", 0},
-    {6615, "Multiple Vosta Labels", View, "", 1},
-    {8520, "Vosta Label Layouts", View, "", 7},
-    {8205, "Wiring", View, "", 6},
-    {7590, "Zepora", View, "", 4},
-    {330, "User 1", MenuItem, "MV", 0},
-    {645, "User 2", MenuItem, "MV", 1},
-    {960, "User 3", MenuItem, "MV", 2},
-    {1275, "User 4", MenuItem, "MV", 3},
-    {9210, "Cable/Connector Library", MenuItem, "MV", 5},
-    {1590, "Temp Store", MenuItem, "MV", 7},
-    {1980, "Vosta Label Print Queue", MenuItem, "MV", 8},
-    {4665, "Find", MenuItem, "MI", 2},
-    {4980, "Find First", MenuItem, "MI", 3},
-    {5295, "Find Previous", MenuItem, "MI", 4},
-    {5610, "Find Next", MenuItem, "MI", 5},
-    {5925, "Find Last", MenuItem, "MI", 6},
-    {9585, "Insert Row", MenuItem, "MDE_", 7},
-    {9900, "Delete Row", MenuItem, "MDE_", 11},
-    {10215, "Move Row Up", MenuItem, "MDE_", 12},
-    {10530, "Move Row Down", MenuItem, "MDE_", 13},
-    {10845, "Copy Row", MenuItem, "MDE_", 9},
-    {11160, "Paste Row", MenuItem, "MDE_", 10},
-    {8835, "Properties", View, "", 8},
-    {4290, "Sort", MenuItem, "MR", 20},
-    {3930, "Search/Replace", MenuItem, "MR", 8},
-    {7260, "Equipment Editor", View, "", 3},
-    {7890, "Notes", View, "", 5},
-    {6930, "Signals", View, "", 2},
-    {3600, "Add Copy", MenuItem, "MR", 5},
+    {15, "New/Create Database", CreateDatabase},
+    {2310, "Print", PrintLabels},
+    {2640, "Save", RecordSave},
+    {2970, "Alow Changes", AllowEdit},
+    {3270, "Add", RecordAddNew},
+    {6300, "1 Vosta Label", ShowSingleLabel},
+    {6615, "Multiple Vosta Labels", ShowLabelGrid},
+    {8520, "Vosta Label Layouts", ShowLayouts},
+    {8205, "Wiring", ShowWiring},
+    {7590, "Zepora", ShowSchematic},
+    {330, "User 1", ViewUser1},
+    {645, "User 2", ViewUser2},
+    {960, "User 3", ViewUser3},
+    {1275, "User 4", ViewUser4},
+    {9210, "Cable/Connector Library", ViewLibrary},
+    {1590, "Temp Store", ViewTempStore},
+    {1980, "Vosta Label Print Queue", ViewPrintQueue},
+    {4665, "Find", Find},
+    {4980, "Find First", FindFirst},
+    {5295, "Find Previous", FindPrevious},
+    {5610, "Find Next", FindNext},
+    {5925, "Find Last", FindLast},
+    {9585, "Insert Row", RowInsert},
+    {9900, "Delete Row", RowDelete},
+    {10215, "Move Row Up", RowMoveUp},
+    {10530, "Move Row Down", RowMoveDown},
+    {10845, "Copy Row", RowCopy},
+    {11160, "Paste Row", RowPaste},
+    {8835, "Properties", ShowProperties},
+    {4290, "Sort", Sort},
+    {3930, "Search/Replace", SearchReplace},
+    {7260, "Equipment Editor", ShowEquipment},
+    {7890, "Notes", ShowNotes},
+    {6930, "Signals", ShowSignals},
+    {3600, "Add Copy", RecordAddCopy},
 };
+
+int ToolbarButtonOf(Command command)
+{
+    for (int i = 0; i < kToolbarButtonCount; ++i)
+        if (kToolbarDesign[i].command == command)
+            return i;
+    return -1;
+}
 
 namespace {
 

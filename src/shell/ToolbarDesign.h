@@ -1,23 +1,21 @@
 #pragma once
 #include <QIcon>
 
-// The buttons of the main window's toolbar strip: where each stands, its tip, what it runs and
-// its pictures.
+#include "core/Commands.h"
 
-// What a toolbar button runs: opening a database, a menu item exactly as if it were clicked, or
-// another view of the active child's database (a window kind).
-enum class ToolbarAction { NewDatabase, MenuItem, View };
+// The buttons of the main window's toolbar strip: where each stands, its tip, the command it
+// gives and its pictures.
 
 struct ToolbarButtonDesign {
     int leftTwips;
     const char* tip;
-    ToolbarAction action;
-    const char* menu;  // the menu of a MenuItem action
-    qint16 index;      // the menu item, or the window kind of a View action
+    Command command;
 };
 
 inline constexpr int kToolbarButtonCount = 35;
 extern const ToolbarButtonDesign kToolbarDesign[kToolbarButtonCount];
+// The button that gives `command`, or -1.
+int ToolbarButtonOf(Command command);
 
 // The toolbar's pictures, numbered from 1: button n shows 2n + 1 normally and 2n + 2 while
 // pressed; 71 and 74 are the edit button's pictures with editing off and on, 75 the notes

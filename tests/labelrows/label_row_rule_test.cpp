@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/ChildCommands.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
 #include "import/ImportMapping.h"
@@ -181,8 +182,7 @@ protected:
         }
         case Writer::TagAll: {
             F_CLGrid* grid = openGrid();
-            qint16 tagAll = 14;
-            grid->FMR_Cmds(tagAll);
+            TriggerCommand(*grid, Command::TagAll);
             return 1;
         }
         case Writer::AddCopy: {

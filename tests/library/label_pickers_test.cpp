@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/ChildCommands.h"
 #include "core/M_System.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/view/SingleLabelFixture.h"
@@ -65,8 +66,7 @@ protected:
         ASSERT_TRUE(gLibReady);
         db->Execute("INSERT INTO B (YZZNA) VALUES (?)", QVariantList{"Rack's Layout"}, dao::dbFailOnError);
         grid_ = openGrid(true);
-        qint16 allow = 3;
-        grid_->FMR_Cmds(allow);
+        TriggerCommand(*grid_, Command::AllowEdit);
         ASSERT_TRUE(grid_->editState().AllowUpdate);
     }
     void TearDown() override

@@ -35,7 +35,7 @@ protected:
     // Opens the cable library from the main window's library popup; its frame.
     QMdiSubWindow* openCableLibrary()
     {
-        main->menuItem("MH3", LibraryItem::Cables)->trigger();
+        main->commandAction(Command::CableLibrary)->trigger();
         QApplication::processEvents();
         QMdiSubWindow* frame = main->mdiArea()->activeSubWindow();
         EXPECT_TRUE(frame && qobject_cast<F_CabCon*>(frame->widget()));
@@ -85,7 +85,7 @@ TEST_F(LibraryFrameTest, KeepsItsFixedBorderWhenNotMaximised)
     QTest::mouseRelease(library, Qt::LeftButton, {}, corner + QPoint(80, 80));
     EXPECT_EQ(library->size(), made);
 
-    main->menuItem("MW", WindowItem::TileVertical)->trigger();
+    main->commandAction(Command::TileVertical)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(library->size(), made);
     EXPECT_EQ(gridFrame_->height(), wholeArea().height()) << "the grid takes its tile";

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "core/ChildCommands.h"
 #include "core/M_MainMenu.h"
 #include "core/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
@@ -100,8 +101,7 @@ protected:
     template <typename Window>
     static void allowEditing(Window& window)
     {
-        qint16 allow = kAllowEditing;
-        window.FMR_Cmds(allow);
+        TriggerCommand(window, Command::AllowEdit);
     }
     QWidget* activeChild() const
     {
@@ -194,11 +194,9 @@ public:
     QWidget* layoutName()
     {
         auto* window = showSlotWindow<F_Layout>(kKindLayouts, gSlotForms[kSlot].Layouts);
-        qint16 command = F_Layout::CmdAddNew;
-        window->FMR_Cmds(command);
+        TriggerCommand(*window, Command::RecordAddNew);
         if (!window->editMode()) {
-            command = F_Layout::CmdAllowEdit;
-            window->FMR_Cmds(command);
+            TriggerCommand(*window, Command::AllowEdit);
         }
         auto* name = window->findChild<QLineEdit*>("Txt_LayName");
         name->setFocus();
@@ -209,7 +207,7 @@ public:
     {
         gLibDB->Execute("INSERT INTO TCCDAB (CCDUD, CCDD, CCDM, CCDCU) VALUES (-1, '', 'Maker', '')", {},
                         dao::dbFailOnError);
-        main->menuItem("MH3", LibraryItem::Cables)->trigger();
+        main->commandAction(Command::CableLibrary)->trigger();
         QApplication::processEvents();
         auto* window = qobject_cast<F_CabCon*>(activeChild());
         return window ? typeTest(window->Txt_FixedD[0]) : nullptr;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ChildCommands.h"
 #include "support/LabelDatabase.h"
 
 class F_CLGrid;
@@ -27,12 +28,11 @@ protected:
     F_CLGrid* openGrid(bool maximised = false);
     // Where keys typed into a label grid go: its open cell editor, else the grid.
     static QWidget* gridKeyTarget(F_CLGrid& grid);
-    // Turns on "Allow Editing and Changes" of a slot window (its Record command 3).
+    // Turns on "Allow Editing and Changes" of a slot window.
     template <typename Window>
     static void allowEditing(Window& window)
     {
-        qint16 allow = 3;
-        window.FMR_Cmds(allow);
+        TriggerCommand(window, Command::AllowEdit);
     }
     // The value of `field` of the label with key `key`, read past the layer.
     QVariant value(const QString& field, qint32 key);

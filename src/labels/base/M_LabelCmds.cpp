@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_XScreen.h"
@@ -93,10 +94,8 @@ bool MatchView(qint16 command, LabelWindow& view)
             Beep();
             return false;
         }
-        if (view.editState().DataChanged) {
-            qint16 save = 0;
-            view.FMR_Cmds(save);
-        }
+        if (view.editState().DataChanged)
+            TriggerCommand(view, Command::RecordSave);
         DataControl* data = view.dat_labs();
         data->RecordSource = LabelRecordSource(slot);
         view.editState().RSFullCheck = true;
@@ -185,10 +184,8 @@ bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, int
             return false;
         if (view.MyFType == kKindLabelGrid && keyAscii == 9)
             return false;
-        if (MsgBox("Allow Changes to Data", vb::vbYesNo | vb::vbQuestion, "Changing Data is disabled") == vb::vbYes) {
-            qint16 allow = 3;
-            view.FMR_Cmds(allow);
-        }
+        if (MsgBox("Allow Changes to Data", vb::vbYesNo | vb::vbQuestion, "Changing Data is disabled") == vb::vbYes)
+            TriggerCommand(view, Command::AllowEdit);
         keyAscii = 0;
         return false;
     } catch (const std::exception& error) {

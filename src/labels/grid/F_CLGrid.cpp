@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_SQL.h"
@@ -252,13 +253,15 @@ void F_CLGrid::Form_Activate()
         if (gGridSyncPending) {
             gGridSyncPending = false;
             Commit();
-            if (!state_.AllowUpdate) {
-                qint16 allow = 3;
-                FMR_Cmds(allow);
+            if (!state_.AllowUpdate)
+                TriggerCommand(*this, Command::AllowEdit);
+            MatchView(CommandMenuPosition(Command::MatchSingleLabel), *this);
+            // The search and replace of the sync, logged as the Columns command it once was.
+            try {
+                searchAndReplace();
+            } catch (const std::exception& error) {
+                ELogTrapped(error, "f_clgrid - FMC_Cmds");
             }
-            MatchView(19, *this);
-            qint16 findReplace = 21;
-            FMC_Cmds(findReplace);
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - Form_Activate");

@@ -49,7 +49,6 @@ constexpr MarkGroup kTagMarkGroups[] = {
 // Edit menu items, Find/Goto items that match another view.
 constexpr qint16 kMatchSingle = 19;
 constexpr qint16 kMatchWiring = 21;
-constexpr qint16 kColumnsFindReplace = 21;
 
 }  // namespace
 
@@ -302,7 +301,6 @@ void F_CLGrid::FMC_Cmds(qint16& index)
         case 7:
             resetColumns();
             break;
-        case kColumnsFindReplace: searchAndReplace(); break;
         default: break;
         }
     } catch (const std::exception& error) {

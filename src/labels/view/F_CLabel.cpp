@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_SlotDatabase.h"
@@ -83,6 +84,7 @@ void F_CLabel::SlotWindowLoad()
     PaintEnabled = false;
     SYNC_GetAll(IMyIndex, state_.Sync);
     MenuStateInit(state_.Menu);
+    RegisterMenuRecord(*this, &state_.Menu);
     TBarStateInit(state_.Toolbar, IMyIndex);
     state_.Toolbar.BtnPrintTip = "Print Vosta Labels";
     MenuChildOpened();
@@ -409,8 +411,7 @@ dao::Database* F_CLabel::labelDatabase()
 
 bool F_CLabel::saveCurrentLabel()
 {
-    qint16 save = 0;
-    FMR_Cmds(save);
+    TriggerCommand(*this, Command::RecordSave);
     return boxDirty_.none() && miscDirty_.none() && statusDirty_.none();
 }
 

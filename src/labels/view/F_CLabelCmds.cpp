@@ -2,6 +2,7 @@
 // toolbar offer, and what each command does.
 #include <QCheckBox>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
 #include "core/M_SlotRecord.h"
@@ -118,10 +119,8 @@ void F_CLabel::FMR_Cmds(qint16& index)
         case 5:
             Commit();
             LabelAdd(*this, true, index == 5);
-            if (!state_.Toolbar.EditModeOn && state_.Toolbar.BtnAllowChanges) {
-                qint16 allow = 3;
-                FMR_Cmds(allow);
-            }
+            if (!state_.Toolbar.EditModeOn && state_.Toolbar.BtnAllowChanges)
+                TriggerCommand(*this, Command::AllowEdit);
             break;
         case 8:
             Commit();

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "core/ChildCommands.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
@@ -45,6 +46,7 @@ qint16 flag(bool on) { return on ? -1 : 0; }
 F_Layout::F_Layout()
 {
     setObjectName("F_Layout");
+    registerCommands();
     setAutoFillBackground(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -527,30 +529,40 @@ void F_Layout::reactivated(QMdiSubWindow* frame)
 
 // ---- commands ----
 
-void F_Layout::FMR_Cmds(qint16& index)
+void F_Layout::registerCommands()
 {
-    switch (index) {
-    case CmdSave: save(); break;
-    case CmdUndo: discardChanges(); break;
-    case CmdAllowEdit:
-        if (modified_ && editMode_)
-            save();
-        editMode_ = !editMode_;
-        break;
-    case CmdAddNew:
-    case CmdAddCopy:
-        if (modified_ && editMode_)
-            save();
-        if (index == CmdAddNew)
-            addCopy(classicKey_, LayClassicName);
-        else
-            addCopy(currentKey(), currentName());
-        return;
-    case CmdCopyTo: copyToOtherDatabase(); return;
-    case CmdDelete: deleteLayout(); return;
-    default: return;
-    }
+    RegisterCommand(*this, Command::RecordSave, [this] { thenMenus([this] { save(); }); });
+    RegisterCommand(*this, Command::RecordUndo, [this] { thenMenus([this] { discardChanges(); }); });
+    RegisterCommand(*this, Command::AllowEdit, [this] { thenMenus([this] { toggleEditMode(); }); });
+    RegisterCommand(*this, Command::RecordAddNew, [this] { addNewOrCopy(false); });
+    RegisterCommand(*this, Command::RecordAddCopy, [this] { addNewOrCopy(true); });
+    RegisterCommand(*this, Command::RecordCopyTo, [this] { copyToOtherDatabase(); });
+    RegisterCommand(*this, Command::RecordDelete, [this] { deleteLayout(); });
+}
+
+void F_Layout::thenMenus(const std::function<void()>& run)
+{
+    run();
     SetMenuBar();
+}
+
+// A pending edit is saved before editing goes off.
+void F_Layout::toggleEditMode()
+{
+    if (modified_ && editMode_)
+        save();
+    editMode_ = !editMode_;
+}
+
+// A pending edit is saved first; the new layout is a copy of the classic one or of the current.
+void F_Layout::addNewOrCopy(bool copy)
+{
+    if (modified_ && editMode_)
+        save();
+    if (copy)
+        addCopy(currentKey(), currentName());
+    else
+        addCopy(classicKey_, LayClassicName);
 }
 
 void F_Layout::addCopy(qint32 sourceKey, const QString& sourceName)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QByteArray>
 #include <QImage>
 #include <QPointer>
@@ -34,20 +35,8 @@ public:
 
     void SlotWindowLoad() override;
     void SetMenuBar() override;
-    void FMR_Cmds(qint16& index) override;
     // The NoteIt command for the layout of the list's current row.
     bool NI_CMds(qint16 showMenu) override;
-
-    // The Record menu items the window answers.
-    enum RecordCommand : qint16 {
-        CmdSave = 0,
-        CmdUndo = 1,
-        CmdAllowEdit = 3,
-        CmdAddNew = 4,
-        CmdAddCopy = 5,
-        CmdCopyTo = 6,
-        CmdDelete = 7
-    };
 
     // What the window holds of the current layout (for its tests and the panel).
     const LayoutLines& lines() const { return lines_; }
@@ -108,6 +97,13 @@ private:
     void addCopy(qint32 sourceKey, const QString& sourceName);
     void copyToOtherDatabase();
     void deleteLayout();
+    // The Record commands the window answers: save, undo, allow editing, add new or copy, copy
+    // to another database, delete.
+    void registerCommands();
+    // A command that changes the state of the menus; they are set again after it.
+    void thenMenus(const std::function<void()>& run);
+    void toggleEditMode();
+    void addNewOrCopy(bool copy);
     void nameTyped(const QString& text);
 
     // The property panel.

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
 #include "core/M_PopupMenus.h"
@@ -515,9 +516,7 @@ void F_CabCon::showSelectedEntry()
 
 void F_CabCon::closeEvent(QCloseEvent* event)
 {
-    if (DataChanged) {
-        qint16 save = kCmdSave;
-        FMR_Cmds(save);
-    }
+    if (DataChanged)
+        TriggerCommand(*this, Command::RecordSave);
     ChildWindow::closeEvent(event);
 }

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
 #include "core/M_SlotDatabase.h"
@@ -241,9 +242,7 @@ void F_PstEdit::ME_Cmds(qint16& index)
 // Leaving the window stores the list's pending change, as leaving the list does.
 void F_PstEdit::closeEvent(QCloseEvent* event)
 {
-    if (text_->DataChanged()) {
-        qint16 save = kCmdSave;
-        FMR_Cmds(save);
-    }
+    if (text_->DataChanged())
+        TriggerCommand(*this, Command::RecordSave);
     ChildWindow::closeEvent(event);
 }

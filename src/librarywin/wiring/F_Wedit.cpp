@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/ChildCommands.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
@@ -133,6 +134,7 @@ void F_Wedit::SlotWindowLoad()
     skipSave_ = false;
     SYNC_GetAll(IMyIndex, state_.Sync);
     MenuStateInit(state_.Menu);
+    RegisterMenuRecord(*this, &state_.Menu);
     TBarStateInit(state_.Toolbar, IMyIndex);
     MenuChildOpened();
     state_.Menu.RecordCaption = "Wiring";
@@ -538,25 +540,8 @@ void F_Wedit::menuFlagsCompute()
 bool F_Wedit::commandEnabled(const char* menuName, qint16 index)
 {
     menuFlagsCompute();
-    using Flag = qint16 MenuState::*;
-    static const Flag kRowsCells[] = {&MenuState::CellInsert, &MenuState::CellClear,   &MenuState::CellCopy,
-                                      &MenuState::CellPaste,  &MenuState::CellDelete,  &MenuState::CellMoveUp,
-                                      &MenuState::CellMoveDown, &MenuState::RowInsert, &MenuState::RowClear,
-                                      &MenuState::RowCopy,    &MenuState::RowPaste,    &MenuState::RowDelete,
-                                      &MenuState::RowMoveUp,  &MenuState::RowMoveDown};
-    static const Flag kColumns[] = {&MenuState::WirCopyAll,      &MenuState::WirPasteAll,     &MenuState::ColClear,
-                                    &MenuState::ColHideCurrent,  &MenuState::ColUnhideAll,    &MenuState::ColAutoSizeCurrent,
-                                    &MenuState::ColAutoSizeAll,  &MenuState::ColReset,        &MenuState::ColFont,
-                                    &MenuState::ColOptions,      nullptr,                     &MenuState::WirInsertCable,
-                                    &MenuState::WirInsertAConn,  &MenuState::WirInsertBConn,  &MenuState::WirCopyAConnToB,
-                                    &MenuState::WirCopyBConnToA, &MenuState::WirSwapConn,     &MenuState::WirCopyAJumpToB,
-                                    &MenuState::WirCopyBJumpToA, &MenuState::WirSwapJump,     &MenuState::WirInsertDefaultID};
-    const bool rowsCells = qstrcmp(menuName, "MDE_") == 0;
-    const qsizetype count = rowsCells ? qsizetype(std::size(kRowsCells)) : qsizetype(std::size(kColumns));
-    if (index < 0 || index >= count)
-        return false;
-    const Flag flag = rowsCells ? kRowsCells[index] : kColumns[index];
-    return flag && state_.Menu.*flag != 0;
+    const Command command = CommandAt(menuName, index);
+    return command != Command::Count && MenuStateEnables(state_.Menu, command);
 }
 
 // True when the window's menus and toolbar are the ones the main window shows.

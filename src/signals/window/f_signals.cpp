@@ -57,6 +57,7 @@ f_signals::f_signals() : VSFG_SigPresets(new FlexGrid), presets_(*VSFG_SigPreset
 {
     buildWindow();
     connectGrids();
+    registerCommands();
 }
 
 f_signals::~f_signals() = default;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSize>
 #include <array>
+#include <functional>
 
 #include "core/M_MainMenu.h"
 #include "core/M_SlotForms.h"
@@ -41,8 +42,6 @@ public:
     // The main window's protocol.
     void SetMenuBar() override;
     bool NI_CMds(qint16 showMenu) override;
-    void MF_Cmds(qint16& index) override;
-    void FMR_Cmds(qint16& index) override;
 
     // The window's own operations.
     void SetEditFocus(qint32 focusCode, bool edit);
@@ -54,7 +53,7 @@ public:
 
     // The commands on a page (page codes as WhoHasFocus gives them).
     void MR_Cmd_DeleteCmd(qint32 page);
-    void MR_Cmd_Add_Copy(qint16 command, qint32 page);
+    void MR_Cmd_Add_Copy(bool copy, qint32 page);
     void MR_Cmd_Sort(qint32 page);
     void tbar_inc_virtuals_ButtonClick(const QString& key);
 
@@ -149,9 +148,14 @@ private:
     void printSignals();
     void deleteSignal();
     void deleteVirtual();
-    void addCopySignal(qint16 command);
-    void addCopyVirtual(qint16 command);
-    void addCopyPreset(qint16 command);
+    void addCopySignal(bool copy);
+    void addCopyVirtual(bool copy);
+    void addCopyPreset(bool copy);
+    // The File and Record commands the window carries out.
+    void registerCommands();
+    // Runs a Record command on the page in front, its failure logged as the Record menu's.
+    void onPage(const std::function<void(qint32 page)>& run);
+    void toggleEditMode();
     void addCopyMember(const QString& key);
     void deleteMember();
     void sortMembers();

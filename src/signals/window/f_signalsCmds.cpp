@@ -2,6 +2,7 @@
 // toolbar: add, copy, delete, sort and print on the page in front.
 #include <QListWidget>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
 #include "core/M_SQL.h"
@@ -21,12 +22,6 @@
 
 namespace {
 
-constexpr qint16 kCmdPrint = 8;
-constexpr qint16 kCmdEdit = 3;
-constexpr qint16 kCmdAdd = 4;
-constexpr qint16 kCmdCopy = 5;
-constexpr qint16 kCmdDelete = 7;
-constexpr qint16 kCmdSort = 20;
 constexpr int kNameLength = 30;
 const QString kCrLf = "\r\n";
 
@@ -40,35 +35,37 @@ QString properCase(const QString& name)
 
 }  // namespace
 
-void f_signals::MF_Cmds(qint16& index)
+void f_signals::registerCommands()
 {
-    try {
-        if (index == kCmdPrint && WhoHasFocus() == kFocusSignals)
-            printSignals();
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "MF_Cmds f_signals");
-    }
+    RegisterCommand(*this, Command::PrintLabels, [this] {
+        try {
+            if (WhoHasFocus() == kFocusSignals)
+                printSignals();
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "MF_Cmds f_signals");
+        }
+    });
+    RegisterCommand(*this, Command::AllowEdit, [this] { onPage([this](qint32) { toggleEditMode(); }); });
+    RegisterCommand(*this, Command::RecordAddNew, [this] { onPage([this](qint32 page) { MR_Cmd_Add_Copy(false, page); }); });
+    RegisterCommand(*this, Command::RecordAddCopy, [this] { onPage([this](qint32 page) { MR_Cmd_Add_Copy(true, page); }); });
+    RegisterCommand(*this, Command::RecordDelete, [this] { onPage([this](qint32 page) { MR_Cmd_DeleteCmd(page); }); });
+    RegisterCommand(*this, Command::Sort, [this] { onPage([this](qint32 page) { MR_Cmd_Sort(page); }); });
 }
 
-void f_signals::FMR_Cmds(qint16& index)
+void f_signals::onPage(const std::function<void(qint32 page)>& run)
 {
     try {
-        const qint32 page = WhoHasFocus();
-        switch (index) {
-        case kCmdEdit:
-            EditMode = !EditMode;
-            SetEditFocus(FocusGrid, EditMode);
-            bump(kSyncSignalsChanged);
-            break;
-        case kCmdAdd:
-        case kCmdCopy: MR_Cmd_Add_Copy(index, page); break;
-        case kCmdDelete: MR_Cmd_DeleteCmd(page); break;
-        case kCmdSort: MR_Cmd_Sort(page); break;
-        default: break;
-        }
+        run(WhoHasFocus());
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_signals FMR_Cmds");
     }
+}
+
+void f_signals::toggleEditMode()
+{
+    EditMode = !EditMode;
+    SetEditFocus(FocusGrid, EditMode);
+    bump(kSyncSignalsChanged);
 }
 
 // ---- delete
@@ -130,18 +127,18 @@ void f_signals::deleteVirtual()
 
 // ---- add and copy
 
-void f_signals::MR_Cmd_Add_Copy(qint16 command, qint32 page)
+void f_signals::MR_Cmd_Add_Copy(bool copy, qint32 page)
 {
     try {
         if (page < 0)
             return;
         SetEditFocus(page, true);
         if (page == kFocusSignals)
-            addCopySignal(command);
+            addCopySignal(copy);
         else if (page == kFocusVirtuals)
-            addCopyVirtual(command);
+            addCopyVirtual(copy);
         else if (page == kFocusPresets)
-            addCopyPreset(command);
+            addCopyPreset(copy);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_signals MR_Cmd_Add_Copy");
     }
@@ -153,9 +150,8 @@ void f_signals::writePendingRow(DBGrid& grid)
         grid.Update();
 }
 
-void f_signals::addCopySignal(qint16 command)
+void f_signals::addCopySignal(bool copy)
 {
-    const bool copy = command == kCmdCopy;
     writePendingRow(*tdbg_signals);
     QString name = InputBox(copy ? "Add Copy of existing Signal" : "Add New Signal", "New Signal",
                             copy && SigPC > 0 ? SigName : QString())
@@ -175,9 +171,8 @@ void f_signals::addCopySignal(qint16 command)
     SetEditFocus(kFocusSignals, EditMode);
 }
 
-void f_signals::addCopyVirtual(qint16 command)
+void f_signals::addCopyVirtual(bool copy)
 {
-    const bool copy = command == kCmdCopy;
     QString name = Trim(InputBox(copy ? "Add Copy of existing Virtual Signal" : "Add New Virtual Signal",
                                  "New Virtual Signal", copy && VirtPC > 0 ? SI_RemoveVirtualDelim(VirtName) : QString()));
     if (name.isEmpty())
@@ -203,7 +198,7 @@ void f_signals::addCopyVirtual(qint16 command)
     SetEditFocus(kFocusVirtuals, EditMode);
 }
 
-void f_signals::addCopyPreset(qint16 command)
+void f_signals::addCopyPreset(bool copy)
 {
     qint32 row = 1;
     if (!presets_.Pst_NextFreeRow(row))
@@ -211,7 +206,7 @@ void f_signals::addCopyPreset(qint16 command)
     QString text;
     bool cell = false;
     presets_.Pst_CellOK(cell);
-    if (command == kCmdCopy && cell)
+    if (copy && cell)
         text = Trim(VSFG_SigPresets->Text());
     presets_.Pst_PutAndEdit(row, text);
     // A copied name is an edit of the presets even when nothing more is typed.

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <gmock/gmock.h>
 
+#include "core/ChildCommands.h"
 #include "core/M_Sync.h"
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentSchedule.h"
@@ -33,9 +34,9 @@ constexpr int kKeyColumn = 27;
 // The equipment window's record, find and file commands, driven as the main window sends them.
 class EquipmentCommandsWindowTest : public EquipmentWindowTest {
 protected:
-    static void command(f_Equipment& window, void (f_Equipment::*member)(qint16&), qint16 index)
+    static void command(f_Equipment& window, Command given)
     {
-        (window.*member)(index);
+        TriggerCommand(window, given);
         QApplication::processEvents();
     }
 
@@ -101,7 +102,7 @@ TEST_F(EquipmentCommandsWindowTest, AddAndCopyStandOnTheNewItemInEditModeAndCoun
     const qint32 added = counter(8);
 
     responder.expectInput("Add New Equipment", QString("  Patch panel with a very long name beyond thirty  "));
-    command(*window, &f_Equipment::FMR_Cmds, 4);
+    command(*window, Command::RecordAddNew);
     const qint32 patch = window->CurEqPC;
     EXPECT_GT(patch, rack);
     EXPECT_EQ(equipmentValue("TEQNA", patch).toString(), "Patch panel with a very long");
@@ -111,7 +112,7 @@ TEST_F(EquipmentCommandsWindowTest, AddAndCopyStandOnTheNewItemInEditModeAndCoun
 
     standOn(*window, rack);
     responder.expectInput("Add Copy of existing Equipment", QString("Rack 2"));
-    command(*window, &f_Equipment::FMR_Cmds, 5);
+    command(*window, Command::RecordAddCopy);
     const qint32 copy = window->CurEqPC;
     EXPECT_EQ(equipmentValue("TEQNA", copy).toString(), "Rack 2");
     EXPECT_EQ(equipmentValue("TEQLOC", copy).toString(), "Room 2");
@@ -162,7 +163,7 @@ TEST_F(EquipmentCommandsWindowTest, ACancelledNameAddsNothingButLeavesTheGridEdi
     ScriptedResponder responder;
     responder.expectInput("Add New Equipment", std::nullopt);
     const qint32 added = counter(8);
-    command(*window, &f_Equipment::FMR_Cmds, 4);
+    command(*window, Command::RecordAddNew);
     EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
     EXPECT_TRUE(window->tdbg_Equip->AllowUpdate());
     EXPECT_EQ(counter(8), added);
@@ -186,7 +187,7 @@ TEST_F(EquipmentCommandsWindowTest, DeletingAConnectedItemAsksAndClearsEveryCabl
     const qint32 deleted = counter(7);
     const qint32 labelFields = counter(3);
 
-    command(*window, &f_Equipment::FMR_Cmds, 7);
+    command(*window, Command::RecordDelete);
 
     responder.verifyAllShown();
     EXPECT_EQ(responder.shown.back().title, "Confirm Delete");
@@ -247,7 +248,7 @@ TEST_F(EquipmentCommandsWindowTest, DeletingTheLastItemLeavesAnEmptyWindowWithIt
     ScriptedResponder responder;
     choosePopupItem("Delete Current Equipment");
 
-    command(*window, &f_Equipment::FMR_Cmds, 7);
+    command(*window, Command::RecordDelete);
 
     EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 0);
     EXPECT_LT(window->CurEqPC, 1);
@@ -277,7 +278,7 @@ TEST_F(EquipmentCommandsWindowTest, DeletingAnItemWithAnEditInItsRowAsksNothingM
     ScriptedResponder responder;
     choosePopupItem("Delete Current Equipment");
 
-    command(*window, &f_Equipment::FMR_Cmds, 7);
+    command(*window, Command::RecordDelete);
 
     EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
     EXPECT_EQ(window->CurEqPC, kept);
@@ -304,7 +305,7 @@ TEST_F(EquipmentCommandsWindowTest, DeletingHighlightedItemsConfirmsAllThenAsksP
         .expectMessage("Delete Gone and its Connections?", vb::vbYes);
     choosePopupItem("Delete Highlighted Equipment (3)");
 
-    command(*window, &f_Equipment::FMR_Cmds, 7);
+    command(*window, Command::RecordDelete);
 
     responder.verifyAllShown();
     EXPECT_EQ(responder.shown.front().title, "Delete ALL EQUIPMENT");
@@ -327,7 +328,7 @@ TEST_F(EquipmentCommandsWindowTest, HighlightingItemsWithoutConnectionsMarksAndC
     ASSERT_NE(window, nullptr);
     choosePopupItem("Highlight and count ALL Equipment without connections");
 
-    command(*window, &f_Equipment::FMI_Cmds, 2);
+    command(*window, Command::Find);
 
     EXPECT_EQ(window->tdbg_Equip->SelBookmarks().Count(), 2);
     for (const qint32 unconnected : {items[3], items[4]})
@@ -379,7 +380,7 @@ TEST_F(EquipmentCommandsWindowTest, InconsistentIOHighlightsItemsWithMorePortsDe
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
     choosePopupItem("Highlight and count ALL Equipment with inconsistent I/O");
-    command(*window, &f_Equipment::FMI_Cmds, 2);
+    command(*window, Command::Find);
     EXPECT_EQ(window->tdbg_Equip->SelBookmarks().Count(), 1);
     EXPECT_TRUE(window->tdbg_Equip->SelBookmarks().contains(bookmarkOf(*window, four)));
     EXPECT_EQ(prompt(), "1 Items of Equipment have Incorrect Input/Outputs quantities");
@@ -396,11 +397,11 @@ TEST_F(EquipmentCommandsWindowTest, FindNextMovesToTheNextItemWithoutConnections
     ASSERT_NE(window, nullptr);
     standOn(*window, a);
     choosePopupItem("Find NEXT Equipment with no connections");
-    command(*window, &f_Equipment::FMI_Cmds, 2);
+    command(*window, Command::Find);
     EXPECT_EQ(currentKey(*window), c);
     // From the last row nothing is left to check: the grid stays.
     choosePopupItem("Find NEXT Equipment with no connections");
-    command(*window, &f_Equipment::FMI_Cmds, 2);
+    command(*window, Command::Find);
     EXPECT_EQ(currentKey(*window), c);
 }
 
@@ -422,7 +423,7 @@ TEST_F(EquipmentCommandsWindowTest, CountsFromTheCablesReplaceDefinedNumbersButN
         return counters;
     }();
 
-    command(*window, &f_Equipment::FMR_Cmds, 8);
+    command(*window, Command::SearchReplace);
 
     EXPECT_EQ(equipmentValue("TEQOUT", amp).toInt(), 2);
     EXPECT_EQ(equipmentValue("TEQIN", amp).toInt(), 0);
@@ -443,12 +444,12 @@ TEST_F(EquipmentCommandsWindowTest, GlobalModeIsSetOnEveryItemAndCancelChangesNo
     ScriptedResponder responder;
     responder.expectMessage("All equipment will be changed", vb::vbCancel);
     choosePopupItem("Set Equipment I/O Mode to Warn if Error");
-    command(*window, &f_Equipment::FMR_Cmds, 8);
+    command(*window, Command::SearchReplace);
     EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQIOMOD = 1"), 0);
 
     responder.expectMessage("All equipment will be changed", vb::vbOK);
     choosePopupItem("Set Equipment I/O Mode to Warn if Error");
-    command(*window, &f_Equipment::FMR_Cmds, 8);
+    command(*window, Command::SearchReplace);
     EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQIOMOD = 1"), 2);
 }
 
@@ -468,7 +469,7 @@ TEST_F(EquipmentCommandsWindowTest, CsvExportOfAllItemsWritesAHeadingLineAndAQuo
         .expectMessage("Exporting Equipment Schedule to", vb::vbOK);
     answerProperties(2, 6);
 
-    command(*window, &f_Equipment::MF_Cmds, 8);
+    command(*window, Command::PrintLabels);
 
     responder.verifyAllShown();
     EXPECT_EQ(responder.lastFileRequest.fileName, "equip.CLD Equipment.CSV");
@@ -501,7 +502,7 @@ TEST_F(EquipmentCommandsWindowTest, PrintShowsThePreviewWhosePrintWritesThePages
         });
     });
 
-    command(*window, &f_Equipment::MF_Cmds, 8);
+    command(*window, Command::PrintLabels);
 
     EXPECT_TRUE(previewed);
     QProcess tool;

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "core/ChildCommands.h"
 #include "equipment/window/EquipmentWindowFixture.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
@@ -53,8 +54,7 @@ TEST_F(EquipmentWindowTest, AFindFarDownOrUpShowsTheFoundRowInBothSplits)
         ASSERT_EQ(grid.currentIndex(), top);
 
         choosePopupItem(c.find);
-        qint16 findCheck = 2;
-        window->FMI_Cmds(findCheck);
+        TriggerCommand(*window, Command::Find);
         QApplication::processEvents();
         ASSERT_EQ(grid.currentIndex().row(), c.row);
         EXPECT_EQ(grid.Col(), c.column);

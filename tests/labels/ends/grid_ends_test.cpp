@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <gmock/gmock.h>
 
+#include "core/ChildCommands.h"
 #include "core/M_SlotRecord.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/grid/F_CLGrid.h"
@@ -29,8 +30,7 @@ protected:
                     dao::dbFailOnError);
         rack_ = scalar(*db, "SELECT max(G_TZZPC) FROM TEQ").toInt();
         grid_ = openGrid(true);
-        qint16 allow = 3;
-        grid_->FMR_Cmds(allow);
+        TriggerCommand(*grid_, Command::AllowEdit);
     }
 
     // A key typed into the current row's cell of `column` opens its type-ahead editor.
@@ -135,8 +135,7 @@ TEST_F(GridEndsTest, AnEndTiedOnAFailingDiskLeavesTheLabelAndItsAdjacencyRowsBot
         [&] {
             ASSERT_TRUE(grid_->labelDatabase()->isOpen());
             if (grid_->editState().DataChanged) {
-                qint16 undo = 1;
-                grid_->FMR_Cmds(undo);
+                TriggerCommand(*grid_, Command::RecordUndo);
             }
         });
 }
@@ -196,12 +195,11 @@ TEST_F(GridEndsTest, TerminationBoxesFollowTheEditStateAndWriteTheGridCell)
     EXPECT_EQ(grid_->TDbG_MLabs->Columns(1).Text(), "T1") << "the box refuses what the cell refuses";
     for (int index : {104, 107, 108})
         EXPECT_TRUE(button(index)->isVisible()) << index;
-    qint16 allow = 3;
-    grid_->FMR_Cmds(allow);
+    TriggerCommand(*grid_, Command::AllowEdit);
     EXPECT_TRUE(box->isReadOnly());
     for (int index : {104, 107, 108})
         EXPECT_FALSE(button(index)->isVisible()) << index;
-    grid_->FMR_Cmds(allow);
+    TriggerCommand(*grid_, Command::AllowEdit);
     for (int index : {104, 107, 108})
         EXPECT_TRUE(button(index)->isVisible()) << index;
 }

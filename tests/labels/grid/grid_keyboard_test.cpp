@@ -9,6 +9,7 @@
 #include <QTest>
 #include <functional>
 
+#include "core/ChildCommands.h"
 #include "core/M_SlotRecord.h"
 #include "labelrows/M_NewLabels.h"
 #include "labels/grid/F_CLGrid.h"
@@ -244,8 +245,7 @@ TEST_F(GridKeyboardTest, TheSingleLabelTypeAheadGivesTheKeysBackToItsBox)
     ASSERT_TRUE(window);
     if (!window->Initialised())
         window->Form_Activate();
-    qint16 allowEditing = 3;
-    window->FMR_Cmds(allowEditing);
+    TriggerCommand(*window, Command::AllowEdit);
     auto* box = qobject_cast<QLineEdit*>(window->Txt_Field[0]);
     ASSERT_TRUE(box);
     box->setFocus();

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <sqlite3.h>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
@@ -272,7 +273,7 @@ TEST_F(LabelGridTest, ATiledGridCatchingUpOnANotUniqueLabelStaysOnIt)
     SYNC_Bump(kSyncLabelFields, kSlot, elsewhere);
     QApplication::setActiveWindow(main.get());
 
-    main->menuItem("MW", WindowItem::TileVertical)->trigger();
+    main->commandAction(Command::TileVertical)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(grid->editState().OCurrentPC, 1);
     EXPECT_TRUE(grid->cmd_unique->isVisible());
@@ -284,8 +285,7 @@ TEST_F(LabelGridTest, UnDeleteShowsTheLabelAsLiveAgain)
     db->Execute("UPDATE A SET LZZDE = True WHERE G_TZZPC = 1");
     F_CLGrid* grid = openGrid();
     ASSERT_TRUE(grid->editState().IsDeleted);
-    qint16 undelete = 22;
-    grid->FMR_Cmds(undelete);
+    TriggerCommand(*grid, Command::UnDelete);
     EXPECT_EQ(value("LZZDE", 1).toInt(), 0);
     EXPECT_FALSE(grid->editState().IsDeleted);
     EXPECT_FALSE(grid->Lbl_Deleted->isVisible());

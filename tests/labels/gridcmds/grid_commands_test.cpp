@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "core/ChildCommands.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
@@ -111,7 +112,7 @@ protected:
         return values;
     }
 
-    void command(qint16 index) { window->FMR_Cmds(index); QApplication::processEvents(); }
+    void command(Command given) { TriggerCommand(*window, given); QApplication::processEvents(); }
 
     // Chooses item `index` of the next popup menu, or dismisses it (-1), once it shows.
     static void answerPopup(int index)
@@ -159,7 +160,7 @@ TEST_F(GridCommandsTest, TagSelectedTagsTheCurrentAndHighlightedLabelsOnly)
     SyncCounters before;
     SYNC_GetAll(1, before);
     answerPopup(0);
-    command(16);
+    command(Command::Tag);
     const std::map<QString, int> tagged{{"L0", 0}, {"L1", -1}, {"L2", 0}, {"L3", -1}, {"L4", 0}, {"L5", -1}};
     EXPECT_EQ(column("LZZTA"), tagged);
     const std::map<QString, int> marks{{"L0", -1}, {"L1", 1}, {"L2", -1}, {"L3", 2}, {"L4", -1}, {"L5", 2}};
@@ -176,13 +177,13 @@ TEST_F(GridCommandsTest, TagSelectedTagsTheCurrentAndHighlightedLabelsOnly)
 TEST_F(GridCommandsTest, TagAllKeepsTheCurrentLabelTaggedAndUnTagAllClearsEveryTag)
 {
     gotoLabel("L2");
-    command(14);
+    command(Command::TagAll);
     gotoLabel("L3");
     for (const auto& [id, tag] : column("LZZTA"))
         EXPECT_EQ(tag, -1) << id.toStdString();
     EXPECT_EQ(column("G_TZZV").at("L2"), 2);
 
-    command(18);
+    command(Command::UnTagAll);
     for (const auto& [id, tag] : column("LZZTA"))
         EXPECT_EQ(tag, 0) << id.toStdString();
     EXPECT_EQ(grid->Columns(30).Value().toInt(), 0);
@@ -194,12 +195,12 @@ TEST_F(GridCommandsTest, ClosingATagPopupChangesNothing)
     SYNC_GetAll(1, before);
     const auto versions = column("G_TZZV");
     answerPopup(-1);
-    command(16);
+    command(Command::Tag);
     answerPopup(4);  // Tag > Reported: none is reported
-    command(16);
+    command(Command::Tag);
     EXPECT_EQ(column("G_TZZV").at("L0"), versions.at("L0") + 1) << "a choice bumps the current version";
     answerPopup(-1);
-    command(17);
+    command(Command::UnTag);
     for (const auto& [id, tag] : column("LZZTA"))
         EXPECT_EQ(tag, 0) << id.toStdString();
 }
@@ -207,11 +208,11 @@ TEST_F(GridCommandsTest, ClosingATagPopupChangesNothing)
 TEST_F(GridCommandsTest, TagAndUnTagByMarkGroups)
 {
     answerPopup(2);  // Tag > Printed: L0, L2, L4
-    command(16);
+    command(Command::Tag);
     const std::map<QString, int> printed{{"L0", -1}, {"L1", 0}, {"L2", -1}, {"L3", 0}, {"L4", -1}, {"L5", 0}};
     EXPECT_EQ(column("LZZTA"), printed);
     answerPopup(6);  // UnTag > Deleted: L4
-    command(17);
+    command(Command::UnTag);
     EXPECT_EQ(column("LZZTA").at("L4"), 0);
     EXPECT_EQ(column("LZZTA").at("L2"), -1);
 }
@@ -219,12 +220,12 @@ TEST_F(GridCommandsTest, TagAndUnTagByMarkGroups)
 TEST_F(GridCommandsTest, SelectUnPrintedHighlightsExactlyThoseRows)
 {
     answerPopup(1);
-    command(11);
+    command(Command::Select);
     ASSERT_EQ(grid->SelBookmarks().Count(), 3);
     for (const char* id : {"L1", "L3", "L5"})
         EXPECT_TRUE(grid->SelBookmarks().contains(bookmarkOf(id))) << id;
     EXPECT_EQ(window->editState().RsHasSelected, true);
-    command(12);
+    command(Command::ClearSelection);
     EXPECT_EQ(grid->SelBookmarks().Count(), 0);
 }
 
@@ -233,11 +234,11 @@ TEST_F(GridCommandsTest, UnDeleteRestoresOnlyADeletedLabel)
     SyncCounters before;
     SYNC_GetAll(1, before);
     gotoLabel("L3");
-    command(22);  // not deleted: nothing
+    command(Command::UnDelete);  // not deleted: nothing
     EXPECT_TRUE(SYNC_Same(kSyncData, 1, before));
 
     gotoLabel("L4");
-    command(22);
+    command(Command::UnDelete);
     EXPECT_EQ(column("LZZDE").at("L4"), 0);
     EXPECT_FALSE(SYNC_Same(kSyncLabelsAdded, 1, before));
     EXPECT_FALSE(SYNC_Same(kSyncLabelsDeleted, 1, before));
@@ -253,21 +254,22 @@ TEST_F(GridCommandsTest, AddSwitchesEditingOnEvenWhenTheAddDialogIsCancelled)
         else
             ADD_FAILURE() << "no add dialog is showing";
     });
-    command(4);
+    command(Command::RecordAddNew);
     EXPECT_EQ(column("LZZIC").size(), size_t(6));
     EXPECT_TRUE(window->editState().AllowUpdate);
-    command(3);
+    command(Command::AllowEdit);
     EXPECT_FALSE(window->editState().AllowUpdate);
 }
 
 // Copy To, Delete and Sort write the row being edited before their dialogs show.
 TEST_F(GridCommandsTest, CopyDeleteAndSortWriteTheEditedRowBeforeTheirDialogs)
 {
-    const std::pair<qint16, const char*> commands[] = {{6, "FM_CopyLab"}, {7, "FM_DelLab"}, {20, "fm_sort"}};
-    command(3);  // editing on
-    for (const auto& [index, dialogClass] : commands) {
+    const std::pair<Command, const char*> commands[] = {
+        {Command::RecordCopyTo, "FM_CopyLab"}, {Command::RecordDelete, "FM_DelLab"}, {Command::Sort, "fm_sort"}};
+    command(Command::AllowEdit);  // editing on
+    for (const auto& [given, dialogClass] : commands) {
         gotoLabel("L1");
-        const QString edit = QString("edited before %1").arg(index);
+        const QString edit = QString("edited before %1").arg(dialogClass);
         grid->Columns(18).setValue(edit);  // comment 1
         QString shownClass;
         QString stored;
@@ -279,9 +281,9 @@ TEST_F(GridCommandsTest, CopyDeleteAndSortWriteTheEditedRowBeforeTheirDialogs)
             stored = scalar(*open("cmds.CLD"), "SELECT LZZC1 FROM A WHERE LZZIC = 'L1'").toString();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        command(index);
+        command(given);
         EXPECT_EQ(shownClass, dialogClass);
-        EXPECT_EQ(stored, edit) << "command " << index;
+        EXPECT_EQ(stored, edit) << "before " << dialogClass;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "core/ChildCommands.h"
 #include "core/M_SlotRecord.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLGridInit.h"
@@ -204,8 +205,7 @@ TEST_F(ReplaceDialogTest, TheHighlightsTheStartLabelAndTheColumnComeBackAfterThe
 
 TEST_F(ReplaceDialogTest, AnEditPendingInTheGridIsKeptBesideTheReplacements)
 {
-    qint16 allowEditing = 3;
-    grid->FMR_Cmds(allowEditing);
+    TriggerCommand(*grid, Command::AllowEdit);
     goToKey(2, 19);
     labels().setFocus();
     for (const char c : QByteArray("typed"))  // the first key opens the cell's editor

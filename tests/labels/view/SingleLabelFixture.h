@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SQL.h"
 #include "core/M_SlotRecord.h"
@@ -72,7 +73,6 @@ protected:
     QString prompt() const { return main->findChild<QLabel*>("Lbl_Prompt")->text(); }
     static void allowEditing(F_CLabel& window)
     {
-        qint16 allow = 3;
-        window.FMR_Cmds(allow);
+        TriggerCommand(window, Command::AllowEdit);
     }
 };

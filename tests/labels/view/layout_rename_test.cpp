@@ -2,6 +2,7 @@
 // labels it carried along show their new layout in each window at its next activation.
 #include <QLineEdit>
 
+#include "core/ChildCommands.h"
 #include "labels/grid/F_CLGrid.h"
 #include "layouts/editor/F_Layout.h"
 #include "platform/ui/DBGrid.h"
@@ -24,8 +25,7 @@ protected:
         editor->IMyIndex = kSlot;
         editor->MyFType = kKindLayouts;
         editor->SlotWindowLoad();
-        qint16 command = F_Layout::CmdAddNew;
-        editor->FMR_Cmds(command);
+        TriggerCommand(*editor, Command::RecordAddNew);
         sql("UPDATE A SET LZZLY = '" + editor->currentName() + "'");
         grid = openGrid();
         window = openWindow();
@@ -59,15 +59,13 @@ TEST_F(LayoutBesideLabelWindows, ARenamedLayoutShowsUnderItsNewName)
     ASSERT_EQ(gridShows(), editor->currentName());
     ASSERT_EQ(windowShows(), editor->currentName());
     if (!editor->editMode()) {
-        qint16 command = F_Layout::CmdAllowEdit;
-        editor->FMR_Cmds(command);
+        TriggerCommand(*editor, Command::AllowEdit);
     }
     QLineEdit* name = editor->findChild<QLineEdit*>("Txt_LayName");
     name->setText("Patch Panel");
     emit name->textEdited(name->text());
     prompts.expectMessage("These will be changed to: Patch Panel.");
-    qint16 command = F_Layout::CmdSave;
-    editor->FMR_Cmds(command);
+    TriggerCommand(*editor, Command::RecordSave);
     prompts.verifyAllShown();
 
     EXPECT_EQ(gridShows(), "Patch Panel");
@@ -77,8 +75,7 @@ TEST_F(LayoutBesideLabelWindows, ARenamedLayoutShowsUnderItsNewName)
 TEST_F(LayoutBesideLabelWindows, ADeletedLayoutsLabelsShowClassic)
 {
     prompts.expectMessage("is used by one or more Vosta Labels.", vb::vbYes);
-    qint16 command = F_Layout::CmdDelete;
-    editor->FMR_Cmds(command);
+    TriggerCommand(*editor, Command::RecordDelete);
     prompts.verifyAllShown();
 
     EXPECT_EQ(gridShows(), "CLASSIC");

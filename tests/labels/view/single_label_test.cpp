@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "core/ChildCommands.h"
 #include "SingleLabelFixture.h"
 #include "labels/base/FM_AddLab.h"
 #include "labels/base/FM_DelLab.h"
@@ -93,8 +94,7 @@ TEST_F(SingleLabelTest, CableIdModeNumberWithSixZerosShowsAtOnceAndIsStoredWithT
     EXPECT_TRUE(window->editState().DataChanged);
     EXPECT_EQ(value("LZZIC", 1).toString(), "OLD");
 
-    qint16 save = 0;
-    window->FMR_Cmds(save);
+    TriggerCommand(*window, Command::RecordSave);
     EXPECT_EQ(value("LZZIC", 1).toString(), "000042");
     EXPECT_EQ(value("LZZIM", 1).toInt(), 3);
     EXPECT_EQ(value("LZZINZ", 1).toInt(), 6);
@@ -158,8 +158,7 @@ TEST_F(SingleLabelTest, TagAllTagsEveryLabelAndCountsTheCurrentOne)
 {
     F_CLabel* window = openWindow();
     const int version = value("G_TZZV", 1).toInt();
-    qint16 tagAll = 14;
-    window->FMR_Cmds(tagAll);
+    TriggerCommand(*window, Command::TagAll);
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM A WHERE LZZTA = -1").toInt(), 3);
     EXPECT_EQ(value("G_TZZV", 1).toInt(), version + 2) << "the epilogue's version and the write's";
     EXPECT_TRUE(window->SSChk_LabStat[F_CLabel::StatTagged]->isChecked());
@@ -248,15 +247,14 @@ TEST_F(SingleLabelTest, EditCommandsClearAnOpenBoxAndLeaveALockedOneAlone)
 {
     sql("UPDATE A SET LZZC1 = 'first', LZZC2 = 'second' WHERE G_TZZPC = 1");
     F_CLabel* window = openWindow();
-    qint16 clear = 5;
     window->Txt_Field[13]->setFocus();
-    window->ME_Cmds(clear);
+    TriggerCommand(*window, Command::EditClear);
     EXPECT_EQ(window->FieldText(13), "first") << "a locked box is not cleared";
 
     allowEditing(*window);
     window->Txt_Field[13]->setFocus();
     box(*window, 13)->setCursorPosition(2);
-    window->ME_Cmds(clear);
+    TriggerCommand(*window, Command::EditClear);
     EXPECT_EQ(window->FieldText(13), "") << "clear empties the whole box";
     EXPECT_EQ(window->FieldText(14), "second");
 }
@@ -364,8 +362,7 @@ TEST_F(ShownSingleLabelTest, AnEndTiedOnAFailingDiskLeavesTheLabelAndItsAdjacenc
     expectEndTiesWholeOnFailingDisks(window->CurrentKey(), racks, tie, [&] {
         ASSERT_TRUE(window->labelDatabase()->isOpen());
         if (window->editState().DataChanged) {
-            qint16 undo = 1;
-            window->FMR_Cmds(undo);
+            TriggerCommand(*window, Command::RecordUndo);
         }
     });
 }

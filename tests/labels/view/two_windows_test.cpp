@@ -3,6 +3,7 @@
 // over the other window's change.
 #include <QTest>
 
+#include "core/ChildCommands.h"
 #include "labels/grid/F_CLGrid.h"
 #include "platform/ui/DBGrid.h"
 #include "SingleLabelFixture.h"
@@ -16,8 +17,7 @@ class TwoLabelWindows : public SingleLabelTest {
 protected:
     static void allowGridEditing(F_CLGrid& grid)
     {
-        qint16 allow = 3;
-        grid.FMR_Cmds(allow);
+        TriggerCommand(grid, Command::AllowEdit);
     }
     // Types `text` into the grid's current row, cell of `column`, leaving the cell editor open.
     static void typeIntoGrid(F_CLGrid& grid, int column, const QString& text)

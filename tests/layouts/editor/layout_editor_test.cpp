@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/ChildCommands.h"
 #include "core/M_DBKit.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_SlotRecord.h"
@@ -78,11 +79,9 @@ protected:
     // A user layout "CLASSIC :n" added and opened for editing; its key.
     qint32 addUserLayout()
     {
-        qint16 command = F_Layout::CmdAddNew;
-        window_->FMR_Cmds(command);
+        TriggerCommand(*window_, Command::RecordAddNew);
         if (!window_->editMode()) {
-            command = F_Layout::CmdAllowEdit;
-            window_->FMR_Cmds(command);
+            TriggerCommand(*window_, Command::AllowEdit);
         }
         return window_->currentKey();
     }
@@ -108,8 +107,7 @@ TEST_F(LayoutEditor, ClassicIsASystemLayoutThatCannotBeEdited)
     EXPECT_EQ(cell(1, 3), "System");
     EXPECT_EQ(window.currentElement(), 0);
 
-    qint16 command = F_Layout::CmdAllowEdit;
-    window.FMR_Cmds(command);
+    TriggerCommand(window, Command::AllowEdit);
     EXPECT_FALSE(child<QLabel>("Lbl_0_Fields(3)")->isEnabled()) << "edit mode does not open a system layout";
     EXPECT_FALSE(child<QLineEdit>("Txt_LayName")->isEnabled());
 
@@ -142,8 +140,7 @@ TEST_F(LayoutEditor, SavingAChangedLayoutRaisesItsVersionAndTellsTheOtherWindows
     const qint16 movedPL = window.lines()[10].PL;
     EXPECT_EQ(movedPL, before.PL + qint16(std::nearbyint(before.DrawWidth)));
     ASSERT_TRUE(window.modified());
-    qint16 command = F_Layout::CmdSave;
-    window.FMR_Cmds(command);
+    TriggerCommand(window, Command::RecordSave);
     EXPECT_FALSE(window.modified());
     EXPECT_EQ(stored("SELECT G_TZZV FROM B WHERE G_TZZPC = ?", {key}).toInt(), version + 1);
     EXPECT_EQ(stored("SELECT YZZIPL FROM B WHERE G_TZZPC = ?", {key}).toInt(), movedPL);
@@ -151,8 +148,7 @@ TEST_F(LayoutEditor, SavingAChangedLayoutRaisesItsVersionAndTellsTheOtherWindows
 
     // Undo drops what is pending; closing saves what is pending without a question.
     window.optionChosen(RowAlign, 0);
-    command = F_Layout::CmdUndo;
-    window.FMR_Cmds(command);
+    TriggerCommand(window, Command::RecordUndo);
     EXPECT_EQ(window.lines()[10].PL, movedPL);
     EXPECT_EQ(window.lines()[10].Flags.Align, 1);
     EXPECT_EQ(stored("SELECT G_TZZV FROM B WHERE G_TZZPC = ?", {key}).toInt(), version + 1);
@@ -283,20 +279,18 @@ TEST_F(LayoutEditor, DeletingAUsedDefaultLayoutRepointsItsLabelsAndTheDefault)
     F_Layout& window = open();
     const qint32 key = addUserLayout();
     const QString name = window.currentName();
-    qint16 command = F_Layout::CmdAllowEdit;
-    window.FMR_Cmds(command);  // delete works outside edit mode
+    TriggerCommand(window, Command::AllowEdit);  // delete works outside edit mode
     addLabel(name);
     addLabel(name);
     gDBSlots[0].SZZDLA = name;
     db_->Execute("UPDATE C SET SZZDLA = ?", QVariantList{name});
 
     prompts_.expectMessage("is used by one or more Vosta Labels.", vb::vbNo);
-    command = F_Layout::CmdDelete;
-    window.FMR_Cmds(command);
+    TriggerCommand(window, Command::RecordDelete);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM B WHERE G_TZZPC = ?", {key}).toInt(), 1) << "No keeps the layout";
 
     prompts_.expectMessage("is used by one or more Vosta Labels.", vb::vbYes).expectMessage("is the Default Layout.");
-    window.FMR_Cmds(command);
+    TriggerCommand(window, Command::RecordDelete);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM B WHERE G_TZZPC = ?", {key}).toInt(), 0);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM A WHERE LZZLY = 'CLASSIC'").toInt(), 2);
     EXPECT_EQ(stored("SELECT SZZDLA FROM C").toString(), "CLASSIC");
@@ -320,8 +314,7 @@ TEST_F(LayoutEditor, RenamingRefusesAnotherLayoutsNameAndCarriesLabelsAlong)
     name->selectAll();
     QTest::keyClicks(name, first.toLower());
     prompts_.expectMessage("Name already in use, please change so is unique.");
-    qint16 command = F_Layout::CmdSave;
-    window.FMR_Cmds(command);
+    TriggerCommand(window, Command::RecordSave);
     EXPECT_EQ(stored("SELECT YZZNA FROM B WHERE G_TZZPC = ?", {key}).toString(), second);
     EXPECT_EQ(name->text(), second);
 
@@ -329,7 +322,7 @@ TEST_F(LayoutEditor, RenamingRefusesAnotherLayoutsNameAndCarriesLabelsAlong)
     name->setText("Plant's Own");
     emit name->textEdited(name->text());
     prompts_.expectMessage("These will be changed to: Plant's Own.").expectMessage("is the Default Layout.");
-    window.FMR_Cmds(command);
+    TriggerCommand(window, Command::RecordSave);
     EXPECT_EQ(stored("SELECT YZZNA FROM B WHERE G_TZZPC = ?", {key}).toString(), "Plant's Own");
     EXPECT_EQ(stored("SELECT COUNT(*) FROM A WHERE LZZLY = ?", {"Plant's Own"}).toInt(), 1);
     EXPECT_EQ(stored("SELECT SZZDLA FROM C").toString(), "Plant's Own");
@@ -373,21 +366,18 @@ TEST_F(LayoutEditor, LogosUpToTheLimitLoadAndUndecodableStoredLogosAreKept)
     EXPECT_EQ(window.graphic().LogoSize, LayLogoMaxBytes);
     EXPECT_EQ(window.logo().size(), QSize(40, 20));
     EXPECT_FALSE(child<QPushButton>("Cmd_Actions(2)")->isHidden());
-    qint16 command = F_Layout::CmdSave;
-    window.FMR_Cmds(command);
+    TriggerCommand(window, Command::RecordSave);
     EXPECT_EQ(stored("SELECT YZZGD FROM B WHERE G_TZZPC = ?", {key}).toByteArray(), pngOfSize(LayLogoMaxBytes));
     prompts_.verifyAllShown();
 
     // Bytes the program cannot decode show a placeholder and survive a save byte for byte.
     const QByteArray foreign("\x01\x02not a picture\x00\xff", 17);
     db_->Execute("UPDATE B SET YZZGD = ?, YZZGDA = True WHERE G_TZZPC = ?", QVariantList{foreign, key});
-    command = F_Layout::CmdUndo;
-    window.FMR_Cmds(command);
+    TriggerCommand(window, Command::RecordUndo);
     EXPECT_EQ(window.graphic().LogoSize, foreign.size());
     EXPECT_FALSE(window.logo().isNull());
     window.optionChosen(RowAlign, 1);
-    command = F_Layout::CmdSave;
-    window.FMR_Cmds(command);
+    TriggerCommand(window, Command::RecordSave);
     EXPECT_EQ(stored("SELECT YZZGD FROM B WHERE G_TZZPC = ?", {key}).toByteArray(), foreign);
 }
 
@@ -400,8 +390,7 @@ TEST_F(LayoutEditor, AddNewWithoutClassicChangesNoOtherLayout)
     window.close();
     open();
     prompts_.expectMessage("could not be copied");
-    qint16 command = F_Layout::CmdAddNew;
-    window_->FMR_Cmds(command);
+    TriggerCommand(*window_, Command::RecordAddNew);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM B").toInt(), 1);
     EXPECT_EQ(stored("SELECT YZZNA FROM B WHERE G_TZZPC = ?", {key}).toString(), name);
     prompts_.verifyAllShown();
@@ -446,8 +435,7 @@ TEST_F(LayoutEditorBesideAnother, ACopyIntoAnotherDatabaseReachesItsLayoutWindow
     auto* here = qobject_cast<F_Layout*>(gSlotForms[0].Layouts.data());
     ASSERT_TRUE(here && there);
     main_->mdiArea()->setActiveSubWindow(frameOf(here));
-    qint16 command = F_Layout::CmdAddNew;
-    here->FMR_Cmds(command);
+    TriggerCommand(*here, Command::RecordAddNew);
     const QString name = here->currentName();
     ASSERT_TRUE(name.startsWith("CLASSIC :"));
 

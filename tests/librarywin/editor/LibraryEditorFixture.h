@@ -57,16 +57,16 @@ protected:
 
     // Opens an editor (or the preset editor) from the library popup.
     template <typename Window>
-    Window* openFromPopup(qint16 item)
+    Window* openFromPopup(Command item)
     {
-        main->menuItem("MH3", item)->trigger();
+        main->commandAction(item)->trigger();
         QApplication::processEvents();
         auto* window = qobject_cast<Window*>(main->mdiArea()->activeSubWindow()->widget());
         EXPECT_NE(window, nullptr);
         return window;
     }
-    F_CabCon* openCables() { return openFromPopup<F_CabCon>(LibraryItem::Cables); }
-    F_CabCon* openConnectors() { return openFromPopup<F_CabCon>(LibraryItem::Connectors); }
+    F_CabCon* openCables() { return openFromPopup<F_CabCon>(Command::CableLibrary); }
+    F_CabCon* openConnectors() { return openFromPopup<F_CabCon>(Command::ConnectorLibrary); }
 
     // Runs a menu item on the active child window; false when the item is disabled.
     bool run(const QString& menu, int index)

@@ -26,7 +26,7 @@ TEST_F(CabConEditorTest, NewLibraryOpensEmptyAndAddBlankMakesEditableEntriesWith
     EXPECT_EQ(window->C1Tab_CabCon->tabText(0), "Cable Selection && General Data");
     EXPECT_EQ(window->C1Tab_CabCon->tabText(2), "Conductors/Pairs Data");
     EXPECT_FALSE(enabled("MR", kDelete));
-    EXPECT_FALSE(enabled("MF", FileItem::PrintReport));
+    EXPECT_FALSE(main->commandAction(Command::PrintReport)->isEnabled());
 
     AnswerPopup(0, [](QMenu* menu) { EXPECT_EQ(PopupShownItems(menu), QStringList{"Add Blank Cable"}); });
     ASSERT_TRUE(run("MR", kAdd));
@@ -115,7 +115,7 @@ TEST_F(CabConEditorTest, TypedChangesAreSavedOrUndoneAndFilteredCharactersDroppe
     EXPECT_TRUE(toolbarShown(kSaveButton));
     EXPECT_FALSE(toolbarShown(kAddButton));
     EXPECT_FALSE(enabled("MR", kAdd));
-    EXPECT_FALSE(enabled("MF", FileItem::PrintReport));
+    EXPECT_FALSE(main->commandAction(Command::PrintReport)->isEnabled());
 
     ASSERT_TRUE(run("MR", kUndo));
     EXPECT_EQ(name->text(), "Coax");

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/ChildCommands.h"
 #include "core/M_SlotRecord.h"
 #include "library/M_CCDB.h"
 #include "librarywin/wiring/F_Wedit.h"
@@ -46,12 +47,11 @@ protected:
     static FlexGrid& grid(F_Wedit& window) { return *window.vsFArr_Wiring; }
     static void allowEditing(F_Wedit& window)
     {
-        qint16 allow = 3;
-        window.FMR_Cmds(allow);
+        TriggerCommand(window, Command::AllowEdit);
     }
     static void moveNext(F_Wedit& window) { window.Dat_Labs->Recordset()->MoveNext(); }
-    static void rowsCells(F_Wedit& window, qint16 index) { window.MDE_Cmds(index); }
-    static void columns(F_Wedit& window, qint16 index) { window.FMC_Cmds(index); }
+    static void rowsCells(F_Wedit& window, Command command) { TriggerCommand(window, command); }
+    static void columns(F_Wedit& window, Command command) { TriggerCommand(window, command); }
 
     // The wiring rows as "cell|cell|...", one string a row.
     static QStringList rows(F_Wedit& window)

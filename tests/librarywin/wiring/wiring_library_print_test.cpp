@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/ChildCommands.h"
 #include "WiringFixture.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Sync.h"
@@ -82,7 +83,7 @@ TEST_F(WiringLibraryTest, ThePickedCableFillsItsColumnFromTheLibrary)
     EXPECT_EQ(grid(*window).TextMatrix(1, 4), "Mic's 2");
     EXPECT_TRUE(window->editState().DataChanged);
 
-    columns(*window, 11);
+    columns(*window, Command::InsertCableData);
     EXPECT_EQ(rows(*window), QStringList({"k|||p|Red||", "||||Black||", "||||Shield||"}));
 
     QStringList conductors;
@@ -100,12 +101,12 @@ TEST_F(WiringLibraryTest, ColumnFillsStopAtTwoHundredRowsAndTellWhenTheLibraryHa
     sql("UPDATE A SET LZZCT = 'Multi', LZZAC = 'Nowhere' WHERE G_TZZPC = 1");
     F_Wedit* window = openWindow();
     allowEditing(*window);
-    columns(*window, 12);
+    columns(*window, Command::InsertAConnectorData);
     EXPECT_EQ(prompt(), "No Data Found");
     EXPECT_EQ(rows(*window), QStringList({"||||||"}));
     EXPECT_FALSE(window->editState().DataChanged);
 
-    columns(*window, 11);
+    columns(*window, Command::InsertCableData);
     const QStringList shown = rows(*window);
     ASSERT_EQ(shown.size(), kWiringMaxRows);
     EXPECT_EQ(shown.back(), "||||200||");
@@ -121,12 +122,12 @@ TEST_F(WiringLibraryTest, AColumnFilledOverAnOpenEditorKeepsTheLibraryLines)
     allowEditing(*window);
     const struct {
         const char* name;
-        qint16 command;
+        Command command;
         int col;
         QStringList shown;
     } cases[] = {
-        {"Insert Cable Data", 11, 4, {"||||Red||", "||||Black||"}},
-        {"Insert Default Wiring ID", 20, 0, {"1||||Red||", "2||||Black||"}},
+        {"Insert Cable Data", Command::InsertCableData, 4, {"||||Red||", "||||Black||"}},
+        {"Insert Default Wiring ID", Command::InsertDefaultWiringId, 0, {"1||||Red||", "2||||Black||"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -150,10 +151,9 @@ TEST_F(WiringTest, PrintCopiesTheGridIntoThePrintTableAndOpensTheWiringReport)
         "LZZWI = '1' & Chr(9) & 'one' & Chr(13) & '2' & Chr(9) & Chr(9) & Chr(9) & Chr(9) & Chr(9) & Chr(9) & 'b' & "
         "Chr(13) WHERE G_TZZPC = 1");
     F_Wedit* window = openWindow();
-    qint16 print = 9;
     ReportSeen seen;
     answerReport(&seen);
-    window->MF_Cmds(print);
+    TriggerCommand(*window, Command::PrintReport);
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.type, 3);
     EXPECT_EQ(seen.database, file);
@@ -176,7 +176,7 @@ TEST_F(WiringTest, PrintCopiesTheGridIntoThePrintTableAndOpensTheWiringReport)
 
     moveNext(*window);
     answerReport(&seen);
-    window->MF_Cmds(print);
+    TriggerCommand(*window, Command::PrintReport);
     EXPECT_EQ(seen.topText, " --  -- ");
     EXPECT_EQ(printed(), QStringList({"1|||||||"})) << "the second print replaces the first";
 
@@ -185,7 +185,7 @@ TEST_F(WiringTest, PrintCopiesTheGridIntoThePrintTableAndOpensTheWiringReport)
                 dao::dbFailOnError);
     moveNext(*window);
     answerReport(&seen);
-    window->MF_Cmds(print);
+    TriggerCommand(*window, Command::PrintReport);
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(printed(), QStringList({"1|id" + QString(28, 'x') + "|" + QString(30, 'y') + "|||||"}));
 }
@@ -242,7 +242,7 @@ TEST_F(WiringTest, ActivationReadsChangesMadeElsewhereAndDropsEditsOfALabelDelet
 
     allowEditing(*window);
     grid(*window).Select(2, 0);
-    rowsCells(*window, 1);
+    rowsCells(*window, Command::CellClear);
     ASSERT_TRUE(window->editState().DataChanged);
     sql("DELETE FROM A WHERE G_TZZPC = 1");
     SYNC_Bump(kSyncLabelsDeleted, kSlot, elsewhere);

@@ -1,5 +1,6 @@
 #include <QMdiSubWindow>
 
+#include "core/ChildCommands.h"
 #include "WiringFixture.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Sync.h"
@@ -182,19 +183,18 @@ TEST_F(WiringTest, UndoRestoresTheStoredTableAndClosingStoresPendingChanges)
     F_Wedit* window = openWindow();
     allowEditing(*window);
     grid(*window).Select(2, 0);
-    rowsCells(*window, 1);  // clear the cell
+    rowsCells(*window, Command::CellClear);  // clear the cell
     grid(*window).setTextMatrix(1, 4, "Other");
     ASSERT_TRUE(window->editState().DataChanged);
 
-    qint16 undo = 1;
-    window->FMR_Cmds(undo);
+    TriggerCommand(*window, Command::RecordUndo);
     EXPECT_EQ(rows(*window), QStringList({"a||||||"}));
     EXPECT_EQ(row1(*window), "||||Mic||");
     EXPECT_FALSE(window->editState().DataChanged);
     EXPECT_EQ(value("LZZWI", 1).toString(), "a\r");
 
     grid(*window).Select(2, 0);
-    rowsCells(*window, 1);
+    rowsCells(*window, Command::CellClear);
     SlotWindowFrame(window)->close();
     QApplication::processEvents();
     EXPECT_EQ(value("LZZWI", 1).toString(), "\t\t\t\t\t\t\r");
@@ -267,8 +267,7 @@ TEST_F(WiringBesideGridTest, ActivationSavesNoEndFieldOverAnotherWindowsChange)
     sql("UPDATE A SET LZZCT = 'Mic', LZZAC = 'XLR' WHERE G_TZZPC = 1");
     F_Wedit* window = openWindow();
     F_CLGrid* labels = openGrid();
-    qint16 allow = 3;
-    labels->FMR_Cmds(allow);
+    TriggerCommand(*labels, Command::AllowEdit);
     activate(window);
     allowEditing(*window);
     typeIntoCell(*window, 2, 1, "Red");
@@ -295,8 +294,7 @@ TEST_F(WiringBesideGridTest, ActivationSavesNoEndFieldOverAnotherWindowsChange)
     EXPECT_EQ(value("LZZCT", 1).toString(), stored);
     EXPECT_TRUE(window->editState().DataChanged) << "the refused edit stays to be undone or saved";
     EXPECT_EQ(grid(*window).TextMatrix(1, 4), cable + "W");
-    qint16 undo = 1;
-    window->FMR_Cmds(undo);
+    TriggerCommand(*window, Command::RecordUndo);
     EXPECT_EQ(grid(*window).TextMatrix(1, 4), stored) << "undone, the label shows as stored";
 }
 
@@ -328,8 +326,7 @@ TEST_F(WiringTest, ASaveKilledOrOnAFailingDiskLeavesTheLabelAsItWasOrWhollySaved
     };
     const auto closeWithoutSaving = [&] {
         if (window->editState().DataChanged) {
-            qint16 undo = 1;
-            window->FMR_Cmds(undo);
+            TriggerCommand(*window, Command::RecordUndo);
         }
         SlotWindowFrame(window)->close();
         QApplication::processEvents();
@@ -412,13 +409,13 @@ TEST_F(WiringTest, TheCellEditorClosesOnItsOwnCellAndACommandActsOnThatCell)
     }
     EXPECT_EQ(cells.TextMatrix(3, lastCol), "xx");
     typeInto("y");
-    rowsCells(*window, 11);
+    rowsCells(*window, Command::RowDelete);
     EXPECT_EQ(rows(*window), QStringList({"A|1|||||", "C|3|||||"}));
 }
 
 struct CommandCase {
     const char* name;
-    qint16 index;
+    Command index;
     int row;
     QStringList shown;
     int currentRow;
@@ -432,22 +429,21 @@ TEST_F(WiringTest, RowAndCellCommandsMoveTheCellsOfTheTable)
     F_Wedit* window = openWindow();
     allowEditing(*window);
     const CommandCase cases[] = {
-        {"insert cell", 0, 3, {"A|1|||||", "|2|||||", "B|3|||||", "C||||||"}, 3},
-        {"clear cell", 1, 3, {"A|1|||||", "|2|||||", "C|3|||||"}, 3},
-        {"delete cell", 4, 3, {"A|1|||||", "C|2|||||", "|3|||||"}, 3},
-        {"move cell up", 5, 3, {"B|1|||||", "A|2|||||", "C|3|||||"}, 2},
-        {"move cell down", 6, 3, {"A|1|||||", "C|2|||||", "B|3|||||"}, 4},
-        {"insert row", 7, 3, {"A|1|||||", "||||||", "B|2|||||", "C|3|||||"}, 3},
-        {"clear row", 8, 3, {"A|1|||||", "||||||", "C|3|||||"}, 3},
-        {"delete row", 11, 3, {"A|1|||||", "C|3|||||"}, 3},
-        {"move row up", 12, 3, {"B|2|||||", "A|1|||||", "C|3|||||"}, 2},
-        {"move row down", 13, 3, {"A|1|||||", "C|3|||||", "B|2|||||"}, 4},
-        {"move cell down at the last row", 6, 4, {"A|1|||||", "B|2|||||", "C|3|||||"}, 4},
+        {"insert cell", Command::CellInsert, 3, {"A|1|||||", "|2|||||", "B|3|||||", "C||||||"}, 3},
+        {"clear cell", Command::CellClear, 3, {"A|1|||||", "|2|||||", "C|3|||||"}, 3},
+        {"delete cell", Command::CellDelete, 3, {"A|1|||||", "C|2|||||", "|3|||||"}, 3},
+        {"move cell up", Command::CellMoveUp, 3, {"B|1|||||", "A|2|||||", "C|3|||||"}, 2},
+        {"move cell down", Command::CellMoveDown, 3, {"A|1|||||", "C|2|||||", "B|3|||||"}, 4},
+        {"insert row", Command::RowInsert, 3, {"A|1|||||", "||||||", "B|2|||||", "C|3|||||"}, 3},
+        {"clear row", Command::RowClear, 3, {"A|1|||||", "||||||", "C|3|||||"}, 3},
+        {"delete row", Command::RowDelete, 3, {"A|1|||||", "C|3|||||"}, 3},
+        {"move row up", Command::RowMoveUp, 3, {"B|2|||||", "A|1|||||", "C|3|||||"}, 2},
+        {"move row down", Command::RowMoveDown, 3, {"A|1|||||", "C|3|||||", "B|2|||||"}, 4},
+        {"move cell down at the last row", Command::CellMoveDown, 4, {"A|1|||||", "B|2|||||", "C|3|||||"}, 4},
     };
     for (const CommandCase& test : cases) {
         SCOPED_TRACE(test.name);
-        qint16 undo = 1;
-        window->FMR_Cmds(undo);
+        TriggerCommand(*window, Command::RecordUndo);
         grid(*window).Select(test.row, 0);
         rowsCells(*window, test.index);
         EXPECT_EQ(rows(*window), test.shown);
@@ -464,9 +460,9 @@ TEST_F(WiringTest, RowCommandsKeepOneRowAndAtMostTwoHundred)
     F_Wedit* window = openWindow();
     allowEditing(*window);
     grid(*window).Select(2, 0);
-    rowsCells(*window, 7);
+    rowsCells(*window, Command::RowInsert);
     EXPECT_EQ(rows(*window).size(), kWiringMaxRows) << "Insert Row is refused at 200 rows";
-    rowsCells(*window, 0);
+    rowsCells(*window, Command::CellInsert);
     const QStringList shown = rows(*window);
     ASSERT_EQ(shown.size(), kWiringMaxRows) << "Insert Cell at 200 rows adds no row";
     EXPECT_EQ(shown.front(), "||||||");
@@ -475,7 +471,7 @@ TEST_F(WiringTest, RowCommandsKeepOneRowAndAtMostTwoHundred)
     moveNext(*window);
     grid(*window).setTextMatrix(2, 1, "only");
     grid(*window).Select(2, 1);
-    rowsCells(*window, 11);
+    rowsCells(*window, Command::RowDelete);
     EXPECT_EQ(rows(*window), QStringList({"||||||"})) << "deleting the only row empties it";
 }
 
@@ -485,17 +481,17 @@ TEST_F(WiringTest, PastingACopiedRowIntoOneCellKeepsTheMemoWhole)
     F_Wedit* window = openWindow();
     allowEditing(*window);
     grid(*window).Select(2, 0);
-    rowsCells(*window, 9);
+    rowsCells(*window, Command::RowCopy);
     EXPECT_EQ(window->CellClipboard(), "a\tb\t\t\t\t\t");
     grid(*window).Select(3, 1);
-    rowsCells(*window, 3);
+    rowsCells(*window, Command::CellPaste);
     moveNext(*window);
     EXPECT_EQ(value("LZZWI", 1).toString(), "a\tb\t\t\t\t\t\rc\ta b     \t\t\t\t\t\r");
 }
 
 struct ColumnCase {
     const char* name;
-    qint16 index;
+    Command index;
     QString row1;
     QStringList shown;
 };
@@ -508,19 +504,18 @@ TEST_F(WiringTest, ColumnCommandsCopyAndSwapEndsAndNumberTheRows)
     F_Wedit* window = openWindow();
     allowEditing(*window);
     const ColumnCase cases[] = {
-        {"copy A connector to B", 14, "||JA|XA|CAB|XA|JB", {"9|d|ja|pa|c|pa|jb", "|||qa||qa|"}},
-        {"copy B connector to A", 15, "||JA|XB|CAB|XB|JB", {"9|d|ja|pb|c|pb|jb", "||||||"}},
-        {"swap connectors", 16, "||JA|XB|CAB|XA|JB", {"9|d|ja|pb|c|pa|jb", "|||||qa|"}},
-        {"copy A jumpering to B", 17, "||JA|XA|CAB|XB|JB", {"9|d|ja|pa|c|pb|ja", "|||qa|||"}},
-        {"copy B jumpering to A", 18, "||JA|XA|CAB|XB|JB", {"9|d|jb|pa|c|pb|jb", "|||qa|||"}},
-        {"swap jumpering", 19, "||JA|XA|CAB|XB|JB", {"9|d|jb|pa|c|pb|ja", "|||qa|||"}},
-        {"default IDs", 20, "||JA|XA|CAB|XB|JB", {"1|d|ja|pa|c|pb|jb", "2|||qa|||"}},
-        {"paste before any copy", 1, "||JA||||JB", {"9|d|ja|pa|c|pb|jb"}},
+        {"copy A connector to B", Command::CopyAConnectorToB, "||JA|XA|CAB|XA|JB", {"9|d|ja|pa|c|pa|jb", "|||qa||qa|"}},
+        {"copy B connector to A", Command::CopyBConnectorToA, "||JA|XB|CAB|XB|JB", {"9|d|ja|pb|c|pb|jb", "||||||"}},
+        {"swap connectors", Command::SwapConnectors, "||JA|XB|CAB|XA|JB", {"9|d|ja|pb|c|pa|jb", "|||||qa|"}},
+        {"copy A jumpering to B", Command::CopyAJumperingToB, "||JA|XA|CAB|XB|JB", {"9|d|ja|pa|c|pb|ja", "|||qa|||"}},
+        {"copy B jumpering to A", Command::CopyBJumperingToA, "||JA|XA|CAB|XB|JB", {"9|d|jb|pa|c|pb|jb", "|||qa|||"}},
+        {"swap jumpering", Command::SwapJumpering, "||JA|XA|CAB|XB|JB", {"9|d|jb|pa|c|pb|ja", "|||qa|||"}},
+        {"default IDs", Command::InsertDefaultWiringId, "||JA|XA|CAB|XB|JB", {"1|d|ja|pa|c|pb|jb", "2|||qa|||"}},
+        {"paste before any copy", Command::PasteAllWiring, "||JA||||JB", {"9|d|ja|pa|c|pb|jb"}},
     };
     for (const ColumnCase& test : cases) {
         SCOPED_TRACE(test.name);
-        qint16 undo = 1;
-        window->FMR_Cmds(undo);
+        TriggerCommand(*window, Command::RecordUndo);
         grid(*window).Select(2, 1);
         columns(*window, test.index);
         EXPECT_EQ(row1(*window), test.row1);
@@ -528,11 +523,10 @@ TEST_F(WiringTest, ColumnCommandsCopyAndSwapEndsAndNumberTheRows)
         EXPECT_TRUE(window->editState().DataChanged);
     }
 
-    qint16 undo = 1;
-    window->FMR_Cmds(undo);
-    columns(*window, 0);
+    TriggerCommand(*window, Command::RecordUndo);
+    columns(*window, Command::CopyAllWiring);
     moveNext(*window);
-    columns(*window, 1);
+    columns(*window, Command::PasteAllWiring);
     moveNext(*window);
     EXPECT_EQ(value("LZZWI", 2).toString(), "9\td\tja\tpa\tc\tpb\tjb\r\t\t\tqa\t\t\t\r")
         << "the whole table goes to another label";
@@ -545,14 +539,16 @@ TEST_F(WiringTest, CommandsDoNothingOutsideEditMode)
     sql("UPDATE A SET LZZWI = 'a' & Chr(13) WHERE G_TZZPC = 1");
     F_Wedit* window = openWindow();
     grid(*window).Select(2, 0);
-    for (qint16 index : {0, 1, 3, 4, 7, 8, 11})
+    for (Command index : {Command::CellInsert, Command::CellClear, Command::CellPaste, Command::CellDelete,
+                          Command::RowInsert, Command::RowClear, Command::RowDelete})
         rowsCells(*window, index);
-    for (qint16 index : {1, 2, 14, 16, 20})
+    for (Command index : {Command::PasteAllWiring, Command::ColumnClear, Command::CopyAConnectorToB,
+                          Command::SwapConnectors, Command::InsertDefaultWiringId})
         columns(*window, index);
     EXPECT_EQ(rows(*window), QStringList({"a||||||"}));
     EXPECT_EQ(row1(*window), "||||||");
     EXPECT_FALSE(window->editState().DataChanged);
-    rowsCells(*window, 2);
+    rowsCells(*window, Command::CellCopy);
     EXPECT_EQ(window->CellClipboard(), "a") << "copying a cell needs no edit mode";
 }
 

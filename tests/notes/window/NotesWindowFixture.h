@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "core/ChildCommands.h"
 #include "core/M_SlotRecord.h"
 #include "notes/NoteItCommand.h"
 #include "notes/f_allnoteit.h"
@@ -76,9 +77,9 @@ protected:
             texts << window.VSFG_Notes->TextMatrix(row, col);
         return texts;
     }
-    void command(f_allnoteit& window, qint16 index)
+    void command(f_allnoteit& window, Command given)
     {
-        window.FMR_Cmds(index);
+        TriggerCommand(window, given);
         QApplication::processEvents();
     }
 

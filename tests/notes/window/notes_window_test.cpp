@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <gmock/gmock.h>
 
+#include "core/ChildCommands.h"
 #include "labels/grid/F_CLGrid.h"
 #include "layouts/editor/F_Layout.h"
 #include "notes/window/NotesWindowFixture.h"
@@ -153,7 +154,8 @@ TEST_F(NotesWindowTest, TheListingFollowsThePendingActionAndPicksItsNote)
         state.ObjType = NI_Cable;
         state.ObjKey = labels[0];
         notes->CurNoteKey = -1;
-        command(*notes, 122);
+        notes->reload();
+        QApplication::processEvents();
         EXPECT_EQ(notes->SSPan_hdr->text(), c.header + " - Sorted by : Details - ASCENDING");
         QStringList listed;
         for (qint32 key : c.listed)
@@ -174,16 +176,16 @@ TEST_F(NotesWindowTest, TheSortPopupOrdersTheListForTheSlot)
     EXPECT_THAT(column(*notes, 4), ElementsAre("c", "b", "a"));
 
     AnswerPopup(1);
-    command(*notes, 20);
+    command(*notes, Command::Sort);
     EXPECT_THAT(column(*notes, 4), ElementsAre("a", "b", "c"));
     EXPECT_TRUE(notes->SSPan_hdr->text().endsWith("Sorted by : Details - DESCENDING"));
 
     AnswerPopup(-1);
-    command(*notes, 20);
+    command(*notes, Command::Sort);
     EXPECT_THAT(column(*notes, 4), ElementsAre("a", "b", "c"));
 
     AnswerPopup(8);
-    command(*notes, 20);
+    command(*notes, Command::Sort);
     EXPECT_THAT(column(*notes, 4), ElementsAre("c", "b", "a")) << "the newest first";
     EXPECT_TRUE(notes->SSPan_hdr->text().endsWith("Sorted by : Created - DESCENDING"));
 
@@ -249,7 +251,7 @@ TEST_F(NotesWindowTest, AnEditWrittenKeepsTheCellButtonAndTheDatesShowWhole)
     EXPECT_GT(grid.ColWidth(8), needed);
     EXPECT_GT(grid.ColWidth(9), needed);
 
-    command(*notes, 3);
+    command(*notes, Command::AllowEdit);
     grid.Select(1, 4);
     grid.setFocus();
     QTest::keyClicks(&grid, "N");
@@ -283,7 +285,7 @@ TEST_F(NotesWindowTest, ThePresetListOffersTheColumnsTextsThenThePresetsOfTheNot
     notes->Cmd_localopt_Click();
     EXPECT_FALSE(notes->Lst_presets->isVisible()) << "no presets while the window is read-only";
 
-    command(*notes, 3);
+    command(*notes, Command::AllowEdit);
     grid.Select(1, 6);
     QApplication::processEvents();
     ASSERT_TRUE(notes->Cmd_localopt->isVisible());
@@ -340,8 +342,7 @@ TEST_F(NotesWindowTest, ThePrintShowsEveryLinkAndWholeDatesAndExportsTheList)
         exportCsv->click();
         preview.reject();
     });
-    qint16 print = 8;
-    notes->MF_Cmds(print);
+    TriggerCommand(*notes, Command::PrintLabels);
     ASSERT_TRUE(previewed);
 
     QProcess tool;
@@ -436,7 +437,7 @@ protected:
         if (!notes)
             return nullptr;
         if (editing)
-            command(*notes, 3);
+            command(*notes, Command::AllowEdit);
         showPanel(*notes);
         return notes;
     }

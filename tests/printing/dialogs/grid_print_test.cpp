@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/ChildCommands.h"
 #include "PaperControl.h"
 #include "core/M_DBKit.h"
 #include "core/M_SlotRecord.h"
@@ -27,9 +28,8 @@
 
 namespace {
 
-enum Command { Print = 0 };
-constexpr qint16 kFilePrint = 8;
-constexpr qint16 kRecordSelect = 11;
+// The print dialog's action buttons.
+enum DialogButton { Print = 0 };
 
 QString PdfText(const QString& pdf)
 {
@@ -118,22 +118,19 @@ TEST_F(GridPrintTest, TheHighlightedLabelsAndTheCurrentOneArePrintedAndMarkedAli
     ScriptedResponder prompts;
     prompts.allowAnyMessage();
     F_CLGrid* grid = openGrid();
-    qint16 allow = 3;
-    grid->FMR_Cmds(allow);
+    TriggerCommand(*grid, Command::AllowEdit);
     for (const int key : {3, 1, 2, 15}) {
         goToRow(*grid, key - 1);
         QTest::mouseClick(grid->SSChk_Tagged, Qt::LeftButton);
     }
     goToRow(*grid, 9);
     answerPopup(0);
-    qint16 select = kRecordSelect;
-    grid->FMR_Cmds(select);
+    TriggerCommand(*grid, Command::Select);
     ASSERT_EQ(grid->selBookmarks()->Count(), 4);
 
     gLabPrtSaved.PageType = gLabPrtWork.PageType = 1;  // four labels to the page
     printFromDialog(1, "2");
-    qint16 print = kFilePrint;
-    grid->MF_Cmds(print);
+    TriggerCommand(*grid, Command::PrintLabels);
 
     // The four highlighted labels and the current one, two copies each, all in the file and all
     // marked printed; the highlight comes back on the labels printed.
@@ -156,8 +153,7 @@ TEST_F(GridPrintTest, CopiesBelowOneAreRefusedAndTheDialogStaysOpen)
 {
     ScriptedResponder prompts;
     F_CLGrid* grid = openGrid();
-    qint16 allow = 3;
-    grid->FMR_Cmds(allow);
+    TriggerCommand(*grid, Command::AllowEdit);
     gLabPrtSaved.Copies = gLabPrtWork.Copies = 4;
     auto* status = main->findChild<QLabel*>("Lbl_Prompt");
     struct Seen {

@@ -1,6 +1,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "core/ChildCommands.h"
 #include "schematic/window/SchemWindowFixture.h"
 #include "schematic/window/ff_ecprops.h"
 #include "support/PopupAnswer.h"
@@ -24,8 +25,7 @@ TEST_F(SchemWindowTest, AClickOnTheItemTheFinderFoundTakesTheDrawingToIt)
     openWindow();
     ASSERT_EQ(window->view().drawn().centrePC, c);
     AnswerPopup(1);
-    qint16 findCommand = 2;
-    window->FMI_Cmds(findCommand);
+    TriggerCommand(*window, Command::Find);
     auto* finder = qobject_cast<ff_ecprops*>(window->My_PropsViewer.data());
     ASSERT_TRUE(finder && finder->isVisible());
 

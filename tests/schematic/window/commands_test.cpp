@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/ChildCommands.h"
 #include "SchemWindowFixture.h"
 #include "faultfind/fm_qzfsigfilt.h"
 #include "labels/base/FM_AddLab.h"
@@ -80,8 +81,7 @@ protected:
     {
         openWindow();
         AnswerPopup(1);
-        qint16 index = 2;
-        window->FMI_Cmds(index);
+        TriggerCommand(*window, Command::Find);
         return qobject_cast<ff_ecprops*>(window->My_PropsViewer.data());
     }
     // Opens the options button's menu on the picked cell and chooses item `item`.
@@ -104,8 +104,7 @@ protected:
             QTest::mouseClick(dialog.cmd_action[1], Qt::LeftButton);
             dialog.reject();
         });
-        qint16 index = 8;
-        window->MF_Cmds(index);
+        TriggerCommand(*window, Command::PrintLabels);
     }
 
     qint32 c = 0, s = 0, d = 0, f = 0, z = 0;
@@ -186,11 +185,10 @@ TEST_F(SchemCommands, EditingItemsAreDisabledOutsideEditMode)
     });
     // The Record menu's edit command needs the schematic edit right.
     gDBSlots[kSlot].PUZZSE = 0;
-    qint16 index = 3;
-    window->FMR_Cmds(index);
+    TriggerCommand(*window, Command::AllowEdit);
     EXPECT_EQ(window->view().editMode(), 0);
     gDBSlots[kSlot].PUZZSE = -1;
-    window->FMR_Cmds(index);
+    TriggerCommand(*window, Command::AllowEdit);
     EXPECT_EQ(window->view().editMode(), -1);
 }
 
@@ -402,8 +400,7 @@ TEST_F(SchemCommands, CreatePdfWritesTheWholeDrawingWithItsProperties)
         QTest::mouseClick(dialog.cmd_action[1], Qt::LeftButton);  // a blank name
         dialog.reject();
     });
-    qint16 index = 8;
-    window->MF_Cmds(index);
+    TriggerCommand(*window, Command::PrintLabels);
     EXPECT_EQ(responder.lastFileRequest.title, "Zepora");
     EXPECT_EQ(prompt(), "No Filename");
     ASSERT_TRUE(QFile::exists(file));
@@ -670,13 +667,12 @@ TEST_F(SchemCommands, InfoAfterACloseBoxAndFindOverTheInformationShowWhatWasAske
 
     // The equipment list filled once, then the information shown over it.
     AnswerPopup(0);
-    qint16 find = 2;
-    window->FMI_Cmds(find);
+    TriggerCommand(*window, Command::Find);
     clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
     shown = info();
     ASSERT_EQ(shown->windowTitle(), "Cable Information");
     AnswerPopup(0);
-    window->FMI_Cmds(find);
+    TriggerCommand(*window, Command::Find);
     QApplication::processEvents();
     ASSERT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->windowTitle(), "Equipment Finder");

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/ChildCommands.h"
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_Sync.h"
@@ -80,9 +81,9 @@ protected:
         return window;
     }
 
-    void command(qint16 index)
+    void command(Command given)
     {
-        window->FMR_Cmds(index);
+        TriggerCommand(*window, given);
         QApplication::processEvents();
     }
 

@@ -19,11 +19,11 @@ namespace {
 
 using SignalsCommandsTest = SignalsWindowTest;
 
-constexpr qint16 kEdit = 3;
-constexpr qint16 kAdd = 4;
-constexpr qint16 kCopy = 5;
-constexpr qint16 kDelete = 7;
-constexpr qint16 kSort = 20;
+constexpr Command kEdit = Command::AllowEdit;
+constexpr Command kAdd = Command::RecordAddNew;
+constexpr Command kCopy = Command::RecordAddCopy;
+constexpr Command kDelete = Command::RecordDelete;
+constexpr Command kSort = Command::Sort;
 
 TEST_F(SignalsCommandsTest, DeletingAUsedSignalAsksThenClearsItsCablesAndMembers)
 {

@@ -83,7 +83,7 @@ TEST_F(SignalsWindowTest, TheColourButtonWorksOnlyWhileEditingAndStoresTheChosen
     emit window->tdbg_signals->ButtonClick(3);
     EXPECT_EQ(asked, 0);
     const qint32 changes = counter(11);
-    command(3);
+    command(Command::AllowEdit);
     EXPECT_TRUE(window->editMode());
     EXPECT_EQ(counter(11), changes + 1);
     emit window->tdbg_signals->ButtonClick(4);
@@ -113,7 +113,7 @@ TEST_F(SignalsWindowTest, BrowsingRefusesTypingButTabStillMoves)
     EXPECT_EQ(responder.beeps, 2);
 
     // Editing, a typed name is written when the row changes.
-    command(3);
+    command(Command::AllowEdit);
     grid.setFocus();
     grid.setCol(3);
     QTest::keyClicks(&grid, "Z");
@@ -126,7 +126,7 @@ TEST_F(SignalsWindowTest, BrowsingRefusesTypingButTabStillMoves)
 TEST_F(SignalsWindowTest, DeleteEditsASignalCellAsBackspaceDoes)
 {
     openWindow();
-    command(3);
+    command(Command::AllowEdit);
     DBGrid& grid = *window->tdbg_signals;
     grid.setFocus();
     grid.setCol(3);
@@ -148,7 +148,7 @@ TEST_F(SignalsWindowTest, MemberDropDownsOfferThePresetsOfTheirAttributeOnlyWhil
     emit members.ButtonClick(5);
     EXPECT_FALSE(window->lst_data[0]->isVisible());
 
-    command(3);
+    command(Command::AllowEdit);
     members.setRow(0);
     members.setCol(7);
     emit members.ButtonClick(7);
@@ -221,9 +221,9 @@ TEST_F(SignalsWindowTest, ClosingKeepsTheOrdersAndWritesEditedPresetsOnly)
 
     openWindow();
     window->C1Tab1_Main->setCurrentIndex(2);
-    command(3);
+    command(Command::AllowEdit);
     window->VSFG_SigPresets->Select(1, 4);
-    command(4);
+    command(Command::RecordAddNew);
     window->VSFG_SigPresets->setEditText("Digital");
     window->presets().PstChanged = true;
     window->VSFG_SigPresets->setEditActive(false);
@@ -240,7 +240,7 @@ TEST_F(SignalsWindowTest, APresetChangedWithoutAKeyPressIsWrittenAtClose)
 {
     openWindow();
     window->C1Tab1_Main->setCurrentIndex(2);
-    command(3);
+    command(Command::AllowEdit);
     FlexGrid& presets = *window->VSFG_SigPresets;
     presets.Select(1, 2);
     presets.EditCell();

@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+
+#include "core/Commands.h"
+
+class ChildWindow;
+class QAction;
+class QToolButton;
+struct MenuState;
+struct ToolbarState;
+
+// The commands a child window carries out, by name.  A window registers a handler for each
+// command it carries out and the menu record whose flags enable them; the main window's actions
+// give a command to the active child through TriggerCommand, and a window that runs one of its
+// own commands does so the same way.
+
+// `window` carries `command` out with `handler` from now on.
+void RegisterCommand(ChildWindow& window, Command command, std::function<void()> handler);
+// Runs the window's handler of `command`.  A window that registered none for it gets the
+// command through its menu handler (MF_Cmds, FMR_Cmds ...) with the command's place in its menu.
+void TriggerCommand(ChildWindow& window, Command command);
+// True when the window has registered a handler for `command`.
+bool HandlesCommand(const ChildWindow& window, Command command);
+
+// The window's menu record, whose flags enable its commands while it is the active child.
+void RegisterMenuRecord(ChildWindow& window, const MenuState* record);
+// True when the window's own state enables `command`; false for a window of no menu record.
+bool CommandEnabled(const ChildWindow& window, Command command);
+// True when the menu record enables the command's item.
+bool MenuStateEnables(const MenuState& state, Command command);
+// True when the toolbar record shows the command's button.
+bool ToolbarStateShows(const ToolbarState& state, Command command);
+
+// The main window's actions and toolbar buttons by command, which the menu state is copied onto;
+// the main window installs itself.
+class CommandSurface {
+public:
+    virtual ~CommandSurface() = default;
+    virtual QAction* commandAction(Command command) const = 0;
+    // The toolbar button that gives `command`, or nullptr.
+    virtual QToolButton* commandButton(Command command) const = 0;
+};
+void SetCommandSurface(CommandSurface* surface);
+CommandSurface* XCommandSurface();

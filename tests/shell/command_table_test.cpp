@@ -1,0 +1,212 @@
+// Every command of the command table, driven through its action and toolbar button, against the
+// state of the window it goes to: a recording window, the label grid, the single-label window,
+// the schematic, and no child at all.
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/ChildCommands.h"
+#include "core/ChildWindow.h"
+#include "core/M_MainMenu.h"
+#include "core/M_SlotForms.h"
+#include "labels/grid/F_CLGrid.h"
+#include "labels/view/F_CLabel.h"
+#include "platform/ui/Yields.h"
+#include "schematic/window/SchemWindowFixture.h"
+#include "session/M_SlotWindows.h"
+#include "shell/MenuFixture.h"
+#include "shell/ToolbarDesign.h"
+#include "support/LabelSlotTest.h"
+
+namespace {
+
+bool childCommand(const CommandDesign& row)
+{
+    return IsCommandRow(row) && row.receiver != CommandReceiver::Main;
+}
+
+// The child commands whose items another rule than the window's own record enables: the ones
+// that match another view of the slot.
+bool matchesAView(Command command)
+{
+    return command == Command::MatchSingleLabel || command == Command::MatchLabelGrid
+           || command == Command::MatchWiring;
+}
+
+// Each command's action stands in its menu at its place in the table, with its caption and key.
+void expectActionsInTheirMenus(const F_Main& main)
+{
+    for (const CommandDesign& row : CommandTable()) {
+        if (!IsCommandRow(row) || !*row.menu)
+            continue;
+        QAction* action = main.commandAction(row.command);
+        ASSERT_TRUE(action) << row.caption;
+        EXPECT_EQ(main.menuItem(row.menu, CommandMenuPosition(row.command)), action) << row.caption;
+        EXPECT_EQ(action->shortcut(), QKeySequence(row.shortcut)) << row.caption;
+    }
+    for (int button = 0; button < kToolbarButtonCount; ++button)
+        EXPECT_EQ(main.commandButton(kToolbarDesign[button].command), main.toolbarButton(button)) << button;
+}
+
+// The menu item of every child command is enabled exactly when the active window's state enables
+// it; with no child, none is.
+void expectItemsFollowTheWindow(const F_Main& main, const ChildWindow* window)
+{
+    for (const CommandDesign& row : CommandTable()) {
+        if (!childCommand(row) || matchesAView(row.command))
+            continue;
+        const bool expected = window && CommandEnabled(*window, row.command);
+        EXPECT_EQ(main.commandAction(row.command)->isEnabled(), expected) << row.caption;
+    }
+}
+
+// A window that registers a handler for every command and records the commands it is given.
+class CommandRecorder : public ChildWindow {
+public:
+    explicit CommandRecorder(qint16 slot)
+    {
+        IMyIndex = slot;
+        states = new ChildMenuStates(this, slot);
+        for (const CommandDesign& row : CommandTable())
+            if (childCommand(row))
+                RegisterCommand(*this, row.command, [this, command = row.command] { given.push_back(command); });
+    }
+    void SetMenuBar() override { states->applyMenu(); }
+
+    ChildMenuStates* states;
+    std::vector<Command> given;
+};
+
+class CommandTableTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        start();
+    }
+};
+
+TEST_F(CommandTableTest, EveryCommandStandsInItsMenuAndEveryButtonGivesItsCommand)
+{
+    expectActionsInTheirMenus(*main);
+}
+
+TEST_F(CommandTableTest, EveryMenuItemReachesTheWindowByItsCommandExactlyWhenItsStateEnablesIt)
+{
+    auto* window = addChild(new CommandRecorder(1));
+    // A few flags of the record on, one of them driving two items.
+    MenuState& record = window->states->menu;
+    for (qint16 MenuState::*field :
+         {&MenuState::FilePrint, &MenuState::EditCopy, &MenuState::RecSave, &MenuState::RecAllowEdit,
+          &MenuState::RecSort, &MenuState::FindNext, &MenuState::GotoLast, &MenuState::ColHideCurrent,
+          &MenuState::WirSwapJump, &MenuState::CellPaste, &MenuState::RowMoveDown, &MenuState::ToolsIncDec})
+        record.*field = -1;
+    window->states->applyAll();
+    expectItemsFollowTheWindow(*main, window);
+
+    int enabled = 0;
+    for (const CommandDesign& row : CommandTable()) {
+        if (!childCommand(row))
+            continue;
+        window->given.clear();
+        main->commandAction(row.command)->trigger();
+        const bool reaches = CommandEnabled(*window, row.command);
+        enabled += reaches;
+        EXPECT_EQ(window->given, reaches ? std::vector<Command>{row.command} : std::vector<Command>{}) << row.caption;
+    }
+    EXPECT_EQ(enabled, 13);
+}
+
+// A toolbar button gives its command whatever the state of its menu item, as a click on it.
+TEST_F(CommandTableTest, EveryToolbarButtonOfTheChildGivesItsCommand)
+{
+    auto* window = addChild(new CommandRecorder(1));
+    for (int button = 0; button < kToolbarButtonCount; ++button) {
+        const Command command = kToolbarDesign[button].command;
+        if (!childCommand(CommandDesignOf(command)))
+            continue;
+        window->given.clear();
+        QToolButton* shown = main->toolbarButton(button);
+        shown->show();
+        QTest::mouseClick(shown, Qt::LeftButton);
+        EXPECT_EQ(window->given, std::vector<Command>{command}) << button;
+    }
+}
+
+TEST_F(CommandTableTest, WithNoChildNoChildCommandIsEnabled)
+{
+    expectItemsFollowTheWindow(*main, nullptr);
+    int beeps = prompts.beeps;
+    for (const CommandDesign& row : CommandTable()) {
+        if (!childCommand(row))
+            continue;
+        main->commandAction(row.command)->setEnabled(true);
+        main->commandAction(row.command)->trigger();
+        beeps += row.receiver == CommandReceiver::Child;
+    }
+    EXPECT_EQ(prompts.beeps, beeps) << "a child's command beeps without a child, a print item does not";
+}
+
+// While a command yields, a command given by a menu item, its key or a button is refused.
+TEST_F(CommandTableTest, WhileACommandYieldsAnotherIsRefused)
+{
+    auto* window = addChild(new CommandRecorder(1));
+    window->states->menu.RecSave = -1;
+    window->states->applyAll();
+    {
+        const YieldScope running;
+        main->commandAction(Command::RecordSave)->trigger();
+        main->giveCommand(Command::RecordSave, true);
+    }
+    EXPECT_TRUE(window->given.empty());
+    main->commandAction(Command::RecordSave)->trigger();
+    EXPECT_EQ(window->given, std::vector<Command>{Command::RecordSave});
+}
+
+// The real windows: the menu items follow each window's own state as it is shown.
+class LabelWindowCommands : public LabelSlotTest {
+protected:
+    void SetUp() override
+    {
+        LabelSlotTest::SetUp();
+        openSlotDatabase("commands.CLD", 3, true);
+    }
+};
+
+TEST_F(LabelWindowCommands, TheItemsFollowTheLabelGridsState)
+{
+    F_CLGrid* grid = openGrid();
+    QApplication::processEvents();
+    expectItemsFollowTheWindow(*main, grid);
+    allowEditing(*grid);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->commandAction(Command::AllowEdit)->isChecked());
+    expectItemsFollowTheWindow(*main, grid);
+}
+
+TEST_F(LabelWindowCommands, TheItemsFollowTheSingleLabelWindowsState)
+{
+    DBShowWIn(kSlot, kKindSingleLabel);
+    QApplication::processEvents();
+    auto* window = qobject_cast<F_CLabel*>(gSlotForms[kSlot].SingleLabel.data());
+    ASSERT_TRUE(window);
+    if (!window->Initialised())
+        window->Form_Activate();
+    expectItemsFollowTheWindow(*main, window);
+    main->giveCommand(Command::AllowEdit);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->EditingAllowed());
+    expectItemsFollowTheWindow(*main, window);
+}
+
+class SchematicCommands : public SchemWindowTest {};
+
+TEST_F(SchematicCommands, TheItemsFollowTheSchematicsState)
+{
+    F_Schematic* window = openWindow();
+    expectItemsFollowTheWindow(*main, window);
+}
+
+}  // namespace
