@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "BenchSupport.h"
+#include "core/Commands.h"
 #include "core/M_System.h"
 #include "platform/dao/JetSql.h"
 #include "platform/vb/Registry.h"
@@ -182,12 +183,13 @@ private:
                 menuBar()->addMenu(menu);
             menus[design.name] = menu;
         }
-        for (const MenuItems& menu : kMenuItems)
-            for (const ItemDesign& item : menu.items) {
-                QAction* action = *item.submenu ? menus[menu.menu]->addMenu(menus[item.submenu])
-                                                : menus[menu.menu]->addAction(item.caption);
-                action->setShortcut(QKeySequence(item.shortcut));
-            }
+        for (const CommandDesign& item : CommandTable()) {
+            if (!*item.menu)
+                continue;
+            QAction* action = *item.submenu ? menus[item.menu]->addMenu(menus[item.submenu])
+                                            : menus[item.menu]->addAction(item.caption);
+            action->setShortcut(QKeySequence(item.shortcut));
+        }
     }
 };
 

@@ -1,7 +1,6 @@
 #include "labels/cid/M_CIDNumCheck.h"
 
 #include <QLineEdit>
-#include <QMetaProperty>
 
 #include "core/M_XScreen.h"
 #include "platform/vb/VbConvert.h"
@@ -18,16 +17,4 @@ void CID_TextNumCheck(QLineEdit* box)
         return;
     XPrompt(true, kNumberMessage);
     box->setText(QStringLiteral("0"));
-}
-
-void CID_NumCheck(QObject* control)
-{
-    const QMetaProperty value = control->metaObject()->userProperty();
-    if (IsNumeric(value.read(control).toString()))
-        return;
-    XPrompt(true, kNumberMessage);
-    if (value.metaType().id() == QMetaType::QString)
-        value.write(control, QStringLiteral("0"));
-    else
-        value.write(control, 0);
 }

@@ -1,11 +1,8 @@
 #pragma once
 
 class QLineEdit;
-class QObject;
 
 // The checks of the Cable ID number boxes of the label windows and the options.
 
 // A number box that does not hold a number is set to 0, with a status prompt and a beep.
 void CID_TextNumCheck(QLineEdit* box);
-// The same check on the value of a control's user property (a grid's current cell editor).
-void CID_NumCheck(QObject* control);

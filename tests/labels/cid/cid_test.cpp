@@ -1,5 +1,4 @@
 #include <QLineEdit>
-#include <QSpinBox>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -191,14 +190,6 @@ TEST_F(CableIdTest, NumberBoxesThatHoldNoNumberAreReset)
         EXPECT_EQ(box.text(), "0") << other;
     }
     EXPECT_EQ(prompts.beeps, 3);
-
-    QLineEdit cell("7b");
-    CID_NumCheck(&cell);
-    EXPECT_EQ(cell.text(), "0");
-    QSpinBox spin;
-    spin.setValue(9);
-    CID_NumCheck(&spin);
-    EXPECT_EQ(spin.value(), 9);
 }
 
 TEST_F(CableIdTest, HighestNumberInUse)
