@@ -28,6 +28,7 @@
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 #include "support/StatusRecorder.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ TEST_F(W1Conversion, NewNameIsAskedUntilItIsFreeAndOutsideTheOldFolder)
 // ends, after the reader's few seconds.
 TEST_F(W1Conversion, AFileThatIsNoVersion1DatabaseIsRefused)
 {
-    QFile damaged(QString(FIXTURES_DIR) + "/jet/damaged.mdb");
+    QFile damaged(FixturesDir() + "/jet/damaged.mdb");
     ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
     for (const QByteArray& bytes : {QByteArray(4096, 'j'), damaged.readAll()}) {
         writeFile(path("Site.MDB"), bytes);
@@ -333,7 +334,7 @@ TEST_F(W1Conversion, ACancelledReadOfTheOldFileEndsTheConversionQuietly)
     status_.texts.clear();
     EXPECT_FALSE(CW1Utils().W1toW2_DBConvert());
     XReaderWaitInCancelBox(false);
-    ReaderSetFolder(PROGRAM_DIR);
+    ReaderSetFolder(ProgramDir());
     prompts.verifyAllShown();
     EXPECT_GT(HangingReaderPid(readers.path()), 0) << "the read was under way";
     EXPECT_EQ(logLines(), logged);

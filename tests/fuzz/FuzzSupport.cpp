@@ -10,6 +10,7 @@
 #include "platform/readers/ReaderProcess.h"
 #include "platform/vb/Registry.h"
 #include "support/ProgramFolder.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -27,12 +28,12 @@ void FuzzProgramFolder()
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     gFolder = new QTemporaryDir;
-    if (!gFolder->isValid() || !CopyProgramFolder(PROGRAM_DIR, gFolder->path()))
+    if (!gFolder->isValid() || !CopyProgramFolder(ProgramDir(), gFolder->path()))
         qFatal("The fuzz target cannot make its program folder");
     SysSetProgramFolder(gFolder->path());
     SysSetPaths();
     SettingsStoreUseFile(gFolder->filePath("fuzz-settings.ini"));
-    ReaderSetFolder(PROGRAM_DIR);
+    ReaderSetFolder(ProgramDir());
     gShowPopups = false;
     gSQL_Init();
 }

@@ -26,6 +26,7 @@
 #include "support/LabelSlotTest.h"
 #include "support/ScriptedResponder.h"
 #include "support/XlsFixture.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ TEST_F(ImportWindowTest, AChosenSheetIsTakenByItsNameFromAWorkbookSavedAgain)
     ASSERT_TRUE(XlsFixture::write(book, {first, second}));
     load(book, kImportExcel + 1);
     ASSERT_TRUE(QFile::remove(book));
-    ASSERT_TRUE(QFile::copy(QString(FIXTURES_DIR) + "/damaged_workbook.xls", book));
+    ASSERT_TRUE(QFile::copy(FixturesDir() + "/damaged_workbook.xls", book));
     chooseSecond();
     EXPECT_TRUE(logLines().last().contains("3274 - External table is not in the expected format: cables.xls - "
                                            "F_ImportDBases - cmb_DBTables_Click"))
@@ -305,7 +306,7 @@ TEST_F(ImportWindowTest, AChosenSheetIsTakenByItsNameFromAWorkbookSavedAgain)
 TEST_F(ImportWindowTest, ADamagedWorkbookIsLoggedAsUnreadableAndTheProgramStaysUp)
 {
     const QString book = path("damaged.xls");
-    ASSERT_TRUE(QFile::copy(QString(FIXTURES_DIR) + "/damaged_workbook.xls", book));
+    ASSERT_TRUE(QFile::copy(FixturesDir() + "/damaged_workbook.xls", book));
     load(book, kImportExcel + 1);
     EXPECT_FALSE(window->cmb_DBTables->isVisible());
     EXPECT_EQ(window->lbl_DBName->text(), "damaged.xls");

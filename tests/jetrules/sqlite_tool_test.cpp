@@ -13,6 +13,7 @@
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/Recordset.h"
 #include "support/LabelDatabase.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
     {
         QStringList arguments;
         if (withExtension)
-            arguments << "-cmd" << ".load " + QStringLiteral(PROGRAM_DIR) + "/libjetsql";
+            arguments << "-cmd" << ".load " + ProgramDir() + "/libjetsql";
         arguments << (other.isEmpty() ? file : other) << sql;
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -91,7 +92,7 @@ TEST_F(SqliteTool, ReadsEveryTableAndIsRefusedWhatWouldNeedTheTextOrder)
 
 TEST_F(SqliteTool, WithTheExtensionChecksAndWritesTheFileAsTheProgramDoes)
 {
-    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(PROGRAM_DIR) + "/libjetsql.so")) << "build the target jetsql";
+    ASSERT_TRUE(QFileInfo::exists(ProgramDir() + "/libjetsql.so")) << "build the target jetsql";
     EXPECT_EQ(tool("PRAGMA integrity_check", true).output, "ok");
     const ToolRun write = tool("INSERT INTO A (LZZIT1, LZZIC, G_TZZSD) VALUES ('ångström', 'tool', '3/1/2011'); "
                                "UPDATE A SET LZZIT1 = 'ZOË' WHERE LZZIT1 = 'zoë'; DELETE FROM A WHERE LZZIT1 = 'ZEBRA'",

@@ -55,6 +55,7 @@
 #include "shell/F_Main.h"
 #include "shell/GuardedApplication.h"
 #include "support/ProgramFolder.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -264,10 +265,10 @@ int runSeed(int argc, char** argv, const Options& o)
     const QString work = o.folder + "/work";
     QDir().mkpath(program);
     QDir().mkpath(work);
-    if (!CopyProgramFolder(PROGRAM_DIR, program))
+    if (!CopyProgramFolder(ProgramDir(), program))
         return kNoStart;
     // The data folder too: the block designer's libraries are there.
-    for (const QFileInfo& folder : QDir(PROGRAM_DIR).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QFileInfo& folder : QDir(ProgramDir()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (!CopyProgramFolder(folder.absoluteFilePath(), program + "/" + folder.fileName()))
             return kNoStart;
     SysSetProgramFolder(program);

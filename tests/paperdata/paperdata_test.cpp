@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/ui/Twips.h"
+#include "support/TestPaths.h"
 
 // The paper data control is reached as the program reaches it: the library is loaded from the
 // program folder, the control created through its exported factory and every member called by
@@ -28,7 +29,7 @@ class PaperData : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        library_.setFileName(PROGRAM_DIR "/PaperStock5");
+        library_.setFileName(ProgramDir() + "/PaperStock5");
         using Factory = QObject* (*)(QObject*);
         auto create = reinterpret_cast<Factory>(library_.resolve("CreateCLPaperData5"));
         ASSERT_NE(create, nullptr) << library_.errorString().toStdString();

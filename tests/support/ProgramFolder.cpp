@@ -7,6 +7,7 @@
 
 #include "core/M_System.h"
 #include "platform/vb/Registry.h"
+#include "support/TestPaths.h"
 
 bool CopyProgramFolder(const QString& from, const QString& to)
 {
@@ -27,7 +28,7 @@ bool CopyProgramFolder(const QString& from, const QString& to)
 void ProgramFolderTest::SetUp()
 {
     ASSERT_TRUE(temp_.isValid());
-    ASSERT_TRUE(CopyProgramFolder(PROGRAM_DIR, temp_.path()));
+    ASSERT_TRUE(CopyProgramFolder(ProgramDir(), temp_.path()));
     SysSetProgramFolder(temp_.path());
     SysSetPaths();
     SettingsStoreUseFile(settingsFile());

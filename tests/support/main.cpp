@@ -5,6 +5,7 @@
 #include "platform/readers/ReaderProcess.h"
 #include "platform/ui/EnterKeyRule.h"
 #include "support/ScriptedResponder.h"
+#include "support/TestPaths.h"
 
 // Every test program runs with a QApplication on the offscreen platform and with a responder
 // that fails the test on any prompt it was not told to expect.
@@ -17,6 +18,6 @@ int main(int argc, char** argv)
     EnterKeyRuleInstall(app);
     ::testing::InitGoogleMock(&argc, argv);
     ScriptedResponder::installDefault();
-    ReaderSetFolder(PROGRAM_DIR);
+    ReaderSetFolder(ProgramDir());
     return RUN_ALL_TESTS();
 }

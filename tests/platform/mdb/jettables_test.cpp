@@ -16,6 +16,7 @@
 #include "app/JetFileReading.h"
 #include "platform/mdb/JetTables.h"
 #include "platform/vb/VbError.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ double DayCount(const QString& text)
 
 const QStringList kRealFiles{"DateTestDatabase.mdb", "nwind.mdb"};
 
-QString RealFile(const QString& name) { return QString(FIXTURES_DIR) + "/jet/" + name; }
+QString RealFile(const QString& name) { return FixturesDir() + "/jet/" + name; }
 
 QStringList TablesOf(const QString& file)
 {
@@ -252,7 +253,7 @@ TEST(JetFileReading, ATableWhoseColumnsCannotBeReadIsRefused)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("damaged.mdb");
-    ASSERT_TRUE(QFile::copy(QString(FIXTURES_DIR) + "/jet/DateTestDatabase.mdb", path));
+    ASSERT_TRUE(QFile::copy(FixturesDir() + "/jet/DateTestDatabase.mdb", path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     qint64 definition = -1;
     qint64 columnCount = 0;

@@ -8,6 +8,7 @@
 #include "platform/sheets/SheetTable.h"
 #include "platform/vb/VbError.h"
 #include "support/XlsFixture.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(SheetText, AMissingFileOrNoWorkbookRaises)
 
 TEST(SheetWorkbook, AWorkbookThatCrashesOrHangsTheReaderCannotBeRead)
 {
-    const QString damaged = QString(FIXTURES_DIR) + "/damaged_workbook.xls";
+    const QString damaged = FixturesDir() + "/damaged_workbook.xls";
     EXPECT_THROW(SheetReadWorkbook(damaged), VbError);
 
     // A reader that never answers is given up after its few seconds.
@@ -120,7 +121,7 @@ TEST(SheetWorkbook, AWorkbookThatCrashesOrHangsTheReaderCannotBeRead)
         EXPECT_EQ(error.Number, 3274);
     }
     EXPECT_LT(timer.elapsed(), 15000);
-    ReaderSetFolder(PROGRAM_DIR);
+    ReaderSetFolder(ProgramDir());
 }
 
 TEST(SheetWorkbook, EverySheetInOrderWithItsTextCells)
