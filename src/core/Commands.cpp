@@ -1,6 +1,7 @@
 #include "core/Commands.h"
 
 #include <QByteArray>
+#include <QString>
 #include <array>
 
 namespace {
@@ -249,6 +250,18 @@ const CommandDesign& CommandDesignOf(Command command) { return CommandTable()[in
 qint16 CommandMenuPosition(Command command) { return index().position[int(command)]; }
 
 Command ViewUserCommand(qint16 slot) { return Command(int(ViewUser1) + slot); }
+
+QString CommandActionName(Command command)
+{
+    if (command >= Recent1 && command <= Recent10)
+        return QStringLiteral("Open Database");
+    if (command >= ViewUser1 && command <= ViewUser4)
+        return QStringLiteral("View Database");
+    QString name = QString::fromLatin1(CommandDesignOf(command).caption).remove(u'&');
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    return name.trimmed();
+}
 
 Command CommandAt(const char* menu, qint16 position)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
 #include <vector>
 
@@ -71,6 +72,9 @@ const std::vector<CommandDesign>& CommandTable();
 const CommandDesign& CommandDesignOf(Command command);
 // The position of the command's item in its menu, separators counted; -1 for no menu.
 qint16 CommandMenuPosition(Command command);
+// The command as the user names what it does: its caption without its access key and dots
+// ("Print Vosta Labels"); the recent files' and the view slots' items by what they do.
+QString CommandActionName(Command command);
 // The command at `position` of `menu`; Command::Count for a separator, submenu or no item.
 Command CommandAt(const char* menu, qint16 position);
 // True for the rows that are commands (not separators or submenus).

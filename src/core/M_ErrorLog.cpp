@@ -12,6 +12,7 @@
 #include <new>
 
 #include "core/M_XScreen.h"
+#include "platform/ui/UserAction.h"
 #include "platform/ui/Prompts.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbFormat.h"
@@ -113,6 +114,22 @@ void showFailure(const QString& text)
     }
 }
 
+// Says a failure on the status line and logs it.  Within a user's action the status line reads
+// "<action>: <cause>", once for the action; outside one it reads `outside` (with the procedure
+// that reported it).  The log line and the popup stay as they are.
+void sayFailure(const QString& cause, const QString& outside, const QString& logLine)
+{
+    bool alreadySaid = false;
+    QString shown = UserActionFailureText(cause, &alreadySaid);
+    if (shown.isEmpty())
+        shown = outside;
+    if (!alreadySaid)
+        showFailure(shown);
+    logAndShow(logLine, true);
+    if (!alreadySaid)
+        FailureTextWatch::start(shown);
+}
+
 // The run-time error an open failure of the log file stands for.
 qint32 openErrorNumber(const QString& path)
 {
@@ -152,9 +169,10 @@ void ELogOpenClose(bool on)
 }
 
 // Each reported error and failure status is also said in the main window's status line, whether
-// popups are on or off, so that a command that fails never ends without a word to the user:
-// "Error <number>: <description> - <source>" (the source's first line; "Error: " for number 0), or
-// the status text itself.  A quiet error only reaches the log.
+// popups are on or off, so that a command that fails never ends without a word to the user: within
+// a user's action "<action>: <description>" or "<action>: <status text>" (see UserAction); outside
+// one "Error <number>: <description> - <source>" (the source's first line; "Error: " for number
+// 0), or the status text itself.  A quiet error only reaches the log.
 void ELogError(const ErrorRecord& record) { ELogWriteError(record.Number, record.Description, record.Source); }
 
 void ELogErrorQuiet(const ErrorRecord& record)
@@ -164,19 +182,10 @@ void ELogErrorQuiet(const ErrorRecord& record)
 
 void ELogWriteError(qint32 number, const QString& description, const QString& source)
 {
-    const QString shown = errorStatusText(number, description, source);
-    showFailure(shown);
-    logAndShow(errorLine(number, description, source), true);
-    FailureTextWatch::start(shown);
+    sayFailure(oneLine(description), errorStatusText(number, description, source), errorLine(number, description, source));
 }
 
-void ELogStatus(const QString& text)
-{
-    const QString shown = oneLine(text);
-    showFailure(shown);
-    logAndShow(timeStamped(text), true);
-    FailureTextWatch::start(shown);
-}
+void ELogStatus(const QString& text) { sayFailure(oneLine(text), oneLine(text), timeStamped(text)); }
 
 void ELogStatusOnly(const QString& text) { logAndShow(timeStamped(text), false); }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
+#include "platform/ui/UserAction.h"
 #include "recwin/WindowActivation.h"
 #include "stock/FM_LabType.h"
 
@@ -361,6 +362,7 @@ bool F_ImportDBases::listShows(const std::vector<SheetTable>& tables) const
 
 void F_ImportDBases::Cmd_DBOpen_Click()
 {
+    const UserAction action(Cmd_DBOpen->text());
     unloadSource();
     try {
         FileDialogRequest request;
@@ -378,6 +380,7 @@ void F_ImportDBases::Cmd_DBOpen_Click()
         if (choice->filterIndex < 1 || choice->filterIndex > 5)
             return;
         ImportSourceKind = qint16(choice->filterIndex - 1);
+        SetUserActionObject(chosen.fileName());
         QString sourceFile = chosen.absoluteFilePath();
         if (ImportSourceKind == kImportDelimited || ImportSourceKind == kImportFixedWidth) {
             gDelimImport.I_UsrFileName = sourceFile;

@@ -32,6 +32,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Cp1252.h"
+#include "platform/ui/UserAction.h"
 #include "reports/ReportBuild.h"
 #include "reports/ReportTemplate.h"
 #include "reports/ReportToolButton.h"
@@ -168,7 +169,10 @@ QBoxLayout* fm_ReportGen::buildPreviewCommands(QWidget* page)
     }
     Prt_CustTBarPic[0]->setToolTip("Export");
     Prt_CustTBarPic[0]->setPixmap(style()->standardPixmap(QStyle::SP_DialogSaveButton).scaled(16, 16));
-    Prt_CustTBarPic[0]->Action = [this] { ReportShow(1); };
+    Prt_CustTBarPic[0]->Action = [this] {
+        const UserAction action(QStringLiteral("Export Report"));
+        ReportShow(1);
+    };
     commands->addStretch();
     return commands;
 }

@@ -1,5 +1,6 @@
 #include "session/M_DBUpgrade.h"
 
+#include <QFileInfo>
 #include <functional>
 #include <span>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/dao/Database.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
+#include "platform/ui/UserAction.h"
 #include "schematic/model/M_Schematic.h"
 #include "signals/M_Signal.h"
 
@@ -148,6 +150,8 @@ qint32 DBUpgradeLevel(const QString& marker)
 
 bool DBUpgrade(const QString& path)
 {
+    const UserAction action(QStringLiteral("Upgrade Database"));
+    SetUserActionObject(QFileInfo(path).fileName());
     try {
         Status(QStringLiteral("Upgrading Database"));
         QString marker;

@@ -11,6 +11,7 @@
 #include "core/M_SlotForms.h"
 #include "core/M_SlotRecord.h"
 #include "core/M_System.h"
+#include "platform/ui/UserAction.h"
 #include "designtools/decibel/FM_DBTables.h"
 #include "designtools/designer/FM_BlockBlder.h"
 #include "import/ImportWindows.h"
@@ -89,11 +90,13 @@ QToolButton* F_Main::commandButton(Command command) const
 // The one entry of the user's commands: a menu item, its shortcut, a toolbar button.  While a
 // command yields (a progress, a question it waits on) another command is refused, and a close
 // asked meanwhile waits until the running command has ended (YieldScope): the windows take no
-// input but the running command's Cancel and what it opened.
+// input but the running command's Cancel and what it opened.  A failure while the command runs
+// is said on the status line once, by the command's name (UserAction).
 void F_Main::giveCommand(Command command, bool fromToolbar)
 {
     if (Yielding())
         return;
+    const UserAction action(CommandActionName(command));
     if (fromToolbar)
         runToolbarButton(ToolbarButtonOf(command));
     else

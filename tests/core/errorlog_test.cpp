@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/M_ErrorLog.h"
+#include "platform/ui/UserAction.h"
 #include "support/ProgramFolder.h"
 #include "support/StatusRecorder.h"
 #include "support/ScriptedResponder.h"
@@ -116,6 +117,38 @@ TEST_F(ErrorLogTest, EveryReportedFailureIsSaidInTheStatusLine)
         EXPECT_EQ(responder.shown.size(), popups ? 4u : 0u);
     }
     XSetMainServices(nullptr);
+}
+
+// Within a user's action the status line says the action, its object and the cause, once: the
+// procedures that pass the failure up log it again, the log keeps every line as before, and the
+// innermost action speaks.  An action that ends leaves the next failure to the one around it.
+TEST_F(ErrorLogTest, AFailureWithinAnActionIsSaidOnceInTheUsersWords)
+{
+    StatusRecorder status;
+    XSetMainServices(&status);
+    ELogOpenClose(true);
+    status.texts.clear();
+    {
+        const UserAction exporting("Export Report");
+        SetUserActionObject("cannot write C:/labels.pdf");
+        ELogFailure(61, "Disk full", "ReportGen ReportExport");
+        ELogFailure(75, "Path/File access error", "ReportGen ReportShow");
+        ELogStatus("Export failed - ReportGen");
+        {
+            const UserAction inner("Go to Next Record");
+            ELogFailure(3349, "Numeric field overflow", "Dat_Labs_Error - F_Wedit");
+        }
+        ELogFailure(5, "Invalid procedure call", "after");
+    }
+    ELogOpenClose(false);
+    XSetMainServices(nullptr);
+
+    EXPECT_EQ(status.texts, QStringList({"Export Report: cannot write C:/labels.pdf: Disk full",
+                                         "Go to Next Record: Numeric field overflow"}));
+    const QStringList lines = QString::fromLatin1(logBytes()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].endsWith(": 61 - Disk full - ReportGen ReportExport")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(": 5 - Invalid procedure call - after")) << lines[4].toStdString();
 }
 
 TEST_F(ErrorLogTest, LineThatCannotBeWrittenEndsSilently)

@@ -439,7 +439,7 @@ TEST_F(ImportWindowTest, ATextThatIsNoReadableTextIsRefusedAndSaidInTheStatusLin
     load(unmarked, kImportDelimited + 1);
     EXPECT_FALSE(dialogShown);
     EXPECT_FALSE(window->TDBG_ExtDBase->isVisible());
-    EXPECT_TRUE(main->promptLabel()->text().startsWith("Error 3274: External table is not in the expected format"))
+    EXPECT_TRUE(main->promptLabel()->text().startsWith("Load File: unmarked.txt: External table is not in the expected format"))
         << main->promptLabel()->text().toStdString();
 }
 
@@ -479,7 +479,7 @@ TEST_F(ImportWindowTest, MalformedUtf16OrUtf32TextIsRefusedWithItsReason)
         writeFile(file, c.bytes);
         load(file, kImportCommaSeparated + 1);
         const QString said = main->promptLabel()->text();
-        EXPECT_TRUE(said.startsWith("Error 3274: External table is not in the expected format")) << said.toStdString();
+        EXPECT_TRUE(said.startsWith("Load File: malformed.csv: External table is not in the expected format")) << said.toStdString();
         EXPECT_TRUE(said.contains(c.reason)) << said.toStdString();
         EXPECT_FALSE(window->TDBG_ExtDBase->isVisible());
     }

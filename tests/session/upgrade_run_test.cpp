@@ -165,7 +165,8 @@ TEST_F(UpgradeRunTest, AStoppedUpgradeKeepsItsStepsAndFinishesOnTheNextRun)
     // The stage it stopped at, then its failure.
     ASSERT_GE(status_.texts.size(), 2);
     EXPECT_EQ(status_.texts.at(status_.texts.size() - 2), "Upgrading - Vosta Label Data - NoteIts #2");
-    EXPECT_TRUE(status_.texts.last().startsWith("Error 3000:")) << status_.texts.last().toStdString();
+    // Its failure in the user's words: the action and the file it worked on.
+    EXPECT_TRUE(status_.texts.last().startsWith("Upgrade Database: old.CLD: ")) << status_.texts.last().toStdString();
     EXPECT_EQ(marker(file_), "<none>");
     EXPECT_THAT(tables(), testing::IsSupersetOf({"SD_", "SDP_", "SDB_", "NIL_"}));
     EXPECT_FALSE(tables().contains("NOP_"));

@@ -9,6 +9,7 @@
 
 #include "core/ChildCommands.h"
 #include "core/ChildWindow.h"
+#include "core/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
 #include "core/M_SlotForms.h"
 #include "labels/grid/F_CLGrid.h"
@@ -163,6 +164,24 @@ TEST_F(CommandTableTest, WhileACommandYieldsAnotherIsRefused)
     EXPECT_TRUE(window->given.empty());
     main->commandAction(Command::RecordSave)->trigger();
     EXPECT_EQ(window->given, std::vector<Command>{Command::RecordSave});
+}
+
+// A command that fails says so on the status line once, by the command's name and the cause, even
+// when the procedures that pass its failure up report it again; the log keeps their lines.
+TEST_F(CommandTableTest, ACommandThatFailsSaysItOnceByItsName)
+{
+    gShowPopups = false;
+    auto* window = addChild(new CommandRecorder(1));
+    window->states->menu.RecSave = -1;
+    window->states->applyAll();
+    RegisterCommand(*window, Command::RecordSave, [] {
+        ELogFailure(3022, "The changes were not saved", "DBSysInfoSave");
+        ELogFailure(3022, "The changes were not saved", "F_Recorder Save");
+    });
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(main->promptLabel()->text().toStdString(), "Save: The changes were not saved");
 }
 
 // The real windows: the menu items follow each window's own state as it is shown.

@@ -5,26 +5,37 @@
 
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/UserAction.h"
 
 DataControl::DataControl(QWidget* parent) : QWidget(parent), caption_(new QLabel(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const std::pair<const char*, int> buttons[] = {{"|<", vb::vbDataActionMoveFirst}, {"<", vb::vbDataActionMovePrevious}};
-    const std::pair<const char*, int> trailing[] = {{">", vb::vbDataActionMoveNext}, {">|", vb::vbDataActionMoveLast}};
-    const auto addButton = [&](const char* text, int action) {
+    struct Button {
+        const char* text;
+        const char* name;  // what it does, in the user's words
+        int action;
+    };
+    const Button leading[] = {{"|<", "Go to First Record", vb::vbDataActionMoveFirst},
+                              {"<", "Go to Previous Record", vb::vbDataActionMovePrevious}};
+    const Button trailing[] = {{">", "Go to Next Record", vb::vbDataActionMoveNext},
+                               {">|", "Go to Last Record", vb::vbDataActionMoveLast}};
+    const auto addButton = [&](const Button& design) {
         auto* button = new QToolButton(this);
-        button->setText(QString::fromLatin1(text));
-        connect(button, &QToolButton::clicked, this, [this, action] { move(action); });
+        button->setText(QString::fromLatin1(design.text));
+        connect(button, &QToolButton::clicked, this, [this, name = QString::fromLatin1(design.name), action = design.action] {
+            const UserAction named(name);
+            move(action);
+        });
         layout->addWidget(button);
     };
-    for (const auto& [text, action] : buttons)
-        addButton(text, action);
+    for (const Button& design : leading)
+        addButton(design);
     caption_->setAlignment(Qt::AlignCenter);
     layout->addWidget(caption_, 1);
-    for (const auto& [text, action] : trailing)
-        addButton(text, action);
+    for (const Button& design : trailing)
+        addButton(design);
 }
 
 DataControl::~DataControl()

@@ -154,7 +154,7 @@ TEST_F(WiringTest, ALabelThatCannotBeReadIsSaidAndLeftUneditable)
     ASSERT_NE(next, nullptr);
     QTest::mouseClick(next, Qt::LeftButton);
     const QString said = main->promptLabel()->text();
-    EXPECT_TRUE(said.startsWith("Error 3349: ") && said.endsWith(" - Dat_Labs_Error - F_Wedit")) << said.toStdString();
+    EXPECT_TRUE(said.startsWith("Go to Next Record: ") && !said.contains("F_Wedit")) << said.toStdString();
     EXPECT_FALSE(grid(*window).isVisible());
     EXPECT_FALSE(window->EditMode());
     EXPECT_EQ(window->Lbl_CLData->text(), "No Vosta Label Loaded");

@@ -293,9 +293,9 @@ TEST_F(ReportAlignWindowTest, AnExportThatWorksReplacesTheFailureBeforeIt)
     });
     LabelsReportStart(*grid);
     prompts.verifyAllShown();
-    EXPECT_TRUE(failed.startsWith("Error 75: Path/File access error")) << failed.toStdString();
+    EXPECT_TRUE(failed.startsWith("Export Report: Path/File access error: " + QDir::toNativeSeparators(folder))) << failed.toStdString();
     EXPECT_TRUE(QFileInfo(target).size() > 0);
-    EXPECT_FALSE(worked.contains("Error")) << worked.toStdString();
+    EXPECT_FALSE(worked.startsWith("Export Report:")) << worked.toStdString();
 }
 
 // An export that cannot write its file says so in the main window's status line with popups off,
@@ -320,7 +320,8 @@ TEST_F(ReportAlignWindowTest, AnExportThatCannotWriteItsFileSaysSoInTheStatusLin
     });
     LabelsReportStart(*grid);
     prompts.verifyAllShown();
-    EXPECT_TRUE(said.startsWith("Error 75: Path/File access error")) << said.toStdString();
-    EXPECT_TRUE(said.endsWith(" - ReportGen ReportShow")) << said.toStdString();
+    // In the user's words: the action, the cause and its file, and no procedure's name.
+    EXPECT_TRUE(said.startsWith("Export Report: Path/File access error: " + QDir::toNativeSeparators(target))) << said.toStdString();
+    EXPECT_FALSE(said.contains("ReportShow")) << said.toStdString();
     EXPECT_FALSE(QFileInfo(target).exists());
 }

@@ -1,0 +1,28 @@
+#include "platform/ui/UserAction.h"
+
+namespace {
+UserAction* gInnermost = nullptr;
+}
+
+UserAction::UserAction(QString name) : name_(std::move(name)), outer_(gInnermost) { gInnermost = this; }
+
+UserAction::~UserAction() { gInnermost = outer_; }
+
+void SetUserActionObject(QString object)
+{
+    if (gInnermost)
+        gInnermost->object_ = std::move(object);
+}
+
+QString UserActionFailureText(const QString& cause, bool* alreadySaid)
+{
+    UserAction* action = gInnermost;
+    if (!action)
+        return QString();
+    *alreadySaid = action->failed_;
+    action->failed_ = true;
+    QString text = action->name_ + ": ";
+    if (!action->object_.isEmpty())
+        text += action->object_ + ": ";
+    return text + cause;
+}

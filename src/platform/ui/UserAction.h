@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+
+// What the user asked for, in the user's words ("Export Report"), for as long as it runs.  The
+// main window's dispatch opens one for each command; a window's button opens its own.  A failure
+// reported while one runs is said on the status line as "<action>: <cause>", and only the first
+// failure of the action is said there: the procedures that pass a failure up log it again, and the
+// log keeps every line, but the user reads one sentence.  Actions nest; the innermost one speaks.
+class UserAction {
+public:
+    explicit UserAction(QString name);
+    ~UserAction();
+    UserAction(const UserAction&) = delete;
+    UserAction& operator=(const UserAction&) = delete;
+
+private:
+    friend void SetUserActionObject(QString object);
+    friend QString UserActionFailureText(const QString& cause, bool* alreadySaid);
+    QString name_;
+    QString object_;
+    bool failed_ = false;
+    UserAction* outer_;
+};
+
+// What the innermost running action works on, in the user's words ("cannot write labels.pdf"),
+// said before the cause of its failure; nothing when no action runs.
+void SetUserActionObject(QString object);
+
+// The status line's text of a failure with `cause` in the innermost running action:
+// "<action>: <object>: <cause>".  Empty when no action runs.  `alreadySaid` is set when the action
+// has already said a failure, and the action counts this one as said.
+QString UserActionFailureText(const QString& cause, bool* alreadySaid);
