@@ -1,4 +1,4 @@
-// Adding and replacing labels in a database of 100,000:
+// Adding and replacing labels in a database of 100,000 (or of --labels=N):
 // - 10,000 blank labels added by the add command's run, with the uniqueness test on (the Cable
 //   ID and comment 1 compared with every other label) and off, each against plain SQLite
 //   inserting the same rows with one prepared statement in one transaction;
@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-constexpr int Labels = 100000;
+int Labels = 100000;
 constexpr qint16 Added = 10000;
 constexpr qint16 Slot = 1;
 
@@ -180,6 +182,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && std::strncmp(argv[1], "--labels=", 9) == 0) {
+        Labels = std::atoi(argv[1] + 9);
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     return RunBenchmarks(argc, argv,
                          {{"AddWithUniqueTest/iterations:2", "AddPlainSqlite/iterations:2"},
                           {"AddWithoutUniqueTest/iterations:2", "AddPlainSqlite/iterations:2"},
