@@ -254,6 +254,29 @@ TEST_F(JetRules, ExpressionsAndFunctionsGiveJetsValues)
     }
 }
 
+// The text functions answer alike for plain ASCII texts and for texts of other letters, at the
+// ends of their texts and with letter case ignored where Jet ignores it.
+TEST_F(JetRules, TextFunctionsGiveTheSamePartsForEveryKindOfLetter)
+{
+    const struct {
+        const char* expression;
+        const char* value;
+    } cases[] = {
+        {"Left('abc', 5)", "abc"},        {"Left('abc', 0)", ""},           {"Left('', 2)", ""},
+        {"Left('été', 2)", "ét"},         {"Left('été', 9)", "été"},        {"Mid('abc', 4)", ""},
+        {"Mid('abc', 2, 1)", "b"},        {"Mid('abc', 3, 5)", "c"},        {"Mid('abc', 5, 1)", ""},
+        {"Mid('été', 2, 1)", "t"},        {"Mid('été', 4)", ""},            {"InStr('abc', '')", "1"},
+        {"InStr(4, 'abc', '')", "4"},     {"InStr(5, 'abc', '')", "0"},     {"InStr(3, 'abcabc', 'B')", "5"},
+        {"InStr('aBc', 'bC')", "2"},      {"InStr('abc', 'd')", "0"},       {"InStr(4, 'abc', 'c')", "0"},
+        {"InStr('ÉTÉ', 'té')", "2"},      {"InStr(2, 'étÉ', 'é')", "3"},    {"InStr(12, 'ab', 'b')", "0"},
+        {"'a' & 'b' & Null", "ab"},       {"'x' & 12", "x12"},              {"'é' & 'a'", "éa"},
+        {"'' & Null", ""},                {"Null & Null", "Null"},          {"1 & 2", "12"},
+        {"Left('label 7', InStr('label 7', 'LABEL') - 1) & 'cable' & Mid('label 7', InStr('label 7', 'label') + 5)", "cable 7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expressionValue(QString::fromUtf8(c.expression)).toStdString(), c.value) << c.expression;
+}
+
 TEST_F(JetRules, CreateTableGivesTheRulesOfATableDefinition)
 {
     execute("CREATE TABLE T (K COUNTER CONSTRAINT PK PRIMARY KEY, N TEXT(5) NOT NULL, F YESNO, D DATETIME, "

@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <sqlite3.h>
 
@@ -122,6 +125,35 @@ void ResultPart(sqlite3_context* context, sqlite3_value* text, Part part)
         ResultText(context, part(TextOf(text)));
 }
 
+// The bytes of a text value when they are all ASCII, where a letter is a byte and the texts'
+// functions can work on the bytes as they stand; empty otherwise (a number, Null, other letters).
+std::optional<std::string_view> AsciiText(sqlite3_value* value)
+{
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const std::string_view text(bytes, size_t(sqlite3_value_bytes(value)));
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return std::nullopt;
+    return text;
+}
+
+// The text `text` as the result; an empty text stays a text, never Null.
+void ResultBytes(sqlite3_context* context, std::string_view text)
+{
+    sqlite3_result_text(context, text.empty() ? "" : text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// The part of a text from `first` (from 0) of at most `length` letters (-1: to its end).
+template <typename Text>
+Text PartOf(Text text, qint64 first, qint64 length)
+{
+    if (first >= qint64(text.size()))
+        return {};
+    const qint64 left = qint64(text.size()) - first;
+    return text.substr(size_t(first), size_t(length < 0 ? left : std::min(length, left)));
+}
+
 // A text function of one text: Null in, Null out.
 template <QString (*transform)(const QString&)>
 void TextFunction(sqlite3_context* context, int, sqlite3_value** argv)
@@ -181,12 +213,16 @@ void Mid(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     const qint32 start = CountOf(argv[1], 1);
     const qint32 length = argc > 2 ? CountOf(argv[2], 0) : -1;
+    if (const std::optional<std::string_view> ascii = AsciiText(argv[0]))
+        return ResultBytes(context, PartOf(*ascii, start - 1, length));
     ResultPart(context, argv[0], [&](const QString& text) { return text.mid(start - 1, length); });
 }
 
 void Left(sqlite3_context* context, int, sqlite3_value** argv)
 {
     const qint32 length = CountOf(argv[1], 0);
+    if (const std::optional<std::string_view> ascii = AsciiText(argv[0]))
+        return ResultBytes(context, PartOf(*ascii, 0, length));
     ResultPart(context, argv[0], [&](const QString& text) { return text.left(length); });
 }
 
@@ -204,6 +240,18 @@ void Len(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_int64(context, TextOf(argv[0]).size());
 }
 
+// The position (from 1) of `sought` in `text` from `start` on, letter case ignored; 0 when absent.
+qint64 AsciiFind(std::string_view text, std::string_view sought, qint64 start)
+{
+    if (start > qint64(text.size()) + (sought.empty() ? 1 : 0))
+        return 0;
+    const auto lower = [](char c) { return char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); };
+    const auto from = text.begin() + std::min<qint64>(start - 1, qint64(text.size()));
+    const auto found = std::search(from, text.end(), sought.begin(), sought.end(),
+                                   [&lower](char a, char b) { return lower(a) == lower(b); });
+    return found == text.end() && !sought.empty() ? 0 : qint64(found - text.begin()) + 1;
+}
+
 // InStr([start,] text, sought): the position of sought from start on (from 1), 0 when absent;
 // letter case is ignored as in every text comparison of the database.
 void InStr(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -213,6 +261,12 @@ void InStr(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_value* sought = argv[argc - 1];
     if (IsNull(text) || IsNull(sought)) {
         sqlite3_result_null(context);
+        return;
+    }
+    const std::optional<std::string_view> asciiText = AsciiText(text);
+    const std::optional<std::string_view> asciiSought = asciiText ? AsciiText(sought) : std::nullopt;
+    if (asciiSought) {
+        sqlite3_result_int64(context, AsciiFind(*asciiText, *asciiSought, start));
         return;
     }
     const QString haystack = TextOf(text);
@@ -242,9 +296,30 @@ void FormatFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         ResultText(context, text);
 }
 
+// Joins operands that are all ASCII texts or Null, at least one a text, as bytes; false for others.
+bool ConcatAscii(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    std::string joined;
+    bool anyText = false;
+    for (int i = 0; i < argc; ++i) {
+        if (IsNull(argv[i]))
+            continue;
+        const std::optional<std::string_view> text = AsciiText(argv[i]);
+        if (!text)
+            return false;
+        joined += *text;
+        anyText = true;
+    }
+    if (anyText)
+        ResultBytes(context, joined);
+    return anyText;
+}
+
 // a & b & ...: the texts of the operands joined, Null operands as empty texts; Null when all are.
 void Concat(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
+    if (ConcatAscii(context, argc, argv))
+        return;
     QString joined;
     bool allNull = true;
     for (int i = 0; i < argc; ++i) {
