@@ -7,7 +7,7 @@
 //
 // With --scaling it instead times the preview alone and the preview with the comma-separated
 // export, with the peak of the process's resident memory during each, and the sqlite3 tool, at
-// 10,000, 100,000 and 300,000 labels.
+// 10,000, 100,000 and 300,000 labels (or the numbers of labels given after it).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +19,8 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "core/M_SlotRecord.h"
@@ -279,9 +281,9 @@ double Sqlite3CsvSeconds(const Fixture& fixture)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-int Scaling()
+int Scaling(const std::vector<int>& sizes)
 {
-    for (const int labels : {10000, 100000, 300000}) {
+    for (const int labels : sizes) {
         const Fixture fixture(labels);
         TimeScaled("preview", labels, [&] { PreviewAndExport(fixture); });
         const double window = TimeScaled("preview+csv", labels, [&] { PreviewAndExport(fixture, kCsvFilter); });
@@ -304,8 +306,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--scaling") == 0)
-        return Scaling();
+    if (argc > 1 && std::strcmp(argv[1], "--scaling") == 0) {
+        std::vector<int> sizes;
+        for (int i = 2; i < argc; ++i)
+            sizes.push_back(std::atoi(argv[i]));
+        return Scaling(sizes.empty() ? std::vector<int>{10000, 100000, 300000} : sizes);
+    }
     return RunBenchmarks(argc, argv, {{"PreviewCsvExport/iterations:3", "Sqlite3Csv/iterations:3"},
                                       {"PreviewHtmlExport/iterations:3", "PlainQtHtml/iterations:3"}});
 }
