@@ -423,7 +423,7 @@ void FindWindow(benchmark::State& state)
 {
     BenchWindowCommand(
         state, 0, [](int run) { FindCableId(CableIdOfRun(run)); },
-        [](F_CLGrid& window) { return LabelGoto(3, window); }, "the find failed");
+        [](F_CLGrid& window) { return LabelGoto(Command::FindFirst, window); }, "the find failed");
 }
 
 void FindPlain(benchmark::State& state)
@@ -484,7 +484,7 @@ void WindowMemory(benchmark::State& state)
         LabelSortApply(*open.window);
         open.paint();
         FindCableId(CableIdOfRun(0));
-        LabelGoto(3, *open.window);
+        LabelGoto(Command::FindFirst, *open.window);
         open.paint();
         open.goToRow(Labels - 1);
         open.paint();

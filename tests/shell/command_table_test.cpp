@@ -2,6 +2,7 @@
 // state of the window it goes to: a recording window, the label grid, the single-label window,
 // the schematic, and no child at all.
 #include <QApplication>
+#include <functional>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "core/M_SlotForms.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/view/F_CLabel.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Yields.h"
 #include "schematic/window/SchemWindowFixture.h"
 #include "session/M_SlotWindows.h"
@@ -60,6 +62,38 @@ void expectItemsFollowTheWindow(const F_Main& main, const ChildWindow* window)
             continue;
         const bool expected = window && CommandEnabled(*window, row.command);
         EXPECT_EQ(main.commandAction(row.command)->isEnabled(), expected) << row.caption;
+    }
+}
+
+// Every item the window's state enables gives its command to a handler the window registered by
+// name, none to the handlers by menu position.
+void expectEnabledItemsReachTheWindowsHandlers(const F_Main& main, const ChildWindow& window)
+{
+    int enabled = 0;
+    for (const CommandDesign& row : CommandTable()) {
+        if (!childCommand(row) || !main.commandAction(row.command)->isEnabled())
+            continue;
+        ++enabled;
+        EXPECT_TRUE(HandlesCommand(window, row.command)) << row.caption;
+    }
+    EXPECT_GT(enabled, 10);
+}
+
+// A command given through its menu item, and what shows that the window carried it out.
+struct ItemEffect {
+    Command command;
+    std::function<bool()> done;
+};
+
+void expectItemsCarriedOut(F_Main& main, const std::vector<ItemEffect>& effects)
+{
+    for (const ItemEffect& effect : effects) {
+        const char* caption = CommandDesignOf(effect.command).caption;
+        QAction* item = main.commandAction(effect.command);
+        ASSERT_TRUE(item->isEnabled()) << caption;
+        item->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(effect.done()) << caption;
     }
 }
 
@@ -203,6 +237,26 @@ TEST_F(LabelWindowCommands, TheItemsFollowTheLabelGridsState)
     QApplication::processEvents();
     EXPECT_TRUE(main->commandAction(Command::AllowEdit)->isChecked());
     expectItemsFollowTheWindow(*main, grid);
+    expectEnabledItemsReachTheWindowsHandlers(*main, *grid);
+}
+
+TEST_F(LabelWindowCommands, TheLabelGridCarriesOutItsItemsByCommand)
+{
+    F_CLGrid* grid = openGrid();
+    QApplication::processEvents();
+    DBGrid& cells = *grid->TDbG_MLabs;
+    const auto tagged = [this] { return scalar(*db, "SELECT COUNT(*) FROM A WHERE LZZTA = -1").toInt(); };
+    const int column = cells.Col();
+    ASSERT_GE(column, 0);
+    expectItemsCarriedOut(
+        *main, {
+                   {Command::AllowEdit, [this] { return main->commandAction(Command::AllowEdit)->isChecked(); }},
+                   {Command::TagAll, [&] { return tagged() == 3; }},
+                   {Command::UnTagAll, [&] { return tagged() == 0; }},
+                   {Command::ColumnHide, [&] { return !cells.Columns(column).Visible(); }},
+                   {Command::ColumnsUnhide, [&] { return cells.Columns(column).Visible(); }},
+                   {Command::AllowEdit, [this] { return !main->commandAction(Command::AllowEdit)->isChecked(); }},
+               });
 }
 
 TEST_F(LabelWindowCommands, TheItemsFollowTheSingleLabelWindowsState)
@@ -218,6 +272,14 @@ TEST_F(LabelWindowCommands, TheItemsFollowTheSingleLabelWindowsState)
     QApplication::processEvents();
     EXPECT_TRUE(window->EditingAllowed());
     expectItemsFollowTheWindow(*main, window);
+    expectEnabledItemsReachTheWindowsHandlers(*main, *window);
+
+    const auto tagged = [this] { return scalar(*db, "SELECT COUNT(*) FROM A WHERE LZZTA = -1").toInt(); };
+    expectItemsCarriedOut(*main, {
+                                     {Command::TagAll, [&] { return tagged() == 3; }},
+                                     {Command::UnTagAll, [&] { return tagged() == 0; }},
+                                     {Command::AllowEdit, [&] { return !window->EditingAllowed(); }},
+                                 });
 }
 
 class SchematicCommands : public SchemWindowTest {};

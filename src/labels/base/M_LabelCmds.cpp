@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <algorithm>
 
 #include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
@@ -70,22 +71,28 @@ qint32 LabelCurrentKey(const DataControl& data)
     return rs->Fields("G_TZZPC").Value().toInt();
 }
 
-bool MatchView(qint16 command, LabelWindow& view)
+bool MatchView(Command command, LabelWindow& view)
 {
     try {
-        static const qint16 kKinds[] = {kKindSingleLabel, kKindLabelGrid, kKindWiring};
-        static const char* const kPrompts[] = {"Matching to 1 Vosta Label View",
-                                               "Matching to Multiple Vosta Label View", "Matching to Wiring View"};
-        if (command < 19 || command > 21)
+        struct Target {
+            Command command;
+            qint16 kind;
+            const char* prompt;
+        };
+        static const Target kTargets[] = {
+            {Command::MatchSingleLabel, kKindSingleLabel, "Matching to 1 Vosta Label View"},
+            {Command::MatchLabelGrid, kKindLabelGrid, "Matching to Multiple Vosta Label View"},
+            {Command::MatchWiring, kKindWiring, "Matching to Wiring View"}};
+        const auto target = std::ranges::find(kTargets, command, &Target::command);
+        if (target == std::end(kTargets))
             return false;
-        const int target = command - 19;
-        if (view.MyFType == kKinds[target]) {
+        if (view.MyFType == target->kind) {
             Beep();
             return false;
         }
-        XPrompt(true, QString::fromLatin1(kPrompts[target]));
+        XPrompt(true, QString::fromLatin1(target->prompt));
         const qint16 slot = view.IMyIndex;
-        SlotWindow* other = gSlotForms[slot].entry(kKinds[target])->data();
+        SlotWindow* other = gSlotForms[slot].entry(target->kind)->data();
         if (!other)
             return false;
         DataControl* otherData = LabelDataOf(*other);
@@ -142,37 +149,54 @@ bool LabelsReportStart(LabelWindow& view)
     }
 }
 
-bool LabelRecordCmds(qint16 command, LabelWindow& view)
+bool LabelRecordCmds(Command command, LabelWindow& view)
 {
-    if (command != 6 && command != 7 && command != 20)
+    if (command != Command::RecordCopyTo && command != Command::RecordDelete && command != Command::Sort)
         return false;
     view.commitPendingEdit();
-    if (command == 6)
+    if (command == Command::RecordCopyTo)
         LabelCopyTo(view);
-    else if (command == 7)
+    else if (command == Command::RecordDelete)
         LabelDelete(view);
     else
         SearchSortDriver(view);
     return true;
 }
 
-void LabelFileCmds(qint16 command, LabelWindow& view)
+void RegisterLabelRecordCmds(LabelWindow& view, const char* source)
 {
-    if (command == 8) {
+    for (const Command command : {Command::RecordCopyTo, Command::RecordDelete, Command::Sort})
+        RegisterCommand(view, command, LoggedCommand(source, [&view, command] { LabelRecordCmds(command, view); }));
+}
+
+void LabelFileCmds(Command command, LabelWindow& view)
+{
+    if (command == Command::PrintLabels) {
         view.commitPendingEdit();
         LabelsPrintStart(&view, false);
-    } else if (command == 9) {
+    } else if (command == Command::PrintReport) {
         view.commitPendingEdit();
         LabelsReportStart(view);
     }
 }
 
-void GenToolsCmds(qint16 command, LabelWindow& view)
+void GenToolsCmds(Command command, LabelWindow& view)
 {
-    if (command == 0)
+    if (command == Command::UniqueOptions)
         UniqueOptionsShow(view.IMyIndex, &view);
-    else if (command == 1)
+    else if (command == Command::IncDecOptions)
         IncDecOptionsShow(view.dat_labs()->Recordset(), view.IMyIndex, &view);
+}
+
+std::function<void()> LoggedCommand(const char* source, std::function<void()> run)
+{
+    return [source, run = std::move(run)] {
+        try {
+            run();
+        } catch (const std::exception& error) {
+            ELogTrapped(error, source);
+        }
+    };
 }
 
 bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, int& keyAscii)

@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <functional>
+
+#include "core/Commands.h"
 
 #include "core/M_MainMenu.h"
 #include "core/M_SlotForms.h"
@@ -61,25 +64,32 @@ LabelSelectionView LabelSelectionOf(const LabelWindow& window);
 // none.
 qint32 LabelCurrentKey(const DataControl& data);
 
-// Moves `view` to the label current in another label window of its slot: command 19 the single
-// label, 20 the label grid, 21 the wiring data.  A pending edit of the view is saved first.
-// True when the view moved.
-bool MatchView(qint16 command, LabelWindow& view);
+// Moves `view` to the label current in another label window of its slot: MatchSingleLabel,
+// MatchLabelGrid or MatchWiring.  A pending edit of the view is saved first.  True when the view
+// moved; false for another command.
+bool MatchView(Command command, LabelWindow& view);
 
 // Writes the selection marks and starts the report generator on the view's labels.
 bool LabelsReportStart(LabelWindow& view);
 
-// Record 6 (copy to), 7 (delete) and 20 (sort and find) on the view's labels, its pending edit
-// written first.  False for another command.
-bool LabelRecordCmds(qint16 command, LabelWindow& view);
+// RecordCopyTo, RecordDelete and Sort on the view's labels, its pending edit written first.
+// False for another command.
+bool LabelRecordCmds(Command command, LabelWindow& view);
 
-// File 8 (print) and 9 (report) on the view's labels, its pending edit written first.
-void LabelFileCmds(qint16 command, LabelWindow& view);
+// Registers RecordCopyTo, RecordDelete and Sort of the view to LabelRecordCmds, a failure logged
+// with `source`.
+void RegisterLabelRecordCmds(LabelWindow& view, const char* source);
 
-// Tools 0 (unique options) and 1 (increment/decrement options) for the view.
-void GenToolsCmds(qint16 command, LabelWindow& view);
+// PrintLabels and PrintReport on the view's labels, its pending edit written first.
+void LabelFileCmds(Command command, LabelWindow& view);
+
+// UniqueOptions and IncDecOptions for the view.
+void GenToolsCmds(Command command, LabelWindow& view);
+
+// A command's handler that logs a failure of `run` with `source` instead of letting it through.
+std::function<void()> LoggedCommand(const char* source, std::function<void()> run);
 
 // Decides what a key typed into a label window does: true when editing is on and the key is
 // handled as typed.  With editing off but permitted the user is asked to allow changes (Tab in
-// the grid excepted), the view's Record command 3 runs on Yes, and the key is dropped either way.
+// the grid excepted), the view's AllowEdit command runs on Yes, and the key is dropped either way.
 bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, int& keyAscii);

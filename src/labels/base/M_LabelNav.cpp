@@ -33,24 +33,32 @@ QString keyCriterion(qint32 key)
     return "G_TZZPC = " + QString::number(key);
 }
 
-Search searchOf(qint16 command)
+Search searchOf(Command command)
 {
+    using enum Command;
     switch (command) {
-    case 4:
-    case 10:
-    case 15:
+    case FindPrevious:
+    case GotoPreviousTagged:
+    case GotoPreviousUnprinted:
         return Search::Previous;
-    case 5:
-    case 11:
-    case 16:
+    case FindNext:
+    case GotoNextTagged:
+    case GotoNextUnprinted:
         return Search::Next;
-    case 6:
-    case 12:
-    case 17:
+    case FindLast:
+    case GotoLastTagged:
+    case GotoLastUnprinted:
         return Search::Last;
     default:
         return Search::First;
     }
+}
+
+// The find command the find dialog's answer runs; Count when the dialog was cancelled.
+Command findDialogCommand(LabelWindow& view)
+{
+    const qint16 answer = FindDialogShow(view.IMyIndex, &view);
+    return answer == 0 ? Command::Count : CommandAt("MI", answer);
 }
 
 dao::RecordsetPtr labelsOf(LabelWindow& view)
@@ -202,28 +210,29 @@ bool pickJumpKey(LabelWindow& view, qint32& key, QString& status)
 
 }  // namespace
 
-bool LabelGoto(qint16 command, LabelWindow& view)
+bool LabelGoto(Command command, LabelWindow& view)
 {
+    using enum Command;
     try {
-        if (command >= 19 && command <= 21)
+        if (command == MatchSingleLabel || command == MatchLabelGrid || command == MatchWiring)
             return MatchView(command, view);
         const qint16 slot = view.IMyIndex;
         qint32 key = 0;
         QString criterion;
         QString status = QStringLiteral("Finding Vosta Labels");
         switch (command) {
-        case 0:
+        case JumpTo:
             if (!pickJumpKey(view, key, status))
                 return true;
             criterion = keyCriterion(key);
             break;
-        case 2:
-            command = FindDialogShow(slot, &view);
-            if (command == 0)
+        case Find:
+            command = findDialogCommand(view);
+            if (command == Count)
                 return true;
             criterion = gSortFind[slot].FindWhere;
             break;
-        case 8: {
+        case GotoTagged: {
             dao::Database* db = view.labelDatabase();
             QString picked;
             if (!db || !LabelFieldBrowse(*db, "LZZIC", picked, kBrowsePage, "Tags", true, key, "WHERE " + kTagged))
@@ -232,11 +241,17 @@ bool LabelGoto(qint16 command, LabelWindow& view)
             status = QStringLiteral("Finding Specific Tagged Vosta Label");
             break;
         }
-        case 9: case 10: case 11: case 12:
+        case GotoFirstTagged:
+        case GotoPreviousTagged:
+        case GotoNextTagged:
+        case GotoLastTagged:
             criterion = kTagged;
             status = QStringLiteral("Finding Tagged Vosta Labels");
             break;
-        case 14: case 15: case 16: case 17:
+        case GotoFirstUnprinted:
+        case GotoPreviousUnprinted:
+        case GotoNextUnprinted:
+        case GotoLastUnprinted:
             criterion = kUnprinted;
             status = QStringLiteral("Finding Un Printed Vosta Labels");
             break;
@@ -257,6 +272,30 @@ bool LabelGoto(qint16 command, LabelWindow& view)
         ELogTrapped(error, "LabelGoto");
         return false;
     }
+}
+
+std::span<const Command> LabelGotoCommands()
+{
+    using enum Command;
+    static constexpr Command kCommands[] = {JumpTo,
+                                            Find,
+                                            FindFirst,
+                                            FindPrevious,
+                                            FindNext,
+                                            FindLast,
+                                            GotoTagged,
+                                            GotoFirstTagged,
+                                            GotoPreviousTagged,
+                                            GotoNextTagged,
+                                            GotoLastTagged,
+                                            GotoFirstUnprinted,
+                                            GotoPreviousUnprinted,
+                                            GotoNextUnprinted,
+                                            GotoLastUnprinted,
+                                            MatchSingleLabel,
+                                            MatchLabelGrid,
+                                            MatchWiring};
+    return kCommands;
 }
 
 bool SearchSortDriver(LabelWindow& view)
@@ -315,11 +354,11 @@ void LabelLocatePCQuiet(LabelWindow& view)
     const qint16 slot = view.IMyIndex;
     const DBSlotForms& forms = gSlotForms[slot];
     if (view.labelWindowKind() == LabelWindowKind::Single && forms.LabelGrid) {
-        MatchView(20, view);
+        MatchView(Command::MatchLabelGrid, view);
         return;
     }
     if (view.labelWindowKind() == LabelWindowKind::Grid && forms.SingleLabel) {
-        MatchView(19, view);
+        MatchView(Command::MatchSingleLabel, view);
         return;
     }
     DBSlotInfo& record = gDBSlots[slot];

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <span>
+
+#include "core/Commands.h"
 
 class LabelWindow;
 
@@ -14,15 +17,16 @@ class LabelWindow;
 extern const QString kNoMatchingLabels;   // "No Matching Vosta Labels Found"
 extern const QString kUnableToLocate;     // "Unable to locate Cable"
 
-// Carries out item `command` of the Find/Goto menu on `view`: 0 jump to a label by a value of
-// the grid's current column (or the single label's focused box), 2 the find dialog, 3 to 6 find
-// first, previous, next and last by the slot's criteria, 8 pick a tagged label, 9 to 12 and 14 to
-// 17 the first, previous, next and last tagged and unprinted labels, 19 to 21 match the single
-// label, the grid or the wiring view.  True when it ran to its end (a cancel or no match
-// included); false after a logged failure (source "LabelGoto"), such as criteria the database
-// rejects.  Without criteria the find commands step through the window's own labels and stay at
-// the first and last label with a beep.
-bool LabelGoto(qint16 command, LabelWindow& view);
+// Carries out a Find/Goto command on `view`: JumpTo a label by a value of the grid's current
+// column (or the single label's focused box), Find with the find dialog, FindFirst to FindLast by
+// the slot's criteria, GotoTagged to pick a tagged label, the first, previous, next and last
+// tagged and unprinted labels, and the matching of the single label, the grid or the wiring view.
+// True when it ran to its end (a cancel or no match included); false after a logged failure
+// (source "LabelGoto"), such as criteria the database rejects.  Without criteria the find
+// commands step through the window's own labels and stay at the first and last label with a beep.
+bool LabelGoto(Command command, LabelWindow& view);
+// The commands LabelGoto carries out, in their menu's order.
+std::span<const Command> LabelGotoCommands();
 
 // The sort command: the sort dialog for the view's slot, then the view's labels in the new order,
 // on the same label.  True when done or cancelled; false after a logged failure (source

@@ -88,6 +88,7 @@ F_CLGrid::F_CLGrid()
     setWindowTitle("Grid");
     buildWindow();
     setFocusProxy(TDbG_MLabs);  // the window that gets the keys gives them to its grid
+    registerCommands();
 }
 
 F_CLGrid::~F_CLGrid() = default;
@@ -255,7 +256,7 @@ void F_CLGrid::Form_Activate()
             Commit();
             if (!state_.AllowUpdate)
                 TriggerCommand(*this, Command::AllowEdit);
-            MatchView(CommandMenuPosition(Command::MatchSingleLabel), *this);
+            MatchView(Command::MatchSingleLabel, *this);
             // The search and replace of the sync, logged as the Columns command it once was.
             try {
                 searchAndReplace();

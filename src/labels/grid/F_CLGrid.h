@@ -39,13 +39,6 @@ public:
     // The main window's command protocol (F_CLGridCommands.cpp).
     void SetMenuBar() override;
     bool NI_CMds(qint16 showMenu) override;
-    void MF_Cmds(qint16& index) override;
-    void ME_Cmds(qint16& index) override;
-    void FMR_Cmds(qint16& index) override;
-    void FMI_Cmds(qint16& index) override;
-    void FMC_Cmds(qint16& index) override;
-    void MDE_Cmds(qint16& index) override;
-    void FMT_Cmds(qint16& index) override;
 
     DataControl* dat_labs() const override { return Dat_Labs; }
     DBGridSelBookmarks* selBookmarks() const override;
@@ -147,7 +140,13 @@ private:
     void SSChk_Tagged_Click(bool tagged);
     void SSChk_QView_Click(bool shown);
 
-    // Record and Columns commands (F_CLGridCommands.cpp).
+    // The window's commands (F_CLGridCommands.cpp).
+    void registerCommands();
+    void registerRecordCommands();
+    void registerColumnCommands();
+    void editCommand(Command command);
+    void addLabel(bool copy);
+    void selectLabels(const QString& criterion);
     void toggleEditing();
     void tagAll(bool tag);
     void tagGroup(qint16 choice, bool tag);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
 #include "core/M_SlotRecord.h"
@@ -46,10 +47,6 @@ struct MarkGroup {
 constexpr MarkGroup kTagMarkGroups[] = {
     {"LZZPR", true}, {"LZZPR", false}, {"LZZRE", true}, {"LZZRE", false}, {"LZZDE", true}};
 
-// Edit menu items, Find/Goto items that match another view.
-constexpr qint16 kMatchSingle = 19;
-constexpr qint16 kMatchWiring = 21;
-
 }  // namespace
 
 void F_CLGrid::SetMenuBar()
@@ -75,91 +72,88 @@ bool F_CLGrid::NI_CMds(qint16 showMenu)
     }
 }
 
-void F_CLGrid::MF_Cmds(qint16& index)
+void F_CLGrid::registerCommands()
 {
-    try {
-        LabelFileCmds(index, *this);
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "f_clgrid - MF_Cmds");
-    }
+    using enum Command;
+    for (const Command command : {PrintLabels, PrintReport})
+        RegisterCommand(*this, command,
+                        LoggedCommand("f_clgrid - MF_Cmds", [this, command] { LabelFileCmds(command, *this); }));
+    for (const Command command : {EditUndo, EditCut, EditCopy, EditPaste, EditClear})
+        RegisterCommand(*this, command, LoggedCommand("f_clgrid - ME_Cmds", [this, command] { editCommand(command); }));
+    registerRecordCommands();
+    for (const Command command : LabelGotoCommands())
+        RegisterCommand(*this, command, LoggedCommand("f_clgrid - FMI_Cmds", [this, command] {
+            Commit();
+            LabelGoto(command, *this);
+        }));
+    registerColumnCommands();
+    for (const Command command : {UniqueOptions, IncDecOptions})
+        RegisterCommand(*this, command,
+                        LoggedCommand("f_clgrid - FMT_Cmds", [this, command] { GenToolsCmds(command, *this); }));
 }
 
-void F_CLGrid::ME_Cmds(qint16& index)
+void F_CLGrid::registerRecordCommands()
 {
-    try {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus != nullptr && (focus == TDbG_MLabs || TDbG_MLabs->isAncestorOf(focus)))
-            TDBGTxTBoxEdCmds(index, *TDbG_MLabs);
-        else if (auto* box = qobject_cast<QLineEdit*>(focus); box && isAncestorOf(box) && box->property("Tag").toInt() >= 0)
-            TxTBoxEdCmds(index, *this);
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "f_clgrid - ME_Cmds");
-    }
-}
-
-void F_CLGrid::FMR_Cmds(qint16& index)
-{
-    try {
-        switch (index) {
-        case 0:  // Save
-            TDbG_MLabs->Update();
-            break;
-        case 1:  // Undo Changes
-            TDbG_MLabs->setDataChanged(false);
-            SetLabChanged(*this, false);
-            break;
-        case 3:
-            toggleEditing();
-            break;
-        case 4:
-        case 5:
-            Commit();
-            LabelAdd(*this, true, index == 5);
-            if (!state_.AllowUpdate && state_.Toolbar.BtnAllowChanges)
-                toggleEditing();
-            break;
-        case 8:
-            Commit();
-            searchAndReplace();
-            break;
-        case 10:
-            LabelsSelectAll(LabelSelectionOf(*this), QString());
-            SetLabChanged(*this, state_.DataChanged);
-            break;
-        case 11:
-            if (const qint16 choice = PopupMenuGroups(kSelectGroups); choice >= 0 && choice < 3) {
-                LabelsSelectAll(LabelSelectionOf(*this), kSelectCriteria[choice]);
-                SetLabChanged(*this, state_.DataChanged);
-            }
-            break;
-        case 12:
-            LabelsDeSelectAll(LabelSelectionOf(*this));
-            SetLabChanged(*this, state_.DataChanged);
-            break;
-        case 14:
-            tagAll(true);
-            break;
-        case 15:
-            SSChk_Tagged->click();
-            break;
-        case 16:
-        case 17:
+    using enum Command;
+    const auto record = [this](Command command, std::function<void()> run) {
+        RegisterCommand(*this, command, LoggedCommand("f_clgrid - FMR_Cmds", std::move(run)));
+    };
+    record(RecordSave, [this] { TDbG_MLabs->Update(); });
+    record(RecordUndo, [this] {
+        TDbG_MLabs->setDataChanged(false);
+        SetLabChanged(*this, false);
+    });
+    record(AllowEdit, [this] { toggleEditing(); });
+    record(RecordAddNew, [this] { addLabel(false); });
+    record(RecordAddCopy, [this] { addLabel(true); });
+    RegisterLabelRecordCmds(*this, "f_clgrid - FMR_Cmds");
+    record(SearchReplace, [this] {
+        Commit();
+        searchAndReplace();
+    });
+    record(SelectAll, [this] { selectLabels(QString()); });
+    record(Select, [this] {
+        if (const qint16 choice = PopupMenuGroups(kSelectGroups); choice >= 0 && choice < 3)
+            selectLabels(kSelectCriteria[choice]);
+    });
+    record(ClearSelection, [this] {
+        LabelsDeSelectAll(LabelSelectionOf(*this));
+        SetLabChanged(*this, state_.DataChanged);
+    });
+    record(TagAll, [this] { tagAll(true); });
+    record(ToggleTag, [this] { SSChk_Tagged->click(); });
+    for (const Command command : {Tag, UnTag})
+        record(command, [this, tag = command == Tag] {
             if (const qint16 choice = PopupMenuGroups(kTagGroups); choice >= 0 && choice < kTagGroups.size())
-                tagGroup(choice, index == 16);
-            break;
-        case 18:
-            tagAll(false);
-            break;
-        case 22:
-            unDelete();
-            break;
-        default:  // copy to, delete, sort and find
-            LabelRecordCmds(index, *this);
-            break;
-        }
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "f_clgrid - FMR_Cmds");
-    }
+                tagGroup(choice, tag);
+        });
+    record(UnTagAll, [this] { tagAll(false); });
+    record(UnDelete, [this] { unDelete(); });
+}
+
+// The focused part of the window takes the Edit commands: the grid's cell, or one of the
+// window's own text boxes.
+void F_CLGrid::editCommand(Command command)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && (focus == TDbG_MLabs || TDbG_MLabs->isAncestorOf(focus)))
+        TDBGTxTBoxEdCmds(command, *TDbG_MLabs);
+    else if (auto* box = qobject_cast<QLineEdit*>(focus); box && isAncestorOf(box) && box->property("Tag").toInt() >= 0)
+        TxTBoxEdCmds(CommandMenuPosition(command), *this);
+}
+
+void F_CLGrid::addLabel(bool copy)
+{
+    Commit();
+    LabelAdd(*this, true, copy);
+    if (!state_.AllowUpdate && state_.Toolbar.BtnAllowChanges)
+        toggleEditing();
+}
+
+void F_CLGrid::selectLabels(const QString& criterion)
+{
+    LabelsSelectAll(LabelSelectionOf(*this), criterion);
+    SetLabChanged(*this, state_.DataChanged);
 }
 
 void F_CLGrid::toggleEditing()
@@ -244,78 +238,43 @@ void F_CLGrid::resetColumns()
     XHourglass(false, savedPointer);
 }
 
-void F_CLGrid::FMI_Cmds(qint16& index)
+void F_CLGrid::registerColumnCommands()
 {
-    try {
-        Commit();
-        if (index >= kMatchSingle && index <= kMatchWiring)
-            MatchView(index, *this);
-        else
-            LabelGoto(index, *this);
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "f_clgrid - FMI_Cmds");
-    }
-}
-
-void F_CLGrid::FMC_Cmds(qint16& index)
-{
-    try {
-        DBGrid& grid = *TDbG_MLabs;
-        switch (index) {
-        case 3:
-            if (grid.Col() >= 0)
-                grid.Columns(grid.Col()).setVisible(false);
-            break;
-        case 4: {
-            qint16 savedPointer = 0;
-            XHourglass(true, savedPointer);
-            for (int i = 0; i < grid.Columns().Count(); ++i)
-                grid.Columns(i).setVisible(true);
-            XHourglass(false, savedPointer);
-            break;
-        }
-        case 5: Grid1ColWidth(grid); break;
-        case 6: {
-            qint16 savedPointer = 0;
-            XHourglass(true, savedPointer);
-            GridWidth(grid);
-            XHourglass(false, savedPointer);
-            break;
-        }
-        case 8: {
-            const bool shown = Pic_QView->isVisible();
-            if (GridFont(grid)) {
-                QuickViewBuild(*this, true);
-                QuickViewBuild(*this, !shown);
-            }
-            break;
-        }
-        case 9: {
-            const bool shown = Pic_QView->isVisible();
+    using enum Command;
+    const auto column = [this](Command command, std::function<void()> run) {
+        RegisterCommand(*this, command, LoggedCommand("f_clgrid - FMC_Cmds", std::move(run)));
+    };
+    column(ColumnHide, [this] {
+        if (TDbG_MLabs->Col() >= 0)
+            TDbG_MLabs->Columns(TDbG_MLabs->Col()).setVisible(false);
+    });
+    column(ColumnsUnhide, [this] {
+        qint16 savedPointer = 0;
+        XHourglass(true, savedPointer);
+        for (int i = 0; i < TDbG_MLabs->Columns().Count(); ++i)
+            TDbG_MLabs->Columns(i).setVisible(true);
+        XHourglass(false, savedPointer);
+    });
+    column(ColumnAutoSize, [this] { Grid1ColWidth(*TDbG_MLabs); });
+    column(ColumnsAutoSize, [this] {
+        qint16 savedPointer = 0;
+        XHourglass(true, savedPointer);
+        GridWidth(*TDbG_MLabs);
+        XHourglass(false, savedPointer);
+    });
+    column(ColumnsReset, [this] { resetColumns(); });
+    column(ColumnsFont, [this] {
+        const bool shown = Pic_QView->isVisible();
+        if (GridFont(*TDbG_MLabs)) {
             QuickViewBuild(*this, true);
-            FM_SetColumn dialog(&grid, this);
-            ExecModal(dialog);
             QuickViewBuild(*this, !shown);
-            break;
         }
-        case 7:
-            resetColumns();
-            break;
-        default: break;
-        }
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "f_clgrid - FMC_Cmds");
-    }
-}
-
-// The Rows/Cells menu is never enabled in this window.
-void F_CLGrid::MDE_Cmds(qint16& index) { (void)index; }
-
-void F_CLGrid::FMT_Cmds(qint16& index)
-{
-    try {
-        GenToolsCmds(index, *this);
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "f_clgrid - FMT_Cmds");
-    }
+    });
+    column(ColumnsOptions, [this] {
+        const bool shown = Pic_QView->isVisible();
+        QuickViewBuild(*this, true);
+        FM_SetColumn dialog(TDbG_MLabs, this);
+        ExecModal(dialog);
+        QuickViewBuild(*this, !shown);
+    });
 }

@@ -122,14 +122,14 @@ bool XMakeColVisible(F_CLGrid& window, qint16 col)
     }
 }
 
-void TDBGTxTBoxEdCmds(qint16 command, DBGrid& grid)
+void TDBGTxTBoxEdCmds(Command command, DBGrid& grid)
 {
     try {
         if (grid.Row() < 0 || grid.Col() < 0)
             return;
         // On a cell not being edited, Copy takes the cell's text and Paste types into the cell.
         auto* editor = qobject_cast<QLineEdit*>(grid.editorWidget());
-        if (command == 3) {
+        if (command == Command::EditCopy) {
             if (editor)
                 editor->copy();
             else
@@ -138,16 +138,22 @@ void TDBGTxTBoxEdCmds(qint16 command, DBGrid& grid)
         }
         if (grid.Columns(grid.Col()).Locked() || !grid.isEnabled())
             return;
-        if (command == 4) {
+        if (command == Command::EditPaste) {
             grid.PasteIntoCell();
             return;
         }
         if (editor == nullptr)
             return;
         switch (command) {
-        case 0: editor->undo(); break;
-        case 2: editor->cut(); break;
-        case 5: editor->del(); break;
+        case Command::EditUndo:
+            editor->undo();
+            break;
+        case Command::EditCut:
+            editor->cut();
+            break;
+        case Command::EditClear:
+            editor->del();
+            break;
         default: break;
         }
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "core/Commands.h"
 #include "recwin/GridMouse.h"
 
 class DBGrid;
@@ -32,7 +33,7 @@ void EnabDisabColours(F_CLGrid& window);
 bool RecordRestoreSelBMarks(F_CLGrid& window);
 // Makes column `col` current; false for a column the grid does not have.
 bool XMakeColVisible(F_CLGrid& window, qint16 col);
-// Edit command 0 undo, 2 cut, 3 copy, 4 paste or 5 clear on the grid's open cell editor; on a
-// cell not being edited, copy takes the cell's text and paste types the clipboard into the cell.
-// A locked column or a disabled grid is only copied from.
-void TDBGTxTBoxEdCmds(qint16 command, DBGrid& grid);
+// EditUndo, EditCut, EditCopy, EditPaste or EditClear on the grid's open cell editor; on a cell
+// not being edited, copy takes the cell's text and paste types the clipboard into the cell.  A
+// locked column or a disabled grid is only copied from.
+void TDBGTxTBoxEdCmds(Command command, DBGrid& grid);

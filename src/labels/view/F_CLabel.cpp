@@ -64,6 +64,7 @@ F_CLabel::F_CLabel()
 {
     setObjectName("F_CLabel");
     buildWindow();
+    registerCommands();
 }
 
 F_CLabel::~F_CLabel()

@@ -58,11 +58,6 @@ public:
     // The main window's command protocol.
     void SetMenuBar() override;
     bool NI_CMds(qint16 showMenu) override;
-    void FMR_Cmds(qint16& index) override;
-    void FMI_Cmds(qint16& index) override;
-    void FMT_Cmds(qint16& index) override;
-    void ME_Cmds(qint16& index) override;
-    void MF_Cmds(qint16& index) override;
 
     DataControl* dat_labs() const override { return Dat_Labs; }
     LabelJumpField focusedJumpField() const override { return {OTxtBoxField, OTxtBoxTitle, OTxtBoxSQL}; }
@@ -220,6 +215,16 @@ private:
     // Puts the toolbar state on the main window while this window is its active child.
     void applyToolbar();
     void stripInvalidChars(int box);
+
+    // The window's commands (F_CLabelCmds.cpp).
+    void registerCommands();
+    void registerRecordCommands();
+    void undoChanges();
+    void addLabel(bool copy);
+    void afterTagStatement();
+    void tagLabels(bool tag);
+    void tagGroup(bool tag);
+    void unDelete();
 
     LabelEditState state_;
     bool initialised_ = false;

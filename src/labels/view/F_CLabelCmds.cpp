@@ -93,102 +93,106 @@ bool F_CLabel::NI_CMds(qint16 showMenu)
     }
 }
 
-void F_CLabel::FMR_Cmds(qint16& index)
+void F_CLabel::registerCommands()
 {
-    try {
-        dao::Database* db = Dat_Labs->Database().get();
-        // The other labels a tag statement changed are re-read by the slot's windows through the
-        // change counter; the current one is written with one more version.
-        const auto tagEpilogue = [this] {
-            CountCodeChange();
-            state_.DataChanged = true;
-            WriteRecord();
-        };
-        switch (index) {
-        case 0: WriteRecord(); break;
-        case 1:
-            loadCurrentLabel();
-            CIDShow();
-            PaintEnabled = true;
-            SetLabChanged(*this, false);
-            applyToolbar();
-            redrawPreview();
-            break;
-        case 3: setAllowEditing(!state_.AllowUpdate); break;
-        case 4:
-        case 5:
+    using enum Command;
+    registerRecordCommands();
+    for (const Command command : LabelGotoCommands())
+        RegisterCommand(*this, command, [this, command] {
             Commit();
-            LabelAdd(*this, true, index == 5);
-            if (!state_.Toolbar.EditModeOn && state_.Toolbar.BtnAllowChanges)
-                TriggerCommand(*this, Command::AllowEdit);
-            break;
-        case 8:
-            Commit();
-            gGridSyncPending = true;
-            if (MainServices* main = XMainServices())
-                main->openSlotView(IMyIndex, kKindLabelGrid);
-            break;
-        case 14:
-            LabelsTag(*db, true);
-            tagEpilogue();
-            break;
-        case 15:
-            SSChk_LabStat[StatTagged]->setChecked(!SSChk_LabStat[StatTagged]->isChecked());
-            SSChk_LabStat_Click(StatTagged);
-            break;
-        case 16:
-        case 17: {
-            QStringList captions;
-            for (const TagGroup& group : kTagGroups)
-                captions << QString::fromLatin1(group.caption);
-            const qint16 chosen = PopupMenuGroups(captions);
-            if (chosen < 0 || chosen >= qint16(std::size(kTagGroups)))
-                break;
-            const TagGroup& group = kTagGroups[chosen];
-            LabelsTag(*db, index == 16, QString::fromLatin1(group.field), group.value);
-            tagEpilogue();
-            break;
-        }
-        case 18:
-            LabelsTag(*db, false);
-            tagEpilogue();
-            break;
-        case 22:
-            Commit();
-            if (!SSChk_LabStat[StatDeleted]->isChecked())
-                break;
-            SSChk_LabStat[StatDeleted]->setChecked(false);
-            statusDirty_.set(StatDeleted);
-            SYNC_Bump(kSyncLabelsAdded, IMyIndex, state_.Sync);
-            DeletedStatusShow();
-            WriteRecord();  // with the cable's adjacency rows
-            break;
-        default:  // copy to, delete, sort and find
-            LabelRecordCmds(index, *this);
-            break;
-        }
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "f_clabel FMR_Cmds");
-    }
+            LabelGoto(command, *this);
+        });
+    for (const Command command : {UniqueOptions, IncDecOptions})
+        RegisterCommand(*this, command, [this, command] { GenToolsCmds(command, *this); });
+    for (const Command command : {EditUndo, EditCut, EditCopy, EditPaste, EditClear})
+        RegisterCommand(*this, command, [this, command] { TxTBoxEdCmds(CommandMenuPosition(command), *this); });
+    for (const Command command : {PrintLabels, PrintReport})
+        RegisterCommand(*this, command, [this, command] { LabelFileCmds(command, *this); });
 }
 
-void F_CLabel::FMI_Cmds(qint16& index)
+void F_CLabel::registerRecordCommands()
+{
+    using enum Command;
+    const auto record = [this](Command command, std::function<void()> run) {
+        RegisterCommand(*this, command, LoggedCommand("f_clabel FMR_Cmds", std::move(run)));
+    };
+    RegisterLabelRecordCmds(*this, "f_clabel FMR_Cmds");
+    record(RecordSave, [this] { WriteRecord(); });
+    record(RecordUndo, [this] { undoChanges(); });
+    record(AllowEdit, [this] { setAllowEditing(!state_.AllowUpdate); });
+    record(RecordAddNew, [this] { addLabel(false); });
+    record(RecordAddCopy, [this] { addLabel(true); });
+    record(SearchReplace, [this] {
+        Commit();
+        gGridSyncPending = true;
+        if (MainServices* main = XMainServices())
+            main->openSlotView(IMyIndex, kKindLabelGrid);
+    });
+    record(TagAll, [this] { tagLabels(true); });
+    record(ToggleTag, [this] {
+        SSChk_LabStat[StatTagged]->setChecked(!SSChk_LabStat[StatTagged]->isChecked());
+        SSChk_LabStat_Click(StatTagged);
+    });
+    for (const Command command : {Tag, UnTag})
+        record(command, [this, tag = command == Tag] { tagGroup(tag); });
+    record(UnTagAll, [this] { tagLabels(false); });
+    record(UnDelete, [this] { unDelete(); });
+}
+
+void F_CLabel::undoChanges()
+{
+    loadCurrentLabel();
+    CIDShow();
+    PaintEnabled = true;
+    SetLabChanged(*this, false);
+    applyToolbar();
+    redrawPreview();
+}
+
+void F_CLabel::addLabel(bool copy)
 {
     Commit();
-    LabelGoto(index, *this);
+    LabelAdd(*this, true, copy);
+    if (!state_.Toolbar.EditModeOn && state_.Toolbar.BtnAllowChanges)
+        TriggerCommand(*this, Command::AllowEdit);
 }
 
-void F_CLabel::FMT_Cmds(qint16& index)
+// The other labels a tag statement changed are re-read by the slot's windows through the change
+// counter; the current one is written with one more version.
+void F_CLabel::afterTagStatement()
 {
-    GenToolsCmds(index, *this);
+    CountCodeChange();
+    state_.DataChanged = true;
+    WriteRecord();
 }
 
-void F_CLabel::ME_Cmds(qint16& index)
+void F_CLabel::tagLabels(bool tag)
 {
-    TxTBoxEdCmds(index, *this);
+    LabelsTag(*Dat_Labs->Database(), tag);
+    afterTagStatement();
 }
 
-void F_CLabel::MF_Cmds(qint16& index)
+void F_CLabel::tagGroup(bool tag)
 {
-    LabelFileCmds(index, *this);
+    QStringList captions;
+    for (const TagGroup& group : kTagGroups)
+        captions << QString::fromLatin1(group.caption);
+    const qint16 chosen = PopupMenuGroups(captions);
+    if (chosen < 0 || chosen >= qint16(std::size(kTagGroups)))
+        return;
+    const TagGroup& group = kTagGroups[chosen];
+    LabelsTag(*Dat_Labs->Database(), tag, QString::fromLatin1(group.field), group.value);
+    afterTagStatement();
+}
+
+void F_CLabel::unDelete()
+{
+    Commit();
+    if (!SSChk_LabStat[StatDeleted]->isChecked())
+        return;
+    SSChk_LabStat[StatDeleted]->setChecked(false);
+    statusDirty_.set(StatDeleted);
+    SYNC_Bump(kSyncLabelsAdded, IMyIndex, state_.Sync);
+    DeletedStatusShow();
+    WriteRecord();  // with the cable's adjacency rows
 }

@@ -587,7 +587,7 @@ void F_Wedit::ME_Cmds(qint16& index)
 
 void F_Wedit::FMI_Cmds(qint16& index)
 {
-    LabelGoto(index, *this);
+    LabelGoto(CommandAt("MI", index), *this);
 }
 
 void F_Wedit::FMR_Cmds(qint16& index)

@@ -107,22 +107,22 @@ TEST_F(LabelNavTest, FindCommandsWalkTheMatchesInViewOrderAndStopAtTheEnds)
 {
     findContaining("rack");
     struct Step {
-        qint16 command;
+        Command command;
         qint32 key;
         QString status;
         int beeps;
     };
     const Step steps[] = {
-        {3, 5, "Finding Vosta Labels", 0},           {5, 3, "Finding Vosta Labels", 0},
-        {5, 1, "Finding Vosta Labels", 0},           {5, 1, kNoMatchingLabels, 1},
-        {4, 3, "Finding Vosta Labels", 1},           {3, 5, "Finding Vosta Labels", 1},
-        {4, 5, kNoMatchingLabels, 2},                {6, 1, "Finding Vosta Labels", 2},
+        {Command::FindFirst, 5, "Finding Vosta Labels", 0},    {Command::FindNext, 3, "Finding Vosta Labels", 0},
+        {Command::FindNext, 1, "Finding Vosta Labels", 0},     {Command::FindNext, 1, kNoMatchingLabels, 1},
+        {Command::FindPrevious, 3, "Finding Vosta Labels", 1}, {Command::FindFirst, 5, "Finding Vosta Labels", 1},
+        {Command::FindPrevious, 5, kNoMatchingLabels, 2},      {Command::FindLast, 1, "Finding Vosta Labels", 2},
     };
     for (const Step& step : steps) {
         EXPECT_TRUE(LabelGoto(step.command, view));
-        EXPECT_EQ(current(), step.key) << step.command;
-        EXPECT_EQ(lastStatus(), step.status) << step.command;
-        EXPECT_EQ(responder.beeps, step.beeps) << step.command;
+        EXPECT_EQ(current(), step.key) << CommandDesignOf(step.command).caption;
+        EXPECT_EQ(lastStatus(), step.status) << CommandDesignOf(step.command).caption;
+        EXPECT_EQ(responder.beeps, step.beeps) << CommandDesignOf(step.command).caption;
     }
 }
 
@@ -131,9 +131,9 @@ TEST_F(LabelNavTest, AFindOfATextWithWildcardsFindsExactlyTheLabelHoldingIt)
     open("nav.CLD")->Execute("UPDATE A SET LZZC1 = 'O''Neil [1]*' WHERE G_TZZPC = 4", dao::dbFailOnError);
     open("nav.CLD")->Execute("UPDATE A SET LZZC1 = 'O''Neil 1x' WHERE G_TZZPC = 2", dao::dbFailOnError);
     findContaining("O'Neil [1]*");
-    EXPECT_TRUE(LabelGoto(3, view));
+    EXPECT_TRUE(LabelGoto(Command::FindFirst, view));
     EXPECT_EQ(current(), 4);
-    EXPECT_TRUE(LabelGoto(5, view));
+    EXPECT_TRUE(LabelGoto(Command::FindNext, view));
     EXPECT_EQ(lastStatus(), kNoMatchingLabels);
 }
 
@@ -142,31 +142,31 @@ TEST_F(LabelNavTest, WithoutCriteriaTheFindCommandsStepAndStayAtTheEnds)
     findContaining("");
     gSortFind[kSlot].Find.PresetMode = 0;
     FindSQLBuild(kSlot);
-    EXPECT_TRUE(LabelGoto(6, view));
+    EXPECT_TRUE(LabelGoto(Command::FindLast, view));
     EXPECT_EQ(current(), 1);
     EXPECT_EQ(lastStatus(), "Finding Last Vosta Label");
-    EXPECT_TRUE(LabelGoto(5, view));
+    EXPECT_TRUE(LabelGoto(Command::FindNext, view));
     EXPECT_EQ(current(), 1) << "no move past the last label";
     EXPECT_EQ(responder.beeps, 1);
-    EXPECT_TRUE(LabelGoto(4, view));
+    EXPECT_TRUE(LabelGoto(Command::FindPrevious, view));
     EXPECT_EQ(current(), 4);
-    EXPECT_TRUE(LabelGoto(3, view));
+    EXPECT_TRUE(LabelGoto(Command::FindFirst, view));
     EXPECT_EQ(current(), 2);
     EXPECT_EQ(lastStatus(), "Finding First Vosta Label");
 }
 
 TEST_F(LabelNavTest, TaggedAndUnprintedLabelsAndRejectedCriteria)
 {
-    EXPECT_TRUE(LabelGoto(9, view));
+    EXPECT_TRUE(LabelGoto(Command::GotoFirstTagged, view));
     EXPECT_EQ(current(), 4);
     EXPECT_EQ(lastStatus(), "Finding Tagged Vosta Labels");
-    EXPECT_TRUE(LabelGoto(11, view));
+    EXPECT_TRUE(LabelGoto(Command::GotoNextTagged, view));
     EXPECT_EQ(lastStatus(), kNoMatchingLabels);
-    EXPECT_TRUE(LabelGoto(17, view));
+    EXPECT_TRUE(LabelGoto(Command::GotoLastUnprinted, view));
     EXPECT_EQ(current(), 1);
 
     gSortFind[kSlot].FindWhere = "LZZNOSUCH = 1";
-    EXPECT_FALSE(LabelGoto(3, view));
+    EXPECT_FALSE(LabelGoto(Command::FindFirst, view));
     EXPECT_EQ(gErrRec.Source, "LabelGoto");
     EXPECT_EQ(current(), 1);
 }
@@ -174,9 +174,9 @@ TEST_F(LabelNavTest, TaggedAndUnprintedLabelsAndRejectedCriteria)
 TEST_F(LabelNavTest, AJumpFromAColumnWithoutValuesDoesNothing)
 {
     view.column = 0;
-    EXPECT_TRUE(LabelGoto(0, view));
+    EXPECT_TRUE(LabelGoto(Command::JumpTo, view));
     view.column = 33;
-    EXPECT_TRUE(LabelGoto(0, view));
+    EXPECT_TRUE(LabelGoto(Command::JumpTo, view));
     EXPECT_TRUE(status.texts.isEmpty());
     EXPECT_EQ(current(), 2);
 }
@@ -235,7 +235,7 @@ void AnswerSortDialog(bool cancel)
 
 TEST_F(LabelNavTest, SortingListsTheLabelsInTheNewOrderOnTheSameLabel)
 {
-    LabelGoto(6, view);  // key 1, last by number descending
+    LabelGoto(Command::FindLast, view);  // key 1, last by number descending
     gSortFind[kSlot].Sort.PresetKind = 3;
     gSortFind[kSlot].Sort.PresetDir = 0;
     SortSQLBuild(kSlot);

@@ -170,7 +170,7 @@ TEST_F(SingleLabelTest, MatchingTheSingleViewToItselfBeepsAndStays)
 {
     F_CLabel* window = openWindow();
     ScriptedResponder responder;
-    EXPECT_FALSE(MatchView(19, *window));
+    EXPECT_FALSE(MatchView(Command::MatchSingleLabel, *window));
     EXPECT_EQ(responder.beeps, 1);
     EXPECT_EQ(window->CurrentKey(), 1);
 }
@@ -178,14 +178,14 @@ TEST_F(SingleLabelTest, MatchingTheSingleViewToItselfBeepsAndStays)
 TEST_F(SingleLabelTest, MatchingSavesPendingEditsAndLandsOnTheGridsLabel)
 {
     F_CLabel* window = openWindow();
-    EXPECT_FALSE(MatchView(20, *window)) << "no grid open";
+    EXPECT_FALSE(MatchView(Command::MatchLabelGrid, *window)) << "no grid open";
     EXPECT_EQ(prompt(), "Matching to Multiple Vosta Label View");
 
     auto* grid = new GridStandIn(file, 3);
     gSlotForms[kSlot].LabelGrid = grid;
     allowEditing(*window);
     QTest::keyClicks(box(*window, 15), "kept");
-    EXPECT_TRUE(MatchView(20, *window));
+    EXPECT_TRUE(MatchView(Command::MatchLabelGrid, *window));
     EXPECT_EQ(value("LZZC3", 1).toString(), "kept");
     EXPECT_EQ(window->CurrentKey(), 3);
     delete grid;
