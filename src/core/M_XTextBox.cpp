@@ -4,16 +4,18 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "core/ChildCommands.h"
+#include "core/ChildWindow.h"
 #include "platform/ui/TypedPaste.h"
 
-void TxTBoxEdCmds(qint16 command, QWidget& window)
+void TxTBoxEdCmds(Command command, QWidget& window)
 {
     QWidget* focused = window.focusWidget();
     auto* line = qobject_cast<QLineEdit*>(focused);
     auto* text = qobject_cast<QPlainTextEdit*>(focused);
     if ((!line && !text) || focused->isHidden())
         return;
-    if (command == 3) {
+    if (command == Command::EditCopy) {
         line ? line->copy() : text->copy();
         return;
     }
@@ -21,10 +23,10 @@ void TxTBoxEdCmds(qint16 command, QWidget& window)
     if (locked || !focused->isEnabled())
         return;
     switch (command) {
-    case 0: line ? line->undo() : text->undo(); break;
-    case 2: line ? line->cut() : text->cut(); break;
-    case 4: PasteAsTyped(*focused); break;
-    case 5:
+    case Command::EditUndo: line ? line->undo() : text->undo(); break;
+    case Command::EditCut: line ? line->cut() : text->cut(); break;
+    case Command::EditPaste: PasteAsTyped(*focused); break;
+    case Command::EditClear:
         // Clear selects the whole text first, so it empties the box.
         if (line) {
             line->selectAll();
@@ -36,6 +38,17 @@ void TxTBoxEdCmds(qint16 command, QWidget& window)
         break;
     default: break;
     }
+}
+
+void RegisterTextBoxEditCommands(ChildWindow& window, const std::function<void()>& after)
+{
+    for (const Command command :
+         {Command::EditUndo, Command::EditCut, Command::EditCopy, Command::EditPaste, Command::EditClear})
+        RegisterCommand(window, command, [&window, command, after] {
+            TxTBoxEdCmds(command, window);
+            if (after)
+                after();
+        });
 }
 
 void XTextBoxLimit(QPlainTextEdit& box, int maxLength)

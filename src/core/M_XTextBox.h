@@ -1,14 +1,21 @@
 #pragma once
 #include <QtGlobal>
+#include <functional>
 
+#include "core/Commands.h"
+
+class ChildWindow;
 class QPlainTextEdit;
 class QWidget;
 
 // Text box helpers shared by every window that edits text in boxes.
 
-// Edit 0 undo, 2 cut, 3 copy, 4 paste and 5 clear on the window's focused text box; a locked or
-// disabled box is only copied from.
-void TxTBoxEdCmds(qint16 command, QWidget& window);
+// The Edit menu's undo, cut, copy, paste or clear on the window's focused text box; a locked or
+// disabled box is only copied from.  Any other command does nothing.
+void TxTBoxEdCmds(Command command, QWidget& window);
+// Registers the Edit menu's commands of `window` as TxTBoxEdCmds on its focused box, each followed
+// by `after` when given.
+void RegisterTextBoxEditCommands(ChildWindow& window, const std::function<void()>& after = {});
 
 // Holds a multi-line box to at most `maxLength` characters: what typing or pasting would add
 // beyond that is refused, so the text before the caret stays as it was.

@@ -10,15 +10,15 @@ namespace dao {
 class Database;
 }
 
-// The Equipment window's checks over every item of equipment (the find and check popup of
-// FMI_Cmds 2) and its global changes (FMR_Cmds 8), each going through the window's list in its
-// order with the cancel box up and the item's name in the status line.
+// The Equipment window's checks over every item of equipment (the find and check popup of its
+// Find command) and its global changes (its Search & Replace command), each going through the
+// window's list in its order with the cancel box up and the item's name in the status line.
 
-// FMI_Cmds 2: finds the first, previous, next or last item without connections, or highlights
-// and counts every item without connections or with inconsistent input/output numbers.
+// The Find command: finds the first, previous, next or last item without connections, or
+// highlights and counts every item without connections or with inconsistent input/output numbers.
 void EQCmd_FindCheck(f_Equipment& window);
-// FMR_Cmds 8: sets the I/O connect mode of every item, resets the defined numbers or their
-// abbreviations, or takes the defined numbers from the connected cables.
+// The Search & Replace command: sets the I/O connect mode of every item, resets the defined
+// numbers or their abbreviations, or takes the defined numbers from the connected cables.
 void EQCmd_GlobalChanges(f_Equipment& window);
 
 // The connections of every item of equipment that a cable end points at, from one pass over the

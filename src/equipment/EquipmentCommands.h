@@ -12,14 +12,14 @@ class Database;
 
 // The Equipment window's record commands: switching edit mode, adding a new or a copied item of
 // equipment, and deleting equipment together with every cable end and adjacency row that points
-// at it.  The window's FMR_Cmds calls them with its menu item index.
+// at it.  The window registers them as its Allow Editing, Add New, Add Copy and Delete commands.
 
-// Command 3: the grid's edit permission inverted, its colours and the menu state with it.
+// Allow Editing: the grid's edit permission inverted, its colours and the menu state with it.
 void EQCmd_EditMode(f_Equipment& window);
-// Commands 4 (new) and 5 (copy of the current item): asks for the name, adds the item and stands
+// Add New and Add Copy (a copy of the current item): asks for the name, adds the item and stands
 // the grid on it.  The grid is left in edit mode whatever the user answers.
 void EQCmd_Add(f_Equipment& window, bool copy);
-// Command 7: deletes the current or the highlighted items, each connected one after its own
+// Delete: deletes the current or the highlighted items, each connected one after its own
 // question, all that the user agreed to in one transaction.
 void EQCmd_Delete(f_Equipment& window);
 

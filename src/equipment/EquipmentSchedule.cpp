@@ -136,13 +136,9 @@ GridList EQ_ScheduleList(DBGrid& grid, qint32 rows, const QString& pageHeader, c
     return list;
 }
 
-void EQCmd_PrintExport(f_Equipment& window, qint16 command)
+void EQCmd_PrintExport(f_Equipment& window)
 {
     try {
-        if (command != 8) {
-            window.SetMenuBar();
-            return;
-        }
         if (window.CurEqPC < 1)
             return;
         fm_EqProp answer(&window);

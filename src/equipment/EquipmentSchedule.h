@@ -7,12 +7,11 @@ class DBGrid;
 class f_Equipment;
 
 // The equipment schedule: the list as the Equipment window's grid shows it, printed with a
-// preview or exported as an HTML or comma-separated file (File command 8 of MF_Cmds), as the
+// preview or exported as an HTML or comma-separated file (the window's print command), as the
 // list properties dialog in print mode chooses.
 
-// MF_Cmds: command 8 asks the properties dialog and prints or exports; any other only applies the
-// window's menu state.
-void EQCmd_PrintExport(f_Equipment& window, qint16 command);
+// The print command: asks the properties dialog and prints or exports.
+void EQCmd_PrintExport(f_Equipment& window);
 
 // Which rows of the grid a schedule holds: the dialog's ORecSel.
 enum EquipScheduleRows { kEQRowsAll = 0, kEQRowsHighlighted = 1, kEQRowsCurrent = 2 };

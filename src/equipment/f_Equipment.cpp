@@ -126,6 +126,7 @@ f_Equipment::f_Equipment()
     setObjectName("f_Equipment");
     setWindowTitle("Equipment");
     buildWindow();
+    registerCommands();
 }
 
 f_Equipment::~f_Equipment() = default;

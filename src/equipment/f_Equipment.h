@@ -25,8 +25,7 @@ struct DBGridStyle;
 // keeps in step with the slot's other windows through the equipment change counter.
 //
 // The record commands (edit mode, add, copy, delete, checks, global changes, print and export)
-// are FMR_Cmds, FMI_Cmds and MF_Cmds, defined with the commands in f_EquipmentCmds.cpp; command
-// 20 of FMR_Cmds is SortAndReload.
+// are registered by registerCommands in f_EquipmentCmds.cpp; the Sort command is SortAndReload.
 class f_Equipment : public SlotWindow {
     Q_OBJECT
 public:
@@ -41,9 +40,6 @@ public:
     // The main window's command protocol.
     void SetMenuBar() override;
     bool NI_CMds(qint16 showMenu) override;
-    void MF_Cmds(qint16& index) override;
-    void FMR_Cmds(qint16& index) override;
-    void FMI_Cmds(qint16& index) override;
 
     // Sort and reload: asks for a sort column when the window is set up and SortMenuOn, then
     // re-opens the records in that order, re-applies the column layout and stands on the slot's
@@ -100,6 +96,7 @@ protected:
 
 private:
     void buildWindow();
+    void registerCommands();
     QFrame* buildPanel();
     void connectGrid();
     void firstActivation();

@@ -1,41 +1,22 @@
+#include "core/ChildCommands.h"
 #include "equipment/EquipmentChecks.h"
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentSchedule.h"
 #include "equipment/f_Equipment.h"
 
-// The window's part of the main window's command protocol: the Record menu's commands, the
-// find and check popup and the print and export of the equipment schedule.
+// The commands the window carries out for the main window: the Record menu's, the find and check
+// popup and the print and export of the equipment schedule.
 
-void f_Equipment::FMR_Cmds(qint16& index)
+void f_Equipment::registerCommands()
 {
-    switch (index) {
-    case 3:
-        EQCmd_EditMode(*this);
-        break;
-    case 4:
-        EQCmd_Add(*this, false);
-        break;
-    case 5:
-        EQCmd_Add(*this, true);
-        break;
-    case 7:
-        EQCmd_Delete(*this);
-        break;
-    case 8:
-        EQCmd_GlobalChanges(*this);
-        break;
-    case 20:
-        SortAndReload();
-        break;
-    default:
-        break;
-    }
+    RegisterCommand(*this, Command::AllowEdit, [this] { EQCmd_EditMode(*this); });
+    RegisterCommand(*this, Command::RecordAddNew, [this] { EQCmd_Add(*this, false); });
+    RegisterCommand(*this, Command::RecordAddCopy, [this] { EQCmd_Add(*this, true); });
+    RegisterCommand(*this, Command::RecordDelete, [this] { EQCmd_Delete(*this); });
+    RegisterCommand(*this, Command::SearchReplace, [this] { EQCmd_GlobalChanges(*this); });
+    RegisterCommand(*this, Command::Sort, [this] { SortAndReload(); });
+    RegisterCommand(*this, Command::Find, [this] { EQCmd_FindCheck(*this); });
+    RegisterCommand(*this, Command::PrintLabels, [this] { EQCmd_PrintExport(*this); });
+    // The report item has no schedule of its own: it only puts the window's menus back.
+    RegisterCommand(*this, Command::PrintReport, [this] { SetMenuBar(); });
 }
-
-void f_Equipment::FMI_Cmds(qint16& index)
-{
-    if (index == 2)
-        EQCmd_FindCheck(*this);
-}
-
-void f_Equipment::MF_Cmds(qint16& index) { EQCmd_PrintExport(*this, index); }

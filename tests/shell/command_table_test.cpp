@@ -1,9 +1,11 @@
 // Every command of the command table, driven through its action and toolbar button, against the
 // state of the window it goes to: a recording window, the label grid, the single-label window,
-// the schematic, and no child at all.
+// the wiring, equipment and schematic windows, the library editors, and no child at all.
 #include <QApplication>
 #include <functional>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -13,8 +15,13 @@
 #include "core/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
 #include "core/M_SlotForms.h"
+#include "equipment/f_Equipment.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/view/F_CLabel.h"
+#include "librarywin/editor/LibraryEditorFixture.h"
+#include "librarywin/editor/M_CCDBEditor.h"
+#include "librarywin/wiring/F_Wedit.h"
+#include "platform/dao/DaoConstants.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Yields.h"
 #include "schematic/window/SchemWindowFixture.h"
@@ -94,6 +101,36 @@ void expectItemsCarriedOut(F_Main& main, const std::vector<ItemEffect>& effects)
         item->trigger();
         QApplication::processEvents();
         EXPECT_TRUE(effect.done()) << caption;
+    }
+}
+
+// Every item that the window's state offers is carried out by a handler the window registered,
+// none by a window that would do nothing with it.
+void expectOfferedItemsAreTheWindows(const F_Main& main, const ChildWindow& window)
+{
+    for (const CommandDesign& row : CommandTable()) {
+        if (childCommand(row) && !matchesAView(row.command) && main.commandAction(row.command)->isEnabled()) {
+            EXPECT_TRUE(HandlesCommand(window, row.command)) << row.caption;
+        }
+    }
+}
+
+// The window's items follow its state and are its own, and its Allow Editing item switches its
+// edit mode, the item's check and the items with it, and back.
+void expectEditModeFollowsTheItem(const F_Main& main, const ChildWindow& window, const std::function<bool()>& editing)
+{
+    expectItemsFollowTheWindow(main, &window);
+    expectOfferedItemsAreTheWindows(main, window);
+    QAction* allowEdit = main.commandAction(Command::AllowEdit);
+    ASSERT_TRUE(allowEdit->isEnabled());
+    const bool before = editing();
+    for (const bool expected : {!before, before}) {
+        allowEdit->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(editing(), expected);
+        EXPECT_EQ(allowEdit->isChecked(), expected);
+        expectItemsFollowTheWindow(main, &window);
+        expectOfferedItemsAreTheWindows(main, window);
     }
 }
 
@@ -282,12 +319,67 @@ TEST_F(LabelWindowCommands, TheItemsFollowTheSingleLabelWindowsState)
                                  });
 }
 
+// The wiring and equipment windows of the slot, each the active child in turn.
+TEST_F(LabelWindowCommands, TheItemsOfTheWiringAndEquipmentWindowsAreTheirOwn)
+{
+    DBSlotInfo& slot = gDBSlots[kSlot];
+    slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
+    // An item of equipment to stand on: its edit mode is shown only on a current item.
+    db->Execute("INSERT INTO TEQ (TEQNA, TEQEQBC, TEQEQFC) VALUES ('Rack', 0, 0)", {}, dao::dbFailOnError);
+    const struct {
+        qint16 kind;
+        std::function<bool(QWidget*)> editing;
+    } windows[] = {
+        {kKindWiring, [](QWidget* window) { return qobject_cast<F_Wedit*>(window)->EditMode(); }},
+        {kKindEquipment, [](QWidget* window) { return qobject_cast<f_Equipment*>(window)->tdbg_Equip->AllowUpdate(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.kind);
+        DBShowWIn(kSlot, w.kind);
+        QApplication::processEvents();
+        auto* window = qobject_cast<ChildWindow*>(main->mdiArea()->activeSubWindow()->widget());
+        ASSERT_TRUE(window);
+        expectEditModeFollowsTheItem(*main, *window, [&w, window] { return w.editing(window); });
+    }
+}
+
 class SchematicCommands : public SchemWindowTest {};
 
 TEST_F(SchematicCommands, TheItemsFollowTheSchematicsState)
 {
     F_Schematic* window = openWindow();
-    expectItemsFollowTheWindow(*main, window);
+    expectEditModeFollowsTheItem(*main, *window, [window] { return window->view().editMode() != 0; });
+}
+
+// The library editors: their items are their own, and the Edit menu's Clear empties the focused
+// box and offers the entry's save.
+class LibraryEditorCommands : public LibraryEditorTest {};
+
+TEST_F(LibraryEditorCommands, TheItemsOfTheLibraryEditorsAreTheirOwn)
+{
+    addEntry("TCCDAB", "Coax", true);
+    F_CabCon* cables = openCables();
+    ASSERT_TRUE(cables);
+    QLineEdit* name = nameBox(*cables);
+    name->setFocus();
+    expectItemsFollowTheWindow(*main, cables);
+    expectOfferedItemsAreTheWindows(*main, *cables);
+    ASSERT_TRUE(run(Command::EditClear));
+    EXPECT_EQ(name->text(), "");
+    EXPECT_TRUE(enabled(Command::RecordSave));
+    expectOfferedItemsAreTheWindows(*main, *cables);
+
+    PresetEditorShow(5);
+    QApplication::processEvents();
+    auto* presets = qobject_cast<F_PstEdit*>(gPresetForm.data());
+    ASSERT_TRUE(presets);
+    presets->Txt_UsrData->setFocus();
+    QTest::keyClicks(presets->Txt_UsrData, "Quad");
+    expectItemsFollowTheWindow(*main, presets);
+    expectOfferedItemsAreTheWindows(*main, *presets);
+    ASSERT_TRUE(run(Command::EditClear));
+    EXPECT_EQ(presets->Txt_UsrData->toPlainText(), "");
+    EXPECT_TRUE(enabled(Command::RecordSave));
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ void F_CLGrid::editCommand(Command command)
     if (focus != nullptr && (focus == TDbG_MLabs || TDbG_MLabs->isAncestorOf(focus)))
         TDBGTxTBoxEdCmds(command, *TDbG_MLabs);
     else if (auto* box = qobject_cast<QLineEdit*>(focus); box && isAncestorOf(box) && box->property("Tag").toInt() >= 0)
-        TxTBoxEdCmds(CommandMenuPosition(command), *this);
+        TxTBoxEdCmds(command, *this);
 }
 
 void F_CLGrid::addLabel(bool copy)

@@ -105,7 +105,7 @@ void F_CLabel::registerCommands()
     for (const Command command : {UniqueOptions, IncDecOptions})
         RegisterCommand(*this, command, [this, command] { GenToolsCmds(command, *this); });
     for (const Command command : {EditUndo, EditCut, EditCopy, EditPaste, EditClear})
-        RegisterCommand(*this, command, [this, command] { TxTBoxEdCmds(CommandMenuPosition(command), *this); });
+        RegisterCommand(*this, command, [this, command] { TxTBoxEdCmds(command, *this); });
     for (const Command command : {PrintLabels, PrintReport})
         RegisterCommand(*this, command, [this, command] { LabelFileCmds(command, *this); });
 }

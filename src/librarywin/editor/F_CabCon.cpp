@@ -39,9 +39,6 @@ constexpr qint16 kHelpTopic = 26;
 constexpr int kFreeTextLength = 12400;
 constexpr int kNameLength = 30;
 
-enum RecordCommand : qint16 { kCmdSave = 0, kCmdUndo = 1, kCmdAllowEdit = 3, kCmdAdd = 4, kCmdDelete = 7 };
-constexpr qint16 kCmdReport = 9;
-
 constexpr qint16 Flag(bool on) { return on ? -1 : 0; }
 
 struct EntryBox {
@@ -95,6 +92,7 @@ F_CabCon::F_CabCon(bool cableMode) : CableMode(cableMode)
     buildControls();
     states_ = new ChildMenuStates(this, 10);
     states_->refresh = [this] { fillMenuState(); };
+    registerCommands();
     ActivationWatch(*this, [this] { Form_Activate(); });
 }
 
@@ -417,33 +415,28 @@ bool F_CabCon::boxesChanged() const
 
 // ---- commands ----
 
-void F_CabCon::FMR_Cmds(qint16& index)
+void F_CabCon::registerCommands()
 {
-    try {
-        switch (index) {
-        case kCmdSave: saveEntry(); break;
-        case kCmdUndo: undoEntry(); break;
-        case kCmdAllowEdit: CabConStateSet(DataChanged); break;
-        case kCmdAdd: addEntry(); break;
-        case kCmdDelete: deleteEntry(); break;
-        default: break;
-        }
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "F_CabCon - FMR_Cmds");
-    }
-}
-
-void F_CabCon::MF_Cmds(qint16& index)
-{
-    if (index == kCmdReport)
-        CCDB_PrintCabCon(*this);
-}
-
-void F_CabCon::ME_Cmds(qint16& index)
-{
-    TxTBoxEdCmds(index, *this);
-    if (boxesChanged() && !DataChanged)
-        CabConStateSet(true);
+    const auto logged = [](std::function<void()> run) {
+        return [run = std::move(run)] {
+            try {
+                run();
+            } catch (const std::exception& error) {
+                ELogTrapped(error, "F_CabCon - FMR_Cmds");
+            }
+        };
+    };
+    RegisterCommand(*this, Command::RecordSave, logged([this] { saveEntry(); }));
+    RegisterCommand(*this, Command::RecordUndo, logged([this] { undoEntry(); }));
+    RegisterCommand(*this, Command::AllowEdit, logged([this] { CabConStateSet(DataChanged); }));
+    RegisterCommand(*this, Command::RecordAddNew, logged([this] { addEntry(); }));
+    RegisterCommand(*this, Command::RecordDelete, logged([this] { deleteEntry(); }));
+    RegisterCommand(*this, Command::PrintReport, [this] { CCDB_PrintCabCon(*this); });
+    // An edit that changed a box marks the entry changed.
+    RegisterTextBoxEditCommands(*this, [this] {
+        if (boxesChanged() && !DataChanged)
+            CabConStateSet(true);
+    });
 }
 
 // Moving to the current entry stores the boxes' edits and shows the entry again.

@@ -32,11 +32,6 @@ public:
     QSize sizeHint() const override;
 
     void SetMenuBar() override;
-    // 0 Save, 1 Undo Changes, 3 Allow Editing and Changes, 4 Add, 7 Delete.
-    void FMR_Cmds(qint16& index) override;
-    // 9 prints the shown entry.
-    void MF_Cmds(qint16& index) override;
-    void ME_Cmds(qint16& index) override;
 
     // The table the window edits: "TCCDAB" or "TCCDON".
     QString tableName() const;
@@ -91,6 +86,9 @@ private:
     void addEntry();
     void deleteEntry();
     void showSelectedEntry();
+    // Save, Undo Changes, Allow Editing, Add and Delete of the Record menu, the report of the
+    // shown entry and the Edit menu on the focused box.
+    void registerCommands();
 
     ChildMenuStates* states_ = nullptr;
     std::vector<BoundField*> bound_;

@@ -27,7 +27,6 @@ namespace {
 
 constexpr qint16 kHelpTopic = 25;
 constexpr int kPresetLength = 12400;
-enum RecordCommand : qint16 { kCmdSave = 0, kCmdUndo = 1 };
 
 constexpr qint16 Flag(bool on) { return on ? -1 : 0; }
 
@@ -77,6 +76,7 @@ F_PstEdit::F_PstEdit()
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);
     buildControls();
+    registerCommands();
 }
 
 F_PstEdit::~F_PstEdit() = default;
@@ -216,27 +216,29 @@ void F_PstEdit::SetMenuBar()
     states_->applyMenu();
 }
 
-void F_PstEdit::FMR_Cmds(qint16& index)
+void F_PstEdit::registerCommands()
+{
+    RegisterCommand(*this, Command::RecordSave, [this] { recordCommand(true); });
+    RegisterCommand(*this, Command::RecordUndo, [this] { recordCommand(false); });
+    RegisterTextBoxEditCommands(*this);
+}
+
+void F_PstEdit::recordCommand(bool save)
 {
     try {
         const dao::RecordsetPtr rows = Dat_Presets->Recordset();
         if (!XRSHasRecords(rows.get()))
             return;
-        if (index == kCmdSave) {
+        if (save) {
             rows->setBookmark(rows->Bookmark());
             PresetStateRefresh(text_->DataChanged());
-        } else if (index == kCmdUndo) {
+        } else {
             Dat_Presets->UpdateControls();
             PresetStateRefresh(false);
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "F_PstEdit - FMR_Cmds");
     }
-}
-
-void F_PstEdit::ME_Cmds(qint16& index)
-{
-    TxTBoxEdCmds(index, *this);
 }
 
 // Leaving the window stores the list's pending change, as leaving the list does.

@@ -24,9 +24,6 @@ public:
     // Sets up the window on the list IPSTSelect names; the first list for any other value.
     void Form_Load();
     void SetMenuBar() override;
-    // 0 Save, 1 Undo Changes.
-    void FMR_Cmds(qint16& index) override;
-    void ME_Cmds(qint16& index) override;
 
     // The list to show first (3 to 8), read by Form_Load only.
     qint16 IPSTSelect = 0;
@@ -46,6 +43,10 @@ private:
     void Dat_Presets_Validate(int& action, int& save);
     void PresetStateRefresh(bool changed);
     void fillMenuState();
+    // Save and Undo Changes of the Record menu and the Edit menu on the text box.
+    void registerCommands();
+    // Stores the list's edit (save) or shows the list as stored again.
+    void recordCommand(bool save);
 
     ChildMenuStates* states_ = nullptr;
     BoundField* text_ = nullptr;

@@ -63,6 +63,7 @@ F_Wedit::F_Wedit()
     setObjectName("F_Wedit");
     buildWindow();
     connectGrid();
+    registerCommands();
 }
 
 F_Wedit::~F_Wedit()
@@ -537,11 +538,10 @@ void F_Wedit::menuFlagsCompute()
             menu.WirInsertDefaultID = On(tableCmd);
 }
 
-bool F_Wedit::commandEnabled(const char* menuName, qint16 index)
+bool F_Wedit::commandEnabled(Command command)
 {
     menuFlagsCompute();
-    const Command command = CommandAt(menuName, index);
-    return command != Command::Count && MenuStateEnables(state_.Menu, command);
+    return MenuStateEnables(state_.Menu, command);
 }
 
 // True when the window's menus and toolbar are the ones the main window shows.
@@ -574,36 +574,33 @@ bool F_Wedit::NI_CMds(qint16 showMenu)
     }
 }
 
-void F_Wedit::MF_Cmds(qint16& index)
+void F_Wedit::registerCommands()
 {
-    if (index == 9)
-        PrintWiring();
-}
-
-void F_Wedit::ME_Cmds(qint16& index)
-{
-    TxTBoxEdCmds(index, *this);
-}
-
-void F_Wedit::FMI_Cmds(qint16& index)
-{
-    LabelGoto(CommandAt("MI", index), *this);
-}
-
-void F_Wedit::FMR_Cmds(qint16& index)
-{
-    switch (index) {
-    case 0: WriteRecord(); break;
-    case 1:
+    RegisterCommand(*this, Command::PrintReport, [this] { PrintWiring(); });
+    RegisterTextBoxEditCommands(*this);
+    for (const Command command :
+         {Command::JumpTo, Command::Find, Command::FindFirst, Command::FindPrevious, Command::FindNext,
+          Command::FindLast, Command::GotoTagged, Command::GotoFirstTagged, Command::GotoPreviousTagged,
+          Command::GotoNextTagged, Command::GotoLastTagged, Command::GotoFirstUnprinted,
+          Command::GotoPreviousUnprinted, Command::GotoNextUnprinted, Command::GotoLastUnprinted,
+          Command::MatchSingleLabel, Command::MatchLabelGrid, Command::MatchWiring})
+        RegisterCommand(*this, command, [this, command] { gotoCommand(command); });
+    RegisterCommand(*this, Command::RecordSave, [this] { WriteRecord(); });
+    RegisterCommand(*this, Command::RecordUndo, [this] {
         skipSave_ = true;
         WriteRecord();
         skipSave_ = false;
-        break;
-    case 3:
+    });
+    RegisterCommand(*this, Command::AllowEdit, [this] {
         setEditMode(editAllowed_ && !state_.AllowUpdate);
         WiringStateRefresh(state_.DataChanged);
-        break;
-    case 20: SearchSortDriver(*this); break;
-    default: break;
-    }
+    });
+    RegisterCommand(*this, Command::Sort, [this] { SearchSortDriver(*this); });
+    registerGridCommands();
+}
+
+// The Find/Goto menu moves the window as it moves the other label views.
+void F_Wedit::gotoCommand(Command command)
+{
+    LabelGoto(command, *this);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "core/Commands.h"
 #include "labels/base/M_LabelCmds.h"
 
 class DataControl;
@@ -48,12 +49,6 @@ public:
     // The main window's command protocol.
     void SetMenuBar() override;
     bool NI_CMds(qint16 showMenu) override;
-    void MF_Cmds(qint16& index) override;
-    void ME_Cmds(qint16& index) override;
-    void FMI_Cmds(qint16& index) override;
-    void FMR_Cmds(qint16& index) override;
-    void MDE_Cmds(qint16& index) override;
-    void FMC_Cmds(qint16& index) override;
     // The window holds unsaved changes of a current label.
     bool ChangeStatus() const;
 
@@ -126,7 +121,7 @@ private:
     void WiringEditRights(bool deleted);
     void setEditMode(bool on);
     void menuFlagsCompute();
-    bool commandEnabled(const char* menu, qint16 index);
+    bool commandEnabled(Command command);
     void applyToolbar();
     bool isMinimised() const;
 
@@ -149,9 +144,15 @@ private:
     // The most characters the editor lets the user type into a cell (0: no editor there).
     static int cellLengthLimit(int row, int col);
 
-    // The commands (F_WeditCommands.cpp).
-    void cellCommand(qint16 index);
-    void columnCommand(qint16 index);
+    // The commands: print, edit, goto and record here, the grid's in F_WeditCommands.cpp.
+    void registerCommands();
+    void gotoCommand(Command command);
+    void registerGridCommands();
+    // A Rows/Cells or Columns command, run only where the window's state offers its item.
+    void cellCommandGiven(Command command);
+    void columnCommandGiven(Command command);
+    void cellCommand(Command command);
+    void columnCommand(Command command);
     void copyColumn(int from, int to);
     void swapColumns(int first, int second);
     void clearColumn(int col);

@@ -3,6 +3,7 @@
 // the window's save step stores the label once the window is marked changed.
 #include <QLineEdit>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Misc.h"
 #include "core/M_XScreen.h"
@@ -38,33 +39,50 @@ private:
 
 }  // namespace
 
-void F_Wedit::MDE_Cmds(qint16& index)
+void F_Wedit::registerGridCommands()
 {
-    if (!commandEnabled("MDE_", index))
-        return;
-    if (index != 9)
-        floatersHide();
-    cellCommand(index);
+    for (const Command command :
+         {Command::CellInsert, Command::CellClear, Command::CellCopy, Command::CellPaste, Command::CellDelete,
+          Command::CellMoveUp, Command::CellMoveDown, Command::RowInsert, Command::RowClear, Command::RowCopy,
+          Command::RowPaste, Command::RowDelete, Command::RowMoveUp, Command::RowMoveDown})
+        RegisterCommand(*this, command, [this, command] { cellCommandGiven(command); });
+    for (const Command command :
+         {Command::CopyAllWiring, Command::PasteAllWiring, Command::ColumnClear, Command::ColumnAutoSize,
+          Command::ColumnsAutoSize, Command::ColumnsReset, Command::ColumnsFont, Command::InsertCableData,
+          Command::InsertAConnectorData, Command::InsertBConnectorData, Command::CopyAConnectorToB,
+          Command::CopyBConnectorToA, Command::SwapConnectors, Command::CopyAJumperingToB,
+          Command::CopyBJumperingToA, Command::SwapJumpering, Command::InsertDefaultWiringId})
+        RegisterCommand(*this, command, [this, command] { columnCommandGiven(command); });
 }
 
-void F_Wedit::FMC_Cmds(qint16& index)
+void F_Wedit::cellCommandGiven(Command command)
 {
-    if (!commandEnabled("MC", index))
+    if (!commandEnabled(command))
+        return;
+    if (command != Command::RowCopy)
+        floatersHide();
+    cellCommand(command);
+}
+
+void F_Wedit::columnCommandGiven(Command command)
+{
+    if (!commandEnabled(command))
         return;
     // The editor's text goes into its cell first, so that the command's result is not written
     // over when the editor closes.
-    if (index != 0)
+    if (command != Command::CopyAllWiring)
         floatersHide();
-    columnCommand(index);
+    columnCommand(command);
 }
 
-void F_Wedit::cellCommand(qint16 index)
+void F_Wedit::cellCommand(Command command)
 {
     FlexGrid& grid = *vsFArr_Wiring;
     const int row = grid.Row(), col = grid.Col();
     const int last = grid.Rows() - 1;
-    switch (index) {
-    case 0: {  // insert a cell: the column moves down one row, its last cell lost at 200 rows
+    switch (command) {
+    case Command::CellInsert: {
+        // The column moves down one row, its last cell lost at 200 rows.
         RedrawOff redraw(grid);
         if (grid.Rows() < kWiringMaxGridRows)
             grid.setRows(grid.Rows() + 1);
@@ -73,44 +91,48 @@ void F_Wedit::cellCommand(qint16 index)
         grid.setTextMatrix(row, col, QString());
         break;
     }
-    case 1: grid.setTextMatrix(row, col, QString()); break;
-    case 2: cellClip_ = cell(row, col); return;
-    case 3: setCell(row, col, cellClip_.left(cellLengthLimit(row, col))); break;  // as long as typing allows
-    case 4: {  // delete a cell: the column below moves up one row
+    case Command::CellClear: grid.setTextMatrix(row, col, QString()); break;
+    case Command::CellCopy: cellClip_ = cell(row, col); return;
+    case Command::CellPaste:
+        // As much of the copied cell as typing into this cell allows.
+        setCell(row, col, cellClip_.left(cellLengthLimit(row, col)));
+        break;
+    case Command::CellDelete: {
+        // The column below moves up one row.
         RedrawOff redraw(grid);
         for (int r = row; r < last; ++r)
             grid.setTextMatrix(r, col, cell(r + 1, col));
         grid.setTextMatrix(last, col, QString());
         break;
     }
-    case 5:
-    case 6: {
-        const bool up = index == 5;
+    case Command::CellMoveUp:
+    case Command::CellMoveDown: {
+        const bool up = command == Command::CellMoveUp;
         VSGridCellMove(grid, up);
         grid.Select(up ? row - 1 : row + 1, col);
         break;
     }
-    case 7:
+    case Command::RowInsert:
         if (grid.Rows() >= kWiringMaxGridRows)
             return;
         VSGridRowInsert(grid);
         grid.Select(row, col);
         break;
-    case 8: {
+    case Command::RowClear: {
         RedrawOff redraw(grid);
         for (int c = 0; c < kWiringCols; ++c)
             grid.setTextMatrix(row, c, QString());
         break;
     }
-    case 9: VSGridRowClipGet(grid, row, cellClip_); return;
-    case 10: VSGridRowClipSet(grid, row, cellClip_); break;
-    case 11:
+    case Command::RowCopy: VSGridRowClipGet(grid, row, cellClip_); return;
+    case Command::RowPaste: VSGridRowClipSet(grid, row, cellClip_); break;
+    case Command::RowDelete:
         VSGridRowDelete(grid);
         grid.Select(std::min(row, grid.Rows() - 1), col);
         break;
-    case 12:
-    case 13: {
-        const bool up = index == 12;
+    case Command::RowMoveUp:
+    case Command::RowMoveDown: {
+        const bool up = command == Command::RowMoveUp;
         VSGridRowMove(grid, up);
         grid.Select(up ? row - 1 : row + 1, col);
         break;
@@ -120,48 +142,48 @@ void F_Wedit::cellCommand(qint16 index)
     WiringStateRefresh(true);
 }
 
-void F_Wedit::columnCommand(qint16 index)
+void F_Wedit::columnCommand(Command command)
 {
     FlexGrid& grid = *vsFArr_Wiring;
-    switch (index) {
-    case 0: WiringCopyPaste(false); return;
-    case 1: WiringCopyPaste(true); break;
-    case 2: {
+    switch (command) {
+    case Command::CopyAllWiring: WiringCopyPaste(false); return;
+    case Command::PasteAllWiring: WiringCopyPaste(true); break;
+    case Command::ColumnClear: {
         RedrawOff redraw(grid);
         clearColumn(grid.Col());
         break;
     }
-    case 5: VSGridWidthColumn(grid, 1, grid.Col()); return;
-    case 6: VSGridWidthColsAll(grid, 1); return;
-    case 7: VSGridWidthReset(grid); return;
-    case 8:
+    case Command::ColumnAutoSize: VSGridWidthColumn(grid, 1, grid.Col()); return;
+    case Command::ColumnsAutoSize: VSGridWidthColsAll(grid, 1); return;
+    case Command::ColumnsReset: VSGridWidthReset(grid); return;
+    case Command::ColumnsFont:
         if (VSGridFont(grid)) {
             XCopyFont(&grid, Txt_UsrData);
             VSGridRowHeightSet(grid);
         }
         return;
-    case 11: LoadListBox(kCable); return;
-    case 12: LoadListBox(kEndAConn); return;
-    case 13: LoadListBox(kEndBConn); return;
-    case 14:
+    case Command::InsertCableData: LoadListBox(kCable); return;
+    case Command::InsertAConnectorData: LoadListBox(kEndAConn); return;
+    case Command::InsertBConnectorData: LoadListBox(kEndBConn); return;
+    case Command::CopyAConnectorToB:
         setCell(1, kEndBConn, cell(1, kEndAConn));
         copyColumn(kEndAConn, kEndBConn);
         break;
-    case 15:
+    case Command::CopyBConnectorToA:
         setCell(1, kEndAConn, cell(1, kEndBConn));
         copyColumn(kEndBConn, kEndAConn);
         break;
-    case 16: {
+    case Command::SwapConnectors: {
         const QString endA = cell(1, kEndAConn);
         setCell(1, kEndAConn, cell(1, kEndBConn));
         setCell(1, kEndBConn, endA);
         swapColumns(kEndAConn, kEndBConn);
         break;
     }
-    case 17: copyColumn(kEndAJumper, kEndBJumper); break;
-    case 18: copyColumn(kEndBJumper, kEndAJumper); break;
-    case 19: swapColumns(kEndAJumper, kEndBJumper); break;
-    case 20: WiringDefaultIDs(); break;
+    case Command::CopyAJumperingToB: copyColumn(kEndAJumper, kEndBJumper); break;
+    case Command::CopyBJumperingToA: copyColumn(kEndBJumper, kEndAJumper); break;
+    case Command::SwapJumpering: swapColumns(kEndAJumper, kEndBJumper); break;
+    case Command::InsertDefaultWiringId: WiringDefaultIDs(); break;
     default: return;
     }
     WiringStateRefresh(true);

@@ -113,6 +113,7 @@ F_Schematic::F_Schematic()
     setObjectName("F_Schematic");
     setWindowTitle("Zepora");
     buildWindow();
+    registerCommands();
     // The menus and the toolbar show whether connections may be edited.
     connect(&view_, &SchematicView::editModeChanged, this, [this] { SetMenuBar(); });
 }

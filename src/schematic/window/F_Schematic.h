@@ -83,8 +83,7 @@ public:
     void VSFG_Info_CellButtonClick();
 
     // ---- Commands of the toolbar, menus, keys, options button, floater, printing and the
-    // fault-find hooks: declared here, defined in the command files of the folder.  Until a
-    // member's own file is in, Placeholders.cpp holds a stand-in for it.
+    // fault-find hooks: declared here, defined in the command files of the folder.
     void tbar_main_ButtonClick(const QString& key);
     void tbar_main_ButtonDropDown(const QString& key);
     void Cmd_Opt_Click();
@@ -98,9 +97,6 @@ public:
     void Xlst_finder_Click();
     void SetMenuBar() override;
     bool NI_CMds(qint16 showMenu) override;
-    void MF_Cmds(qint16& index) override;
-    void FMR_Cmds(qint16& index) override;
-    void FMI_Cmds(qint16& index) override;
     // A key the window previews: true when it ran an enabled toolbar command and is consumed.
     bool Form_KeyDown(int key);
     // ---- end of the command members
@@ -146,6 +142,12 @@ private:
 
     void buildWindow();
     QToolBar* buildToolbar();
+    // The main window's commands the window carries out (F_SchematicCommands.cpp): Find shows the
+    // floater's finder list, Print the drawing's print dialog, Allow Editing switches edit mode.
+    void registerCommands();
+    void findCommand();
+    void printCommand();
+    void editModeCommand();
     void buildPathPanels();
     void firstActivation();
     void activationHook();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include "core/ChildCommands.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_PopupMenus.h"
@@ -74,10 +75,15 @@ bool F_Schematic::NI_CMds(qint16 showMenu)
     }
 }
 
-void F_Schematic::FMI_Cmds(qint16& index)
+void F_Schematic::registerCommands()
 {
-    if (index != 2)
-        return;
+    RegisterCommand(*this, Command::Find, [this] { findCommand(); });
+    RegisterCommand(*this, Command::PrintLabels, [this] { printCommand(); });
+    RegisterCommand(*this, Command::AllowEdit, [this] { editModeCommand(); });
+}
+
+void F_Schematic::findCommand()
+{
     auto* finder = qobject_cast<ff_ecprops*>(My_PropsViewer.data());
     const qint16 chosen = PopupMenuGroups({"Find &Equipment", "Find &Cable"});
     if (chosen != 0 && chosen != 1)
@@ -104,10 +110,8 @@ void F_Schematic::FMI_Cmds(qint16& index)
     InfoFloaterShow(equipment ? 0 : 1, 0, QString());
 }
 
-void F_Schematic::MF_Cmds(qint16& index)
+void F_Schematic::printCommand()
 {
-    if (index != 8)
-        return;
     try {
         fm_schprt dialog(this);
         dialog.IRefForm = this;
@@ -119,10 +123,10 @@ void F_Schematic::MF_Cmds(qint16& index)
     }
 }
 
-void F_Schematic::FMR_Cmds(qint16& index)
+void F_Schematic::editModeCommand()
 {
     // Editing the connections takes the schematic edit right of the database.
-    if (index != 3 || !gDBSlots[IMyIndex].PUZZSE)
+    if (!gDBSlots[IMyIndex].PUZZSE)
         return;
     view_.setEditMode(view_.editMode() ? 0 : -1);
 }

@@ -68,17 +68,17 @@ protected:
     F_CabCon* openCables() { return openFromPopup<F_CabCon>(Command::CableLibrary); }
     F_CabCon* openConnectors() { return openFromPopup<F_CabCon>(Command::ConnectorLibrary); }
 
-    // Runs a menu item on the active child window; false when the item is disabled.
-    bool run(const QString& menu, int index)
+    // Runs a command's menu item on the active child window; false when the item is disabled.
+    bool run(Command command)
     {
-        QAction* item = main->menuItem(menu, index);
+        QAction* item = main->commandAction(command);
         if (!item->isEnabled())
             return false;
         item->trigger();
         QApplication::processEvents();
         return true;
     }
-    bool enabled(const QString& menu, int index) const { return main->menuItem(menu, index)->isEnabled(); }
+    bool enabled(Command command) const { return main->commandAction(command)->isEnabled(); }
     bool toolbarShown(int button) const { return !main->toolbarButton(button)->isHidden(); }
 
     static QLineEdit* nameBox(F_CabCon& window) { return qobject_cast<QLineEdit*>(window.Txt_FixedD[0]); }

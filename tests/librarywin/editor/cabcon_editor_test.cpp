@@ -5,8 +5,6 @@
 
 namespace {
 
-// The Record menu's items as the editor uses them.
-constexpr int kSave = 0, kUndo = 1, kAllowEdit = 3, kAdd = 4, kDelete = 7;
 // The toolbar's Save, Allow Changes and Add buttons.
 constexpr int kSaveButton = 2, kAllowButton = 3, kAddButton = 4;
 
@@ -25,22 +23,22 @@ TEST_F(CabConEditorTest, NewLibraryOpensEmptyAndAddBlankMakesEditableEntriesWith
     EXPECT_TRUE(window->Txt_UsrData[1]->isHidden());
     EXPECT_EQ(window->C1Tab_CabCon->tabText(0), "Cable Selection && General Data");
     EXPECT_EQ(window->C1Tab_CabCon->tabText(2), "Conductors/Pairs Data");
-    EXPECT_FALSE(enabled("MR", kDelete));
+    EXPECT_FALSE(enabled(Command::RecordDelete));
     EXPECT_FALSE(main->commandAction(Command::PrintReport)->isEnabled());
 
     AnswerPopup(0, [](QMenu* menu) { EXPECT_EQ(PopupShownItems(menu), QStringList{"Add Blank Cable"}); });
-    ASSERT_TRUE(run("MR", kAdd));
+    ASSERT_TRUE(run(Command::RecordAddNew));
     AnswerPopup(0, [](QMenu* menu) {
         EXPECT_EQ(PopupShownItems(menu), QStringList({"Add Blank Cable", "Add Copy of Cable: NEW BLANK ENTRY"}));
     });
-    ASSERT_TRUE(run("MR", kAdd));
+    ASSERT_TRUE(run(Command::RecordAddNew));
     EXPECT_EQ(listed(*window->lst_CabCon), QStringList({"NEW BLANK ENTRY", "NEW BLANK ENTRY"}));
     EXPECT_EQ(stored("SELECT count(*) FROM TCCDAB WHERE CCDUD = -1 AND CCDD = 'NEW BLANK ENTRY'").toInt(), 2);
     EXPECT_FALSE(nameBox(*window)->isReadOnly());
     EXPECT_FALSE(nameBox(*window)->isHidden());
     EXPECT_EQ(window->windowTitle(), "Cable Library: NEW BLANK ENTRY");
-    EXPECT_TRUE(enabled("MR", kDelete));
-    EXPECT_TRUE(main->menuItem("MR", kAllowEdit)->isChecked());
+    EXPECT_TRUE(enabled(Command::RecordDelete));
+    EXPECT_TRUE(main->commandAction(Command::AllowEdit)->isChecked());
 }
 
 TEST_F(CabConEditorTest, AddCopyNamesTheCopyByTheLast30CharactersOfNameAndC)
@@ -63,7 +61,7 @@ TEST_F(CabConEditorTest, AddCopyNamesTheCopyByTheLast30CharactersOfNameAndC)
         AnswerPopup(1, [&](QMenu* menu) {
             EXPECT_EQ(PopupShownItems(menu), QStringList({"Add Blank Connector", "Add Copy of Connector: " + c.name}));
         });
-        ASSERT_TRUE(run("MR", kAdd));
+        ASSERT_TRUE(run(Command::RecordAddNew));
         EXPECT_EQ(nameBox(*window)->text(), c.copy);
         EXPECT_EQ(window->lst_CabCon->currentItem()->text(), c.copy);
         EXPECT_EQ(stored("SELECT count(*) FROM TCCDON WHERE CCDUD = -1 AND CCDM = 'Maker' AND CCDCU = 'Pin 1\r\nPin 2' "
@@ -82,7 +80,7 @@ TEST_F(CabConEditorTest, SuppliedEntryIsLockedAndOffersNeitherDeleteNorSave)
     F_CabCon* window = openCables();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(nameBox(*window)->text(), "A user cable");
-    EXPECT_TRUE(enabled("MR", kDelete));
+    EXPECT_TRUE(enabled(Command::RecordDelete));
     EXPECT_TRUE(toolbarShown(kAllowButton));
 
     clickRow(*window->lst_CabCon, 1);
@@ -90,9 +88,9 @@ TEST_F(CabConEditorTest, SuppliedEntryIsLockedAndOffersNeitherDeleteNorSave)
     for (QWidget* box : window->Txt_FixedD)
         EXPECT_TRUE(box->property("readOnly").toBool()) << box->objectName().toStdString();
     EXPECT_TRUE(window->Txt_UsrData[0]->isReadOnly());
-    EXPECT_FALSE(enabled("MR", kDelete));
-    EXPECT_FALSE(enabled("MR", kSave));
-    EXPECT_FALSE(enabled("MR", kUndo));
+    EXPECT_FALSE(enabled(Command::RecordDelete));
+    EXPECT_FALSE(enabled(Command::RecordSave));
+    EXPECT_FALSE(enabled(Command::RecordUndo));
     EXPECT_FALSE(toolbarShown(kAllowButton));
     // Typing into a locked box changes nothing and offers nothing.
     nameBox(*window)->setFocus();
@@ -114,10 +112,10 @@ TEST_F(CabConEditorTest, TypedChangesAreSavedOrUndoneAndFilteredCharactersDroppe
     EXPECT_TRUE(window->DataChanged);
     EXPECT_TRUE(toolbarShown(kSaveButton));
     EXPECT_FALSE(toolbarShown(kAddButton));
-    EXPECT_FALSE(enabled("MR", kAdd));
+    EXPECT_FALSE(enabled(Command::RecordAddNew));
     EXPECT_FALSE(main->commandAction(Command::PrintReport)->isEnabled());
 
-    ASSERT_TRUE(run("MR", kUndo));
+    ASSERT_TRUE(run(Command::RecordUndo));
     EXPECT_EQ(name->text(), "Coax");
     EXPECT_FALSE(window->DataChanged);
     EXPECT_FALSE(toolbarShown(kSaveButton));
@@ -126,14 +124,14 @@ TEST_F(CabConEditorTest, TypedChangesAreSavedOrUndoneAndFilteredCharactersDroppe
     QTest::keyClick(name, Qt::Key_Return);  // a finished name renames the list entry
     EXPECT_EQ(window->lst_CabCon->item(0)->text(), "Coax 75");
     EXPECT_EQ(window->windowTitle(), "Cable Library: Coax 75");
-    ASSERT_TRUE(run("MR", kSave));
+    ASSERT_TRUE(run(Command::RecordSave));
     EXPECT_EQ(stored("SELECT CCDD FROM TCCDAB").toString(), "Coax 75");
     EXPECT_FALSE(window->DataChanged);
-    EXPECT_TRUE(enabled("MR", kAdd));
+    EXPECT_TRUE(enabled(Command::RecordAddNew));
 
     // Saved while the box still has the focus, the new name is listed too.
     QTest::keyClicks(name, " Ohm");
-    ASSERT_TRUE(run("MR", kSave));
+    ASSERT_TRUE(run(Command::RecordSave));
     EXPECT_EQ(stored("SELECT CCDD FROM TCCDAB").toString(), "Coax 75 Ohm");
     EXPECT_EQ(window->lst_CabCon->item(0)->text(), "Coax 75 Ohm");
 }
@@ -144,7 +142,7 @@ TEST_F(CabConEditorTest, PresetLineGoesInAtTheCaretWithALineBreakAndOffersSave)
     F_CabCon* window = openCables();
     ASSERT_NE(window, nullptr);
     window->C1Tab_CabCon->setCurrentIndex(1);
-    EXPECT_FALSE(enabled("MR", kAdd));  // not on the text pages
+    EXPECT_FALSE(enabled(Command::RecordAddNew));  // not on the text pages
     QComboBox* presets = window->Cmb_Presets[0];
     EXPECT_FALSE(presets->isEnabled());
     QPlainTextEdit* text = window->Txt_UsrData[0];
@@ -158,7 +156,7 @@ TEST_F(CabConEditorTest, PresetLineGoesInAtTheCaretWithALineBreakAndOffersSave)
     EXPECT_EQ(text->toPlainText(), "Impedance:\nLoss");
     EXPECT_FALSE(presets->isEnabled());
     EXPECT_TRUE(toolbarShown(kSaveButton));
-    ASSERT_TRUE(run("MR", kSave));
+    ASSERT_TRUE(run(Command::RecordSave));
     EXPECT_EQ(stored("SELECT CCDT FROM TCCDAB").toString(), "Impedance:\r\nLoss");
 }
 
@@ -185,16 +183,16 @@ TEST_F(CabConEditorTest, DeleteAsksWithTheNameOnItsOwnLineAndNoKeepsTheEntry)
     ASSERT_NE(window, nullptr);
     ScriptedResponder prompts;
     prompts.expectMessage("Delete Connector?\r\nDIN 5\r\nfrom Library", vb::vbNo);
-    ASSERT_TRUE(run("MR", kDelete));
+    ASSERT_TRUE(run(Command::RecordDelete));
     EXPECT_EQ(listed(*window->lst_CabCon), QStringList({"DIN 5", "XLR 3"}));
     EXPECT_EQ(prompts.shown.back().title, "Connector Library");
 
     prompts.expectMessage("Delete Connector?\r\nDIN 5", vb::vbYes);
-    ASSERT_TRUE(run("MR", kDelete));
+    ASSERT_TRUE(run(Command::RecordDelete));
     EXPECT_EQ(listed(*window->lst_CabCon), QStringList({"XLR 3"}));
     EXPECT_EQ(nameBox(*window)->text(), "XLR 3");
     prompts.expectMessage("XLR 3", vb::vbYes);
-    ASSERT_TRUE(run("MR", kDelete));
+    ASSERT_TRUE(run(Command::RecordDelete));
     EXPECT_EQ(window->lst_CabCon->count(), 0);
     EXPECT_TRUE(nameBox(*window)->isHidden());
     EXPECT_EQ(window->windowTitle(), "Connector Library: ");
@@ -236,6 +234,6 @@ TEST_F(CabConEditorTest, BoxesTakeNoMoreThanTheirFieldsHoldWithLineBreaksStoredA
     QTest::keyClick(notes, Qt::Key_Return);  // a line break stored as CR LF: 252
     QTest::keyClicks(notes, "bcdef");
     EXPECT_EQ(window->fixedText(5), QString(250, 'a') + "\r\nbcd");
-    ASSERT_TRUE(run("MR", kSave));
+    ASSERT_TRUE(run(Command::RecordSave));
     EXPECT_EQ(stored("SELECT length(CCDN) FROM TCCDAB").toInt(), 255);
 }

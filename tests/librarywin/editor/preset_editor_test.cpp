@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr int kSave = 0, kUndo = 1;
 constexpr int kSaveButton = 2;
 
 }  // namespace
@@ -57,7 +56,7 @@ TEST_F(PresetEditorTest, ChoosingAnotherListSavesTheEditAndCountsAChangeOfItsKin
     window->Txt_UsrData->moveCursor(QTextCursor::End);
     QTest::keyClicks(window->Txt_UsrData, "Quad Star: ");
     EXPECT_TRUE(toolbarShown(kSaveButton));
-    EXPECT_TRUE(enabled("MR", kSave));
+    EXPECT_TRUE(enabled(Command::RecordSave));
 
     window->Cmb_Presets->setCurrentIndex(window->Cmb_Presets->findText("Connector Pins"));
     emit window->Cmb_Presets->activated(window->Cmb_Presets->currentIndex());
@@ -80,7 +79,7 @@ TEST_F(PresetEditorTest, UndoRestoresTheStoredListAndSaveStoresIt)
     const QString wiring = storedList(40);
     window->Txt_UsrData->setFocus();
     QTest::keyClicks(window->Txt_UsrData, "Shield");
-    ASSERT_TRUE(run("MR", kUndo));
+    ASSERT_TRUE(run(Command::RecordUndo));
     EXPECT_EQ(shownList(*window), wiring);
     EXPECT_FALSE(toolbarShown(kSaveButton));
 
@@ -91,7 +90,7 @@ TEST_F(PresetEditorTest, UndoRestoresTheStoredListAndSaveStoresIt)
     EXPECT_TRUE(toolbarShown(kSaveButton));
     QTest::keyClicks(window->Txt_UsrData, "Phantom");
     const qint32 before = gLibSyncRec.C[kLibSyncSignals];
-    ASSERT_TRUE(run("MR", kSave));
+    ASSERT_TRUE(run(Command::RecordSave));
     EXPECT_EQ(storedList(40), "Phantom" + wiring);
     EXPECT_EQ(gLibSyncRec.C[kLibSyncSignals], before + 1);
     EXPECT_FALSE(toolbarShown(kSaveButton));

@@ -216,7 +216,7 @@ TEST_F(WiringTest, APastedCellKeepsToItsColumnsLengthAndTheTablePrints)
     EXPECT_EQ(value("LZZWI", 1).toString(), "1\tfirst\t\t" + connector.left(45) + "\t\t\t\r2\t" + connector.left(30) + "\t\t\t\t\t\r");
 
     QMenu* file = main->topMenu("MF");
-    QAction* print = main->menuItem("MF", 9);
+    QAction* print = main->commandAction(Command::PrintReport);
     ASSERT_TRUE(print->isEnabled());
     ReportSeen seen;
     answerReport(&seen);
