@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
@@ -254,6 +255,22 @@ void RatioReporter::Finalize()
         if (mine != seconds_.end() && theirs != seconds_.end() && theirs->second > 0)
             std::printf("ratio %s = %.2f\n", ratioName(layer, plain).c_str(), mine->second / theirs->second);
     }
+}
+
+std::vector<int> BenchSizes(int& argc, char** argv, std::vector<int> defaults)
+{
+    std::vector<int> sizes;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long size = std::strtol(argv[i], &end, 10);
+        if (sizes.size() + 1 == size_t(i) && end != argv[i] && *end == '\0' && size > 0)
+            sizes.push_back(int(size));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return sizes.empty() ? defaults : sizes;
 }
 
 int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs)

@@ -201,6 +201,10 @@ private:
     std::map<std::string, double> seconds_;
 };
 
+// The sizes (numbers of records, labels ...) given on the command line before any option, taken
+// out of its arguments; `defaults` when none is given.
+std::vector<int> BenchSizes(int& argc, char** argv, std::vector<int> defaults);
+
 // Runs the registered benchmarks and reports the ratios of `pairs`.
 int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs);
 // The same with each repetition run in a random order among the others', so that a machine that
