@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -130,6 +131,8 @@ double PeakMegabytes()
 
 void ResetPeak()
 {
+    // Memory freed by an earlier run but kept by the allocator would count in this run's peak.
+    malloc_trim(0);
     if (FILE* clear = fopen("/proc/self/clear_refs", "w")) {
         fputs("5", clear);
         fclose(clear);

@@ -167,7 +167,8 @@ void BenchJumpToLastRow(benchmark::State& state, PlainTableViewer& plain, AtLast
 double ResidentMegabytes();
 // The peak of the process's resident memory since the last ResetPeak, in megabytes.
 double PeakMegabytes();
-// Lets the peak of the resident memory count from now.
+// Lets the peak of the resident memory count from now, after giving back to the system the memory
+// that the allocator keeps free.
 void ResetPeak();
 
 // The main window's status line as the program shows it, installed while it lives: a label in

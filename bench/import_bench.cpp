@@ -167,8 +167,10 @@ void ImportPlainSqlite(benchmark::State& state)
         QTemporaryDir dir;
         const QString copy = dir.filePath("copy.CLD");
         QFile::copy(LabelFile(), copy);
-        // Temporary files where SQLite keeps them by default, as the program's connections do.
+        // Temporary files in memory, as the program's import keeps them: each label's insert
+        // journals the pages it changes, in case it fails halfway.
         PlainConnection connection(copy);
+        connection.exec("PRAGMA temp_store = MEMORY");
         const QString& source = SourceFile(records);
         ResetPeak();
         state.ResumeTiming();

@@ -500,9 +500,8 @@ int RepetitionsOf(int count)
 // The name Google Benchmark gives the run of `benchmark` for `count` labels.
 std::string RunName(const char* benchmark, int count)
 {
-    const int repetitions = RepetitionsOf(count);
-    return std::string(benchmark) + "/" + std::to_string(count) + "/iterations:1" +
-           (repetitions > 1 ? "/repeats:" + std::to_string(repetitions) : std::string());
+    return std::string(benchmark) + "/" + std::to_string(count) + "/iterations:1/repeats:" +
+           std::to_string(RepetitionsOf(count));
 }
 
 }  // namespace
