@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -129,6 +131,8 @@ double PeakMegabytes()
 
 void ResetPeak()
 {
+    // Memory freed by an earlier run but kept by the allocator would count in this run's peak.
+    malloc_trim(0);
     if (FILE* clear = fopen("/proc/self/clear_refs", "w")) {
         fputs("5", clear);
         fclose(clear);
@@ -254,6 +258,22 @@ void RatioReporter::Finalize()
         if (mine != seconds_.end() && theirs != seconds_.end() && theirs->second > 0)
             std::printf("ratio %s = %.2f\n", ratioName(layer, plain).c_str(), mine->second / theirs->second);
     }
+}
+
+std::vector<int> BenchSizes(int& argc, char** argv, std::vector<int> defaults)
+{
+    std::vector<int> sizes;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long size = std::strtol(argv[i], &end, 10);
+        if (sizes.size() + 1 == size_t(i) && end != argv[i] && *end == '\0' && size > 0)
+            sizes.push_back(int(size));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return sizes.empty() ? defaults : sizes;
 }
 
 int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs)

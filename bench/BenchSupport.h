@@ -167,7 +167,8 @@ void BenchJumpToLastRow(benchmark::State& state, PlainTableViewer& plain, AtLast
 double ResidentMegabytes();
 // The peak of the process's resident memory since the last ResetPeak, in megabytes.
 double PeakMegabytes();
-// Lets the peak of the resident memory count from now.
+// Lets the peak of the resident memory count from now, after giving back to the system the memory
+// that the allocator keeps free.
 void ResetPeak();
 
 // The main window's status line as the program shows it, installed while it lives: a label in
@@ -200,6 +201,10 @@ private:
     std::vector<std::pair<std::string, std::string>> pairs_;
     std::map<std::string, double> seconds_;
 };
+
+// The sizes (numbers of records, labels ...) given on the command line before any option, taken
+// out of its arguments; `defaults` when none is given.
+std::vector<int> BenchSizes(int& argc, char** argv, std::vector<int> defaults);
 
 // Runs the registered benchmarks and reports the ratios of `pairs`.
 int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs);

@@ -1,23 +1,22 @@
-// Importing 10,000, 100,000 and 300,000 records of a comma-separated file as labels of a
-// database of 1,000 labels (as a database in use has it, its adjacency table rebuilt): the file
-// read and staged for the preview, the staged records read back, and the run as the import window
+// Importing records of a comma-separated file of seven columns as labels of a database of 1,000
+// labels (as a database in use has it, its adjacency table rebuilt): the file read for its table
+// list and staged for the preview, the staged records read back, and the run as the import window
 // runs it (its percent bar, status text and cancel box included) writing the labels with their
 // equipment (100 names) and cable IDs and rebuilding the adjacency table; against plain SQLite
-// doing the least for the same labels: the file read by the same reader, the 100 equipment rows
-// and the same label rows (every column the run writes) inserted by prepared statements in one
-// transaction, and the adjacency rows of the new labels inserted by one statement.  The time of
-// either grows in proportion to the records.
+// doing the least for the same labels: the file read by the same reader, one row at a time, the
+// 100 equipment rows and the same label rows (every column the run writes) inserted by prepared
+// statements in one transaction, and the adjacency rows of the new labels inserted by one
+// statement.  The time of either grows in proportion to the records.
 //
-// With --scaling [records ...] it instead times the program's import of 10,000, 100,000 and
-// 300,000 records (or those given), with the peak of the process's resident memory during each.
+// The numbers of records are those given on the command line (import_bench 10000 100000 1000000
+// [options]), by default 10,000, 100,000 and 1,000,000; each side reports the peak of the
+// process's resident memory during its run (peak_MB).
 #include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "BenchSupport.h"
@@ -47,7 +46,7 @@ const QString& SourceFile(int records)
         QFile out(path);
         out.open(QIODevice::WriteOnly);
         for (int n = 1; n <= records; ++n)
-            out.write(QStringLiteral("Rack %1,Rack %2,cable %3,%3\r\n").arg(n % Equipment + 1).arg((n + 7) % Equipment + 1).arg(n).toUtf8());
+            out.write(QStringLiteral("Rack %1,Rack %2,cable %3,%3,Panel A%4,Panel B%5,second line of cable %3\r\n").arg(n % Equipment + 1).arg((n + 7) % Equipment + 1).arg(n).arg(n % 50).arg(n % 70).toUtf8());
     }
     return path;
 }
@@ -79,16 +78,17 @@ MappingTable BenchMapping()
     return mapping;
 }
 
-// The records of `source` read and staged as the import window stages them, and read back from
+// The records of `source` listed and staged as the import window stages them, and read back from
 // the staged table as the run writes them, the run showing its progress as the window shows it.
 ImportResult ImportAsTheWindowDoes(const QString& source, const MappingTable& mapping)
 {
-    const QString staged = ImportStage(SheetReadCommaText(source), kImportCommaSeparated);
+    const std::vector<SheetTable> tables = ImportSourceTables(kImportCommaSeparated, source);
+    const QString staged = ImportStage(tables.front(), kImportCommaSeparated);
     const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(staged);
     const dao::RecordsetPtr rs = db->OpenRecordset(kImportScratchTable, dao::dbOpenDynaset);
     QPointer<FM_Cancel> box;
     XCancelBoxShow(QStringLiteral("Importing"), box);
-    const ImportResult result = ImportRun(mapping, ImportStagedRecords(*rs, {"F1", "F2", "F3", "F4"}, rs->RecordCount(), {}),
+    const ImportResult result = ImportRun(mapping, ImportStagedRecords(*rs, {"F1", "F2", "F3", "F4", "F5", "F6", "F7"}, rs->RecordCount(), {}),
                                           Slot, false, ImportProgressShown(box));
     XCancelBoxUnload(box);
     return result;
@@ -110,15 +110,20 @@ void ImportLabels(benchmark::State& state)
     gDataDir = dataDir.path();
     const MappingTable mapping = BenchMapping();
     const int records = int(state.range(0));
+    double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         CopyInSlot(dir);
+        const QString& source = SourceFile(records);
+        ResetPeak();
         state.ResumeTiming();
-        const ImportResult result = ImportAsTheWindowDoes(SourceFile(records), mapping);
+        const ImportResult result = ImportAsTheWindowDoes(source, mapping);
+        peak = std::max(peak, PeakMegabytes());
         if (result.Imported != records)
             state.SkipWithError("not all imported");
     }
+    state.counters["peak_MB"] = peak;
 }
 
 // Every column of the label row the program writes for the record "Rack 1,Rack 8,cable 1,1", as
@@ -156,15 +161,20 @@ void ImportPlainSqlite(benchmark::State& state)
               cableId = column("LZZIC");
     const QByteArray insertLabel = "INSERT INTO A (" + gSQL_LabelColumns.toUtf8() + ") VALUES (" +
                                    QStringList(columns.size(), "?").join(',').toUtf8() + ")";
+    double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         const QString copy = dir.filePath("copy.CLD");
         QFile::copy(LabelFile(), copy);
-        // Temporary files where SQLite keeps them by default, as the program's connections do.
+        // Temporary files in memory, as the program's import keeps them: each label's insert
+        // journals the pages it changes, in case it fails halfway.
         PlainConnection connection(copy);
+        connection.exec("PRAGMA temp_store = MEMORY");
+        const QString& source = SourceFile(records);
+        ResetPeak();
         state.ResumeTiming();
-        const SheetTable table = SheetReadCommaText(SourceFile(records));
+        SheetCommaReader reader(source);
         connection.exec("BEGIN");
         QHash<QByteArray, qint64> keys;
         sqlite3_stmt* equipment = connection.prepare("INSERT INTO TEQ (TEQNA) VALUES (?1)");
@@ -180,7 +190,7 @@ void ImportPlainSqlite(benchmark::State& state)
             return keys[name] = sqlite3_last_insert_rowid(connection.handle());
         };
         qint64 firstKey = -1;
-        for (const QStringList& values : table.Rows) {
+        for (QStringList values; reader.next(values);) {
             if (values.size() < 4)
                 continue;
             sqlite3_bind_int64(label, endA, keyOf(values[0].toUtf8()));
@@ -201,51 +211,30 @@ void ImportPlainSqlite(benchmark::State& state)
         connection.exec("COMMIT");
         sqlite3_finalize(equipment);
         sqlite3_finalize(label);
+        peak = std::max(peak, PeakMegabytes());
     }
+    state.counters["peak_MB"] = peak;
 }
 
-int Scaling(const std::vector<int>& sizes)
+// A few runs of a small import, one of a larger, so that every side's time is well above the noise.
+int IterationsOf(int records)
 {
-    BenchStatusLine status;
-    QTemporaryDir dataDir;
-    gDataDir = dataDir.path();
-    const MappingTable mapping = BenchMapping();
-    for (const int records : sizes) {
-        QTemporaryDir dir;
-        CopyInSlot(dir);
-        const QString& source = SourceFile(records);
-        ResetPeak();
-        const double before = ResidentMegabytes();
-        QElapsedTimer timer;
-        timer.start();
-        const ImportResult result = ImportAsTheWindowDoes(source, mapping);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        std::printf("scaling import %d records: %.2f s, peak %.0f MB (%.0f MB above the %.0f MB before)%s\n", records,
-                    seconds, PeakMegabytes(), PeakMegabytes() - before, before,
-                    result.Imported == records ? "" : " NOT ALL IMPORTED");
-        std::fflush(stdout);
-    }
-    return 0;
+    return records <= 10000 ? 3 : 1;
 }
 
 }  // namespace
 
-BENCHMARK(ImportLabels)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(2);
-BENCHMARK(ImportPlainSqlite)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(2);
-BENCHMARK(ImportLabels)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(300000)->Iterations(1);
-BENCHMARK(ImportPlainSqlite)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(300000)->Iterations(1);
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<int> sizes = BenchSizes(argc, argv, {10000, 100000, 1000000});
     QApplication app(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--scaling") == 0) {
-        std::vector<int> sizes;
-        for (int i = 2; i < argc; ++i)
-            sizes.push_back(std::atoi(argv[i]));
-        return Scaling(sizes.empty() ? std::vector<int>{10000, 100000, 300000} : sizes);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const int records : sizes) {
+        for (const auto& [name, run] : {std::pair{"ImportLabels", &ImportLabels}, {"ImportPlainSqlite", &ImportPlainSqlite}})
+            benchmark::RegisterBenchmark(name, run)->Arg(records)->Unit(benchmark::kMillisecond)->Iterations(IterationsOf(records));
+        const std::string options = "/" + std::to_string(records) + "/iterations:" + std::to_string(IterationsOf(records));
+        pairs.emplace_back("ImportLabels" + options, "ImportPlainSqlite" + options);
     }
-    return RunBenchmarks(argc, argv, {{"ImportLabels/10000/iterations:2", "ImportPlainSqlite/10000/iterations:2"},
-                                      {"ImportLabels/100000/iterations:1", "ImportPlainSqlite/100000/iterations:1"},
-                                      {"ImportLabels/300000/iterations:1", "ImportPlainSqlite/300000/iterations:1"}});
+    return RunBenchmarks(argc, argv, pairs);
 }

@@ -1,5 +1,6 @@
-// Printing labels to PDF: the system's print (spooling the labels of a label database of 100,000
-// into the print queue, then flushing the queue page by page onto a PDF printer), against plain
+// Printing labels to PDF: the system's print (spooling the labels of a label database of 100,000,
+// or of the largest count asked for, into the print queue, then flushing the queue page by page
+// onto a PDF printer), against plain
 // SQLite and plain Qt doing the least for the same result: the labels' texts read by one statement
 // from the label database, held open as the label window holds it, a bare PDF writer drawing them
 // in the same font with the same zint bars at the same places, and the labels marked printed by
@@ -9,9 +10,13 @@
 // Code 128 barcode, on pages of four rows (eight labels), all of them in one PDF file.  The
 // system's print shows its progress in the status line of a shown main window, as the user sees it.
 // Each side prints its labels once untimed first, so that neither side's timed runs pay for the
-// first use of the toolkit (fonts, the PDF writer, zint) or of the process's memory.
+// first use of the toolkit (fonts, the PDF writer, zint) or of the process's memory.  Each timed
+// run is a first print: before it (untimed) the labels are marked not printed again, so that both
+// the system and the plain side mark every label they print.
 // Each reports labels per second and the peak memory of its run (VmHWM, reset before the run); the
-// peak of the system's print of 10,000 labels is also given against that of 1,000.
+// peak of the system's print of each count is also given against that of the count before it.
+// The counts of labels are those given on the command line (labprint_bench 10000 100000 1000000
+// [options]), by default 1,000 and 10,000.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,7 +52,8 @@
 
 namespace {
 
-constexpr int kLabels = 100000;
+// The labels of the database: 100,000, or the largest count printed.
+int gLabels = 100000;
 constexpr int kRacks = 200;
 constexpr qint16 kPageType = 3;
 
@@ -112,7 +118,7 @@ struct PrintFiles {
         sqlite3_stmt* insert = plain.prepare(
             "INSERT INTO A (LZZIC, LZZAD, LZZBD, LZZC1, LZZC2, LZZAPPI, LZZBPPI, LZZC3, LZZLY, LZZTY, LZZPS, LZZPDIR) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?1, 'CLASSIC', 'KT7-W', 0, 0)");
-        for (int n = 1; n <= kLabels; ++n) {
+        for (int n = 1; n <= gLabels; ++n) {
             const LabelTexts texts = TextsOf(n);
             const QByteArray values[] = {texts.cableId.toUtf8(), texts.endA.toUtf8(), texts.endB.toUtf8(),
                                          texts.comment1.toUtf8(), texts.comment2.toUtf8()};
@@ -159,23 +165,10 @@ private:
     dao::RecordsetPtr rs_;
 };
 
-double PeakMegabytes()
+// Marks the first `count` labels not printed, as new labels stand before their first print.
+void MarkNotPrinted(const PlainConnection& labels, int count)
 {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
-// Lets the peak memory count from now.
-void ResetPeak()
-{
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    labels.exec(("UPDATE A SET LZZPR = 0 WHERE G_TZZPC <= " + QByteArray::number(count)).constData());
 }
 
 // The peak memory of the system's print of each count of labels.
@@ -245,8 +238,10 @@ void SpoolFlush(benchmark::State& state)
         state.SkipWithError("printing failed");
     double spoolSeconds = 0;
     double spoolPeak = 0;
+    const PlainConnection labels(Files().labels);
     for (auto _ : state) {
         state.PauseTiming();
+        MarkNotPrinted(labels, count);
         SystemPrint print(count, pdf);
         state.ResumeTiming();
         if (!print.run())
@@ -486,6 +481,7 @@ void PlainQtPdf(benchmark::State& state)
     PlainPrint(setup, labels, count, pdf);
     for (auto _ : state) {
         state.PauseTiming();
+        MarkNotPrinted(labels, count);
         ResetPeak();
         state.ResumeTiming();
         PlainPrint(setup, labels, count, pdf);
@@ -493,29 +489,43 @@ void PlainQtPdf(benchmark::State& state)
     Report(state, count);
 }
 
-// Five repetitions of each, run in a random order among the others' (see main), so that a
-// machine that slows down or speeds up during the run weighs on every side alike; the ratios
-// are those of the medians.
-BENCHMARK(SpoolFlush)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(PlainQtPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(RendererPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
+// Repetitions of each, run in a random order among the others' (see main), so that a machine that
+// slows down or speeds up during the run weighs on every side alike; the ratios are those of the
+// medians.  Five of a count up to 10,000 labels, three up to 100,000, one beyond.
+int RepetitionsOf(int count)
+{
+    return count <= 10000 ? 5 : count <= 100000 ? 3 : 1;
+}
+
+// The name Google Benchmark gives the run of `benchmark` for `count` labels.
+std::string RunName(const char* benchmark, int count)
+{
+    return std::string(benchmark) + "/" + std::to_string(count) + "/iterations:1/repeats:" +
+           std::to_string(RepetitionsOf(count));
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<int> counts = BenchSizes(argc, argv, {1000, 10000});
     QApplication app(argc, argv);
     gOptDefpt = -1;
     BCodeInit();
-    const int result = RunInterleavedBenchmarks(
-        argc, argv,
-        {{"SpoolFlush/1000/iterations:1/repeats:5", "PlainQtPdf/1000/iterations:1/repeats:5"},
-         {"SpoolFlush/10000/iterations:1/repeats:5", "PlainQtPdf/10000/iterations:1/repeats:5"},
-         {"SpoolFlush/1000/iterations:1/repeats:5", "RendererPdf/1000/iterations:1/repeats:5"},
-         {"SpoolFlush/10000/iterations:1/repeats:5", "RendererPdf/10000/iterations:1/repeats:5"}});
+    gLabels = std::max(gLabels, *std::max_element(counts.begin(), counts.end()));
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& [name, run] : {std::pair{"SpoolFlush", &SpoolFlush}, {"PlainQtPdf", &PlainQtPdf}, {"RendererPdf", &RendererPdf}})
+        for (const int count : counts)
+            benchmark::RegisterBenchmark(name, run)->Arg(count)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(RepetitionsOf(count));
+    for (const char* plain : {"PlainQtPdf", "RendererPdf"})
+        for (const int count : counts)
+            pairs.emplace_back(RunName("SpoolFlush", count), RunName(plain, count));
+    const int result = RunInterleavedBenchmarks(argc, argv, pairs);
     const std::map<int, double>& peaks = PrintPeaks();
-    if (peaks.contains(1000) && peaks.contains(10000) && peaks.at(1000) > 0)
-        std::printf("ratio SpoolFlushPeakMemory/10000_vs_1000 = %.2f\n", peaks.at(10000) / peaks.at(1000));
+    for (size_t i = 1; i < counts.size(); ++i)
+        if (peaks.contains(counts[i]) && peaks.contains(counts[i - 1]) && peaks.at(counts[i - 1]) > 0)
+            std::printf("ratio SpoolFlushPeakMemory/%d_vs_%d = %.2f\n", counts[i], counts[i - 1],
+                        peaks.at(counts[i]) / peaks.at(counts[i - 1]));
     return result;
 }

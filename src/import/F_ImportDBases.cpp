@@ -346,7 +346,7 @@ void F_ImportDBases::listTables(const std::vector<SheetTable>& tables)
     ImportTableList.clear();
     cmb_DBTables->clear();
     for (const SheetTable& table : tables) {
-        ImportTableList.push_back({table.Name, qint32(table.Rows.size())});
+        ImportTableList.push_back({table.Name, table.rowCount()});
         cmb_DBTables->addItem(ImportTableText(ImportTableList.back()));
     }
 }
@@ -356,7 +356,7 @@ bool F_ImportDBases::listShows(const std::vector<SheetTable>& tables) const
 {
     return std::equal(ImportTableList.begin(), ImportTableList.end(), tables.begin(), tables.end(),
                       [](const ImportTableEntry& listed, const SheetTable& table) {
-                          return listed.TableName == table.Name && listed.RecordCount == qint32(table.Rows.size());
+                          return listed.TableName == table.Name && listed.RecordCount == table.rowCount();
                       });
 }
 

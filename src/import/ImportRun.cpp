@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/M_DBTempStore.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_ErrorLog.h"
 #include "core/M_FileConnections.h"
@@ -241,6 +242,7 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& re
     ImportResult result;
     try {
         dao::DatabasePtr db = FileConnection(ImportDestinationPath(slot));
+        const DBTempInMemory temporaryInMemory(*db);
         DBTransaction transaction(*db);
         LabelFiller filler(*db, mapping);
         NewLabelWriter writer(*db);

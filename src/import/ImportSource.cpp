@@ -54,7 +54,7 @@ std::vector<SheetTable> ImportSourceTables(qint16 kind, const QString& path)
 {
     if (kind == kImportExcel)
         return SheetReadWorkbook(path);
-    return {SheetReadCommaText(path)};
+    return {SheetScanCommaText(path)};
 }
 
 QString ImportStripApostrophes(const QString& value)
@@ -79,7 +79,7 @@ QString ImportStage(const SheetTable& table, qint16 kind)
     DBTransaction transaction(*db);
     QVariantList values;
     int rows = 0;
-    for (const QStringList& row : table.Rows) {
+    table.forEachRow([&](const QStringList& row) {
         for (int column = 0; column < names.size(); ++column) {
             QString value = row.value(column);
             if (kind == kImportAcad)
@@ -91,7 +91,7 @@ QString ImportStage(const SheetTable& table, qint16 kind)
             values.clear();
             rows = 0;
         }
-    }
+    });
     if (rows > 0)
         InsertRows(*db, names, values, rows);
     transaction.commit();

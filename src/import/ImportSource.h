@@ -36,8 +36,8 @@ struct ImportTableEntry {
 QString ImportTableText(const ImportTableEntry& entry);
 
 // The tables of the file `path` of kind `kind` (for the text kinds, the comma-separated file
-// the pre-processor wrote): every sheet of a workbook, else the file's own table.  Raises the
-// reader's error.
+// the pre-processor wrote): every sheet of a workbook, else the file's own table, whose rows stay
+// in the file until it is staged.  Raises the reader's error.
 std::vector<SheetTable> ImportSourceTables(qint16 kind, const QString& path);
 
 // A value of comma-delimited CAD text without one enclosing apostrophe at each end.
@@ -45,6 +45,7 @@ QString ImportStripApostrophes(const QString& value);
 
 // Makes the scratch database anew in the data folder with the table `table` as its table
 // TEXT_IMPORT (columns F1, F2 ...; for the CAD kind, values without their apostrophes); its path.
+// A text table's rows are read from its file as they are written.
 QString ImportStage(const SheetTable& table, qint16 kind);
 
 // Records read one at a time, in source order: how many there are, and `Next`, which gives the

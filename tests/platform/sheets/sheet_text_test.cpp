@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/readers/ReaderProcess.h"
@@ -84,6 +85,61 @@ TEST(SheetText, NamesTheTableAfterTheFileAndReadsTextAsItsMarkSays)
         } catch (const VbError& error) {
             EXPECT_EQ(error.Number, 3274) << c.encoding;
         }
+    }
+}
+
+// A file read in pieces gives the rows and refusals of the file read whole, wherever a piece ends:
+// within a line's carriage return and line feed, a doubled quote, a UTF-8 sequence or a UTF-16
+// surrogate pair.  A scan counts the rows and finds the widest, and its table gives the same rows.
+TEST(SheetText, AFileReadInPiecesGivesTheRowsOfTheWholeFile)
+{
+    const QString text = QString::fromUtf8("\"say \"\"hi\"\"\",caf\xc3\xa9 \xe2\x82\xac\r\n\r\n\"two\r\nlines\",\xf0\x9f\x98\x80,z\rlast");
+    const std::vector<QStringList> rows{{"say \"hi\"", QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")},
+                                        {"two\r\nlines", QString::fromUtf8("\xf0\x9f\x98\x80"), "z"},
+                                        {"last"}};
+    const QByteArray utf16 = QStringEncoder(QStringConverter::Utf16BE, QStringEncoder::Flag::WriteBom).encode(text);
+    const struct {
+        const char* content;
+        QByteArray bytes;
+        std::vector<QStringList> rows;  // none: refused
+    } cases[] = {
+        {"UTF-8", text.toUtf8(), rows},
+        {"UTF-8 with its mark", "\xef\xbb\xbf" + text.toUtf8(), rows},
+        {"UTF-16 BE", utf16, rows},
+        {"UTF-8 cut short at its end, read as code page 1252", "a,caf\xc3", {{"a", QString::fromUtf8("caf\xc3\x83")}}},
+        {"a NUL after the first piece", QByteArray("a,b\r\nc,d\r\ne\0f\r\n", 15), {}},
+        {"UTF-16 with a high surrogate at its end", utf16 + QByteArray("\xd8\x3d", 2), {}},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pieces.csv");
+    for (const auto& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        for (const qint64 piece : {4, 5, 6, 7, 1 << 20}) {
+            SCOPED_TRACE(std::string(c.content) + ", pieces of " + std::to_string(piece));
+            std::vector<QStringList> read;
+            try {
+                SheetCommaReader reader(path, piece);
+                for (QStringList row; reader.next(row);)
+                    read.push_back(row);
+                EXPECT_EQ(read, c.rows);
+            } catch (const VbError& error) {
+                EXPECT_TRUE(c.rows.empty()) << "refused";
+                EXPECT_EQ(error.Number, 3274);
+            }
+        }
+        if (c.rows.empty())
+            continue;
+        const SheetTable scanned = SheetScanCommaText(path);
+        EXPECT_EQ(scanned.Name, "pieces#csv");
+        EXPECT_EQ(scanned.rowCount(), qint32(c.rows.size()));
+        const auto widest = std::max_element(c.rows.begin(), c.rows.end(), [](const QStringList& a, const QStringList& b) { return a.size() < b.size(); });
+        EXPECT_EQ(scanned.columnCount(), int(widest->size()));
+        std::vector<QStringList> again;
+        scanned.forEachRow([&again](const QStringList& row) { again.push_back(row); });
+        EXPECT_EQ(again, c.rows);
     }
 }
 
