@@ -78,8 +78,7 @@ void NotesWindow(benchmark::State& state)
         }
         Paint(*window);
         slot.NotesSortColumn = 4;
-        qint16 reload = 122;
-        window->FMR_Cmds(reload);
+        qobject_cast<f_allnoteit*>(window)->reload();
         Paint(*window);
         state.PauseTiming();
         SlotWindowUnload(window);

@@ -1,6 +1,5 @@
 #include "core/ChildCommands.h"
 
-#include <QByteArray>
 #include <map>
 
 #include "core/ChildWindow.h"
@@ -30,22 +29,6 @@ RegisteredCommands& registered(ChildWindow& window)
     return found ? *found : *new RegisteredCommands(window);
 }
 
-// The menu handler of the command's menu, with the command's place in it.
-void runMenuHandler(ChildWindow& window, Command command)
-{
-    using Handler = void (ChildWindow::*)(qint16&);
-    static const std::pair<const char*, Handler> kHandlers[] = {
-        {"MF", &ChildWindow::MF_Cmds},  {"ME_", &ChildWindow::ME_Cmds}, {"MR", &ChildWindow::FMR_Cmds},
-        {"MI", &ChildWindow::FMI_Cmds}, {"MC", &ChildWindow::FMC_Cmds}, {"MDE_", &ChildWindow::MDE_Cmds},
-        {"MT", &ChildWindow::FMT_Cmds},
-    };
-    const QByteArray menu = CommandDesignOf(command).menu;
-    qint16 position = CommandMenuPosition(command);
-    for (const auto& [name, handler] : kHandlers)
-        if (menu == name)
-            (window.*handler)(position);
-}
-
 CommandSurface* gSurface = nullptr;
 
 }  // namespace
@@ -63,12 +46,11 @@ bool HandlesCommand(const ChildWindow& window, Command command)
 
 void TriggerCommand(ChildWindow& window, Command command)
 {
-    if (HandlesCommand(window, command)) {
-        const std::function<void()> handler = registeredOf(window)->handlers.at(command);
-        handler();
+    if (!HandlesCommand(window, command))
         return;
-    }
-    runMenuHandler(window, command);
+    // A copy: the handler may register the window's commands again while it runs.
+    const std::function<void()> handler = registeredOf(window)->handlers.at(command);
+    handler();
 }
 
 void RegisterMenuRecord(ChildWindow& window, const MenuState* record) { registered(window).menuRecord = record; }

@@ -16,8 +16,7 @@ struct ToolbarState;
 
 // `window` carries `command` out with `handler` from now on.
 void RegisterCommand(ChildWindow& window, Command command, std::function<void()> handler);
-// Runs the window's handler of `command`.  A window that registered none for it gets the
-// command through its menu handler (MF_Cmds, FMR_Cmds ...) with the command's place in its menu.
+// Runs the window's handler of `command`; a window that registered none does nothing with it.
 void TriggerCommand(ChildWindow& window, Command command);
 // True when the window has registered a handler for `command`.
 bool HandlesCommand(const ChildWindow& window, Command command);

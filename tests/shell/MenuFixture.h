@@ -7,22 +7,37 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "core/M_SlotRecord.h"
+#include "core/ChildCommands.h"
 #include "core/ChildWindow.h"
+#include "core/Commands.h"
 #include "shell/F_Main.h"
 #include "core/M_MainMenu.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
-// A child window that records every command the main window gives it.
+// A child window that records every command the main window gives it, by the name of the
+// command's menu ("FMR_Cmds" for the Record menu ...) and the command's place in that menu.
 class RecordingChild : public ChildWindow {
 public:
     explicit RecordingChild(qint16 slot = 0)
     {
         IMyIndex = slot;
         states = new ChildMenuStates(this, slot);
+        static const std::map<QByteArray, QString> kMenuNames = {
+            {"MF", "MF_Cmds"},  {"ME_", "ME_Cmds"},   {"MR", "FMR_Cmds"}, {"MI", "FMI_Cmds"},
+            {"MC", "FMC_Cmds"}, {"MDE_", "MDE_Cmds"}, {"MT", "FMT_Cmds"},
+        };
+        for (const CommandDesign& row : CommandTable()) {
+            const auto menu = kMenuNames.find(row.menu);
+            if (IsCommandRow(row) && menu != kMenuNames.end())
+                RegisterCommand(*this, row.command, [this, name = menu->second, command = row.command] {
+                    calls.push_back({name, CommandMenuPosition(command)});
+                });
+        }
     }
 
     struct Call {
@@ -38,13 +53,6 @@ public:
         calls.push_back({"SetMenuBar", -1});
         states->applyMenu();
     }
-    void MF_Cmds(qint16& index) override { calls.push_back({"MF_Cmds", index}); }
-    void ME_Cmds(qint16& index) override { calls.push_back({"ME_Cmds", index}); }
-    void FMR_Cmds(qint16& index) override { calls.push_back({"FMR_Cmds", index}); }
-    void FMI_Cmds(qint16& index) override { calls.push_back({"FMI_Cmds", index}); }
-    void FMC_Cmds(qint16& index) override { calls.push_back({"FMC_Cmds", index}); }
-    void MDE_Cmds(qint16& index) override { calls.push_back({"MDE_Cmds", index}); }
-    void FMT_Cmds(qint16& index) override { calls.push_back({"FMT_Cmds", index}); }
 };
 
 inline void PrintTo(const RecordingChild::Call& call, std::ostream* os)
