@@ -94,6 +94,7 @@ protected:
         if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::Shortcut)
             return false;
         QCoreApplication::instance()->removeEventFilter(this);
+        UserActionsHeardInput();
         if (MainServices* services = XMainServices(); services && services->promptText() == text_)
             services->showPromptText(QString());
         return false;

@@ -1,5 +1,7 @@
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -149,6 +151,23 @@ TEST_F(ErrorLogTest, AFailureWithinAnActionIsSaidOnceInTheUsersWords)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].endsWith(": 61 - Disk full - ReportGen ReportExport")) << lines[0].toStdString();
     EXPECT_TRUE(lines[4].endsWith(": 5 - Invalid procedure call - after")) << lines[4].toStdString();
+}
+
+// An action that stays open while the user goes on (a window it opened) says a failure after the
+// user's next key press again: once is once for each thing the user does.
+TEST_F(ErrorLogTest, AFailureAfterTheUsersNextKeyIsSaidAgainInTheSameAction)
+{
+    StatusRecorder status;
+    XSetMainServices(&status);
+    QWidget window;
+    {
+        const UserAction printing("Print Report");
+        ELogFailure(482, "Printer error", "ReportGen Print");
+        QTest::keyClick(&window, Qt::Key_Return);
+        ELogFailure(61, "Disk full", "ReportGen Export");
+    }
+    XSetMainServices(nullptr);
+    EXPECT_EQ(status.texts, QStringList({"Print Report: Printer error", "Print Report: Disk full"}));
 }
 
 TEST_F(ErrorLogTest, LineThatCannotBeWrittenEndsSilently)

@@ -14,6 +14,12 @@ void SetUserActionObject(QString object)
         gInnermost->object_ = std::move(object);
 }
 
+void UserActionsHeardInput()
+{
+    for (UserAction* action = gInnermost; action; action = action->outer_)
+        action->failed_ = false;
+}
+
 QString UserActionFailureText(const QString& cause, bool* alreadySaid)
 {
     UserAction* action = gInnermost;

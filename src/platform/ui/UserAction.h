@@ -4,8 +4,9 @@
 // What the user asked for, in the user's words ("Export Report"), for as long as it runs.  The
 // main window's dispatch opens one for each command; a window's button opens its own.  A failure
 // reported while one runs is said on the status line as "<action>: <cause>", and only the first
-// failure of the action is said there: the procedures that pass a failure up log it again, and the
-// log keeps every line, but the user reads one sentence.  Actions nest; the innermost one speaks.
+// failure until the user's next key or button press is said there: the procedures that pass a
+// failure up log it again, and the log keeps every line, but the user reads one sentence.  Actions
+// nest; the innermost one speaks.
 class UserAction {
 public:
     explicit UserAction(QString name);
@@ -15,6 +16,7 @@ public:
 
 private:
     friend void SetUserActionObject(QString object);
+    friend void UserActionsHeardInput();
     friend QString UserActionFailureText(const QString& cause, bool* alreadySaid);
     QString name_;
     QString object_;
@@ -25,6 +27,9 @@ private:
 // What the innermost running action works on, in the user's words ("cannot write labels.pdf"),
 // said before the cause of its failure; nothing when no action runs.
 void SetUserActionObject(QString object);
+
+// The user pressed a key or a button: a failure of the running actions from now on is said again.
+void UserActionsHeardInput();
 
 // The status line's text of a failure with `cause` in the innermost running action:
 // "<action>: <object>: <cause>".  Empty when no action runs.  `alreadySaid` is set when the action
