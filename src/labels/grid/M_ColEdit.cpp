@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/M_DBTempStore.h"
 #include "core/M_DBTransaction.h"
 #include "core/M_XStrings.h"
 #include "labelrows/M_CID.h"
@@ -58,12 +59,15 @@ struct Cell {
     QVariant value;
 };
 
-// The key and column value of each row to examine, read before anything is written.
+// The key of each row to examine and, unless `column` is empty, its value in that column, read
+// before anything is written.
 std::vector<Cell> RowsToExamine(dao::Recordset& rs, ColEditRows rows, const std::vector<QByteArray>& highlighted, const QString& column)
 {
     std::vector<Cell> cells;
     const dao::RecordsetPtr clone = rs.Clone();
-    const auto take = [&] { cells.push_back({clone->Fields("G_TZZPC").Value().toInt(), clone->Fields(column).Value()}); };
+    const auto take = [&] {
+        cells.push_back({clone->Fields("G_TZZPC").Value().toInt(), column.isEmpty() ? QVariant() : clone->Fields(column).Value()});
+    };
     if (rows == ColEditRows::Current) {
         clone->setBookmark(rs.Bookmark());
         take();
@@ -240,15 +244,19 @@ ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset
     const bool marksColumn = column >= 27 && column <= 30;
     const QString marks = marksColumn ? QString() : QStringLiteral(", LZZPR = False, LZZRE = False");
     const bool cableIdPart = column >= 13 && column <= 17;
-    const std::vector<Cell> cells = RowsToExamine(rs, rows, highlighted, stored);
+    // A change written by statement needs the keys only.
+    const std::optional<SetBasedChange> setBased = prompting ? std::nullopt : SetBasedChangeOf(choice, stored);
+    const std::vector<Cell> cells = RowsToExamine(rs, rows, highlighted, setBased ? QString() : stored);
     if (!cells.empty())
         outcome.startKey = cells.front().key;
     const auto showCurrentChecked = [&] {
         if (rows == ColEditRows::Current && !cells.empty())
             prompt.show(QStringLiteral("1 Vosta Label Checked"));
     };
-    const std::optional<SetBasedChange> setBased = prompting ? std::nullopt : SetBasedChangeOf(choice, stored);
     if (setBased) {
+        // Each batch's statement journals the pages it changes, so that a failing statement is
+        // undone alone: kept in memory, that costs no file writes.
+        const DBTempInMemory temporaryInMemory(db);
         InTransactionKeepingWhatWasDone(db, [&] { WriteInBatches(writer, cells, *setBased, marks, stored, prompt, outcome); });
         showCurrentChecked();
         return outcome;

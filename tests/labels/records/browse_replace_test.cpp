@@ -7,6 +7,9 @@
 #include "recwin/FM_LabFBrowse.h"
 #include "labels/grid/M_ColEdit.h"
 #include "recwin/M_FieldBrowse.h"
+#include "platform/dao/Connection.h"
+#include "support/FailingWrites.h"
+#include "support/KillSwitch.h"
 
 namespace {
 
@@ -307,6 +310,52 @@ TEST_F(Replace, AReplacedValueIsWrittenThroughTheLabelRules)
     Answers answers({ColEditAction::ReplaceAll});
     ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, unique, false, answers);
     EXPECT_EQ(columnOf(*db, "LZZUN"), (QStringList{"0", "0", "0"}));
+}
+
+// A replacement written batch by batch on a disk that fails part-way keeps the batches written
+// before the failure, each whole with its versions raised, and nothing of the failing one; no
+// transaction stays open and the connection's settings are as they were.
+TEST_F(Replace, ARunOnAFailingDiskKeepsWholeBatches)
+{
+    constexpr int kLabels = 1200, kBatch = 500;
+    const auto fill = [this] {
+        db->Execute("DELETE * FROM A", dao::dbFailOnError);
+        db->BeginTrans();
+        for (int n = 1; n <= kLabels; ++n)
+            addLabels({n});
+        db->CommitTrans();
+        view();
+    };
+    const auto run = [this] {
+        ColEditChoice choice;
+        choice.column = 18;  // comment 1
+        choice.findText = "label";
+        choice.withText = "cable";
+        Answers answers({ColEditAction::ReplaceAll});
+        return ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, false, answers).changed == kLabels;
+    };
+    fill();
+    qint64 total = 0;
+    {
+        FailingWrites counter;
+        counter.arm(0, 0);
+        ASSERT_TRUE(run());
+        total = FailingWrites::count();
+    }
+    fill();
+    const auto expectWholeBatches = [&](bool done) {
+        EXPECT_FALSE(db->inTransaction());
+        dao::Statement tempStore = db->connection().prepare(QStringLiteral("PRAGMA temp_store"));
+        EXPECT_TRUE(tempStore.step() && tempStore.int64(0) == 0);
+        const QStringList changed = columnOf(*db, "G_TZZPC", "A WHERE LZZC1 Like 'cable*' AND Nz(G_TZZV, 0) = 1");
+        const QStringList kept = columnOf(*db, "G_TZZPC", "A WHERE LZZC1 Like 'label*' AND Nz(G_TZZV, 0) = 0");
+        EXPECT_EQ(changed.size() + kept.size(), kLabels);
+        EXPECT_TRUE(done ? changed.size() == kLabels : changed.size() % kBatch == 0) << changed.size();
+        EXPECT_TRUE(changed.isEmpty() || kept.isEmpty() || changed.last().toInt() < kept.first().toInt())
+            << "in the view's order";
+        fill();
+    };
+    RunOnFailingDisks(KillPoints(total, 10), run, expectWholeBatches);
 }
 
 }  // namespace
