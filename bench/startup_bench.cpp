@@ -4,7 +4,8 @@
 //   made;
 // - a second time in the same folder, where nothing is left to make;
 // - as a plain Qt program would start (the floor): a main window with the same MDI area, menus
-//   and toolbar buttons, shown, and one new SQLite file of the Temp Store's schema.
+//   and toolbar buttons, shown, and the SQLite files of the schemas a first start leaves in the
+//   data folder (the Temp Store, the print queue, the library).
 // All run inside one program, which prints the ratios at the end.
 #include <QApplication>
 #include <QDir>
@@ -112,12 +113,10 @@ void SecondStart(benchmark::State& state)
             state.SkipWithError("start-up failed");
 }
 
-// The statements that make the schema of a new label database (tables, indexes, triggers), as
-// the prepared database of the build holds them.
-QStringList NewDatabaseSchema()
+// The statements that make the schema of the SQLite file `path` (tables, indexes, triggers).
+QStringList SchemaOf(const QString& path)
 {
-    const QString prepared = QDir(QStringLiteral(PROGRAM_DIR)).filePath(QString::fromLatin1(kPreparedDatabaseFile));
-    PlainConnection connection(prepared);
+    PlainConnection connection(path);
     sqlite3_stmt* read = connection.prepare(
         "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND substr(name, 1, 7) <> 'sqlite_' "
         "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid");
@@ -126,6 +125,23 @@ QStringList NewDatabaseSchema()
         statements << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)));
     sqlite3_finalize(read);
     return statements;
+}
+
+// The database files a first start leaves in the data folder, by name, with their schemas: what
+// a plain program makes for the same result.
+std::map<QString, QStringList> FirstStartFiles()
+{
+    ProgramFolder folder;
+    if (!Start())
+        throw std::runtime_error("the start that makes the data files failed");
+    const QDir data(SysGetDataDir());
+    std::map<QString, QStringList> files;
+    for (const QFileInfo& file : data.entryInfoList(QDir::Files)) {
+        QFile probe(file.filePath());
+        if (probe.open(QIODevice::ReadOnly) && probe.read(16).startsWith("SQLite format 3"))
+            files[file.fileName()] = SchemaOf(file.filePath());
+    }
+    return files;
 }
 
 // Makes the SQLite file `path` with `schema` in one transaction.
@@ -195,7 +211,7 @@ private:
 
 void PlainStart(benchmark::State& state)
 {
-    const QStringList schema = NewDatabaseSchema();
+    const std::map<QString, QStringList> files = FirstStartFiles();
     for (auto _ : state) {
         state.PauseTiming();
         auto folder = std::make_unique<QTemporaryDir>();
@@ -203,7 +219,8 @@ void PlainStart(benchmark::State& state)
         auto window = std::make_unique<PlainMainWindow>();
         window->show();
         QCoreApplication::processEvents();
-        MakePlainDatabase(folder->filePath(QStringLiteral("store.db")), schema);
+        for (const auto& [name, schema] : files)
+            MakePlainDatabase(folder->filePath(name), schema);
         state.PauseTiming();
         window.reset();
         folder.reset();
