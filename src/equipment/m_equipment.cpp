@@ -6,6 +6,7 @@
 #include "core/M_SQL.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XStrings.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/FlexGrid.h"
@@ -315,14 +316,13 @@ bool EQ_CountEquipConnects(dao::Database& db, qint32 pc, qint32& inputs, qint32&
     outputs = 0;
     bidirectional = 0;
     try {
-        const QString key = QString::number(pc);
-        dao::RecordsetPtr cables = db.OpenRecordset(
-            "select LZZAPPI, LZZBPPI, LZZPDIR from A where (LZZAPPI = " + key + ") or (LZZBPPI = " + key + ")",
-            dao::dbOpenSnapshot);
+        // Read straight through, as the counting passes over each cable once and keeps none.
+        dao::Statement cables = db.connection().prepare(
+            db.translate("SELECT LZZAPPI, LZZBPPI, LZZPDIR FROM A WHERE LZZAPPI = ?1 OR LZZBPPI = ?1"));
+        cables.bind(1, pc);
         EquipConnects counts;
-        for (; !cables->EOF_(); cables->MoveNext()) {
-            EQ_AddCableConnects(pc, longOf(*cables, "LZZAPPI"), longOf(*cables, "LZZBPPI"),
-                                cables->Fields("LZZPDIR").Value(), counts);
+        while (cables.step()) {
+            EQ_AddCableConnects(pc, XNullToLong(cables.value(0)), XNullToLong(cables.value(1)), cables.value(2), counts);
             inputs = counts.Inputs;
             outputs = counts.Outputs;
             bidirectional = counts.BiDir;

@@ -110,7 +110,7 @@ QHash<QString, QImage> LibraryPictures(dao::Database& db, const QString& library
     }
     auto rs = db.OpenRecordset("SELECT TPLEN, TPLED FROM " + library + " WHERE TPLEN IN (" + marks.join(',') +
                                    ") ORDER BY G_TZZPC",
-                               dao::dbOpenSnapshot, 0, values);
+                               dao::dbOpenDynaset, 0, values);
     for (; !rs->EOF_(); rs->MoveNext()) {
         const QString key = TextOf(*rs, "TPLEN").toCaseFolded();
         if (!pictures.contains(key))
@@ -333,13 +333,13 @@ bool DwgDataLoad(BlockStores& stores, BlockDrawing& drawing, qint32 pc)
     }
     bool loaded = false;
     try {
-        auto row = stores.Db->OpenRecordset(QStringLiteral("SELECT * from BDM where G_TZZPC = ?"), dao::dbOpenSnapshot,
+        auto row = stores.Db->OpenRecordset(QStringLiteral("SELECT * from BDM where G_TZZPC = ?"), dao::dbOpenDynaset,
                                             0, QVariantList{pc});
         if (DBOkToGetRecord(row.get())) {
             drawing.DrawingPC = pc;
             ReadDrawingRow(*row, drawing);
             auto blocks = stores.Db->OpenRecordset(
-                QStringLiteral("SELECT * from BDE where EOPC = ? ORDER BY G_TZZPC"), dao::dbOpenSnapshot, 0,
+                QStringLiteral("SELECT * from BDE where EOPC = ? ORDER BY G_TZZPC"), dao::dbOpenDynaset, 0,
                 QVariantList{pc});
             int taken = 0;
             for (; !blocks->EOF_() && taken < kBlockSlots; blocks->MoveNext())
@@ -379,7 +379,7 @@ bool DwgDataSave(BlockStores& stores, BlockDrawing& drawing, const QString& name
             db.Execute(QStringLiteral("INSERT INTO BDM (MN) VALUES (?)"), QVariantList{name}, dao::dbFailOnError);
             pc = qint32(db.LastInsertedKey());
         }
-        auto row = db.OpenRecordset(QStringLiteral("SELECT G_TZZPC from BDM where G_TZZPC = ?"), dao::dbOpenSnapshot,
+        auto row = db.OpenRecordset(QStringLiteral("SELECT G_TZZPC from BDM where G_TZZPC = ?"), dao::dbOpenDynaset,
                                     0, QVariantList{pc});
         if (!DBOkToGetRecord(row.get()))
             return false;
