@@ -263,10 +263,3 @@ QString CommandActionName(Command command)
     return name.trimmed();
 }
 
-Command CommandAt(const char* menu, qint16 position)
-{
-    for (const CommandDesign& row : CommandTable())
-        if (QByteArray(row.menu) == menu && position-- == 0)
-            return row.command;
-    return Count;
-}

@@ -75,8 +75,6 @@ qint16 CommandMenuPosition(Command command);
 // The command as the user names what it does: its caption without its access key and dots
 // ("Print Vosta Labels"); the recent files' and the view slots' items by what they do.
 QString CommandActionName(Command command);
-// The command at `position` of `menu`; Command::Count for a separator, submenu or no item.
-Command CommandAt(const char* menu, qint16 position);
 // True for the rows that are commands (not separators or submenus).
 bool IsCommandRow(const CommandDesign& row);
 // The View-menu command of a user slot (0 to 3).

@@ -57,8 +57,7 @@ Search searchOf(Command command)
 // The find command the find dialog's answer runs; Count when the dialog was cancelled.
 Command findDialogCommand(LabelWindow& view)
 {
-    const qint16 answer = FindDialogShow(view.IMyIndex, &view);
-    return answer == 0 ? Command::Count : CommandAt("MI", answer);
+    return FindDialogShow(view.IMyIndex, &view);
 }
 
 dao::RecordsetPtr labelsOf(LabelWindow& view)

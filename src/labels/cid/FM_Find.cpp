@@ -316,7 +316,10 @@ void FM_Find::findClick(int button)
 
     gSortFind[IMyIndex].Find = working_;
     FindSQLBuild(IMyIndex);
-    static const std::map<int, qint16> commands = {{3, 3}, {4, 5}, {5, 4}, {6, 6}};
+    static const std::map<int, Command> commands = {{3, Command::FindFirst},
+                                                     {4, Command::FindNext},
+                                                     {5, Command::FindPrevious},
+                                                     {6, Command::FindLast}};
     if (const auto command = commands.find(button); command != commands.end())
         OFindCmd = command->second;
     OCancel = false;
@@ -329,10 +332,10 @@ void FM_Find::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
 }
 
-qint16 FindDialogShow(qint16 slot, QWidget* parent)
+Command FindDialogShow(qint16 slot, QWidget* parent)
 {
     FM_Find dialog(parent);
     dialog.IMyIndex = slot;
     ExecModal(dialog);
-    return dialog.OCancel ? 0 : dialog.OFindCmd;
+    return dialog.OCancel ? Command::Count : dialog.OFindCmd;
 }

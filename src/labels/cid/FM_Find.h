@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "core/Commands.h"
 #include "core/M_SlotSettings.h"
 
 class QComboBox;
@@ -25,9 +26,9 @@ public:
     // Input: the slot, set before the dialog is shown.
     qint16 IMyIndex = 0;
     // Outputs: OCancel is true unless a Find button closed the dialog; OFindCmd is then the
-    // search to run: 3 first, 4 previous, 5 next, 6 last.
+    // search to run: Find First, Previous, Next or Last.
     bool OCancel = true;
-    qint16 OFindCmd = 0;
+    Command OFindCmd = Command::Count;
 
     QTabWidget* C1Tab_GetFind = nullptr;
     QGroupBox* Frm_Preset = nullptr;
@@ -69,6 +70,6 @@ private:
     std::array<bool, 4> digitsOnly_{};
 };
 
-// Shows the find dialog for `slot` modally over `parent`; the search to run (3 to 6), or 0 when
-// it was cancelled.
-qint16 FindDialogShow(qint16 slot, QWidget* parent);
+// Shows the find dialog for `slot` modally over `parent`; the search to run, or Command::Count
+// when it was cancelled.
+Command FindDialogShow(qint16 slot, QWidget* parent);

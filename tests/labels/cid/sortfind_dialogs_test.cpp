@@ -183,15 +183,15 @@ TEST_F(FindDialogTest, FindButtonsGiveTheirCommandsAndStoreTheSettings)
         const char* what;
         std::function<void(FM_Find&)> press;
         bool cancel;
-        qint16 command;
+        Command command;
     };
     const Case cases[] = {
-        {"Find First", [](FM_Find& d) { d.Cmd_Action[3]->click(); }, false, 3},
-        {"Find Next", [](FM_Find& d) { d.Cmd_Action[4]->click(); }, false, 5},
-        {"Find Previous", [](FM_Find& d) { d.Cmd_Action[5]->click(); }, false, 4},
-        {"Find Last", [](FM_Find& d) { d.Cmd_Action[6]->click(); }, false, 6},
-        {"Enter", [](FM_Find& d) { QTest::keyClick(d.Txt_PMatch, Qt::Key_Return); }, false, 3},
-        {"Esc", [](FM_Find& d) { QTest::keyClick(&d, Qt::Key_Escape); }, true, 0},
+        {"Find First", [](FM_Find& d) { d.Cmd_Action[3]->click(); }, false, Command::FindFirst},
+        {"Find Next", [](FM_Find& d) { d.Cmd_Action[4]->click(); }, false, Command::FindNext},
+        {"Find Previous", [](FM_Find& d) { d.Cmd_Action[5]->click(); }, false, Command::FindPrevious},
+        {"Find Last", [](FM_Find& d) { d.Cmd_Action[6]->click(); }, false, Command::FindLast},
+        {"Enter", [](FM_Find& d) { QTest::keyClick(d.Txt_PMatch, Qt::Key_Return); }, false, Command::FindFirst},
+        {"Esc", [](FM_Find& d) { QTest::keyClick(&d, Qt::Key_Escape); }, true, Command::Count},
     };
     for (const Case& c : cases) {
         gSortFind[0] = SortFindState();
