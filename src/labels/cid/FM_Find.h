@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/M_SlotSettings.h"
+#include "labels/cid/CidDialogs.h"
 
 class QComboBox;
 class QFrame;
@@ -68,7 +69,3 @@ private:
     qint16 chosenPreset_ = 0;
     std::array<bool, 4> digitsOnly_{};
 };
-
-// Shows the find dialog for `slot` modally over `parent`; the search to run (3 to 6), or 0 when
-// it was cancelled.
-qint16 FindDialogShow(qint16 slot, QWidget* parent);
