@@ -114,37 +114,6 @@ endif()
 set(windowHeader "^(F|f|FM|fm)_[^/]*\\.h$")
 set(windowSource "^(F|f|FM|fm|ff)_")
 set(windowMakers session shell SorvatQZF2011)
-# Units that still include a window's header, each group with what keeps it there.
-set(windowIncludeAllowed
-  # The Equipment window's commands and schedule: they take the window and work on its grid, in
-  # files shared with the data functions they call.
-  equipment/EquipmentCommands.cpp>equipment/f_Equipment.h
-  equipment/EquipmentSchedule.cpp>equipment/f_Equipment.h
-  equipment/EquipmentSchedule.cpp>equipment/fm_EqProp.h
-  # The block designer's page, a control declared with the designer window and built here.
-  designtools/designer/BlockPage.cpp>designtools/designer/FM_BlockBlder.h
-  # Label units that ask through a dialog of their feature: they fill the form, show it and read
-  # the answer off it.
-  labels/base/M_LabelRecs.cpp>labels/base/FM_AddLab.h
-  labels/base/M_LabelRecs.cpp>labels/base/FM_CopyLab.h
-  labels/base/M_LabelRecs.cpp>labels/base/FM_DelLab.h
-  labels/base/M_LabelCmds.cpp>labels/cid/FM_IncDec.h
-  labels/base/M_LabelCmds.cpp>labels/cid/FM_Unique.h
-  labels/base/M_LabelNav.cpp>labels/cid/FM_Find.h
-  labels/base/M_LabelNav.cpp>labels/cid/fm_sort.h
-  labels/base/LabelsPrint.cpp>printing/F_LabPrtDlg.h
-  recwin/M_FieldBrowse.cpp>recwin/FM_LabFBrowse.h
-  # The fillers of the pick list, which set its inputs and show it.
-  library/M_CCDBLists.cpp>library/FM_Browse.h
-  layouts/LayoutStore.cpp>library/FM_Browse.h
-  # The library editor's loading and printing, which open the editor windows and read them.
-  librarywin/editor/M_CCDBEditor.cpp>librarywin/editor/F_CabCon.h
-  librarywin/editor/M_CCDBEditor.cpp>librarywin/editor/F_PstEdit.h
-  librarywin/editor/M_CCDBPrint.cpp>librarywin/editor/F_CabCon.h
-  # The report designer and the import windows, which are being reworked apart from this rule.
-  reports/m_reportsv2.cpp>reports/fm_ReportGen.h
-  import/ImportWindows.cpp>import/F_ImportCLDF.h
-  import/ImportWindows.cpp>import/F_ImportDBases.h)
 set(faults "")
 foreach(layer ${no_widget_link_layers})
   foreach(reached ${layer} ${reach_${layer}})
@@ -181,8 +150,7 @@ foreach(relative ${sources})
     get_filename_component(headerName "${header}" NAME)
     get_filename_component(sourceName "${relative}" NAME)
     if(headerName MATCHES "${windowHeader}" AND NOT sourceName MATCHES "${windowSource}"
-       AND NOT layer IN_LIST windowMakers AND NOT layerFolder MATCHES "/window$"
-       AND NOT "${relative}>${header}" IN_LIST windowIncludeAllowed)
+       AND NOT layer IN_LIST windowMakers AND NOT layerFolder MATCHES "/window$")
       string(APPEND faults "  ${relative} is no part of a window and includes the window header ${header}\n")
     endif()
     get_filename_component(headerDir "${header}" DIRECTORY)

@@ -12,7 +12,8 @@ class Database;
 
 // The Equipment window's record commands: switching edit mode, adding a new or a copied item of
 // equipment, and deleting equipment together with every cable end and adjacency row that points
-// at it.  The window registers them as its Allow Editing, Add New, Add Copy and Delete commands.
+// at it.  The window registers them as its Allow Editing, Add New, Add Copy and Delete commands;
+// those that take the window are carried out in its own files, the data functions here.
 
 // Allow Editing: the grid's edit permission inverted, its colours and the menu state with it.
 void EQCmd_EditMode(f_Equipment& window);

@@ -10,7 +10,8 @@ class f_Equipment;
 // preview or exported as an HTML or comma-separated file (the window's print command), as the
 // list properties dialog in print mode chooses.
 
-// The print command: asks the properties dialog and prints or exports.
+// The print command, carried out in the window's own files: asks the properties dialog and prints
+// or exports.
 void EQCmd_PrintExport(f_Equipment& window);
 
 // Which rows of the grid a schedule holds: the dialog's ORecSel.

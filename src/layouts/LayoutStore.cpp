@@ -7,7 +7,7 @@
 #include "core/M_XStrings.h"
 #include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
-#include "library/FM_Browse.h"
+#include "library/PickList.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Prompts.h"
@@ -168,7 +168,7 @@ QString LaySQLDuplicate(qint32 key)
     return "INSERT INTO B SELECT " + gLayColumns + " FROM B WHERE (G_TZZPC = " + QString::number(key) + ")";
 }
 
-bool LayShowList(FM_Browse& list, qint16 slot)
+bool LayShowList(PickList& list, qint16 slot)
 {
     const QString& path = slotPath(slot);
     QString names;
@@ -180,7 +180,7 @@ bool LayShowList(FM_Browse& list, qint16 slot)
     }
     list.IMyCaption = "Vosta Label Layouts: " + path;
     list.IDataString = names;
-    list.exec();
+    list.showModal();
     return true;
 }
 

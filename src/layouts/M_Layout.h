@@ -9,7 +9,7 @@
 // the colour band table, and the layout table B of every label database with its built-in
 // "CLASSIC" layout.
 
-class FM_Browse;
+class PickList;
 
 namespace dao {
 class Database;
@@ -119,7 +119,7 @@ QString LaySQLDuplicate(qint32 key);
 // Fills the pick list with the names of the slot's layouts, each followed by a tab, and shows it;
 // the caller reads the choice from the list.  Errors reach the caller; a slot outside the slot
 // table raises Subscript out of range (9).
-bool LayShowList(FM_Browse& list, qint16 slot);
+bool LayShowList(PickList& list, qint16 slot);
 // Shows the details message of a picked layout, titled with the slot's database path; a slot
 // outside the slot table raises Subscript out of range (9).
 bool LayEditMsg(const QString& text, qint16 slot);

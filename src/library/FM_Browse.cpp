@@ -110,6 +110,11 @@ void FM_Browse::choose(bool details)
     done(OCancel ? Rejected : Accepted);
 }
 
+void FM_Browse::showModal()
+{
+    exec();
+}
+
 void FM_Browse::reject()
 {
     OCancel = true;
@@ -138,4 +143,15 @@ void FM_Browse::arrange()
         Cmd_Action[kColumnOrder[place]]->setGeometry(PixelRect(buttonsLeft, top, kButtonWidth, kButtonHeight));
     }
     Lst_Browse->setGeometry(PixelRect(0, 0, buttonsLeft - kListGap, innerHeight));
+}
+
+bool CCDB_Pick(QWidget* parent, qint16 kind, const QString& name, QString& selection, bool& details)
+{
+    FM_Browse list(parent);
+    CCDB_Browse(list, kind, name);
+    if (list.OCancel)
+        return false;
+    selection = list.OSelection;
+    details = list.ODetails;
+    return true;
 }

@@ -2,32 +2,22 @@
 #include <QDialog>
 #include <array>
 
+#include "library/PickList.h"
+
 class QListWidget;
 class QPushButton;
 
-// The pick list: a small modal window that any caller fills through its inputs, shows modally
-// and reads back through its outputs once it has closed.  The list keeps the order of the text;
-// the first item is selected when the window opens.  Ok (or a double click on an item) picks the
-// selected item, Details picks it and asks for the entry's details, Cancel (or Esc) picks
-// nothing; Ok or Details without a selected item count as a cancel.
-class FM_Browse : public QDialog {
+// The pick list: a small modal window that any caller fills through its inputs (PickList), shows
+// modally and reads back through its outputs once it has closed.  The list keeps the order of the
+// text; the first item is selected when the window opens.  Ok (or a double click on an item)
+// picks the selected item, Details picks it and asks for the entry's details, Cancel (or Esc)
+// picks nothing; Ok or Details without a selected item count as a cancel.
+class FM_Browse : public QDialog, public PickList {
     Q_OBJECT
 public:
     explicit FM_Browse(QWidget* parent = nullptr);
 
-    // The title of the list; the caption is built from it.
-    QString IMyCaption;
-    // The items, each followed by a CR, LF or TAB (CCDB_ListItems).
-    QString IDataString;
-    // Offers the Details button.
-    bool IDetails = false;
-
-    // The chosen item, exactly as shown.
-    QString OSelection;
-    // True when the window was closed with Details on an item.
-    bool ODetails = false;
-    // True when no item was chosen.
-    bool OCancel = false;
+    void showModal() override;
 
     // Esc, and any close not made by a button, act as Cancel.
     void reject() override;

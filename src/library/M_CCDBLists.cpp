@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/M_ErrorLog.h"
-#include "library/FM_Browse.h"
+#include "library/PickList.h"
 #include "library/M_CCDB.h"
 #include "platform/dao/Recordset.h"
 
@@ -103,7 +103,7 @@ bool CCDB_ListBoxFill(QComboBox& list, const QString& text)
     return FillControl(list, text);
 }
 
-bool CCDB_Browse(FM_Browse& list, qint16 kind, const QString& name)
+bool CCDB_Browse(PickList& list, qint16 kind, const QString& name)
 {
     const LibraryList* shown = LibraryListOf(kind);
     if (!gLibReady || !shown) {
@@ -119,17 +119,6 @@ bool CCDB_Browse(FM_Browse& list, qint16 kind, const QString& name)
     }
     list.IMyCaption = shown->caption;
     list.IDetails = shown->details;
-    list.exec();
-    return true;
-}
-
-bool CCDB_Pick(QWidget* parent, qint16 kind, const QString& name, QString& selection, bool& details)
-{
-    FM_Browse list(parent);
-    CCDB_Browse(list, kind, name);
-    if (list.OCancel)
-        return false;
-    selection = list.OSelection;
-    details = list.ODetails;
+    list.showModal();
     return true;
 }

@@ -2,14 +2,14 @@
 #include <QString>
 #include <QStringList>
 
-class FM_Browse;
+class PickList;
 class QComboBox;
 class QListWidget;
 class QWidget;
 
 // The library's lists: a list travels as one text in which every item is followed by a
 // separator, CR, LF or TAB, a CR LF pair ending one item.  The pick lists read them from the
-// open library and show them in the pick-list window FM_Browse.
+// open library and show them in the pick list (PickList), whose window carries out CCDB_Pick.
 
 // The items of a list text: a separator directly after the one that ended the previous item
 // ends nothing (so CR LF ends one item, and so do three TABs in a row after an item), any other
@@ -27,7 +27,7 @@ bool CCDB_ListBoxFill(QComboBox& list, const QString& text);
 // the cables or connectors called `name`.  True when the list was shown and has closed; false,
 // with OCancel set, when the library is not ready, the kind is none of these or the list could
 // not be read (logged).
-bool CCDB_Browse(FM_Browse& list, qint16 kind, const QString& name);
+bool CCDB_Browse(PickList& list, qint16 kind, const QString& name);
 
 // CCDB_Browse in a pick-list window of its own over `parent`: true when an item was chosen,
 // which is then in `selection`; `details` tells that the user asked for the entry's details.

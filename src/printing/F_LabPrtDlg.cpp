@@ -23,6 +23,7 @@
 #include "platform/print/PrinterDevice.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Yields.h"
 #include "printing/DialogGeometry.h"
 #include "platform/vb/VbConvert.h"
 #include "printing/FM_LabPrtOptions.h"
@@ -651,4 +652,16 @@ bool F_LabPrtDlg::QueueLabelDelete(int slot)
         ELogTrapped(error, "QueueLabelDelete");
         return false;
     }
+}
+
+void LabelPrintDialogShow(LabelPrintSource& labels, qint32 highlighted, QWidget* parent)
+{
+    F_LabPrtDlg dialog(&labels, false, highlighted, PaperPages::OfMainWindow(), parent);
+    ExecModal(dialog);
+}
+
+void LabelPrintQueueShow(QWidget* parent)
+{
+    F_LabPrtDlg queue(nullptr, true, -1, PaperPages::OfMainWindow(), parent);
+    queue.exec();
 }

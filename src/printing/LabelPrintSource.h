@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QWidget;
+
 namespace dao {
 class Database;
 class Recordset;
@@ -29,3 +31,9 @@ public:
     // Highlights again the labels whose mark is 1 or 2 (a window without highlights does nothing).
     virtual bool RecordRestoreSelBMarks() = 0;
 };
+
+// The print dialog over `parent`, modal, on the pages of the main window's paper: for a label
+// window's labels (`highlighted` of them highlighted, -1 for a window without highlights), or for
+// the print queue.
+void LabelPrintDialogShow(LabelPrintSource& labels, qint32 highlighted, QWidget* parent);
+void LabelPrintQueueShow(QWidget* parent);

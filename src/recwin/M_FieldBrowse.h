@@ -7,7 +7,7 @@ class Database;
 }
 
 // Picking a value that other records already hold: the values of one field of one table, a page
-// at a time, in the field-value browser.
+// at a time, in the field-value browser, whose own file carries out the browsing.
 
 // Lists the values of `field` in `table` (each distinct value once; with `recordId` other than -1
 // every row, and the chosen row's G_TZZPC comes back in it) in ascending order, `pageSize` a page.

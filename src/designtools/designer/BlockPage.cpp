@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "designtools/designer/FM_BlockBlder.h"
+#include "designtools/designer/BlockPage.h"
 #include "designtools/designer/M_BlockPaint.h"
 #include "platform/ui/Twips.h"
 

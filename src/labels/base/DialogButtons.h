@@ -2,6 +2,9 @@
 #include <QtGlobal>
 #include <array>
 
+#include "labels/base/M_LabelRecs.h"
+#include "platform/ui/Yields.h"
+
 class QBoxLayout;
 class QDialog;
 class QPushButton;
@@ -10,3 +13,16 @@ class QPushButton;
 // `layout`: Ok accepts, Cancel (and Esc) rejects, Help shows topic `helpTopic` and leaves the
 // dialog open.
 std::array<QPushButton*, 3> OkCancelHelp(QDialog* dialog, QBoxLayout* layout, qint16 helpTopic);
+
+// Asks a record command's dialog for the view's slot (its other inputs set by the caller): loads
+// it, shows it modally and gives its answer, true when it was cancelled.
+template <typename Dialog>
+bool RecordDialogCancelled(Dialog& dialog, const LabelCommandView& view)
+{
+    dialog.IMyIndex = view.slot;
+    dialog.HasCurrent = view.hasCurrent;
+    dialog.HasSelected = view.hasHighlighted();
+    dialog.Form_Load();
+    ExecModal(dialog);
+    return dialog.Cancel;
+}

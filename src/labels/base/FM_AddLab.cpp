@@ -335,3 +335,12 @@ void FM_AddLab::accept()
         gSlotCID[IMyIndex] = cid_;
     QDialog::accept();
 }
+
+bool LabelAddAsk(const LabelCommandView& view, bool addCopy)
+{
+    FM_AddLab dialog;
+    dialog.IAddCopy = addCopy;
+    dialog.rs = view.recordset;
+    dialog.db = view.database;
+    return RecordDialogCancelled(dialog, view);
+}

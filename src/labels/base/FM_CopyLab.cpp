@@ -75,3 +75,9 @@ void FM_CopyLab::accept()
     Cancel = false;
     QDialog::accept();
 }
+
+bool LabelCopyToAsk(const LabelCommandView& view)
+{
+    FM_CopyLab dialog;
+    return RecordDialogCancelled(dialog, view);
+}

@@ -87,3 +87,9 @@ void FM_DelLab::accept()
     Cancel = false;
     QDialog::accept();
 }
+
+bool LabelDeleteAsk(const LabelCommandView& view)
+{
+    FM_DelLab dialog;
+    return RecordDialogCancelled(dialog, view);
+}

@@ -4,10 +4,7 @@
 #include "labels/base/M_LabelSelect.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
-#include "platform/ui/Yields.h"
 #include "printing/LabelPrintSource.h"
-#include "printing/F_LabPrtDlg.h"
-#include "printing/PaperPages.h"
 #include "platform/ui/DBGrid.h"
 
 namespace {
@@ -41,8 +38,7 @@ private:
 void LabelsPrintStart(QWidget* source, bool queueMode)
 {
     if (queueMode) {
-        F_LabPrtDlg queue(nullptr, true, -1, PaperPages::OfMainWindow(), source);
-        queue.exec();
+        LabelPrintQueueShow(source);
         return;
     }
     auto* window = qobject_cast<LabelWindow*>(source);
@@ -50,6 +46,5 @@ void LabelsPrintStart(QWidget* source, bool queueMode)
         return;
     LabelWindowPrintSource labels(*window);
     const qint32 highlighted = window->selBookmarks() ? window->selBookmarks()->Count() : -1;
-    F_LabPrtDlg dialog(&labels, false, highlighted, PaperPages::OfMainWindow(), window);
-    ExecModal(dialog);
+    LabelPrintDialogShow(labels, highlighted, window);
 }

@@ -18,14 +18,10 @@
 #include "labelrows/M_NewLabels.h"
 #include "labelrows/M_Unique.h"
 #include "labelrows/m_AdjList.h"
-#include "labels/base/FM_AddLab.h"
-#include "labels/base/FM_CopyLab.h"
-#include "labels/base/FM_DelLab.h"
 #include "labels/cid/M_IncDec.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Yields.h"
 #include "platform/vb/VbError.h"
 
 namespace {
@@ -309,36 +305,12 @@ struct DeleteRun {
     }
 };
 
-// Shows the choice dialog of a command for the view's slot modally; true when it was cancelled.
-template <typename Dialog>
-bool ChoiceCancelled(const LabelCommandView& view)
-{
-    Dialog dialog;
-    dialog.IMyIndex = view.slot;
-    dialog.HasCurrent = view.hasCurrent;
-    dialog.HasSelected = view.hasHighlighted();
-    dialog.Form_Load();
-    ExecModal(dialog);
-    return dialog.Cancel;
-}
-
 }  // namespace
 
 bool LabelAdd(LabelCommandView& view, bool showCancel, bool addCopy)
 {
-    {
-        FM_AddLab dialog;
-        dialog.IMyIndex = view.slot;
-        dialog.HasCurrent = view.hasCurrent;
-        dialog.HasSelected = view.hasHighlighted();
-        dialog.IAddCopy = addCopy;
-        dialog.rs = view.recordset;
-        dialog.db = view.database;
-        dialog.Form_Load();
-        ExecModal(dialog);
-        if (dialog.Cancel)
-            return true;
-    }
+    if (LabelAddAsk(view, addCopy))
+        return true;
     return LabelAddRun(view, showCancel);
 }
 
@@ -358,7 +330,7 @@ bool LabelAddRun(LabelCommandView& view, bool showCancel)
 
 bool LabelCopyTo(LabelCommandView& view)
 {
-    if (ChoiceCancelled<FM_CopyLab>(view))
+    if (LabelCopyToAsk(view))
         return true;
     return LabelCopyToRun(view);
 }
@@ -414,7 +386,7 @@ bool LabelCopyToRun(LabelCommandView& view)
 
 bool LabelDelete(LabelCommandView& view)
 {
-    if (ChoiceCancelled<FM_DelLab>(view))
+    if (LabelDeleteAsk(view))
         return false;
     return LabelDeleteRun(view);
 }

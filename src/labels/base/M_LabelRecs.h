@@ -15,8 +15,9 @@ class Recordset;
 // The record commands that change which labels a database holds: adding blank labels or copies
 // (with the slot's Cable ID template and increment rules), copying labels into another open
 // database, and marking labels deleted or deleting them (with a copy in the Temp Store first).
-// Each asks its dialog, which leaves the choices in the slot record, then works from those
-// choices; the ...Run functions do the work alone, from the slot record as it stands.
+// Each asks its dialog (the ...Ask functions, which the dialogs' own files carry out), which
+// leaves the choices in the slot record, then works from those choices; the ...Run functions do
+// the work alone, from the slot record as it stands.
 
 // What a command needs of the label window that runs it.
 struct LabelCommandView {
@@ -39,18 +40,24 @@ LabelCommandView LabelCommandViewOf(LabelWindow& window);
 // Adds labels after the add dialog: true when they were added, the dialog was cancelled or the
 // count was 0; false when a step failed (the labels added before it stay).
 bool LabelAdd(LabelCommandView& view, bool showCancel, bool addCopy);
+// The add dialog alone: true when cancelled or nothing is to be added.
+bool LabelAddAsk(const LabelCommandView& view, bool addCopy);
 bool LabelAdd(LabelWindow& window, bool showCancel, bool addCopy);
 bool LabelAddRun(LabelCommandView& view, bool showCancel);
 
 // Copies labels into the database of another slot after the copy-to dialog: true when copied or
 // cancelled.
 bool LabelCopyTo(LabelCommandView& view);
+// The copy-to dialog alone: true when cancelled.
+bool LabelCopyToAsk(const LabelCommandView& view);
 bool LabelCopyTo(LabelWindow& window);
 bool LabelCopyToRun(LabelCommandView& view);
 
 // Marks labels deleted or deletes them after the delete dialog: true when the command ran; false
 // when cancelled or a step failed.
 bool LabelDelete(LabelCommandView& view);
+// The delete dialog alone: true when cancelled.
+bool LabelDeleteAsk(const LabelCommandView& view);
 bool LabelDelete(LabelWindow& window);
 bool LabelDeleteRun(LabelCommandView& view);
 

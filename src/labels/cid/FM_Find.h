@@ -3,8 +3,8 @@
 #include <array>
 #include <map>
 
-#include "core/Commands.h"
 #include "core/M_SlotSettings.h"
+#include "labels/cid/CidDialogs.h"
 
 class QComboBox;
 class QFrame;
@@ -69,7 +69,3 @@ private:
     qint16 chosenPreset_ = 0;
     std::array<bool, 4> digitsOnly_{};
 };
-
-// Shows the find dialog for `slot` modally over `parent`; the search to run, or Command::Count
-// when it was cancelled.
-Command FindDialogShow(qint16 slot, QWidget* parent);

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <array>
 
+#include "labels/cid/CidDialogs.h"
 #include "platform/dao/Recordset.h"
 
 class FlexGrid;
@@ -71,6 +72,3 @@ private:
     QString text_;
     int editRow_ = 0;
 };
-
-// Shows the dialog over `rs` for the rules of `slot`, modally; true when it was cancelled.
-bool IncDecOptionsShow(const dao::RecordsetPtr& rs, qint16 slot, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/M_SlotSettings.h"
+#include "labels/cid/CidDialogs.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -45,7 +46,5 @@ private:
     qint16 chosenSpaces_ = 0;
 };
 
-// The settings use for `slot`, modal over `parent`.
-void UniqueOptionsShow(qint16 slot, QWidget* parent = nullptr);
 // The failure use for a label's failure mask.
 void UniqueFailShow(qint32 mask, QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/M_SlotSettings.h"
+#include "labels/cid/CidDialogs.h"
 
 class QComboBox;
 class QGroupBox;
@@ -52,6 +53,3 @@ private:
     SortSettings working_;
     qint16 chosenBasic_ = 0;
 };
-
-// Shows the sort dialog for `slot` modally over `parent`; true when it was cancelled.
-bool SortDialogShow(qint16 slot, QWidget* parent);

@@ -248,3 +248,16 @@ void F_PstEdit::closeEvent(QCloseEvent* event)
         TriggerCommand(*this, Command::RecordSave);
     ChildWindow::closeEvent(event);
 }
+
+void PresetEditorShow(qint16 preset)
+{
+    if (!gLibReady)
+        return;
+    if (!gPresetForm) {
+        auto* editor = new F_PstEdit;
+        editor->IPSTSelect = preset;
+        editor->Form_Load();
+        gPresetForm = editor;
+    }
+    LibraryWindowShow(*gPresetForm);
+}

@@ -6,7 +6,8 @@ class QToolButton;
 class QWidget;
 
 // The library's windows: the cable and the connector editor and the preset editor, each opened
-// at most once in the main window's area and brought forward when asked for again.
+// at most once in the main window's area and brought forward when asked for again.  The windows'
+// own files make and fill them; this header is how the rest of the program asks for them.
 
 // Opens or brings forward the library editor of `kind` (1 cables, 2 connectors); any other kind
 // does nothing.  False, doing nothing, when the library is not ready.

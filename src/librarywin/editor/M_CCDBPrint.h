@@ -10,8 +10,9 @@ class Recordset;
 // TCCDPRTCC, which holds the rows of the latest print only, and the report generator shows the
 // entry's name, its general fields and its technical data above them.
 
-// Prints the entry the editor shows, as its boxes show it.  True when the report generator was
-// started; false after a logged failure, with no report shown.
+// Prints the entry the editor shows, as its boxes show it (the editor's own files carry it
+// out).  True when the report generator was started; false after a logged failure, with no
+// report shown.
 bool CCDB_PrintCabCon(F_CabCon& window);
 // Adds one row to the open print table; false after a logged failure (a line longer than the
 // table's 255 characters, for one).

@@ -1,4 +1,4 @@
-#include "import/ImportWindows.h"
+#include "shell/ImportWindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

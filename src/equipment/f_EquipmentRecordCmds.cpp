@@ -1,0 +1,213 @@
+#include "equipment/EquipmentCommands.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <optional>
+
+#include "core/M_ErrorLog.h"
+#include "core/M_PopupMenus.h"
+#include "core/M_SlotRecord.h"
+#include "core/M_System.h"
+#include "core/M_XScreen.h"
+#include "equipment/f_Equipment.h"
+#include "equipment/m_equipment.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Prompts.h"
+#include "platform/vb/VbError.h"
+
+// The Equipment window's record commands, which work on its grid and its data control.
+
+namespace {
+
+const char* const kCommandsSource = "f_equipment FMR_Cmds";
+// The grid's floating editor, which edit mode uses.
+constexpr int kMarqueeFloatingEditor = 6;
+constexpr qint32 kPopupItems = 16;
+
+// Whether the slot's open schematic shows the item: false with none open.  False after a logged
+// failure.
+bool equipmentInSchematic(qint16 slot, qint32 pc, bool& shown)
+{
+    shown = false;
+    const SlotSchematicView* schematic = SlotSchematicOf(slot);
+    return !schematic || schematic->showsEquipment(pc, shown);
+}
+
+// The question before a connected item of equipment goes.
+QString deleteQuestion(const QString& name, const EquipConnects& counts, bool inSchematic)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    if (inSchematic)
+        text = name + crlf + "Is shown in the current schematic." + crlf + "The Schematic will be redrawn if it is Deleted."
+               + crlf + crlf;
+    return text + name + crlf + "Has the following connections:" + crlf + crlf + "Inputs: "
+           + QString::number(counts.Inputs) + ",   Outputs: " + QString::number(counts.Outputs)
+           + ",   Bi-Directional: " + QString::number(counts.BiDir) + crlf + crlf + "Delete " + name
+           + " and its Connections? " + crlf + crlf;
+}
+
+// Which rows the delete goes through: the current one, or the highlighted ones; nullopt when the
+// user chose neither.
+std::optional<bool> askDeleteHighlighted(DBGrid& grid)
+{
+    const int highlighted = grid.SelBookmarks().Count();
+    QStringList captions(kPopupItems);
+    captions[0] = QStringLiteral("Delete Current Equipment");
+    captions[1] = "Delete Highlighted Equipment (" + QString::number(highlighted) + ")";
+    const qint16 choice = PopupMenuList(captions, highlighted > 0 ? 3 : 1);
+    if (choice != 0 && choice != 1)
+        return std::nullopt;
+    if (choice == 1 && highlighted > 1
+        && MsgBox("Please confirm you wish to DELETE HIGHLIGHTED EQUIPMENT, " + QString::number(highlighted)
+                      + " Items of Equipment.",
+                  vb::vbYesNo | vb::vbCritical, QStringLiteral("Delete ALL EQUIPMENT"))
+               != vb::vbYes)
+        return std::nullopt;
+    return choice == 1;
+}
+
+// Goes through the rows to delete, asking about each connected one; the items the user let go.
+// Stops at a Cancel, at the cancel box or when a check fails.
+std::vector<EquipmentDeletion> chooseDeletions(f_Equipment& window, bool highlighted, QPointer<FM_Cancel>& box)
+{
+    DBGrid& grid = *window.tdbg_Equip;
+    dao::Database& db = EQ_WindowDatabase(window);
+    const dao::RecordsetPtr rows = window.dat_equip->Recordset()->Clone();
+    std::vector<EquipmentDeletion> chosen;
+    bool more = true;
+    while (more && !XCancelBoxCancelled(box)) {
+        QByteArray bookmark = grid.Bookmark();
+        if (highlighted) {
+            if (grid.SelBookmarks().Count() == 0)
+                break;
+            bookmark = grid.SelBookmarks().Item(0);
+            grid.SelBookmarks().Remove(0);
+            more = grid.SelBookmarks().Count() > 0;
+        } else {
+            more = false;
+        }
+        rows->setBookmark(bookmark);
+        const QVariant nameValue = rows->Fields("TEQNA").Value();
+        const QString name = nameValue.isNull() ? QString() : nameValue.toString();
+        const qint32 pc = rows->Fields("G_TZZPC").Value().toInt();
+        XPrompt(false, "Checking: " + name + "'s connections");
+        EquipConnects counts;
+        if (!EQ_CountEquipConnects(db, pc, counts.Inputs, counts.Outputs, counts.BiDir))
+            break;
+        // The slot's schematic draws its equipment anew at its next activation when one it shows
+        // goes, whether or not the item has connections.
+        XPrompt(false, "Checking if " + name + " is in a Zepora");
+        bool inSchematic = false;
+        if (!equipmentInSchematic(window.IMyIndex, pc, inSchematic))
+            break;
+        if (inSchematic)
+            SlotSchematicOf(window.IMyIndex)->equipmentDeleted();
+        if (counts.total() > 0) {
+            XCancelBoxUnload(box);
+            const int answer = MsgBox(deleteQuestion(name, counts, inSchematic), vb::vbYesNoCancel,
+                                      QStringLiteral("Confirm Delete"));
+            XCancelBoxShow(QStringLiteral("Delete"), box);
+            if (answer == vb::vbCancel)
+                break;
+            if (answer == vb::vbNo)
+                continue;
+        }
+        XPrompt(false, "Deleting: " + name + " and its connections");
+        chosen.push_back({pc, name, counts.total()});
+    }
+    return chosen;
+}
+
+// The typed name of a new item; empty when it is to be left.
+QString askNewName(f_Equipment& window, bool copy)
+{
+    const QString prompt = copy ? QStringLiteral("Add Copy of existing Equipment") : QStringLiteral("Add New Equipment");
+    const QString proposed = copy && window.CurEqPC > 0 ? window.CurEqName : QString();
+    return EQ_NewEquipmentName(InputBox(prompt, QStringLiteral("New Equipment"), proposed));
+}
+
+}  // namespace
+
+dao::Database& EQ_WindowDatabase(f_Equipment& window)
+{
+    const dao::DatabasePtr db = window.dat_equip->Database();
+    if (!db)
+        throw VbError(vbErr::ObjectVariableNotSet);
+    return *db;
+}
+
+void EQ_ListChanged(f_Equipment& window)
+{
+    window.dat_equip->Refresh();
+    gDBSlots[window.IMyIndex].EquipCurrentPC = -1;
+    window.EQGridEditColours();
+    window.SetMenuBar();
+}
+
+void EQCmd_EditMode(f_Equipment& window)
+{
+    try {
+        DBGrid& grid = *window.tdbg_Equip;
+        grid.setAllowUpdate(!grid.AllowUpdate());
+        window.EQGridEditColours();
+        SYNC_Bump(kSyncEquipChanged, window.IMyIndex, window.SyncCopy);
+        window.SetMenuBar();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, kCommandsSource);
+    }
+}
+
+void EQCmd_Add(f_Equipment& window, bool copy)
+{
+    try {
+        window.tdbg_Equip->setAllowUpdate(true);
+        window.tdbg_Equip->setMarqueeStyle(kMarqueeFloatingEditor);
+        const QString name = askNewName(window, copy);
+        if (name.isEmpty())
+            return;
+        DataControl& data = *window.dat_equip;
+        dao::Database& db = EQ_WindowDatabase(window);
+        qint32 pc = -1;
+        const bool added = copy ? TEQ_AddEquipment_Copy(db, name, window.CurEqPC, pc)
+                                : TEQ_AddEquipment(db, *data.Recordset(), name, QString(), gDefBackColour,
+                                                   gDefForeColour, pc);
+        if (!added)
+            return;
+        window.CurEqPC = pc;
+        data.Refresh();
+        if (pc > 0) {
+            data.Recordset()->FindFirst("G_TZZPC = " + QString::number(pc));
+            if (!data.Recordset()->NoMatch())
+                window.CentreCurrentRow();
+        }
+        window.EQGridEditColours();
+        SYNC_Bump(kSyncEquipAdded, window.IMyIndex, window.SyncCopy);
+        window.SetMenuBar();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, kCommandsSource);
+    }
+}
+
+void EQCmd_Delete(f_Equipment& window)
+{
+    if (window.CurEqPC < 1)
+        return;
+    QPointer<FM_Cancel> box;
+    try {
+        const std::optional<bool> highlighted = askDeleteHighlighted(*window.tdbg_Equip);
+        if (!highlighted)
+            return;
+        XCancelBoxShow(QStringLiteral("Delete"), box);
+        const std::vector<EquipmentDeletion> chosen = chooseDeletions(window, *highlighted, box);
+        XCancelBoxUnload(box);
+        EQ_DeleteEquipment(EQ_WindowDatabase(window), window.IMyIndex, chosen, window.SyncCopy);
+        EQ_ListChanged(window);
+    } catch (const std::exception& error) {
+        XCancelBoxUnload(box);
+        ELogTrapped(error, kCommandsSource);
+    }
+}
