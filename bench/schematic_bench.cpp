@@ -1,14 +1,18 @@
 // Building and painting the schematic around an equipment with 500 connected cables (250 sources
-// and 250 destinations, each with a free cable of its own) in a database of 100,000 labels: the
+// and 250 destinations, each with a free cable of its own) in databases of 10,000, 100,000 and
+// 1,000,000 labels (or of the sizes given on the command line), the same drawing in each: the
 // system's row builder and painter in the widest view, against plain SQLite reading the same
 // adjacency rows (the centre's and each far equipment's) and the label row of every cable, with
 // one prepared statement each, and plain Qt setting the drawing's cell texts into a table widget.
+// Each benchmark reports the peak of the process's memory during its runs.
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 
@@ -28,7 +32,6 @@
 
 namespace {
 
-constexpr int Labels = 100000;
 constexpr int BackgroundEquipment = 500;  // the ends of the labels AddBenchRows makes
 constexpr int Sources = 250;
 constexpr int Destinations = 250;
@@ -37,22 +40,39 @@ constexpr int Signals = 30;
 constexpr int CentreLabels = 2 * (Sources + Destinations);
 
 struct Fixture {
-    QString path;
-    qint32 centre = 0;
+    QTemporaryDir dir;
+    QString path = dir.filePath("schematic.CLD");
+    qint32 centre = BackgroundEquipment + Sources + Destinations + 1;
 };
 
-// The database of the benchmarks, made once: the far equipment follow the background racks and
-// the centre comes last.
-const Fixture& SchematicDatabase()
+// The labels that fill a database of `labels`: those AddBenchRows makes for the first 10,000,
+// copied over and over up to the number, so that a large database is made in a few statements.
+void AddBackgroundLabels(dao::Database& db, qint32 equipment, int labels)
 {
-    static QTemporaryDir dir;
-    static const Fixture fixture = [] {
-        Fixture made{dir.filePath("schematic.CLD"), BackgroundEquipment + Sources + Destinations + 1};
+    constexpr int Made = 10000;
+    AddBenchRows(db, equipment, std::min(labels, Made));
+    const QString fields = BenchLabelFields().join(',');
+    for (int held = std::min(labels, Made); held < labels;) {
+        const int copied = std::min(held, labels - held);
+        db.Execute("INSERT INTO A (" + fields + ") SELECT TOP " + QString::number(copied) + " " + fields +
+                   " FROM A ORDER BY G_TZZPC");
+        held += copied;
+    }
+}
+
+// The database of `labels` labels, made once: the far equipment follow the background racks and
+// the centre comes last.
+const Fixture& SchematicDatabase(int labels)
+{
+    static std::map<int, std::unique_ptr<Fixture>> made;
+    std::unique_ptr<Fixture>& fixture = made[labels];
+    if (!fixture) {
+        fixture = std::make_unique<Fixture>();
         // Made as the program makes a new database: at the latest schema, with its indexes.
-        if (!DBMakeStruct(made.path, true))
+        if (!DBMakeStruct(fixture->path, true))
             throw std::runtime_error("the label database could not be made");
-        auto db = dao::DBEngine().Workspaces(0).OpenDatabase(made.path, false, false);
-        AddBenchRows(*db, made.centre, Labels - CentreLabels);
+        auto db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture->path, false, false);
+        AddBackgroundLabels(*db, fixture->centre, labels - CentreLabels);
         db->BeginTrans();
         db->Execute("UPDATE TEQ SET TEQEQFC = 0, TEQEQBC = 12648447, TEQGPL2_T = 0");
         // Labels the program adds carry a placed mark of 0, as the default row writes it.
@@ -66,17 +86,27 @@ const Fixture& SchematicDatabase()
             const qint32 far = BackgroundEquipment + 1 + n;
             const bool source = n < Sources;
             const QString id = "SC-" + QString::number(n);
-            db->Execute(insert, {id, source ? far : made.centre, source ? made.centre : far, 1, n % Signals + 1});
+            const qint32 centre = fixture->centre;
+            db->Execute(insert, {id, source ? far : centre, source ? centre : far, 1, n % Signals + 1});
             db->Execute(insert, {id + "F", source ? 0 : far, source ? far : 0, 1, 0});
         }
         db->CommitTrans();
         if (!EAL_ReBuildAdjList(db.get()))
             throw std::runtime_error("the adjacency table could not be built");
         db->Close();
-        return made;
-    }();
-    return fixture;
+    }
+    return *fixture;
 }
+
+// The peak of the process's memory during a benchmark's runs, counted from its start.
+class PeakMemory {
+public:
+    explicit PeakMemory(benchmark::State& state) : state_(state) { ResetPeak(); }
+    ~PeakMemory() { state_.counters["peak_MB"] = PeakMegabytes(); }
+
+private:
+    benchmark::State& state_;
+};
 
 // A grid laid out for the widest view, into which the drawing around the centre is made.
 class WidestDrawing {
@@ -106,7 +136,8 @@ private:
 
 void SystemBuildAndPaint(benchmark::State& state)
 {
-    const Fixture& fixture = SchematicDatabase();
+    const Fixture& fixture = SchematicDatabase(int(state.range(0)));
+    const PeakMemory peak(state);
     auto db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture.path, false, false);
     WidestDrawing drawing;
     for (auto _ : state)
@@ -121,7 +152,8 @@ void SystemBuildAndPaint(benchmark::State& state)
 // made, as its plain pair does.
 void SystemFirstBuildAndPaint(benchmark::State& state)
 {
-    const Fixture& fixture = SchematicDatabase();
+    const Fixture& fixture = SchematicDatabase(int(state.range(0)));
+    const PeakMemory peak(state);
     QTemporaryDir dir;
     const QString copy = dir.filePath("first.CLD");
     WidestDrawing drawing;
@@ -140,18 +172,17 @@ void SystemFirstBuildAndPaint(benchmark::State& state)
             break;
     }
 }
-BENCHMARK(SystemFirstBuildAndPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The row builder alone, to tell its share from the painter's.
 void SystemBuild(benchmark::State& state)
 {
-    const Fixture& fixture = SchematicDatabase();
+    const Fixture& fixture = SchematicDatabase(int(state.range(0)));
+    const PeakMemory peak(state);
     auto db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture.path, false, false);
     for (auto _ : state)
         if (!SchemCreateDataStructX_1(0, 0, *db, fixture.centre))
             state.SkipWithError("the rows could not be built");
 }
-BENCHMARK(SystemBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 constexpr qint16 kSlot = 1;
 
@@ -201,29 +232,31 @@ F_Main& MainWindow()
     return *main;
 }
 
-// The cell texts of the drawing's visual columns, as the window shows them.
-std::vector<QStringList> DrawnTexts()
+// The cell texts of the drawing's visual columns in the database of `labels`, as the window
+// shows them.
+const std::vector<QStringList>& DrawnTexts(int labels)
 {
-    static const std::vector<QStringList> texts = [] {
-        FillSlot(SchematicDatabase());
+    static std::map<int, std::vector<QStringList>> drawn;
+    auto [known, added] = drawn.try_emplace(labels);
+    if (added) {
+        FillSlot(SchematicDatabase(labels));
         F_Main& main = MainWindow();
         const FlexGrid& grid = *OpenSchematic(main)->VSFG_Schem;
-        std::vector<QStringList> rows;
         for (int row = 0; row < grid.Rows(); ++row) {
             QStringList cells;
             for (int col = kSchemDataCols; col < grid.Cols(); ++col)
                 cells << grid.TextMatrix(row, col);
-            rows.push_back(cells);
+            known->second.push_back(cells);
         }
         CloseSchematic(main);
-        return rows;
-    }();
-    return texts;
+    }
+    return known->second;
 }
 
 void SystemOpenWindow(benchmark::State& state)
 {
-    const Fixture& fixture = SchematicDatabase();
+    const Fixture& fixture = SchematicDatabase(int(state.range(0)));
+    const PeakMemory peak(state);
     F_Main& main = MainWindow();
     int rows = 0;
     for (auto _ : state) {
@@ -304,8 +337,9 @@ void FillTable(QTableWidget& table, const std::vector<QStringList>& texts)
 // rows read and its cells set into the grid, which is painted only when it is shown.
 void PlainSqlite(benchmark::State& state)
 {
-    const std::vector<QStringList>& texts = DrawnTexts();
-    const Fixture& fixture = SchematicDatabase();
+    const std::vector<QStringList>& texts = DrawnTexts(int(state.range(0)));
+    const Fixture& fixture = SchematicDatabase(int(state.range(0)));
+    const PeakMemory peak(state);
     PlainReads reads(fixture.path);
     for (auto _ : state) {
         benchmark::DoNotOptimize(reads.read(fixture.centre));
@@ -318,8 +352,9 @@ void PlainSqlite(benchmark::State& state)
 // of the database as it was made, the statements prepared and the schema read within the timing.
 void PlainSqliteFirst(benchmark::State& state)
 {
-    const std::vector<QStringList>& texts = DrawnTexts();
-    const Fixture& fixture = SchematicDatabase();
+    const std::vector<QStringList>& texts = DrawnTexts(int(state.range(0)));
+    const Fixture& fixture = SchematicDatabase(int(state.range(0)));
+    const PeakMemory peak(state);
     QTemporaryDir dir;
     const QString copy = dir.filePath("first.CLD");
     for (auto _ : state) {
@@ -340,8 +375,9 @@ void PlainSqliteFirst(benchmark::State& state)
 // The same reading, and plain Qt showing the drawing's cell texts in a table widget.
 void PlainSqliteAndTable(benchmark::State& state)
 {
-    const std::vector<QStringList>& texts = DrawnTexts();
-    const Fixture& fixture = SchematicDatabase();
+    const std::vector<QStringList>& texts = DrawnTexts(int(state.range(0)));
+    const Fixture& fixture = SchematicDatabase(int(state.range(0)));
+    const PeakMemory peak(state);
     PlainReads reads(fixture.path);
     for (auto _ : state) {
         benchmark::DoNotOptimize(reads.read(fixture.centre));
@@ -354,19 +390,31 @@ void PlainSqliteAndTable(benchmark::State& state)
     }
 }
 
-BENCHMARK(SystemBuildAndPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PlainSqliteFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(SystemOpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PlainSqliteAndTable)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<int> sizes = BenchSizes(argc, argv, {10000, 100000, 1000000});
     QApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, {{"SystemBuildAndPaint/iterations:5", "PlainSqlite/iterations:5"},
-                                     {"SystemFirstBuildAndPaint/iterations:5", "PlainSqliteFirst/iterations:5"},
-                                     {"SystemOpenWindow/iterations:5", "PlainSqliteAndTable/iterations:5"}});
+    const std::pair<const char*, void (*)(benchmark::State&)> runs[] = {
+        {"SystemFirstBuildAndPaint", SystemFirstBuildAndPaint}, {"SystemBuild", SystemBuild},
+        {"SystemBuildAndPaint", SystemBuildAndPaint},           {"PlainSqlite", PlainSqlite},
+        {"PlainSqliteFirst", PlainSqliteFirst},                 {"SystemOpenWindow", SystemOpenWindow},
+        {"PlainSqliteAndTable", PlainSqliteAndTable}};
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const int labels : sizes) {
+        for (const auto& [name, run] : runs)
+            benchmark::RegisterBenchmark(name, run)->Arg(labels)->Unit(benchmark::kMillisecond)->Iterations(5);
+        const auto named = [labels](const char* name) { return std::string(name) + "/" + std::to_string(labels) + "/iterations:5"; };
+        pairs.emplace_back(named("SystemBuildAndPaint"), named("PlainSqlite"));
+        pairs.emplace_back(named("SystemFirstBuildAndPaint"), named("PlainSqliteFirst"));
+        pairs.emplace_back(named("SystemOpenWindow"), named("PlainSqliteAndTable"));
+    }
+    // The same drawing in a larger database against the smallest: what the size alone costs.
+    for (size_t n = 1; n < sizes.size(); ++n)
+        for (const char* name : {"SystemBuildAndPaint", "SystemFirstBuildAndPaint"})
+            pairs.emplace_back(std::string(name) + "/" + std::to_string(sizes[n]) + "/iterations:5",
+                               std::string(name) + "/" + std::to_string(sizes.front()) + "/iterations:5");
+    return RunBenchmarks(argc, argv, pairs);
 }

@@ -2,11 +2,26 @@
 
 #include <utility>
 
-void SchematicView::setData(dao::DatabasePtr db, dao::RecordsetPtr labels, dao::RecordsetPtr signalRows)
+void SchematicView::setData(dao::DatabasePtr db, std::function<dao::RecordsetPtr()> openLabels,
+                            dao::RecordsetPtr signalRows)
 {
     db_ = std::move(db);
-    labels_ = std::move(labels);
+    openLabels_ = std::move(openLabels);
+    labels_.reset();
     signalRows_ = std::move(signalRows);
+}
+
+const dao::RecordsetPtr& SchematicView::labels() const
+{
+    if (!labels_ && openLabels_)
+        labels_ = openLabels_();
+    return labels_;
+}
+
+void SchematicView::requeryLabels()
+{
+    if (labels_)
+        labels_->Requery();
 }
 
 void SchematicView::setEditMode(qint16 mode)

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "core/M_Sync.h"
 #include "platform/dao/Database.h"
@@ -74,10 +75,16 @@ public:
 
     explicit SchematicView(QObject* parent = nullptr) : QObject(parent) {}
 
-    // The slot's database, its label table and its signal table while the window is open.
-    void setData(dao::DatabasePtr db, dao::RecordsetPtr labels, dao::RecordsetPtr signalRows);
+    // The slot's database, the opening of its label rows and its signal table while the window
+    // is open.
+    void setData(dao::DatabasePtr db, std::function<dao::RecordsetPtr()> openLabels, dao::RecordsetPtr signalRows);
     const dao::DatabasePtr& db() const { return db_; }
-    const dao::RecordsetPtr& labels() const { return labels_; }
+    // The slot's label rows, opened when first asked for: a drawing reads none of them, so that
+    // opening the window costs the same whatever the number of labels.
+    const dao::RecordsetPtr& labels() const;
+    // Reads the label rows again after the labels changed elsewhere; rows not opened yet are
+    // read as they are when they are opened.
+    void requeryLabels();
     const dao::RecordsetPtr& signalRows() const { return signalRows_; }
     // The slot's change counters as the drawing last caught up with them.
     SyncCounters& syncCopy() { return syncCopy_; }
@@ -120,7 +127,8 @@ signals:
 
 private:
     dao::DatabasePtr db_;
-    dao::RecordsetPtr labels_;
+    std::function<dao::RecordsetPtr()> openLabels_;
+    mutable dao::RecordsetPtr labels_;
     dao::RecordsetPtr signalRows_;
     SyncCounters syncCopy_;
     SchemDrawWindow drawing_;

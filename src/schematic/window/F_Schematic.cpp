@@ -346,8 +346,9 @@ bool F_Schematic::openData()
     const qint16 slot = IMyIndex;
     const dao::DatabasePtr db = SlotDatabaseOpen(slot);
     SchemEnsureLabelIndexes(*db);
-    view_.setData(db, db->OpenRecordset(LabelRecordSource(slot), dao::dbOpenDynaset),
-                  db->OpenRecordset("SD_", dao::dbOpenDynaset));
+    view_.setData(
+        db, [db, source = LabelRecordSource(slot)] { return db->OpenRecordset(source, dao::dbOpenDynaset); },
+        db->OpenRecordset("SD_", dao::dbOpenDynaset));
     SlotDataControlsSet({dat_schematic, dat_equip}, slot);
     for (DataControl* data : {dat_schematic, dat_equip}) {
         data->RecordSource = data == dat_schematic ? "S_C_H_" : "TEQ";
@@ -382,7 +383,7 @@ void F_Schematic::SyncFix()
         bool rebuild = view_.drawn().centrePC != slot.DZZCEPC;
         XPrompt(false, "Upating Database to Include Changes");
         if (differs(kSyncLabelsAdded | kSyncLabelsDeleted | kSyncLabelFields)) {
-            view_.labels()->Requery();
+            view_.requeryLabels();
             rebuild = rebuild || differs(kSyncLabelFields) || (differs(kSyncLabelsDeleted) && ISchemLabDeleted);
         }
         if (differs(kSyncEquipAdded | kSyncEquipDeleted | kSyncEquipChanged)) {
