@@ -13,8 +13,8 @@
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/FlexGrid.h"
@@ -25,6 +25,7 @@
 #include "schematic/window/F_Schematic.h"
 #include "session/M_DBCreate.h"
 #include "shell/F_Main.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -366,6 +367,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     return RunBenchmarks(argc, argv, {{"SystemBuildAndPaint/iterations:5", "PlainSqlite/iterations:5"},
                                      {"SystemFirstBuildAndPaint/iterations:5", "PlainSqliteFirst/iterations:5"},
                                      {"SystemOpenWindow/iterations:5", "PlainSqliteAndTable/iterations:5"}});

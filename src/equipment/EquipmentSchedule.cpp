@@ -3,14 +3,14 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "equipment/f_Equipment.h"
 #include "equipment/fm_EqProp.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Yields.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "recwin/M_FieldBrowse.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "recwin/FM_LabFBrowse.h"
 
 QString FieldBrowseQuery(const QString& field, const QString& table, bool withRecordId, const QString& criteria)

@@ -1,8 +1,8 @@
 #include "reports/m_reportsv2.h"
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "core/MainServices.h"
 #include "reports/fm_ReportGen.h"
 

@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/ChildFrame.h"
 #include "core/M_Help.h"
 #include "core/M_SlotDatabase.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <array>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "schematic/model/M_SchemDraw.h"
