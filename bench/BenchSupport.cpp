@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_FileConnections.h"
+#include "core/data/M_FileConnections.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/JetSql.h"
 #include "platform/memory/HeapSettings.h"

@@ -9,10 +9,11 @@
 #include <set>
 
 #include "BenchSupport.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "designtools/blocks/M_BlockStore.h"
 #include "platform/dao/Database.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -127,5 +128,6 @@ BENCHMARK(PlainSaveAndLoad)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     return RunBenchmarks(argc, argv, {{"DesignerSaveAndLoad", "PlainSaveAndLoad"}});
 }

@@ -10,10 +10,11 @@
 
 #include "BenchSupport.h"
 #include "conversion/CW1Utils.h"
-#include "core/M_SQL.h"
-#include "core/M_System.h"
-#include "platform/ui/Prompts.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_System.h"
+#include "platform/prompts/Prompts.h"
 #include "session/M_DBCreate.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -141,5 +142,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     return RunBenchmarks(argc, argv, {{"ConvertDosFile/iterations:3", "ConvertDosFilePlainSqlite/iterations:3"}});
 }

@@ -33,7 +33,7 @@
 
 #include "BenchSupport.h"
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/cid/M_SortFind.h"
@@ -44,6 +44,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/Registry.h"
 #include "shell/F_Main.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -552,6 +553,7 @@ int main(int argc, char** argv)
     if (!demo && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     if (demo)
         return Demo(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     return RunBenchmarks(argc, argv,

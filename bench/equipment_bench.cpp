@@ -12,9 +12,10 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     return RunBenchmarks(argc, argv,
                          {{"OpenEquipmentWindow/iterations:5", "OpenPlain/iterations:5"},
                           {"JumpToLastEquipment/iterations:20", "JumpToLastPlain/iterations:20"}});

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "core/M_FileConnections.h"
-#include "core/M_Sync.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_Sync.h"
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentSchedule.h"
 #include "equipment/m_equipment.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "reports/engine/GridListPrint.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ BENCHMARK(Sqlite3Csv)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     return RunBenchmarks(argc, argv, {{"DeleteEquipment/iterations:3", "PlainDelete/iterations:3"},
                                       {"CsvExport/iterations:5", "Sqlite3Csv/iterations:5"}});
 }

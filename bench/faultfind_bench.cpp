@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/M_FileConnections.h"
+#include "core/data/M_FileConnections.h"
 #include "faultfind/M_QzfPathSearch.h"
 #include "labelrows/m_AdjList.h"
 

@@ -21,15 +21,16 @@
 
 #include "BenchSupport.h"
 #include "core/FM_Cancel.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "import/ImportRun.h"
 #include "import/ImportSource.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -229,6 +230,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::vector<int> sizes = BenchSizes(argc, argv, {10000, 100000, 1000000});
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const int records : sizes) {
         for (const auto& [name, run] : {std::pair{"ImportLabels", &ImportLabels}, {"ImportPlainSqlite", &ImportPlainSqlite}})

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/base/M_LabelRecs.h"
 #include "labels/grid/M_ColEdit.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     if (argc > 1 && std::strncmp(argv[1], "--labels=", 9) == 0) {
         Labels = std::atoi(argv[1] + 9);
         argv[1] = argv[0];

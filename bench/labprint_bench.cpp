@@ -30,9 +30,9 @@
 #include <zint.h>
 
 #include "BenchSupport.h"
-#include "core/M_DBKit.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "layouts/LayLinePaint.h"
 #include "layouts/LayLinePrint.h"
@@ -49,6 +49,7 @@
 #include "printing/M_LabPrinter.h"
 #include "printing/M_LabSpool.h"
 #include "printing/PrintRun.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -511,6 +512,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::vector<int> counts = BenchSizes(argc, argv, {1000, 10000});
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     gOptDefpt = -1;
     BCodeInit();
     gLabels = std::max(gLabels, *std::max_element(counts.begin(), counts.end()));

@@ -11,7 +11,7 @@
 #include "layouts/LayLinePrint.h"
 #include "layouts/M_Barcode.h"
 #include "layouts/M_Layout.h"
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "printing/M_LabPage.h"
 #include "printing/M_LabPrinter.h"
 #include "stock/M_CLTypes.h"

@@ -11,11 +11,12 @@
 
 #include "BenchSupport.h"
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "notes/NoteItCommand.h"
 #include "notes/f_allnoteit.h"
 #include "platform/dao/DBEngine.h"
 #include "session/M_SlotWindows.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -137,5 +138,6 @@ BENCHMARK(PlainQt)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     return RunBenchmarks(argc, argv, {{"NotesWindow/iterations:3", "PlainQt/iterations:3"}});
 }

@@ -23,17 +23,18 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/DBEngine.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "reports/ReportBuild.h"
 #include "reports/ReportModel.h"
 #include "reports/ReportTemplate.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -306,6 +307,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     if (argc > 1 && std::strcmp(argv[1], "--scaling") == 0) {
         std::vector<int> sizes;
         for (int i = 2; i < argc; ++i)

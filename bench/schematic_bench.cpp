@@ -17,8 +17,8 @@
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/FlexGrid.h"
@@ -29,6 +29,7 @@
 #include "schematic/window/F_Schematic.h"
 #include "session/M_DBCreate.h"
 #include "shell/F_Main.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -416,5 +417,6 @@ int main(int argc, char** argv)
         for (const char* name : {"SystemBuildAndPaint", "SystemFirstBuildAndPaint"})
             pairs.emplace_back(std::string(name) + "/" + std::to_string(sizes[n]) + "/iterations:5",
                                std::string(name) + "/" + std::to_string(sizes.front()) + "/iterations:5");
+    InstallScreenPrompts();
     return RunBenchmarks(argc, argv, pairs);
 }

@@ -10,13 +10,14 @@
 #include <QVBoxLayout>
 
 #include "BenchSupport.h"
-#include "core/M_FileConnections.h"
+#include "core/data/M_FileConnections.h"
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
 #include "session/M_SlotWindows.h"
 #include "signals/window/SignalRecords.h"
 #include "signals/window/f_signals.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -213,6 +214,7 @@ BENCHMARK(PlainDeleteSignal)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     return RunInterleavedBenchmarks(argc, argv,
                                     {{"OpenWindow/iterations:20/repeats:5", "PlainOpen/iterations:20/repeats:5"},
                                      {"DeleteSignal/iterations:3", "PlainDeleteSignal/iterations:3"}});

@@ -11,10 +11,11 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     File();
     return RunBenchmarks(argc, argv,
                          {{"FindCommentLayer/iterations:20", "FindCommentPlain/iterations:20"},

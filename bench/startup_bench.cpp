@@ -22,13 +22,14 @@
 
 #include "BenchSupport.h"
 #include "core/Commands.h"
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "platform/dao/JetSql.h"
 #include "platform/vb/Registry.h"
 #include "session/M_DBCreate.h"
 #include "shell/F_Main.h"
 #include "shell/MenuDesign.h"
 #include "shell/ToolbarDesign.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -240,6 +241,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     QApplication::setApplicationName("SorvatQZF2011");
     return RunBenchmarks(argc, argv,
                          {{"FirstStart/iterations:10", "SecondStart/iterations:10"},

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 
 // Makes `file` by `make`, handed the name of the file to write beside it, and puts it in its
 // place.  On a failure the error logged goes to the standard error and nothing is left beside

@@ -7,16 +7,18 @@
 #include <cstdio>
 
 #include "app/MadeWhole.h"
-#include "core/M_SQL.h"
-#include "core/M_System.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_System.h"
 #include "platform/vb/Registry.h"
 #include "session/M_DBCreate.h"
+#include "platform/ui/ScreenPrompts.h"
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 3) {
         std::fprintf(stderr, "usage: prepare_new_database <folder of the preset files> <file>\n");

@@ -6,7 +6,7 @@
 #include "conversion/ConvertedDatabase.h"
 #include "conversion/DBFileOps.h"
 #include "conversion/DosLabelFile.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_NewLabels.h"
 

@@ -2,8 +2,8 @@
 // with the elements version 1 knew set from the old layout.
 #include "conversion/CW1Utils.h"
 #include "conversion/W1Values.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "core/M_XScreen.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/DaoErrors.h"

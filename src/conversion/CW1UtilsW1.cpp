@@ -8,7 +8,7 @@
 #include "conversion/ConvertedDatabase.h"
 #include "conversion/W1CableID.h"
 #include "conversion/W1Values.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_NewLabels.h"
 #include "platform/dao/Recordset.h"

@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XFilePrt.h"
 #include "core/M_XScreen.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

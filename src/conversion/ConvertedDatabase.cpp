@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "conversion/DBFileOps.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_FileConnections.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_FileConnections.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/DatabaseFile.h"
 #include "platform/dao/OnlineBackup.h"

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
-#include "core/M_XFilePrt.h"
+#include "core/data/M_XFilePrt.h"
 #include "platform/dao/DatabaseFile.h"
 #include "platform/vb/VbError.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/M_CIDRecord.h"
+#include "core/data/M_CIDRecord.h"
 
 // The cable ID of a version-1 database: a text holding text 1 and text 2 one after the other, a
 // number, and a flag word (bits 0-2 the mode, bit 4 leading zeros used, bits 5-8 their count,

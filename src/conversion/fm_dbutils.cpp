@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/M_Help.h"
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "core/M_SystemFileinfo.h"
 #include "core/M_XScreen.h"
 

@@ -4,13 +4,13 @@
 
 #include "conversion/DBFileOps.h"
 #include "conversion/fm_dbutils.h"
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XCDialog.h"
 #include "core/M_XScreen.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "platform/dao/DatabaseFile.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "session/M_Session.h"
 
 namespace {

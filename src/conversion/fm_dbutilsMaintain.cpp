@@ -7,14 +7,14 @@
 
 #include "conversion/DBFileOps.h"
 #include "conversion/fm_dbutils.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/OnlineBackup.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbFormat.h"
 

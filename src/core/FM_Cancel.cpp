@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "core/M_XScreen.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Yields.h"
 

@@ -1,6 +1,6 @@
 #include "core/M_DBPrepared.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/DaoErrors.h"
 
 std::optional<bool> DBFromPreparedUnlessDamaged(const QString& prepared, const QString& source,

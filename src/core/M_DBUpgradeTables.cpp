@@ -3,11 +3,11 @@
 #include <QDateTime>
 #include <functional>
 
-#include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "platform/dao/DBEngine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 
 // What the schema upgrade adds to a label database: the columns of the label table A and of the
 // system record table C, and the eleven tables of the signals, notes, schematic, equipment and

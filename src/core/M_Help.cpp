@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <iterator>
 
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 
 #include "core/ChildCommands.h"
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/ChildWindow.h"
+#include "core/MainServices.h"
 
 MenuState gMenuStateNone;
 ToolbarState gToolbarStateNone;

@@ -3,10 +3,12 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/MainServices.h"
 #include "platform/vb/VbError.h"
 
+DBSlotForms gSlotForms[kSlotCount];
 
 SlotWindow::~SlotWindow() = default;
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "core/ChildWindow.h"
-#include "core/M_SlotInfo.h"
+#include "core/data/M_SlotInfo.h"
 
 // The windows each database slot shows, at most one of each kind.  The session's DBShowWIn is
 // the one place that opens them.
@@ -60,6 +60,9 @@ struct DBSlotForms {
     // The entry of a window kind 0 to 7; nullptr for other kinds.
     QPointer<SlotWindow>* entry(qint16 kind);
 };
+
+// The windows of each slot; the slot's entries are emptied as its windows close.
+extern DBSlotForms gSlotForms[kSlotCount];
 
 // What a slot's schematic window tells the windows of other features about its drawing.
 class SlotSchematicView {

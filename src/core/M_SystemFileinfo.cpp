@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <optional>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 
 namespace {
 

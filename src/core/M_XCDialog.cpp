@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <limits>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
-#include "core/M_XFilePrt.h"
-#include "platform/ui/Prompts.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XFilePrt.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/M_XRecSet.h"
 
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/ui/DataControl.h"
 #include "platform/vb/VbConvert.h"

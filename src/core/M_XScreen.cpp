@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -11,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/M_ErrorLog.h"
-#include "platform/ui/Prompts.h"
+#include "core/data/M_ErrorLog.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
 #include "platform/ui/Yields.h"
@@ -24,7 +25,6 @@ namespace {
 
 MainServices* gMainServices = nullptr;
 
-void ShowPromptText(const QString& text);
 void SayLockWait(const QString& path);
 qint16 gScreenPointer = 0;
 
@@ -64,6 +64,7 @@ void setGeometryTwips(QWidget* window, double left, double top, double width, do
 void XSetMainServices(MainServices* line)
 {
     gMainServices = line;
+    XSetStatusLine(line);
     // A window closed while a command runs closes when it has ended; the status line says so.
     if (line)
         SetCloseWaitNotice([](QWidget*) { ShowPromptText(QStringLiteral("Closing when the current operation ends")); });
@@ -167,15 +168,6 @@ void XRulerDraw(QWidget* window, float left, float zeroLine)
 
 namespace {
 
-// The text in the main window's status line, to stay until the next.
-void ShowPromptText(const QString& text)
-{
-    if (gMainServices) {
-        gMainServices->stopPromptTimer();
-        gMainServices->showPromptText(text);
-    }
-}
-
 // A statement waits for a file another window or program is writing to: the status line says so at
 // once, painted though the wait lets no event through, and clears a while after.  Only the status
 // line is painted: another window's paint could read the file the statement waits on.
@@ -188,14 +180,6 @@ void SayLockWait(const QString& path)
 }
 
 }  // namespace
-
-void XPrompt(bool beep, const QString& text)
-{
-    if (beep)
-        ELogBeep(1);
-    ShowPromptText(text);
-    DoEvents();
-}
 
 void XPromptProgress(const QString& text)
 {
@@ -270,6 +254,31 @@ QColor XColourToQColor(qint32 colour) { return VbColorToQColor(colour); }
 qint32 XRGBRed(qint32 colour) { return colour & 255; }
 quint8 XRGBGreen(qint32 colour) { return quint8((colour >> 8) & 255); }
 quint8 XRGBBlue(qint32 colour) { return quint8((colour >> 16) & 255); }
+
+bool XCopyFont(const QWidget* source, QWidget* destination)
+{
+    try {
+        if (!source || !destination)
+            throw VbError(vbErr::ObjectVariableNotSet);
+        const QFont& from = source->font();
+        QFont font = destination->font();
+        font.setBold(from.bold());
+        font.setItalic(from.italic());
+        font.setFamily(from.family());
+        if (from.pointSizeF() > 0)
+            font.setPointSizeF(from.pointSizeF());
+        else
+            font.setPixelSize(from.pixelSize());
+        font.setStrikeOut(from.strikeOut());
+        font.setUnderline(from.underline());
+        font.setWeight(from.weight());
+        destination->setFont(font);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "XCopyFont");
+        return false;
+    }
+}
 
 qint32 XBoolToCheck(qint16 value) { return value == -1 ? 1 : 0; }
 qint16 XCheckToBool(qint32 value) { return value == 1 ? -1 : 0; }

@@ -6,22 +6,13 @@
 #include <functional>
 
 #include "core/MainServices.h"
+#include "core/data/FormPlacement.h"
 
 // Small screen services shared by every window: units, centring, window placement, the mouse
 // pointer, the cable-diameter ruler, the status prompt and percent bar, colour bytes, check-box
 // values and the cancel box around long loops.
 
 class FM_Cancel;
-
-// The remembered rectangle of one window, in twips.
-struct FormPlacement {
-    qint32 Left = 0;
-    qint32 Top = 0;
-    qint32 Width = 0;
-    qint32 Height = 0;
-    qint16 Maximised = 0;
-    bool operator==(const FormPlacement&) const = default;
-};
 
 float XMMToTwips(float millimetres);
 float XTwipsToMM(float twips);
@@ -43,7 +34,6 @@ void XRulerDraw(QWidget* window, float left, float zeroLine);
 // The y of a ruler tick inside its panel, in twips.
 float XRulerTickY(QWidget* window, int tick);
 
-void XPrompt(bool beep, const QString& text);
 // The status of one step of a long run, shown as XPrompt shows it, without a beep.  The run
 // yields to the message loop (which paints the status line and takes a press of Cancel) only
 // when a tenth of a second has passed since a progress status last did, so that a run
@@ -69,6 +59,10 @@ void XCancelBoxShow(const QString& caption, QPointer<FM_Cancel>& box);
 void XCancelBoxUnload(QPointer<FM_Cancel>& box);
 // True once the user has pressed Cancel on the box.
 bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box);
+
+// Gives `destination` the font of `source` (bold, italic, family, size, strike-out, underline,
+// then weight); false after a reported error.
+bool XCopyFont(const QWidget* source, QWidget* destination);
 
 qint32 XBoolToCheck(qint16 value);
 qint16 XCheckToBool(qint32 value);

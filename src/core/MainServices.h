@@ -2,6 +2,8 @@
 #include <QSize>
 #include <QString>
 
+#include "core/data/StatusLine.h"
+
 class ChildWindow;
 class QAction;
 class QMdiArea;
@@ -10,22 +12,17 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-// What the layers below the shell reach of the main window: the status prompt and percent bar,
-// its size, the menus and toolbar strip, the child-window area and the few commands the main
+// What the layers below the shell reach of the main window: its status line, the percent bar, its
+// size, the menus and toolbar strip, the child-window area and the few commands the main
 // window runs for them.  The main window installs itself here; a stand-in (tests, start-up
 // before the window exists) overrides only what it needs, and the rest reads as "no window".
-class MainServices {
+class MainServices : public StatusLine {
 public:
-    virtual ~MainServices() = default;
-    virtual void showPromptText(const QString& text) { (void)text; }
-    // The text the status line shows.
-    virtual QString promptText() const { return {}; }
     virtual void showPercent(int percent, quint32 fillColour)
     {
         (void)percent;
         (void)fillColour;
     }
-    virtual void stopPromptTimer() {}
     // Paints the status line now, and nothing else, while no event is let through.
     virtual void paintPromptNow() {}
     virtual void startPromptTimer(int milliseconds) { (void)milliseconds; }

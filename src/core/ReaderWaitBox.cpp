@@ -5,7 +5,7 @@
 
 #include "core/M_XScreen.h"
 #include "platform/readers/ReaderProcess.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbConvert.h"
 

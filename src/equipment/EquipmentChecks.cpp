@@ -1,7 +1,7 @@
 #include "equipment/EquipmentChecks.h"
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "core/M_XRecSet.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"

@@ -1,8 +1,8 @@
 #include "equipment/EquipmentCommands.h"
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_XStrings.h"
 #include "labelrows/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"

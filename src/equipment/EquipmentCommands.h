@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 
 class f_Equipment;
 namespace dao {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "equipment/m_equipment.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/VbColour.h"

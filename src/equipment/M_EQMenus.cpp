@@ -1,7 +1,7 @@
 #include "equipment/M_EQMenus.h"
 
 #include "core/M_MainMenu.h"
-#include "core/M_SlotInfo.h"
+#include "core/data/M_SlotInfo.h"
 
 namespace {
 qint16 flag(bool on) { return on ? -1 : 0; }

@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <cmath>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SQL.h"
+#include "core/data/M_SQL.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "equipment/EquipmentCommands.h"
@@ -16,7 +16,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 // The Equipment window's checks and global changes, which go through the window's list.
 

@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "equipment/f_Equipment.h"
 #include "equipment/m_equipment.h"
@@ -15,7 +15,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/vb/VbError.h"
 
 // The Equipment window's record commands, which work on its grid and its data control.

@@ -2,13 +2,13 @@
 
 #include <QFileInfo>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "equipment/f_Equipment.h"
 #include "equipment/fm_EqProp.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Yields.h"
 
 // The Equipment window's print command: the schedule of its grid printed or exported as the list

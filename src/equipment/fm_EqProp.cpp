@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "equipment/M_EQGrid.h"
 #include "equipment/f_Equipment.h"

@@ -2,10 +2,10 @@
 
 #include <QAbstractItemView>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "core/M_XRecSet.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"

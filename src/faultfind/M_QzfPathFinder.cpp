@@ -5,16 +5,16 @@
 #include <tuple>
 #include <vector>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_KeyStatements.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_KeyStatements.h"
+#include "core/data/M_SQL.h"
 #include "core/M_XScreen.h"
 #include "equipment/m_equipment.h"
 #include "labelrows/M_LabelMarks.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

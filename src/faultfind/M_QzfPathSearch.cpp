@@ -6,15 +6,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "core/M_XScreen.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

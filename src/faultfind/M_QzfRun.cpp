@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_KeyStatements.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_KeyStatements.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "faultfind/M_QzfPathFinder.h"
 #include "faultfind/M_QzfPathSearch.h"

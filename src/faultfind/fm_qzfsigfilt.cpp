@@ -10,10 +10,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"

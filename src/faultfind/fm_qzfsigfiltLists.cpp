@@ -10,10 +10,10 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_FileConnections.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "faultfind/fm_qzfsigfilt.h"
 #include "platform/dao/DaoConstants.h"

@@ -7,11 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "import/M_ImportCLDF.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/vb/VbError.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_MainMenu.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "import/M_DelimImport.h"
 #include "import/fm_DelimImport.h"
@@ -27,10 +27,10 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
-#include "platform/ui/UserAction.h"
+#include "platform/prompts/UserAction.h"
 #include "recwin/WindowActivation.h"
 #include "stock/FM_LabType.h"
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "labelrows/M_CLFields.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "core/M_DBTempStore.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
-#include "core/M_System.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "equipment/m_equipment.h"
 #include "labelrows/M_NewLabels.h"

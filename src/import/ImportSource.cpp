@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QStringList>
 
-#include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_FileConnections.h"
-#include "core/M_SQL.h"
-#include "core/M_System.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_System.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"

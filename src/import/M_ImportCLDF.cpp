@@ -1,9 +1,9 @@
 #include "import/M_ImportCLDF.h"
 
-#include "core/M_DBTransaction.h"
-#include "core/M_FileConnections.h"
-#include "core/M_SlotInfo.h"
-#include "core/M_Sync.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_SlotInfo.h"
+#include "core/data/M_Sync.h"
 #include "import/ImportRun.h"
 #include "labelrows/M_CLFields.h"
 #include "platform/vb/Cp1252.h"

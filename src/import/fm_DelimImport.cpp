@@ -15,14 +15,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
-#include "core/M_System.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XFilePrt.h"
 #include "import/M_DelimImport.h"
 #include "platform/sheets/SheetTable.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/vb/VbError.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_Misc.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_Misc.h"
+#include "core/data/M_SQL.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

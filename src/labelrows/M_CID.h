@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/M_CIDRecord.h"
+#include "core/data/M_CIDRecord.h"
 
 // Cable IDs: the parts a label's cable ID is composed from, the composition rule, numbering,
 // and the program-wide defaults kept in the settings.

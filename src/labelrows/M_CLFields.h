@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/ValueItems.h"
+#include "platform/vb/ValueItems.h"
 
 // The label column model: 39 entries of a caption and the field behind it.  An entry's index is
 // the column of the label grid, the row of the import field mapping, the column of the label

@@ -1,7 +1,7 @@
 #include "labelrows/M_LabelMarks.h"
 
-#include "core/M_KeyStatements.h"
-#include "core/M_SQL.h"
+#include "core/data/M_KeyStatements.h"
+#include "core/data/M_SQL.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 

@@ -1,7 +1,7 @@
 #include "labelrows/M_LabelRowRule.h"
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 
 LabelRowRule::LabelRowRule(qint16 slot, LabelUniqueRule unique) : slot_(slot), unique_(unique)
 {

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "core/M_DBKit.h"
-#include "core/M_SQL.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_SQL.h"
 #include "labelrows/M_LabelMarks.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/DaoConstants.h"

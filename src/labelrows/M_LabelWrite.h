@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "labelrows/M_LabelRowRule.h"
 
 namespace dao {

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/M_KeyStatements.h"
-#include "core/M_SQL.h"
+#include "core/data/M_KeyStatements.h"
+#include "core/data/M_SQL.h"
 #include "labelrows/M_CID.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"

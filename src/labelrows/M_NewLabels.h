@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/M_CIDRecord.h"
+#include "core/data/M_CIDRecord.h"
 
 namespace dao {
 class Database;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/M_SlotSettings.h"
+#include "core/data/M_SlotSettings.h"
 
 namespace dao {
 class Database;

@@ -3,10 +3,10 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_KeyStatements.h"
-#include "core/M_SQL.h"
-#include "core/M_FileConnections.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_KeyStatements.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_FileConnections.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/TableDef.h"

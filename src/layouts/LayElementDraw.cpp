@@ -16,7 +16,7 @@
 #include "layouts/M_Barcode.h"
 #include "platform/print/PrinterDevice.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"

@@ -1,6 +1,6 @@
 #include "layouts/LayLabelRead.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/Recordset.h"
 
 bool LayLabelLayoutGet(dao::Recordset& rs, LayLabel& label)

@@ -4,7 +4,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "layouts/LayElementDraw.h"
 #include "stock/M_CLTypes.h"
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <utility>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "layouts/LayElementDraw.h"
 #include "stock/M_CLTypes.h"
 

@@ -1,11 +1,11 @@
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
-#include "core/M_System.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XStrings.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/Database.h"

@@ -1,9 +1,9 @@
 #include "layouts/LayoutUpgrade.h"
 
-#include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_DBTransaction.h"
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
 #include "core/M_XScreen.h"
 #include "layouts/LayoutColumns.h"

@@ -1,7 +1,7 @@
 #include "layouts/M_Barcode.h"
 
-#include "core/M_ErrorLog.h"
-#include "core/M_Misc.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_Misc.h"
 #include "platform/print/PrinterDevice.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 
 // Label layouts: the twenty elements of a label, their records in memory, the packed flag word,
 // the colour band table, and the layout table B of every label database with its built-in

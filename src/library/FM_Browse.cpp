@@ -3,11 +3,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_XScreen.h"
 #include "library/M_CCDBLists.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 
 namespace {

@@ -8,21 +8,21 @@
 #include <initializer_list>
 #include <optional>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 #include "core/M_DBPrepared.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
-#include "core/M_System.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XFilePrt.h"
 #include "core/M_XRecSet.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/DatabaseFile.h"
 #include "platform/dao/OnlineBackup.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "core/M_MainMenu.h"
 
 dao::DatabasePtr gLibDB;

@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <algorithm>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "library/PickList.h"
 #include "library/M_CCDB.h"
 #include "platform/dao/Recordset.h"

@@ -1,8 +1,8 @@
 #include "notes/NoteItCommand.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "notes/m_noteit.h"
 #include "platform/dao/Recordset.h"

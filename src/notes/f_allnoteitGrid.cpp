@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QToolButton>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "notes/f_allnoteit.h"
 #include "platform/ui/FlexGrid.h"

@@ -4,15 +4,15 @@
 #include <QRegularExpression>
 #include <optional>
 
-#include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "core/M_SlotDatabase.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
-#include "core/M_XFilePrt.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XFilePrt.h"
+#include "core/data/M_XStrings.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -10,18 +10,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
+#include "core/M_XPrinters.h"
 #include "labelrows/M_NewLabels.h"
 #include "layouts/LayLabelRead.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/print/PrinterDevice.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Yields.h"
 #include "printing/DialogGeometry.h"

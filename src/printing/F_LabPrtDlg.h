@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/M_XFilePrt.h"
+#include "core/data/M_XFilePrt.h"
 #include "layouts/LayLinePaint.h"
 #include "printing/PaperPages.h"
 #include "printing/PrintRun.h"

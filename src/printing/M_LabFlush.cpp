@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_KeyStatements.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_KeyStatements.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_NewLabels.h"
 #include "layouts/LayLabelRead.h"
@@ -20,7 +20,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/print/PrinterDevice.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "printing/M_LabPage.h"
 #include "printing/M_LabPrinter.h"
 #include "printing/PrintRun.h"

@@ -3,12 +3,13 @@
 #include <QFile>
 #include <cmath>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XFilePrt.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbConvert.h"
 #include "stock/M_CLTypes.h"
+#include "core/M_XScreen.h"
 
 std::array<FormInfo, kLabFormCount> gLabForms;
 qint32 gLabPaperMode = 0;

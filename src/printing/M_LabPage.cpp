@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "platform/print/PrinterDevice.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/vb/VbError.h"
 #include "printing/M_LabForms.h"
 #include "printing/M_LabPrinter.h"

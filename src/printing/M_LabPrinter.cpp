@@ -2,18 +2,18 @@
 
 #include <QScopeGuard>
 
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
-#include "core/M_Misc.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_Misc.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_NewLabels.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "printing/M_LabForms.h"
 
 LabPrinterSettings gLabPrtSaved;

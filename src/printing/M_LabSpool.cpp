@@ -3,11 +3,11 @@
 #include <QHash>
 #include <QSet>
 
-#include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_LabelMarks.h"
 #include "labelrows/M_NewLabels.h"
@@ -15,7 +15,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "printing/LabelPrintSource.h"
 #include "printing/M_LabPrinter.h"
 #include "printing/PrintRun.h"

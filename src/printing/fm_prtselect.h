@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "core/M_XFilePrt.h"
+#include "core/data/M_XFilePrt.h"
 
 class QLabel;
 class QListWidget;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "platform/dao/Database.h"
 #include "recwin/M_FieldBrowse.h"

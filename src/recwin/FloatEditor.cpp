@@ -4,13 +4,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XRecSet.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/JetText.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbString.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 
 class DBGrid;
 

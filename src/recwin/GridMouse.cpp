@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/DBGrid.h"
 

@@ -1,6 +1,6 @@
 #include "recwin/GridStyles.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "platform/ui/DBGridStyle.h"
 
 class DBGrid;

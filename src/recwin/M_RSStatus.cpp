@@ -1,6 +1,6 @@
 #include "recwin/M_RSStatus.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/ui/DataControl.h"
 
 bool RSUpdateStatus(const DataControl* datLabs, RecordStatus& s, ToolbarState& toolbar)

@@ -9,7 +9,7 @@
 #include <numeric>
 #include <algorithm>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/DBGrid.h"
 

@@ -1,6 +1,6 @@
 #include "recwin/RecordEdit.h"
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 
 RecordEditRights RecordEditRightsOf(qint16 slot)
 {

@@ -2,7 +2,7 @@
 #include <QtGlobal>
 
 #include "core/M_MainMenu.h"
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "recwin/M_RSStatus.h"
 
 // The edit state every record window keeps beside where its recordset stands, and the rights of

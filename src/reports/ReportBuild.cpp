@@ -1,8 +1,8 @@
 #include "reports/ReportBuild.h"
 
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_SlotRecord.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbConvert.h"

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_XFilePrt.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"

@@ -22,17 +22,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "core/M_XCDialog.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Cp1252.h"
-#include "platform/ui/UserAction.h"
+#include "platform/prompts/UserAction.h"
 #include "reports/ReportBuild.h"
 #include "reports/ReportTemplate.h"
 #include "reports/ReportToolButton.h"

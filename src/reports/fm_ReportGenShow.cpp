@@ -1,6 +1,6 @@
 #include "reports/m_reportsv2.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/MainServices.h"
 #include "reports/fm_ReportGen.h"
 

@@ -1,7 +1,7 @@
 #include "reports/m_reportsv2.h"
 
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 
 QString gRptDefFile;
 

@@ -2,7 +2,7 @@
 #include <QStringList>
 #include <span>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 
 namespace dao {
 class Database;

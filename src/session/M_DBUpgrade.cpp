@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
 #include "core/M_XScreen.h"
 #include "labelrows/m_AdjList.h"
 #include "labels/cid/M_SortFindDB.h"
@@ -17,7 +17,7 @@
 #include "platform/dao/Database.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
-#include "platform/ui/UserAction.h"
+#include "platform/prompts/UserAction.h"
 #include "schematic/model/M_Schematic.h"
 #include "signals/M_Signal.h"
 

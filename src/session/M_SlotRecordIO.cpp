@@ -3,8 +3,8 @@
 #include <QSet>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
 #include "core/M_XRecSet.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/m_AdjList.h"

@@ -3,9 +3,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/ChildFrame.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/MainServices.h"
 #include "session/M_Session.h"
 #include "session/SlotWindowCreate.h"
 

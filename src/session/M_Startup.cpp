@@ -1,6 +1,6 @@
 #include "session/M_Session.h"
 
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,15 +11,15 @@
 #include <QStyle>
 #include <QApplication>
 
-#include "core/M_CIDRecord.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_CIDRecord.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_MainMenu.h"
-#include "core/M_Misc.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_XFilePrt.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_Misc.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_XFilePrt.h"
+#include "core/data/M_XStrings.h"
 #include "core/m_crc.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_CLFields.h"
@@ -35,6 +35,7 @@
 #include "session/M_DBCreate.h"
 #include "signals/M_Signal.h"
 #include "stock/M_CLTypes.h"
+#include "core/M_XScreen.h"
 
 namespace {
 

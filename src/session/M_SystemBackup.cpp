@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "core/M_XFilePrt.h"
+#include "core/data/M_XFilePrt.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/OnlineBackup.h"
 #include "session/M_Session.h"

@@ -1,11 +1,11 @@
 #include <QFileInfo>
 
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "session/M_SlotRecordIO.h"
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "session/M_Session.h"
 #include "session/M_SystemBackup.h"
 #include "session/M_SlotHold.h"
@@ -13,9 +13,9 @@
 #include "platform/dao/FileLock.h"
 #include "platform/dao/OnlineBackup.h"
 #include "core/M_XCDialog.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_XFilePrt.h"
 #include "core/M_XScreen.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "core/M_MainMenu.h"
 #include "notes/NoteItCommand.h"
 
@@ -105,6 +105,7 @@ bool DBClose(qint16 slot)
         NI_SlotClosed(slot);
         DBSysInfoSave(gDBSlots[slot], slot);
         gSlots[slot].Reset();
+        gSlotForms[slot] = DBSlotForms{};
         TBarOpenButtonShow(true);
         return true;
     } catch (const std::exception& error) {

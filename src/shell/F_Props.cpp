@@ -13,17 +13,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_SlotDatabase.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_SystemFileinfo.h"
 #include "core/M_XScreen.h"
 #include "layouts/M_Layout.h"
 #include "library/FM_Browse.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "shell/ViewLock.h"
 #include "stock/FM_LabType.h"

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <array>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "core/M_MainMenu.h"
 
 class DataControl;

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 
 namespace {
 

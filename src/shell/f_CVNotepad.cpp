@@ -5,12 +5,12 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "core/ChildFrame.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_XFilePrt.h"
 #include "core/M_XScreen.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/vb/Cp1252.h"
 #include "shell/F_Main.h"
 #include "core/M_MainMenu.h"

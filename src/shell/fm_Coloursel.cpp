@@ -15,8 +15,8 @@
 #include <QTimer>
 
 #include "core/M_ColourPick.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "core/M_XRecSet.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/FlexGrid.h"

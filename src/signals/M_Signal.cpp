@@ -1,8 +1,8 @@
 #include "signals/M_Signal.h"
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_XStrings.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbString.h"

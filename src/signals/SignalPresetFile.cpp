@@ -6,14 +6,14 @@
 #include <QSet>
 #include <QRegularExpression>
 
-#include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
-#include "core/M_System.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XFilePrt.h"
 #include "core/M_XScreen.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "core/m_crc.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_XStrings.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/vb/VbString.h"
 
 namespace {

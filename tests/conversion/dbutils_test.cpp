@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "conversion/fm_dbutils.h"
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "session/M_DBCreate.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

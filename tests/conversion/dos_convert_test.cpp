@@ -4,8 +4,8 @@
 
 #include "conversion/CW1Utils.h"
 #include "conversion/DosLabelFile.h"
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "conversion/ConversionKills.h"

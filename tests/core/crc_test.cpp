@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/m_crc.h"
 #include "platform/vb/Cp1252.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "core/M_ErrorLog.h"
-#include "platform/ui/UserAction.h"
+#include "core/data/M_ErrorLog.h"
+#include "platform/prompts/UserAction.h"
 #include "support/ProgramFolder.h"
 #include "support/StatusRecorder.h"
 #include "support/ScriptedResponder.h"

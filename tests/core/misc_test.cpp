@@ -1,8 +1,9 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_Misc.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_Misc.h"
+#include "core/M_XScreen.h"
 #include "platform/vb/Registry.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"

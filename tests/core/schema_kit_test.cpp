@@ -2,9 +2,9 @@
 #include <QFile>
 #include <gmock/gmock.h>
 
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoErrors.h"
 #include "support/LabelDatabase.h"

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "core/M_FileConnections.h"
+#include "core/data/M_FileConnections.h"
 #include "core/M_SlotDatabase.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
 #include "platform/vb/VbError.h"

@@ -1,8 +1,8 @@
 #include <QRegularExpression>
 #include <gmock/gmock.h>
 
-#include "core/M_CIDRecord.h"
-#include "core/M_SQL.h"
+#include "core/data/M_CIDRecord.h"
+#include "core/data/M_SQL.h"
 
 namespace {
 

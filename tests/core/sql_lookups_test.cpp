@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "labelrows/M_NewLabels.h"
 #include "support/LabelDatabase.h"
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/M_SlotRecord.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_Sync.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_Sync.h"
+#include "core/M_SyncMatch.h"
 #include "platform/ui/DataControl.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"

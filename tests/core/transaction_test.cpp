@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
-#include "core/M_DBTransaction.h"
+#include "core/data/M_DBTransaction.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/vb/VbError.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/Connection.h"
 #include "support/LabelDatabase.h"
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "core/M_XCDialog.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"

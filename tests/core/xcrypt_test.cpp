@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/M_XCrypt.h"
+#include "core/data/M_XCrypt.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "core/M_System.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XFilePrt.h"
 #include "support/ProgramFolder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XLBoxCBox.h"
 #include "core/M_XRecSet.h"
 #include "platform/ui/DataControl.h"

@@ -1,9 +1,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XStrings.h"
 #include "support/ProgramFolder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_Sync.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_Sync.h"
 #include "equipment/EquipmentChecks.h"
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentDatabase.h"

@@ -2,7 +2,7 @@
 #include <QListWidget>
 #include <gmock/gmock.h>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "equipment/EquipmentDatabase.h"
 #include "equipment/fm_equdoc.h"
 #include "equipment/m_equdoc.h"

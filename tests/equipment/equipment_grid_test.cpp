@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "equipment/M_EQGrid.h"
 #include "equipment/m_equipment.h"
 #include "platform/ui/DBGrid.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "equipment/EquipmentDatabase.h"
 #include "equipment/m_equipment.h"
 #include "platform/ui/FlexGrid.h"

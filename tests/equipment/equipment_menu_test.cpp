@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/M_MainMenu.h"
-#include "core/M_SlotInfo.h"
+#include "core/data/M_SlotInfo.h"
 #include "equipment/M_EQMenus.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <gmock/gmock.h>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
 #include "equipment/fm_EqProp.h"
 #include "equipment/m_equipment.h"

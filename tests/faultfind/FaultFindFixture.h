@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "faultfind/M_QzfRun.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/DaoConstants.h"

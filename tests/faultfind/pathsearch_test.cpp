@@ -4,7 +4,7 @@
 #include <set>
 
 #include "FaultFindFixture.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "faultfind/M_QzfPathSearch.h"
 #include "platform/dao/Connection.h"
 

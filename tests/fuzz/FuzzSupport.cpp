@@ -4,13 +4,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_System.h"
 #include "platform/readers/ReaderProcess.h"
 #include "platform/vb/Registry.h"
 #include "support/ProgramFolder.h"
 #include "support/TestPaths.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void FuzzProgramFolder()
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    InstallScreenPrompts();
     gFolder = new QTemporaryDir;
     if (!gFolder->isValid() || !CopyProgramFolder(ProgramDir(), gFolder->path()))
         qFatal("The fuzz target cannot make its program folder");

@@ -1,7 +1,7 @@
 // The block designer's outside files: the input's first byte chooses between the user block
 // store (the rest of the input as the store file, opened and its first drawings loaded) and a
 // block's bitmap (the rest as a picture's bytes).
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "designtools/blocks/M_BlockStore.h"
 #include "fuzz/FuzzSupport.h"
 

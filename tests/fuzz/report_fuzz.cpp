@@ -1,5 +1,5 @@
 // Report template files as the report generator loads them into a fresh report.
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "fuzz/FuzzSupport.h"
 #include "reports/ReportTemplate.h"
 

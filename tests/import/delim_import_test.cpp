@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "import/M_DelimImport.h"
 #include "import/fm_DelimImport.h"
 #include "platform/ui/FlexGrid.h"

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "core/ChildFrame.h"
-#include "core/M_FileConnections.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
-#include "core/M_System.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
+#include "core/data/M_System.h"
 #include "import/F_ImportCLDF.h"
 #include "import/ImportRun.h"
 #include "import/M_ImportCLDF.h"

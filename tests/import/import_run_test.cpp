@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
 #include "core/FM_Cancel.h"
 #include "core/M_XScreen.h"
 #include "import/ImportRun.h"

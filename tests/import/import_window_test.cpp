@@ -18,7 +18,7 @@
 #include "import/ImportSource.h"
 #include "import/M_DelimImport.h"
 #include "import/fm_DelimImport.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "shell/F_Main.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <random>
 
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
 #include "equipment/EquipmentCommands.h"
 #include "import/ImportMapping.h"
 #include "import/ImportRun.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ChildCommands.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
 #include "import/ImportMapping.h"
 #include "import/ImportRun.h"
 #include "labels/base/M_LabelRecs.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 #include "labelrows/M_LabelMarks.h"
 #include "labelrows/M_LabelWrite.h"
 #include "labelrows/M_NewLabels.h"

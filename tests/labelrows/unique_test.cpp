@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_Unique.h"
 #include "support/LabelDatabase.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XStrings.h"
 #include "layouts/LayoutColumns.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/DBEngine.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "layouts/LayLinePaint.h"
 #include "layouts/M_Barcode.h"
 #include "layouts/M_Layout.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "layouts/M_Barcode.h"
 #include "platform/print/PrinterDevice.h"
 #include "platform/ui/Twips.h"

@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "LayoutDatabase.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "library/FM_Browse.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/vb/Cp1252.h"

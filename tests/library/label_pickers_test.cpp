@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ChildCommands.h"
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/view/SingleLabelFixture.h"
 #include "library/FM_Browse.h"

@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 
 #include "session/M_DBCreate.h"
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "library/M_CCDB.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoErrors.h"

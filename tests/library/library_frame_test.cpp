@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "labels/grid/F_CLGrid.h"
 #include "library/M_CCDB.h"
 #include "librarywin/editor/F_CabCon.h"

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <gmock/gmock.h>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "library/FM_Browse.h"
 #include "library/M_CCDB.h"
 #include "library/M_CCDBLists.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 // The prompts of a random-input run.  Message boxes, input boxes and the font and colour dialogs
 // are the program's own, answered by the random input like any modal box.  File and printer

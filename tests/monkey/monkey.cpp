@@ -33,11 +33,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "core/M_CIDRecord.h"
-#include "core/M_DBKit.h"
-#include "core/M_Misc.h"
-#include "core/M_SQL.h"
-#include "core/M_System.h"
+#include "core/data/M_CIDRecord.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_Misc.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_System.h"
 #include "labelrows/M_NewLabels.h"
 #include "labelrows/m_AdjList.h"
 #include "monkey/MonkeyDriver.h"
@@ -56,6 +56,7 @@
 #include "shell/GuardedApplication.h"
 #include "support/ProgramFolder.h"
 #include "support/TestPaths.h"
+#include "platform/ui/ScreenPrompts.h"
 
 namespace {
 
@@ -250,6 +251,7 @@ int runSeed(int argc, char** argv, const Options& o)
     gStandardMessages = qInstallMessageHandler(quietMessages);
     HeapSettingsApply();
     GuardedApplication app(argc, argv);
+    InstallScreenPrompts();
     EnterKeyRuleInstall(app);
     QApplication::setApplicationName("SorvatQZF2011");
     SetAppTitle("Vosta Labels");

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XFilePrt.h"
 #include "notes/m_noteit.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"

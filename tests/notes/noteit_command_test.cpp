@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "notes/NoteItCommand.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/ui/DataControl.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_NewLabels.h"
 #include "notes/NotesList.h"
 #include "platform/dao/Recordset.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "notes/m_noteit.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"

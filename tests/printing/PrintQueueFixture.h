@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "RecordingPrinter.h"
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "layouts/LayoutUpgrade.h"
 #include "layouts/M_Barcode.h"
 #include "layouts/M_Layout.h"

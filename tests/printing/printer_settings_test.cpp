@@ -1,6 +1,6 @@
 #include "PrintQueueFixture.h"
 
-#include "core/M_Misc.h"
+#include "core/data/M_Misc.h"
 #include "core/M_XScreen.h"
 #include "support/FileSizeLimit.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "reports/ReportModel.h"
 #include "support/ProgramFolder.h"
 

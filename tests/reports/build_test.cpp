@@ -1,7 +1,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
 #include "reports/ReportBuild.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportsFixture.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "reports/engine/ReportRenderer.h"
 

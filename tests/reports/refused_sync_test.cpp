@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportsFixture.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/vb/VbError.h"
 #include "reports/ReportTemplate.h"
 #include "reports/engine/ReportData.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportsFixture.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/vb/Cp1252.h"
 #include "reports/ReportTemplate.h"
 #include "support/FileSizeLimit.h"

@@ -21,7 +21,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "platform/dao/DBEngine.h"

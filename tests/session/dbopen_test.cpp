@@ -4,12 +4,12 @@
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
 #include "session/M_DBUpgrade.h"
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "session/M_Session.h"
 #include "shell/F_Main.h"
 #include "platform/dao/Recordset.h"

@@ -4,9 +4,9 @@
 #include <QRegularExpression>
 #include <gmock/gmock.h>
 
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "core/m_crc.h"
 #include "labelrows/M_CID.h"

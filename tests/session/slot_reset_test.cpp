@@ -1,8 +1,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include "core/M_DBKit.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_SlotRecord.h"
 #include "session/M_DBUpgrade.h"
 #include "session/M_Session.h"
 #include "session/M_SlotWindows.h"
@@ -60,6 +60,7 @@ TEST_F(SlotReset, EveryMemberOfASlotIsResetWhenItsDatabaseCloses)
         // between two commands of a user.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(gSlots[0] == DBSlot{}) << "round " << round;
+        EXPECT_TRUE(gSlotForms[0] == DBSlotForms{}) << "round " << round;
         EXPECT_FALSE(gSlotIncDec[0][0].RuleEnabled);
         EXPECT_EQ(gSyncCounters[0].C[3], 0);
         EXPECT_TRUE(gDBSlots[0].Path.isEmpty());

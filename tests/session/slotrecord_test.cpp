@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <variant>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_CID.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/M_GridSettings.h"

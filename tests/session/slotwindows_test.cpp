@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "session/M_DBUpgrade.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_SlotForms.h"
 #include "session/M_SlotWindows.h"
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "session/M_Session.h"
 #include "shell/F_Main.h"
 #include "support/LabelDatabase.h"

@@ -2,14 +2,14 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
-#include "core/M_Misc.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_Misc.h"
+#include "core/data/M_System.h"
 #include "session/M_DBCreate.h"
 #include "session/M_Session.h"
-#include "core/M_CIDRecord.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_CIDRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "platform/dao/FileLock.h"
 #include "platform/vb/Registry.h"
 #include "shell/F_Main.h"

@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 #include "session/M_DBCreate.h"
 #include "session/M_DBUpgrade.h"
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoConstants.h"

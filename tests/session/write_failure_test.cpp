@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
 #include "session/DatabaseOpenTest.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <gtest/gtest.h>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/ChildCommands.h"
 #include "core/ChildWindow.h"
 #include "core/Commands.h"

@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "printing/M_LabPrinter.h"
 #include "shell/FM_HelpAbout.h"
 #include "shell/F_Splash.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"

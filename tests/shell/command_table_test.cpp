@@ -12,7 +12,7 @@
 
 #include "core/ChildCommands.h"
 #include "core/ChildWindow.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
 #include "core/M_SlotForms.h"
 #include "equipment/f_Equipment.h"

@@ -17,7 +17,7 @@
 
 #include "core/ChildCommands.h"
 #include "core/M_MainMenu.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/view/F_CLabel.h"

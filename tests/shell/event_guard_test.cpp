@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "labelrows/M_CID.h"
 #include "shell/FM_Options.h"
 #include "shell/GuardedApplication.h"

@@ -11,7 +11,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "platform/ui/Yields.h"
 #include "session/M_Session.h"
 #include "shell/MenuFixture.h"

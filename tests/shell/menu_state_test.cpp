@@ -1,6 +1,6 @@
 #include <QToolButton>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_SlotForms.h"
 #include "shell/MenuFixture.h"
 #include "shell/ToolbarDesign.h"

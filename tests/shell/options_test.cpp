@@ -11,9 +11,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "labelrows/M_CID.h"
 #include "platform/ui/FlexGrid.h"
 #include "printing/M_LabForms.h"

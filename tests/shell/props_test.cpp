@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
 #include "platform/dao/Recordset.h"
 #include "stock/M_CLTypes.h"
 #include "shell/F_Props.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "signals/M_Signal.h"
 #include "signals/SignalDatabase.h"
 

@@ -1,7 +1,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "signals/M_Signal.h"
 #include "platform/dao/Connection.h"
 #include "signals/SignalDatabase.h"

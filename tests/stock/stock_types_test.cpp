@@ -2,7 +2,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "stock/M_CLTypes.h"
 #include "support/ProgramFolder.h"

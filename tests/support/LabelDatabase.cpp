@@ -4,10 +4,10 @@
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "labelrows/M_CID.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"

@@ -9,10 +9,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_CLFields.h"
 #include "labelrows/M_NewLabels.h"
 #include "labels/cid/M_SortFind.h"

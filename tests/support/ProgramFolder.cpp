@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "platform/vb/Registry.h"
 #include "support/TestPaths.h"
 

@@ -3,7 +3,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 // Answers the system's prompts from a script.  Each expectation names a piece of the prompt's
 // text (or title) and the answer to give; a prompt nobody expected fails the test and names its

@@ -6,6 +6,7 @@
 #include "platform/ui/EnterKeyRule.h"
 #include "support/ScriptedResponder.h"
 #include "support/TestPaths.h"
+#include "platform/ui/ScreenPrompts.h"
 
 // Every test program runs with a QApplication on the offscreen platform and with a responder
 // that fails the test on any prompt it was not told to expect.
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     // Settings that a test does not point elsewhere never reach the user's own files.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    InstallScreenPrompts();
     EnterKeyRuleInstall(app);
     ::testing::InitGoogleMock(&argc, argv);
     ScriptedResponder::installDefault();

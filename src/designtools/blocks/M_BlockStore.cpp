@@ -8,15 +8,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
-#include "core/M_System.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
+#include "core/data/M_System.h"
 #include "core/M_XCDialog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QVariant>
 #include <vector>
 
-#include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
 #include "designtools/blocks/M_BlockStore.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"

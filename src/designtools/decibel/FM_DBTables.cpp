@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "designtools/decibel/DBTablesGrid.h"
 #include "platform/ui/DBGrid.h"

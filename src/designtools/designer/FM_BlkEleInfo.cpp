@@ -3,8 +3,8 @@
 #include <QBoxLayout>
 #include <QPlainTextEdit>
 
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/Twips.h"
 

@@ -12,12 +12,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XLBoxCBox.h"
 #include "core/M_XScreen.h"
 #include "designtools/designer/M_BlockPaint.h"
 #include "designtools/designer/M_BlockPrint.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbFormat.h"
 

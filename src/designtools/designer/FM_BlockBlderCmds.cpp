@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "designtools/designer/FM_BlkEleInfo.h"
 #include "designtools/designer/FM_BlockBlder.h"
 #include "designtools/designer/M_BlockPrint.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "recwin/FM_LabFBrowse.h"
 

@@ -2,12 +2,12 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "designtools/designer/FM_BlockBlder.h"
 #include "designtools/designer/M_BlockPrint.h"
 #include "platform/print/PrinterDevice.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "reports/m_reportsv2.h"
 
 // The printout of the drawing and its parts list.

@@ -14,12 +14,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "designtools/blocks/M_BlockStore.h"
 #include "designtools/viewer/FM_BlockViewUtil.h"
 #include "platform/ui/DataControl.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/TabPages.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbFormat.h"

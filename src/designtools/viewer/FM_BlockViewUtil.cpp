@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "designtools/viewer/BlockTransform.h"
 #include "platform/ui/Twips.h"

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <array>
 
-#include "core/M_CIDRecord.h"
+#include "core/data/M_CIDRecord.h"
 
 class QCheckBox;
 class QComboBox;

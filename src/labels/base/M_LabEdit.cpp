@@ -1,8 +1,8 @@
 #include "labels/base/M_LabEdit.h"
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/ChildCommands.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/base/LabelsPrint.h"
@@ -16,7 +16,7 @@
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DataControl.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "reports/m_reportsv2.h"
 
 namespace {

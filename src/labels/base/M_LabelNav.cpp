@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <optional>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_CLFields.h"
@@ -13,7 +13,7 @@
 #include "labels/cid/M_SortFind.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "recwin/M_FieldBrowse.h"
 
 const QString kNoMatchingLabels = QStringLiteral("No Matching Vosta Labels Found");

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "core/M_CIDRecord.h"
-#include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_CIDRecord.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_CID.h"

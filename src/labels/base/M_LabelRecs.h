@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 
 class LabelWindow;
 namespace dao {

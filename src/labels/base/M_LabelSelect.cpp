@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/M_DBKit.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_LabelMarks.h"
 #include "platform/dao/Database.h"

@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 #include "core/M_Help.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XLBoxCBox.h"
 #include "core/M_XScreen.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "labels/cid/DialogParts.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/ui/Twips.h"

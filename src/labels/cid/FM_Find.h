@@ -3,7 +3,7 @@
 #include <array>
 #include <map>
 
-#include "core/M_SlotSettings.h"
+#include "core/data/M_SlotSettings.h"
 #include "labels/cid/CidDialogs.h"
 
 class QComboBox;

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "core/M_Help.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_Unique.h"
 #include "labels/cid/DialogParts.h"

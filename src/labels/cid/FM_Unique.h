@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <array>
 
-#include "core/M_SlotSettings.h"
+#include "core/data/M_SlotSettings.h"
 #include "labels/cid/CidDialogs.h"
 
 class QCheckBox;

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <limits>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "labelrows/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"

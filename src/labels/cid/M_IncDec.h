@@ -2,7 +2,7 @@
 #include <QString>
 #include <array>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 
 // Stepping of the letters and digits inside thirteen text fields of a label, used when labels
 // are added as copies: "B12" becomes "B13", "Rack AA" becomes "Rack AB".  A field's text is read

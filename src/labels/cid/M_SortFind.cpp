@@ -1,7 +1,7 @@
 #include "labels/cid/M_SortFind.h"
 
 
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "platform/vb/VbError.h"
 
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 
 // Sorting and finding labels: each slot's sort and find settings, the fixed vocabulary the sort
 // and find dialogs offer, and the SQL texts built from a slot's settings (the record source of

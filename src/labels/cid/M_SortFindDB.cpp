@@ -1,7 +1,7 @@
 #include "labels/cid/M_SortFindDB.h"
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoErrors.h"

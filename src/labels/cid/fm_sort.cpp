@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/M_Help.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labels/cid/DialogParts.h"
 #include "labels/cid/M_SortFind.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <map>
 
-#include "core/M_CIDRecord.h"
+#include "core/data/M_CIDRecord.h"
 #include "labels/base/M_LabelCmds.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Twips.h"

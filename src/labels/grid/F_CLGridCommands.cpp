@@ -5,9 +5,9 @@
 #include <QLineEdit>
 
 #include "core/ChildCommands.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "core/M_XTextBox.h"
 #include "labelrows/M_LabelMarks.h"

@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "equipment/m_equipment.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/VbColour.h"

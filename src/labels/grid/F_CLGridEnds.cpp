@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "core/M_CIDRecord.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_CIDRecord.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "core/MainServices.h"
 #include "labelrows/M_CID.h"

@@ -1,11 +1,11 @@
 #include "labels/grid/F_CLGridFloat.h"
 
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
-#include "core/M_System.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
+#include "core/data/M_System.h"
 #include "equipment/m_equipment.h"
 #include "labels/grid/M_LabelEnds.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "signals/M_Signal.h"
 
 namespace {

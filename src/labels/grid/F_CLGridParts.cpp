@@ -5,8 +5,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridEnds.h"
 #include "labels/grid/F_CLGridQuickView.h"

@@ -1,9 +1,9 @@
 #include "labels/grid/F_CLGridPopups.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "equipment/m_equipment.h"
 #include "platform/vb/VbFormat.h"

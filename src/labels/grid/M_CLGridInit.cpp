@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/grid/M_VsgLib.h"
 #include "platform/ui/DBGrid.h"

@@ -1,6 +1,6 @@
 #include "labels/grid/M_CLGridMenus.h"
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "labels/base/M_LabEdit.h"
 
 namespace {

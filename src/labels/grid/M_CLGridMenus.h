@@ -2,7 +2,7 @@
 #include <QtGlobal>
 
 #include "core/M_MainMenu.h"
-#include "core/M_SlotInfo.h"
+#include "core/data/M_SlotInfo.h"
 
 struct LabelEditState;
 

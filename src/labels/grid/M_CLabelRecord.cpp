@@ -1,7 +1,7 @@
 #include "labels/grid/M_CLabelRecord.h"
 
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/Database.h"
 
 namespace {

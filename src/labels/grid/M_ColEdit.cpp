@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "core/M_DBTempStore.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_XStrings.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_CLFields.h"
 #include "labelrows/M_LabelWrite.h"

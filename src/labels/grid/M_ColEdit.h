@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 
 namespace dao {
 class Database;

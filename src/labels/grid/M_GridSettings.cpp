@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XRecSet.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 
 // The label grid's saved layout of each database slot: font, column visibility, order and widths
 // and the leftmost column, kept in the slot while the database is open and stored in the system

@@ -1,7 +1,7 @@
 #include "labels/grid/M_LabelEnds.h"
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "equipment/m_equipment.h"
 #include "platform/dao/Database.h"

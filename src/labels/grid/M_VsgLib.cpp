@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XCDialog.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/FlexGrid.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <bitset>
 
-#include "core/M_CIDRecord.h"
+#include "core/data/M_CIDRecord.h"
 #include "labels/grid/M_LabelEnds.h"
 #include "labels/base/M_LabelCmds.h"
 

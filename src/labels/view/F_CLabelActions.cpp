@@ -7,8 +7,8 @@
 #include <array>
 
 #include "core/M_PopupMenus.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/MainServices.h"
 #include "equipment/m_equipment.h"
 #include "labelrows/M_CID.h"

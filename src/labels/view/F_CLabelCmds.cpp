@@ -3,9 +3,9 @@
 #include <QCheckBox>
 
 #include "core/ChildCommands.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XTextBox.h"
 #include "core/MainServices.h"
 #include "labelrows/M_CLFields.h"

@@ -1,6 +1,6 @@
 #include "labels/view/F_CLabelFields.h"
 
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "platform/vb/VbConvert.h"
 
 const std::array<LabelBoxField, 28> kBoxFields = {{

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <array>
 
-#include "core/M_SlotSettings.h"
+#include "core/data/M_SlotSettings.h"
 
 // The fields of the single-label window: what each box, hidden value and status box of the
 // window shows of table A (and of the equipment and signal rows joined to it).

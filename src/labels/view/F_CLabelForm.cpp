@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QTabWidget>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "labels/base/LabelsPrint.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"

@@ -15,20 +15,20 @@
 #include <QToolButton>
 
 #include "core/ChildCommands.h"
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_MainMenu.h"
 #include "core/M_PopupMenus.h"
 #include "core/M_SlotDatabase.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "layouts/editor/LayLogo.h"
 #include "layouts/editor/LayoutCanvas.h"
 #include "layouts/editor/LayoutCommands.h"
 #include "layouts/editor/LayoutEditorGeometry.h"
 #include "notes/NoteItCommand.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

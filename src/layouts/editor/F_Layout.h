@@ -6,7 +6,7 @@
 #include <array>
 
 #include "core/M_SlotForms.h"
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

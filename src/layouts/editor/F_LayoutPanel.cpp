@@ -12,9 +12,9 @@
 
 #include "core/M_PopupMenus.h"
 #include "core/M_XCDialog.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_XFilePrt.h"
 #include "core/M_XScreen.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "layouts/LayLinePaint.h"
 #include "layouts/editor/F_Layout.h"
 #include "layouts/editor/FM_ColSel.h"
@@ -22,7 +22,7 @@
 #include "layouts/editor/LayoutCanvas.h"
 #include "layouts/editor/LayoutEditorGeometry.h"
 #include "layouts/editor/LayoutProperties.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Yields.h"
 
 namespace {

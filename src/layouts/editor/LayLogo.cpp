@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QPainter>
 
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

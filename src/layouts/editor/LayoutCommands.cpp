@@ -1,14 +1,14 @@
 #include "layouts/editor/LayoutCommands.h"
 
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_LabelWrite.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/ChildWindow.h"
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 
 class BoundField;
 class ChildMenuStates;

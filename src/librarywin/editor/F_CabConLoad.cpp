@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
 #include "library/M_CCDB.h"
 #include "library/M_CCDBLists.h"

@@ -2,9 +2,9 @@
 
 #include <QListWidget>
 
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "library/M_CCDB.h"
 #include "library/M_CCDBLists.h"
 #include "librarywin/editor/F_CabCon.h"

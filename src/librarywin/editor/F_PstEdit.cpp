@@ -8,14 +8,14 @@
 #include <QVBoxLayout>
 
 #include "core/ChildCommands.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_MainMenu.h"
 #include "core/M_SlotDatabase.h"
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "core/M_XLBoxCBox.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "core/M_XTextBox.h"
 #include "library/M_CCDB.h"
 #include "librarywin/editor/M_CCDBEditor.h"

@@ -1,6 +1,6 @@
 #include "librarywin/editor/M_CCDBPrint.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/Recordset.h"
 
 bool PrintAddRec(dao::Recordset& table, qint16 category, qint16 sequence, const QString& user, const QString& line)

@@ -4,13 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "library/M_CCDBLists.h"
 #include "librarywin/editor/M_CCDBEditor.h"
 #include "librarywin/wiring/F_Wedit.h"
 #include "librarywin/wiring/M_WiringMemo.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
 

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "core/ChildCommands.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_Misc.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_Misc.h"
 #include "core/M_XScreen.h"
 #include "labels/grid/M_VsgLib.h"
 #include "library/M_CCDB.h"

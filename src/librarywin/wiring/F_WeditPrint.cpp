@@ -2,9 +2,9 @@
 // and the report generator opens on them with the label's information as title.
 #include <QLabel>
 
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "librarywin/wiring/F_Wedit.h"
 #include "librarywin/wiring/M_WiringMemo.h"
 #include "platform/dao/DaoConstants.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/ValueItems.h"
+#include "platform/vb/ValueItems.h"
 
 class DBGrid;
 

@@ -5,7 +5,7 @@
 #include "platform/dao/DaoErrors.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbError.h"
 

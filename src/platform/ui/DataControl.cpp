@@ -4,8 +4,8 @@
 #include <QToolButton>
 
 #include "platform/dao/DBEngine.h"
-#include "platform/ui/Prompts.h"
-#include "platform/ui/UserAction.h"
+#include "platform/prompts/Prompts.h"
+#include "platform/prompts/UserAction.h"
 
 DataControl::DataControl(QWidget* parent) : QWidget(parent), caption_(new QLabel(this))
 {

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/print/PrinterDevice.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/vb/VbError.h"
 #include "reports/engine/ReportData.h"
 #include "reports/engine/ReportFileWriters.h"

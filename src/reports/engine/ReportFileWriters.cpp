@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "core/M_XFilePrt.h"
+#include "core/data/M_XFilePrt.h"
 #include "platform/vb/VbError.h"
 #include "reports/engine/ReportData.h"
 #include "reports/engine/ReportDefinition.h"

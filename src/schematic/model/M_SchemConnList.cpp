@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QStringList>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/FlexGrid.h"

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "equipment/m_equipment.h"
 #include "platform/dao/Database.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <unordered_map>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_KeyStatements.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_KeyStatements.h"
 #include "labelrows/M_LabelMarks.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <map>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/vb/VbError.h"
 #include "schematic/model/M_SchemRows.h"

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "core/M_XScreen.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "labelrows/M_LabelMarks.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/Database.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <functional>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "schematic/model/M_SchemDraw.h"

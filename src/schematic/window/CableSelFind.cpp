@@ -1,6 +1,6 @@
 #include "schematic/window/CableSelFind.h"
 
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/Recordset.h"
 

@@ -20,9 +20,9 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "labels/base/M_LabelCmds.h"

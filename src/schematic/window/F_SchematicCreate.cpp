@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "notes/NoteItCommand.h"

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "schematic/model/M_SchemQueries.h"
 #include "schematic/window/F_Schematic.h"

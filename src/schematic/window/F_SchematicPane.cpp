@@ -4,9 +4,9 @@
 #include <QFrame>
 #include <QFontMetrics>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/VbColour.h"

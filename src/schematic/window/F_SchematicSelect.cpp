@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QToolButton>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/ui/FlexGrid.h"
 #include "schematic/window/F_Schematic.h"
 #include "schematic/window/SchemSelect.h"

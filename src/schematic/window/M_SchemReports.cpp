@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "reports/m_reportsv2.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 
 namespace dao {
 class Database;

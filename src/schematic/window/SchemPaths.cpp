@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "faultfind/M_BFSPaths.h"
 #include "faultfind/fm_qzfsigfilt.h"
 #include "platform/dao/DaoConstants.h"

@@ -9,14 +9,14 @@
 #include <QStyle>
 #include <utility>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbString.h"
 #include "schematic/model/M_SchemGrid.h"

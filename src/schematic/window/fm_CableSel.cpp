@@ -13,10 +13,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_SlotDatabase.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labels/base/M_LabelCmds.h"
 #include "labels/base/M_LabelRecs.h"

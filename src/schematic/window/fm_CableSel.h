@@ -3,7 +3,7 @@
 #include <QMap>
 #include <array>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "platform/dao/Recordset.h"
 #include "schematic/window/CableSelFind.h"
 

@@ -19,12 +19,12 @@
 #include <set>
 #include <vector>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"

@@ -1,6 +1,6 @@
 #include "schematic/window/m_floater.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/dao/Recordset.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/M_DBTransaction.h"
-#include "core/M_SQL.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_SQL.h"
 #include "labelrows/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"

@@ -2,7 +2,7 @@
 #include <QString>
 #include <array>
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 
 namespace dao {
 class Database;

@@ -1,6 +1,6 @@
 #include "signals/window/SignalSort.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 
 QString SignalSortTextChecked(const QString& stored, const QString& source)
 {

@@ -11,13 +11,13 @@
 #include <QToolButton>
 
 #include "core/M_ColourPick.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
-#include "core/M_SQL.h"
+#include "core/data/M_SQL.h"
 #include "core/M_SlotDatabase.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 #include "core/MainServices.h"
 #include "notes/NoteItCommand.h"
 #include "notes/m_noteit.h"
@@ -25,10 +25,11 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "signals/M_Signal.h"
 #include "signals/window/SignalSort.h"
 #include "signals/window/SignalsMenuState.h"
+#include "core/M_XScreen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/M_MainMenu.h"
 #include "core/M_SlotForms.h"
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "platform/ui/Twips.h"
 #include "signals/SignalPresetsGrid.h"
 

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <gmock/gmock.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "designtools/decibel/DBTablesGrid.h"
 #include "designtools/decibel/FM_DBTables.h"
 #include "support/ScriptedResponder.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <QImage>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
-#include "core/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
+#include "core/data/M_DBKit.h"
 #include "designtools/blocks/M_BlockStore.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

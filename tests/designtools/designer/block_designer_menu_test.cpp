@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "designtools/blocks/M_BlockStore.h"
 #include "designtools/designer/FM_BlockBlder.h"
 #include "shell/MenuFixture.h"

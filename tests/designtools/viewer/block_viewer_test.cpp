@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <gmock/gmock.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "designtools/blocks/M_BlockStore.h"
 #include "designtools/viewer/FM_BlockView.h"
 #include "designtools/viewer/FM_BlockViewUtil.h"

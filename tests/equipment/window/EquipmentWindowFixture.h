@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
 #include "platform/dao/DaoConstants.h"
 #include "session/M_SlotWindows.h"

@@ -14,7 +14,7 @@
 #include <gmock/gmock.h>
 
 #include "core/ChildCommands.h"
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentSchedule.h"
 #include "equipment/fm_EqProp.h"

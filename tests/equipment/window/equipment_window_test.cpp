@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "core/M_ColourPick.h"
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "equipment/window/EquipmentWindowFixture.h"
 #include "equipment/M_EQGrid.h"
 #include "equipment/fm_EqProp.h"

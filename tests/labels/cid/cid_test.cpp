@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_Misc.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_Misc.h"
+#include "core/data/M_System.h"
 #include "labelrows/M_CID.h"
 #include "labels/cid/M_CIDNumCheck.h"
 #include "platform/dao/DBEngine.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
 #include "labelrows/M_NewLabels.h"
 #include "labels/cid/M_IncDec.h"
 #include "platform/dao/Recordset.h"

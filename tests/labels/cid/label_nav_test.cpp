@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/cid/fm_sort.h"

@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
 #include "labels/cid/M_SortFind.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"

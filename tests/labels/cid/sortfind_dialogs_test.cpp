@@ -9,8 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "labels/cid/FM_Find.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/cid/fm_sort.h"

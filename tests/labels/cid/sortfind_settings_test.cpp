@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/cid/M_SortFindDB.h"
 #include "platform/dao/Recordset.h"

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "labels/cid/FM_IncDec.h"
 #include "labels/cid/FM_Unique.h"
 #include "platform/dao/Recordset.h"

@@ -2,7 +2,7 @@
 #include <QMap>
 #include <vector>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "equipment/EquipmentDatabase.h"
 #include "labelrows/M_CLFields.h"

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <gmock/gmock.h>
 
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "labels/ends/LabelEndsFixture.h"
 #include "labels/grid/F_CLGridFloat.h"
 #include "support/ScriptedResponder.h"

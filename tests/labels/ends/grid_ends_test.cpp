@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "core/ChildCommands.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridConnect.h"

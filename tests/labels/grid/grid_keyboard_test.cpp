@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "core/ChildCommands.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_NewLabels.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLGridInit.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "labels/grid/M_GridSettings.h"
 #include "platform/dao/Recordset.h"
 #include "support/LabelDatabase.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "labels/base/M_LabEdit.h"
 #include "platform/dao/Database.h"
 #include "support/LabelDatabase.h"

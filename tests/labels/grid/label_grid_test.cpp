@@ -10,9 +10,9 @@
 #include <sqlite3.h>
 
 #include "core/ChildCommands.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/grid/FM_ColEdit.h"
 #include "labels/grid/FM_SetColumn.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/view/F_CLabel.h"

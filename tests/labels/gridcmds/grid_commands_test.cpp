@@ -10,8 +10,8 @@
 
 #include "core/ChildCommands.h"
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridQuickView.h"

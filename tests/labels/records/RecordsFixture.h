@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "core/FM_Cancel.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/base/M_LabelRecs.h"

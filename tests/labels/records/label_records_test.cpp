@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 
 #include "RecordsFixture.h"
-#include "core/M_SQL.h"
+#include "core/data/M_SQL.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_NewLabels.h"
 #include "labelrows/M_Unique.h"

@@ -14,7 +14,7 @@
 #include <sqlite3.h>
 
 #include "core/ChildCommands.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/FM_ColEdit.h"

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "core/ChildCommands.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/view/F_CLabel.h"
 #include "layouts/M_Layout.h"

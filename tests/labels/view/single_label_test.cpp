@@ -18,6 +18,7 @@
 #include "labels/grid/F_CLGridPopups.h"
 #include "labels/view/LabelPreview.h"
 #include "support/ModalAnswer.h"
+#include "core/M_SlotForms.h"
 
 namespace {
 

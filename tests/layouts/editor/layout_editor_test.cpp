@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "core/ChildCommands.h"
-#include "core/M_DBKit.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_SlotRecord.h"
 #include "layouts/M_Barcode.h"
 #include "layouts/editor/F_Layout.h"
 #include "stock/M_CLTypes.h"

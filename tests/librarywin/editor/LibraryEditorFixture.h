@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 #include "library/M_CCDB.h"
 #include "librarywin/editor/F_CabCon.h"
 #include "librarywin/editor/F_PstEdit.h"

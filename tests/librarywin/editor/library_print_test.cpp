@@ -1,7 +1,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "librarywin/editor/LibraryEditorFixture.h"
 #include "librarywin/editor/M_CCDBPrint.h"
 #include "reports/ReportBuild.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "core/ChildCommands.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "library/M_CCDB.h"
 #include "librarywin/wiring/F_Wedit.h"
 #include "librarywin/wiring/M_WiringMemo.h"

@@ -6,8 +6,8 @@
 
 #include "core/ChildCommands.h"
 #include "WiringFixture.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_Sync.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_Sync.h"
 #include "library/FM_Browse.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"

@@ -2,8 +2,8 @@
 
 #include "core/ChildCommands.h"
 #include "WiringFixture.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_Sync.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_Sync.h"
 #include <QToolButton>
 
 #include "labels/grid/F_CLGrid.h"

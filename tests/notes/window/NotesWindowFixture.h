@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "core/ChildCommands.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "notes/NoteItCommand.h"
 #include "notes/f_allnoteit.h"
 #include "platform/ui/FlexGrid.h"

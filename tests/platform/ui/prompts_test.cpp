@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/ui/Prompts.h"
+#include "platform/prompts/Prompts.h"
 #include "support/ScriptedResponder.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "core/ChildCommands.h"
 #include "PaperControl.h"
-#include "core/M_DBKit.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_DBKit.h"
+#include "core/data/M_SlotRecord.h"
 #include "labels/grid/F_CLGrid.h"
 #include "layouts/M_Barcode.h"
 #include "platform/dao/Database.h"

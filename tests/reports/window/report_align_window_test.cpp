@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "labels/base/M_LabelCmds.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "core/M_DBUpgradeTables.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"

@@ -1,5 +1,5 @@
 #include "SchematicFixture.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColour.h"

@@ -1,7 +1,7 @@
 #include <QStringList>
 
 #include "SchematicFixture.h"
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "schematic/model/M_SchemQueries.h"
 #include "schematic/model/M_SchemRows.h"
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <memory>
 
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "schematic/model/SchematicFixture.h"
 #include "schematic/window/F_Schematic.h"

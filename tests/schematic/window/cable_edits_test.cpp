@@ -1,6 +1,6 @@
 #include "schematic/window/SchemCableEdits.h"
 
-#include "core/M_Sync.h"
+#include "core/data/M_Sync.h"
 #include "platform/dao/Connection.h"
 #include "schematic/model/SchematicFixture.h"
 #include "support/FailingWrites.h"

@@ -7,8 +7,8 @@
 
 #include "core/ChildCommands.h"
 #include "core/M_SlotForms.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_Sync.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
 #include "platform/ui/DBGrid.h"
 #include "session/M_SlotWindows.h"
 #include "signals/window/f_signals.h"

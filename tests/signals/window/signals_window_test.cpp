@@ -5,7 +5,7 @@
 #include <QToolBar>
 
 #include "core/M_ColourPick.h"
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/ui/FlexGrid.h"
 #include "signals/M_Signal.h"
 #include "signals/window/SignalsWindowFixture.h"

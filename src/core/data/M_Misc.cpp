@@ -1,10 +1,8 @@
-#include "core/M_Misc.h"
+#include "core/data/M_Misc.h"
 
-#include <QFont>
-#include <QWidget>
 #include <cmath>
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 #include "platform/vb/Registry.h"
 #include "platform/vb/VbConvert.h"
 
@@ -108,31 +106,6 @@ void XSettingSave(const QString& key, qint32 value) { XSettingSave(key, QString:
 void XSettingSave(const QString& key, float value) { XSettingSave(key, CStr(value)); }
 
 void XSettingSave(const QString& key, bool value) { XSettingSave(key, QString(value ? "True" : "False")); }
-
-bool XCopyFont(const QWidget* source, QWidget* destination)
-{
-    try {
-        if (!source || !destination)
-            throw VbError(vbErr::ObjectVariableNotSet);
-        const QFont& from = source->font();
-        QFont font = destination->font();
-        font.setBold(from.bold());
-        font.setItalic(from.italic());
-        font.setFamily(from.family());
-        if (from.pointSizeF() > 0)
-            font.setPointSizeF(from.pointSizeF());
-        else
-            font.setPixelSize(from.pixelSize());
-        font.setStrikeOut(from.strikeOut());
-        font.setUnderline(from.underline());
-        font.setWeight(from.weight());
-        destination->setFont(font);
-        return true;
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "XCopyFont");
-        return false;
-    }
-}
 
 qint16 XRoundHalfUp(float value)
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/M_XScreen.h"
+#include "core/data/FormPlacement.h"
 
 // Every open label database sits in a slot: 0 to 3 hold user databases, 4 the Temp Store.  The
 // slot record holds the database's path and display name, its copy of the system record (the

@@ -3,8 +3,6 @@
 #include <QtGlobal>
 #include <array>
 
-class DataControl;
-
 // Change counters.  Each database slot counts, per kind of change, how often its data changed;
 // every window keeps a copy taken when it last looked and compares it when it is activated, so
 // that it re-reads what it shows only when another window or command changed it.
@@ -67,8 +65,3 @@ bool SYNC_SameC9(qint16 slot, const SyncCounters& copy);
 // Compares the cable counter (cableMode true) or the connector counter; on a difference the copy
 // takes all four library counters and the result is false.
 bool SYNC_LibSame(qint16 cableMode, LibSyncCounters& copy);
-
-// Sets the data control's record source, re-runs it and moves to the record whose G_TZZPC is
-// `key`, or to the first record when it is gone.  True also for an empty result; a failure is
-// logged and gives false.
-bool SYNC_MatchPC(DataControl& data, qint32 key, const QString& recordSource);

@@ -1,4 +1,4 @@
-#include "core/M_XCrypt.h"
+#include "core/data/M_XCrypt.h"
 
 #include "platform/vb/Cp1252.h"
 

@@ -1,16 +1,15 @@
-#include "core/M_XFilePrt.h"
+#include "core/data/M_XFilePrt.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <unistd.h>
 
-#include "core/M_System.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XStrings.h"
 #include "platform/vb/VbError.h"
 
 namespace {
@@ -106,14 +105,6 @@ QString XDir(const QString& pathOrPattern)
         return XFileExists(pathOrPattern) ? fileName : QString();
     const QDir folder(start > 0 ? pathOrPattern.left(start) : QStringLiteral("."));
     return folder.entryList({fileName}, QDir::Files, QDir::Name).value(0);
-}
-
-QList<InstalledPrinter> XInstalledPrinters()
-{
-    QList<InstalledPrinter> printers;
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
-        printers.append({info.printerName(), info.makeAndModel(), QString()});
-    return printers;
 }
 
 bool XPrinterFindIn(const QList<InstalledPrinter>& printers, qint16& index, const QString& deviceName,

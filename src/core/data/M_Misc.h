@@ -3,10 +3,8 @@
 #include <concepts>
 #include <type_traits>
 
-class QWidget;
-
-// Typed access to the program-wide settings (application "Ws2info", section "WSV2Data"), a font
-// copier and a rounding helper.
+// Typed access to the program-wide settings (application "Ws2info", section "WSV2Data") and a
+// rounding helper.
 
 template <typename T>
 concept SettingNumber = std::same_as<T, qint16> || std::same_as<T, qint32> || std::same_as<T, float>;
@@ -34,10 +32,6 @@ void XSettingSave(const QString& key, const char* value);
 void XSettingSave(const QString& key, qint32 value);
 void XSettingSave(const QString& key, float value);
 void XSettingSave(const QString& key, bool value);
-
-// Gives `destination` the font of `source` (bold, italic, family, size, strike-out, underline,
-// then weight); false after a reported error.
-bool XCopyFont(const QWidget* source, QWidget* destination);
 
 // Rounds half up by the first decimal digit only (2.44 -> 2, 2.5 -> 3, 2.49 -> 2).  Throws the
 // Overflow VbError from 3276.8 upwards.

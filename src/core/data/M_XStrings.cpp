@@ -1,13 +1,13 @@
-#include "core/M_XStrings.h"
+#include "core/data/M_XStrings.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <limits>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_System.h"
-#include "core/M_XFilePrt.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XFilePrt.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"

@@ -38,7 +38,6 @@ struct InstalledPrinter {
     QString DriverName;
     QString Port;
 };
-QList<InstalledPrinter> XInstalledPrinters();
 
 // The printer whose device (ignoring case), driver and port are all equal; failing that, the
 // only one whose device and driver are equal.  False, leaving `index` alone, otherwise.

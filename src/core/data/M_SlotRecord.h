@@ -3,11 +3,10 @@
 #include <iterator>
 #include <memory>
 
-#include "core/M_CIDRecord.h"
-#include "core/M_SlotForms.h"
-#include "core/M_SlotInfo.h"
-#include "core/M_SlotSettings.h"
-#include "core/M_Sync.h"
+#include "core/data/M_CIDRecord.h"
+#include "core/data/M_SlotInfo.h"
+#include "core/data/M_SlotSettings.h"
+#include "core/data/M_Sync.h"
 #include "platform/dao/FileLock.h"
 
 // One owner per database slot: everything a slot holds while its database is open, reset in one
@@ -15,7 +14,6 @@
 
 struct DBSlot {
     DBSlotInfo Record;          // the slot record: path, name and the system record's copy
-    DBSlotForms Forms;          // the slot's windows
     CIDRecord CID;              // the template of the next label's cable ID
     UniqueSettings Unique;
     IncDecSettings IncDec;      // held in memory only, never saved
@@ -72,7 +70,6 @@ public:
 };
 
 inline constexpr SlotMembers<&DBSlot::Record> gDBSlots;
-inline constexpr SlotMembers<&DBSlot::Forms> gSlotForms;
 inline constexpr SlotMembers<&DBSlot::CID> gSlotCID;
 inline constexpr SlotMembers<&DBSlot::Unique> gSlotUnique;
 inline constexpr SlotMembers<&DBSlot::IncDec> gSlotIncDec;

@@ -1,11 +1,11 @@
-#include "core/M_KeyStatements.h"
+#include "core/data/M_KeyStatements.h"
 
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
 #include <functional>
 
-#include "core/M_SQL.h"
+#include "core/data/M_SQL.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 

@@ -1,4 +1,4 @@
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,9 +11,9 @@
 #include <memory>
 #include <new>
 
-#include "core/M_XScreen.h"
-#include "platform/ui/UserAction.h"
-#include "platform/ui/Prompts.h"
+#include "core/data/StatusLine.h"
+#include "platform/prompts/Prompts.h"
+#include "platform/prompts/UserAction.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbFormat.h"
 
@@ -95,8 +95,8 @@ protected:
             return false;
         QCoreApplication::instance()->removeEventFilter(this);
         UserActionsHeardInput();
-        if (MainServices* services = XMainServices(); services && services->promptText() == text_)
-            services->showPromptText(QString());
+        if (StatusLine* line = XStatusLine(); line && line->promptText() == text_)
+            line->showPromptText(QString());
         return false;
     }
 
@@ -104,16 +104,6 @@ private:
     explicit FailureTextWatch(QObject* parent) : QObject(parent) {}
     QString text_;
 };
-
-// Says a failure in the main window's status line, as XPrompt shows a text but without a beep and
-// without yielding to the message loop, so that reporting a failure lets no other event run.
-void showFailure(const QString& text)
-{
-    if (MainServices* services = XMainServices()) {
-        services->stopPromptTimer();
-        services->showPromptText(text);
-    }
-}
 
 // Says a failure on the status line and logs it.  Within a user's action the status line reads
 // "<action>: <cause>", once for the action; outside one it reads `outside` (with the procedure
@@ -124,8 +114,10 @@ void sayFailure(const QString& cause, const QString& outside, const QString& log
     QString shown = UserActionFailureText(cause, &alreadySaid);
     if (shown.isEmpty())
         shown = outside;
+    // Shown without a beep and without yielding to the message loop, so that reporting a failure
+    // lets no other event run.
     if (!alreadySaid)
-        showFailure(shown);
+        ShowPromptText(shown);
     logAndShow(logLine, true);
     if (!alreadySaid)
         FailureTextWatch::start(shown);

@@ -113,6 +113,20 @@ public:
     virtual void beep() = 0;
 };
 
+// The rule for code that yields, which each prompt and DoEvents follows while it lets the message
+// loop run: begin as the loop is let run, end as the prompt returns.
+class PromptYieldRule {
+public:
+    virtual ~PromptYieldRule() = default;
+    virtual void begin() = 0;
+    virtual void end() = 0;
+};
+
+// The screen's part in the prompts, which the screen layer installs at start-up: the responder
+// that shows real dialogs and its rule for code that yields.  Without them a prompt is answered as
+// cancelled and the loop runs with no input held back.
+void SetScreenPrompts(PromptResponder* dialogs, PromptYieldRule* yields);
+
 // Installs the responder the prompts go to; nullptr restores the one that shows real dialogs.
 void SetPromptResponder(PromptResponder* responder);
 PromptResponder& CurrentPromptResponder();

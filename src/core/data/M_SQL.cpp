@@ -1,13 +1,13 @@
-#include "core/M_SQL.h"
+#include "core/data/M_SQL.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
 #include <optional>
 
-#include "core/M_ErrorLog.h"
-#include "core/M_XStrings.h"
-#include "core/M_CIDRecord.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_XStrings.h"
+#include "core/data/M_CIDRecord.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/M_SlotInfo.h"
+#include "core/data/M_SlotInfo.h"
 
 // The cable-ID values every layer reads: a label's ID parts, the program-wide defaults and each
 // slot's template for its next label.  The cable-ID procedures live with the labels.

@@ -1,4 +1,4 @@
-#include "platform/ui/UserAction.h"
+#include "platform/prompts/UserAction.h"
 
 namespace {
 UserAction* gInnermost = nullptr;

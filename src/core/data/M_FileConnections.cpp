@@ -1,4 +1,4 @@
-#include "core/M_FileConnections.h"
+#include "core/data/M_FileConnections.h"
 
 #include <QFileInfo>
 #include <QHash>

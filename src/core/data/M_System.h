@@ -1,14 +1,12 @@
 #pragma once
 #include <QString>
 
-#include "core/M_XScreen.h"
-
 namespace dao {
 class Database;
 class Workspace;
 }
 
-// gBeepMode, gLogOn and gShowPopups live with the log (core/M_ErrorLog.h).
+// gBeepMode, gLogOn and gShowPopups live with the log (core/data/M_ErrorLog.h).
 
 // Start-up and shut-down of the core, the three program directories and the program-wide
 // settings read at start and written back at exit.

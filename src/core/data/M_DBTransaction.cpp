@@ -1,6 +1,6 @@
-#include "core/M_DBTransaction.h"
+#include "core/data/M_DBTransaction.h"
 
-#include "core/M_ErrorLog.h"
+#include "core/data/M_ErrorLog.h"
 
 DBTransaction::DBTransaction(dao::Database& db)
     : dao::UnitOfWork(db, [](const std::exception& error) {

@@ -1,4 +1,4 @@
-#include "core/M_DBKit.h"
+#include "core/data/M_DBKit.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -7,17 +7,17 @@
 #include <optional>
 #include <unistd.h>
 
-#include "core/M_DBTransaction.h"
-#include "core/M_ErrorLog.h"
-#include "core/M_FileConnections.h"
+#include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
+#include "core/data/M_FileConnections.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
-#include "core/M_SQL.h"
-#include "core/M_SlotRecord.h"
-#include "core/M_System.h"
-#include "core/M_XCrypt.h"
-#include "core/M_XFilePrt.h"
-#include "core/M_XStrings.h"
+#include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
+#include "core/data/M_XCrypt.h"
+#include "core/data/M_XFilePrt.h"
+#include "core/data/M_XStrings.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/Recordset.h"

@@ -1,4 +1,4 @@
-#include "core/M_System.h"
+#include "core/data/M_System.h"
 
 #include <QCoreApplication>
 

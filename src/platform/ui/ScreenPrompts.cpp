@@ -1,18 +1,19 @@
-#include "platform/ui/Prompts.h"
+#include "platform/ui/ScreenPrompts.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDir>
 #include <QFileDialog>
-#include <QRegularExpression>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <memory>
+#include <vector>
 
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Yields.h"
 #include "platform/vb/Registry.h"
 
@@ -176,191 +177,21 @@ public:
     void beep() override { QApplication::beep(); }
 };
 
-// The name as the dialog itself sees it: the default extension only added to a name without one.
-QString dialogName(const FileDialogRequest& r, const QString& chosen)
-{
-    if (r.defaultExt.isEmpty() || QFileInfo(chosen).fileName().contains('.'))
-        return chosen;
-    return chosen + '.' + r.defaultExt;
-}
+// Each prompt's yield as a YieldScope, nested as the prompts are.
+class YieldScopeRule final : public PromptYieldRule {
+public:
+    void begin() override { scopes_.push_back(std::make_unique<YieldScope>()); }
+    void end() override { scopes_.pop_back(); }
 
-// The path handed back for the name the dialog has: with `replaceOtherExtension`, another
-// extension gives way to the default one.
-QString finalPath(const FileDialogRequest& r, const QString& named)
-{
-    const QFileInfo file(named);
-    if (!r.replaceOtherExtension || r.defaultExt.isEmpty()
-        || file.suffix().compare(r.defaultExt, Qt::CaseInsensitive) == 0)
-        return named;
-    const QString fileName = file.fileName();
-    const QString folder = named.left(named.size() - fileName.size());
-    return folder + fileName.left(fileName.lastIndexOf('.') + 1) + r.defaultExt;
-}
-
-// A file or folder this user may write, and not marked read-only by its owner.
-bool writable(const QFileInfo& info)
-{
-    return info.isWritable() && info.permissions().testFlag(QFileDevice::WriteOwner);
-}
-
-// The "no read-only return" check: false (after saying why) for a read-only file or a folder
-// that cannot be written to.
-bool refuseReadOnly(const FileDialogRequest& r, const QFileInfo& file)
-{
-    if (file.exists() && !writable(file)) {
-        MsgBox(QStringLiteral("%1\nThis file is set to read-only.\nTry again with a different file name.")
-                   .arg(file.filePath()),
-               vb::vbExclamation, r.title);
-        return true;
-    }
-    const QFileInfo folder(file.absolutePath());
-    if (folder.exists() && !writable(folder)) {
-        MsgBox(QStringLiteral("%1\nThis folder cannot be written to.\nTry again in another folder.")
-                   .arg(file.filePath()),
-               vb::vbExclamation, r.title);
-        return true;
-    }
-    return false;
-}
-
-// The confirmations of a chosen name (`chosen` as the dialog sees it, `path` as handed back);
-// false when the dialog must be shown again.
-bool confirmChoice(const FileDialogRequest& r, const QString& chosen, const QString& path)
-{
-    const QFileInfo file(path);
-    if (r.pathMustExist && !file.absoluteDir().exists()) {
-        MsgBox(QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(path), vb::vbExclamation,
-               r.title);
-        return false;
-    }
-    if (r.noReadOnlyReturn && refuseReadOnly(r, file))
-        return false;
-    if (file.exists()) {
-        if (!r.save || !r.overwritePrompt)
-            return true;
-        return MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
-                      vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2, r.title)
-               == vb::vbYes;
-    }
-    // A file being saved may be new: saving makes it, without asking.
-    if (r.save)
-        return true;
-    if (r.createPrompt)
-        return MsgBox(QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?").arg(path),
-                      vb::vbYesNo | vb::vbExclamation, r.title)
-               == vb::vbYes;
-    if (r.fileMustExist && !QFileInfo::exists(chosen)) {
-        MsgBox(QStringLiteral("%1\nFile not found.\nCheck the file name and try again.").arg(path), vb::vbExclamation,
-               r.title);
-        return false;
-    }
-    return true;
-}
-
-PromptResponder* gResponder = nullptr;
-QString gAppTitle = QStringLiteral("SorvatQZF2011");
+private:
+    std::vector<std::unique_ptr<YieldScope>> scopes_;
+};
 
 }  // namespace
 
-void SetPromptResponder(PromptResponder* responder) { gResponder = responder; }
-
-PromptResponder& CurrentPromptResponder()
+void InstallScreenPrompts()
 {
-    static WidgetResponder widgets;
-    return gResponder ? *gResponder : widgets;
+    static WidgetResponder dialogs;
+    static YieldScopeRule yields;
+    SetScreenPrompts(&dialogs, &yields);
 }
-
-int MsgBox(const QString& prompt, int buttons, const QString& title)
-{
-    YieldScope asking;
-    return CurrentPromptResponder().messageBox(prompt, buttons, title);
-}
-
-QString PasswordBox(const QString& prompt, const QString& title)
-{
-    YieldScope asking;
-    return CurrentPromptResponder().secretInputBox(prompt, title).value_or(QString());
-}
-
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
-{
-    YieldScope asking;
-    return CurrentPromptResponder().inputBox(prompt, title, defaultText).value_or(QString());
-}
-
-std::optional<FileDialogChoice> ShowFileDialogChoice(const FileDialogRequest& request)
-{
-    YieldScope asking;
-    for (;;) {
-        std::optional<FileDialogChoice> choice = CurrentPromptResponder().fileDialog(request);
-        if (!choice)
-            return std::nullopt;
-        const QString chosen = choice->path;
-        const QString named = dialogName(request, chosen);
-        choice->path = finalPath(request, named);
-        if (!confirmChoice(request, named, choice->path))
-            continue;
-        choice->chosenName = QFileInfo(chosen).fileName();
-        return choice;
-    }
-}
-
-std::optional<QString> ShowFileDialog(const FileDialogRequest& request)
-{
-    const std::optional<FileDialogChoice> choice = ShowFileDialogChoice(request);
-    if (!choice)
-        return std::nullopt;
-    return choice->path;
-}
-
-std::optional<QFont> ShowFontDialog(const FontDialogRequest& request)
-{
-    YieldScope asking;
-    FontDialogRequest shown = request;
-    for (;;) {
-        std::optional<QFont> font = CurrentPromptResponder().fontDialog(shown);
-        if (!font || font->pointSizeF() <= 0)
-            return font;
-        const bool tooLarge = request.maxSize > 0 && font->pointSizeF() > request.maxSize;
-        const bool tooSmall = request.minSize > 0 && font->pointSizeF() < request.minSize;
-        if (!tooLarge && !tooSmall)
-            return font;
-        MsgBox(QStringLiteral("Size must be between %1 and %2 points.").arg(request.minSize).arg(request.maxSize),
-               vb::vbExclamation, QStringLiteral("Font"));
-        shown.font = *font;
-    }
-}
-
-std::optional<QColor> ShowColorDialog(const QColor& initial)
-{
-    YieldScope asking;
-    return CurrentPromptResponder().colorDialog(initial);
-}
-
-std::optional<PrinterChoice> ShowPrinterDialog(const QString& currentPrinter)
-{
-    YieldScope asking;
-    return CurrentPromptResponder().printerDialog(currentPrinter);
-}
-
-void Beep() { CurrentPromptResponder().beep(); }
-
-void DoEvents()
-{
-    YieldScope yielding;
-    QCoreApplication::processEvents();
-}
-
-void SetBusyPointer(bool busy)
-{
-    if (busy) {
-        if (!QApplication::overrideCursor())
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
-}
-
-void SetAppTitle(const QString& title) { gAppTitle = title; }
-QString AppTitle() { return gAppTitle; }

@@ -1,4 +1,4 @@
-#include "core/M_SlotRecord.h"
+#include "core/data/M_SlotRecord.h"
 
 DBSlot gSlots[kSlotCount];
 QString gPrintQueuePath;

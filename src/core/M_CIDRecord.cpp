@@ -1,3 +1,0 @@
-#include "core/M_CIDRecord.h"
-
-CIDDefaults gCIDDefault;

@@ -1,0 +1,3 @@
+#include "core/data/M_CIDRecord.h"
+
+CIDDefaults gCIDDefault;

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+// The main window's status line as the units beneath the windows reach it: the text it shows and
+// the timer that clears a timed text.  The main window's services are the status line
+// (MainServices); installing them installs it, and without them texts go nowhere.
+class StatusLine {
+public:
+    virtual ~StatusLine() = default;
+    virtual void showPromptText(const QString& text) { (void)text; }
+    // The text the status line shows.
+    virtual QString promptText() const { return {}; }
+    virtual void stopPromptTimer() {}
+};
+void XSetStatusLine(StatusLine* line);
+StatusLine* XStatusLine();
+
+// The text in the status line, to stay until the next.
+void ShowPromptText(const QString& text);
+// As ShowPromptText, after a beep when `beep` (as the log's beep mode allows), letting the
+// message loop run so that it shows.
+void XPrompt(bool beep, const QString& text);
