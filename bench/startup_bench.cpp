@@ -25,7 +25,6 @@
 #include "core/data/M_System.h"
 #include "platform/dao/JetSql.h"
 #include "platform/vb/Registry.h"
-#include "session/M_DBCreate.h"
 #include "shell/F_Main.h"
 #include "shell/MenuDesign.h"
 #include "shell/ToolbarDesign.h"

@@ -53,12 +53,6 @@ Search searchOf(Command command)
     }
 }
 
-// The find command the find dialog's answer runs; Count when the dialog was cancelled.
-Command findDialogCommand(LabelWindow& view)
-{
-    return FindDialogShow(view.IMyIndex, &view);
-}
-
 dao::RecordsetPtr labelsOf(LabelWindow& view)
 {
     const dao::RecordsetPtr rs = view.dat_labs()->Recordset();
@@ -225,7 +219,7 @@ bool LabelGoto(Command command, LabelWindow& view)
             criterion = keyCriterion(key);
             break;
         case Find:
-            command = findDialogCommand(view);
+            command = FindDialogShow(view.IMyIndex, &view);  // Count when it was cancelled
             if (command == Count)
                 return true;
             criterion = gSortFind[slot].FindWhere;
