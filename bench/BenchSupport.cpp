@@ -71,7 +71,10 @@ PlainKeyedRowsModel::PlainKeyedRowsModel(const PlainConnection& connection, cons
     columns_ = sqlite3_column_count(rows_);
 }
 
-PlainKeyedRowsModel::~PlainKeyedRowsModel() { sqlite3_finalize(rows_); }
+PlainKeyedRowsModel::~PlainKeyedRowsModel()
+{
+    sqlite3_finalize(rows_);
+}
 
 QVariant PlainKeyedRowsModel::data(const QModelIndex& index, int role) const
 {
@@ -161,9 +164,9 @@ void AddBenchLabelTable(dao::Database& db)
     key->Attributes |= dbAutoIncrField;
     table->Fields().Append(key);
     const std::pair<const char*, int> fields[] = {
-        {"LZZIC", dbText},  {"LZZAD", dbText},  {"LZZAC", dbText},  {"LZZBD", dbText},   {"LZZBC", dbText},
-        {"LZZC1", dbMemo},  {"LZZC2", dbText},  {"LZZLY", dbText},  {"LZZTY", dbText},   {"LZZIM", dbInteger},
-        {"LZZIN", dbLong},  {"LZZAPPI", dbLong}, {"LZZBPPI", dbLong}, {"LZZST", dbLong}, {"LZZPR", dbBoolean},
+        {"LZZIC", dbText},    {"LZZAD", dbText},    {"LZZAC", dbText},   {"LZZBD", dbText},   {"LZZBC", dbText},
+        {"LZZC1", dbMemo},    {"LZZC2", dbText},    {"LZZLY", dbText},   {"LZZTY", dbText},   {"LZZIM", dbInteger},
+        {"LZZIN", dbLong},    {"LZZAPPI", dbLong},  {"LZZBPPI", dbLong}, {"LZZST", dbLong},   {"LZZPR", dbBoolean},
         {"LZZTA", dbBoolean}, {"LZZDE", dbBoolean}, {"LZZWI", dbSingle}, {"G_TZZSD", dbDate}, {"LZZDA", dbText},
     };
     for (const auto& [name, type] : fields) {
@@ -180,17 +183,33 @@ void AddBenchLabelTable(dao::Database& db)
 
 QStringList BenchLabelFields()
 {
-    return {"LZZIC", "LZZAD", "LZZAC", "LZZBD", "LZZBC", "LZZC1", "LZZC2", "LZZLY", "LZZTY", "LZZIM",
+    return {"LZZIC", "LZZAD",   "LZZAC",   "LZZBD", "LZZBC", "LZZC1", "LZZC2", "LZZLY", "LZZTY",   "LZZIM",
             "LZZIN", "LZZAPPI", "LZZBPPI", "LZZST", "LZZPR", "LZZTA", "LZZDE", "LZZWI", "G_TZZSD", "LZZDA"};
 }
 
 QStringList BenchLabelLiterals(int n)
 {
     const QString number = QString::number(n);
-    return {"'CID-" + number + "'", "'Rack " + QString::number(n % 50) + "'", "'Panel A'", "'Desk " + QString::number(n % 7) + "'",
-            "'Panel B'", "'Comment of label " + number + "'", "''", "'CLASSIC'", "'KT7-W'", "1", number,
-            QString::number(n % 500 + 1), QString::number(n % 400 + 1), QString::number(n % 30 + 1),
-            n % 2 ? "True" : "False", "False", "False", "1.5", "#2010-12-31 14:00#", "'31/12/2010'"};
+    return {"'CID-" + number + "'",
+            "'Rack " + QString::number(n % 50) + "'",
+            "'Panel A'",
+            "'Desk " + QString::number(n % 7) + "'",
+            "'Panel B'",
+            "'Comment of label " + number + "'",
+            "''",
+            "'CLASSIC'",
+            "'KT7-W'",
+            "1",
+            number,
+            QString::number(n % 500 + 1),
+            QString::number(n % 400 + 1),
+            QString::number(n % 30 + 1),
+            n % 2 ? "True" : "False",
+            "False",
+            "False",
+            "1.5",
+            "#2010-12-31 14:00#",
+            "'31/12/2010'"};
 }
 
 void AddBenchRows(dao::Database& db, int equipment, int labels)
@@ -324,7 +343,10 @@ BenchStatusLine::BenchStatusLine() : prompt_(new QLabel)
     XSetMainServices(this);
 }
 
-BenchStatusLine::~BenchStatusLine() { XSetMainServices(nullptr); }
+BenchStatusLine::~BenchStatusLine()
+{
+    XSetMainServices(nullptr);
+}
 
 void BenchStatusLine::showPromptText(const QString& text)
 {

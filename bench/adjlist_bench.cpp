@@ -22,8 +22,9 @@ const QString& LabelDatabase()
         auto db = dao::DBEngine().Workspaces(0).CreateDatabase(file);
         AddBenchLabelTable(*db);
         db->Execute("CREATE TABLE TEQ (G_TZZPC COUNTER CONSTRAINT G_TZZPK PRIMARY KEY, TEQNA TEXT(30))");
-        db->Execute("CREATE TABLE TEAL_ (G_TZZPC COUNTER CONSTRAINT G_TZZPK PRIMARY KEY, REPC LONG, OEPC LONG, "
-                    "CPC LONG, LFLG LONG, LTT LONG, TENDS LONG, LTMPP LONG)");
+        db->Execute(
+            "CREATE TABLE TEAL_ (G_TZZPC COUNTER CONSTRAINT G_TZZPK PRIMARY KEY, REPC LONG, OEPC LONG, "
+            "CPC LONG, LFLG LONG, LTT LONG, TENDS LONG, LTMPP LONG)");
         AddBenchRows(*db, Equipment, Labels);
         return file;
     }();

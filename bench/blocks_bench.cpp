@@ -29,7 +29,8 @@ struct Stores {
         SysSetDataDir(dir.path());
         QDir().mkpath(SysGetDataDir());
         if (!BlockStoresCreate(SysGetDataDir()) || !BlockStoresOpen(stores, "blocks_bench"))
-            qFatal("the block stores could not be made: %s %s", qPrintable(gErrRec.Source), qPrintable(gErrRec.Description));
+            qFatal("the block stores could not be made: %s %s", qPrintable(gErrRec.Source),
+                   qPrintable(gErrRec.Description));
         for (int slot = 0; slot < kBlocks; ++slot) {
             drawing.Elements[slot] = NewBlockElement(kNames[slot % 5], 0, false, QImage(), 100.0f * (slot % 20),
                                                      100.0f * (slot / 20), 960, 600);
@@ -57,8 +58,8 @@ void DesignerSaveAndLoad(benchmark::State& state)
     }
     BlockDrawing& drawing = s.drawing;
     for (auto _ : state) {
-        if (!DwgDataSave(s.stores, drawing, QString()) || !DwgDataLoad(s.stores, drawing, drawing.DrawingPC) ||
-            drawing.ElementCount != kBlocks || drawing.Elements[kBlocks - 1].Picture.isNull()) {
+        if (!DwgDataSave(s.stores, drawing, QString()) || !DwgDataLoad(s.stores, drawing, drawing.DrawingPC)
+            || drawing.ElementCount != kBlocks || drawing.Elements[kBlocks - 1].Picture.isNull()) {
             state.SkipWithError("the drawing did not round-trip");
             break;
         }
@@ -83,16 +84,17 @@ void PlainSaveAndLoad(benchmark::State& state)
         sqlite3_bind_int(clear, 1, pc);
         sqlite3_step(clear);
         sqlite3_finalize(clear);
-        plain.execForRows("INSERT INTO BDE (EOPC, EN, UELE, EL, ET, EW, EH, EO, EUNV, EUN, EUFS, EUFP) "
-                          "VALUES (?1, ?2, 0, ?3, ?4, 960, 600, 0, -1, ?5, 8, 270)",
-                          kBlocks, [pc](sqlite3_stmt* insert, int n) {
-                              const int slot = n - 1;
-                              sqlite3_bind_int(insert, 1, pc);
-                              BindText(insert, 2, kNames[slot % 5]);
-                              sqlite3_bind_double(insert, 3, 100.0 * (slot % 20));
-                              sqlite3_bind_double(insert, 4, 100.0 * (slot / 20));
-                              BindText(insert, 5, QString("Block %1").arg(slot).toUtf8());
-                          });
+        plain.execForRows(
+            "INSERT INTO BDE (EOPC, EN, UELE, EL, ET, EW, EH, EO, EUNV, EUN, EUFS, EUFP) "
+            "VALUES (?1, ?2, 0, ?3, ?4, 960, 600, 0, -1, ?5, 8, 270)",
+            kBlocks, [pc](sqlite3_stmt* insert, int n) {
+                const int slot = n - 1;
+                sqlite3_bind_int(insert, 1, pc);
+                BindText(insert, 2, kNames[slot % 5]);
+                sqlite3_bind_double(insert, 3, 100.0 * (slot % 20));
+                sqlite3_bind_double(insert, 4, 100.0 * (slot / 20));
+                BindText(insert, 5, QString("Block %1").arg(slot).toUtf8());
+            });
         plain.exec("COMMIT");
 
         std::set<std::string> names;

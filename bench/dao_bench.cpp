@@ -86,7 +86,8 @@ void InsertPreparedSqlite(benchmark::State& state)
         QStringList parameters;
         for (int i = 0; i < BenchLabelFields().size(); ++i)
             parameters << "?";
-        const QByteArray sql = ("INSERT INTO A (" + BenchLabelFields().join(',') + ") VALUES (" + parameters.join(',') + ')').toUtf8();
+        const QByteArray sql =
+            ("INSERT INTO A (" + BenchLabelFields().join(',') + ") VALUES (" + parameters.join(',') + ')').toUtf8();
         state.ResumeTiming();
         connection.exec("BEGIN");
         sqlite3_stmt* insert = connection.prepare(sql.constData());
@@ -115,8 +116,11 @@ void InsertSqliteTexts(benchmark::State& state)
         EmptyLabelFile file;
         std::vector<QByteArray> texts;
         for (int n = 0; n < Labels; ++n)
-            texts.push_back(InsertText(n).replace("True", "-1").replace("False", "0")
-                                .replace("#2010-12-31 14:00#", "'2010-12-31 14:00:00'").toUtf8());
+            texts.push_back(InsertText(n)
+                                .replace("True", "-1")
+                                .replace("False", "0")
+                                .replace("#2010-12-31 14:00#", "'2010-12-31 14:00:00'")
+                                .toUtf8());
         PlainConnection connection(file.path);
         state.ResumeTiming();
         connection.exec("BEGIN");
@@ -157,7 +161,8 @@ const QString& LabelDatabase()
 
 QString TextColumn(sqlite3_stmt* stmt, int column)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)), sqlite3_column_bytes(stmt, column));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                             sqlite3_column_bytes(stmt, column));
 }
 
 // Each walk is the first through its statement on a connection opened for it (outside the timing).
@@ -281,12 +286,14 @@ void JoinedPlainSqlite(benchmark::State& state)
     for (auto _ : state) {
         PlainConnection connection(file);
         std::vector<qint64> keys;
-        sqlite3_stmt* all = connection.prepare(("SELECT A.rowid " + JoinFrom + " ORDER BY A.LZZIC").toUtf8().constData());
+        sqlite3_stmt* all =
+            connection.prepare(("SELECT A.rowid " + JoinFrom + " ORDER BY A.LZZIC").toUtf8().constData());
         while (sqlite3_step(all) == SQLITE_ROW)
             keys.push_back(sqlite3_column_int64(all, 0));
         sqlite3_finalize(all);
         qint64 length = 0;
-        sqlite3_stmt* row = connection.prepare(("SELECT A.LZZIC, TEQ.TEQNA " + JoinFrom + " WHERE A.rowid = ?1").toUtf8().constData());
+        sqlite3_stmt* row =
+            connection.prepare(("SELECT A.LZZIC, TEQ.TEQNA " + JoinFrom + " WHERE A.rowid = ?1").toUtf8().constData());
         for (const int position : positions) {
             sqlite3_bind_int64(row, 1, keys[size_t(position)]);
             if (sqlite3_step(row) == SQLITE_ROW)
@@ -294,7 +301,8 @@ void JoinedPlainSqlite(benchmark::State& state)
             sqlite3_reset(row);
         }
         sqlite3_finalize(row);
-        sqlite3_stmt* find = connection.prepare(("SELECT A.rowid " + JoinFrom + " WHERE LZZC1 = ?1 ORDER BY A.LZZIC LIMIT 1").toUtf8().constData());
+        sqlite3_stmt* find = connection.prepare(
+            ("SELECT A.rowid " + JoinFrom + " WHERE LZZC1 = ?1 ORDER BY A.LZZIC LIMIT 1").toUtf8().constData());
         sqlite3_bind_text(find, 1, comment.constData(), int(comment.size()), SQLITE_STATIC);
         if (sqlite3_step(find) != SQLITE_ROW)
             state.SkipWithError("no match");

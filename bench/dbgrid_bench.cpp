@@ -269,7 +269,8 @@ int ShowFirstOf(PlainViewer& plain, const std::unordered_set<qint64>& keys)
         sqlite3_bind_int64(ends, 1, key);
         int cables = 0;
         if (sqlite3_step(ends) == SQLITE_ROW)
-            cables = CountRows(connects, sqlite3_column_int64(ends, 0)) + CountRows(connects, sqlite3_column_int64(ends, 1));
+            cables =
+                CountRows(connects, sqlite3_column_int64(ends, 0)) + CountRows(connects, sqlite3_column_int64(ends, 1));
         sqlite3_finalize(connects);
         sqlite3_finalize(ends);
         return cables;

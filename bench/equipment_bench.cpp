@@ -26,8 +26,7 @@ const QSize WindowSize(1200, 800);
 
 constexpr const char* PlainKeys = "SELECT G_TZZPC FROM TEQ ORDER BY TEQNA ASC";
 constexpr const char* PlainRow = "SELECT * FROM TEQ WHERE G_TZZPC = ?1";
-constexpr const char* PlainConnects =
-    "SELECT LZZAPPI, LZZBPPI, LZZPDIR FROM A WHERE LZZAPPI = ?1 OR LZZBPPI = ?1";
+constexpr const char* PlainConnects = "SELECT LZZAPPI, LZZBPPI, LZZPDIR FROM A WHERE LZZAPPI = ?1 OR LZZBPPI = ?1";
 
 // A label database made by the program's own creation and upgrade, with 10,000 items of
 // equipment whose names do not follow their keys, and 100,000 labels between them.

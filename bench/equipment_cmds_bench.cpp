@@ -34,8 +34,9 @@ struct DeleteFixture : BenchWorkingCopy {
         AddBenchRows(*db, kEquipment, kLabels);
         // Items 1 to 100 at end A of one label in ten; end B on items above them.
         db->Close();
-        PlainConnection(original).exec("UPDATE A SET LZZAPPI = (G_TZZPC % 1000) + 1, LZZBPPI = (G_TZZPC % 900) + 101, "
-                                       "LZZPDIR = G_TZZPC % 3, LZZAPNO = 'port', LZZBPNO = 'port'");
+        PlainConnection(original).exec(
+            "UPDATE A SET LZZAPPI = (G_TZZPC % 1000) + 1, LZZBPPI = (G_TZZPC % 900) + 101, "
+            "LZZPDIR = G_TZZPC % 3, LZZAPNO = 'port', LZZBPNO = 'port'");
         const dao::DatabasePtr linked = FileConnection(original);
         EAL_ReBuildAdjList(linked.get());
         linked->Close();
@@ -179,6 +180,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     InstallScreenPrompts();
-    return RunBenchmarks(argc, argv, {{"DeleteEquipment/iterations:3", "PlainDelete/iterations:3"},
-                                      {"CsvExport/iterations:5", "Sqlite3Csv/iterations:5"}});
+    return RunBenchmarks(argc, argv,
+                         {{"DeleteEquipment/iterations:3", "PlainDelete/iterations:3"},
+                          {"CsvExport/iterations:5", "Sqlite3Csv/iterations:5"}});
 }

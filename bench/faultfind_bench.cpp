@@ -114,8 +114,8 @@ void PlainProgram(benchmark::State& state)
         while (sqlite3_step(rows) == SQLITE_ROW) {
             const int from = sqlite3_column_int(rows, 1);
             const int flow = sqlite3_column_int(rows, 4);
-            if (flow == 0 || (flow == 1 && from == sqlite3_column_int(rows, 5)) ||
-                (flow == 2 && from == sqlite3_column_int(rows, 6))) {
+            if (flow == 0 || (flow == 1 && from == sqlite3_column_int(rows, 5))
+                || (flow == 2 && from == sqlite3_column_int(rows, 6))) {
                 links.push_back({from, sqlite3_column_int(rows, 2), sqlite3_column_int(rows, 3)});
                 walkable[flow].push_back(sqlite3_column_int(rows, 0));
             }
@@ -123,8 +123,8 @@ void PlainProgram(benchmark::State& state)
         sqlite3_finalize(rows);
         for (int flow = 0; flow < 3; ++flow)
             Exec(db,
-                 "UPDATE TEAL_ SET LTT = 1, TENDS = " + std::to_string(flow) + " WHERE G_TZZPC IN (" +
-                     KeyList(walkable[flow]) + ")",
+                 "UPDATE TEAL_ SET LTT = 1, TENDS = " + std::to_string(flow) + " WHERE G_TZZPC IN ("
+                     + KeyList(walkable[flow]) + ")",
                  state);
         std::unordered_map<int, std::vector<size_t>> out;
         std::unordered_map<int, std::vector<size_t>> in;
@@ -168,8 +168,8 @@ void PlainProgram(benchmark::State& state)
                 const auto [previous, cable] = parent[at];
                 if (previous == start)
                     firstHop = cable;
-                const bool keep = (at == end && !otherWay(in[end], cable)) ||
-                                  (at != end && previous == start && !otherWay(out[start], cable));
+                const bool keep = (at == end && !otherWay(in[end], cable))
+                                  || (at != end && previous == start && !otherWay(out[start], cable));
                 if (!keep) {
                     pruned.insert(cable);
                     prune.push_back(cable);

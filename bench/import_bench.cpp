@@ -47,7 +47,13 @@ const QString& SourceFile(int records)
         QFile out(path);
         out.open(QIODevice::WriteOnly);
         for (int n = 1; n <= records; ++n)
-            out.write(QStringLiteral("Rack %1,Rack %2,cable %3,%3,Panel A%4,Panel B%5,second line of cable %3\r\n").arg(n % Equipment + 1).arg((n + 7) % Equipment + 1).arg(n).arg(n % 50).arg(n % 70).toUtf8());
+            out.write(QStringLiteral("Rack %1,Rack %2,cable %3,%3,Panel A%4,Panel B%5,second line of cable %3\r\n")
+                          .arg(n % Equipment + 1)
+                          .arg((n + 7) % Equipment + 1)
+                          .arg(n)
+                          .arg(n % 50)
+                          .arg(n % 70)
+                          .toUtf8());
     }
     return path;
 }
@@ -56,8 +62,8 @@ const QString& LabelFile()
 {
     static const QString path = [] {
         gSQL_Init();
-        const QString made =
-            MakeFilledBenchDatabase("labels.CLD", {"TEQ", "SD_", "TEAL_"}, [](dao::Database& db) { AddBenchRows(db, 0, 1000); });
+        const QString made = MakeFilledBenchDatabase("labels.CLD", {"TEQ", "SD_", "TEAL_"},
+                                                     [](dao::Database& db) { AddBenchRows(db, 0, 1000); });
         // As a database in use has it: its adjacency table rebuilt, with the table's look-up indexes.
         if (!EAL_ReBuildAdjListDB(made))
             throw std::runtime_error("the adjacency table could not be rebuilt");
@@ -89,8 +95,9 @@ ImportResult ImportAsTheWindowDoes(const QString& source, const MappingTable& ma
     const dao::RecordsetPtr rs = db->OpenRecordset(kImportScratchTable, dao::dbOpenDynaset);
     QPointer<FM_Cancel> box;
     XCancelBoxShow(QStringLiteral("Importing"), box);
-    const ImportResult result = ImportRun(mapping, ImportStagedRecords(*rs, {"F1", "F2", "F3", "F4", "F5", "F6", "F7"}, rs->RecordCount(), {}),
-                                          Slot, false, ImportProgressShown(box));
+    const ImportResult result =
+        ImportRun(mapping, ImportStagedRecords(*rs, {"F1", "F2", "F3", "F4", "F5", "F6", "F7"}, rs->RecordCount(), {}),
+                  Slot, false, ImportProgressShown(box));
     XCancelBoxUnload(box);
     return result;
 }
@@ -136,7 +143,8 @@ const std::vector<sqlite3_value*>& ProgramLabelRow()
         gDataDir = dataDir.path();
         QTemporaryDir dir;
         const QString copy = CopyInSlot(dir);
-        ImportRun(BenchMapping(), {{"Rack 1", "Rack 8", "cable 1", "1"}}, Slot, false, [](qint32, qint32) { return false; });
+        ImportRun(BenchMapping(), {{"Rack 1", "Rack 8", "cable 1", "1"}}, Slot, false,
+                  [](qint32, qint32) { return false; });
         PlainConnection connection(copy);
         const QByteArray select = "SELECT " + gSQL_LabelColumns.toUtf8() + " FROM A ORDER BY G_TZZPC DESC LIMIT 1";
         sqlite3_stmt* label = connection.prepare(select.constData());
@@ -160,8 +168,8 @@ void ImportPlainSqlite(benchmark::State& state)
     const auto column = [&columns](const char* name) { return int(columns.indexOf(name)) + 1; };
     const int endA = column("LZZAPPI"), endB = column("LZZBPPI"), comment = column("LZZC1"), number = column("LZZIN"),
               cableId = column("LZZIC");
-    const QByteArray insertLabel = "INSERT INTO A (" + gSQL_LabelColumns.toUtf8() + ") VALUES (" +
-                                   QStringList(columns.size(), "?").join(',').toUtf8() + ")";
+    const QByteArray insertLabel = "INSERT INTO A (" + gSQL_LabelColumns.toUtf8() + ") VALUES ("
+                                   + QStringList(columns.size(), "?").join(',').toUtf8() + ")";
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -205,9 +213,10 @@ void ImportPlainSqlite(benchmark::State& state)
             if (firstKey < 0)
                 firstKey = sqlite3_last_insert_rowid(connection.handle());
         }
-        const QByteArray adjacency = "INSERT INTO TEAL_ (REPC, OEPC, CPC) SELECT LZZAPPI, LZZBPPI, G_TZZPC FROM A WHERE G_TZZPC >= "
-                                     + QByteArray::number(firstKey) + " UNION ALL SELECT LZZBPPI, LZZAPPI, G_TZZPC FROM A WHERE G_TZZPC >= "
-                                     + QByteArray::number(firstKey);
+        const QByteArray adjacency =
+            "INSERT INTO TEAL_ (REPC, OEPC, CPC) SELECT LZZAPPI, LZZBPPI, G_TZZPC FROM A WHERE G_TZZPC >= "
+            + QByteArray::number(firstKey)
+            + " UNION ALL SELECT LZZBPPI, LZZAPPI, G_TZZPC FROM A WHERE G_TZZPC >= " + QByteArray::number(firstKey);
         connection.exec(adjacency.constData());
         connection.exec("COMMIT");
         sqlite3_finalize(equipment);
@@ -233,9 +242,14 @@ int main(int argc, char** argv)
     InstallScreenPrompts();
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const int records : sizes) {
-        for (const auto& [name, run] : {std::pair{"ImportLabels", &ImportLabels}, {"ImportPlainSqlite", &ImportPlainSqlite}})
-            benchmark::RegisterBenchmark(name, run)->Arg(records)->Unit(benchmark::kMillisecond)->Iterations(IterationsOf(records));
-        const std::string options = "/" + std::to_string(records) + "/iterations:" + std::to_string(IterationsOf(records));
+        for (const auto& [name, run] :
+             {std::pair{"ImportLabels", &ImportLabels}, {"ImportPlainSqlite", &ImportPlainSqlite}})
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(records)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(IterationsOf(records));
+        const std::string options =
+            "/" + std::to_string(records) + "/iterations:" + std::to_string(IterationsOf(records));
         pairs.emplace_back("ImportLabels" + options, "ImportPlainSqlite" + options);
     }
     return RunBenchmarks(argc, argv, pairs);

@@ -112,7 +112,8 @@ void AddPlainSqlite(benchmark::State& state)
         const QByteArray placeholders = QByteArray("?,").repeated(columnCount).chopped(1);
         state.ResumeTiming();
         connection.exec("BEGIN");
-        sqlite3_stmt* insert = connection.prepare(("INSERT INTO A (" + columns + ") VALUES (" + placeholders + ")").constData());
+        sqlite3_stmt* insert =
+            connection.prepare(("INSERT INTO A (" + columns + ") VALUES (" + placeholders + ")").constData());
         for (int n = 1; n <= Added; ++n) {
             for (int i = 0; i < columnCount; ++i)
                 sqlite3_bind_value(insert, i + 1, values[size_t(i)]);
@@ -165,7 +166,8 @@ void UpdatePlainSqlite(benchmark::State& state)
         FreshCopy copy;
         PlainConnection connection(copy.path);
         state.ResumeTiming();
-        connection.exec("UPDATE A SET LZZC1 = 'cable' || substr(LZZC1, 6), LZZPR = 0, LZZRE = 0 WHERE instr(LZZC1, 'label') > 0");
+        connection.exec(
+            "UPDATE A SET LZZC1 = 'cable' || substr(LZZC1, 6), LZZPR = 0, LZZRE = 0 WHERE instr(LZZC1, 'label') > 0");
         if (sqlite3_changes(connection.handle()) != Labels)
             state.SkipWithError("not all changed");
     }

@@ -66,9 +66,13 @@ LabelTexts TextsOf(int n)
 {
     const int rackA = n % kRacks + 1;
     const int rackB = (n * 3) % kRacks + 1;
-    return {"CID-" + QString::number(n).rightJustified(6, '0'), "Panel A" + QString::number(n % 50),
-            "Panel B" + QString::number(n % 70), "Comment of label " + QString::number(n), "Second line",
-            "Rack " + QString::number(rackA), "Rack " + QString::number(rackB)};
+    return {"CID-" + QString::number(n).rightJustified(6, '0'),
+            "Panel A" + QString::number(n % 50),
+            "Panel B" + QString::number(n % 70),
+            "Comment of label " + QString::number(n),
+            "Second line",
+            "Rack " + QString::number(rackA),
+            "Rack " + QString::number(rackB)};
 }
 
 // The barcode element: comment 3 (which holds the cable ID) as a Code 128 barcode below the texts,
@@ -454,11 +458,12 @@ void PlainPrint(const PlainSetup& setup, const PlainConnection& labels, int coun
         texts.comment1 = text(3);
         texts.comment2 = text(4);
         for (const PlainLine& line : setup.lines)
-            painter.drawText(origin + line.at + QPointF(0, ascent), QString(line.leftArrow ? "<-" : "") + texts.*line.text
-                                                                       + (line.rightArrow ? "->" : ""));
+            painter.drawText(origin + line.at + QPointF(0, ascent),
+                             QString(line.leftArrow ? "<-" : "") + texts.*line.text + (line.rightArrow ? "->" : ""));
         painter.drawText(QPointF(std::max(0.0, origin.x() + markLeft), ascent), "-");
-        const QRect box = twips.mapRect(QRectF(origin.x() + kBarcodeLeft, origin.y() + kBarcodeTop,
-                                               setup.barcodeBoxWidth, setup.barcodeBoxHeight))
+        const QRect box = twips
+                              .mapRect(QRectF(origin.x() + kBarcodeLeft, origin.y() + kBarcodeTop,
+                                              setup.barcodeBoxWidth, setup.barcodeBoxHeight))
                               .toRect();
         painter.resetTransform();
         PlainBarcode(painter, texts.cableId, box, narrowBar);
@@ -501,8 +506,8 @@ int RepetitionsOf(int count)
 // The name Google Benchmark gives the run of `benchmark` for `count` labels.
 std::string RunName(const char* benchmark, int count)
 {
-    return std::string(benchmark) + "/" + std::to_string(count) + "/iterations:1/repeats:" +
-           std::to_string(RepetitionsOf(count));
+    return std::string(benchmark) + "/" + std::to_string(count)
+           + "/iterations:1/repeats:" + std::to_string(RepetitionsOf(count));
 }
 
 }  // namespace
@@ -517,9 +522,14 @@ int main(int argc, char** argv)
     BCodeInit();
     gLabels = std::max(gLabels, *std::max_element(counts.begin(), counts.end()));
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (const auto& [name, run] : {std::pair{"SpoolFlush", &SpoolFlush}, {"PlainQtPdf", &PlainQtPdf}, {"RendererPdf", &RendererPdf}})
+    for (const auto& [name, run] :
+         {std::pair{"SpoolFlush", &SpoolFlush}, {"PlainQtPdf", &PlainQtPdf}, {"RendererPdf", &RendererPdf}})
         for (const int count : counts)
-            benchmark::RegisterBenchmark(name, run)->Arg(count)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(RepetitionsOf(count));
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(count)
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1)
+                ->Repetitions(RepetitionsOf(count));
     for (const char* plain : {"PlainQtPdf", "RendererPdf"})
         for (const int count : counts)
             pairs.emplace_back(RunName("SpoolFlush", count), RunName(plain, count));

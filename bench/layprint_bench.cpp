@@ -28,10 +28,8 @@ struct ShownLine {
     bool rightArrow;
 };
 constexpr ShownLine kShown[] = {
-    {1, 28, "PATCH 12", false, true},
-    {7, 195, "RACK 3", true, false},
-    {10, 375, "CID-0001", false, false},
-    {11, 555, "First comment", false, false},
+    {1, 28, "PATCH 12", false, true},          {7, 195, "RACK 3", true, false},
+    {10, 375, "CID-0001", false, false},       {11, 555, "First comment", false, false},
     {12, 735, "Second comment", false, false},
 };
 

@@ -24,7 +24,10 @@ constexpr int kNotes = 20000;
 constexpr int kLabels = 100000;
 constexpr qint16 kSlot = 0;
 
-dao::DatabasePtr Open(const QString& path) { return dao::DBEngine().Workspaces(0).OpenDatabase(path); }
+dao::DatabasePtr Open(const QString& path)
+{
+    return dao::DBEngine().Workspaces(0).OpenDatabase(path);
+}
 
 struct NotesFile {
     QTemporaryDir dir;
@@ -59,7 +62,10 @@ NotesFile& TheFile()
     return file;
 }
 
-void Paint(QWidget& widget) { benchmark::DoNotOptimize(widget.grab()); }
+void Paint(QWidget& widget)
+{
+    benchmark::DoNotOptimize(widget.grab());
+}
 
 void NotesWindow(benchmark::State& state)
 {
@@ -92,8 +98,9 @@ void NotesWindow(benchmark::State& state)
 // Each note's key and the number of cables it applies to, ordered by a column.
 QString PlainKeysSql(const char* order)
 {
-    return QString("SELECT n.G_TZZPC, count(a.G_TZZPC) FROM NOD_ n LEFT JOIN NIL_ l ON l.NL = n.G_TZZPC AND l.OT = 1 "
-                   "LEFT JOIN A a ON a.G_TZZPC = l.OL GROUP BY n.G_TZZPC ORDER BY %1")
+    return QString(
+               "SELECT n.G_TZZPC, count(a.G_TZZPC) FROM NOD_ n LEFT JOIN NIL_ l ON l.NL = n.G_TZZPC AND l.OT = 1 "
+               "LEFT JOIN A a ON a.G_TZZPC = l.OL GROUP BY n.G_TZZPC ORDER BY %1")
         .arg(order);
 }
 

@@ -21,7 +21,10 @@ constexpr double kRowHeight = 280;
 constexpr double kHeaderHeight = 400;
 constexpr double kFooterHeight = 400;
 
-QString CellText(int row, int column) { return QStringLiteral("CID-%1/%2").arg(row).arg(column); }
+QString CellText(int row, int column)
+{
+    return QStringLiteral("CID-%1/%2").arg(row).arg(column);
+}
 
 ReportGeneratedSource Labels()
 {
@@ -48,7 +51,8 @@ ReportField Field(const QString& text, bool calculated, double left, double heig
 ReportDefinition LabelReport()
 {
     ReportDefinition report;
-    report.Layout.MarginLeft = report.Layout.MarginTop = report.Layout.MarginRight = report.Layout.MarginBottom = kMargin;
+    report.Layout.MarginLeft = report.Layout.MarginTop = report.Layout.MarginRight = report.Layout.MarginBottom =
+        kMargin;
     ReportSection& header = report.Sections[rptPageHeader];
     ReportSection& detail = report.Sections[rptDetail];
     ReportSection& footer = report.Sections[rptPageFooter];
@@ -56,7 +60,8 @@ ReportDefinition LabelReport()
     detail.Height = kRowHeight;
     footer.Height = kFooterHeight;
     for (int c = 0; c < kColumns; ++c) {
-        header.Fields.push_back(Field(QStringLiteral("Column %1").arg(c + 1), false, c * kColumnWidth, kRowHeight, true));
+        header.Fields.push_back(
+            Field(QStringLiteral("Column %1").arg(c + 1), false, c * kColumnWidth, kRowHeight, true));
         detail.Fields.push_back(Field(QStringLiteral("[COL%1]").arg(c), true, c * kColumnWidth, kRowHeight));
     }
     ReportField pages = Field(R"("Page " & [Page] & " of " & [Pages])", true, 0, kRowHeight);

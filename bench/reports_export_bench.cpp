@@ -43,10 +43,19 @@ constexpr int kEquipment = 500;
 constexpr int kSignals = 30;
 constexpr int kBandColumns = 8;
 
-QStringList LabelColumnCaptions() { return {std::begin(gCLFieldCaption), std::end(gCLFieldCaption)}; }
-QStringList LabelColumnNames() { return {std::begin(gCLFieldName), std::end(gCLFieldName)}; }
+QStringList LabelColumnCaptions()
+{
+    return {std::begin(gCLFieldCaption), std::end(gCLFieldCaption)};
+}
+QStringList LabelColumnNames()
+{
+    return {std::begin(gCLFieldName), std::end(gCLFieldName)};
+}
 
-ReportKindSettings LabelKind() { return ReportKindSettingsOf(0, {}, LabelColumnCaptions(), LabelColumnNames()); }
+ReportKindSettings LabelKind()
+{
+    return ReportKindSettingsOf(0, {}, LabelColumnCaptions(), LabelColumnNames());
+}
 
 // The label window's query of every label, in its sort order.
 QString LabelQuery()
@@ -264,8 +273,8 @@ double TimeScaled(const char* name, int labels, Export run)
     timer.start();
     run();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("scaling %s %d labels: %.2f s, peak %.0f MB (%.0f MB above the %.0f MB before)\n", name, labels, seconds,
-                PeakMegabytes(), PeakMegabytes() - before, before);
+    std::printf("scaling %s %d labels: %.2f s, peak %.0f MB (%.0f MB above the %.0f MB before)\n", name, labels,
+                seconds, PeakMegabytes(), PeakMegabytes() - before, before);
     std::fflush(stdout);
     return seconds;
 }
@@ -314,6 +323,7 @@ int main(int argc, char** argv)
             sizes.push_back(std::atoi(argv[i]));
         return Scaling(sizes.empty() ? std::vector<int>{10000, 100000, 300000} : sizes);
     }
-    return RunBenchmarks(argc, argv, {{"PreviewCsvExport/iterations:3", "Sqlite3Csv/iterations:3"},
-                                      {"PreviewHtmlExport/iterations:3", "PlainQtHtml/iterations:3"}});
+    return RunBenchmarks(argc, argv,
+                         {{"PreviewCsvExport/iterations:3", "Sqlite3Csv/iterations:3"},
+                          {"PreviewHtmlExport/iterations:3", "PlainQtHtml/iterations:3"}});
 }

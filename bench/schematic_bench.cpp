@@ -55,8 +55,8 @@ void AddBackgroundLabels(dao::Database& db, qint32 equipment, int labels)
     const QString fields = BenchLabelFields().join(',');
     for (int held = std::min(labels, Made); held < labels;) {
         const int copied = std::min(held, labels - held);
-        db.Execute("INSERT INTO A (" + fields + ") SELECT TOP " + QString::number(copied) + " " + fields +
-                   " FROM A ORDER BY G_TZZPC");
+        db.Execute("INSERT INTO A (" + fields + ") SELECT TOP " + QString::number(copied) + " " + fields
+                   + " FROM A ORDER BY G_TZZPC");
         held += copied;
     }
 }
@@ -79,7 +79,8 @@ const Fixture& SchematicDatabase(int labels)
         // Labels the program adds carry a placed mark of 0, as the default row writes it.
         db->Execute("UPDATE A SET LZZPS = 0");
         for (int n = 1; n <= Signals; ++n)
-            db->Execute("INSERT INTO SD_ (NA, CA, AC, BC) VALUES (?, 0, ?, ?)", {"Signal " + QString::number(n), n * 4096, 0xF0F0F0});
+            db->Execute("INSERT INTO SD_ (NA, CA, AC, BC) VALUES (?, 0, ?, ?)",
+                        {"Signal " + QString::number(n), n * 4096, 0xF0F0F0});
         const QString insert =
             "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZST, LZZAD, LZZBD, LZZPS, LZZEXCL, LZZEXCL_T) "
             "VALUES (?, ?, ?, ?, ?, 'Out 1', 'In 1', 0, 0, 0)";
@@ -122,9 +123,8 @@ public:
     {
         if (SchemCreateDataStructX_1(0, 0, db, centre) && SchemDrawCctVSG_4(window_, grid_, db, 3, columns_))
             return true;
-        state.SkipWithError(("the schematic could not be made: " + gErrRec.Source + " " + gErrRec.Description)
-                                .toStdString()
-                                .c_str());
+        state.SkipWithError(
+            ("the schematic could not be made: " + gErrRec.Source + " " + gErrRec.Description).toStdString().c_str());
         return false;
     }
     int rows() const { return grid_.Rows() - 1; }
@@ -290,7 +290,8 @@ void ReadRows(sqlite3_stmt* statement, qint64 key, Row row)
 class PlainReads {
 public:
     explicit PlainReads(const QString& path)
-        : db_(path), adjacency_(db_.prepare("SELECT CPC, OEPC FROM TEAL_ WHERE REPC = ? ORDER BY G_TZZPC")),
+        : db_(path),
+          adjacency_(db_.prepare("SELECT CPC, OEPC FROM TEAL_ WHERE REPC = ? ORDER BY G_TZZPC")),
           label_(db_.prepare("SELECT LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZST, LZZEXCL_T, LZZIC, LZZAD, LZZBD "
                              "FROM A WHERE G_TZZPC = ?"))
     {
@@ -399,15 +400,20 @@ int main(int argc, char** argv)
     const std::vector<int> sizes = BenchSizes(argc, argv, {10000, 100000, 1000000});
     QApplication app(argc, argv);
     const std::pair<const char*, void (*)(benchmark::State&)> runs[] = {
-        {"SystemFirstBuildAndPaint", SystemFirstBuildAndPaint}, {"SystemBuild", SystemBuild},
-        {"SystemBuildAndPaint", SystemBuildAndPaint},           {"PlainSqlite", PlainSqlite},
-        {"PlainSqliteFirst", PlainSqliteFirst},                 {"SystemOpenWindow", SystemOpenWindow},
+        {"SystemFirstBuildAndPaint", SystemFirstBuildAndPaint},
+        {"SystemBuild", SystemBuild},
+        {"SystemBuildAndPaint", SystemBuildAndPaint},
+        {"PlainSqlite", PlainSqlite},
+        {"PlainSqliteFirst", PlainSqliteFirst},
+        {"SystemOpenWindow", SystemOpenWindow},
         {"PlainSqliteAndTable", PlainSqliteAndTable}};
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const int labels : sizes) {
         for (const auto& [name, run] : runs)
             benchmark::RegisterBenchmark(name, run)->Arg(labels)->Unit(benchmark::kMillisecond)->Iterations(5);
-        const auto named = [labels](const char* name) { return std::string(name) + "/" + std::to_string(labels) + "/iterations:5"; };
+        const auto named = [labels](const char* name) {
+            return std::string(name) + "/" + std::to_string(labels) + "/iterations:5";
+        };
         pairs.emplace_back(named("SystemBuildAndPaint"), named("PlainSqlite"));
         pairs.emplace_back(named("SystemFirstBuildAndPaint"), named("PlainSqliteFirst"));
         pairs.emplace_back(named("SystemOpenWindow"), named("PlainSqliteAndTable"));

@@ -60,8 +60,9 @@ struct RegisterFixture : BenchWorkingCopy {
                        .arg(kVirtuals)
                        .toUtf8()
                        .constData());
-        plain.exec("INSERT INTO SDP_ (NA, NO, SY, FM, EN, MO, TR, LO) VALUES ('Video', '', -1, 0, 0, 0, 0, 0), "
-                   "('PAL', '', 0, -1, 0, 0, 0, 0)");
+        plain.exec(
+            "INSERT INTO SDP_ (NA, NO, SY, FM, EN, MO, TR, LO) VALUES ('Video', '', -1, 0, 0, 0, 0, 0), "
+            "('PAL', '', 0, -1, 0, 0, 0, 0)");
         plain.exec(QString("UPDATE A SET LZZST = (G_TZZPC % 10) + %1").arg(kDeleted).toUtf8().constData());
         plain.exec("COMMIT");
     }
@@ -155,7 +156,9 @@ struct PlainWindow {
 void PlainOpen(benchmark::State& state)
 {
     RegisterFixture& fixture = TheFixture();
-    { PlainWindow warming(fixture.original); }
+    {
+        PlainWindow warming(fixture.original);
+    }
     for (auto _ : state) {
         auto window = std::make_unique<PlainWindow>(fixture.original);
         state.PauseTiming();

@@ -148,7 +148,8 @@ std::map<QString, QStringList> FirstStartFiles()
 void MakePlainDatabase(const QString& path, const QStringList& schema)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
     RegisterJetFunctions(db);
     const QByteArray script = "BEGIN;" + schema.join(u';').toUtf8() + ";COMMIT;";

@@ -110,7 +110,8 @@ bool ReadTable(MdbHandle* handle, const QString& name, mdb::JetTable& result)
 
 bool ReadJetFile(const QString& path, const QStringList& tables, mdb::JetReaderOutput& output)
 {
-    std::unique_ptr<MdbHandle, void (*)(MdbHandle*)> handle(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS), mdb_close);
+    std::unique_ptr<MdbHandle, void (*)(MdbHandle*)> handle(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS),
+                                                            mdb_close);
     if (!handle || !mdb_read_catalog(handle.get(), MDB_TABLE))
         return false;
     mdb_set_boolean_fmt_numbers(handle.get());
@@ -127,4 +128,3 @@ bool ReadJetFile(const QString& path, const QStringList& tables, mdb::JetReaderO
     }
     return true;
 }
-

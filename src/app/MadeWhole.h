@@ -14,7 +14,8 @@ inline int MakeFileWhole(const QString& file, const std::function<bool(const QSt
 {
     const QString made = file + ".new";
     QFile::remove(made);
-    const bool ok = make(made) && std::rename(QFile::encodeName(made).constData(), QFile::encodeName(file).constData()) == 0;
+    const bool ok =
+        make(made) && std::rename(QFile::encodeName(made).constData(), QFile::encodeName(file).constData()) == 0;
     if (!ok) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(gErrRec.Source), qPrintable(gErrRec.Description));
         QFile::remove(made);

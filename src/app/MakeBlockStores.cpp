@@ -23,8 +23,8 @@ bool RemakeSystemStore(const QString& folder)
     const QString target = QDir(folder).filePath(kSystemBlockStoreName);
     const QString next = target + ".new";
     QFile::remove(next);
-    return QFile::copy(QDir(made.path()).filePath(kSystemBlockStoreName), next) &&
-           (!QFile::exists(target) || QFile::remove(target)) && QFile::rename(next, target);
+    return QFile::copy(QDir(made.path()).filePath(kSystemBlockStoreName), next)
+           && (!QFile::exists(target) || QFile::remove(target)) && QFile::rename(next, target);
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ bool ReadSheet(const void* handle, unsigned short index, SheetTable& table)
     const char* name = nullptr;
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_get_worksheet_name(handle, index, &name) != FREEXL_OK || freexl_select_active_worksheet(handle, index) != FREEXL_OK
+    if (freexl_get_worksheet_name(handle, index, &name) != FREEXL_OK
+        || freexl_select_active_worksheet(handle, index) != FREEXL_OK
         || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
         return false;
     table.Name = SheetTableName(QString::fromUtf8(name));

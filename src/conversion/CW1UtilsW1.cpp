@@ -22,12 +22,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // Old label field -> new label field, for the fields copied as text and those copied as stored.
 constexpr std::pair<const char*, const char*> kLabelTexts[] = {
-    {"B", "LZZAD"}, {"C", "LZZBD"}, {"E", "LZZC1"}, {"F", "LZZC2"}, {"G", "LZZC3"}, {"H", "LZZC4"},
-    {"I", "LZZC5"}, {"K", "LZZCT"}, {"L", "LZZCL"}, {"M", "LZZDA"}, {"N", "LZZTI"}, {"O", "LZZMT"},
-    {"S", "LZZTY"}, {"T", "LZZLY"},
+    {"B", "LZZAD"}, {"C", "LZZBD"}, {"E", "LZZC1"}, {"F", "LZZC2"}, {"G", "LZZC3"}, {"H", "LZZC4"}, {"I", "LZZC5"},
+    {"K", "LZZCT"}, {"L", "LZZCL"}, {"M", "LZZDA"}, {"N", "LZZTI"}, {"O", "LZZMT"}, {"S", "LZZTY"}, {"T", "LZZLY"},
 };
 constexpr std::pair<const char*, const char*> kLabelMarks[] = {
-    {"J", "LZZTA"}, {"P", "LZZDE"}, {"Q", "LZZPR"}, {"R", "LZZRE"},
+    {"J", "LZZTA"},
+    {"P", "LZZDE"},
+    {"Q", "LZZPR"},
+    {"R", "LZZRE"},
 };
 // Old permission field -> new field of table C.
 constexpr std::pair<const char*, const char*> kRights[] = {
@@ -134,7 +136,8 @@ bool CW1Utils::W1ConvertInto(const mdb::JetTables& old, const QString& newPath)
         ConversionFailedReport(newPath);
         return false;
     }
-    XPrompt(false, QString::number(labelsConverted_) + " Vosta Labels. " + QString::number(layoutsConverted_) + " Layouts.");
+    XPrompt(false,
+            QString::number(labelsConverted_) + " Vosta Labels. " + QString::number(layoutsConverted_) + " Layouts.");
     return true;
 }
 

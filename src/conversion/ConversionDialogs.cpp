@@ -67,8 +67,8 @@ bool W1DBSelectDialog(QString& path, bool& exists)
 
 bool DOSFileSelectDialog(QString& path, bool& exists)
 {
-    return ChooseFile(ExistingFileRequest("Convert Vosta Labels Dos Database", "Vosta Labels Dos Database", "LDF"), path,
-                      exists);
+    return ChooseFile(ExistingFileRequest("Convert Vosta Labels Dos Database", "Vosta Labels Dos Database", "LDF"),
+                      path, exists);
 }
 
 bool OldFileChoose(bool (*dialog)(QString& path, bool& exists), QString& path)
@@ -91,9 +91,10 @@ bool W2DBNameAsk(QString& path, const QString& refusedFolder)
             ConversionMessage("This Database already Exists", path);
         } else if (!refusedFolder.isEmpty()
                    && XFileIdentity(QFileInfo(path).absolutePath()) == XFileIdentity(refusedFolder)) {
-            ConversionMessage("Cannot Upgrade Database in Same Directory as Old Database.\r\n"
-                              "Please Select another Directory for New Database",
-                              path);
+            ConversionMessage(
+                "Cannot Upgrade Database in Same Directory as Old Database.\r\n"
+                "Please Select another Directory for New Database",
+                path);
         } else {
             return true;
         }

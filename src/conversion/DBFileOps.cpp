@@ -45,7 +45,8 @@ void DBFileReplace(const QString& from, const QString& to)
 
 bool DBFolderHoldsName(const QString& folder, const QString& name)
 {
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return std::any_of(entries.begin(), entries.end(),
                        [&](const QString& entry) { return entry.compare(name, Qt::CaseInsensitive) == 0; });
 }

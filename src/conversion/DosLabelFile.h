@@ -13,7 +13,7 @@ inline constexpr int kDosRecordSize = 242;
 // One label of the file, its texts trimmed.
 struct DosLabel {
     QString CableID;
-    QString Text1;    // the cable ID before its last six characters, when it has more than six
+    QString Text1;      // the cable ID before its last six characters, when it has more than six
     qint32 Number = 0;  // the value of the cable ID's last six characters
     QString EndA;
     QString EndB;

@@ -57,7 +57,7 @@ bool IsSelectableName(const QString& name)
 QStringList FolderChain(const QString& path)
 {
     QStringList chain;
-    for (QDir dir(path);; ) {
+    for (QDir dir(path);;) {
         chain.prepend(dir.absolutePath());
         if (!dir.cdUp())
             break;

@@ -143,8 +143,8 @@ void fm_dbutils::DBDelete(const QString& fileName)
 int fm_dbutils::ShellDelete(const QStringList& paths)
 {
     try {
-        const QString prompt = "Are you sure you want to send '" + QFileInfo(paths.first()).fileName()
-                               + "' to the Recycle Bin?";
+        const QString prompt =
+            "Are you sure you want to send '" + QFileInfo(paths.first()).fileName() + "' to the Recycle Bin?";
         if (MsgBox(prompt, vb::vbYesNo | vb::vbQuestion, "Confirm File Delete") != vb::vbYes)
             return kDeleteAborted;
         for (const QString& path : paths) {

@@ -28,7 +28,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 // that a dot in a folder's name cannot send them elsewhere.
 fm_dbutils::DerivedNames fm_dbutils::derivedNames(const QString& fileName) const
 {
-    return {.backupFolder = fullPath(XStrChangeExt(fileName, "DIR")), .compactFile = fullPath(XStrChangeExt(fileName, "C01"))};
+    return {.backupFolder = fullPath(XStrChangeExt(fileName, "DIR")),
+            .compactFile = fullPath(XStrChangeExt(fileName, "C01"))};
 }
 
 bool fm_dbutils::BackupWarning()
@@ -136,8 +137,8 @@ void fm_dbutils::removeBackup(const QString& fileName, const QString& backupFold
     QDir().rmdir(backupFolder);
 }
 
-void fm_dbutils::maintenanceFailed(const QString& backupFolder, const QString& restoreLine,
-                                   const QString& reportFile, const QString& title)
+void fm_dbutils::maintenanceFailed(const QString& backupFolder, const QString& restoreLine, const QString& reportFile,
+                                   const QString& title)
 {
     const QString text = "The following Error has occured:" + kCrLf + gErrRec.Description + " - " + gErrRec.Source
                          + kCrLf + kCrLf + "A Backup Copy of the Database has been made in:" + kCrLf + backupFolder

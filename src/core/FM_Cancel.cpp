@@ -56,7 +56,10 @@ FM_Cancel::~FM_Cancel()
     }
 }
 
-void FM_Cancel::setPrompt(const QString& caption) { Lbl_Prompt->setText(caption); }
+void FM_Cancel::setPrompt(const QString& caption)
+{
+    Lbl_Prompt->setText(caption);
+}
 
 void FM_Cancel::unload()
 {
@@ -126,4 +129,7 @@ void XCancelBoxUnload(QPointer<FM_Cancel>& box)
     box = nullptr;
 }
 
-bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box) { return box && box->Tag == QStringLiteral("C"); }
+bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box)
+{
+    return box && box->Tag == QStringLiteral("C");
+}

@@ -8,7 +8,10 @@ ColourPicker& installedPicker()
 }
 }  // namespace
 
-void ColourPickerSet(ColourPicker picker) { installedPicker() = std::move(picker); }
+void ColourPickerSet(ColourPicker picker)
+{
+    installedPicker() = std::move(picker);
+}
 
 void ColourPickShow(ColourPickRequest& request)
 {

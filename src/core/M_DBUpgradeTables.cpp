@@ -53,17 +53,18 @@ constexpr qint32 kEquipmentBackColour = 0xC0FFFF;
 
 DBUpgradeColumns SignalColumns()
 {
-    return {Text("NA", 30),  Text("NO", 255),  Long("L1"),     Long("CA"),     Long("SFI"),
-            Long("SFI_T"),   Long("AC"),       Long("BC", kSignalBackColour), Long("SFV"),
-            Memo("ST"),      Text("FM", 30),   Text("SY", 30), Text("EN", 30), Text("MO", 30),
-            Text("TR", 30),  Long("CPC"),      Long("BPC"),    Long("SIGS_"),  Long("SIGS_T"),
-            Long("SIGS_A"),  Long("SIGS_AT")};
+    return {Text("NA", 30), Text("NO", 255), Long("L1"),     Long("CA"),
+            Long("SFI"),    Long("SFI_T"),   Long("AC"),     Long("BC", kSignalBackColour),
+            Long("SFV"),    Memo("ST"),      Text("FM", 30), Text("SY", 30),
+            Text("EN", 30), Text("MO", 30),  Text("TR", 30), Long("CPC"),
+            Long("BPC"),    Long("SIGS_"),   Long("SIGS_T"), Long("SIGS_A"),
+            Long("SIGS_AT")};
 }
 
 DBUpgradeColumns SignalPresetColumns()
 {
-    return {Text("NA", 30),         Text("NO", 255),        YesNo("SY", false), YesNo("FM", false),
-            YesNo("EN", false),     YesNo("MO", false),     YesNo("TR", false), Long("LO")};
+    return {Text("NA", 30),     Text("NO", 255),    YesNo("SY", false), YesNo("FM", false),
+            YesNo("EN", false), YesNo("MO", false), YesNo("TR", false), Long("LO")};
 }
 
 DBUpgradeColumns VirtualSignalColumns()
@@ -97,20 +98,43 @@ DBUpgradeColumns SchematicDrawingColumns()
 
 DBUpgradeColumns EquipmentConnectionColumns()
 {
-    return {Long("DR"),  Long("REEPC"),    Text("REENA", 30), Long("OEEPC"),    Text("OEENA", 30),
+    return {Long("DR"),  Long("REEPC"),    Text("REENA", 30), Long("OEEPC"),   Text("OEENA", 30),
             Long("CPC"), Text("OECT", 30), Text("CID", 30),   Text("RECT", 30)};
 }
 
 DBUpgradeColumns EquipmentColumns()
 {
-    return {Text("TEQNA", 30),   Memo("TEQDOC"),         Text("TEQANA", 30),      Text("TEQLOC", 255),
-            Text("TEQALOC", 30), Text("TEQCUNC", 255),   Long("TEQEQBC", kEquipmentBackColour),
-            Long("TEQEQFC"),     Long("TEQIOMOD"),       Long("TEQIN"),           Text("TEQAIN", 30, "IN"),
-            Long("TEQOUT"),      Text("TEQAOUT", 30, "OUT"), Long("TEQBI"),       Text("TEQABI", 30, "IO"),
-            Text("TEQPT", 30),   Text("TEQPC", 30),      Text("TEQHO", 30),       Text("TEQMA", 30),
-            Text("TEQMO", 30),   Text("TEQPN", 30),      Text("TEQSN", 30),       Text("TEQAN", 30),
-            Text("TEQSUP", 255), Text("TEQPB", 30),      Text("TEQPD", 30),       Text("TEQPP", 30),
-            Long("TEQGPL"),      Long("TEQGPL2"),        Long("TEQGPL2_T"),       Long("TEQSELEC"),
+    return {Text("TEQNA", 30),
+            Memo("TEQDOC"),
+            Text("TEQANA", 30),
+            Text("TEQLOC", 255),
+            Text("TEQALOC", 30),
+            Text("TEQCUNC", 255),
+            Long("TEQEQBC", kEquipmentBackColour),
+            Long("TEQEQFC"),
+            Long("TEQIOMOD"),
+            Long("TEQIN"),
+            Text("TEQAIN", 30, "IN"),
+            Long("TEQOUT"),
+            Text("TEQAOUT", 30, "OUT"),
+            Long("TEQBI"),
+            Text("TEQABI", 30, "IO"),
+            Text("TEQPT", 30),
+            Text("TEQPC", 30),
+            Text("TEQHO", 30),
+            Text("TEQMA", 30),
+            Text("TEQMO", 30),
+            Text("TEQPN", 30),
+            Text("TEQSN", 30),
+            Text("TEQAN", 30),
+            Text("TEQSUP", 255),
+            Text("TEQPB", 30),
+            Text("TEQPD", 30),
+            Text("TEQPP", 30),
+            Long("TEQGPL"),
+            Long("TEQGPL2"),
+            Long("TEQGPL2_T"),
+            Long("TEQSELEC"),
             Long("TEQSELEC_T")};
 }
 
@@ -121,8 +145,8 @@ DBUpgradeColumns AdjacencyColumns()
 
 DBUpgradeColumns WiringPrintColumns()
 {
-    return {Long("WIRPRTCAT"),     Text("WIRPRTID", 30), Text("WIRPRTDES", 30), Text("WIRPRTAJ", 30),
-            Text("WIRPRTAC", 60),  Text("WIRPRTCP", 60), Text("WIRPRTBC", 60),  Text("WIRPRTBJ", 30)};
+    return {Long("WIRPRTCAT"),    Text("WIRPRTID", 30), Text("WIRPRTDES", 30), Text("WIRPRTAJ", 30),
+            Text("WIRPRTAC", 60), Text("WIRPRTCP", 60), Text("WIRPRTBC", 60),  Text("WIRPRTBJ", 30)};
 }
 
 struct UpgradeTable {
@@ -131,10 +155,17 @@ struct UpgradeTable {
 };
 
 constexpr UpgradeTable kUpgradeTables[] = {
-    {"SD_", SignalColumns},          {"SDP_", SignalPresetColumns},   {"SDB_", VirtualSignalColumns},
-    {"NIL_", NoteLinkColumns},       {"NOD_", NoteColumns},           {"NOP_", NotePresetColumns},
-    {"S_C_H_", SchematicDrawingColumns}, {"TSER", EquipmentConnectionColumns}, {"TEQ", EquipmentColumns},
-    {"TEAL_", AdjacencyColumns},     {"TWIRPRTWIR", WiringPrintColumns},
+    {"SD_", SignalColumns},
+    {"SDP_", SignalPresetColumns},
+    {"SDB_", VirtualSignalColumns},
+    {"NIL_", NoteLinkColumns},
+    {"NOD_", NoteColumns},
+    {"NOP_", NotePresetColumns},
+    {"S_C_H_", SchematicDrawingColumns},
+    {"TSER", EquipmentConnectionColumns},
+    {"TEQ", EquipmentColumns},
+    {"TEAL_", AdjacencyColumns},
+    {"TWIRPRTWIR", WiringPrintColumns},
 };
 
 // Runs `addition` on the file, opened exclusively, as one transaction: kept when it succeeds,
@@ -142,7 +173,8 @@ constexpr UpgradeTable kUpgradeTables[] = {
 // An addition whose file cannot be opened is logged under the kit's procedure that would have
 // made it, with its statement and default still empty: "DBTableCreate" for a table,
 // "DBFieldCreate" for columns.
-bool InOneTransaction(dao::Database& db, const QString& failureSource, const std::function<bool(dao::Database&)>& addition)
+bool InOneTransaction(dao::Database& db, const QString& failureSource,
+                      const std::function<bool(dao::Database&)>& addition)
 {
     try {
         DBTransaction transaction(db);
@@ -156,9 +188,11 @@ bool InOneTransaction(dao::Database& db, const QString& failureSource, const std
     }
 }
 
-bool InOneTransaction(const QString& path, const QString& failureSource, const std::function<bool(dao::Database&)>& addition)
+bool InOneTransaction(const QString& path, const QString& failureSource,
+                      const std::function<bool(dao::Database&)>& addition)
 {
-    return DBWorkOnFile(path, true, failureSource, [&](dao::Database& db) { return InOneTransaction(db, failureSource, addition); });
+    return DBWorkOnFile(path, true, failureSource,
+                        [&](dao::Database& db) { return InOneTransaction(db, failureSource, addition); });
 }
 
 }  // namespace
@@ -185,7 +219,7 @@ DBUpgradeColumns DBUpgradeTableColumns(const QString& table)
 
 DBUpgradeColumns DBUpgradeLabelColumns()
 {
-    return {Integer("LZZPF", -1), Long("LZZAPPI"), Text("LZZAPNO", 255), Long("LZZBPPI"), Text("LZZBPNO", 255),
+    return {Integer("LZZPF", -1), Long("LZZAPPI"), Text("LZZAPNO", 255), Long("LZZBPPI"),  Text("LZZBPNO", 255),
             Integer("LZZPDIR"),   Long("LZZST"),   Long("LZZEXCL"),      Long("LZZEXCL_T")};
 }
 
@@ -193,30 +227,76 @@ DBUpgradeColumns DBUpgradeSystemColumns()
 {
     return {
         // Deleting, adding and copying labels; the uniqueness test.
-        YesNo("SZZDS", true), YesNo("SZZAI", true), YesNo("SZZCU", true), Integer("SZZUIM", 1),
-        YesNo("SZZUAC", false), YesNo("SZZUAA", false), YesNo("SZZUBC", false), YesNo("SZZUBA", false),
-        Integer("SZZUISM", 2), YesNo("SZZUIUL", true),
+        YesNo("SZZDS", true),
+        YesNo("SZZAI", true),
+        YesNo("SZZCU", true),
+        Integer("SZZUIM", 1),
+        YesNo("SZZUAC", false),
+        YesNo("SZZUAA", false),
+        YesNo("SZZUBC", false),
+        YesNo("SZZUBA", false),
+        Integer("SZZUISM", 2),
+        YesNo("SZZUIUL", true),
         // The label grid.
-        Text("SZZGSFN", 255), Integer("SZZGFS"), YesNo("SZZGFB", false), YesNo("SZZGFI", false),
-        YesNo("SZZGFST", false), YesNo("SZZGFU", false), Integer("SZZGCLT"), Text("SZZGCV", 255),
-        Text("SZZGCO", 255), Text("SZZGCWT", 255), Text("SZZGCWM", 255),
+        Text("SZZGSFN", 255),
+        Integer("SZZGFS"),
+        YesNo("SZZGFB", false),
+        YesNo("SZZGFI", false),
+        YesNo("SZZGFST", false),
+        YesNo("SZZGFU", false),
+        Integer("SZZGCLT"),
+        Text("SZZGCV", 255),
+        Text("SZZGCO", 255),
+        Text("SZZGCWT", 255),
+        Text("SZZGCWM", 255),
         // Permissions of equipment, signals and the schematic.
-        YesNo("PUZZTA", true), YesNo("PUZZTE", true), YesNo("PUZZTD", true), Text("PUZZTN", 255),
-        Text("PUZZTP", 30), YesNo("PUZZSE", true), Text("PUZZSCN", 255), Text("PUZZSP", 30),
+        YesNo("PUZZTA", true),
+        YesNo("PUZZTE", true),
+        YesNo("PUZZTD", true),
+        Text("PUZZTN", 255),
+        Text("PUZZTP", 30),
+        YesNo("PUZZSE", true),
+        Text("PUZZSCN", 255),
+        Text("PUZZSP", 30),
         // Views, from the program-wide settings of the moment.
-        YesNo("DZZALT", gOptCac != 0), YesNo("DZZFIT", gOptFc != 0), YesNo("DZZMOD", false),
-        Integer("DZZVW", gDefaultView), Long("DZZFLO", gOptDfl), YesNo("DZZESRT", true), Long("DZZESIX"),
+        YesNo("DZZALT", gOptCac != 0),
+        YesNo("DZZFIT", gOptFc != 0),
+        YesNo("DZZMOD", false),
+        Integer("DZZVW", gDefaultView),
+        Long("DZZFLO", gOptDfl),
+        YesNo("DZZESRT", true),
+        Long("DZZESIX"),
         // The schematic.
-        Long("DZZCEPC"), Text("DSFNT", 255, "Arial"), Long("DSFNTS", 7), YesNo("DZZSINF", false),
-        YesNo("DZZSNVW", true), YesNo("DZZABVW", false), YesNo("DZZSCDA", false), Long("DSLOMO"), Long("DSIPS"),
+        Long("DZZCEPC"),
+        Text("DSFNT", 255, "Arial"),
+        Long("DSFNTS", 7),
+        YesNo("DZZSINF", false),
+        YesNo("DZZSNVW", true),
+        YesNo("DZZABVW", false),
+        YesNo("DZZSCDA", false),
+        Long("DSLOMO"),
+        Long("DSIPS"),
         Long("DSIPSM"),
         // Signals and the label to go to.
-        Long("CSIG"), Text("ST", 255, " order by NA asc"), Text("SRT", 255, " order by NA asc"), Long("LLABPC"),
+        Long("CSIG"),
+        Text("ST", 255, " order by NA asc"),
+        Text("SRT", 255, " order by NA asc"),
+        Long("LLABPC"),
         // Fault finding and filters.
-        Long("EQSE"), Long("SSM"), Long("ESM"), Long("FPC"), Long("TPC"), Text("FFMSG", 255), Memo("FFFINF"),
-        Long("FFASM"), Long("DZZSFDM"), Long("DZZBFSV"),
+        Long("EQSE"),
+        Long("SSM"),
+        Long("ESM"),
+        Long("FPC"),
+        Long("TPC"),
+        Text("FFMSG", 255),
+        Memo("FFFINF"),
+        Long("FFASM"),
+        Long("DZZSFDM"),
+        Long("DZZBFSV"),
         // The equipment window.
-        Text("EQCORVIS", 255, "ABCDEFGHIJKLMNOPQRSTUVWXY"), Text("EQCORWID", 255), Long("EQIOADD"),
+        Text("EQCORVIS", 255, "ABCDEFGHIJKLMNOPQRSTUVWXY"),
+        Text("EQCORWID", 255),
+        Long("EQIOADD"),
         Text("EQDELI", 255, " - "),
     };
 }
@@ -224,9 +304,8 @@ DBUpgradeColumns DBUpgradeSystemColumns()
 bool DBUpgradeTableCreate(const QString& path, const QString& table)
 {
     const DBUpgradeColumns columns = DBUpgradeTableColumns(table);
-    return InOneTransaction(path, QStringLiteral("DBTableCreate\r\n"), [&](dao::Database& db) {
-        return DBTableCreate(db, table, columns);
-    });
+    return InOneTransaction(path, QStringLiteral("DBTableCreate\r\n"),
+                            [&](dao::Database& db) { return DBTableCreate(db, table, columns); });
 }
 
 bool DBUpgradeColumnsAdd(dao::Database& db, const QString& table, std::span<const DBUpgradeColumn> columns)

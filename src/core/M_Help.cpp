@@ -21,7 +21,7 @@ const char* topicPage(qint16 helpId)
 {
     static const char* const pages[] = {
         nullptr,
-        "w5 db admin 1.htm",            // 1
+        "w5 db admin 1.htm",  // 1
         "w5 opts - setup 1.htm",
         "w5 db admin 1.htm",
         "w5 search replace 1.htm",
@@ -30,17 +30,17 @@ const char* topicPage(qint16 helpId)
         "w5 faq 1.htm",
         "w5 tech support 1.htm",
         "w5 import ascii 1.htm",
-        "w5 cl types 0.htm",            // 10
+        "w5 cl types 0.htm",  // 10
         "w5 find and sort clabs 1.htm",
         "w5 cable select 1.htm",
         "w5 unique opts 1.htm",
         "w5 add clabs 1.htm",
-        "w5 auto inc dec 1.htm",        // 15
+        "w5 auto inc dec 1.htm",  // 15
         "w5 copy clabs 1.htm",
         "w5 delete clabs 1.htm",
         "w5 print cab labs 1.htm",
         "w5 single lab view 1.htm",
-        "w5 mult lab view 1.htm",       // 20
+        "w5 mult lab view 1.htm",  // 20
         "w5 equip editor 1.htm",
         "w5 qzf explained 1.htm",
         "w5 wiring view 1.htm",
@@ -50,7 +50,7 @@ const char* topicPage(qint16 helpId)
         "w5 properties 1.htm",
         "w5 noteits 1.htm",
         "w5 sig view 1.htm",
-        "w5 import excel 1.htm",        // 30
+        "w5 import excel 1.htm",  // 30
         "w5 qzf view 1.htm",
     };
     if (helpId == 40)
@@ -85,8 +85,8 @@ void showHelpFile(const QString& path)
         return;
     }
     if (!QFileInfo(path).isFile()) {
-        MsgBox("Help cannot be shown: the help page\n" + path + "\nis missing.",
-               vb::vbOKOnly | vb::vbExclamation, "Help");
+        MsgBox("Help cannot be shown: the help page\n" + path + "\nis missing.", vb::vbOKOnly | vb::vbExclamation,
+               "Help");
         return;
     }
     QTextBrowser* window = helpWindow();
@@ -98,9 +98,15 @@ void showHelpFile(const QString& path)
 
 }  // namespace
 
-void HelpSetFile(const QString& helpFolder) { gHelpFolder = helpFolder; }
+void HelpSetFile(const QString& helpFolder)
+{
+    gHelpFolder = helpFolder;
+}
 
-QString HelpFileName() { return gHelpFolder; }
+QString HelpFileName()
+{
+    return gHelpFolder;
+}
 
 void HelpShowTopic(qint16 helpId)
 {
@@ -115,9 +121,15 @@ void HelpShowPage(const QString& pageName)
     showHelpFile(gHelpFolder + "/" + kTopicsFolder + "/" + pageName);
 }
 
-void HelpShowContents() { showHelpFile(gHelpFolder + "/" + kContentsPage); }
+void HelpShowContents()
+{
+    showHelpFile(gHelpFolder + "/" + kContentsPage);
+}
 
-void HelpShowSearch() { HelpShowContents(); }
+void HelpShowSearch()
+{
+    HelpShowContents();
+}
 
 void HelpCloseAll()
 {

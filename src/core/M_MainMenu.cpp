@@ -30,48 +30,83 @@ struct MenuFlag {
 
 // The Edit part, applied on its own as well.
 const MenuFlag kEditFlags[] = {
-    {&MenuState::EditUndo, EditUndo}, {&MenuState::EditCut, EditCut}, {&MenuState::EditCopy, EditCopy},
+    {&MenuState::EditUndo, EditUndo},   {&MenuState::EditCut, EditCut},     {&MenuState::EditCopy, EditCopy},
     {&MenuState::EditPaste, EditPaste}, {&MenuState::EditClear, EditClear},
 };
 
 const MenuFlag kOtherFlags[] = {
-    {&MenuState::FilePrint, PrintLabels},          {&MenuState::FileReport, PrintReport},
-    {&MenuState::RecSave, RecordSave},             {&MenuState::RecUndo, RecordUndo},
-    {&MenuState::RecAllowEdit, AllowEdit},         {&MenuState::RecAddNew, RecordAddNew},
-    {&MenuState::RecAddCopy, RecordAddCopy},       {&MenuState::RecCopyTo, RecordCopyTo},
-    {&MenuState::RecDelete, RecordDelete},         {&MenuState::RecSearchReplace, SearchReplace},
-    {&MenuState::RecSelectAll, SelectAll},         {&MenuState::RecSelect, Select},
-    {&MenuState::RecClearSelection, ClearSelection}, {&MenuState::RecTagAll, TagAll},
-    {&MenuState::RecToggleTag, ToggleTag},         {&MenuState::RecTag, Tag},
-    {&MenuState::RecUnTag, UnTag},                 {&MenuState::RecUnTagAll, UnTagAll},
-    {&MenuState::RecSort, Sort},                   {&MenuState::RecUnDelete, UnDelete},
-    {&MenuState::ColAutoSizeCurrent, ColumnAutoSize}, {&MenuState::ColHideCurrent, ColumnHide},
-    {&MenuState::ColAutoSizeAll, ColumnsAutoSize}, {&MenuState::ColUnhideAll, ColumnsUnhide},
-    {&MenuState::ColFont, ColumnsFont},            {&MenuState::ColOptions, ColumnsOptions},
-    {&MenuState::ColReset, ColumnsReset},          {&MenuState::WirInsertAConn, InsertAConnectorData},
-    {&MenuState::WirCopyAConnToB, CopyAConnectorToB}, {&MenuState::WirInsertCable, InsertCableData},
-    {&MenuState::WirInsertBConn, InsertBConnectorData}, {&MenuState::WirCopyBConnToA, CopyBConnectorToA},
-    {&MenuState::WirSwapConn, SwapConnectors},     {&MenuState::WirInsertDefaultID, InsertDefaultWiringId},
-    {&MenuState::WirCopyAJumpToB, CopyAJumperingToB}, {&MenuState::WirCopyBJumpToA, CopyBJumperingToA},
-    {&MenuState::WirSwapJump, SwapJumpering},      {&MenuState::ColClear, ColumnClear},
-    {&MenuState::WirCopyAll, CopyAllWiring},       {&MenuState::WirPasteAll, PasteAllWiring},
-    {&MenuState::CellInsert, CellInsert},          {&MenuState::CellClear, CellClear},
-    {&MenuState::CellCopy, CellCopy},              {&MenuState::CellPaste, CellPaste},
-    {&MenuState::CellDelete, CellDelete},          {&MenuState::CellMoveUp, CellMoveUp},
-    {&MenuState::CellMoveDown, CellMoveDown},      {&MenuState::RowInsert, RowInsert},
-    {&MenuState::RowClear, RowClear},              {&MenuState::RowCopy, RowCopy},
-    {&MenuState::RowPaste, RowPaste},              {&MenuState::RowDelete, RowDelete},
-    {&MenuState::RowMoveUp, RowMoveUp},            {&MenuState::RowMoveDown, RowMoveDown},
-    {&MenuState::FindJump, JumpTo},                {&MenuState::FindDialog, Find},
-    {&MenuState::FindFirst, FindFirst},            {&MenuState::FindNext, FindNext},
-    {&MenuState::FindPrevious, FindPrevious},      {&MenuState::FindLast, FindLast},
+    {&MenuState::FilePrint, PrintLabels},
+    {&MenuState::FileReport, PrintReport},
+    {&MenuState::RecSave, RecordSave},
+    {&MenuState::RecUndo, RecordUndo},
+    {&MenuState::RecAllowEdit, AllowEdit},
+    {&MenuState::RecAddNew, RecordAddNew},
+    {&MenuState::RecAddCopy, RecordAddCopy},
+    {&MenuState::RecCopyTo, RecordCopyTo},
+    {&MenuState::RecDelete, RecordDelete},
+    {&MenuState::RecSearchReplace, SearchReplace},
+    {&MenuState::RecSelectAll, SelectAll},
+    {&MenuState::RecSelect, Select},
+    {&MenuState::RecClearSelection, ClearSelection},
+    {&MenuState::RecTagAll, TagAll},
+    {&MenuState::RecToggleTag, ToggleTag},
+    {&MenuState::RecTag, Tag},
+    {&MenuState::RecUnTag, UnTag},
+    {&MenuState::RecUnTagAll, UnTagAll},
+    {&MenuState::RecSort, Sort},
+    {&MenuState::RecUnDelete, UnDelete},
+    {&MenuState::ColAutoSizeCurrent, ColumnAutoSize},
+    {&MenuState::ColHideCurrent, ColumnHide},
+    {&MenuState::ColAutoSizeAll, ColumnsAutoSize},
+    {&MenuState::ColUnhideAll, ColumnsUnhide},
+    {&MenuState::ColFont, ColumnsFont},
+    {&MenuState::ColOptions, ColumnsOptions},
+    {&MenuState::ColReset, ColumnsReset},
+    {&MenuState::WirInsertAConn, InsertAConnectorData},
+    {&MenuState::WirCopyAConnToB, CopyAConnectorToB},
+    {&MenuState::WirInsertCable, InsertCableData},
+    {&MenuState::WirInsertBConn, InsertBConnectorData},
+    {&MenuState::WirCopyBConnToA, CopyBConnectorToA},
+    {&MenuState::WirSwapConn, SwapConnectors},
+    {&MenuState::WirInsertDefaultID, InsertDefaultWiringId},
+    {&MenuState::WirCopyAJumpToB, CopyAJumperingToB},
+    {&MenuState::WirCopyBJumpToA, CopyBJumperingToA},
+    {&MenuState::WirSwapJump, SwapJumpering},
+    {&MenuState::ColClear, ColumnClear},
+    {&MenuState::WirCopyAll, CopyAllWiring},
+    {&MenuState::WirPasteAll, PasteAllWiring},
+    {&MenuState::CellInsert, CellInsert},
+    {&MenuState::CellClear, CellClear},
+    {&MenuState::CellCopy, CellCopy},
+    {&MenuState::CellPaste, CellPaste},
+    {&MenuState::CellDelete, CellDelete},
+    {&MenuState::CellMoveUp, CellMoveUp},
+    {&MenuState::CellMoveDown, CellMoveDown},
+    {&MenuState::RowInsert, RowInsert},
+    {&MenuState::RowClear, RowClear},
+    {&MenuState::RowCopy, RowCopy},
+    {&MenuState::RowPaste, RowPaste},
+    {&MenuState::RowDelete, RowDelete},
+    {&MenuState::RowMoveUp, RowMoveUp},
+    {&MenuState::RowMoveDown, RowMoveDown},
+    {&MenuState::FindJump, JumpTo},
+    {&MenuState::FindDialog, Find},
+    {&MenuState::FindFirst, FindFirst},
+    {&MenuState::FindNext, FindNext},
+    {&MenuState::FindPrevious, FindPrevious},
+    {&MenuState::FindLast, FindLast},
     {&MenuState::GotoTagged, GotoTagged},
     // Tagged navigation, then the unprinted items that follow the same flags.
-    {&MenuState::GotoFirst, GotoFirstTagged},      {&MenuState::GotoNext, GotoNextTagged},
-    {&MenuState::GotoPrevious, GotoPreviousTagged}, {&MenuState::GotoLast, GotoLastTagged},
-    {&MenuState::GotoFirst, GotoFirstUnprinted},   {&MenuState::GotoNext, GotoNextUnprinted},
-    {&MenuState::GotoPrevious, GotoPreviousUnprinted}, {&MenuState::GotoLast, GotoLastUnprinted},
-    {&MenuState::ToolsUnique, UniqueOptions},      {&MenuState::ToolsIncDec, IncDecOptions},
+    {&MenuState::GotoFirst, GotoFirstTagged},
+    {&MenuState::GotoNext, GotoNextTagged},
+    {&MenuState::GotoPrevious, GotoPreviousTagged},
+    {&MenuState::GotoLast, GotoLastTagged},
+    {&MenuState::GotoFirst, GotoFirstUnprinted},
+    {&MenuState::GotoNext, GotoNextUnprinted},
+    {&MenuState::GotoPrevious, GotoPreviousUnprinted},
+    {&MenuState::GotoLast, GotoLastUnprinted},
+    {&MenuState::ToolsUnique, UniqueOptions},
+    {&MenuState::ToolsIncDec, IncDecOptions},
 };
 
 // The Find/Goto items that match another view of the slot: no menu record enables them.
@@ -83,18 +118,28 @@ struct ToolbarFlag {
 };
 
 const ToolbarFlag kToolbarFlags[] = {
-    {&ToolbarState::BtnSingle, {ShowSingleLabel}},  {&ToolbarState::BtnMultiple, {ShowLabelGrid}},
-    {&ToolbarState::BtnLayouts, {ShowLayouts}},     {&ToolbarState::BtnProps, {ShowProperties}},
+    {&ToolbarState::BtnSingle, {ShowSingleLabel}},
+    {&ToolbarState::BtnMultiple, {ShowLabelGrid}},
+    {&ToolbarState::BtnLayouts, {ShowLayouts}},
+    {&ToolbarState::BtnProps, {ShowProperties}},
     {&ToolbarState::BtnWiring, {ShowWiring}},
     {&ToolbarState::BtnObjects, {ShowSchematic, ShowNotes, ShowSignals, ShowEquipment}},
-    {&ToolbarState::BtnAdd, {RecordAddNew}},        {&ToolbarState::BtnAddCopy, {RecordAddCopy}},
-    {&ToolbarState::BtnAllowChanges, {AllowEdit}},  {&ToolbarState::BtnSearchReplace, {SearchReplace}},
-    {&ToolbarState::BtnSave, {RecordSave}},         {&ToolbarState::BtnSort, {Sort}},
-    {&ToolbarState::BtnFind, {Find}},               {&ToolbarState::BtnFindFirst, {FindFirst}},
-    {&ToolbarState::BtnFindPrevious, {FindPrevious}}, {&ToolbarState::BtnFindNext, {FindNext}},
-    {&ToolbarState::BtnFindLast, {FindLast}},       {&ToolbarState::BtnRowInsert, {RowInsert}},
-    {&ToolbarState::BtnRowDelete, {RowDelete}},     {&ToolbarState::BtnRowUp, {RowMoveUp}},
-    {&ToolbarState::BtnRowDown, {RowMoveDown}},     {&ToolbarState::BtnRowCopy, {RowCopy}},
+    {&ToolbarState::BtnAdd, {RecordAddNew}},
+    {&ToolbarState::BtnAddCopy, {RecordAddCopy}},
+    {&ToolbarState::BtnAllowChanges, {AllowEdit}},
+    {&ToolbarState::BtnSearchReplace, {SearchReplace}},
+    {&ToolbarState::BtnSave, {RecordSave}},
+    {&ToolbarState::BtnSort, {Sort}},
+    {&ToolbarState::BtnFind, {Find}},
+    {&ToolbarState::BtnFindFirst, {FindFirst}},
+    {&ToolbarState::BtnFindPrevious, {FindPrevious}},
+    {&ToolbarState::BtnFindNext, {FindNext}},
+    {&ToolbarState::BtnFindLast, {FindLast}},
+    {&ToolbarState::BtnRowInsert, {RowInsert}},
+    {&ToolbarState::BtnRowDelete, {RowDelete}},
+    {&ToolbarState::BtnRowUp, {RowMoveUp}},
+    {&ToolbarState::BtnRowDown, {RowMoveDown}},
+    {&ToolbarState::BtnRowCopy, {RowCopy}},
     {&ToolbarState::BtnRowPaste, {RowPaste}},
 };
 
@@ -104,11 +149,20 @@ constexpr qint16 ToolbarState::*kViewFlags[] = {
     &ToolbarState::BtnProps,  &ToolbarState::BtnWiring,   &ToolbarState::BtnObjects,
 };
 
-QAction* action(Command command) { return XCommandSurface()->commandAction(command); }
+QAction* action(Command command)
+{
+    return XCommandSurface()->commandAction(command);
+}
 
-QToolButton* button(Command command) { return XCommandSurface()->commandButton(command); }
+QToolButton* button(Command command)
+{
+    return XCommandSurface()->commandButton(command);
+}
 
-void setEnabled(Command command, bool enabled) { action(command)->setEnabled(enabled); }
+void setEnabled(Command command, bool enabled)
+{
+    action(command)->setEnabled(enabled);
+}
 
 template <typename Flags>
 void applyFlags(const MenuState& state, const Flags& flags)
@@ -141,7 +195,10 @@ void MenuBarInitAll()
         gToolbarStateNone.*flag = 0;
 }
 
-void MenuChildOpened() { ++gMenuChildCount; }
+void MenuChildOpened()
+{
+    ++gMenuChildCount;
+}
 
 void MenuChildClosed()
 {
@@ -211,7 +268,10 @@ bool MenuStateEnables(const MenuState& state, Command command)
     return flag && state.*flag->field;
 }
 
-void MenuEditStateApply(const MenuState& state) { applyFlags(state, kEditFlags); }
+void MenuEditStateApply(const MenuState& state)
+{
+    applyFlags(state, kEditFlags);
+}
 
 void MenuRecordCaptionSet(const MenuState& state)
 {
@@ -243,7 +303,11 @@ void TBarDBButtonSet(qint16 slot, const QString& tip, bool shown)
         Command view;
     };
     static const SlotView kSlotViews[] = {
-        {0, ViewUser1}, {1, ViewUser2}, {2, ViewUser3}, {3, ViewUser4}, {kTempStoreSlot, ViewTempStore},
+        {0, ViewUser1},
+        {1, ViewUser2},
+        {2, ViewUser3},
+        {3, ViewUser4},
+        {kTempStoreSlot, ViewTempStore},
         {kPrintQueueSlot, ViewPrintQueue},
     };
     if (!XMainWindow())
@@ -296,7 +360,10 @@ ChildMenuStates::ChildMenuStates(ChildWindow* owner, qint16 slot) : QObject(owne
         });
 }
 
-ChildMenuStates::~ChildMenuStates() { MenuChildClosed(); }
+ChildMenuStates::~ChildMenuStates()
+{
+    MenuChildClosed();
+}
 
 void ChildMenuStates::applyMenu()
 {

@@ -5,7 +5,6 @@
 
 #include "core/M_XScreen.h"
 
-
 namespace {
 
 constexpr int kListItems = 16;
@@ -14,14 +13,19 @@ constexpr int kFieldMenuDummy = 26;
 
 // The field menu's items by their bits; item 1 is the separator shown with item 0.
 constexpr qint32 kFieldBits[] = {
-    0x1,     0x1,     0x200000, 0x400000, 0x800000, 0x1000000, 0x2,     0x4,     0x8,
-    0x10,    0x20,    0x40,     0x80,     0x100,    0x200,     0x4000,  0x8000,  0x400,
-    0x800,   0x1000,  0x2000,   0x10000,  0x20000,  0x40000,   0x80000, 0x100000,
+    0x1,   0x1,   0x200000, 0x400000, 0x800000, 0x1000000, 0x2,    0x4,    0x8,     0x10,    0x20,    0x40,    0x80,
+    0x100, 0x200, 0x4000,   0x8000,   0x400,    0x800,     0x1000, 0x2000, 0x10000, 0x20000, 0x40000, 0x80000, 0x100000,
 };
 
-QAction* item(const char* menu, int index) { return XMainWindow()->menuItem(menu, index); }
+QAction* item(const char* menu, int index)
+{
+    return XMainWindow()->menuItem(menu, index);
+}
 
-bool bitSet(qint32 mask, qint32 bit) { return (mask & bit) == bit; }
+bool bitSet(qint32 mask, qint32 bit)
+{
+    return (mask & bit) == bit;
+}
 
 // A separator keeps no text, which some styles would draw beside its line.
 void setCaption(QAction* action, const QString& caption)
@@ -104,4 +108,7 @@ qint16 PopupMenuBits(BitsMenuRequest& request)
     return popUp("MH6");
 }
 
-qint16 PopupMenuWait() { return popUp("MH5"); }
+qint16 PopupMenuWait()
+{
+    return popUp("MH5");
+}

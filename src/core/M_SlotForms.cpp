@@ -35,15 +35,24 @@ SlotSchematicView* SlotSchematicOf(qint16 slot)
 QPointer<SlotWindow>* DBSlotForms::entry(qint16 kind)
 {
     switch (kind) {
-    case kKindSingleLabel: return &SingleLabel;
-    case kKindLabelGrid: return &LabelGrid;
-    case kKindSignals: return &Signals;
-    case kKindEquipment: return &Equipment;
-    case kKindSchematic: return &Schematic;
-    case kKindNotes: return &Notes;
-    case kKindWiring: return &Wiring;
-    case kKindLayouts: return &Layouts;
-    default: return nullptr;
+    case kKindSingleLabel:
+        return &SingleLabel;
+    case kKindLabelGrid:
+        return &LabelGrid;
+    case kKindSignals:
+        return &Signals;
+    case kKindEquipment:
+        return &Equipment;
+    case kKindSchematic:
+        return &Schematic;
+    case kKindNotes:
+        return &Notes;
+    case kKindWiring:
+        return &Wiring;
+    case kKindLayouts:
+        return &Layouts;
+    default:
+        return nullptr;
     }
 }
 
@@ -73,4 +82,3 @@ QWidget* SlotWindowFrame(QWidget* window)
         return frame;
     return window;
 }
-

@@ -22,8 +22,7 @@ inline constexpr int kFontDialogMaxSize = 72;
 bool CDLG_Font(const QFont& in, QFont& out);
 // A general save dialog; `filterIndex` (counted from 1) goes in and comes back as the user left
 // it.  `extraFlags` adds common-dialog flags to the dialog's own.
-bool CDLG_FileSaveGen(const QString& title, QString& path, QString& fileName, qint16& exists,
-                      const QString& filter, const QString& defaultExt, const QString& initialName,
-                      qint16& filterIndex, qint32 extraFlags);
-bool CDLG_FileOpenGen(const QString& title, QString& path, QString& fileName, qint16& exists,
-                      const QString& filter, const QString& defaultExt, const QString& initialName);
+bool CDLG_FileSaveGen(const QString& title, QString& path, QString& fileName, qint16& exists, const QString& filter,
+                      const QString& defaultExt, const QString& initialName, qint16& filterIndex, qint32 extraFlags);
+bool CDLG_FileOpenGen(const QString& title, QString& path, QString& fileName, qint16& exists, const QString& filter,
+                      const QString& defaultExt, const QString& initialName);

@@ -79,7 +79,9 @@ qint32 XNullToLong(const QVariant& value)
         const QString text = value.toString();
         return text.isEmpty() ? 0 : CLng(text);
     }
-    case QMetaType::Bool: return value.toBool() ? -1 : 0;
-    default: return CLng(value.toDouble());
+    case QMetaType::Bool:
+        return value.toBool() ? -1 : 0;
+    default:
+        return CLng(value.toDouble());
     }
 }

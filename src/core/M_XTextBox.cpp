@@ -23,9 +23,15 @@ void TxTBoxEdCmds(Command command, QWidget& window)
     if (locked || !focused->isEnabled())
         return;
     switch (command) {
-    case Command::EditUndo: line ? line->undo() : text->undo(); break;
-    case Command::EditCut: line ? line->cut() : text->cut(); break;
-    case Command::EditPaste: PasteAsTyped(*focused); break;
+    case Command::EditUndo:
+        line ? line->undo() : text->undo();
+        break;
+    case Command::EditCut:
+        line ? line->cut() : text->cut();
+        break;
+    case Command::EditPaste:
+        PasteAsTyped(*focused);
+        break;
     case Command::EditClear:
         // Clear selects the whole text first, so it empties the box.
         if (line) {
@@ -36,7 +42,8 @@ void TxTBoxEdCmds(Command command, QWidget& window)
             text->textCursor().removeSelectedText();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -36,8 +36,8 @@ bool EQ_CountAllConnects(dao::Database& db, QHash<qint32, EquipConnects>& counts
     }
 }
 
-bool EQ_CheckMatches(EquipCheck check, const QVariant& definedIn, const QVariant& definedOut,
-                     const QVariant& definedBi, const EquipConnects& used)
+bool EQ_CheckMatches(EquipCheck check, const QVariant& definedIn, const QVariant& definedOut, const QVariant& definedBi,
+                     const EquipConnects& used)
 {
     if (check == EquipCheck::NoConnections)
         return used.total() == 0;

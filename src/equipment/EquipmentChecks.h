@@ -30,8 +30,8 @@ enum class EquipCheck { NoConnections, InconsistentIO };
 // Whether an item with the defined numbers (null: no value, which does not count) and the
 // connections counted is what the check looks for: no connection at all, or more ports of a kind
 // defined than connected.
-bool EQ_CheckMatches(EquipCheck check, const QVariant& definedIn, const QVariant& definedOut,
-                     const QVariant& definedBi, const EquipConnects& used);
+bool EQ_CheckMatches(EquipCheck check, const QVariant& definedIn, const QVariant& definedOut, const QVariant& definedBi,
+                     const EquipConnects& used);
 
 // The working marks: TEQGPL 0 on every item, then 1 on `marked`, in one transaction.  False
 // after a logged failure, with the marks as they were.

@@ -55,8 +55,7 @@ QString EQ_NewEquipmentName(const QString& typed)
     return name.trimmed();
 }
 
-bool EQ_DeleteEquipment(dao::Database& db, qint16 slot, const std::vector<EquipmentDeletion>& items,
-                        SyncCounters& sync)
+bool EQ_DeleteEquipment(dao::Database& db, qint16 slot, const std::vector<EquipmentDeletion>& items, SyncCounters& sync)
 {
     if (items.empty())
         return true;

@@ -46,4 +46,3 @@ struct EquipmentDeletion {
 // when it had connections).  False after a logged failure, with the database as it was.
 bool EQ_DeleteEquipment(dao::Database& db, qint16 slot, const std::vector<EquipmentDeletion>& items,
                         SyncCounters& sync);
-

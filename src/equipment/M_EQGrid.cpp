@@ -18,8 +18,8 @@ constexpr int kWidthCodeMax = 122;  // "z"
 constexpr int kWidthUnitTwips = 100;
 
 // The longest text each column takes (0: no limit), following the field sizes of TEQ.
-constexpr int kMaxLength[kEQColumnCount] = {30, 30, 30, 255, 30, 255, 0,  0,  30, 0,  30, 0,  30, 30,
-                                            30, 30, 30, 30,  30, 30,  30, 255, 30, 30, 30, 0,  0,  0};
+constexpr int kMaxLength[kEQColumnCount] = {30, 30, 30, 255, 30, 255, 0,  0,   30, 0,  30, 0, 30, 30,
+                                            30, 30, 30, 30,  30, 30,  30, 255, 30, 30, 30, 0, 0,  0};
 
 void buildColumns(DBGrid& grid)
 {

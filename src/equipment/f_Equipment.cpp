@@ -56,7 +56,10 @@ constexpr int kSeparatorLength = 5;
 constexpr int kSortPopupFirstColumn = 2;  // after "Current Sort: " and the separator
 constexpr int kKeyTab = 9;
 
-bool isDefinedCount(int col) { return col == 7 || col == 9 || col == 11; }
+bool isDefinedCount(int col)
+{
+    return col == 7 || col == 9 || col == 11;
+}
 
 // A character the key filter refuses (quotes, wildcards, control and upper code page codes).
 bool refused(QChar ch)
@@ -110,7 +113,10 @@ QFont courier()
     return font;
 }
 
-qint32 colourOr(const QVariant& value, qint32 fallback) { return value.isNull() ? fallback : XNullToLong(value); }
+qint32 colourOr(const QVariant& value, qint32 fallback)
+{
+    return value.isNull() ? fallback : XNullToLong(value);
+}
 
 void showInColours(QLabel* label, const QString& text, qint32 fore, qint32 back)
 {
@@ -185,10 +191,12 @@ QFrame* f_Equipment::buildPanel()
         VSFG_IOData->setRowHeight(row, kIORowTwips);
     VSFG_IOData->hide();
 
-    cmd_local[0] = placed(panelButton(QStyle::SP_ComputerIcon, tr("Zepora"), panel), "cmd_local(0)", 4050, 60, 300, 300);
-    cmd_local[1] =
-        placed(panelButton(QStyle::SP_FileDialogDetailedView, tr("Settings"), panel), "cmd_local(1)", 4440, 60, 300, 300);
-    cmd_local[2] = placed(panelButton(QStyle::SP_MessageBoxQuestion, tr("Help"), panel), "cmd_local(2)", 10800, 60, 380, 380);
+    cmd_local[0] =
+        placed(panelButton(QStyle::SP_ComputerIcon, tr("Zepora"), panel), "cmd_local(0)", 4050, 60, 300, 300);
+    cmd_local[1] = placed(panelButton(QStyle::SP_FileDialogDetailedView, tr("Settings"), panel), "cmd_local(1)", 4440,
+                          60, 300, 300);
+    cmd_local[2] =
+        placed(panelButton(QStyle::SP_MessageBoxQuestion, tr("Help"), panel), "cmd_local(2)", 10800, 60, 380, 380);
     for (int i = 0; i < 3; ++i)
         connect(cmd_local[size_t(i)], &QToolButton::clicked, this, [this, i] { cmd_local_Click(i); });
 
@@ -571,8 +579,7 @@ void f_Equipment::cmd_local_Click(int index)
 
 void f_Equipment::cmd_action_Click()
 {
-    const qint16 chosen =
-        PopupMenuGroups(QStringList(gEQInsertModeName.begin(), gEQInsertModeName.end()));
+    const qint16 chosen = PopupMenuGroups(QStringList(gEQInsertModeName.begin(), gEQInsertModeName.end()));
     if (chosen < 0 || chosen >= kEQInsertModeCount)
         return;
     InsertMode = chosen;
@@ -678,8 +685,7 @@ bool f_Equipment::askSortColumn()
 {
     DBSlotInfo& slot = gDBSlots[IMyIndex];
     BitsMenuRequest request;
-    request.Captions[0] =
-        "Current Sort: " + XStrNoLineBreaks(gEQColCaption[size_t(EQ_ValidSortCol(slot.DZZESIX))]);
+    request.Captions[0] = "Current Sort: " + XStrNoLineBreaks(gEQColCaption[size_t(EQ_ValidSortCol(slot.DZZESIX))]);
     request.Captions[1] = QStringLiteral("-");
     for (int col = 0; col < kEQDataColumnCount; ++col)
         request.Captions[size_t(col + kSortPopupFirstColumn)] = XStrNoLineBreaks(gEQColCaption[size_t(col)]);

@@ -26,8 +26,14 @@ const char* const kFindSource = "fm_equipsel FMI_Cmds";
 const char* const kGlobalSource = "f_equipment FMR_Cmds";
 constexpr int kPopupItems = 16;
 
-enum FindItem { kFindFirst = 0, kFindPrevious = 1, kFindNext = 2, kFindLast = 3, kHighlightUnconnected = 5,
-                kHighlightInconsistent = 6 };
+enum FindItem {
+    kFindFirst = 0,
+    kFindPrevious = 1,
+    kFindNext = 2,
+    kFindLast = 3,
+    kHighlightUnconnected = 5,
+    kHighlightInconsistent = 6
+};
 enum GlobalItem { kModeIgnore = 2, kModeStop = 4, kZeroCounts = 5, kDefaultAbbreviations = 6, kCountsFromCables = 8 };
 // Items 2 to 6 and 8 of the global functions' popup.
 constexpr qint32 kGlobalEnabled = 380;
@@ -73,7 +79,10 @@ QString nameOf(const dao::Recordset& rs)
     return name.isNull() ? QString() : name.toString();
 }
 
-qint32 keyOf(const dao::Recordset& rs) { return rs.Fields("G_TZZPC").Value().toInt(); }
+qint32 keyOf(const dao::Recordset& rs)
+{
+    return rs.Fields("G_TZZPC").Value().toInt();
+}
 
 // The progress of a pass: the item's name in the status line and its share of every item.
 class Progress {
@@ -160,9 +169,10 @@ void highlightChecked(f_Equipment& window, EquipCheck check, qint32 total, QPoin
         ++highlighted;
     }
     XCancelBoxUnload(box);
-    XPrompt(true, QString::number(highlighted)
-                      + (check == EquipCheck::NoConnections ? " Items of Equipment have No Connections"
-                                                             : " Items of Equipment have Incorrect Input/Outputs quantities"));
+    XPrompt(true,
+            QString::number(highlighted)
+                + (check == EquipCheck::NoConnections ? " Items of Equipment have No Connections"
+                                                      : " Items of Equipment have Incorrect Input/Outputs quantities"));
 }
 
 // A field's new value for one item, written when the pass is over.
@@ -187,7 +197,8 @@ void addNumberChanges(const dao::Recordset& row, const EquipConnects& counts, st
 
 void addAbbreviationChanges(const dao::Recordset& row, std::vector<FieldChange>& changes)
 {
-    const std::pair<const char*, const char*> abbreviations[] = {{"TEQAIN", "IN"}, {"TEQAOUT", "OUT"}, {"TEQABI", "IO"}};
+    const std::pair<const char*, const char*> abbreviations[] = {
+        {"TEQAIN", "IN"}, {"TEQAOUT", "OUT"}, {"TEQABI", "IO"}};
     for (const auto& [field, text] : abbreviations) {
         const QVariant stored = row.Fields(field).Value();
         if ((stored.isNull() ? QString() : stored.toString()) != QLatin1String(text))
@@ -242,7 +253,8 @@ void EQCmd_FindCheck(f_Equipment& window)
             if (EQ_CountAllConnects(EQ_WindowDatabase(window), counts))
                 findUnconnected(window, item, counts, total, box);
         } else if (item == kHighlightUnconnected || item == kHighlightInconsistent) {
-            highlightChecked(window, item == kHighlightUnconnected ? EquipCheck::NoConnections : EquipCheck::InconsistentIO,
+            highlightChecked(window,
+                             item == kHighlightUnconnected ? EquipCheck::NoConnections : EquipCheck::InconsistentIO,
                              total, box);
         }
     } catch (const std::exception& error) {
@@ -265,9 +277,9 @@ void EQCmd_GlobalChanges(f_Equipment& window)
             != vb::vbOK)
             return;
         if (item >= kModeIgnore && item <= kModeStop)
-            EQ_WindowDatabase(window).Execute(gSQL_UpdLongAll(QStringLiteral("TEQIOMOD"), item - kModeIgnore,
-                                                           QStringLiteral("TEQ")),
-                                           dao::dbFailOnError);
+            EQ_WindowDatabase(window).Execute(
+                gSQL_UpdLongAll(QStringLiteral("TEQIOMOD"), item - kModeIgnore, QStringLiteral("TEQ")),
+                dao::dbFailOnError);
         else
             changeEveryItem(window, item, box);
         XCancelBoxUnload(box);

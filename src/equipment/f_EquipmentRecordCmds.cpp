@@ -42,12 +42,11 @@ QString deleteQuestion(const QString& name, const EquipConnects& counts, bool in
     const QString crlf = QStringLiteral("\r\n");
     QString text;
     if (inSchematic)
-        text = name + crlf + "Is shown in the current schematic." + crlf + "The Schematic will be redrawn if it is Deleted."
-               + crlf + crlf;
+        text = name + crlf + "Is shown in the current schematic." + crlf
+               + "The Schematic will be redrawn if it is Deleted." + crlf + crlf;
     return text + name + crlf + "Has the following connections:" + crlf + crlf + "Inputs: "
-           + QString::number(counts.Inputs) + ",   Outputs: " + QString::number(counts.Outputs)
-           + ",   Bi-Directional: " + QString::number(counts.BiDir) + crlf + crlf + "Delete " + name
-           + " and its Connections? " + crlf + crlf;
+           + QString::number(counts.Inputs) + ",   Outputs: " + QString::number(counts.Outputs) + ",   Bi-Directional: "
+           + QString::number(counts.BiDir) + crlf + crlf + "Delete " + name + " and its Connections? " + crlf + crlf;
 }
 
 // Which rows the delete goes through: the current one, or the highlighted ones; nullopt when the
@@ -108,8 +107,8 @@ std::vector<EquipmentDeletion> chooseDeletions(f_Equipment& window, bool highlig
             SlotSchematicOf(window.IMyIndex)->equipmentDeleted();
         if (counts.total() > 0) {
             XCancelBoxUnload(box);
-            const int answer = MsgBox(deleteQuestion(name, counts, inSchematic), vb::vbYesNoCancel,
-                                      QStringLiteral("Confirm Delete"));
+            const int answer =
+                MsgBox(deleteQuestion(name, counts, inSchematic), vb::vbYesNoCancel, QStringLiteral("Confirm Delete"));
             XCancelBoxShow(QStringLiteral("Delete"), box);
             if (answer == vb::vbCancel)
                 break;
@@ -125,7 +124,8 @@ std::vector<EquipmentDeletion> chooseDeletions(f_Equipment& window, bool highlig
 // The typed name of a new item; empty when it is to be left.
 QString askNewName(f_Equipment& window, bool copy)
 {
-    const QString prompt = copy ? QStringLiteral("Add Copy of existing Equipment") : QStringLiteral("Add New Equipment");
+    const QString prompt =
+        copy ? QStringLiteral("Add Copy of existing Equipment") : QStringLiteral("Add New Equipment");
     const QString proposed = copy && window.CurEqPC > 0 ? window.CurEqName : QString();
     return EQ_NewEquipmentName(InputBox(prompt, QStringLiteral("New Equipment"), proposed));
 }
@@ -172,9 +172,9 @@ void EQCmd_Add(f_Equipment& window, bool copy)
         DataControl& data = *window.dat_equip;
         dao::Database& db = EQ_WindowDatabase(window);
         qint32 pc = -1;
-        const bool added = copy ? TEQ_AddEquipment_Copy(db, name, window.CurEqPC, pc)
-                                : TEQ_AddEquipment(db, *data.Recordset(), name, QString(), gDefBackColour,
-                                                   gDefForeColour, pc);
+        const bool added =
+            copy ? TEQ_AddEquipment_Copy(db, name, window.CurEqPC, pc)
+                 : TEQ_AddEquipment(db, *data.Recordset(), name, QString(), gDefBackColour, gDefForeColour, pc);
         if (!added)
             return;
         window.CurEqPC = pc;

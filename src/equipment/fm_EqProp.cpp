@@ -26,7 +26,17 @@
 
 namespace {
 
-enum Button { kShowHide = 0, kMoveUp = 1, kMoveDown = 2, kHelp = 3, kCancel = 4, kOk = 5, kCsv = 6, kPrint = 7, kHtml = 8 };
+enum Button {
+    kShowHide = 0,
+    kMoveUp = 1,
+    kMoveDown = 2,
+    kHelp = 3,
+    kCancel = 4,
+    kOk = 5,
+    kCsv = 6,
+    kPrint = 7,
+    kHtml = 8
+};
 enum Page { kColumnsPage = 0, kEmptyPage = 1, kPrintPage = 2 };
 enum Command { kPrintCommand = 0, kHtmlCommand = 1, kCsvCommand = 2 };
 
@@ -43,7 +53,10 @@ struct Preset {
     qint32 columns;
     bool only;
 };
-constexpr qint32 columnRange(int first, int last) { return qint32(((1u << (last + 1)) - 1) & ~((1u << first) - 1)); }
+constexpr qint32 columnRange(int first, int last)
+{
+    return qint32(((1u << (last + 1)) - 1) & ~((1u << first) - 1));
+}
 constexpr Preset kPresets[] = {{(1 << 0) | (1 << 1) | (1 << 3) | (1 << 5), true},
                                {columnRange(0, 5), true},
                                {columnRange(6, 15), false},
@@ -114,7 +127,8 @@ QWidget* fm_EqProp::buildColumnsPage()
     });
     layout->addWidget(VSFG_Props, 1);
     auto* buttons = new QHBoxLayout;
-    const std::pair<int, const char*> kButtons[] = {{kMoveUp, "Move &Up"}, {kMoveDown, "Move &Down"}, {kShowHide, "&Show/Hide"}};
+    const std::pair<int, const char*> kButtons[] = {
+        {kMoveUp, "Move &Up"}, {kMoveDown, "Move &Down"}, {kShowHide, "&Show/Hide"}};
     for (const auto& [index, caption] : kButtons) {
         cmd_action[size_t(index)] = new QPushButton(tr(caption), page);
         buttons->addWidget(cmd_action[size_t(index)]);
@@ -163,7 +177,10 @@ QWidget* fm_EqProp::buildPrintPage()
     return page;
 }
 
-qint16 fm_EqProp::slot() const { return IRefForm ? IRefForm->IMyIndex : qint16(0); }
+qint16 fm_EqProp::slot() const
+{
+    return IRefForm ? IRefForm->IMyIndex : qint16(0);
+}
 
 void fm_EqProp::showEvent(QShowEvent* event)
 {
@@ -265,7 +282,8 @@ void fm_EqProp::applyPreset()
                                   tr("Include Financial Data"),
                                   QStringLiteral("-"),
                                   tr("Set Default Data - Show and Order")};
-    const qint16 chosen = PopupMenuChecked(captions, QList<bool>(captions.size(), false), 0x7F & ~(1 << kSeparatorItem));
+    const qint16 chosen =
+        PopupMenuChecked(captions, QList<bool>(captions.size(), false), 0x7F & ~(1 << kSeparatorItem));
     if (chosen < 0 || chosen == kSeparatorItem || chosen > kDefaultItem)
         return;
     if (chosen == kDefaultItem) {
@@ -294,21 +312,34 @@ void fm_EqProp::move(bool up)
 void fm_EqProp::cmd_action_Click(int index)
 {
     switch (index) {
-    case kShowHide: applyPreset(); break;
-    case kMoveUp: move(true); break;
-    case kMoveDown: move(false); break;
+    case kShowHide:
+        applyPreset();
+        break;
+    case kMoveUp:
+        move(true);
+        break;
+    case kMoveDown:
+        move(false);
+        break;
     case kCancel:
         OCancel = true;
         reject();
         break;
-    case kOk: finish(OPrtExpCmd); break;
+    case kOk:
+        finish(OPrtExpCmd);
+        break;
     case kPrint:
         printChoices();
         finish(kPrintCommand);
         break;
-    case kHtml: finish(kHtmlCommand); break;
-    case kCsv: finish(kCsvCommand); break;
-    default: break;
+    case kHtml:
+        finish(kHtmlCommand);
+        break;
+    case kCsv:
+        finish(kCsvCommand);
+        break;
+    default:
+        break;
     }
 }
 

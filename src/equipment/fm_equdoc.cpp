@@ -41,7 +41,7 @@ fm_equdoc::fm_equdoc(QWidget* parent) : QDialog(parent)
     tbar_main = new QToolBar(this);
     tbar_main->setObjectName("tbar_main");
     const std::pair<const char*, QString> kButtons[] = {
-        {"VIEW", tr("View Document")}, {"NEW", tr("Add Document")},     {"EDIT", tr("Edit Document / Location")},
+        {"VIEW", tr("View Document")}, {"NEW", tr("Add Document")},    {"EDIT", tr("Edit Document / Location")},
         {"SAVE", tr("Save")},          {"DEL", tr("Delete Document")}, {"HELP", tr("Help")}};
     for (const auto& [key, tip] : kButtons) {
         QAction* action = tbar_main->addAction(QString::fromLatin1(key));
@@ -94,7 +94,10 @@ QStringList fm_equdoc::entries() const
     return list;
 }
 
-bool fm_equdoc::selected() const { return lst_docco->currentRow() >= 0 && lst_docco->currentItem()->isSelected(); }
+bool fm_equdoc::selected() const
+{
+    return lst_docco->currentRow() >= 0 && lst_docco->currentItem()->isSelected();
+}
 
 void fm_equdoc::TBar_Init()
 {

@@ -40,8 +40,7 @@ QString EQDOC_NewEntry(const QStringList& entries, const QString& text)
 bool EQDOC_Store(dao::Database& db, qint32 pc, const QString& documents)
 {
     try {
-        db.Execute(QStringLiteral("UPDATE TEQ SET TEQDOC = ? WHERE G_TZZPC = ?"), {documents, pc},
-                   dao::dbFailOnError);
+        db.Execute(QStringLiteral("UPDATE TEQ SET TEQDOC = ? WHERE G_TZZPC = ?"), {documents, pc}, dao::dbFailOnError);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("EQUDOC_Show"));

@@ -22,20 +22,16 @@ struct ColumnEntry {
 };
 
 constexpr ColumnEntry kColumns[kEQColumnCount] = {
-    {"TEQNA", "Equipment", "Name"},        {"TEQDOC", "Documents", nullptr},
-    {"TEQANA", "Name", "(Abbrev)"},        {"TEQLOC", "Equipment", "Location"},
-    {"TEQALOC", "Location", "(Abbrev)"},   {"TEQCUNC", "Description", nullptr},
-    {"TEQIOMOD", "I/O Connect", "Mode"},   {"TEQIN", "Defined", "Inputs"},
-    {"TEQAIN", "Input", "(Abbrev)"},       {"TEQOUT", "Defined", "Outputs"},
-    {"TEQAOUT", "Output", "(Abbrev)"},     {"TEQBI", "Defined", "BI-Dir I/O"},
-    {"TEQABI", "BI-Dir I/O", "(Abbrev)"},  {"TEQPT", "Power", "Source"},
-    {"TEQPC", "Power", "Consumption"},     {"TEQHO", "Heat", "Generated"},
-    {"TEQMA", "Equipment", "Make"},        {"TEQMO", "Equipment", "Model"},
-    {"TEQPN", "Part", "Number"},           {"TEQSN", "Serial", "Number"},
-    {"TEQAN", "Asset", "Number"},          {"TEQSUP", "Equipment", "Supplier"},
-    {"TEQPB", "Purchased", "By"},          {"TEQPD", "Purchase", "Date"},
-    {"TEQPP", "Purchase", "Price"},        {"TEQEQFC", "FGC", nullptr},
-    {"TEQEQBC", "BGC", nullptr},           {"G_TZZPC", "PC", nullptr},
+    {"TEQNA", "Equipment", "Name"},       {"TEQDOC", "Documents", nullptr},    {"TEQANA", "Name", "(Abbrev)"},
+    {"TEQLOC", "Equipment", "Location"},  {"TEQALOC", "Location", "(Abbrev)"}, {"TEQCUNC", "Description", nullptr},
+    {"TEQIOMOD", "I/O Connect", "Mode"},  {"TEQIN", "Defined", "Inputs"},      {"TEQAIN", "Input", "(Abbrev)"},
+    {"TEQOUT", "Defined", "Outputs"},     {"TEQAOUT", "Output", "(Abbrev)"},   {"TEQBI", "Defined", "BI-Dir I/O"},
+    {"TEQABI", "BI-Dir I/O", "(Abbrev)"}, {"TEQPT", "Power", "Source"},        {"TEQPC", "Power", "Consumption"},
+    {"TEQHO", "Heat", "Generated"},       {"TEQMA", "Equipment", "Make"},      {"TEQMO", "Equipment", "Model"},
+    {"TEQPN", "Part", "Number"},          {"TEQSN", "Serial", "Number"},       {"TEQAN", "Asset", "Number"},
+    {"TEQSUP", "Equipment", "Supplier"},  {"TEQPB", "Purchased", "By"},        {"TEQPD", "Purchase", "Date"},
+    {"TEQPP", "Purchase", "Price"},       {"TEQEQFC", "FGC", nullptr},         {"TEQEQBC", "BGC", nullptr},
+    {"G_TZZPC", "PC", nullptr},
 };
 
 constexpr const char* kInsertModes[kEQInsertModeCount] = {
@@ -143,8 +139,8 @@ const std::array<QString, kEQColumnCount> gEQColField = [] {
 const std::array<QString, kEQColumnCount> gEQColCaption = [] {
     std::array<QString, kEQColumnCount> captions;
     for (int i = 0; i < kEQColumnCount; ++i)
-        captions[i] = kColumns[i].line2 ? QString(kColumns[i].line1) + "\r\n" + kColumns[i].line2
-                                        : QString(kColumns[i].line1);
+        captions[i] =
+            kColumns[i].line2 ? QString(kColumns[i].line1) + "\r\n" + kColumns[i].line2 : QString(kColumns[i].line1);
     return captions;
 }();
 
@@ -192,7 +188,10 @@ void EQ_ColLetterSwapAt(bool up, QString& layout, qint32 row)
     layout[other] = letterFor(qint16(row), layout.at(other));
 }
 
-qint32 EQ_ValidSortCol(qint32 col) { return col >= 1 && col <= kEQDataColumnCount - 1 ? col : 0; }
+qint32 EQ_ValidSortCol(qint32 col)
+{
+    return col >= 1 && col <= kEQDataColumnCount - 1 ? col : 0;
+}
 
 bool TEQ_AddEquipment(dao::Database&, dao::Recordset& rsTEQ, const QString& name, const QString& description,
                       qint32 backColour, qint32 foreColour, qint32& pc)
@@ -322,7 +321,8 @@ bool EQ_CountEquipConnects(dao::Database& db, qint32 pc, qint32& inputs, qint32&
         cables.bind(1, pc);
         EquipConnects counts;
         while (cables.step()) {
-            EQ_AddCableConnects(pc, XNullToLong(cables.value(0)), XNullToLong(cables.value(1)), cables.value(2), counts);
+            EQ_AddCableConnects(pc, XNullToLong(cables.value(0)), XNullToLong(cables.value(1)), cables.value(2),
+                                counts);
             inputs = counts.Inputs;
             outputs = counts.Outputs;
             bidirectional = counts.BiDir;

@@ -9,7 +9,7 @@ class QAbstractItemView;
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The equipment register of a label database (table TEQ) and its library: the column tables of
 // the Equipment window, the 25-letter column layout string, adding, copying and finding-or-adding

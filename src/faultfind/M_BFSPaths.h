@@ -39,8 +39,7 @@ bool DumpDFSPath(const BFSPathResults& paths, qint32 pass, dao::Recordset* equip
 
 // Fills the all-paths grid with `pathCount` columns "Path: n", each path's items copied from the
 // path list as `dump(k)` fills it, then fills the list again with the path chosen before.
-void BFSAllGridFill(FlexGrid& grid, QListWidget& list, int pathCount, int chosen,
-                    const std::function<void(int)>& dump);
+void BFSAllGridFill(FlexGrid& grid, QListWidget& list, int pathCount, int chosen, const std::function<void(int)>& dump);
 // Lays the all-paths panel out over the schematic grid: full height, and at the right edge as
 // wide as its paths need (or the whole width).
 void BFSAllPanelResize(const QWidget& schematic, QWidget& panel, FlexGrid& grid, QWidget& close);

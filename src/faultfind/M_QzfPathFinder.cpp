@@ -48,8 +48,7 @@ bool Refused(const QString& text)
 // Answers whether the user wants the run to go on after `text`.
 bool GoOnAnyway(const QString& text)
 {
-    return MsgBox(text + "\r\n\r\nDo you wish to continue anyway.", vb::vbYesNo | vb::vbQuestion, kTitle) ==
-           vb::vbYes;
+    return MsgBox(text + "\r\n\r\nDo you wish to continue anyway.", vb::vbYesNo | vb::vbQuestion, kTitle) == vb::vbYes;
 }
 
 qint32 Execute(dao::Database& db, const QString& statement)
@@ -120,8 +119,8 @@ qint32 FixedExclusions(dao::Database& db, qint32 start, qint32 end)
 
 void ReadCandidates(dao::Database& db, const QzfChoice& choice, Pruning& pruning)
 {
-    dao::RecordsetPtr cables = db.OpenRecordset(
-        "select G_TZZPC, LZZAPPI, LZZBPPI, LZZPDIR from A where LZZEXCL_T = 0", dao::dbOpenForwardOnly);
+    dao::RecordsetPtr cables = db.OpenRecordset("select G_TZZPC, LZZAPPI, LZZBPPI, LZZPDIR from A where LZZEXCL_T = 0",
+                                                dao::dbOpenForwardOnly);
     for (; !cables->EOF_(); cables->MoveNext()) {
         const IncludedCable cable{IntOf(*cables, "G_TZZPC"), IntOf(*cables, "LZZAPPI"), IntOf(*cables, "LZZBPPI"),
                                   IntOf(*cables, "LZZPDIR")};
@@ -131,9 +130,8 @@ void ReadCandidates(dao::Database& db, const QzfChoice& choice, Pruning& pruning
     }
     pruning.IncludedCount = qint32(pruning.Cables.size());
     dao::RecordsetPtr equipment =
-        db.OpenRecordset("select G_TZZPC from TEQ where TEQGPL2_T = 0 and G_TZZPC <> " +
-                             QString::number(choice.StartPC) + " and G_TZZPC <> " + QString::number(choice.EndPC) +
-                             " order by TEQNA asc",
+        db.OpenRecordset("select G_TZZPC from TEQ where TEQGPL2_T = 0 and G_TZZPC <> " + QString::number(choice.StartPC)
+                             + " and G_TZZPC <> " + QString::number(choice.EndPC) + " order by TEQNA asc",
                          dao::dbOpenForwardOnly);
     for (; !equipment->EOF_(); equipment->MoveNext())
         pruning.Equipment.push_back(IntOf(*equipment, "G_TZZPC"));
@@ -170,8 +168,8 @@ qint32 DeadEndPass(Pruning& pruning, std::vector<bool>& gone, qint16& percent)
             continue;
         const qint32 key = pruning.Equipment[i];
         const std::vector<size_t>& cables = pruning.CablesAt.value(key);
-        const bool anyIn = std::any_of(cables.begin(), cables.end(),
-                                       [&](size_t index) { return !pruning.Cables[index].Excluded; });
+        const bool anyIn =
+            std::any_of(cables.begin(), cables.end(), [&](size_t index) { return !pruning.Cables[index].Excluded; });
         if (anyIn && !PassesOn(pruning, cables, key)) {
             for (const size_t index : cables) {
                 IncludedCable& cable = pruning.Cables[index];
@@ -222,8 +220,8 @@ bool EndsStillConnected(const Pruning& pruning, const QzfChoice& choice)
     if (!atStart && !atEnd)
         return GoOnAnyway(between + " because no connections remain to BOTH items of equipment.");
     if (!atStart || !atEnd)
-        return GoOnAnyway(between + " because no connections remain to " +
-                          (atStart ? choice.EndName : choice.StartName) + ".");
+        return GoOnAnyway(between + " because no connections remain to " + (atStart ? choice.EndName : choice.StartName)
+                          + ".");
     return true;
 }
 
@@ -248,8 +246,7 @@ QzfStepResult Step_3_PathFinder(QzfRun& run, QString&, QString& summary)
             ReadCandidates(run.Db, choice, pruning);
             cablesLeft = RemoveDeadEnds(pruning);
             pruning.RejectedCables += LabelsMarkKeys(run.Db, LabelMark::SearchExcluded, 1, pruning.ExcludedCables);
-            DBExecuteForKeys(run.Db, "update TEQ set TEQGPL2_T = 1 where G_TZZPC in (%1)",
-                             pruning.ExcludedEquipment);
+            DBExecuteForKeys(run.Db, "update TEQ set TEQGPL2_T = 1 where G_TZZPC in (%1)", pruning.ExcludedEquipment);
         });
         if (!cablesLeft) {
             Refused("Sorry, all cables have been removed so not possible to create a Zepora!");
@@ -257,10 +254,9 @@ QzfStepResult Step_3_PathFinder(QzfRun& run, QString&, QString& summary)
         }
         if (!EndsStillConnected(pruning, choice))
             return kQzfStay;
-        summary += "Path Mode Results:\r\n   * Starting from: " + choice.StartName + " and ending at: " +
-                   choice.EndName + "\r\n   * " + QString::number(pruning.RejectedCables) +
-                   " Cables REJECTED.\r\n   * " + QString::number(pruning.ExcludedEquipment.size()) +
-                   " items of Equipment REJECTED.\r\n\r\n";
+        summary += "Path Mode Results:\r\n   * Starting from: " + choice.StartName + " and ending at: " + choice.EndName
+                   + "\r\n   * " + QString::number(pruning.RejectedCables) + " Cables REJECTED.\r\n   * "
+                   + QString::number(pruning.ExcludedEquipment.size()) + " items of Equipment REJECTED.\r\n\r\n";
         XPromptPercent(100);
         return kQzfGoOn;
     } catch (const std::exception& error) {

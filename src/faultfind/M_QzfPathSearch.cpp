@@ -106,10 +106,11 @@ QzfStepResult PathSearch::Search()
         MsgBox(RefusalMessage(refusal), vb::vbExclamation, kTitle);
         return kQzfStay;
     }
-    if (!paths_.IBFS_ShowResult &&
-        MsgBox("No Paths were found between " + choice_.StartName + " and " + choice_.EndName +
-                   "\r\nDo you want to continue anyway",
-               vb::vbYesNo | vb::vbQuestion, kTitle) != vb::vbYes)
+    if (!paths_.IBFS_ShowResult
+        && MsgBox("No Paths were found between " + choice_.StartName + " and " + choice_.EndName
+                      + "\r\nDo you want to continue anyway",
+                  vb::vbYesNo | vb::vbQuestion, kTitle)
+               != vb::vbYes)
         return kQzfStay;
     return kQzfGoOn;
 }

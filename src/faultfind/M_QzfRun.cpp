@@ -73,8 +73,9 @@ void PassTickedSignals(dao::Database& db, const QzfChoice& choice)
                          withVirtuals);
     }
     XPromptPercent(40);
-    Run(db, "UPDATE SD_ SET SFI_T = 0 WHERE G_TZZPC IN (SELECT CPC FROM SD_ WHERE CA = 1 AND BPC IN (SELECT "
-            "G_TZZPC FROM SDB_ WHERE SFI_T = 0))");
+    Run(db,
+        "UPDATE SD_ SET SFI_T = 0 WHERE G_TZZPC IN (SELECT CPC FROM SD_ WHERE CA = 1 AND BPC IN (SELECT "
+        "G_TZZPC FROM SDB_ WHERE SFI_T = 0))");
 }
 
 void FilterCablesBySignal(QzfRun& run, QString& summary)
@@ -86,8 +87,8 @@ void FilterCablesBySignal(QzfRun& run, QString& summary)
     LabelsMark(run.Db, LabelMark::SearchExcluded, 1);
     const qint32 kept = LabelsMark(run.Db, LabelMark::SearchExcluded, 0,
                                    QStringLiteral("LZZST IN (SELECT G_TZZPC FROM SD_ WHERE CA = 0 AND SFI_T = 0)"));
-    summary += "Signal Filtering results:" + kCrLf + kBullet + QString::number(run.CableTotal - kept) +
-               " Cables failed Signal selection criteria and have been REJECTED" + kCrLf + kCrLf;
+    summary += "Signal Filtering results:" + kCrLf + kBullet + QString::number(run.CableTotal - kept)
+               + " Cables failed Signal selection criteria and have been REJECTED" + kCrLf + kCrLf;
 }
 
 void FilterEquipment(QzfRun& run, QString& summary)
@@ -102,8 +103,8 @@ void FilterEquipment(QzfRun& run, QString& summary)
     LabelsMark(run.Db, LabelMark::SearchExcluded, 1,
                QStringLiteral("LZZAPPI IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL2_T = 1) OR "
                               "LZZBPPI IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL2_T = 1)"));
-    summary += "Equipment Filtering results:" + kCrLf + kBullet + QString::number(run.EquipTotal - kept) +
-               " items of Equipment failed selection criteria and have been REJECTED" + kCrLf + kCrLf;
+    summary += "Equipment Filtering results:" + kCrLf + kBullet + QString::number(run.EquipTotal - kept)
+               + " items of Equipment failed selection criteria and have been REJECTED" + kCrLf + kCrLf;
 }
 
 // The stored marks the drawing reads, from their working copies.
@@ -111,10 +112,14 @@ void CopyWorkingMarks(dao::Database& db)
 {
     const auto run = [&db](const char* statement) { return [&db, statement] { Run(db, statement); }; };
     const std::function<void()> steps[] = {
-        run("update SD_ set SFI = SFI_T"),         run("update SD_ set SIGS_ = SIGS_T"),
-        run("update SD_ set SIGS_A = SIGS_AT"),    run("update SDB_ set SFI = SFI_T"),
-        run("update SDB_ set SIGS_ = SIGS_T"),     [&db] { LabelsMarkFrom(db, LabelMark::Excluded, LabelMark::SearchExcluded); },
-        run("update TEQ set TEQGPL2 = TEQGPL2_T"), run("update TEQ set TEQSELEC = TEQSELEC_T")};
+        run("update SD_ set SFI = SFI_T"),
+        run("update SD_ set SIGS_ = SIGS_T"),
+        run("update SD_ set SIGS_A = SIGS_AT"),
+        run("update SDB_ set SFI = SFI_T"),
+        run("update SDB_ set SIGS_ = SIGS_T"),
+        [&db] { LabelsMarkFrom(db, LabelMark::Excluded, LabelMark::SearchExcluded); },
+        run("update TEQ set TEQGPL2 = TEQGPL2_T"),
+        run("update TEQ set TEQSELEC = TEQSELEC_T")};
     qint16 percent = 20;
     for (const std::function<void()>& step : steps) {
         XPromptPercent(percent);
@@ -172,10 +177,10 @@ void QzfSettingsText(const QzfChoice& choice, QString& code, QString& summary)
 QString QzfCountsText(qint32 cableTotal, qint32 cablesKept, qint32 equipTotal, qint32 equipKept)
 {
     const auto number = [](qint32 n) { return QString::number(n); };
-    return "Cable Summary: " + kCrLf + kBullet + number(cableTotal - cablesKept) + " Cables REJECTED" + kCrLf +
-           kBullet + number(cablesKept) + " Cables out of " + number(cableTotal) + " remain" + kCrLf + kCrLf +
-           "Equipment Summary: " + kCrLf + kBullet + number(equipTotal - equipKept) + " Equipment REJECTED" + kCrLf +
-           kBullet + number(equipKept) + " out of " + number(equipTotal) + " items of Equipment remain" + kCrLf;
+    return "Cable Summary: " + kCrLf + kBullet + number(cableTotal - cablesKept) + " Cables REJECTED" + kCrLf + kBullet
+           + number(cablesKept) + " Cables out of " + number(cableTotal) + " remain" + kCrLf + kCrLf
+           + "Equipment Summary: " + kCrLf + kBullet + number(equipTotal - equipKept) + " Equipment REJECTED" + kCrLf
+           + kBullet + number(equipKept) + " out of " + number(equipTotal) + " items of Equipment remain" + kCrLf;
 }
 
 QzfStepResult QzfRunAll(QzfRun& run)
@@ -188,8 +193,8 @@ QzfStepResult QzfRunAll(QzfRun& run)
     XPrompt(false, "Preparing Summary");
     qint32 cablesKept = 0;
     qint32 equipKept = 0;
-    if (!gSQLCountRecsWhere(run.Db, "A", "LZZEXCL_T", "0", cablesKept) ||
-        !gSQLCountRecsWhere(run.Db, "TEQ", "TEQGPL2_T", "0", equipKept))
+    if (!gSQLCountRecsWhere(run.Db, "A", "LZZEXCL_T", "0", cablesKept)
+        || !gSQLCountRecsWhere(run.Db, "TEQ", "TEQGPL2_T", "0", equipKept))
         return kQzfFailed;
     summary += QzfCountsText(run.CableTotal, cablesKept, run.EquipTotal, equipKept);
     DBSlotInfo& slot = gDBSlots[run.Slot];

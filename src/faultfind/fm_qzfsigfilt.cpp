@@ -121,8 +121,8 @@ void fm_qzfsigfilt::buildModePage()
     frm_hide_dim->setObjectName("frm_hide_dim");
     frm_hide_dim->setToolTip("Display Mode when Filters are Active");
     Place(frm_hide_dim, 120, 120, 9000, 1100);
-    opt_hide_dim[0] = Option(frm_hide_dim, "opt_hide_dim", 0,
-                             "Highlight excluded Equipment and Cables in GREY (still visible)");
+    opt_hide_dim[0] =
+        Option(frm_hide_dim, "opt_hide_dim", 0, "Highlight excluded Equipment and Cables in GREY (still visible)");
     opt_hide_dim[1] = Option(frm_hide_dim, "opt_hide_dim", 1, "Hide excluded Equipment and Cables (invisible)");
     Place(opt_hide_dim[0], 240, 300, 8600, 300);
     Place(opt_hide_dim[1], 240, 660, 8600, 300);
@@ -181,7 +181,8 @@ void fm_qzfsigfilt::buildSignalPage()
          5940},
         opt_sigFilt, &fm_qzfsigfilt::opt_sigFilt_Click);
     connect(VSFG_Sigs, &FlexGrid::RowColChange, this, [this] { VSFG_Sigs_RowColChange(); });
-    connect(VSFG_Sigs, &FlexGrid::BeforeEdit, this, [this](int row, int col, bool&) { VSFG_Sigs_BeforeEdit(row, col); });
+    connect(VSFG_Sigs, &FlexGrid::BeforeEdit, this,
+            [this](int row, int col, bool&) { VSFG_Sigs_BeforeEdit(row, col); });
     connect(VSFG_Sigs, &FlexGrid::AfterEdit, this, [this](int row, int col) { VSFG_Sigs_AfterEdit(row, col); });
     Chk_Advanced = new QCheckBox("Advanced", C1El_Assist[1]);
     Chk_Advanced->setObjectName("Chk_Advanced");
@@ -190,17 +191,18 @@ void fm_qzfsigfilt::buildSignalPage()
 
 void fm_qzfsigfilt::buildEquipmentPage()
 {
-    VSFG_Equip = buildFilterPage({2,
-                                  "Equipment Filter",
-                                  "opt_equipFilt",
-                                  {"INCLUDE ALL Equipment in Zepora", "INCLUDE ONLY the equipment below in Zepora"},
-                                  "VSFG_Equip",
-                                  {"Selected", "Name", "Location", "Description", "_PC_"},
-                                  {720, 1980, 2250, 3975, 525},
-                                  4,
-                                  {{kClearAll, "Clear All", 2100}, {kSelectAll, "Select All", 4250}, {kReverse, "Reverse", 6400}},
-                                  5950},
-                                 opt_equipFilt, &fm_qzfsigfilt::opt_equipFilt_Click);
+    VSFG_Equip = buildFilterPage(
+        {2,
+         "Equipment Filter",
+         "opt_equipFilt",
+         {"INCLUDE ALL Equipment in Zepora", "INCLUDE ONLY the equipment below in Zepora"},
+         "VSFG_Equip",
+         {"Selected", "Name", "Location", "Description", "_PC_"},
+         {720, 1980, 2250, 3975, 525},
+         4,
+         {{kClearAll, "Clear All", 2100}, {kSelectAll, "Select All", 4250}, {kReverse, "Reverse", 6400}},
+         5950},
+        opt_equipFilt, &fm_qzfsigfilt::opt_equipFilt_Click);
 }
 
 void fm_qzfsigfilt::buildPathPage()
@@ -369,8 +371,7 @@ QzfChoice fm_qzfsigfilt::Choice() const
         choice.Signals.push_back({qint32(VSFG_Sigs->ValueMatrix(row, 4)), qint32(VSFG_Sigs->ValueMatrix(row, 5)),
                                   VSFG_Sigs->TextMatrix(row, 0) == "True", qint32(VSFG_Sigs->ValueMatrix(row, 6))});
     for (int row = 1; row < VSFG_Equip->Rows(); ++row)
-        choice.Equipment.push_back(
-            {qint32(VSFG_Equip->ValueMatrix(row, 4)), VSFG_Equip->TextMatrix(row, 0) == "True"});
+        choice.Equipment.push_back({qint32(VSFG_Equip->ValueMatrix(row, 4)), VSFG_Equip->TextMatrix(row, 0) == "True"});
     return choice;
 }
 
@@ -450,8 +451,7 @@ void fm_qzfsigfilt::layoutPage(int page)
         const int buttonTop = atLeast100(pageHeight - Twips(cmd_action[buttons[0]]->height(), true) - 40);
         for (int button : buttons)
             cmd_action[button]->move(cmd_action[button]->x(), TwipsToPixelsY(buttonTop));
-        Place(list, left(list), top(list), atLeast100(pageWidth - left(list)),
-              atLeast100(buttonTop - top(list) - 300));
+        Place(list, left(list), top(list), atLeast100(pageWidth - left(list)), atLeast100(buttonTop - top(list) - 300));
         int others = 0;
         for (int col = 0; col < lastCol; ++col)
             others += list->ColWidth(col);

@@ -139,5 +139,4 @@ private:
 
 // Shows the assistant for `slot` over `parent` on page `tabIndex`; true when it ended with a
 // completed run, `newCentre` then the start equipment of a path run (else 0).
-bool QzfAssistantShow(qint16 slot, QzfSchematicLink* schematic, qint16 tabIndex, QWidget* parent,
-                      qint32& newCentre);
+bool QzfAssistantShow(qint16 slot, QzfSchematicLink* schematic, qint16 tabIndex, QWidget* parent, qint32& newCentre);

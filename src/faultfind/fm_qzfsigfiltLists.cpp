@@ -137,9 +137,9 @@ void fm_qzfsigfilt::loadEquipment()
         const QString name = Text(*equipment, "TEQNA");
         const qint32 back = Long(*equipment, "TEQEQBC");
         const qint32 fore = Long(*equipment, "TEQEQFC");
-        const int row = AppendRow(*VSFG_Equip, {Tick(equipment->Fields("TEQSELEC").Value()), name,
-                                                Text(*equipment, "TEQLOC"), Text(*equipment, "TEQCUNC"),
-                                                QString::number(key)});
+        const int row =
+            AppendRow(*VSFG_Equip, {Tick(equipment->Fields("TEQSELEC").Value()), name, Text(*equipment, "TEQLOC"),
+                                    Text(*equipment, "TEQCUNC"), QString::number(key)});
         Colour(*VSFG_Equip, row, 1, 1, back, fore);
         for (int side : {0, 1}) {
             FlexGrid& list = *VSFG_EquPath[size_t(side)];
@@ -186,10 +186,11 @@ void fm_qzfsigfilt::loadSignals()
     std::vector<Virtual> virtuals;
     dao::RecordsetPtr virtualRows = db_->OpenRecordset("select * from SDB_ order by NA asc", dao::dbOpenSnapshot);
     for (; !virtualRows->EOF_(); virtualRows->MoveNext()) {
-        virtuals.push_back({Long(*virtualRows, "G_TZZPC"), Text(*virtualRows, "NA"), Tick(virtualRows->Fields("SIGS_").Value())});
+        virtuals.push_back(
+            {Long(*virtualRows, "G_TZZPC"), Text(*virtualRows, "NA"), Tick(virtualRows->Fields("SIGS_").Value())});
         virtualNames.insert(virtuals.back().key, virtuals.back().name);
     }
-    QHash<qint32, QStringList> containing;  // signal: its virtual signals
+    QHash<qint32, QStringList> containing;       // signal: its virtual signals
     QHash<qint32, std::vector<qint32>> members;  // virtual signal: its signals
     dao::RecordsetPtr memberRows =
         db_->OpenRecordset("select CPC, BPC from SD_ where CA = 1 order by NA asc", dao::dbOpenSnapshot);
@@ -280,10 +281,10 @@ void fm_qzfsigfilt::EquipmentCommand(int button)
 
 void fm_qzfsigfilt::SignalButtonClick(int button)
 {
-    static const QStringList clear = {"Clear All", "-", "Clear Signals", "Clear Signal 'Select Options'", "-",
-                                      "Clear Virtual Signals"};
-    static const QStringList select = {"Select All", "-", "Select Signals", "Select 'Select Options'", "-",
-                                       "Select Virtual Signals"};
+    static const QStringList clear = {
+        "Clear All", "-", "Clear Signals", "Clear Signal 'Select Options'", "-", "Clear Virtual Signals"};
+    static const QStringList select = {
+        "Select All", "-", "Select Signals", "Select 'Select Options'", "-", "Select Virtual Signals"};
     static const QStringList reverse = {"Reverse All", "-", "Reverse Signals", " ", "-", "Reverse Virtual Signals"};
     const qint16 entry = PopupMenuGroups(button == 8 ? clear : button == 9 ? select : reverse);
     if (entry >= 0)
@@ -309,8 +310,8 @@ void fm_qzfsigfilt::SignalCommand(int button, int entry)
         for (int row = 1; row < VSFG_Sigs->Rows(); ++row) {
             if (button == 8)
                 VSFG_Sigs->setTextMatrix(row, kMark, "0");
-            else if (button == 9 && qint32(VSFG_Sigs->ValueMatrix(row, kKind)) == 0 &&
-                     !VSFG_Sigs->TextMatrix(row, kVirtuals).trimmed().isEmpty())
+            else if (button == 9 && qint32(VSFG_Sigs->ValueMatrix(row, kKind)) == 0
+                     && !VSFG_Sigs->TextMatrix(row, kVirtuals).trimmed().isEmpty())
                 VSFG_Sigs->setTextMatrix(row, kMark, "1");
         }
         break;

@@ -59,9 +59,15 @@ F_ImportCLDF::F_ImportCLDF()
 
 F_ImportCLDF::~F_ImportCLDF() = default;
 
-QSize F_ImportCLDF::sizeHint() const { return {620, 360}; }
+QSize F_ImportCLDF::sizeHint() const
+{
+    return {620, 360};
+}
 
-void F_ImportCLDF::SetMenuBar() { states_->applyMenu(); }
+void F_ImportCLDF::SetMenuBar()
+{
+    states_->applyMenu();
+}
 
 bool F_ImportCLDF::NI_CMds(qint16 showMenu)
 {
@@ -121,8 +127,9 @@ void F_ImportCLDF::ImportData()
         const CLDFImportResult result = CLDFImport(lines_);
         appendStatus(QString::number(result.Imported) + QStringLiteral(" Labels Imported into Temp Store") + kLineEnd);
         if (result.StoppedAtLine)
-            appendStatus(QStringLiteral("Import stopped at line %1: the line could not be read").arg(*result.StoppedAtLine)
-                         + kLineEnd);
+            appendStatus(
+                QStringLiteral("Import stopped at line %1: the line could not be read").arg(*result.StoppedAtLine)
+                + kLineEnd);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("ImportCLDFFile"));
         appendStatus(QStringLiteral("Nothing Imported into Temp Store") + kLineEnd);

@@ -112,9 +112,15 @@ F_ImportDBases::~F_ImportDBases()
     closeSource();
 }
 
-QSize F_ImportDBases::sizeHint() const { return {900, 580}; }
+QSize F_ImportDBases::sizeHint() const
+{
+    return {900, 580};
+}
 
-void F_ImportDBases::SetMenuBar() { states_->applyMenu(); }
+void F_ImportDBases::SetMenuBar()
+{
+    states_->applyMenu();
+}
 
 bool F_ImportDBases::NI_CMds(qint16 showMenu)
 {
@@ -266,7 +272,8 @@ void F_ImportDBases::buildMappingPage()
 
     connect(TDBG_Defaults, &FlexGrid::CellButtonClick, this, [this](int, int) { TDBG_Defaults_ButtonClick(); });
     connect(TDBG_Defaults, &FlexGrid::BeforeEdit, this, [](int, int col, bool& cancel) { cancel = col != kColValue; });
-    connect(TDBG_Defaults, &FlexGrid::KeyPress, this, [this](int& key) { mappingKeyPress(TDBG_Defaults->Row(), TDBG_Defaults->Col(), key); });
+    connect(TDBG_Defaults, &FlexGrid::KeyPress, this,
+            [this](int& key) { mappingKeyPress(TDBG_Defaults->Row(), TDBG_Defaults->Col(), key); });
     connect(TDBG_Defaults, &FlexGrid::KeyPressEdit, this, &F_ImportDBases::mappingKeyPress);
     connect(TDBG_Defaults, &FlexGrid::AfterEdit, this, &F_ImportDBases::mappingEdited);
     connect(cmd_action0, &QPushButton::clicked, this, [this] {
@@ -301,7 +308,8 @@ void F_ImportDBases::resizeEvent(QResizeEvent* event)
         const int h = atLeast(height() - top - 2 - kBarHeight);
         for (QFrame* page : {SSPan_Tab0, SSPan_Tab1})
             page->setGeometry(left, top, w, h);
-        TDBG_ExtDBase->resize(atLeast(w - 2 * TDBG_ExtDBase->x()), atLeast(h - TDBG_ExtDBase->y() - TDBG_ExtDBase->x()));
+        TDBG_ExtDBase->resize(atLeast(w - 2 * TDBG_ExtDBase->x()),
+                              atLeast(h - TDBG_ExtDBase->y() - TDBG_ExtDBase->x()));
         TDBG_Defaults->resize(kMappingWidth, atLeast(h - 2 * TDBG_Defaults->y()));
         SSPan_TBar->setGeometry(0, height() - kBarHeight, width(), kBarHeight);
         ColumnButtonPlace();
@@ -415,11 +423,16 @@ void F_ImportDBases::cmb_DBTables_Click()
         const std::vector<SheetTable> tables = SourceTables(ImportSourceKind, sourceFile_, fileName);
         // The file read again may hold other tables than those listed: the chosen one is taken by
         // its name, and a list that no longer shows the file is made again.
-        const auto found = std::find_if(tables.begin(), tables.end(), [&](const SheetTable& table) { return table.Name == name; });
+        const auto found =
+            std::find_if(tables.begin(), tables.end(), [&](const SheetTable& table) { return table.Name == name; });
         if (!listShows(tables)) {
             listTables(tables);
-            MsgBox(found == tables.end() ? QStringLiteral("The table %1 is no longer in the file %2.\r\n\r\nIts tables are listed again.").arg(name, fileName)
-                                         : QStringLiteral("The file %1 has changed since its tables were listed.\r\n\r\nThey are listed again.").arg(fileName),
+            MsgBox(found == tables.end()
+                       ? QStringLiteral("The table %1 is no longer in the file %2.\r\n\r\nIts tables are listed again.")
+                             .arg(name, fileName)
+                       : QStringLiteral(
+                             "The file %1 has changed since its tables were listed.\r\n\r\nThey are listed again.")
+                             .arg(fileName),
                    vb::vbExclamation, QStringLiteral("Import File"));
         }
         const auto shown = found == tables.end() ? tables.begin() : found;
@@ -483,7 +496,8 @@ void F_ImportDBases::ColumnButtonPlace()
     DBGridColumn& current = TDBG_ExtDBase->Columns(column);
     // A column partly scrolled out on the right has its heading's end at the grid's edge.
     const QRect shown = TDBG_ExtDBase->viewport()->geometry();
-    const int right = TDBG_ExtDBase->x() + std::min(TwipsToPixelsX(current.Left() + current.Width()), shown.x() + shown.width());
+    const int right =
+        TDBG_ExtDBase->x() + std::min(TwipsToPixelsX(current.Left() + current.Width()), shown.x() + shown.width());
     cmd_Option->move(std::max(0, right - cmd_Option->width()), TDBG_ExtDBase->y() + TwipsToPixelsY(40));
     cmd_Option->show();
     cmd_Option->raise();
@@ -690,8 +704,8 @@ void F_ImportDBases::excellimport()
         return;
     }
     const qint16 slot = *choices.DestinationSlot;
-    const QString question = QStringLiteral("Import Vosta Labels from: \r\n") + lbl_DBName->text() + QStringLiteral("\r\n\r\nTo: \r\n")
-                             + ImportDestinationPath(slot);
+    const QString question = QStringLiteral("Import Vosta Labels from: \r\n") + lbl_DBName->text()
+                             + QStringLiteral("\r\n\r\nTo: \r\n") + ImportDestinationPath(slot);
     if (MsgBox(question, vb::vbOKCancel | vb::vbQuestion, QStringLiteral("Import from Excel")) != vb::vbOK)
         return;
     QPointer<FM_Cancel> box;

@@ -14,7 +14,8 @@ constexpr qint16 kBackspace = 8;
 constexpr qint16 kDelete = 127;
 
 // The rows that take no typing: their value comes from a column, a list or nowhere.
-const std::set<int> kNoTyping{kRowAEquipment, kRowBEquipment, kRowCableID, kRowCIDMode, kRowLeadZeros, kRowLayout, kRowLabelType};
+const std::set<int> kNoTyping{kRowAEquipment, kRowBEquipment, kRowCableID,  kRowCIDMode,
+                              kRowLeadZeros,  kRowLayout,     kRowLabelType};
 const std::set<int> kAnyKey{kRowANote, kRowSignal, kRowBNote};
 // The rows whose value is picked from a list while the code stays 0.
 const std::set<int> kPickedRows{kRowLeadZeros, kRowLayout, kRowLabelType};
@@ -52,7 +53,9 @@ const std::vector<FieldListEntry>& MappingFieldList()
     static const std::vector<FieldListEntry> entries = [] {
         std::vector<FieldListEntry> list{{QStringLiteral("Unassigned"), -1}};
         const auto plain = [&](int field) { list.push_back({gCLFieldCaption[field], qint16(field)}); };
-        const auto bracketed = [&](int field) { list.push_back({QStringLiteral("       [") + gCLFieldCaption[field] + u']', -1}); };
+        const auto bracketed = [&](int field) {
+            list.push_back({QStringLiteral("       [") + gCLFieldCaption[field] + u']', -1});
+        };
         for (int field = 0; field <= 4; ++field)
             plain(field);
         plain(kRowSignal);
@@ -88,7 +91,8 @@ std::vector<int> MappingAssign(std::vector<ColumnAssignment>& columns, int colum
         }
     }
     const FieldListEntry& entry = MappingFieldList().at(listPos);
-    columns[column] = entry.FieldIndex < 0 ? ColumnAssignment{} : ColumnAssignment{qint16(listPos), entry.FieldIndex, true};
+    columns[column] =
+        entry.FieldIndex < 0 ? ColumnAssignment{} : ColumnAssignment{qint16(listPos), entry.FieldIndex, true};
     changed.push_back(column);
     return changed;
 }

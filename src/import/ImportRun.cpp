@@ -53,13 +53,14 @@ struct TextField {
     int Width;
 };
 const TextField kTextFields[] = {
-    {"LZZAD", 1, kTextWidth},   {"LZZAC", 2, kTextWidth},   {"LZZAA", 3, kTextWidth},    {"LZZAPNO", 4, kNoteWidth},
-    {"LZZBD", 8, kTextWidth},   {"LZZBC", 9, kTextWidth},   {"LZZBA", 10, kTextWidth},   {"LZZBPNO", 11, kNoteWidth},
-    {"LZZC1", 18, kTextWidth},  {"LZZC2", 19, kTextWidth},  {"LZZC3", 20, kTextWidth},   {"LZZC4", 21, kTextWidth},
-    {"LZZC5", 22, kTextWidth},  {"LZZCL", 23, kTextWidth},  {"LZZCT", 24, kTextWidth},   {"LZZDA", 25, kShortWidth},
+    {"LZZAD", 1, kTextWidth},   {"LZZAC", 2, kTextWidth},   {"LZZAA", 3, kTextWidth},   {"LZZAPNO", 4, kNoteWidth},
+    {"LZZBD", 8, kTextWidth},   {"LZZBC", 9, kTextWidth},   {"LZZBA", 10, kTextWidth},  {"LZZBPNO", 11, kNoteWidth},
+    {"LZZC1", 18, kTextWidth},  {"LZZC2", 19, kTextWidth},  {"LZZC3", 20, kTextWidth},  {"LZZC4", 21, kTextWidth},
+    {"LZZC5", 22, kTextWidth},  {"LZZCL", 23, kTextWidth},  {"LZZCT", 24, kTextWidth},  {"LZZDA", 25, kShortWidth},
     {"LZZTI", 26, kShortWidth}, {"LZZIT1", 14, kTextWidth}, {"LZZIT2", 16, kTextWidth},
 };
-const std::pair<const char*, int> kFlagFields[] = {{"LZZPR", kRowPrinted}, {"LZZDE", kRowDeleted}, {"LZZTA", kRowTagged}, {"LZZRE", kRowReported}};
+const std::pair<const char*, int> kFlagFields[] = {
+    {"LZZPR", kRowPrinted}, {"LZZDE", kRowDeleted}, {"LZZTA", kRowTagged}, {"LZZRE", kRowReported}};
 
 // Fills the labels of one run: the names of equipment and signals are looked up (or added) once
 // each, however many records hold them.
@@ -177,7 +178,8 @@ std::optional<ImportRefusal> ImportCheck(const ImportChoices& choices)
         return ImportRefusal{noDestination, true};
     const qint16 slot = *choices.DestinationSlot;
     if (slot != kTempStoreSlot
-        && (!SlotIsValid(slot) || Trim(choices.DestinationText) != Trim(gDBSlots[slot].Name) || gDBSlots[slot].Path.isEmpty()))
+        && (!SlotIsValid(slot) || Trim(choices.DestinationText) != Trim(gDBSlots[slot].Name)
+            || gDBSlots[slot].Path.isEmpty()))
         return ImportRefusal{noDestination, true};
     const int mode = mapping[kRowCIDMode].SourceCode - kSourceCIDMode0;
     const bool numberImported = mapping[kRowCIDNumber].SourceCode == kSourceImported;
@@ -186,7 +188,8 @@ std::optional<ImportRefusal> ImportCheck(const ImportChoices& choices)
                                             "The Number portion of the Cable ID is empty.\r\n"
                                             "Please Set a Number or Import the Number from Excel"),
                              false};
-    if (mode == 4 && mapping[kRowCIDText1].SourceCode != kSourceImported && Trim(mapping[kRowCIDText1].UserValue).isEmpty())
+    if (mode == 4 && mapping[kRowCIDText1].SourceCode != kSourceImported
+        && Trim(mapping[kRowCIDText1].UserValue).isEmpty())
         return ImportRefusal{QStringLiteral("The desired Cable ID (CID) includes only text,\r\n"
                                             "However the \"Text 1\" field is empty.\r\n"
                                             "Please enter some form of information in this field"),

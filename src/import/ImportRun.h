@@ -62,7 +62,7 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records
 // each time letting the platform repaint and take input; true (stop) once the user has cancelled
 // in the cancel box `box`.
 std::function<bool(qint32 done, qint32 total)> ImportProgressShown(const QPointer<FM_Cancel>& box,
-                                                                  qint64 intervalMs = 100);
+                                                                   qint64 intervalMs = 100);
 
 // The number a source text reads as, rounded half to even; 0 when it reads as none.  Raises
 // overflow (6) beyond 32 bits.

@@ -39,15 +39,16 @@ QStringList ColumnNames(int columns)
 
 void InsertRows(dao::Database& db, const QStringList& names, const QVariantList& values, int rows)
 {
-    db.Execute("INSERT INTO " + kImportScratchTable + " (" + names.join(u',') + ") " + gSQL_BoundRows(names, rows), values,
-               dao::dbFailOnError);
+    db.Execute("INSERT INTO " + kImportScratchTable + " (" + names.join(u',') + ") " + gSQL_BoundRows(names, rows),
+               values, dao::dbFailOnError);
 }
 
 }  // namespace
 
 QString ImportTableText(const ImportTableEntry& entry)
 {
-    return QStringLiteral("Table: ") + entry.TableName + QStringLiteral("   Records: ") + QString::number(entry.RecordCount);
+    return QStringLiteral("Table: ") + entry.TableName + QStringLiteral("   Records: ")
+           + QString::number(entry.RecordCount);
 }
 
 std::vector<SheetTable> ImportSourceTables(qint16 kind, const QString& path)
@@ -75,7 +76,8 @@ QString ImportStage(const SheetTable& table, qint16 kind)
     QFile::remove(path);
     dao::DatabasePtr db = DBWorkspace().CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion20);
     const QStringList names = ColumnNames(std::max(1, table.columnCount()));
-    db->Execute("CREATE TABLE " + kImportScratchTable + " (" + names.join(QStringLiteral(" MEMO,")) + " MEMO)", dao::dbFailOnError);
+    db->Execute("CREATE TABLE " + kImportScratchTable + " (" + names.join(QStringLiteral(" MEMO,")) + " MEMO)",
+                dao::dbFailOnError);
     DBTransaction transaction(*db);
     QVariantList values;
     int rows = 0;

@@ -10,8 +10,8 @@ DelimImportProps gDelimImport;
 
 const QString kDelimOutputName = QStringLiteral("_sorvat_delim_export_pre_proc.csv");
 
-QString ImportField(qint32& StartI, qint32 MaxLen, bool& EndLine, qint32 ImportMode, const QString& Delim, qint32 FieldLen,
-                    const QString& ImportS)
+QString ImportField(qint32& StartI, qint32 MaxLen, bool& EndLine, qint32 ImportMode, const QString& Delim,
+                    qint32 FieldLen, const QString& ImportS)
 {
     EndLine = true;
     if (StartI > ImportS.size())
@@ -51,7 +51,8 @@ DelimPreview DelimPreviewOf(const QStringList& lines)
             return preview;
         }
         ++preview.Count;
-        preview.Text += QStringLiteral("Line %1: ").arg(preview.Count, 4, 10, QLatin1Char('0')) + line + QStringLiteral("\r\n");
+        preview.Text +=
+            QStringLiteral("Line %1: ").arg(preview.Count, 4, 10, QLatin1Char('0')) + line + QStringLiteral("\r\n");
     }
     return preview;
 }

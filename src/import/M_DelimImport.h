@@ -38,8 +38,8 @@ extern const QString kDelimOutputName;
 // moves past it; `EndLine` tells that the line had no more field.  A delimited field ends at the
 // next `Delim` (quotes mean nothing); a fixed-width one is `FieldLen` characters.  At most
 // `MaxLen` characters are kept.
-QString ImportField(qint32& StartI, qint32 MaxLen, bool& EndLine, qint32 ImportMode, const QString& Delim, qint32 FieldLen,
-                    const QString& ImportS);
+QString ImportField(qint32& StartI, qint32 MaxLen, bool& EndLine, qint32 ImportMode, const QString& Delim,
+                    qint32 FieldLen, const QString& ImportS);
 
 // The lines of the file worth importing: each trimmed of blanks, blank ones left out.
 QStringList DelimFileLines(const QString& text);

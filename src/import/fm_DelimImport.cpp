@@ -177,7 +177,8 @@ void fm_DelimImport::tabChanged(int page)
 void fm_DelimImport::splitIntoGrid()
 {
     try {
-        split_ = DelimSplit(lines_, currentMode(), DelimCharOf(cmb_delim0->currentIndex()), cmb_delim1->currentIndex() + 1);
+        split_ =
+            DelimSplit(lines_, currentMode(), DelimCharOf(cmb_delim0->currentIndex()), cmb_delim1->currentIndex() + 1);
         VSFG_Import->setRedraw(false);
         VSFG_Import->setRows(1);
         VSFG_Import->setCols(1);
@@ -215,7 +216,8 @@ void fm_DelimImport::accept()
     try {
         XFileWriteWhole(path, DelimCsvText(split_));
     } catch (const VbError&) {
-        ELogFailure(75, QStringLiteral("Path/File access error: %1").arg(path), QStringLiteral("Fm_delimimport - ExportGrid"));
+        ELogFailure(75, QStringLiteral("Path/File access error: %1").arg(path),
+                    QStringLiteral("Fm_delimimport - ExportGrid"));
         return;
     }
     gDelimImport.O_CSV_SysFileName = path;

@@ -89,12 +89,23 @@ bool CID_Make(CIDRecord& record)
     const QString number = paddedNumber(record.Number, record.LeadZeros);
     QString cableId;
     switch (record.Mode) {
-    case 0: cableId = record.Text1 + number; break;
-    case 1: cableId = record.Text1 + number + withoutTrailingSpaces(record.Text2); break;
-    case 2: cableId = number + withoutTrailingSpaces(record.Text2); break;
-    case 3: cableId = number; break;
-    case 4: cableId = record.Text1; break;
-    default: break;  // only when the default mode itself is out of range
+    case 0:
+        cableId = record.Text1 + number;
+        break;
+    case 1:
+        cableId = record.Text1 + number + withoutTrailingSpaces(record.Text2);
+        break;
+    case 2:
+        cableId = number + withoutTrailingSpaces(record.Text2);
+        break;
+    case 3:
+        cableId = number;
+        break;
+    case 4:
+        cableId = record.Text1;
+        break;
+    default:
+        break;  // only when the default mode itself is out of range
     }
     record.CableID = cableId.left(CIDMaxLength);
     return true;

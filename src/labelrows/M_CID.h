@@ -9,7 +9,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // Reads gCIDDefault from the settings; a missing, empty or out-of-range value gives the default.
 bool CID_Init();

@@ -40,8 +40,8 @@ QString Assignment(LabelMark mark, const QVariant& value)
 
 }  // namespace
 
-qint32 LabelsAssign(dao::Database& db, const QString& assignments, const QString& condition,
-                    const QVariantList& bound, FailingLabels failing)
+qint32 LabelsAssign(dao::Database& db, const QString& assignments, const QString& condition, const QVariantList& bound,
+                    FailingLabels failing)
 {
     const QString sql = "UPDATE A SET " + assignments + (condition.isEmpty() ? QString() : " WHERE " + condition);
     if (bound.isEmpty())
@@ -69,8 +69,7 @@ qint32 LabelsMarkKeysWhereDifferent(dao::Database& db, LabelMark mark, const QVa
 {
     const QString column = ColumnOf(mark);
     const std::vector<qint32> different =
-        DBSelectKeys(db, "SELECT G_TZZPC FROM A WHERE G_TZZPC IN (%1) AND " + column + " IS NOT ?",
-                     keys, {value});
+        DBSelectKeys(db, "SELECT G_TZZPC FROM A WHERE G_TZZPC IN (%1) AND " + column + " IS NOT ?", keys, {value});
     return different.empty() ? 0 : LabelsMarkKeys(db, mark, value, different);
 }
 

@@ -49,4 +49,7 @@ qint32 LabelRowRule::versionAfter(const QVariant& held)
     return (held.isNull() ? 0 : qint32(held.toLongLong())) + 1;
 }
 
-QString LabelRowRule::versionAfterExpression() { return QStringLiteral("Nz(G_TZZV, 0) + 1"); }
+QString LabelRowRule::versionAfterExpression()
+{
+    return QStringLiteral("Nz(G_TZZV, 0) + 1");
+}

@@ -73,9 +73,9 @@ qint32 LabelWriter::write(const LabelChange& change, const std::vector<qint32>& 
     // they were: as if the labels had been written one at a time.
     const bool perRow = rule_.testsValues() || change.completeRow;
     const size_t perStatement = perRow ? 1 : std::min(keys.size(), kKeysPerStatement);
-    const QString statement = assignments
-                              + (perRow ? QStringLiteral("G_TZZPC = ?") : "G_TZZPC In (" + placeholders(perStatement) + ")")
-                              + " And (" + change.Condition + ")";
+    const QString statement =
+        assignments + (perRow ? QStringLiteral("G_TZZPC = ?") : "G_TZZPC In (" + placeholders(perStatement) + ")")
+        + " And (" + change.Condition + ")";
     qint32 count = 0;
     QVariantList rewritten;
     const auto rewriteAdjacency = [&] {
@@ -128,7 +128,10 @@ void LabelWriter::finish(SyncCounters& sync)
         SYNC_Bump(kSyncLabelFields, slot_, sync);
 }
 
-bool LabelsKeepAdjacency(dao::Database& db) { return DBTableExists(db.TableDefs(), QStringLiteral("TEAL_")); }
+bool LabelsKeepAdjacency(dao::Database& db)
+{
+    return DBTableExists(db.TableDefs(), QStringLiteral("TEAL_"));
+}
 
 void LabelRecordUpdate(dao::Database& db, dao::Recordset& label)
 {
@@ -144,7 +147,8 @@ void LabelRecordUpdate(dao::Database& db, dao::Recordset& label)
 
 void LabelVersionRaise(dao::Database& db, qint32 key)
 {
-    db.Execute("UPDATE A SET G_TZZV = " + LabelRowRule::versionAfterExpression() + " WHERE G_TZZPC = ?", QVariantList{key});
+    db.Execute("UPDATE A SET G_TZZV = " + LabelRowRule::versionAfterExpression() + " WHERE G_TZZPC = ?",
+               QVariantList{key});
 }
 
 void LabelRemove(dao::Database& db, qint32 key, bool permanent)

@@ -12,7 +12,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The rules every write of a label row follows, whoever writes it: the uniqueness mask and the
 // version of the label row rule (M_LabelRowRule.h), and one label-field change counted for the

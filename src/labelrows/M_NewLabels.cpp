@@ -160,22 +160,24 @@ qint32 LabelCopyInto(dao::Database& db, qint32 key, const QString& target)
 qint32 LabelCopyUnlinked(dao::Database& db, qint32 key, const QString& target)
 {
     const qint32 copied = LabelCopyInto(db, key, target);
-    db.Execute("UPDATE " + target + " SET LZZAPPI = 0, LZZAPNO = '', LZZBPPI = 0, LZZBPNO = '', LZZST = 0 WHERE G_TZZPC = "
+    db.Execute("UPDATE " + target
+               + " SET LZZAPPI = 0, LZZAPNO = '', LZZBPPI = 0, LZZBPNO = '', LZZST = 0 WHERE G_TZZPC = "
                + QString::number(copied));
     return copied;
 }
 
 void LabelCopyTakesCableID(dao::Database& db, qint32 key, const CIDRecord& cid)
 {
-    db.Execute("UPDATE A SET LZZIC = ?, LZZIM = ?, LZZINZ = ?, LZZIT1 = ?, LZZIN = ?, LZZIT2 = ?, LZZPR = False, "
-               "LZZEXCL = ? WHERE G_TZZPC = ?",
-               {cid.CableID, cid.Mode, cid.LeadZeros, cid.Text1, cid.Number, cid.Text2, 0, key}, dao::dbFailOnError);
+    db.Execute(
+        "UPDATE A SET LZZIC = ?, LZZIM = ?, LZZINZ = ?, LZZIT1 = ?, LZZIN = ?, LZZIT2 = ?, LZZPR = False, "
+        "LZZEXCL = ? WHERE G_TZZPC = ?",
+        {cid.CableID, cid.Mode, cid.LeadZeros, cid.Text1, cid.Number, cid.Text2, 0, key}, dao::dbFailOnError);
 }
 
 qint64 LabelsCopyQueued(dao::Database& db, const QString& target, const std::vector<QueuedLabelCopy>& copies)
 {
-    const QString columns = gSQL_SelectedColumns(gSQL_LabelColumns,
-                                                 {{"LZZPS", "Q.QCOPY"}, {"LZZAPPI", "Q.QENDA"}, {"LZZBPPI", "Q.QENDB"}});
+    const QString columns =
+        gSQL_SelectedColumns(gSQL_LabelColumns, {{"LZZPS", "Q.QCOPY"}, {"LZZAPPI", "Q.QENDA"}, {"LZZBPPI", "Q.QENDB"}});
     for (size_t first = 0; first < copies.size(); first += gSQL_RowsPerStatement) {
         const int count = int(std::min(copies.size() - first, size_t(gSQL_RowsPerStatement)));
         QVariantList rows;

@@ -22,7 +22,10 @@ namespace {
 constexpr int kCIDFlag = 6;
 
 // The failure bit of tested column i.
-constexpr qint32 bitOf(int i) { return qint32(1) << i; }
+constexpr qint32 bitOf(int i)
+{
+    return qint32(1) << i;
+}
 constexpr qint16 kCIDTestSimple = 1;
 
 // The value's characters, with the engine's wildcards made literal.
@@ -181,8 +184,13 @@ ColumnTest cableIdTest(const QString& table, const QString& text1, const QString
     // The number's index finds the few labels that share it; the mode's index, whose one value
     // most labels hold, is left to the modes without a number, and the mode is checked on the
     // candidates.
-    ColumnTest test{kCIDFlag, std::nullopt, table, {"LZZIM", "LZZIT1", "LZZIT2"},
-                    parts.number ? "LZZIN = ?" : "LZZIM = ?", {parts.number ? number : qint32(mode)}, duplicates};
+    ColumnTest test{kCIDFlag,
+                    std::nullopt,
+                    table,
+                    {"LZZIM", "LZZIT1", "LZZIT2"},
+                    parts.number ? "LZZIN = ?" : "LZZIM = ?",
+                    {parts.number ? number : qint32(mode)},
+                    duplicates};
     // An empty part matches only the empty part: no preselection by pattern for it.
     const auto preselect = [&](bool used, const QString& column, const QString& value, const QString& normalised,
                                const QString& pattern) {
@@ -248,7 +256,10 @@ QString testedColumns(const UniqueSettings& settings)
 {
     QStringList columns;
     if (testsCableIdByParts(settings))
-        columns << "LZZIT1" << "LZZIT2" << "LZZIM" << "LZZIN";
+        columns << "LZZIT1"
+                << "LZZIT2"
+                << "LZZIM"
+                << "LZZIN";
     for (int i = 0; i < kUniqueFieldCount; ++i) {
         if (testsAsText(settings, i))
             columns << gUniqueFieldNames[i];
@@ -297,10 +308,12 @@ struct AddedLabel {
     qint32 mask = 0;
 };
 
-std::vector<AddedLabel> readAdded(dao::Database& db, const QString& table, qint32 firstKey, const UniqueSettings& settings)
+std::vector<AddedLabel> readAdded(dao::Database& db, const QString& table, qint32 firstKey,
+                                  const UniqueSettings& settings)
 {
     std::vector<AddedLabel> added;
-    const dao::RecordsetPtr rs = readRows(db, distinctRows("G_TZZPC, " + testedColumns(settings), table, "G_TZZPC >= ?"), {firstKey});
+    const dao::RecordsetPtr rs =
+        readRows(db, distinctRows("G_TZZPC, " + testedColumns(settings), table, "G_TZZPC >= ?"), {firstKey});
     for (; !rs->EOF_(); rs->MoveNext()) {
         AddedLabel label;
         label.key = rs->Fields(0).Value().toInt();
@@ -341,8 +354,8 @@ QString textCandidates(const QString& column, const QString& table, qint16 space
     return distinctRows(rows, table, compared + " In (SELECT " + compared + " FROM " + table + " WHERE G_TZZPC >= ?)");
 }
 
-void markTextDuplicates(dao::Database& db, const QString& table, int flag, const UniqueSettings& settings, qint32 firstKey,
-                        std::vector<AddedLabel>& added)
+void markTextDuplicates(dao::Database& db, const QString& table, int flag, const UniqueSettings& settings,
+                        qint32 firstKey, std::vector<AddedLabel>& added)
 {
     const QString column = QString::fromLatin1(gUniqueFieldNames[flag]);
     const qint16 spaces = settings.SpacesMode;
@@ -360,7 +373,8 @@ void markTextDuplicates(dao::Database& db, const QString& table, int flag, const
 }
 
 // The parts of a cable ID that its mode compares, in normal form, as one text.
-QString cableIdForm(qint16 mode, qint32 number, const QString& text1, const QString& text2, const UniqueSettings& settings)
+QString cableIdForm(qint16 mode, qint32 number, const QString& text1, const QString& text2,
+                    const UniqueSettings& settings)
 {
     const CableIdParts parts = partsComparedIn(mode);
     const QChar separator(0x1f);
@@ -447,9 +461,15 @@ void UniqueNormalise(const QString& value, QString& normalised, QString& pattern
     if (value.isEmpty())
         return;
     switch (spacesMode) {
-    case 1: normalised = trimSpaces(value); break;
-    case 2: normalised = trimSpaces(value).remove(' '); break;
-    default: normalised = value; break;
+    case 1:
+        normalised = trimSpaces(value);
+        break;
+    case 2:
+        normalised = trimSpaces(value).remove(' ');
+        break;
+    default:
+        normalised = value;
+        break;
     }
     if (ignoreCase == -1)
         normalised = normalised.toUpper();
@@ -501,8 +521,8 @@ qint32 UniqueMaskOf(dao::Database& db, const QString& table, qint32 recordId, co
                                     settings.SpacesMode, settings.IgnoreCase));
     for (int i = 0; i < kUniqueFieldCount; ++i) {
         if (testsAsText(settings, i))
-            tests.push_back(textTest(i, values.Text[i], gUniqueFieldNames[i], table, settings.SpacesMode,
-                                     settings.IgnoreCase));
+            tests.push_back(
+                textTest(i, values.Text[i], gUniqueFieldNames[i], table, settings.SpacesMode, settings.IgnoreCase));
     }
     return failuresOf(db, tests, recordId);
 }

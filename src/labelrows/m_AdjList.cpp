@@ -29,9 +29,9 @@ QString AdjRowsSelect(const QString& thisEnd, const QString& otherEnd, int side,
 // Both rows of every connected cable meeting `cables`, cables in the order of A, end A's row first.
 QString AdjRowsInsert(const QString& cables)
 {
-    return "INSERT INTO TEAL_ (REPC, OEPC, CPC, LFLG) SELECT R.REPC, R.OEPC, R.CPC, 0 FROM (" +
-           AdjRowsSelect("EA", "EB", 0, cables) + " UNION ALL " + AdjRowsSelect("EB", "EA", 1, cables) +
-           ") AS R ORDER BY R.CPC, R.SIDE";
+    return "INSERT INTO TEAL_ (REPC, OEPC, CPC, LFLG) SELECT R.REPC, R.OEPC, R.CPC, 0 FROM ("
+           + AdjRowsSelect("EA", "EB", 0, cables) + " UNION ALL " + AdjRowsSelect("EB", "EA", 1, cables)
+           + ") AS R ORDER BY R.CPC, R.SIDE";
 }
 
 // Makes anew, within the caller's transaction, the rows of the cables that `rows` (a condition on
@@ -145,8 +145,9 @@ bool EAL_DeleteEquip(dao::Database* db, qint32 equipment)
         dao::Database& database = Opened(db);
         database.atomically([&](dao::Connection&) {
             QVariantList cables;
-            for (dao::RecordsetPtr rows = database.OpenRecordset(
-                     "SELECT DISTINCT CPC FROM TEAL_ WHERE REPC = ? OR OEPC = ?", dao::dbOpenForwardOnly, 0, {equipment, equipment});
+            for (dao::RecordsetPtr rows =
+                     database.OpenRecordset("SELECT DISTINCT CPC FROM TEAL_ WHERE REPC = ? OR OEPC = ?",
+                                            dao::dbOpenForwardOnly, 0, {equipment, equipment});
                  !rows->EOF_(); rows->MoveNext())
                 cables << rows->Fields(0).Value();
             EAL_RewriteCables(database, cables);

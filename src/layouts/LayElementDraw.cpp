@@ -60,15 +60,18 @@ bool FontAvailable(const QString& family)
     if (known != gFontAvailable.cend())
         return *known;
     const QString face = MetricCompatibleFaces().value(family.toLower());
-    const bool available = !family.isEmpty()
-                           && (QFontDatabase::hasFamily(family)
-                               || (!face.isEmpty() && QFontInfo(QFont(family)).family() == face));
+    const bool available =
+        !family.isEmpty()
+        && (QFontDatabase::hasFamily(family) || (!face.isEmpty() && QFontInfo(QFont(family)).family() == face));
     gFontAvailable.insert(family, available);
     return available;
 }
 
 // The font every unavailable layout font is drawn in: the program's own user-interface font.
-QString SubstituteFontName() { return Trim(QGuiApplication::font().family()); }
+QString SubstituteFontName()
+{
+    return Trim(QGuiApplication::font().family());
+}
 
 // The face an element's font name is drawn in; an unavailable one is reported once per run.
 QString ElementFamily(const QString& storedName)
@@ -79,8 +82,8 @@ QString ElementFamily(const QString& storedName)
     const QString substitute = SubstituteFontName();
     if (!gFontsReported.contains(family)) {
         gFontsReported.insert(family);
-        MsgBox("Please note: \r\nThe font: " + storedName + " is not available. \r\nThis has been substituted to: "
-                   + substitute,
+        MsgBox("Please note: \r\nThe font: " + storedName
+                   + " is not available. \r\nThis has been substituted to: " + substitute,
                vb::vbExclamation | vb::vbOKOnly, "Layout Font Substitution");
     }
     return substitute;
@@ -127,7 +130,10 @@ private:
 
 TextWidths gTextWidths;
 
-int FontPixels(float points) { return std::max(1, int(std::lround(points * kTwipsPerPoint))); }
+int FontPixels(float points)
+{
+    return std::max(1, int(std::lround(points * kTwipsPerPoint)));
+}
 
 // The font of an element, made once for each stored name, size and style: labels are drawn by the
 // thousand in a handful of fonts.
@@ -166,10 +172,16 @@ qint16 Checked16(double value)
     return qint16(value);
 }
 
-qint16 Multiply16(qint32 a, qint32 b) { return Checked16(double(a) * double(b)); }
+qint16 Multiply16(qint32 a, qint32 b)
+{
+    return Checked16(double(a) * double(b));
+}
 
 // Half to even, as the runtime rounds.
-double RoundEven(double value) { return std::nearbyint(value); }
+double RoundEven(double value)
+{
+    return std::nearbyint(value);
+}
 
 void RaiseToOne(qint16& value)
 {
@@ -329,7 +341,10 @@ void ElementPainter::drawTurnedText(float x, float y, const QString& text)
     p_.drawText(QPointF(0, metrics().ascent()), text);
 }
 
-float ElementPainter::keptLeft(float x) const { return surface_.printer && x < 0 ? 0 : x; }
+float ElementPainter::keptLeft(float x) const
+{
+    return surface_.printer && x < 0 ? 0 : x;
+}
 
 // The limit is applied within the label: the line's place in the label is compared with the
 // row pitch, and a line moved up stays in its own label.
@@ -521,9 +536,8 @@ void ElementPainter::barcode(const QString& s)
     const PrintedBar printed = surface_.printer ? PrintedBar{printerPixels, printerPixels, 0} : printedNarrowBar(s);
     if (printed.pixels == 0)
         return;
-    const qint16 narrowBar = surface_.printer
-                                 ? printerPixels
-                                 : qint16(std::max(1, screenPixels * printed.pixels / printed.wantedPixels));
+    const qint16 narrowBar =
+        surface_.printer ? printerPixels : qint16(std::max(1, screenPixels * printed.pixels / printed.wantedPixels));
     control->setNarrowBarPixels(narrowBar);
     control->setScaleMode(BarcodeControl::Twips);
     control->setBoxWidth(w);
@@ -556,9 +570,9 @@ ElementPainter::PrintedBar ElementPainter::printedNarrowBar(const QString& s) co
     qint16 screenPixels = 1;
     BCodeCalcs(line_.EW, kAxisHorizontal, wantedPixels, screenPixels);
     const double twipsPerPixel = PrinterTwipsPerPixelX();
-    const int pixels = BarcodeFittedNarrowBar(BarcodeModules(flags_.ShowAs - 2, s),
-                                              surface_.labelWidth * 1.2 / twipsPerPixel, wantedPixels,
-                                              BarcodeNarrowestModulePixels(1440.0 / twipsPerPixel));
+    const int pixels =
+        BarcodeFittedNarrowBar(BarcodeModules(flags_.ShowAs - 2, s), surface_.labelWidth * 1.2 / twipsPerPixel,
+                               wantedPixels, BarcodeNarrowestModulePixels(1440.0 / twipsPerPixel));
     return {pixels, wantedPixels, twipsPerPixel};
 }
 

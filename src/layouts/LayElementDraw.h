@@ -15,9 +15,9 @@ struct LayElementSurface {
     float originY = 0;
     float labelWidth = 0;
     bool printer = false;
-    float bottomLimit = 0;        // printer: the row pitch, measured from the label's top
-    bool showGuides = false;      // screen
-    qint16 guideDrawMode = 13;    // screen: 13 copy pen, 7 XOR pen
+    float bottomLimit = 0;      // printer: the row pitch, measured from the label's top
+    bool showGuides = false;    // screen
+    qint16 guideDrawMode = 13;  // screen: 13 copy pen, 7 XOR pen
 };
 
 // Draws one element on a painter in twips and stores its drawn box in `line`.  False when the

@@ -11,7 +11,8 @@ bool LayLabelLayoutGet(dao::Recordset& rs, LayLabel& label)
     if (!LayGraphicGet(rs, label.graphic, label.colours))
         return false;
     try {
-        label.logo = label.graphic.LogoSize != 0 ? QImage::fromData(rs.Fields("YZZGD").Value().toByteArray()) : QImage();
+        label.logo =
+            label.graphic.LogoSize != 0 ? QImage::fromData(rs.Fields("YZZGD").Value().toByteArray()) : QImage();
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "LayLabelLayoutGet");

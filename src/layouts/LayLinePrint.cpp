@@ -23,8 +23,7 @@ int LayTakeBarcodesLeftOut()
 }
 
 bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLimit, QPainter& printer,
-                  const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow,
-                  bool rightArrow)
+                  const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow, bool rightArrow)
 {
     try {
         const LayElementSurface page{.originX = originX,

@@ -16,8 +16,7 @@ struct LabelTypeDim;
 // there was nothing to draw; false after a logged error.  A barcode too long for its box even
 // with the narrowest bars is left out (the label prints without it), logged and counted.
 bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLimit, QPainter& printer,
-                  const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow,
-                  bool rightArrow);
+                  const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow, bool rightArrow);
 
 // The number of barcodes left out since the last call.
 int LayTakeBarcodesLeftOut();

@@ -25,12 +25,10 @@ struct ClassicElement {
 // terminations with their arrows, the cable ID and comments 1 and 2; the others are hidden
 // above the label.
 constexpr ClassicElement kClassicElements[] = {
-    {"A", kRightArrowWord, 28},  {"AC", kHiddenWord, -1697}, {"AA", kHiddenWord, -1547},
-    {"B", kLeftArrowWord, 195},  {"BC", kHiddenWord, -1412}, {"BA", kHiddenWord, -1277},
-    {"I", kShownWord, 375},      {"H1", kShownWord, 555},    {"H2", kShownWord, 735},
-    {"H3", kHiddenWord, -1127},  {"H4", kHiddenWord, -979},  {"H5", kHiddenWord, -831},
-    {"CT", kHiddenWord, -682},   {"CL", kHiddenWord, -519},  {"DA", kHiddenWord, -356},
-    {"TI", kHiddenWord, -193}};
+    {"A", kRightArrowWord, 28}, {"AC", kHiddenWord, -1697}, {"AA", kHiddenWord, -1547}, {"B", kLeftArrowWord, 195},
+    {"BC", kHiddenWord, -1412}, {"BA", kHiddenWord, -1277}, {"I", kShownWord, 375},     {"H1", kShownWord, 555},
+    {"H2", kShownWord, 735},    {"H3", kHiddenWord, -1127}, {"H4", kHiddenWord, -979},  {"H5", kHiddenWord, -831},
+    {"CT", kHiddenWord, -682},  {"CL", kHiddenWord, -519},  {"DA", kHiddenWord, -356},  {"TI", kHiddenWord, -193}};
 
 constexpr qint16 kClassicLeft = 28;
 constexpr float kClassicFontSize = 7;
@@ -39,8 +37,9 @@ const QString kClassicFont = QStringLiteral("Arial");
 QString layoutColumnsUpdate(qint32 key)
 {
     const QString logoSide = CStr(XMMToTwips(15));
-    return QStringLiteral("UPDATE B SET G_TZZSD = Now(), G_TZZV = 0, YZZLI = 0, YZZMO = False, YZZGDA = False, "
-                          "YZZGPL = 0, YZZGPT = 0, YZZGPW = %1, YZZGPH = %1, YZZCB = '' WHERE G_TZZPC = %2")
+    return QStringLiteral(
+               "UPDATE B SET G_TZZSD = Now(), G_TZZV = 0, YZZLI = 0, YZZMO = False, YZZGDA = False, "
+               "YZZGPL = 0, YZZGPT = 0, YZZGPW = %1, YZZGPH = %1, YZZCB = '' WHERE G_TZZPC = %2")
         .arg(logoSide)
         .arg(key);
 }
@@ -48,9 +47,14 @@ QString layoutColumnsUpdate(qint32 key)
 QString elementUpdate(const ClassicElement& element, qint32 key)
 {
     const QStringList columns = LayElementColumns(QLatin1String(element.code));
-    const QStringList values = {QString::number(element.flags), QString::number(kClassicLeft),
-                                QString::number(element.top), QStringLiteral("1"), QStringLiteral("1"),
-                                "'" + kClassicFont + "'", CStr(kClassicFontSize), QStringLiteral("0")};
+    const QStringList values = {QString::number(element.flags),
+                                QString::number(kClassicLeft),
+                                QString::number(element.top),
+                                QStringLiteral("1"),
+                                QStringLiteral("1"),
+                                "'" + kClassicFont + "'",
+                                CStr(kClassicFontSize),
+                                QStringLiteral("0")};
     QStringList assignments;
     for (int column = 0; column < columns.size(); ++column)
         assignments << columns[column] + " = " + values[column];

@@ -2,14 +2,14 @@
 
 QStringList LayLayoutColumnNames()
 {
-    return {"G_TZZPC", "G_TZZSD", "G_TZZV", "YZZLI", "YZZNA", "YZZMO", "YZZGD",
+    return {"G_TZZPC", "G_TZZSD", "G_TZZV", "YZZLI",  "YZZNA",  "YZZMO", "YZZGD",
             "YZZGDA",  "YZZGPL",  "YZZGPT", "YZZGPW", "YZZGPH", "YZZCB"};
 }
 
 QStringList LayTableElementOrder()
 {
-    return {"AC", "A", "AA", "B", "BC", "BA", "I", "H1", "H2", "H3", "H4", "H5", "CT", "CL", "DA", "TI",
-            "AE", "BE", "FL", "SD"};
+    return {"AC", "A",  "AA", "B",  "BC", "BA", "I",  "H1", "H2", "H3",
+            "H4", "H5", "CT", "CL", "DA", "TI", "AE", "BE", "FL", "SD"};
 }
 
 QStringList LayElementColumns(const QString& code)

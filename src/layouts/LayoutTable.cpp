@@ -17,8 +17,8 @@ void appendField(dao::TableDef& table, const QString& name, int type, qint32 siz
 bool DBNewBLine(dao::TableDef& table, const QString& code)
 {
     try {
-        static constexpr int kTypes[] = {dao::dbLong,  dao::dbInteger, dao::dbInteger, dao::dbInteger,
-                                         dao::dbInteger, dao::dbText,  dao::dbSingle,  dao::dbLong};
+        static constexpr int kTypes[] = {dao::dbLong,    dao::dbInteger, dao::dbInteger, dao::dbInteger,
+                                         dao::dbInteger, dao::dbText,    dao::dbSingle,  dao::dbLong};
         constexpr qint32 kFontNameSize = 31;
         const QStringList names = LayElementColumns(code);
         for (int column = 0; column < names.size(); ++column)

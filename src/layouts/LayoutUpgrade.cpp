@@ -21,7 +21,7 @@ const QString kRenumberedProperty = QStringLiteral("upgLayToggle");
 
 // The elements whose flag words carry a toggle partner in the old numberings, in the order the
 // sixteen-element layouts held them; the nineteen-element layouts add AE, BE and FL.
-const QStringList kSixteenElements = {"A", "AC", "AA", "B", "BC", "BA", "I",  "H1",
+const QStringList kSixteenElements = {"A",  "AC", "AA", "B",  "BC", "BA", "I",  "H1",
                                       "H2", "H3", "H4", "H5", "DA", "TI", "CT", "CL"};
 const QStringList kNineteenExtra = {"AE", "BE", "FL"};
 
@@ -147,7 +147,8 @@ qint32 LayToggleFrom19(qint32 word)
 
 bool LayoutUpgrade(const QString& path, qint32 level)
 {
-    return DBWorkOnFile(path, true, "M_Layout LayoutUpgrade", [level](dao::Database& db) { return LayoutUpgrade(db, level); });
+    return DBWorkOnFile(path, true, "M_Layout LayoutUpgrade",
+                        [level](dao::Database& db) { return LayoutUpgrade(db, level); });
 }
 
 bool LayoutUpgrade(dao::Database& db, qint32 level)

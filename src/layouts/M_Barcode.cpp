@@ -9,11 +9,10 @@
 
 QPointer<BarcodeControl> gBarcodeCtl;
 const QStringList gBarcodeNames = {
-    "B: Code 2 of 5",     "B: I/Leaved 2 of 5",   "B: Code 3 of 9",     "B: Codabar (Rat)",
-    "B: Ext Code 3 of 9", "B: Code 128-A",        "B: Code 128-B",      "B: Code 128-C",
-    "B: UPC-A",           "B: MSI (Plessey)",     "B: Code 93",         "B:  Ext Code 93",
-    "B: EAN-13",          "B: EAN-8",             "B: PostNet",         "B: ANSI 3 of 9",
-    "B: ANSI 3 of 9 (Ext)", "B: Code 128 (auto)", "B: UCC/EAN-128",     "B: UPC-E",
+    "B: Code 2 of 5",       "B: I/Leaved 2 of 5",   "B: Code 3 of 9",     "B: Codabar (Rat)", "B: Ext Code 3 of 9",
+    "B: Code 128-A",        "B: Code 128-B",        "B: Code 128-C",      "B: UPC-A",         "B: MSI (Plessey)",
+    "B: Code 93",           "B:  Ext Code 93",      "B: EAN-13",          "B: EAN-8",         "B: PostNet",
+    "B: ANSI 3 of 9",       "B: ANSI 3 of 9 (Ext)", "B: Code 128 (auto)", "B: UCC/EAN-128",   "B: UPC-E",
     "B: Royal Mail RM4SCC",
 };
 

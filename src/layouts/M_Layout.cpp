@@ -21,11 +21,10 @@ const char* const kElementCodes[LayElementCount] = {"AE", "A",  "AC", "AA", "SD"
                                                     "I",  "H1", "H2", "H3", "H4", "H5", "DA", "TI", "CT", "CL"};
 
 const char* const kElementCaptions[LayElementCount + 1] = {
-    "END A Equipment", "END A Termination", "END A Connector", "END A Atributes", "Signal",
-    "Signal Flow",     "END B Equipment",   "END B Termination", "END B Connector", "END B Atributes",
-    "Cable ID",        "Comment 1",         "Comment 2",         "Comment 3",       "Comment 4",
-    "Comment 5",       "Date",              "Time",              "Cable Type",      "Cable Length",
-    "Disabled"};
+    "END A Equipment", "END A Termination", "END A Connector", "END A Atributes", "Signal",   "Signal Flow",
+    "END B Equipment", "END B Termination", "END B Connector", "END B Atributes", "Cable ID", "Comment 1",
+    "Comment 2",       "Comment 3",         "Comment 4",       "Comment 5",       "Date",     "Time",
+    "Cable Type",      "Cable Length",      "Disabled"};
 
 // Bits of the flag word.
 constexpr int kVisibleBit = 0;
@@ -46,7 +45,10 @@ constexpr NumberItem kShowAs{8, 0x3F00};
 constexpr NumberItem kToggleWith{19, 0xF80000};
 constexpr NumberItem kToggleOption{24, 0x1000000};
 
-quint32 booleanBit(qint16 item, int bit) { return item == -1 ? (1u << bit) : 0u; }
+quint32 booleanBit(qint16 item, int bit)
+{
+    return item == -1 ? (1u << bit) : 0u;
+}
 
 // The item shifted into its bits; only its low bits are kept.  A product beyond 32 bits is the
 // overflow the packing reports.
@@ -58,9 +60,15 @@ quint32 numberBits(qint16 item, NumberItem where)
     return quint32(shifted) & where.mask;
 }
 
-qint16 booleanItem(qint32 word, int bit) { return (quint32(word) >> bit) & 1u ? -1 : 0; }
+qint16 booleanItem(qint32 word, int bit)
+{
+    return (quint32(word) >> bit) & 1u ? -1 : 0;
+}
 
-qint16 numberItem(qint32 word, NumberItem where) { return qint16((quint32(word) & where.mask) >> where.shift); }
+qint16 numberItem(qint32 word, NumberItem where)
+{
+    return qint16((quint32(word) & where.mask) >> where.shift);
+}
 
 // How the arrows of one end of a layout point.
 enum ArrowSide { NoArrows, LeftOnly, RightOnly, BothArrows };
@@ -85,19 +93,25 @@ ArrowSide arrowSide(const LayoutLines& lines, LayoutElement first, LayoutElement
 
 const QString gLayColumns = LayColumnList();
 
-QString LayElementCode(int element) { return QString::fromLatin1(kElementCodes[element]); }
+QString LayElementCode(int element)
+{
+    return QString::fromLatin1(kElementCodes[element]);
+}
 
-QString LayElementCaption(int element) { return QString::fromLatin1(kElementCaptions[element]); }
+QString LayElementCaption(int element)
+{
+    return QString::fromLatin1(kElementCaptions[element]);
+}
 
 qint32 LayFlagsPack(const LayoutFlags& flags)
 {
-    const quint32 word = booleanBit(flags.Visible, kVisibleBit) | booleanBit(flags.Bold, kBoldBit) |
-                         booleanBit(flags.Italic, kItalicBit) | booleanBit(flags.Underline, kUnderlineBit) |
-                         booleanBit(flags.Strikethrough, kStrikethroughBit) |
-                         booleanBit(flags.Horizontal, kHorizontalBit) |
-                         booleanBit(flags.LeftArrow, kLeftArrowBit) | booleanBit(flags.RightArrow, kRightArrowBit) |
-                         numberBits(flags.Align, kAlign) | numberBits(flags.ShowAs, kShowAs) |
-                         numberBits(flags.ToggleWith, kToggleWith) | numberBits(flags.ToggleOption, kToggleOption);
+    const quint32 word = booleanBit(flags.Visible, kVisibleBit) | booleanBit(flags.Bold, kBoldBit)
+                         | booleanBit(flags.Italic, kItalicBit) | booleanBit(flags.Underline, kUnderlineBit)
+                         | booleanBit(flags.Strikethrough, kStrikethroughBit)
+                         | booleanBit(flags.Horizontal, kHorizontalBit) | booleanBit(flags.LeftArrow, kLeftArrowBit)
+                         | booleanBit(flags.RightArrow, kRightArrowBit) | numberBits(flags.Align, kAlign)
+                         | numberBits(flags.ShowAs, kShowAs) | numberBits(flags.ToggleWith, kToggleWith)
+                         | numberBits(flags.ToggleOption, kToggleOption);
     return qint32(word);
 }
 
@@ -132,10 +146,15 @@ QString LayFlowText(qint32 mode, qint32 direction)
     static const QString kRight = QStringLiteral("--->>> FLOW --->>>");
     static const QString kLeft = QStringLiteral("<<<--- FLOW <<<---");
     switch (mode) {
-    case 0: return kBoth;
-    case 1: return kRight;
-    case 2: return direction == 1 ? kRight : direction == 2 ? kLeft : kBoth;
-    case 3: return direction == 1 ? kLeft : direction == 2 ? kRight : kBoth;
-    default: return QString();
+    case 0:
+        return kBoth;
+    case 1:
+        return kRight;
+    case 2:
+        return direction == 1 ? kRight : direction == 2 ? kLeft : kBoth;
+    case 3:
+        return direction == 1 ? kLeft : direction == 2 ? kRight : kBoth;
+    default:
+        return QString();
     }
 }

@@ -14,12 +14,10 @@ class PickList;
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The elements of a label, by index; `None` (20) names no element.
-enum class LayoutElement : qint16 {
-    AE, A, AC, AA, SD, FL, BE, B, BC, BA, I, H1, H2, H3, H4, H5, DA, TI, CT, CL, None
-};
+enum class LayoutElement : qint16 { AE, A, AC, AA, SD, FL, BE, B, BC, BA, I, H1, H2, H3, H4, H5, DA, TI, CT, CL, None };
 inline constexpr int LayElementCount = 20;
 inline constexpr qint16 LayNoElement = 20;
 
@@ -35,8 +33,8 @@ struct LayoutFlags {
     qint16 Italic = 0;
     qint16 Underline = 0;
     qint16 Strikethrough = 0;
-    qint16 Align = 0;     // 0 left, 1 right, 2 centre
-    qint16 ShowAs = 0;    // 0 font, 1 font band, 2 colour band, 3-23 barcodes, 24 font + inverted
+    qint16 Align = 0;   // 0 left, 1 right, 2 centre
+    qint16 ShowAs = 0;  // 0 font, 1 font band, 2 colour band, 3-23 barcodes, 24 font + inverted
     qint16 Horizontal = 0;
     qint16 LeftArrow = 0;
     qint16 RightArrow = 0;
@@ -82,8 +80,8 @@ inline constexpr qint32 LayBandGrey = 0x7F7F7F;
 // Fixed from the program's start.
 extern const QString gLayColumns;  // table B's columns but the key, comma separated
 // element -> single-label view field box
-inline constexpr std::array<qint16, 21> gLayFieldMap{0, 1, 2, 3, 6, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19,
-                                                     21, 20, 0};
+inline constexpr std::array<qint16, 21> gLayFieldMap{0,  1,  2,  3,  6,  5,  7,  8,  9,  10, 12,
+                                                     13, 14, 15, 16, 17, 18, 19, 21, 20, 0};
 // field box -> element (20: none)
 inline constexpr std::array<qint16, 28> gLayElemMap{0,  1,  2,  3,  20, 5,  4,  6,  7,  8,  9,  20, 10, 11,
                                                     12, 13, 14, 15, 16, 17, 19, 18, 20, 20, 20, 20, 20, 20};

@@ -39,8 +39,7 @@ QRect PixelRect(int left, int top, int width, int height)
 
 }  // namespace
 
-FM_Browse::FM_Browse(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+FM_Browse::FM_Browse(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("FM_Browse");
     setModal(true);

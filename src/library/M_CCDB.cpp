@@ -52,24 +52,61 @@ struct PresetList {
 // The preset lists a new library starts with, in the order they are written.
 const PresetList kDefaultPresets[] = {
     {0,
-     {"Impedance: ", "Loss: ", "Capacitance: ", "Inductance: ", "Resistance: ", "Conductance: ", "Prop Velocity: ",
-      "Outer Casing: ", "Outer Casing: PVC", "Outer Casing: Rubber", "Min Radius Bend: ", "Max Radius Bend: ",
-      "Crush Resistance: ", "Crush Resistance: Good", "Crush Resistance: Poor", "Strain Relief: ",
-      "Strain Relief: Internal", "Strain Relief: External", "Moisture Proof: ", "Moisture Proof: Flooded",
-      "Moisture Proof: Sealed", "Temperature: "}},
+     {"Impedance: ",
+      "Loss: ",
+      "Capacitance: ",
+      "Inductance: ",
+      "Resistance: ",
+      "Conductance: ",
+      "Prop Velocity: ",
+      "Outer Casing: ",
+      "Outer Casing: PVC",
+      "Outer Casing: Rubber",
+      "Min Radius Bend: ",
+      "Max Radius Bend: ",
+      "Crush Resistance: ",
+      "Crush Resistance: Good",
+      "Crush Resistance: Poor",
+      "Strain Relief: ",
+      "Strain Relief: Internal",
+      "Strain Relief: External",
+      "Moisture Proof: ",
+      "Moisture Proof: Flooded",
+      "Moisture Proof: Sealed",
+      "Temperature: "}},
     {1,
      {"Foil: ", "Shield: ", "Double Shield: ", "Drain: ", "Single Conductor: ", "Pair: ", "Twisted Pair: ", "Quad: ",
       "Coax: ", "Triax: "}},
     {10,
-     {"Sex: ", "Sex: Male", "Sex: Female", "Impedance:", "Connections: ", "Connections: Solder", "Connections: Crimp",
-      "Connections: Screw", "Connections: IDC", "Cable Access: ", "Cable Access: Rear", "Cable Access: Side",
-      "Strain Relief: ", "Strain Relief: Gromet", "Strain Relief: Clip", "Mounting: ", "Mounting: Cable",
-      "Mounting: Chasis", "Mounting: PCB", "Mounting: Frame", "Fastening: ", "Fastening: Clip", "Fastening: Srews",
-      "Fastening: Clamp", "Temperature: "}},
+     {"Sex: ",
+      "Sex: Male",
+      "Sex: Female",
+      "Impedance:",
+      "Connections: ",
+      "Connections: Solder",
+      "Connections: Crimp",
+      "Connections: Screw",
+      "Connections: IDC",
+      "Cable Access: ",
+      "Cable Access: Rear",
+      "Cable Access: Side",
+      "Strain Relief: ",
+      "Strain Relief: Gromet",
+      "Strain Relief: Clip",
+      "Mounting: ",
+      "Mounting: Cable",
+      "Mounting: Chasis",
+      "Mounting: PCB",
+      "Mounting: Frame",
+      "Fastening: ",
+      "Fastening: Clip",
+      "Fastening: Srews",
+      "Fastening: Clamp",
+      "Temperature: "}},
     {11, {"Pin: ", "Connector: "}},
     {30,
-     {"Input", "Input: Terminated", "Input: Bridge", "Input: Looping", "Output", "Output: Parallel",
-      "Output: Isolated", "Bi Directional", "Input & Output", "UnCommitted"}},
+     {"Input", "Input: Terminated", "Input: Bridge", "Input: Looping", "Output", "Output: Parallel", "Output: Isolated",
+      "Bi Directional", "Input & Output", "UnCommitted"}},
     {40, {"Ground", "Earth", "Signal", "Signal + ", "Signal - ", "Data"}},
 };
 
@@ -117,8 +154,8 @@ void KeepUnusableLibrary(const QString& path)
     if (!QFile::rename(path, aside))
         throw VbError(vbErr::PathFileAccessError);
     ELogStatusOnly("Cable/connector library " + path + " could not be used and was kept as " + aside);
-    MsgBox("The cable/connector library\r\n" + path + "\r\ncould not be used. It has been kept as\r\n" + aside +
-               "\r\nand a new, empty library takes its place.",
+    MsgBox("The cable/connector library\r\n" + path + "\r\ncould not be used. It has been kept as\r\n" + aside
+               + "\r\nand a new, empty library takes its place.",
            vb::vbOKOnly | vb::vbExclamation, "Cable/Connector Library");
 }
 
@@ -143,11 +180,11 @@ bool AppendPresetTable(dao::Database& db)
 // The upgrade's steps on the open library, ending with its marker.
 bool UpgradeLibrary(dao::Database& db)
 {
-    return DBTableCreate(db, kPrintTable) && DBFieldCreate(db, kPrintTable, "CCDPRTCAT", dao::dbInteger, 0, 0) &&
-           DBFieldCreate(db, kPrintTable, "CCDPRTSEQ", dao::dbInteger, 0, 0) &&
-           DBFieldCreate(db, kPrintTable, "CCDPRTPRO", dao::dbText, 30, QString()) &&
-           DBFieldCreate(db, kPrintTable, "CCDPRTDAT", dao::dbText, 255, QString()) &&
-           DBPropertyCreate(db, kUpgradeProperty, kUpgradeMarker);
+    return DBTableCreate(db, kPrintTable) && DBFieldCreate(db, kPrintTable, "CCDPRTCAT", dao::dbInteger, 0, 0)
+           && DBFieldCreate(db, kPrintTable, "CCDPRTSEQ", dao::dbInteger, 0, 0)
+           && DBFieldCreate(db, kPrintTable, "CCDPRTPRO", dao::dbText, 30, QString())
+           && DBFieldCreate(db, kPrintTable, "CCDPRTDAT", dao::dbText, 255, QString())
+           && DBPropertyCreate(db, kUpgradeProperty, kUpgradeMarker);
 }
 
 // Makes a new library at `path` with its system properties, its three tables and the default
@@ -163,8 +200,8 @@ bool CreateLibrary(const QString& path)
         gLibDB = DBWorkspace().CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion20);
         DBWriteUnsynced(*gLibDB);
         gLibDB->atomically([&](dao::Connection&) {
-            made = DBPropertyCreateSys(*gLibDB, 1, 0) && AppendCabConTable(*gLibDB, kCables) &&
-                   AppendCabConTable(*gLibDB, kConnectors) && AppendPresetTable(*gLibDB);
+            made = DBPropertyCreateSys(*gLibDB, 1, 0) && AppendCabConTable(*gLibDB, kCables)
+                   && AppendCabConTable(*gLibDB, kConnectors) && AppendPresetTable(*gLibDB);
         });
         gLibDB->Close();
         if (made) {
@@ -241,9 +278,9 @@ std::optional<bool> CopyPreparedLibrary(const QString& path)
 // only whole).
 bool MakeLibrary(const QString& path)
 {
-    const std::optional<bool> copied = DBFromPreparedUnlessDamaged(
-        SysAppFile(QString::fromLatin1(kPreparedLibraryFile)), QStringLiteral("CCDB_Init"),
-        [&path] { return CopyPreparedLibrary(path); });
+    const std::optional<bool> copied =
+        DBFromPreparedUnlessDamaged(SysAppFile(QString::fromLatin1(kPreparedLibraryFile)), QStringLiteral("CCDB_Init"),
+                                    [&path] { return CopyPreparedLibrary(path); });
     return copied ? *copied : CreateLibrary(path);
 }
 
@@ -267,8 +304,8 @@ bool IsFileInUse(const VbError& error)
 
 void TellLibraryInUse(const QString& library)
 {
-    MsgBox("The cable/connector library\r\n" + library +
-               "\r\nis in use by another program. Close that program and start again.",
+    MsgBox("The cable/connector library\r\n" + library
+               + "\r\nis in use by another program. Close that program and start again.",
            vb::vbOKOnly | vb::vbExclamation, "Cable/Connector Library");
 }
 
@@ -383,9 +420,9 @@ bool CabConMakeTab_(dao::TableDef& table)
             int type;
             qint32 size;
         } fields[] = {
-            {"CCDDT", dao::dbDate, 0}, {"CCDUD", dao::dbInteger, 0}, {"CCDD", dao::dbText, 30},
-            {"CCDA", dao::dbText, 255}, {"CCDM", dao::dbText, 30},   {"CCDP", dao::dbText, 30},
-            {"CCDS", dao::dbText, 30},  {"CCDN", dao::dbText, 255},  {"CCDT", dao::dbMemo, 0},
+            {"CCDDT", dao::dbDate, 0},  {"CCDUD", dao::dbInteger, 0}, {"CCDD", dao::dbText, 30},
+            {"CCDA", dao::dbText, 255}, {"CCDM", dao::dbText, 30},    {"CCDP", dao::dbText, 30},
+            {"CCDS", dao::dbText, 30},  {"CCDN", dao::dbText, 255},   {"CCDT", dao::dbMemo, 0},
             {"CCDCU", dao::dbMemo, 0},
         };
         for (const auto& field : fields)
@@ -471,7 +508,8 @@ bool PerformUpdate(const QString& update)
 bool UpdateMergeTable(const QString& source, const QString& target)
 {
     dao::RecordsetPtr targetRows = gLibDB->OpenRecordset(target, dao::dbOpenDynaset);
-    dao::RecordsetPtr sourceRows = gLibDB->OpenRecordset(source, dao::dbOpenDynaset, dao::dbForwardOnly | dao::dbReadOnly);
+    dao::RecordsetPtr sourceRows =
+        gLibDB->OpenRecordset(source, dao::dbOpenDynaset, dao::dbForwardOnly | dao::dbReadOnly);
     for (; !sourceRows->EOF_(); sourceRows->MoveNext()) {
         const QString name = sourceRows->Fields("CCDD").Value().toString();
         if (name.isEmpty())

@@ -53,7 +53,8 @@ QString LibraryListText(const LibraryList& list, const QString& name)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(list.column, list.table, list.rows);
     const QVariantList values = list.byName ? QVariantList{name} : QVariantList{};
-    dao::RecordsetPtr rows = gLibDB->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly | dao::dbReadOnly, values);
+    dao::RecordsetPtr rows =
+        gLibDB->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly | dao::dbReadOnly, values);
     QString text;
     for (; !rows->EOF_(); rows->MoveNext())
         text += rows->Fields(0).Value().toString() + u'\t';

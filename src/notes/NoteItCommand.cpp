@@ -126,7 +126,9 @@ bool NI_PopupMenu(qint16 slot)
     const qint16 chosen = PopupMenuList(PopupCaptions(state.ObjType), PopupEnabledItems(state));
     qint32 noteKey = 0;
     switch (chosen) {
-    case 0: state.PendingAction = NI_ListObject; return true;
+    case 0:
+        state.PendingAction = NI_ListObject;
+        return true;
     case 2:
         NI_Add(slot, state.ObjKey, state.ObjType, noteKey);
         state.PendingAction = NI_ListType;
@@ -135,7 +137,9 @@ bool NI_PopupMenu(qint16 slot)
         NI_Add(slot, 0, state.ObjType, noteKey);
         state.PendingAction = NI_ListAll;
         return true;
-    case 5: state.PendingAction = NI_ListAll; return true;
+    case 5:
+        state.PendingAction = NI_ListAll;
+        return true;
     case 7:
     case 8:
     case 9:
@@ -144,7 +148,8 @@ bool NI_PopupMenu(qint16 slot)
         state.PendingAction = NI_ListType;
         state.ObjType = kViewTypeItems[chosen - 7];
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -154,7 +159,10 @@ void NI_SlotClosed(qint16 slot)
         gSlotNoteIt[slot].NoteDb.reset();
 }
 
-void NI_GotoKeySet(qint16 slot, qint32 key) { gDBSlots[slot].NoteGotoKey = key; }
+void NI_GotoKeySet(qint16 slot, qint32 key)
+{
+    gDBSlots[slot].NoteGotoKey = key;
+}
 
 qint32 NI_GotoKeyTake(qint16 slot)
 {

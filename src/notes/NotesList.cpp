@@ -21,8 +21,8 @@ struct LinkedKind {
     const char* nameField;
 };
 constexpr LinkedKind kLinkedKinds[] = {
-    {NI_Cable, "A", "LZZIC"},   {NI_Equipment, "TEQ", "TEQNA"}, {NI_Signal, "SD_", "NA"},
-    {NI_Wiring, "A", "LZZIC"},  {NI_Layout, "B", "YZZNA"},      {NI_NoteIt, "NOD_", "S"},
+    {NI_Cable, "A", "LZZIC"},  {NI_Equipment, "TEQ", "TEQNA"}, {NI_Signal, "SD_", "NA"},
+    {NI_Wiring, "A", "LZZIC"}, {NI_Layout, "B", "YZZNA"},      {NI_NoteIt, "NOD_", "S"},
 };
 
 dao::RecordsetPtr ReadRows(dao::Database& db, const QString& sql, const QVariantList& values = {})
@@ -30,7 +30,10 @@ dao::RecordsetPtr ReadRows(dao::Database& db, const QString& sql, const QVariant
     return db.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbReadOnly, values);
 }
 
-bool AnyLink(dao::Database& db) { return !ReadRows(db, "SELECT TOP 1 G_TZZPC FROM NIL_")->EOF_(); }
+bool AnyLink(dao::Database& db)
+{
+    return !ReadRows(db, "SELECT TOP 1 G_TZZPC FROM NIL_")->EOF_();
+}
 
 void AddApplies(NoteApplies& applies, qint32 type, const QString& name, qint32 objectKey, qint32 linkKey)
 {
@@ -48,8 +51,9 @@ void AddApplies(NoteApplies& applies, qint32 type, const QString& name, qint32 o
 template <typename Visit>
 void ForEachLinkOfKind(dao::Database& db, const LinkedKind& kind, qint32 noteKey, Visit visit)
 {
-    QString sql = QString("SELECT NIL_.NL, NIL_.G_TZZPC, NIL_.OL, R.%1 FROM NIL_ INNER JOIN %2 AS R"
-                          " ON NIL_.OL = R.G_TZZPC WHERE NIL_.OT = ?1")
+    QString sql = QString(
+                      "SELECT NIL_.NL, NIL_.G_TZZPC, NIL_.OL, R.%1 FROM NIL_ INNER JOIN %2 AS R"
+                      " ON NIL_.OL = R.G_TZZPC WHERE NIL_.OT = ?1")
                       .arg(kind.nameField, kind.table);
     if (noteKey > 0)
         sql += " AND NIL_.NL = ?2";
@@ -98,9 +102,12 @@ QString DateText(const QDateTime& moment)
 int CompareNotes(const NoteRow& a, const NoteRow& b, int column)
 {
     switch (column) {
-    case 8: return a.created < b.created ? -1 : (b.created < a.created ? 1 : 0);
-    case 9: return a.modified < b.modified ? -1 : (b.modified < a.modified ? 1 : 0);
-    default: return QString::compare(NotesCellText(a, column), NotesCellText(b, column), Qt::CaseInsensitive);
+    case 8:
+        return a.created < b.created ? -1 : (b.created < a.created ? 1 : 0);
+    case 9:
+        return a.modified < b.modified ? -1 : (b.modified < a.modified ? 1 : 0);
+    default:
+        return QString::compare(NotesCellText(a, column), NotesCellText(b, column), Qt::CaseInsensitive);
     }
 }
 
@@ -108,8 +115,8 @@ int CompareNotes(const NoteRow& a, const NoteRow& b, int column)
 
 QString NotesColumnCaption(int column)
 {
-    static const char* const kCaptions[] = {"",        "PC",     "APPDAT",  "Applies to", "Subject",
-                                            "Category/Status", "Details", "Author", "Created", "Modified"};
+    static const char* const kCaptions[] = {"",        "PC",     "APPDAT",  "Applies to", "Subject", "Category/Status",
+                                            "Details", "Author", "Created", "Modified"};
     return column >= 0 && column < 10 ? QString(kCaptions[column]) : QString();
 }
 
@@ -150,7 +157,8 @@ NotesListing NotesListingRead(dao::Database& db, const NoteItState& state)
         NoteRow note = NoteFromRow(rows);
         if (byType && !filter.listed.contains(note.key))
             continue;
-        if (listing.picked == 0 && state.PendingAction == NI_ListType && filter.firstObjectOf.value(note.key) == state.ObjKey)
+        if (listing.picked == 0 && state.PendingAction == NI_ListType
+            && filter.firstObjectOf.value(note.key) == state.ObjKey)
             listing.picked = note.key;
         if (listing.picked == 0 && state.PendingAction == NI_ListObject)
             listing.picked = note.key;
@@ -179,15 +187,25 @@ QString NotesHeaderText(const NoteItState& state, int sortColumn, bool ascending
 QString NotesCellText(const NoteRow& note, int column)
 {
     switch (column) {
-    case 1: return QString::number(note.key);
-    case 2: return note.applies.letters;
-    case 3: return note.applies.text;
-    case 4: return note.subject;
-    case 5: return note.category;
-    case 6: return note.details;
-    case 7: return note.author;
-    case 8: return DateText(note.created);
-    case 9: return DateText(note.modified);
-    default: return QString();
+    case 1:
+        return QString::number(note.key);
+    case 2:
+        return note.applies.letters;
+    case 3:
+        return note.applies.text;
+    case 4:
+        return note.subject;
+    case 5:
+        return note.category;
+    case 6:
+        return note.details;
+    case 7:
+        return note.author;
+    case 8:
+        return DateText(note.created);
+    case 9:
+        return DateText(note.modified);
+    default:
+        return QString();
     }
 }

@@ -44,7 +44,10 @@ f_allnoteit::f_allnoteit()
     registerCommands();
 }
 
-QSize f_allnoteit::sizeHint() const { return {900, 450}; }
+QSize f_allnoteit::sizeHint() const
+{
+    return {900, 450};
+}
 
 f_allnoteit::~f_allnoteit() = default;
 
@@ -146,8 +149,8 @@ void f_allnoteit::firstActivation()
     XFormPlacement(SlotWindowFrame(this), gDBSlots[IMyIndex].Placement[kPlaceNotes], -1);
     try {
         db_ = SlotDatabaseOpen(IMyIndex);
-        dao::RecordsetPtr presets = db_->OpenRecordset("SELECT T, A, M FROM NOP_ ORDER BY G_TZZPC", dao::dbOpenForwardOnly,
-                                                       dao::dbReadOnly);
+        dao::RecordsetPtr presets =
+            db_->OpenRecordset("SELECT T, A, M FROM NOP_ ORDER BY G_TZZPC", dao::dbOpenForwardOnly, dao::dbReadOnly);
         for (; !presets->EOF_(); presets->MoveNext())
             presets_.push_back({presets->Fields(0).Value().toString(), presets->Fields(1).Value().toString(),
                                 presets->Fields(2).Value().toString()});
@@ -317,7 +320,8 @@ void f_allnoteit::fitColumns()
     static const int kTwentieths[] = {4, 3, 3, 4, 2};
     constexpr int kCreated = 8, kModified = 9;
     VSFG_Notes->AutoSize(kCreated, kModified);
-    const int dates = std::max({qRound(width * 2 / 20.0), VSFG_Notes->ColWidth(kCreated), VSFG_Notes->ColWidth(kModified)});
+    const int dates =
+        std::max({qRound(width * 2 / 20.0), VSFG_Notes->ColWidth(kCreated), VSFG_Notes->ColWidth(kModified)});
     const int rest = std::max(width - 2 * dates, 0);
     for (int col = 3; col < kCreated; ++col)
         VSFG_Notes->setColWidth(col, qRound(rest * kTwentieths[col - 3] / 16.0));

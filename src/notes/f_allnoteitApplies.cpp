@@ -275,11 +275,20 @@ void f_allnoteit::cmd_App_Opt_Click(int index)
 {
     try {
         switch (index) {
-        case kGoto: appliesGoto(); break;
-        case kAdd: appliesAdd(); break;
-        case kDelete: appliesDelete(); break;
-        case kClose: sspan_appliesto->hide(); break;
-        default: break;
+        case kGoto:
+            appliesGoto();
+            break;
+        case kAdd:
+            appliesAdd();
+            break;
+        case kDelete:
+            appliesDelete();
+            break;
+        case kClose:
+            sspan_appliesto->hide();
+            break;
+        default:
+            break;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_allnoteit cmd_App_Opt_Click");
@@ -309,9 +318,14 @@ void f_allnoteit::appliesGoto()
             gDBSlots[IMyIndex].DZZCEPC = endA > 0 ? endA : endB;
             openSlotView(-1, kKindSchematic);
             break;
-        case 1: openSlotView(key, kKindSingleLabel); break;
-        case 2: openSlotView(key, kKindLabelGrid); break;
-        default: break;
+        case 1:
+            openSlotView(key, kKindSingleLabel);
+            break;
+        case 2:
+            openSlotView(key, kKindLabelGrid);
+            break;
+        default:
+            break;
         }
     } else if (letter == 'E') {
         QStringList captions{"Zepora", "Equipment Editor"};
@@ -322,8 +336,11 @@ void f_allnoteit::appliesGoto()
             gDBSlots[IMyIndex].DZZCEPC = key;
             openSlotView(-1, kKindSchematic);
             break;
-        case 1: openSlotView(key, kKindEquipment); break;
-        default: break;
+        case 1:
+            openSlotView(key, kKindEquipment);
+            break;
+        default:
+            break;
         }
     } else if (letter == 'S') {
         openSlotView(key, kKindSignals);

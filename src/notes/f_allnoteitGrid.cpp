@@ -32,11 +32,16 @@ struct EditedField {
 std::optional<EditedField> FieldOfColumn(int col)
 {
     switch (col) {
-    case 4: return EditedField{"S", 30};
-    case 5: return EditedField{"C", 30};
-    case 6: return EditedField{"D", 255};
-    case 7: return EditedField{"T", 30};
-    default: return std::nullopt;
+    case 4:
+        return EditedField{"S", 30};
+    case 5:
+        return EditedField{"C", 30};
+    case 6:
+        return EditedField{"D", 255};
+    case 7:
+        return EditedField{"T", 30};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -47,7 +52,10 @@ void AddEntry(QListWidget& list, const QString& shown, const QString& text, int 
     item->setData(kEntryText, text);
 }
 
-bool IsNoteRow(const FlexGrid& grid, int row) { return row >= grid.FixedRows() && row < grid.Rows(); }
+bool IsNoteRow(const FlexGrid& grid, int row)
+{
+    return row >= grid.FixedRows() && row < grid.Rows();
+}
 
 }  // namespace
 
@@ -81,8 +89,9 @@ void f_allnoteit::VSFG_Notes_KeyPress(int& key)
         Cmd_localopt_Click();
     } else if (!EditMode && key >= ' ' && IsNoteRow(*VSFG_Notes, VSFG_Notes->Row()) && FieldOfColumn(col)) {
         key = 0;
-        XPrompt(true, "Changing Data is disabled: press the toolbar's pencil button (Alow Changes) to type into the "
-                      "notes");
+        XPrompt(true,
+                "Changing Data is disabled: press the toolbar's pencil button (Alow Changes) to type into the "
+                "notes");
     }
 }
 

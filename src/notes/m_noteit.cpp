@@ -167,9 +167,8 @@ bool NI_Add(qint16 slot, qint32 objectKey, qint32 objectType, qint32& noteKey)
     }
 }
 
-bool NI_AddDatRec(dao::Recordset& notes, const QString& category, const QDateTime& created,
-                  const QDateTime& modified, const QString& author, const QString& subject,
-                  const QString& details, qint32& noteKey)
+bool NI_AddDatRec(dao::Recordset& notes, const QString& category, const QDateTime& created, const QDateTime& modified,
+                  const QString& author, const QString& subject, const QString& details, qint32& noteKey)
 {
     noteKey = 0;
     try {
@@ -235,15 +234,30 @@ QString NI_ObjTypeName(qint32 objectType, bool trim)
 {
     QString name;
     switch (objectType) {
-    case NI_Database: return QStringLiteral("Database");
-    case NI_Cable: name = QStringLiteral("Cable"); break;
-    case NI_Layout: name = QStringLiteral("Layout"); break;
-    case NI_Signal: name = QStringLiteral("Signal"); break;
-    case NI_Equipment: name = QStringLiteral("Equipment"); break;
-    case NI_Wiring: name = QStringLiteral("Wiring"); break;
-    case NI_NoteIt: name = QStringLiteral("NoteIt"); break;
-    case NI_AllNoteIts: return QStringLiteral("All NoteIts");
-    default: return QString();
+    case NI_Database:
+        return QStringLiteral("Database");
+    case NI_Cable:
+        name = QStringLiteral("Cable");
+        break;
+    case NI_Layout:
+        name = QStringLiteral("Layout");
+        break;
+    case NI_Signal:
+        name = QStringLiteral("Signal");
+        break;
+    case NI_Equipment:
+        name = QStringLiteral("Equipment");
+        break;
+    case NI_Wiring:
+        name = QStringLiteral("Wiring");
+        break;
+    case NI_NoteIt:
+        name = QStringLiteral("NoteIt");
+        break;
+    case NI_AllNoteIts:
+        return QStringLiteral("All NoteIts");
+    default:
+        return QString();
     }
     return trim ? name : name.leftJustified(10);
 }

@@ -5,7 +5,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The notes ("NoteIts") of a label database: NOD_ holds the notes, NIL_ their links to records of
 // the object kinds below, NOP_ the preset texts the notes grid offers.  Every procedure returns
@@ -36,9 +36,8 @@ QString NI_PresetFile();
 // was stored; a note whose link could not be stored stays.
 bool NI_Add(qint16 slot, qint32 objectKey, qint32 objectType, qint32& noteKey);
 // Appends a note to the updatable recordset over NOD_; `noteKey` is its key (0 first).
-bool NI_AddDatRec(dao::Recordset& notes, const QString& category, const QDateTime& created,
-                  const QDateTime& modified, const QString& author, const QString& subject,
-                  const QString& details, qint32& noteKey);
+bool NI_AddDatRec(dao::Recordset& notes, const QString& category, const QDateTime& created, const QDateTime& modified,
+                  const QString& author, const QString& subject, const QString& details, qint32& noteKey);
 // Appends a link to the updatable recordset over NIL_; `linkKey` is its key (0 first).
 bool NI_AddLinkRec(dao::Recordset& links, qint32 noteKey, qint32 objectKey, qint32 objectType, qint32& linkKey);
 // Removes one link.

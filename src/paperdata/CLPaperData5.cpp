@@ -29,7 +29,7 @@ bool FitsInt16(double value)
 float ScreenTwipsPerPixel(Qt::Orientation orientation)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = !screen ? 0.0
+    const double dpi = !screen                         ? 0.0
                        : orientation == Qt::Horizontal ? screen->logicalDotsPerInchX()
                                                        : screen->logicalDotsPerInchY();
     return float(1440.0 / (dpi > 0 ? dpi : 96.0));

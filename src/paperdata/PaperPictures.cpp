@@ -44,8 +44,7 @@ LabelParts LabelPartsAt(QPoint origin, bool typeB)
     const QRect outline(origin, QSize(kLabelWidth - 1, RowPitch(typeB) - 1));
     const int footTop = outline.bottom() - kFootBarHeight;
     const int writingTop = outline.top() + outline.height() * 11 / 20;
-    return {outline,
-            QRect(QPoint(outline.left() + 1, writingTop), QPoint(outline.right() - 1, footTop - 1)),
+    return {outline, QRect(QPoint(outline.left() + 1, writingTop), QPoint(outline.right() - 1, footTop - 1)),
             QRect(QPoint(outline.left() + 2, footTop), QPoint(outline.right() - 2, outline.bottom() - 1))};
 }
 

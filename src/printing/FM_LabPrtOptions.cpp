@@ -24,10 +24,10 @@ const QRect kImgPaper(135, 90, 2025, 2895);  // in Pic_PBuff
 const QRect kShpPaper(3900, 945, 2130, 1845);
 const QPoint kSprockets[2] = {{4050, 1125}, {4050, 2295}};
 constexpr int kSprocketDiameter = 225;
-const QLine kLine1(4590, 975, 4590, 2775);  // the label's left edge
+const QLine kLine1(4590, 975, 4590, 2775);   // the label's left edge
 const QLine kLine2(4590, 1455, 6015, 1455);  // its top edge
 const QLine kLine3(3915, 1455, 4365, 1455);  // the neighbouring label's top edge
-const QLine kLine4(4365, 975, 4365, 2775);  // and its right edge
+const QLine kLine4(4365, 975, 4365, 2775);   // and its right edge
 const QRect kShpColoured(4590, 1450, 1440, 1340);
 const QRect kLblLabelData(4635, 1485, 1380, 1050);
 
@@ -37,9 +37,15 @@ constexpr int kTwipsPerStep = 2;
 
 const QRect kButtons[3] = {{2640, 3600, 1350, 375}, {4110, 3600, 2220, 375}, {6450, 3600, 1410, 375}};
 
-QPoint PixelPoint(QPoint twips) { return QPoint(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y())); }
+QPoint PixelPoint(QPoint twips)
+{
+    return QPoint(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y()));
+}
 
-QLine PixelLine(const QLine& twips) { return QLine(PixelPoint(twips.p1()), PixelPoint(twips.p2())); }
+QLine PixelLine(const QLine& twips)
+{
+    return QLine(PixelPoint(twips.p1()), PixelPoint(twips.p2()));
+}
 
 QScrollBar* MakeScale(QWidget* parent, Qt::Orientation orientation, int maximum, const char* name)
 {
@@ -51,7 +57,10 @@ QScrollBar* MakeScale(QWidget* parent, Qt::Orientation orientation, int maximum,
     return scale;
 }
 
-float OffsetOfScale(int value) { return -float(kScaleZero - value) / 10.0f; }
+float OffsetOfScale(int value)
+{
+    return -float(kScaleZero - value) / 10.0f;
+}
 
 }  // namespace
 
@@ -178,7 +187,8 @@ void FM_LabPrtOptions::verticalChanged(int value)
 
 void FM_LabPrtOptions::horizontalChanged(int value)
 {
-    Lbl_LabelData->move(TwipsToPixelsX(kLblLabelData.left() - (kScaleZero - value) * kTwipsPerStep), Lbl_LabelData->y());
+    Lbl_LabelData->move(TwipsToPixelsX(kLblLabelData.left() - (kScaleZero - value) * kTwipsPerStep),
+                        Lbl_LabelData->y());
     offsetX_ = OffsetOfScale(value);
     Lbl_Offset[1]->setText(CStr(offsetX_) + " mm");
     update();
@@ -264,7 +274,10 @@ void FM_LabPrtOptions::cancelClicked()
     QDialog::reject();
 }
 
-void FM_LabPrtOptions::reject() { cancelClicked(); }
+void FM_LabPrtOptions::reject()
+{
+    cancelClicked();
+}
 
 void FM_LabPrtOptions::printPatternClicked()
 {

@@ -46,9 +46,9 @@ constexpr int kLastPageType = kPageTypes - 1;
 enum Command { Print, Help, Close, Printer, Align, Delete, PageType, Flush };
 
 // The queued label's columns drawn by each layout element; the others are drawn empty.
-const char* const kPreviewColumns[LayElementCount] = {
-    nullptr, "LZZAD", "LZZAC", "LZZAA", nullptr, nullptr, nullptr, "LZZBD", "LZZBC", "LZZBA",
-    "LZZIC", "LZZC1", "LZZC2", "LZZC3", "LZZC4", "LZZC5", "LZZDA", "LZZTI", "LZZCT", "LZZCL"};
+const char* const kPreviewColumns[LayElementCount] = {nullptr, "LZZAD", "LZZAC", "LZZAA", nullptr, nullptr, nullptr,
+                                                      "LZZBD", "LZZBC", "LZZBA", "LZZIC", "LZZC1", "LZZC2", "LZZC3",
+                                                      "LZZC4", "LZZC5", "LZZDA", "LZZTI", "LZZCT", "LZZCL"};
 
 // A white box that paints what its owner draws.
 class PaintedBox : public QWidget {
@@ -168,9 +168,8 @@ void F_LabPrtDlg::createPrinterAndSelection()
         Chk_Status[i] = new QCheckBox(warnings[i], Frm_Warnings);
         Chk_Status[i]->setObjectName(QString("Chk_Status_%1").arg(i));
         SetGeometryTwips(Chk_Status[i], 240, 300 + i * 330, 3800, 300);
-        connect(Chk_Status[i], &QCheckBox::toggled, this, [i](bool on) {
-            (i == 0 ? gLabPrtWork.ColourWarn : gLabPrtWork.SizeWarn) = on;
-        });
+        connect(Chk_Status[i], &QCheckBox::toggled, this,
+                [i](bool on) { (i == 0 ? gLabPrtWork.ColourWarn : gLabPrtWork.SizeWarn) = on; });
     }
 }
 
@@ -230,7 +229,10 @@ void F_LabPrtDlg::createCommands()
         {"&Close", "", this, {2790, 6150, 1215, 375}},
         {"...", "Select Vosta Label Printer", this, {8700, 105, 540, 375}},
         {"Align Printer", "Print Alignment Pattern on Printer", Frm_PageSetup, {2520, 840, 2160, 375}},
-        {"Delete Vosta Label", "Delete Highlighted Vosta Label From Print Queue", Frm_PageSetup, {2520, 1290, 2160, 375}},
+        {"Delete Vosta Label",
+         "Delete Highlighted Vosta Label From Print Queue",
+         Frm_PageSetup,
+         {2520, 1290, 2160, 375}},
         {"....", "Select Another Page Size", Frm_PageSetup, {4200, 270, 480, 345}},
         {"Flush Print Queue", "Print any Labels left in Print Queue", Frm_PageSetup, {2520, 1740, 2160, 375}},
     };
@@ -315,19 +317,34 @@ void F_LabPrtDlg::commandClicked(int i)
 {
     try {
         switch (i) {
-        case Print: printClicked(); return;
-        case Help: HelpShowTopic(kHelpTopicPrint); break;
-        case Close: closeClicked(); return;
-        case Printer: printerClicked(); break;
-        case Align: alignClicked(); break;
+        case Print:
+            printClicked();
+            return;
+        case Help:
+            HelpShowTopic(kHelpTopicPrint);
+            break;
+        case Close:
+            closeClicked();
+            return;
+        case Printer:
+            printerClicked();
+            break;
+        case Align:
+            alignClicked();
+            break;
         case Delete:
             SetBusyPointer(true);
             QueueLabelDelete(selectedSlot_);
             BufferDisplay();
             break;
-        case PageType: pageTypeClicked(); break;
-        case Flush: flushClicked(); break;
-        default: break;
+        case PageType:
+            pageTypeClicked();
+            break;
+        case Flush:
+            flushClicked();
+            break;
+        default:
+            break;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "Cmd_Actions_Click f_labprtdlg");
@@ -355,7 +372,10 @@ void F_LabPrtDlg::closeClicked()
     QDialog::reject();
 }
 
-void F_LabPrtDlg::reject() { closeClicked(); }
+void F_LabPrtDlg::reject()
+{
+    closeClicked();
+}
 
 void F_LabPrtDlg::printClicked()
 {
@@ -537,7 +557,8 @@ bool F_LabPrtDlg::BufferDisplay()
 
         const QPixmap labelPicture = paper_.SubImage();
         dao::DatabasePtr queue = PrintQueueConnection(gPrintQueuePath);
-        dao::RecordsetPtr rs = queue->OpenRecordset("SELECT G_TZZPC, LZZIC FROM A ORDER BY G_TZZPC", dao::dbOpenForwardOnly);
+        dao::RecordsetPtr rs =
+            queue->OpenRecordset("SELECT G_TZZPC, LZZIC FROM A ORDER BY G_TZZPC", dao::dbOpenForwardOnly);
         for (; !rs->EOF_(); rs->MoveNext()) {
             auto* picture = new QLabel(Pic_PBuff);
             picture->setObjectName(QString("Img_Label_%1").arg(Img_Label.size()));

@@ -6,7 +6,7 @@ class QWidget;
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // What the printing of labels needs of the label window it prints from: the window's caption,
 // its open label database and its recordset of table A in the window's order, its painting

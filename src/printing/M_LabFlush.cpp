@@ -52,9 +52,9 @@ const QString kPageMarkFont = QStringLiteral("Arial");
 
 // The label columns whose texts elements 1 to 19 print; element 0 and 6 are the end equipment
 // names, 4 has no text in the queue and 5 is the flow text.
-const char* const kElementColumns[LayElementCount] = {
-    nullptr, "LZZAD", "LZZAC", "LZZAA", nullptr, nullptr, nullptr, "LZZBD", "LZZBC", "LZZBA",
-    "LZZIC", "LZZC1", "LZZC2", "LZZC3", "LZZC4", "LZZC5", "LZZDA", "LZZTI", "LZZCT", "LZZCL"};
+const char* const kElementColumns[LayElementCount] = {nullptr, "LZZAD", "LZZAC", "LZZAA", nullptr, nullptr, nullptr,
+                                                      "LZZBD", "LZZBC", "LZZBA", "LZZIC", "LZZC1", "LZZC2", "LZZC3",
+                                                      "LZZC4", "LZZC5", "LZZDA", "LZZTI", "LZZCT", "LZZCL"};
 
 PrinterDevice& Printer()
 {
@@ -72,9 +72,11 @@ QString QueuedLabelsStatement()
     for (const char* column : kElementColumns)
         if (column)
             sql += QStringLiteral(", A.") + QLatin1String(column);
-    return sql + QStringLiteral(" FROM A LEFT JOIN TEQ AS EA ON EA.G_TZZPC = A.LZZAPPI"
-                                " LEFT JOIN TEQ AS EB ON EB.G_TZZPC = A.LZZBPPI"
-                                " WHERE A.G_TZZPC > ?1 ORDER BY A.G_TZZPC LIMIT ?2");
+    return sql
+           + QStringLiteral(
+               " FROM A LEFT JOIN TEQ AS EA ON EA.G_TZZPC = A.LZZAPPI"
+               " LEFT JOIN TEQ AS EB ON EB.G_TZZPC = A.LZZBPPI"
+               " WHERE A.G_TZZPC > ?1 ORDER BY A.G_TZZPC LIMIT ?2");
 }
 
 // The queued label on which `row` (of QueuedLabelsStatement) stands.
@@ -100,8 +102,8 @@ std::vector<int> ComparedColumns(const dao::Statement& row)
     std::vector<int> columns;
     for (int column = 0; column < row.columnCount(); ++column) {
         const QString name = row.columnName(column);
-        if (name.compare(QLatin1String("G_TZZPC"), Qt::CaseInsensitive) != 0 &&
-            name.compare(QLatin1String("YZZLI"), Qt::CaseInsensitive) != 0)
+        if (name.compare(QLatin1String("G_TZZPC"), Qt::CaseInsensitive) != 0
+            && name.compare(QLatin1String("YZZLI"), Qt::CaseInsensitive) != 0)
             columns.push_back(column);
     }
     return columns;
@@ -123,9 +125,9 @@ std::vector<qint32> RowsLike(dao::Database& queue, const dao::Statement& row, co
     }
     if (nameColumn < 0)
         return {};
-    dao::Statement rows = queue.connection().prepare(QStringLiteral("SELECT G_TZZPC FROM B WHERE YZZNA = ?1 AND ")
-                                                     + sameValues.join(QLatin1String(" AND "))
-                                                     + QStringLiteral(" ORDER BY G_TZZPC"));
+    dao::Statement rows =
+        queue.connection().prepare(QStringLiteral("SELECT G_TZZPC FROM B WHERE YZZNA = ?1 AND ")
+                                   + sameValues.join(QLatin1String(" AND ")) + QStringLiteral(" ORDER BY G_TZZPC"));
     rows.bindStored(1, row, nameColumn);
     for (size_t i = 0; i < compared.size(); ++i)
         rows.bindStored(int(i) + 2, row, compared[i]);
@@ -137,7 +139,7 @@ std::vector<qint32> RowsLike(dao::Database& queue, const dao::Statement& row, co
 
 // A layout as a flush decoded it from a layout row of the queue.
 struct DecodedLayout {
-    QByteArray stored;         // the row's compared values as stored
+    QByteArray stored;  // the row's compared values as stored
     LayLabel layout;
     quint64 flush = 0;         // the flush whose rows are listed
     std::vector<qint32> rows;  // the keys of that flush's rows that hold what it was decoded from
@@ -336,8 +338,8 @@ bool PrintVostaLabel(QueueReader& queue, const QueueSlot& slot, const LabPrinter
 void ReportJobNotTaken()
 {
     const QString device = XPrinter() ? XPrinter()->DeviceName() : QString();
-    const QString text = "The Print Job did not reach the Printer:\r\n" + device
-                         + "\r\n\r\nIts Vosta Labels stay in the Print Queue.";
+    const QString text =
+        "The Print Job did not reach the Printer:\r\n" + device + "\r\n\r\nIts Vosta Labels stay in the Print Queue.";
     ELogStatus(text + " - LPB_Flush");
     MsgBox(text, vb::vbOKOnly | vb::vbExclamation, "Vosta Label Printer");
 }
@@ -346,8 +348,9 @@ void ReportJobNotTaken()
 // queue stays as it was before the job, so they print again with its next flush.
 void ReportJobKept()
 {
-    const QString text = "The Vosta Labels of the Print Job sent to the Printer could not be taken from the Print Queue.\r\n\r\n"
-                         "They stay in the Print Queue and print again with its next flush.";
+    const QString text =
+        "The Vosta Labels of the Print Job sent to the Printer could not be taken from the Print Queue.\r\n\r\n"
+        "They stay in the Print Queue and print again with its next flush.";
     ELogStatus(text + " - LPB_Flush");
     MsgBox(text, vb::vbOKOnly | vb::vbExclamation, "Vosta Label Printer");
 }
@@ -511,7 +514,8 @@ bool SkipLabelWithoutLayout(const QueueSlot& label, qint16 position)
 {
     return MsgBox("The Print Queue contains unknown Vosta Label Layout:\r\n\r\nLayout: " + label.Layout
                       + ".\r\nCable ID: " + label.Texts[int(LayoutElement::I)] + ".\r\n\r\nIt occurs at position "
-                      + QString::number(position + 1) + " in the Print Queue.\r\nSkip this Vosta Label or CANCEL Printing",
+                      + QString::number(position + 1)
+                      + " in the Print Queue.\r\nSkip this Vosta Label or CANCEL Printing",
                   vb::vbOKCancel | vb::vbExclamation, "Vosta Label Print Queue")
            == vb::vbOK;
 }

@@ -20,9 +20,15 @@ constexpr qint32 kA4Width = 210000;
 constexpr qint32 kA4Length = 297000;
 constexpr qint32 kUserPageSize = 1;
 
-qint32 TwipsToThousandthsMM(float twips) { return qint32(std::nearbyint(double(XTwipsToMM(twips)) * 1000)); }
+qint32 TwipsToThousandthsMM(float twips)
+{
+    return qint32(std::nearbyint(double(XTwipsToMM(twips)) * 1000));
+}
 
-QString PageOptionsPath() { return SysDataFile(kPageOptionsFile); }
+QString PageOptionsPath()
+{
+    return SysDataFile(kPageOptionsFile);
+}
 
 // The items of one line as the platform's delimited input reads them: an item ends at a comma,
 // leading blanks are passed over, and an item opened by a double quote runs to the closing quote,
@@ -119,10 +125,11 @@ void Forms_SizeGetSet(qint16 read, qint32 index, QString& name, qint32& width, q
 bool LPB_FormDumpToDisk()
 {
     try {
-        QString text = "# Custom label page sizes in thousandths of a millimetre: name|length|width\r\n"
-                       "#This file has been created by the system. If the values require changing please use "
-                       "Tools/Options to do so.\r\n"
-                       "The contents are not carefully checked when read!\r\n";
+        QString text =
+            "# Custom label page sizes in thousandths of a millimetre: name|length|width\r\n"
+            "#This file has been created by the system. If the values require changing please use "
+            "Tools/Options to do so.\r\n"
+            "The contents are not carefully checked when read!\r\n";
         for (const FormInfo& form : gLabForms)
             text += form.Name + "|" + QString::number(form.Length) + "|" + QString::number(form.Width) + "\r\n";
         XFileWriteWhole(PageOptionsPath(), Cp1252Encode(text));

@@ -114,10 +114,11 @@ bool LPB_InitDe(bool& cancel)
             cancel = false;
             return true;
         }
-        const int answer = MsgBox("The PRINT QUEUE contains Vosta Labels waiting to be PRINTED.\r\n\r\n"
-                                  "These UNPRINTED Vosta Labels will be LOST if you Exit now.\r\n\r\n"
-                                  "Do you still wish to Exit?",
-                                  vb::vbYesNo | vb::vbCritical, "Vosta Label Print Queue");
+        const int answer = MsgBox(
+            "The PRINT QUEUE contains Vosta Labels waiting to be PRINTED.\r\n\r\n"
+            "These UNPRINTED Vosta Labels will be LOST if you Exit now.\r\n\r\n"
+            "Do you still wish to Exit?",
+            vb::vbYesNo | vb::vbCritical, "Vosta Label Print Queue");
         cancel = answer == vb::vbNo;
         return true;
     } catch (const std::exception& error) {

@@ -40,7 +40,10 @@ QString SelectionCriterion(qint16 selectMode)
     }
 }
 
-QString FieldText(dao::Recordset& rs, const char* field) { return rs.Fields(field).Value().toString(); }
+QString FieldText(dao::Recordset& rs, const char* field)
+{
+    return rs.Fields(field).Value().toString();
+}
 
 // An end's equipment as the label holds it (Null when it holds none), and its key: 0 for none.
 struct LabelEnd {
@@ -61,13 +64,14 @@ struct ChosenLabel {
 // The label `key` as the prompts show it.
 QString LabelSummary(dao::Database& db, qint32 key)
 {
-    dao::RecordsetPtr rs = db.OpenRecordset("SELECT G_TZZPC, LZZAD, LZZBD, LZZIC, LZZLY, LZZTY FROM A WHERE G_TZZPC = ?",
-                                            dao::dbOpenDynaset, dao::dbReadOnly, QVariantList{key});
+    dao::RecordsetPtr rs =
+        db.OpenRecordset("SELECT G_TZZPC, LZZAD, LZZBD, LZZIC, LZZLY, LZZTY FROM A WHERE G_TZZPC = ?",
+                         dao::dbOpenDynaset, dao::dbReadOnly, QVariantList{key});
     if (rs->EOF_())
         return "Record# : " + QString::number(key) + "\r\n\r\n";
-    return "Record# : " + FieldText(*rs, "G_TZZPC") + "\r\nEnd A : " + FieldText(*rs, "LZZAD") + "\r\nEnd B : "
-           + FieldText(*rs, "LZZBD") + "\r\nCable ID : " + FieldText(*rs, "LZZIC") + "\r\nLayout : "
-           + FieldText(*rs, "LZZLY") + "\r\nType : " + FieldText(*rs, "LZZTY") + "\r\n\r\n";
+    return "Record# : " + FieldText(*rs, "G_TZZPC") + "\r\nEnd A : " + FieldText(*rs, "LZZAD")
+           + "\r\nEnd B : " + FieldText(*rs, "LZZBD") + "\r\nCable ID : " + FieldText(*rs, "LZZIC")
+           + "\r\nLayout : " + FieldText(*rs, "LZZLY") + "\r\nType : " + FieldText(*rs, "LZZTY") + "\r\n\r\n";
 }
 
 // The labels of the view's recordset that the selection mode chooses, in the view's order, read
@@ -225,7 +229,8 @@ private:
         for (qsizetype first = 0; first < names.size(); first += gSQL_RowsPerStatement) {
             const QVariantList rows = names.mid(first, gSQL_RowsPerStatement);
             const int count = int(rows.size());
-            last = insertRows("INSERT INTO TEQ_ATT (TEQNA) VALUES " + QStringList(count, "(?)").join(u','), rows, count);
+            last =
+                insertRows("INSERT INTO TEQ_ATT (TEQNA) VALUES " + QStringList(count, "(?)").join(u','), rows, count);
         }
         return last - names.size() + 1;
     }
@@ -256,9 +261,9 @@ private:
         const qint64 queued = LabelsCopyQueued(
             db_, kQueueLabels,
             {{label.key, pending.copy, queuedOrOwn(queuedEndA, label.endA), queuedOrOwn(queuedEndB, label.endB)}});
-        insertRows("INSERT INTO BA SELECT " + gSQL_SelectedColumns(gLayColumns, {{"YZZLI", "?"}})
-                       + " FROM B WHERE YZZNA = ?",
-                   {queued, label.layout}, 1);
+        insertRows(
+            "INSERT INTO BA SELECT " + gSQL_SelectedColumns(gLayColumns, {{"YZZLI", "?"}}) + " FROM B WHERE YZZNA = ?",
+            {queued, label.layout}, 1);
         if (pending.copy == 0)
             LabelsMarkKeysWhereDifferent(db_, LabelMark::Printed, true, {label.key});
         transaction.commit();
@@ -297,9 +302,9 @@ private:
     {
         if (keys.isEmpty())
             return;
-        dao::Statement rows = db_.connection().prepareOnce(
-            "SELECT G_TZZPC, TEQNA FROM TEQ WHERE G_TZZPC IN (" + QStringList(keys.size(), QStringLiteral("?")).join(u',')
-            + ")");
+        dao::Statement rows =
+            db_.connection().prepareOnce("SELECT G_TZZPC, TEQNA FROM TEQ WHERE G_TZZPC IN ("
+                                         + QStringList(keys.size(), QStringLiteral("?")).join(u',') + ")");
         rows.bindAll(QVariantList(keys.begin(), keys.end()));
         while (rows.step())
             equipmentNames_.insert(qint32(rows.int64(0)), rows.text(1));
@@ -391,8 +396,8 @@ struct SpoolCounts {
 
 // Queues the copies of the chosen labels, each label checked first, until the end, a Stop or the
 // Cancel button.  The copies prepared are written also when an error ends the loop.
-void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, QueuedStocks& queued,
-                 SpoolCounts& counts, const PrintRun& run)
+void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, QueuedStocks& queued, SpoolCounts& counts,
+                 const PrintRun& run)
 {
     QueueWriter writer(db);
     LabelChecks check(db, writer, queued);
@@ -413,9 +418,9 @@ void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, Queu
                 writer.add(label, counts.copy);
                 queued.add(label.stockCode);
                 ++counts.total;
-                XPromptProgress("Sending Vosta Label: " + QString::number(counts.labels) + ", Copy: "
-                                + QString::number(counts.copy + 1) + " to Print Queue ( Total Copied: "
-                                + QString::number(counts.total) + "))");
+                XPromptProgress("Sending Vosta Label: " + QString::number(counts.labels)
+                                + ", Copy: " + QString::number(counts.copy + 1)
+                                + " to Print Queue ( Total Copied: " + QString::number(counts.total) + "))");
                 if (run.stopAsked()) {
                     stopped = true;
                     break;
@@ -480,9 +485,9 @@ bool LabelsPrintSpool(LabelPrintSource& source, PrintRun& run)
         source.LabelRecordset().Requery();
         source.SetPaintEnabled(true);
         source.LabelRecordset().FindFirst("G_TZZPC = " + QString::number(counts.firstKey));
-        XPrompt(false, "Copying Vosta Label: " + QString::number(counts.labels) + ", Copy: "
-                           + QString::number(counts.copy) + " to Print Queue (Total Copied: "
-                           + QString::number(counts.total) + ")");
+        XPrompt(false, "Copying Vosta Label: " + QString::number(counts.labels)
+                           + ", Copy: " + QString::number(counts.copy)
+                           + " to Print Queue (Total Copied: " + QString::number(counts.total) + ")");
         return !run.stopAsked();
     } catch (const std::exception& error) {
         ELogTrapped(error, "LabelsPrintSpool");

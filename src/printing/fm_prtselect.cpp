@@ -31,8 +31,8 @@ fm_prtselect::fm_prtselect(const QList<InstalledPrinter>& printers, QWidget* par
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixelsX(kFormWidth), TwipsToPixelsY(kFormHeight));
 
-    lbl_prompt = new QLabel(
-        "We were unable to locate the Printer you selected, please confirm it from the list below.", this);
+    lbl_prompt =
+        new QLabel("We were unable to locate the Printer you selected, please confirm it from the list below.", this);
     lbl_prompt->setObjectName("lbl_prompt");
     lbl_prompt->setAlignment(Qt::AlignCenter);
     lbl_prompt->setWordWrap(true);
@@ -71,7 +71,10 @@ fm_prtselect::fm_prtselect(const QList<InstalledPrinter>& printers, QWidget* par
     XFormCentre(this);
 }
 
-void fm_prtselect::selectionChanged() { cmd_action[0]->setEnabled(!lst_printers->selectedItems().isEmpty()); }
+void fm_prtselect::selectionChanged()
+{
+    cmd_action[0]->setEnabled(!lst_printers->selectedItems().isEmpty());
+}
 
 void fm_prtselect::okClicked()
 {

@@ -131,7 +131,8 @@ void FM_LabFBrowse::search(const QString& text)
 
 void FM_LabFBrowse::updateOk()
 {
-    Cmd_Action[0]->setEnabled(IShowOkButton && Lst_FieldDat->isVisibleTo(this) && !Lst_FieldDat->selectedItems().isEmpty());
+    Cmd_Action[0]->setEnabled(IShowOkButton && Lst_FieldDat->isVisibleTo(this)
+                              && !Lst_FieldDat->selectedItems().isEmpty());
 }
 
 void FM_LabFBrowse::ok()
@@ -166,8 +167,8 @@ void FM_LabFBrowse::resizeEvent(QResizeEvent* event)
 
 namespace {
 
-bool Browse(dao::Database& db, const QString& field, const QString& table, QString& value, qint32 pageSize, const QString& title,
-            bool showOk, qint32& recordId, const QString& criteria, const QString& source)
+bool Browse(dao::Database& db, const QString& field, const QString& table, QString& value, qint32 pageSize,
+            const QString& title, bool showOk, qint32& recordId, const QString& criteria, const QString& source)
 {
     try {
         FM_LabFBrowse dialog;

@@ -60,9 +60,15 @@ FloatEditor::FloatEditor(QWidget* host, QString logSource) : QObject(host), logS
     txt_float->installEventFilter(this);
 }
 
-int FloatEditor::listHeightPixels() { return TwipsToPixelsY(kListHeightTwips); }
+int FloatEditor::listHeightPixels()
+{
+    return TwipsToPixelsY(kListHeightTwips);
+}
 
-bool FloatEditor::isOpen() const { return lst_float->isVisible() || txt_float->isVisible(); }
+bool FloatEditor::isOpen() const
+{
+    return lst_float->isVisible() || txt_float->isVisible();
+}
 
 qint16 FloatEditor::openField() const
 {
@@ -92,7 +98,7 @@ bool FloatEditor::FloatersHide()
 }
 
 void FloatEditor::FloatersShow(qint16 fieldIndex, bool allowUpdate, const QRect& editorRect, const QRect& listRect,
-                                  const QString& startText)
+                               const QString& startText)
 {
     if (lst_float->isVisible() && lst_float->property("Tag").toString().toInt() == fieldIndex) {
         FloatersHide();

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr qint32 kColourFlags = kSyncEquipChanged | kSyncEquipDeleted | kSyncEquipAdded | kSyncSignalsAdded |
-                                kSyncSignalsDeleted | kSyncSignalsChanged;
+constexpr qint32 kColourFlags = kSyncEquipChanged | kSyncEquipDeleted | kSyncEquipAdded | kSyncSignalsAdded
+                                | kSyncSignalsDeleted | kSyncSignalsChanged;
 
 template <typename Map>
 void readColours(dao::Database& db, const QString& sql, Map& colours, qint32 defaultFore, qint32 defaultBack)
@@ -77,7 +77,10 @@ const ConnectionColours& GridStyler::colours()
     return colours_;
 }
 
-bool GridStyler::isCurrentRow(const QByteArray& bookmark) const { return bookmark == grid_->Bookmark(); }
+bool GridStyler::isCurrentRow(const QByteArray& bookmark) const
+{
+    return bookmark == grid_->Bookmark();
+}
 
 bool GridStyler::cellFlag(int col, const QByteArray& bookmark) const
 {

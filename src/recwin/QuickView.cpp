@@ -196,8 +196,8 @@ void QuickViewPanel::setPairColour(int col, const QColor& colour)
 
 void QuickViewPanel::setPositionColour(int position, const QColor& colour)
 {
-    for (QWidget* part : {static_cast<QWidget*>(captions_[size_t(position)]),
-                          static_cast<QWidget*>(boxes_[size_t(position)])}) {
+    for (QWidget* part :
+         {static_cast<QWidget*>(captions_[size_t(position)]), static_cast<QWidget*>(boxes_[size_t(position)])}) {
         QPalette palette = part->palette();
         palette.setColor(QPalette::WindowText, colour);
         palette.setColor(QPalette::Text, colour);

@@ -9,13 +9,13 @@
 // its database slot that decide what the window lets the user change.
 
 struct RecordEditState : RecordStatus {
-    bool DataChanged = false;    // the current record has edits not yet written
-    bool CurrentVis = false;     // a current record is shown
-    bool RsIsEditing = false;    // the window's recordset is in edit mode
-    bool AllowUpdate = false;    // editing and changes are allowed in the window
+    bool DataChanged = false;  // the current record has edits not yet written
+    bool CurrentVis = false;   // a current record is shown
+    bool RsIsEditing = false;  // the window's recordset is in edit mode
+    bool AllowUpdate = false;  // editing and changes are allowed in the window
     MenuState Menu;
     ToolbarState Toolbar;
-    SyncCounters Sync;           // the window's copy of the slot's change counters
+    SyncCounters Sync;  // the window's copy of the slot's change counters
 };
 
 // The slot's rights the window's flags depend on.

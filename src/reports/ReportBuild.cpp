@@ -81,10 +81,14 @@ QString Unbracketed(const QString& expression)
 QString ReportRecordWhere(int option)
 {
     switch (option) {
-    case rptRecordsAll: return QStringLiteral(" where A.LZZPF >= -1 ");
-    case rptRecordsSelection: return QStringLiteral(" where A.LZZPF = 2 or A.LZZPF = 1 ");
-    case rptRecordsCurrent: return QStringLiteral(" where A.LZZPF = 1 ");
-    default: return QString();
+    case rptRecordsAll:
+        return QStringLiteral(" where A.LZZPF >= -1 ");
+    case rptRecordsSelection:
+        return QStringLiteral(" where A.LZZPF = 2 or A.LZZPF = 1 ");
+    case rptRecordsCurrent:
+        return QStringLiteral(" where A.LZZPF = 1 ");
+    default:
+        return QString();
     }
 }
 

@@ -25,15 +25,19 @@ constexpr int kMarginEntries = 16;  // 10 mm to 25 mm
 // Sections in the order the user-text table and the report's text fields are visited.
 constexpr std::array<int, 5> kTextSectionOrder{rptReportHeader, rptPageHeader, rptDetail, rptPageFooter,
                                                rptReportFooter};
-constexpr std::array<int, 5> kTagSearchOrder{rptReportHeader, rptReportFooter, rptPageHeader, rptPageFooter,
-                                             rptDetail};
-
+constexpr std::array<int, 5> kTagSearchOrder{rptReportHeader, rptReportFooter, rptPageHeader, rptPageFooter, rptDetail};
 
 }  // namespace
 
-int PageListEntries(int list) { return list < 2 ? 2 : kMarginEntries; }
+int PageListEntries(int list)
+{
+    return list < 2 ? 2 : kMarginEntries;
+}
 
-bool ReportTextAllowed(QChar ch) { return ch != u'|' && ch != u'^' && Cp1252Code(ch) >= 0; }
+bool ReportTextAllowed(QChar ch)
+{
+    return ch != u'|' && ch != u'^' && Cp1252Code(ch) >= 0;
+}
 
 namespace {
 
@@ -117,18 +121,31 @@ qint32 ReptFieldType(const QString& name)
     return trimmed.mid(1, 2) == QLatin1String("vu") ? 1 : 2;
 }
 
-QString XML_Strip(const QString& displayName) { return QString(displayName).replace(u'_', u' '); }
+QString XML_Strip(const QString& displayName)
+{
+    return QString(displayName).replace(u'_', u' ');
+}
 
-qint32 TF_ToNum(bool value) { return value ? 1 : 0; }
+qint32 TF_ToNum(bool value)
+{
+    return value ? 1 : 0;
+}
 
-bool Num_ToBOOL(qint16 value) { return value == 1; }
+bool Num_ToBOOL(qint16 value)
+{
+    return value == 1;
+}
 
 QString UserDetailToSring(bool visible, const QString& fontName, float fontSize, bool bold, bool underline,
                           bool strikethru, bool italic, qint32 alignment)
 {
-    return QStringList{QString::number(TF_ToNum(visible)), fontName,           CStr(fontSize),
-                       QString::number(TF_ToNum(bold)),    QString::number(TF_ToNum(underline)),
-                       QString::number(TF_ToNum(strikethru)), QString::number(TF_ToNum(italic)),
+    return QStringList{QString::number(TF_ToNum(visible)),
+                       fontName,
+                       CStr(fontSize),
+                       QString::number(TF_ToNum(bold)),
+                       QString::number(TF_ToNum(underline)),
+                       QString::number(TF_ToNum(strikethru)),
+                       QString::number(TF_ToNum(italic)),
                        QString::number(alignment)}
         .join(u'^');
 }
@@ -161,9 +178,15 @@ void UsrStringToDetail(const QString& detail, DetailFormat& format)
     }
 }
 
-QString UsrTextStringFixIllegals(const QString& text) { return QString(text).replace("\r\n", kCrLfMarker); }
+QString UsrTextStringFixIllegals(const QString& text)
+{
+    return QString(text).replace("\r\n", kCrLfMarker);
+}
 
-QString UsrTextStringAddIllegals(const QString& text) { return QString(text).replace(kCrLfMarker, "\r\n"); }
+QString UsrTextStringAddIllegals(const QString& text)
+{
+    return QString(text).replace(kCrLfMarker, "\r\n");
+}
 
 QString UsrTextExpression(const QString& text)
 {
@@ -223,9 +246,9 @@ void ReportModel::Reset(const QString& definitionFile)
     const std::vector<ReportField>& detail = Report.Sections[rptDetail].Fields;
     if (!detail.empty()) {
         const ReportField& first = detail.front();
-        DefDetailString = UserDetailToSring(first.Visible, first.Font.Name, float(first.Font.Size), first.Font.Bold,
-                                            first.Font.Underline, first.Font.Strikethru, first.Font.Italic,
-                                            rptAlignLeftBottom);
+        DefDetailString =
+            UserDetailToSring(first.Visible, first.Font.Name, float(first.Font.Size), first.Font.Bold,
+                              first.Font.Underline, first.Font.Strikethru, first.Font.Italic, rptAlignLeftBottom);
     }
     RptImages = {};
     int section = 0;
@@ -261,12 +284,24 @@ void ReportModel::SetPageData(int list, int index)
     ReportLayout& layout = Report.Layout;
     const double margin = XMMToTwips(float(index + 10));
     switch (list) {
-    case 0: layout.PaperSize = kPaperValues[index]; break;
-    case 1: layout.Orientation = kOrientationValues[index]; break;
-    case 2: layout.MarginLeft = margin; break;
-    case 3: layout.MarginRight = margin; break;
-    case 4: layout.MarginTop = margin; break;
-    case 5: layout.MarginBottom = margin; break;
+    case 0:
+        layout.PaperSize = kPaperValues[index];
+        break;
+    case 1:
+        layout.Orientation = kOrientationValues[index];
+        break;
+    case 2:
+        layout.MarginLeft = margin;
+        break;
+    case 3:
+        layout.MarginRight = margin;
+        break;
+    case 4:
+        layout.MarginTop = margin;
+        break;
+    case 5:
+        layout.MarginBottom = margin;
+        break;
     }
 }
 
@@ -530,8 +565,8 @@ std::vector<ReportColumn> ReportModel::Columns() const
         qint32 textRow = 0, fieldRow = 0, col = 0;
         GetTextRowColFromIndex(index, textRow, col);
         GetFieldRowColFromIndex(index, fieldRow, col);
-        columns.push_back({textRow - 1, col, VSFG_Layout.TextMatrix(textRow, col), VSFG_DBFields.TextMatrix(fieldRow, col),
-                           VSFG_DBFields.TextMatrix(textRow, col)});
+        columns.push_back({textRow - 1, col, VSFG_Layout.TextMatrix(textRow, col),
+                           VSFG_DBFields.TextMatrix(fieldRow, col), VSFG_DBFields.TextMatrix(textRow, col)});
     }
     return columns;
 }
@@ -544,9 +579,10 @@ QString ReportModel::ColumnFormat(qint32 row, qint32 col) const
 
 void ReportModel::SetColumnFormat(qint32 row, qint32 col, const DetailFormat& format)
 {
-    VSFG_DBFields.setTextMatrix(FormatRow(row), col,
-                                UserDetailToSring(format.Visible, format.FontName, format.FontSize, format.Bold,
-                                                  format.Underline, format.Strikethru, format.Italic, format.Alignment));
+    VSFG_DBFields.setTextMatrix(
+        FormatRow(row), col,
+        UserDetailToSring(format.Visible, format.FontName, format.FontSize, format.Bold, format.Underline,
+                          format.Strikethru, format.Italic, format.Alignment));
 }
 
 void ReportModel::SetColumnField(qint32 row, qint32 col, const QString& field, const QString& caption)

@@ -19,8 +19,7 @@ const QString kSecondComment = QStringLiteral(
 const QStringList kImageOptionTags{"H11", "H12", "F11", "F12"};
 const QStringList kVisibilityTags{"H03", "H04", "H05", "F03", "F04", "F05", "h01", "f01"};
 const QStringList kTextTags{"H06", "H07", "H08", "H09", "F06", "F07", "F08", "F09", "h02", "f02"};
-constexpr std::array<int, 5> kWriteOrder{rptReportHeader, rptReportFooter, rptPageHeader, rptPageFooter,
-                                         rptDetail};
+constexpr std::array<int, 5> kWriteOrder{rptReportHeader, rptReportFooter, rptPageHeader, rptPageFooter, rptDetail};
 
 void OpenOrThrow(QFile& file, QIODevice::OpenMode mode)
 {
@@ -28,9 +27,15 @@ void OpenOrThrow(QFile& file, QIODevice::OpenMode mode)
         throw VbError(vbErr::PathFileAccessError, "Path/File access error: " + file.fileName());
 }
 
-QString Flag(bool value) { return QString::number(TF_ToNum(value)); }
+QString Flag(bool value)
+{
+    return QString::number(TF_ToNum(value));
+}
 
-bool ReadFlag(const QString& text) { return Num_ToBOOL(CInt(text)); }
+bool ReadFlag(const QString& text)
+{
+    return Num_ToBOOL(CInt(text));
+}
 
 // The template's lines, each trimmed, as the records they hold.
 class TemplateReader {
@@ -166,7 +171,7 @@ bool ApplyRecord(ReportModel& model, const QStringList& fields)
 QString FontText(const ReportFont& font)
 {
     const double size = std::round(font.Size * 10000) / 10000;
-    return QStringList{font.Name, CStr(size), Flag(font.Bold), Flag(font.Underline), Flag(font.Strikethru),
+    return QStringList{font.Name,        CStr(size), Flag(font.Bold), Flag(font.Underline), Flag(font.Strikethru),
                        Flag(font.Italic)}
         .join(u'^');
 }
@@ -218,8 +223,7 @@ bool ListReportTemplates(const QString& folder, const QString& extension, qint16
 {
     entries.clear();
     const QString wanted = "I01|" + QString::number(kind);
-    const QStringList files =
-        QDir(folder).entryList({"*." + extension}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = QDir(folder).entryList({"*." + extension}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (int position = 0; position < files.size(); ++position) {
         try {
             QFile file(QDir(folder).filePath(files[position]));

@@ -54,18 +54,25 @@ constexpr int kUserTextLimit = 1000;
 // The toolbar's pictures by image key.
 void SetImageKey(QAction* action, const QString& key)
 {
-    static const QHash<QString, QStyle::StandardPixmap> pictures{
-        {"IML_OPEN", QStyle::SP_DialogOpenButton},     {"IML_SAVE", QStyle::SP_DialogSaveButton},
-        {"IML_HELP", QStyle::SP_MessageBoxQuestion},     {"IML_EDIT_NO", QStyle::SP_FileDialogDetailedView},
-        {"IML_EDIT_YES", QStyle::SP_DialogApplyButton}};
+    static const QHash<QString, QStyle::StandardPixmap> pictures{{"IML_OPEN", QStyle::SP_DialogOpenButton},
+                                                                 {"IML_SAVE", QStyle::SP_DialogSaveButton},
+                                                                 {"IML_HELP", QStyle::SP_MessageBoxQuestion},
+                                                                 {"IML_EDIT_NO", QStyle::SP_FileDialogDetailedView},
+                                                                 {"IML_EDIT_YES", QStyle::SP_DialogApplyButton}};
     action->setProperty("ImageKey", key);
     action->setIcon(QApplication::style()->standardIcon(pictures.value(key)));
 }
 
-QString Indexed(const QString& name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
+QString Indexed(const QString& name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(name).arg(index);
+}
 
 // A text field: the user sets its text, font and alignment.
-bool IsTextKind(const ReportField& field) { return field.Name.trimmed().startsWith(u't'); }
+bool IsTextKind(const ReportField& field)
+{
+    return field.Name.trimmed().startsWith(u't');
+}
 
 }  // namespace
 
@@ -322,8 +329,10 @@ FlexGrid* fm_ReportGen::buildLayoutGrid()
     VSFG_Layout->setRows(3);
     VSFG_Layout->setCols(9);
     VSFG_Layout->setEditable(flexEDKbdMouse);
-    connect(VSFG_Layout, &FlexGrid::BeforeEdit, this, [this](int row, int col, bool&) { VSFG_Layout_BeforeEdit(row, col); });
-    connect(VSFG_Layout, &FlexGrid::ComboCloseUp, this, [this](int row, int col) { VSFG_Layout_ComboCloseUp(row, col); });
+    connect(VSFG_Layout, &FlexGrid::BeforeEdit, this,
+            [this](int row, int col, bool&) { VSFG_Layout_BeforeEdit(row, col); });
+    connect(VSFG_Layout, &FlexGrid::ComboCloseUp, this,
+            [this](int row, int col) { VSFG_Layout_ComboCloseUp(row, col); });
     connect(VSFG_Layout, &FlexGrid::AfterEdit, this, [this](int row, int col) { VSFG_Layout_AfterEdit(row, col); });
     connect(VSFG_Layout, &FlexGrid::RowColChange, this, [this] { VSFG_Layout->setComboList(QString()); });
     // The separators of the template file cannot be typed into a heading.
@@ -455,8 +464,8 @@ void fm_ReportGen::SaveOnClose()
 {
     if (!model_.RptChanged)
         return;
-    if (MsgBox("Report has changed.\r\nDo you wish to Save it?", vb::vbYesNo + vb::vbQuestion, "Save Report") ==
-        vb::vbYes)
+    if (MsgBox("Report has changed.\r\nDo you wish to Save it?", vb::vbYesNo + vb::vbQuestion, "Save Report")
+        == vb::vbYes)
         tbar_main_ButtonClick("TB_SAVE");
 }
 
@@ -579,16 +588,16 @@ void fm_ReportGen::ShowPageChoices()
 
 void fm_ReportGen::FillAspectList()
 {
-    const auto pixels = [](double twips, double perPixel) { return qint32(std::lround(twips)) / qint32(std::lround(perPixel)); };
+    const auto pixels = [](double twips, double perPixel) {
+        return qint32(std::lround(twips)) / qint32(std::lround(perPixel));
+    };
     const qint32 height = pixels(model_.ImgHeight, model_.PixTwipsY);
     const QSignalBlocker blocker(cmb_Graphic_Aspect);
     cmb_Graphic_Aspect->clear();
-    cmb_Graphic_Aspect->addItem(QStringLiteral("Aspect: %1 x %2 Pixels (4:3)")
-                                    .arg(pixels(model_.ImgWidth43, model_.PixTwipsX))
-                                    .arg(height));
-    cmb_Graphic_Aspect->addItem(QStringLiteral("Aspect: %1 x %2 Pixels (16:9)")
-                                    .arg(pixels(model_.ImgWidth169, model_.PixTwipsX))
-                                    .arg(height));
+    cmb_Graphic_Aspect->addItem(
+        QStringLiteral("Aspect: %1 x %2 Pixels (4:3)").arg(pixels(model_.ImgWidth43, model_.PixTwipsX)).arg(height));
+    cmb_Graphic_Aspect->addItem(
+        QStringLiteral("Aspect: %1 x %2 Pixels (16:9)").arg(pixels(model_.ImgWidth169, model_.PixTwipsX)).arg(height));
 }
 
 void fm_ReportGen::RefreshLayoutGrid()
@@ -612,8 +621,7 @@ void fm_ReportGen::tbar_main_ButtonClick(const QString& key)
         if (key == QLatin1String("TB_SAVE")) {
             ReportSave();
             LoadReportBox();
-            const QList<QListWidgetItem*> found =
-                lst_reports->findItems(model_.RptTemplateName, Qt::MatchFixedString);
+            const QList<QListWidgetItem*> found = lst_reports->findItems(model_.RptTemplateName, Qt::MatchFixedString);
             if (!model_.RptTemplateName.isEmpty() && !found.isEmpty())
                 SelectReportEntry(lst_reports->row(found.front()));
         } else if (key == QLatin1String("TB_EDIT")) {
@@ -631,14 +639,14 @@ bool fm_ReportGen::ReportSave()
 {
     // A template is never written in a form its reader would refuse.
     if (const QString unsavable = model_.TemplateUnsavableText(); !unsavable.isEmpty()) {
-        MsgBox("The report cannot be saved: " + unsavable +
-                   " holds a character that a report template cannot keep (\"|\", \"^\" or a line break).",
+        MsgBox("The report cannot be saved: " + unsavable
+                   + " holds a character that a report template cannot keep (\"|\", \"^\" or a line break).",
                vb::vbOKOnly | vb::vbExclamation, "Save Report");
         return false;
     }
     const QString& extension = kind_.RptTplExt;
-    const QString proposed = SysGetDataDir() + "/" +
-                             (model_.RptTemplateName.isEmpty() ? "*." + extension : model_.RptTemplateName);
+    const QString proposed =
+        SysGetDataDir() + "/" + (model_.RptTemplateName.isEmpty() ? "*." + extension : model_.RptTemplateName);
     QString path;
     QString fileName;
     qint16 exists = 0;
@@ -792,7 +800,8 @@ void fm_ReportGen::txt_field_user_data_Change()
         return;
     QString text = txt_field_user_data->toPlainText();
     // Characters the template cannot keep are refused, with a beep, as the separators are.
-    if (text.removeIf([](QChar ch) { return !ReportTextAllowed(ch); }).size() != txt_field_user_data->toPlainText().size())
+    if (text.removeIf([](QChar ch) { return !ReportTextAllowed(ch); }).size()
+        != txt_field_user_data->toPlainText().size())
         Beep();
     text.truncate(kUserTextLimit);
     if (text != txt_field_user_data->toPlainText()) {
@@ -969,8 +978,8 @@ bool fm_ReportGen::ReportExport()
     qint16 exists = 0;
     qint16 filterIndex = 7;
     if (!CDLG_FileSaveGen("Save/Export Report", path, fileName, exists, types.join(u'|'), QString(), folder,
-                          filterIndex, 0) ||
-        filterIndex < 1 || filterIndex > qint16(kExportFormats.size()))
+                          filterIndex, 0)
+        || filterIndex < 1 || filterIndex > qint16(kExportFormats.size()))
         return false;
     RptExportIdx = filterIndex - 1;
     const ExportFormat& format = kExportFormats[size_t(RptExportIdx)];
@@ -1037,8 +1046,8 @@ void fm_ReportGen::cmd_Option_Click(int index)
             if (!CDLG_Font(txt_field_user_data->font(), chosen))
                 return;
             txt_field_user_data->setFont(chosen);
-            field->Font = ReportFont{chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic(),
-                                     chosen.underline(), chosen.strikeOut()};
+            field->Font = ReportFont{chosen.family(), chosen.pointSizeF(), chosen.bold(),
+                                     chosen.italic(), chosen.underline(),  chosen.strikeOut()};
             break;
         }
         case 1: {
@@ -1070,7 +1079,8 @@ void fm_ReportGen::cmd_Option_Click(int index)
         case 4:
             txt_field_user_data->insertPlainText(index == 3 ? "(--SYSTEM PAGES--)" : "(--SYSTEM DATE--)");
             break;
-        default: return;
+        default:
+            return;
         }
         model_.RptChanged = true;
     } catch (const std::exception& error) {
@@ -1113,14 +1123,20 @@ void fm_ReportGen::cmd_det_opt_Click(int index)
             if (!(done = model_.DeleteDetailColumn(col)))
                 Beep();
             break;
-        case 2: done = model_.InsertDetailRowPair(row); break;
-        case 3: done = model_.DeleteDetailRowPair(row); break;
+        case 2:
+            done = model_.InsertDetailRowPair(row);
+            break;
+        case 3:
+            done = model_.DeleteDetailRowPair(row);
+            break;
         case 4:
         case 5:
             if (!EditColumnFormat(index, row, col))
                 return;
             break;
-        default: done = false; break;
+        default:
+            done = false;
+            break;
         }
         if (done)
             model_.RptChanged = true;

@@ -7,8 +7,8 @@
 // The report generator opened by its entry point: the window filled with the caller's report and
 // shown modally.
 
-void Rept_Show(const QString& DBName, qint16 Type, const QString& Title, const QString& TopText,
-               const QString& MidTxt, const QString& PageHdrTxt, const QString& Select_SQL, ReportRefForm* RefForm)
+void Rept_Show(const QString& DBName, qint16 Type, const QString& Title, const QString& TopText, const QString& MidTxt,
+               const QString& PageHdrTxt, const QString& Select_SQL, ReportRefForm* RefForm)
 {
     try {
         // Parented to the main window only so that it stays above it.

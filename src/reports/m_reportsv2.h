@@ -30,5 +30,5 @@ bool RPT_Generator_Init();
 // Opens the report generator on a report kind and waits until the user closes it.  Kind 0
 // takes its database and columns from `RefForm`; the other kinds have none.  The generator's own
 // files carry it out.
-void Rept_Show(const QString& DBName, qint16 Type, const QString& Title, const QString& TopText,
-               const QString& MidTxt, const QString& PageHdrTxt, const QString& Select_SQL, ReportRefForm* RefForm);
+void Rept_Show(const QString& DBName, qint16 Type, const QString& Title, const QString& TopText, const QString& MidTxt,
+               const QString& PageHdrTxt, const QString& Select_SQL, ReportRefForm* RefForm);

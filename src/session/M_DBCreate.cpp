@@ -61,19 +61,42 @@ QVariantList SystemRecordValues()
     const CIDDefaults& cid = gCIDDefault;
     return {
         "Database Created: " + VbGeneralDate(QDateTime::currentDateTime()) + "\r\n",
-        true, true, true, permissions, QStringLiteral(""),
-        true, true, true, permissions, QStringLiteral(""),
-        cid.Text1 + kSystemCableIdZeros + QString::number(cid.Number), cid.Mode, cid.LeadZeros, cid.Text1, cid.Number, cid.Text2,
-        QStringLiteral("CLASSIC"), QStringLiteral("KT7-W"),
-        false, false, true, false, false, false, false, false, false, false,
+        true,
+        true,
+        true,
+        permissions,
+        QStringLiteral(""),
+        true,
+        true,
+        true,
+        permissions,
+        QStringLiteral(""),
+        cid.Text1 + kSystemCableIdZeros + QString::number(cid.Number),
+        cid.Mode,
+        cid.LeadZeros,
+        cid.Text1,
+        cid.Number,
+        cid.Text2,
+        QStringLiteral("CLASSIC"),
+        QStringLiteral("KT7-W"),
+        false,
+        false,
+        true,
+        false,
+        false,
+        false,
+        false,
+        false,
+        false,
+        false,
     };
 }
 
 // Writes the values of now into the one row of table C, which `add` adds first.
 void WriteSystemRecord(dao::Database& db, bool add)
 {
-    const dao::RecordsetPtr system = db.OpenRecordset(QStringLiteral("C"), dao::dbOpenDynaset,
-                                                      dao::dbDenyWrite | dao::dbDenyRead);
+    const dao::RecordsetPtr system =
+        db.OpenRecordset(QStringLiteral("C"), dao::dbOpenDynaset, dao::dbDenyWrite | dao::dbDenyRead);
     if (add)
         system->AddNew();
     else
@@ -182,9 +205,9 @@ QString PresetFilesDigest()
     QStringList digests;
     for (const QString& file : {SD_PresetFile(), NI_PresetFile()}) {
         QFile preset(file);
-        digests << (preset.open(QIODevice::ReadOnly)
-                        ? QString::fromLatin1(QCryptographicHash::hash(preset.readAll(), QCryptographicHash::Sha256).toHex())
-                        : QStringLiteral("-"));
+        digests << (preset.open(QIODevice::ReadOnly) ? QString::fromLatin1(
+                        QCryptographicHash::hash(preset.readAll(), QCryptographicHash::Sha256).toHex())
+                                                     : QStringLiteral("-"));
     }
     return digests.join(u',');
 }

@@ -53,11 +53,15 @@ std::vector<UpgradeStep> UpgradeSteps(qint32 level)
         };
     };
     const auto labelColumns = [](size_t first, size_t last) {
-        return [first, last](dao::Database& db) { return AddColumns(db, QStringLiteral("A"), DBUpgradeLabelColumns(), first, last); };
+        return [first, last](dao::Database& db) {
+            return AddColumns(db, QStringLiteral("A"), DBUpgradeLabelColumns(), first, last);
+        };
     };
     // The defaults taken from program-wide settings are those of the moment the step runs.
     const auto systemColumns = [](size_t first, size_t last) {
-        return [first, last](dao::Database& db) { return AddColumns(db, QStringLiteral("C"), DBUpgradeSystemColumns(), first, last); };
+        return [first, last](dao::Database& db) {
+            return AddColumns(db, QStringLiteral("C"), DBUpgradeSystemColumns(), first, last);
+        };
     };
     const QString data = QStringLiteral("Upgrading - Vosta Label Data");
     return {
@@ -90,8 +94,10 @@ std::vector<UpgradeStep> UpgradeSteps(qint32 level)
         {data + QStringLiteral(" - Zepora™ from Corvanta® #1"), table("S_C_H_")},
         {data + QStringLiteral(" - Zepora™ from Corvanta® #2"), table("TSER")},
         {data + " - Equipment #1", table("TEQ")},
-        {data + " - QZF/Equipment #1", [table, systemColumns](dao::Database& db) { return table("TEAL_")(db) && systemColumns(61, 64)(db); }},
-        {QStringLiteral("Upgrading - Search/Sort Data"), [](dao::Database& db) { return DBFieldsCreate(db, QStringLiteral("C"), GetSortDB_Columns()); }},
+        {data + " - QZF/Equipment #1",
+         [table, systemColumns](dao::Database& db) { return table("TEAL_")(db) && systemColumns(61, 64)(db); }},
+        {QStringLiteral("Upgrading - Search/Sort Data"),
+         [](dao::Database& db) { return DBFieldsCreate(db, QStringLiteral("C"), GetSortDB_Columns()); }},
         {QStringLiteral("Upgrading - Wiring Data"), table("TWIRPRTWIR")},
     };
 }

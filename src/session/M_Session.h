@@ -25,8 +25,8 @@ bool NewDBOpen(const QString& path);
 // Loads a database of the label structure into `slot` (0 to 4, or the print queue's code).  With
 // `held`, the file is opened as the program's held connection (FileUse::Held), which is left in
 // `held` so that the caller's next users of the file are handed the same opening.
-bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool askUpgrade,
-                   bool addDefaultLabel, std::shared_ptr<dao::Database>* held = nullptr);
+bool DBSysInfoLoad(const QString& path, const QString& name, qint16 slot, bool askUpgrade, bool addDefaultLabel,
+                   std::shared_ptr<dao::Database>* held = nullptr);
 // Loads a database that DBCreateNew has just made into `slot`, as DBSysInfoLoad loads one with
 // neither a question nor a first label, leaving out the tests of the file that its making passed.
 bool DBSysInfoLoadMade(const QString& path, const QString& name, qint16 slot,

@@ -15,7 +15,6 @@
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 
-
 namespace {
 
 // The fault-find summary is kept to this length, whatever its column could hold.
@@ -73,9 +72,9 @@ void visitWindowSettings(DBSlotInfo& s, Visit&& visit)
 template <typename Visit>
 void visitUniqueSettings(UniqueSettings& u, Visit&& visit)
 {
-    static constexpr const char* flagColumns[kUniqueFieldCount] = {
-        "SZZUA", "SZZUAC", "SZZUAA", "SZZUB", "SZZUBC", "SZZUBA", "SZZUI",
-        "SZZU1", "SZZU2",  "SZZU3",  "SZZU4", "SZZU5",  "SZZUT",  "SZZUL"};
+    static constexpr const char* flagColumns[kUniqueFieldCount] = {"SZZUA",  "SZZUAC", "SZZUAA", "SZZUB", "SZZUBC",
+                                                                   "SZZUBA", "SZZUI",  "SZZU1",  "SZZU2", "SZZU3",
+                                                                   "SZZU4",  "SZZU5",  "SZZUT",  "SZZUL"};
     for (int i = 0; i < kUniqueFieldCount; ++i)
         visit.flag(flagColumns[i], u.FieldFlags[i]);
     visit.int16("SZZUIM", u.CIDTestMode);
@@ -88,11 +87,11 @@ struct SlotRight {
     const char* column;
     qint16 DBSlotInfo::*member;
 };
-constexpr SlotRight kSlotRights[] = {
-    {"PUZZAA", &DBSlotInfo::PUZZAA}, {"PUZZAE", &DBSlotInfo::PUZZAE}, {"PUZZAD", &DBSlotInfo::PUZZAD},
-    {"PUZZBA", &DBSlotInfo::PUZZBA}, {"PUZZBE", &DBSlotInfo::PUZZBE}, {"PUZZBD", &DBSlotInfo::PUZZBD},
-    {"PUZZTA", &DBSlotInfo::PUZZTA}, {"PUZZTE", &DBSlotInfo::PUZZTE}, {"PUZZTD", &DBSlotInfo::PUZZTD},
-    {"PUZZSE", &DBSlotInfo::PUZZSE}};
+constexpr SlotRight kSlotRights[] = {{"PUZZAA", &DBSlotInfo::PUZZAA}, {"PUZZAE", &DBSlotInfo::PUZZAE},
+                                     {"PUZZAD", &DBSlotInfo::PUZZAD}, {"PUZZBA", &DBSlotInfo::PUZZBA},
+                                     {"PUZZBE", &DBSlotInfo::PUZZBE}, {"PUZZBD", &DBSlotInfo::PUZZBD},
+                                     {"PUZZTA", &DBSlotInfo::PUZZTA}, {"PUZZTE", &DBSlotInfo::PUZZTE},
+                                     {"PUZZTD", &DBSlotInfo::PUZZTD}, {"PUZZSE", &DBSlotInfo::PUZZSE}};
 
 // The rights, the view lock and the defaults of new labels: a user database's own, fixed for the
 // Temp Store.
@@ -164,8 +163,14 @@ struct ColumnReader {
     }
 
     void flag(const char* column, qint16& member) const { member = number(column) != 0 ? -1 : 0; }
-    void int16(const char* column, qint16& member) const { member = converted(column, [](double v) { return CInt(v); }); }
-    void int32(const char* column, qint32& member) const { member = converted(column, [](double v) { return CLng(v); }); }
+    void int16(const char* column, qint16& member) const
+    {
+        member = converted(column, [](double v) { return CInt(v); });
+    }
+    void int32(const char* column, qint32& member) const
+    {
+        member = converted(column, [](double v) { return CLng(v); });
+    }
     // One of the choices first to last that the program offers; another value reads as the first,
     // logged, so that the close writes back a choice.
     void choice(const char* column, qint16& member, qint16 first, qint16 last) const
@@ -203,9 +208,21 @@ struct UpgradableRowReader {
     }
     bool has(const char* column) const { return !passedOver.contains(QString::fromLatin1(column)); }
 
-    void flag(const char* column, qint16& member) const { if (has(column)) read.flag(column, member); }
-    void int16(const char* column, qint16& member) const { if (has(column)) read.int16(column, member); }
-    void int32(const char* column, qint32& member) const { if (has(column)) read.int32(column, member); }
+    void flag(const char* column, qint16& member) const
+    {
+        if (has(column))
+            read.flag(column, member);
+    }
+    void int16(const char* column, qint16& member) const
+    {
+        if (has(column))
+            read.int16(column, member);
+    }
+    void int32(const char* column, qint32& member) const
+    {
+        if (has(column))
+            read.int32(column, member);
+    }
     void choice(const char* column, qint16& member, qint16, qint16) const { int16(column, member); }
     void text(const char* column, QString& member, TextRule rule) const
     {

@@ -17,14 +17,22 @@ QString SlotWindowCaption(qint16 kind, qint16 slot)
 {
     const QString database = SlotCaptionText(slot);
     switch (kind) {
-    case kKindSignals: return "'Signals': " + database;
-    case kKindEquipment: return "'Equipment': " + database;
-    case kKindSchematic: return "'Zepora': " + database;
-    case kKindWiring: return "Cable Wiring: " + database;
-    case kKindSingleLabel: return database + " - Vosta Label";
-    case kKindLabelGrid: return database + " - Vosta Labels";
-    case kKindNotes: return database + " - NoteIts";
-    default: return database;
+    case kKindSignals:
+        return "'Signals': " + database;
+    case kKindEquipment:
+        return "'Equipment': " + database;
+    case kKindSchematic:
+        return "'Zepora': " + database;
+    case kKindWiring:
+        return "Cable Wiring: " + database;
+    case kKindSingleLabel:
+        return database + " - Vosta Label";
+    case kKindLabelGrid:
+        return database + " - Vosta Labels";
+    case kKindNotes:
+        return database + " - NoteIts";
+    default:
+        return database;
     }
 }
 

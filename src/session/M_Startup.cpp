@@ -42,10 +42,19 @@ namespace {
 const char* const kTempStoreFile = "_WCLDBTS._TS";
 const char* const kPrintQueueFile = "_WCLDBLP._LP";
 
-qint16 flag(bool value) { return value ? -1 : 0; }
+qint16 flag(bool value)
+{
+    return value ? -1 : 0;
+}
 
-QString mruKey(int index) { return QStringLiteral("L%1").arg(index); }
-QString autoLoadKey(int index) { return QStringLiteral("aldb%1").arg(index); }
+QString mruKey(int index)
+{
+    return QStringLiteral("L%1").arg(index);
+}
+QString autoLoadKey(int index)
+{
+    return QStringLiteral("aldb%1").arg(index);
+}
 
 // True when `path` is an existing directory entry whose own name is `name`.
 bool directoryNamed(const QString& path, const QString& name)
@@ -85,8 +94,8 @@ void fitCableIdDefaults()
     const auto cut = [](QString& text, int longest, const QString& what) {
         if (text.size() <= longest)
             return;
-        ELogStatusOnly("The Cable ID " + what + " \"" + text + "\" from the settings is cut to " + QString::number(longest)
-                       + " characters.");
+        ELogStatusOnly("The Cable ID " + what + " \"" + text + "\" from the settings is cut to "
+                       + QString::number(longest) + " characters.");
         text.truncate(longest);
     };
     cut(gCIDDefault.Text1, CIDDefaultText1Longest(gCIDDefault.Number), "text 1");
@@ -139,7 +148,8 @@ void removeAbandonedTemporaries()
             folders.insert(XPathParentDir(gAutoLoadDB[i]));
     dao::RemoveTemporariesIn(gDataDir, [](const QString&) { return true; });
     for (const QString& folder : folders)
-        dao::RemoveTemporariesIn(folder, [](const QString& target) { return target.endsWith(".CLD", Qt::CaseInsensitive); });
+        dao::RemoveTemporariesIn(folder,
+                                 [](const QString& target) { return target.endsWith(".CLD", Qt::CaseInsensitive); });
     DBBuildingRemoveAbandoned();
 }
 
@@ -285,4 +295,3 @@ bool System_InitDe(bool& cancel)
     }
     return true;
 }
-

@@ -22,10 +22,13 @@
 namespace {
 
 // The order in which closing a database unloads its windows.
-constexpr qint16 kUnloadOrder[] = {kKindSingleLabel, kKindLabelGrid, kKindSignals, kKindEquipment,
+constexpr qint16 kUnloadOrder[] = {kKindSingleLabel, kKindLabelGrid, kKindSignals,   kKindEquipment,
                                    kKindLayouts,     kKindWiring,    kKindSchematic, kKindNotes};
 
-bool SamePath(const QString& a, const QString& b) { return XFileIdentity(a) == XFileIdentity(b); }
+bool SamePath(const QString& a, const QString& b)
+{
+    return XFileIdentity(a) == XFileIdentity(b);
+}
 
 // Unloads the slot's windows; raises an error when one refuses to close.
 void UnloadSlotWindows(qint16 slot)
@@ -87,8 +90,8 @@ bool SaveAsTargetHeld(const QString& newPath, DBHold& hold)
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "DBDatabaseSaveAs");
-        MsgBox(gErrRec.Description + "\r\nThe Database was not saved under this name.", vb::vbExclamation | vb::vbOKOnly,
-               "Rename/SaveAs");
+        MsgBox(gErrRec.Description + "\r\nThe Database was not saved under this name.",
+               vb::vbExclamation | vb::vbOKOnly, "Rename/SaveAs");
         return false;
     }
 }

@@ -57,12 +57,18 @@ private:
 qint16 FirstWindowKind(qint16 firstView)
 {
     switch (firstView) {
-    case 1: return kKindSingleLabel;
-    case 2: return kKindLabelGrid;
-    case 3: return kKindEquipment;
-    case 4: return kKindSchematic;
-    case 5: return kKindNotes;
-    default: return -1;
+    case 1:
+        return kKindSingleLabel;
+    case 2:
+        return kKindLabelGrid;
+    case 3:
+        return kKindEquipment;
+    case 4:
+        return kKindSchematic;
+    case 5:
+        return kKindNotes;
+    default:
+        return -1;
     }
 }
 
@@ -297,7 +303,8 @@ bool UpgradeAndStamp(dao::DatabasePtr& db, const QString& path, FileUse use)
         }
         db = FileConnection(path, use);
     }
-    return DBPropertyCreate(*db, QString::fromLatin1(kUpgradeStampProperty), VbGeneralDate(QDateTime::currentDateTime()));
+    return DBPropertyCreate(*db, QString::fromLatin1(kUpgradeStampProperty),
+                            VbGeneralDate(QDateTime::currentDateTime()));
 }
 
 // The load reads the first row of table C and the close writes it back; rows after it are left

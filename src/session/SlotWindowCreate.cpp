@@ -12,13 +12,21 @@
 SlotWindow* SlotWindowCreate(qint16 kind)
 {
     switch (kind) {
-    case kKindSingleLabel: return new F_CLabel;
-    case kKindLabelGrid: return new F_CLGrid;
-    case kKindSignals: return new f_signals;
-    case kKindEquipment: return new f_Equipment;
-    case kKindSchematic: return new F_Schematic;
-    case kKindNotes: return new f_allnoteit;
-    case kKindWiring: return new F_Wedit;
-    default: return new F_Layout();
+    case kKindSingleLabel:
+        return new F_CLabel;
+    case kKindLabelGrid:
+        return new F_CLGrid;
+    case kKindSignals:
+        return new f_signals;
+    case kKindEquipment:
+        return new f_Equipment;
+    case kKindSchematic:
+        return new F_Schematic;
+    case kKindNotes:
+        return new f_allnoteit;
+    case kKindWiring:
+        return new F_Wedit;
+    default:
+        return new F_Layout();
     }
 }

@@ -97,8 +97,8 @@ MachineFigures ReadMachineFigures()
     figures.TotalPhysical = reportKilobytes(memory, "MemTotal");
     figures.AvailablePhysical = reportKilobytes(memory, "MemAvailable");
     if (figures.TotalPhysical > 0)
-        figures.MemoryLoad =
-            qint32(qRound(100.0 * double(figures.TotalPhysical - figures.AvailablePhysical) / double(figures.TotalPhysical)));
+        figures.MemoryLoad = qint32(
+            qRound(100.0 * double(figures.TotalPhysical - figures.AvailablePhysical) / double(figures.TotalPhysical)));
 
     const QByteArray cpu = readProcFile("/proc/cpuinfo");
     figures.PageSize = qint32(sysconf(_SC_PAGESIZE));

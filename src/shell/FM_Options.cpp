@@ -47,16 +47,16 @@ constexpr int kOptionsHelpId = 2;
 constexpr int kWidthCol = 1;
 constexpr int kLengthCol = 2;
 
-const QStringList kTabCaptions = QStringLiteral(
-    "Auto Load Databases|Backups and Save As|Cable ID Defaults|View, Signal && Equipment Defaults|"
-    "Printing Options|Warnings and Error Log").split('|');
+const QStringList kTabCaptions =
+    QStringLiteral(
+        "Auto Load Databases|Backups and Save As|Cable ID Defaults|View, Signal && Equipment Defaults|"
+        "Printing Options|Warnings and Error Log")
+        .split('|');
 const QStringList kOrdinals = {"First", "Second", "Third", "Fourth"};
-const QStringList kPageNames = {"2 Rows of Type A",      "4 Rows of Type A",
-                                "6 Rows of Type A",      "8 Rows of Type A",
-                                "Simulated A4 - Type A", "1 Row of Type B",
-                                "2 Rows of Type B",      "Simulated A4 - Type B"};
-const QStringList kViews = {"None",      "Single Vosta Label", "Multiple Vosta Labels",
-                            "Equipment", "Zepora",             "NoteIts"};
+const QStringList kPageNames = {"2 Rows of Type A", "4 Rows of Type A",      "6 Rows of Type A",
+                                "8 Rows of Type A", "Simulated A4 - Type A", "1 Row of Type B",
+                                "2 Rows of Type B", "Simulated A4 - Type B"};
+const QStringList kViews = {"None", "Single Vosta Label", "Multiple Vosta Labels", "Equipment", "Zepora", "NoteIts"};
 const QStringList kFlows = {"A To/From B", "A to B", "B to A"};
 const QStringList kBeeps = {"No Sounds", "Information Sounds", "Error Sounds", "All Sounds"};
 
@@ -68,13 +68,15 @@ const QString kBackupExplanation = QStringLiteral(
     "When disabled, no backups are made and \"SaveAs\" is not available.\r\n\r\n"
     "The database must be closed and reopened for a change of this setting to take effect.");
 
-QString nameOf(const char* base, int index) { return QString("%1(%2)").arg(base).arg(index); }
+QString nameOf(const char* base, int index)
+{
+    return QString("%1(%2)").arg(base).arg(index);
+}
 
 // Runs `check` on a text box each time it loses the focus.
 class FocusOutCheck : public QObject {
 public:
-    FocusOutCheck(QLineEdit* box, std::function<void(QLineEdit*)> check)
-        : QObject(box), check_(std::move(check))
+    FocusOutCheck(QLineEdit* box, std::function<void(QLineEdit*)> check) : QObject(box), check_(std::move(check))
     {
         box->installEventFilter(this);
     }
@@ -128,8 +130,14 @@ QComboBox* comboOf(const QString& name, const QStringList& items, QWidget* paren
 }
 
 // A check box from a setting that holds -1 for true: only -1 ticks it.
-void setChecked(QCheckBox* box, qint16 value) { box->setChecked(XBoolToCheck(value) == 1); }
-qint16 checkedValue(const QCheckBox* box) { return XCheckToBool(box->isChecked() ? 1 : 0); }
+void setChecked(QCheckBox* box, qint16 value)
+{
+    box->setChecked(XBoolToCheck(value) == 1);
+}
+qint16 checkedValue(const QCheckBox* box)
+{
+    return XCheckToBool(box->isChecked() ? 1 : 0);
+}
 
 // The list index for a stored choice; values outside the list take `fallback`.
 int indexOrFallback(int value, int count, int fallback)
@@ -140,8 +148,7 @@ int indexOrFallback(int value, int count, int fallback)
 }  // namespace
 
 FM_Options::FM_Options(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("FM_Options");
     setWindowTitle("Options/Setup");
@@ -267,9 +274,8 @@ QWidget* FM_Options::createDefaultsPage()
     for (int n = 0; n < 2; ++n) {
         Chk_GridMode[n] = new QCheckBox(gridModes[n], page);
         Chk_GridMode[n]->setObjectName(nameOf("Chk_GridMode", n));
-        connect(Chk_GridMode[n], &QCheckBox::clicked, this, [this, n] {
-            (n == 0 ? gOptFc : gOptCac) = checkedValue(Chk_GridMode[n]);
-        });
+        connect(Chk_GridMode[n], &QCheckBox::clicked, this,
+                [this, n] { (n == 0 ? gOptFc : gOptCac) = checkedValue(Chk_GridMode[n]); });
         grid->addWidget(Chk_GridMode[n], 2 + n, 0, 1, 2);
     }
 
@@ -512,8 +518,8 @@ void FM_Options::editPageSize(int row, int col)
         if (col != kWidthCol && col != kLengthCol)
             return;
         const bool width = col == kWidthCol;
-        const QString prompt = QString(width ? "Change Page Width for:" : "Change Page Height for:")
-                               + "\n" + VSFG_PrtOpt->TextMatrix(row, 0);
+        const QString prompt = QString(width ? "Change Page Width for:" : "Change Page Height for:") + "\n"
+                               + VSFG_PrtOpt->TextMatrix(row, 0);
         const QString current = Format(VSFG_PrtOpt->ValueMatrix(row, col), "#00.000");
         const QString answer = InputBox(prompt, "Customise Page Sizes", current);
         if (answer.isEmpty() || !XStrIsDottedNum(answer))
@@ -557,7 +563,10 @@ void FM_Options::restoreDefaultPageSizes()
 }
 
 // There is no Cancel: leaving the dialog by any way keeps the edits, as Close does.
-void FM_Options::reject() { closePressed(); }
+void FM_Options::reject()
+{
+    closePressed();
+}
 
 // A cable-ID text 1 that a new database could not hold with the number is refused where it is
 // typed, and the dialog stays open.
@@ -566,9 +575,9 @@ static bool CableIdTextFits(QLineEdit* text1, const QString& numberText)
     const int longest = CIDDefaultText1Longest(CLng(Val(numberText)));
     if (text1->text().size() <= longest)
         return true;
-    MsgBox("Text 1 of the Default Cable ID may hold at most " + QString::number(longest)
-               + " characters with this Number.",
-           vb::vbExclamation | vb::vbOKOnly, "Options");
+    MsgBox(
+        "Text 1 of the Default Cable ID may hold at most " + QString::number(longest) + " characters with this Number.",
+        vb::vbExclamation | vb::vbOKOnly, "Options");
     text1->setFocus();
     return false;
 }

@@ -42,8 +42,8 @@ constexpr std::pair<Command, SlotWindowKind> kViewButtons[] = {
 
 // The preset each preset item of the library popup opens the preset editor on.
 constexpr std::pair<Command, qint16> kPresets[] = {
-    {PresetCableTechnical, 4},     {PresetCablePairs, 5},    {PresetConnectorTechnical, 6},
-    {PresetConnectorPins, 7},      {PresetWiringSignals, 8}, {PresetEndAttributes, 3},
+    {PresetCableTechnical, 4}, {PresetCablePairs, 5},    {PresetConnectorTechnical, 6},
+    {PresetConnectorPins, 7},  {PresetWiringSignals, 8}, {PresetEndAttributes, 3},
 };
 
 template <typename Value, std::size_t N>
@@ -55,7 +55,10 @@ const Value* lookUp(const std::pair<Command, Value> (&table)[N], Command command
     return nullptr;
 }
 
-int recentIndex(Command command) { return int(command) - int(Recent1); }
+int recentIndex(Command command)
+{
+    return int(command) - int(Recent1);
+}
 
 }  // namespace
 
@@ -110,9 +113,9 @@ void F_Main::runCommand(Command command)
         forwardToChild(command, receiver == CommandReceiver::Child);
         return;
     }
-    for (auto run : {&F_Main::runFileCommand, &F_Main::runImportCommand, &F_Main::runViewCommand,
-                     &F_Main::runToolsCommand, &F_Main::runWindowCommand, &F_Main::runHelpCommand,
-                     &F_Main::runLibraryCommand, &F_Main::runSlotViewCommand})
+    for (auto run :
+         {&F_Main::runFileCommand, &F_Main::runImportCommand, &F_Main::runViewCommand, &F_Main::runToolsCommand,
+          &F_Main::runWindowCommand, &F_Main::runHelpCommand, &F_Main::runLibraryCommand, &F_Main::runSlotViewCommand})
         if ((this->*run)(command))
             return;
 }

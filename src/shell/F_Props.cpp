@@ -60,7 +60,8 @@ constexpr std::array<const char*, 4> kPermissionNotes = {"PUZZAN", "PUZZBN", "PU
 constexpr const char* kNotesColumn = "SZZGN";
 constexpr const char* kLockColumn = "PUZZSP";
 
-const QStringList kDefaultViews = {"None", "Single Vosta Label", "Multiple Vosta Labels", "Equipment", "Zepora", "NoteIts"};
+const QStringList kDefaultViews = {"None",   "Single Vosta Label", "Multiple Vosta Labels", "Equipment", "Zepora",
+                                   "NoteIts"};
 const QStringList kSignalFlows = {"A To/From B", "A to B", "B to A"};
 constexpr int kFlowAToB = 1;
 
@@ -72,7 +73,10 @@ QString indexed(const char* name, int index)
 // The length of a text box's text as last loaded or accepted.
 constexpr char kAcceptedLength[] = "acceptedLength";
 
-int textLength(const QPlainTextEdit* box) { return box->document()->characterCount() - 1; }
+int textLength(const QPlainTextEdit* box)
+{
+    return box->document()->characterCount() - 1;
+}
 
 // Typing and pasting may not take the text past `maxLength`: what goes past it is taken back
 // from just before the cursor, where it went in.  A longer text loaded from the database keeps
@@ -143,8 +147,7 @@ void setTextColour(QWidget* widget, qint32 colour)
 
 }  // namespace
 
-F_Props::F_Props(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+F_Props::F_Props(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("F_Props");
     setAutoFillBackground(true);
@@ -541,7 +544,8 @@ void F_Props::lock()
         return;
     }
     const QString answer =
-        PasswordBox("Enter a 30 Character Password.\r\nPlease write it down somewhere safe!", "Lock Database").trimmed();
+        PasswordBox("Enter a 30 Character Password.\r\nPlease write it down somewhere safe!", "Lock Database")
+            .trimmed();
     if (answer.isEmpty()) {
         XPrompt(true, "Invalid Password - Lock Aborted!");
         return;

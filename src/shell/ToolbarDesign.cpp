@@ -74,8 +74,8 @@ struct PictureDesign {
     QRgb colour;
 };
 
-constexpr QRgb kDatabase = 0x2E7D32, kRecord = 0x1565C0, kView = 0x6A1B9A, kFind = 0xEF6C00,
-               kRow = 0x00838F, kTool = 0x5D4037;
+constexpr QRgb kDatabase = 0x2E7D32, kRecord = 0x1565C0, kView = 0x6A1B9A, kFind = 0xEF6C00, kRow = 0x00838F,
+               kTool = 0x5D4037;
 
 // By button number.
 const PictureDesign kButtonPictures[kToolbarButtonCount] = {

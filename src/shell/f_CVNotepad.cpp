@@ -31,8 +31,14 @@ QString decodeNotes(const QByteArray& bytes, bool& isCp1252)
 }
 
 // The box shows line feeds; the file holds CR LF.
-QString toFileLineBreaks(const QString& text) { return QString(text).replace('\n', "\r\n"); }
-QString toBoxLineBreaks(const QString& text) { return QString(text).replace("\r\n", "\n"); }
+QString toFileLineBreaks(const QString& text)
+{
+    return QString(text).replace('\n', "\r\n");
+}
+QString toBoxLineBreaks(const QString& text)
+{
+    return QString(text).replace("\r\n", "\n");
+}
 
 // The text as stored: ending in one line break, which is added only when it is missing.
 QString storedText(const QString& boxText)
@@ -66,7 +72,10 @@ f_CVNotepad::f_CVNotepad()
     connect(txt_Notes, &QPlainTextEdit::textChanged, this, [this] { textChanged_ = true; });
 }
 
-void f_CVNotepad::SetMenuBar() { menuStates_->applyMenu(); }
+void f_CVNotepad::SetMenuBar()
+{
+    menuStates_->applyMenu();
+}
 
 void f_CVNotepad::loadNotes()
 {
@@ -94,7 +103,8 @@ bool f_CVNotepad::saveNotes()
     } catch (const std::exception& error) {
         ELogTrapped(error, "F_cvnotepad queryunload form");
         MsgBox(QString("The notes could not be saved to \"%1\".\n%2\n\nThe notepad stays open with "
-                       "your text.").arg(notesPath_, gErrRec.Description),
+                       "your text.")
+                   .arg(notesPath_, gErrRec.Description),
                vb::vbExclamation);
         return false;
     }
@@ -114,11 +124,9 @@ void NotepadShow()
 {
     if (!gNotepadForm) {
         auto* notepad = new f_CVNotepad;
-        QMdiSubWindow* frame = FMain()->mdiArea()->addSubWindow(notepad, Qt::Tool | Qt::CustomizeWindowHint
-                                                                             | Qt::WindowTitleHint
-                                                                             | Qt::WindowSystemMenuHint
-                                                                             | Qt::WindowMinimizeButtonHint
-                                                                             | Qt::WindowCloseButtonHint);
+        QMdiSubWindow* frame = FMain()->mdiArea()->addSubWindow(
+            notepad, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         gNotepadForm = notepad;
         XFormCentre(frame);

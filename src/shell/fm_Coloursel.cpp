@@ -38,8 +38,7 @@ const QString kExistingColoursCaption = QStringLiteral("Existing Colours");
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
-                        TwipsToPixelsY(height));
+    widget->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
 
 qint32 colourOrDefault(const QVariant& value, qint32 nullColour)
@@ -47,15 +46,15 @@ qint32 colourOrDefault(const QVariant& value, qint32 nullColour)
     return value.isNull() ? nullColour : qint32(value.toLongLong());
 }
 
-QString textOrEmpty(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+QString textOrEmpty(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
 
 // List entries sort alphabetically without regard to case, as names are compared elsewhere.
 class NameItem : public QListWidgetItem {
 public:
-    NameItem(const QString& name, qint32 key) : QListWidgetItem(name)
-    {
-        setData(Qt::UserRole, key);
-    }
+    NameItem(const QString& name, qint32 key) : QListWidgetItem(name) { setData(Qt::UserRole, key); }
     bool operator<(const QListWidgetItem& other) const override
     {
         return text().compare(other.text(), Qt::CaseInsensitive) < 0;
@@ -64,8 +63,7 @@ public:
 
 }  // namespace
 
-ColourPanel::ColourPanel(QWidget* parent)
-    : QFrame(parent)
+ColourPanel::ColourPanel(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -212,8 +210,8 @@ void fm_Coloursel::createTabs()
     const int pageTop = margin / 2;
     lst_Browse->setGeometry(margin, pageTop, TwipsToPixelsX(4575), vsfg_presetcol->height());
     vsfg_presetcol->move(margin, pageTop);
-    const int height = std::max(TwipsToPixelsY(6945), SSTab_Mode->tabBar()->sizeHint().height()
-                                                           + vsfg_presetcol->height() + 2 * pageTop + 4);
+    const int height = std::max(TwipsToPixelsY(6945),
+                                SSTab_Mode->tabBar()->sizeHint().height() + vsfg_presetcol->height() + 2 * pageTop + 4);
     SSTab_Mode->setGeometry(0, TwipsToPixelsY(1110), TwipsToPixelsX(4905), height);
     connect(SSTab_Mode, &QTabWidget::currentChanged, this, &fm_Coloursel::tabChanged);
 }
@@ -294,8 +292,8 @@ void fm_Coloursel::fitCaptions()
     const int extra = std::max(0, SSTab_Mode->tabBar()->sizeHint().width() + 2 * frame - SSTab_Mode->width());
     SSTab_Mode->resize(SSTab_Mode->width() + extra, SSTab_Mode->height());
     lst_Browse->resize(lst_Browse->width() + extra, lst_Browse->height());
-    const std::initializer_list<QWidget*> rightOfTabs = {opt_BackFore[0], opt_BackFore[1], cmd_Action[0],
-                                                         cmd_Action[1], cmd_Action[2]};
+    const std::initializer_list<QWidget*> rightOfTabs = {opt_BackFore[0], opt_BackFore[1], cmd_Action[0], cmd_Action[1],
+                                                         cmd_Action[2]};
     for (QWidget* control : rightOfTabs)
         control->move(control->x() + extra, control->y());
     const int windowWidth = std::max(width() + extra, right + extra + TwipsToPixelsX(120));
@@ -347,9 +345,15 @@ void fm_Coloursel::selectMatchingEntry()
     }
 }
 
-bool fm_Coloursel::backgroundChosen() const { return opt_BackFore[0]->isChecked(); }
+bool fm_Coloursel::backgroundChosen() const
+{
+    return opt_BackFore[0]->isChecked();
+}
 
-void fm_Coloursel::takeNewBackColour(qint32 colour) { sspan_equipcab_m->setBackColour(colour); }
+void fm_Coloursel::takeNewBackColour(qint32 colour)
+{
+    sspan_equipcab_m->setBackColour(colour);
+}
 
 void fm_Coloursel::takeNewForeColour(qint32 colour)
 {
@@ -357,7 +361,10 @@ void fm_Coloursel::takeNewForeColour(qint32 colour)
     sspan_equipcab_m->setLineColour(colour);
 }
 
-bool fm_Coloursel::paletteIsCurrent() const { return SSTab_Mode->currentIndex() == kPaletteTab; }
+bool fm_Coloursel::paletteIsCurrent() const
+{
+    return SSTab_Mode->currentIndex() == kPaletteTab;
+}
 
 // Copies the colours of the record of the selected entry into the new-colour panel.
 void fm_Coloursel::pickExisting()
@@ -465,8 +472,7 @@ void fm_Coloursel::optionClicked(int index)
         FlexGrid& grid = *vsfg_presetcol;
         if (grid.Row() == row && grid.Col() == col) {
             if (loaded_)
-                SetColour(*this, background, grid, cells_.BackRow, cells_.BackCol, cells_.ForeRow,
-                          cells_.ForeCol);
+                SetColour(*this, background, grid, cells_.BackRow, cells_.BackCol, cells_.ForeRow, cells_.ForeCol);
             return;
         }
         grid.Select(row, col);

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <limits>
 
-
 #include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/FlexGrid.h"
@@ -20,7 +19,10 @@ constexpr int kPaletteHeight = 6525;
 constexpr int kNarrowColWidth = 30;
 
 // A half goes to the even integer.
-int nearest(double value) { return int(std::nearbyint(value)); }
+int nearest(double value)
+{
+    return int(std::nearbyint(value));
+}
 
 // The pure colour of each hue column, one component at a time: 0, 170 or 255.
 struct PureColour {
@@ -60,14 +62,19 @@ int darkComponent(int pure, int i, int half, double midStep)
     return 0;
 }
 
-int firstRowComponent(int pure) { return pure == 255 ? 255 : pure == 170 ? 250 : 245; }
-int lastRowComponent(int pure) { return pure == 255 ? 35 : pure == 170 ? 17 : 0; }
+int firstRowComponent(int pure)
+{
+    return pure == 255 ? 255 : pure == 170 ? 250 : 245;
+}
+int lastRowComponent(int pure)
+{
+    return pure == 255 ? 35 : pure == 170 ? 17 : 0;
+}
 
 template <typename Rule>
 void setHueCell(FlexGrid& grid, int row, int col, const PureColour& p, Rule rule)
 {
-    grid.setCell(FlexCellSetting::BackColor, row, col,
-                 XColourToQColor(XRGB(rule(p.red), rule(p.green), rule(p.blue))));
+    grid.setCell(FlexCellSetting::BackColor, row, col, XColourToQColor(XRGB(rule(p.red), rule(p.green), rule(p.blue))));
 }
 
 void fillHueColumn(FlexGrid& grid, int col, int rows)
@@ -81,8 +88,7 @@ void fillHueColumn(FlexGrid& grid, int col, int rows)
         setHueCell(grid, i, col, p, [&](int c) { return paleComponent(c, i, half); });
     setHueCell(grid, half, col, p, [](int c) { return c; });
     for (int i = 1; i <= half - 1; ++i)
-        setHueCell(grid, half + i, col, p,
-                   [&](int c) { return darkComponent(c, i, half, midStep); });
+        setHueCell(grid, half + i, col, p, [&](int c) { return darkComponent(c, i, half, midStep); });
     setHueCell(grid, rows - 1, col, p, lastRowComponent);
 }
 
@@ -120,8 +126,7 @@ void applyCurrentCell(FlexGrid& grid, ColourselPaletteHost& host, PaletteCells& 
     if (!host.paletteLoaded())
         return;
     try {
-        SetColour(host, host.backgroundChosen(), grid, cells.BackRow, cells.BackCol,
-                  cells.ForeRow, cells.ForeCol);
+        SetColour(host, host.backgroundChosen(), grid, cells.BackRow, cells.BackCol, cells.ForeRow, cells.ForeCol);
         markCurrentCell(grid);
     } catch (const std::exception& error) {
         ELogTrapped(error, "fm_coloursel vsfg_presetcol_RowColChange");
@@ -171,8 +176,8 @@ qint32 PresetCellColour(const FlexGrid& grid, int row, int col)
     return XRGB(colour.red(), colour.green(), colour.blue());
 }
 
-void SetColour(ColourselPaletteHost& host, bool isBackground, FlexGrid& grid, qint32& backRow,
-               qint32& backCol, qint32& foreRow, qint32& foreCol)
+void SetColour(ColourselPaletteHost& host, bool isBackground, FlexGrid& grid, qint32& backRow, qint32& backCol,
+               qint32& foreRow, qint32& foreCol)
 {
     try {
         const qint32 colour = PresetCellColour(grid, grid.Row(), grid.Col());
@@ -215,8 +220,7 @@ void FindClosestColour(const FlexGrid& grid, qint32 colour, qint32& row, qint32&
     }
 }
 
-void GetColourMatches(ColourselPaletteHost& host, const FlexGrid& grid, bool match,
-                      PaletteCells& cells)
+void GetColourMatches(ColourselPaletteHost& host, const FlexGrid& grid, bool match, PaletteCells& cells)
 {
     if (!match)
         return;
@@ -231,9 +235,6 @@ void GetColourMatches(ColourselPaletteHost& host, const FlexGrid& grid, bool mat
 void ConnectPresetPalette(FlexGrid& grid, ColourselPaletteHost& host, PaletteCells& cells)
 {
     QObject::connect(&grid, &FlexGrid::BeforeRowColChange,
-                     [&grid](int oldRow, int oldCol, int, int, bool&) {
-                         clearLeftCell(grid, oldRow, oldCol);
-                     });
-    QObject::connect(&grid, &FlexGrid::RowColChange,
-                     [&grid, &host, &cells] { applyCurrentCell(grid, host, cells); });
+                     [&grid](int oldRow, int oldCol, int, int, bool&) { clearLeftCell(grid, oldRow, oldCol); });
+    QObject::connect(&grid, &FlexGrid::RowColChange, [&grid, &host, &cells] { applyCurrentCell(grid, host, cells); });
 }

@@ -39,13 +39,12 @@ void FillPresetColours(FlexGrid& grid);
 // The colour a palette cell shows.
 qint32 PresetCellColour(const FlexGrid& grid, int row, int col);
 // Gives the current cell's colour to the chosen component and remembers the cell.
-void SetColour(ColourselPaletteHost& host, bool isBackground, FlexGrid& grid, qint32& backRow,
-               qint32& backCol, qint32& foreRow, qint32& foreCol);
+void SetColour(ColourselPaletteHost& host, bool isBackground, FlexGrid& grid, qint32& backRow, qint32& backCol,
+               qint32& foreRow, qint32& foreCol);
 // The cell nearest a colour; of equally near cells the first row by row wins.
 void FindClosestColour(const FlexGrid& grid, qint32 colour, qint32& row, qint32& col);
 // With `match`, remembers the cells nearest the item's current colours.
-void GetColourMatches(ColourselPaletteHost& host, const FlexGrid& grid, bool match,
-                      PaletteCells& cells);
+void GetColourMatches(ColourselPaletteHost& host, const FlexGrid& grid, bool match, PaletteCells& cells);
 // Wires the cell-change steps: the mark leaves the old cell, and once the picker has loaded the
 // new current cell colours the chosen component and carries the mark.
 void ConnectPresetPalette(FlexGrid& grid, ColourselPaletteHost& host, PaletteCells& cells);

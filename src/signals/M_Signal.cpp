@@ -92,12 +92,13 @@ bool SI_AddDEFSigSQL(dao::Database& db, const QString& name, const QString& note
 {
     try {
         const QString insert = "INSERT INTO SD_ (" + kSignalColumns + ") VALUES (";
-        db.Execute(insert + "0," + quoted(name) + "," + quoted(notes) + ",0,0,0,0,0,0,0,0,0,15790320,0,0,'','','','','','')",
-                   dao::dbFailOnError);
+        db.Execute(
+            insert + "0," + quoted(name) + "," + quoted(notes) + ",0,0,0,0,0,0,0,0,0,15790320,0,0,'','','','','','')",
+            dao::dbFailOnError);
         qint32 signalKey = 0;
         if (gSQL_GetMax_PC(db, signalKey, "SD_"))
-            db.Execute(insert + "1,'-','',0,0,0,0,0,0,0,0,0,15790320," + QString::number(signalKey) + "," +
-                           QString::number(virtualKey) + ",'','','','','','')",
+            db.Execute(insert + "1,'-','',0,0,0,0,0,0,0,0,0,15790320," + QString::number(signalKey) + ","
+                           + QString::number(virtualKey) + ",'','','','','','')",
                        dao::dbFailOnError);
         return true;
     } catch (const std::exception& error) {

@@ -4,7 +4,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The signal register of a label database and its library.
 //

@@ -318,7 +318,8 @@ void linkMembersToVirtualSignals(dao::Database& db)
 
 bool SD_LoadCreateDefSigs(const QString& path)
 {
-    return DBWorkOnFile(path, true, "m_signal SD_LoadCreateDefSigs", [](dao::Database& db) { return SD_LoadCreateDefSigs(db); });
+    return DBWorkOnFile(path, true, "m_signal SD_LoadCreateDefSigs",
+                        [](dao::Database& db) { return SD_LoadCreateDefSigs(db); });
 }
 
 QString SD_PresetFile()

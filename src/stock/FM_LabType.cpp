@@ -61,9 +61,15 @@ void SetGeometryTwips(QWidget* widget, int left, int top, int width, int height)
     widget->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
 
-QString StockCodeAt(int index) { return Trim(CLTypesTable()[index].StockCode); }
+QString StockCodeAt(int index)
+{
+    return Trim(CLTypesTable()[index].StockCode);
+}
 
-bool IsLongStock(int index) { return CLTypeIsLong(StockCodeAt(index)); }
+bool IsLongStock(int index)
+{
+    return CLTypeIsLong(StockCodeAt(index));
+}
 
 // The column of a stock's button: type A stocks in index order, a long stock under the type A
 // stock of its colour.
@@ -107,8 +113,7 @@ QPixmap StockPicture(const LabelTypeDim& stock)
 
 }  // namespace
 
-FM_LabType::FM_LabType(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+FM_LabType::FM_LabType(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("FM_LabType");
     setModal(true);

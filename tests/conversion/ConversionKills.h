@@ -12,7 +12,8 @@
 // Kills the conversion `convert` into `file` at every one of its writes: after each kill, a
 // database under that name holds all `labels` labels (`count` counts them), and what the kill
 // left is gone after what the next start does, so that the name is free again.
-inline void ExpectEveryKillLeavesNoDatabaseButAWholeOne(const QString& file, int labels, const std::function<void()>& convert,
+inline void ExpectEveryKillLeavesNoDatabaseButAWholeOne(const QString& file, int labels,
+                                                        const std::function<void()>& convert,
                                                         const std::function<int(const QString&)>& count)
 {
     const qint64 total = RunInChild([] {}, convert, 0);

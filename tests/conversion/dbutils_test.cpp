@@ -149,10 +149,10 @@ TEST_F(DBUtilsWindow, EveryActionRefusesADatabaseOpenInAUserSlot)
         int button;
         QString title;
     };
-    for (const Case& refused : {Case{Copy, "Copy Vosta Labels Database"}, Case{Rename, "Rename Vosta Labels Database"},
-                                Case{Delete, "Delete Vosta Labels Database"},
-                                Case{Defragment, "Defragment Vosta Labels Database"},
-                                Case{Repair, "Repair Vosta Labels Database"}}) {
+    for (const Case& refused :
+         {Case{Copy, "Copy Vosta Labels Database"}, Case{Rename, "Rename Vosta Labels Database"},
+          Case{Delete, "Delete Vosta Labels Database"}, Case{Defragment, "Defragment Vosta Labels Database"},
+          Case{Repair, "Repair Vosta Labels Database"}}) {
         ScriptedResponder prompts;
         if (refused.button >= Defragment)
             prompts.expectMessage(kBackupQuestion, vb::vbYes);
@@ -382,7 +382,8 @@ TEST_F(DBUtilsWindow, AFailedDefragmentOrRepairKeepsTheBackupAndAppendsAReport)
                                                            + site("North.DIR")));
         }
         const QString report = QString::fromLatin1(contents(site(failing.report)));
-        EXPECT_EQ(report.count("Please delete this file once you have recoverd the Database"), 2) << failing.report.toStdString();
+        EXPECT_EQ(report.count("Please delete this file once you have recoverd the Database"), 2)
+            << failing.report.toStdString();
     }
     EXPECT_EQ(contents(broken), QByteArray(4096, 'z'));
     EXPECT_EQ(contents(site("North.DIR/North.CLD")), QByteArray(4096, 'z'));

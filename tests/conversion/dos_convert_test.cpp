@@ -124,12 +124,15 @@ TEST_F(DosConversion, EachRecordBecomesALabelOfANewDatabase)
     const QByteArray before = contents(dos);
     writeFile(path("Taken.CLD"), "x");
     ScriptedResponder prompts;
-    prompts.expectFile(dos).expectFile(path("Taken.CLD")).expectMessage("This Database already Exists\r\n" + path("Taken.CLD"));
+    prompts.expectFile(dos)
+        .expectFile(path("Taken.CLD"))
+        .expectMessage("This Database already Exists\r\n" + path("Taken.CLD"));
     prompts.expectFile(path("NewSite"));
     ASSERT_TRUE(CW1Utils().DOStoW2_DBConvert()) << gErrRec.Description.toStdString() << gErrRec.Source.toStdString();
     prompts.verifyAllShown();
 
-    const QList<QVariantList> rows = labels(path("NewSite.CLD"), "LZZIC, LZZIT1, LZZIN, LZZIM, LZZINZ, LZZIT2, LZZAD, LZZTI, LZZDE, LZZUN");
+    const QList<QVariantList> rows =
+        labels(path("NewSite.CLD"), "LZZIC, LZZIT1, LZZIN, LZZIM, LZZINZ, LZZIT2, LZZAD, LZZTI, LZZDE, LZZUN");
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], (QVariantList{"KX000123", "KX", 123, 0, 6, " ", "Rack 1", "10:15", 0, 0}));
     EXPECT_EQ(rows[1][0], "42");

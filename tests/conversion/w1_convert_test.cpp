@@ -121,8 +121,8 @@ protected:
         old_.tables["C"] = {{"A"}, {{"  Site notes  "}}};
         old_.tables["E"] = {{"A", "B", "C", "D", "E", "F", "K", "AA", "AB", "AC"},
                             {{-1, 0, -1, 0, -1, 0, "Ask the supervisor", "CBL", 40, W1Flags(0, true, 3, 3, 0)}}};
-        old_.tables["A"] = {{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-                             "S", "T", "U", "V", "W"},
+        old_.tables["A"] = {{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L",
+                             "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W"},
                             {label("Rack 1", 0, 0), label("Rack 2", -1, -1)}};
         mdb::JetTable& layouts = old_.tables["D"];
         layouts.Rows << LayoutRow(layouts, "CLASSIC", {});
@@ -137,8 +137,29 @@ protected:
     // with a null comment 5 and the cable ID AB0007X.
     QVariantList label(const QString& endA, int mark, int reported)
     {
-        return {0,      endA, "Patch", 0,   "c1",    "c2",   "c3",      "c4", QVariant(), mark, "CAT5", "12m",
-                "1/2/1996", "10:15", "notes", mark, mark, reported, "Std", "CLASSIC", "ABX", 7, W1Flags(1, true, 4, 2, 1)};
+        return {0,
+                endA,
+                "Patch",
+                0,
+                "c1",
+                "c2",
+                "c3",
+                "c4",
+                QVariant(),
+                mark,
+                "CAT5",
+                "12m",
+                "1/2/1996",
+                "10:15",
+                "notes",
+                mark,
+                mark,
+                reported,
+                "Std",
+                "CLASSIC",
+                "ABX",
+                7,
+                W1Flags(1, true, 4, 2, 1)};
     }
 
     QVariant read(const QString& file, const QString& sql)
@@ -160,17 +181,19 @@ TEST_F(W1Conversion, SystemDataAndLabelsReachTheNewDatabase)
     EXPECT_EQ(status_.texts.last(), "2 Vosta Labels. 0 Layouts.");
 
     const QString notes = read(file, "SELECT SZZGN FROM C").toString();
-    EXPECT_TRUE(notes.startsWith("Site notes\r\nPermision Notes: Ask the supervisor\r\n\r\n"
-                                 "Vosta Labels Database Updated to Version 2.0 - "))
+    EXPECT_TRUE(
+        notes.startsWith("Site notes\r\nPermision Notes: Ask the supervisor\r\n\r\n"
+                         "Vosta Labels Database Updated to Version 2.0 - "))
         << notes.toStdString();
     EXPECT_EQ(read(file, "SELECT PUZZAA & '/' & PUZZAE & '/' & PUZZBD & '/' & PUZZAN FROM C").toString(),
               "-1/0/0/Please Refer General Notes");
     EXPECT_EQ(read(file, "SELECT LZZIC & '/' & LZZIM & '/' & LZZINZ FROM C").toString(), "CBL040/0/3");
 
     EXPECT_EQ(read(file, "SELECT Count(*) FROM A").toInt(), 2);
-    EXPECT_EQ(read(file, "SELECT LZZAD & '|' & LZZBD & '|' & LZZC4 & '|' & LZZC5 & '|' & LZZCT & '|' & LZZDA & '|' & "
-                         "LZZMT & '|' & LZZLY & '|' & LZZIC & '|' & LZZIT1 & '|' & LZZIT2 & '|' & LZZUN FROM A "
-                         "WHERE LZZAD = 'Rack 1'")
+    EXPECT_EQ(read(file,
+                   "SELECT LZZAD & '|' & LZZBD & '|' & LZZC4 & '|' & LZZC5 & '|' & LZZCT & '|' & LZZDA & '|' & "
+                   "LZZMT & '|' & LZZLY & '|' & LZZIC & '|' & LZZIT1 & '|' & LZZIT2 & '|' & LZZUN FROM A "
+                   "WHERE LZZAD = 'Rack 1'")
                   .toString(),
               "Rack 1|Patch|c4||CAT5|1/2/1996|notes|CLASSIC|AB0007X|AB|X|0");
     EXPECT_EQ(read(file, "SELECT LZZDE & LZZPR & LZZTA & LZZRE FROM A WHERE LZZAD = 'Rack 2'").toString(), "-1-1-1-1");
@@ -188,18 +211,19 @@ TEST_F(W1Conversion, LayoutsBecomeCopiesOfTheBuiltInLayoutWithTheOldElements)
 {
     mdb::JetTable& layouts = old_.tables["D"];
     const QByteArray logo(50, 'p');
-    layouts.Rows << LayoutRow(layouts, " classic ", {})
-                 << LayoutRow(layouts, "Site", {{"M4", 2}, {"O1", 3}, {"O2", 4}, {"O3", -1}, {"A2", 12.7},
-                                                {"A4", QString(40, 'F')}, {"E1", 0}})
-                 << LayoutRow(layouts, "Site", {{"M4", 1}, {"G1", -1}, {"G2", logo}, {"G3", 25.4}, {"G6", 5.0},
-                                                {"O2", 2}});
+    layouts.Rows
+        << LayoutRow(layouts, " classic ", {})
+        << LayoutRow(layouts, "Site",
+                     {{"M4", 2}, {"O1", 3}, {"O2", 4}, {"O3", -1}, {"A2", 12.7}, {"A4", QString(40, 'F')}, {"E1", 0}})
+        << LayoutRow(layouts, "Site", {{"M4", 1}, {"G1", -1}, {"G2", logo}, {"G3", 25.4}, {"G6", 5.0}, {"O2", 2}});
     CW1Utils converter;
     ASSERT_TRUE(converter.W1ConvertInto(old_, path("New.CLD")));
     EXPECT_EQ(converter.layoutsConverted(), 2);
 
     dao::DatabasePtr db = DBWorkspace().OpenDatabase(path("New.CLD"), false);
     EXPECT_EQ(db->OpenRecordset("SELECT Count(*) FROM B WHERE YZZNA = 'CLASSIC'")->Fields(0).Value().toInt(), 1);
-    dao::RecordsetPtr rs = db->OpenRecordset("SELECT * FROM B WHERE YZZNA = 'Site' ORDER BY G_TZZPC", dao::dbOpenDynaset);
+    dao::RecordsetPtr rs =
+        db->OpenRecordset("SELECT * FROM B WHERE YZZNA = 'Site' ORDER BY G_TZZPC", dao::dbOpenDynaset);
     LayoutLines first;
     for (qint16 element = 0; element < LayElementCount; ++element)
         ASSERT_TRUE(LayLineGet(*rs, element, first[element]));
@@ -296,7 +320,8 @@ TEST_F(W1Conversion, AFileThatIsNoVersion1DatabaseIsRefused)
     for (const QByteArray& bytes : {QByteArray(4096, 'j'), damaged.readAll()}) {
         writeFile(path("Site.MDB"), bytes);
         ScriptedResponder prompts;
-        prompts.expectFile(path("Site.MDB")).expectMessage("Probably not a Vosta Labels Database or is Corrupt\r\n" + path("Site.MDB"));
+        prompts.expectFile(path("Site.MDB"))
+            .expectMessage("Probably not a Vosta Labels Database or is Corrupt\r\n" + path("Site.MDB"));
         prompts.expectFile(std::nullopt);
         QElapsedTimer timer;
         timer.start();

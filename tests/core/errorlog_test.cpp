@@ -54,7 +54,8 @@ TEST_F(ErrorLogTest, WritesErrorAndStatusLinesInCodePage1252WithoutPopupsWhenThe
     const QRegularExpression expected("^" + kStamp + R"(-2147217900 - Syntax error - gSQL_PCExists\r\nSELECT 1\r\n)"
                                       + kStamp + "Caf\u00e9 \u20ac\r\n" + kStamp + R"(quiet\r\n$)");
     const QByteArray bytes = logBytes();
-    EXPECT_TRUE(expected.match(QString::fromLatin1(bytes).replace(QChar(0x80), QChar(0x20AC))).hasMatch()) << bytes.data();
+    EXPECT_TRUE(expected.match(QString::fromLatin1(bytes).replace(QChar(0x80), QChar(0x20AC))).hasMatch())
+        << bytes.data();
     EXPECT_TRUE(bytes.contains("Caf\xE9 \x80")) << "single-byte code page";
     EXPECT_TRUE(responder.shown.empty());
 }
@@ -72,7 +73,8 @@ TEST_F(ErrorLogTest, PopupShowsTheWholeLineAndNothingIsWrittenWhenLoggingIsOff)
     ASSERT_EQ(responder.shown.size(), 1u);
     EXPECT_EQ(responder.shown[0].title, "Error/Status Log");
     EXPECT_EQ(responder.shown[0].buttons, vb::vbOKOnly);
-    EXPECT_TRUE(QRegularExpression("^" + kStamp + "6 - Overflow - XSettingGet$").match(responder.shown[0].text).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^" + kStamp + "6 - Overflow - XSettingGet$").match(responder.shown[0].text).hasMatch())
         << responder.shown[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(logPath()));
     EXPECT_EQ(gErrRec.Number, 6) << "the record is kept after logging";
@@ -113,9 +115,10 @@ TEST_F(ErrorLogTest, EveryReportedFailureIsSaidInTheStatusLine)
         ELogErrorQuiet({3021, "No current record", "F_CLabel layout"});
         ELogStatusOnly("quiet");
 
-        EXPECT_EQ(status.texts, QStringList({"Error 75: Path/File access error - ReportGen ReportShow",
-                                             "Error 3022: The changes were not saved - DBSysInfoSave", "Error: Boot Error - System_Init",
-                                             "Printer not found - Printer Set CL Page"}));
+        EXPECT_EQ(status.texts,
+                  QStringList({"Error 75: Path/File access error - ReportGen ReportShow",
+                               "Error 3022: The changes were not saved - DBSysInfoSave",
+                               "Error: Boot Error - System_Init", "Printer not found - Printer Set CL Page"}));
         EXPECT_EQ(responder.shown.size(), popups ? 4u : 0u);
     }
     XSetMainServices(nullptr);
@@ -221,8 +224,8 @@ TEST_F(ErrorLogTest, BeepFollowsTheBeepMode)
         qint16 kind;
         int beeps;
     };
-    for (const Case c : {Case{0, 1, 0}, Case{1, 1, 1}, Case{1, 2, 0}, Case{2, 1, 0}, Case{2, 2, 1}, Case{3, 1, 1},
-                         Case{3, 2, 1}}) {
+    for (const Case c :
+         {Case{0, 1, 0}, Case{1, 1, 1}, Case{1, 2, 0}, Case{2, 1, 0}, Case{2, 2, 1}, Case{3, 1, 1}, Case{3, 2, 1}}) {
         ScriptedResponder responder;
         gBeepMode = c.mode;
         ELogBeep(c.kind);

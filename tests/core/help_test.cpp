@@ -66,9 +66,8 @@ TEST_F(HelpDispatch, HelpIdsShowTheirPagesAndOthersTheContents)
         qint16 id;
         const char* page;
     } cases[] = {
-        {1, "w5 db admin 1.htm"}, {3, "w5 db admin 1.htm"}, {22, "w5 qzf explained 1.htm"},
-        {40, "w5 qzf filt 1.htm"}, {35, "contents.htm"},    {0, "contents.htm"},
-        {41, "contents.htm"},
+        {1, "w5 db admin 1.htm"}, {3, "w5 db admin 1.htm"}, {22, "w5 qzf explained 1.htm"}, {40, "w5 qzf filt 1.htm"},
+        {35, "contents.htm"},     {0, "contents.htm"},      {41, "contents.htm"},
     };
     for (const auto& c : cases) {
         HelpShowTopic(c.id);

@@ -112,7 +112,8 @@ TEST(RoundHalfUp, RoundsByTheFirstDecimalOnly)
         float value;
         qint16 expected;
     };
-    for (const Case c : {Case{2.44f, 2}, Case{2.5f, 3}, Case{2.49f, 2}, Case{0.96f, 1}, Case{7.0f, 7}, Case{3276.7f, 3277}})
+    for (const Case c :
+         {Case{2.44f, 2}, Case{2.5f, 3}, Case{2.49f, 2}, Case{0.96f, 1}, Case{7.0f, 7}, Case{3276.7f, 3277}})
         EXPECT_EQ(XRoundHalfUp(c.value), c.expected) << c.value;
     EXPECT_THROW(XRoundHalfUp(3276.8f), VbError);
 }

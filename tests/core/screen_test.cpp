@@ -10,8 +10,14 @@ namespace {
 
 TEST(ScreenHelpers, PercentBarColourRunsFromOrangeToBlue)
 {
-    const struct { qint16 percent; int red, green, blue; } cases[] = {
-        {0, 255, 120, 0}, {25, 191, 120, 64}, {50, 128, 120, 128}, {100, 0, 120, 255},
+    const struct {
+        qint16 percent;
+        int red, green, blue;
+    } cases[] = {
+        {0, 255, 120, 0},
+        {25, 191, 120, 64},
+        {50, 128, 120, 128},
+        {100, 0, 120, 255},
     };
     for (const auto& c : cases) {
         const quint32 colour = XPromptPercentColour(c.percent);

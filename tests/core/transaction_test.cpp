@@ -39,14 +39,17 @@ TEST_F(Transaction, ARunKeepingWhatWasDoneKeepsTheRowsBeforeItsFailureAndRaisesT
 {
     makeDatabase("Plant.CLD");
     const dao::DatabasePtr db = open("Plant.CLD");
-    EXPECT_EQ(InTransactionKeepingWhatWasDone(*db, [&] {
-                  db->Execute("INSERT INTO A (LZZIC) VALUES ('C1')", dao::dbFailOnError);
-                  return 7;
-              }),
+    EXPECT_EQ(InTransactionKeepingWhatWasDone(*db,
+                                              [&] {
+                                                  db->Execute("INSERT INTO A (LZZIC) VALUES ('C1')",
+                                                              dao::dbFailOnError);
+                                                  return 7;
+                                              }),
               7);
     EXPECT_THROW(InTransactionKeepingWhatWasDone(*db,
                                                  [&] {
-                                                     db->Execute("INSERT INTO A (LZZIC) VALUES ('C2')", dao::dbFailOnError);
+                                                     db->Execute("INSERT INTO A (LZZIC) VALUES ('C2')",
+                                                                 dao::dbFailOnError);
                                                      throw std::runtime_error("stopped");
                                                  }),
                  std::runtime_error);
@@ -137,13 +140,14 @@ TEST_F(Transaction, AStatementThatFailsInsideAUnitEndsItAndNothingOfItReachesThe
     // Rows that fill pages of their own, so that each statement changes pages of its own.
     db->atomically([&](dao::Connection&) {
         for (int n = 0; n < 2 * kRows; ++n)
-            db->Execute("INSERT INTO A (LZZIC, LZZWI) VALUES (?, ?)", QVariantList{QString("C%1").arg(n), QString(400, 'w')},
-                        dao::dbFailOnError);
+            db->Execute("INSERT INTO A (LZZIC, LZZWI) VALUES (?, ?)",
+                        QVariantList{QString("C%1").arg(n), QString(400, 'w')}, dao::dbFailOnError);
     });
     const QString half[] = {"G_TZZPC <= " + QString::number(kRows), "G_TZZPC > " + QString::number(kRows)};
     const auto unit = [&](int round) {
         DBTransaction transaction(*db);
-        db->Execute("UPDATE A SET LZZC1 = ? WHERE " + half[0], QVariantList{QString("first %1").arg(round)}, dao::dbFailOnError);
+        db->Execute("UPDATE A SET LZZC1 = ? WHERE " + half[0], QVariantList{QString("first %1").arg(round)},
+                    dao::dbFailOnError);
         const auto second = [&] {
             db->Execute("UPDATE A SET LZZC2 = ? WHERE " + half[1], QVariantList{QString("second %1").arg(round)},
                         dao::dbFailOnError);
@@ -174,7 +178,9 @@ TEST_F(Transaction, AStatementThatFailsInsideAUnitEndsItAndNothingOfItReachesThe
         EXPECT_FALSE(db->inTransaction());
         const dao::DatabasePtr reader = open("Plant.CLD");
         const int written = committed ? kRows : 0;
-        EXPECT_EQ(scalar(*reader, QString("SELECT COUNT(*) FROM A WHERE LZZC1 = 'first %1'").arg(failAt)).toInt(), written);
-        EXPECT_EQ(scalar(*reader, QString("SELECT COUNT(*) FROM A WHERE LZZC2 = 'second %1'").arg(failAt)).toInt(), written);
+        EXPECT_EQ(scalar(*reader, QString("SELECT COUNT(*) FROM A WHERE LZZC1 = 'first %1'").arg(failAt)).toInt(),
+                  written);
+        EXPECT_EQ(scalar(*reader, QString("SELECT COUNT(*) FROM A WHERE LZZC2 = 'second %1'").arg(failAt)).toInt(),
+                  written);
     }
 }

@@ -17,10 +17,7 @@ protected:
     }
 
     // Runs a SQLite statement past the layer, as another program could have changed the file.
-    void sqlite(const QString& statement)
-    {
-        open("tables.CLD")->connection().exec(statement);
-    }
+    void sqlite(const QString& statement) { open("tables.CLD")->connection().exec(statement); }
 
     QStringList columnNames(const QString& table)
     {
@@ -41,8 +38,8 @@ TEST_F(UpgradeTablesTest, EachTableGetsItsKeyAndColumnsWithNoOtherIndex)
         const char* table;
         int columns;
     } tables[] = {
-        {"SD_", 21}, {"SDP_", 8}, {"SDB_", 10}, {"NIL_", 3}, {"NOD_", 6}, {"NOP_", 3},
-        {"S_C_H_", 14}, {"TSER", 9}, {"TEQ", 32}, {"TEAL_", 7}, {"TWIRPRTWIR", 8},
+        {"SD_", 21},    {"SDP_", 8}, {"SDB_", 10}, {"NIL_", 3},  {"NOD_", 6},       {"NOP_", 3},
+        {"S_C_H_", 14}, {"TSER", 9}, {"TEQ", 32},  {"TEAL_", 7}, {"TWIRPRTWIR", 8},
     };
     ASSERT_EQ(DBUpgradeTableNames().size(), std::size(tables));
     for (const auto& t : tables) {
@@ -64,11 +61,16 @@ TEST_F(UpgradeTablesTest, EachTableGetsItsKeyAndColumnsWithNoOtherIndex)
         int type;
         int size;
     } samples[] = {
-        {"SD_", "BC", 8, dao::dbLong, 0},         {"SD_", "ST", 10, dao::dbMemo, 0},
-        {"SD_", "SIGS_AT", 21, dao::dbLong, 0},   {"SDP_", "TR", 7, dao::dbBoolean, 0},
-        {"NOD_", "M", 3, dao::dbDate, 0},         {"NOD_", "D", 6, dao::dbText, 255},
-        {"TEQ", "TEQDOC", 2, dao::dbMemo, 0},     {"TEQ", "TEQSELEC_T", 32, dao::dbLong, 0},
-        {"TWIRPRTWIR", "WIRPRTAC", 5, dao::dbText, 60}, {"TWIRPRTWIR", "WIRPRTBJ", 8, dao::dbText, 30},
+        {"SD_", "BC", 8, dao::dbLong, 0},
+        {"SD_", "ST", 10, dao::dbMemo, 0},
+        {"SD_", "SIGS_AT", 21, dao::dbLong, 0},
+        {"SDP_", "TR", 7, dao::dbBoolean, 0},
+        {"NOD_", "M", 3, dao::dbDate, 0},
+        {"NOD_", "D", 6, dao::dbText, 255},
+        {"TEQ", "TEQDOC", 2, dao::dbMemo, 0},
+        {"TEQ", "TEQSELEC_T", 32, dao::dbLong, 0},
+        {"TWIRPRTWIR", "WIRPRTAC", 5, dao::dbText, 60},
+        {"TWIRPRTWIR", "WIRPRTBJ", 8, dao::dbText, 30},
     };
     auto db = open("tables.CLD");
     for (const auto& s : samples) {
@@ -99,8 +101,9 @@ TEST_F(UpgradeTablesTest, AnExistingTableKeepsItsRowsAndGainsTheMissingColumnsFi
     EXPECT_EQ(names.mid(0, 4), QStringList({"G_TZZPC", "TEQNA", "TEQPP", "TEQDOC"}));
     EXPECT_EQ(names.last(), "TEQSELEC_T");
     auto db = open("tables.CLD");
-    EXPECT_EQ(scalar(*db, "SELECT group_concat(TEQNA || '/' || TEQPP || '/' || TEQEQBC || '/' || TEQAIN || '/' || "
-                          "TEQAOUT || '/' || TEQABI || '/' || TEQDOC || '/' || TEQGPL, ',') FROM TEQ")
+    EXPECT_EQ(scalar(*db,
+                     "SELECT group_concat(TEQNA || '/' || TEQPP || '/' || TEQEQBC || '/' || TEQAIN || '/' || "
+                     "TEQAOUT || '/' || TEQABI || '/' || TEQDOC || '/' || TEQGPL, ',') FROM TEQ")
                   .toString(),
               "Desk/p1/12648447/IN/OUT/IO//0,Rack/p2/12648447/IN/OUT/IO//0");
 }
@@ -110,8 +113,9 @@ TEST_F(UpgradeTablesTest, AFailureInsideATableUndoesAllOfItsColumnsAndTheNextRun
     ASSERT_TRUE(DBTableCreate(file_, "SD_"));
     sqlite("INSERT INTO SD_ (G_TZZPC) VALUES (1)");
     // Filling the fifth added column is refused.
-    sqlite("CREATE TRIGGER refuse BEFORE UPDATE ON SD_ "
-           "WHEN NEW.SFI IS NOT NULL BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    sqlite(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON SD_ "
+        "WHEN NEW.SFI IS NOT NULL BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
     EXPECT_FALSE(DBUpgradeTableCreate(file_, "SD_"));
     EXPECT_EQ(columnNames("SD_"), QStringList({"G_TZZPC"}));

@@ -40,7 +40,9 @@ TEST_F(FileDialogs, CancelLeavesEveryOutArgumentAlone)
         {"DBRename", [&] { return CDLG_DBRename("Plant.CLD", chosenPath, chosenName, exists); }},
         {"DBSelect", [&] { return CDLG_DBSelect("Pick", chosenPath, chosenName, exists); }},
         {"FileSaveGen",
-         [&] { return CDLG_FileSaveGen("Save", chosenPath, chosenName, exists, "Text|*.txt", "txt", "", filterIndex, 0); }},
+         [&] {
+             return CDLG_FileSaveGen("Save", chosenPath, chosenName, exists, "Text|*.txt", "txt", "", filterIndex, 0);
+         }},
         {"FileOpenGen",
          [&] { return CDLG_FileOpenGen("Load", chosenPath, chosenName, exists, "Text|*.txt", "txt", "*.txt"); }},
         {"Font", [&] { return CDLG_Font(QFont("Serif", 20), font); }},
@@ -104,12 +106,9 @@ TEST_F(FileDialogs, DatabaseNamesEndInTheDatabaseExtension)
         bool accepted;
         QString path;
     } cases[] = {
-        {"Plant.txt", true, "Plant.CLD"},
-        {"plant.cld", true, "plant.cld"},
-        {"Plant", true, "Plant.CLD"},
-        {"my.folder/Plant.txt", true, "my.folder/Plant.CLD"},
-        {"Site.A.txt", true, "Site.A.CLD"},
-        {"A.db", false, ""},
+        {"Plant.txt", true, "Plant.CLD"},   {"plant.cld", true, "plant.cld"},
+        {"Plant", true, "Plant.CLD"},       {"my.folder/Plant.txt", true, "my.folder/Plant.CLD"},
+        {"Site.A.txt", true, "Site.A.CLD"}, {"A.db", false, ""},
     };
     for (const auto& c : cases) {
         chosenPath = chosenName = "before";
@@ -176,8 +175,8 @@ TEST_F(FileDialogs, GeneralOpenKeepsTheChosenExtension)
 {
     touch("photo.jpg");
     prompts.expectFile(path("photo.jpg"));
-    ASSERT_TRUE(CDLG_FileOpenGen("Load Image", chosenPath, chosenName, exists, "BITMAP|*.bmp|JPEG|*.jpg", "bmp",
-                                 "*.bmp"));
+    ASSERT_TRUE(
+        CDLG_FileOpenGen("Load Image", chosenPath, chosenName, exists, "BITMAP|*.bmp|JPEG|*.jpg", "bmp", "*.bmp"));
     EXPECT_EQ(chosenPath, path("photo.jpg"));
     EXPECT_EQ(exists, -1);
 }

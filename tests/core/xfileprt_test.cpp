@@ -66,10 +66,11 @@ TEST(XFileSetExt, GivesTheFileNameTheExtension)
         bool result;
         const char* expected;
     };
-    for (const Case c : {Case{"labels.cld", true, "labels.TXT"}, Case{"a.b.c", true, "a.b.TXT"},
-                         Case{"noext", true, "noext.TXT"}, Case{"name.", true, "name.TXT"},
-                         Case{"/my.data/A.db", true, "/my.data/A.TXT"}, Case{"/my.data/Plant", true, "/my.data/Plant.TXT"},
-                         Case{"", false, ""}, Case{"/my.data/", false, "/my.data/"}}) {
+    for (const Case c :
+         {Case{"labels.cld", true, "labels.TXT"}, Case{"a.b.c", true, "a.b.TXT"}, Case{"noext", true, "noext.TXT"},
+          Case{"name.", true, "name.TXT"}, Case{"/my.data/A.db", true, "/my.data/A.TXT"},
+          Case{"/my.data/Plant", true, "/my.data/Plant.TXT"}, Case{"", false, ""},
+          Case{"/my.data/", false, "/my.data/"}}) {
         QString name = c.name;
         EXPECT_EQ(XFileSetExt(name, "TXT"), c.result) << c.name;
         EXPECT_EQ(name, c.expected) << c.name;
@@ -92,11 +93,11 @@ TEST(XPrinterFindIn, PrefersTheExactPrinterThenTheOnlyDeviceAndDriverMatch)
         qint16 index;
     };
     const Case cases[] = {
-        {"labels", "Zebra ZPL", "usb2", true, 2},   // exact, although another shares device and driver
-        {"Labels", "Zebra ZPL", "LPT1:", false, -1},  // two match device and driver on other ports
+        {"labels", "Zebra ZPL", "usb2", true, 2},      // exact, although another shares device and driver
+        {"Labels", "Zebra ZPL", "LPT1:", false, -1},   // two match device and driver on other ports
         {"Labels", "Other driver", "LPT1:", true, 3},  // the only device and driver match
         {"office", "Generic PCL", "", true, 0},
-        {"Office", "generic pcl", "", false, -1},     // drivers compare exactly
+        {"Office", "generic pcl", "", false, -1},  // drivers compare exactly
         {"Missing", "Zebra ZPL", "usb1", false, -1},
     };
     for (const Case& c : cases) {

@@ -79,8 +79,8 @@ TEST_F(RecordsetHelpers, CopiedRowGetsItsCounterFromTheTargetTable)
 TEST(NullSafeNumbers, NullAndEmptyTextReadAsZero)
 {
     const std::pair<QVariant, qint32> cases[] = {
-        {QVariant(), 0},      {QVariant(QString()), 0}, {QVariant("123"), 123}, {QVariant(" 12 "), 12},
-        {QVariant(7.5), 8},   {QVariant(true), -1},     {QVariant(-4), -4},
+        {QVariant(), 0},    {QVariant(QString()), 0}, {QVariant("123"), 123}, {QVariant(" 12 "), 12},
+        {QVariant(7.5), 8}, {QVariant(true), -1},     {QVariant(-4), -4},
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(XNullToLong(value), expected) << value.toString().toStdString();

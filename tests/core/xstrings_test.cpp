@@ -15,9 +15,9 @@ TEST(XStrHexToNum, ReadsUpToEightHexDigits)
         qint32 mask;
         qint32 expected;
     };
-    for (const Case c : {Case{" 1A ", 0xFFFF, 26}, Case{"1G", -1, -7}, Case{"", -1, -7}, Case{"123456789", -1, -7},
-                         Case{"7FFFFFFF", -1, 2147483647}, Case{"c0ffff", 0xFFFFFF, 0xC0FFFF},
-                         Case{"12345", 0xFF, 0x45}})
+    for (const Case c :
+         {Case{" 1A ", 0xFFFF, 26}, Case{"1G", -1, -7}, Case{"", -1, -7}, Case{"123456789", -1, -7},
+          Case{"7FFFFFFF", -1, 2147483647}, Case{"c0ffff", 0xFFFFFF, 0xC0FFFF}, Case{"12345", 0xFF, 0x45}})
         EXPECT_EQ(XStrHexToNum(c.text, -7, c.mask), c.expected) << c.text;
     EXPECT_THROW(XStrHexToNum("80000000", -7, -1), VbError);
 }
@@ -38,12 +38,12 @@ TEST(KeyFilters, KeepOrDropEachCodeAsTheTableSays)
         bool filterInvalidKeeps;
     };
     const Case cases[] = {
-        {'0', true, true},  {'9', true, true},   {3, true, true},     {8, true, true},    {22, true, true},
-        {24, true, true},   {26, true, true},    {9, false, true},    {10, false, true},  {13, false, true},
-        {27, false, true},  {1, false, false},   {23, false, false},  {31, false, false}, {'"', false, false},
-        {'\'', false, false}, {'*', false, false}, {'?', false, false}, {'A', false, true}, {' ', false, true},
-        {126, false, true}, {127, true, true}, {0xE9, false, false}, {255, false, false}, {256, false, true},
-        {-5, false, true},  {0x8000, false, true}, {0xFB01, false, true}, {0x4E2D, false, true},
+        {'0', true, true},    {'9', true, true},     {3, true, true},       {8, true, true},       {22, true, true},
+        {24, true, true},     {26, true, true},      {9, false, true},      {10, false, true},     {13, false, true},
+        {27, false, true},    {1, false, false},     {23, false, false},    {31, false, false},    {'"', false, false},
+        {'\'', false, false}, {'*', false, false},   {'?', false, false},   {'A', false, true},    {' ', false, true},
+        {126, false, true},   {127, true, true},     {0xE9, false, false},  {255, false, false},   {256, false, true},
+        {-5, false, true},    {0x8000, false, true}, {0xFB01, false, true}, {0x4E2D, false, true},
     };
     for (const Case& c : cases) {
         int digits = c.code;
@@ -62,7 +62,8 @@ TEST(KeyFilters, EditKeyIsTestedAfterFiltering)
         qint16 after;
         bool editKey;
     };
-    for (const Case c : {Case{22, 22, true}, Case{127, 127, true}, Case{9, 9, false}, Case{'\'', 0, false}, Case{'a', 'a', false}}) {
+    for (const Case c :
+         {Case{22, 22, true}, Case{127, 127, true}, Case{9, 9, false}, Case{'\'', 0, false}, Case{'a', 'a', false}}) {
         int code = c.code;
         bool editKey = !c.editKey;
         XKeyIsEditKey(code, editKey);

@@ -25,11 +25,11 @@ struct ColumnSetting {
 };
 
 const ColumnSetting kSettings[] = {
-    {38, 900, false, true, true, List::None},        {0, 1800, true, false, true, List::None},
-    {5, 1200, true, false, true, List::SignalFlow},  {6, 1500, true, false, true, List::None},
-    {7, 1800, true, false, true, List::None},         {12, 2000, false, true, true, List::None},
-    {27, 700, true, false, true, List::CheckBox},    {29, 700, true, true, true, List::CheckBox},
-    {33, 900, false, true, false, List::None},        {35, 900, false, true, false, List::None},
+    {38, 900, false, true, true, List::None},       {0, 1800, true, false, true, List::None},
+    {5, 1200, true, false, true, List::SignalFlow}, {6, 1500, true, false, true, List::None},
+    {7, 1800, true, false, true, List::None},       {12, 2000, false, true, true, List::None},
+    {27, 700, true, false, true, List::CheckBox},   {29, 700, true, true, true, List::CheckBox},
+    {33, 900, false, true, false, List::None},      {35, 900, false, true, false, List::None},
 };
 
 }  // namespace
@@ -47,9 +47,11 @@ protected:
         db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')", dao::dbFailOnError);
         db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 2')", dao::dbFailOnError);
         db->Execute("INSERT INTO SD_ (NA) VALUES ('Video')", dao::dbFailOnError);
-        db->Execute("INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZST, LZZPR, LZZDE, LZZPDIR) VALUES ('B-2', 1, 2, 1, True, False, 1)",
+        db->Execute(
+            "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZST, LZZPR, LZZDE, LZZPDIR) VALUES ('B-2', 1, 2, 1, True, False, 1)",
+            dao::dbFailOnError);
+        db->Execute("INSERT INTO A (LZZIC, LZZAPPI, LZZPR, LZZDE, LZZPDIR) VALUES ('A-1', 2, False, True, 2)",
                     dao::dbFailOnError);
-        db->Execute("INSERT INTO A (LZZIC, LZZAPPI, LZZPR, LZZDE, LZZPDIR) VALUES ('A-1', 2, False, True, 2)", dao::dbFailOnError);
         db->Close();
 
         control.DatabaseName = file;
@@ -109,7 +111,9 @@ TEST_F(LabelGridColumnsTest, TheSettingsGiveCaptionsWidthsOrderAndCells)
     EXPECT_EQ(shown(0, 7), "");
     EXPECT_EQ(shown(0, 5), "B to A");
     EXPECT_EQ(shown(1, 5), "A to B");
-    const auto checked = [&](int row, int column) { return grid.model()->index(row, column).data(Qt::CheckStateRole).toInt(); };
+    const auto checked = [&](int row, int column) {
+        return grid.model()->index(row, column).data(Qt::CheckStateRole).toInt();
+    };
     EXPECT_EQ(checked(0, 27), Qt::Unchecked);
     EXPECT_EQ(checked(1, 27), Qt::Checked);
     EXPECT_EQ(checked(0, 29), Qt::Checked);

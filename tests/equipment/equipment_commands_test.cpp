@@ -57,13 +57,13 @@ TEST_F(EquipmentDeleteTest, DeleteClearsTheEndsOnTheItemAndItsAdjacencyRowsAndCo
     ASSERT_TRUE(EQ_DeleteEquipment(db(), kSlot, {{rack, "Rack", 3}}, sync));
 
     EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE G_TZZPC = " + QString::number(rack)), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZAPPI = " + QString::number(rack) + " OR LZZBPPI = "
-                    + QString::number(rack)),
+    EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZAPPI = " + QString::number(rack)
+                    + " OR LZZBPPI = " + QString::number(rack)),
               0);
     // Ends on the rack lose their equipment and note; their termination text and the other ends stay.
-    auto ends = db().OpenRecordset("SELECT LZZAPPI, LZZAPNO, LZZAD, LZZBPPI, LZZBPNO FROM A WHERE G_TZZPC = "
-                                       + QString::number(cables[0]),
-                                   dao::dbOpenSnapshot);
+    auto ends = db().OpenRecordset(
+        "SELECT LZZAPPI, LZZAPNO, LZZAD, LZZBPPI, LZZBPNO FROM A WHERE G_TZZPC = " + QString::number(cables[0]),
+        dao::dbOpenSnapshot);
     EXPECT_EQ(ends->Fields(0).Value().toInt(), 0);
     EXPECT_EQ(ends->Fields(1).Value().toString(), "");
     EXPECT_EQ(ends->Fields(2).Value().toString(), "term a");
@@ -73,8 +73,8 @@ TEST_F(EquipmentDeleteTest, DeleteClearsTheEndsOnTheItemAndItsAdjacencyRowsAndCo
     EXPECT_EQ(count("SELECT G_TZZV FROM A WHERE G_TZZPC = " + QString::number(cables[0])), versionBefore + 1);
     // The desk's own cable and adjacency rows stay.
     EXPECT_EQ(count("SELECT LZZAPPI FROM A WHERE G_TZZPC = " + QString::number(cables[3])), desk);
-    EXPECT_EQ(count("SELECT count(*) FROM TEAL_ WHERE REPC = " + QString::number(rack) + " OR OEPC = "
-                    + QString::number(rack)),
+    EXPECT_EQ(count("SELECT count(*) FROM TEAL_ WHERE REPC = " + QString::number(rack)
+                    + " OR OEPC = " + QString::number(rack)),
               0);
     EXPECT_GT(count("SELECT count(*) FROM TEAL_"), 0);
 
@@ -128,14 +128,16 @@ TEST_F(EquipmentDeleteTest, ADeleteKilledOrOnAFailingDiskLeavesEveryRowAsItWasOr
         return EQ_DeleteEquipment(db(), kSlot, {{desk, "Desk", 3}, {rack, "Rack", 3}}, sync);
     };
     const auto reopen = [this] { this->reopen(); };
-    const qint64 total = RunInChild(reopen, [&deleteBoth] { deleteBoth(); }, 0);
+    const qint64 total = RunInChild(
+        reopen, [&deleteBoth] { deleteBoth(); }, 0);
     ASSERT_GT(total, 0);
     const QString deleted = snapshot();
     ASSERT_NE(deleted, before);
     restore();
     for (qint64 killAt : KillPoints(total, 12)) {
         SCOPED_TRACE(killAt);
-        RunInChild(reopen, [&deleteBoth] { deleteBoth(); }, killAt);
+        RunInChild(
+            reopen, [&deleteBoth] { deleteBoth(); }, killAt);
         EXPECT_EQ(scalar(db(), "PRAGMA integrity_check").toString(), "ok");
         EXPECT_THAT(snapshot(), ::testing::AnyOf(before, deleted));
         restore();
@@ -170,9 +172,15 @@ TEST_F(EquipmentChecksTest, AllConnectionsFromOnePassMatchEachItemsOwnCount)
     const qint32 a = addEquipment("A");
     const qint32 b = addEquipment("B");
     const qint32 c = addEquipment("C");
-    for (const auto& [endA, endB, flow] : std::vector<std::tuple<qint32, qint32, QVariant>>{
-             {a, b, 1}, {a, b, 2}, {b, a, 0}, {a, a, 1}, {b, b, 0}, {c, 0, 2}, {0, c, 1}, {a, c, QVariant()},
-             {c, b, 7}}) {
+    for (const auto& [endA, endB, flow] : std::vector<std::tuple<qint32, qint32, QVariant>>{{a, b, 1},
+                                                                                            {a, b, 2},
+                                                                                            {b, a, 0},
+                                                                                            {a, a, 1},
+                                                                                            {b, b, 0},
+                                                                                            {c, 0, 2},
+                                                                                            {0, c, 1},
+                                                                                            {a, c, QVariant()},
+                                                                                            {c, b, 7}}) {
         addCable(endA, endB, flow);
     }
     QHash<qint32, EquipConnects> all;

@@ -108,14 +108,14 @@ TEST(EquipmentColumnLayout, OnlyOneToTwentyFourAreSortColumns)
 TEST_F(EquipmentLibraryTest, ConnectionsCountByFlowAndBothEndsOnOneEquipment)
 {
     const qint32 rack = addEquipment("Rack"), other = addEquipment("Other");
-    addCable(rack, other, 1);      // A to B, rack at A: an output
-    addCable(other, rack, 1);      // rack at B: an input
-    addCable(rack, other, 2);      // B to A, rack at A: an input
-    addCable(rack, rack, 1);       // both ends: an input and an output
-    addCable(rack, rack, 0);       // both ways on both ends: two bidirectional
-    addCable(other, rack, 0);      // one bidirectional
+    addCable(rack, other, 1);           // A to B, rack at A: an output
+    addCable(other, rack, 1);           // rack at B: an input
+    addCable(rack, other, 2);           // B to A, rack at A: an input
+    addCable(rack, rack, 1);            // both ends: an input and an output
+    addCable(rack, rack, 0);            // both ways on both ends: two bidirectional
+    addCable(other, rack, 0);           // one bidirectional
     addCable(rack, other, QVariant());  // no flow: not counted
-    addCable(other, other, 1);     // another equipment's cable
+    addCable(other, other, 1);          // another equipment's cable
     qint32 in = -1, out = -1, bi = -1;
     ASSERT_TRUE(EQ_CountEquipConnects(db(), rack, in, out, bi));
     EXPECT_EQ(in, 3);
@@ -128,8 +128,8 @@ TEST(EquipmentIOState, StatesAndColours)
     struct Case {
         qint32 defined, used, state, colour;
     };
-    for (const Case& c : {Case{0, 0, kEQIOFull, 0x5BCDFF}, Case{4, 3, kEQIOSpare, 0x00CE00}, Case{4, 4, kEQIOFull, 0x5BCDFF},
-                          Case{4, 5, kEQIOOver, 0x0000E8}}) {
+    for (const Case& c : {Case{0, 0, kEQIOFull, 0x5BCDFF}, Case{4, 3, kEQIOSpare, 0x00CE00},
+                          Case{4, 4, kEQIOFull, 0x5BCDFF}, Case{4, 5, kEQIOOver, 0x0000E8}}) {
         EXPECT_EQ(EQ_IOState(c.defined, c.used), c.state) << c.defined << "/" << c.used;
         EXPECT_EQ(EQ_IOStateColour(c.state), c.colour);
     }
@@ -162,7 +162,8 @@ TEST_F(EquipmentLibraryTest, PortUsageGridShowsUsedAndDefinedInStateColoursOrEmp
         for (int row = 0; row < 2; ++row)
             for (int col = 0; col < 3; ++col) {
                 EXPECT_EQ(grid.TextMatrix(row, col), "");
-                EXPECT_EQ(grid.Cell(FlexCellSetting::BackColor, row, col).value<QColor>(), VbColorToQColor(kEQNoEquipColour));
+                EXPECT_EQ(grid.Cell(FlexCellSetting::BackColor, row, col).value<QColor>(),
+                          VbColorToQColor(kEQNoEquipColour));
             }
     }
 }
@@ -208,10 +209,14 @@ TEST_F(TerminationTextTest, TextAndDirectionByEndCodeAndInsertMode)
         qint32 direction;
     };
     const Case cases[] = {
-        {true, kEQEndInput, 4, "LOC - NAME - IN", 2},   {false, kEQEndInput, 4, "LOC - NAME - IN", 1},
-        {true, kEQEndOutput, 4, "LOC - NAME - OUT", 1}, {false, kEQEndOutput, 13, "OUT - NAME", 2},
-        {false, kEQEndBiDir, 11, "IO", 0},              {true, 5, 3, "LOC - ", 0},
-        {true, kEQEndInput, 16, "", 2},                 {true, kEQEndInput, 15, "IN - NAME - LOC", 2},
+        {true, kEQEndInput, 4, "LOC - NAME - IN", 2},
+        {false, kEQEndInput, 4, "LOC - NAME - IN", 1},
+        {true, kEQEndOutput, 4, "LOC - NAME - OUT", 1},
+        {false, kEQEndOutput, 13, "OUT - NAME", 2},
+        {false, kEQEndBiDir, 11, "IO", 0},
+        {true, 5, 3, "LOC - ", 0},
+        {true, kEQEndInput, 16, "", 2},
+        {true, kEQEndInput, 15, "IN - NAME - LOC", 2},
     };
     for (const Case& c : cases) {
         QString text = "x";
@@ -224,8 +229,8 @@ TEST_F(TerminationTextTest, TextAndDirectionByEndCodeAndInsertMode)
 
 TEST_F(TerminationTextTest, NothingToWriteForModeZeroNoEquipmentOrNoPortKind)
 {
-    for (auto [pc, endCode, mode] : {std::tuple{pc_, kEQEndInput, 0}, {0, kEQEndInput, 4}, {pc_ + 9, kEQEndInput, 4},
-                                     {pc_, 0, 4}}) {
+    for (auto [pc, endCode, mode] :
+         {std::tuple{pc_, kEQEndInput, 0}, {0, kEQEndInput, 4}, {pc_ + 9, kEQEndInput, 4}, {pc_, 0, 4}}) {
         QString text = "x";
         qint32 direction = -1;
         EXPECT_FALSE(EQ_GetTermAutoDataDB(db(), pc, true, endCode, mode, " - ", text, direction));

@@ -51,9 +51,10 @@ protected:
     }
     qint32 addCable(qint32 endA, qint32 endB, qint32 flow = kAtoB, qint32 signal = 0, const QString& id = "C")
     {
-        return insert("INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZST, LZZEXCL, LZZEXCL_T) VALUES (?, ?, ?, ?, ?, "
-                      "0, 0)",
-                      {id, endA, endB, flow, signal});
+        return insert(
+            "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZST, LZZEXCL, LZZEXCL_T) VALUES (?, ?, ?, ?, ?, "
+            "0, 0)",
+            {id, endA, endB, flow, signal});
     }
     void rebuild() { ASSERT_TRUE(EAL_ReBuildAdjList(db_.get())); }
 
@@ -61,8 +62,9 @@ protected:
     QStringList marks(const QString& table, const QString& column, const QString& where = "1 = 1")
     {
         QStringList texts;
-        dao::RecordsetPtr rows = db_->OpenRecordset(
-            "SELECT G_TZZPC, " + column + " FROM " + table + " WHERE " + where + " ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+        dao::RecordsetPtr rows =
+            db_->OpenRecordset("SELECT G_TZZPC, " + column + " FROM " + table + " WHERE " + where + " ORDER BY G_TZZPC",
+                               dao::dbOpenSnapshot);
         for (; !rows->EOF_(); rows->MoveNext())
             texts << rows->Fields(0).Value().toString() + "=" + rows->Fields(1).Value().toString();
         return texts;
@@ -71,9 +73,9 @@ protected:
     std::vector<qint32> keysMarked(const QString& table, const QString& column, const QString& where = "1 = 1")
     {
         std::vector<qint32> keys;
-        dao::RecordsetPtr rows = db_->OpenRecordset("SELECT G_TZZPC FROM " + table + " WHERE " + column + " = 1 AND " +
-                                                        where + " ORDER BY G_TZZPC",
-                                                    dao::dbOpenSnapshot);
+        dao::RecordsetPtr rows = db_->OpenRecordset(
+            "SELECT G_TZZPC FROM " + table + " WHERE " + column + " = 1 AND " + where + " ORDER BY G_TZZPC",
+            dao::dbOpenSnapshot);
         for (; !rows->EOF_(); rows->MoveNext())
             keys.push_back(rows->Fields(0).Value().toInt());
         return keys;

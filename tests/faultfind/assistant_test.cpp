@@ -120,8 +120,10 @@ TEST_F(AssistantTest, ThePathListsShowEachEntryWhole)
             QStyleOptionComboBox style;
             style.initFrom(list);
             style.currentText = list->itemText(entry);
-            const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &style, QStyle::SC_ComboBoxEditField, list);
-            EXPECT_GE(field.width(), list->fontMetrics().horizontalAdvance(style.currentText)) << style.currentText.toStdString();
+            const QRect field =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &style, QStyle::SC_ComboBoxEditField, list);
+            EXPECT_GE(field.width(), list->fontMetrics().horizontalAdvance(style.currentText))
+                << style.currentText.toStdString();
         }
     }
     EXPECT_LT(depth->geometry().right(), option->geometry().left());
@@ -194,7 +196,8 @@ TEST_F(AssistantTest, NothingEndsTheDialogWhileItsRunLasts)
         QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     };
     const auto closeBox = [](QWidget* dialog) { QCoreApplication::postEvent(dialog, new QCloseEvent); };
-    for (const auto& endFromOutside : {std::function<void(QWidget*)>(escape), std::function<void(QWidget*)>(closeBox)}) {
+    for (const auto& endFromOutside :
+         {std::function<void(QWidget*)>(escape), std::function<void(QWidget*)>(closeBox)}) {
         gDBSlots[0].FFMSG.clear();
         const auto dialog = open(1);
         click(dialog->opt_sigFilt[1]);
@@ -267,20 +270,20 @@ TEST_F(AssistantTest, PathListsRunFromTheStartAndAllPathsHaveAColumnEach)
         return items;
     };
     ASSERT_TRUE(DumpDFSPath(paths_, 0, equipment.get(), cables.get(), s, list, message));
-    EXPECT_THAT(texts(), ElementsAre(QString("Start=%1").arg(s), QString("  C-1=%1").arg(se), QString("End=%1").arg(e)));
+    EXPECT_THAT(texts(),
+                ElementsAre(QString("Start=%1").arg(s), QString("  C-1=%1").arg(se), QString("End=%1").arg(e)));
     EXPECT_EQ(message.text(), "From: Start\r\nTo: End");
     ASSERT_TRUE(DumpDFSPath(paths_, 1, equipment.get(), cables.get(), s, list, message));
     EXPECT_THAT(texts(), ElementsAre(QString("Start=%1").arg(s), QString("  C-1=%1").arg(se), QString(" =%1").arg(m),
                                      "  Cable ID Not Available=-1", QString("End=%1").arg(e)));
     ASSERT_TRUE(DumpDFSPath(paths_, 2, equipment.get(), cables.get(), s, list, message));
-    EXPECT_THAT(texts(), ElementsAre(QString("Start=%1").arg(s), "  Cable ID Not Available=-1",
-                                     QString("End=%1").arg(e)));
+    EXPECT_THAT(texts(),
+                ElementsAre(QString("Start=%1").arg(s), "  Cable ID Not Available=-1", QString("End=%1").arg(e)));
     EXPECT_FALSE(DumpDFSPath(paths_, 0, nullptr, cables.get(), s, list, message));
 
     FlexGrid grid;
-    BFSAllGridFill(grid, list, paths_.PathCount(), 1, [&](int pass) {
-        DumpDFSPath(paths_, pass, equipment.get(), cables.get(), s, list, message);
-    });
+    BFSAllGridFill(grid, list, paths_.PathCount(), 1,
+                   [&](int pass) { DumpDFSPath(paths_, pass, equipment.get(), cables.get(), s, list, message); });
     EXPECT_EQ(grid.Cols(), 4);
     EXPECT_EQ(grid.TextMatrix(0, 1), "Path: 1");
     EXPECT_EQ(grid.TextMatrix(0, 3), "Path: 3");

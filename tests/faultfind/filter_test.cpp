@@ -33,7 +33,7 @@ protected:
     {
         QzfChoice choice;
         choice.SignalMode = 1;
-        choice.Signals = {{left_, 0, false, 0},  {right_, 0, false, 0},  {clock_, 0, true, 1}, {sync_, 0, false, 0},
+        choice.Signals = {{left_, 0, false, 0},  {right_, 0, false, 0}, {clock_, 0, true, 1},  {sync_, 0, false, 0},
                           {video_, 0, false, 0}, {stereo_, 1, true, 0}, {timing_, 1, false, 0}};
         choice.Equipment = {{amp_, true}, {desk_, true}, {mixer_, true}, {patch_, true}};
         return choice;
@@ -65,18 +65,19 @@ TEST_F(SignalFilterTest, SignalFilterInGreyModeMarksCablesAndStoresCodeAndSummar
 
     const DBSlotInfo& slot = gDBSlots[0];
     EXPECT_EQ(slot.FFMSG, "DNFF");
-    EXPECT_EQ(slot.FFFINF, "Settings:\r\n"
-                           "   * Signal Filter ON:    ONLY SELECTED Signals included\r\n"
-                           "   * Equipment Filer OFF: ALL Equipment included\r\n"
-                           "   * Path Mode OFF:       ALL Equipment included\r\n\r\n"
-                           "Signal Filtering results:\r\n"
-                           "   * 3 Cables failed Signal selection criteria and have been REJECTED\r\n\r\n"
-                           "Cable Summary: \r\n"
-                           "   * 3 Cables REJECTED\r\n"
-                           "   * 5 Cables out of 8 remain\r\n\r\n"
-                           "Equipment Summary: \r\n"
-                           "   * 0 Equipment REJECTED\r\n"
-                           "   * 4 out of 4 items of Equipment remain\r\n");
+    EXPECT_EQ(slot.FFFINF,
+              "Settings:\r\n"
+              "   * Signal Filter ON:    ONLY SELECTED Signals included\r\n"
+              "   * Equipment Filer OFF: ALL Equipment included\r\n"
+              "   * Path Mode OFF:       ALL Equipment included\r\n\r\n"
+              "Signal Filtering results:\r\n"
+              "   * 3 Cables failed Signal selection criteria and have been REJECTED\r\n\r\n"
+              "Cable Summary: \r\n"
+              "   * 3 Cables REJECTED\r\n"
+              "   * 5 Cables out of 8 remain\r\n\r\n"
+              "Equipment Summary: \r\n"
+              "   * 0 Equipment REJECTED\r\n"
+              "   * 4 out of 4 items of Equipment remain\r\n");
     EXPECT_EQ(slot.SSM, 1);
     EXPECT_EQ(slot.ESM, 0);
     EXPECT_EQ(slot.DZZSFDM, 0);
@@ -100,12 +101,13 @@ TEST_F(SignalFilterTest, BothFiltersInHideModeKeepStoredExclusions)
     EXPECT_EQ(gDBSlots[0].FFMSG, "HNNF");
     EXPECT_THAT(gDBSlots[0].FFFINF.toStdString(),
                 ::testing::HasSubstr("   * Equipment Filer ON:  ONLY SELECTED Equipment included\r\n"));
-    EXPECT_THAT(gDBSlots[0].FFFINF.toStdString(),
-                ::testing::HasSubstr(
-                    "Equipment Filtering results:\r\n"
-                    "   * 1 items of Equipment failed selection criteria and have been REJECTED\r\n\r\n"
-                    "Cable Summary: \r\n   * 4 Cables REJECTED\r\n   * 4 Cables out of 8 remain\r\n\r\n"
-                    "Equipment Summary: \r\n   * 1 Equipment REJECTED\r\n   * 3 out of 4 items of Equipment remain\r\n"));
+    EXPECT_THAT(
+        gDBSlots[0].FFFINF.toStdString(),
+        ::testing::HasSubstr(
+            "Equipment Filtering results:\r\n"
+            "   * 1 items of Equipment failed selection criteria and have been REJECTED\r\n\r\n"
+            "Cable Summary: \r\n   * 4 Cables REJECTED\r\n   * 4 Cables out of 8 remain\r\n\r\n"
+            "Equipment Summary: \r\n   * 1 Equipment REJECTED\r\n   * 3 out of 4 items of Equipment remain\r\n"));
 }
 
 TEST_F(SignalFilterTest, FiltersOffIncludeEverythingAndAppendNothing)
@@ -141,8 +143,8 @@ TEST_F(SignalFilterTest, PathModeWithPathViewStoresHideModeAndTheStart)
     EXPECT_EQ(slot.FaultDepth, 4);
     EXPECT_EQ(run.NewQzfPC, amp_);
     EXPECT_EQ(slot.FFMSG, "DFFN");
-    EXPECT_TRUE(slot.FFFINF.contains("Path Mode Results:\r\n   * Starting from: S" + QString::number(amp_) +
-                                     " and ending at: E" + QString::number(mixer_) + "\r\n"));
+    EXPECT_TRUE(slot.FFFINF.contains("Path Mode Results:\r\n   * Starting from: S" + QString::number(amp_)
+                                     + " and ending at: E" + QString::number(mixer_) + "\r\n"));
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST_F(DiamondTest, SuccessivePassesFindDistinctPathsShortestFirst)
     EXPECT_EQ(paths_.PathCount(), 3);
     EXPECT_EQ(keysMarked("TEAL_", "LTMPP").size(), 10u);
     EXPECT_EQ(marks("TEAL_", "CPC", "LTMPP = 0 AND LTT = 1"),
-              QStringList() << marks("TEAL_", "CPC", "LTT = 1 AND CPC IN (" + QString::number(sc_) + "," +
-                                                         QString::number(de_) + ")"));
+              QStringList() << marks("TEAL_", "CPC",
+                                     "LTT = 1 AND CPC IN (" + QString::number(sc_) + "," + QString::number(de_) + ")"));
     // Parent chains: the end's record points back to the start's through the path's records.
     const OEqTreeParent& endRecord = paths_.Parent(paths_.I_GetBFS_Index(0));
     EXPECT_EQ(endRecord.ToEquipPC, e_);
@@ -126,8 +126,9 @@ TEST_F(DiamondTest, AFailedPruningLeavesTheMarksAsTheyWere)
 {
     rebuild();
     db_->Execute("UPDATE TEAL_ SET LTT = 7, TENDS = 7, LTMPP = 7", dao::dbFailOnError);
-    db_->connection().exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF LTMPP ON TEAL_ WHEN NEW.LTMPP = 1 "
-                           "BEGIN SELECT RAISE(ABORT, 'disk'); END");
+    db_->connection().exec(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE OF LTMPP ON TEAL_ WHEN NEW.LTMPP = 1 "
+        "BEGIN SELECT RAISE(ABORT, 'disk'); END");
     const auto allMarks = [this] { return marks("TEAL_", "LTT") + marks("TEAL_", "TENDS") + marks("TEAL_", "LTMPP"); };
     const QStringList before = allMarks();
     QzfRun run = makeRun(pathChoice(s_, e_, 2));
@@ -180,8 +181,8 @@ TEST_F(PathSearchTest, TheNoPathQuestionDecidesWhetherTheRunGoesOn)
     addCable(y, e, kBothWays);
     for (const auto& [answer, result] : {std::pair{vb::vbNo, kQzfStay}, std::pair{vb::vbYes, kQzfGoOn}}) {
         ScriptedResponder responder;
-        responder.expectMessage("No Paths were found between S" + QString::number(s) + " and E" + QString::number(e) +
-                                    "\r\nDo you want to continue anyway",
+        responder.expectMessage("No Paths were found between S" + QString::number(s) + " and E" + QString::number(e)
+                                    + "\r\nDo you want to continue anyway",
                                 answer);
         EXPECT_EQ(runPaths(s, e, 2), result);
         EXPECT_FALSE(paths_.IBFS_ShowResult);
@@ -224,11 +225,11 @@ TEST_F(PathSearchTest, RefusalsKeepTheAssistantOpen)
         qint32 end;
         QString message;
     };
-    for (const Case& c : {Case{-1, e, "Please supply Equipment to start from"},
-                          Case{s, -1, "Please supply Equipment to end at"},
-                          Case{s, lone, "Ending Equipment: " + name("E", lone) + " does not have any connections"},
-                          Case{e, s, "because no connections remain to BOTH items of equipment."},
-                          Case{s, q, "because no connections remain to " + name("S", s) + "."}}) {
+    for (const Case& c :
+         {Case{-1, e, "Please supply Equipment to start from"}, Case{s, -1, "Please supply Equipment to end at"},
+          Case{s, lone, "Ending Equipment: " + name("E", lone) + " does not have any connections"},
+          Case{e, s, "because no connections remain to BOTH items of equipment."},
+          Case{s, q, "because no connections remain to " + name("S", s) + "."}}) {
         ScriptedResponder responder;
         responder.expectMessage(c.message, vb::vbNo);
         rebuild();
@@ -256,8 +257,8 @@ struct Adjacency {
     bool hasLink(qint32 from, qint32 cable, qint32 to) const
     {
         const auto found = out.find(from);
-        return found != out.end() &&
-               std::find(found->second.begin(), found->second.end(), std::pair{cable, to}) != found->second.end();
+        return found != out.end()
+               && std::find(found->second.begin(), found->second.end(), std::pair{cable, to}) != found->second.end();
     }
     qint32 distance(qint32 start, qint32 end) const
     {
@@ -308,8 +309,8 @@ TEST_F(PathSearchTest, FirstPathIsTheShortestAndEveryPathAWalkOnRandomGraphs)
             dao::dbOpenSnapshot);
         for (; !rows->EOF_(); rows->MoveNext()) {
             const auto value = [&](int column) { return rows->Fields(column).Value().toInt(); };
-            if (value(0) != 0 && value(1) != 0 && value(0) != value(1) &&
-                Adjacency::walkable(value(3), value(0), value(4), value(5)))
+            if (value(0) != 0 && value(1) != 0 && value(0) != value(1)
+                && Adjacency::walkable(value(3), value(0), value(4), value(5)))
                 adjacency.out[value(0)].emplace_back(value(2), value(1));
         }
         const qint32 shortest = adjacency.distance(start, end);

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QFile file(database);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    FuzzWriteInput(reinterpret_cast<const uint8_t*>(fresh.constData()), size_t(fresh.size()), QStringLiteral("presets.CLD"));
+    FuzzWriteInput(reinterpret_cast<const uint8_t*>(fresh.constData()), size_t(fresh.size()),
+                   QStringLiteral("presets.CLD"));
     const QString presets = SD_PresetFile();
     QFile file(presets);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(FuzzBytes(data, size)) != qint64(size))

@@ -58,9 +58,10 @@ TEST(DelimImport, LinesAreTrimmedAndBlankLinesLeftOut)
 TEST(DelimImport, WritesEveryValueQuotedAndRowsPaddedToTheWidest)
 {
     const QByteArray text = DelimCsvText({{"x", "y"}, {"1", "2", "3", "4", "say \"hi\""}, {"a", "b", "c"}});
-    EXPECT_EQ(text, "\"x\",\"y\",\"\",\"\",\"\"\r\n"
-                    "\"1\",\"2\",\"3\",\"4\",\"say \"\"hi\"\"\"\r\n"
-                    "\"a\",\"b\",\"c\",\"\",\"\"\r\n");
+    EXPECT_EQ(text,
+              "\"x\",\"y\",\"\",\"\",\"\"\r\n"
+              "\"1\",\"2\",\"3\",\"4\",\"say \"\"hi\"\"\"\r\n"
+              "\"a\",\"b\",\"c\",\"\",\"\"\r\n");
 }
 
 TEST(DelimImport, DelimiterEntriesNameTheirCharacter)

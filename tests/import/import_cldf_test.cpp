@@ -63,7 +63,10 @@ protected:
         before = count();
     }
     qint32 count() { return scalar(*temp, "SELECT COUNT(*) FROM A").toInt(); }
-    QVariant newest(const QString& column) { return scalar(*temp, "SELECT " + column + " FROM A ORDER BY G_TZZPC DESC LIMIT 1"); }
+    QVariant newest(const QString& column)
+    {
+        return scalar(*temp, "SELECT " + column + " FROM A ORDER BY G_TZZPC DESC LIMIT 1");
+    }
     dao::DatabasePtr temp;
     qint32 before = 0;
 };
@@ -83,16 +86,26 @@ TEST(CLDFFormat, FieldsAreRestoredAndAnUnclosedLastFieldIsLost)
     EXPECT_EQ(CLDFDecodeLine(QString::fromLatin1("  " + line + "lost" + "\r")),
               QStringList({"zero", "one", "", QString::fromUtf8("caf\u00e9")}));
     EXPECT_FALSE(CLDFDecodeLine("|x"));
-    EXPECT_FALSE(CLDFDecodeLine("|x abc|\r"));  // the key is no digit
+    EXPECT_FALSE(CLDFDecodeLine("|x abc|\r"));                        // the key is no digit
     EXPECT_FALSE(CLDFDecodeLine(QString("|9 ") + QChar(3) + "|\r"));  // restored below 0
     EXPECT_EQ(CLDFHeader(CLDFLines(EncodeLine({"", "Site A labels"})).at(0)), "Site A labels");
 }
 
 TEST(CLDFFormat, LabelFieldsAndTheComposedCableID)
 {
-    const NewLabelRow row = CLDFLabel(LabelFields({{1, QString(40, 't')}, {4, "note"}, {7, "EQB"}, {12, "OLD ID"},
-                                                      {13, "1"}, {14, "TX"}, {15, "1234567890"}, {16, "B"}, {17, "2"},
-                                                      {25, "2024-01-02 extra"}, {27, "true"}, {28, "x"}, {33, "5"}}));
+    const NewLabelRow row = CLDFLabel(LabelFields({{1, QString(40, 't')},
+                                                   {4, "note"},
+                                                   {7, "EQB"},
+                                                   {12, "OLD ID"},
+                                                   {13, "1"},
+                                                   {14, "TX"},
+                                                   {15, "1234567890"},
+                                                   {16, "B"},
+                                                   {17, "2"},
+                                                   {25, "2024-01-02 extra"},
+                                                   {27, "true"},
+                                                   {28, "x"},
+                                                   {33, "5"}}));
     EXPECT_EQ(row.value("LZZAD").toString(), QString(30, 't'));
     EXPECT_EQ(row.value("LZZIN").toInt(), 123456789);
     EXPECT_EQ(row.value("LZZIC").toString(), "TX123456789B");
@@ -109,9 +122,9 @@ TEST_F(CLDFTest, LabelsGoToTheTempStoreUpToALineThatCannotBeRead)
 {
     SyncCounters start;
     SYNC_GetAll(kTempStoreSlot, start);
-    const QStringList lines = CLDFLines(EncodeLine({"", "header"}) + EncodeLine(LabelFields({{18, "first"}}))
-                                        + EncodeLine(LabelFields({{18, "second"}})) + "\r\n"
-                                        + EncodeLine(LabelFields({{18, "after"}})));
+    const QStringList lines =
+        CLDFLines(EncodeLine({"", "header"}) + EncodeLine(LabelFields({{18, "first"}}))
+                  + EncodeLine(LabelFields({{18, "second"}})) + "\r\n" + EncodeLine(LabelFields({{18, "after"}})));
     const CLDFImportResult result = CLDFImport(lines);
     EXPECT_EQ(result.Imported, 2);
     EXPECT_EQ(result.StoppedAtLine, 4);
@@ -190,4 +203,3 @@ TEST_F(CLDFTest, AnImportKilledOrOnAFailingDiskKeepsAllItsLabelsOrNone)
     RunOnFailingDisks(
         KillPoints(total, 12), [&lines] { return CLDFImport(lines).Imported == 40; }, expectAllOrNone);
 }
-

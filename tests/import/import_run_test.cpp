@@ -49,7 +49,8 @@ protected:
 
     MappingTable mapping;
     const ImportRecords fiveRecords{
-        {"EQ1", "first", "SIG"}, {"eq1 ", "second", "sig"}, {"EQ2", "third", ""}, {"", "fourth", "SIG"}, {"EQ1", "fifth", "SIG"},
+        {"EQ1", "first", "SIG"}, {"eq1 ", "second", "sig"}, {"EQ2", "third", ""},
+        {"", "fourth", "SIG"},   {"EQ1", "fifth", "SIG"},
     };
 };
 

@@ -55,7 +55,8 @@ TEST_F(ImportSourceTest, TextFilesAndAWorkbookSheetAreReadIntoRecordsOfTheirColu
 {
     writeFile(path("cables.csv"), "EQ1,first,7\r\nEQ2,,8\r\n");
     writeFile(path("cad.txt"), "'EQ1','first'\r\n'EQ2',second'\r\n");
-    ASSERT_TRUE(XlsFixture::write(path("book.xls"), {{"Cover", {{"title"}}}, {"Cables", {{"EQ5", "fifth"}, {"EQ6", "sixth"}}}}));
+    ASSERT_TRUE(XlsFixture::write(path("book.xls"),
+                                  {{"Cover", {{"title"}}}, {"Cables", {{"EQ5", "fifth"}, {"EQ6", "sixth"}}}}));
     const struct {
         QString file;
         qint16 kind;
@@ -90,7 +91,8 @@ TEST_F(ImportSourceTest, AnEmptyFileHoldsOneColumnAndNoRecordsAndImportsNothing)
     EXPECT_EQ(source.Columns(), QStringList{"F1"});
     EXPECT_EQ(source.RecordCount(), 0);
     EXPECT_TRUE(read(source.All()).empty());
-    const ImportResult result = ImportRun(MappingDefaults(), source.All(), kSlot, false, [](qint32, qint32) { return false; });
+    const ImportResult result =
+        ImportRun(MappingDefaults(), source.All(), kSlot, false, [](qint32, qint32) { return false; });
     EXPECT_EQ(result.Outcome, ImportOutcome::Done);
     EXPECT_EQ(result.Imported, 0);
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM A").toInt(), 0);

@@ -129,7 +129,8 @@ TEST_F(ImportWindowTest, ARecordThatFailsLeavesNothingImportedAndSaysSo)
     assign(2, 15);  // Cable ID Number
     click(window->cmd_action2);
     prompts.expectMessage("Import Vosta Labels from: ", vb::vbOK);
-    prompts.expectMessage("An error has occured whilst Importing.\r\nNothing was Imported: a Record has a problem.\r\n");
+    prompts.expectMessage(
+        "An error has occured whilst Importing.\r\nNothing was Imported: a Record has a problem.\r\n");
     click(window->cmd_action0);
     EXPECT_EQ(labels(), 0);
     prompts.verifyAllShown();
@@ -264,10 +265,16 @@ TEST_F(ImportWindowTest, AChosenSheetIsTakenByItsNameFromAWorkbookSavedAgain)
         QStringList listed;
         const char* shown;
     } cases[] = {
-        {"a sheet inserted in front", {{"Zero", {{"Z1"}}}, first, second}, "has changed since its tables were listed",
-         {"Table: Zero$   Records: 1", "Table: First$   Records: 1", "Table: Second$   Records: 4"}, "S1"},
-        {"the chosen sheet gone", {first}, "The table Second$ is no longer in the file cables.xls",
-         {"Table: First$   Records: 1"}, "F1"},
+        {"a sheet inserted in front",
+         {{"Zero", {{"Z1"}}}, first, second},
+         "has changed since its tables were listed",
+         {"Table: Zero$   Records: 1", "Table: First$   Records: 1", "Table: Second$   Records: 4"},
+         "S1"},
+        {"the chosen sheet gone",
+         {first},
+         "The table Second$ is no longer in the file cables.xls",
+         {"Table: First$   Records: 1"},
+         "F1"},
     };
     const auto chooseSecond = [&] {
         window->cmb_DBTables->setFocus();
@@ -296,8 +303,9 @@ TEST_F(ImportWindowTest, AChosenSheetIsTakenByItsNameFromAWorkbookSavedAgain)
     ASSERT_TRUE(QFile::remove(book));
     ASSERT_TRUE(QFile::copy(FixturesDir() + "/damaged_workbook.xls", book));
     chooseSecond();
-    EXPECT_TRUE(logLines().last().contains("3274 - External table is not in the expected format: cables.xls - "
-                                           "F_ImportDBases - cmb_DBTables_Click"))
+    EXPECT_TRUE(
+        logLines().last().contains("3274 - External table is not in the expected format: cables.xls - "
+                                   "F_ImportDBases - cmb_DBTables_Click"))
         << logLines().last().toStdString();
     EXPECT_FALSE(window->TDBG_ExtDBase->isVisible()) << "nothing of the file read before stays staged";
     EXPECT_FALSE(window->cmb_DBTables->isVisible());
@@ -311,7 +319,8 @@ TEST_F(ImportWindowTest, ADamagedWorkbookIsLoggedAsUnreadableAndTheProgramStaysU
     EXPECT_FALSE(window->cmb_DBTables->isVisible());
     EXPECT_EQ(window->lbl_DBName->text(), "damaged.xls");
     ASSERT_FALSE(logLines().isEmpty());
-    EXPECT_TRUE(logLines().last().contains("3274 - External table is not in the expected format: damaged.xls - F_ImportDBases - CmddbOpen"))
+    EXPECT_TRUE(logLines().last().contains(
+        "3274 - External table is not in the expected format: damaged.xls - F_ImportDBases - CmddbOpen"))
         << logLines().last().toStdString();
     load(source, kImportCommaSeparated + 1);
     EXPECT_EQ(window->cmb_DBTables->count(), 1);
@@ -347,15 +356,17 @@ TEST_F(ImportWindowTest, EveryEncodingAndAWorkbookGiveTheSameLabels)
         return QByteArray(QStringEncoder(encoding, QStringEncoder::Flag::WriteBom).encode(text));
     };
     const QString book = path("cables.xls");
-    ASSERT_TRUE(XlsFixture::write(book, {{"Sheet1", {{"EQ1", QString::fromUtf8("Caf\xc3\xa9"), "#date 45296"},
-                                                     {"EQ2", QString::fromUtf8("\xc3\x98rsted"), "#date 45297"}}}}));
+    ASSERT_TRUE(XlsFixture::write(book, {{"Sheet1",
+                                          {{"EQ1", QString::fromUtf8("Caf\xc3\xa9"), "#date 45296"},
+                                           {"EQ2", QString::fromUtf8("\xc3\x98rsted"), "#date 45297"}}}}));
     const struct {
         const char* name;
         QString file;
         QByteArray bytes;
         int kind;
     } sources[] = {
-        {"code page 1252", path("cp1252.csv"), "EQ1,Caf\xe9,05/01/2024\r\nEQ2,\xd8rsted,06/01/2024\r\n", kImportCommaSeparated},
+        {"code page 1252", path("cp1252.csv"), "EQ1,Caf\xe9,05/01/2024\r\nEQ2,\xd8rsted,06/01/2024\r\n",
+         kImportCommaSeparated},
         {"UTF-8", path("utf8.csv"), comma.toUtf8(), kImportCommaSeparated},
         {"UTF-8 with its mark", path("utf8bom.csv"), "\xef\xbb\xbf" + comma.toUtf8(), kImportCommaSeparated},
         {"UTF-16 LE", path("utf16le.txt"), unicodeText(QStringConverter::Utf16LE), kImportDelimited},
@@ -387,11 +398,14 @@ TEST_F(ImportWindowTest, EveryEncodingAndAWorkbookGiveTheSameLabels)
         prompts.expectMessage("Import Vosta Labels from: ", vb::vbOK);
         click(window->cmd_action0);
         prompts.verifyAllShown();
-        EXPECT_EQ(scalar(*db, "SELECT GROUP_CONCAT(label, ';') FROM (SELECT TEQ.TEQNA || '|' || A.LZZC1 || '|' || A.LZZDA AS label "
-                              "FROM A LEFT JOIN TEQ ON TEQ.G_TZZPC = A.LZZAPPI WHERE A.G_TZZPC > "
-                              + QString::number(before) + " ORDER BY A.G_TZZPC)")
-                      .toString(),
-                  QString::fromUtf8("EQ1|Caf\xc3\xa9|05/01/2024;EQ2|\xc3\x98rsted|06/01/2024"));
+        EXPECT_EQ(
+            scalar(
+                *db,
+                "SELECT GROUP_CONCAT(label, ';') FROM (SELECT TEQ.TEQNA || '|' || A.LZZC1 || '|' || A.LZZDA AS label "
+                "FROM A LEFT JOIN TEQ ON TEQ.G_TZZPC = A.LZZAPPI WHERE A.G_TZZPC > "
+                    + QString::number(before) + " ORDER BY A.G_TZZPC)")
+                .toString(),
+            QString::fromUtf8("EQ1|Caf\xc3\xa9|05/01/2024;EQ2|\xc3\x98rsted|06/01/2024"));
     }
 }
 
@@ -400,7 +414,7 @@ TEST_F(ImportWindowTest, EveryEncodingAndAWorkbookGiveTheSameLabels)
 TEST_F(ImportWindowTest, WorkbookDatesAfterFebruary2100AreTheDaysTheCellsHold)
 {
     const std::pair<const char*, const char*> dates[] = {
-        {"61", "01/03/1900"},   {"45296", "05/01/2024"}, {"73109", "28/02/2100"},
+        {"61", "01/03/1900"},    {"45296", "05/01/2024"},  {"73109", "28/02/2100"},
         {"73110", "01/03/2100"}, {"109740", "15/06/2200"}, {"2958465", "31/12/9999"},
     };
     std::vector<QStringList> rows;
@@ -418,7 +432,8 @@ TEST_F(ImportWindowTest, WorkbookDatesAfterFebruary2100AreTheDaysTheCellsHold)
     prompts.expectMessage("Import Vosta Labels from: ", vb::vbOK);
     click(window->cmd_action0);
     prompts.verifyAllShown();
-    EXPECT_EQ(scalar(*db, "SELECT GROUP_CONCAT(LZZDA || '|' || LZZC1, ';') FROM (SELECT * FROM A ORDER BY G_TZZPC)").toString(),
+    EXPECT_EQ(scalar(*db, "SELECT GROUP_CONCAT(LZZDA || '|' || LZZC1, ';') FROM (SELECT * FROM A ORDER BY G_TZZPC)")
+                  .toString(),
               expected.join(u';'));
 }
 
@@ -439,7 +454,8 @@ TEST_F(ImportWindowTest, ATextThatIsNoReadableTextIsRefusedAndSaidInTheStatusLin
     load(unmarked, kImportDelimited + 1);
     EXPECT_FALSE(dialogShown);
     EXPECT_FALSE(window->TDBG_ExtDBase->isVisible());
-    EXPECT_TRUE(main->promptLabel()->text().startsWith("Load File: unmarked.txt: External table is not in the expected format"))
+    EXPECT_TRUE(
+        main->promptLabel()->text().startsWith("Load File: unmarked.txt: External table is not in the expected format"))
         << main->promptLabel()->text().toStdString();
 }
 
@@ -479,7 +495,8 @@ TEST_F(ImportWindowTest, MalformedUtf16OrUtf32TextIsRefusedWithItsReason)
         writeFile(file, c.bytes);
         load(file, kImportCommaSeparated + 1);
         const QString said = main->promptLabel()->text();
-        EXPECT_TRUE(said.startsWith("Load File: malformed.csv: External table is not in the expected format")) << said.toStdString();
+        EXPECT_TRUE(said.startsWith("Load File: malformed.csv: External table is not in the expected format"))
+            << said.toStdString();
         EXPECT_TRUE(said.contains(c.reason)) << said.toStdString();
         EXPECT_FALSE(window->TDBG_ExtDBase->isVisible());
     }

@@ -34,7 +34,7 @@ protected:
         QStringList values;
         for (auto rs = db->OpenRecordset(jetSql, dbOpenSnapshot); !rs->EOF_(); rs->MoveNext()) {
             const QVariant value = rs->Fields(field).Value();
-            values << (value.isNull()                            ? QStringLiteral("Null")
+            values << (value.isNull()                           ? QStringLiteral("Null")
                        : value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString("yyyy-MM-dd HH:mm:ss")
                                                                 : value.toString());
         }
@@ -72,14 +72,14 @@ TEST_F(JetRules, YesNoHoldsOnlyTrueOrFalseAndIsFoundByBoth)
     const struct {
         const char* name;
         const char* written;  // the value in an INSERT; null: the column is left out
-    } sqlWrites[] = {{"true", "True"}, {"false", "False"}, {"one", "1"}, {"minus", "-1"},
+    } sqlWrites[] = {{"true", "True"}, {"false", "False"}, {"one", "1"},     {"minus", "-1"},
                      {"zero", "0"},    {"five", "5"},      {"null", "Null"}, {"unset", nullptr}};
     for (const auto& w : sqlWrites)
         execute(w.written ? QStringLiteral("INSERT INTO C (LZZIC, SZZU1) VALUES ('%1', %2)").arg(w.name, w.written)
                           : QStringLiteral("INSERT INTO C (LZZIC) VALUES ('%1')").arg(w.name));
     auto rs = db->OpenRecordset("C", dbOpenDynaset);
-    for (const auto& [name, value] : {std::pair{"rs-true", QVariant(true)}, std::pair{"rs-seven", QVariant(7)},
-                                      std::pair{"rs-null", QVariant()}}) {
+    for (const auto& [name, value] :
+         {std::pair{"rs-true", QVariant(true)}, std::pair{"rs-seven", QVariant(7)}, std::pair{"rs-null", QVariant()}}) {
         rs->AddNew();
         rs->Fields("LZZIC").setValue(name);
         rs->Fields("SZZU1").setValue(value);
@@ -93,7 +93,8 @@ TEST_F(JetRules, YesNoHoldsOnlyTrueOrFalseAndIsFoundByBoth)
     EXPECT_EQ(column("SELECT Sum(SZZU1) AS X FROM C"), "-6");
 
     // Comparisons and Not give -1 and 0 wherever their value is used.
-    EXPECT_EQ(column("SELECT LZZIC AS X FROM C WHERE (SZZU1 <> 0) = True" + order), "five,minus,one,rs-seven,rs-true,true");
+    EXPECT_EQ(column("SELECT LZZIC AS X FROM C WHERE (SZZU1 <> 0) = True" + order),
+              "five,minus,one,rs-seven,rs-true,true");
     EXPECT_EQ(column("SELECT ((1 > 0) + (2 > 1)) AS X FROM C WHERE LZZIC = 'true'"), "-2");
     execute("UPDATE C SET SZZU1 = Not SZZU1");
     EXPECT_EQ(column("SELECT LZZIC AS X FROM C WHERE SZZU1 = True" + order), "false,null,rs-null,unset,zero");
@@ -104,13 +105,15 @@ TEST_F(JetRules, YesNoHoldsOnlyTrueOrFalseAndIsFoundByBoth)
 // Names in table A: LZZIT1 has an index of its own; LZZC1 gets a unique one.
 TEST_F(JetRules, TextsCompareAndSortInTheGeneralOrder)
 {
-    const QStringList names = {"zebra", "Émile", "emile", "Zoë", "adam", "Ève", "eve", "EVE", "Ñandú", "nancy", "öl", "Oz"};
+    const QStringList names = {"zebra", "Émile", "emile", "Zoë",   "adam", "Ève",
+                               "eve",   "EVE",   "Ñandú", "nancy", "öl",   "Oz"};
     for (const QString& name : names)
         execute(QStringLiteral("INSERT INTO A (LZZIT1, LZZIC) VALUES ('%1', 'x')").arg(name));
     const QString from = " FROM A WHERE LZZIC = 'x'";
     EXPECT_EQ(column("SELECT LZZIT1 AS X" + from + " ORDER BY LZZIT1, G_TZZPC"),
               "adam,emile,Émile,eve,EVE,Ève,nancy,Ñandú,öl,Oz,zebra,Zoë");
-    EXPECT_EQ(column("SELECT LZZIT1 AS X" + from + " ORDER BY LZZIT1 DESC, G_TZZPC").section(u',', 0, 2), "Zoë,zebra,Oz");
+    EXPECT_EQ(column("SELECT LZZIT1 AS X" + from + " ORDER BY LZZIT1 DESC, G_TZZPC").section(u',', 0, 2),
+              "Zoë,zebra,Oz");
     EXPECT_EQ(column("SELECT LZZIT1 AS X" + from + " ORDER BY UCase(LZZIT1) DESC").section(u',', 0, 2), "Zoë,zebra,Oz");
 
     const struct {
@@ -130,8 +133,10 @@ TEST_F(JetRules, TextsCompareAndSortInTheGeneralOrder)
         {"Mid(LZZIT1, 2) IN ('VE', 'dam')", "adam,eve,EVE,Ève"},
     };
     for (const auto& find : finds)
-        EXPECT_EQ(column(QStringLiteral("SELECT LZZIT1 AS X") + from + " AND " + find.where + " ORDER BY LZZIT1, G_TZZPC"),
-                  find.rows) << find.where;
+        EXPECT_EQ(
+            column(QStringLiteral("SELECT LZZIT1 AS X") + from + " AND " + find.where + " ORDER BY LZZIT1, G_TZZPC"),
+            find.rows)
+            << find.where;
     EXPECT_EQ(column("SELECT DISTINCT LZZIT1 AS X" + from + " AND LZZIT1 BETWEEN 'e' AND 'f' ORDER BY LZZIT1"),
               "emile,Émile,eve,Ève");
     EXPECT_EQ(column("SELECT Count(*) AS X" + from + " GROUP BY LZZIT1 HAVING LZZIT1 = 'Eve'"), "2");
@@ -154,10 +159,10 @@ TEST_F(JetRules, DateFieldsHoldDatesWrittenInEveryAcceptedForm)
         const char* written;
         const char* stored;
     } writes[] = {
-        {"'2010-12-31'", "2010-12-31 00:00:00"},      {"'2010-12-31 14:05:06'", "2010-12-31 14:05:06"},
-        {"'#1/2/2010#'", "2010-01-02 00:00:00"},      {"#1/3/2010 2:30 PM#", "2010-01-03 14:30:00"},
-        {"'4/1/2010'", "2010-01-04 00:00:00"},        {"'31/1/2010 08:00:00'", "2010-01-31 08:00:00"},
-        {"'12/25/2009'", "2009-12-25 00:00:00"},      {"40179", "2010-01-01 00:00:00"},
+        {"'2010-12-31'", "2010-12-31 00:00:00"}, {"'2010-12-31 14:05:06'", "2010-12-31 14:05:06"},
+        {"'#1/2/2010#'", "2010-01-02 00:00:00"}, {"#1/3/2010 2:30 PM#", "2010-01-03 14:30:00"},
+        {"'4/1/2010'", "2010-01-04 00:00:00"},   {"'31/1/2010 08:00:00'", "2010-01-31 08:00:00"},
+        {"'12/25/2009'", "2009-12-25 00:00:00"}, {"40179", "2010-01-01 00:00:00"},
         {"'17:45'", "1899-12-30 17:45:00"},
     };
     for (const auto& w : writes)
@@ -171,8 +176,9 @@ TEST_F(JetRules, DateFieldsHoldDatesWrittenInEveryAcceptedForm)
     EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE G_TZZSD > #1/3/2010# AND G_TZZSD < '2010-02-01' ORDER BY G_TZZSD"),
               "2010-01-03 14:30:00,4/1/2010,31/1/2010 08:00:00");
     EXPECT_EQ(column("SELECT Max(G_TZZSD) AS X FROM A"), "2010-12-31 14:05:06");
-    for (const char* summary : {"SELECT Max(G_TZZSD) AS X FROM A", "SELECT LZZIN, Min(A.G_TZZSD) AS X FROM A GROUP BY LZZIN",
-                                "SELECT DISTINCT Last([G_TZZSD]) AS X FROM A"})
+    for (const char* summary :
+         {"SELECT Max(G_TZZSD) AS X FROM A", "SELECT LZZIN, Min(A.G_TZZSD) AS X FROM A GROUP BY LZZIN",
+          "SELECT DISTINCT Last([G_TZZSD]) AS X FROM A"})
         EXPECT_EQ(db->OpenRecordset(summary)->Fields("X").Value().typeId(), QMetaType::QDateTime) << summary;
     EXPECT_EQ(db->OpenRecordset("SELECT Max(LZZIC) AS X FROM A")->Fields("X").Value().typeId(), QMetaType::QString);
     EXPECT_EQ(column("SELECT LZZIC AS X FROM A WHERE G_TZZSD = '2010-12-31'"), "2010-12-31");
@@ -199,27 +205,48 @@ TEST_F(JetRules, ExpressionsAndFunctionsGiveJetsValues)
         const char* expression;
         const char* value;
     } cases[] = {
-        {"'ab' + 'cd'", "abcd"},               {"'ab' + Null", "Null"},
-        {"'ab' & Null", "ab"},                 {"7 / 2", "3.5"},
-        {"7 \\ 2", "3"},                       {"-7 \\ 2", "-3"},
-        {"7.5 \\ 2", "4"},                     {"7 Mod 3", "1"},
-        {"2 ^ 10", "1024"},                    {"-2 ^ 2", "-4"},
-        {"1 + 2 * 3 ^ 2", "19"},               {"Round(2.5)", "2"},
-        {"Round(3.5)", "4"},                   {"Round(-2.5)", "-2"},
-        {"Round(0.125, 2)", "0.12"},           {"IsNull(Null)", "-1"},
-        {"IsNull(0)", "0"},                    {"Int(-2.5)", "-3"},
-        {"Fix(-2.5)", "-2"},                   {"CInt(2.5)", "2"},
-        {"CLng(3.5)", "4"},                    {"CDbl('1.5')", "1.5"},
-        {"CStr(12) & 'x'", "12x"},             {"CDate('2010-01-02')", "2010-01-02 00:00:00"},
-        {"Asc('A')", "65"},                    {"Chr(66)", "B"},
-        {"'[' & Space(3) & ']'", "[   ]"},     {"String(3, 'xy')", "xxx"},
-        {"String(2, 65)", "AA"},               {"StrComp('a', 'A')", "0"},
-        {"StrComp('a', 'A', 0)", "1"},         {"StrComp('é', 'f')", "-1"},
-        {"InStr('abc', 'C')", "3"},            {"InStr(2, 'abab', 'AB')", "3"},
-        {"Sgn(-5)", "-1"},                     {"Abs(-5)", "5"},
-        {"Year(#12/31/2010#)", "2010"},        {"Month(#12/31/2010#)", "12"},
-        {"Day(#12/31/2010#)", "31"},           {"Hour(#1/1/2010 2:05:09 PM#)", "14"},
-        {"Minute(#1/1/2010 2:05:09 PM#)", "5"}, {"Second(#1/1/2010 2:05:09 PM#)", "9"},
+        {"'ab' + 'cd'", "abcd"},
+        {"'ab' + Null", "Null"},
+        {"'ab' & Null", "ab"},
+        {"7 / 2", "3.5"},
+        {"7 \\ 2", "3"},
+        {"-7 \\ 2", "-3"},
+        {"7.5 \\ 2", "4"},
+        {"7 Mod 3", "1"},
+        {"2 ^ 10", "1024"},
+        {"-2 ^ 2", "-4"},
+        {"1 + 2 * 3 ^ 2", "19"},
+        {"Round(2.5)", "2"},
+        {"Round(3.5)", "4"},
+        {"Round(-2.5)", "-2"},
+        {"Round(0.125, 2)", "0.12"},
+        {"IsNull(Null)", "-1"},
+        {"IsNull(0)", "0"},
+        {"Int(-2.5)", "-3"},
+        {"Fix(-2.5)", "-2"},
+        {"CInt(2.5)", "2"},
+        {"CLng(3.5)", "4"},
+        {"CDbl('1.5')", "1.5"},
+        {"CStr(12) & 'x'", "12x"},
+        {"CDate('2010-01-02')", "2010-01-02 00:00:00"},
+        {"Asc('A')", "65"},
+        {"Chr(66)", "B"},
+        {"'[' & Space(3) & ']'", "[   ]"},
+        {"String(3, 'xy')", "xxx"},
+        {"String(2, 65)", "AA"},
+        {"StrComp('a', 'A')", "0"},
+        {"StrComp('a', 'A', 0)", "1"},
+        {"StrComp('é', 'f')", "-1"},
+        {"InStr('abc', 'C')", "3"},
+        {"InStr(2, 'abab', 'AB')", "3"},
+        {"Sgn(-5)", "-1"},
+        {"Abs(-5)", "5"},
+        {"Year(#12/31/2010#)", "2010"},
+        {"Month(#12/31/2010#)", "12"},
+        {"Day(#12/31/2010#)", "31"},
+        {"Hour(#1/1/2010 2:05:09 PM#)", "14"},
+        {"Minute(#1/1/2010 2:05:09 PM#)", "5"},
+        {"Second(#1/1/2010 2:05:09 PM#)", "9"},
         {"DateAdd('m', 1, #1/31/2010#)", "2010-02-28 00:00:00"},
         {"DateAdd('yyyy', -1, #2/29/2012#)", "2011-02-28 00:00:00"},
         {"DateDiff('d', #1/1/2010#, #3/1/2010#)", "59"},
@@ -231,10 +258,13 @@ TEST_F(JetRules, ExpressionsAndFunctionsGiveJetsValues)
         {"#1/10/2010# - 7", "2010-01-03 00:00:00"},
         {"#1/10/2010# - #1/1/2010#", "9"},
         {"#1/1/2010# + 0.5", "2010-01-01 12:00:00"},
-        {"Not 0", "-1"},                       {"Not -1", "0"},
-        {"(1 = 1) And (2 = 2)", "-1"},          {"((1 = 1) And (2 = 2)) = True", "-1"},
+        {"Not 0", "-1"},
+        {"Not -1", "0"},
+        {"(1 = 1) And (2 = 2)", "-1"},
+        {"((1 = 1) And (2 = 2)) = True", "-1"},
         {"IIf((3 > 2) = True, 'yes', 'no')", "yes"},
-        {"Nz(Null, 'none')", "none"},          {"Val('12abc') + 1", "13"},
+        {"Nz(Null, 'none')", "none"},
+        {"Val('12abc') + 1", "13"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(expressionValue(c.expression).toStdString(), c.value) << c.expression;
@@ -262,16 +292,35 @@ TEST_F(JetRules, TextFunctionsGiveTheSamePartsForEveryKindOfLetter)
         const char* expression;
         const char* value;
     } cases[] = {
-        {"Left('abc', 5)", "abc"},        {"Left('abc', 0)", ""},           {"Left('', 2)", ""},
-        {"Left('été', 2)", "ét"},         {"Left('été', 9)", "été"},        {"Mid('abc', 4)", ""},
-        {"Mid('abc', 2, 1)", "b"},        {"Mid('abc', 3, 5)", "c"},        {"Mid('abc', 5, 1)", ""},
-        {"Mid('été', 2, 1)", "t"},        {"Mid('été', 4)", ""},            {"InStr('abc', '')", "1"},
-        {"InStr(4, 'abc', '')", "4"},     {"InStr(5, 'abc', '')", "0"},     {"InStr(3, 'abcabc', 'B')", "5"},
-        {"InStr('aBc', 'bC')", "2"},      {"InStr('abc', 'd')", "0"},       {"InStr(4, 'abc', 'c')", "0"},
-        {"InStr('ÉTÉ', 'té')", "2"},      {"InStr(2, 'étÉ', 'é')", "3"},    {"InStr(12, 'ab', 'b')", "0"},
-        {"'a' & 'b' & Null", "ab"},       {"'x' & 12", "x12"},              {"'é' & 'a'", "éa"},
-        {"'' & Null", ""},                {"Null & Null", "Null"},          {"1 & 2", "12"},
-        {"Left('label 7', InStr('label 7', 'LABEL') - 1) & 'cable' & Mid('label 7', InStr('label 7', 'label') + 5)", "cable 7"},
+        {"Left('abc', 5)", "abc"},
+        {"Left('abc', 0)", ""},
+        {"Left('', 2)", ""},
+        {"Left('été', 2)", "ét"},
+        {"Left('été', 9)", "été"},
+        {"Mid('abc', 4)", ""},
+        {"Mid('abc', 2, 1)", "b"},
+        {"Mid('abc', 3, 5)", "c"},
+        {"Mid('abc', 5, 1)", ""},
+        {"Mid('été', 2, 1)", "t"},
+        {"Mid('été', 4)", ""},
+        {"InStr('abc', '')", "1"},
+        {"InStr(4, 'abc', '')", "4"},
+        {"InStr(5, 'abc', '')", "0"},
+        {"InStr(3, 'abcabc', 'B')", "5"},
+        {"InStr('aBc', 'bC')", "2"},
+        {"InStr('abc', 'd')", "0"},
+        {"InStr(4, 'abc', 'c')", "0"},
+        {"InStr('ÉTÉ', 'té')", "2"},
+        {"InStr(2, 'étÉ', 'é')", "3"},
+        {"InStr(12, 'ab', 'b')", "0"},
+        {"'a' & 'b' & Null", "ab"},
+        {"'x' & 12", "x12"},
+        {"'é' & 'a'", "éa"},
+        {"'' & Null", ""},
+        {"Null & Null", "Null"},
+        {"1 & 2", "12"},
+        {"Left('label 7', InStr('label 7', 'LABEL') - 1) & 'cable' & Mid('label 7', InStr('label 7', 'label') + 5)",
+         "cable 7"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(expressionValue(QString::fromUtf8(c.expression)).toStdString(), c.value) << c.expression;
@@ -279,15 +328,16 @@ TEST_F(JetRules, TextFunctionsGiveTheSamePartsForEveryKindOfLetter)
 
 TEST_F(JetRules, CreateTableGivesTheRulesOfATableDefinition)
 {
-    execute("CREATE TABLE T (K COUNTER CONSTRAINT PK PRIMARY KEY, N TEXT(5) NOT NULL, F YESNO, D DATETIME, "
-            "S SHORT, B BYTE, L LONG, C CURRENCY, M MEMO, CONSTRAINT NU UNIQUE (N))");
+    execute(
+        "CREATE TABLE T (K COUNTER CONSTRAINT PK PRIMARY KEY, N TEXT(5) NOT NULL, F YESNO, D DATETIME, "
+        "S SHORT, B BYTE, L LONG, C CURRENCY, M MEMO, CONSTRAINT NU UNIQUE (N))");
     auto table = db->TableDefs("T");
     const struct {
         const char* field;
         int type;
         int size;
-    } fields[] = {{"K", dbLong, 4}, {"N", dbText, 5},      {"F", dbBoolean, 1},  {"D", dbDate, 8}, {"S", dbInteger, 2},
-                  {"B", dbByte, 1}, {"L", dbLong, 4},      {"C", dbCurrency, 8}, {"M", dbMemo, 0}};
+    } fields[] = {{"K", dbLong, 4}, {"N", dbText, 5}, {"F", dbBoolean, 1},  {"D", dbDate, 8}, {"S", dbInteger, 2},
+                  {"B", dbByte, 1}, {"L", dbLong, 4}, {"C", dbCurrency, 8}, {"M", dbMemo, 0}};
     for (const auto& f : fields) {
         EXPECT_EQ(table->Fields(f.field)->Type, f.type) << f.field;
         EXPECT_EQ(table->Fields(f.field)->Size, f.size) << f.field;
@@ -363,7 +413,8 @@ TEST_F(JetRules, TextFieldsTakeAsManyCharactersAsJetCounts)
         {"'abc' & Chr(0) & 'defghij'", err::FieldTooSmall},
     };
     for (const auto& w : writes) {
-        EXPECT_EQ(errorOf(QStringLiteral("INSERT INTO W (T) VALUES (%1)").arg(QString::fromUtf8(w.value))), w.error) << w.value;
+        EXPECT_EQ(errorOf(QStringLiteral("INSERT INTO W (T) VALUES (%1)").arg(QString::fromUtf8(w.value))), w.error)
+            << w.value;
         EXPECT_EQ(errorOf(QStringLiteral("UPDATE W SET T = %1").arg(QString::fromUtf8(w.value))), w.error) << w.value;
     }
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM W").toInt(), 5);
@@ -385,30 +436,72 @@ TEST_F(JetRules, ALiteralStoresTheSameWhetherBoundOrWrittenIntoTheStatement)
         const char* field;
         const char* literal;  // Jet SQL
     } writes[] = {
-        {"N", "'abc'"}, {"N", "'O''Neil'"}, {"N", "\"say \"\"hi\"\"\""}, {"N", "''"}, {"N", "'ÄÖÜäöüßéèê'"},
-        {"N", "'abcdefghijk'"}, {"N", "12"}, {"N", "1.50"}, {"N", "True"}, {"N", "#1/2/2010#"},
-        {"F", "True"}, {"F", "False"}, {"F", "1"}, {"F", "5"}, {"F", "0"}, {"F", "0.5"}, {"F", "'abc'"},
-        {"D", "#12/31/2010#"}, {"D", "#1/3/2010 2:30 PM#"}, {"D", "'31/1/2010 08:00:00'"}, {"D", "'2010-12-31'"},
-        {"D", "40179"}, {"D", "40179.25"}, {"D", "'next Tuesday'"}, {"D", "True"},
-        {"S", "2.5"}, {"S", "3.5"}, {"S", "40000"}, {"S", "'7'"}, {"S", "'7.5'"}, {"S", "'abc'"},
-        {"L", "5"}, {"L", "2147483648"}, {"L", "9223372036854775808"}, {"L", "'5'"}, {"L", "007"},
-        {"C", "0.1"}, {"C", "0.12345"}, {"C", "'0.1'"}, {"C", "1e3"},
-        {"R", "0.1"}, {"R", "1e300"}, {"R", "123456.789"}, {"R", "3.141592653589793"}, {"R", "'2.5'"}, {"R", "5."}, {"R", ".5"}, {"R", "1E-5"},
-        {"M", "'a memo of some length'"}, {"M", "#2010-12-31 14:00#"},
+        {"N", "'abc'"},
+        {"N", "'O''Neil'"},
+        {"N", "\"say \"\"hi\"\"\""},
+        {"N", "''"},
+        {"N", "'ÄÖÜäöüßéèê'"},
+        {"N", "'abcdefghijk'"},
+        {"N", "12"},
+        {"N", "1.50"},
+        {"N", "True"},
+        {"N", "#1/2/2010#"},
+        {"F", "True"},
+        {"F", "False"},
+        {"F", "1"},
+        {"F", "5"},
+        {"F", "0"},
+        {"F", "0.5"},
+        {"F", "'abc'"},
+        {"D", "#12/31/2010#"},
+        {"D", "#1/3/2010 2:30 PM#"},
+        {"D", "'31/1/2010 08:00:00'"},
+        {"D", "'2010-12-31'"},
+        {"D", "40179"},
+        {"D", "40179.25"},
+        {"D", "'next Tuesday'"},
+        {"D", "True"},
+        {"S", "2.5"},
+        {"S", "3.5"},
+        {"S", "40000"},
+        {"S", "'7'"},
+        {"S", "'7.5'"},
+        {"S", "'abc'"},
+        {"L", "5"},
+        {"L", "2147483648"},
+        {"L", "9223372036854775808"},
+        {"L", "'5'"},
+        {"L", "007"},
+        {"C", "0.1"},
+        {"C", "0.12345"},
+        {"C", "'0.1'"},
+        {"C", "1e3"},
+        {"R", "0.1"},
+        {"R", "1e300"},
+        {"R", "123456.789"},
+        {"R", "3.141592653589793"},
+        {"R", "'2.5'"},
+        {"R", "5."},
+        {"R", ".5"},
+        {"R", "1E-5"},
+        {"M", "'a memo of some length'"},
+        {"M", "#2010-12-31 14:00#"},
     };
     // What the row holds, as SQLite typed it, or the error the insert raised.
     const auto stored = [&](const QString& statement) {
         execute("DELETE * FROM T");
         if (const qint32 error = errorOf(statement))
             return QStringLiteral("error %1").arg(error);
-        dao::Statement row = db->connection().prepareOnce("SELECT typeof(N), N, typeof(F), F, typeof(D), D, typeof(S), S, "
-                                                          "typeof(L), L, typeof(C), C, typeof(R), R, typeof(M), M FROM T");
+        dao::Statement row = db->connection().prepareOnce(
+            "SELECT typeof(N), N, typeof(F), F, typeof(D), D, typeof(S), S, "
+            "typeof(L), L, typeof(C), C, typeof(R), R, typeof(M), M FROM T");
         if (!row.step())
             return QStringLiteral("no row");
         QStringList values;
         for (int column = 0; column < row.columnCount(); ++column) {
             const QVariant value = row.value(column);
-            values << (value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17) : value.toString());
+            values << (value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17)
+                                                           : value.toString());
         }
         return values.join(u'|');
     };
@@ -416,7 +509,8 @@ TEST_F(JetRules, ALiteralStoresTheSameWhetherBoundOrWrittenIntoTheStatement)
     for (const auto& w : writes) {
         const QString into = QStringLiteral("INSERT INTO T (%1) VALUES ").arg(w.field);
         const QString literal = QString::fromUtf8(w.literal);
-        EXPECT_EQ(stored(into + '(' + literal + ')'), stored(into + "((" + literal + "))")) << w.field << " " << w.literal;
+        EXPECT_EQ(stored(into + '(' + literal + ')'), stored(into + "((" + literal + "))"))
+            << w.field << " " << w.literal;
     }
     EXPECT_EQ(stored("INSERT INTO T (N, F, D) VALUES ('x', True, #12/31/2010#)"),
               "text|x|integer|-1|text|2010-12-31 00:00:00|null||null||null||null||null|");

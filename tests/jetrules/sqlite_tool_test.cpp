@@ -34,8 +34,9 @@ protected:
         file = makeDatabase("tool.CLD");
         auto db = open("tool.CLD");
         for (const QString& name : Names)
-            db->Execute(QStringLiteral("INSERT INTO A (LZZIT1, LZZIC, G_TZZSD) VALUES ('%1', 'program', #1/2/2010#)").arg(name),
-                        dbFailOnError);
+            db->Execute(
+                QStringLiteral("INSERT INTO A (LZZIT1, LZZIC, G_TZZSD) VALUES ('%1', 'program', #1/2/2010#)").arg(name),
+                dbFailOnError);
     }
 
     // The tool on the file (or on `other`), with the layer's extension loaded or not.
@@ -43,7 +44,8 @@ protected:
     {
         QStringList arguments;
         if (withExtension)
-            arguments << "-cmd" << ".load " + ProgramDir() + "/libjetsql";
+            arguments << "-cmd"
+                      << ".load " + ProgramDir() + "/libjetsql";
         arguments << (other.isEmpty() ? file : other) << sql;
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -57,8 +59,8 @@ protected:
     {
         QStringList names;
         auto db = open("tool.CLD");
-        for (auto rs = db->OpenRecordset("SELECT LZZIT1 FROM A " + where + " ORDER BY LZZIT1", dbOpenSnapshot); !rs->EOF_();
-             rs->MoveNext())
+        for (auto rs = db->OpenRecordset("SELECT LZZIT1 FROM A " + where + " ORDER BY LZZIT1", dbOpenSnapshot);
+             !rs->EOF_(); rs->MoveNext())
             names << rs->Fields("LZZIT1").Value().toString();
         return names.join(u',');
     }
@@ -81,7 +83,8 @@ TEST_F(SqliteTool, ReadsEveryTableAndIsRefusedWhatWouldNeedTheTextOrder)
                                 "DELETE FROM A WHERE G_TZZPC = 1"}) {
         const ToolRun run = tool(refused, false);
         EXPECT_NE(run.exitCode, 0) << refused;
-        EXPECT_TRUE(run.output.contains("no such collation sequence: JETTEXT")) << refused << ": " << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("no such collation sequence: JETTEXT"))
+            << refused << ": " << run.output.toStdString();
     }
     // Where neither is needed it writes, and the Yes/No rule holds for it too.
     const ToolRun flag = tool("UPDATE C SET SZZU1 = 5", false);
@@ -94,9 +97,10 @@ TEST_F(SqliteTool, WithTheExtensionChecksAndWritesTheFileAsTheProgramDoes)
 {
     ASSERT_TRUE(QFileInfo::exists(ProgramDir() + "/libjetsql.so")) << "build the target jetsql";
     EXPECT_EQ(tool("PRAGMA integrity_check", true).output, "ok");
-    const ToolRun write = tool("INSERT INTO A (LZZIT1, LZZIC, G_TZZSD) VALUES ('ångström', 'tool', '3/1/2011'); "
-                               "UPDATE A SET LZZIT1 = 'ZOË' WHERE LZZIT1 = 'zoë'; DELETE FROM A WHERE LZZIT1 = 'ZEBRA'",
-                               true);
+    const ToolRun write = tool(
+        "INSERT INTO A (LZZIT1, LZZIC, G_TZZSD) VALUES ('ångström', 'tool', '3/1/2011'); "
+        "UPDATE A SET LZZIT1 = 'ZOË' WHERE LZZIT1 = 'zoë'; DELETE FROM A WHERE LZZIT1 = 'ZEBRA'",
+        true);
     ASSERT_EQ(write.exitCode, 0) << write.output.toStdString();
     EXPECT_EQ(tool("PRAGMA integrity_check", true).output, "ok");
 
@@ -111,11 +115,12 @@ TEST_F(SqliteTool, WithTheExtensionChecksAndWritesTheFileAsTheProgramDoes)
 // compacted copy gets every index rebuilt.
 TEST_F(SqliteTool, RepairAndCompactRebuildTheIndexes)
 {
-    const ToolRun disordered = tool("PRAGMA writable_schema = ON; "
-                                    "UPDATE sqlite_master SET sql = replace(sql, '\"LZZIT1\" TEXT(30) COLLATE JETTEXT', "
-                                    "'\"LZZIT1\" TEXT(30) COLLATE BINARY') WHERE name = 'A'; "
-                                    "PRAGMA writable_schema = OFF;",
-                                    false);
+    const ToolRun disordered = tool(
+        "PRAGMA writable_schema = ON; "
+        "UPDATE sqlite_master SET sql = replace(sql, '\"LZZIT1\" TEXT(30) COLLATE JETTEXT', "
+        "'\"LZZIT1\" TEXT(30) COLLATE BINARY') WHERE name = 'A'; "
+        "PRAGMA writable_schema = OFF;",
+        false);
     ASSERT_EQ(disordered.exitCode, 0) << disordered.output.toStdString();
     EXPECT_NE(tool("PRAGMA integrity_check", true).output, "ok");
     const QString compacted = path("compacted.CLD");
@@ -129,20 +134,29 @@ TEST_F(SqliteTool, RepairAndCompactRebuildTheIndexes)
 // form, a Yes/No of 1, no rule triggers.
 TEST_F(SqliteTool, AnEarlierFileIsBroughtUnderTheRulesWhenItOpens)
 {
-    const ToolRun aged = tool("PRAGMA writable_schema = ON; "
-                              "UPDATE sqlite_master SET sql = replace(replace(sql, 'COLLATE JETTEXT', 'COLLATE NOCASE'), "
-                              "'NOT IN (''text'',''blob'')', 'IN (''integer'',''real'',''null'')') "
-                              "WHERE type = 'table'; "
-                              "DELETE FROM sqlite_master WHERE type = 'trigger'; "
-                              "PRAGMA writable_schema = OFF;",
-                              false);
+    const ToolRun aged = tool(
+        "PRAGMA writable_schema = ON; "
+        "UPDATE sqlite_master SET sql = replace(replace(sql, 'COLLATE JETTEXT', 'COLLATE NOCASE'), "
+        "'NOT IN (''text'',''blob'')', 'IN (''integer'',''real'',''null'')') "
+        "WHERE type = 'table'; "
+        "DELETE FROM sqlite_master WHERE type = 'trigger'; "
+        "PRAGMA writable_schema = OFF;",
+        false);
     ASSERT_EQ(aged.exitCode, 0) << aged.output.toStdString();
     const ToolRun written = tool("UPDATE C SET SZZU1 = 1", false);
     ASSERT_EQ(written.exitCode, 0) << written.output.toStdString();
 
     auto db = open("tool.CLD");
-    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE NOCASE%' AND name NOT LIKE '\\_dao\\_%' ESCAPE '\\'").toInt(), 0);
-    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM sqlite_master WHERE instr(sql, 'IN (''integer'',''real'',''null'')') > 0").toInt(), 0);
+    EXPECT_EQ(
+        scalar(
+            *db,
+            "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE NOCASE%' AND name NOT LIKE '\\_dao\\_%' ESCAPE '\\'")
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        scalar(*db, "SELECT count(*) FROM sqlite_master WHERE instr(sql, 'IN (''integer'',''real'',''null'')') > 0")
+            .toInt(),
+        0);
     EXPECT_EQ(scalar(*db, "SELECT group_concat(SZZU1) FROM C").toString(), "-1");
     EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
     db->Execute("INSERT INTO C (SZZU1) VALUES (3)", dbFailOnError);
@@ -171,13 +185,19 @@ TEST_F(SqliteTool, CountsTextLengthsAsTheProgramDoes)
         const char* value;  // SQLite's SQL
         bool fits;
     } writes[] = {
-        {"'ÄÖÜäöüßéèê'", true},          {"'abcdefgh😀'", true},   {"'abc' || char(0) || 'defghi'", true},
-        {"'abc' || char(0) || 'defghij'", false}, {"'abcdefghi😀'", false}, {"'abcdefghi😀j'", false},
+        {"'ÄÖÜäöüßéèê'", true},
+        {"'abcdefgh😀'", true},
+        {"'abc' || char(0) || 'defghi'", true},
+        {"'abc' || char(0) || 'defghij'", false},
+        {"'abcdefghi😀'", false},
+        {"'abcdefghi😀j'", false},
     };
     for (const bool withExtension : {false, true})
         for (const auto& w : writes) {
-            const ToolRun run = tool(QStringLiteral("INSERT INTO W (T) VALUES (%1)").arg(QString::fromUtf8(w.value)), withExtension);
-            EXPECT_EQ(run.exitCode == 0, w.fits) << w.value << (withExtension ? " with" : " without") << " the extension";
+            const ToolRun run =
+                tool(QStringLiteral("INSERT INTO W (T) VALUES (%1)").arg(QString::fromUtf8(w.value)), withExtension);
+            EXPECT_EQ(run.exitCode == 0, w.fits)
+                << w.value << (withExtension ? " with" : " without") << " the extension";
             if (!w.fits) {
                 EXPECT_TRUE(run.output.contains("CHECK constraint failed: 3163:T")) << run.output.toStdString();
             }
@@ -190,10 +210,11 @@ TEST_F(SqliteTool, CountsTextLengthsAsTheProgramDoes)
 // rule is rewritten at the first opening after the value fits.
 TEST_F(SqliteTool, AnEarlierTextLengthRuleIsRewrittenWhereTheValuesFit)
 {
-    const ToolRun aged = tool("CREATE TABLE W (\"T\" TEXT(10) COLLATE JETTEXT CONSTRAINT \"3163:T\" CHECK (length(\"T\") <= 10), "
-                              "\"U\" TEXT(10) COLLATE JETTEXT CONSTRAINT \"3163:U\" CHECK (length(\"U\") <= 10)); "
-                              "INSERT INTO W VALUES ('abcdefghi😀', 'abc')",
-                              true);
+    const ToolRun aged = tool(
+        "CREATE TABLE W (\"T\" TEXT(10) COLLATE JETTEXT CONSTRAINT \"3163:T\" CHECK (length(\"T\") <= 10), "
+        "\"U\" TEXT(10) COLLATE JETTEXT CONSTRAINT \"3163:U\" CHECK (length(\"U\") <= 10)); "
+        "INSERT INTO W VALUES ('abcdefghi😀', 'abc')",
+        true);
     ASSERT_EQ(aged.exitCode, 0) << aged.output.toStdString();
 
     auto db = open("tool.CLD");

@@ -115,7 +115,9 @@ protected:
     void writerEdit(qint32 label)
     {
         LabelWriter writer(*db, kSlot, LabelUniqueRule::Keep);
-        db->atomically([&](dao::Connection&) { writer.write({"LZZAPPI = ?, LZZBPPI = ?", {someEnd(), someEnd()}}, {label}); });
+        db->atomically([&](dao::Connection&) {
+            writer.write({"LZZAPPI = ?, LZZBPPI = ?", {someEnd(), someEnd()}}, {label});
+        });
     }
     void add(qint16 kind)
     {
@@ -194,7 +196,8 @@ protected:
     QStringList adjacency()
     {
         QStringList rows;
-        for (auto rs = db->OpenRecordset("SELECT REPC, OEPC, CPC, LFLG FROM TEAL_", dao::dbOpenSnapshot); !rs->EOF_(); rs->MoveNext())
+        for (auto rs = db->OpenRecordset("SELECT REPC, OEPC, CPC, LFLG FROM TEAL_", dao::dbOpenSnapshot); !rs->EOF_();
+             rs->MoveNext())
             rows << QString("%1,%2,%3,%4")
                         .arg(rs->Fields(0).Value().toInt())
                         .arg(rs->Fields(1).Value().toInt())
@@ -227,17 +230,17 @@ TEST_F(AdjacencyRuleTest, EveryWriterOnAFailingDiskLeavesTheRowsTheRebuildMakes)
     for (const auto& [name, step] : writers())
         if (covered.contains(name))
             failing.emplace_back(name, [this, &writes, step] {
-            const bool onward = random() % 3 == 0;
-            writes.arm(1 + qint64(random() % 12), onward ? ENOSPC : EIO, onward);
-            try {
-                step();
-            } catch (const std::exception&) {
-            }
-            writes.arm(0, 0);
-            labels.reset();
-            if (!db->isOpen())
-                db = open("adjacency.CLD");  // closed as broken: the journal takes the step back
-        });
+                const bool onward = random() % 3 == 0;
+                writes.arm(1 + qint64(random() % 12), onward ? ENOSPC : EIO, onward);
+                try {
+                    step();
+                } catch (const std::exception&) {
+                }
+                writes.arm(0, 0);
+                labels.reset();
+                if (!db->isOpen())
+                    db = open("adjacency.CLD");  // closed as broken: the journal takes the step back
+            });
     checkRun(failing, {5u, 6u, 7u});
 }
 

@@ -42,14 +42,22 @@ enum class Writer { Grid, SingleLabel, ColumnEdit, Replace, TagAll, AddCopy, Wir
 const char* nameOf(Writer writer)
 {
     switch (writer) {
-    case Writer::Grid: return "Grid";
-    case Writer::SingleLabel: return "SingleLabel";
-    case Writer::ColumnEdit: return "ColumnEdit";
-    case Writer::Replace: return "Replace";
-    case Writer::TagAll: return "TagAll";
-    case Writer::AddCopy: return "AddCopy";
-    case Writer::Wiring: return "Wiring";
-    case Writer::Import: return "Import";
+    case Writer::Grid:
+        return "Grid";
+    case Writer::SingleLabel:
+        return "SingleLabel";
+    case Writer::ColumnEdit:
+        return "ColumnEdit";
+    case Writer::Replace:
+        return "Replace";
+    case Writer::TagAll:
+        return "TagAll";
+    case Writer::AddCopy:
+        return "AddCopy";
+    case Writer::Wiring:
+        return "Wiring";
+    case Writer::Import:
+        return "Import";
     }
     return "";
 }
@@ -244,10 +252,14 @@ protected:
     {
         const qint32 tested = c.testOn ? kComment1Bit : 0;
         switch (c.writer) {
-        case Writer::AddCopy: return {c.start.version, tested};
-        case Writer::Import: return {0, tested};
-        case Writer::TagAll: return {c.start.raised, c.start.mask};
-        default: return {c.start.raised, tested};
+        case Writer::AddCopy:
+            return {c.start.version, tested};
+        case Writer::Import:
+            return {0, tested};
+        case Writer::TagAll:
+            return {c.start.raised, c.start.mask};
+        default:
+            return {c.start.raised, tested};
         }
     }
 };

@@ -91,8 +91,10 @@ TEST_F(LabelWriteAdjacencyTest, AFailedAdjacencyRowLeavesTheLabelAndItsRowsAsThe
 
     EXPECT_THROW(write("LZZBPPI = ?", {cable}, {wall}), std::exception);
 
-    EXPECT_EQ(scalar(db(), "SELECT LZZBPPI || ' ' || ifnull(G_TZZV, 0) FROM A WHERE G_TZZPC = " + QString::number(cable)).toString(),
-              QString::number(desk) + " 0");
+    EXPECT_EQ(
+        scalar(db(), "SELECT LZZBPPI || ' ' || ifnull(G_TZZV, 0) FROM A WHERE G_TZZPC = " + QString::number(cable))
+            .toString(),
+        QString::number(desk) + " 0");
     EXPECT_EQ(rowKeys(cable), before);
     EXPECT_THAT(adjacency(db(), cable), ElementsAre(adjacencyRow(rack, desk), adjacencyRow(desk, rack)));
 }

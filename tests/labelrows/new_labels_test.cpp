@@ -63,9 +63,10 @@ TEST_F(NewLabelsTest, ACopyTakesItsOwnCableIDAndLosesItsMarks)
     const qint32 copy = LabelDuplicate(*db_, 1);
     CIDRecord cid{1, 3, "Rack 'A' ", " end", 42, "Rack 'A' 042 end"};
     LabelCopyTakesCableID(*db_, copy, cid);
-    EXPECT_EQ(count("G_TZZPC = 2 AND LZZIC = 'Rack ''A'' 042 end' AND LZZIM = 1 AND LZZINZ = 3 AND LZZIT1 = 'Rack ''A'' ' "
-                    "AND LZZIN = 42 AND LZZIT2 = ' end' AND LZZPR = 0 AND LZZEXCL = 0 AND LZZAPPI = 5"),
-              1);
+    EXPECT_EQ(
+        count("G_TZZPC = 2 AND LZZIC = 'Rack ''A'' 042 end' AND LZZIM = 1 AND LZZINZ = 3 AND LZZIT1 = 'Rack ''A'' ' "
+              "AND LZZIN = 42 AND LZZIT2 = ' end' AND LZZPR = 0 AND LZZEXCL = 0 AND LZZAPPI = 5"),
+        1);
 }
 
 TEST_F(NewLabelsTest, ALabelIsCopiedIntoAnotherDatabaseWithANewKeyWithOrWithoutItsLinks)
@@ -81,8 +82,9 @@ TEST_F(NewLabelsTest, ALabelIsCopiedIntoAnotherDatabaseWithANewKeyWithOrWithoutI
     db_.reset();
 
     auto queue = open("queue.CLD");
-    const QString copied = "SELECT G_TZZPC || ',' || G_TZZV || ',' || LZZUN || ',' || LZZMT || ',' || "
-                           "ifnull(LZZPF, 'null') || ',' || LZZAPPI || ',' || LZZBPPI || ',' || LZZST FROM A WHERE G_TZZPC = ";
+    const QString copied =
+        "SELECT G_TZZPC || ',' || G_TZZV || ',' || LZZUN || ',' || LZZMT || ',' || "
+        "ifnull(LZZPF, 'null') || ',' || LZZAPPI || ',' || LZZBPPI || ',' || LZZST FROM A WHERE G_TZZPC = ";
     EXPECT_EQ(scalar(*queue, copied + "2").toString(), "2,3,5,memo,null,8,9,2");
     EXPECT_EQ(scalar(*queue, copied + "3").toString(), "3,3,5,memo,null,0,0,0");
 }

@@ -61,21 +61,35 @@ TEST_F(UniqueTest, TextColumnsCompareUnderTheSpacesAndCaseModes)
         qint16 spaces, ignoreCase;
         bool unique;
     } cases[] = {
-        {"ab ", "AB", 0, 0, true},  {"ab ", "AB", 1, -1, false}, {"A B", "AB", 2, 0, false},
-        {"A B", "AB", 1, 0, true},  {"x", "", 0, 0, true},        {"", "   ", 2, 0, true},
+        {"ab ", "AB", 0, 0, true},
+        {"ab ", "AB", 1, -1, false},
+        {"A B", "AB", 2, 0, false},
+        {"A B", "AB", 1, 0, true},
+        {"x", "", 0, 0, true},
+        {"", "   ", 2, 0, true},
         {"A  B C", "ABC", 2, 0, false},
         // Letter case counts unless it is ignored, whichever way the rows are found.
-        {"ab", "AB", 0, 0, true},   {"ab", "AB", 0, -1, false},  {"ab", "AB", 5, -1, false},
+        {"ab", "AB", 0, 0, true},
+        {"ab", "AB", 0, -1, false},
+        {"ab", "AB", 5, -1, false},
         // The engine's wildcards in a value are matched as themselves.
-        {"O'Neil [A]*", "O'Neil [A]*", 0, 0, false}, {"O'Neil [A]*", "O'Neil XA]z", 0, 0, true},
-        {"a?c#", "a?c#", 0, 0, false},               {"abc1", "a?c#", 0, 0, true},
+        {"O'Neil [A]*", "O'Neil [A]*", 0, 0, false},
+        {"O'Neil [A]*", "O'Neil XA]z", 0, 0, true},
+        {"a?c#", "a?c#", 0, 0, false},
+        {"abc1", "a?c#", 0, 0, true},
         // Letters whose upper case is another text are found however they are stored.
-        {"Straße-1", "Straße-1", 2, -1, false},     {"Straße-1", "STRASSE-1", 2, -1, false},
-        {"STRASSE-1", "Straße-1", 1, -1, false},    {"strasse-1", "Straße-1", 0, -1, false},
-        {"Stras se-1", "Straße-1", 2, -1, false},   {"Straße-1", "Strasse-1", 0, 0, true},
-        {"ﬁle", "FILE", 2, -1, false},              {"FILE", "ﬁle", 0, -1, false},
-        {"ıd", "ID", 1, -1, false},                 {"ID", "ıd", 2, -1, false},
-        {"Émile", "émile", 0, -1, false},           {"É mile", "émile", 2, -1, false},
+        {"Straße-1", "Straße-1", 2, -1, false},
+        {"Straße-1", "STRASSE-1", 2, -1, false},
+        {"STRASSE-1", "Straße-1", 1, -1, false},
+        {"strasse-1", "Straße-1", 0, -1, false},
+        {"Stras se-1", "Straße-1", 2, -1, false},
+        {"Straße-1", "Strasse-1", 0, 0, true},
+        {"ﬁle", "FILE", 2, -1, false},
+        {"FILE", "ﬁle", 0, -1, false},
+        {"ıd", "ID", 1, -1, false},
+        {"ID", "ıd", 2, -1, false},
+        {"Émile", "émile", 0, -1, false},
+        {"É mile", "émile", 2, -1, false},
         {"Émile", "Emile", 2, -1, true},
     };
     for (const Case& c : cases) {
@@ -118,7 +132,7 @@ TEST_F(UniqueTest, CableIdPartsCompareByMode)
         {"3, 7, 'P', '', 0", 3, 7, "Q", "", false},                        // mode 3: number only
         {"1, 7, 'P', 'x', 0", 1, 7, "P", "y", true},                       // mode 1: both texts
         {"1, 7, 'P', 'x', 0", 1, 7, "p", "X", true},
-        {"0, 5, '', '', 0", 0, 5, "", "", false},                          // empty text 1 matches
+        {"0, 5, '', '', 0", 0, 5, "", "", false},  // empty text 1 matches
         {"0, 5, '[*]', '', 0", 0, 5, "[*]", "", false},
     };
     for (const Case& c : cases) {

@@ -55,7 +55,8 @@ protected:
         for (const QString& code : LayTableElementOrder().mid(LayNewTableElementGroups)) {
             const QStringList names = LayElementColumns(code);
             for (int column = 0; column < names.size(); ++column) {
-                dao::FieldPtr field = table->CreateField(names[column], types[column], types[column] == dao::dbText ? 31 : 0);
+                dao::FieldPtr field =
+                    table->CreateField(names[column], types[column], types[column] == dao::dbText ? 31 : 0);
                 field->AllowZeroLength = types[column] == dao::dbText;
                 table->Fields().Append(field);
                 db.Execute("UPDATE B SET " + names[column] + " = " + values[column], dao::dbFailOnError);
@@ -66,7 +67,8 @@ protected:
     // The row of table B named `name`, current.
     static dao::RecordsetPtr layoutRow(dao::Database& db, const QString& name)
     {
-        dao::RecordsetPtr rs = db.OpenRecordset("SELECT * FROM B WHERE YZZNA = '" + XStrSQLQuote(name) + "'", dao::dbOpenDynaset);
+        dao::RecordsetPtr rs =
+            db.OpenRecordset("SELECT * FROM B WHERE YZZNA = '" + XStrSQLQuote(name) + "'", dao::dbOpenDynaset);
         EXPECT_FALSE(rs->EOF_()) << name.toStdString();
         return rs;
     }

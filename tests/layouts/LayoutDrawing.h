@@ -91,7 +91,8 @@ protected:
     // The pixels of the image that are clearly not white, within a rectangle of pixels.
     static QRect inkBounds(const QImage& picture, const QRect& area)
     {
-        const QImage rgb = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+        const QImage rgb =
+            picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
         QRect bounds;
         const QRect inside = area.intersected(rgb.rect());
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -111,7 +112,8 @@ protected:
         const int firstRight = edge(line.DrawLeft + line.DrawWidth);
         const QRect band(0, pixels(line.DrawTop), picture.width(), edge(line.DrawHeight));
         const QRect first = inkBounds(picture, QRect(band.left(), band.top(), firstRight, band.height()));
-        const QRect copy = inkBounds(picture, QRect(firstRight, band.top(), picture.width() - firstRight, band.height()));
+        const QRect copy =
+            inkBounds(picture, QRect(firstRight, band.top(), picture.width() - firstRight, band.height()));
         ASSERT_FALSE(first.isEmpty());
         ASSERT_FALSE(copy.isEmpty()) << "the copy lies to the right of the first";
         EXPECT_TRUE(inkBounds(picture, QRect(0, band.bottom() + 1, picture.width(), picture.height())).isEmpty())

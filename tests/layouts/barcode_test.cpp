@@ -36,7 +36,7 @@ TEST_F(BarcodeSupport, NarrowBarInPrinterAndScreenPixels)
         qint16 size, axis, printerPixels, screenPixels;
         float ratio;
     } cases[] = {
-        {1, kHorizontal, 6, 1, 0.96f},  {2, kHorizontal, 7, 1, 1.12f},  {5, kHorizontal, 10, 2, 0.8f},
+        {1, kHorizontal, 6, 1, 0.96f},    {2, kHorizontal, 7, 1, 1.12f},   {5, kHorizontal, 10, 2, 0.8f},
         {20, kHorizontal, 28, 5, 0.896f}, {60, kHorizontal, 75, 12, 1.0f}, {60, kVertical, 75, 12, 1.0f},
     };
     for (const auto& c : cases) {

@@ -121,8 +121,8 @@ TEST(LayoutFlow, TextsByModeAndDirection)
     const struct {
         qint32 mode;
         QString direction0, direction1, direction2;
-    } cases[] = {{0, both, both, both}, {1, right, right, right}, {2, both, right, left}, {3, both, left, right},
-                 {4, "", "", ""},       {-1, "", "", ""}};
+    } cases[] = {{0, both, both, both},  {1, right, right, right}, {2, both, right, left},
+                 {3, both, left, right}, {4, "", "", ""},          {-1, "", "", ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(LayFlowText(c.mode, 0), c.direction0) << c.mode;
         EXPECT_EQ(LayFlowText(c.mode, 1), c.direction1) << c.mode;

@@ -30,9 +30,9 @@ TEST_F(LayoutPaint, ColourBandBlocksTakeTheColoursOfTheirCharacters)
         const char* name;
         bool horizontal;
         qint16 align;
-        float left;    // expected DrawLeft
-        float width;   // expected DrawWidth
-        float height;  // expected DrawHeight
+        float left;      // expected DrawLeft
+        float width;     // expected DrawWidth
+        float height;    // expected DrawHeight
         QPointF second;  // middle of the second block, twips from the drawn top left
     } cases[] = {
         {"horizontal", true, 0, 300 + 1000, 4 * u, 4 * u, {3 * u, 2 * u}},
@@ -56,7 +56,8 @@ TEST_F(LayoutPaint, ColourBandBlocksTakeTheColoursOfTheirCharacters)
         const QPointF second = QPointF(band.DrawLeft, band.DrawTop) + c.second;
         EXPECT_EQ(picture.pixel(pixels(first.x()), pixels(first.y())), qRgb(255, 0, 0));
         EXPECT_EQ(picture.pixel(pixels(second.x()), pixels(second.y())), qRgb(0, 0, 255));
-        EXPECT_EQ(inkBounds(picture, picture.rect()), covered(band.DrawLeft, band.DrawTop, band.DrawWidth, band.DrawHeight))
+        EXPECT_EQ(inkBounds(picture, picture.rect()),
+                  covered(band.DrawLeft, band.DrawTop, band.DrawWidth, band.DrawHeight))
             << "nothing outside the blocks";
     }
 }
@@ -90,8 +91,10 @@ TEST_F(LayoutPaint, FontFormsDrawTheirBoxes)
         double width, height;
     } cases[] = {
         {"text with both arrows", kFont, true, 5, 5, fm.horizontalAdvance("<-AB->"), fm.height()},
-        {"inverted text: the box is the first copy", kFontInverted, true, 1, 1, fm.horizontalAdvance("<-AB->"), fm.height()},
-        {"vertical text has no arrows", kFont, false, 5, 5, std::max(fm.horizontalAdvance('A'), fm.horizontalAdvance('B')), 2 * lh},
+        {"inverted text: the box is the first copy", kFontInverted, true, 1, 1, fm.horizontalAdvance("<-AB->"),
+         fm.height()},
+        {"vertical text has no arrows", kFont, false, 5, 5,
+         std::max(fm.horizontalAdvance('A'), fm.horizontalAdvance('B')), 2 * lh},
         {"horizontal band repeats lines down", kFontBand, true, 4, 3, fm.horizontalAdvance("<-AB->"), 3 * lh},
         {"vertical band repeats characters across", kFontBand, false, 3, 9,
          std::max(fm.horizontalAdvance("AAA"), fm.horizontalAdvance("BBB")), 2 * lh},
@@ -217,9 +220,7 @@ TEST_F(LayoutPaint, HitsGoToTheLowestVisibleIndexWithEdgesIncluded)
     } cases[] = {
         {100, 100, true, 5},  // top left corner; the hidden 2 is never hit
         {300, 200, true, 5},  // bottom right corner, shared with 9
-        {350, 250, true, 9},
-        {350.5f, 250, false, 42},
-        {99.9f, 150, false, 42},
+        {350, 250, true, 9}, {350.5f, 250, false, 42}, {99.9f, 150, false, 42},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -371,7 +372,8 @@ TEST_F(LayoutPaint, ToggledElementsTakeThePartnersRecordAndChosenArrows)
         bool toggled;
         int drawnWith;
         bool left, right;
-    } cases[] = {{1, false, 1, false, true}, {1, true, 7, false, true}, {7, true, 1, false, true}, {3, true, 3, false, false}};
+    } cases[] = {
+        {1, false, 1, false, true}, {1, true, 7, false, true}, {7, true, 1, false, true}, {3, true, 3, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.element << (c.toggled ? " toggled" : ""));
         const LayDrawnElement drawn = LayToggledElement(lines, c.element, c.toggled);

@@ -202,7 +202,8 @@ TEST_F(LayoutPrint, ClassicLabelPrintsItsFiveLinesArrowsAndABarcodeThatReadsBack
         SCOPED_TRACE(element);
         const LayoutLine& line = label.lines[element];
         EXPECT_FLOAT_EQ(line.DrawTop, float(origin.y()) + line.PT);
-        EXPECT_FALSE(inkBounds(picture, covered(line.DrawLeft, line.DrawTop, line.DrawWidth, line.DrawHeight)).isEmpty());
+        EXPECT_FALSE(
+            inkBounds(picture, covered(line.DrawLeft, line.DrawTop, line.DrawWidth, line.DrawHeight)).isEmpty());
     }
     const QRect mark = inkBounds(picture, QRect(0, 0, picture.width(), edge(origin.y())));
     EXPECT_LT(mark.bottom(), edge(300)) << "above the label only the barcode's mark at the page top";

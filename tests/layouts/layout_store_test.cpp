@@ -195,7 +195,8 @@ TEST_F(LayoutStoreTest, LogoSizeNeedsTheFlagAndAPicture)
         {
             auto rs = classic();
             rs->Edit();
-            rs->Fields("YZZGD").setValue(QString(c.picture) == "Null" ? QVariant() : QVariant(QByteArray("\1\2\3\4\5")));
+            rs->Fields("YZZGD").setValue(QString(c.picture) == "Null" ? QVariant()
+                                                                      : QVariant(QByteArray("\1\2\3\4\5")));
             rs->Update();
         }
         LayoutGraphic graphic;
@@ -236,8 +237,8 @@ TEST_F(LayoutStoreTest, ShortLongAndMissingBandTexts)
     const struct {
         QByteArray bytes;
         int fromText;  // colours taken from the text; the rest are grey
-    } cases[] = {{QByteArray(767, '\x41'), 255}, {QByteArray(800, '\x41'), 256}, {QByteArray(), 0},
-                 {QByteArray(5, '\x41'), 1}};
+    } cases[] = {
+        {QByteArray(767, '\x41'), 255}, {QByteArray(800, '\x41'), 256}, {QByteArray(), 0}, {QByteArray(5, '\x41'), 1}};
     for (const auto& c : cases) {
         storeBand(c.bytes);
         LayoutGraphic graphic;

@@ -13,11 +13,11 @@ struct ClassicElement {
 
 // The sixteen elements a new database's CLASSIC layout holds.
 const ClassicElement kClassic[] = {
-    {LayoutElement::A, 0xA28001, 28},    {LayoutElement::AC, 0xA08000, -1697}, {LayoutElement::AA, 0xA08000, -1547},
-    {LayoutElement::B, 0xA18001, 195},   {LayoutElement::BC, 0xA08000, -1412}, {LayoutElement::BA, 0xA08000, -1277},
-    {LayoutElement::I, 0xA08001, 375},   {LayoutElement::H1, 0xA08001, 555},   {LayoutElement::H2, 0xA08001, 735},
-    {LayoutElement::H3, 0xA08000, -1127}, {LayoutElement::H4, 0xA08000, -979}, {LayoutElement::H5, 0xA08000, -831},
-    {LayoutElement::CT, 0xA08000, -682}, {LayoutElement::CL, 0xA08000, -519},  {LayoutElement::DA, 0xA08000, -356},
+    {LayoutElement::A, 0xA28001, 28},     {LayoutElement::AC, 0xA08000, -1697}, {LayoutElement::AA, 0xA08000, -1547},
+    {LayoutElement::B, 0xA18001, 195},    {LayoutElement::BC, 0xA08000, -1412}, {LayoutElement::BA, 0xA08000, -1277},
+    {LayoutElement::I, 0xA08001, 375},    {LayoutElement::H1, 0xA08001, 555},   {LayoutElement::H2, 0xA08001, 735},
+    {LayoutElement::H3, 0xA08000, -1127}, {LayoutElement::H4, 0xA08000, -979},  {LayoutElement::H5, 0xA08000, -831},
+    {LayoutElement::CT, 0xA08000, -682},  {LayoutElement::CL, 0xA08000, -519},  {LayoutElement::DA, 0xA08000, -356},
     {LayoutElement::TI, 0xA08000, -193}};
 
 }  // namespace
@@ -37,9 +37,9 @@ TEST_F(LayoutTableTest, NewTableHasTheLayoutColumnsSixteenElementGroupsAndItsInd
         const char* name;
         int type;
         qint32 size;
-    } columns[] = {{"G_TZZSD", dao::dbDate, 8},   {"YZZNA", dao::dbText, 30},    {"YZZMO", dao::dbInteger, 2},
-                   {"YZZGD", dao::dbLongBinary, 0}, {"YZZCB", dao::dbMemo, 0},  {"YZZTIBT", dao::dbLong, 4},
-                   {"YZZTIPT", dao::dbInteger, 2}, {"YZZTIFN", dao::dbText, 31}, {"YZZTIFS", dao::dbSingle, 4}};
+    } columns[] = {{"G_TZZSD", dao::dbDate, 8},     {"YZZNA", dao::dbText, 30},   {"YZZMO", dao::dbInteger, 2},
+                   {"YZZGD", dao::dbLongBinary, 0}, {"YZZCB", dao::dbMemo, 0},    {"YZZTIBT", dao::dbLong, 4},
+                   {"YZZTIPT", dao::dbInteger, 2},  {"YZZTIFN", dao::dbText, 31}, {"YZZTIFS", dao::dbSingle, 4}};
     for (const auto& c : columns) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(table->Fields(c.name)->Type, c.type);

@@ -26,7 +26,7 @@ qint16 toggleOf(qint32 word)
 
 TEST(LayoutToggleRenumbering, PartnersMoveToTheCurrentNumberingAndOtherItemsStay)
 {
-    const std::pair<qint16, qint16> from16[] = {{0, 1},  {1, 2},   {2, 3},   {3, 7},   {5, 9},   {13, 17},
+    const std::pair<qint16, qint16> from16[] = {{0, 1},   {1, 2},   {2, 3},   {3, 7},   {5, 9},  {13, 17},
                                                 {14, 19}, {15, 18}, {16, 20}, {17, 17}, {31, 31}};
     for (const auto& [old, renumbered] : from16) {
         EXPECT_EQ(LayToggleFrom16(wordWithToggle(old)), wordWithToggle(renumbered)) << "from 16: " << old;
@@ -58,7 +58,8 @@ protected:
         QStringList columns = LayLayoutColumnNames().mid(1);
         for (const QString& code : LayTableElementOrder().mid(0, nineteen ? LayElementCount : LayNewTableElementGroups))
             columns += LayElementColumns(code);
-        db->Execute("INSERT INTO B (" + columns.join(",") + ") SELECT " + columns.join(",") + " FROM B", dao::dbFailOnError);
+        db->Execute("INSERT INTO B (" + columns.join(",") + ") SELECT " + columns.join(",") + " FROM B",
+                    dao::dbFailOnError);
         db->Execute("UPDATE B SET YZZNA = 'Old', YZZMO = True WHERE G_TZZPC <> 1", dao::dbFailOnError);
         setToggle(*db, "A", 5);
         setToggle(*db, "CL", 14);

@@ -59,8 +59,8 @@ protected:
 
     static void addEntry(dao::Database& db, const QString& table, const QString& name, int userEntry = 0)
     {
-        db.Execute("INSERT INTO " + table + " (CCDDT, CCDUD, CCDD, CCDCU) VALUES (#2019-03-04 05:06:07#, " +
-                       QString::number(userEntry) + ", '" + name + "', 'from " + name + "')",
+        db.Execute("INSERT INTO " + table + " (CCDDT, CCDUD, CCDD, CCDCU) VALUES (#2019-03-04 05:06:07#, "
+                       + QString::number(userEntry) + ", '" + name + "', 'from " + name + "')",
                    dao::dbFailOnError);
     }
 

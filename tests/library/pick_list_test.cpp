@@ -24,13 +24,13 @@ TEST(ListText, SeparatorsEndItemsAndCrLfEndsOne)
     } cases[] = {
         {"", {}},
         {"a\tb\t", {"a", "b"}},
-        {"a\tb", {"a"}},                              // text after the last separator is no item
-        {"x\tlong name\t", {"x", "long name"}},       // a one-character item stands alone
-        {"one\r\n\r\ntwo\r\n", {"one", "", "two"}},   // an empty line gives one empty item
-        {"\r\nInput\r\n", {"", "Input"}},             // a leading separator adds an empty item
-        {"a\t\t\t", {"a", ""}},                       // three TABs give one empty item
+        {"a\tb", {"a"}},                             // text after the last separator is no item
+        {"x\tlong name\t", {"x", "long name"}},      // a one-character item stands alone
+        {"one\r\n\r\ntwo\r\n", {"one", "", "two"}},  // an empty line gives one empty item
+        {"\r\nInput\r\n", {"", "Input"}},            // a leading separator adds an empty item
+        {"a\t\t\t", {"a", ""}},                      // three TABs give one empty item
         {"a\r\n\t", {"a", ""}},                      // a TAB after CR LF ends an empty item
-        {"a\n\rb\r\r", {"a", "b"}},                   // LF CR and CR CR end one item as CR LF does
+        {"a\n\rb\r\r", {"a", "b"}},                  // LF CR and CR CR end one item as CR LF does
         {"\t\t", {""}},
     };
     for (const auto& c : cases) {
@@ -117,8 +117,9 @@ protected:
                 seen->selectedRow = listOf(shown).selectedItems().isEmpty() ? -1 : listOf(shown).currentRow();
                 seen->details = button(shown, 3).isVisible();
                 const QRect list = listOf(shown).geometry();
-                seen->listBesideButtons = list.topLeft() == QPoint(0, 0) && list.height() == shown.height() &&
-                                          list.right() < button(shown, 0).x() && button(shown, 0).x() == button(shown, 2).x();
+                seen->listBesideButtons = list.topLeft() == QPoint(0, 0) && list.height() == shown.height()
+                                          && list.right() < button(shown, 0).x()
+                                          && button(shown, 0).x() == button(shown, 2).x();
                 seen->help = button(shown, 1).isVisible();
             }
             act(shown);
@@ -132,7 +133,8 @@ TEST_F(PickListTest, AttributesOfTheDefaultLibraryListTwelveItemsAndOkTakesTheFi
 {
     FM_Browse window;
     Seen seen;
-    EXPECT_TRUE(browse(window, 3, QString(), [](FM_Browse& shown) { press(shown, 0); }, &seen));
+    EXPECT_TRUE(browse(
+        window, 3, QString(), [](FM_Browse& shown) { press(shown, 0); }, &seen));
     EXPECT_EQ(seen.caption, "Attributes  Loaded 12 Entries");
     ASSERT_EQ(seen.items.size(), 12);
     EXPECT_EQ(seen.items.first(), "");
@@ -160,7 +162,12 @@ TEST_F(PickListTest, ClickOkDoubleClickDetailsCancelAndEscAnswerAsTheyShould)
         bool details;
         QString selection;
     } cases[] = {
-        {"click, Ok", [](FM_Browse& w) { clickRow(w, 1); press(w, 0); }, false, false, "Mic Cable"},
+        {"click, Ok",
+         [](FM_Browse& w) {
+             clickRow(w, 1);
+             press(w, 0);
+         },
+         false, false, "Mic Cable"},
         {"double click",
          [](FM_Browse& w) {
              QListWidget& list = listOf(w);
@@ -170,13 +177,20 @@ TEST_F(PickListTest, ClickOkDoubleClickDetailsCancelAndEscAnswerAsTheyShould)
          },
          false, false, "Mic Cable"},
         {"Details", [](FM_Browse& w) { press(w, 3); }, false, true, "Belden 8451"},
-        {"Cancel", [](FM_Browse& w) { clickRow(w, 1); press(w, 2); }, true, false, ""},
+        {"Cancel",
+         [](FM_Browse& w) {
+             clickRow(w, 1);
+             press(w, 2);
+         },
+         true, false, ""},
         {"Esc", [](FM_Browse& w) { QTest::keyClick(&listOf(w), Qt::Key_Escape); }, true, false, ""},
-        {"Enter presses no button", [](FM_Browse& w) {
+        {"Enter presses no button",
+         [](FM_Browse& w) {
              QTest::keyClick(&listOf(w), Qt::Key_Return);
              EXPECT_TRUE(w.isVisible());
              press(w, 2);
-         }, true, false, ""},
+         },
+         true, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
@@ -197,7 +211,8 @@ TEST_F(PickListTest, EmptyListSelectsNothingAndOkOrDetailsReportACancel)
     for (int command : {0, 3}) {
         FM_Browse window;
         Seen seen;
-        EXPECT_TRUE(browse(window, 2, QString(), [command](FM_Browse& w) { press(w, command); }, &seen));
+        EXPECT_TRUE(browse(
+            window, 2, QString(), [command](FM_Browse& w) { press(w, command); }, &seen));
         EXPECT_EQ(seen.caption, "Connector Database  Loaded 0 Entries");
         EXPECT_EQ(seen.selectedRow, -1);
         EXPECT_TRUE(window.OCancel) << command;
@@ -219,14 +234,17 @@ TEST_F(PickListTest, PresetKindsListEveryRowInTableOrderUnderTheirCaption)
         {7, "Conector Pins  Loaded 4 Entries", 4, {"", "Pin: ", "Connector: ", ""}},
         // Both rows of kind 40, the first row first, with the empty items that their leading and
         // trailing line breaks and the TAB between them give.
-        {8, "Wiring Presets  Loaded 11 Entries", 11,
+        {8,
+         "Wiring Presets  Loaded 11 Entries",
+         11,
          {"", "Ground", "Earth", "Signal", "Signal + ", "Signal - ", "Data", "", "", "Shield", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         FM_Browse window;
         Seen seen;
-        EXPECT_TRUE(browse(window, c.kind, QString(), [](FM_Browse& w) { press(w, 2); }, &seen));
+        EXPECT_TRUE(browse(
+            window, c.kind, QString(), [](FM_Browse& w) { press(w, 2); }, &seen));
         EXPECT_EQ(seen.caption, c.caption);
         EXPECT_EQ(seen.items.size(), c.count);
         EXPECT_EQ(seen.items.mid(0, c.head.size()), c.head);
@@ -243,21 +261,34 @@ TEST_F(PickListTest, NamesWithApostrophesAreLookedUpAsTheyStand)
 
     FM_Browse cable;
     Seen seen;
-    EXPECT_TRUE(browse(cable, 9, "belden's 8451", [](FM_Browse& w) { clickRow(w, 2); press(w, 0); }, &seen));
+    EXPECT_TRUE(browse(
+        cable, 9, "belden's 8451",
+        [](FM_Browse& w) {
+            clickRow(w, 2);
+            press(w, 0);
+        },
+        &seen));
     EXPECT_EQ(seen.caption, "Cable Conductors/Pair Loaded 6 Entries");
     EXPECT_THAT(seen.items, ElementsAre("", "Pair 1: Red", "Pair 2: Blue", "", "Drain", ""));
     EXPECT_FALSE(cable.OCancel);
     EXPECT_EQ(cable.OSelection, "Pair 2: Blue");
 
     FM_Browse connector;
-    EXPECT_TRUE(browse(connector, 10, "D'Sub 9", [](FM_Browse& w) { clickRow(w, 1); press(w, 0); }, &seen));
+    EXPECT_TRUE(browse(
+        connector, 10, "D'Sub 9",
+        [](FM_Browse& w) {
+            clickRow(w, 1);
+            press(w, 0);
+        },
+        &seen));
     EXPECT_EQ(seen.caption, "Connector Pins Loaded 3 Entries");
     EXPECT_EQ(connector.OSelection, "Pin 2");
 
     // A name that would change a statement built from it finds no entry.
     for (const char* name : {"Nothing", "x' OR 'a'='a"}) {
         FM_Browse none;
-        EXPECT_TRUE(browse(none, 9, name, [](FM_Browse& w) { press(w, 2); }, &seen));
+        EXPECT_TRUE(browse(
+            none, 9, name, [](FM_Browse& w) { press(w, 2); }, &seen));
         EXPECT_TRUE(seen.items.isEmpty()) << name;
     }
     EXPECT_TRUE(logLines().isEmpty());

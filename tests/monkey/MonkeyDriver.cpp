@@ -27,13 +27,34 @@ struct WindowKind {
     std::vector<MonkeyAction> then = {};
 };
 
-MonkeyAction press(const QString& name, const QString& tab = {}) { return {"press", "input", {name, tab}}; }
-MonkeyAction pick(const QString& name) { return {"pick", "MonkeyChoice", {name}}; }
-MonkeyAction item(const QString& caption) { return {"item", "popup", {caption}}; }
-MonkeyAction waitFor(int ms) { return {"wait", "-", {QString::number(ms)}}; }
-MonkeyAction key(Qt::Key key) { return {"key", "input", {QString::number(key), "0", ""}}; }
-MonkeyAction menu(const QString& caption) { return {"menu", "main", {caption}}; }
-MonkeyAction tool(int button) { return {"tool", "main", {QString::number(button)}}; }
+MonkeyAction press(const QString& name, const QString& tab = {})
+{
+    return {"press", "input", {name, tab}};
+}
+MonkeyAction pick(const QString& name)
+{
+    return {"pick", "MonkeyChoice", {name}};
+}
+MonkeyAction item(const QString& caption)
+{
+    return {"item", "popup", {caption}};
+}
+MonkeyAction waitFor(int ms)
+{
+    return {"wait", "-", {QString::number(ms)}};
+}
+MonkeyAction key(Qt::Key key)
+{
+    return {"key", "input", {QString::number(key), "0", ""}};
+}
+MonkeyAction menu(const QString& caption)
+{
+    return {"menu", "main", {caption}};
+}
+MonkeyAction tool(int button)
+{
+    return {"tool", "main", {QString::number(button)}};
+}
 
 // The main window's toolbar buttons that add a record and allow changes.
 constexpr int kAddButton = 4;
@@ -118,9 +139,9 @@ const std::vector<WindowKind> kWindowKinds = {
       item("Select existing or Add new Cable to connect")}},
 };
 
-const QString kTypedCharacters =
-    QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFXYZ0123456789      \u00E9\u00E8\u00E0\u00FC\u00F6\u00F1\u00E7\u00C9\u00C5"
-                   "\u00DF.,;:-_/\\'\"!?*#&%()[]{}<>=+@$~|^`");
+const QString kTypedCharacters = QStringLiteral(
+    "abcdefghijklmnopqrstuvwxyzABCDEFXYZ0123456789      \u00E9\u00E8\u00E0\u00FC\u00F6\u00F1\u00E7\u00C9\u00C5"
+    "\u00DF.,;:-_/\\'\"!?*#&%()[]{}<>=+@$~|^`");
 
 struct KeyChoice {
     Qt::Key key;
@@ -128,14 +149,36 @@ struct KeyChoice {
 };
 
 const std::vector<KeyChoice> kPlainKeys = {
-    {Qt::Key_Tab, {}}, {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Return, {}}, {Qt::Key_Enter, Qt::KeypadModifier},
-    {Qt::Key_Escape, {}}, {Qt::Key_Up, {}}, {Qt::Key_Down, {}}, {Qt::Key_Left, {}}, {Qt::Key_Right, {}},
-    {Qt::Key_Home, {}}, {Qt::Key_End, {}}, {Qt::Key_PageUp, {}}, {Qt::Key_PageDown, {}}, {Qt::Key_Delete, {}},
-    {Qt::Key_Backspace, {}}, {Qt::Key_Insert, {}}, {Qt::Key_Space, {}}, {Qt::Key_Up, Qt::ShiftModifier},
-    {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier},
-    {Qt::Key_Up, Qt::ControlModifier}, {Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier},
-    {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ShiftModifier}, {Qt::Key_Insert, Qt::ShiftModifier},
-    {Qt::Key_F4, Qt::ControlModifier}, {Qt::Key_F6, Qt::ControlModifier}, {Qt::Key_Tab, Qt::ControlModifier},
+    {Qt::Key_Tab, {}},
+    {Qt::Key_Backtab, Qt::ShiftModifier},
+    {Qt::Key_Return, {}},
+    {Qt::Key_Enter, Qt::KeypadModifier},
+    {Qt::Key_Escape, {}},
+    {Qt::Key_Up, {}},
+    {Qt::Key_Down, {}},
+    {Qt::Key_Left, {}},
+    {Qt::Key_Right, {}},
+    {Qt::Key_Home, {}},
+    {Qt::Key_End, {}},
+    {Qt::Key_PageUp, {}},
+    {Qt::Key_PageDown, {}},
+    {Qt::Key_Delete, {}},
+    {Qt::Key_Backspace, {}},
+    {Qt::Key_Insert, {}},
+    {Qt::Key_Space, {}},
+    {Qt::Key_Up, Qt::ShiftModifier},
+    {Qt::Key_Down, Qt::ShiftModifier},
+    {Qt::Key_Left, Qt::ShiftModifier},
+    {Qt::Key_Right, Qt::ShiftModifier},
+    {Qt::Key_Up, Qt::ControlModifier},
+    {Qt::Key_Down, Qt::ControlModifier},
+    {Qt::Key_Home, Qt::ControlModifier},
+    {Qt::Key_End, Qt::ControlModifier},
+    {Qt::Key_Delete, Qt::ShiftModifier},
+    {Qt::Key_Insert, Qt::ShiftModifier},
+    {Qt::Key_F4, Qt::ControlModifier},
+    {Qt::Key_F6, Qt::ControlModifier},
+    {Qt::Key_Tab, Qt::ControlModifier},
 };
 
 // A caption without its accelerator marks ("&&" stands for "&").
@@ -295,7 +338,11 @@ MonkeyAction MonkeyAction::fromLine(const QString& line)
 }
 
 MonkeyDriver::MonkeyDriver(F_Main& main, quint32 seed, int actions, int intervalMs, const QString& logPath)
-    : main_(main), rng_(seed), actions_(actions), intervalMs_(intervalMs), kindsOpened_(kWindowKinds.size(), 0),
+    : main_(main),
+      rng_(seed),
+      actions_(actions),
+      intervalMs_(intervalMs),
+      kindsOpened_(kWindowKinds.size(), 0),
       log_(logPath)
 {
     log_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
@@ -384,7 +431,8 @@ void MonkeyDriver::windDown()
     if (QWidget* popup = QApplication::activePopupWidget())
         action = {"key", widgetName(popup), {QString::number(Qt::Key_Escape), "0", ""}};
     else if (QApplication::activeModalWidget())
-        action = {"key", widgetName(keyTarget(main_)),
+        action = {"key",
+                  widgetName(keyTarget(main_)),
                   {QString::number(windDownTicks_ % 3 == 0 ? Qt::Key_Return : Qt::Key_Escape), "0", ""}};
     else if (windDownTicks_ % 10 == 1)
         action = {"close", windowName(&main_), {}};
@@ -427,8 +475,8 @@ MonkeyAction MonkeyDriver::choose()
     if (pick < 92)
         return chooseClose();
     if (pick < 97) {
-        static const QStringList kClips = {"", "Rack 9", "C1\tRack 1\tRack 2\nC2\tRack 3\tRack 4\n", "12345",
-                                           "=1+1", QString(600, 'x')};
+        static const QStringList kClips = {"",      "Rack 9", "C1\tRack 1\tRack 2\nC2\tRack 3\tRack 4\n",
+                                           "12345", "=1+1",   QString(600, 'x')};
         const int which = roll(int(kClips.size()) + 1);
         return {"clip", "-", {which < kClips.size() ? kClips[which] : randomText(40)}};
     }
@@ -447,8 +495,8 @@ MonkeyAction MonkeyDriver::choosePopupInput(QWidget* popup)
         if (!items.isEmpty())
             return {"item", widgetName(popup), {plain(items[roll(int(items.size()))]->text())}};
     }
-    static const Qt::Key kKeys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return,
-                                    Qt::Key_Escape};
+    static const Qt::Key kKeys[] = {Qt::Key_Down, Qt::Key_Up,     Qt::Key_Right,
+                                    Qt::Key_Left, Qt::Key_Return, Qt::Key_Escape};
     return {"key", widgetName(popup), {QString::number(kKeys[roll(6)]), "0", ""}};
 }
 
@@ -458,8 +506,8 @@ MonkeyAction MonkeyDriver::chooseModalInput(QWidget* modal)
     if (pick < 15)
         return {"type", widgetName(keyTarget(main_)), {randomText(10)}};
     if (pick < 25)
-        return {"key", widgetName(keyTarget(main_)),
-                {QString::number(roll(2) ? Qt::Key_Return : Qt::Key_Escape), "0", ""}};
+        return {
+            "key", widgetName(keyTarget(main_)), {QString::number(roll(2) ? Qt::Key_Return : Qt::Key_Escape), "0", ""}};
     if (pick < 50)
         return chooseKey();
     if (pick < 92)
@@ -486,7 +534,8 @@ MonkeyAction MonkeyDriver::chooseKey()
         if (!alt && roll(5) == 0)
             choice.modifiers |= Qt::ShiftModifier;
     }
-    return {"key", widgetName(keyTarget(main_)),
+    return {"key",
+            widgetName(keyTarget(main_)),
             {QString::number(choice.key), QString::number(choice.modifiers.toInt()), ""}};
 }
 
@@ -504,7 +553,8 @@ MonkeyAction MonkeyDriver::chooseClick(QWidget* window)
     const int pick = roll(10);
     const Qt::MouseButton button = pick < 2 ? Qt::RightButton : Qt::LeftButton;
     const int count = pick >= 2 && pick < 4 ? 2 : 1;
-    return {"click", windowName(window),
+    return {"click",
+            windowName(window),
             {QString::number(point.x()), QString::number(point.y()), QString::number(button), QString::number(count)}};
 }
 
@@ -603,7 +653,8 @@ void MonkeyDriver::perform(const MonkeyAction& action)
     } else if (action.kind == "pick") {
         QWidget* modal = QApplication::activeModalWidget();
         auto* list = modal ? modal->findChild<QListWidget*>() : nullptr;
-        const QList<QListWidgetItem*> found = list ? list->findItems(v.value(0), Qt::MatchExactly) : QList<QListWidgetItem*>();
+        const QList<QListWidgetItem*> found =
+            list ? list->findItems(v.value(0), Qt::MatchExactly) : QList<QListWidgetItem*>();
         if (!found.isEmpty()) {
             list->setCurrentItem(found.first());
             sendKey(list, Qt::Key_Return, {}, "\r");

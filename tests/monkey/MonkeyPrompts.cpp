@@ -55,7 +55,10 @@ MonkeyPrompts::MonkeyPrompts(const QString& folder) : folder_(folder), shown_(Cu
     SetPromptResponder(this);
 }
 
-MonkeyPrompts::~MonkeyPrompts() { SetPromptResponder(nullptr); }
+MonkeyPrompts::~MonkeyPrompts()
+{
+    SetPromptResponder(nullptr);
+}
 
 // Each box is written to the run's output, which a failed run shows.
 int MonkeyPrompts::messageBox(const QString& prompt, int buttons, const QString& title)
@@ -82,16 +85,23 @@ std::optional<FileDialogChoice> MonkeyPrompts::fileDialog(const FileDialogReques
         names << QDir(folder_).relativeFilePath(files.next());
     names.sort();
     const QString extension = request.defaultExt.isEmpty() ? QStringLiteral("txt") : request.defaultExt;
-    names << "new." + extension << "new" << "no such folder/new." + extension;
+    names << "new." + extension << "new"
+          << "no such folder/new." + extension;
     const std::optional<QString> chosen = choose(request.title, names);
     if (!chosen)
         return std::nullopt;
     return FileDialogChoice{folder_ + "/" + *chosen, QString(), request.filterIndex};
 }
 
-std::optional<QFont> MonkeyPrompts::fontDialog(const FontDialogRequest& request) { return shown_.fontDialog(request); }
+std::optional<QFont> MonkeyPrompts::fontDialog(const FontDialogRequest& request)
+{
+    return shown_.fontDialog(request);
+}
 
-std::optional<QColor> MonkeyPrompts::colorDialog(const QColor& initial) { return shown_.colorDialog(initial); }
+std::optional<QColor> MonkeyPrompts::colorDialog(const QColor& initial)
+{
+    return shown_.colorDialog(initial);
+}
 
 std::optional<PrinterChoice> MonkeyPrompts::printerDialog(const QString&)
 {

@@ -63,14 +63,17 @@ namespace {
 // The program's windows and boxes as the run names those it met (MonkeyDriver::windowsSeen).  The
 // distribution-file import window is left out: no menu item or key of the program opens it.
 const QStringList kProgramWindows = {
-    "F_Main", "F_CLGrid", "F_CLabel", "F_Wedit", "F_Layout", "F_Schematic", "f_Equipment", "f_signals",
-    "f_allnoteit", "F_CabCon", "F_PstEdit", "F_ImportDBases", "f_CVNotepad", "FM_AddLab", "FM_BlkEleInfo",
-    "FM_BlockBlder", "FM_BlockView", "FM_BlockViewUtil", "FM_Browse", "FM_Cancel", "FM_ColEdit", "FM_ColSel",
-    "FM_CopyLab", "FM_DBTables", "FM_DelLab", "FM_Find", "FM_HelpAbout", "FM_IncDec", "FM_LabFBrowse",
-    "FM_LabPrtOptions", "FM_LabType", "FM_Options", "FM_SetColumn", "FM_Unique", "F_LabPrtDlg", "F_Props",
-    "F_Splash", "fm_CableSel", "fm_Coloursel", "fm_DelimImport", "fm_EqProp", "fm_ReportGen", "fm_dbutils",
-    "fm_equdoc", "fm_prtselect", "fm_qzfsigfilt", "fm_schprt", "fm_sort", "ff_ecprops", "QDialog:GridListPreview",
-    "QMessageBox", "QInputDialog", "QColorDialog", "QFontDialog",
+    "F_Main",        "F_CLGrid",       "F_CLabel",         "F_Wedit",       "F_Layout",
+    "F_Schematic",   "f_Equipment",    "f_signals",        "f_allnoteit",   "F_CabCon",
+    "F_PstEdit",     "F_ImportDBases", "f_CVNotepad",      "FM_AddLab",     "FM_BlkEleInfo",
+    "FM_BlockBlder", "FM_BlockView",   "FM_BlockViewUtil", "FM_Browse",     "FM_Cancel",
+    "FM_ColEdit",    "FM_ColSel",      "FM_CopyLab",       "FM_DBTables",   "FM_DelLab",
+    "FM_Find",       "FM_HelpAbout",   "FM_IncDec",        "FM_LabFBrowse", "FM_LabPrtOptions",
+    "FM_LabType",    "FM_Options",     "FM_SetColumn",     "FM_Unique",     "F_LabPrtDlg",
+    "F_Props",       "F_Splash",       "fm_CableSel",      "fm_Coloursel",  "fm_DelimImport",
+    "fm_EqProp",     "fm_ReportGen",   "fm_dbutils",       "fm_equdoc",     "fm_prtselect",
+    "fm_qzfsigfilt", "fm_schprt",      "fm_sort",          "ff_ecprops",    "QDialog:GridListPreview",
+    "QMessageBox",   "QInputDialog",   "QColorDialog",     "QFontDialog",
 };
 
 enum Exit : int { kPassed = 0, kUnsound = 2, kHung = 3, kNoStart = 4 };
@@ -89,10 +92,8 @@ struct Options {
 Options parse(const QStringList& args)
 {
     Options o;
-    const std::map<QString, int*> numbers = {{"--time", &o.seconds},
-                                             {"--actions", &o.actions},
-                                             {"--interval", &o.intervalMs},
-                                             {"--hang", &o.hangSeconds}};
+    const std::map<QString, int*> numbers = {
+        {"--time", &o.seconds}, {"--actions", &o.actions}, {"--interval", &o.intervalMs}, {"--hang", &o.hangSeconds}};
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString& arg = args[i];
         const QString& value = args[i + 1];
@@ -120,7 +121,10 @@ void printStack()
 }
 
 // Writes without taking memory: the heap may be what failed.
-void say(const char* text) { [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text, strlen(text)); }
+void say(const char* text)
+{
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text, strlen(text));
+}
 
 void crashed(int signal)
 {
@@ -132,7 +136,10 @@ void crashed(int signal)
     raise(signal);
 }
 
-void stackOfHang(int) { printStack(); }
+void stackOfHang(int)
+{
+    printStack();
+}
 
 // A thread that ends the process when the main thread has handled no event for `seconds`, after
 // the main thread has printed where it is.
@@ -140,7 +147,8 @@ void watchForHangs(int seconds)
 {
     static std::atomic<qint64> lastBeat;
     const auto now = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
     lastBeat = now();
@@ -284,7 +292,8 @@ int runSeed(int argc, char** argv, const Options& o)
     }
     // A text file of cables for the import to read.
     if (QFile text(work + "/Cables.txt"); text.open(QIODevice::WriteOnly))
-        text.write("Cable ID,End A,End B,Signal\r\nC9001,Rack 1,Rack 2,Signal 1\r\nC9002,Rack 3,Rack 9,\r\n\"C9003\",\"Rack, 4\",,\r\n");
+        text.write(
+            "Cable ID,End A,End B,Signal\r\nC9001,Rack 1,Rack 2,Signal 1\r\nC9002,Rack 3,Rack 9,\r\n\"C9003\",\"Rack, 4\",,\r\n");
     // The label printer last chosen is installed under another name now: the print dialog asks
     // which printer to take.
     XSettingSave("lpdv", "Label Printer");
@@ -366,8 +375,17 @@ RunResult runChild(const char* self, const Options& o, quint32 seed, const QStri
     QDir().mkpath(home);
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QStringList args{self, "--child", folder, "--seed", QString::number(seed), "--actions", QString::number(o.actions),
-                     "--interval", QString::number(o.intervalMs), "--hang", QString::number(o.hangSeconds)};
+    QStringList args{self,
+                     "--child",
+                     folder,
+                     "--seed",
+                     QString::number(seed),
+                     "--actions",
+                     QString::number(o.actions),
+                     "--interval",
+                     QString::number(o.intervalMs),
+                     "--hang",
+                     QString::number(o.hangSeconds)};
     if (!o.replay.isEmpty())
         args << "--replay" << o.replay;
     const pid_t pid = fork();
@@ -413,7 +431,8 @@ RunResult runChild(const char* self, const Options& o, quint32 seed, const QStri
     if (QFile seen(folder + "/windows.txt"); seen.open(QIODevice::ReadOnly))
         result.windows = QString::fromUtf8(seen.readAll()).split('\n', Qt::SkipEmptyParts);
     if (WIFSIGNALED(status))
-        result.what = QStringLiteral("crashed with signal %1 (%2)").arg(WTERMSIG(status)).arg(strsignal(WTERMSIG(status)));
+        result.what =
+            QStringLiteral("crashed with signal %1 (%2)").arg(WTERMSIG(status)).arg(strsignal(WTERMSIG(status)));
     else if (WEXITSTATUS(status) == kHung)
         result.what = QStringLiteral("hung");
     else if (WEXITSTATUS(status) == kUnsound)
@@ -464,10 +483,11 @@ int runSeeds(const char* self, Options o)
             QFile::remove(keep + QStringLiteral("/seed-%1.output").arg(seed));
             QFile::copy(folder + "/output.txt", keep + QStringLiteral("/seed-%1.output").arg(seed));
             const QString run = o.replay.isEmpty() ? QStringLiteral("seed %1").arg(seed) : "replay of " + o.replay;
-            printf("monkey: %s %s after %d inputs\n  again: %s --seed %u --actions %d\n  replay: %s --replay %s\n"
-                   "  last inputs:\n%s\n  output:\n%s\n",
-                   qPrintable(run), qPrintable(result.what), result.actions, self, seed, o.actions, self,
-                   qPrintable(log), qPrintable(tail(log, 25)), qPrintable(tail(folder + "/output.txt", 60)));
+            printf(
+                "monkey: %s %s after %d inputs\n  again: %s --seed %u --actions %d\n  replay: %s --replay %s\n"
+                "  last inputs:\n%s\n  output:\n%s\n",
+                qPrintable(run), qPrintable(result.what), result.actions, self, seed, o.actions, self, qPrintable(log),
+                qPrintable(tail(log, 25)), qPrintable(tail(folder + "/output.txt", 60)));
         }
         QDir(folder).removeRecursively();
     }

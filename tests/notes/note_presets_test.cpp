@@ -41,8 +41,8 @@ protected:
         auto db = open("notes.CLD");
         auto rs = db->OpenRecordset("SELECT * FROM NOP_ ORDER BY G_TZZPC", dao::dbOpenSnapshot);
         for (; !rs->EOF_(); rs->MoveNext())
-            rows << rs->Fields("T").Value().toString() + "/" + rs->Fields("A").Value().toString() + "/" +
-                        rs->Fields("M").Value().toString();
+            rows << rs->Fields("T").Value().toString() + "/" + rs->Fields("A").Value().toString() + "/"
+                        + rs->Fields("M").Value().toString();
         return rows;
     }
 
@@ -51,30 +51,31 @@ protected:
 
 TEST_F(NotePresetsTest, EntriesBecomePresetsWithTheirKindsAndMode)
 {
-    writePresetFile("# comment line\r\n"
-                    "\r\n"
-                    "   \r\n"
-                    "Text alone\r\n"
-                    "Empty field|\r\n"
-                    "No kinds|1|x|CE\r\n"
-                    "Lower case|c\r\n"
-                    "Heading| S |C|2\r\n"
-                    "Before comma, after words | C\n"
-                    "Last mode wins|1|E|2|W\r"
-                    "Twice|C|C\r\n"
-                    "|C\r\n"
-                    "  \"Quoted|N\"  \r\n"
-                    "Technician's note|L\r\n"
-                    "Câble posé|C\r\n"
-                    "Thirty characters and then more words|E\r\n"
-                    "Thirty characters and then more things|C|1\r\n"
-                    "HEADING|E");
+    writePresetFile(
+        "# comment line\r\n"
+        "\r\n"
+        "   \r\n"
+        "Text alone\r\n"
+        "Empty field|\r\n"
+        "No kinds|1|x|CE\r\n"
+        "Lower case|c\r\n"
+        "Heading| S |C|2\r\n"
+        "Before comma, after words | C\n"
+        "Last mode wins|1|E|2|W\r"
+        "Twice|C|C\r\n"
+        "|C\r\n"
+        "  \"Quoted|N\"  \r\n"
+        "Technician's note|L\r\n"
+        "Câble posé|C\r\n"
+        "Thirty characters and then more words|E\r\n"
+        "Thirty characters and then more things|C|1\r\n"
+        "HEADING|E");
 
     ASSERT_TRUE(NI_InitPst(file_)) << gErrRec.Description.toStdString();
 
-    EXPECT_THAT(presets(), ElementsAre("Heading/SC/2", "after words/C/", "Last mode wins/EW/2", "Twice/CC/",
-                                       "Quoted/N/", "Technician's note/L/", "Câble posé/C/",
-                                       "Thirty characters and then mor/E/"));
+    EXPECT_THAT(presets(),
+                ElementsAre("Heading/SC/2", "after words/C/", "Last mode wins/EW/2", "Twice/CC/", "Quoted/N/",
+                            "Technician's note/L/", "Câble posé/C/", "Thirty characters and then mor/E/"));
     EXPECT_THAT(logLines(), IsEmpty());
 }
 

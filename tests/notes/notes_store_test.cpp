@@ -36,8 +36,9 @@ protected:
     QStringList links()
     {
         auto db = open("notes.CLD");
-        return scalar(*db, "SELECT group_concat(NL || ',' || OL || ',' || OT, ' ') FROM (SELECT * FROM NIL_ ORDER BY "
-                           "G_TZZPC)")
+        return scalar(*db,
+                      "SELECT group_concat(NL || ',' || OL || ',' || OT, ' ') FROM (SELECT * FROM NIL_ ORDER BY "
+                      "G_TZZPC)")
             .toString()
             .split(' ', Qt::SkipEmptyParts);
     }
@@ -156,9 +157,15 @@ TEST(NoteObjectTypes, NamesArePaddedUnlessTrimmed)
         const char* padded;
         const char* trimmed;
     } cases[] = {
-        {0, "Database", "Database"},      {1, "Cable     ", "Cable"},       {2, "Layout    ", "Layout"},
-        {4, "Signal    ", "Signal"},      {8, "Equipment ", "Equipment"},   {16, "Wiring    ", "Wiring"},
-        {32, "NoteIt    ", "NoteIt"},     {63, "All NoteIts", "All NoteIts"}, {3, "", ""},
+        {0, "Database", "Database"},
+        {1, "Cable     ", "Cable"},
+        {2, "Layout    ", "Layout"},
+        {4, "Signal    ", "Signal"},
+        {8, "Equipment ", "Equipment"},
+        {16, "Wiring    ", "Wiring"},
+        {32, "NoteIt    ", "NoteIt"},
+        {63, "All NoteIts", "All NoteIts"},
+        {3, "", ""},
         {-1, "", ""},
     };
     for (const auto& c : cases) {

@@ -61,8 +61,8 @@ protected:
     // The slot's corner in pixels of the page picture (outputs left as given when not written).
     Corner labelXY(qint16 slot, Corner corner = {})
     {
-        EXPECT_TRUE(QMetaObject::invokeMethod(control_.get(), "LabelXY", Q_ARG(qint16, slot),
-                                              Q_ARG(float&, corner.x), Q_ARG(float&, corner.y)));
+        EXPECT_TRUE(QMetaObject::invokeMethod(control_.get(), "LabelXY", Q_ARG(qint16, slot), Q_ARG(float&, corner.x),
+                                              Q_ARG(float&, corner.y)));
         return toPixels(corner);
     }
 
@@ -72,8 +72,7 @@ protected:
         const float x = px * float(TwipsPerPixelX());
         const float y = py * float(TwipsPerPixelY());
         EXPECT_TRUE(QMetaObject::invokeMethod(control_.get(), "AlignLabelXY", Q_ARG(float, x), Q_ARG(float, y),
-                                              Q_ARG(float&, corner.x), Q_ARG(float&, corner.y),
-                                              Q_ARG(qint16&, slot)));
+                                              Q_ARG(float&, corner.x), Q_ARG(float&, corner.y), Q_ARG(qint16&, slot)));
         return {slot, toPixels(corner)};
     }
 
@@ -101,7 +100,10 @@ protected:
     std::unique_ptr<QObject> control_;
 };
 
-QColor pixelAt(const QPixmap& picture, int x, int y) { return picture.toImage().pixelColor(x, y); }
+QColor pixelAt(const QPixmap& picture, int x, int y)
+{
+    return picture.toImage().pixelColor(x, y);
+}
 
 }  // namespace
 
@@ -139,7 +141,9 @@ TEST_F(PaperData, PageTypeLetStoresOnlyKnownTypesOrNegatives)
     EXPECT_EQ(get("ImageIndex0").toInt(), 0);
     EXPECT_TRUE(get("ImagePrimary").toBool());
     QSignalSpy changes(control_.get(), SIGNAL(ImageIndex0Changed()));
-    const struct { qint16 given, stored; } cases[] = {{7, 7}, {9, 0}, {8, 0}, {32767, 0}, {-1, -1}, {-300, -300}};
+    const struct {
+        qint16 given, stored;
+    } cases[] = {{7, 7}, {9, 0}, {8, 0}, {32767, 0}, {-1, -1}, {-300, -300}};
     for (const auto& c : cases) {
         setPageType(c.given);
         EXPECT_EQ(get("ImageIndex0").toInt(), c.stored) << c.given;
@@ -182,9 +186,8 @@ TEST_F(PaperData, LabelXYGivesTheSlotCornerInTwips)
         qint16 type, slot;
         float x, y;
     } cases[] = {
-        {0, 0, 9, 1},   {0, 1, 36, 1},   {1, 3, 36, 42},  {2, 4, 9, 83},  {3, 7, 36, 124},
-        {3, 8, 9, 165}, {4, 6, 9, 124},  {5, 1, 36, 1},   {6, 2, 9, 83},  {7, 3, 36, 83},
-        {1, -1, -18, 1}, {6, -3, -18, -81},
+        {0, 0, 9, 1},   {0, 1, 36, 1}, {1, 3, 36, 42}, {2, 4, 9, 83},  {3, 7, 36, 124}, {3, 8, 9, 165},
+        {4, 6, 9, 124}, {5, 1, 36, 1}, {6, 2, 9, 83},  {7, 3, 36, 83}, {1, -1, -18, 1}, {6, -3, -18, -81},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " slot " << c.slot);
@@ -219,11 +222,11 @@ TEST_F(PaperData, AlignLabelXYFindsTheSlotUnderAPoint)
         {1, 35.9f, 0, 0, 9, 1},
         {1, 36, 42, 1, 36, 1},
         {1, 36, 43, 3, 36, 42},
-        {1, 0, 42.5f, 0, 9, 1},    // halves round to even: 42
-        {1, 0, 43.5f, 2, 9, 42},   // 44
-        {1, -5, -20, 0, 9, 1},     // above and left of the picture
+        {1, 0, 42.5f, 0, 9, 1},   // halves round to even: 42
+        {1, 0, 43.5f, 2, 9, 42},  // 44
+        {1, -5, -20, 0, 9, 1},    // above and left of the picture
         {5, 0, 83, 0, 9, 1},
-        {5, 40, 84, 1, 36, 1},     // a one-row page never leaves its row
+        {5, 40, 84, 1, 36, 1},  // a one-row page never leaves its row
         {6, 0, 84, 2, 9, 83},
         {3, 0, 127, 6, 9, 124},
         // Below the last row: the last row, never a slot the page does not have.

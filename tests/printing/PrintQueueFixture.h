@@ -101,10 +101,10 @@ protected:
     static qint32 addLabel(dao::Database& db, const QString& cableId, const QString& stock = "KT7-W",
                            const QString& layout = "CLASSIC", qint32 endA = 0, qint32 endB = 0)
     {
-        db.Execute("INSERT INTO A (LZZIC, LZZAD, LZZBD, LZZLY, LZZTY, LZZAPPI, LZZBPPI, LZZPR, LZZPS, LZZPDIR) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, False, 0, 0)",
-                   QVariantList{cableId, "From " + cableId, "To " + cableId, layout, stock, endA, endB},
-                   dao::dbFailOnError);
+        db.Execute(
+            "INSERT INTO A (LZZIC, LZZAD, LZZBD, LZZLY, LZZTY, LZZAPPI, LZZBPPI, LZZPR, LZZPS, LZZPDIR) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, False, 0, 0)",
+            QVariantList{cableId, "From " + cableId, "To " + cableId, layout, stock, endA, endB}, dao::dbFailOnError);
         qint32 key = 0;
         gSQL_GetMax_PC(db, key, "A");
         return key;

@@ -329,7 +329,8 @@ TEST_F(Flush, AFailingDiskTakesNoLabelFromTheQueueThatItsJobDidNotCommit)
     const qint64 total = written;
     for (const bool onward : {false, true}) {
         for (qint64 failAt = 1; failAt <= total; ++failAt) {
-            SCOPED_TRACE(QString("%1 at write %2").arg(onward ? "full disk" : "one failing write").arg(failAt).toStdString());
+            SCOPED_TRACE(
+                QString("%1 at write %2").arg(onward ? "full disk" : "one failing write").arg(failAt).toStdString());
             const bool flushed = flushOnFailingDisk(failAt, onward);
             const QStringList queued = queuedIds().split(' ', Qt::SkipEmptyParts);
             EXPECT_THAT(queued, ::testing::AnyOf(everyId, afterTheFirstJob, QStringList()));
@@ -340,7 +341,8 @@ TEST_F(Flush, AFailingDiskTakesNoLabelFromTheQueueThatItsJobDidNotCommit)
                 EXPECT_TRUE(queued.contains(id) || printed.contains(id)) << id.toStdString() << " is lost";
             if (!flushed) {
                 ASSERT_FALSE(status.texts.isEmpty());
-                EXPECT_TRUE(status.texts.last().contains("stay in the Print Queue")) << status.texts.last().toStdString();
+                EXPECT_TRUE(status.texts.last().contains("stay in the Print Queue"))
+                    << status.texts.last().toStdString();
             }
             recorder->pages.clear();
             ASSERT_TRUE(LPB_Flush(true, run)) << logLines().join("\n").toStdString();
@@ -379,11 +381,13 @@ TEST_F(Flush, MoreThan32767LabelsOrCopiesAreAllQueuedAndPrinted)
         queueLabels(count, 3, copies);
         EXPECT_EQ(queueCount("A"), total);
         EXPECT_EQ(scalar(*open("labels.cld"), "SELECT count(*) FROM A WHERE LZZPR = -1").toInt(), count);
-        EXPECT_TRUE(status.texts.last().endsWith(QString("(Total Copied: %1)").arg(total))) << status.texts.last().toStdString();
+        EXPECT_TRUE(status.texts.last().endsWith(QString("(Total Copied: %1)").arg(total)))
+            << status.texts.last().toStdString();
         recorder->pages.clear();
         ASSERT_TRUE(LPB_Flush(true, run));
         EXPECT_EQ(run.labelsPrinted(), total);
-        EXPECT_EQ(status.texts.filter("Vosta Labels Sent To Printer").last(), QString("%1 Vosta Labels Sent To Printer").arg(total));
+        EXPECT_EQ(status.texts.filter("Vosta Labels Sent To Printer").last(),
+                  QString("%1 Vosta Labels Sent To Printer").arg(total));
         EXPECT_EQ(queueCount("A"), 0);
         EXPECT_EQ(recorder->pages.size(), (total + 7) / 8);
     }

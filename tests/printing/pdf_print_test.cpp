@@ -30,7 +30,10 @@ QString ToolOutput(const QString& program, const QStringList& arguments, int tim
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-int Pixels(float twips, int dpi = kDpi) { return int(std::lround(twips / 1440.0 * dpi)); }
+int Pixels(float twips, int dpi = kDpi)
+{
+    return int(std::lround(twips / 1440.0 * dpi));
+}
 
 // The box of the dark pixels of `picture` inside `area`.
 QRect InkBounds(const QImage& picture, const QRect& area)
@@ -110,7 +113,8 @@ TEST_F(PdfPrint, EachLabelSitsInItsSlotAndItsBarcodeReadsItsCableId)
             // the gap on either side of it.
             const float rowFoot = float(slot / 2 + 1) * pitch;
             const QRect writing(Pixels(x), Pixels(y), Pixels(width), Pixels(rowFoot - y));
-            const QRect ink = InkBounds(page, writing.adjusted(-Pixels(XMMToTwips(2.5f)), 0, Pixels(XMMToTwips(1.5f)), 0));
+            const QRect ink =
+                InkBounds(page, writing.adjusted(-Pixels(XMMToTwips(2.5f)), 0, Pixels(XMMToTwips(1.5f)), 0));
             ASSERT_FALSE(ink.isEmpty());
             EXPECT_NEAR(ink.left(), Pixels(x + 28), tolerance) << "end A's text starts at the slot's writing origin";
             EXPECT_LE(ink.right(), writing.right() + tolerance) << "nothing drawn beyond the label's width";

@@ -8,7 +8,10 @@ namespace {
 
 using PrinterPage = PrintQueueTest;
 
-float mm(float millimetres) { return XMMToTwips(millimetres); }
+float mm(float millimetres)
+{
+    return XMMToTwips(millimetres);
+}
 
 }  // namespace
 
@@ -61,10 +64,14 @@ TEST_F(PrinterPage, EachPageTypeSetsItsPageAndThePrinterGetsItsOwnBack)
         qint16 paper;
         float width, height;
     } cases[] = {
-        {0, vbPrinter::PaperUser, mm(200), mm(63.53f)},   {1, vbPrinter::PaperUser, mm(200), 2 * mm(63.53f)},
-        {2, vbPrinter::PaperUser, mm(200), 3 * mm(63.53f)}, {3, vbPrinter::PaperUser, mm(200), 4 * mm(63.53f)},
-        {4, vbPrinter::PaperA4, mm(210), mm(297)},         {5, vbPrinter::PaperUser, mm(200), mm(127.122f)},
-        {6, vbPrinter::PaperUser, mm(200), 2 * mm(127.122f)}, {7, vbPrinter::PaperA4, mm(210), mm(297)},
+        {0, vbPrinter::PaperUser, mm(200), mm(63.53f)},
+        {1, vbPrinter::PaperUser, mm(200), 2 * mm(63.53f)},
+        {2, vbPrinter::PaperUser, mm(200), 3 * mm(63.53f)},
+        {3, vbPrinter::PaperUser, mm(200), 4 * mm(63.53f)},
+        {4, vbPrinter::PaperA4, mm(210), mm(297)},
+        {5, vbPrinter::PaperUser, mm(200), mm(127.122f)},
+        {6, vbPrinter::PaperUser, mm(200), 2 * mm(127.122f)},
+        {7, vbPrinter::PaperA4, mm(210), mm(297)},
     };
     recorder->setOrientation(vbPrinter::Landscape);
     for (const auto& c : cases) {

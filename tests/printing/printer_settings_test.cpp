@@ -8,7 +8,10 @@ namespace {
 
 using PrinterSettings = PrintQueueTest;
 
-QString PageOptionsFile() { return SysDataFile(kPageOptionsFile); }
+QString PageOptionsFile()
+{
+    return SysDataFile(kPageOptionsFile);
+}
 
 void WritePageOptions(const QByteArray& lines)
 {
@@ -45,7 +48,8 @@ TEST_F(PrinterSettings, TheDefaultPagesComeFromTheStockAndTheFileReproducesAChan
     const auto changed = gLabForms;
     LPB_FormDumpToDisk();
     const QByteArray text = contents(PageOptionsFile());
-    EXPECT_TRUE(text.contains("\r\nThe contents are not carefully checked when read!\r\nCLCUSTPKT7A2001|70000|150000\r\n"));
+    EXPECT_TRUE(
+        text.contains("\r\nThe contents are not carefully checked when read!\r\nCLCUSTPKT7A2001|70000|150000\r\n"));
     LPB_Forms_Create_Init(0);
     ASSERT_EQ(Form(0).Width, 200000);
     ASSERT_TRUE(GetUserCustomPages());
@@ -95,8 +99,7 @@ TEST_F(PrinterSettings, ThePageOptionsReaderTakesOnlyWhatItsRulesAllow)
          210000, 80000},
         {"a fourth field", "CLCUSTPKT7A2001|70000|210000|1\r\n", true, 200000, 63530},
         {"a comma splits the line", "CLCUSTPKT7A2001|70000|210000,x\r\n", true, 210000, 70000},
-        {"letters stop the reading", "CLCUSTPKT7A2001|70000|210000\r\nCLCUSTPKT7A4001|abc|1\r\n", false, 210000,
-         70000},
+        {"letters stop the reading", "CLCUSTPKT7A2001|70000|210000\r\nCLCUSTPKT7A4001|abc|1\r\n", false, 210000, 70000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

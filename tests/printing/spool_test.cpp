@@ -42,9 +42,10 @@ protected:
     // keys follow each other without a gap.
     QString queuedCopies()
     {
-        return queueValue("SELECT group_concat(LZZIC || ':' || LZZPS || ':' || ifnull(EA.TEQNA, A.LZZAPPI) || ':' "
-                          "|| ifnull(EB.TEQNA, A.LZZBPPI), ' ') FROM (SELECT * FROM A ORDER BY G_TZZPC) A "
-                          "LEFT JOIN TEQ EA ON EA.G_TZZPC = A.LZZAPPI LEFT JOIN TEQ EB ON EB.G_TZZPC = A.LZZBPPI")
+        return queueValue(
+                   "SELECT group_concat(LZZIC || ':' || LZZPS || ':' || ifnull(EA.TEQNA, A.LZZAPPI) || ':' "
+                   "|| ifnull(EB.TEQNA, A.LZZBPPI), ' ') FROM (SELECT * FROM A ORDER BY G_TZZPC) A "
+                   "LEFT JOIN TEQ EA ON EA.G_TZZPC = A.LZZAPPI LEFT JOIN TEQ EB ON EB.G_TZZPC = A.LZZBPPI")
             .toString();
     }
     bool queueKeysConsecutive()
@@ -78,10 +79,11 @@ TEST_F(Spool, EachCopyGetsItsOwnLabelLayoutAndEquipmentRowsAndTheLabelIsMarkedPr
     FakeLabelWindow& view = makeWindow();
     ASSERT_TRUE(spool(view));
 
-    EXPECT_EQ(queueValue("SELECT group_concat((G_TZZPC - (SELECT min(G_TZZPC) FROM A)) || ':' || LZZPS || ':' || LZZIC, ' ') "
-                         "FROM (SELECT * FROM A ORDER BY G_TZZPC)")
-                  .toString(),
-              "0:0:C1 1:1:C1 2:0:C2 3:1:C2 4:0:C3 5:1:C3");
+    EXPECT_EQ(
+        queueValue("SELECT group_concat((G_TZZPC - (SELECT min(G_TZZPC) FROM A)) || ':' || LZZPS || ':' || LZZIC, ' ') "
+                   "FROM (SELECT * FROM A ORDER BY G_TZZPC)")
+            .toString(),
+        "0:0:C1 1:1:C1 2:0:C2 3:1:C2 4:0:C3 5:1:C3");
     EXPECT_EQ(queueCount("B"), 6);
     EXPECT_EQ(queueValue("SELECT count(*) FROM A JOIN B ON B.YZZLI = A.G_TZZPC").toInt(), 6)
         << "every layout copy names its own queued label";
@@ -190,7 +192,8 @@ TEST_F(Spool, ManyCopiesAreQueuedInTheWindowsOrderEachWithItsOwnRows)
     QStringList expected;
     for (int n = kLabels; n >= 1; --n)
         for (int copy = 0; copy < kCopies; ++copy)
-            expected << QString("C%1:%2:%3:Rack B").arg(n, 3, 10, QChar(u'0')).arg(copy).arg(n % 3 == 0 ? "0" : "Rack A");
+            expected
+                << QString("C%1:%2:%3:Rack B").arg(n, 3, 10, QChar(u'0')).arg(copy).arg(n % 3 == 0 ? "0" : "Rack A");
     EXPECT_EQ(queuedCopies(), expected.join(u' '));
     EXPECT_TRUE(queueKeysConsecutive());
     EXPECT_EQ(queueCount("B"), kLabels * kCopies);

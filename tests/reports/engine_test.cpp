@@ -100,8 +100,8 @@ TEST_F(ReportEngineTest, GroupedRecordsetRendersOnePageOnPicturesAndPdfAlike)
         ReportPictureSink pictures;
         renderer.Render(pictures);
         EXPECT_EQ(pictures.Pages().size(), 1u);
-        const QStringList expected{"Connection List", "Cable",  "Other End",   "Direction 1", "C-1",   "Rack 1",
-                                   "Direction 2",     "C-3",    "Rack 3",      "C-2",         "Rack 2", "Page 1 of 1"};
+        const QStringList expected{"Connection List", "Cable", "Other End", "Direction 1", "C-1",    "Rack 1",
+                                   "Direction 2",     "C-3",   "Rack 3",    "C-2",         "Rack 2", "Page 1 of 1"};
         EXPECT_EQ(texts, expected);
 
         {
@@ -160,9 +160,8 @@ TEST_F(ReportEngineTest, EveryPageDrawnOnItsOwnPrintsWhatTheWholeReportPrintsThe
     db->BeginTrans();
     for (int i = 0; i < 400; ++i)
         db->Execute("INSERT INTO TSER VALUES (?, ?, ?)",
-                    {QString("C-%1").arg(i, 3, 10, QChar('0')), i % 3 ? QString("Rack %1").arg(i)
-                                                                       : QString("Rack %1\nsecond line").arg(i),
-                     i % 50});
+                    {QString("C-%1").arg(i, 3, 10, QChar('0')),
+                     i % 3 ? QString("Rack %1").arg(i) : QString("Rack %1\nsecond line").arg(i), i % 50});
     db->CommitTrans();
     struct Printed {
         int page;
@@ -189,8 +188,12 @@ TEST_F(ReportEngineTest, EveryPageDrawnOnItsOwnPrintsWhatTheWholeReportPrintsThe
             report.Groups.clear();
         }
         if (c.growingNotes)
-            report.Sections[rptDetail].Fields.push_back(
-                {.Name = "tvuNotes", .Text = "[OEENA]", .Calculated = true, .Left = 4400, .Width = 1500, .Height = 300});
+            report.Sections[rptDetail].Fields.push_back({.Name = "tvuNotes",
+                                                         .Text = "[OEENA]",
+                                                         .Calculated = true,
+                                                         .Left = 4400,
+                                                         .Width = 1500,
+                                                         .Height = 300});
         const ReportRecordsetSource records(db, "select * from TSER order by CID");
         ReportRenderer renderer(report, records);
         const int pages = renderer.PageCount();
@@ -206,7 +209,9 @@ TEST_F(ReportEngineTest, EveryPageDrawnOnItsOwnPrintsWhatTheWholeReportPrintsThe
         std::vector<Printed> pageByPage;
         for (int page = pages; page >= 1; --page) {
             std::vector<Printed> printed;
-            renderer.OnText = [&](int on, const QRectF& box, const QString& text) { printed.push_back({on, box, text}); };
+            renderer.OnText = [&](int on, const QRectF& box, const QString& text) {
+                printed.push_back({on, box, text});
+            };
             ReportPictureSink one;
             renderer.Render(one, page, page);
             EXPECT_EQ(one.Pages().size(), 1u);
@@ -223,7 +228,8 @@ TEST_F(ReportEngineTest, EveryPageDrawnOnItsOwnPrintsWhatTheWholeReportPrintsThe
             const auto first = std::find_if(whole.begin(), whole.end(), [page](const Printed& p) {
                 return p.page == page && p.text != "Cable" && p.text != "Other End" && !p.text.startsWith("Page ");
             });
-            pageBeganBetweenHeaders = pageBeganBetweenHeaders || (first != whole.end() && first->text.startsWith("Inner"));
+            pageBeganBetweenHeaders =
+                pageBeganBetweenHeaders || (first != whole.end() && first->text.startsWith("Inner"));
         }
     }
     EXPECT_TRUE(pageBeganBetweenHeaders);
@@ -328,10 +334,14 @@ TEST_F(ReportEngineTest, UserTextsGrowValuesKeepTheirLineAndTheFirstPageHasItsHe
         companyLines << QString("Company line %1").arg(i);
     ReportSection& header = report.Sections[rptReportHeader];
     // User texts as the report window hands them over: expressions, lines joined by vbCrLf.
-    header.Fields.push_back({.Name = "tvuj4Top_Text", .Text = "\"" + companyLines.join("\" & vbCrLf & \"") + "\"",
-                             .Calculated = true, .Top = 450, .Width = 6000, .Height = 250});
-    header.Fields.push_back({.Name = "tvuj5Middle_Text", .Text = "Below the company", .Top = 750, .Width = 6000,
+    header.Fields.push_back({.Name = "tvuj4Top_Text",
+                             .Text = "\"" + companyLines.join("\" & vbCrLf & \"") + "\"",
+                             .Calculated = true,
+                             .Top = 450,
+                             .Width = 6000,
                              .Height = 250});
+    header.Fields.push_back(
+        {.Name = "tvuj5Middle_Text", .Text = "Below the company", .Top = 750, .Width = 6000, .Height = 250});
     header.Height = 1000;
     ReportField& cable = report.Sections[rptDetail].Fields[0];
     cable.Width = 1200;

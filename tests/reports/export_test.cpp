@@ -63,7 +63,7 @@ TEST_F(ReportExportTest, EveryRenderedFormatHoldsTheDetailValues)
         int format;
         const char* name;
     } formats[] = {{rptFileHtml, "plain.htm"}, {rptFileHtmlPaged, "paged.htm"}, {rptFileHtmlDrillDown, "drill.htm"},
-                   {rptFilePdf, "report.pdf"}, {rptFileText, "report.txt"},      {rptFileRtf, "report.rtf"}};
+                   {rptFilePdf, "report.pdf"}, {rptFileText, "report.txt"},     {rptFileRtf, "report.rtf"}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.name);
         ReportRenderer renderer(model.Report, records);
@@ -71,10 +71,16 @@ TEST_F(ReportExportTest, EveryRenderedFormatHoldsTheDetailValues)
         ASSERT_TRUE(QFile::exists(file(f.name)));
         std::optional<QString> text;
         switch (f.format) {
-        case rptFilePdf: text = Converted("pdftotext", {"-raw", file(f.name), "-"}); break;
+        case rptFilePdf:
+            text = Converted("pdftotext", {"-raw", file(f.name), "-"});
+            break;
         // Without the converter the values are looked for in the file itself.
-        case rptFileRtf: text = Converted("unrtf", {"--text", file(f.name)}).value_or(ReadText(file(f.name))); break;
-        case rptFileText: text = ReadText(file(f.name)); break;
+        case rptFileRtf:
+            text = Converted("unrtf", {"--text", file(f.name)}).value_or(ReadText(file(f.name)));
+            break;
+        case rptFileText:
+            text = ReadText(file(f.name));
+            break;
         default: {
             QTextDocument document;
             document.setHtml(ReadText(file(f.name)));
@@ -182,8 +188,8 @@ TEST_F(ReportExportTest, ExportsOfRecordsReadAsTheyAreWrittenMatchThoseOfRecords
 {
     const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).CreateDatabase(file("wiring.CLD"));
     db->Execute("CREATE TABLE TWIRPRTWIR (WIRPRTID TEXT(20), WIRPRTDES MEMO, N LONG)");
-    const QVariantList rows[] = {{"W-001", "Rack <A> & \"B\"", 1}, {"W-002", "Tab\there", QVariant()},
-                                 {"W-003", "Line\r\nbreak", 3}};
+    const QVariantList rows[] = {
+        {"W-001", "Rack <A> & \"B\"", 1}, {"W-002", "Tab\there", QVariant()}, {"W-003", "Line\r\nbreak", 3}};
     for (const QVariantList& row : rows)
         db->Execute("INSERT INTO TWIRPRTWIR VALUES (?, ?, ?)", row);
     // The page header's date is the moment of each export.
@@ -235,5 +241,6 @@ TEST_F(ReportExportTest, AFailedExportLeavesTheFileThatWasThere)
         EXPECT_THROW(ReportRenderToFile(renderer, model.Report, chosen, format), VbError);
         EXPECT_EQ(ReadText(chosen), "the old export");
     }
-    EXPECT_EQ(QDir(appDir()).entryList({"chosen*"}, QDir::Files), QStringList{"chosen.txt"}) << "nothing left beside it";
+    EXPECT_EQ(QDir(appDir()).entryList({"chosen*"}, QDir::Files), QStringList{"chosen.txt"})
+        << "nothing left beside it";
 }

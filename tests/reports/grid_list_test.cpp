@@ -101,8 +101,8 @@ TEST_F(GridListTest, SixtyRowsPrintOnTwoPagesEachWithTheHeaderHeadingsAndFooter)
     for (int page = 0; page < 2; ++page) {
         const QString& text = pages[page];
         EXPECT_TRUE(text.contains(QString("Page %1 of 2").arg(page + 1))) << text.toStdString();
-        for (const char* expected : {"Plant.CLD", "Rack \"Room\"", "Equipment", "Location", "Inputs", "Zepora",
-                                     "Equipment List", "Corvanta"})
+        for (const char* expected :
+             {"Plant.CLD", "Rack \"Room\"", "Equipment", "Location", "Inputs", "Zepora", "Equipment List", "Corvanta"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << page << " " << expected;
     }
     EXPECT_TRUE(pages[0].contains("Item 1 ") && !pages[0].contains("Item 60"));
@@ -166,8 +166,9 @@ TEST_F(GridListTest, HeadingsAndTextsOfNarrowColumnsStayInsideTheirColumns)
 {
     GridList list;
     list.Title = "Equipment List";
-    list.Columns = {{"Equipment\r\nName", 2000, 0}, {"Documents", 50, 0},       {"Name\r\n(Abbrev)", 1200, 2},
-                    {"Description", 700, 0},        {"I/O Connect\r\nMode", 1100, 1}, {"Location", 1500, 0}};
+    list.Columns = {{"Equipment\r\nName", 2000, 0},   {"Documents", 50, 0},
+                    {"Name\r\n(Abbrev)", 1200, 2},    {"Description", 700, 0},
+                    {"I/O Connect\r\nMode", 1100, 1}, {"Location", 1500, 0}};
     for (int i = 1; i <= 3; ++i)
         list.Rows.push_back({QString("Rack %1").arg(i), "manual.pdf", QString("RK%1").arg(i),
                              "A long description of the rack", "In/Out", QString("Room %1").arg(i)});
@@ -183,8 +184,7 @@ TEST_F(GridListTest, HeadingsAndTextsOfNarrowColumnsStayInsideTheirColumns)
     QRect headingBand;
     for (const QRect& heading : headings)
         headingBand |= heading;
-    EXPECT_EQ(InkOutside(picture, Band(picture, headerTop, report.Sections[rptPageHeader].Height - 120), headings),
-              0);
+    EXPECT_EQ(InkOutside(picture, Band(picture, headerTop, report.Sections[rptPageHeader].Height - 120), headings), 0);
     // Every heading shows, none cut at its column's right edge.
     for (const ReportField& field : report.Sections[rptPageHeader].Fields)
         if (field.Name.startsWith("Heading") && field.Width >= 200) {
@@ -244,7 +244,8 @@ TEST_F(GridListTest, ColumnsBeyondThePageContinueOnPagesAcross)
     GridList list = Items(1);
     list.Columns.push_back({"Wide", 30000, 0});
     list.Columns.push_back({"Last", 1000, 0});
-    list.Rows[0] << "wide" << "last";
+    list.Rows[0] << "wide"
+                 << "last";
     list.PageFooter = "\\tPage \\p of \\P";
     ASSERT_EQ(GridListPagesAcross(list), 3);
     const std::vector<int> columnsAcross = {3, 1, 1};
@@ -262,8 +263,8 @@ TEST_F(GridListTest, ColumnsBeyondThePageContinueOnPagesAcross)
     pdf.reset();
     const QStringList pages = PdfPages(path("across.pdf"));
     ASSERT_EQ(pages.size(), 3);
-    const std::vector<QStringList> shown = {{"Item 1", "Location", "Page 1 of 3"}, {"Wide", "wide", "Page 2 of 3"},
-                                            {"Last", "last", "Page 3 of 3"}};
+    const std::vector<QStringList> shown = {
+        {"Item 1", "Location", "Page 1 of 3"}, {"Wide", "wide", "Page 2 of 3"}, {"Last", "last", "Page 3 of 3"}};
     for (int page = 0; page < 3; ++page)
         for (const QString& expected : shown[size_t(page)])
             EXPECT_TRUE(pages[page].contains(expected)) << page << " " << expected.toStdString();
@@ -312,4 +313,3 @@ TEST_F(GridListTest, AFileThatCannotBeWrittenRaises75)
 }
 
 }  // namespace
-

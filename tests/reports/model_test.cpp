@@ -13,7 +13,8 @@ TEST_F(ReportModelTest, RowPartnersAndCellPositionsFollowTheGridSize)
         int row;
         bool field;
         int partner;
-    } rowCases[] = {{3, 1, false, 2}, {3, 2, true, 1}, {7, 4, true, 1}, {7, 0, false, 3}, {7, 3, false, 6}, {7, 6, true, 3}};
+    } rowCases[] = {{3, 1, false, 2}, {3, 2, true, 1},  {7, 4, true, 1},
+                    {7, 0, false, 3}, {7, 3, false, 6}, {7, 6, true, 3}};
     for (const auto& c : rowCases) {
         model.VSFG_Layout.setSize(c.rows, 9);
         qint32 partner = -1;
@@ -26,7 +27,8 @@ TEST_F(ReportModelTest, RowPartnersAndCellPositionsFollowTheGridSize)
         int cols;
         int index;
         int textRow, fieldRow, col;
-    } cellCases[] = {{5, 9, 8, 2, 4, 1}, {5, 9, 0, 1, 3, 1}, {5, 9, 15, 2, 4, 8}, {3, 4, 2, 1, 2, 3}, {5, 9, -1, 0, 0, 0}};
+    } cellCases[] = {
+        {5, 9, 8, 2, 4, 1}, {5, 9, 0, 1, 3, 1}, {5, 9, 15, 2, 4, 8}, {3, 4, 2, 1, 2, 3}, {5, 9, -1, 0, 0, 0}};
     for (const auto& c : cellCases) {
         model.VSFG_DBFields.setSize(c.rows, c.cols);
         qint32 row = -1;
@@ -52,7 +54,8 @@ TEST(ReportFieldHelpers, NamesFlagsAndDetailStrings)
 
     const QString detail = UserDetailToSring(true, "Arial", 10, true, false, false, true, 7);
     EXPECT_EQ(detail, "1^Arial^10^1^0^0^1^7");
-    EXPECT_EQ(UserDetailToSring(false, "Courier New", 8.25f, false, true, true, false, 6), "0^Courier New^8.25^0^1^1^0^6");
+    EXPECT_EQ(UserDetailToSring(false, "Courier New", 8.25f, false, true, true, false, 6),
+              "0^Courier New^8.25^0^1^1^0^6");
     DetailFormat format;
     UsrStringToDetail(detail, format);
     EXPECT_EQ(format, (DetailFormat{true, "Arial", 10, true, false, false, true, 7}));
@@ -265,8 +268,8 @@ TEST_F(ReportModelTest, InsertingAColumnMakesABlankColumnInBothGridsWithinTheBou
         int col;
         bool insert;
         bool allowed;
-    } cases[] = {{21, 3, true, false}, {20, 3, true, true},  {9, 0, true, false}, {9, 9, true, false},
-                 {2, 1, false, false}, {3, 1, false, true},  {9, 0, false, false}};
+    } cases[] = {{21, 3, true, false}, {20, 3, true, true}, {9, 0, true, false}, {9, 9, true, false},
+                 {2, 1, false, false}, {3, 1, false, true}, {9, 0, false, false}};
     for (const auto& c : cases) {
         model.VSFG_Layout.setSize(3, c.cols);
         model.VSFG_DBFields.setSize(3, c.cols);

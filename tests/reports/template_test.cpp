@@ -85,16 +85,18 @@ TEST_F(ReportTemplateTest, ASavedTemplateReadsBackIntoAnEqualModel)
 
     const QStringList lines = ReadLines(file("plan._rl"));
     EXPECT_TRUE(lines[0].startsWith("#"));
-    EXPECT_EQ(lines[1], "#This file is created by the system and NOT checked when read back!! So hacking it is "
-                        "likely to be very bad");
+    EXPECT_EQ(lines[1],
+              "#This file is created by the system and NOT checked when read back!! So hacking it is "
+              "likely to be very bad");
     EXPECT_EQ(lines.mid(2, 7), QStringList({"I01|0", "I02|1", "I03|1", "G00|1", "G01|1", "G02|5|6|7|8", "D00|17|9"}));
     EXPECT_EQ(lines[9], "R00||1|2|3|4|5|6|7|8");
     EXPECT_EQ(lines[25], "R16|Data 8|Caption 1|Caption 2|Caption 3|Caption 4|Caption 5|Caption 6|Caption 7|Caption 8");
     EXPECT_EQ(lines[42], "r16|Data 8|[LZZC1]|[LZZC2]|[LZZC3]|[LZZC4]|[LZZC5]|[LZZC6]|[LZZC7]|[LZZC8]");
     EXPECT_EQ(lines[43], "H01|1|" + file("logo.bmp"));
     EXPECT_EQ(lines[44], "H11|1|1");
-    EXPECT_EQ(lines[47], "H06|1|Times New Roman^8.25^1^0^1^1|8|100|0|10772|500|Cable List(--CRLF--)Plant Room "
-                         "(--SYSTEM DATE--)");
+    EXPECT_EQ(lines[47],
+              "H06|1|Times New Roman^8.25^1^0^1^1|8|100|0|10772|500|Cable List(--CRLF--)Plant Room "
+              "(--SYSTEM DATE--)");
     EXPECT_TRUE(lines.contains("H03|0"));
     EXPECT_TRUE(lines.contains("F01|0|" + file("logo.bmp")));
 
@@ -149,11 +151,13 @@ TEST_F(ReportTemplateTest, ATemplateReadAndWrittenAgainIsTheSameFileAndAnEditCha
         if (after[line] != before[line])
             changed << after[line];
     }
-    EXPECT_EQ(changed, QStringList({"R02|Header 2|Head 2.1|Head 2.2|Equipment|Head 2.4|Head 2.5|Head 2.6|Head 2.7|Head 2.8",
-                                    "R10|Data 2|Caption 1|Caption 2|Equipment|Caption 4|Caption 5|Caption 6|Caption 7|Caption 8",
-                                    "r02|Header 2|1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7|1^Arial^9^1^0^0^0^7|1^Arial^9^0^0^0^0^7|"
-                                    "1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7",
-                                    "r10|Data 2|[LZZC1]|[LZZC2]|[LZZEQ]|[LZZC4]|[LZZC5]|[LZZC6]|[LZZC7]|[LZZC8]"}));
+    EXPECT_EQ(
+        changed,
+        QStringList({"R02|Header 2|Head 2.1|Head 2.2|Equipment|Head 2.4|Head 2.5|Head 2.6|Head 2.7|Head 2.8",
+                     "R10|Data 2|Caption 1|Caption 2|Equipment|Caption 4|Caption 5|Caption 6|Caption 7|Caption 8",
+                     "r02|Header 2|1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7|1^Arial^9^1^0^0^0^7|1^Arial^9^0^0^0^0^7|"
+                     "1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7|1^Arial^9^0^0^0^0^7",
+                     "r10|Data 2|[LZZC1]|[LZZC2]|[LZZEQ]|[LZZC4]|[LZZC5]|[LZZC6]|[LZZC7]|[LZZC8]"}));
 }
 
 // A text that the template file could not keep is named before anything is written, so that no
@@ -242,9 +246,9 @@ TEST_F(ReportTemplateTest, RunTimeFailuresAreLoggedAndReported)
     const struct {
         QStringList lines;
     } cases[] = {
-        {{"D00|3|9", "R03|a|b"}},             // a row beyond the grid
-        {{"D00|3|2", "R01|a|b|c"}},           // more cells than columns
-        {{"I03|one"}},                        // no number
+        {{"D00|3|9", "R03|a|b"}},    // a row beyond the grid
+        {{"D00|3|2", "R01|a|b|c"}},  // more cells than columns
+        {{"I03|one"}},               // no number
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines.join(" ").toStdString());

@@ -167,10 +167,13 @@ TEST_F(ReportWindowTest, EachKindListsItsColumnsAndLabelReportsOfferTheViewsReco
         });
     }
     StubLabelView view(true, false);
-    show(4, nullptr, [&](fm_ReportGen& window) {
-        EXPECT_EQ(window.kindSettings().RptSelectSQL, "select * from BDE where [EOPC] = 3");
-        EXPECT_EQ(Child<QListWidget>(window, "Lst_dbfields")->item(3)->text(), "");
-    }, "select * from BDE where [EOPC] = 3");
+    show(
+        4, nullptr,
+        [&](fm_ReportGen& window) {
+            EXPECT_EQ(window.kindSettings().RptSelectSQL, "select * from BDE where [EOPC] = 3");
+            EXPECT_EQ(Child<QListWidget>(window, "Lst_dbfields")->item(3)->text(), "");
+        },
+        "select * from BDE where [EOPC] = 3");
 }
 
 TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedAndReadAgain)
@@ -208,8 +211,10 @@ TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedA
         EXPECT_TRUE(aspect->isVisible());
         // The left image is designed 1500 x 1125 twips.
         const int height = 1125 / int(TwipsPerPixelY());
-        EXPECT_EQ(aspect->itemText(0), QString("Aspect: %1 x %2 Pixels (4:3)").arg(1500 / int(TwipsPerPixelX())).arg(height));
-        EXPECT_EQ(aspect->itemText(1), QString("Aspect: %1 x %2 Pixels (16:9)").arg(2000 / int(TwipsPerPixelX())).arg(height));
+        EXPECT_EQ(aspect->itemText(0),
+                  QString("Aspect: %1 x %2 Pixels (4:3)").arg(1500 / int(TwipsPerPixelX())).arg(height));
+        EXPECT_EQ(aspect->itemText(1),
+                  QString("Aspect: %1 x %2 Pixels (16:9)").arg(2000 / int(TwipsPerPixelX())).arg(height));
         EXPECT_TRUE(Child<QWidget>(window, "cmd_Option(2)")->isVisible());
 
         window.tbar_main_ButtonClick("TB_SAVE");
@@ -224,7 +229,8 @@ TEST_F(ReportWindowTest, TheDesignerEditsAFieldAndSavesTheTemplateWhichIsListedA
     QFile file(dataDir() + "/plant._rl");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString saved = QString::fromLatin1(file.readAll());
-    EXPECT_TRUE(saved.contains("\r\nH07|1|Arial^11^0^0^0^0|7|700|0|10772|400|Top Text of PlantRoom\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\nH07|1|Arial^11^0^0^0^0|7|700|0|10772|400|Top Text of PlantRoom\r\n"))
+        << saved.toStdString();
     EXPECT_TRUE(saved.contains("\r\nH03|0\r\n"));
 
     // Opened again, the template is listed and reads back with its own texts: the caller's fill
@@ -408,11 +414,11 @@ protected:
     {
         ReportWindowTest::SetUp();
         const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).CreateDatabase(database);
-        db->Execute("CREATE TABLE TSER (CID TEXT(50), REENA TEXT(50), RECT TEXT(50), DR LONG, OECT TEXT(50), "
-                    "OEENA TEXT(50))");
+        db->Execute(
+            "CREATE TABLE TSER (CID TEXT(50), REENA TEXT(50), RECT TEXT(50), DR LONG, OECT TEXT(50), "
+            "OEENA TEXT(50))");
         for (int direction = 0; direction < 4; ++direction)
-            db->Execute("INSERT INTO TSER (CID, DR) VALUES (?, ?)",
-                        {QString("C\"%1").arg(direction), direction});
+            db->Execute("INSERT INTO TSER (CID, DR) VALUES (?, ?)", {QString("C\"%1").arg(direction), direction});
         db->Close();
         ReportModel connections;
         connections.Reset(gRptDefFile);
@@ -424,11 +430,14 @@ protected:
     }
     void showConnections(const std::function<void(fm_ReportGen&)>& use)
     {
-        show(5, nullptr, [&](fm_ReportGen& window) {
-            ClickItem(Child<QListWidget>(window, "lst_reports"), "connections._rs");
-            OpenTab(window, 2);
-            use(window);
-        }, {}, database);
+        show(
+            5, nullptr,
+            [&](fm_ReportGen& window) {
+                ClickItem(Child<QListWidget>(window, "lst_reports"), "connections._rs");
+                OpenTab(window, 2);
+                use(window);
+            },
+            {}, database);
     }
     QString database = appDir() + "/connections.db";
 };
@@ -446,8 +455,8 @@ TEST_F(ReportExportWindowTest, ThePreviewTabBuildsTheReportAndExportWritesTheCho
         // A double-click (press, release, double-click, release) exports once.
         const QPoint inside = exportButton->rect().center();
         QTest::mouseClick(exportButton, Qt::LeftButton, {}, inside);
-        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(inside), exportButton->mapToGlobal(QPointF(inside)),
-                                Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(inside),
+                                exportButton->mapToGlobal(QPointF(inside)), Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(exportButton, &doubleClick);
         QTest::mouseRelease(exportButton, Qt::LeftButton, {}, inside);
         OpenTab(window, 0);
@@ -470,21 +479,24 @@ TEST_F(ReportExportWindowTest, ANewReportShowsTheKindsColumns)
 {
     ScriptedResponder responder;
     responder.expectFile(appDir() + "/blank", 7);
-    show(5, nullptr, [&](fm_ReportGen& window) {
-        EXPECT_EQ(Child<QListWidget>(window, "lst_reports")->currentItem()->text(), "New/Blank Report");
-        OpenTab(window, 1);
-        QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(2)"), Qt::LeftButton);
-        auto* grid = Child<FlexGrid>(window, "VSFG_Layout");
-        QStringList headings;
-        for (int col = 1; col < grid->Cols(); ++col)
-            headings << grid->TextMatrix(1, col);
-        EXPECT_EQ(headings, QStringList({"Cable ID", "Ref Equipment", "Ref Termination", "Direction",
-                                         "Other End Termination", "Other End Equipment", "", ""}));
-        EXPECT_EQ(grid->TextMatrix(2, 4), "Direction");
-        EXPECT_FALSE(window.model().RptChanged);
-        OpenTab(window, 2);
-        QTest::mouseClick(Child<ReportToolButton>(window, "Prt_CustTBarPic(0)"), Qt::LeftButton);
-    }, {}, database);
+    show(
+        5, nullptr,
+        [&](fm_ReportGen& window) {
+            EXPECT_EQ(Child<QListWidget>(window, "lst_reports")->currentItem()->text(), "New/Blank Report");
+            OpenTab(window, 1);
+            QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(2)"), Qt::LeftButton);
+            auto* grid = Child<FlexGrid>(window, "VSFG_Layout");
+            QStringList headings;
+            for (int col = 1; col < grid->Cols(); ++col)
+                headings << grid->TextMatrix(1, col);
+            EXPECT_EQ(headings, QStringList({"Cable ID", "Ref Equipment", "Ref Termination", "Direction",
+                                             "Other End Termination", "Other End Equipment", "", ""}));
+            EXPECT_EQ(grid->TextMatrix(2, 4), "Direction");
+            EXPECT_FALSE(window.model().RptChanged);
+            OpenTab(window, 2);
+            QTest::mouseClick(Child<ReportToolButton>(window, "Prt_CustTBarPic(0)"), Qt::LeftButton);
+        },
+        {}, database);
     responder.verifyAllShown();
     QFile values(appDir() + "/blank.csv");
     ASSERT_TRUE(values.open(QIODevice::ReadOnly));
@@ -516,8 +528,9 @@ TEST_F(ReportExportWindowTest, ThePreviewPagesThroughTheReportAndPrintsIt)
         const struct {
             const char* button;
             int page;
-        } moves[] = {{"cmd_PreviewNext", 2}, {"cmd_PreviewLast", pages}, {"cmd_PreviewNext", pages},
-                     {"cmd_PreviewPrevious", pages - 1}, {"cmd_PreviewFirst", 1}, {"cmd_PreviewPrevious", 1}};
+        } moves[] = {{"cmd_PreviewNext", 2},     {"cmd_PreviewLast", pages},
+                     {"cmd_PreviewNext", pages}, {"cmd_PreviewPrevious", pages - 1},
+                     {"cmd_PreviewFirst", 1},    {"cmd_PreviewPrevious", 1}};
         for (const auto& move : moves) {
             QTest::mouseClick(Child<QAbstractButton>(window, move.button), Qt::LeftButton);
             EXPECT_EQ(preview->currentPage(), move.page) << move.button;
@@ -762,19 +775,21 @@ protected:
     };
 
     // Prints the report of `kind` made from `templateName` from the preview and exports it.
-    Printed printAndExport(qint16 kind, const QString& templateName, const QString& selectSql,
-                           const CallerTexts& texts)
+    Printed printAndExport(qint16 kind, const QString& templateName, const QString& selectSql, const CallerTexts& texts)
     {
         const Printed files{appDir() + "/" + templateName + "-printed.pdf",
                             appDir() + "/" + templateName + "-exported.pdf"};
         ScriptedResponder responder;
         responder.expectPrinter(PrinterChoice{{}, files.print}).expectFile(files.exported, 4);
-        show(kind, nullptr, [&](fm_ReportGen& window) {
-            ClickItem(Child<QListWidget>(window, "lst_reports"), templateName);
-            OpenTab(window, 2);
-            QTest::mouseClick(Child<QAbstractButton>(window, "cmd_PreviewPrint"), Qt::LeftButton);
-            QTest::mouseClick(Child<ReportToolButton>(window, "Prt_CustTBarPic(0)"), Qt::LeftButton);
-        }, selectSql, database, texts);
+        show(
+            kind, nullptr,
+            [&](fm_ReportGen& window) {
+                ClickItem(Child<QListWidget>(window, "lst_reports"), templateName);
+                OpenTab(window, 2);
+                QTest::mouseClick(Child<QAbstractButton>(window, "cmd_PreviewPrint"), Qt::LeftButton);
+                QTest::mouseClick(Child<ReportToolButton>(window, "Prt_CustTBarPic(0)"), Qt::LeftButton);
+            },
+            selectSql, database, texts);
         responder.verifyAllShown();
         return files;
     }
@@ -832,9 +847,8 @@ TEST_F(ReportPrintedPdfTest, APartsListShowsItsWholeCompanyBlockAndNotesUnderIts
     }
     writeTemplate(4, "parts._rb", {"Block", "Remark"}, {"[EN]", "[EUN]"});
     // The project texts as the block designer hands them over.
-    const QStringList captions = {"Company: ", "Address: ", "Phone:   ", "Fax:     ", "Mobile:  ", "",
-                                  "Drawn by: ", "Date:     ", "Time:     ", "Revision: ", "email:    ",
-                                  "web:      "};
+    const QStringList captions = {"Company: ",  "Address: ",  "Phone:   ",  "Fax:     ",  "Mobile:  ",  "",
+                                  "Drawn by: ", "Date:     ", "Time:     ", "Revision: ", "email:    ", "web:      "};
     QStringList lines;
     QStringList values;
     for (int line = 0; line < captions.size(); ++line) {
@@ -872,8 +886,9 @@ TEST_F(ReportPrintedPdfTest, AThreeRecordReportShowsItsHeadingsAndPageNumberOnIt
 {
     {
         const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).CreateDatabase(database);
-        db->Execute("CREATE TABLE TSER (CID TEXT(50), REENA TEXT(50), RECT TEXT(50), DR LONG, OECT TEXT(50), "
-                    "OEENA TEXT(50))");
+        db->Execute(
+            "CREATE TABLE TSER (CID TEXT(50), REENA TEXT(50), RECT TEXT(50), DR LONG, OECT TEXT(50), "
+            "OEENA TEXT(50))");
         for (const char* cable : {"Cable ID - 000001", "Cable ID - 000002", "Cable ID - 000003"})
             db->Execute("INSERT INTO TSER (CID, DR) VALUES (?, 1)", {QString(cable)});
     }

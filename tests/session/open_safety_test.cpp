@@ -103,7 +103,8 @@ protected:
     }
     static QStringList folderListing(const QString& folder)
     {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
     }
 
     StatusRecorder status_;
@@ -241,8 +242,8 @@ QString WithoutColumn(const QString& table, const QString& column, const QString
 {
     dao::Connection connection(file, true, false);
     QStringList columns;
-    dao::Statement info =
-        connection.prepareOnce(QStringLiteral("SELECT name FROM pragma_table_info('%1') WHERE name <> '%2'").arg(table, column));
+    dao::Statement info = connection.prepareOnce(
+        QStringLiteral("SELECT name FROM pragma_table_info('%1') WHERE name <> '%2'").arg(table, column));
     while (info.step())
         columns << info.value(0).toString();
     return QStringLiteral("CREATE TABLE tmp_ AS SELECT %1 FROM %2; DROP TABLE %2; ALTER TABLE tmp_ RENAME TO %2")
@@ -255,8 +256,8 @@ std::vector<Damage> Damages(qint64 size, const QList<qint64>& rootPages)
     std::vector<Damage> damages;
     for (qint64 length : {0LL, 1LL, 16LL, 99LL, 100LL, 1024LL, 4095LL, 4096LL, 4097LL, 8192LL, size / 3, size / 2,
                           size - 4096, size - 1})
-        damages.push_back({"truncated to " + QString::number(length),
-                           [length](const QString& file) { Truncate(file, length); }});
+        damages.push_back(
+            {"truncated to " + QString::number(length), [length](const QString& file) { Truncate(file, length); }});
     for (qint64 offset : {0LL, 16LL, 18LL, 21LL, 28LL, 44LL, 52LL, 56LL, 68LL})
         damages.push_back({"header garbled at " + QString::number(offset),
                            [offset](const QString& file) { Overwrite(file, offset, QByteArray(4, '\xEE')); }});
@@ -270,34 +271,33 @@ std::vector<Damage> Damages(qint64 size, const QList<qint64>& rootPages)
     for (const char* table : {"A", "B", "C"})
         damages.push_back(sql(QString("table %1 missing").arg(table), QString("DROP TABLE %1").arg(table)));
     for (const char* table : {"A", "B", "TEQ", "SD_"})
-        damages.push_back({QString("key of %1 missing").arg(table), [table](const QString& file) {
-                               RunSql(file, WithoutColumn(table, "G_TZZPC", file));
-                           }});
+        damages.push_back({QString("key of %1 missing").arg(table),
+                           [table](const QString& file) { RunSql(file, WithoutColumn(table, "G_TZZPC", file)); }});
     for (const char* column : {"LZZIT1", "LZZIN", "SZZDLA", "LZZIM", "DZZVW", "SZZGFS", "EQDELI"})
-        damages.push_back({QString("system column %1 missing").arg(column), [column](const QString& file) {
-                               RunSql(file, WithoutColumn("C", column, file));
-                           }});
-    damages.push_back({"label column LZZIC missing", [](const QString& file) {
-                           RunSql(file, WithoutColumn("A", "LZZIC", file));
-                       }});
+        damages.push_back({QString("system column %1 missing").arg(column),
+                           [column](const QString& file) { RunSql(file, WithoutColumn("C", column, file)); }});
+    damages.push_back(
+        {"label column LZZIC missing", [](const QString& file) { RunSql(file, WithoutColumn("A", "LZZIC", file)); }});
     for (const char* column : {"DSFNT", "SRT", "DZZVW", "DSFNTS", "SZZUIM", "LZZIT1", "LZZIN", "SZZDLA", "LZZIC"})
         damages.push_back(sql(QString("Null in %1").arg(column), QString("UPDATE C SET %1 = NULL").arg(column)));
     // A table C without the layer's range checks, as an older version could leave it.
     const auto outOfRange = [](const char* column, const char* value) {
-        Damage damage{QString("%1 out of range").arg(column), [column, value](const QString& file) {
-                          RunSql(file, WithoutColumn("C", "none", file) + QString("; UPDATE C SET %1 = %2").arg(column, value));
-                      }};
+        Damage damage{
+            QString("%1 out of range").arg(column), [column, value](const QString& file) {
+                RunSql(file, WithoutColumn("C", "none", file) + QString("; UPDATE C SET %1 = %2").arg(column, value));
+            }};
         damage.logged = QString("Overflow in the field %1 (%2)").arg(column, value);
         return damage;
     };
     damages.push_back(outOfRange("DZZVW", "99999"));
     damages.push_back(outOfRange("LZZINZ", "40000"));
-    damages.push_back(sql("a value its range check refuses",
-                          "PRAGMA ignore_check_constraints = 1; UPDATE C SET DZZVW = 99999"));
+    damages.push_back(
+        sql("a value its range check refuses", "PRAGMA ignore_check_constraints = 1; UPDATE C SET DZZVW = 99999"));
     damages.push_back(sql("no system record", "DELETE FROM C"));
     damages.push_back(sql("identity missing", "DELETE FROM _dao_properties WHERE Name = 'PSZZID'"));
-    damages.push_back(sql("version 3.1", "UPDATE _dao_properties SET Value = 3 WHERE Name = 'PSZZMAV';"
-                                         "UPDATE _dao_properties SET Value = 1 WHERE Name = 'PSZZMIV'"));
+    damages.push_back(sql("version 3.1",
+                          "UPDATE _dao_properties SET Value = 3 WHERE Name = 'PSZZMAV';"
+                          "UPDATE _dao_properties SET Value = 1 WHERE Name = 'PSZZMIV'"));
     damages.push_back({"another program's SQLite file", [](const QString& file) {
                            QFile::remove(file);
                            sqlite3* db = nullptr;
@@ -312,20 +312,27 @@ std::vector<Damage> Damages(qint64 size, const QList<qint64>& rootPages)
     damages.push_back(bytes("a text file", "Cable list\r\nA1;B2\r\n"));
     damages.push_back(bytes("an empty file", QByteArray()));
     damages.push_back(bytes("random bytes", QByteArray(9000, '\x5A')));
-    damages.push_back(bytes("another database format", QByteArray("\0\x01\0\0Standard Jet DB\0", 20) + QByteArray(4000, 0)));
+    damages.push_back(
+        bytes("another database format", QByteArray("\0\x01\0\0Standard Jet DB\0", 20) + QByteArray(4000, 0)));
     damages.push_back({"read-only file", [](const QString& file) { QFile(file).setPermissions(QFile::ReadOwner); }});
-    damages.push_back({"a folder", [](const QString& file) {
+    damages.push_back({"a folder",
+                       [](const QString& file) {
                            QFile::remove(file);
                            QDir().mkdir(file);
-                       }, true});
-    damages.push_back({"a symlink loop", [](const QString& file) {
+                       },
+                       true});
+    damages.push_back({"a symlink loop",
+                       [](const QString& file) {
                            QFile::remove(file);
                            QFile::link(file, file);
-                       }, true});
-    damages.push_back({"a dangling symlink", [](const QString& file) {
+                       },
+                       true});
+    damages.push_back({"a dangling symlink",
+                       [](const QString& file) {
                            QFile::remove(file);
                            QFile::link(file + ".gone", file);
-                       }, true});
+                       },
+                       true});
     if (geteuid() != 0)
         damages.push_back(
             {"no permission", [](const QString& file) { QFile(file).setPermissions(QFile::Permissions()); }});
@@ -354,8 +361,9 @@ TEST_F(OpenSafety, DamagedAndForeignFilesAreRefusedAndLeftAsTheyWere)
     QDir().mkdir(folder);
     const QString file = folder + "/case.CLD";
     QList<qint64> rootPages;
-    for (const QString& page : firstValue(good, "SELECT group_concat(rootpage) FROM (SELECT rootpage FROM sqlite_master "
-                                                "WHERE rootpage > 1 ORDER BY rootpage LIMIT 16)")
+    for (const QString& page : firstValue(good,
+                                          "SELECT group_concat(rootpage) FROM (SELECT rootpage FROM sqlite_master "
+                                          "WHERE rootpage > 1 ORDER BY rootpage LIMIT 16)")
                                    .split(','))
         rootPages << page.toLongLong();
     const std::vector<Damage> damages = Damages(goodBytes.size(), rootPages);
@@ -448,8 +456,8 @@ TEST_F(OpenSafety, OutOfRangeSystemValuesAreReadCorrectedLoggedAndWrittenBackCor
         {"DZZVW -7", "UPDATE C SET DZZVW = -7", "DZZVW", "0", "DZZVW -7 is not one of 0 to 5: read as 0"},
         {"SZZGFS big", "UPDATE C SET SZZGFS = 'big'", "typeof(SZZGFS)", "integer", "Type mismatch: SZZGFS read as 0"},
         {"SZZGFS 70000", "UPDATE C SET SZZGFS = 70000", "SZZGFS < 32768", "1", "Overflow: SZZGFS read as 0"},
-        {"a second row", "INSERT INTO C SELECT * FROM C; UPDATE C SET DZZVW = 3 WHERE rowid = 2",
-         "group_concat(DZZVW)", "0,3", "table C holds 2 rows, the first is read"},
+        {"a second row", "INSERT INTO C SELECT * FROM C; UPDATE C SET DZZVW = 3 WHERE rowid = 2", "group_concat(DZZVW)",
+         "0,3", "table C holds 2 rows, the first is read"},
         {"PSZZMAV abc", "UPDATE _dao_properties SET Value = 'abc' WHERE Name = 'PSZZMAV'", nullptr, nullptr,
          "Failed Property Tests"},
     };

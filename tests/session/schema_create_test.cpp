@@ -47,15 +47,15 @@ TEST_F(DatabaseCreationTest, NewDatabaseHasItsPropertiesTablesAndFirstRows)
 
     using namespace dao;
     const std::vector<ColumnShape> labelColumns = {
-        {"G_TZZPC", dbLong, 0},   {"G_TZZSD", dbDate, 0},   {"G_TZZV", dbLong, 0},    {"LZZUN", dbLong, 0},
-        {"LZZPS", dbInteger, 0},  {"LZZAC", dbText, 30},    {"LZZAD", dbText, 30},    {"LZZAA", dbText, 30},
-        {"LZZBC", dbText, 30},    {"LZZBD", dbText, 30},    {"LZZBA", dbText, 30},    {"LZZIC", dbText, 30},
-        {"LZZIM", dbInteger, 0},  {"LZZINZ", dbInteger, 0}, {"LZZIT1", dbText, 30},   {"LZZIN", dbLong, 0},
-        {"LZZIT2", dbText, 30},   {"LZZC1", dbText, 30},    {"LZZC2", dbText, 30},    {"LZZC3", dbText, 30},
-        {"LZZC4", dbText, 30},    {"LZZC5", dbText, 30},    {"LZZWI", dbMemo, 0},     {"LZZCL", dbText, 30},
-        {"LZZCT", dbText, 30},    {"LZZDA", dbText, 10},    {"LZZTI", dbText, 10},    {"LZZPR", dbInteger, 0},
-        {"LZZDE", dbInteger, 0},  {"LZZTA", dbInteger, 0},  {"LZZRE", dbInteger, 0},  {"LZZLY", dbText, 30},
-        {"LZZTY", dbText, 30},    {"LZZMT", dbMemo, 0},
+        {"G_TZZPC", dbLong, 0},  {"G_TZZSD", dbDate, 0},   {"G_TZZV", dbLong, 0},   {"LZZUN", dbLong, 0},
+        {"LZZPS", dbInteger, 0}, {"LZZAC", dbText, 30},    {"LZZAD", dbText, 30},   {"LZZAA", dbText, 30},
+        {"LZZBC", dbText, 30},   {"LZZBD", dbText, 30},    {"LZZBA", dbText, 30},   {"LZZIC", dbText, 30},
+        {"LZZIM", dbInteger, 0}, {"LZZINZ", dbInteger, 0}, {"LZZIT1", dbText, 30},  {"LZZIN", dbLong, 0},
+        {"LZZIT2", dbText, 30},  {"LZZC1", dbText, 30},    {"LZZC2", dbText, 30},   {"LZZC3", dbText, 30},
+        {"LZZC4", dbText, 30},   {"LZZC5", dbText, 30},    {"LZZWI", dbMemo, 0},    {"LZZCL", dbText, 30},
+        {"LZZCT", dbText, 30},   {"LZZDA", dbText, 10},    {"LZZTI", dbText, 10},   {"LZZPR", dbInteger, 0},
+        {"LZZDE", dbInteger, 0}, {"LZZTA", dbInteger, 0},  {"LZZRE", dbInteger, 0}, {"LZZLY", dbText, 30},
+        {"LZZTY", dbText, 30},   {"LZZMT", dbMemo, 0},
     };
     auto a = db->TableDefs("A");
     EXPECT_EQ(ShapeOf(*a), labelColumns);
@@ -92,12 +92,14 @@ TEST_F(DatabaseCreationTest, NewDatabaseHasItsPropertiesTablesAndFirstRows)
     EXPECT_TRUE(scalar(*db, "SELECT SZZGN FROM C").toString().endsWith("\r\n"));
     EXPECT_EQ(scalar(*db, "SELECT PUZZAN || '|' || PUZZBN || '|' || PUZZAP || '|' || PUZZBP FROM C").toString(),
               permissions + "|" + permissions + "||");
-    EXPECT_EQ(scalar(*db, "SELECT '[' || LZZIC || '][' || LZZIT1 || '][' || LZZIN || '][' || LZZIT2 || ']' || LZZIM "
-                          "|| LZZINZ || SZZDLA || SZZDCL FROM C")
+    EXPECT_EQ(scalar(*db,
+                     "SELECT '[' || LZZIC || '][' || LZZIT1 || '][' || LZZIN || '][' || LZZIT2 || ']' || LZZIM "
+                     "|| LZZINZ || SZZDLA || SZZDCL FROM C")
                   .toString(),
               "[Cable ID - 000000][Cable ID - ][0][ ]16CLASSICKT7-W");
-    EXPECT_EQ(scalar(*db, "SELECT PUZZAA || PUZZAE || PUZZAD || PUZZBA || PUZZBE || PUZZBD || SZZUA || SZZUB || SZZUI "
-                          "|| SZZU1 || SZZU2 || SZZU3 || SZZU4 || SZZU5 || SZZUL || SZZUT FROM C")
+    EXPECT_EQ(scalar(*db,
+                     "SELECT PUZZAA || PUZZAE || PUZZAD || PUZZBA || PUZZBE || PUZZBD || SZZUA || SZZUB || SZZUI "
+                     "|| SZZU1 || SZZU2 || SZZU3 || SZZU4 || SZZU5 || SZZUL || SZZUT FROM C")
                   .toString(),
               "-1-1-1-1-1-100-10000000");
 
@@ -158,7 +160,8 @@ QStringList RowsOf(dao::Database& db)
         while (read.step()) {
             QStringList row{table};
             for (int column = 0; column < read.columnCount(); ++column)
-                row << read.columnName(column) + "=" + (moment(table, read.columnName(column), row) ? "<moment>" : read.value(column).toString());
+                row << read.columnName(column) + "="
+                           + (moment(table, read.columnName(column), row) ? "<moment>" : read.value(column).toString());
             rows << row.join(u'|');
         }
     }
@@ -191,8 +194,8 @@ TEST_F(DatabaseCreationTest, ACopyOfThePreparedFileIsTheDatabaseBuildingItNowMak
     for (qsizetype i = 0; i < built.size(); ++i)
         EXPECT_EQ(copied[i], built[i]);
     const QString all = built.join(u'\n');
-    for (const char* expected : {"|LZZIT1=QZ-|LZZIN=41|LZZIT2=-END|", "|DZZALT=-1|DZZFIT=-1|", "|DZZVW=3|DZZFLO=2|",
-                                 "Name=W4_0UPGRADEPROP|"})
+    for (const char* expected :
+         {"|LZZIT1=QZ-|LZZIN=41|LZZIT2=-END|", "|DZZALT=-1|DZZFIT=-1|", "|DZZVW=3|DZZFLO=2|", "Name=W4_0UPGRADEPROP|"})
         EXPECT_TRUE(all.contains(expected)) << expected;
     auto db = open("copied.CLD");
     EXPECT_GE(scalar(*db, "SELECT G_TZZSD FROM B").toString(), start);

@@ -31,30 +31,67 @@ std::vector<Member> storedMembers(qint16 slot)
     CIDRecord& cid = gSlotCID[slot];
     UniqueSettings& u = gSlotUnique[slot];
     std::vector<Member> members = {
-        {"PUZZAA", &s.PUZZAA, true},   {"PUZZAE", &s.PUZZAE, true},     {"PUZZAD", &s.PUZZAD, true},
-        {"PUZZBA", &s.PUZZBA, true},   {"PUZZBE", &s.PUZZBE, true},     {"PUZZBD", &s.PUZZBD, true},
-        {"PUZZTA", &s.PUZZTA, true},   {"PUZZTE", &s.PUZZTE, true},     {"PUZZTD", &s.PUZZTD, true},
-        {"PUZZSE", &s.PUZZSE, true},   {"PUZZSP", &s.PUZZSP},           {"DZZFIT", &s.DZZFIT, true},
-        {"DZZALT", &s.DZZALT, true},   {"DZZMOD", &s.DZZMOD, true},     {"DZZVW", &s.DZZVW, false, 6},
-        {"SZZAI", &s.SZZAI, true},     {"SZZCU", &s.SZZCU, true},       {"SZZDS", &s.SZZDS, true},
-        {"SZZDLA", &s.SZZDLA},         {"SZZDCL", &s.SZZDCL},           {"DZZCEPC", &s.DZZCEPC},
-        {"DZZESIX", &s.DZZESIX},       {"EQCORVIS", &s.EQCORVIS},       {"EQCORWID", &s.EQCORWID},
-        {"EQIOADD", &s.EQIOADD},       {"EQDELI", &s.EQDELI},           {"CSIG", &s.CSIG},
-        {"SRT", &s.SRT},               {"ST", &s.ST},                   {"LLABPC", &s.LLABPC},
-        {"DZZSNVW", &s.DZZSNVW, true}, {"DZZABVW", &s.DZZABVW, true},   {"DZZSCDA", &s.DZZSCDA, true},
-        {"DZZFLO", &s.DZZFLO},         {"DZZSINF", &s.DZZSINF, true},   {"DSFNT", &s.DSFNT},
-        {"DSFNTS", &s.DSFNTS},         {"DZZSFDM", &s.DZZSFDM},         {"DSLOMO", &s.DSLOMO},
-        {"DSIPS", &s.DSIPS},           {"DSIPSM", &s.DSIPSM},           {"DZZBFSV", &s.DZZBFSV},
-        {"FPC", &s.FPC},               {"TPC", &s.TPC},                 {"EQSE", &s.EQSE},
-        {"FFMSG", &s.FFMSG},           {"FFFINF", &s.FFFINF},           {"ESM", &s.ESM},
-        {"SSM", &s.SSM},               {"LZZIM", &cid.Mode},            {"LZZINZ", &cid.LeadZeros},
-        {"LZZIT1", &cid.Text1},        {"LZZIT2", &cid.Text2},          {"LZZIN", &cid.Number},
-        {"LZZIC", &cid.CableID},       {"SZZUIM", &u.CIDTestMode},      {"SZZUISM", &u.SpacesMode},
+        {"PUZZAA", &s.PUZZAA, true},
+        {"PUZZAE", &s.PUZZAE, true},
+        {"PUZZAD", &s.PUZZAD, true},
+        {"PUZZBA", &s.PUZZBA, true},
+        {"PUZZBE", &s.PUZZBE, true},
+        {"PUZZBD", &s.PUZZBD, true},
+        {"PUZZTA", &s.PUZZTA, true},
+        {"PUZZTE", &s.PUZZTE, true},
+        {"PUZZTD", &s.PUZZTD, true},
+        {"PUZZSE", &s.PUZZSE, true},
+        {"PUZZSP", &s.PUZZSP},
+        {"DZZFIT", &s.DZZFIT, true},
+        {"DZZALT", &s.DZZALT, true},
+        {"DZZMOD", &s.DZZMOD, true},
+        {"DZZVW", &s.DZZVW, false, 6},
+        {"SZZAI", &s.SZZAI, true},
+        {"SZZCU", &s.SZZCU, true},
+        {"SZZDS", &s.SZZDS, true},
+        {"SZZDLA", &s.SZZDLA},
+        {"SZZDCL", &s.SZZDCL},
+        {"DZZCEPC", &s.DZZCEPC},
+        {"DZZESIX", &s.DZZESIX},
+        {"EQCORVIS", &s.EQCORVIS},
+        {"EQCORWID", &s.EQCORWID},
+        {"EQIOADD", &s.EQIOADD},
+        {"EQDELI", &s.EQDELI},
+        {"CSIG", &s.CSIG},
+        {"SRT", &s.SRT},
+        {"ST", &s.ST},
+        {"LLABPC", &s.LLABPC},
+        {"DZZSNVW", &s.DZZSNVW, true},
+        {"DZZABVW", &s.DZZABVW, true},
+        {"DZZSCDA", &s.DZZSCDA, true},
+        {"DZZFLO", &s.DZZFLO},
+        {"DZZSINF", &s.DZZSINF, true},
+        {"DSFNT", &s.DSFNT},
+        {"DSFNTS", &s.DSFNTS},
+        {"DZZSFDM", &s.DZZSFDM},
+        {"DSLOMO", &s.DSLOMO},
+        {"DSIPS", &s.DSIPS},
+        {"DSIPSM", &s.DSIPSM},
+        {"DZZBFSV", &s.DZZBFSV},
+        {"FPC", &s.FPC},
+        {"TPC", &s.TPC},
+        {"EQSE", &s.EQSE},
+        {"FFMSG", &s.FFMSG},
+        {"FFFINF", &s.FFFINF},
+        {"ESM", &s.ESM},
+        {"SSM", &s.SSM},
+        {"LZZIM", &cid.Mode},
+        {"LZZINZ", &cid.LeadZeros},
+        {"LZZIT1", &cid.Text1},
+        {"LZZIT2", &cid.Text2},
+        {"LZZIN", &cid.Number},
+        {"LZZIC", &cid.CableID},
+        {"SZZUIM", &u.CIDTestMode},
+        {"SZZUISM", &u.SpacesMode},
         {"SZZUIUL", &u.IgnoreCase, true},
     };
-    const char* uniqueFlags[kUniqueFieldCount] = {"SZZUA", "SZZUAC", "SZZUAA", "SZZUB", "SZZUBC",
-                                                  "SZZUBA", "SZZUI", "SZZU1", "SZZU2", "SZZU3",
-                                                  "SZZU4", "SZZU5", "SZZUT", "SZZUL"};
+    const char* uniqueFlags[kUniqueFieldCount] = {"SZZUA", "SZZUAC", "SZZUAA", "SZZUB", "SZZUBC", "SZZUBA", "SZZUI",
+                                                  "SZZU1", "SZZU2",  "SZZU3",  "SZZU4", "SZZU5",  "SZZUT",  "SZZUL"};
     for (int i = 0; i < kUniqueFieldCount; ++i)
         members.push_back({uniqueFlags[i], &u.FieldFlags[i], true});
     return members;
@@ -201,8 +238,12 @@ TEST_F(SlotRecordTest, LongTextsAreCutToWhatTheirColumnHoldsAndTheRestIsStillSav
         int given;
         int kept;
     } cases[] = {
-        {&s.PUZZSP, "PUZZSP", 40, 30},     {&s.FFMSG, "FFMSG", 300, 255},   {&s.FFFINF, "FFFINF", 3000, 2550},
-        {&s.FFFINF, "FFFINF", 2550, 2550}, {&s.SZZDLA, "SZZDLA", 31, 30},   {&s.DSFNT, "DSFNT", 256, 255},
+        {&s.PUZZSP, "PUZZSP", 40, 30},
+        {&s.FFMSG, "FFMSG", 300, 255},
+        {&s.FFFINF, "FFFINF", 3000, 2550},
+        {&s.FFFINF, "FFFINF", 2550, 2550},
+        {&s.SZZDLA, "SZZDLA", 31, 30},
+        {&s.DSFNT, "DSFNT", 256, 255},
         {&gSlotCID[kSlot].CableID, "LZZIC", 45, 30},
     };
     for (const auto& c : cases) {
@@ -224,12 +265,19 @@ TEST_F(SlotRecordTest, NullReadsAsEmptyOnlyWhereTheRecordAllowsIt)
         const char* column;
         QString* member;  // null: the load must fail
     } cases[] = {
-        {"EQCORVIS", &gDBSlots[kSlot].EQCORVIS}, {"EQCORWID", &gDBSlots[kSlot].EQCORWID},
-        {"FFMSG", &gDBSlots[kSlot].FFMSG},       {"FFFINF", &gDBSlots[kSlot].FFFINF},
-        {"PUZZSP", &gDBSlots[kSlot].PUZZSP},     {"DSFNT", nullptr},
-        {"SRT", nullptr},                        {"DZZVW", nullptr},
-        {"DSFNTS", nullptr},                     {"SZZUIM", nullptr},                     {"LZZIT1", nullptr},
-        {"LZZIN", nullptr},                      {"SZZDLA", nullptr},
+        {"EQCORVIS", &gDBSlots[kSlot].EQCORVIS},
+        {"EQCORWID", &gDBSlots[kSlot].EQCORWID},
+        {"FFMSG", &gDBSlots[kSlot].FFMSG},
+        {"FFFINF", &gDBSlots[kSlot].FFFINF},
+        {"PUZZSP", &gDBSlots[kSlot].PUZZSP},
+        {"DSFNT", nullptr},
+        {"SRT", nullptr},
+        {"DZZVW", nullptr},
+        {"DSFNTS", nullptr},
+        {"SZZUIM", nullptr},
+        {"LZZIT1", nullptr},
+        {"LZZIN", nullptr},
+        {"SZZDLA", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
@@ -253,13 +301,14 @@ TEST_F(SlotRecordTest, NullReadsAsEmptyOnlyWhereTheRecordAllowsIt)
 
 TEST_F(SlotRecordTest, TheTempStoreTakesFixedRightsAndDefaults)
 {
-    sqlite("UPDATE C SET PUZZAA = 0, PUZZAE = 0, PUZZAD = 0, PUZZBA = 0, PUZZBE = 0, PUZZBD = 0, PUZZTA = 0, "
-           "PUZZTE = 0, PUZZTD = 0, PUZZSE = 0, DZZMOD = -1, SZZDLA = 'OTHER', SZZDCL = 'L7', SZZDS = 0, "
-           "SZZAI = 0, SZZCU = 0, PUZZSP = 'locked', DZZVW = 3");
+    sqlite(
+        "UPDATE C SET PUZZAA = 0, PUZZAE = 0, PUZZAD = 0, PUZZBA = 0, PUZZBE = 0, PUZZBD = 0, PUZZTA = 0, "
+        "PUZZTE = 0, PUZZTD = 0, PUZZSE = 0, DZZMOD = -1, SZZDLA = 'OTHER', SZZDCL = 'L7', SZZDS = 0, "
+        "SZZAI = 0, SZZCU = 0, PUZZSP = 'locked', DZZVW = 3");
     load(kTempStoreSlot);
     const DBSlotInfo& s = gDBSlots[kTempStoreSlot];
-    for (qint16 right : {s.PUZZAA, s.PUZZAE, s.PUZZAD, s.PUZZBA, s.PUZZBE, s.PUZZBD, s.PUZZTA, s.PUZZTE, s.PUZZTD,
-                         s.PUZZSE})
+    for (qint16 right :
+         {s.PUZZAA, s.PUZZAE, s.PUZZAD, s.PUZZBA, s.PUZZBE, s.PUZZBD, s.PUZZTA, s.PUZZTE, s.PUZZTD, s.PUZZSE})
         EXPECT_EQ(right, -1);
     EXPECT_EQ(s.DZZMOD, 0);
     EXPECT_EQ(s.SZZDLA, "CLASSIC");

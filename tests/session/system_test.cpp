@@ -45,8 +45,14 @@ TEST_F(SystemInit, NoSettingsGivesEveryDefault)
 
 TEST_F(SystemInit, StoredValuesOutsideTheirRangeGiveTheDefault)
 {
-    const struct { const char* key; const char* value; } cases[] = {
-        {"ebm", "7"}, {"dv", "abc"}, {"dfl", ""}, {"debgc", "16777216"},
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"ebm", "7"},
+        {"dv", "abc"},
+        {"dfl", ""},
+        {"debgc", "16777216"},
     };
     for (const auto& c : cases)
         store(c.key, c.value);

@@ -31,10 +31,7 @@ protected:
     }
 
     // Runs a SQLite statement past the layer, as another program could have changed the file.
-    void sqlite(const QString& statement, const QString& name = "old.CLD")
-    {
-        open(name)->connection().exec(statement);
-    }
+    void sqlite(const QString& statement, const QString& name = "old.CLD") { open(name)->connection().exec(statement); }
     QVariant value(const QString& sqliteSql, const QString& name = "old.CLD") { return scalar(*open(name), sqliteSql); }
     QString marker(const QString& file)
     {
@@ -85,10 +82,14 @@ TEST_F(UpgradeRunTest, AnOldDatabaseGetsTheWholeSchemaItsDefaultsAndTheMarker)
         const char* column;
         QVariant expected;
     } system[] = {
-        {"SZZDS", -1},      {"SZZUIM", 1},     {"SZZUISM", 2},   {"SZZUAC", 0},    {"PUZZSP", ""},
-        {"DZZALT", -1},     {"DZZFIT", 0},     {"DZZVW", 3},     {"DZZFLO", 2},    {"DSFNT", "Arial"},
-        {"DSFNTS", 7},      {"ST", " order by NA asc"},          {"FFFINF", ""},   {"EQCORVIS", "ABCDEFGHIJKLMNOPQRSTUVWXY"},
-        {"EQDELI", " - "},  {"EQIOADD", 0},
+        {"SZZDS", -1},     {"SZZUIM", 1},
+        {"SZZUISM", 2},    {"SZZUAC", 0},
+        {"PUZZSP", ""},    {"DZZALT", -1},
+        {"DZZFIT", 0},     {"DZZVW", 3},
+        {"DZZFLO", 2},     {"DSFNT", "Arial"},
+        {"DSFNTS", 7},     {"ST", " order by NA asc"},
+        {"FFFINF", ""},    {"EQCORVIS", "ABCDEFGHIJKLMNOPQRSTUVWXY"},
+        {"EQDELI", " - "}, {"EQIOADD", 0},
     };
     for (const auto& s : system) {
         SCOPED_TRACE(s.column);
@@ -106,17 +107,17 @@ TEST_F(UpgradeRunTest, AnOldDatabaseGetsTheWholeSchemaItsDefaultsAndTheMarker)
     EXPECT_GT(value("SELECT count(*) FROM SDP_").toInt(), 0);
     EXPECT_GT(value("SELECT count(*) FROM NOP_").toInt(), 0);
 
-    EXPECT_TRUE(InOrder(status_.texts,
-                        {"Upgrading Database", "Upgrading - Vosta Label Data",
-                         "Upgrading - Vosta Label Data - Connections #1", "Upgrading - Vosta Label Data - Signals #1",
-                         "Upgrading - Vosta Label Data - Signals #4", "Upgrading - Vosta Label Data - NoteIts #1",
-                         "Upgrading - Vosta Label Data - NoteIts #4", "Upgrading - Vosta Label Data - Layouts #1",
-                         "Upgrading - Vosta Label Data - System Data #3", "Upgrading - Schematic System Data",
-                         "Upgrading - Vosta Label Data - System Data #4", "Upgrading - Vosta Label Data - System Data #7",
-                         QString::fromUtf8("Upgrading - Vosta Label Data - Zepora™ from Corvanta® #2"),
-                         "Upgrading - Vosta Label Data - Equipment #1",
-                         "Upgrading - Vosta Label Data - QZF/Equipment #1", "Upgrading - Search/Sort Data",
-                         "Upgrading - Wiring Data"}))
+    EXPECT_TRUE(
+        InOrder(status_.texts,
+                {"Upgrading Database", "Upgrading - Vosta Label Data", "Upgrading - Vosta Label Data - Connections #1",
+                 "Upgrading - Vosta Label Data - Signals #1", "Upgrading - Vosta Label Data - Signals #4",
+                 "Upgrading - Vosta Label Data - NoteIts #1", "Upgrading - Vosta Label Data - NoteIts #4",
+                 "Upgrading - Vosta Label Data - Layouts #1", "Upgrading - Vosta Label Data - System Data #3",
+                 "Upgrading - Schematic System Data", "Upgrading - Vosta Label Data - System Data #4",
+                 "Upgrading - Vosta Label Data - System Data #7",
+                 QString::fromUtf8("Upgrading - Vosta Label Data - Zepora™ from Corvanta® #2"),
+                 "Upgrading - Vosta Label Data - Equipment #1", "Upgrading - Vosta Label Data - QZF/Equipment #1",
+                 "Upgrading - Search/Sort Data", "Upgrading - Wiring Data"}))
         << status_.texts.join(" | ").toStdString();
     EXPECT_EQ(status_.texts.last(), "");
     EXPECT_TRUE(logLines().isEmpty()) << logLines().join("\n").toStdString();
@@ -222,7 +223,8 @@ TEST_F(UpgradeRunTest, ANewDatabaseIsMadeAtTheSchemaAndValuesOfAnUpgradedOne)
         for (const auto& field : db->TableDefs(table)->Fields()) {
             if (field->Type == dao::dbDate || field->Name == "SZZGN")
                 continue;
-            const QString column = QStringLiteral("SELECT group_concat(quote(%1), ',') FROM %2").arg(field->Name, table);
+            const QString column =
+                QStringLiteral("SELECT group_concat(quote(%1), ',') FROM %2").arg(field->Name, table);
             EXPECT_EQ(value(column, "new.CLD"), value(column)) << field->Name.toStdString();
         }
     }

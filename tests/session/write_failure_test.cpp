@@ -91,7 +91,9 @@ private:
 
 void FailingSyncs::Forward(sqlite3_io_methods& m)
 {
-    m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); };
+    m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        return Real(f)->pMethods->xRead(Real(f), b, n, o);
+    };
     m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
         return Real(f)->pMethods->xWrite(Real(f), b, n, o);
     };
@@ -113,7 +115,9 @@ void FailingSyncs::Forward(sqlite3_io_methods& m)
     m.xShmUnmap = [](sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); };
     if (m.iVersion < 3)
         return;
-    m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); };
+    m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+        return Real(f)->pMethods->xFetch(Real(f), o, n, p);
+    };
     m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); };
 }
 
@@ -194,7 +198,12 @@ TEST_F(WriteFailure, AFailedWriteLeavesTheDatabaseOpenableWithItsOldContentAndSa
         std::function<void()> work;
     };
     const Operation operations[] = {
-        {"close", [&] { ASSERT_TRUE(NewDBOpen(plant)); gDBSlots[0].DZZFLO = 9; }, [] { DBClose(0); }},
+        {"close",
+         [&] {
+             ASSERT_TRUE(NewDBOpen(plant));
+             gDBSlots[0].DZZFLO = 9;
+         },
+         [] { DBClose(0); }},
         {"upgrade", [&] { DBPropertyCreate(plant, "upg4_0", "CLDB100"); }, [&] { DBUpgrade(plant); }},
         {"save-as",
          [&] {
@@ -202,14 +211,16 @@ TEST_F(WriteFailure, AFailedWriteLeavesTheDatabaseOpenableWithItsOldContentAndSa
              prompts_.expectFile(copy);
          },
          [] { DBDatabaseSaveAs(0); }},
-        {"compact", [] {}, [&] {
+        {"compact", [] {},
+         [&] {
              try {
                  dao::DBEngine().CompactDatabase(plant, compacted);
              } catch (const VbError& error) {
                  ELogTrapped(error, "compact");
              }
          }},
-        {"bulk write", [] {}, [&] {
+        {"bulk write", [] {},
+         [&] {
              try {
                  dao::DatabasePtr db = DBWorkspace().OpenDatabase(plant);
                  db->BeginTrans();

@@ -95,7 +95,9 @@ protected:
                 coreCalls.push_back({"NewDBOpen", path});
                 return !failingPaths.contains(path);
             },
-            [this](qint16 slot, qint16 kind) { coreCalls.push_back({"DBShowWIn", {}, slot, kind}); },
+            [this](qint16 slot, qint16 kind) {
+                coreCalls.push_back({"DBShowWIn", {}, slot, kind});
+            },
             [this](qint16 slot) {
                 coreCalls.push_back({"DBClose", {}, slot});
                 return true;

@@ -144,9 +144,10 @@ TEST_F(AboutBox, MachineFiguresAreFormattedAndAnUnknownProcessorEndsTheText)
 // (57 bits gave a figure of tens of quadrillions).
 TEST_F(AboutBox, TotalVirtualMemoryIsTheAddressSpaceTheProgramCanMap)
 {
-    const QByteArray maps = "55d0c0a00000-55d0c0a21000 r--p 00000000 08:01 1 /usr/bin/prog\n"
-                            "7ffd1c3a0000-7ffd1c3c1000 rw-p 00000000 00:00 0 [stack]\n"
-                            "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0 [vsyscall]\n";
+    const QByteArray maps =
+        "55d0c0a00000-55d0c0a21000 r--p 00000000 08:01 1 /usr/bin/prog\n"
+        "7ffd1c3a0000-7ffd1c3c1000 rw-p 00000000 00:00 0 [stack]\n"
+        "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0 [vsyscall]\n";
     EXPECT_EQ(UserAddressSpace(maps), quint64(1) << 47);
     EXPECT_EQ(UserAddressSpace("08048000-08049000 r-xp 0 0 0 /prog\nbfff0000-c0000000 rw-p 0 0 0 [stack]\n"),
               quint64(1) << 32);

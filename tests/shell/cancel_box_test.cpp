@@ -28,7 +28,8 @@ TEST_F(CancelBox, LoopStopsAfterTheItemDuringWhichCancelWasClicked)
         if (item == 41) {
             // The click arrives while item 41 runs; it is seen at the next yield.
             clickedDuring = item;
-            QTimer::singleShot(0, box, [&] { QTest::mouseClick(box->findChild<QPushButton*>("Cmd_Cancel"), Qt::LeftButton); });
+            QTimer::singleShot(0, box,
+                               [&] { QTest::mouseClick(box->findChild<QPushButton*>("Cmd_Cancel"), Qt::LeftButton); });
         }
         ++itemsDone;
         XPromptPercent(qint16(itemsDone * 100 / 100));

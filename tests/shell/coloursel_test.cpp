@@ -24,8 +24,8 @@ struct Equipment {
     const char* fore;
 };
 const Equipment kEquipment[] = {
-    {"Mixer", "1001", "2001"}, {"amp", "1002", "2002"},   {"Zeta", "1003", "2003"},
-    {"Desk", "1004", "2004"},  {"Desk", "1005", "2005"},  {"Patch", "NULL", "NULL"},
+    {"Mixer", "1001", "2001"}, {"amp", "1002", "2002"},  {"Zeta", "1003", "2003"},
+    {"Desk", "1004", "2004"},  {"Desk", "1005", "2005"}, {"Patch", "NULL", "NULL"},
 };
 
 class ColourPicker : public LabelDatabaseTest {
@@ -37,8 +37,8 @@ protected:
         ASSERT_TRUE(DBUpgradeTableCreate(file, "TEQ"));
         db_ = open("colours.CLD");
         for (const Equipment& e : kEquipment)
-            db_->Execute(QString("INSERT INTO TEQ (TEQNA, TEQEQBC, TEQEQFC) VALUES ('%1', %2, %3)")
-                             .arg(e.name, e.back, e.fore));
+            db_->Execute(
+                QString("INSERT INTO TEQ (TEQNA, TEQEQBC, TEQEQFC) VALUES ('%1', %2, %3)").arg(e.name, e.back, e.fore));
         rs_ = db_->OpenRecordset("SELECT * FROM TEQ ORDER BY G_TZZPC", dao::dbOpenDynaset);
     }
 

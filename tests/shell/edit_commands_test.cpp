@@ -150,7 +150,8 @@ public:
     }
     QWidget* equipment()
     {
-        db->Execute("INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('Rack', '', 0, 0, 0, 0, 0)");
+        db->Execute(
+            "INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('Rack', '', 0, 0, 0, 0, 0)");
         auto* window = showSlotWindow<f_Equipment>(kKindEquipment, gSlotForms[kSlot].Equipment);
         DBGrid& grid = *window->tdbg_Equip;
         grid.setAllowUpdate(true);
@@ -163,7 +164,8 @@ public:
     }
     QWidget* signalName()
     {
-        db->Execute("INSERT INTO SD_ (CA, NA, NO, AC, BC, CPC, BPC, L1, SFI) VALUES (0, 'Video', '', 0, 0, 0, 0, 0, 0)");
+        db->Execute(
+            "INSERT INTO SD_ (CA, NA, NO, AC, BC, CPC, BPC, L1, SFI) VALUES (0, 'Video', '', 0, 0, 0, 0, 0, 0)");
         auto* window = showSlotWindow<f_signals>(kKindSignals, gSlotForms[kSlot].Signals);
         allowEditing(*window);
         DBGrid& grid = *window->tdbg_signals;
@@ -189,7 +191,8 @@ public:
         allowEditing(*window);
         FlexGrid& grid = *window->vsFArr_Wiring;
         grid.Select(2, 1);
-        return typeTestIntoGrid(grid, [window] { return window->Txt_UsrData->isVisible() ? window->Txt_UsrData : nullptr; });
+        return typeTestIntoGrid(grid,
+                                [window] { return window->Txt_UsrData->isVisible() ? window->Txt_UsrData : nullptr; });
     }
     QWidget* layoutName()
     {
@@ -245,9 +248,12 @@ const EditorWindow kWindows[] = {
     {"Signals", &EditCommandsTest::signalName, "ab", false, "SELECT count(*) FROM SD_ WHERE NA = 'Test'", false},
     {"Notes", &EditCommandsTest::notes, "a'b", false, "SELECT count(*) FROM NOD_ WHERE S = 'Test'", false},
     {"Wiring", &EditCommandsTest::wiring, "ab", true, "SELECT count(*) FROM A WHERE LZZWI LIKE '*Test*'", false},
-    {"LayoutEditor", &EditCommandsTest::layoutName, "ab", false, "SELECT count(*) FROM B WHERE YZZNA LIKE '*Test'", false},
-    {"CableLibrary", &EditCommandsTest::cableDescription, "ab", true, "SELECT count(*) FROM TCCDAB WHERE CCDD = 'Test'", true},
-    {"PresetEditor", &EditCommandsTest::presetList, "ab", true, "SELECT count(*) FROM TCCDPST WHERE CCDCU LIKE '*Test'", true},
+    {"LayoutEditor", &EditCommandsTest::layoutName, "ab", false, "SELECT count(*) FROM B WHERE YZZNA LIKE '*Test'",
+     false},
+    {"CableLibrary", &EditCommandsTest::cableDescription, "ab", true, "SELECT count(*) FROM TCCDAB WHERE CCDD = 'Test'",
+     true},
+    {"PresetEditor", &EditCommandsTest::presetList, "ab", true, "SELECT count(*) FROM TCCDPST WHERE CCDCU LIKE '*Test'",
+     true},
 };
 
 class EditCommands : public EditCommandsTest, public testing::WithParamInterface<EditorWindow> {
@@ -395,7 +401,8 @@ TEST_F(EditCommandsTest, AfterACloseTheWindowThatComesUpTakesTheKeys)
     ASSERT_TRUE(single);
     if (!single->Initialised())
         single->Form_Activate();
-    db->Execute("INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('Rack', '', 0, 0, 0, 0, 0)");
+    db->Execute(
+        "INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('Rack', '', 0, 0, 0, 0, 0)");
     auto* equipment = showSlotWindow<f_Equipment>(kKindEquipment, gSlotForms[kSlot].Equipment);
     ASSERT_TRUE(equipment);
     QApplication::setActiveWindow(main.get());

@@ -18,8 +18,8 @@ protected:
     static void clickGuarded(QPushButton* button)
     {
         const QPoint centre = button->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         for (QMouseEvent* event : {&press, &release})
@@ -45,7 +45,8 @@ TEST_F(EventGuard, AnErrorEscapingAHandlerIsLoggedShownAndTheProgramGoesOn)
 
     prompts.verifyAllShown();
     ASSERT_FALSE(logLines().isEmpty());
-    EXPECT_TRUE(logLines().last().endsWith(": 6 - Overflow - FM_Options Cmd_Action(0)")) << logLines().last().toStdString();
+    EXPECT_TRUE(logLines().last().endsWith(": 6 - Overflow - FM_Options Cmd_Action(0)"))
+        << logLines().last().toStdString();
     EXPECT_EQ(gErrRec.Number, 6);
     EXPECT_TRUE(options.isVisible());
 

@@ -77,11 +77,11 @@ TEST_F(MenuCommands, ToolbarButtonsRunTheirMenuItemOrOpenAViewOfTheChildsSlot)
         int button;
         Call call;
     } forwarded[] = {
-        {1, {"MF_Cmds", 8}},   {2, {"FMR_Cmds", 0}},  {3, {"FMR_Cmds", 3}},  {4, {"FMR_Cmds", 4}},
-        {17, {"FMI_Cmds", 2}}, {18, {"FMI_Cmds", 3}}, {19, {"FMI_Cmds", 4}}, {20, {"FMI_Cmds", 5}},
-        {21, {"FMI_Cmds", 6}}, {22, {"MDE_Cmds", 7}}, {23, {"MDE_Cmds", 11}}, {24, {"MDE_Cmds", 12}},
+        {1, {"MF_Cmds", 8}},    {2, {"FMR_Cmds", 0}},  {3, {"FMR_Cmds", 3}},   {4, {"FMR_Cmds", 4}},
+        {17, {"FMI_Cmds", 2}},  {18, {"FMI_Cmds", 3}}, {19, {"FMI_Cmds", 4}},  {20, {"FMI_Cmds", 5}},
+        {21, {"FMI_Cmds", 6}},  {22, {"MDE_Cmds", 7}}, {23, {"MDE_Cmds", 11}}, {24, {"MDE_Cmds", 12}},
         {25, {"MDE_Cmds", 13}}, {26, {"MDE_Cmds", 9}}, {27, {"MDE_Cmds", 10}}, {29, {"FMR_Cmds", 20}},
-        {30, {"FMR_Cmds", 8}}, {34, {"FMR_Cmds", 5}},
+        {30, {"FMR_Cmds", 8}},  {34, {"FMR_Cmds", 5}},
     };
     for (const auto& c : forwarded) {
         child->calls.clear();
@@ -298,8 +298,11 @@ TEST_F(MenuCommands, HelpMenuShowsItsPagesAndSaysWhenTheyAreMissing)
     const struct {
         int item;
         const char* page;
-    } cases[] = {{0, "contents.htm"}, {1, "contents.htm"}, {2, "w5 qzf explained 1.htm"},
-                 {3, "w5 faq 1.htm"}, {4, "w5 tech support 1.htm"}};
+    } cases[] = {{0, "contents.htm"},
+                 {1, "contents.htm"},
+                 {2, "w5 qzf explained 1.htm"},
+                 {3, "w5 faq 1.htm"},
+                 {4, "w5 tech support 1.htm"}};
     for (const auto& c : cases) {
         click("MHLP", c.item);
         QTextBrowser* window = nullptr;
@@ -393,7 +396,10 @@ TEST_F(MenuCommands, WindowMenuArrangesTheChildWindows)
 // resize runs code that closes one; the closed frame is deleted at once.
 class CloseOnArrange : public QObject {
 public:
-    CloseOnArrange(QWidget* frame, QWidget* victim) : QObject(frame), victim_(victim) { frame->installEventFilter(this); }
+    CloseOnArrange(QWidget* frame, QWidget* victim) : QObject(frame), victim_(victim)
+    {
+        frame->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -497,10 +503,10 @@ TEST_F(MenuCommands, MenuKeysReachTheirEnabledItemsFromAChildsTextBox)
         int index;
         QKeyCombination key;
     } keys[] = {
-        {"MR", 5, Qt::CTRL | Qt::Key_Y},
-        {"MDE_", 0, Qt::SHIFT | Qt::Key_Insert},  {"MDE_", 4, Qt::SHIFT | Qt::Key_Delete},
-        {"ME_", 3, Qt::CTRL | Qt::Key_C},         {"ME_", 4, Qt::CTRL | Qt::Key_V},
-        {"ME_", 2, Qt::CTRL | Qt::Key_X},         {"ME_", 0, Qt::CTRL | Qt::Key_Z},
+        {"MR", 5, Qt::CTRL | Qt::Key_Y},         {"MDE_", 0, Qt::SHIFT | Qt::Key_Insert},
+        {"MDE_", 4, Qt::SHIFT | Qt::Key_Delete}, {"ME_", 3, Qt::CTRL | Qt::Key_C},
+        {"ME_", 4, Qt::CTRL | Qt::Key_V},        {"ME_", 2, Qt::CTRL | Qt::Key_X},
+        {"ME_", 0, Qt::CTRL | Qt::Key_Z},
     };
     auto* child = addChild(new RecordingChild);
     auto* box = new QLineEdit("some text", child);
@@ -513,7 +519,9 @@ TEST_F(MenuCommands, MenuKeysReachTheirEnabledItemsFromAChildsTextBox)
         child->calls.clear();
         box->deselect();
         QTest::keyClick(box, k.key.key(), k.key.keyboardModifiers());
-        const QString forwardedTo = k.menu == QString("MR") ? "FMR_Cmds" : k.menu == QString("ME_") ? "ME_Cmds" : "MDE_Cmds";
+        const QString forwardedTo = k.menu == QString("MR")    ? "FMR_Cmds"
+                                    : k.menu == QString("ME_") ? "ME_Cmds"
+                                                               : "MDE_Cmds";
         EXPECT_EQ(child->calls, std::vector<Call>({{forwardedTo, k.index}})) << k.menu << " " << k.index;
         EXPECT_EQ(box->text(), "some text");
         item->setEnabled(false);

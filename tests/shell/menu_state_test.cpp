@@ -89,8 +89,8 @@ TEST_F(MenuState_, TheActiveChildsRecordsShowOnTheMenusAndToolbar)
 {
     addChild(labelChild(1));
     QTRY_COMPARE(recordCaption(), "&Labels");
-    EXPECT_EQ(enabledDataItems(), QStringList({"ME_ 3", "MR 3", "MR 20", "MI 5", "MI 11", "MI 16", "MC 3",
-                                               "MDE_ 13", "MT 1", "MF 8"}));
+    EXPECT_EQ(enabledDataItems(),
+              QStringList({"ME_ 3", "MR 3", "MR 20", "MI 5", "MI 11", "MI 16", "MC 3", "MDE_ 13", "MT 1", "MF 8"}));
     EXPECT_TRUE(main->menuItem("MR", 3)->isChecked());
     // A window of a database slot starts with its six view groups shown.
     EXPECT_EQ(shownDataButtons(), QList<int>({1, 2, 5, 6, 7, 8, 9, 28, 31, 32, 33}));
@@ -241,7 +241,8 @@ TEST_F(MenuState_, EveryToolbarButtonShowsAPicture)
     const struct {
         int number;
         const char* own;
-    } buttons[] = {{31, "tempstore"}, {55, "pasterow"}, {63, "equipment"}, {67, "signals"}, {kHasNotesPicture, "hasnotes"}};
+    } buttons[] = {
+        {31, "tempstore"}, {55, "pasterow"}, {63, "equipment"}, {67, "signals"}, {kHasNotesPicture, "hasnotes"}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.own);
         const QImage own = QIcon(QString(":/toolbar/%1.svg").arg(b.own)).pixmap(32).toImage();

@@ -36,19 +36,18 @@ struct OptionValues {
 
     static OptionValues current()
     {
-        OptionValues v{{}, gBackupOnOpen, gOptFc, gOptCac, gOptDfl, gOptDefpt, gDefaultView,
-                       gBeepMode, gDefBackColour, gDefForeColour, gLogOn, gShowPopups, gCIDDefault};
+        OptionValues v{{},        gBackupOnOpen,  gOptFc,         gOptCac, gOptDfl,     gOptDefpt,  gDefaultView,
+                       gBeepMode, gDefBackColour, gDefForeColour, gLogOn,  gShowPopups, gCIDDefault};
         std::copy(std::begin(gAutoLoadDB), std::end(gAutoLoadDB), std::begin(v.autoLoad));
         return v;
     }
     bool operator==(const OptionValues& o) const
     {
         return std::equal(std::begin(autoLoad), std::end(autoLoad), std::begin(o.autoLoad))
-               && backupOnOpen == o.backupOnOpen && optFc == o.optFc && optCac == o.optCac
-               && optDfl == o.optDfl && optDefpt == o.optDefpt && defaultView == o.defaultView
-               && beepMode == o.beepMode && defBack == o.defBack && defFore == o.defFore
-               && logOn == o.logOn && showPopups == o.showPopups && cid.Mode == o.cid.Mode
-               && cid.LeadZeros == o.cid.LeadZeros && cid.Text1 == o.cid.Text1
+               && backupOnOpen == o.backupOnOpen && optFc == o.optFc && optCac == o.optCac && optDfl == o.optDfl
+               && optDefpt == o.optDefpt && defaultView == o.defaultView && beepMode == o.beepMode
+               && defBack == o.defBack && defFore == o.defFore && logOn == o.logOn && showPopups == o.showPopups
+               && cid.Mode == o.cid.Mode && cid.LeadZeros == o.cid.LeadZeros && cid.Text1 == o.cid.Text1
                && cid.Number == o.cid.Number && cid.Text2 == o.cid.Text2;
     }
 };
@@ -235,8 +234,13 @@ TEST_F(Options, CableIDNumberRefusesPastedTextsThatAreNoWholeNumberInItsRange)
         const char* shown;
         qint32 stored;
     } cases[] = {
-        {"1e10", "77", 77}, {"-1", "77", 77}, {"abc", "77", 77}, {"9e8.5", "77", 77},
-        {"999999999", "999999999", 999999999}, {"1e5", "1e5", 100000}, {"12.7", "12.7", 13},
+        {"1e10", "77", 77},
+        {"-1", "77", 77},
+        {"abc", "77", 77},
+        {"9e8.5", "77", 77},
+        {"999999999", "999999999", 999999999},
+        {"1e5", "1e5", 100000},
+        {"12.7", "12.7", 13},
     };
     for (const auto& c : cases) {
         open();
@@ -260,15 +264,15 @@ TEST_F(Options, PageSizeAnswersOutsideTheLimitsLeaveTheCell)
         QString cell;
     };
     const Case cases[] = {
-        {1, "250", "250"},   {1, "250.1", "200"}, {1, "89.9", "200"}, {1, "90", "90"},
-        {1, "1,50", "200"},  {1, "", "200"},      {1, std::nullopt, "200"},
-        {2, "320", "320"},   {2, "54.9", "63.53"}, {2, "55", "55"},   {2, "-60", "63.53"},
+        {1, "250", "250"},    {1, "250.1", "200"}, {1, "89.9", "200"},       {1, "90", "90"},
+        {1, "1,50", "200"},   {1, "", "200"},      {1, std::nullopt, "200"}, {2, "320", "320"},
+        {2, "54.9", "63.53"}, {2, "55", "55"},     {2, "-60", "63.53"},
     };
     for (const Case& c : cases) {
         open();
-        prompts.expectInput(c.col == 1 ? "Change Page Width for:\n2 Rows of Type A"
-                                       : "Change Page Height for:\n2 Rows of Type A",
-                            c.answer);
+        prompts.expectInput(
+            c.col == 1 ? "Change Page Width for:\n2 Rows of Type A" : "Change Page Height for:\n2 Rows of Type A",
+            c.answer);
         emit pages()->CellButtonClick(1, c.col);
         EXPECT_EQ(pages()->TextMatrix(1, c.col), c.cell) << c.answer.value_or("<cancel>").toStdString();
         prompts.verifyAllShown();

@@ -25,10 +25,10 @@ TEST_F(Placement, RestoresOnlyARectangleInsideTheMainWindow)
 
     const QRect designed = view->geometry();
     const FormPlacement unusable[] = {
-        {},                                        // all zeros: nothing saved
-        {0, -15, 3000, 2000, 0},                   // negative top
+        {},                                                 // all zeros: nothing saved
+        {0, -15, 3000, 2000, 0},                            // negative top
         {main.outerSizeTwips().width(), 0, 3000, 2000, 0},  // left edge at the main window's width
-        {100, 100, 0, 2000, -1},                   // no width; the maximised flag is never applied
+        {100, 100, 0, 2000, -1},                            // no width; the maximised flag is never applied
     };
     for (FormPlacement p : unusable) {
         XFormPlacement(view, p, -1);

@@ -8,7 +8,10 @@
 
 namespace {
 
-qint32 rgb(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
+qint32 rgb(int red, int green, int blue)
+{
+    return red | (green << 8) | (blue << 16);
+}
 
 // Stands in for the picker: records what its new-colour panel is given.
 struct PickerSide : ColourselPaletteHost {
@@ -24,8 +27,16 @@ struct PickerSide : ColourselPaletteHost {
     bool backgroundChosen() const override { return background; }
     qint32 currentBackColour() const override { return currentBack; }
     qint32 currentForeColour() const override { return currentFore; }
-    void takeNewBackColour(qint32 colour) override { newBack = colour; ++colourTakes; }
-    void takeNewForeColour(qint32 colour) override { newFore = colour; ++colourTakes; }
+    void takeNewBackColour(qint32 colour) override
+    {
+        newBack = colour;
+        ++colourTakes;
+    }
+    void takeNewForeColour(qint32 colour) override
+    {
+        newFore = colour;
+        ++colourTakes;
+    }
 };
 
 class PresetColours : public ::testing::Test {
@@ -49,8 +60,7 @@ protected:
     {
         for (int r = 0; r < grid.Rows(); ++r)
             for (int c = 0; c < grid.Cols(); ++c)
-                EXPECT_EQ(grid.TextMatrix(r, c), r == row && c == col ? kPaletteMark : QString())
-                    << r << "," << c;
+                EXPECT_EQ(grid.TextMatrix(r, c), r == row && c == col ? kPaletteMark : QString()) << r << "," << c;
     }
 
     FlexGrid grid;
@@ -63,20 +73,45 @@ TEST_F(PresetColours, CellsFollowTheRampRules)
         qint32 colour;
     };
     const Case cases[] = {
-        {0, 0, rgb(255, 255, 255)},  {1, 0, rgb(245, 245, 245)},  {2, 0, rgb(238, 238, 238)},
-        {31, 0, rgb(43, 43, 43)},    {32, 0, rgb(1, 1, 1)},       {1, 1, rgb(255, 231, 231)},
-        {15, 1, rgb(255, 29, 29)},   {16, 1, rgb(255, 0, 0)},     {17, 1, rgb(241, 0, 0)},
-        {31, 1, rgb(49, 0, 0)},      {17, 2, rgb(241, 162, 0)},   {31, 2, rgb(49, 43, 0)},
-        {17, 4, rgb(160, 241, 0)},   {16, 8, rgb(0, 170, 255)},
+        {0, 0, rgb(255, 255, 255)},
+        {1, 0, rgb(245, 245, 245)},
+        {2, 0, rgb(238, 238, 238)},
+        {31, 0, rgb(43, 43, 43)},
+        {32, 0, rgb(1, 1, 1)},
+        {1, 1, rgb(255, 231, 231)},
+        {15, 1, rgb(255, 29, 29)},
+        {16, 1, rgb(255, 0, 0)},
+        {17, 1, rgb(241, 0, 0)},
+        {31, 1, rgb(49, 0, 0)},
+        {17, 2, rgb(241, 162, 0)},
+        {31, 2, rgb(49, 43, 0)},
+        {17, 4, rgb(160, 241, 0)},
+        {16, 8, rgb(0, 170, 255)},
         // First and last rows of every hue column.
-        {0, 1, rgb(255, 245, 245)},  {32, 1, rgb(35, 0, 0)},      {0, 2, rgb(255, 250, 245)},
-        {32, 2, rgb(35, 17, 0)},     {0, 3, rgb(255, 255, 245)},  {32, 3, rgb(35, 35, 0)},
-        {0, 4, rgb(250, 255, 245)},  {32, 4, rgb(17, 35, 0)},     {0, 5, rgb(245, 255, 245)},
-        {32, 5, rgb(0, 35, 0)},      {0, 6, rgb(245, 255, 250)},  {32, 6, rgb(0, 35, 17)},
-        {0, 7, rgb(245, 255, 255)},  {32, 7, rgb(0, 35, 35)},     {0, 8, rgb(245, 250, 255)},
-        {32, 8, rgb(0, 17, 35)},     {0, 9, rgb(245, 245, 255)},  {32, 9, rgb(0, 0, 35)},
-        {0, 10, rgb(250, 245, 255)}, {32, 10, rgb(17, 0, 35)},    {0, 11, rgb(255, 245, 255)},
-        {32, 11, rgb(35, 0, 35)},    {0, 12, rgb(255, 245, 250)}, {32, 12, rgb(35, 0, 17)},
+        {0, 1, rgb(255, 245, 245)},
+        {32, 1, rgb(35, 0, 0)},
+        {0, 2, rgb(255, 250, 245)},
+        {32, 2, rgb(35, 17, 0)},
+        {0, 3, rgb(255, 255, 245)},
+        {32, 3, rgb(35, 35, 0)},
+        {0, 4, rgb(250, 255, 245)},
+        {32, 4, rgb(17, 35, 0)},
+        {0, 5, rgb(245, 255, 245)},
+        {32, 5, rgb(0, 35, 0)},
+        {0, 6, rgb(245, 255, 250)},
+        {32, 6, rgb(0, 35, 17)},
+        {0, 7, rgb(245, 255, 255)},
+        {32, 7, rgb(0, 35, 35)},
+        {0, 8, rgb(245, 250, 255)},
+        {32, 8, rgb(0, 17, 35)},
+        {0, 9, rgb(245, 245, 255)},
+        {32, 9, rgb(0, 0, 35)},
+        {0, 10, rgb(250, 245, 255)},
+        {32, 10, rgb(17, 0, 35)},
+        {0, 11, rgb(255, 245, 255)},
+        {32, 11, rgb(35, 0, 35)},
+        {0, 12, rgb(255, 245, 250)},
+        {32, 12, rgb(35, 0, 17)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PresetCellColour(grid, c.row, c.col), c.colour) << c.row << "," << c.col;

@@ -22,10 +22,9 @@
 namespace {
 
 // Permission members of the slot record, in the order of the window's permission boxes.
-constexpr qint16 DBSlotInfo::*kRights[10] = {&DBSlotInfo::PUZZAA, &DBSlotInfo::PUZZAE, &DBSlotInfo::PUZZAD,
-                                              &DBSlotInfo::PUZZBD, &DBSlotInfo::PUZZBE, &DBSlotInfo::PUZZBA,
-                                              &DBSlotInfo::PUZZTE, &DBSlotInfo::PUZZTA, &DBSlotInfo::PUZZTD,
-                                              &DBSlotInfo::PUZZSE};
+constexpr qint16 DBSlotInfo::*kRights[10] = {
+    &DBSlotInfo::PUZZAA, &DBSlotInfo::PUZZAE, &DBSlotInfo::PUZZAD, &DBSlotInfo::PUZZBD, &DBSlotInfo::PUZZBE,
+    &DBSlotInfo::PUZZBA, &DBSlotInfo::PUZZTE, &DBSlotInfo::PUZZTA, &DBSlotInfo::PUZZTD, &DBSlotInfo::PUZZSE};
 
 class PropsWindow : public LabelDatabaseTest {
 protected:

@@ -73,7 +73,8 @@ TEST_F(ReaderWait, TheWaitShowsTheCancelBoxWhoseCancelEndsIt)
     EXPECT_EQ(caption, "Reading book.xls");
     EXPECT_GT(painted.paints, 0) << "the main window paints while it waits";
     const auto boxes = QApplication::topLevelWidgets();
-    EXPECT_TRUE(std::none_of(boxes.begin(), boxes.end(), [](QWidget* w) { return qobject_cast<FM_Cancel*>(w) && w->isVisible(); }));
+    EXPECT_TRUE(std::none_of(boxes.begin(), boxes.end(),
+                             [](QWidget* w) { return qobject_cast<FM_Cancel*>(w) && w->isVisible(); }));
     const pid_t reader = HangingReaderPid(readers.path());
     ASSERT_GT(reader, 0);
     EXPECT_FALSE(QFile::exists(QString("/proc/%1").arg(reader))) << "the reader runs on";

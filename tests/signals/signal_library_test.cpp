@@ -91,8 +91,8 @@ TEST_F(SignalLibraryTest, ColoursAndNameOfACable)
     const struct {
         qint32 key, showExcluded, excluded, fore, back;
     } cases[] = {
-        {key, 1, 0, 255, 65535},          {key, 1, 1, 255, 65535},        {0, 1, 0, 0, 0xF0F0F0},
-        {deleted, 1, 0, 0, 0xF0F0F0},     {key, 0, 1, 0xD0D0D0, 0xFFFFFF}, {0, 0, 1, 0xD0D0D0, 0xFFFFFF},
+        {key, 1, 0, 255, 65535},      {key, 1, 1, 255, 65535},         {0, 1, 0, 0, 0xF0F0F0},
+        {deleted, 1, 0, 0, 0xF0F0F0}, {key, 0, 1, 0xD0D0D0, 0xFFFFFF}, {0, 0, 1, 0xD0D0D0, 0xFFFFFF},
         {key, 0, 0, 255, 65535},
     };
     for (const auto& c : cases) {

@@ -88,7 +88,8 @@ TEST_F(SignalPresetFileTest, LinesThatAreNoRecordsAreSkippedWithoutError)
 
     auto db = openSignals();
     EXPECT_EQ(column(*db, "SELECT NA FROM SDP_ ORDER BY G_TZZPC", "NA"), QStringList({"lower case", "unknown letter"}));
-    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SDP_ WHERE SY <> 0 OR FM <> 0 OR EN <> 0 OR MO <> 0 OR TR <> 0").toInt(), 0);
+    EXPECT_EQ(
+        scalar(*db, "SELECT count(*) FROM SDP_ WHERE SY <> 0 OR FM <> 0 OR EN <> 0 OR MO <> 0 OR TR <> 0").toInt(), 0);
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SDB_").toInt(), 0);
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SD_").toInt(), 0);
     EXPECT_FALSE(logLines().join("\n").contains("Signal Preset Table"));
@@ -112,7 +113,8 @@ TEST_F(SignalPresetFileTest, ColoursNamesWithApostrophesAndASecondLoad)
     ASSERT_TRUE(SD_LoadCreateDefSigs(file())) << gErrRec.Description.toStdString();
 
     auto db = openSignals();
-    EXPECT_EQ(column(*db, "SELECT NA FROM SDB_ ORDER BY G_TZZPC", "NA"), QStringList({"[GG]", "[EMPTY]", "[HIGH]", "[Y]"}));
+    EXPECT_EQ(column(*db, "SELECT NA FROM SDB_ ORDER BY G_TZZPC", "NA"),
+              QStringList({"[GG]", "[EMPTY]", "[HIGH]", "[Y]"}));
     EXPECT_EQ(column(*db, "SELECT BC FROM SDB_ ORDER BY G_TZZPC", "BC"),
               QStringList({"15790320", "15790320", QString::number(0x123456), "15790320"}));
     EXPECT_EQ(column(*db, "SELECT AC FROM SDB_ ORDER BY G_TZZPC", "AC"),
@@ -153,7 +155,8 @@ TEST_F(SignalPresetFileTest, ShippedFilePassesItsChecksAndLinksEveryMember)
     EXPECT_FALSE(logLines().join("\n").contains("Signal Preset Table"));
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SD_ WHERE NO LIKE '.%'").toInt(), 0);
     for (const char* attribute : {"SY", "FM", "EN", "MO", "TR"})
-        EXPECT_GT(scalar(*db, QString("SELECT count(*) FROM SDP_ WHERE %1 <> 0").arg(attribute)).toInt(), 0) << attribute;
+        EXPECT_GT(scalar(*db, QString("SELECT count(*) FROM SDP_ WHERE %1 <> 0").arg(attribute)).toInt(), 0)
+            << attribute;
     EXPECT_GT(scalar(*db, "SELECT count(*) FROM SD_ WHERE CA = 0").toInt(), 0);
     EXPECT_GT(scalar(*db, "SELECT count(*) FROM SD_ WHERE CA = 1").toInt(), 0);
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM SD_ WHERE CA = 1 AND (BPC = 0 OR CPC = 0)").toInt(), 0);
@@ -169,15 +172,16 @@ TEST_F(SignalPresetFileTest, ABadRecordCostsOnlyItsLineAndACutFileSaysSoOnce)
 {
     {
         dao::Connection connection(file(), false, false);
-        connection.exec("CREATE TRIGGER refuse_bad BEFORE INSERT ON SDP_ WHEN NEW.NA = 'Bad' "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        connection.exec(
+            "CREATE TRIGGER refuse_bad BEFORE INSERT ON SDP_ WHEN NEW.NA = 'Bad' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
     const QString withNul = QString("Nul") + QChar(0) + "' OR 1=1 --";
-    writeFile(path("SorvatQZF2011_sigpstdef._aw"),
-              Cp1252Encode(QStringList({"^|P", "P|T|Bad|refused by the register|", "P|T|Good|kept|", "^|S",
-                                        "S|D|" + withNul + "|named with a NUL|||", "S|D|After|the next line|||",
-                                        "S|D|Cut"})
-                               .join("\r\n")));
+    writeFile(
+        path("SorvatQZF2011_sigpstdef._aw"),
+        Cp1252Encode(QStringList({"^|P", "P|T|Bad|refused by the register|", "P|T|Good|kept|", "^|S",
+                                  "S|D|" + withNul + "|named with a NUL|||", "S|D|After|the next line|||", "S|D|Cut"})
+                         .join("\r\n")));
     ASSERT_TRUE(SD_LoadCreateDefSigs(file())) << gErrRec.Description.toStdString();
 
     auto db = openSignals();

@@ -55,7 +55,7 @@ TEST_F(StockPicker, ShowsTheStocksInTwoRowsWithLongStocksUnderTheirColour)
 {
     EXPECT_FALSE(surround()->isVisibleTo(picker.get())) << "hidden until loaded";
     open("KT7-W");
-    const char* codes[kLabelTypeCount] = {"KT7-W", "KT7-R", "KT7-G", "KT7-B", "KT7-Y", "KT7-O",
+    const char* codes[kLabelTypeCount] = {"KT7-W", "KT7-R", "KT7-G", "KT7-B",   "KT7-Y",   "KT7-O",
                                           "KT7-P", "KT7-M", "KT7-T", "KT7-W/L", "KT7-B/L", "KT7-Y/L"};
     for (int index = 0; index < kLabelTypeCount; ++index) {
         EXPECT_EQ(stock(index)->text(), codes[index]);

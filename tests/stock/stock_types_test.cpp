@@ -26,7 +26,10 @@ protected:
     }
 };
 
-constexpr qint32 Rgb(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
+constexpr qint32 Rgb(int red, int green, int blue)
+{
+    return red | (green << 8) | (blue << 16);
+}
 
 TEST_F(StockTypes, TableHoldsTheTwelveStocksWithTheirColoursAndGeometry)
 {
@@ -43,7 +46,8 @@ TEST_F(StockTypes, TableHoldsTheTwelveStocksWithTheirColoursAndGeometry)
         {"KT7-T", Rgb(244, 205, 179), false}, {"KT7-W/L", Rgb(255, 255, 255), true},
         {"KT7-B/L", Rgb(62, 164, 164), true}, {"KT7-Y/L", Rgb(255, 255, 0), true},
     };
-    const float typeA[kLabelTypeDimCount] = {200, 63.53f, 13.5f, 40.5f, 3.1f, 12.5f, 1, 30.5f, 23, 59.8f, 2.3f, 1, 1, 1, 1};
+    const float typeA[kLabelTypeDimCount] = {200, 63.53f, 13.5f, 40.5f, 3.1f, 12.5f, 1, 30.5f,
+                                             23,  59.8f,  2.3f,  1,     1,    1,     1};
 
     for (int index = 0; index < kLabelTypeCount; ++index) {
         SCOPED_TRACE(expected[index].code);

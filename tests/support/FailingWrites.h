@@ -94,7 +94,8 @@ void RunOnFailingDisks(const QList<qint64>& points, Operation operation, Check c
     FailingWrites writes;
     for (const bool onward : {true, false}) {
         for (qint64 failAt : points) {
-            SCOPED_TRACE(QString("%1 at write %2").arg(onward ? "full disk" : "one failing write").arg(failAt).toStdString());
+            SCOPED_TRACE(
+                QString("%1 at write %2").arg(onward ? "full disk" : "one failing write").arg(failAt).toStdString());
             writes.arm(failAt, onward ? ENOSPC : EIO, onward);
             bool done = false;
             try {

@@ -12,8 +12,9 @@ inline bool WriteHangingReader(const QString& folder, const QString& name)
     QFile reader(folder + "/" + name);
     if (!reader.open(QIODevice::WriteOnly))
         return false;
-    reader.write("#!/bin/sh\nhere=\"$(dirname \"$0\")\"\necho $$ > \"$here/pid.tmp\"\nmv \"$here/pid.tmp\" \"$here/pid\"\n"
-                 "exec sleep 60\n");
+    reader.write(
+        "#!/bin/sh\nhere=\"$(dirname \"$0\")\"\necho $$ > \"$here/pid.tmp\"\nmv \"$here/pid.tmp\" \"$here/pid\"\n"
+        "exec sleep 60\n");
     reader.close();
     return reader.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 }

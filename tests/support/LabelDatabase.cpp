@@ -64,8 +64,9 @@ QVariant LabelDatabaseTest::scalar(dao::Database& db, const QString& sqliteSql)
 QStringList LabelDatabaseTest::adjacency(dao::Database& db, qint32 cable)
 {
     QStringList rows;
-    const dao::RecordsetPtr rs = db.OpenRecordset(
-        "SELECT REPC, OEPC FROM TEAL_ WHERE CPC = " + QString::number(cable) + " ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+    const dao::RecordsetPtr rs =
+        db.OpenRecordset("SELECT REPC, OEPC FROM TEAL_ WHERE CPC = " + QString::number(cable) + " ORDER BY G_TZZPC",
+                         dao::dbOpenSnapshot);
     for (; !rs->EOF_(); rs->MoveNext())
         rows << rs->Fields(0).Value().toString() + ">" + rs->Fields(1).Value().toString();
     return rows;

@@ -159,16 +159,16 @@ private:
         put16(header, 9);
         put16(header, 6);
         header += QByteArray(6, '\0');
-        put32(header, 0);           // directory sectors
-        put32(header, 1);           // FAT sectors
-        put32(header, 1);           // first directory sector
+        put32(header, 0);  // directory sectors
+        put32(header, 1);  // FAT sectors
+        put32(header, 1);  // first directory sector
         put32(header, 0);
         put32(header, 4096);        // small-stream cutoff
         put32(header, 0xFFFFFFFE);  // no small-stream FAT
         put32(header, 0);
         put32(header, 0xFFFFFFFE);  // no more FAT locations
         put32(header, 0);
-        put32(header, 0);           // the FAT is sector 0
+        put32(header, 0);  // the FAT is sector 0
         while (header.size() < 512)
             put32(header, 0xFFFFFFFF);
 
@@ -180,7 +180,8 @@ private:
         while (fat.size() < 512)
             put32(fat, 0xFFFFFFFF);
 
-        QByteArray directory = entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + entry("Workbook", 2, 0xFFFFFFFF, 2, quint32(streamSize));
+        QByteArray directory =
+            entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + entry("Workbook", 2, 0xFFFFFFFF, 2, quint32(streamSize));
         while (directory.size() < 512)
             directory += entry(QString(), 0, 0xFFFFFFFF, 0, 0);
         return header + fat + directory + stream;

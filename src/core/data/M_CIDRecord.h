@@ -14,7 +14,7 @@ struct CIDRecord {
     QString Text1;
     QString Text2;
     qint32 Number = 0;
-    QString CableID;       // at most 30 characters
+    QString CableID;  // at most 30 characters
     bool operator==(const CIDRecord&) const = default;
 };
 

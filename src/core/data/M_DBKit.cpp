@@ -146,7 +146,8 @@ bool DBTableCreate(dao::Database& db, const QString& table)
 
 bool DBTableCreate(dao::Database& db, const QString& table, std::span<const DBFieldSpec> columns)
 {
-    const QString statement = "CREATE TABLE [" + table + "] (" + kKeyColumn + " COUNTER CONSTRAINT " + kKeyIndex + " PRIMARY KEY)";
+    const QString statement =
+        "CREATE TABLE [" + table + "] (" + kKeyColumn + " COUNTER CONSTRAINT " + kKeyIndex + " PRIMARY KEY)";
     try {
         if (DBTableExists(db.TableDefs(), table))
             return DBFieldsCreate(db, table, columns);
@@ -249,7 +250,8 @@ bool DBAttachJet(dao::Database& db, const QString& otherPath, const QString& loc
     }
 }
 
-bool DBWorkOnFile(const QString& path, bool exclusive, const QString& source, const std::function<bool(dao::Database&)>& work)
+bool DBWorkOnFile(const QString& path, bool exclusive, const QString& source,
+                  const std::function<bool(dao::Database&)>& work)
 {
     try {
         dao::DatabasePtr db = FileConnection(path, exclusive ? FileUse::Alone : FileUse::Shared);
@@ -314,7 +316,8 @@ void DBCopyNewFile(const QString& from, const QString& to, bool synced)
     if (!source.open(QIODevice::ReadOnly))
         throw dao::DaoError(dao::err::DiskError, from + ": " + source.errorString());
     const QByteArray bytes = source.readAll();
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly) || target.write(bytes) != bytes.size() || !target.flush())
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly) || target.write(bytes) != bytes.size()
+        || !target.flush())
         throw dao::DaoError(dao::err::DiskError, to + ": " + target.errorString());
     if (synced && ::fdatasync(target.handle()) != 0)
         throw dao::DaoError(dao::err::DiskError, to + ": " + QString::fromLocal8Bit(std::strerror(errno)));

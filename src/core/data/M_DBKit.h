@@ -61,7 +61,8 @@ bool DBAttachJet(dao::Database& db, const QString& otherPath, const QString& loc
 
 // Runs `work` on the label database file `path`, opened for it (exclusively when asked) and
 // closed after it; what `work` answers.  A failure to open or close is logged with `source`.
-bool DBWorkOnFile(const QString& path, bool exclusive, const QString& source, const std::function<bool(dao::Database&)>& work);
+bool DBWorkOnFile(const QString& path, bool exclusive, const QString& source,
+                  const std::function<bool(dao::Database&)>& work);
 
 // The property's value as text; false, leaving `value` alone, when the property or the file
 // cannot be read.  Never logs.

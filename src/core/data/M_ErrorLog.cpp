@@ -27,7 +27,10 @@ namespace {
 QString gLogPath;
 std::unique_ptr<QFile> gLogFile;  // open while logging is on
 
-QString timeStamped(const QString& text) { return VbGeneralDate(QDateTime::currentDateTime()) + ": " + text; }
+QString timeStamped(const QString& text)
+{
+    return VbGeneralDate(QDateTime::currentDateTime()) + ": " + text;
+}
 
 // Appends one line; false when it could not be written.
 bool appendLine(const QString& line)
@@ -65,7 +68,8 @@ QString oneLine(const QString& text)
 QString errorStatusText(qint32 number, const QString& description, const QString& source)
 {
     const QString head = number == 0 ? QStringLiteral("Error: ") : QStringLiteral("Error %1: ").arg(number);
-    return head + oneLine(description) + " - " + source.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed();
+    return head + oneLine(description) + " - "
+           + source.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed();
 }
 
 // A failure's text in the status line lasts until the user's next press of a key or a mouse button
@@ -139,7 +143,10 @@ void ELogSetPath(const QString& path)
     gLogPath = path;
 }
 
-QString ELogGetPath() { return gLogPath; }
+QString ELogGetPath()
+{
+    return gLogPath;
+}
 
 void ELogOpenClose(bool on)
 {
@@ -166,7 +173,10 @@ void ELogOpenClose(bool on)
 // a user's action "<action>: <description>" or "<action>: <status text>" (see UserAction); outside
 // one "Error <number>: <description> - <source>" (the source's first line; "Error: " for number
 // 0), or the status text itself.  A quiet error only reaches the log.
-void ELogError(const ErrorRecord& record) { ELogWriteError(record.Number, record.Description, record.Source); }
+void ELogError(const ErrorRecord& record)
+{
+    ELogWriteError(record.Number, record.Description, record.Source);
+}
 
 void ELogErrorQuiet(const ErrorRecord& record)
 {
@@ -175,12 +185,19 @@ void ELogErrorQuiet(const ErrorRecord& record)
 
 void ELogWriteError(qint32 number, const QString& description, const QString& source)
 {
-    sayFailure(oneLine(description), errorStatusText(number, description, source), errorLine(number, description, source));
+    sayFailure(oneLine(description), errorStatusText(number, description, source),
+               errorLine(number, description, source));
 }
 
-void ELogStatus(const QString& text) { sayFailure(oneLine(text), oneLine(text), timeStamped(text)); }
+void ELogStatus(const QString& text)
+{
+    sayFailure(oneLine(text), oneLine(text), timeStamped(text));
+}
 
-void ELogStatusOnly(const QString& text) { logAndShow(timeStamped(text), false); }
+void ELogStatusOnly(const QString& text)
+{
+    logAndShow(timeStamped(text), false);
+}
 
 void ELogPopup(const QString& text)
 {

@@ -148,10 +148,47 @@ QVariantList DefaultLabelValuesAt(const QDateTime& now)
     const QString none;
     const QString space = QStringLiteral(" ");
     return {
-        0, Format(now, kIsoMoment), -1, 0, none, none, none, 0, space, none, none, none, 0, space, 0, 0, 0, 0,
-        cid.Text1 + "00000" + Num(cid.Number), cid.Mode, cid.LeadZeros, cid.Text1, cid.Number, cid.Text2,
-        none, none, none, none, none, none, none, none, gSQL_LabelDateText(now), gSQL_LabelTimeText(now),
-        false, false, false, false, QStringLiteral("CLASSIC"), QStringLiteral("KT7-W"), none,
+        0,
+        Format(now, kIsoMoment),
+        -1,
+        0,
+        none,
+        none,
+        none,
+        0,
+        space,
+        none,
+        none,
+        none,
+        0,
+        space,
+        0,
+        0,
+        0,
+        0,
+        cid.Text1 + "00000" + Num(cid.Number),
+        cid.Mode,
+        cid.LeadZeros,
+        cid.Text1,
+        cid.Number,
+        cid.Text2,
+        none,
+        none,
+        none,
+        none,
+        none,
+        none,
+        none,
+        none,
+        gSQL_LabelDateText(now),
+        gSQL_LabelTimeText(now),
+        false,
+        false,
+        false,
+        false,
+        QStringLiteral("CLASSIC"),
+        QStringLiteral("KT7-W"),
+        none,
     };
 }
 
@@ -180,7 +217,8 @@ QString gSQL_BoundRows(const QStringList& names, int rows)
 
 QString gSQL_DupRecord(const QString& table, const QString& columns, qint32 key)
 {
-    return "INSERT INTO " + table + " SELECT " + columns + " FROM " + table + " WHERE " + table + ".G_TZZPC = " + Num(key);
+    return "INSERT INTO " + table + " SELECT " + columns + " FROM " + table + " WHERE " + table
+           + ".G_TZZPC = " + Num(key);
 }
 
 QString gSQL_DelByPC(const QString& table, qint32 key)
@@ -258,8 +296,8 @@ bool gSQL_GetEqStr(dao::Database& db, const QString& table, const QVariant& key,
 {
     name.clear();
     try {
-        const QString sql = "SELECT " + table + ".TEQNA as Eq from " + table + " WHERE " + table
-                            + ".G_TZZPC = " + key.toString();
+        const QString sql =
+            "SELECT " + table + ".TEQNA as Eq from " + table + " WHERE " + table + ".G_TZZPC = " + key.toString();
         const std::optional<QVariant> value = FirstValue(db, sql, QStringLiteral("eq"));
         if (!value)
             return false;
@@ -275,9 +313,8 @@ bool gSQL_GetEqDocStr(dao::Database& db, const QVariant& key, QString& documents
 {
     documents.clear();
     try {
-        const std::optional<QVariant> value =
-            FirstValue(db, "SELECT TEQ.TEQDOC as DocStr from TEQ WHERE TEQ.G_TZZPC = " + key.toString(),
-                       QStringLiteral("DocStr"));
+        const std::optional<QVariant> value = FirstValue(
+            db, "SELECT TEQ.TEQDOC as DocStr from TEQ WHERE TEQ.G_TZZPC = " + key.toString(), QStringLiteral("DocStr"));
         if (!value)
             return false;
         documents = value->toString();
@@ -288,8 +325,7 @@ bool gSQL_GetEqDocStr(dao::Database& db, const QVariant& key, QString& documents
     }
 }
 
-bool gSQL_GetPCByText(dao::Database& db, const QString& table, const QString& column, const QString& text,
-                      qint32& key)
+bool gSQL_GetPCByText(dao::Database& db, const QString& table, const QString& column, const QString& text, qint32& key)
 {
     key = -1;
     try {

@@ -75,8 +75,7 @@ bool gSQL_GetEqStr(dao::Database& db, const QString& table, const QVariant& key,
 // The documents list of the equipment `key`, empty first.
 bool gSQL_GetEqDocStr(dao::Database& db, const QVariant& key, QString& documents);
 // The key of the first row whose `column` holds `text`, or -1; true also when none matches.
-bool gSQL_GetPCByText(dao::Database& db, const QString& table, const QString& column, const QString& text,
-                      qint32& key);
+bool gSQL_GetPCByText(dao::Database& db, const QString& table, const QString& column, const QString& text, qint32& key);
 bool gSQL_PCExists(dao::Database& db, const QString& table, qint32 key);
 bool gSQL_LayoutExists(dao::Database& db, const QString& layoutName);
 // The number of rows of `table`, 0 first.

@@ -3,4 +3,7 @@
 DBSlot gSlots[kSlotCount];
 QString gPrintQueuePath;
 
-void DBSlot::Reset() { *this = DBSlot{}; }
+void DBSlot::Reset()
+{
+    *this = DBSlot{};
+}

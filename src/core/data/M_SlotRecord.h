@@ -13,10 +13,10 @@
 // place when the database leaves the slot.
 
 struct DBSlot {
-    DBSlotInfo Record;          // the slot record: path, name and the system record's copy
-    CIDRecord CID;              // the template of the next label's cable ID
+    DBSlotInfo Record;  // the slot record: path, name and the system record's copy
+    CIDRecord CID;      // the template of the next label's cable ID
     UniqueSettings Unique;
-    IncDecSettings IncDec;      // held in memory only, never saved
+    IncDecSettings IncDec;  // held in memory only, never saved
     GridSettings Grid;
     SortFindState SortFind;
     SyncCounters Counters;
@@ -81,6 +81,12 @@ inline constexpr SlotMembers<&DBSlot::Counters> gSyncCounters;
 extern QString gPrintQueuePath;
 
 // True for 0 to 4.
-inline bool SlotIsValid(qint16 slot) { return slot >= 0 && slot < kSlotCount; }
+inline bool SlotIsValid(qint16 slot)
+{
+    return slot >= 0 && slot < kSlotCount;
+}
 // True while a database is loaded into the slot.
-inline bool SlotIsOpen(qint16 slot) { return SlotIsValid(slot) && !gDBSlots[slot].Path.isEmpty(); }
+inline bool SlotIsOpen(qint16 slot)
+{
+    return SlotIsValid(slot) && !gDBSlots[slot].Path.isEmpty();
+}

@@ -64,18 +64,18 @@ struct SortSettings {
 };
 
 struct FindRow {
-    qint16 FieldIndex = 0;   // row of gSortFindFields
-    qint32 TestIndex = 0;    // row of gFindTests
+    qint16 FieldIndex = 0;  // row of gSortFindFields
+    qint32 TestIndex = 0;   // row of gFindTests
     QString MatchText;
-    qint16 MatchIndex = 0;   // row of gFindBoolValues or gFindFlowValues
-    qint16 MatchMode = 0;    // 0 quoted text, 1 number, 2 TRUE/FALSE, 3 signal flow
-    qint16 JoinIndex = 0;    // row of gFindJoins
+    qint16 MatchIndex = 0;  // row of gFindBoolValues or gFindFlowValues
+    qint16 MatchMode = 0;   // 0 quoted text, 1 number, 2 TRUE/FALSE, 3 signal flow
+    qint16 JoinIndex = 0;   // row of gFindJoins
     bool operator==(const FindRow&) const = default;
 };
 
 struct FindSettings {
     std::array<FindRow, 4> Rows;
-    qint16 PresetMode = 0;    // 0 all, 1 containing PresetText, 2 status preset, 3 label-type preset
+    qint16 PresetMode = 0;  // 0 all, 1 containing PresetText, 2 status preset, 3 label-type preset
     QString PresetText;
     qint16 PresetStatus = 0;  // row of gFindStatusPresets
     qint16 PresetType = 0;    // row of gFindTypePresets
@@ -87,9 +87,9 @@ struct SortFindState {
     SortSettings Sort;
     QString RecordSource;  // SelectText followed by OrderText
     FindSettings Find;
-    QString FindWhere;     // the criteria without WHERE; empty for none
+    QString FindWhere;  // the criteria without WHERE; empty for none
     QString SelectText;
-    QString OrderText;     // empty for no order
+    QString OrderText;  // empty for no order
     bool operator==(const SortFindState&) const = default;
 };
 

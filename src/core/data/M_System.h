@@ -4,7 +4,7 @@
 namespace dao {
 class Database;
 class Workspace;
-}
+}  // namespace dao
 
 // gBeepMode, gLogOn and gShowPopups live with the log (core/data/M_ErrorLog.h).
 

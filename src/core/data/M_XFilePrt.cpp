@@ -14,9 +14,15 @@
 
 namespace {
 
-qsizetype fileNameStart(const QString& path) { return path.lastIndexOf('/') + 1; }
+qsizetype fileNameStart(const QString& path)
+{
+    return path.lastIndexOf('/') + 1;
+}
 
-bool isPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
+bool isPattern(const QString& name)
+{
+    return name.contains('*') || name.contains('?');
+}
 
 // Writes what the file holds to the disk; false, with errno, when the disk refuses it.
 bool syncToDisk(QSaveFile& file)
@@ -71,7 +77,8 @@ void XFileWriteWhole(const QString& path, const QByteArray& bytes)
     else
         failure = XFileCommitWhole(file);
     if (!failure.isEmpty())
-        throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + ": " + path + ": " + failure);
+        throw VbError(vbErr::PathFileAccessError,
+                      VbErrorText(vbErr::PathFileAccessError) + ": " + path + ": " + failure);
 }
 
 QString XFileCommitWhole(QSaveFile& file)

@@ -17,10 +17,16 @@ namespace {
 constexpr qint16 kDeleteKey = 127;  // the code the X server gives the Delete key
 constexpr std::array<qint16, 6> kEditKeys = {3, 8, 22, 24, 26, kDeleteKey};  // Ctrl+C, BS, Ctrl+V, Ctrl+X, Ctrl+Z, Del
 
-bool isEditKey(int code) { return std::ranges::find(kEditKeys, code) != kEditKeys.end(); }
+bool isEditKey(int code)
+{
+    return std::ranges::find(kEditKeys, code) != kEditKeys.end();
+}
 
 // Tab, LF, 11, 12, CR and Escape: kept by the invalid-character filter, dropped from digit fields.
-bool isLayoutKey(int code) { return (code >= 9 && code <= 13) || code == 27; }
+bool isLayoutKey(int code)
+{
+    return (code >= 9 && code <= 13) || code == 27;
+}
 
 int hexDigit(QChar ch)
 {
@@ -73,7 +79,8 @@ bool XStrIsDottedNum(const QString& text)
 {
     if (text.isEmpty())
         return false;
-    const bool digitsAndDots = std::ranges::all_of(text, [](QChar ch) { return ch == '.' || (ch >= '0' && ch <= '9'); });
+    const bool digitsAndDots =
+        std::ranges::all_of(text, [](QChar ch) { return ch == '.' || (ch >= '0' && ch <= '9'); });
     return digitsAndDots && text.count('.') <= 1;
 }
 
@@ -135,8 +142,8 @@ bool XStrBadFileChars(const QString& name, QString& found)
     return found.isEmpty();
 }
 
-bool XStrEdit(const QString& text, QString& result, const QString& find, const QString& replacement,
-              qint16 maxLength, bool& found)
+bool XStrEdit(const QString& text, QString& result, const QString& find, const QString& replacement, qint16 maxLength,
+              bool& found)
 {
     try {
         if (find == text) {

@@ -37,8 +37,8 @@ bool XStrBadFileChars(const QString& name, QString& found);
 // Replaces the first occurrence of `find` (ignoring letter case) in `text` and cuts the result
 // to `maxLength`; a `find` equal to the whole text gives `replacement` uncut.  `result` and
 // `found` are left alone when nothing matches.  False only after a logged run-time error.
-bool XStrEdit(const QString& text, QString& result, const QString& find, const QString& replacement,
-              qint16 maxLength, bool& found);
+bool XStrEdit(const QString& text, QString& result, const QString& find, const QString& replacement, qint16 maxLength,
+              bool& found);
 
 // Every occurrence of the single character `character` in `text` replaced by `replacement`.
 QString XStrReplaceChar(const QString& character, const QString& text, const QString& replacement);

@@ -108,9 +108,9 @@ QHash<QString, QImage> LibraryPictures(dao::Database& db, const QString& library
         marks << QStringLiteral("?");
         values << name;
     }
-    auto rs = db.OpenRecordset("SELECT TPLEN, TPLED FROM " + library + " WHERE TPLEN IN (" + marks.join(',') +
-                                   ") ORDER BY G_TZZPC",
-                               dao::dbOpenDynaset, 0, values);
+    auto rs = db.OpenRecordset(
+        "SELECT TPLEN, TPLED FROM " + library + " WHERE TPLEN IN (" + marks.join(',') + ") ORDER BY G_TZZPC",
+        dao::dbOpenDynaset, 0, values);
     for (; !rs->EOF_(); rs->MoveNext()) {
         const QString key = TextOf(*rs, "TPLEN").toCaseFolded();
         if (!pictures.contains(key))
@@ -138,9 +138,9 @@ void FetchPictures(BlockStores& stores, BlockDrawing& drawing)
 
 void WriteDrawingRow(dao::Database& db, const BlockDrawing& drawing)
 {
-    QVariantList values{drawing.MN, drawing.MC, drawing.MPO, drawing.MPS, drawing.MTB, drawing.MTBFN,
-                        drawing.MTBFS, drawing.MTBFB, drawing.MTBFI, drawing.MTBFU, drawing.MTBFST,
-                        drawing.permissions()};
+    QVariantList values{drawing.MN,    drawing.MC,    drawing.MPO,    drawing.MPS,
+                        drawing.MTB,   drawing.MTBFN, drawing.MTBFS,  drawing.MTBFB,
+                        drawing.MTBFI, drawing.MTBFU, drawing.MTBFST, drawing.permissions()};
     QString sql = QStringLiteral(
         "UPDATE BDM SET MN = ?, MC = ?, MPO = ?, MPS = ?, MTB = ?, MTBFN = ?, MTBFS = ?, MTBFB = ?, MTBFI = ?, "
         "MTBFU = ?, MTBFST = ?, MS = ?");
@@ -182,7 +182,10 @@ QSize BlockPictureSide(const QSize& size)
     return size.scaled(kBlockPictureMaxSide, kBlockPictureMaxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-bool TooManyPixels(const QSize& size) { return qint64(size.width()) * size.height() > kBlockPictureMaxPixels; }
+bool TooManyPixels(const QSize& size)
+{
+    return qint64(size.width()) * size.height() > kBlockPictureMaxPixels;
+}
 
 // The picture, refused or scaled by the size its header declares before any pixel is read, and
 // by the size it decodes to, which a damaged file may make larger: the decoder may not allocate
@@ -338,9 +341,8 @@ bool DwgDataLoad(BlockStores& stores, BlockDrawing& drawing, qint32 pc)
         if (DBOkToGetRecord(row.get())) {
             drawing.DrawingPC = pc;
             ReadDrawingRow(*row, drawing);
-            auto blocks = stores.Db->OpenRecordset(
-                QStringLiteral("SELECT * from BDE where EOPC = ? ORDER BY G_TZZPC"), dao::dbOpenDynaset, 0,
-                QVariantList{pc});
+            auto blocks = stores.Db->OpenRecordset(QStringLiteral("SELECT * from BDE where EOPC = ? ORDER BY G_TZZPC"),
+                                                   dao::dbOpenDynaset, 0, QVariantList{pc});
             int taken = 0;
             for (; !blocks->EOF_() && taken < kBlockSlots; blocks->MoveNext())
                 ReadElementRow(*blocks, drawing.Elements[taken++]);
@@ -379,8 +381,8 @@ bool DwgDataSave(BlockStores& stores, BlockDrawing& drawing, const QString& name
             db.Execute(QStringLiteral("INSERT INTO BDM (MN) VALUES (?)"), QVariantList{name}, dao::dbFailOnError);
             pc = qint32(db.LastInsertedKey());
         }
-        auto row = db.OpenRecordset(QStringLiteral("SELECT G_TZZPC from BDM where G_TZZPC = ?"), dao::dbOpenDynaset,
-                                    0, QVariantList{pc});
+        auto row = db.OpenRecordset(QStringLiteral("SELECT G_TZZPC from BDM where G_TZZPC = ?"), dao::dbOpenDynaset, 0,
+                                    QVariantList{pc});
         if (!DBOkToGetRecord(row.get()))
             return false;
         const qint32 pcBefore = drawing.DrawingPC;
@@ -462,8 +464,8 @@ QString TitleBlockText(const BlockDrawing& d, qint32 mask)
     const QString sep = QStringLiteral("  -  ");
     const QString parts[] = {
         Part("Title: ", d.MN),
-        Part("Drawn: ", d.PI[0]) + sep + Part("Date: ", d.PI[1]) + sep + Part("Time: ", d.PI[2]) + sep +
-            Part("Rev: ", d.PI[3]),
+        Part("Drawn: ", d.PI[0]) + sep + Part("Date: ", d.PI[1]) + sep + Part("Time: ", d.PI[2]) + sep
+            + Part("Rev: ", d.PI[3]),
         Part("Company: ", d.PI[4]),
         Part("Address: ", d.PI[5]),
         Part("Phone: ", d.PI[6]) + sep + Part("Fax: ", d.PI[7]) + sep + Part("Mobile: ", d.PI[8]),
@@ -491,15 +493,24 @@ QPointF LabelTopLeft(qint16 eufp, const QRectF& block, const QSizeF& text, doubl
     const double right = l + w + gap, left = l - text.width() - gap, centreX = l + w / 2 - text.width() / 2;
     const double above = t - text.height() - gap, below = t + h + gap, middleY = t + h / 2 - text.height() / 2;
     switch (LabelPositionPlaced(eufp)) {
-    case 0: return {right, middleY};
-    case 1: return {right, above};
-    case 3: return {left, above};
-    case 4: return {left, middleY};
-    case 5: return {left, below};
-    case 6: return {centreX, below};
-    case 7: return {right, below};
-    case 8: return {centreX, middleY};
-    default: return {centreX, above};
+    case 0:
+        return {right, middleY};
+    case 1:
+        return {right, above};
+    case 3:
+        return {left, above};
+    case 4:
+        return {left, middleY};
+    case 5:
+        return {left, below};
+    case 6:
+        return {centreX, below};
+    case 7:
+        return {right, below};
+    case 8:
+        return {centreX, middleY};
+    default:
+        return {centreX, above};
     }
 }
 

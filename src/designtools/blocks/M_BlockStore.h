@@ -11,7 +11,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The block stores and the block designer's drawing.
 //
@@ -60,7 +60,7 @@ struct BlockElement {
     QString EN;
     qint16 EO = 0;
     float EL = 0, ET = 0, EW = 0, EH = 0;  // twips at full size
-    QImage Picture;                         // null: the library row was not found
+    QImage Picture;                        // null: the library row was not found
     bool EUNV = false;
     QString EUN, EUDN, EUFN;
     float EUFS = 8;

@@ -28,20 +28,21 @@ const std::vector<DBFieldSpec> kLibraryColumns{
 
 std::vector<DBFieldSpec> DrawingColumns()
 {
-    std::vector<DBFieldSpec> columns{{"MN", dbText, 60, {}},     {"MC", dbMemo, 0, {}},      {"MPO", dbInteger, 0, {}},
-                                     {"MPS", dbInteger, 0, {}},  {"MTB", dbBoolean, 0, {}},  {"MTBFN", dbText, 64, {}},
-                                     {"MTBFS", dbSingle, 0, {}}, {"MTBFB", dbBoolean, 0, {}}, {"MTBFI", dbBoolean, 0, {}},
-                                     {"MTBFU", dbBoolean, 0, {}}, {"MTBFST", dbBoolean, 0, {}}, {"MS", dbLong, 0, {}}};
+    std::vector<DBFieldSpec> columns{
+        {"MN", dbText, 60, {}},      {"MC", dbMemo, 0, {}},        {"MPO", dbInteger, 0, {}},
+        {"MPS", dbInteger, 0, {}},   {"MTB", dbBoolean, 0, {}},    {"MTBFN", dbText, 64, {}},
+        {"MTBFS", dbSingle, 0, {}},  {"MTBFB", dbBoolean, 0, {}},  {"MTBFI", dbBoolean, 0, {}},
+        {"MTBFU", dbBoolean, 0, {}}, {"MTBFST", dbBoolean, 0, {}}, {"MS", dbLong, 0, {}}};
     for (int i = 0; i <= 10; ++i)
         columns.push_back({QStringLiteral("PI%1").arg(i), dbText, 100, {}});
     return columns;
 }
 
 const std::vector<DBFieldSpec> kElementColumns{
-    {"EOPC", dbLong, 0, {}},     {"EN", dbText, 60, {}},      {"UELE", dbBoolean, 0, {}},  {"EO", dbInteger, 0, {}},
-    {"EL", dbSingle, 0, {}},     {"ET", dbSingle, 0, {}},     {"EW", dbSingle, 0, {}},     {"EH", dbSingle, 0, {}},
-    {"EUDN", dbText, 255, {}},   {"EUNV", dbBoolean, 0, {}},  {"EUN", dbText, 60, {}},     {"EUFN", dbText, 64, {}},
-    {"EUFS", dbSingle, 0, {}},   {"EUFB", dbBoolean, 0, {}},  {"EUFI", dbBoolean, 0, {}},  {"EUFU", dbBoolean, 0, {}},
+    {"EOPC", dbLong, 0, {}},     {"EN", dbText, 60, {}},     {"UELE", dbBoolean, 0, {}}, {"EO", dbInteger, 0, {}},
+    {"EL", dbSingle, 0, {}},     {"ET", dbSingle, 0, {}},    {"EW", dbSingle, 0, {}},    {"EH", dbSingle, 0, {}},
+    {"EUDN", dbText, 255, {}},   {"EUNV", dbBoolean, 0, {}}, {"EUN", dbText, 60, {}},    {"EUFN", dbText, 64, {}},
+    {"EUFS", dbSingle, 0, {}},   {"EUFB", dbBoolean, 0, {}}, {"EUFI", dbBoolean, 0, {}}, {"EUFU", dbBoolean, 0, {}},
     {"EUFST", dbBoolean, 0, {}}, {"EUFP", dbInteger, 0, {}}};
 
 struct ShippedBlock {
@@ -172,9 +173,9 @@ bool BlockStoresCreate(const QString& folder)
 
         dao::DatabasePtr user = DBWorkspace().CreateDatabase(userPath);
         const auto drawingColumns = DrawingColumns();
-        const bool made = DBTableCreate(*user, QStringLiteral("UBTPL"), kLibraryColumns) &&
-                          DBTableCreate(*user, QStringLiteral("BDM"), drawingColumns) &&
-                          DBTableCreate(*user, QStringLiteral("BDE"), kElementColumns);
+        const bool made = DBTableCreate(*user, QStringLiteral("UBTPL"), kLibraryColumns)
+                          && DBTableCreate(*user, QStringLiteral("BDM"), drawingColumns)
+                          && DBTableCreate(*user, QStringLiteral("BDE"), kElementColumns);
         user->Close();
         return made;
     } catch (const std::exception& error) {

@@ -38,9 +38,15 @@ DBTablesModel::DBTablesModel(DBTableArray& data, std::vector<DBTablesColumn>& co
 {
 }
 
-int DBTablesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : data_.Count(); }
+int DBTablesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : data_.Count();
+}
 
-int DBTablesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+int DBTablesModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
 
 QVariant DBTablesModel::data(const QModelIndex& index, int role) const
 {
@@ -103,8 +109,8 @@ DBTablesGrid::DBTablesGrid(DBTableArray& data, QWidget* parent)
     setModel(model_);
     setItemDelegate(new DBTablesDelegate(*this));
     setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                    QAbstractItemView::EditKeyPressed);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                    | QAbstractItemView::EditKeyPressed);
     verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize());
     connect(model_, &DBTablesModel::cellWritten, this, &DBTablesGrid::AfterColUpdate);
 }
@@ -124,9 +130,15 @@ void DBTablesGrid::Refresh()
     viewport()->update();
 }
 
-void DBTablesGrid::MoveFirst() { setCurrentIndex(model_->index(0, std::max(Col(), 0))); }
+void DBTablesGrid::MoveFirst()
+{
+    setCurrentIndex(model_->index(0, std::max(Col(), 0)));
+}
 
-void DBTablesGrid::MoveLast() { setCurrentIndex(model_->index(model_->rowCount() - 1, std::max(Col(), 0))); }
+void DBTablesGrid::MoveLast()
+{
+    setCurrentIndex(model_->index(model_->rowCount() - 1, std::max(Col(), 0)));
+}
 
 void DBTablesGrid::MoveRelative(int rows)
 {
@@ -163,11 +175,15 @@ QString DBTablesGrid::Text() const
     return currentIndex().data().toString();
 }
 
-QString DBTablesGrid::SelText() const { return editor_ ? editor_->selectedText() : QString(); }
+QString DBTablesGrid::SelText() const
+{
+    return editor_ ? editor_->selectedText() : QString();
+}
 
 void DBTablesGrid::PostMsg(int msgId)
 {
-    QMetaObject::invokeMethod(this, [this, msgId] { emit PostEvent(msgId); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, msgId] { emit PostEvent(msgId); }, Qt::QueuedConnection);
 }
 
 void DBTablesGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

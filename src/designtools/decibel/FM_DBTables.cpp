@@ -57,7 +57,8 @@ int FitRow(std::initializer_list<QWidget*> row)
 {
     int right = 0;
     for (QWidget* control : row) {
-        control->setGeometry(std::max(control->x(), right), control->y(), std::max(control->width(), NeededWidth(control)),
+        control->setGeometry(std::max(control->x(), right), control->y(),
+                             std::max(control->width(), NeededWidth(control)),
                              std::max(control->height(), control->sizeHint().height()));
         right = control->geometry().right() + 4;
     }
@@ -85,8 +86,8 @@ FM_DBTables::FM_DBTables(QWidget* owner) : QDialog(owner)
 {
     setObjectName("FM_DBTables");
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kWindowGrey);
@@ -186,9 +187,15 @@ void FM_DBTables::showEvent(QShowEvent* event)
     Cmb_DBTypes->setCurrentIndex(0);
 }
 
-int FM_DBTables::Kind() const { return Cmb_DBTypes->currentData().toInt(); }
+int FM_DBTables::Kind() const
+{
+    return Cmb_DBTypes->currentData().toInt();
+}
 
-int FM_DBTables::Reference() const { return Cmb_Range[2]->currentData().toInt(); }
+int FM_DBTables::Reference() const
+{
+    return Cmb_Range[2]->currentData().toInt();
+}
 
 void FM_DBTables::Cmb_DBTypes_Click()
 {
@@ -294,7 +301,10 @@ void FM_DBTables::DBTableRecalc(int mode)
     TDBG_Data->setMarqueeStyle(marquee);
 }
 
-void FM_DBTables::DBHelpShow(const QString& text) { SSPan_Help->setText(text); }
+void FM_DBTables::DBHelpShow(const QString& text)
+{
+    SSPan_Help->setText(text);
+}
 
 void FM_DBTables::CalcColumnsLook(int current)
 {
@@ -305,7 +315,7 @@ void FM_DBTables::CalcColumnsLook(int current)
     if (locked && (current == CalcColA || current == CalcColB))
         SetBackColour(txt_MiscParam, kRose);
     TDBG_Data->setMarqueeStyle(!locked && (current == CalcColA || current == CalcColB) ? dbtFloatingEditor
-                                                                                         : dbtSolidCellBorder);
+                                                                                       : dbtSolidCellBorder);
     TDBG_Data->Refresh();
 }
 

@@ -26,12 +26,19 @@ const QString kPowerPrompt = QStringLiteral("Enter Power value, Voltage will be 
 const QString kVoltagePrompt = QStringLiteral("Enter Voltage value, Power will be calculated using: P = V² / R");
 const QString kResistanceForVoltage =
     QStringLiteral("Enter Resistance value, Voltage will be calculated using: V = sqrt(P x R)");
-const QString kResistanceForPower = QStringLiteral("Enter Resistance value, Power will be calculated using: P = V² / R");
+const QString kResistanceForPower =
+    QStringLiteral("Enter Resistance value, Power will be calculated using: P = V² / R");
 
-bool DecibelsFirst(int kind) { return kind == dbKind::DecibelsToPower || kind == dbKind::DecibelsToVoltage; }
+bool DecibelsFirst(int kind)
+{
+    return kind == dbKind::DecibelsToPower || kind == dbKind::DecibelsToVoltage;
+}
 
 // Decibels per decade of the ratio.
-double DecibelsPerDecade(int kind) { return DBIsPowerKind(kind) ? 10 : 20; }
+double DecibelsPerDecade(int kind)
+{
+    return DBIsPowerKind(kind) ? 10 : 20;
+}
 
 QString RangePrefix(int kind)
 {
@@ -49,7 +56,10 @@ double Sqr(double value)
 }
 
 // Rounds to the nearest whole number, a half to the even one.
-int RoundEven(double value) { return int(std::nearbyint(value)); }
+int RoundEven(double value)
+{
+    return int(std::nearbyint(value));
+}
 
 void FillDecibelRows(DBTableArray& data, int kind, double halfRange, double step)
 {
@@ -105,7 +115,10 @@ void FillRatioRowsBelowOne(DBTableArray& data, int kind, int divisor, int steps)
 }
 
 // The ratio a row stands for, read back from its formatted text.
-double RowRatio(const DBTableArray& data, int kind, int row) { return data.Number(row, DBRatioCol(kind)); }
+double RowRatio(const DBTableArray& data, int kind, int row)
+{
+    return data.Number(row, DBRatioCol(kind));
+}
 
 void RecalcPower(DBTableArray& data, const DBRecalc& in)
 {
@@ -206,9 +219,15 @@ DBList DBReferenceList(int kind)
     return list;
 }
 
-bool DBIsPowerKind(int kind) { return kind == dbKind::DecibelsToPower || kind == dbKind::PowerToDecibels; }
+bool DBIsPowerKind(int kind)
+{
+    return kind == dbKind::DecibelsToPower || kind == dbKind::PowerToDecibels;
+}
 
-int DBRatioCol(int kind) { return DecibelsFirst(kind) ? 1 : 0; }
+int DBRatioCol(int kind)
+{
+    return DecibelsFirst(kind) ? 1 : 0;
+}
 
 double DBReferenceValue(int code)
 {
@@ -275,8 +294,8 @@ void DBCalcClear(DBTableArray& data)
 
 bool DBParamKeyAccepted(int keyAscii)
 {
-    return (keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == 3 || keyAscii == 22 ||
-           keyAscii == 24 || keyAscii == 26;
+    return (keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == 3 || keyAscii == 22 || keyAscii == 24
+           || keyAscii == 26;
 }
 
 bool DBCellKeyAccepted(int keyAscii, const QString& cellText, const QString& selectedText)

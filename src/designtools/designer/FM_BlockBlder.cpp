@@ -227,9 +227,9 @@ void FM_BlockBlder::DwgControlsShow(bool visible)
     Img_TBar[5]->hide();
     Img_TBar[7]->hide();
     Img_TBar[10]->hide();
-    for (QWidget* control : {static_cast<QWidget*>(Cmb_Zoom), static_cast<QWidget*>(txt_UsrBlockName),
-                             static_cast<QWidget*>(Cmb_Elements), static_cast<QWidget*>(Pic_Page),
-                             static_cast<QWidget*>(Lbl_XY), static_cast<QWidget*>(SSChk_TitleBlock)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(Cmb_Zoom), static_cast<QWidget*>(txt_UsrBlockName), static_cast<QWidget*>(Cmb_Elements),
+          static_cast<QWidget*>(Pic_Page), static_cast<QWidget*>(Lbl_XY), static_cast<QWidget*>(SSChk_TitleBlock)})
         control->setVisible(visible);
 }
 
@@ -362,8 +362,8 @@ void FM_BlockBlder::pagePressed(Qt::MouseButton button, QPointF at)
     qint32 hit = -1;
     for (int slot = kBlockSlots - 1; slot >= 0 && hit < 0; --slot) {
         const BlockElement& e = Dwg.Elements[slot];
-        if (e.InUse && e.ScaledLeft <= DragX && DragX <= e.ScaledLeft + e.ScaledWidth && e.ScaledTop <= DragY &&
-            DragY <= e.ScaledTop + e.ScaledHeight)
+        if (e.InUse && e.ScaledLeft <= DragX && DragX <= e.ScaledLeft + e.ScaledWidth && e.ScaledTop <= DragY
+            && DragY <= e.ScaledTop + e.ScaledHeight)
             hit = slot;
     }
     const int entry = qMax<int>(0, XCBoxIndexOfItemData(Cmb_Elements, hit));
@@ -377,9 +377,9 @@ void FM_BlockBlder::pagePressed(Qt::MouseButton button, QPointF at)
 
 void FM_BlockBlder::pageMoved(QPointF at)
 {
-    Lbl_XY->setText(QStringLiteral("X: ") + Format(double(XTwipsToMM(float(at.x() / ZoomFactor))), "0.0") +
-                    QStringLiteral("   Y: ") + Format(double(XTwipsToMM(float(at.y() / ZoomFactor))), "0.0") +
-                    QStringLiteral(" (mm)"));
+    Lbl_XY->setText(QStringLiteral("X: ") + Format(double(XTwipsToMM(float(at.x() / ZoomFactor))), "0.0")
+                    + QStringLiteral("   Y: ") + Format(double(XTwipsToMM(float(at.y() / ZoomFactor))), "0.0")
+                    + QStringLiteral(" (mm)"));
     BlockElement* element = currentElement();
     if (DragState == 0 || !Dwg.CanEdit || !element)
         return;

@@ -53,7 +53,7 @@ public:
     std::array<QLineEdit*, 11> Txt_Dwg{};
     QCheckBox* SSChk_TitleBlock;
     std::array<QLineEdit*, 2> Txt_Props{};  // the block name (read-only) and the user name
-    QPlainTextEdit* Txt_Props2;              // the design notes
+    QPlainTextEdit* Txt_Props2;             // the design notes
     QCheckBox* SSChk_PropVis;
     QFrame* Shp_PosnItem;
     std::array<QLabel*, 9> Lbl_PropUsrLabPos{};

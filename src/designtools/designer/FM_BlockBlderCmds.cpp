@@ -41,21 +41,40 @@ void FM_BlockBlder::Img_TBar_MouseUp(int index)
             else
                 MH1_Cmds_Click(0);
             break;
-        case 1: openDrawing(); break;
-        case 2: SaveDrawing(QString()); break;
-        case 3: showTabs({TabDrawing, TabPartsList}); break;
-        case 4: placeBlock(); break;
-        case 5: deleteElement(); break;
-        case 6: showTabs({TabHelp}); break;
+        case 1:
+            openDrawing();
+            break;
+        case 2:
+            SaveDrawing(QString());
+            break;
+        case 3:
+            showTabs({TabDrawing, TabPartsList});
+            break;
+        case 4:
+            placeBlock();
+            break;
+        case 5:
+            deleteElement();
+            break;
+        case 6:
+            showTabs({TabHelp});
+            break;
         case 7:
             showTabs({TabUserLabel, TabDesignNotes});
             if (const BlockElement* element = currentElement())
                 Lbl_PropUsrLabPos_Click(element->EUFP);
             break;
-        case 8: deleteDrawing(); break;
-        case 9: showTabs({TabDrawingNotes}); break;
-        case 10: pasteElement(); break;
-        default: break;
+        case 8:
+            deleteDrawing();
+            break;
+        case 9:
+            showTabs({TabDrawingNotes});
+            break;
+        case 10:
+            pasteElement();
+            break;
+        default:
+            break;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("Img_TBar_MouseUp - fm_blockblder"));
@@ -80,8 +99,8 @@ void FM_BlockBlder::newBlankDrawing()
         return;
     Dwg.clearForNew();
     showDrawingFields();
-    const QString name =
-        (QStringLiteral("New Entry: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))).left(kDrawingNameLength);
+    const QString name = (QStringLiteral("New Entry: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))
+                             .left(kDrawingNameLength);
     if (SaveDrawing(name))
         LoadDrawing(Dwg.DrawingPC);
 }
@@ -129,10 +148,10 @@ void FM_BlockBlder::placeBlock()
     if (viewer.OCancel)
         return;
     markChanged();
-    Dwg.Elements[slot] = NewBlockElement(NewBlockName, NewBlockPC, viewer.OUsrElem, Img_NewBlock,
-                                         Pic_Page->PageScrollX() / ZoomFactor, Pic_Page->PageScrollY() / ZoomFactor,
-                                         Img_NewBlock.width() * kBlockTwipsPerPixel,
-                                         Img_NewBlock.height() * kBlockTwipsPerPixel);
+    Dwg.Elements[slot] =
+        NewBlockElement(NewBlockName, NewBlockPC, viewer.OUsrElem, Img_NewBlock, Pic_Page->PageScrollX() / ZoomFactor,
+                        Pic_Page->PageScrollY() / ZoomFactor, Img_NewBlock.width() * kBlockTwipsPerPixel,
+                        Img_NewBlock.height() * kBlockTwipsPerPixel);
     addElementEntry(slot);
     Cmb_Zoom_Click();
 }
@@ -191,9 +210,15 @@ void FM_BlockBlder::cmd_Action_Click(int index)
 {
     try {
         switch (index) {
-        case 0: DrawingPrint(); break;
-        case 1: PartsListCreate(); break;
-        case 2: showElementInfo(); break;
+        case 0:
+            DrawingPrint();
+            break;
+        case 1:
+            PartsListCreate();
+            break;
+        case 2:
+            showElementInfo();
+            break;
         case 3:
             if (UsrFontSet(Dwg.CurElement))
                 markChanged();
@@ -204,9 +229,14 @@ void FM_BlockBlder::cmd_Action_Click(int index)
             break;
         case 5:
         case 6:
-        case 7: setAllBlocks(index); break;
-        case 8: titleBlockFont(); break;
-        default: break;
+        case 7:
+            setAllBlocks(index);
+            break;
+        case 8:
+            titleBlockFont();
+            break;
+        default:
+            break;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("Cmd_PropAction_Click"));

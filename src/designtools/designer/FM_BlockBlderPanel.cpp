@@ -28,8 +28,8 @@ struct DrawingField {
     const char* caption;
     int length;
 };
-const DrawingField kDrawingFields[11] = {{"Drawn By", 25}, {"Date", 15},  {"Time", 15},   {"Revison", 20},
-                                         {"Company", 40},  {"Address", 90}, {"Phone", 25}, {"Fax", 25},
+const DrawingField kDrawingFields[11] = {{"Drawn By", 25}, {"Date", 15},    {"Time", 15},    {"Revison", 20},
+                                         {"Company", 40},  {"Address", 90}, {"Phone", 25},   {"Fax", 25},
                                          {"Mobile", 30},   {"Email", 60},   {"Internet", 60}};
 
 // The captions of the label positions 0 to 8 and their cells (row, column) around the block.
@@ -38,8 +38,8 @@ struct LabelPlace {
     int row;
     int column;
 };
-const LabelPlace kLabelPlaces[9] = {{"Middle Right", 1, 2}, {"Top Right", 0, 2},    {"Top Centre", 0, 1},
-                                    {"Top Left", 0, 0},     {"Middle Left", 1, 0},  {"Bottom Left", 2, 0},
+const LabelPlace kLabelPlaces[9] = {{"Middle Right", 1, 2},  {"Top Right", 0, 2},    {"Top Centre", 0, 1},
+                                    {"Top Left", 0, 0},      {"Middle Left", 1, 0},  {"Bottom Left", 2, 0},
                                     {"Bottom Centre", 2, 1}, {"Bottom Right", 2, 2}, {"Middle Centre", 1, 1}};
 
 QPushButton* ActionButton(QWidget* parent, int index, const QString& caption)
@@ -201,7 +201,8 @@ QWidget* FM_BlockBlder::createPartsListTab()
     layout->addWidget(frame);
     cmd_Action[1] = ActionButton(tab, 1, QStringLiteral("Print Parts List"));
     layout->addWidget(cmd_Action[1], 0, Qt::AlignLeft);
-    auto* warning = new QLabel(QStringLiteral("Company Information is available  on the \"Drawing\" Tab (above)."), tab);
+    auto* warning =
+        new QLabel(QStringLiteral("Company Information is available  on the \"Drawing\" Tab (above)."), tab);
     warning->setObjectName(QStringLiteral("Lbl_TBlockWarn(1)"));
     warning->setWordWrap(true);
     warning->setStyleSheet(QStringLiteral("color: red"));

@@ -27,9 +27,10 @@ void FM_BlockBlder::DrawingPrint()
     XHourglass(true, pointer);
     cmd_Action[0]->setEnabled(false);
     try {
-        std::unique_ptr<PrinterDevice> printer = choice->pdfFile.isEmpty()
-                                                     ? std::unique_ptr<PrinterDevice>(QtPrinterDevice::SystemPrinter(choice->printerName))
-                                                     : std::unique_ptr<PrinterDevice>(QtPrinterDevice::PdfFile(choice->pdfFile));
+        std::unique_ptr<PrinterDevice> printer =
+            choice->pdfFile.isEmpty()
+                ? std::unique_ptr<PrinterDevice>(QtPrinterDevice::SystemPrinter(choice->printerName))
+                : std::unique_ptr<PrinterDevice>(QtPrinterDevice::PdfFile(choice->pdfFile));
         PrintBlockDrawing(*printer, Dwg, font());
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("Drawing Print - fm_blockbuilder"));

@@ -67,8 +67,8 @@ void BlockLayout(BlockDrawing& drawing, double zoom, const QFont& windowFont)
         e.LabelWidth = float(text.width());
         e.LabelHeight = float(text.height());
         e.EUFP = LabelPositionPlaced(e.EUFP);
-        const QPointF at = LabelTopLeft(e.EUFP, QRectF(e.ScaledLeft, e.ScaledTop, e.ScaledWidth, e.ScaledHeight),
-                                        text, kLabelGapTwips * zoom);
+        const QPointF at = LabelTopLeft(e.EUFP, QRectF(e.ScaledLeft, e.ScaledTop, e.ScaledWidth, e.ScaledHeight), text,
+                                        kLabelGapTwips * zoom);
         e.LabelX = float(at.x());
         e.LabelY = float(at.y());
     }
@@ -78,9 +78,12 @@ QSizeF PageSizeTwips(const BlockDrawing& drawing)
 {
     const double width = XMMToTwips(drawing.PageWidthMM), height = XMMToTwips(drawing.PageHeightMM);
     switch (drawing.MPO) {
-    case kPortrait: return {width, height};
-    case kLandscape: return {height, width};
-    default: return {0, 0};
+    case kPortrait:
+        return {width, height};
+    case kLandscape:
+        return {height, width};
+    default:
+        return {0, 0};
     }
 }
 
@@ -107,8 +110,8 @@ void PaintBlockDrawing(QPainter& painter, const BlockDrawing& drawing, const QFo
         if (slot == options.selected) {
             painter.setPen(QPen(Qt::red, 0));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(e.EL * options.zoom, e.ET * options.zoom, e.EW * options.zoom,
-                                    e.EH * options.zoom));
+            painter.drawRect(
+                QRectF(e.EL * options.zoom, e.ET * options.zoom, e.EW * options.zoom, e.EH * options.zoom));
         }
         if (e.EUNV) {
             const QFont font = LabelFont(e, options.zoom, windowFont);

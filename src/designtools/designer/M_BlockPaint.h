@@ -26,11 +26,11 @@ QSizeF PageSizeTwips(const BlockDrawing& drawing);
 
 struct BlockPaintOptions {
     double zoom = 1;
-    double pageHeight = 0;     // twips, at the zoom
-    bool outline = false;       // the page's outline (screen)
-    QSizeF pageSize;            // twips, at the zoom, for the outline
-    bool andBlend = false;      // blocks darken what lies under them (screen)
-    qint16 selected = -1;       // the slot whose selection frame is drawn
+    double pageHeight = 0;  // twips, at the zoom
+    bool outline = false;   // the page's outline (screen)
+    QSizeF pageSize;        // twips, at the zoom, for the outline
+    bool andBlend = false;  // blocks darken what lies under them (screen)
+    qint16 selected = -1;   // the slot whose selection frame is drawn
 };
 
 // Paints the laid-out blocks that have pictures, their shown labels, the selection frame and,

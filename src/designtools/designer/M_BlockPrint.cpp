@@ -28,9 +28,10 @@ void PrintBlockDrawing(PrinterDevice& printer, const BlockDrawing& drawing, cons
 
 QString PartsListTopText(const BlockDrawing& d)
 {
-    return QStringList{"Company: " + d.PI[4], "Address: " + d.PI[5], "Phone:   " + d.PI[6], "Fax:     " + d.PI[7],
-                       "Mobile:  " + d.PI[8], QString(),           "Drawn by: " + d.PI[0], "Date:     " + d.PI[1],
-                       "Time:     " + d.PI[2], "Revision: " + d.PI[3], "email:    " + d.PI[9], "web:      " + d.PI[10]}
+    return QStringList{"Company: " + d.PI[4],  "Address: " + d.PI[5],  "Phone:   " + d.PI[6],
+                       "Fax:     " + d.PI[7],  "Mobile:  " + d.PI[8],  QString(),
+                       "Drawn by: " + d.PI[0], "Date:     " + d.PI[1], "Time:     " + d.PI[2],
+                       "Revision: " + d.PI[3], "email:    " + d.PI[9], "web:      " + d.PI[10]}
         .join(QStringLiteral("\r\n"));
 }
 
@@ -62,8 +63,9 @@ QString AboutText()
         QStringLiteral("4. Print the Block Design."),
         QStringLiteral("5. Using a Pen or Pencil, join up the items so the design functions as required."),
         QString(),
-        QStringLiteral("The Corvanta\u00ae \"Block Library\" holds devices ready to be put into a design, each with its "
-                       "inputs, outputs and other attributes."),
+        QStringLiteral(
+            "The Corvanta\u00ae \"Block Library\" holds devices ready to be put into a design, each with its "
+            "inputs, outputs and other attributes."),
         QStringLiteral("Using them cuts down the detailed knowledge a design needs, and with it the work load and the "
                        "chance of errors."),
     }

@@ -46,7 +46,10 @@ const QString kHelpText = QStringLiteral(
     "- Load a New Bitmap (.BMP) into the User Block Library.\r\n"
     "- Delete Exsting Blocks from the User Block Library.\r\n");
 
-QString FindCriteria(qint32 key) { return QStringLiteral("G_TZZPC = %1").arg(key); }
+QString FindCriteria(qint32 key)
+{
+    return QStringLiteral("G_TZZPC = %1").arg(key);
+}
 
 }  // namespace
 
@@ -207,7 +210,10 @@ void FM_BlockView::Form_Activate()
     }
 }
 
-bool FM_BlockView::UserLibraryShown() const { return TabStp_Libs->tabData(TabStp_Libs->currentIndex()) == kUserKey; }
+bool FM_BlockView::UserLibraryShown() const
+{
+    return TabStp_Libs->tabData(TabStp_Libs->currentIndex()) == kUserKey;
+}
 
 void FM_BlockView::TabStp_Libs_Click()
 {
@@ -324,12 +330,23 @@ void FM_BlockView::Img_TBar_MouseUp(int index)
 {
     try {
         switch (index) {
-        case kToolLoad: LoadBitmapCommand(); break;
-        case kToolProperties: ShowPropertiesTab(kPropertiesTab); break;
-        case kToolDelete: DeleteBlock(); break;
-        case kToolHelp: ShowPropertiesTab(kHelpTab); break;
-        case kToolTransform: TransformedCopy(); break;
-        default: break;
+        case kToolLoad:
+            LoadBitmapCommand();
+            break;
+        case kToolProperties:
+            ShowPropertiesTab(kPropertiesTab);
+            break;
+        case kToolDelete:
+            DeleteBlock();
+            break;
+        case kToolHelp:
+            ShowPropertiesTab(kHelpTab);
+            break;
+        case kToolTransform:
+            TransformedCopy();
+            break;
+        default:
+            break;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "Img_TBar_MouseUp - fm_blockview");
@@ -409,8 +426,8 @@ void FM_BlockView::LibraryChanged()
 
 void FM_BlockView::DeleteBlock()
 {
-    if (MsgBox("Do you wish to\r\nDelete this Block", vb::vbOKCancel | vb::vbQuestion, "Delete Corvanta® Block") !=
-        vb::vbOK)
+    if (MsgBox("Do you wish to\r\nDelete this Block", vb::vbOKCancel | vb::vbQuestion, "Delete Corvanta® Block")
+        != vb::vbOK)
         return;
     QListWidgetItem* item = Lst_BlockSel->currentItem();
     if (item && FindBlock(item->data(Qt::UserRole).toInt())) {
@@ -490,10 +507,11 @@ void FM_BlockView::resizeEvent(QResizeEvent* event)
     Pic_Block->resize(std::max(width() - Pic_Block->x() - gap, TwipsToPixelsX(200)),
                       std::max(height() - Pic_Block->y() - gap, TwipsToPixelsY(200)));
     const int toolbarHeight = Img_TBar[0]->height() + 8;
-    const int tabHeight = std::max(height() - toolbarHeight - 2 * (TabStp_Libs->y() - toolbarHeight), TwipsToPixelsY(200));
+    const int tabHeight =
+        std::max(height() - toolbarHeight - 2 * (TabStp_Libs->y() - toolbarHeight), TwipsToPixelsY(200));
     TabStp_Libs->resize(Lst_BlockSel->width() + 8, TabStp_Libs->sizeHint().height());
-    const int buttonTop = std::max(TabStp_Libs->y() + tabHeight - Cmd_Action0->height() - TwipsToPixelsY(100),
-                                   TabStp_Libs->y());
+    const int buttonTop =
+        std::max(TabStp_Libs->y() + tabHeight - Cmd_Action0->height() - TwipsToPixelsY(100), TabStp_Libs->y());
     Cmd_Action0->move(Lst_BlockSel->x(), buttonTop);
     Lst_BlockSel->resize(Lst_BlockSel->width(),
                          std::max(buttonTop - Lst_BlockSel->y() - TwipsToPixelsY(100), TwipsToPixelsY(100)));

@@ -157,7 +157,8 @@ void FM_BlockViewUtil::ShowPicture(int index, const QImage& picture)
 
 void FM_BlockViewUtil::MirrorChange()
 {
-    ShowPicture(kMirrored, BlockMirrored(pictures_[kOriginal], SSChk_Invert[0]->isChecked(), SSChk_Invert[1]->isChecked()));
+    ShowPicture(kMirrored,
+                BlockMirrored(pictures_[kOriginal], SSChk_Invert[0]->isChecked(), SSChk_Invert[1]->isChecked()));
     RotationChange();
 }
 

@@ -74,8 +74,10 @@ QHBoxLayout* FM_AddLab::buildCountRow()
     auto* options = new QGroupBox(this);
     options->setToolTip(QStringLiteral("Select Vosta Labels to Add"));
     auto* optionsLayout = new QVBoxLayout(options);
-    const char* optionCaptions[] = {"&Blank Vosta Labels", "Copy of C&urrent Vosta Label", "Copy of &Highlighted Vosta Labels"};
-    const char* optionTips[] = {"Add a New/Blank Vosta Label", "Add Copy of Current Vosta Label", "Add Copy of Highlighted Vosta Labels"};
+    const char* optionCaptions[] = {"&Blank Vosta Labels", "Copy of C&urrent Vosta Label",
+                                    "Copy of &Highlighted Vosta Labels"};
+    const char* optionTips[] = {"Add a New/Blank Vosta Label", "Add Copy of Current Vosta Label",
+                                "Add Copy of Highlighted Vosta Labels"};
     for (int i = 0; i < 3; ++i) {
         Opt_AddOpt[size_t(i)] = new QRadioButton(QString::fromLatin1(optionCaptions[i]), options);
         Opt_AddOpt[size_t(i)]->setToolTip(QString::fromLatin1(optionTips[i]));
@@ -249,8 +251,8 @@ void FM_AddLab::sourceChosen()
     const bool newCID = Opt_CIDSource[0]->isChecked();
     Chk_NextCID->setText(newCID ? QStringLiteral("&Increment CID After Adding each Vosta Label")
                                 : QStringLiteral("&Increment CID Before Adding each Vosta Label"));
-    for (QWidget* control : std::initializer_list<QWidget*>{Txt_Field[0], Txt_Field[1], Txt_Field[2], Cmb_CIDn0, Cmb_CIDMode,
-                                                            Cmd_CidNext, cmd_Option})
+    for (QWidget* control : std::initializer_list<QWidget*>{Txt_Field[0], Txt_Field[1], Txt_Field[2], Cmb_CIDn0,
+                                                            Cmb_CIDMode, Cmd_CidNext, cmd_Option})
         control->setEnabled(newCID);
 }
 
@@ -271,7 +273,8 @@ void FM_AddLab::preview()
 void FM_AddLab::countChanged()
 {
     const bool many = Txt_AddCount->text().toInt() > 1;
-    Txt_AddCount->setStyleSheet(many ? QStringLiteral("color: white; background: #FF0000; font-weight: bold") : QString());
+    Txt_AddCount->setStyleSheet(many ? QStringLiteral("color: white; background: #FF0000; font-weight: bold")
+                                     : QString());
 }
 
 void FM_AddLab::nextHighestNumber()
@@ -288,13 +291,16 @@ void FM_AddLab::browse(int box)
     static const struct {
         const char* title;
         const char* field;
-    } browsed[] = {{"Cable ID - Text 1", "LZZIT1"}, {"Cable ID - Text 2", "LZZIT2"}, {"Cable ID - Number", "LZZIN"}, {"Cable ID", "LZZIC"}};
+    } browsed[] = {{"Cable ID - Text 1", "LZZIT1"},
+                   {"Cable ID - Text 2", "LZZIT2"},
+                   {"Cable ID - Number", "LZZIN"},
+                   {"Cable ID", "LZZIC"}};
     if (box < 0 || box > 3)
         return;
     QString value;
     qint32 recordId = box == 3 ? 0 : -1;
-    if (!LabelFieldBrowse(*db, QString::fromLatin1(browsed[box].field), value, 1500, QString::fromLatin1(browsed[box].title), true,
-                          recordId, QString()))
+    if (!LabelFieldBrowse(*db, QString::fromLatin1(browsed[box].field), value, 1500,
+                          QString::fromLatin1(browsed[box].title), true, recordId, QString()))
         return;
     if (box < 3) {
         Txt_Field[size_t(box)]->setText(value);

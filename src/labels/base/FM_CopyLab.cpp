@@ -58,8 +58,9 @@ void FM_CopyLab::Form_Load()
             offered = true;
         Opt_To[size_t(slot)]->setEnabled(offered);
     }
-    const qint16 target = SlotIsValid(settings.CopyTarget) && Opt_To[size_t(settings.CopyTarget)]->isEnabled() ? settings.CopyTarget
-                                                                                                              : kTempStoreSlot;
+    const qint16 target = SlotIsValid(settings.CopyTarget) && Opt_To[size_t(settings.CopyTarget)]->isEnabled()
+                              ? settings.CopyTarget
+                              : kTempStoreSlot;
     Opt_To[size_t(target)]->setChecked(true);
     Chk_Unique->setChecked(settings.SZZCU != 0);
 }

@@ -32,12 +32,13 @@ FM_DelLab::FM_DelLab(QWidget* parent) : QDialog(parent)
     Opt_DelOpt[0] = new QRadioButton(QStringLiteral("&Mark the Vosta Label as Deleted"), Frm_Options);
     Opt_DelOpt[0]->setToolTip(QStringLiteral("Vosta Labels will be Marked as Deleted in the Database"));
     Opt_DelOpt[1] = new QRadioButton(QStringLiteral("Permanently Delete Vosta Label"), Frm_Options);
-    Opt_DelOpt[1]->setToolTip(
-        QStringLiteral("Vosta Label will be permanently Deleted from the Database - there is no UNDO for this Operation"));
+    Opt_DelOpt[1]->setToolTip(QStringLiteral(
+        "Vosta Label will be permanently Deleted from the Database - there is no UNDO for this Operation"));
     Opt_DelOpt[1]->setStyleSheet(QStringLiteral("color: #FF0000"));
     SSChk_Backup = new QCheckBox(QStringLiteral("&Safety Mode"), Frm_Options);
     Lbl_Delete = new QLabel(
-        QStringLiteral("A Copy of the Vosta Label is placed in the Temp Store before it is PERMANENTLY Deleted from the Database."),
+        QStringLiteral(
+            "A Copy of the Vosta Label is placed in the Temp Store before it is PERMANENTLY Deleted from the Database."),
         Frm_Options);
     Lbl_Delete->setWordWrap(true);
     Lbl_Delete->setStyleSheet(QStringLiteral("color: #0000FF"));

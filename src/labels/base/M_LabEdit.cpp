@@ -7,9 +7,15 @@
 
 namespace {
 
-constexpr qint16 flag(bool on) { return on ? -1 : 0; }
+constexpr qint16 flag(bool on)
+{
+    return on ? -1 : 0;
+}
 
-bool isGrid(const LabelEditWindow& window) { return window.labelWindowKind() == LabelWindowKind::Grid; }
+bool isGrid(const LabelEditWindow& window)
+{
+    return window.labelWindowKind() == LabelWindowKind::Grid;
+}
 
 const char* const kSyncPrompt = "Upating Database to Include Changes";
 
@@ -89,8 +95,8 @@ void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& s, const 
 {
     const bool grid = kind == LabelWindowKind::Grid;
     const bool editing = s.AllowUpdate;
-    const bool report = grid ? (s.CurrentVis || s.RsHasSelected) && !s.RsIsEditing
-                             : s.CurrentVis && !s.RsIsEditing && !s.RecsNone;
+    const bool report =
+        grid ? (s.CurrentVis || s.RsHasSelected) && !s.RsIsEditing : s.CurrentVis && !s.RsIsEditing && !s.RecsNone;
     const bool shownLabel = grid || !s.RecsNone;
     const bool add = rights.Session && rights.Add;
     const bool cut = grid ? s.CurrentVis && rights.Edit && !s.IsDeleted
@@ -140,7 +146,8 @@ namespace {
 // only when the rule tests them.
 LabelRowValues pendingRowValues(LabelEditWindow& window, const QVariant& version, LabelUniqueRule unique)
 {
-    const QString source = isGrid(window) ? QStringLiteral("CLabelUniqueFld - Grid") : QStringLiteral("CLabelUniqueFld - 1 lab");
+    const QString source =
+        isGrid(window) ? QStringLiteral("CLabelUniqueFld - Grid") : QStringLiteral("CLabelUniqueFld - 1 lab");
     const LabelRowRule rule(window.labelSlot(), unique);
     UniqueLabelValues values;
     qint32 key = -1;

@@ -73,10 +73,18 @@ std::optional<QByteArray> findOnClone(dao::Recordset& rs, const QString& criteri
     if (hasCurrent(rs))
         clone->setBookmark(rs.Bookmark());
     switch (search) {
-    case Search::First: clone->FindFirst(criterion); break;
-    case Search::Previous: clone->FindPrevious(criterion); break;
-    case Search::Next: clone->FindNext(criterion); break;
-    case Search::Last: clone->FindLast(criterion); break;
+    case Search::First:
+        clone->FindFirst(criterion);
+        break;
+    case Search::Previous:
+        clone->FindPrevious(criterion);
+        break;
+    case Search::Next:
+        clone->FindNext(criterion);
+        break;
+    case Search::Last:
+        clone->FindLast(criterion);
+        break;
     }
     if (clone->NoMatch())
         return std::nullopt;
@@ -162,13 +170,36 @@ struct JumpColumn {
 JumpColumn gridJumpColumn(int col)
 {
     switch (col) {
-    case 1: case 2: case 3: case 8: case 9: case 10: case 12: case 14: case 16:
-    case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 31: case 32:
+    case 1:
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 16:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 31:
+    case 32:
         return {gCLFieldName[col], " Where " + gCLFieldName[col] + " <> '' "};
     case 15:
     case 38:
         return {gCLFieldName[col], QString()};
-    case 13: case 17: case 27: case 28: case 29: case 30:
+    case 13:
+    case 17:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
         return {gCLFieldName[12], QString()};
     default:
         return {};
@@ -190,8 +221,9 @@ bool pickJumpKey(LabelWindow& view, qint32& key, QString& status)
             return false;
         status += " with Data in " + gCLFieldCaption[col];
         QString picked;
-        return db && LabelFieldBrowse(*db, jump.column, picked, kBrowsePage, gCLFieldCaption[col] + " - Jump To",
-                                      true, key, jump.criterion);
+        return db
+               && LabelFieldBrowse(*db, jump.column, picked, kBrowsePage, gCLFieldCaption[col] + " - Jump To", true,
+                                   key, jump.criterion);
     }
     if (const LabelJumpField field = view.focusedJumpField(); !field.column.isEmpty()) {
         QString picked;

@@ -14,8 +14,8 @@ class LabelWindow;
 // window's recordset, so that the window moves only to a label found.
 
 // The status texts of the searches.
-extern const QString kNoMatchingLabels;   // "No Matching Vosta Labels Found"
-extern const QString kUnableToLocate;     // "Unable to locate Cable"
+extern const QString kNoMatchingLabels;  // "No Matching Vosta Labels Found"
+extern const QString kUnableToLocate;    // "Unable to locate Cable"
 
 // Carries out a Find/Goto command on `view`: JumpTo a label by a value of the grid's current
 // column (or the single label's focused box), Find with the find dialog, FindFirst to FindLast by

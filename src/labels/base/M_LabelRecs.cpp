@@ -432,7 +432,8 @@ bool LabelDeleteRun(LabelCommandView& view)
             Progress progress(QStringLiteral("Deleting Current Vosta Labels"), true);
             run.remove(key);
             ShowLabel(view, run.permanent ? neighbour : key);
-            XPrompt(false, run.permanent ? QStringLiteral("Vosta Label Deleted") : QStringLiteral("Vosta Label Marked as Deleted"));
+            XPrompt(false, run.permanent ? QStringLiteral("Vosta Label Deleted")
+                                         : QStringLiteral("Vosta Label Marked as Deleted"));
         }
         if (view.sync)
             SYNC_Bump(kSyncLabelsDeleted, view.slot, *view.sync);
@@ -442,7 +443,8 @@ bool LabelDeleteRun(LabelCommandView& view)
     }
 }
 
-bool FindCloseRec(dao::Recordset& rs, qint32 key, qint32& neighbour, qint16 mode, const std::vector<QByteArray>& skipped)
+bool FindCloseRec(dao::Recordset& rs, qint32 key, qint32& neighbour, qint16 mode,
+                  const std::vector<QByteArray>& skipped)
 {
     neighbour = -1;
     try {

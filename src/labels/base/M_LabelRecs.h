@@ -64,4 +64,5 @@ bool LabelDeleteRun(LabelCommandView& view);
 // The label to show once label `key` of `rs` is gone: the one before it, else the one after it
 // (mode 1: passing over the rows of `skipped`).  `neighbour` is -1 when there is none or the
 // recordset is empty.  False when the neighbour could not be looked for.
-bool FindCloseRec(dao::Recordset& rs, qint32 key, qint32& neighbour, qint16 mode, const std::vector<QByteArray>& skipped = {});
+bool FindCloseRec(dao::Recordset& rs, qint32 key, qint32& neighbour, qint16 mode,
+                  const std::vector<QByteArray>& skipped = {});

@@ -6,7 +6,7 @@ class DBGridSelBookmarks;
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The selection of a label window as the commands outside it see it.  A window's highlighted
 // rows are screen state; the selection marks LZZPF carry them into the database: -1 not

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-
 QString ControlName(const char* base, int index)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);

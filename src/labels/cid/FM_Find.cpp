@@ -172,8 +172,14 @@ void FM_Find::buildButtons()
     auto* buttons = new QVBoxLayout;
     static_cast<QHBoxLayout*>(layout())->addLayout(buttons);
     Cmd_Action = ActionButtons(this, buttons,
-                               {{0, "&Ok"}, {3, "Find &First"}, {4, "Find &Next"}, {5, "Find &Previous"},
-                                {6, "Find &Last"}, {7, "&Default"}, {1, "&Help"}, {2, "&Cancel"}});
+                               {{0, "&Ok"},
+                                {3, "Find &First"},
+                                {4, "Find &Next"},
+                                {5, "Find &Previous"},
+                                {6, "Find &Last"},
+                                {7, "&Default"},
+                                {1, "&Help"},
+                                {2, "&Cancel"}});
     Cmd_Action[3]->setDefault(true);
     for (int index : {0, 3, 4, 5, 6})
         connect(Cmd_Action[index], &QPushButton::clicked, this, [this, index] { findClick(index); });
@@ -257,8 +263,8 @@ void FM_Find::FindRowSetup(int row, int field)
         if (kind.digitsOnly && !FindWholeNumber(box->text()))
             box->clear();
     } else {
-        const QStringList captions = kind.value == RowKind::FlowList ? CaptionsOf(gFindFlowValues)
-                                                                      : CaptionsOf(gFindBoolValues);
+        const QStringList captions =
+            kind.value == RowKind::FlowList ? CaptionsOf(gFindFlowValues) : CaptionsOf(gFindBoolValues);
         ComboFill(list, captions);
         box->hide();
         list->show();
@@ -316,10 +322,8 @@ void FM_Find::findClick(int button)
 
     gSortFind[IMyIndex].Find = working_;
     FindSQLBuild(IMyIndex);
-    static const std::map<int, Command> commands = {{3, Command::FindFirst},
-                                                     {4, Command::FindNext},
-                                                     {5, Command::FindPrevious},
-                                                     {6, Command::FindLast}};
+    static const std::map<int, Command> commands = {
+        {3, Command::FindFirst}, {4, Command::FindNext}, {5, Command::FindPrevious}, {6, Command::FindLast}};
     if (const auto command = commands.find(button); command != commands.end())
         OFindCmd = command->second;
     OCancel = false;

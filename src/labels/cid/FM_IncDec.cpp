@@ -146,7 +146,8 @@ void FM_IncDec::buildCellEditors()
     Lst_PopUp->setToolTip("Increment/Decrement Mode");
     Lst_PopUp->hide();
     Lst_PopUp->installEventFilter(this);
-    connect(Lst_PopUp, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { modeChosen(Lst_PopUp->row(item)); });
+    connect(Lst_PopUp, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { modeChosen(Lst_PopUp->row(item)); });
     Txt_PopUp = new QLineEdit(this);
     Txt_PopUp->setObjectName("Txt_PopUp");
     Txt_PopUp->setFrame(false);
@@ -263,8 +264,8 @@ void FM_IncDec::IncDecPreview()
     if (IncDecText(text_, result, classMap, rule)) {
         Lbl_Curr[0]->setText(text_);
         Lbl_Curr[1]->setText(result);
-        const QStringList runs = !classMap.isEmpty() && classMap.size() == result.size() ? runsOf(result, classMap)
-                                                                                          : QStringList();
+        const QStringList runs =
+            !classMap.isEmpty() && classMap.size() == result.size() ? runsOf(result, classMap) : QStringList();
         for (int r = 0; r < IncDecRunCount; ++r)
             Grd_IncDec->setTextMatrix(r, 0, r < runs.size() ? runs[r] : QString());
     }
@@ -364,8 +365,8 @@ bool FM_IncDec::eventFilter(QObject* watched, QEvent* event)
 void FM_IncDec::done(int result)
 {
     for (IncDecRule& rule : gSlotIncDec[IMyIndex]) {
-        const bool changes = std::any_of(rule.Runs.begin(), rule.Runs.end(),
-                                         [](const IncDecRunRule& run) { return run.RunMode != 0; });
+        const bool changes =
+            std::any_of(rule.Runs.begin(), rule.Runs.end(), [](const IncDecRunRule& run) { return run.RunMode != 0; });
         rule.RuleEnabled = changes ? -1 : 0;
     }
     QDialog::done(result);

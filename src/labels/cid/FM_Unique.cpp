@@ -43,13 +43,20 @@ struct Place {
 };
 
 const Place kFieldBoxes[kUniqueFieldCount] = {
-    {"Cable End &A Termination", 60, 60},   {"Cable End &A Connector", 60, 450},
-    {"Cable End &A Attributes", 60, 840},   {"Cable End &B Termination", 60, 1320},
-    {"Cable End &B Connector", 60, 1710},   {"Cable End &B Attributes", 60, 2100},
-    {"Cable &Identification Code", 2850, 90}, {"Comment &1", 60, 2580},
-    {"Comment &2", 60, 2970},               {"Comment &3", 60, 3360},
-    {"Comment &4", 60, 3750},               {"Comment &5", 60, 4140},
-    {"Cable &Type", 30, 4590},              {"Cable &Length", 30, 4980},
+    {"Cable End &A Termination", 60, 60},
+    {"Cable End &A Connector", 60, 450},
+    {"Cable End &A Attributes", 60, 840},
+    {"Cable End &B Termination", 60, 1320},
+    {"Cable End &B Connector", 60, 1710},
+    {"Cable End &B Attributes", 60, 2100},
+    {"Cable &Identification Code", 2850, 90},
+    {"Comment &1", 60, 2580},
+    {"Comment &2", 60, 2970},
+    {"Comment &3", 60, 3360},
+    {"Comment &4", 60, 3750},
+    {"Comment &5", 60, 4140},
+    {"Cable &Type", 30, 4590},
+    {"Cable &Length", 30, 4980},
 };
 constexpr int kCableIdBox = 6;
 // The room a radio button's round indicator takes before its caption.
@@ -122,8 +129,8 @@ FM_Unique::FM_Unique(QWidget* parent) : QDialog(parent)
     Frm_opts->setObjectName("Frm_opts");
     place(Frm_opts, 2790, 2730, 4275, 1680);
     Frm_opts->hide();
-    const char* const spaces[] = {"All Spaces are included when Testing", "Ignore Leading and Trailing Spaces when Testing",
-                                  "Ignore ALL Spaces when Testing"};
+    const char* const spaces[] = {"All Spaces are included when Testing",
+                                  "Ignore Leading and Trailing Spaces when Testing", "Ignore ALL Spaces when Testing"};
     const int spacesWidths[] = {3555, 3945, 3855};
     for (int i = 0; i < 3; ++i) {
         Opt_Spaces[i] = new QRadioButton(spaces[i], Frm_opts);

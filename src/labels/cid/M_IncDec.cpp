@@ -13,7 +13,6 @@
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
-
 const std::array<IncDecField, IncDecFieldCount> gIncDecFields = {{
     {"LZZAD", "Cable END A"},
     {"LZZAC", "END A Connector"},
@@ -117,9 +116,8 @@ QString DecAlphaText(const QString& run, qint16 amount)
 QString IncNumText(const QString& run, qint16 amount)
 {
     QString stepped = run;
-    int carry = stepRun(stepped, amount, [](int code, int entering, int& carry) {
-        return countUp(code, '0', 10, entering, carry);
-    });
+    int carry = stepRun(stepped, amount,
+                        [](int code, int entering, int& carry) { return countUp(code, '0', 10, entering, carry); });
     // The run grows to the left by what is carried out of it.
     for (; carry > 0; carry /= 10)
         stepped.prepend(QChar(u'0' + carry % 10));
@@ -129,9 +127,8 @@ QString IncNumText(const QString& run, qint16 amount)
 QString DecNumText(const QString& run, qint16 amount)
 {
     QString stepped = run;
-    stepRun(stepped, amount, [](int code, int leaving, int& borrow) {
-        return countDown(code, '9', 10, leaving, borrow);
-    });
+    stepRun(stepped, amount,
+            [](int code, int leaving, int& borrow) { return countDown(code, '9', 10, leaving, borrow); });
     return stepped;
 }
 
@@ -214,7 +211,8 @@ bool IncDec_RS(dao::Database& db, qint32 key, qint16 slot)
         if (slot < 0 || slot >= qint16(std::size(gSlotIncDec)))
             throw VbError(vbErr::SubscriptOutOfRange);
         const IncDecSettings& rules = gSlotIncDec[slot];
-        const dao::RecordsetPtr label = db.OpenRecordset(gSQL_SelLabelEnds() + QString::number(key), dao::dbOpenSnapshot);
+        const dao::RecordsetPtr label =
+            db.OpenRecordset(gSQL_SelLabelEnds() + QString::number(key), dao::dbOpenSnapshot);
         label->MoveFirst();
         LabelChange change;
         QStringList assignments;

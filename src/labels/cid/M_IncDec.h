@@ -13,8 +13,6 @@ namespace dao {
 class Database;
 }
 
-
-
 // The thirteen fields the rules step, by field index: the label column and the caption the setup
 // dialog lists.
 struct IncDecField {

@@ -1,9 +1,7 @@
 #include "labels/cid/M_SortFind.h"
 
-
 #include "core/data/M_XStrings.h"
 #include "platform/vb/VbError.h"
-
 
 namespace {
 
@@ -22,16 +20,36 @@ auto& entry(Table& table, int index)
 std::array<SortFindTerm, SortFindFieldCount> sortFindFields()
 {
     static const char* const kFields[SortFindFieldCount][2] = {
-        {"END A Equipment", "TEQ.TEQNA"},   {"END A Termination", "LZZAD"}, {"END A Connector", "LZZAC"},
-        {"END A Atributes", "LZZAA"},       {"Signal Flow", "LZZPDIR"},     {"Signal Type", "SD_.NA"},
-        {"END B Equipment", "TEQ_A.TEQNA"}, {"END B Termination", "LZZBD"}, {"END B Connector", "LZZBC"},
-        {"END B Atributes", "LZZBA"},       {"Cable ID", "LZZIC"},          {"Cable ID - Text 1", "LZZIT1"},
-        {"Cable ID Number", "LZZIN"},       {"Cable ID - Text 2", "LZZIT2"}, {"Comment 1", "LZZC1"},
-        {"Comment 2", "LZZC2"},             {"Comment 3", "LZZC3"},         {"Comment 4", "LZZC4"},
-        {"Comment 5", "LZZC5"},             {"Cable Type", "LZZCT"},        {"Cable Length", "LZZCL"},
-        {"Date", "LZZDA"},                  {"Time", "LZZTI"},              {"Layout", "LZZLY"},
-        {"Label Type", "LZZTY"},            {"Printed", "LZZPR"},           {"Reported", "LZZRE"},
-        {"Deleted", "LZZDE"},               {"Tagged", "LZZTA"},            {"Record ID", "A.G_TZZPC"},
+        {"END A Equipment", "TEQ.TEQNA"},
+        {"END A Termination", "LZZAD"},
+        {"END A Connector", "LZZAC"},
+        {"END A Atributes", "LZZAA"},
+        {"Signal Flow", "LZZPDIR"},
+        {"Signal Type", "SD_.NA"},
+        {"END B Equipment", "TEQ_A.TEQNA"},
+        {"END B Termination", "LZZBD"},
+        {"END B Connector", "LZZBC"},
+        {"END B Atributes", "LZZBA"},
+        {"Cable ID", "LZZIC"},
+        {"Cable ID - Text 1", "LZZIT1"},
+        {"Cable ID Number", "LZZIN"},
+        {"Cable ID - Text 2", "LZZIT2"},
+        {"Comment 1", "LZZC1"},
+        {"Comment 2", "LZZC2"},
+        {"Comment 3", "LZZC3"},
+        {"Comment 4", "LZZC4"},
+        {"Comment 5", "LZZC5"},
+        {"Cable Type", "LZZCT"},
+        {"Cable Length", "LZZCL"},
+        {"Date", "LZZDA"},
+        {"Time", "LZZTI"},
+        {"Layout", "LZZLY"},
+        {"Label Type", "LZZTY"},
+        {"Printed", "LZZPR"},
+        {"Reported", "LZZRE"},
+        {"Deleted", "LZZDE"},
+        {"Tagged", "LZZTA"},
+        {"Record ID", "A.G_TZZPC"},
     };
     std::array<SortFindTerm, SortFindFieldCount> fields;
     for (int row = 0; row < SortFindFieldCount; ++row)

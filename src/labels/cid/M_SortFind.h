@@ -9,7 +9,6 @@
 // and find dialogs offer, and the SQL texts built from a slot's settings (the record source of
 // its label views and the criteria of its Find commands).
 
-
 // One entry of the vocabulary: what the dialogs list and what the builders insert.
 struct SortFindTerm {
     QString Caption;

@@ -59,7 +59,8 @@ void fm_sort::buildPages()
     Frm_BasicSort->setToolTip("Basic Sort Options");
     basicLayout->addWidget(Frm_BasicSort);
     auto* options = new QGridLayout(Frm_BasicSort);
-    const char* const captions[] = {"Cable ID - Number", "Cable ID - Text/Number/Text", "Database Field", "Record Number"};
+    const char* const captions[] = {"Cable ID - Number", "Cable ID - Text/Number/Text", "Database Field",
+                                    "Record Number"};
     Cmb_SortDBField = DropDownList("Cmb_SortDBField", Frm_BasicSort);
     for (int i = 0; i < 4; ++i) {
         Opt_BasicSort[i] = new QRadioButton(captions[i], Frm_BasicSort);

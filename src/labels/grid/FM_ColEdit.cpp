@@ -94,23 +94,34 @@ void FillValues(QComboBox* list, int column, bool find)
 {
     list->clear();
     switch (column) {
-    case 5: VItemSigFlowCombo(list); break;
-    case 13: VItemCIDCombo(list); break;
-    case 17: VItemDigitsCombo(list); break;
+    case 5:
+        VItemSigFlowCombo(list);
+        break;
+    case 13:
+        VItemCIDCombo(list);
+        break;
+    case 17:
+        VItemDigitsCombo(list);
+        break;
     case 33:
         if (!find) {
             list->addItem(QStringLiteral("All Unique OK"), 0);
             list->addItem(QStringLiteral("All Unique Fail"), -1);
         }
         break;
-    default: VItemYesNoCombo(list); break;
+    default:
+        VItemYesNoCombo(list);
+        break;
     }
     if (find)
         list->addItem(kAnyValue, kColEditAny);
 }
 
 // The font of the texts searched for and written.
-QFont fixedFont() { return QFont(QStringLiteral("Courier New"), 8); }
+QFont fixedFont()
+{
+    return QFont(QStringLiteral("Courier New"), 8);
+}
 
 }  // namespace
 
@@ -118,8 +129,9 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // A choice that is not offered stays readable on the grey: its caption in dark grey.
-    setStyleSheet(QStringLiteral("FM_ColEdit { background: #C0C0C0; }"
-                                 " QRadioButton:disabled, QCheckBox:disabled, QLabel:disabled { color: #808080; }"));
+    setStyleSheet(
+        QStringLiteral("FM_ColEdit { background: #C0C0C0; }"
+                       " QRadioButton:disabled, QCheckBox:disabled, QLabel:disabled { color: #808080; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border, sized to the panel shown
     panels_ = new QStackedWidget(this);
@@ -204,7 +216,8 @@ QGroupBox* FM_ColEdit::buildSearchRows(QWidget& options)
     Frm_Rows->setToolTip(QStringLiteral("Search Database"));
     auto* rows = new QVBoxLayout(Frm_Rows);
     const char* rowCaptions[] = {"C&urrent Vosta Label", "&Highlighted Vosta Labels", "&All Vosta Labels"};
-    const char* rowTips[] = {"Examine Current Vosta Label", "Examine Highlighted Vosta Labels", "Examine all Vosta Labels"};
+    const char* rowTips[] = {"Examine Current Vosta Label", "Examine Highlighted Vosta Labels",
+                             "Examine all Vosta Labels"};
     for (int i = 0; i < 3; ++i) {
         Opt_Rows[size_t(i)] = new QRadioButton(QString::fromLatin1(rowCaptions[i]), Frm_Rows);
         Opt_Rows[size_t(i)]->setToolTip(QString::fromLatin1(rowTips[i]));
@@ -337,7 +350,8 @@ void FM_ColEdit::setFindAny(bool any)
 void FM_ColEdit::filterTypedKey(int box, int& keyAscii)
 {
     constexpr int kTab = 9, kLineFeed = 10, kReturn = 13, kEscape = 27, kCopy = 3;
-    const bool edits = keyAscii != kTab && keyAscii != kLineFeed && keyAscii != kReturn && keyAscii != kEscape && keyAscii != kCopy;
+    const bool edits =
+        keyAscii != kTab && keyAscii != kLineFeed && keyAscii != kReturn && keyAscii != kEscape && keyAscii != kCopy;
     if (box == 0 && findAny_ && edits && !Txt_replace[0]->isReadOnly())
         Txt_replace[0]->clear();  // emptied, the box no longer stands for any value
     if (column_ == 15)
@@ -355,20 +369,27 @@ QStringList FM_ColEdit::optionItems(int box) const
     switch (column_) {
     case 0:
     case 7:
-        return box == 0 ? QStringList{any, "Select Equipment"} : QStringList{"Select Equipment", "Disconnect Cable from Equipment"};
+        return box == 0 ? QStringList{any, "Select Equipment"}
+                        : QStringList{"Select Equipment", "Disconnect Cable from Equipment"};
     case 6:
         return box == 0 ? QStringList{any, "Select Signal"} : QStringList{"Select Signal", "Delete Signal"};
     case 2:
-    case 9: return withLibrary(QStringLiteral("View Connector Library"));
+    case 9:
+        return withLibrary(QStringLiteral("View Connector Library"));
     case 3:
-    case 10: return withLibrary(QStringLiteral("View Attributes"));
-    case 24: return withLibrary(QStringLiteral("View Cable Library"));
+    case 10:
+        return withLibrary(QStringLiteral("View Attributes"));
+    case 24:
+        return withLibrary(QStringLiteral("View Cable Library"));
     case 31:
-        return box == 0 ? QStringList{any, fields, "Select Vosta Label Layout"} : QStringList{"Select Vosta Label Layout"};
-    case 32: return box == 0 ? QStringList{any, fields, "Select Vosta Label Type"} : QStringList{"Select Vosta Label Type"};
+        return box == 0 ? QStringList{any, fields, "Select Vosta Label Layout"}
+                        : QStringList{"Select Vosta Label Layout"};
+    case 32:
+        return box == 0 ? QStringList{any, fields, "Select Vosta Label Type"} : QStringList{"Select Vosta Label Type"};
     case 15:
         return box == 0 ? QStringList{any, fields}
-                        : QStringList{fields, "Current Value Offset by....", "Set New Value for Current and Offset for remainder"};
+                        : QStringList{fields, "Current Value Offset by....",
+                                      "Set New Value for Current and Offset for remainder"};
     default:
         if (ColEditEntryOf(column_) != ColEditEntry::Text)
             return {};
@@ -415,9 +436,10 @@ void FM_ColEdit::optionChosen(int box, const QString& item)
             text->setText(picker.CurLabTxt);
     } else if (item == "Select Equipment" || item == "Select Signal") {
         const bool equipment = item == "Select Equipment";
-        if (db && FieldBrowse(*db, equipment ? QStringLiteral("TEQNA") : QStringLiteral("NA"),
-                              equipment ? QStringLiteral("TEQ") : QStringLiteral("SD_"), value, 1500, caption, true, record,
-                              equipment ? QString() : QStringLiteral(" where CA = 0"))) {
+        if (db
+            && FieldBrowse(*db, equipment ? QStringLiteral("TEQNA") : QStringLiteral("NA"),
+                           equipment ? QStringLiteral("TEQ") : QStringLiteral("SD_"), value, 1500, caption, true,
+                           record, equipment ? QString() : QStringLiteral(" where CA = 0"))) {
             text->setText(value);
             picked_[size_t(box)] = record;
         }
@@ -446,9 +468,10 @@ void FM_ColEdit::numberPrompts(bool setNew)
     Txt_OptPrompt->clear();
     QString shown;
     if (setNew) {
-        const QString answer = InputBox(QStringLiteral("Enter Starting Cable ID\r\n\r\nAn Offset is added to this value.\r\n\r\n"
-                                                       "Cable ID CANNOT be Negative."),
-                                        QStringLiteral("Set New Cable ID"));
+        const QString answer =
+            InputBox(QStringLiteral("Enter Starting Cable ID\r\n\r\nAn Offset is added to this value.\r\n\r\n"
+                                    "Cable ID CANNOT be Negative."),
+                     QStringLiteral("Set New Cable ID"));
         if (answer.isEmpty())
             return;
         if (!number(answer, 0, kCableIdLimit, start_)) {
@@ -458,12 +481,13 @@ void FM_ColEdit::numberPrompts(bool setNew)
         shown = "Starting Cable ID: " + QString::number(start_) + ", ";
     }
     const QString answer =
-        setNew ? InputBox(QStringLiteral("Enter the Offset for the NEW Cable ID\r\n\r\nCable ID CANNOT be Negative.\r\n"
-                                         "If Offset makes the Cable ID Negative\r\nthen the Cable ID will be set to 0)"),
-                          QStringLiteral("Offset for NEW Cable ID"))
-               : InputBox(QStringLiteral("Enter the Offset for EXITSTING Cable ID\r\n\r\nCable ID CANNOT be Negative.\r\n"
-                                         "If Cable ID is Negative\r\nit will be set to 0)"),
-                          QStringLiteral("Offset EXISTING Cable ID"));
+        setNew
+            ? InputBox(QStringLiteral("Enter the Offset for the NEW Cable ID\r\n\r\nCable ID CANNOT be Negative.\r\n"
+                                      "If Offset makes the Cable ID Negative\r\nthen the Cable ID will be set to 0)"),
+                       QStringLiteral("Offset for NEW Cable ID"))
+            : InputBox(QStringLiteral("Enter the Offset for EXITSTING Cable ID\r\n\r\nCable ID CANNOT be Negative.\r\n"
+                                      "If Cable ID is Negative\r\nit will be set to 0)"),
+                       QStringLiteral("Offset EXISTING Cable ID"));
     if (answer.isEmpty())
         return;
     if (!number(answer, -kCableIdLimit, kCableIdLimit, offset_)) {
@@ -575,14 +599,15 @@ void FM_ColEdit::run(bool prompting)
     showActionButtons(rows, prompting);
     showPanel(1);
     action_ = -1;
-    DialogPrompt prompt(Lbl_Prompt, [this] { return waitForAction(); }, action_);
+    DialogPrompt prompt(
+        Lbl_Prompt, [this] { return waitForAction(); }, action_);
     QPointer<FM_ColEdit> alive(this);
     ColEditOutcome outcome;
     try {
         // The database's other windows read the changed labels again when next activated, so that
         // none of them writes a stale row back over a replacement.
-        outcome = ColEditRun({*data->Database(), IMyIndex, grid_->editState().Sync}, *data->Recordset(), rows, highlighted,
-                             choice(), prompting, prompt);
+        outcome = ColEditRun({*data->Database(), IMyIndex, grid_->editState().Sync}, *data->Recordset(), rows,
+                             highlighted, choice(), prompting, prompt);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("DoColEdit"));
         outcome.stopped = true;

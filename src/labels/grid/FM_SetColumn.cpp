@@ -99,8 +99,8 @@ void FM_SetColumn::ColumnListRefresh()
     Lst_Fields->clear();
     for (int i : columns) {
         const DBGridColumn& c = IGrid->Columns(i);
-        auto* item = new QListWidgetItem(c.Caption().leftJustified(longest + 5)
-                                         + (c.Visible() ? " Visible" : "    Hidden"));
+        auto* item =
+            new QListWidgetItem(c.Caption().leftJustified(longest + 5) + (c.Visible() ? " Visible" : "    Hidden"));
         item->setData(Qt::UserRole, i);
         Lst_Fields->addItem(item);
     }
@@ -162,7 +162,8 @@ void FM_SetColumn::Cmd_Action_Click(int index)
             columns(i).setOrder(i);
         }
         break;
-    default: return;
+    default:
+        return;
     }
     ColumnListRefresh();
 }

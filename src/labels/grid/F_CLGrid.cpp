@@ -57,9 +57,18 @@ const QColor kPrintedColour = XColourToQColor(0x18000);
 const QColor kDeletedColour = XColourToQColor(255);
 const QColor kTaggedColour = XColourToQColor(0xC0FFFF);
 
-bool isJoinedNameColumn(int col) { return col == CLCol::EquipA || col == CLCol::Signal || col == CLCol::EquipB; }
-bool isMarkColumn(int col) { return col == CLCol::Printed || col == CLCol::Reported; }
-bool isCIDPartColumn(int col) { return col >= CLCol::CIDMode && col <= CLCol::CIDZeros; }
+bool isJoinedNameColumn(int col)
+{
+    return col == CLCol::EquipA || col == CLCol::Signal || col == CLCol::EquipB;
+}
+bool isMarkColumn(int col)
+{
+    return col == CLCol::Printed || col == CLCol::Reported;
+}
+bool isCIDPartColumn(int col)
+{
+    return col >= CLCol::CIDMode && col <= CLCol::CIDZeros;
+}
 
 QLabel* statusLabel(const QString& text, QWidget* parent)
 {
@@ -79,7 +88,10 @@ QToolButton* stripButton(QStyle::StandardPixmap icon, const QString& tip, QWidge
     return button;
 }
 
-bool truth(const QVariant& value) { return value.toInt() != 0; }
+bool truth(const QVariant& value)
+{
+    return value.toInt() != 0;
+}
 
 }  // namespace
 
@@ -153,7 +165,8 @@ QFrame* F_CLGrid::buildToolbarStrip()
 
     cmd_Goto[0] = stripButton(QStyle::SP_MediaSkipBackward, tr("Goto First Vosta Label"), strip);
     cmd_Goto[1] = stripButton(QStyle::SP_MediaSkipForward, tr("Goto Last Vosta Label"), strip);
-    cmd_local[100] = stripButton(QStyle::SP_FileDialogDetailedView, tr("Open Single View and goto same Vosta Label"), strip);
+    cmd_local[100] =
+        stripButton(QStyle::SP_FileDialogDetailedView, tr("Open Single View and goto same Vosta Label"), strip);
     cmd_local[110] = stripButton(QStyle::SP_MessageBoxQuestion, tr("Help"), strip);
     for (int i = 0; i < 2; ++i)
         connect(cmd_Goto[i], &QToolButton::clicked, this, [this, i] { cmd_Goto_Click(i); });
@@ -438,11 +451,17 @@ void F_CLGrid::Dat_Labs_Error(int dataErr, int& response)
     ELogFailure(dataErr, VbErrorText(dataErr), "Dat_Labs - Grid");
 }
 
-bool F_CLGrid::Commit() { return !TDbG_MLabs->DataChanged() || TDbG_MLabs->Update(); }
+bool F_CLGrid::Commit()
+{
+    return !TDbG_MLabs->DataChanged() || TDbG_MLabs->Update();
+}
 
 // ---- the edit bookkeeping's view of the window
 
-DBGridSelBookmarks* F_CLGrid::selBookmarks() const { return &TDbG_MLabs->SelBookmarks(); }
+DBGridSelBookmarks* F_CLGrid::selBookmarks() const
+{
+    return &TDbG_MLabs->SelBookmarks();
+}
 
 int F_CLGrid::highlightedLabels()
 {
@@ -504,19 +523,32 @@ void F_CLGrid::uniqueValues(UniqueLabelValues& values, qint32& recordId)
     recordId = qint32(Val(cellText(CLCol::RecID)));
 }
 
-dao::Database* F_CLGrid::labelDatabase() { return Dat_Labs->Database().get(); }
+dao::Database* F_CLGrid::labelDatabase()
+{
+    return Dat_Labs->Database().get();
+}
 
-bool F_CLGrid::saveCurrentLabel() { return Commit(); }
+bool F_CLGrid::saveCurrentLabel()
+{
+    return Commit();
+}
 
-void F_CLGrid::dropPendingEdit() { TDbG_MLabs->setDataChanged(false); }
+void F_CLGrid::dropPendingEdit()
+{
+    TDbG_MLabs->setDataChanged(false);
+}
 
-void F_CLGrid::requeryAt(qint32 key) { SYNC_MatchPC(*Dat_Labs, key, LabelRecordSource(IMyIndex)); }
+void F_CLGrid::requeryAt(qint32 key)
+{
+    SYNC_MatchPC(*Dat_Labs, key, LabelRecordSource(IMyIndex));
+}
 
 void F_CLGrid::syncRefreshLists()
 {
     const qint16 slot = IMyIndex;
     if (initialised_ || !EquipClone) {
-        for (auto [data, source, clone] : {std::tuple{dat_equip, "TEQ", &EquipClone}, {dat_sigs, "SD_", &SignalClone}}) {
+        for (auto [data, source, clone] :
+             {std::tuple{dat_equip, "TEQ", &EquipClone}, {dat_sigs, "SD_", &SignalClone}}) {
             SlotDataControlSet(*data, slot);
             data->RecordSource = source;
             data->Refresh();
@@ -527,7 +559,10 @@ void F_CLGrid::syncRefreshLists()
     TDbG_MLabs->setAlternatingRowStyle(gDBSlots[slot].DZZALT != 0);
 }
 
-int F_CLGrid::currentColumn() const { return TDbG_MLabs->Col(); }
+int F_CLGrid::currentColumn() const
+{
+    return TDbG_MLabs->Col();
+}
 
 void F_CLGrid::restoreColumn(int column)
 {
@@ -651,8 +686,11 @@ void F_CLGrid::TDbG_MLabs_ComboSelect(int colIndex)
         case CLCol::CIDZeros:
         case CLCol::Printed:
         case CLCol::Reported:
-        case CLCol::Tagged: rowEdited(colIndex); break;
-        default: break;
+        case CLCol::Tagged:
+            rowEdited(colIndex);
+            break;
+        default:
+            break;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - TDbG_MLabs_ComboSelect");

@@ -91,7 +91,7 @@ public:
     QLabel* lbl_Reported = nullptr;
     QLabel* Lbl_Deleted = nullptr;
     QCheckBox* SSChk_QView = nullptr;
-    QFrame* sspan_topbar = nullptr;  // the connection panel's place
+    QFrame* sspan_topbar = nullptr;    // the connection panel's place
     QSplitter* SSPan_Sizer = nullptr;  // between the grid and the quick view
     DBGrid* TDbG_MLabs = nullptr;
     QWidget* Pic_QView = nullptr;  // the quick view's place, hidden

@@ -34,9 +34,9 @@ namespace {
 // The Record menu's popup groups.
 const QStringList kSelectGroups = {"&1. Tagged Vosta Labels", "&2. Un-Printed Vosta Labels",
                                    "&3. Un-Reported Vosta Labels"};
-const QStringList kTagGroups = {"&1. Selected Vosta Labels",  "&2. Un-Selected Vosta Labels",
-                                "&3. Printed Vosta Labels",   "&4. Un-Printed Vosta Labels",
-                                "&5. Reported Vosta Labels",  "&6. Un-Reported Vosta Labels",
+const QStringList kTagGroups = {"&1. Selected Vosta Labels", "&2. Un-Selected Vosta Labels",
+                                "&3. Printed Vosta Labels",  "&4. Un-Printed Vosta Labels",
+                                "&5. Reported Vosta Labels", "&6. Un-Reported Vosta Labels",
                                 "&7. Deleted Vosta Labels"};
 // The criteria of the Select groups, and the mark columns and values of Tag groups 3 to 7.
 const char* const kSelectCriteria[] = {"LZZTA= -1", "LZZPR= 0", "LZZRE= 0"};

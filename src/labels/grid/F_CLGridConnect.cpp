@@ -121,7 +121,8 @@ QWidget* CLConnectPanel::makeEnd(int end)
         if (!syncing_)
             emit terminationEdited(termField, text);
     });
-    layout->addWidget(makeButton(107 + end, QStringLiteral("Termination"), side + QStringLiteral(" - Termination")), 2, 0);
+    layout->addWidget(makeButton(107 + end, QStringLiteral("Termination"), side + QStringLiteral(" - Termination")), 2,
+                      0);
     layout->addWidget(terms_[end], 2, 1, 1, 3);
     layout->setColumnStretch(1, 1);
     return panel;
@@ -177,7 +178,9 @@ bool CLConnectPanel::eventFilter(QObject* watched, QEvent* event)
             continue;
         const bool nameBox = field == 0 || field == 6 || field == 7;
         switch (event->type()) {
-        case QEvent::MouseButtonPress: emit boxPressed(field); break;
+        case QEvent::MouseButtonPress:
+            emit boxPressed(field);
+            break;
         case QEvent::MouseButtonDblClick:
             if (nameBox)
                 emit connectionBoxRequested(field);
@@ -189,7 +192,8 @@ bool CLConnectPanel::eventFilter(QObject* watched, QEvent* event)
             emit connectionBoxTyped(field, text.front().unicode());
             return true;
         }
-        default: break;
+        default:
+            break;
         }
         break;
     }

@@ -12,7 +12,7 @@ class QToolButton;
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The connection panel of the multiple-label window's top bar: for each end the equipment's
 // name in its colours, the usage of its inputs, outputs and bidirectional ports, the end's
@@ -26,13 +26,13 @@ class CLConnectPanel : public QWidget {
 public:
     // What ConnectShow shows of the current label.
     struct Connection {
-        QVariant flow;             // the Signal Flow cell
-        qint32 endA = 0;           // equipment keys of the two ends
+        QVariant flow;    // the Signal Flow cell
+        qint32 endA = 0;  // equipment keys of the two ends
         qint32 endB = 0;
-        qint32 signal = 0;         // the Signal PC cell
+        qint32 signal = 0;  // the Signal PC cell
         QString nameA, nameB, signalName;
         dao::Database* db = nullptr;
-        dao::Recordset* equipment = nullptr;  // the window's records of TEQ
+        dao::Recordset* equipment = nullptr;    // the window's records of TEQ
         dao::Recordset* signalTable = nullptr;  // and of SD_
     };
 

@@ -33,7 +33,10 @@ namespace {
 
 // True while the window stands on a label (its data source, whether or not the grid shows the
 // row yet).
-bool onLabel(F_CLGrid& grid) { return grid.editState().OCurrentPC > 0; }
+bool onLabel(F_CLGrid& grid)
+{
+    return grid.editState().OCurrentPC > 0;
+}
 
 CLFloatEditors* floatersOf(F_CLGrid& grid);
 
@@ -122,8 +125,9 @@ public:
         constexpr qint32 kPageSize = 1500;
         dao::Database* db = endsDatabase();
         const int titled = column == 12 ? grid_.TDbG_MLabs->Col() : column;
-        return db && LabelFieldBrowse(*db, gCLFieldName[column], value, kPageSize, gCLFieldCaption[titled], true,
-                                      recordId, QString());
+        return db
+               && LabelFieldBrowse(*db, gCLFieldName[column], value, kPageSize, gCLFieldCaption[titled], true, recordId,
+                                   QString());
     }
     bool pickFromLibrary(qint16 kind, QString& selection, bool& details) override
     {
@@ -234,9 +238,15 @@ void EndTermFieldsRefresh(F_CLGrid& grid)
         panel->EndTermFieldSync(column, onRow ? grid.TDbG_MLabs->Columns(column).Text() : QString());
 }
 
-void ConnectPanelEditable(F_CLGrid& grid, bool editable) { panelOf(grid)->setEditable(editable); }
+void ConnectPanelEditable(F_CLGrid& grid, bool editable)
+{
+    panelOf(grid)->setEditable(editable);
+}
 
-void FloatersHide(F_CLGrid& grid) { floatersOf(grid)->FloatersHide(); }
+void FloatersHide(F_CLGrid& grid)
+{
+    floatersOf(grid)->FloatersHide();
+}
 
 void FloatersLeave(F_CLGrid& grid)
 {
@@ -271,7 +281,10 @@ void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid, int typedKey)
                                        cellTopLeft.x(), cell.width(), listHeight);
         startText = table->Columns(index).Text();
     } else {
-        index = qint16(index == 105 ? int(kEndColEquipA) : index == 106 ? int(kEndColEquipB) : index == 109 ? int(kEndColSignal) : int(index));
+        index = qint16(index == 105   ? int(kEndColEquipA)
+                       : index == 106 ? int(kEndColEquipB)
+                       : index == 109 ? int(kEndColSignal)
+                                      : int(index));
         QLineEdit* box = panelOf(grid)->fieldBox(index);
         if (!box || index == kEndColTermA || index == kEndColTermB) {
             editors->FloatersHide();

@@ -10,7 +10,10 @@
 
 namespace {
 
-bool isEquipmentField(qint16 field) { return field == kEndColEquipA || field == kEndColEquipB; }
+bool isEquipmentField(qint16 field)
+{
+    return field == kEndColEquipA || field == kEndColEquipB;
+}
 
 }  // namespace
 
@@ -56,8 +59,8 @@ void CLFloatEditors::newNameEntered(qint16 field, const QString& name)
     const QString kind = isEquipmentField(field) ? QStringLiteral("Equipment") : QStringLiteral("Signal");
     if (!db)
         return;
-    if (MsgBox("Add : " + name + "\r\n to " + kind + " Database", vb::vbOKCancel | vb::vbQuestion, "Add " + kind) !=
-        vb::vbOK)
+    if (MsgBox("Add : " + name + "\r\n to " + kind + " Database", vb::vbOKCancel | vb::vbQuestion, "Add " + kind)
+        != vb::vbOK)
         return;
     qint32 pc = -1;
     if (isEquipmentField(field)) {

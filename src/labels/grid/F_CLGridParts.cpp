@@ -24,7 +24,10 @@ constexpr int kColCableId = 12;
 // The grid message that rebuilds the quick view once a column move is over.
 constexpr int kMsgQuickViewRebuild = 1;
 
-QuickViewPanel* quickViewOf(F_CLGrid& window) { return qobject_cast<QuickViewPanel*>(window.Pic_QView); }
+QuickViewPanel* quickViewOf(F_CLGrid& window)
+{
+    return qobject_cast<QuickViewPanel*>(window.Pic_QView);
+}
 
 }  // namespace
 
@@ -154,7 +157,8 @@ void TDBGTxTBoxEdCmds(Command command, DBGrid& grid)
         case Command::EditClear:
             editor->del();
             break;
-        default: break;
+        default:
+            break;
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "TDBGTxTBoxEdCmds");

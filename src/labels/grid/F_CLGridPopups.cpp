@@ -38,7 +38,10 @@ constexpr qint16 kViewEquipment = 3;
 constexpr qint16 kViewSchematic = 4;
 constexpr qint16 kViewLayouts = 7;
 
-bool isEndA(int index) { return (index >= 0 && index <= 4) || index == kButtonSchematicA || index == kButtonEquipA; }
+bool isEndA(int index)
+{
+    return (index >= 0 && index <= 4) || index == kButtonSchematicA || index == kButtonEquipA;
+}
 
 qint32 endKey(const CellPopupWindow& window, int endColumn)
 {
@@ -77,16 +80,16 @@ void equipmentMenu(CellPopupWindow& window, int index)
     const int endColumn = isEndA(index) ? kEndColEquipA : kEndColEquipB;
     if (index == kEndColEquipA || index == kEndColEquipB || index == kButtonEquipA || index == kButtonEquipB)
         window.refreshEndColumn(endColumn);
-    const qint32 item =
-        PopupMenuList(EquipMenuCaptions(window.cellText(endColumn)),
-                      EquipMenuMask(endKey(window, endColumn) > 0, window.popupAllowUpdate()));
+    const qint32 item = PopupMenuList(EquipMenuCaptions(window.cellText(endColumn)),
+                                      EquipMenuMask(endKey(window, endColumn) > 0, window.popupAllowUpdate()));
     EquipMenuApply(window, endColumn, index, item);
 }
 
 void signalMenu(CellPopupWindow& window, int index)
 {
     gSignalGotoPC = 0;
-    const qint32 mask = (XNullToLong(window.endValue(kEndColSignalPC)) > 0 ? 1 : 0) | (window.popupAllowUpdate() ? 6 : 0);
+    const qint32 mask =
+        (XNullToLong(window.endValue(kEndColSignalPC)) > 0 ? 1 : 0) | (window.popupAllowUpdate() ? 6 : 0);
     const qint16 item = PopupMenuList({"Show Signal Data", "Select Signal", "Remove Signal"}, mask);
     SignalMenuApply(window, index, item);
 }
@@ -115,8 +118,8 @@ void cableIdPartMenu(CellPopupWindow& window, int column)
 
 void dateTimeMenu(CellPopupWindow& window, int column)
 {
-    const qint16 item = PopupMenuGroups(
-        {"View Database Field", column == 25 ? QStringLiteral("Insert Today's Date") : QStringLiteral("Insert Time Now")});
+    const qint16 item = PopupMenuGroups({"View Database Field", column == 25 ? QStringLiteral("Insert Today's Date")
+                                                                             : QStringLiteral("Insert Time Now")});
     if (item == 0) {
         BrowseColumnApply(window, column);
     } else if (item == 1) {
@@ -155,12 +158,21 @@ int lockedIndex(int index)
 
 QStringList EquipMenuCaptions(const QString& name)
 {
-    return {"Zepora for: " + name,  "Show: " + name + "'s data", "Select Equipment",    "Disconnect Cable from: " + name,
-            "-",                    "COPY All A Data to B",       "COPY All B Data to A", "SWAP All A && B Data",
+    return {"Zepora for: " + name,
+            "Show: " + name + "'s data",
+            "Select Equipment",
+            "Disconnect Cable from: " + name,
+            "-",
+            "COPY All A Data to B",
+            "COPY All B Data to A",
+            "SWAP All A && B Data",
             "SWAP A && B Equipment"};
 }
 
-qint32 EquipMenuMask(bool hasEquipment, bool allowUpdate) { return (hasEquipment ? 19 : 16) | (allowUpdate ? 508 : 16); }
+qint32 EquipMenuMask(bool hasEquipment, bool allowUpdate)
+{
+    return (hasEquipment ? 19 : 16) | (allowUpdate ? 508 : 16);
+}
 
 void EquipMenuApply(CellPopupWindow& window, int endColumn, int index, int item)
 {

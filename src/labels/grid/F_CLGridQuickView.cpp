@@ -11,9 +11,20 @@ constexpr int kColLastMark = 30;
 std::vector<int> refreshGroup(int colIndex)
 {
     switch (colIndex) {
-    case 1: case 2: case 3: case 5: case 8: case 9: case 10:
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
         return {8, 1, 9, 2, 10, 3, 0, 7, 5};
-    case 12: case 13: case 14: case 15: case 16: case 17:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
         return {12, 13, 14, 15, 16, 17};
     default:
         return {colIndex};
@@ -48,4 +59,7 @@ QString boxText(const DBGridColumn& column, int col)
 
 }  // namespace
 
-QuickViewRules CLQuickViewRules() { return {refreshGroup, boxText, QStringLiteral("f_clgrid - ")}; }
+QuickViewRules CLQuickViewRules()
+{
+    return {refreshGroup, boxText, QStringLiteral("f_clgrid - ")};
+}

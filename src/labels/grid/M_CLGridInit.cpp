@@ -75,11 +75,20 @@ bool applyValueList(DBGridColumn& column, ValueList list)
 {
     bool done = true;
     switch (list) {
-    case ValueList::None: return true;
-    case ValueList::SigFlow: done = VItemSigFlow(column.valueItems()); break;
-    case ValueList::CIDMode: done = VItemCID(column.valueItems()); break;
-    case ValueList::Digits: done = VItemYesNo(column.valueItems()); break;
-    case ValueList::Check: done = VItemYesNoCheck(column.valueItems()); break;
+    case ValueList::None:
+        return true;
+    case ValueList::SigFlow:
+        done = VItemSigFlow(column.valueItems());
+        break;
+    case ValueList::CIDMode:
+        done = VItemCID(column.valueItems());
+        break;
+    case ValueList::Digits:
+        done = VItemYesNo(column.valueItems());
+        break;
+    case ValueList::Check:
+        done = VItemYesNoCheck(column.valueItems());
+        break;
     }
     column.ValueItemsChanged();
     return done;
@@ -147,7 +156,10 @@ bool CLGridInit(DBGrid& grid, qint16 slot)
     }
 }
 
-bool GridFont(DBGrid& grid) { return GridFontChoose(grid, "GridFont"); }
+bool GridFont(DBGrid& grid)
+{
+    return GridFontChoose(grid, "GridFont");
+}
 
 bool GridWidth(DBGrid& grid)
 {

@@ -5,7 +5,10 @@
 
 namespace {
 
-qint16 flag(bool value) { return value ? -1 : 0; }
+qint16 flag(bool value)
+{
+    return value ? -1 : 0;
+}
 
 }  // namespace
 
@@ -51,8 +54,8 @@ void CLGridMenuStateSet(const LabelEditState& s, const ToolbarState& toolbar, co
     menu.RecTag = menu.RecUnTag = menu.RecUnTagAll = flag(labels);
     menu.RecClearSelection = flag(s.RsHasSelected);
     menu.RecSort = -1;
-    menu.RecUnDelete = flag(slot != kTempStoreSlot && shown && s.IsDeleted && rights.Session && rights.Delete &&
-                            rights.Edit);
+    menu.RecUnDelete =
+        flag(slot != kTempStoreSlot && shown && s.IsDeleted && rights.Session && rights.Delete && rights.Edit);
 
     menu.FindJump = menu.GotoTagged = flag(labels);
     menu.FindDialog = flag(s.RecCurrent);

@@ -30,10 +30,14 @@ bool IsLinkColumn(int column)
 QString StoredColumn(int column)
 {
     switch (column) {
-    case kEquipA: return QStringLiteral("LZZAPPI");
-    case kEquipB: return QStringLiteral("LZZBPPI");
-    case kSignal: return QStringLiteral("LZZST");
-    default: return gCLFieldName[column];
+    case kEquipA:
+        return QStringLiteral("LZZAPPI");
+    case kEquipB:
+        return QStringLiteral("LZZBPPI");
+    case kSignal:
+        return QStringLiteral("LZZST");
+    default:
+        return gCLFieldName[column];
     }
 }
 
@@ -42,10 +46,14 @@ QString StoredColumn(int column)
 int ExaminedColumn(int column)
 {
     switch (column) {
-    case kEquipA: return 35;
-    case kEquipB: return 36;
-    case kSignal: return 37;
-    default: return column;
+    case kEquipA:
+        return 35;
+    case kEquipB:
+        return 36;
+    case kSignal:
+        return 37;
+    default:
+        return column;
     }
 }
 
@@ -61,12 +69,14 @@ struct Cell {
 
 // The key of each row to examine and, unless `column` is empty, its value in that column, read
 // before anything is written.
-std::vector<Cell> RowsToExamine(dao::Recordset& rs, ColEditRows rows, const std::vector<QByteArray>& highlighted, const QString& column)
+std::vector<Cell> RowsToExamine(dao::Recordset& rs, ColEditRows rows, const std::vector<QByteArray>& highlighted,
+                                const QString& column)
 {
     std::vector<Cell> cells;
     const dao::RecordsetPtr clone = rs.Clone();
     const auto take = [&] {
-        cells.push_back({clone->Fields("G_TZZPC").Value().toInt(), column.isEmpty() ? QVariant() : clone->Fields(column).Value()});
+        cells.push_back(
+            {clone->Fields("G_TZZPC").Value().toInt(), column.isEmpty() ? QVariant() : clone->Fields(column).Value()});
     };
     if (rows == ColEditRows::Current) {
         clone->setBookmark(rs.Bookmark());
@@ -117,17 +127,19 @@ std::optional<SetBasedChange> SetBasedChangeOf(const ColEditChoice& choice, cons
     QString replaced = "Left(" + stored + ", " + at + " - 1) & ? & Mid(" + stored + ", " + at + " + ?)";
     if (choice.withText.size() > choice.findText.size())
         replaced = "Left(" + replaced + ", " + QString::number(maxLength) + ")";
-    return SetBasedChange{replaced, {choice.findText, choice.withText, choice.findText, qint32(choice.findText.size())},
-                          at + " > 0", {choice.findText}};
+    return SetBasedChange{replaced,
+                          {choice.findText, choice.withText, choice.findText, qint32(choice.findText.size())},
+                          at + " > 0",
+                          {choice.findText}};
 }
 
 // Writes `change` into the `cells` in batches, in their order, showing every tenth label checked
 // and stopping between batches when the user cancels: what was written before stays.
-void WriteInBatches(LabelWriter& writer, const std::vector<Cell>& cells, const SetBasedChange& change, const QString& marks,
-                    const QString& stored, ColEditPrompt& prompt, ColEditOutcome& outcome)
+void WriteInBatches(LabelWriter& writer, const std::vector<Cell>& cells, const SetBasedChange& change,
+                    const QString& marks, const QString& stored, ColEditPrompt& prompt, ColEditOutcome& outcome)
 {
-    const LabelChange write{stored + " = " + change.value + marks, change.valueBound, change.condition,
-                            change.conditionBound, {}};
+    const LabelChange write{
+        stored + " = " + change.value + marks, change.valueBound, change.condition, change.conditionBound, {}};
     for (size_t first = 0; first < cells.size(); first += kRowsPerBatch) {
         if (prompt.cancelPressed()) {
             outcome.stopped = true;
@@ -197,7 +209,8 @@ Decision Decide(const ColEditChoice& choice, const Cell& cell, qint32& running)
             d.newValue = choice.withText;
         } else {
             QString result;
-            d.failed = !XStrEdit(text, result, choice.findText, choice.withText, qint16(ColEditMaxLength(column)), d.matched);
+            d.failed =
+                !XStrEdit(text, result, choice.findText, choice.withText, qint16(ColEditMaxLength(column)), d.matched);
             d.newValue = result;
         }
         d.toText = d.newValue.toString();
@@ -257,7 +270,8 @@ ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset
         // Each batch's statement journals the pages it changes, so that a failing statement is
         // undone alone: kept in memory, that costs no file writes.
         const DBTempInMemory temporaryInMemory(db);
-        InTransactionKeepingWhatWasDone(db, [&] { WriteInBatches(writer, cells, *setBased, marks, stored, prompt, outcome); });
+        InTransactionKeepingWhatWasDone(
+            db, [&] { WriteInBatches(writer, cells, *setBased, marks, stored, prompt, outcome); });
         showCurrentChecked();
         return outcome;
     }
@@ -336,7 +350,8 @@ ColEditOutcome ColEditRun(const ColEditTarget& target, dao::Recordset& rs, ColEd
     if (ColEditEntryOf(choice.column) == ColEditEntry::None)
         return {};
     // The Unique column's own value is what the run writes into it.
-    LabelWriter writer(target.db, target.slot, choice.column == kUnique ? LabelUniqueRule::Keep : LabelUniqueRule::Test);
+    LabelWriter writer(target.db, target.slot,
+                       choice.column == kUnique ? LabelUniqueRule::Keep : LabelUniqueRule::Test);
     ColEditOutcome outcome;
     try {
         outcome = RunThrough(writer, target.db, rs, rows, highlighted, choice, prompting, prompt);

@@ -14,9 +14,9 @@ class Recordset;
 // Find and replace on one column of a label window's labels: which cells match, what they become,
 // asking before each change or not, and writing the changes.
 
-inline constexpr qint32 kColEditAny = -100;         // the find box's "any value"
-inline constexpr qint32 kColEditSetNew = -200;      // Cable ID numbers from a start value on
-inline constexpr qint32 kColEditOffsetOld = -100;   // Cable ID numbers shifted by an offset
+inline constexpr qint32 kColEditAny = -100;        // the find box's "any value"
+inline constexpr qint32 kColEditSetNew = -200;     // Cable ID numbers from a start value on
+inline constexpr qint32 kColEditOffsetOld = -100;  // Cable ID numbers shifted by an offset
 inline constexpr qint32 kCableIdLimit = 999999999;
 
 enum class ColEditRows { Current = 0, Highlighted = 1, All = 2 };
@@ -85,5 +85,6 @@ struct ColEditTarget {
 // Checked" for the current label, and every tenth label examined of the others.  Each changed
 // label is written through the label rules (its uniqueness mask unless the Unique column itself
 // is replaced, one more version), and a run that changed labels counts one label-field change.
-ColEditOutcome ColEditRun(const ColEditTarget& target, dao::Recordset& rs, ColEditRows rows, const std::vector<QByteArray>& highlighted,
-                          const ColEditChoice& choice, bool prompting, ColEditPrompt& prompt);
+ColEditOutcome ColEditRun(const ColEditTarget& target, dao::Recordset& rs, ColEditRows rows,
+                          const std::vector<QByteArray>& highlighted, const ColEditChoice& choice, bool prompting,
+                          ColEditPrompt& prompt);

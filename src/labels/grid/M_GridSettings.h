@@ -12,7 +12,6 @@ namespace dao {
 class Recordset;
 }
 
-
 // Reads the slot's layout from the current row of a table C recordset and marks it loaded.  A
 // Null in a number or flag column is a failure: logged (source " TDBG_DBStatLoad"), false, and
 // the slot's layout stays unloaded.

@@ -94,9 +94,8 @@ bool VsgGridClipIntoGrid_AppendRows(FlexGrid& grid, const QString& text, qint32 
             return true;
         }
         if (rows > maxRows) {
-            const QString message = QStringLiteral("%1 wiring rows are stored, more than the %2 the grid can show")
-                                        .arg(rows)
-                                        .arg(maxRows);
+            const QString message =
+                QStringLiteral("%1 wiring rows are stored, more than the %2 the grid can show").arg(rows).arg(maxRows);
             XPrompt(true, message);
             ELogFailure(vbErr::Overflow, message, " VsgGridClipIntoGrid_AppendRows");
             return false;
@@ -173,7 +172,10 @@ bool GridFontChoose(QWidget& grid, const char* procedure)
     }
 }
 
-bool VSGridFont(FlexGrid& grid) { return GridFontChoose(grid, "VSGridFont"); }
+bool VSGridFont(FlexGrid& grid)
+{
+    return GridFontChoose(grid, "VSGridFont");
+}
 
 bool VSGridRowHeightSet(FlexGrid& grid)
 {

@@ -92,7 +92,8 @@ void F_CLabel::SlotWindowLoad()
     MenuChildOpened();
     VItemDigitsCombo(Cmb_CIDn0);
     C1Tab_Pvw->setCurrentIndex(0);
-    ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::Frame);
+    ActivationWatch(
+        *this, [this] { Form_Activate(); }, ActivationFrom::Frame);
 }
 
 void F_CLabel::Form_Activate()
@@ -554,8 +555,12 @@ bool F_CLabel::eventFilter(QObject* watched, QEvent* event)
         PasteAsTyped(*Txt_Field[size_t(box)]);
         return true;
     }
-    case QEvent::FocusIn: Txt_Field_GotFocus(box); break;
-    case QEvent::FocusOut: Txt_Field_LostFocus(box); break;
+    case QEvent::FocusIn:
+        Txt_Field_GotFocus(box);
+        break;
+    case QEvent::FocusOut:
+        Txt_Field_LostFocus(box);
+        break;
     case QEvent::MouseButtonPress:
         if (floaters->isOpen() && floaters->openField() != box)
             FloatersHide();
@@ -564,7 +569,8 @@ bool F_CLabel::eventFilter(QObject* watched, QEvent* event)
         if (box == 0 || box == 6 || box == 7)
             FloatersShow(qint16(box));
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }
@@ -587,8 +593,11 @@ void F_CLabel::cmd_local_Click(int index)
         if (main)
             main->openSlotView(IMyIndex, kKindSchematic);
         break;
-    case 4: HelpShowTopic(kHelpTopic); break;
-    default: break;
+    case 4:
+        HelpShowTopic(kHelpTopic);
+        break;
+    default:
+        break;
     }
 }
 

@@ -31,17 +31,17 @@ public:
     static constexpr int kBoxCount = 28;
     // Values of the current label the window reads or writes without a box.
     enum Misc : int {
-        MiscMode = 0,        // LZZIM
-        MiscZeros = 1,       // LZZINZ
-        MiscPlaced = 2,      // LZZPS
-        MiscCableID = 3,     // LZZIC
-        MiscUnique = 4,      // LZZUN
-        MiscKey = 5,         // G_TZZPC
-        MiscVersion = 6,     // G_TZZV
-        MiscEquipA = 9,      // LZZAPPI
-        MiscEquipB = 10,     // LZZBPPI
-        MiscFlow = 11,       // LZZPDIR
-        MiscSignal = 12,     // LZZST
+        MiscMode = 0,     // LZZIM
+        MiscZeros = 1,    // LZZINZ
+        MiscPlaced = 2,   // LZZPS
+        MiscCableID = 3,  // LZZIC
+        MiscUnique = 4,   // LZZUN
+        MiscKey = 5,      // G_TZZPC
+        MiscVersion = 6,  // G_TZZV
+        MiscEquipA = 9,   // LZZAPPI
+        MiscEquipB = 10,  // LZZBPPI
+        MiscFlow = 11,    // LZZPDIR
+        MiscSignal = 12,  // LZZST
         MiscCount = 19
     };
     enum Status : int { StatPrinted = 0, StatReported = 1, StatDeleted = 2, StatTagged = 3 };

@@ -46,20 +46,38 @@ void OpenView(qint16 slot, qint16 kind)
 QString PickTitle(int box)
 {
     switch (box) {
-    case 1: return "End A Termination";
-    case 2: return "End A Connector";
-    case 3: return "End A Attributes";
-    case 8: return "End B Termination";
-    case 9: return "End B Connector";
-    case 10: return "End B Attributes";
-    case 12: return "Cable ID";
-    case 13: case 14: case 15: case 16: case 17: return "Comment " + QString::number(box - 12);
-    case 20: return "Cable Length";
-    case 21: return "Cable Type";
-    case 25: return "Cable ID - Text 1";
-    case 26: return "Cable ID - Number";
-    case 27: return "Cable ID - Text 2";
-    default: return {};
+    case 1:
+        return "End A Termination";
+    case 2:
+        return "End A Connector";
+    case 3:
+        return "End A Attributes";
+    case 8:
+        return "End B Termination";
+    case 9:
+        return "End B Connector";
+    case 10:
+        return "End B Attributes";
+    case 12:
+        return "Cable ID";
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+        return "Comment " + QString::number(box - 12);
+    case 20:
+        return "Cable Length";
+    case 21:
+        return "Cable Type";
+    case 25:
+        return "Cable ID - Text 1";
+    case 26:
+        return "Cable ID - Number";
+    case 27:
+        return "Cable ID - Text 2";
+    default:
+        return {};
     }
 }
 
@@ -90,15 +108,15 @@ const F_CLabel::BoxAction* F_CLabel::boxAction(qint16 box)
     static const BoxAction kLabelType{&F_CLabel::labelTypeMenu, false};
     static const BoxAction kCableIdPart{&F_CLabel::cableIdPartMenu, false};
     static const std::array<const BoxAction*, 28> kActions = {
-        &kEquipment,    &kTermination,  &kLibraryField, &kLibraryField, &kEquipment,   // 0 to 4: end A
-        &kFlow,         &kSignal,                                                      // 5, 6
-        &kEquipment,    &kTermination,  &kLibraryField, &kLibraryField, &kEquipment,   // 7 to 11: end B
-        &kCableIdTab,                                                                  // 12
-        &kFieldValue,   &kFieldValue,   &kFieldValue,   &kFieldValue,   &kFieldValue,  // 13 to 17: comments
-        &kDateTime,     &kDateTime,                                                    // 18, 19
-        &kFieldValue,   &kLibraryField, &kLayout,       &kLabelType,                   // 20 to 23
-        nullptr,                                                                       // 24
-        &kCableIdPart,  &kCableIdPart,  &kCableIdPart,                                 // 25 to 27
+        &kEquipment,   &kTermination,  &kLibraryField, &kLibraryField, &kEquipment,   // 0 to 4: end A
+        &kFlow,        &kSignal,                                                      // 5, 6
+        &kEquipment,   &kTermination,  &kLibraryField, &kLibraryField, &kEquipment,   // 7 to 11: end B
+        &kCableIdTab,                                                                 // 12
+        &kFieldValue,  &kFieldValue,   &kFieldValue,   &kFieldValue,   &kFieldValue,  // 13 to 17: comments
+        &kDateTime,    &kDateTime,                                                    // 18, 19
+        &kFieldValue,  &kLibraryField, &kLayout,       &kLabelType,                   // 20 to 23
+        nullptr,                                                                      // 24
+        &kCableIdPart, &kCableIdPart,  &kCableIdPart,                                 // 25 to 27
     };
     return box >= 0 && box < qint16(kActions.size()) ? kActions[std::size_t(box)] : nullptr;
 }
@@ -154,13 +172,17 @@ void F_CLabel::equipmentMenu(qint16 box)
         applyToolbar();
         break;
     }
-    case 4: case 5: case 6: case 7: {
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
         static const qint32 kSwaps[] = {0x4000, 0x8000, 1024, 0x10000};
         SwapFields(*this, kSwaps[chosen - 4]);
         SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -212,9 +234,9 @@ void F_CLabel::flowMenu(qint16)
 {
     const QString nameA = FieldText(0);
     const QString nameB = FieldText(7);
-    const qint16 chosen = PopupMenuGroups(
-        {"Flow: " + nameA + " <-> " + nameB + "   (Bi-Directional: A to/from B)",
-         "Flow: " + nameA + " --> " + nameB + "   (A to B)", "Flow: " + nameB + " --> " + nameA + "   (B to A)"});
+    const qint16 chosen = PopupMenuGroups({"Flow: " + nameA + " <-> " + nameB + "   (Bi-Directional: A to/from B)",
+                                           "Flow: " + nameA + " --> " + nameB + "   (A to B)",
+                                           "Flow: " + nameB + " --> " + nameA + "   (B to A)"});
     if (chosen < 0)
         return;
     SetMiscValue(MiscFlow, chosen);

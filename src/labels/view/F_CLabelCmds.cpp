@@ -60,8 +60,8 @@ void F_CLabel::SetMenuBar()
     menu.RecSearchReplace = On(menu.RecAllowEditOn && !busy && !s.RecsNone && slot.PUZZAE);
     menu.RecTagAll = menu.RecToggleTag = menu.RecTag = menu.RecUnTag = menu.RecUnTagAll = On(!s.RecsNone);
     menu.RecSort = -1;
-    menu.RecUnDelete = On(IMyIndex != kTempStoreSlot && s.CurrentVis && s.IsDeleted && slot.PUZZSE && slot.PUZZAD
-                          && slot.PUZZAE);
+    menu.RecUnDelete =
+        On(IMyIndex != kTempStoreSlot && s.CurrentVis && s.IsDeleted && slot.PUZZSE && slot.PUZZAD && slot.PUZZAE);
     menu.FindJump = On(quickJump_ && !s.RecsNone);
     menu.GotoTagged = On(!s.RecsNone);
     menu.FindDialog = bar.BtnFind;

@@ -4,21 +4,22 @@
 #include "platform/vb/VbConvert.h"
 
 const std::array<LabelBoxField, 28> kBoxFields = {{
-    {"TEQ.TEQNA", 30, false, false},    {"LZZAD", 30, true, true},   {"LZZAC", 30, true, true},
-    {"LZZAA", 30, true, true},          {"LZZAPNO", 250, true, true}, {"", 0, false, false},
-    {"NA", 30, false, false},           {"TEQ_A.TEQNA", 30, false, false}, {"LZZBD", 30, true, true},
-    {"LZZBC", 30, true, true},          {"LZZBA", 30, true, true},   {"LZZBPNO", 250, true, true},
-    {"", 30, false, false},             {"LZZC1", 30, true, true},   {"LZZC2", 30, true, true},
-    {"LZZC3", 30, true, true},          {"LZZC4", 30, true, true},   {"LZZC5", 30, true, true},
-    {"LZZDA", 10, true, true},          {"LZZTI", 10, true, true},   {"LZZCL", 30, true, true},
-    {"LZZCT", 30, true, true},          {"LZZLY", 30, false, true},  {"LZZTY", 30, false, true},
-    {"LZZMT", 2000, true, true},        {"LZZIT1", 30, true, true},  {"LZZIN", 9, true, true},
+    {"TEQ.TEQNA", 30, false, false}, {"LZZAD", 30, true, true},         {"LZZAC", 30, true, true},
+    {"LZZAA", 30, true, true},       {"LZZAPNO", 250, true, true},      {"", 0, false, false},
+    {"NA", 30, false, false},        {"TEQ_A.TEQNA", 30, false, false}, {"LZZBD", 30, true, true},
+    {"LZZBC", 30, true, true},       {"LZZBA", 30, true, true},         {"LZZBPNO", 250, true, true},
+    {"", 30, false, false},          {"LZZC1", 30, true, true},         {"LZZC2", 30, true, true},
+    {"LZZC3", 30, true, true},       {"LZZC4", 30, true, true},         {"LZZC5", 30, true, true},
+    {"LZZDA", 10, true, true},       {"LZZTI", 10, true, true},         {"LZZCL", 30, true, true},
+    {"LZZCT", 30, true, true},       {"LZZLY", 30, false, true},        {"LZZTY", 30, false, true},
+    {"LZZMT", 2000, true, true},     {"LZZIT1", 30, true, true},        {"LZZIN", 9, true, true},
     {"LZZIT2", 30, true, true},
 }};
 
 const std::array<QString, 19> kMiscFields = {
-    "LZZIM",  "LZZINZ",  "LZZPS",  "LZZIC",   "LZZUN", "G_TZZPC",    "G_TZZV",     "",           "",
-    "LZZAPPI", "LZZBPPI", "LZZPDIR", "LZZST", "BC",    "AC",         "TEQ.TEQEQBC", "TEQ.TEQEQFC", "TEQ_A.TEQEQBC",
+    "LZZIM",        "LZZINZ", "LZZPS", "LZZIC",       "LZZUN",       "G_TZZPC",
+    "G_TZZV",       "",       "",      "LZZAPPI",     "LZZBPPI",     "LZZPDIR",
+    "LZZST",        "BC",     "AC",    "TEQ.TEQEQBC", "TEQ.TEQEQFC", "TEQ_A.TEQEQBC",
     "TEQ_A.TEQEQFC"};
 
 const std::array<QString, 4> kStatusFields = {"LZZPR", "LZZRE", "LZZDE", "LZZTA"};
@@ -28,8 +29,18 @@ const std::array<int, kUniqueFieldCount> kUniqueBoxes = {1, 2, 3, 8, 9, 10, 12, 
 bool MiscIsStored(int index)
 {
     switch (index) {
-    case 0: case 1: case 3: case 4: case 6: case 9: case 10: case 11: case 12: return true;
-    default: return false;
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 6:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+        return true;
+    default:
+        return false;
     }
 }
 

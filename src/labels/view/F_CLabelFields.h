@@ -10,8 +10,8 @@
 // window shows of table A (and of the equipment and signal rows joined to it).
 
 struct LabelBoxField {
-    QString Field;       // the bound field; empty for box 12 (composed) and the missing box 5
-    int Length = 0;      // characters the box takes when typed into
+    QString Field;          // the bound field; empty for box 12 (composed) and the missing box 5
+    int Length = 0;         // characters the box takes when typed into
     bool Editable = false;  // unlocked while editing is allowed
     bool Stored = false;    // its changes are written to the label
 };

@@ -160,11 +160,20 @@ qint16 FM_ColSel::codeAfterArrow(qint16 code, int key)
 {
     int step = 0;
     switch (key) {
-    case Qt::Key_Left: step = -1; break;
-    case Qt::Key_Up: step = -kColumns; break;
-    case Qt::Key_Right: step = 1; break;
-    case Qt::Key_Down: step = kColumns; break;
-    default: return code;
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Up:
+        step = -kColumns;
+        break;
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Down:
+        step = kColumns;
+        break;
+    default:
+        return code;
     }
     return qint16((code + step + kCodes) % kCodes);
 }

@@ -39,7 +39,10 @@ constexpr int kColName = 2;
 constexpr int kColKind = 3;
 const QColor kSystemGrey(229, 229, 229);
 
-qint16 flag(bool on) { return on ? -1 : 0; }
+qint16 flag(bool on)
+{
+    return on ? -1 : 0;
+}
 
 }  // namespace
 
@@ -198,10 +201,11 @@ void F_Layout::buildTestBox()
 
 void F_Layout::buildHint()
 {
-    auto* hint = new QLabel("To select a field use the drop down combo or \"click\" on the Field.     Drag each "
-                            "Database Field to the desired location on the Vosta Label.      Test the Layout by "
-                            "entering data in the GREEN Text Box. ",
-                            this);
+    auto* hint = new QLabel(
+        "To select a field use the drop down combo or \"click\" on the Field.     Drag each "
+        "Database Field to the desired location on the Vosta Label.      Test the Layout by "
+        "entering data in the GREEN Text Box. ",
+        this);
     hint->setObjectName("Lbl_Help");
     hint->setWordWrap(true);
     QFont hintFont = hint->font();
@@ -269,7 +273,8 @@ void F_Layout::reloadList(qint32 keyToSelect)
                 const bool user = LayIsUserLayout(*walk);
                 const int row = list_->rowCount();
                 list_->insertRow(row);
-                const QStringList cells = {QString::number(key), user ? "True" : "False", name, user ? "User" : "System"};
+                const QStringList cells = {QString::number(key), user ? "True" : "False", name,
+                                           user ? "User" : "System"};
                 for (int column = 0; column < cells.size(); ++column) {
                     auto* item = new QTableWidgetItem(cells[column]);
                     if (!user)
@@ -463,9 +468,15 @@ bool F_Layout::isUserLayout() const
     return item && item->text() == "True";
 }
 
-bool F_Layout::editable() const { return isUserLayout() && editMode_; }
+bool F_Layout::editable() const
+{
+    return isUserLayout() && editMode_;
+}
 
-void F_Layout::setModified() { modified_ = true; }
+void F_Layout::setModified()
+{
+    modified_ = true;
+}
 
 void F_Layout::refreshStates()
 {
@@ -633,8 +644,9 @@ bool F_Layout::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                  | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                  | Qt::WindowCloseButtonHint);
     return SlotWindow::event(event);
 }
 

@@ -29,8 +29,19 @@ namespace {
 
 // Property rows: the caption cell of row r is Lbl_0_Fields(2r), its value cell 2r + 1.
 enum PropertyRow {
-    RowHeader, RowVisible, RowShowAs, RowOrientation, RowFont, RowAlign, RowLeftArrow, RowRightArrow,
-    RowToggleWith, RowToggleOptions, RowRepeatAcross, RowRepeatDown, RowCount
+    RowHeader,
+    RowVisible,
+    RowShowAs,
+    RowOrientation,
+    RowFont,
+    RowAlign,
+    RowLeftArrow,
+    RowRightArrow,
+    RowToggleWith,
+    RowToggleOptions,
+    RowRepeatAcross,
+    RowRepeatDown,
+    RowCount
 };
 
 constexpr double kRowTop = 990;
@@ -58,8 +69,14 @@ const RowText kRows[RowCount] = {
     {"Repeat Down", "Height of Elements"},
 };
 
-QString yesHidden(qint16 on) { return on ? "Yes" : "Hidden"; }
-qint16 yesChosen(qint16 choice) { return choice == 0 ? -1 : 0; }
+QString yesHidden(qint16 on)
+{
+    return on ? "Yes" : "Hidden";
+}
+qint16 yesChosen(qint16 choice)
+{
+    return choice == 0 ? -1 : 0;
+}
 
 // The popup captions behind the "..." button of a row.
 QStringList popupCaptions(int row)
@@ -67,15 +84,23 @@ QStringList popupCaptions(int row)
     switch (row) {
     case RowVisible:
     case RowLeftArrow:
-    case RowRightArrow: return {"Yes", "Hidden"};
-    case RowOrientation: return {"Horizontal", "Vertical"};
-    case RowAlign: return {LayAlignCaption(0), LayAlignCaption(1), LayAlignCaption(2)};
-    case RowToggleOptions: return {LayToggleOptionCaption(0), LayToggleOptionCaption(1)};
-    default: return {};
+    case RowRightArrow:
+        return {"Yes", "Hidden"};
+    case RowOrientation:
+        return {"Horizontal", "Vertical"};
+    case RowAlign:
+        return {LayAlignCaption(0), LayAlignCaption(1), LayAlignCaption(2)};
+    case RowToggleOptions:
+        return {LayToggleOptionCaption(0), LayToggleOptionCaption(1)};
+    default:
+        return {};
     }
 }
 
-QString millimetres(float twips) { return QString::number(double(XTwipsToMM(twips))); }
+QString millimetres(float twips)
+{
+    return QString::number(double(XTwipsToMM(twips)));
+}
 
 }  // namespace
 
@@ -187,9 +212,17 @@ void F_Layout::selectElement(int index)
         optionButton_->hide();
         const LayoutLine& line = lines_[index];
         if (const std::optional<LayPropertyRows> rows = LayPropertyRowsFor(line.Flags)) {
-            const bool shown[RowCount] = {true,          true,        true,           rows->orientationAndAlign,
-                                          rows->font,    rows->orientationAndAlign,   rows->arrows,
-                                          rows->arrows,  rows->toggle, rows->toggle,  rows->repeatAcross,
+            const bool shown[RowCount] = {true,
+                                          true,
+                                          true,
+                                          rows->orientationAndAlign,
+                                          rows->font,
+                                          rows->orientationAndAlign,
+                                          rows->arrows,
+                                          rows->arrows,
+                                          rows->toggle,
+                                          rows->toggle,
+                                          rows->repeatAcross,
                                           rows->repeatDown};
             for (int row = 0; row < RowCount; ++row) {
                 cells_[row * 2]->setVisible(shown[row]);
@@ -217,8 +250,8 @@ void F_Layout::fillPanel(const LayoutLine& line)
     value(RowAlign, LayAlignCaption(flags.Align));
     value(RowLeftArrow, yesHidden(flags.LeftArrow));
     value(RowRightArrow, yesHidden(flags.RightArrow));
-    value(RowToggleWith, flags.ToggleWith >= 0 && flags.ToggleWith <= LayNoElement ? LayElementCaption(flags.ToggleWith)
-                                                                                  : QString());
+    value(RowToggleWith,
+          flags.ToggleWith >= 0 && flags.ToggleWith <= LayNoElement ? LayElementCaption(flags.ToggleWith) : QString());
     value(RowToggleOptions, LayToggleOptionCaption(flags.ToggleOption));
     value(RowRepeatAcross, QString::number(line.EW));
     value(RowRepeatDown, QString::number(line.EH));
@@ -306,10 +339,17 @@ void F_Layout::optionListChosen(int row, int index)
             LaySetShowAs(line, qint16(code));
         break;
     }
-    case RowToggleWith: LayTogglePair(lines_, current_, qint16(index)); break;
-    case RowRepeatAcross: line.EW = qint16(index + 1); break;
-    case RowRepeatDown: line.EH = qint16(index + 1); break;
-    default: return;
+    case RowToggleWith:
+        LayTogglePair(lines_, current_, qint16(index));
+        break;
+    case RowRepeatAcross:
+        line.EW = qint16(index + 1);
+        break;
+    case RowRepeatDown:
+        line.EH = qint16(index + 1);
+        break;
+    default:
+        return;
     }
     setModified();
     selectElement(current_);
@@ -338,10 +378,18 @@ void F_Layout::optionChosen(int row, qint16 choice)
     LayoutLine& line = lines_[current_];
     LayoutFlags& flags = line.Flags;
     switch (row) {
-    case RowVisible: flags.Visible = yesChosen(choice); break;
-    case RowLeftArrow: flags.LeftArrow = yesChosen(choice); break;
-    case RowRightArrow: flags.RightArrow = yesChosen(choice); break;
-    case RowOrientation: flags.Horizontal = yesChosen(choice); break;
+    case RowVisible:
+        flags.Visible = yesChosen(choice);
+        break;
+    case RowLeftArrow:
+        flags.LeftArrow = yesChosen(choice);
+        break;
+    case RowRightArrow:
+        flags.RightArrow = yesChosen(choice);
+        break;
+    case RowOrientation:
+        flags.Horizontal = yesChosen(choice);
+        break;
     case RowAlign:
         if (const std::optional<qint16> anchor = LayAlignedAnchor(line, choice)) {
             line.PL = *anchor;
@@ -353,7 +401,8 @@ void F_Layout::optionChosen(int row, qint16 choice)
         if (flags.ToggleWith >= 0 && flags.ToggleWith < LayNoElement)
             lines_[flags.ToggleWith].Flags.ToggleOption = 0;
         break;
-    default: return;
+    default:
+        return;
     }
     refreshAfterChange();
 }
@@ -447,7 +496,10 @@ void F_Layout::deleteLogo()
     SetMenuBar();
 }
 
-void F_Layout::showLogoButtons() { actions_[2]->setVisible(graphic_.LogoSize != 0); }
+void F_Layout::showLogoButtons()
+{
+    actions_[2]->setVisible(graphic_.LogoSize != 0);
+}
 
 // ---- the canvas ----
 

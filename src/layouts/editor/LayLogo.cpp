@@ -39,8 +39,8 @@ std::optional<LayLogoFile> LayLogoLoad(const QString& path)
         return std::nullopt;
     const qint64 size = file.size();
     if (size > LayLogoMaxBytes) {
-        MsgBox(path + "\nis too large: " + QString::number(size) + " Bytes\n(Maximum size allowed: "
-                   + QString::number(LayLogoMaxBytes) + " Bytes )",
+        MsgBox(path + "\nis too large: " + QString::number(size)
+                   + " Bytes\n(Maximum size allowed: " + QString::number(LayLogoMaxBytes) + " Bytes )",
                vb::vbOKOnly, "Loading Graphic for Layout");
         return std::nullopt;
     }

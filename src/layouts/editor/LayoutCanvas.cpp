@@ -15,10 +15,16 @@ LayoutCanvas::LayoutCanvas(QWidget* parent) : QWidget(parent)
     redraw();
 }
 
-void LayoutCanvas::setBackground(const QColor& colour) { background_ = colour; }
+void LayoutCanvas::setBackground(const QColor& colour)
+{
+    background_ = colour;
+}
 
 // Through the picture's own transform, so that a point and what was drawn there agree.
-QPointF LayoutCanvas::toTwips(QPointF pixels) const { return LayTwipsTransform(buffer_).inverted().map(pixels); }
+QPointF LayoutCanvas::toTwips(QPointF pixels) const
+{
+    return LayTwipsTransform(buffer_).inverted().map(pixels);
+}
 
 void LayoutCanvas::redraw()
 {
@@ -51,7 +57,10 @@ void LayoutCanvas::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, buffer_);
 }
 
-void LayoutCanvas::resizeEvent(QResizeEvent*) { redraw(); }
+void LayoutCanvas::resizeEvent(QResizeEvent*)
+{
+    redraw();
+}
 
 void LayoutCanvas::mousePressEvent(QMouseEvent* event)
 {

@@ -14,16 +14,22 @@ namespace {
 
 const QString kClassic = QString::fromLatin1(LayClassicName);
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-QString quotedLine(const QString& name) { return "'" + name + "'"; }
+QString quotedLine(const QString& name)
+{
+    return "'" + name + "'";
+}
 
 // The key of a label using the layout `name`, or -1; nullopt after a logged failure.
 std::optional<qint32> labelUsing(dao::Database& db, const QString& name)
 {
     try {
-        dao::RecordsetPtr rs = db.OpenRecordset("SELECT G_TZZPC FROM A WHERE LZZLY = ?", dao::dbOpenSnapshot,
-                                                dao::dbForwardOnly, {name});
+        dao::RecordsetPtr rs =
+            db.OpenRecordset("SELECT G_TZZPC FROM A WHERE LZZLY = ?", dao::dbOpenSnapshot, dao::dbForwardOnly, {name});
         return rs->EOF_() ? -1 : rs->Fields(0).Value().toInt();
     } catch (const std::exception& error) {
         ELogTrapped(error, "LayLabelUsing");
@@ -31,7 +37,10 @@ std::optional<qint32> labelUsing(dao::Database& db, const QString& name)
     }
 }
 
-bool isDefaultLayout(qint16 slot, const QString& name) { return sameName(gDBSlots[slot].SZZDLA, name); }
+bool isDefaultLayout(qint16 slot, const QString& name)
+{
+    return sameName(gDBSlots[slot].SZZDLA, name);
+}
 
 void tellDefaultChanged(const QString& oldName, const QString& newName, const QString& title)
 {
@@ -51,7 +60,10 @@ void repointDefault(dao::Database& db, const QString& from, const QString& to)
 
 }  // namespace
 
-QString LayCopyName(const QString& sourceName, qint32 key) { return sourceName.left(22) + " :" + QString::number(key); }
+QString LayCopyName(const QString& sourceName, qint32 key)
+{
+    return sourceName.left(22) + " :" + QString::number(key);
+}
 
 bool LayAddUserCopy(dao::Database& db, qint32 sourceKey, const QString& sourceName, qint32& newKey)
 {
@@ -64,8 +76,8 @@ bool LayAddUserCopy(dao::Database& db, qint32 sourceKey, const QString& sourceNa
             MsgBox("The layout '" + sourceName + "' could not be copied.", vb::vbExclamation, "Add Layout");
             return false;
         }
-        db.Execute("UPDATE B SET YZZNA = ?, YZZMO = True WHERE G_TZZPC = ?", QVariantList{LayCopyName(sourceName, key), key},
-                   dao::dbFailOnError);
+        db.Execute("UPDATE B SET YZZNA = ?, YZZMO = True WHERE G_TZZPC = ?",
+                   QVariantList{LayCopyName(sourceName, key), key}, dao::dbFailOnError);
         transaction.commit();
         newKey = key;
         return true;

@@ -8,10 +8,14 @@
 QString LayShowAsCaption(qint16 showAs)
 {
     switch (showAs) {
-    case LayShowAsFont: return QStringLiteral("Font");
-    case LayShowAsFontBand: return QStringLiteral("Font Band");
-    case LayShowAsColourBand: return QStringLiteral("Colour Band");
-    case LayShowAsFontInverted: return QStringLiteral("Font + Font Inverted");
+    case LayShowAsFont:
+        return QStringLiteral("Font");
+    case LayShowAsFontBand:
+        return QStringLiteral("Font Band");
+    case LayShowAsColourBand:
+        return QStringLiteral("Colour Band");
+    case LayShowAsFontInverted:
+        return QStringLiteral("Font + Font Inverted");
     default:
         if (LayIsBarcode(showAs) && showAs - LayShowAsFirstBarcode < gBarcodeNames.size())
             return gBarcodeNames[showAs - LayShowAsFirstBarcode];

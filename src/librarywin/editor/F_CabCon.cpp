@@ -39,7 +39,10 @@ constexpr qint16 kHelpTopic = 26;
 constexpr int kFreeTextLength = 12400;
 constexpr int kNameLength = 30;
 
-constexpr qint16 Flag(bool on) { return on ? -1 : 0; }
+constexpr qint16 Flag(bool on)
+{
+    return on ? -1 : 0;
+}
 
 struct EntryBox {
     const char* caption;
@@ -485,8 +488,8 @@ void F_CabCon::addEntry()
 
 void F_CabCon::deleteEntry()
 {
-    const QString question = "Delete" + QString(CableMode ? " Cable?" : " Connector?") + "\r\n" + fixedText(0)
-                             + "\r\nfrom Library";
+    const QString question =
+        "Delete" + QString(CableMode ? " Cable?" : " Connector?") + "\r\n" + fixedText(0) + "\r\nfrom Library";
     if (MsgBox(question, vb::vbYesNo | vb::vbQuestion, CaptStr) != vb::vbYes)
         return;
     const dao::RecordsetPtr rows = Dat_Labs->Recordset();

@@ -20,9 +20,9 @@ namespace {
 // The first preset text of `kind`, empty when there is none, followed by a line break.
 QString PresetText(qint16 kind)
 {
-    const dao::RecordsetPtr rows = gLibDB->OpenRecordset(
-        "SELECT CCDCU FROM TCCDPST WHERE CCDPSTM = " + QString::number(kind), dao::dbOpenSnapshot,
-        dao::dbForwardOnly | dao::dbReadOnly);
+    const dao::RecordsetPtr rows =
+        gLibDB->OpenRecordset("SELECT CCDCU FROM TCCDPST WHERE CCDPSTM = " + QString::number(kind), dao::dbOpenSnapshot,
+                              dao::dbForwardOnly | dao::dbReadOnly);
     return (rows->EOF_() ? QString() : rows->Fields(0).Value().toString()) + QStringLiteral("\r\n");
 }
 
@@ -55,7 +55,8 @@ bool CCDB_LibraryLoad(F_CabCon& window)
         window.CaptStr = window.CableMode ? "Cable Library" : "Connector Library";
         window.C1Tab_CabCon->setTabText(
             0, window.CableMode ? "Cable Selection && General Data" : "Connector Selection && General Data");
-        window.C1Tab_CabCon->setTabText(2, window.CableMode ? "Conductors/Pairs Data" : "Pins and Internal Connections");
+        window.C1Tab_CabCon->setTabText(2,
+                                        window.CableMode ? "Conductors/Pairs Data" : "Pins and Internal Connections");
         const qint16 first = window.CableMode ? 0 : 10;
         return PresetComboFill(*window.Cmb_Presets[0], first) && PresetComboFill(*window.Cmb_Presets[1], first + 1);
     } catch (const std::exception& error) {

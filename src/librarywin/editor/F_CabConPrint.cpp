@@ -63,9 +63,9 @@ bool CCDB_PrintCabCon(F_CabCon& window)
         ELogTrapped(error, "CCDB_PrintCabCon");
         return false;
     }
-    Rept_Show(gLibDB->Name(), window.CableMode ? 2 : 1, title, TopText(window), middle, title,
-              "select * from " + kPrintTable + " where CCDPRTCAT = " + QString::number(kLineCategory)
-                  + " order by CCDPRTSEQ",
-              nullptr);
+    Rept_Show(
+        gLibDB->Name(), window.CableMode ? 2 : 1, title, TopText(window), middle, title,
+        "select * from " + kPrintTable + " where CCDPRTCAT = " + QString::number(kLineCategory) + " order by CCDPRTSEQ",
+        nullptr);
     return true;
 }

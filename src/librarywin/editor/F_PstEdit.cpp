@@ -28,7 +28,10 @@ namespace {
 constexpr qint16 kHelpTopic = 25;
 constexpr int kPresetLength = 12400;
 
-constexpr qint16 Flag(bool on) { return on ? -1 : 0; }
+constexpr qint16 Flag(bool on)
+{
+    return on ? -1 : 0;
+}
 
 // The lists of the editor: the kind its entry carries, its caption, the preset kind of its
 // record and the library change counter a saved change counts on.
@@ -122,9 +125,8 @@ void F_PstEdit::buildControls()
     });
     connect(Dat_Presets, &DataControl::Validate, this, &F_PstEdit::Dat_Presets_Validate);
     connect(Dat_Presets, &DataControl::Reposition, this, [this] { PresetStateRefresh(false); });
-    connect(Dat_Presets, &DataControl::Error, this, [](int dataErr, int&) {
-        ELogFailure(dataErr, VbErrorText(dataErr), "Dat_Presets_Error ");
-    });
+    connect(Dat_Presets, &DataControl::Error, this,
+            [](int dataErr, int&) { ELogFailure(dataErr, VbErrorText(dataErr), "Dat_Presets_Error "); });
 }
 
 void F_PstEdit::Form_Load()

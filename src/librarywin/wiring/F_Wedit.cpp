@@ -45,13 +45,16 @@ constexpr int kNavigatorWidthTwips = 1995;
 constexpr int kNavigatorHeightTwips = 345;
 
 // The label's fields the window reads, in the order of its Fixed values.
-const char* const kFixedFields[F_Wedit::FixedCount] = {"LZZAD",   "LZZAC",   "LZZCT", "LZZBC",     "LZZBD",
-                                                       "G_TZZV",  "G_TZZPC", "LZZIC", "TEQ.TEQNA", "TEQ_A.TEQNA"};
+const char* const kFixedFields[F_Wedit::FixedCount] = {"LZZAD",  "LZZAC",   "LZZCT", "LZZBC",     "LZZBD",
+                                                       "G_TZZV", "G_TZZPC", "LZZIC", "TEQ.TEQNA", "TEQ_A.TEQNA"};
 
 const char* const kCaptions[kWiringCols] = {"ID",    "Description",     "End A Jumpering", "End A Connector",
                                             "Cable", "End B Connector", "End B Jumpering"};
 
-constexpr qint16 On(bool value) { return value ? -1 : 0; }
+constexpr qint16 On(bool value)
+{
+    return value ? -1 : 0;
+}
 
 // The label's fields row 1 writes back, by grid column from 3 on.
 const char* const kEndFields[] = {"LZZAC", "LZZCT", "LZZBC"};
@@ -140,7 +143,8 @@ void F_Wedit::SlotWindowLoad()
     TBarStateInit(state_.Toolbar, IMyIndex);
     MenuChildOpened();
     state_.Menu.RecordCaption = "Wiring";
-    ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::Frame);
+    ActivationWatch(
+        *this, [this] { Form_Activate(); }, ActivationFrom::Frame);
     WiringStateRefresh(false);
 }
 
@@ -535,8 +539,8 @@ void F_Wedit::menuFlagsCompute()
     menu.ColAutoSizeCurrent = On(columnFlag_);
     menu.ColAutoSizeAll = menu.ColReset = menu.ColFont = On(records);
     menu.WirInsertCable = menu.WirInsertAConn = menu.WirInsertBConn = menu.WirCopyAConnToB = menu.WirCopyBConnToA =
-        menu.WirSwapConn = menu.WirCopyAJumpToB = menu.WirCopyBJumpToA = menu.WirSwapJump =
-            menu.WirInsertDefaultID = On(tableCmd);
+        menu.WirSwapConn = menu.WirCopyAJumpToB = menu.WirCopyBJumpToA = menu.WirSwapJump = menu.WirInsertDefaultID =
+            On(tableCmd);
 }
 
 bool F_Wedit::commandEnabled(Command command)
@@ -582,9 +586,9 @@ void F_Wedit::registerCommands()
     for (const Command command :
          {Command::JumpTo, Command::Find, Command::FindFirst, Command::FindPrevious, Command::FindNext,
           Command::FindLast, Command::GotoTagged, Command::GotoFirstTagged, Command::GotoPreviousTagged,
-          Command::GotoNextTagged, Command::GotoLastTagged, Command::GotoFirstUnprinted,
-          Command::GotoPreviousUnprinted, Command::GotoNextUnprinted, Command::GotoLastUnprinted,
-          Command::MatchSingleLabel, Command::MatchLabelGrid, Command::MatchWiring})
+          Command::GotoNextTagged, Command::GotoLastTagged, Command::GotoFirstUnprinted, Command::GotoPreviousUnprinted,
+          Command::GotoNextUnprinted, Command::GotoLastUnprinted, Command::MatchSingleLabel, Command::MatchLabelGrid,
+          Command::MatchWiring})
         RegisterCommand(*this, command, [this, command] { gotoCommand(command); });
     RegisterCommand(*this, Command::RecordSave, [this] { WriteRecord(); });
     RegisterCommand(*this, Command::RecordUndo, [this] {

@@ -30,23 +30,33 @@ CellRule CellRuleOf(int row, int col)
     if (row == 1) {
         switch (col) {
         case 3:
-        case 5: return {30, 2};
-        case 4: return {30, 1};
-        default: return {};
+        case 5:
+            return {30, 2};
+        case 4:
+            return {30, 1};
+        default:
+            return {};
         }
     }
     switch (col) {
-    case 1: return {30, 8};
+    case 1:
+        return {30, 8};
     case 3:
-    case 5: return {60, 10, true};
-    case 4: return {60, 9, true};
-    default: return {30, 0};
+    case 5:
+        return {60, 10, true};
+    case 4:
+        return {60, 9, true};
+    default:
+        return {30, 0};
     }
 }
 
 }  // namespace
 
-int F_Wedit::cellLengthLimit(int row, int col) { return CellRuleOf(row, col).limit; }
+int F_Wedit::cellLengthLimit(int row, int col)
+{
+    return CellRuleOf(row, col).limit;
+}
 
 void F_Wedit::connectGrid()
 {
@@ -232,7 +242,8 @@ bool F_Wedit::Txt_UsrData_KeyDown(QKeyEvent* key)
             grid.setRow(up ? row - 1 : row + 1);
         return true;
     }
-    default: break;
+    default:
+        break;
     }
     if (key->matches(QKeySequence::Paste)) {
         PasteAsTyped(*Txt_UsrData);
@@ -242,7 +253,6 @@ bool F_Wedit::Txt_UsrData_KeyDown(QKeyEvent* key)
         return false;
     return editorKeyDropped(key->text().front());
 }
-
 
 // A character typed into the editor passes the key filter; one it keeps changes the wiring.
 bool F_Wedit::editorKeyDropped(QChar typed)

@@ -50,8 +50,8 @@ void F_Wedit::registerGridCommands()
          {Command::CopyAllWiring, Command::PasteAllWiring, Command::ColumnClear, Command::ColumnAutoSize,
           Command::ColumnsAutoSize, Command::ColumnsReset, Command::ColumnsFont, Command::InsertCableData,
           Command::InsertAConnectorData, Command::InsertBConnectorData, Command::CopyAConnectorToB,
-          Command::CopyBConnectorToA, Command::SwapConnectors, Command::CopyAJumperingToB,
-          Command::CopyBJumperingToA, Command::SwapJumpering, Command::InsertDefaultWiringId})
+          Command::CopyBConnectorToA, Command::SwapConnectors, Command::CopyAJumperingToB, Command::CopyBJumperingToA,
+          Command::SwapJumpering, Command::InsertDefaultWiringId})
         RegisterCommand(*this, command, [this, command] { columnCommandGiven(command); });
 }
 
@@ -91,8 +91,12 @@ void F_Wedit::cellCommand(Command command)
         grid.setTextMatrix(row, col, QString());
         break;
     }
-    case Command::CellClear: grid.setTextMatrix(row, col, QString()); break;
-    case Command::CellCopy: cellClip_ = cell(row, col); return;
+    case Command::CellClear:
+        grid.setTextMatrix(row, col, QString());
+        break;
+    case Command::CellCopy:
+        cellClip_ = cell(row, col);
+        return;
     case Command::CellPaste:
         // As much of the copied cell as typing into this cell allows.
         setCell(row, col, cellClip_.left(cellLengthLimit(row, col)));
@@ -124,8 +128,12 @@ void F_Wedit::cellCommand(Command command)
             grid.setTextMatrix(row, c, QString());
         break;
     }
-    case Command::RowCopy: VSGridRowClipGet(grid, row, cellClip_); return;
-    case Command::RowPaste: VSGridRowClipSet(grid, row, cellClip_); break;
+    case Command::RowCopy:
+        VSGridRowClipGet(grid, row, cellClip_);
+        return;
+    case Command::RowPaste:
+        VSGridRowClipSet(grid, row, cellClip_);
+        break;
     case Command::RowDelete:
         VSGridRowDelete(grid);
         grid.Select(std::min(row, grid.Rows() - 1), col);
@@ -137,7 +145,8 @@ void F_Wedit::cellCommand(Command command)
         grid.Select(up ? row - 1 : row + 1, col);
         break;
     }
-    default: return;
+    default:
+        return;
     }
     WiringStateRefresh(true);
 }
@@ -146,25 +155,41 @@ void F_Wedit::columnCommand(Command command)
 {
     FlexGrid& grid = *vsFArr_Wiring;
     switch (command) {
-    case Command::CopyAllWiring: WiringCopyPaste(false); return;
-    case Command::PasteAllWiring: WiringCopyPaste(true); break;
+    case Command::CopyAllWiring:
+        WiringCopyPaste(false);
+        return;
+    case Command::PasteAllWiring:
+        WiringCopyPaste(true);
+        break;
     case Command::ColumnClear: {
         RedrawOff redraw(grid);
         clearColumn(grid.Col());
         break;
     }
-    case Command::ColumnAutoSize: VSGridWidthColumn(grid, 1, grid.Col()); return;
-    case Command::ColumnsAutoSize: VSGridWidthColsAll(grid, 1); return;
-    case Command::ColumnsReset: VSGridWidthReset(grid); return;
+    case Command::ColumnAutoSize:
+        VSGridWidthColumn(grid, 1, grid.Col());
+        return;
+    case Command::ColumnsAutoSize:
+        VSGridWidthColsAll(grid, 1);
+        return;
+    case Command::ColumnsReset:
+        VSGridWidthReset(grid);
+        return;
     case Command::ColumnsFont:
         if (VSGridFont(grid)) {
             XCopyFont(&grid, Txt_UsrData);
             VSGridRowHeightSet(grid);
         }
         return;
-    case Command::InsertCableData: LoadListBox(kCable); return;
-    case Command::InsertAConnectorData: LoadListBox(kEndAConn); return;
-    case Command::InsertBConnectorData: LoadListBox(kEndBConn); return;
+    case Command::InsertCableData:
+        LoadListBox(kCable);
+        return;
+    case Command::InsertAConnectorData:
+        LoadListBox(kEndAConn);
+        return;
+    case Command::InsertBConnectorData:
+        LoadListBox(kEndBConn);
+        return;
     case Command::CopyAConnectorToB:
         setCell(1, kEndBConn, cell(1, kEndAConn));
         copyColumn(kEndAConn, kEndBConn);
@@ -180,11 +205,20 @@ void F_Wedit::columnCommand(Command command)
         swapColumns(kEndAConn, kEndBConn);
         break;
     }
-    case Command::CopyAJumperingToB: copyColumn(kEndAJumper, kEndBJumper); break;
-    case Command::CopyBJumperingToA: copyColumn(kEndBJumper, kEndAJumper); break;
-    case Command::SwapJumpering: swapColumns(kEndAJumper, kEndBJumper); break;
-    case Command::InsertDefaultWiringId: WiringDefaultIDs(); break;
-    default: return;
+    case Command::CopyAJumperingToB:
+        copyColumn(kEndAJumper, kEndBJumper);
+        break;
+    case Command::CopyBJumperingToA:
+        copyColumn(kEndBJumper, kEndAJumper);
+        break;
+    case Command::SwapJumpering:
+        swapColumns(kEndAJumper, kEndBJumper);
+        break;
+    case Command::InsertDefaultWiringId:
+        WiringDefaultIDs();
+        break;
+    default:
+        return;
     }
     WiringStateRefresh(true);
 }
@@ -256,8 +290,7 @@ bool F_Wedit::LoadListBox(int col)
         if (gLibDB) {
             const QString table = col == kCable ? QStringLiteral("TCCDAB") : QStringLiteral("TCCDON");
             const dao::RecordsetPtr rs = gLibDB->OpenRecordset("SELECT CCDCU FROM " + table + " WHERE CCDD = ?",
-                                                               dao::dbOpenSnapshot, dao::dbForwardOnly,
-                                                               {cell(1, col)});
+                                                               dao::dbOpenSnapshot, dao::dbForwardOnly, {cell(1, col)});
             for (; !rs->EOF_(); rs->MoveNext())
                 lines += rs->Fields(0).Value().toString() + QLatin1Char('\t');
         }

@@ -31,12 +31,18 @@ void RequireInRange(qint32 value, qint32 lowest, qint32 highest)
 double UnitsPerInch(qint16 scaleMode)
 {
     switch (scaleMode) {
-    case BarcodeControl::Twips: return 1440.0;
-    case BarcodeControl::Points: return 72.0;
-    case BarcodeControl::Inches: return 1.0;
-    case BarcodeControl::Millimeters: return 25.4;
-    case BarcodeControl::Centimeters: return 2.54;
-    default: return 0.0;
+    case BarcodeControl::Twips:
+        return 1440.0;
+    case BarcodeControl::Points:
+        return 72.0;
+    case BarcodeControl::Inches:
+        return 1.0;
+    case BarcodeControl::Millimeters:
+        return 25.4;
+    case BarcodeControl::Centimeters:
+        return 2.54;
+    default:
+        return 0.0;
     }
 }
 
@@ -84,10 +90,14 @@ public:
         const int right = box_.left() + box_.width();
         const int bottom = box_.top() + box_.height();
         switch (orientation_) {
-        case BarcodeControl::UpsideDown: return {right - u - du, bottom - v - dv, du, dv};
-        case BarcodeControl::VerticalDown: return {right - v - dv, box_.top() + u, dv, du};
-        case BarcodeControl::VerticalUp: return {box_.left() + v, bottom - u - du, dv, du};
-        default: return {box_.left() + u, box_.top() + v, du, dv};
+        case BarcodeControl::UpsideDown:
+            return {right - u - du, bottom - v - dv, du, dv};
+        case BarcodeControl::VerticalDown:
+            return {right - v - dv, box_.top() + u, dv, du};
+        case BarcodeControl::VerticalUp:
+            return {box_.left() + v, bottom - u - du, dv, du};
+        default:
+            return {box_.left() + u, box_.top() + v, du, dv};
         }
     }
 
@@ -143,10 +153,19 @@ void BarcodeControl::setBoxHeight(float value)
     spec_.BoxHeight = value;
 }
 
-void BarcodeControl::setBoxLeft(float value) { spec_.BoxLeft = value; }
-void BarcodeControl::setBoxTop(float value) { spec_.BoxTop = value; }
+void BarcodeControl::setBoxLeft(float value)
+{
+    spec_.BoxLeft = value;
+}
+void BarcodeControl::setBoxTop(float value)
+{
+    spec_.BoxTop = value;
+}
 
-bool BarcodeControl::Paint(QPainter& painter) const { return PaintBarcode(painter, spec_); }
+bool BarcodeControl::Paint(QPainter& painter) const
+{
+    return PaintBarcode(painter, spec_);
+}
 
 int BarcodeModules(qint32 symbology, const QString& caption)
 {
@@ -183,8 +202,8 @@ bool PaintBarcode(QPainter& painter, const BarcodeSpec& spec)
     const QRectF logicalBox(spec.BoxLeft * scaleX, spec.BoxTop * scaleY, spec.BoxWidth * scaleX,
                             spec.BoxHeight * scaleY);
     const QRectF mapped = transform.mapRect(logicalBox);
-    const QRect box(int(std::lround(mapped.left())), int(std::lround(mapped.top())),
-                    int(std::lround(mapped.width())), int(std::lround(mapped.height())));
+    const QRect box(int(std::lround(mapped.left())), int(std::lround(mapped.top())), int(std::lround(mapped.width())),
+                    int(std::lround(mapped.height())));
     const SymbolFrame frame(box, spec.Orientation);
 
     // zint lays the bars out in units of its own; each module becomes the narrow bar's pixels

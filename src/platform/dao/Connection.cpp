@@ -121,9 +121,9 @@ Statement& Statement::bindParameters(const QVariantList& values)
 {
     const int expected = sqlite3_bind_parameter_count(stmt_);
     if (expected != values.size())
-        throw VbError(err::TooFewParameters, QStringLiteral("The statement has %1 parameters; %2 values were given.")
-                                                 .arg(expected)
-                                                 .arg(values.size()));
+        throw VbError(
+            err::TooFewParameters,
+            QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(expected).arg(values.size()));
     return bindAll(values);
 }
 
@@ -356,7 +356,8 @@ void Connection::refuseWhenTransactionLost() const
         return;
     if (transactionLostBy_)
         throw *transactionLostBy_;
-    throw DaoError(err::Reserved, QStringLiteral("the transaction was rolled back by a failure; nothing of it was written"));
+    throw DaoError(err::Reserved,
+                   QStringLiteral("the transaction was rolled back by a failure; nothing of it was written"));
 }
 
 void Connection::noteFailure(const VbError& error)
@@ -389,7 +390,8 @@ void Connection::clearStatements()
 qint64 Connection::changeStamp()
 {
     const quint64 commits = ProcessCommits;
-    if (commits != fileStamp_.processCommits || !fileStamp_.asked.isValid() || fileStamp_.asked.hasExpired(FileStampMs)) {
+    if (commits != fileStamp_.processCommits || !fileStamp_.asked.isValid()
+        || fileStamp_.asked.hasExpired(FileStampMs)) {
         Statement version = prepare(QStringLiteral("PRAGMA data_version"));
         version.step();
         fileStamp_ = {version.int64(0), commits, {}};

@@ -87,7 +87,9 @@ void Engine::CompactDatabase(const QString& source, const QString& destination, 
     RollBackInterruptedTransaction(source);
     try {
         Connection connection(source, true, false);
-        connection.prepareOnce(QStringLiteral("VACUUM INTO ?1")).bind(1, QFileInfo(destination).absoluteFilePath()).run();
+        connection.prepareOnce(QStringLiteral("VACUUM INTO ?1"))
+            .bind(1, QFileInfo(destination).absoluteFilePath())
+            .run();
         Connection compacted(destination, false, false);
         ApplyJetRules(compacted);
         RebuildIndexes(compacted);

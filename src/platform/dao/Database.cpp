@@ -427,7 +427,8 @@ void Database::appendFields(TableDef& table, const std::vector<FieldPtr>& fields
         try {
             DropRuleTriggers(db, table.Name);
             for (const FieldPtr& field : fields)
-                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteName(table.Name), ColumnDefinition(*field)));
+                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                            .arg(QuoteName(table.Name), ColumnDefinition(*field)));
         } catch (...) {
             db.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
             throw;
@@ -494,7 +495,8 @@ std::vector<PropertyPtr> Database::builtInProperties() const
 PropertyCollection& Database::Properties()
 {
     std::vector<PropertyPtr> properties = builtInProperties();
-    Statement rows = connection().prepare(QStringLiteral("SELECT Name, Type, Value, DDL FROM %1 ORDER BY rowid").arg(QLatin1String(PropertiesTable)));
+    Statement rows = connection().prepare(
+        QStringLiteral("SELECT Name, Type, Value, DDL FROM %1 ORDER BY rowid").arg(QLatin1String(PropertiesTable)));
     while (rows.step()) {
         auto property = std::make_shared<Property>();
         property->Name = rows.value(0).toString();
@@ -533,7 +535,8 @@ void Database::writeProperty(const Property& property, bool isNew)
         if (Properties().find(property.Name))
             throw DaoError(err::AlreadyInCollection, property.Name);
         connection()
-            .prepare(QStringLiteral("INSERT INTO %1 (Name, Type, Value, DDL) VALUES (?1, ?2, ?3, ?4)").arg(QLatin1String(PropertiesTable)))
+            .prepare(QStringLiteral("INSERT INTO %1 (Name, Type, Value, DDL) VALUES (?1, ?2, ?3, ?4)")
+                         .arg(QLatin1String(PropertiesTable)))
             .bindAll({property.Name, property.Type, stored, property.DDL ? 1 : 0})
             .run();
         return;
@@ -546,7 +549,8 @@ void Database::writeProperty(const Property& property, bool isNew)
 
 void Database::deleteProperty(const QString& name)
 {
-    Statement remove = connection().prepare(QStringLiteral("DELETE FROM %1 WHERE Name = ?1").arg(QLatin1String(PropertiesTable)));
+    Statement remove =
+        connection().prepare(QStringLiteral("DELETE FROM %1 WHERE Name = ?1").arg(QLatin1String(PropertiesTable)));
     if (remove.bind(1, name).run() == 0)
         throw DaoError(err::ItemNotFound, name);
 }

@@ -117,20 +117,21 @@ void RenameDatabaseFile(const QString& from, const QString& to)
         return;
     if (errno == EEXIST)
         throw DaoError(err::DatabaseExists, to);
-    throw DaoError(err::DiskError, QStringLiteral("%1 -> %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
+    throw DaoError(err::DiskError,
+                   QStringLiteral("%1 -> %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void InitialiseDatabaseFile(Connection& connection)
 {
-    connection.exec(QStringLiteral(
-                        "PRAGMA application_id = %1; PRAGMA user_version = %2; BEGIN;"
-                        "CREATE TABLE %3 (Name TEXT PRIMARY KEY COLLATE NOCASE, Type INTEGER NOT NULL, Value, "
-                        "DDL INTEGER NOT NULL DEFAULT 0);"
-                        "CREATE TABLE %4 (Name TEXT PRIMARY KEY COLLATE NOCASE, Connect TEXT NOT NULL, "
-                        "SourceTableName TEXT NOT NULL); COMMIT;")
-                        .arg(LayerApplicationId)
-                        .arg(FormatVersion)
-                        .arg(QLatin1String(PropertiesTable), QLatin1String(LinksTable)));
+    connection.exec(
+        QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2; BEGIN;"
+                       "CREATE TABLE %3 (Name TEXT PRIMARY KEY COLLATE NOCASE, Type INTEGER NOT NULL, Value, "
+                       "DDL INTEGER NOT NULL DEFAULT 0);"
+                       "CREATE TABLE %4 (Name TEXT PRIMARY KEY COLLATE NOCASE, Connect TEXT NOT NULL, "
+                       "SourceTableName TEXT NOT NULL); COMMIT;")
+            .arg(LayerApplicationId)
+            .arg(FormatVersion)
+            .arg(QLatin1String(PropertiesTable), QLatin1String(LinksTable)));
 }
 
 }  // namespace dao

@@ -38,7 +38,7 @@ public:
     bool isWord(const std::optional<Span>& span, QLatin1StringView word) const
     {
         return span && span->kind == TokenKind::Word && span->end - span->start == word.size()
-            && text(*span).compare(word, Qt::CaseInsensitive) == 0;
+               && text(*span).compare(word, Qt::CaseInsensitive) == 0;
     }
 
 private:
@@ -164,7 +164,8 @@ std::optional<LiteralValue> ValueOfLiteral(const StatementReader& t, const Span&
         // As SQLite reads a number literal: a whole number while it fits, otherwise a real.
         bool fits = false;
         const qint64 whole = written.toLongLong(&fits);
-        return fits ? LiteralValue{LiteralValue::Type::Whole, whole} : LiteralValue{LiteralValue::Type::Real, 0, written.toDouble()};
+        return fits ? LiteralValue{LiteralValue::Type::Whole, whole}
+                    : LiteralValue{LiteralValue::Type::Real, 0, written.toDouble()};
     }
     case TokenKind::Word:
         if (t.isWord(token, QLatin1StringView("True")))
@@ -183,9 +184,12 @@ QVariant ParameterisedInsert::value(int i) const
 {
     const LiteralValue& v = values_[size_t(i)];
     switch (v.type) {
-    case LiteralValue::Type::Whole: return QVariant(qlonglong(v.whole));
-    case LiteralValue::Type::Real: return QVariant(v.real);
-    case LiteralValue::Type::Text: return QString::fromUtf8(texts_.constData() + v.textStart, v.textSize);
+    case LiteralValue::Type::Whole:
+        return QVariant(qlonglong(v.whole));
+    case LiteralValue::Type::Real:
+        return QVariant(v.real);
+    case LiteralValue::Type::Text:
+        return QString::fromUtf8(texts_.constData() + v.textStart, v.textSize);
     }
     return {};
 }
@@ -195,10 +199,15 @@ void ParameterisedInsert::bind(sqlite3_stmt* stmt) const
     int index = 1;
     for (const LiteralValue& v : values_) {
         switch (v.type) {
-        case LiteralValue::Type::Whole: sqlite3_bind_int64(stmt, index, v.whole); break;
-        case LiteralValue::Type::Real: sqlite3_bind_double(stmt, index, v.real); break;
+        case LiteralValue::Type::Whole:
+            sqlite3_bind_int64(stmt, index, v.whole);
+            break;
+        case LiteralValue::Type::Real:
+            sqlite3_bind_double(stmt, index, v.real);
+            break;
         case LiteralValue::Type::Text:
-            sqlite3_bind_text64(stmt, index, texts_.constData() + v.textStart, sqlite3_uint64(v.textSize), SQLITE_STATIC, SQLITE_UTF8);
+            sqlite3_bind_text64(stmt, index, texts_.constData() + v.textStart, sqlite3_uint64(v.textSize),
+                                SQLITE_STATIC, SQLITE_UTF8);
             break;
         }
         ++index;

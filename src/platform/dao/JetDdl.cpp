@@ -26,9 +26,13 @@ public:
     bool atEnd() const { return i_ >= tokens_.size(); }
     bool isWord(QLatin1StringView word) const
     {
-        return !atEnd() && tokens_[i_].kind == TokenKind::Word && tokens_[i_].value.compare(word, Qt::CaseInsensitive) == 0;
+        return !atEnd() && tokens_[i_].kind == TokenKind::Word
+               && tokens_[i_].value.compare(word, Qt::CaseInsensitive) == 0;
     }
-    bool isSymbol(QStringView symbol) const { return !atEnd() && tokens_[i_].kind == TokenKind::Symbol && tokens_[i_].text == symbol; }
+    bool isSymbol(QStringView symbol) const
+    {
+        return !atEnd() && tokens_[i_].kind == TokenKind::Symbol && tokens_[i_].text == symbol;
+    }
     bool take(QLatin1StringView word) { return isWord(word) && (++i_, true); }
     bool takeSymbol(QStringView symbol) { return isSymbol(symbol) && (++i_, true); }
     void expectSymbol(QStringView symbol)
@@ -62,7 +66,8 @@ private:
 
 bool IsCounterType(const QString& type)
 {
-    return type.compare(u"COUNTER", Qt::CaseInsensitive) == 0 || type.compare(u"AUTOINCREMENT", Qt::CaseInsensitive) == 0;
+    return type.compare(u"COUNTER", Qt::CaseInsensitive) == 0
+           || type.compare(u"AUTOINCREMENT", Qt::CaseInsensitive) == 0;
 }
 
 // A Jet type name with its size: TEXT alone is Text(255), as Jet has it.
@@ -71,9 +76,9 @@ JetColumnType ColumnType(const QString& type, int size)
     if (type.compare(u"TEXT", Qt::CaseInsensitive) == 0)
         return {dbText, size > 0 ? size : 255};
     static const QHash<QString, int> jetOnly = {
-        {"YESNO", dbBoolean}, {"BYTE", dbByte},          {"SHORT", dbInteger},       {"INTEGER2", dbInteger},
-        {"LONG", dbLong},     {"INTEGER4", dbLong},      {"SINGLE", dbSingle},       {"FLOAT4", dbSingle},
-        {"FLOAT8", dbDouble}, {"MEMO", dbMemo},          {"OLEOBJECT", dbLongBinary},
+        {"YESNO", dbBoolean}, {"BYTE", dbByte},     {"SHORT", dbInteger},        {"INTEGER2", dbInteger},
+        {"LONG", dbLong},     {"INTEGER4", dbLong}, {"SINGLE", dbSingle},        {"FLOAT4", dbSingle},
+        {"FLOAT8", dbDouble}, {"MEMO", dbMemo},     {"OLEOBJECT", dbLongBinary},
     };
     const auto found = jetOnly.constFind(type.toUpper());
     if (found != jetOnly.constEnd())
@@ -84,7 +89,9 @@ JetColumnType ColumnType(const QString& type, int size)
 
 IndexPtr KeyIndex(const TableDef& table, const QString& name, bool primary, const QStringList& columns)
 {
-    IndexPtr index = table.CreateIndex(name.isEmpty() ? (primary ? QStringLiteral("PrimaryKey") : QStringLiteral("Index_%1").arg(columns.join(u'_'))) : name);
+    IndexPtr index = table.CreateIndex(
+        name.isEmpty() ? (primary ? QStringLiteral("PrimaryKey") : QStringLiteral("Index_%1").arg(columns.join(u'_')))
+                       : name);
     index->Primary = primary;
     index->Unique = true;
     index->Required = primary;

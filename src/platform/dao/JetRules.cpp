@@ -17,7 +17,10 @@ namespace {
 
 const QString OldCollation = QStringLiteral("COLLATE NOCASE");
 
-QString JetCollation() { return QStringLiteral("COLLATE ") + QLatin1String(jettext::CollationName); }
+QString JetCollation()
+{
+    return QStringLiteral("COLLATE ") + QLatin1String(jettext::CollationName);
+}
 
 // A Text length rule as earlier versions wrote it, counting SQLite's way: code points up to
 // the first NUL.  Captured: what precedes the condition, the column, the size.
@@ -91,9 +94,9 @@ struct TableSql {
 // `byValues` is set when what the tables hold took part in the answer.
 std::vector<TableSql> TablesToRedefine(Connection& connection, bool& byValues)
 {
-    Statement tables = connection.prepare(QStringLiteral(
-        "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 5) <> '_dao_' "
-        "AND substr(name, 1, 7) <> 'sqlite_'"));
+    Statement tables = connection.prepare(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 5) <> '_dao_' "
+                       "AND substr(name, 1, 7) <> 'sqlite_'"));
     std::vector<TableSql> defined;
     while (tables.step())
         defined.push_back({tables.value(0).toString(), tables.value(1).toString()});
@@ -115,7 +118,8 @@ void RedefineTables(Connection& connection, const std::vector<TableSql>& tables)
     connection.exec(QStringLiteral("PRAGMA writable_schema = ON"));
     try {
         for (const TableSql& table : tables)
-            connection.prepareOnce(QStringLiteral("UPDATE sqlite_master SET sql = ?2 WHERE type = 'table' AND name = ?1"))
+            connection
+                .prepareOnce(QStringLiteral("UPDATE sqlite_master SET sql = ?2 WHERE type = 'table' AND name = ?1"))
                 .bind(1, table.name)
                 .bind(2, table.sql)
                 .run();
@@ -140,8 +144,9 @@ void NormaliseYesNo(Connection& connection, const QString& table, const std::vec
         stray << QStringLiteral("(%1 IS NOT 0 AND %1 IS NOT -1)").arg(column);
     }
     if (!assignments.isEmpty())
-        connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(QuoteName(table), assignments.join(QLatin1String(", ")), stray.join(QLatin1String(" OR "))));
+        connection.exec(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(QuoteName(table), assignments.join(QLatin1String(", ")), stray.join(QLatin1String(" OR "))));
 }
 
 void BringTableToRules(Connection& connection, const QString& table, const std::vector<FieldPtr>& fields)
@@ -155,7 +160,8 @@ void BringTableToRules(Connection& connection, const QString& table, const std::
 // Every definition the file holds (tables, indexes, triggers), as stored.
 QByteArray SchemaDefinitions(Connection& connection)
 {
-    Statement definitions = connection.prepare(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
+    Statement definitions =
+        connection.prepare(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
     QByteArray stored;
     while (definitions.step())
         for (int column = 0; column < 3; ++column)

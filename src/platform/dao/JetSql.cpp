@@ -19,7 +19,7 @@ constexpr qint32 SyntaxErrorInExpression = dao::err::SyntaxError;
 using dao::err::CharactersAfterEnd;
 using dao::err::SyntaxErrorInFrom;
 using dao::err::SyntaxErrorInInsertInto;
-}
+}  // namespace jetErr
 
 // ---------------------------------------------------------------------------------------------
 // Statement end and parentheses
@@ -311,11 +311,13 @@ void NegateSelectedConditions(Tokens& t, int select)
 void NameExpressionColumns(Tokens& t, int select)
 {
     const auto items = SelectItems(t, select, SelectListEnd(t, select));
-    int number = 1000 + int(std::count_if(items.begin(), items.end(),
-                                          [](const SelectItem& item) { return item.kind == SelectItem::Expression; }));
+    int number = 1000 + int(std::count_if(items.begin(), items.end(), [](const SelectItem& item) {
+                     return item.kind == SelectItem::Expression;
+                 }));
     for (auto item = items.rbegin(); item != items.rend(); ++item)
         if (item->kind == SelectItem::Expression)
-            t.insert(t.begin() + item->last + 1, RawToken(QStringLiteral(" AS ") + QuoteName(QStringLiteral("Expr%1").arg(--number))));
+            t.insert(t.begin() + item->last + 1,
+                     RawToken(QStringLiteral(" AS ") + QuoteName(QStringLiteral("Expr%1").arg(--number))));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,7 +330,8 @@ void RewriteSelectHeads(Tokens& t)
         if (!IsWord(t[select], "SELECT"))
             continue;
         int i = NextSig(t, select);
-        for (; SigIsWord(t, i, "DISTINCT") || SigIsWord(t, i, "DISTINCTROW") || SigIsWord(t, i, "ALL"); i = NextSig(t, i))
+        for (; SigIsWord(t, i, "DISTINCT") || SigIsWord(t, i, "DISTINCTROW") || SigIsWord(t, i, "ALL");
+             i = NextSig(t, i))
             if (IsWord(t[i], "DISTINCTROW"))
                 Blank(t, i);
         if (!SigIsWord(t, i, "TOP"))
@@ -464,8 +467,8 @@ void ResolveFieldNames(Tokens& t, const QStringList& fieldNames)
         const int dot = NextSig(t, i);
         const int column = NextSig(t, dot);
         const bool qualified = SigIs(t, dot, ".") && column < int(t.size()) && IsName(t[column]);
-        const QString field = qualified ? FieldNamed(fieldNames, t[i].value, t[column].value)
-                                        : FieldNamed(fieldNames, {}, t[i].value);
+        const QString field =
+            qualified ? FieldNamed(fieldNames, t[i].value, t[column].value) : FieldNamed(fieldNames, {}, t[i].value);
         if (field.isEmpty())
             continue;
         t[i] = RawToken(QuoteName(field));
@@ -484,7 +487,7 @@ Tokens ExpressionTokens(Tokens t, bool ddl)
     return t;
 }
 
-} // namespace
+}  // namespace
 
 QString JetSqlToSqlite(const QString& jetSql, const JetSqlSchema& schema)
 {
@@ -495,13 +498,13 @@ QString JetSqlToSqlite(const QString& jetSql, const JetSqlSchema& schema)
     t = ExpressionTokens(std::move(t), ddl);
     const int first = NextSig(t, -1);
     if (first >= int(t.size()))
-        throw VbError(dao::err::InvalidSqlStatement, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'SELECT' or 'UPDATE'."));
+        throw VbError(dao::err::InvalidSqlStatement,
+                      QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'SELECT' or 'UPDATE'."));
     if (IsWord(t[first], "SELECT")) {
         NegateSelectedConditions(t, first);
         NameExpressionColumns(t, first);
         NameJoinColumns(t, first, schema);
-    }
-    else if (IsWord(t[first], "INSERT"))
+    } else if (IsWord(t[first], "INSERT"))
         AddInsertTargetList(t, first, schema);
     else if (IsWord(t[first], "DELETE"))
         RewriteDelete(t, first);

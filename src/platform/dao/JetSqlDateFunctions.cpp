@@ -20,10 +20,13 @@ const QDate DayZero(1899, 12, 30);
 bool IsStoredDate(const QString& text)
 {
     return text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':'
-        && text[16] == u':';
+           && text[16] == u':';
 }
 
-QString StoredText(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString StoredText(const QDateTime& moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 double DateNumber(const QDateTime& moment)
 {
@@ -65,14 +68,38 @@ void OfMoment(sqlite3_context* context, int, sqlite3_value** argv)
         body(context, MomentOf(argv[0]));
 }
 
-void Year(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.date().year()); }
-void Month(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.date().month()); }
-void Day(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.date().day()); }
-void Hour(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.time().hour()); }
-void Minute(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.time().minute()); }
-void Second(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.time().second()); }
-void Weekday(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.date().dayOfWeek() % 7 + 1); }
-void CDateOf(sqlite3_context* context, const QDateTime& m) { ResultText(context, StoredText(m)); }
+void Year(sqlite3_context* context, const QDateTime& m)
+{
+    sqlite3_result_int(context, m.date().year());
+}
+void Month(sqlite3_context* context, const QDateTime& m)
+{
+    sqlite3_result_int(context, m.date().month());
+}
+void Day(sqlite3_context* context, const QDateTime& m)
+{
+    sqlite3_result_int(context, m.date().day());
+}
+void Hour(sqlite3_context* context, const QDateTime& m)
+{
+    sqlite3_result_int(context, m.time().hour());
+}
+void Minute(sqlite3_context* context, const QDateTime& m)
+{
+    sqlite3_result_int(context, m.time().minute());
+}
+void Second(sqlite3_context* context, const QDateTime& m)
+{
+    sqlite3_result_int(context, m.time().second());
+}
+void Weekday(sqlite3_context* context, const QDateTime& m)
+{
+    sqlite3_result_int(context, m.date().dayOfWeek() % 7 + 1);
+}
+void CDateOf(sqlite3_context* context, const QDateTime& m)
+{
+    ResultText(context, StoredText(m));
+}
 
 QDateTime LocalNow()
 {
@@ -80,17 +107,26 @@ QDateTime LocalNow()
     return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), QTimeZone::utc());
 }
 
-void Now(sqlite3_context* context, int, sqlite3_value**) { ResultText(context, StoredText(LocalNow())); }
-void Date(sqlite3_context* context, int, sqlite3_value**) { ResultText(context, StoredText(QDateTime(LocalNow().date(), QTime(0, 0), QTimeZone::utc()))); }
-void Time(sqlite3_context* context, int, sqlite3_value**) { ResultText(context, StoredText(QDateTime(DayZero, LocalNow().time(), QTimeZone::utc()))); }
+void Now(sqlite3_context* context, int, sqlite3_value**)
+{
+    ResultText(context, StoredText(LocalNow()));
+}
+void Date(sqlite3_context* context, int, sqlite3_value**)
+{
+    ResultText(context, StoredText(QDateTime(LocalNow().date(), QTime(0, 0), QTimeZone::utc())));
+}
+void Time(sqlite3_context* context, int, sqlite3_value**)
+{
+    ResultText(context, StoredText(QDateTime(DayZero, LocalNow().time(), QTimeZone::utc())));
+}
 
 enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second };
 
 Interval IntervalOf(sqlite3_value* value)
 {
     static const QHash<QString, Interval> intervals = {
-        {"yyyy", Interval::Year}, {"q", Interval::Quarter}, {"m", Interval::Month},  {"y", Interval::DayOfYear},
-        {"d", Interval::Day},     {"w", Interval::Weekday}, {"ww", Interval::Week},  {"h", Interval::Hour},
+        {"yyyy", Interval::Year}, {"q", Interval::Quarter}, {"m", Interval::Month}, {"y", Interval::DayOfYear},
+        {"d", Interval::Day},     {"w", Interval::Weekday}, {"ww", Interval::Week}, {"h", Interval::Hour},
         {"n", Interval::Minute},  {"s", Interval::Second},
     };
     const auto found = intervals.constFind(TextOf(value).trimmed().toLower());
@@ -111,19 +147,38 @@ void DateAdd(sqlite3_context* context, int, sqlite3_value** argv)
     const QDateTime m = MomentOf(argv[2]);
     QDateTime moved;
     switch (interval) {
-    case Interval::Year: moved = m.addYears(count); break;
-    case Interval::Quarter: moved = m.addMonths(3 * count); break;
-    case Interval::Month: moved = m.addMonths(count); break;
-    case Interval::Week: moved = m.addDays(7 * qint64(count)); break;
-    case Interval::Hour: moved = m.addSecs(3600 * qint64(count)); break;
-    case Interval::Minute: moved = m.addSecs(60 * qint64(count)); break;
-    case Interval::Second: moved = m.addSecs(count); break;
-    default: moved = m.addDays(count); break;
+    case Interval::Year:
+        moved = m.addYears(count);
+        break;
+    case Interval::Quarter:
+        moved = m.addMonths(3 * count);
+        break;
+    case Interval::Month:
+        moved = m.addMonths(count);
+        break;
+    case Interval::Week:
+        moved = m.addDays(7 * qint64(count));
+        break;
+    case Interval::Hour:
+        moved = m.addSecs(3600 * qint64(count));
+        break;
+    case Interval::Minute:
+        moved = m.addSecs(60 * qint64(count));
+        break;
+    case Interval::Second:
+        moved = m.addSecs(count);
+        break;
+    default:
+        moved = m.addDays(count);
+        break;
     }
     ResultText(context, StoredText(moved));
 }
 
-qint64 SecondsOf(const QDateTime& m) { return DayZero.daysTo(m.date()) * 86400 + m.time().msecsSinceStartOfDay() / 1000; }
+qint64 SecondsOf(const QDateTime& m)
+{
+    return DayZero.daysTo(m.date()) * 86400 + m.time().msecsSinceStartOfDay() / 1000;
+}
 
 // The Sundays from one day to another (Jet's "ww" counts calendar weeks).
 qint64 WeeksBetween(const QDate& from, const QDate& to)
@@ -146,15 +201,33 @@ void DateDiff(sqlite3_context* context, int, sqlite3_value** argv)
     const qint64 days = a.date().daysTo(b.date());
     qint64 result = 0;
     switch (interval) {
-    case Interval::Year: result = b.date().year() - a.date().year(); break;
-    case Interval::Quarter: result = (b.date().year() - a.date().year()) * 4LL + (b.date().month() - 1) / 3 - (a.date().month() - 1) / 3; break;
-    case Interval::Month: result = months; break;
-    case Interval::Weekday: result = days / 7; break;
-    case Interval::Week: result = WeeksBetween(a.date(), b.date()); break;
-    case Interval::Hour: result = SecondsOf(b) / 3600 - SecondsOf(a) / 3600; break;
-    case Interval::Minute: result = SecondsOf(b) / 60 - SecondsOf(a) / 60; break;
-    case Interval::Second: result = SecondsOf(b) - SecondsOf(a); break;
-    default: result = days; break;
+    case Interval::Year:
+        result = b.date().year() - a.date().year();
+        break;
+    case Interval::Quarter:
+        result = (b.date().year() - a.date().year()) * 4LL + (b.date().month() - 1) / 3 - (a.date().month() - 1) / 3;
+        break;
+    case Interval::Month:
+        result = months;
+        break;
+    case Interval::Weekday:
+        result = days / 7;
+        break;
+    case Interval::Week:
+        result = WeeksBetween(a.date(), b.date());
+        break;
+    case Interval::Hour:
+        result = SecondsOf(b) / 3600 - SecondsOf(a) / 3600;
+        break;
+    case Interval::Minute:
+        result = SecondsOf(b) / 60 - SecondsOf(a) / 60;
+        break;
+    case Interval::Second:
+        result = SecondsOf(b) - SecondsOf(a);
+        break;
+    default:
+        result = days;
+        break;
     }
     sqlite3_result_int64(context, result);
 }
@@ -170,16 +243,36 @@ void DatePart(sqlite3_context* context, int, sqlite3_value** argv)
     const QDate d = m.date();
     int part = 0;
     switch (IntervalOf(argv[0])) {
-    case Interval::Year: part = d.year(); break;
-    case Interval::Quarter: part = (d.month() - 1) / 3 + 1; break;
-    case Interval::Month: part = d.month(); break;
-    case Interval::DayOfYear: part = d.dayOfYear(); break;
-    case Interval::Day: part = d.day(); break;
-    case Interval::Weekday: part = d.dayOfWeek() % 7 + 1; break;
-    case Interval::Week: part = int(WeeksBetween(QDate(d.year(), 1, 1), d)) + 1; break;
-    case Interval::Hour: part = m.time().hour(); break;
-    case Interval::Minute: part = m.time().minute(); break;
-    case Interval::Second: part = m.time().second(); break;
+    case Interval::Year:
+        part = d.year();
+        break;
+    case Interval::Quarter:
+        part = (d.month() - 1) / 3 + 1;
+        break;
+    case Interval::Month:
+        part = d.month();
+        break;
+    case Interval::DayOfYear:
+        part = d.dayOfYear();
+        break;
+    case Interval::Day:
+        part = d.day();
+        break;
+    case Interval::Weekday:
+        part = d.dayOfWeek() % 7 + 1;
+        break;
+    case Interval::Week:
+        part = int(WeeksBetween(QDate(d.year(), 1, 1), d)) + 1;
+        break;
+    case Interval::Hour:
+        part = m.time().hour();
+        break;
+    case Interval::Minute:
+        part = m.time().minute();
+        break;
+    case Interval::Second:
+        part = m.time().second();
+        break;
     }
     sqlite3_result_int(context, part);
 }

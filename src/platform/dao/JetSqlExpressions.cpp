@@ -19,31 +19,71 @@ using dao::err::UndefinedFunction;
 const QHash<QString, QString>& JetFunctions()
 {
     static const QHash<QString, QString> functions = {
-        {"IIF", "jet_iif"},           {"NZ", "jet_nz"},           {"VAL", "jet_val"},
-        {"STR", "jet_str"},           {"MID", "jet_mid"},         {"LEFT", "jet_left"},
-        {"RIGHT", "jet_right"},       {"LEN", "jet_len"},         {"TRIM", "jet_trim"},
-        {"LTRIM", "jet_ltrim"},       {"RTRIM", "jet_rtrim"},     {"UCASE", "jet_ucase"},
-        {"LCASE", "jet_lcase"},       {"INSTR", "jet_instr"},     {"NOW", "jet_now"},
-        {"DATE", "jet_date"},         {"TIME", "jet_time"},       {"FORMAT", "jet_format"},
-        {"ISNULL", "jet_isnull"},     {"INT", "jet_int"},         {"FIX", "jet_fix"},
-        {"CINT", "jet_cint"},         {"CLNG", "jet_clng"},       {"CDBL", "jet_cdbl"},
-        {"CSTR", "jet_cstr"},         {"CDATE", "jet_cdate"},     {"ASC", "jet_asc"},
-        {"CHR", "jet_chr"},           {"SPACE", "jet_space"},     {"STRING", "jet_string"},
-        {"STRCOMP", "jet_strcomp"},   {"SGN", "jet_sgn"},         {"ABS", "jet_abs"},
-        {"ROUND", "jet_round"},       {"YEAR", "jet_year"},       {"MONTH", "jet_month"},
-        {"DAY", "jet_day"},           {"HOUR", "jet_hour"},       {"MINUTE", "jet_minute"},
-        {"SECOND", "jet_second"},     {"WEEKDAY", "jet_weekday"}, {"DATEADD", "jet_dateadd"},
-        {"DATEDIFF", "jet_datediff"}, {"DATEPART", "jet_datepart"}, {"DATESERIAL", "jet_dateserial"},
-        {"FIRST", "jet_first"},       {"LAST", "jet_last"},
+        {"IIF", "jet_iif"},
+        {"NZ", "jet_nz"},
+        {"VAL", "jet_val"},
+        {"STR", "jet_str"},
+        {"MID", "jet_mid"},
+        {"LEFT", "jet_left"},
+        {"RIGHT", "jet_right"},
+        {"LEN", "jet_len"},
+        {"TRIM", "jet_trim"},
+        {"LTRIM", "jet_ltrim"},
+        {"RTRIM", "jet_rtrim"},
+        {"UCASE", "jet_ucase"},
+        {"LCASE", "jet_lcase"},
+        {"INSTR", "jet_instr"},
+        {"NOW", "jet_now"},
+        {"DATE", "jet_date"},
+        {"TIME", "jet_time"},
+        {"FORMAT", "jet_format"},
+        {"ISNULL", "jet_isnull"},
+        {"INT", "jet_int"},
+        {"FIX", "jet_fix"},
+        {"CINT", "jet_cint"},
+        {"CLNG", "jet_clng"},
+        {"CDBL", "jet_cdbl"},
+        {"CSTR", "jet_cstr"},
+        {"CDATE", "jet_cdate"},
+        {"ASC", "jet_asc"},
+        {"CHR", "jet_chr"},
+        {"SPACE", "jet_space"},
+        {"STRING", "jet_string"},
+        {"STRCOMP", "jet_strcomp"},
+        {"SGN", "jet_sgn"},
+        {"ABS", "jet_abs"},
+        {"ROUND", "jet_round"},
+        {"YEAR", "jet_year"},
+        {"MONTH", "jet_month"},
+        {"DAY", "jet_day"},
+        {"HOUR", "jet_hour"},
+        {"MINUTE", "jet_minute"},
+        {"SECOND", "jet_second"},
+        {"WEEKDAY", "jet_weekday"},
+        {"DATEADD", "jet_dateadd"},
+        {"DATEDIFF", "jet_datediff"},
+        {"DATEPART", "jet_datepart"},
+        {"DATESERIAL", "jet_dateserial"},
+        {"FIRST", "jet_first"},
+        {"LAST", "jet_last"},
         // The aggregates SQLite has as Jet does.
-        {"COUNT", "count"},           {"SUM", "jet_sum"},             {"AVG", "avg"},
-        {"MIN", "min"},               {"MAX", "max"},
+        {"COUNT", "count"},
+        {"SUM", "jet_sum"},
+        {"AVG", "avg"},
+        {"MIN", "min"},
+        {"MAX", "max"},
     };
     return functions;
 }
 
-Token WordToken(const QString& word) { return {TokenKind::Word, word, word}; }
-Token SymbolToken(const QString& symbol) { return {TokenKind::Symbol, symbol, symbol}; }
+Token WordToken(const QString& word)
+{
+    return {TokenKind::Word, word, word};
+}
+Token SymbolToken(const QString& symbol)
+{
+    return {TokenKind::Symbol, symbol, symbol};
+}
 
 // A word before "(" that may name a function rather than a table whose columns follow.
 bool MayBeCall(const Tokens& t, int i)
@@ -90,8 +130,9 @@ using Operators = std::initializer_list<const char*>;
 
 bool IsOneOf(const Token& token, Operators operators)
 {
-    return token.kind == TokenKind::Symbol
-        && std::any_of(operators.begin(), operators.end(), [&](const char* op) { return token.text == QLatin1StringView(op); });
+    return token.kind == TokenKind::Symbol && std::any_of(operators.begin(), operators.end(), [&](const char* op) {
+               return token.text == QLatin1StringView(op);
+           });
 }
 
 constexpr Operators Arithmetic = {"+", "-", "*", "/", "%", "\\", "^"};
@@ -204,7 +245,7 @@ void RewriteInfix(Tokens& t, Operators operators, const QString& function, Opera
         const int before = PrevSig(t, i);
         if (before < 0 || !IsOperandEnd(t[before]))
             continue;  // a sign
-        const QString name = !function.isEmpty()     ? function
+        const QString name = !function.isEmpty()   ? function
                              : IsSymbol(t[i], "+") ? QStringLiteral("jet_plus")
                                                    : QStringLiteral("jet_minus");
         const int start = OperandStart(t, i, tighter);
@@ -262,8 +303,9 @@ void NegateConditionValues(Tokens& t)
         const int before = PrevSig(t, i);
         const int after = NextSig(t, ClosingParen(t, i));
         const bool callArgument = before >= 0 && t[before].kind == TokenKind::Word && !IsKeyword(t[before].value);
-        const bool operand = (before >= 0 && (IsOneOf(t[before], Comparisons) || IsOneOf(t[before], Arithmetic)))
-                          || (after < int(t.size()) && (IsOneOf(t[after], Comparisons) || IsOneOf(t[after], Arithmetic)));
+        const bool operand =
+            (before >= 0 && (IsOneOf(t[before], Comparisons) || IsOneOf(t[before], Arithmetic)))
+            || (after < int(t.size()) && (IsOneOf(t[after], Comparisons) || IsOneOf(t[after], Arithmetic)));
         if (operand && !callArgument) {
             t.insert(t.begin() + i, SymbolToken(QStringLiteral("-")));
             ++i;
@@ -274,12 +316,12 @@ void NegateConditionValues(Tokens& t)
 // Words after which the operand of a Not has ended.
 bool EndsNotOperand(const Token& token)
 {
-    static const QLatin1StringView words[] = {"AND"_L1,   "OR"_L1,    "XOR"_L1,   "EQV"_L1,  "IMP"_L1,   "THEN"_L1,
-                                              "ELSE"_L1,  "WHEN"_L1,  "END"_L1,   "ORDER"_L1, "GROUP"_L1, "HAVING"_L1,
-                                              "FROM"_L1,  "WHERE"_L1, "UNION"_L1, "ON"_L1,   "JOIN"_L1,  "AS"_L1};
-    return token.kind == TokenKind::Word && std::any_of(std::begin(words), std::end(words), [&](QLatin1StringView word) {
-               return token.value.compare(word, Qt::CaseInsensitive) == 0;
-           });
+    static const QLatin1StringView words[] = {"AND"_L1,  "OR"_L1,    "XOR"_L1,   "EQV"_L1,   "IMP"_L1,   "THEN"_L1,
+                                              "ELSE"_L1, "WHEN"_L1,  "END"_L1,   "ORDER"_L1, "GROUP"_L1, "HAVING"_L1,
+                                              "FROM"_L1, "WHERE"_L1, "UNION"_L1, "ON"_L1,    "JOIN"_L1,  "AS"_L1};
+    return token.kind == TokenKind::Word
+           && std::any_of(std::begin(words), std::end(words),
+                          [&](QLatin1StringView word) { return token.value.compare(word, Qt::CaseInsensitive) == 0; });
 }
 
 int NotOperandEnd(const Tokens& t, int notAt)
@@ -311,7 +353,8 @@ void RewriteNot(Tokens& t)
         if (!IsWord(t[i], "NOT"))
             continue;
         const int before = PrevSig(t, i);
-        if ((before >= 0 && (IsOperandEnd(t[before]) || IsWord(t[before], "IS"))) || SigIsWord(t, NextSig(t, i), "EXISTS"))
+        if ((before >= 0 && (IsOperandEnd(t[before]) || IsWord(t[before], "IS")))
+            || SigIsWord(t, NextSig(t, i), "EXISTS"))
             continue;
         const int end = NotOperandEnd(t, i);
         t.insert(t.begin() + end + 1, SymbolToken(QStringLiteral(")")));
@@ -328,7 +371,10 @@ Token CollateToken()
 
 // Is the primary ending at `last` a call or a parenthesised expression, whose text has no
 // column's collation?
-bool EndsExpression(const Tokens& t, int last) { return last >= 0 && IsSymbol(t[last], ")"); }
+bool EndsExpression(const Tokens& t, int last)
+{
+    return last >= 0 && IsSymbol(t[last], ")");
+}
 
 bool IsComparing(const Tokens& t, int i)
 {
@@ -347,8 +393,8 @@ void CollateExpressionTexts(Tokens& t)
             left = PrevSig(t, left);
         // Two texts written in the statement ('abc' = 'ABC') compare in the general order too.
         const int right = NextSig(t, i);
-        const bool literals = left >= 0 && right < int(t.size()) && t[left].kind == TokenKind::Text
-                           && t[right].kind == TokenKind::Text;
+        const bool literals =
+            left >= 0 && right < int(t.size()) && t[left].kind == TokenKind::Text && t[right].kind == TokenKind::Text;
         if (EndsExpression(t, left) || literals) {
             t.insert(t.begin() + left + 1, CollateToken());
             ++i;
@@ -369,7 +415,7 @@ void CollateExpressionTexts(Tokens& t)
 bool IsDateText(const Token& token)
 {
     return token.kind == TokenKind::Text && !(token.value.size() == 19 && token.value[10] == u' ')
-        && dao::ParseDateText(token.value).has_value();
+           && dao::ParseDateText(token.value).has_value();
 }
 
 // column <op> 'date text' -> column <op> jet_date_operand(column, 'date text'): where the row's
@@ -416,7 +462,7 @@ void CompareDateTexts(Tokens& t)
 bool EndsOrderList(const Token& token)
 {
     return IsWord(token, "HAVING") || IsWord(token, "ORDER") || IsWord(token, "UNION") || IsWord(token, "LIMIT")
-        || IsSymbol(token, ")");
+           || IsSymbol(token, ")");
 }
 
 // ORDER BY UCase(a), GROUP BY Left(a, 2): expressions sort and group their texts in the general

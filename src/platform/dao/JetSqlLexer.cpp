@@ -17,8 +17,14 @@ namespace {
     throw VbError(dao::err::SyntaxError, QStringLiteral("Syntax error (%1) in query expression.").arg(what));
 }
 
-bool IsWordStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool IsWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool IsWordStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool IsWordPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 // The end of a quoted run that starts at `open` and closes with `quote`, a doubled quote
 // standing for itself.
@@ -109,18 +115,18 @@ QTime TimeOf(const QRegularExpressionMatch& m)
     return {hour, m.captured(QStringLiteral("mi")).toInt(), m.captured(QStringLiteral("s")).toInt()};
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 QString ReadDateLiteral(const QString& contents)
 {
     // Month/day/year as Jet reads it, year-month-day, or day-monthname-year; then a time.
-    static const QRegularExpression literal(QStringLiteral(
-        R"(^\s*(?:(?:(?<iy>\d{4})[-/](?<im>\d{1,2})[-/](?<id>\d{1,2}))"
-        R"(|(?<um>\d{1,2})/(?<ud>\d{1,2})/(?<uy>\d{2}|\d{4}))"
-        R"(|(?<nd>\d{1,2})[- ](?<nm>[A-Za-z]{3,9})[- ](?<ny>\d{2}|\d{4})))?)"
-        R"((?:\s*|T)(?:(?<h>\d{1,2}):(?<mi>\d{2})(?::(?<s>\d{2}))?\s*(?<ap>[AaPp][Mm])?)?\s*$)"));
+    static const QRegularExpression literal(
+        QStringLiteral(R"(^\s*(?:(?:(?<iy>\d{4})[-/](?<im>\d{1,2})[-/](?<id>\d{1,2}))"
+                       R"(|(?<um>\d{1,2})/(?<ud>\d{1,2})/(?<uy>\d{2}|\d{4}))"
+                       R"(|(?<nd>\d{1,2})[- ](?<nm>[A-Za-z]{3,9})[- ](?<ny>\d{2}|\d{4})))?)"
+                       R"((?:\s*|T)(?:(?<h>\d{1,2}):(?<mi>\d{2})(?::(?<s>\d{2}))?\s*(?<ap>[AaPp][Mm])?)?\s*$)"));
     const auto match = literal.match(contents);
     if (!match.hasMatch() || contents.trimmed().isEmpty())
         return {};
@@ -215,8 +221,7 @@ Span JetSpan(const QString& sql, qsizetype i, TokenKind before)
             ThrowSyntaxError(QStringLiteral("date in ") + sql.mid(i));
         return {TokenKind::Date, i, close + 1};
     }
-    if (c.isDigit() || (c == u'.' && i + 1 < sql.size() && sql[i + 1].isDigit()
-                        && before != TokenKind::Word))
+    if (c.isDigit() || (c == u'.' && i + 1 < sql.size() && sql[i + 1].isDigit() && before != TokenKind::Word))
         return {TokenKind::Number, i, NumberEnd(sql, i)};
     if (IsWordStart(c)) {
         qsizetype end = i + 1;
@@ -332,8 +337,8 @@ QString Join(const Tokens& tokens)
         if (token.text.isEmpty())
             continue;
         const bool wouldComment = !sql.isEmpty()
-            && ((sql.back() == u'-' && token.text.front() == u'-')
-                || (sql.back() == u'/' && token.text.front() == u'*'));
+                                  && ((sql.back() == u'-' && token.text.front() == u'-')
+                                      || (sql.back() == u'/' && token.text.front() == u'*'));
         if (wouldComment)
             sql += u' ';
         sql += token.text;
@@ -341,4 +346,4 @@ QString Join(const Tokens& tokens)
     return sql;
 }
 
-} // namespace jetsql
+}  // namespace jetsql

@@ -19,8 +19,8 @@ enum class TokenKind {
 
 struct Token {
     TokenKind kind = TokenKind::Raw;
-    QString text;   // the SQLite text of the token
-    QString value;  // a word or symbol as written; a name without its brackets; a text unquoted
+    QString text;         // the SQLite text of the token
+    QString value;        // a word or symbol as written; a name without its brackets; a text unquoted
     qsizetype start = 0;  // where the token stands in the scanned text (none for Raw tokens)
     qsizetype end = 0;
 };
@@ -82,4 +82,4 @@ QString QuoteText(const QString& value);
 // 'yyyy-MM-dd hh:mm:ss' without quotes; empty when the contents are no date.
 QString DateLiteralText(QStringView contents);
 
-} // namespace jetsql
+}  // namespace jetsql

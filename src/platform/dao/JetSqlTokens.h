@@ -16,12 +16,13 @@ using namespace Qt::Literals::StringLiterals;
 inline bool IsKeyword(const QString& word)
 {
     static const QLatin1StringView keywords[] = {
-        "SELECT"_L1, "FROM"_L1, "WHERE"_L1, "AND"_L1, "OR"_L1, "NOT"_L1, "XOR"_L1, "LIKE"_L1, "IS"_L1,
-        "NULL"_L1, "IN"_L1, "BETWEEN"_L1, "AS"_L1, "ON"_L1, "JOIN"_L1, "LEFT"_L1, "RIGHT"_L1, "INNER"_L1,
-        "OUTER"_L1, "FULL"_L1, "CROSS"_L1, "ORDER"_L1, "BY"_L1, "GROUP"_L1, "HAVING"_L1, "SET"_L1,
-        "VALUES"_L1, "INTO"_L1, "UPDATE"_L1, "DELETE"_L1, "INSERT"_L1, "DISTINCT"_L1, "DISTINCTROW"_L1,
-        "TOP"_L1, "PERCENT"_L1, "UNION"_L1, "ALL"_L1, "ASC"_L1, "DESC"_L1, "CASE"_L1, "WHEN"_L1,
-        "THEN"_L1, "ELSE"_L1, "END"_L1, "MOD"_L1, "EXISTS"_L1, "TRUE"_L1, "FALSE"_L1, "PIVOT"_L1,
+        "SELECT"_L1,   "FROM"_L1,   "WHERE"_L1,  "AND"_L1,      "OR"_L1,          "NOT"_L1,    "XOR"_L1,
+        "LIKE"_L1,     "IS"_L1,     "NULL"_L1,   "IN"_L1,       "BETWEEN"_L1,     "AS"_L1,     "ON"_L1,
+        "JOIN"_L1,     "LEFT"_L1,   "RIGHT"_L1,  "INNER"_L1,    "OUTER"_L1,       "FULL"_L1,   "CROSS"_L1,
+        "ORDER"_L1,    "BY"_L1,     "GROUP"_L1,  "HAVING"_L1,   "SET"_L1,         "VALUES"_L1, "INTO"_L1,
+        "UPDATE"_L1,   "DELETE"_L1, "INSERT"_L1, "DISTINCT"_L1, "DISTINCTROW"_L1, "TOP"_L1,    "PERCENT"_L1,
+        "UNION"_L1,    "ALL"_L1,    "ASC"_L1,    "DESC"_L1,     "CASE"_L1,        "WHEN"_L1,   "THEN"_L1,
+        "ELSE"_L1,     "END"_L1,    "MOD"_L1,    "EXISTS"_L1,   "TRUE"_L1,        "FALSE"_L1,  "PIVOT"_L1,
         "TRANSFORM"_L1};
     return std::any_of(std::begin(keywords), std::end(keywords), [&](QLatin1StringView keyword) {
         return keyword.size() == word.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
@@ -32,7 +33,7 @@ template <std::size_t N>
 inline bool IsWord(const Token& token, const char (&word)[N])
 {
     return token.kind == TokenKind::Word && token.value.size() == qsizetype(N - 1)
-        && token.value.compare(QLatin1StringView(word, N - 1), Qt::CaseInsensitive) == 0;
+           && token.value.compare(QLatin1StringView(word, N - 1), Qt::CaseInsensitive) == 0;
 }
 
 template <std::size_t N>
@@ -64,9 +65,15 @@ inline int PrevSig(const Tokens& t, int i)
 }
 
 template <std::size_t N>
-inline bool SigIs(const Tokens& t, int i, const char (&symbol)[N]) { return i >= 0 && i < int(t.size()) && IsSymbol(t[i], symbol); }
+inline bool SigIs(const Tokens& t, int i, const char (&symbol)[N])
+{
+    return i >= 0 && i < int(t.size()) && IsSymbol(t[i], symbol);
+}
 template <std::size_t N>
-inline bool SigIsWord(const Tokens& t, int i, const char (&word)[N]) { return i >= 0 && i < int(t.size()) && IsWord(t[i], word); }
+inline bool SigIsWord(const Tokens& t, int i, const char (&word)[N])
+{
+    return i >= 0 && i < int(t.size()) && IsWord(t[i], word);
+}
 
 inline int ClosingParen(const Tokens& t, int open)
 {
@@ -105,9 +112,15 @@ inline int ScopeEnd(const Tokens& t, int from)
     return int(t.size());
 }
 
-inline Token RawToken(const QString& text) { return {TokenKind::Raw, text, text}; }
+inline Token RawToken(const QString& text)
+{
+    return {TokenKind::Raw, text, text};
+}
 
-inline void Blank(Tokens& t, int i) { t[i] = {TokenKind::Space, QString(), QString()}; }
+inline void Blank(Tokens& t, int i)
+{
+    t[i] = {TokenKind::Space, QString(), QString()};
+}
 
 // Does the expression from token `first` to `last` hold a comparison or a logical operator at its
 // own level?  Its value in SQLite is then 1 or 0 where Jet's is -1 or 0.

@@ -22,11 +22,20 @@ struct Weight {
 char16_t StrokedBase(char16_t c)
 {
     switch (c) {
-    case u'ø': case u'Ø': return u'o';
-    case u'ł': case u'Ł': return u'l';
-    case u'đ': case u'Đ': return u'd';
-    case u'ħ': case u'Ħ': return u'h';
-    default: return 0;
+    case u'ø':
+    case u'Ø':
+        return u'o';
+    case u'ł':
+    case u'Ł':
+        return u'l';
+    case u'đ':
+    case u'Đ':
+        return u'd';
+    case u'ħ':
+    case u'Ħ':
+        return u'h';
+    default:
+        return 0;
     }
 }
 
@@ -96,7 +105,10 @@ private:
     char16_t pending_ = 0;
 };
 
-int Sign(int difference) { return (difference > 0) - (difference < 0); }
+int Sign(int difference)
+{
+    return (difference > 0) - (difference < 0);
+}
 
 // The full comparison of two UTF-8 texts: base letters first, then accents.
 int CompareWeights(const unsigned char* a, int sizeA, const unsigned char* b, int sizeB)

@@ -85,20 +85,34 @@ std::optional<QDateTime> ParseDateText(const QString& text)
 QString DeclaredType(int type, int size)
 {
     switch (type) {
-    case dbBoolean: return QStringLiteral("BIT");
-    case dbByte: return QStringLiteral("TINYINT");
-    case dbInteger: return QStringLiteral("SMALLINT");
-    case dbLong: return QStringLiteral("INTEGER");
-    case dbCurrency: return QStringLiteral("CURRENCY");
-    case dbSingle: return QStringLiteral("REAL");
-    case dbDouble: return QStringLiteral("DOUBLE");
-    case dbDate: return QStringLiteral("DATETIME");
-    case dbBinary: return QStringLiteral("BINARY(%1)").arg(size > 0 ? size : 255);
-    case dbText: return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
-    case dbLongBinary: return QStringLiteral("LONGBINARY");
-    case dbMemo: return QStringLiteral("LONGTEXT");
-    case dbGUID: return QStringLiteral("GUID");
-    default: throw DaoError(err::InvalidArgument);
+    case dbBoolean:
+        return QStringLiteral("BIT");
+    case dbByte:
+        return QStringLiteral("TINYINT");
+    case dbInteger:
+        return QStringLiteral("SMALLINT");
+    case dbLong:
+        return QStringLiteral("INTEGER");
+    case dbCurrency:
+        return QStringLiteral("CURRENCY");
+    case dbSingle:
+        return QStringLiteral("REAL");
+    case dbDouble:
+        return QStringLiteral("DOUBLE");
+    case dbDate:
+        return QStringLiteral("DATETIME");
+    case dbBinary:
+        return QStringLiteral("BINARY(%1)").arg(size > 0 ? size : 255);
+    case dbText:
+        return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
+    case dbLongBinary:
+        return QStringLiteral("LONGBINARY");
+    case dbMemo:
+        return QStringLiteral("LONGTEXT");
+    case dbGUID:
+        return QStringLiteral("GUID");
+    default:
+        throw DaoError(err::InvalidArgument);
     }
 }
 
@@ -109,18 +123,44 @@ JetColumnType ParseDeclaredType(const QString& declared)
     const QString name = match.captured(1).toUpper();
     const int size = match.captured(2).toInt();
     static const QHash<QString, int> types = {
-        {"BIT", dbBoolean}, {"YESNO", dbBoolean}, {"BOOLEAN", dbBoolean}, {"LOGICAL", dbBoolean},
-        {"TINYINT", dbByte}, {"BYTE", dbByte},
-        {"SMALLINT", dbInteger}, {"SHORT", dbInteger},
-        {"INTEGER", dbLong}, {"INT", dbLong}, {"LONG", dbLong}, {"COUNTER", dbLong}, {"AUTOINCREMENT", dbLong},
-        {"CURRENCY", dbCurrency}, {"MONEY", dbCurrency},
-        {"REAL", dbSingle}, {"SINGLE", dbSingle},
-        {"DOUBLE", dbDouble}, {"FLOAT", dbDouble}, {"NUMERIC", dbDouble}, {"NUMBER", dbDouble},
-        {"DATETIME", dbDate}, {"DATE", dbDate}, {"TIME", dbDate}, {"TIMESTAMP", dbDate},
-        {"BINARY", dbBinary}, {"VARBINARY", dbBinary},
-        {"TEXT", dbText}, {"VARCHAR", dbText}, {"CHAR", dbText}, {"STRING", dbText},
-        {"LONGBINARY", dbLongBinary}, {"BLOB", dbLongBinary}, {"IMAGE", dbLongBinary}, {"OLEOBJECT", dbLongBinary},
-        {"LONGTEXT", dbMemo}, {"MEMO", dbMemo}, {"NOTE", dbMemo},
+        {"BIT", dbBoolean},
+        {"YESNO", dbBoolean},
+        {"BOOLEAN", dbBoolean},
+        {"LOGICAL", dbBoolean},
+        {"TINYINT", dbByte},
+        {"BYTE", dbByte},
+        {"SMALLINT", dbInteger},
+        {"SHORT", dbInteger},
+        {"INTEGER", dbLong},
+        {"INT", dbLong},
+        {"LONG", dbLong},
+        {"COUNTER", dbLong},
+        {"AUTOINCREMENT", dbLong},
+        {"CURRENCY", dbCurrency},
+        {"MONEY", dbCurrency},
+        {"REAL", dbSingle},
+        {"SINGLE", dbSingle},
+        {"DOUBLE", dbDouble},
+        {"FLOAT", dbDouble},
+        {"NUMERIC", dbDouble},
+        {"NUMBER", dbDouble},
+        {"DATETIME", dbDate},
+        {"DATE", dbDate},
+        {"TIME", dbDate},
+        {"TIMESTAMP", dbDate},
+        {"BINARY", dbBinary},
+        {"VARBINARY", dbBinary},
+        {"TEXT", dbText},
+        {"VARCHAR", dbText},
+        {"CHAR", dbText},
+        {"STRING", dbText},
+        {"LONGBINARY", dbLongBinary},
+        {"BLOB", dbLongBinary},
+        {"IMAGE", dbLongBinary},
+        {"OLEOBJECT", dbLongBinary},
+        {"LONGTEXT", dbMemo},
+        {"MEMO", dbMemo},
+        {"NOTE", dbMemo},
         {"GUID", dbGUID},
     };
     int type = types.value(name, 0);
@@ -134,16 +174,26 @@ JetColumnType ParseDeclaredType(const QString& declared)
 int FixedSizeOf(int type)
 {
     switch (type) {
-    case dbBoolean: return 1;
-    case dbByte: return 1;
-    case dbInteger: return 2;
-    case dbLong: return 4;
-    case dbCurrency: return 8;
-    case dbSingle: return 4;
-    case dbDouble: return 8;
-    case dbDate: return 8;
-    case dbGUID: return 16;
-    default: return 0;
+    case dbBoolean:
+        return 1;
+    case dbByte:
+        return 1;
+    case dbInteger:
+        return 2;
+    case dbLong:
+        return 4;
+    case dbCurrency:
+        return 8;
+    case dbSingle:
+        return 4;
+    case dbDouble:
+        return 8;
+    case dbDate:
+        return 8;
+    case dbGUID:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -250,9 +300,12 @@ namespace {
 bool InFieldRange(qlonglong number, int type)
 {
     switch (type) {
-    case dbByte: return number >= 0 && number <= 255;
-    case dbInteger: return number >= -32768 && number <= 32767;
-    default: return number >= -2147483648LL && number <= 2147483647LL;
+    case dbByte:
+        return number >= 0 && number <= 255;
+    case dbInteger:
+        return number >= -32768 && number <= 32767;
+    default:
+        return number >= -2147483648LL && number <= 2147483647LL;
     }
 }
 
@@ -337,9 +390,12 @@ QVariant StorageValue(const QVariant& value, int type, const QString& field)
     }
     case dbDate: {
         switch (value.typeId()) {
-        case QMetaType::QDateTime: return DateTimeStorageText(value.toDateTime());
-        case QMetaType::QDate: return DateTimeStorageText(QDateTime(value.toDate(), QTime(0, 0)));
-        case QMetaType::QTime: return DateTimeStorageText(QDateTime(TimeOnlyDate, value.toTime()));
+        case QMetaType::QDateTime:
+            return DateTimeStorageText(value.toDateTime());
+        case QMetaType::QDate:
+            return DateTimeStorageText(QDateTime(value.toDate(), QTime(0, 0)));
+        case QMetaType::QTime:
+            return DateTimeStorageText(QDateTime(TimeOnlyDate, value.toTime()));
         default:
             if (auto parsed = ParseDateText(value.toString()))
                 return DateTimeStorageText(*parsed);

@@ -98,7 +98,9 @@ void LinkRegistry::update(const Link& link)
 
 void LinkRegistry::remove(const QString& name)
 {
-    connection_.prepare(QStringLiteral("DELETE FROM %1 WHERE Name = ?1").arg(QLatin1String(LinksTable))).bind(1, name).run();
+    connection_.prepare(QStringLiteral("DELETE FROM %1 WHERE Name = ?1").arg(QLatin1String(LinksTable)))
+        .bind(1, name)
+        .run();
     links_.remove(name.toLower());
     columnsVersion_ = -1;
     detachUnused();
@@ -106,10 +108,13 @@ void LinkRegistry::remove(const QString& name)
 
 void LinkRegistry::persist(const Link& link, bool isNew)
 {
-    const QString sql = isNew
-        ? QStringLiteral("INSERT INTO %1 (Name, Connect, SourceTableName) VALUES (?1, ?2, ?3)")
-        : QStringLiteral("UPDATE %1 SET Connect = ?2, SourceTableName = ?3 WHERE Name = ?1");
-    connection_.prepare(sql.arg(QLatin1String(LinksTable))).bind(1, link.name).bind(2, link.connect).bind(3, link.sourceTable).run();
+    const QString sql = isNew ? QStringLiteral("INSERT INTO %1 (Name, Connect, SourceTableName) VALUES (?1, ?2, ?3)")
+                              : QStringLiteral("UPDATE %1 SET Connect = ?2, SourceTableName = ?3 WHERE Name = ?1");
+    connection_.prepare(sql.arg(QLatin1String(LinksTable)))
+        .bind(1, link.name)
+        .bind(2, link.connect)
+        .bind(3, link.sourceTable)
+        .run();
     links_.insert(link.name.toLower(), link);
     columnsVersion_ = -1;
 }

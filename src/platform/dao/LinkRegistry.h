@@ -50,8 +50,8 @@ private:
     void detachUnused();
 
     Connection& connection_;
-    QHash<QString, Link> links_;                 // by lower-case name
-    mutable QHash<QString, QString> schemas_;    // canonical file path -> schema name
+    QHash<QString, Link> links_;               // by lower-case name
+    mutable QHash<QString, QString> schemas_;  // canonical file path -> schema name
     mutable int nextSchema_ = 1;
     mutable qint64 columnsVersion_ = -1;
     mutable QHash<QString, QStringList> columns_;  // by lower-case table name

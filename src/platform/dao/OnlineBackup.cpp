@@ -63,7 +63,8 @@ QString WriteCheckedCopy(sqlite3* source, const QString& temporary)
         // A connection of its own reads the copy from the file, not from what the backup cached.
         Connection written(temporary, true, false);
         const QString check = CheckResult(written.handle(), "PRAGMA integrity_check");
-        return check == QLatin1String("ok") ? QString() : QStringLiteral("the copy failed its integrity check (%1)").arg(check);
+        return check == QLatin1String("ok") ? QString()
+                                            : QStringLiteral("the copy failed its integrity check (%1)").arg(check);
     } catch (const VbError& error) {
         return error.Description;
     }
@@ -116,7 +117,8 @@ void RemoveTemporariesIn(const QString& folder, const std::function<bool(const Q
 {
     const QString ending = QLatin1String(kTemporaryEnding);
     QSet<QString> targets;
-    for (const QString& name : QDir(folder).entryList({"*" + ending, "*" + ending + "-*"}, QDir::Files | QDir::Hidden)) {
+    for (const QString& name :
+         QDir(folder).entryList({"*" + ending, "*" + ending + "-*"}, QDir::Files | QDir::Hidden)) {
         const QString target = name.left(name.lastIndexOf(ending));
         if (wanted(target))
             targets.insert(target);

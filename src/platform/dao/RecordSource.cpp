@@ -38,7 +38,8 @@ int TypeOfColumn(Database& database, const SelectShape& shape, const SelectShape
 // Does an ORDER BY name a column by its number (which a different select list would change)?
 bool OrdersByNumber(const QString& tail)
 {
-    static const QRegularExpression ordinal(QStringLiteral("(?:\\bBY|,)\\s*\\d+\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ordinal(QStringLiteral("(?:\\bBY|,)\\s*\\d+\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
     return ordinal.match(tail).hasMatch();
 }
 
@@ -83,7 +84,8 @@ QString NumberPlaceholders(const QString& sqlite)
 }  // namespace
 
 RecordSource::RecordSource(Database& database, const QString& sqliteSelect, const QVariantList& values)
-    : select_(values.isEmpty() ? sqliteSelect : NumberPlaceholders(sqliteSelect)), values_(values),
+    : select_(values.isEmpty() ? sqliteSelect : NumberPlaceholders(sqliteSelect)),
+      values_(values),
       shape_(AnalyseSelect(select_))
 {
     {
@@ -174,7 +176,8 @@ void RecordSource::restoreCopy(Database& database, const std::vector<QVariantLis
     QStringList parameters;
     for (size_t i = 0; i < columns_.size(); ++i)
         parameters << QStringLiteral("?");
-    Statement insert = connection.prepare(QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(shape_->tables.front().reference, parameters.join(',')));
+    Statement insert = connection.prepare(
+        QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(shape_->tables.front().reference, parameters.join(',')));
     for (const QVariantList& row : rows) {
         insert.bindAll(row);
         insert.run();
@@ -198,7 +201,8 @@ QString RecordSource::keyList(int width) const
 QString RecordSource::keysStatement(bool wholeTuples) const
 {
     const QString keys = keyList(wholeTuples ? keyWidth() : 1);
-    return QStringLiteral("SELECT ") + (keysAfterColumns_ ? shape_->selectList + QStringLiteral(", ") + keys : keys) + keysRest_;
+    return QStringLiteral("SELECT ") + (keysAfterColumns_ ? shape_->selectList + QStringLiteral(", ") + keys : keys)
+           + keysRest_;
 }
 
 void RecordSource::keyStatements(Database& database)
@@ -239,7 +243,8 @@ void RecordSource::describeColumns(Database& database)
         }
         const auto tableOf = [&](const QString& qualifier, const QString& column) {
             for (size_t t = 0; t < shape_->tables.size(); ++t) {
-                const bool named = qualifier.isEmpty() || shape_->tables[t].alias.compare(qualifier, Qt::CaseInsensitive) == 0;
+                const bool named =
+                    qualifier.isEmpty() || shape_->tables[t].alias.compare(qualifier, Qt::CaseInsensitive) == 0;
                 if (named && (column.isEmpty() || fieldsByTable[t].contains(column.toLower())))
                     return int(t);
             }
@@ -331,7 +336,8 @@ QString RecordSource::rowsStatement(int rows, const std::vector<bool>* wanted) c
     const QString key = shape_->tables.front().reference + QStringLiteral(".rowid");
     return QStringLiteral("SELECT %1, %2 %3 WHERE %4%5")
         .arg(wanted ? selectListOf(*wanted) : shape_->selectList, keyList(keyWidth()), shape_->fromClause, condition,
-             rows == 1 ? key + QStringLiteral(" = ") + parameters.front() : key + QStringLiteral(" IN (") + parameters.join(',') + ')');
+             rows == 1 ? key + QStringLiteral(" = ") + parameters.front()
+                       : key + QStringLiteral(" IN (") + parameters.join(',') + ')');
 }
 
 QString RecordSource::firstKeyStatement() const
@@ -453,8 +459,9 @@ int StoredRows::append(sqlite3_stmt* statement, const ColumnMap& map)
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const char* data = cell.type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(statement, from))
-                                                        : static_cast<const char*>(sqlite3_column_blob(statement, from));
+            const char* data = cell.type == SQLITE_TEXT
+                                   ? reinterpret_cast<const char*>(sqlite3_column_text(statement, from))
+                                   : static_cast<const char*>(sqlite3_column_blob(statement, from));
             cell.size = sqlite3_column_bytes(statement, from);
             cell.number = qint64(bytes_.size());
             bytes_.insert(bytes_.end(), data, data + cell.size);
@@ -537,8 +544,8 @@ public:
     int keyColumn() const { return int(std::count(fields.begin(), fields.end(), true)); }
 
     Statement statement;
-    std::vector<bool> fields;   // the fields its rows hold
-    bool firstSeen = false;     // the first row, read before, has come again
+    std::vector<bool> fields;  // the fields its rows hold
+    bool firstSeen = false;    // the first row, read before, has come again
 
 private:
     Keyset& keys_;
@@ -617,7 +624,8 @@ void Keyset::walkOn()
     constexpr int pageSize = RecordSource::PageSize;
     const qint64 first = qint64(keys_.size());
     Page& page = walkPage(first / pageSize);
-    page.rows.reserve(pageSize - int(first % pageSize), int(std::count(walk_->fields.begin(), walk_->fields.end(), true)));
+    page.rows.reserve(pageSize - int(first % pageSize),
+                      int(std::count(walk_->fields.begin(), walk_->fields.end(), true)));
     const int keyColumn = walk_->keyColumn();
     const StoredRows::ColumnMap walked = page.rows.columnMap(&walk_->fields, true);
     try {
@@ -734,7 +742,7 @@ bool Keyset::readKeys(bool wholeTuples)
         for (size_t k = 0; k < width_; ++k)
             keys_.push_back(keys.isNull(first + int(k)) ? NoKey : keys.int64(first + int(k)));
     if (wholeTuples || source_->keyWidth() == 1)
-        return true;  // the rowids of one table never repeat
+        return true;                     // the rowids of one table never repeat
     std::vector<qint64> sorted = keys_;  // a first key that repeats?
     std::sort(sorted.begin(), sorted.end());
     return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
@@ -871,7 +879,8 @@ const std::vector<bool>& Keyset::matching(const QString& condition)
     std::sort(keys.begin(), keys.end());
     std::vector<bool> entries(size_t(size()), false);
     for (qint64 entry = 0; entry < size(); ++entry)
-        entries[size_t(entry)] = std::binary_search(keys.begin(), keys.end(), source_->keyed() ? firstKey(entry) : entry);
+        entries[size_t(entry)] =
+            std::binary_search(keys.begin(), keys.end(), source_->keyed() ? firstKey(entry) : entry);
     matches_ = {condition, stamp, std::move(entries)};
     return matches_.entries;
 }
@@ -1029,7 +1038,8 @@ std::optional<Keyset::Row> Keyset::matchRow(qint64 entry, int column)
         // the same way are read in one statement.
         const qint64 step = entry < lastEntry_ ? -1 : 1;
         std::vector<qint64> entries;
-        for (qint64 next = entry; next >= 0 && next < size() && int(entries.size()) < RecordSource::PageSize; next += step)
+        for (qint64 next = entry; next >= 0 && next < size() && int(entries.size()) < RecordSource::PageSize;
+             next += step)
             if (matches_.entries[size_t(next)] && !isDeleted(next))
                 entries.push_back(next);
         std::sort(entries.begin(), entries.end());
@@ -1084,7 +1094,8 @@ void Keyset::readInto(Page& page, const std::vector<std::pair<const qint64*, siz
         rows.bind(firstKeyParameter + int(i), *targets[i].first);
     // The rows read, by their first key.
     std::vector<std::pair<qint64, int>> read;
-    page.rows.reserve(int(targets.size()), everyField ? int(fieldsRead_.size()) : int(std::count(fieldsRead_.begin(), fieldsRead_.end(), true)));
+    page.rows.reserve(int(targets.size()), everyField ? int(fieldsRead_.size())
+                                                      : int(std::count(fieldsRead_.begin(), fieldsRead_.end(), true)));
     const StoredRows::ColumnMap kept = page.rows.columnMap(everyField ? nullptr : &fieldsRead_);
     while (rows.step()) {
         const int index = page.rows.append(rows.raw(), kept);

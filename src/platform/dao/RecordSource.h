@@ -20,9 +20,9 @@ class Statement;
 // A field of a recordset's source: its name, type and where it is stored.
 struct SourceColumn {
     QString name;
-    int table = -1;       // the source table it comes from; -1 for a computed column
-    QString baseColumn;   // its column in that table
-    int type = 0;         // dbText ...; 0 for a computed column of no declared type
+    int table = -1;      // the source table it comes from; -1 for a computed column
+    QString baseColumn;  // its column in that table
+    int type = 0;        // dbText ...; 0 for a computed column of no declared type
     qint32 size = 0;
     qint32 attributes = 0;
     bool counter = false;
@@ -104,7 +104,7 @@ private:
     std::optional<SelectShape> shape_;
     std::shared_ptr<RecordSource> copiedQuery_;
     std::weak_ptr<Database> copyDatabase_;  // where the copy's table lives
-    QString copyDefinition_;                 // the statement that made its table
+    QString copyDefinition_;                // the statement that made its table
     std::vector<SourceColumn> columns_;
     QString keysRest_;
     mutable QString rowStatement_;
@@ -152,7 +152,10 @@ private:
         qint32 size = 0;
         qint32 type = 0;  // SQLITE_INTEGER ...
     };
-    const Cell& cell(int row, int column) const { return cells_[size_t(row) * size_t(columns_ + keyColumns_) + size_t(column)]; }
+    const Cell& cell(int row, int column) const
+    {
+        return cells_[size_t(row) * size_t(columns_ + keyColumns_) + size_t(column)];
+    }
 
     int columns_ = 0;
     int keyColumns_ = 0;
@@ -288,15 +291,15 @@ private:
     Connection& connection_;
     bool filled_ = true;
     size_t width_ = 1;
-    std::vector<qint64> keys_;                 // width_ per entry
-    std::optional<StoredRows> materialized_;   // the rows of an unkeyed source
-    std::vector<qint64> deleted_;              // entries deleted through the recordsets, sorted
-    static constexpr size_t MaxPages = 64;  // at most 12,800 rows kept
+    std::vector<qint64> keys_;                       // width_ per entry
+    std::optional<StoredRows> materialized_;         // the rows of an unkeyed source
+    std::vector<qint64> deleted_;                    // entries deleted through the recordsets, sorted
+    static constexpr size_t MaxPages = 64;           // at most 12,800 rows kept
     static constexpr size_t MaxPageBytes = 2 << 20;  // and no more memory than this for wide rows
     // Forgets the rows read when the pages hold too many or take too much memory.
     void limitPages();
     std::unordered_map<qint64, Page> pages_;
-    qint64 lastEntry_ = -2;  // the entry read last
+    qint64 lastEntry_ = -2;         // the entry read last
     std::vector<bool> fieldsRead_;  // the fields asked for so far, which pages keep
     // Counts `column` (a column, AllColumns or KeysOnly) among the fields asked for, so that the
     // next pages read it with the others, also when it was first met in a row read whole.

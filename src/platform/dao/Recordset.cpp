@@ -72,7 +72,8 @@ QByteArray BookmarkOf(quint32 family, const std::vector<qint64>& identity)
 
 // The current record's row with `column` read: of keyset entry `entry`, or of the match
 // found[foundAt] when a find among the matches reached it.
-std::optional<Keyset::Row> CurrentRow(Keyset& keys, qint64 entry, const std::vector<qint64>& found, qint64 foundAt, int column)
+std::optional<Keyset::Row> CurrentRow(Keyset& keys, qint64 entry, const std::vector<qint64>& found, qint64 foundAt,
+                                      int column)
 {
     return foundAt < 0 ? keys.row(entry, column) : keys.foundRow(found, size_t(foundAt), column);
 }
@@ -102,7 +103,8 @@ RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QS
         if (type == dbOpenTable && table->isLinked())
             throw DaoError(err::InvalidOperation);
         // The rows come in the table's own order.
-        select = database->translate(QStringLiteral("SELECT * FROM [%1]").arg(table->Name)) + QStringLiteral(" ORDER BY rowid");
+        select = database->translate(QStringLiteral("SELECT * FROM [%1]").arg(table->Name))
+                 + QStringLiteral(" ORDER BY rowid");
     } else {
         if (type == dbOpenTable)
             throw DaoError(err::InvalidOperation);
@@ -115,8 +117,9 @@ RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QS
         recordSource = RecordSource::CopyOfRows(*database, std::move(recordSource));
     const bool readOnly = (options & dbReadOnly) || type == dbOpenSnapshot || type == dbOpenForwardOnly
                           || !database->Updatable() || !recordSource->keyed();
-    auto keys = std::make_shared<Keyset>(recordSource, database->connection(),
-                                         (options & dbAppendOnly) ? Keyset::Fill::Empty : KeysetFill(type, *recordSource));
+    auto keys =
+        std::make_shared<Keyset>(recordSource, database->connection(),
+                                 (options & dbAppendOnly) ? Keyset::Fill::Empty : KeysetFill(type, *recordSource));
     if (!keys->filled())
         database->registerPendingKeys(keys);
     RecordsetPtr recordset(new Recordset(database, recordSource, keys, type, readOnly, name));
@@ -127,8 +130,13 @@ RecordsetPtr Recordset::Open(const std::shared_ptr<Database>& database, const QS
 
 Recordset::Recordset(std::shared_ptr<Database> database, std::shared_ptr<RecordSource> source,
                      std::shared_ptr<Keyset> keys, int type, bool readOnly, QString name)
-    : database_(std::move(database)), source_(std::move(source)), keys_(std::move(keys)), type_(type),
-      readOnly_(readOnly), name_(std::move(name)), family_(NewFamily())
+    : database_(std::move(database)),
+      source_(std::move(source)),
+      keys_(std::move(keys)),
+      type_(type),
+      readOnly_(readOnly),
+      name_(std::move(name)),
+      family_(NewFamily())
 {
 }
 
@@ -653,9 +661,10 @@ void Recordset::Seek(const QString& comparison, const QVariantList& keys)
         parameters << QStringLiteral("?%1").arg(i + 1);
     }
     const bool backwards = comparison.trimmed().startsWith('<');
-    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE (%2) %3 (%4) ORDER BY %5 LIMIT 1")
-                            .arg(QuoteName(name_), columns.join(','), comparison.trimmed(), parameters.join(','),
-                                 columns.join(backwards ? QStringLiteral(" DESC,") : QStringLiteral(",")) + (backwards ? " DESC" : ""));
+    const QString sql =
+        QStringLiteral("SELECT rowid FROM %1 WHERE (%2) %3 (%4) ORDER BY %5 LIMIT 1")
+            .arg(QuoteName(name_), columns.join(','), comparison.trimmed(), parameters.join(','),
+                 columns.join(backwards ? QStringLiteral(" DESC,") : QStringLiteral(",")) + (backwards ? " DESC" : ""));
     Statement seek = database_->connection().prepare(sql);
     for (int i = 0; i < fields.size(); ++i)
         seek.bind(i + 1, keys[i]);
@@ -861,9 +870,9 @@ void Recordset::updateBuffer()
                 throw DaoError(err::FieldNotUpdatable, source_->tables()[table].alias);
             const auto& target = source_->tables()[table];
             values << rowKeys[table];
-            Statement update = connection.prepare(QStringLiteral("UPDATE %1.%2 SET %3 WHERE rowid = ?")
-                                                      .arg(QuoteName(target.schema), QuoteName(target.name),
-                                                           assignments.join(QLatin1String(", "))));
+            Statement update = connection.prepare(
+                QStringLiteral("UPDATE %1.%2 SET %3 WHERE rowid = ?")
+                    .arg(QuoteName(target.schema), QuoteName(target.name), assignments.join(QLatin1String(", "))));
             if (update.bindAll(values).run() == 0)
                 throw DaoError(err::RecordDeleted);
         }
@@ -887,8 +896,10 @@ void Recordset::insertBuffer()
     }
     const auto& target = source_->tables().front();
     const QString into = QuoteName(target.schema) + QLatin1Char('.') + QuoteName(target.name);
-    const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(into)
-                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(into, names.join(','), parameters.join(','));
+    const QString sql =
+        names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(into)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(into, names.join(','), parameters.join(','));
     Connection& connection = database_->connection();
     database_->readPendingKeys();
     connection.prepare(sql).bindAll(values).run();

@@ -149,8 +149,8 @@ private:
     friend class Database;
     friend class RecordsetField;
     friend class RecordsetFields;
-    Recordset(std::shared_ptr<Database> database, std::shared_ptr<RecordSource> source,
-              std::shared_ptr<Keyset> keys, int type, bool readOnly, QString name);
+    Recordset(std::shared_ptr<Database> database, std::shared_ptr<RecordSource> source, std::shared_ptr<Keyset> keys,
+              int type, bool readOnly, QString name);
     static RecordsetPtr Open(const std::shared_ptr<Database>& database, const QString& source, int type, int options,
                              const QVariantList& values);
 

@@ -23,10 +23,14 @@ QString NamedCheck(qint32 number, const QString& field, const QString& condition
 std::optional<std::pair<qint64, qint64>> IntegerRange(int type)
 {
     switch (type) {
-    case dbByte: return std::pair<qint64, qint64>{0, 255};
-    case dbInteger: return std::pair<qint64, qint64>{-32768, 32767};
-    case dbLong: return std::pair<qint64, qint64>{-2147483648LL, 2147483647LL};
-    default: return std::nullopt;
+    case dbByte:
+        return std::pair<qint64, qint64>{0, 255};
+    case dbInteger:
+        return std::pair<qint64, qint64>{-32768, 32767};
+    case dbLong:
+        return std::pair<qint64, qint64>{-2147483648LL, 2147483647LL};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -35,12 +39,14 @@ QString Checks(const Field& field)
     const QString column = QuoteName(field.Name);
     QString checks;
     if (IsNumericType(field.Type))
-        checks += NamedCheck(err::TypeMismatch, field.Name, QStringLiteral("typeof(%1) ").arg(column) + NumericTypeCheck);
+        checks +=
+            NamedCheck(err::TypeMismatch, field.Name, QStringLiteral("typeof(%1) ").arg(column) + NumericTypeCheck);
     if (const auto range = IntegerRange(field.Type))
         checks += NamedCheck(err::NumericOverflow, field.Name,
                              QStringLiteral("%1 BETWEEN %2 AND %3").arg(column).arg(range->first).arg(range->second));
     if (field.Type == dbText)
-        checks += NamedCheck(err::FieldTooSmall, field.Name, TextLengthCondition(column, field.Size > 0 ? field.Size : 255));
+        checks +=
+            NamedCheck(err::FieldTooSmall, field.Name, TextLengthCondition(column, field.Size > 0 ? field.Size : 255));
     if (field.Required)
         checks += NamedCheck(err::RequiredIsNull, field.Name, column + QStringLiteral(" IS NOT NULL"));
     if (IsTextType(field.Type) && !field.AllowZeroLength)
@@ -115,7 +121,8 @@ QString ConstraintNameOf(const QString& captured)
 QString TableSql(Connection& connection, const QString& schema, const QString& table)
 {
     Statement sql = connection.prepare(
-        QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE").arg(QuoteName(schema)));
+        QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE")
+            .arg(QuoteName(schema)));
     sql.bind(1, table);
     return sql.step() ? sql.value(0).toString() : QString();
 }
@@ -128,9 +135,10 @@ QString TextLengthCondition(const QString& column, int size)
     // count alone.  Otherwise: instr() counts the characters before a 0xFF byte, which no UTF-8
     // text holds, over the whole value (length() would stop at a NUL); each character outside
     // the basic plane has one of the lead bytes F0..F4, so removing them counts those.
-    return QStringLiteral("length(CAST(%1 AS BLOB)) <= %2 OR instr(%1 || CAST(X'FF' AS TEXT), CAST(X'FF' AS TEXT)) - 1 "
-                          "+ length(CAST(%1 AS BLOB)) - length(CAST(replace(replace(replace(replace(replace(%1, "
-                          "X'F0', ''), X'F1', ''), X'F2', ''), X'F3', ''), X'F4', '') AS BLOB)) <= %2")
+    return QStringLiteral(
+               "length(CAST(%1 AS BLOB)) <= %2 OR instr(%1 || CAST(X'FF' AS TEXT), CAST(X'FF' AS TEXT)) - 1 "
+               "+ length(CAST(%1 AS BLOB)) - length(CAST(replace(replace(replace(replace(replace(%1, "
+               "X'F0', ''), X'F1', ''), X'F2', ''), X'F3', ''), X'F4', '') AS BLOB)) <= %2")
         .arg(column)
         .arg(size);
 }
@@ -176,14 +184,18 @@ QStringList CreateTableStatements(const TableDef& table)
         indexStatements << CreateIndexStatement(table.Name, *index);
     }
     statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(table.Name), columns.join(QLatin1String(", ")));
-    return statements + indexStatements + RuleTriggerStatements(table.Name, {definition.Fields().begin(), definition.Fields().end()});
+    return statements + indexStatements
+           + RuleTriggerStatements(table.Name, {definition.Fields().begin(), definition.Fields().end()});
 }
 
 // --- Rules every writer of a table keeps ------------------------------------------------------
 
 namespace {
 
-QLatin1StringView RuleTriggerPrefix() { return QLatin1StringView("_dao_rule:"); }
+QLatin1StringView RuleTriggerPrefix()
+{
+    return QLatin1StringView("_dao_rule:");
+}
 
 QString RuleTriggerName(const QString& table, const QString& rule)
 {
@@ -212,9 +224,12 @@ QStringList RewritingTriggers(const QString& table, const QString& rule, const Q
         conditions << QStringLiteral("(") + stray.arg(QStringLiteral("NEW.") + QuoteName(column)) + u')';
         assignments << QuoteName(column) + QStringLiteral(" = ") + stored(column);
     }
-    const QString body = QStringLiteral(" WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
-                             .arg(conditions.join(QLatin1String(" OR ")), QuoteName(table), assignments.join(QLatin1String(", ")));
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(RuleTriggerName(table, rule + QStringLiteral("_insert")), QuoteName(table)) + body,
+    const QString body =
+        QStringLiteral(" WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
+            .arg(conditions.join(QLatin1String(" OR ")), QuoteName(table), assignments.join(QLatin1String(", ")));
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2")
+                    .arg(RuleTriggerName(table, rule + QStringLiteral("_insert")), QuoteName(table))
+                + body,
             QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3")
                     .arg(RuleTriggerName(table, rule + QStringLiteral("_update")), quoted.join(u','), QuoteName(table))
                 + body};
@@ -225,39 +240,44 @@ QStringList RewritingTriggers(const QString& table, const QString& rule, const Q
 QStringList RuleTriggerStatements(const QString& table, const std::vector<FieldPtr>& fields)
 {
     // Yes/No holds -1 or 0: any other number is True, Null is False.
-    QStringList statements = RewritingTriggers(table, QStringLiteral("yesno"), ColumnsOfType(fields, dbBoolean),
-                                               QStringLiteral("%1 IS NOT 0 AND %1 IS NOT -1"),
-                                               [](const QString& column) {
-                                                   return QStringLiteral("CASE WHEN %1 IS NULL OR %1 = 0 THEN 0 ELSE -1 END").arg(QuoteName(column));
-                                               });
+    QStringList statements = RewritingTriggers(
+        table, QStringLiteral("yesno"), ColumnsOfType(fields, dbBoolean),
+        QStringLiteral("%1 IS NOT 0 AND %1 IS NOT -1"), [](const QString& column) {
+            return QStringLiteral("CASE WHEN %1 IS NULL OR %1 = 0 THEN 0 ELSE -1 END").arg(QuoteName(column));
+        });
     // A Date/Time holds its stored text; any other value is converted or refused.
-    statements << RewritingTriggers(table, QStringLiteral("date"), ColumnsOfType(fields, dbDate),
-                                    QStringLiteral("%1 IS NOT NULL AND (typeof(%1) <> 'text' OR %1 NOT GLOB "
-                                                   "'[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')"),
-                                    [](const QString& column) {
-                                        return QStringLiteral("jet_stored_date(%1, %2)").arg(QuoteName(column), QuoteText(column));
-                                    });
+    statements << RewritingTriggers(
+        table, QStringLiteral("date"), ColumnsOfType(fields, dbDate),
+        QStringLiteral("%1 IS NOT NULL AND (typeof(%1) <> 'text' OR %1 NOT GLOB "
+                       "'[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')"),
+        [](const QString& column) {
+            return QStringLiteral("jet_stored_date(%1, %2)").arg(QuoteName(column), QuoteText(column));
+        });
     // Byte, Integer and Long hold whole numbers: a fraction is rounded, a half to the even one.
     QStringList whole;
     for (const int type : {dbByte, dbInteger, dbLong})
         whole << ColumnsOfType(fields, type);
     statements << RewritingTriggers(table, QStringLiteral("whole"), whole, QStringLiteral("typeof(%1) = 'real'"),
                                     [](const QString& column) {
-                                        return QStringLiteral("CASE WHEN abs(%1 - CAST(%1 AS INTEGER)) = 0.5 "
-                                                              "THEN 2 * CAST(round(%1 / 2) AS INTEGER) "
-                                                              "ELSE CAST(round(%1) AS INTEGER) END")
+                                        return QStringLiteral(
+                                                   "CASE WHEN abs(%1 - CAST(%1 AS INTEGER)) = 0.5 "
+                                                   "THEN 2 * CAST(round(%1 / 2) AS INTEGER) "
+                                                   "ELSE CAST(round(%1) AS INTEGER) END")
                                             .arg(QuoteName(column));
                                     });
     // Currency keeps four decimal places.
-    statements << RewritingTriggers(table, QStringLiteral("currency"), ColumnsOfType(fields, dbCurrency),
-                                    QStringLiteral("typeof(%1) = 'real' AND %1 <> round(%1, 4)"),
-                                    [](const QString& column) { return QStringLiteral("round(%1, 4)").arg(QuoteName(column)); });
+    statements << RewritingTriggers(
+        table, QStringLiteral("currency"), ColumnsOfType(fields, dbCurrency),
+        QStringLiteral("typeof(%1) = 'real' AND %1 <> round(%1, 4)"),
+        [](const QString& column) { return QStringLiteral("round(%1, 4)").arg(QuoteName(column)); });
     // A counter keeps the number it was given.
     for (const FieldPtr& field : fields)
         if (field->isCounter())
-            statements << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN NEW.%2 IS NOT OLD.%2 "
-                                         "BEGIN SELECT RAISE(ABORT, %4); END")
-                              .arg(RuleTriggerName(table, QStringLiteral("counter")), QuoteName(field->Name), QuoteName(table),
+            statements << QStringLiteral(
+                              "CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN NEW.%2 IS NOT OLD.%2 "
+                              "BEGIN SELECT RAISE(ABORT, %4); END")
+                              .arg(RuleTriggerName(table, QStringLiteral("counter")), QuoteName(field->Name),
+                                   QuoteName(table),
                                    QuoteText(QString::number(err::FieldNotUpdatable) + u':' + field->Name));
     return statements;
 }
@@ -268,8 +288,10 @@ namespace {
 QStringList RuleTriggers(Connection& connection, const QString& table, QLatin1StringView what)
 {
     Statement triggers = connection.prepare(
-        QStringLiteral("SELECT %1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 AND substr(name, 1, ?3) = ?2 "
-                       "ORDER BY rowid").arg(what));
+        QStringLiteral(
+            "SELECT %1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 AND substr(name, 1, ?3) = ?2 "
+            "ORDER BY rowid")
+            .arg(what));
     triggers.bind(1, table).bind(2, QString(RuleTriggerPrefix())).bind(3, RuleTriggerPrefix().size());
     QStringList found;
     while (triggers.step())
@@ -327,7 +349,8 @@ std::vector<FieldPtr> ReadFields(Connection& connection, const QString& schema, 
             noZeroLength.insert(field);
     }
 
-    Statement columns = connection.prepare(QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?1, ?2)"));
+    Statement columns =
+        connection.prepare(QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?1, ?2)"));
     columns.bind(1, table).bind(2, schema);
     std::vector<FieldPtr> fields;
     while (columns.step()) {
@@ -360,11 +383,13 @@ std::vector<IndexPtr> ReadIndexes(Connection& connection, const QString& schema,
         QRegularExpression::CaseInsensitiveOption);
     const auto keyName = namedKey.match(sql);
     QStringList keyColumns;
-    Statement pk = connection.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk > 0 ORDER BY pk"));
+    Statement pk =
+        connection.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk > 0 ORDER BY pk"));
     pk.bind(1, table).bind(2, schema);
     while (pk.step())
         keyColumns << pk.value(0).toString();
-    const bool unnamedCounter = !keyName.hasMatch() && sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    const bool unnamedCounter =
+        !keyName.hasMatch() && sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
     if (!keyColumns.isEmpty() && !unnamedCounter) {
         auto primary = std::make_shared<Index>();
         primary->Name = keyName.hasMatch() ? ConstraintNameOf(keyName.captured(1)) : QStringLiteral("PrimaryKey");
@@ -385,7 +410,8 @@ std::vector<IndexPtr> ReadIndexes(Connection& connection, const QString& schema,
         const QString prefix = table + '.';
         index->Name = sqliteName.startsWith(prefix, Qt::CaseInsensitive) ? sqliteName.mid(prefix.size()) : sqliteName;
         index->Unique = unique;
-        Statement info = connection.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno"));
+        Statement info =
+            connection.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno"));
         info.bind(1, sqliteName).bind(2, schema);
         while (info.step())
             index->Fields().Append(index->CreateField(info.value(0).toString()));
@@ -407,7 +433,8 @@ QStringList ReadColumnNames(Connection& connection, const QString& schema, const
 QStringList ReadTableNames(Connection& connection, const QString& schema)
 {
     Statement tables = connection.prepare(
-        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name COLLATE NOCASE").arg(QuoteName(schema)));
+        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name COLLATE NOCASE")
+            .arg(QuoteName(schema)));
     QStringList names;
     while (tables.step()) {
         const QString name = tables.value(0).toString();

@@ -16,17 +16,22 @@ struct Token {
     QString value;  // a name without its quotes; a word in upper case
     qsizetype start;
     qsizetype end;
-    int depth;      // parentheses around it
+    int depth;  // parentheses around it
 };
 
 Kind KindOf(jetsql::TokenKind kind)
 {
     switch (kind) {
-    case jetsql::TokenKind::Word: return Kind::Word;
-    case jetsql::TokenKind::Name: return Kind::Name;
-    case jetsql::TokenKind::Text: return Kind::Text;
-    case jetsql::TokenKind::Number: return Kind::Number;
-    default: return Kind::Symbol;
+    case jetsql::TokenKind::Word:
+        return Kind::Word;
+    case jetsql::TokenKind::Name:
+        return Kind::Name;
+    case jetsql::TokenKind::Text:
+        return Kind::Text;
+    case jetsql::TokenKind::Number:
+        return Kind::Number;
+    default:
+        return Kind::Symbol;
     }
 }
 
@@ -65,16 +70,16 @@ bool IsNameToken(const Token& token)
 // Words that end a table reference rather than name its alias.
 bool IsJoinWord(const Token& token)
 {
-    static const QSet<QString> words = {"ON", "USING", "LEFT", "RIGHT", "FULL", "INNER", "OUTER", "CROSS",
-                                        "NATURAL", "JOIN", "WHERE", "ORDER", "GROUP", "LIMIT", "HAVING",
-                                        "WINDOW", "UNION", "EXCEPT", "INTERSECT", "INDEXED", "NOT"};
+    static const QSet<QString> words = {"ON",     "USING",   "LEFT",  "RIGHT",  "FULL",      "INNER",   "OUTER",
+                                        "CROSS",  "NATURAL", "JOIN",  "WHERE",  "ORDER",     "GROUP",   "LIMIT",
+                                        "HAVING", "WINDOW",  "UNION", "EXCEPT", "INTERSECT", "INDEXED", "NOT"};
     return token.kind == Kind::Word && words.contains(token.value.toUpper());
 }
 
 bool IsAggregate(const Token& token)
 {
-    static const QSet<QString> names = {"COUNT", "SUM", "MIN", "MAX", "AVG", "TOTAL", "GROUP_CONCAT",
-                                        "JET_SUM", "JET_FIRST", "JET_LAST"};
+    static const QSet<QString> names = {"COUNT", "SUM",          "MIN",     "MAX",       "AVG",
+                                        "TOTAL", "GROUP_CONCAT", "JET_SUM", "JET_FIRST", "JET_LAST"};
     return token.kind == Kind::Word && names.contains(token.value.toUpper());
 }
 
@@ -187,9 +192,10 @@ std::optional<SelectShape> AnalyseSummary(const QString& sql)
             continue;
         if (!from && IsWord(t[i], "FROM")) {
             from = i;
-        } else if (from && (IsWord(t[i], "WHERE") || IsWord(t[i], "GROUP") || IsWord(t[i], "HAVING") || IsWord(t[i], "ORDER")
-                            || IsWord(t[i], "LIMIT") || IsWord(t[i], "UNION") || IsWord(t[i], "EXCEPT") || IsWord(t[i], "INTERSECT")
-                            || IsWord(t[i], "WINDOW"))) {
+        } else if (from
+                   && (IsWord(t[i], "WHERE") || IsWord(t[i], "GROUP") || IsWord(t[i], "HAVING") || IsWord(t[i], "ORDER")
+                       || IsWord(t[i], "LIMIT") || IsWord(t[i], "UNION") || IsWord(t[i], "EXCEPT")
+                       || IsWord(t[i], "INTERSECT") || IsWord(t[i], "WINDOW"))) {
             fromEnd = i;
             break;
         }

@@ -15,15 +15,15 @@ struct SelectShape {
         QString name;       // the table's name in that schema
     };
     struct Item {
-        bool star = false;   // "*" or "q.*"
-        QString qualifier;   // "q" of "q.*" or "q.column"
-        QString column;      // the column of a plain column item
+        bool star = false;  // "*" or "q.*"
+        QString qualifier;  // "q" of "q.*" or "q.column"
+        QString column;     // the column of a plain column item
     };
 
-    QString selectList;   // between SELECT and FROM
-    QString fromClause;   // "FROM ..." up to WHERE, ORDER BY or LIMIT
-    QString whereClause;  // the condition after WHERE, or empty
-    QString tail;         // "ORDER BY ... LIMIT ..." or empty
+    QString selectList;      // between SELECT and FROM
+    QString fromClause;      // "FROM ..." up to WHERE, ORDER BY or LIMIT
+    QString whereClause;     // the condition after WHERE, or empty
+    QString tail;            // "ORDER BY ... LIMIT ..." or empty
     bool commaJoin = false;  // tables joined by commas, the join conditions in the WHERE
     std::vector<Table> tables;
     std::vector<Item> items;

@@ -16,7 +16,8 @@ JetReaderOutput RunJetReader(const QString& path, const QStringList& tables)
 {
     const ReaderRun run = ReaderRunOn(kJetReaderName, path, tables);
     if (!run.StartError.isEmpty())
-        throw VbError(dao::err::CannotOpen, QStringLiteral("The Jet file reader cannot be started: %1").arg(run.StartError));
+        throw VbError(dao::err::CannotOpen,
+                      QStringLiteral("The Jet file reader cannot be started: %1").arg(run.StartError));
     JetReaderOutput output;
     if (!run.Done || !JetReaderOutputRead(run.Output, output) || output.Tables.size() != tables.size())
         throw dao::DaoError(dao::err::UnrecognizedFormat, path);

@@ -28,8 +28,14 @@ std::unique_ptr<PrinterDevice>& CurrentPrinter()
     return printer;
 }
 
-qint32 MMToTwips(double mm) { return qint32(std::lround(mm * kTwipsPerMM)); }
-double TwipsToMM(qint32 twips) { return std::round(twips / kTwipsPerMM * 100) / 100; }
+qint32 MMToTwips(double mm)
+{
+    return qint32(std::lround(mm * kTwipsPerMM));
+}
+double TwipsToMM(qint32 twips)
+{
+    return std::round(twips / kTwipsPerMM * 100) / 100;
+}
 
 // The PDF writer reports no failed write: a whole file ends with its end-of-file mark.
 bool PdfWritten(const QString& path)
@@ -45,9 +51,9 @@ bool PdfWritten(const QString& path)
 // that file's permissions, or those of a new file.
 bool TakeName(QTemporaryFile& written, const QString& path)
 {
-    const QFileDevice::Permissions kNewFile =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
-        QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions kNewFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                              | QFileDevice::WriteUser | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther;
     written.setPermissions(QFileInfo::exists(path) ? QFile::permissions(path) : kNewFile);
     if (std::rename(QFile::encodeName(written.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return false;
@@ -93,7 +99,10 @@ qint32 PrinterDevice::Height() const
     return page_.orientation == vbPrinter::Landscape ? page_.width : page_.height;
 }
 
-void PrinterDevice::askPage(const Page& page) { page_ = takePage(page); }
+void PrinterDevice::askPage(const Page& page)
+{
+    page_ = takePage(page);
+}
 
 void PrinterDevice::setPaperSize(qint16 code)
 {
@@ -182,7 +191,10 @@ QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QStrin
     askPage(page);
 }
 
-QtPrinterDevice::~QtPrinterDevice() { EndDoc(); }
+QtPrinterDevice::~QtPrinterDevice()
+{
+    EndDoc();
+}
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::SystemPrinter(const QString& name)
 {
@@ -216,9 +228,15 @@ QString QtPrinterDevice::DriverName() const
                               : QString::fromLatin1(kPdfDriverName);
 }
 
-QString QtPrinterDevice::Port() const { return pdfPath_; }
+QString QtPrinterDevice::Port() const
+{
+    return pdfPath_;
+}
 
-int QtPrinterDevice::Resolution() const { return printer_->resolution(); }
+int QtPrinterDevice::Resolution() const
+{
+    return printer_->resolution();
+}
 
 double QtPrinterDevice::MinimumPageLength() const
 {
@@ -229,15 +247,15 @@ double QtPrinterDevice::MinimumPageLength() const
 
 PrinterDevice::Page QtPrinterDevice::takePage(const Page& asked)
 {
-    const QPageSize size = asked.paperSize == vbPrinter::PaperA4       ? QPageSize(QPageSize::A4)
-                           : asked.paperSize == vbPrinter::PaperLetter ? QPageSize(QPageSize::Letter)
-                                                                        : QPageSize(QSizeF(asked.width / kTwipsPerMM, asked.height / kTwipsPerMM),
-                                                                                    QPageSize::Millimeter, QString(),
-                                                                                    QPageSize::ExactMatch);
+    const QPageSize size = asked.paperSize == vbPrinter::PaperA4 ? QPageSize(QPageSize::A4)
+                           : asked.paperSize == vbPrinter::PaperLetter
+                               ? QPageSize(QPageSize::Letter)
+                               : QPageSize(QSizeF(asked.width / kTwipsPerMM, asked.height / kTwipsPerMM),
+                                           QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     if (size.isValid())
         printer_->setPageSize(size);
     printer_->setPageOrientation(asked.orientation == vbPrinter::Landscape ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait);
+                                                                           : QPageLayout::Portrait);
     const QPageSize taken = printer_->pageLayout().pageSize();
     Page page = asked;
     const QSizeF mm = taken.size(QPageSize::Millimeter);
@@ -266,7 +284,10 @@ QPaintDevice* QtPrinterDevice::beginJob()
     return printer_.get();
 }
 
-void QtPrinterDevice::startNextPage() { printer_->newPage(); }
+void QtPrinterDevice::startNextPage()
+{
+    printer_->newPage();
+}
 
 bool QtPrinterDevice::jobEnded(bool painted)
 {
@@ -297,9 +318,15 @@ bool QtPrinterDevice::submitJob(const QString& file) const
     return submit.waitForFinished(kSubmitMs) && submit.exitStatus() == QProcess::NormalExit && submit.exitCode() == 0;
 }
 
-PrinterDevice* XPrinter() { return CurrentPrinter().get(); }
+PrinterDevice* XPrinter()
+{
+    return CurrentPrinter().get();
+}
 
-void XPrinterSet(std::unique_ptr<PrinterDevice> printer) { CurrentPrinter() = std::move(printer); }
+void XPrinterSet(std::unique_ptr<PrinterDevice> printer)
+{
+    CurrentPrinter() = std::move(printer);
+}
 
 float PrinterTwipsPerPixelX()
 {
@@ -307,4 +334,7 @@ float PrinterTwipsPerPixelX()
     return 1440.0f / float(printer ? printer->Resolution() : kFallbackResolution);
 }
 
-float PrinterTwipsPerPixelY() { return PrinterTwipsPerPixelX(); }
+float PrinterTwipsPerPixelY()
+{
+    return PrinterTwipsPerPixelX();
+}

@@ -40,7 +40,6 @@ public:
     PromptYield& operator=(const PromptYield&) = delete;
 };
 
-
 // The name as the dialog itself sees it: the default extension only added to a name without one.
 QString dialogName(const FileDialogRequest& r, const QString& chosen)
 {
@@ -80,9 +79,9 @@ bool refuseReadOnly(const FileDialogRequest& r, const QFileInfo& file)
     }
     const QFileInfo folder(file.absolutePath());
     if (folder.exists() && !writable(folder)) {
-        MsgBox(QStringLiteral("%1\nThis folder cannot be written to.\nTry again in another folder.")
-                   .arg(file.filePath()),
-               vb::vbExclamation, r.title);
+        MsgBox(
+            QStringLiteral("%1\nThis folder cannot be written to.\nTry again in another folder.").arg(file.filePath()),
+            vb::vbExclamation, r.title);
         return true;
     }
     return false;
@@ -133,7 +132,10 @@ void SetScreenPrompts(PromptResponder* dialogs, PromptYieldRule* yields)
     gYieldRule = yields;
 }
 
-void SetPromptResponder(PromptResponder* responder) { gResponder = responder; }
+void SetPromptResponder(PromptResponder* responder)
+{
+    gResponder = responder;
+}
 
 PromptResponder& CurrentPromptResponder()
 {
@@ -216,7 +218,10 @@ std::optional<PrinterChoice> ShowPrinterDialog(const QString& currentPrinter)
     return CurrentPromptResponder().printerDialog(currentPrinter);
 }
 
-void Beep() { CurrentPromptResponder().beep(); }
+void Beep()
+{
+    CurrentPromptResponder().beep();
+}
 
 void DoEvents()
 {
@@ -235,5 +240,11 @@ void SetBusyPointer(bool busy)
     }
 }
 
-void SetAppTitle(const QString& title) { gAppTitle = title; }
-QString AppTitle() { return gAppTitle; }
+void SetAppTitle(const QString& title)
+{
+    gAppTitle = title;
+}
+QString AppTitle()
+{
+    return gAppTitle;
+}

@@ -4,9 +4,15 @@ namespace {
 UserAction* gInnermost = nullptr;
 }
 
-UserAction::UserAction(QString name) : name_(std::move(name)), outer_(gInnermost) { gInnermost = this; }
+UserAction::UserAction(QString name) : name_(std::move(name)), outer_(gInnermost)
+{
+    gInnermost = this;
+}
 
-UserAction::~UserAction() { gInnermost = outer_; }
+UserAction::~UserAction()
+{
+    gInnermost = outer_;
+}
 
 void SetUserActionObject(QString object)
 {

@@ -64,11 +64,14 @@ qsizetype CodeUnitSize(QStringConverter::Encoding encoding)
     switch (encoding) {
     case QStringConverter::Utf16:
     case QStringConverter::Utf16LE:
-    case QStringConverter::Utf16BE: return 2;
+    case QStringConverter::Utf16BE:
+        return 2;
     case QStringConverter::Utf32:
     case QStringConverter::Utf32LE:
-    case QStringConverter::Utf32BE: return 4;
-    default: return 1;
+    case QStringConverter::Utf32BE:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -300,7 +303,8 @@ struct SheetCommaReader::State {
     // code page 1252), refusing it as SheetDecodeText does; leaves it at its start.
     void learnEncoding()
     {
-        const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(file.peek(kMarkBytes));
+        const std::optional<QStringConverter::Encoding> marked =
+            QStringConverter::encodingForData(file.peek(kMarkBytes));
         const QStringConverter::Encoding as = marked.value_or(QStringConverter::Utf8);
         const qsizetype unit = CodeUnitSize(as);
         if (file.size() % unit != 0)

@@ -12,6 +12,7 @@ std::vector<SheetTable> SheetReadWorkbook(const QString& path)
         throw VbError(3274, QStringLiteral("The workbook reader cannot be started: %1").arg(run.StartError));
     std::vector<SheetTable> tables;
     if (!run.Done || !SheetTablesRead(run.Output, tables))
-        throw VbError(3274, QStringLiteral("External table is not in the expected format: %1").arg(QFileInfo(path).fileName()));
+        throw VbError(
+            3274, QStringLiteral("External table is not in the expected format: %1").arg(QFileInfo(path).fileName()));
     return tables;
 }

@@ -585,7 +585,8 @@ void DBGrid::RefreshCol(int)
 
 int DBGrid::mouseButtons(Qt::MouseButtons buttons)
 {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) | (buttons & Qt::MiddleButton ? 4 : 0);
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+           | (buttons & Qt::MiddleButton ? 4 : 0);
 }
 
 int DBGrid::shiftState(Qt::KeyboardModifiers modifiers)
@@ -598,12 +599,17 @@ int DBGrid::asciiOf(const QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab:
+        return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
+    default:
+        break;
     }
     if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
         return event->key() - Qt::Key_A + 1;
@@ -693,7 +699,8 @@ void DBGrid::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     // Pulling a cell away raises DragCell once; the current cell stays where it is.
-    const bool pulled = (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance();
+    const bool pulled =
+        (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance();
     if (!dragCellRaised_ && pressIndex_.isValid() && pulled) {
         dragCellRaised_ = true;
         emit DragCell(SplitCount() - 1, model_->bookmarkOf(pressIndex_.row()), pressIndex_.column());
@@ -799,7 +806,8 @@ DBGridStyle DBGrid::lookOf(int row, int column) const
         style.overlay(cell);
     }
     const QModelIndex current = currentIndex();
-    const bool rowMarked = row == current.row() && (marqueeStyle_ == dbgHighlightRow || marqueeStyle_ == dbgHighlightRowRaiseCell);
+    const bool rowMarked =
+        row == current.row() && (marqueeStyle_ == dbgHighlightRow || marqueeStyle_ == dbgHighlightRowRaiseCell);
     const bool cellMarked = row == current.row() && column == current.column() && marqueeStyle_ == dbgHighlightCell;
     const bool columnSelected = selStartCol_ >= 0 && column >= std::min(selStartCol_, selEndCol_)
                                 && column <= std::max(selStartCol_, selEndCol_);
@@ -856,7 +864,8 @@ void DBGrid::scrollContentsBy(int dx, int dy)
     lastHorizontal_ = horizontalScrollBar()->value();
     QTableView::scrollContentsBy(dx, dy);
     if (editor_)
-        editor_->setGeometry(splitView(editor_->parentWidget() == viewport() ? SplitCount() - 1 : 0)->visualRect(currentIndex()));
+        editor_->setGeometry(
+            splitView(editor_->parentWidget() == viewport() ? SplitCount() - 1 : 0)->visualRect(currentIndex()));
 }
 
 void DBGrid::setMarqueeStyle(int style)

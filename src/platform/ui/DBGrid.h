@@ -357,10 +357,10 @@ private:
     int headLines_ = 1;
     int selStartCol_ = -1;
     int selEndCol_ = -1;
-    int dragAnchor_ = -1;                // the row a drag over the record selectors started on
-    QByteArray selAnchor_;               // the row a Shift+press extends from
-    std::vector<QByteArray> dragBase_;   // the rows kept highlighted beside the range
-    QTimer edgeScroll_;                  // scrolls while a drag is held past the rows shown
+    int dragAnchor_ = -1;               // the row a drag over the record selectors started on
+    QByteArray selAnchor_;              // the row a Shift+press extends from
+    std::vector<QByteArray> dragBase_;  // the rows kept highlighted beside the range
+    QTimer edgeScroll_;                 // scrolls while a drag is held past the rows shown
     int edgeStep_ = 0;
     int lastVertical_ = 0;
     int lastHorizontal_ = 0;
@@ -374,9 +374,9 @@ private:
     bool allowDelete_ = false;
     bool allowRowSelect_ = true;
     bool allowColSelect_ = true;
-    bool following_ = false;    // the grid follows the recordset's move
-    bool writing_ = false;      // the grid writes or moves the recordset itself
-    bool restoring_ = false;    // the current cell goes back after a refused change
+    bool following_ = false;             // the grid follows the recordset's move
+    bool writing_ = false;               // the grid writes or moves the recordset itself
+    bool restoring_ = false;             // the current cell goes back after a refused change
     std::optional<QByteArray> toldRow_;  // the row the last RowColChange made current
     bool scrollGuard_ = false;
 };

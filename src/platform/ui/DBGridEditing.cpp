@@ -224,9 +224,13 @@ bool DBGrid::filterEditorKey(QKeyEvent* event)
         return true;
     }
     switch (code) {
-    case Qt::Key_Escape: cancelCellEdit(); return true;
+    case Qt::Key_Escape:
+        cancelCellEdit();
+        return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: commitCellEdit(); return true;
+    case Qt::Key_Enter:
+        commitCellEdit();
+        return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Up:
@@ -238,7 +242,8 @@ bool DBGrid::filterEditorKey(QKeyEvent* event)
         if (commitCellEdit())
             QTableView::keyPressEvent(event);
         return true;
-    default: return false;  // the editor takes the key as it came
+    default:
+        return false;  // the editor takes the key as it came
     }
 }
 
@@ -384,6 +389,6 @@ void DBGrid::deleteCurrentRow()
 
 void DBGrid::PostMsg(int msgId)
 {
-    QMetaObject::invokeMethod(this, [this, msgId] { emit PostEvent(msgId); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, msgId] { emit PostEvent(msgId); }, Qt::QueuedConnection);
 }
-

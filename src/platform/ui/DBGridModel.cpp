@@ -295,7 +295,9 @@ QVariant DBGridModel::data(const QModelIndex& index, int role) const
             const bool number = shown.typeId() != QMetaType::QString && shown.canConvert<double>() && !shown.isNull();
             alignment = number ? dbgRight : dbgLeft;
         }
-        const Qt::Alignment horizontal = alignment == dbgRight ? Qt::AlignRight : alignment == dbgCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+        const Qt::Alignment horizontal = alignment == dbgRight    ? Qt::AlignRight
+                                         : alignment == dbgCenter ? Qt::AlignHCenter
+                                                                  : Qt::AlignLeft;
         return QVariant::fromValue(horizontal | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole: {

@@ -158,4 +158,3 @@ void DBGrid::selectRows(const std::vector<QByteArray>& base, int from, int to)
     selBookmarks_.onChange = std::move(notify);
     restyle();
 }
-

@@ -24,10 +24,11 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent), caption_(new QLabel
     const auto addButton = [&](const Button& design) {
         auto* button = new QToolButton(this);
         button->setText(QString::fromLatin1(design.text));
-        connect(button, &QToolButton::clicked, this, [this, name = QString::fromLatin1(design.name), action = design.action] {
-            const UserAction named(name);
-            move(action);
-        });
+        connect(button, &QToolButton::clicked, this,
+                [this, name = QString::fromLatin1(design.name), action = design.action] {
+                    const UserAction named(name);
+                    move(action);
+                });
         layout->addWidget(button);
     };
     for (const Button& design : leading)
@@ -58,8 +59,9 @@ void DataControl::Refresh(const QString& criteria)
         watch(nullptr);
         if (!database_ || !database_->isOpenAs(DatabaseName, Exclusive, ReadOnly)) {
             database_.reset();
-            database_ = DatabaseOpener ? DatabaseOpener(DatabaseName, Exclusive, ReadOnly)
-                                       : dao::DBEngine().Workspaces(0).OpenDatabase(DatabaseName, Exclusive, ReadOnly, Connect);
+            database_ = DatabaseOpener
+                            ? DatabaseOpener(DatabaseName, Exclusive, ReadOnly)
+                            : dao::DBEngine().Workspaces(0).OpenDatabase(DatabaseName, Exclusive, ReadOnly, Connect);
         }
         watch(openRecordset(criteria));
     } catch (const VbError& error) {
@@ -70,7 +72,8 @@ void DataControl::Refresh(const QString& criteria)
 
 dao::RecordsetPtr DataControl::openRecordset(const QString& criteria)
 {
-    const dao::RecordsetPtr opened = database_->OpenRecordset(RecordSource, RecordsetType, ReadOnly ? dao::dbReadOnly : 0);
+    const dao::RecordsetPtr opened =
+        database_->OpenRecordset(RecordSource, RecordsetType, ReadOnly ? dao::dbReadOnly : 0);
     if (criteria.isEmpty() || opened->EOF_())
         return opened;
     // Placed before the controls watch it, so that they hear of the record found alone.
@@ -176,7 +179,9 @@ void DataControl::move(int action)
         const qint32 position = recordset_->AbsolutePosition();
         const bool atLast = position == recordset_->RecordCount() - 1;
         switch (action) {
-        case vb::vbDataActionMoveFirst: recordset_->MoveFirst(); break;
+        case vb::vbDataActionMoveFirst:
+            recordset_->MoveFirst();
+            break;
         case vb::vbDataActionMovePrevious:
             if (position != 0)
                 recordset_->MovePrevious();
@@ -185,7 +190,9 @@ void DataControl::move(int action)
             if (!atLast)
                 recordset_->MoveNext();
             break;
-        default: recordset_->MoveLast(); break;
+        default:
+            recordset_->MoveLast();
+            break;
         }
     } catch (const VbError& error) {
         reportError(error);

@@ -22,14 +22,14 @@ namespace {
 
 int MouseButtonCode(Qt::MouseButtons buttons)
 {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+           | (buttons & Qt::MiddleButton ? 4 : 0);
 }
 
 int ShiftCode(Qt::KeyboardModifiers modifiers)
 {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+           | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
 // The grid draws no headers of its own, and its rows and columns may be as narrow as the caller
@@ -71,28 +71,24 @@ FlexGrid::FlexGrid(QWidget* parent)
     m_topPane = makePane();
     m_leftPane = makePane();
     m_cornerPane = makePane();
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged,
-            m_topPane->horizontalScrollBar(), &QScrollBar::setValue);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged,
-            m_leftPane->verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_topPane->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_leftPane->verticalScrollBar(), &QScrollBar::setValue);
 
     m_cellButton->setText(kFlexCellButtonList);
     m_cellButton->setFocusPolicy(Qt::NoFocus);
     m_cellButton->hide();
-    connect(m_cellButton, &QToolButton::clicked, this,
-            [this] { emit CellButtonClick(Row(), Col()); });
+    connect(m_cellButton, &QToolButton::clicked, this, [this] { emit CellButtonClick(Row(), Col()); });
 
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { onRowsInserted(first, last); });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first, int last) {
-                m_mergeRow.erase(m_mergeRow.begin() + first, m_mergeRow.begin() + last + 1);
-                if (first < FixedRows())
-                    applyFixedRowsHidden();
-                m_rowSel = std::min(m_rowSel, Rows() - 1);
-                ensureCurrentCell();
-                scheduleMerges();
-            });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        m_mergeRow.erase(m_mergeRow.begin() + first, m_mergeRow.begin() + last + 1);
+        if (first < FixedRows())
+            applyFixedRowsHidden();
+        m_rowSel = std::min(m_rowSel, Rows() - 1);
+        ensureCurrentCell();
+        scheduleMerges();
+    });
     connect(m_model, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int from, int, const QModelIndex&, int destination) {
                 const int to = destination > from ? destination - 1 : destination;
@@ -274,8 +270,7 @@ void FlexGrid::layoutPanes()
     const QRect area = viewport()->geometry();
     m_topPane->setGeometry(area.left(), area.top() - fixedHeight, area.width(), fixedHeight);
     m_leftPane->setGeometry(area.left() - fixedWidth, area.top(), fixedWidth, area.height());
-    m_cornerPane->setGeometry(area.left() - fixedWidth, area.top() - fixedHeight, fixedWidth,
-                              fixedHeight);
+    m_cornerPane->setGeometry(area.left() - fixedWidth, area.top() - fixedHeight, fixedWidth, fixedHeight);
     m_topPane->setVisible(fixedHeight > 0);
     m_leftPane->setVisible(fixedWidth > 0);
     m_cornerPane->setVisible(fixedHeight > 0 && fixedWidth > 0);
@@ -389,11 +384,20 @@ bool FlexGrid::extendSelectionByKey(const QKeyEvent* event)
         return false;
     int rowStep = 0, colStep = 0;
     switch (event->key()) {
-    case Qt::Key_Up: rowStep = -1; break;
-    case Qt::Key_Down: rowStep = 1; break;
-    case Qt::Key_Left: colStep = -1; break;
-    case Qt::Key_Right: colStep = 1; break;
-    default: return false;
+    case Qt::Key_Up:
+        rowStep = -1;
+        break;
+    case Qt::Key_Down:
+        rowStep = 1;
+        break;
+    case Qt::Key_Left:
+        colStep = -1;
+        break;
+    case Qt::Key_Right:
+        colStep = 1;
+        break;
+    default:
+        return false;
     }
     const int row = std::clamp(m_rowSel + rowStep, FixedRows(), Rows() - 1);
     int col = m_colSel + colStep;
@@ -441,8 +445,7 @@ void FlexGrid::ensureCurrentCell(bool leaveFixedCells)
     if (current.isValid() && (!leaveFixedCells || (current.row() >= row && current.column() >= col)))
         return;
     m_quiet = true;
-    m_selection->setCurrentIndex(cellIndex(std::max(current.row(), row),
-                                           std::max(current.column(), col)),
+    m_selection->setCurrentIndex(cellIndex(std::max(current.row(), row), std::max(current.column(), col)),
                                  QItemSelectionModel::NoUpdate);
     m_quiet = false;
     m_rowSel = Row();
@@ -476,8 +479,7 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     emit EnterCell();
     emit RowColChange();
     if (previous.isValid())
-        emit AfterRowColChange(previous.row(), previous.column(), current.row(),
-                               current.column());
+        emit AfterRowColChange(previous.row(), previous.column(), current.row(), current.column());
 }
 
 // A selection the user drew: RowSel and ColSel are its corner opposite the current cell.
@@ -508,8 +510,7 @@ void FlexGrid::setTopRow(int row)
 {
     checkRow(row);
     if (row >= FixedRows())
-        scrollTo(cellIndex(row, std::min(std::max(Col(), FixedCols()), Cols() - 1)),
-                 PositionAtTop);
+        scrollTo(cellIndex(row, std::min(std::max(Col(), FixedCols()), Cols() - 1)), PositionAtTop);
 }
 
 void FlexGrid::ShowCell(int row, int col)
@@ -591,8 +592,8 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         const QPoint pos = mouse->position().toPoint();
         trackMouse(view, pos);
         const QPoint inGrid = view->viewport()->mapTo(this, pos);
-        const int button = event->type() == QEvent::MouseMove ? MouseButtonCode(mouse->buttons())
-                                                               : MouseButtonCode(mouse->button());
+        const int button =
+            event->type() == QEvent::MouseMove ? MouseButtonCode(mouse->buttons()) : MouseButtonCode(mouse->button());
         const double x = PixelsToTwipsX(inGrid.x()), y = PixelsToTwipsY(inGrid.y());
         if (event->type() == QEvent::MouseMove)
             emit MouseMove(button, ShiftCode(mouse->modifiers()), x, y);
@@ -618,8 +619,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
 void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if ((event->modifiers() & Qt::ShiftModifier) && m_allowSelection && index.isValid() &&
-        Row() >= 0) {
+    if ((event->modifiers() & Qt::ShiftModifier) && m_allowSelection && index.isValid() && Row() >= 0) {
         extendSelection(index.row(), index.column());
         return;
     }
@@ -658,16 +658,13 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         QTableView::keyPressEvent(event);
         return;
     }
-    QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(),
-                       QString(QChar(key)));
+    QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(), QString(QChar(key)));
     QTableView::keyPressEvent(&replaced);
 }
 
 // Typing never jumps to a row that starts with the typed text: keys start edits or reach the
 // window's own KeyPress handler.
-void FlexGrid::keyboardSearch(const QString&)
-{
-}
+void FlexGrid::keyboardSearch(const QString&) {}
 
 void FlexGrid::focusInEvent(QFocusEvent* event)
 {

@@ -73,8 +73,7 @@ public:
 
     // Any cell setting over an inclusive range (row2/col2 -1: the single cell).
     QVariant Cell(FlexCellSetting setting, int row, int col) const;
-    void setCell(FlexCellSetting setting, int row1, int col1, int row2, int col2,
-                 const QVariant& value);
+    void setCell(FlexCellSetting setting, int row1, int col1, int row2, int col2, const QVariant& value);
     void setCell(FlexCellSetting setting, int row, int col, const QVariant& value);
 
     // The current cell's look; setting it with flexFillRepeat sets the whole selection.
@@ -261,8 +260,7 @@ signals:
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void selectionChanged(const QItemSelection& selected,
-                          const QItemSelection& deselected) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

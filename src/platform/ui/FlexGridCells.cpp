@@ -94,8 +94,7 @@ void FlexGrid::setClip(const QString& text)
     const QStringList lines = text.split(QLatin1Char('\r'));
     for (int r = top; r <= bottom; ++r) {
         const int line = r - top;
-        const QStringList cells =
-            line < lines.size() ? lines[line].split(QLatin1Char('\t')) : QStringList();
+        const QStringList cells = line < lines.size() ? lines[line].split(QLatin1Char('\t')) : QStringList();
         for (int c = left; c <= right; ++c) {
             const int piece = c - left;
             m_model->setText(r, c, piece < cells.size() ? cells[piece] : QString());
@@ -112,8 +111,7 @@ QVariant FlexGrid::Cell(FlexCellSetting setting, int row, int col) const
     return m_model->cellSetting(setting, row, col);
 }
 
-void FlexGrid::setCell(FlexCellSetting setting, int row1, int col1, int row2, int col2,
-                       const QVariant& value)
+void FlexGrid::setCell(FlexCellSetting setting, int row1, int col1, int row2, int col2, const QVariant& value)
 {
     checkRow(row1);
     checkCol(col1);
@@ -470,15 +468,13 @@ void FlexGrid::Clear()
     m_model->clearCells();
 }
 
-int FlexGrid::FindRow(const QString& text, int startRow, int col, bool caseSensitive,
-                      bool fullMatch) const
+int FlexGrid::FindRow(const QString& text, int startRow, int col, bool caseSensitive, bool fullMatch) const
 {
     checkCol(col);
     const Qt::CaseSensitivity sensitivity = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (int r = startRow < 0 ? FixedRows() : startRow; r < Rows(); ++r) {
         const QString& cell = m_model->text(r, col);
-        const bool match = fullMatch ? cell.compare(text, sensitivity) == 0
-                                     : cell.contains(text, sensitivity);
+        const bool match = fullMatch ? cell.compare(text, sensitivity) == 0 : cell.contains(text, sensitivity);
         if (match)
             return r;
     }

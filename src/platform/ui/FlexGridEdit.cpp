@@ -10,8 +10,7 @@
 
 using namespace flexgrid;
 
-QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                        const QModelIndex& index) const
+QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     return m_grid->createCellEditor(parent, index);
 }
@@ -25,8 +24,7 @@ void FlexGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         line->setText(text);
 }
 
-void FlexGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
-                                    const QModelIndex& index) const
+void FlexGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
 {
     m_grid->commitCellEditor(editor, index);
 }
@@ -63,8 +61,8 @@ QString FlexGrid::effectiveComboList(int col) const
 void FlexGrid::placeCellButton()
 {
     const int row = Row(), col = Col();
-    const bool wanted = m_editable != flexEDNone && row >= FixedRows() && col >= FixedCols() &&
-                        effectiveComboList(col) == kFlexCellButtonList;
+    const bool wanted = m_editable != flexEDNone && row >= FixedRows() && col >= FixedCols()
+                        && effectiveComboList(col) == kFlexCellButtonList;
     if (!wanted) {
         m_cellButton->hide();
         return;
@@ -87,8 +85,8 @@ bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
         return QTableView::edit(index, trigger, event);
     if (m_model->isFixed(index.row(), index.column()) || m_editable == flexEDNone)
         return false;
-    if (trigger == AnyKeyPressed && (!event || event->type() != QEvent::KeyPress ||
-                                     TypedCharacter(static_cast<QKeyEvent*>(event)) < 32))
+    if (trigger == AnyKeyPressed
+        && (!event || event->type() != QEvent::KeyPress || TypedCharacter(static_cast<QKeyEvent*>(event)) < 32))
         return false;
     bool cancel = false;
     emit BeforeEdit(index.row(), index.column(), cancel);
@@ -124,8 +122,7 @@ QWidget* FlexGrid::createCellEditor(QWidget* parent, const QModelIndex& index)
     if (!list.isEmpty() && list != kFlexCellButtonList) {
         auto* combo = new QComboBox(parent);
         combo->addItems(list.split(QLatin1Char('|')));
-        connect(combo, &QComboBox::activated, this,
-                [this, combo](int item) { onComboChosen(combo, item); });
+        connect(combo, &QComboBox::activated, this, [this, combo](int item) { onComboChosen(combo, item); });
         editor = combo;
     } else {
         auto* line = new QLineEdit(parent);

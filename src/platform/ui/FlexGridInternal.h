@@ -34,10 +34,7 @@ inline int TypedCharacter(const QKeyEvent* event)
 // Keeps the current cell from changing when the grid's BeforeRowColChange cancels the move.
 class FlexSelectionModel : public QItemSelectionModel {
 public:
-    FlexSelectionModel(QAbstractItemModel* model, FlexGrid* grid)
-        : QItemSelectionModel(model, grid), m_grid(grid)
-    {
-    }
+    FlexSelectionModel(QAbstractItemModel* model, FlexGrid* grid) : QItemSelectionModel(model, grid), m_grid(grid) {}
     void setCurrentIndex(const QModelIndex& index, SelectionFlags command) override
     {
         if (index != currentIndex() && !m_grid->allowCurrentChange(index))

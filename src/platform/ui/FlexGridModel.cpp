@@ -18,10 +18,8 @@ struct FlexGridModel::CellStyle {
 
 Qt::Alignment FlexToQtAlignment(int flexAlignment)
 {
-    static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter,
-                                                   Qt::AlignRight};
-    static constexpr Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter,
-                                                 Qt::AlignBottom};
+    static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static constexpr Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     if (flexAlignment < flexAlignLeftTop || flexAlignment > flexAlignRightBottom)
         return Qt::AlignLeft | Qt::AlignVCenter;
     return horizontal[flexAlignment / 3] | vertical[flexAlignment % 3];
@@ -267,8 +265,8 @@ void FlexGridModel::applySetting(Cell& c, FlexCellSetting setting, const QVarian
     }
 }
 
-void FlexGridModel::setCellSetting(FlexCellSetting setting, int row1, int col1, int row2,
-                                   int col2, const QVariant& value)
+void FlexGridModel::setCellSetting(FlexCellSetting setting, int row1, int col1, int row2, int col2,
+                                   const QVariant& value)
 {
     const int top = std::max(std::min(row1, row2), 0);
     const int bottom = std::min(std::max(row1, row2), rowCount() - 1);

@@ -68,8 +68,7 @@ public:
     void setText(int row, int col, const QString& text);
     QVariant cellSetting(FlexCellSetting setting, int row, int col) const;
     // Applies one setting to every cell of the inclusive range.
-    void setCellSetting(FlexCellSetting setting, int row1, int col1, int row2, int col2,
-                        const QVariant& value);
+    void setCellSetting(FlexCellSetting setting, int row1, int col1, int row2, int col2, const QVariant& value);
     // The font a cell is drawn with: the grid's font with the cell's own font settings.
     QFont cellFont(int row, int col) const;
     QPixmap cellPicture(int row, int col) const;

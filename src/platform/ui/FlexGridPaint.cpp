@@ -13,14 +13,13 @@
 
 namespace {
 
-constexpr int kTextPaddingPx = 8;     // room left and right of a cell's text when fitting
-constexpr int kRowPaddingPx = 4;      // room above and below a line of text when fitting
+constexpr int kTextPaddingPx = 8;  // room left and right of a cell's text when fitting
+constexpr int kRowPaddingPx = 4;   // room above and below a line of text when fitting
 constexpr int kFocusFramePx = 2;
 
 }  // namespace
 
-void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                             const QModelIndex& index) const
+void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem look(option);
     const bool current = index == m_grid->currentIndex();
@@ -31,11 +30,10 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QStyledItemDelegate::paint(painter, look, index);
     const QPixmap picture = m_grid->m_model->cellPicture(index.row(), index.column());
     if (!picture.isNull()) {
-        const Qt::Alignment alignment = FlexToQtAlignment(
-            m_grid->m_model->cellPictureAlignment(index.row(), index.column()));
-        const QRect target = QStyle::alignedRect(Qt::LeftToRight, alignment,
-                                                 picture.size() / picture.devicePixelRatio(),
-                                                 option.rect);
+        const Qt::Alignment alignment =
+            FlexToQtAlignment(m_grid->m_model->cellPictureAlignment(index.row(), index.column()));
+        const QRect target =
+            QStyle::alignedRect(Qt::LeftToRight, alignment, picture.size() / picture.devicePixelRatio(), option.rect);
         painter->drawPixmap(target, picture);
     }
     if (!m_grid->m_highLight && m_grid->m_focusRect && current) {
@@ -120,8 +118,8 @@ void FlexGrid::applyMerges()
         for (int r = 0; r < rows;) {
             const QString& text = m_model->text(r, c);
             int end = r + 1;
-            while (end < rows && !text.isEmpty() && m_model->text(end, c) == text &&
-                   (end < FixedRows()) == (r < FixedRows()))
+            while (end < rows && !text.isEmpty() && m_model->text(end, c) == text
+                   && (end < FixedRows()) == (r < FixedRows()))
                 ++end;
             if (end - r > 1)
                 span(r, c, end - r, 1);
@@ -134,9 +132,8 @@ void FlexGrid::applyMerges()
         for (int c = 0; c < cols;) {
             const QString& text = m_model->text(r, c);
             int end = c + 1;
-            while (end < cols && !text.isEmpty() && !taken[size_t(r) * cols + c] &&
-                   !taken[size_t(r) * cols + end] && m_model->text(r, end) == text &&
-                   (end < FixedCols()) == (c < FixedCols()))
+            while (end < cols && !text.isEmpty() && !taken[size_t(r) * cols + c] && !taken[size_t(r) * cols + end]
+                   && m_model->text(r, end) == text && (end < FixedCols()) == (c < FixedCols()))
                 ++end;
             if (end - c > 1)
                 span(r, c, 1, end - c);

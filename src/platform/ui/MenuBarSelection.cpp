@@ -58,4 +58,7 @@ private:
 
 }  // namespace
 
-void KeepSelectionsAcrossTheMenuBar(QObject* owner) { qApp->installEventFilter(new SelectionKeeper(owner)); }
+void KeepSelectionsAcrossTheMenuBar(QObject* owner)
+{
+    qApp->installEventFilter(new SelectionKeeper(owner));
+}

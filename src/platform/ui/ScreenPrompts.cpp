@@ -26,24 +26,34 @@ struct ButtonSet {
 ButtonSet buttonsFor(int style)
 {
     switch (style & 7) {
-    case vb::vbOKCancel: return {{{"OK", vb::vbOK}, {"Cancel", vb::vbCancel}}};
+    case vb::vbOKCancel:
+        return {{{"OK", vb::vbOK}, {"Cancel", vb::vbCancel}}};
     case vb::vbAbortRetryIgnore:
         return {{{"&Abort", vb::vbAbort}, {"&Retry", vb::vbRetry}, {"&Ignore", vb::vbIgnore}}};
-    case vb::vbYesNoCancel: return {{{"&Yes", vb::vbYes}, {"&No", vb::vbNo}, {"Cancel", vb::vbCancel}}};
-    case vb::vbYesNo: return {{{"&Yes", vb::vbYes}, {"&No", vb::vbNo}}};
-    case vb::vbRetryCancel: return {{{"&Retry", vb::vbRetry}, {"Cancel", vb::vbCancel}}};
-    default: return {{{"OK", vb::vbOK}}};
+    case vb::vbYesNoCancel:
+        return {{{"&Yes", vb::vbYes}, {"&No", vb::vbNo}, {"Cancel", vb::vbCancel}}};
+    case vb::vbYesNo:
+        return {{{"&Yes", vb::vbYes}, {"&No", vb::vbNo}}};
+    case vb::vbRetryCancel:
+        return {{{"&Retry", vb::vbRetry}, {"Cancel", vb::vbCancel}}};
+    default:
+        return {{{"OK", vb::vbOK}}};
     }
 }
 
 QMessageBox::Icon iconFor(int style)
 {
     switch (style & 0x70) {
-    case vb::vbCritical: return QMessageBox::Critical;
-    case vb::vbQuestion: return QMessageBox::Question;
-    case vb::vbExclamation: return QMessageBox::Warning;
-    case vb::vbInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case vb::vbCritical:
+        return QMessageBox::Critical;
+    case vb::vbQuestion:
+        return QMessageBox::Question;
+    case vb::vbExclamation:
+        return QMessageBox::Warning;
+    case vb::vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -144,9 +154,9 @@ public:
     std::optional<QFont> fontDialog(const FontDialogRequest& r) override
     {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, r.font, QApplication::activeWindow(), QString(),
-                                                r.scalableOnly ? QFontDialog::ScalableFonts
-                                                               : QFontDialog::FontDialogOptions());
+        const QFont font =
+            QFontDialog::getFont(&ok, r.font, QApplication::activeWindow(), QString(),
+                                 r.scalableOnly ? QFontDialog::ScalableFonts : QFontDialog::FontDialogOptions());
         if (!ok)
             return std::nullopt;
         return font;

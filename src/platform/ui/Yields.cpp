@@ -238,7 +238,10 @@ YieldScope::YieldScope()
         {QApplication::activeModalWidget(), QApplication::activePopupWidget(), QThread::currentThread()->loopLevel()});
 }
 
-YieldScope::~YieldScope() { gate().frames.pop_back(); }
+YieldScope::~YieldScope()
+{
+    gate().frames.pop_back();
+}
 
 int ExecModal(QDialog& dialog)
 {
@@ -246,7 +249,10 @@ int ExecModal(QDialog& dialog)
     return dialog.exec();
 }
 
-bool Yielding() { return !gate().frames.empty(); }
+bool Yielding()
+{
+    return !gate().frames.empty();
+}
 
 void AllowInputWhileYielding(QWidget* widget)
 {
@@ -254,4 +260,7 @@ void AllowInputWhileYielding(QWidget* widget)
     widget->setProperty(kTakesInputProperty, true);
 }
 
-void SetCloseWaitNotice(std::function<void(QWidget*)> notice) { gate().notice = std::move(notice); }
+void SetCloseWaitNotice(std::function<void(QWidget*)> notice)
+{
+    gate().notice = std::move(notice);
+}

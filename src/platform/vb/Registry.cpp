@@ -26,7 +26,10 @@ void report(const QString& why)
         gReportFailure(why);
 }
 
-QString lockedText(const QString& file) { return file + ": the settings are locked by a lock file that cannot be removed"; }
+QString lockedText(const QString& file)
+{
+    return file + ": the settings are locked by a lock file that cannot be removed";
+}
 
 // True when a write of the settings file `file` will not wait on its lock file: the lock is taken
 // within the bound and removed again, or cannot be made at all (the write then fails by itself).
@@ -117,7 +120,10 @@ void SettingsStoreUseFile(const QString& path)
     gStoreFile = path;
 }
 
-QString SettingsStoreFile() { return store().fileName(); }
+QString SettingsStoreFile()
+{
+    return store().fileName();
+}
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultText)
 {
@@ -130,9 +136,15 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
     store().save(keyPath(appName, section, key), value);
 }
 
-bool SettingsStoreSync() { return store().write(); }
+bool SettingsStoreSync()
+{
+    return store().write();
+}
 
-void SettingsStoreReportFailuresTo(std::function<void(const QString&)> report) { gReportFailure = std::move(report); }
+void SettingsStoreReportFailuresTo(std::function<void(const QString&)> report)
+{
+    gReportFailure = std::move(report);
+}
 
 void SettingsGuardToolkitStore()
 {

@@ -33,4 +33,4 @@ inline constexpr qint32 ObjectVariableNotSet = 91;
 inline constexpr qint32 InvalidPatternString = 93;
 inline constexpr qint32 InvalidUseOfNull = 94;
 inline constexpr qint32 CancelError = 32755;
-}
+}  // namespace vbErr

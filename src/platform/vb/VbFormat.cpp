@@ -20,15 +20,18 @@ struct NumberPattern {
     };
     QList<Token> tokens;
     int integerPlaces = 0;
-    int integerRequired = 0;   // digits written at least, from the first 0 placeholder on
+    int integerRequired = 0;  // digits written at least, from the first 0 placeholder on
     int decimalPlaces = 0;
-    int decimalRequired = 0;   // decimals written at least, up to the last 0 placeholder
+    int decimalRequired = 0;  // decimals written at least, up to the last 0 placeholder
     bool grouping = false;
     bool scientific = false;
     int exponentRequired = 0;  // exponent digits written at least
 };
 
-bool isPlaceholder(QChar ch) { return ch == u'0' || ch == u'#'; }
+bool isPlaceholder(QChar ch)
+{
+    return ch == u'0' || ch == u'#';
+}
 
 void appendLiteral(NumberPattern& pattern, const QString& text)
 {
@@ -214,7 +217,10 @@ QString exponentText(const QString& mark, int exponent, int required)
 
 // ---- date patterns ---------------------------------------------------------------------
 
-QString twoDigits(int value) { return QString::number(value).rightJustified(2, u'0'); }
+QString twoDigits(int value)
+{
+    return QString::number(value).rightJustified(2, u'0');
+}
 
 // The date or time field of the run of `letter` of length `count`; `minuteContext` is true
 // right after an hour field.
@@ -242,14 +248,20 @@ QString dateField(const QDateTime& moment, QChar letter, int count, bool minuteC
         if (count >= 3)
             return QString::number(date.year()).rightJustified(4, u'0');
         return count == 2 ? twoDigits(date.year() % 100) : QString::number(date.dayOfYear());
-    case u'h': return count >= 2 ? twoDigits(time.hour()) : QString::number(time.hour());
-    case u'n': return count >= 2 ? twoDigits(time.minute()) : QString::number(time.minute());
-    case u's': return count >= 2 ? twoDigits(time.second()) : QString::number(time.second());
+    case u'h':
+        return count >= 2 ? twoDigits(time.hour()) : QString::number(time.hour());
+    case u'n':
+        return count >= 2 ? twoDigits(time.minute()) : QString::number(time.minute());
+    case u's':
+        return count >= 2 ? twoDigits(time.second()) : QString::number(time.second());
     }
     return {};
 }
 
-bool isDateLetter(QChar ch) { return QStringLiteral("dmyhns").contains(ch.toLower()); }
+bool isDateLetter(QChar ch)
+{
+    return QStringLiteral("dmyhns").contains(ch.toLower());
+}
 
 }  // namespace
 
@@ -271,8 +283,12 @@ QString Format(double value, const QString& pattern)
     int integerPlaceholder = 0, decimalPlaceholder = 0;
     for (const NumberPattern::Token& token : parsed.tokens) {
         switch (token.kind) {
-        case NumberPattern::Literal: text += token.text; break;
-        case NumberPattern::IntegerDigit: text += integerText(parts, parsed, integerPlaceholder++); break;
+        case NumberPattern::Literal:
+            text += token.text;
+            break;
+        case NumberPattern::IntegerDigit:
+            text += integerText(parts, parsed, integerPlaceholder++);
+            break;
         case NumberPattern::DecimalPoint:
             // Without integer placeholders the whole part still stands before the point.
             if (parsed.integerPlaces == 0)
@@ -284,7 +300,9 @@ QString Format(double value, const QString& pattern)
                 text += parts.decimals[decimalPlaceholder];
             ++decimalPlaceholder;
             break;
-        case NumberPattern::Exponent: text += exponentText(token.text, parts.exponent, parsed.exponentRequired); break;
+        case NumberPattern::Exponent:
+            text += exponentText(token.text, parts.exponent, parsed.exponentRequired);
+            break;
         }
     }
     return text;

@@ -24,7 +24,10 @@ QChar fold(QChar ch, Qt::CaseSensitivity cs)
     return cs == Qt::CaseSensitive ? ch : ch.toCaseFolded();
 }
 
-bool inRange(QChar ch, const CharRange& range) { return range.first <= ch && ch <= range.last; }
+bool inRange(QChar ch, const CharRange& range)
+{
+    return range.first <= ch && ch <= range.last;
+}
 
 bool classMatches(const PatternItem& item, QChar ch, Qt::CaseSensitivity cs)
 {
@@ -42,11 +45,16 @@ bool classMatches(const PatternItem& item, QChar ch, Qt::CaseSensitivity cs)
 bool itemMatches(const PatternItem& item, QChar ch, Qt::CaseSensitivity cs)
 {
     switch (item.kind) {
-    case PatternItem::Literal: return fold(item.literal, cs) == fold(ch, cs);
-    case PatternItem::AnyChar: return true;
-    case PatternItem::Digit: return ch >= u'0' && ch <= u'9';
-    case PatternItem::CharClass: return classMatches(item, ch, cs);
-    case PatternItem::AnyRun: break;
+    case PatternItem::Literal:
+        return fold(item.literal, cs) == fold(ch, cs);
+    case PatternItem::AnyChar:
+        return true;
+    case PatternItem::Digit:
+        return ch >= u'0' && ch <= u'9';
+    case PatternItem::CharClass:
+        return classMatches(item, ch, cs);
+    case PatternItem::AnyRun:
+        break;
     }
     return false;
 }
@@ -94,10 +102,10 @@ QList<PatternItem> compile(const QString& pattern)
             }
             i = next;
         } else {
-            item.kind = ch == u'?' ? PatternItem::AnyChar
-                      : ch == u'#' ? PatternItem::Digit
-                      : ch == u'*' ? PatternItem::AnyRun
-                                   : PatternItem::Literal;
+            item.kind = ch == u'?'   ? PatternItem::AnyChar
+                        : ch == u'#' ? PatternItem::Digit
+                        : ch == u'*' ? PatternItem::AnyRun
+                                     : PatternItem::Literal;
             item.literal = ch;
             ++i;
         }

@@ -33,9 +33,15 @@ constexpr double kCellPadding = 60;
 // slightly wider than the screen's, still stays inside it.
 constexpr double kFitShare = 0.96;
 
-double LineHeight(const GridList& list) { return std::round(list.FontSize * 20 * 1.4); }
+double LineHeight(const GridList& list)
+{
+    return std::round(list.FontSize * 20 * 1.4);
+}
 
-QString ColumnName(int column) { return QStringLiteral("C%1").arg(column); }
+QString ColumnName(int column)
+{
+    return QStringLiteral("C%1").arg(column);
+}
 
 // A font of the list as the report engine draws it: sized in twips.
 QFont TwipsFont(const ReportFont& font)
@@ -115,7 +121,10 @@ ReportField RuleAcross(double top, double width)
     return rule;
 }
 
-QFont ListFont(const GridList& list) { return TwipsFont(ReportFont{list.FontName, list.FontSize}); }
+QFont ListFont(const GridList& list)
+{
+    return TwipsFont(ReportFont{list.FontName, list.FontSize});
+}
 
 double PrintedWidth(const GridList& list)
 {
@@ -191,7 +200,8 @@ double AddHeadings(ReportSection& header, const GridList& list, const ColumnPage
     std::vector<QString> headings;
     qsizetype lines = 1;
     for (const PlacedColumn& placed : columns) {
-        const QStringList wrapped = WrappedLines(list.Columns[size_t(placed.column)].Heading, printFont, placed.width, false);
+        const QStringList wrapped =
+            WrappedLines(list.Columns[size_t(placed.column)].Heading, printFont, placed.width, false);
         headings.push_back(wrapped.join(QLatin1String("\r\n")));
         lines = std::max(lines, wrapped.size());
     }
@@ -386,11 +396,17 @@ void ExportFromPreview(const GridList& list, const QString& extension, const QSt
     }
 }
 
-QString HeadingText(const GridListColumn& column) { return QString(column.Heading).replace(QLatin1String("\r\n"), " "); }
+QString HeadingText(const GridListColumn& column)
+{
+    return QString(column.Heading).replace(QLatin1String("\r\n"), " ");
+}
 
 }  // namespace
 
-int GridListPagesAcross(const GridList& list) { return int(ColumnPages(list).size()); }
+int GridListPagesAcross(const GridList& list)
+{
+    return int(ColumnPages(list).size());
+}
 
 ReportDefinition GridListReport(const GridList& list, int across)
 {

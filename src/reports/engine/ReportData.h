@@ -9,7 +9,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The records a report prints: named columns of texts, read by row and column.
 class ReportDataSource {
@@ -90,7 +90,7 @@ private:
     QString query_;
     QStringList columns_;
     mutable std::shared_ptr<dao::Recordset> records_;
-    mutable int row_ = 0;  // the record the record set stands on (or the end, past the last)
+    mutable int row_ = 0;     // the record the record set stands on (or the end, past the last)
     mutable QByteArray key_;  // the bookmark it was last moved to, empty after a move by place
 };
 

@@ -62,8 +62,7 @@ ReportExpression ReportExpression::Literal(const QString& text)
     return expression;
 }
 
-ReportExpression ReportExpression::Compile(const QString& text,
-                                           const std::function<int(const QString&)>& columnOf)
+ReportExpression ReportExpression::Compile(const QString& text, const std::function<int(const QString&)>& columnOf)
 {
     ReportExpression expression;
     auto addName = [&](const QString& name, bool bracketed) {
@@ -123,11 +122,21 @@ QString ReportExpression::Evaluate(const ReportValues& values) const
     QString result;
     for (const Term& term : terms_) {
         switch (term.kind) {
-        case Kind::Text: result += term.text; break;
-        case Kind::Column: result += values.Column ? values.Column(term.column) : QString(); break;
-        case Kind::Page: result += QString::number(values.Page); break;
-        case Kind::Pages: result += QString::number(values.Pages); break;
-        case Kind::Now: result += values.Now; break;
+        case Kind::Text:
+            result += term.text;
+            break;
+        case Kind::Column:
+            result += values.Column ? values.Column(term.column) : QString();
+            break;
+        case Kind::Page:
+            result += QString::number(values.Page);
+            break;
+        case Kind::Pages:
+            result += QString::number(values.Pages);
+            break;
+        case Kind::Now:
+            result += values.Now;
+            break;
         }
     }
     return result;

@@ -112,9 +112,8 @@ private:
     {
         // The characters that need an escape or a break, all below 64, as bits.
         constexpr quint64 kMarked = 1ull << '<' | 1ull << '>' | 1ull << '&' | 1ull << '"' | 1ull << '\n';
-        const bool plain = std::none_of(text.begin(), text.end(), [](QChar ch) {
-            return ch.unicode() < 64 && (kMarked >> ch.unicode() & 1);
-        });
+        const bool plain = std::none_of(text.begin(), text.end(),
+                                        [](QChar ch) { return ch.unicode() < 64 && (kMarked >> ch.unicode() & 1); });
         if (plain)
             rows_ += QStringView(u"<td>") % text % QStringView(u"</td>");
         else
@@ -236,9 +235,12 @@ std::unique_ptr<TextPageWriter> TextWriterFor(int format, QTextStream& out)
     switch (format) {
     case rptFileHtml:
     case rptFileHtmlPaged:
-    case rptFileHtmlDrillDown: return std::make_unique<HtmlWriter>(out, format);
-    case rptFileText: return std::make_unique<PlainTextWriter>(out);
-    default: return std::make_unique<RtfWriter>(out);
+    case rptFileHtmlDrillDown:
+        return std::make_unique<HtmlWriter>(out, format);
+    case rptFileText:
+        return std::make_unique<PlainTextWriter>(out);
+    default:
+        return std::make_unique<RtfWriter>(out);
     }
 }
 
@@ -248,7 +250,9 @@ void WriteTextFormat(ReportRenderer& renderer, const ReportDefinition& report, R
     const std::unique_ptr<TextPageWriter> writer = TextWriterFor(format, out);
     PageCollector collector(*writer);
     const auto previous = renderer.OnText;
-    renderer.OnText = [&collector](int page, const QRectF& box, const QString& text) { collector.Add(page, box, text); };
+    renderer.OnText = [&collector](int page, const QRectF& box, const QString& text) {
+        collector.Add(page, box, text);
+    };
     writer->Begin(report.Title.isEmpty() ? report.Name : report.Title);
     try {
         renderer.CollectTexts();
@@ -301,8 +305,8 @@ void AppendDelimitedValue(QString& line, const QString& value, int kind, const Q
 
 void ReportRenderToFile(ReportRenderer& renderer, const ReportDefinition& report, const QString& path, int format)
 {
-    static constexpr int kFormats[] = {rptFileHtml, rptFileHtmlPaged, rptFileHtmlDrillDown, rptFilePdf, rptFileText,
-                                       rptFileRtf};
+    static constexpr int kFormats[] = {rptFileHtml, rptFileHtmlPaged, rptFileHtmlDrillDown,
+                                       rptFilePdf,  rptFileText,      rptFileRtf};
     if (std::find(std::begin(kFormats), std::end(kFormats), format) == std::end(kFormats))
         throw VbError(vbErr::InvalidProcedureCall);
     ReportOutputFile file(path);
@@ -323,8 +327,9 @@ void ReportRenderToFile(ReportRenderer& renderer, const ReportDefinition& report
 int ReportWriteDelimited(const ReportDataSource& data, const std::vector<int>& columns, int kind,
                          const QString& separator, const QString& path)
 {
-    const QString between = kind == rptDelimQuoted ? QStringLiteral(",") : kind == rptDelimTab ? QStringLiteral("\t")
-                                                                                                : separator;
+    const QString between = kind == rptDelimQuoted ? QStringLiteral(",")
+                            : kind == rptDelimTab  ? QStringLiteral("\t")
+                                                   : separator;
     // The lines are gathered into blocks of text that go to the file as UTF-8 at once.
     constexpr qsizetype kBlockChars = 1 << 16;
     QString block;

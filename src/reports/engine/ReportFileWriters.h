@@ -76,4 +76,4 @@ enum ReportDelimiter {
 // breaks and separators turned into spaces, so that every record stays one line of the file.
 // Raises a VbError 75 when the file cannot be written; the file that was there stays then.
 int ReportWriteDelimited(const ReportDataSource& data, const std::vector<int>& columns, int kind,
-                          const QString& separator, const QString& path);
+                         const QString& separator, const QString& path);

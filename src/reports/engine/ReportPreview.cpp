@@ -62,7 +62,10 @@ QSizeF ReportPreview::pageSize() const
     return pages_.paperTwips * pixelsPerTwip;
 }
 
-double ReportPreview::pageStep() const { return pageSize().height() + kGap; }
+double ReportPreview::pageStep() const
+{
+    return pageSize().height() + kGap;
+}
 
 // A page's place in the viewport, as the scroll bars stand.
 QRectF ReportPreview::pageRect(int page) const
@@ -118,7 +121,8 @@ void ReportPreview::followScroll()
     if (pages_.count <= 0)
         return;
     const QScrollBar* bar = verticalScrollBar();
-    int page = std::clamp(int(std::floor((bar->value() + viewport()->height() / 2.0) / pageStep())) + 1, 1, pages_.count);
+    int page =
+        std::clamp(int(std::floor((bar->value() + viewport()->height() / 2.0) / pageStep())) + 1, 1, pages_.count);
     if (bar->maximum() > 0 && bar->value() == bar->maximum())
         page = pages_.count;
     else if (bar->value() == 0)

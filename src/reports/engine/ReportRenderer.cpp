@@ -175,11 +175,13 @@ void ReportRenderer::prepareSection(const ReportSection& section, PreparedSectio
     for (const ReportField& field : section.Fields) {
         if (!field.Visible)
             continue;
-        PreparedField out{&field,
-                          field.Calculated ? ReportExpression::Compile(field.Text, columnOf)
-                                           : ReportExpression::Literal(field.Text),
-                          QRectF(report_.Layout.MarginLeft + field.Left, field.Top, field.Width, field.Height),
-                          0, 0, QImage()};
+        PreparedField out{
+            &field,
+            field.Calculated ? ReportExpression::Compile(field.Text, columnOf) : ReportExpression::Literal(field.Text),
+            QRectF(report_.Layout.MarginLeft + field.Left, field.Top, field.Width, field.Height),
+            0,
+            0,
+            QImage()};
         const QFont font = TwipsFont(field.Font);
         const auto known = std::find(fonts_.begin(), fonts_.end(), font);
         out.font = int(known - fonts_.begin());
@@ -190,8 +192,8 @@ void ReportRenderer::prepareSection(const ReportSection& section, PreparedSectio
         // A literal left empty prints nothing, so it never grows: a band of values with an unused
         // cell is not measured record by record.
         const bool emptyLiteral = !field.Calculated && field.Text.isEmpty();
-        out.grows = (!field.Calculated || ReportIsUserText(field)) && !emptyLiteral && !field.Line
-                    && field.Picture.isEmpty();
+        out.grows =
+            (!field.Calculated || ReportIsUserText(field)) && !emptyLiteral && !field.Line && field.Picture.isEmpty();
         out.flags = TextFlags(field.Align, out.grows);
         if (!field.Picture.isEmpty())
             out.picture.load(field.Picture);
@@ -253,7 +255,10 @@ QString ReportRenderer::value(int row, int column) const
     return data_.KeyedValue(keys_[size_t(row)], column).value_or(QString());
 }
 
-bool ReportRenderer::gone(int row) const { return keyed_ && !data_.KeyedValue(keys_[size_t(row)], 0); }
+bool ReportRenderer::gone(int row) const
+{
+    return keyed_ && !data_.KeyedValue(keys_[size_t(row)], 0);
+}
 
 bool ReportRenderer::Refresh()
 {
@@ -511,7 +516,10 @@ int ReportRenderer::PageCount()
     return pages_;
 }
 
-void ReportRenderer::Render(ReportPageSink& sink) { Render(sink, 1, PageCount()); }
+void ReportRenderer::Render(ReportPageSink& sink)
+{
+    Render(sink, 1, PageCount());
+}
 
 void ReportRenderer::Render(ReportPageSink& sink, int first, int last)
 {

@@ -55,9 +55,9 @@ QHash<qint32, CableEnds> ReadCables(dao::Database& db, const std::vector<ListedC
         keys << QString::number(cable.connect.CabPC);
     if (keys.isEmpty())
         return cables;
-    dao::RecordsetPtr rows = db.OpenRecordset("SELECT G_TZZPC, LZZIC, LZZAPPI, LZZAD, LZZBD FROM A WHERE G_TZZPC IN (" +
-                                                  keys.join(",") + ")",
-                                              dao::dbOpenForwardOnly, dao::dbReadOnly);
+    dao::RecordsetPtr rows = db.OpenRecordset(
+        "SELECT G_TZZPC, LZZIC, LZZAPPI, LZZAD, LZZBD FROM A WHERE G_TZZPC IN (" + keys.join(",") + ")",
+        dao::dbOpenForwardOnly, dao::dbReadOnly);
     for (; !rows->EOF_(); rows->MoveNext())
         cables.insert(Long(rows->Fields(0).Value()), {Text(rows->Fields(1).Value()), Long(rows->Fields(2).Value()),
                                                       Text(rows->Fields(3).Value()), Text(rows->Fields(4).Value())});
@@ -73,8 +73,9 @@ QHash<qint32, QString> ReadFarNames(dao::Database& db, const std::vector<ListedC
             keys << QString::number(cable.connect.EquPC);
     if (keys.isEmpty())
         return names;
-    dao::RecordsetPtr rows = db.OpenRecordset("SELECT G_TZZPC, TEQNA FROM TEQ WHERE G_TZZPC IN (" + keys.join(",") + ")",
-                                              dao::dbOpenForwardOnly, dao::dbReadOnly);
+    dao::RecordsetPtr rows =
+        db.OpenRecordset("SELECT G_TZZPC, TEQNA FROM TEQ WHERE G_TZZPC IN (" + keys.join(",") + ")",
+                         dao::dbOpenForwardOnly, dao::dbReadOnly);
     for (; !rows->EOF_(); rows->MoveNext())
         names.insert(Long(rows->Fields(0).Value()), Text(rows->Fields(1).Value()));
     return names;
@@ -107,8 +108,9 @@ void WriteList(dao::Database& db, qint32 equipment, const QString& name, const s
 {
     const QHash<qint32, CableEnds> cables = ReadCables(db, listed);
     const QHash<qint32, QString> farNames = ReadFarNames(db, listed);
-    const QString insert = "INSERT INTO TSER (DR, REEPC, REENA, OEEPC, OEENA, CPC, OECT, CID, RECT) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    const QString insert =
+        "INSERT INTO TSER (DR, REEPC, REENA, OEEPC, OEENA, CPC, OECT, CID, RECT) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
     for (const auto& [connect, group] : listed) {
         const qint32 dr = connect.CabDir == 0 ? group.bothWaysDR : group.directionalDR;
         qint32 farPC = 0;
@@ -181,10 +183,17 @@ bool SchemLocalLoadObject(SchemEquipConns& record, dao::Database& db, FlexGrid& 
                 connection->FarEndEqFGColour = Long(rows->Fields(9).Value());
             }
             switch (Long(rows->Fields(0).Value())) {
-            case 0: record.BiConns.push_back(std::move(connection)); break;
-            case 1: record.InputConns.push_back(std::move(connection)); break;
-            case 2: record.OutputConns.push_back(std::move(connection)); break;
-            default: break;
+            case 0:
+                record.BiConns.push_back(std::move(connection));
+                break;
+            case 1:
+                record.InputConns.push_back(std::move(connection));
+                break;
+            case 2:
+                record.OutputConns.push_back(std::move(connection));
+                break;
+            default:
+                break;
             }
         }
         record.DetailsLoaded = -1;

@@ -8,7 +8,7 @@ class FlexGrid;
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // Connection lists: the cables that end on an equipment, written into the scratch table TSER
 // (one row per cable end at the equipment) for the information pane and the connection reports.

@@ -63,10 +63,10 @@ using EquipLooks = QHash<qint32, EquipLook>;
 // name and colours as the slot's display mode shows them.
 EquipLooks ReadDrawnEquipment(dao::Database& db, qint32 displayMode)
 {
-    dao::RecordsetPtr rows = db.OpenRecordset(
-        "SELECT G_TZZPC, TEQNA, TEQEQFC, TEQEQBC, TEQGPL2_T FROM TEQ WHERE G_TZZPC IN (" +
-            DrawnKeys({kColE2, kColE1, kColE3, kColE0, kColE5, kColE4, kColE6}) + ")",
-        dao::dbOpenForwardOnly, dao::dbReadOnly);
+    dao::RecordsetPtr rows =
+        db.OpenRecordset("SELECT G_TZZPC, TEQNA, TEQEQFC, TEQEQBC, TEQGPL2_T FROM TEQ WHERE G_TZZPC IN ("
+                             + DrawnKeys({kColE2, kColE1, kColE3, kColE0, kColE5, kColE4, kColE6}) + ")",
+                         dao::dbOpenForwardOnly, dao::dbReadOnly);
     EquipLooks looks;
     for (; !rows->EOF_(); rows->MoveNext()) {
         const auto number = [&](int field) { return rows->Fields(field).Value().toInt(); };
@@ -91,8 +91,9 @@ public:
         const Key key{look.style, look.line, look.back, arrow};
         auto known = pictures_.find(key);
         if (known == pictures_.end())
-            known = pictures_.emplace(key, QPixmap::fromImage(SchemLinePicture(look.style, arrow, look.line, look.back)))
-                        .first;
+            known =
+                pictures_.emplace(key, QPixmap::fromImage(SchemLinePicture(look.style, arrow, look.line, look.back)))
+                    .first;
         return known->second;
     }
 
@@ -107,8 +108,13 @@ class Painter {
 public:
     Painter(FlexGrid& grid, const std::vector<SchemRowStore::Row>& stored, dao::Database& db, qint32 viewType,
             const VisualSlotColumns& slotColumns, qint32 displayMode)
-        : grid_(grid), stored_(stored), viewType_(viewType), slots_(slotColumns), displayMode_(displayMode),
-          cables_(SchemReadDrawnCables(db)), equipLooks_(ReadDrawnEquipment(db, displayMode)),
+        : grid_(grid),
+          stored_(stored),
+          viewType_(viewType),
+          slots_(slotColumns),
+          displayMode_(displayMode),
+          cables_(SchemReadDrawnCables(db)),
+          equipLooks_(ReadDrawnEquipment(db, displayMode)),
           signals_(db.OpenRecordset("SD_", dao::dbOpenDynaset))
     {
     }
@@ -301,8 +307,8 @@ void FormatHeaders(FlexGrid& grid)
 SchemCables SchemReadDrawnCables(dao::Database& db)
 {
     dao::RecordsetPtr rows = db.OpenRecordset(
-        "SELECT G_TZZPC, LZZPDIR, LZZST, LZZEXCL_T, LZZAPPI, LZZBPPI, LZZIC, LZZAD, LZZBD FROM A WHERE G_TZZPC IN (" +
-            DrawnKeys({kColE2E1, kColE1E3, kColE1E0, kColE0E4, kColE5E4, kColE4E6}) + ")",
+        "SELECT G_TZZPC, LZZPDIR, LZZST, LZZEXCL_T, LZZAPPI, LZZBPPI, LZZIC, LZZAD, LZZBD FROM A WHERE G_TZZPC IN ("
+            + DrawnKeys({kColE2E1, kColE1E3, kColE1E0, kColE0E4, kColE5E4, kColE4E6}) + ")",
         dao::dbOpenForwardOnly, dao::dbReadOnly);
     SchemCables cables;
     for (; !rows->EOF_(); rows->MoveNext()) {

@@ -122,8 +122,8 @@ void ListEquipment(dao::Database& db, const DrawingRows& drawing, dao::Recordset
             const auto found = byKey.find(value);
             if (found == byKey.end())
                 continue;
-            items.push_back({Padded(found->second.name) + "  " + Place(QLatin1Char(slot.letter), drawing.rowNumbers[row]),
-                             value});
+            items.push_back(
+                {Padded(found->second.name) + "  " + Place(QLatin1Char(slot.letter), drawing.rowNumbers[row]), value});
             drawn.insert(value);
         }
     }

@@ -7,7 +7,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The finder lists: every equipment or every cable of the database as items of the floating
 // finder, those in the current drawing with the grid place they are drawn at.  An item's text

@@ -13,34 +13,20 @@
 #include "schematic/model/M_SchemRows.h"
 
 const std::array<SchemVisualSlot, kSchemSlotCount> kSchemVisualSlots{{
-    {"E2_EQ", 'A', true},
-    {"E2E1_A1", 'B', false},
-    {"E2E1_T1", 'C', false},
-    {"E2E1_CID", 'D', false},
-    {"E2E1_T2", 'E', false},
-    {"E2E1_A2", 'F', false},
-    {"E1_EQ", 'G', true},
-    {"E1E3_E1E0_A1", 'H', false},
-    {"E1E3_E1E0_T1", 'I', false},
-    {"E1E3_E1E0_CID", 'J', false},
-    {"E1E3_E1E0_T2", 'K', false},
-    {"E1E3_E1E0_A2", 'L', false},
-    {"E1E0_A3__E3EQ", 'M', true},
-    {"E1E0_A4", 'N', false},
-    {"E0_EQ", 'O', true},
-    {"E0E4_A1", 'P', false},
-    {"E0E4_A2__E5EQ", 'Q', true},
-    {"E0E4_A3__E5E4_A1", 'R', false},
-    {"E0E4_E5E4_T1", 'S', false},
-    {"E0E4_E5E4_CID", 'T', false},
-    {"E0E4_E5E4_T2", 'U', false},
-    {"E0E4_A4__E5E4_A2", 'V', false},
-    {"E4_EQ", 'W', true},
-    {"E4E6_A1", 'X', false},
-    {"E4E6_T1", 'Y', false},
-    {"E4E6_CID", 'Z', false},
-    {"E4E6_T2", 'a', false},
-    {"E4E6_A2", 'b', false},
+    {"E2_EQ", 'A', true},         {"E2E1_A1", 'B', false},
+    {"E2E1_T1", 'C', false},      {"E2E1_CID", 'D', false},
+    {"E2E1_T2", 'E', false},      {"E2E1_A2", 'F', false},
+    {"E1_EQ", 'G', true},         {"E1E3_E1E0_A1", 'H', false},
+    {"E1E3_E1E0_T1", 'I', false}, {"E1E3_E1E0_CID", 'J', false},
+    {"E1E3_E1E0_T2", 'K', false}, {"E1E3_E1E0_A2", 'L', false},
+    {"E1E0_A3__E3EQ", 'M', true}, {"E1E0_A4", 'N', false},
+    {"E0_EQ", 'O', true},         {"E0E4_A1", 'P', false},
+    {"E0E4_A2__E5EQ", 'Q', true}, {"E0E4_A3__E5E4_A1", 'R', false},
+    {"E0E4_E5E4_T1", 'S', false}, {"E0E4_E5E4_CID", 'T', false},
+    {"E0E4_E5E4_T2", 'U', false}, {"E0E4_A4__E5E4_A2", 'V', false},
+    {"E4_EQ", 'W', true},         {"E4E6_A1", 'X', false},
+    {"E4E6_T1", 'Y', false},      {"E4E6_CID", 'Z', false},
+    {"E4E6_T2", 'a', false},      {"E4E6_A2", 'b', false},
     {"E6_EQ", 'c', true},
 }};
 
@@ -124,9 +110,9 @@ bool SchemGridInitDataVSG(FlexGrid& grid)
         grid.setFixedRows(1);
         grid.setCols(kSchemDataCols);
         grid.setRows(1);
-        static const char* const headers[kSchemDataCols] = {"", "", "", "", "", "", "E2", "E2-E1", "E1", "E1-E3",
-                                                             "E3", "E1-E0", "E0", "E0-E4", "E5", "E5-E4", "E4",
-                                                             "E4-E6", "E6"};
+        static const char* const headers[kSchemDataCols] = {"",      "",      "",      "",      "",      "",   "E2",
+                                                            "E2-E1", "E1",    "E1-E3", "E3",    "E1-E0", "E0", "E0-E4",
+                                                            "E5",    "E5-E4", "E4",    "E4-E6", "E6"};
         for (int col = 0; col < kSchemDataCols; ++col) {
             grid.setTextMatrix(0, col, headers[col]);
             QString key;

@@ -19,12 +19,12 @@ struct DrawnSlot {
 
 // The cable slots in the order a cable is looked for.
 constexpr DrawnSlot kCableSlots[] = {
-    {kColE2E1, "E2E1_A2"},         {kColE1E3, "E1E3_E1E0_A2"}, {kColE1E0, "E1E0_A4"},
-    {kColE0E4, "E0E4_A1"},         {kColE5E4, "E0E4_A3__E5E4_A1"}, {kColE4E6, "E4E6_A1"},
+    {kColE2E1, "E2E1_A2"}, {kColE1E3, "E1E3_E1E0_A2"},     {kColE1E0, "E1E0_A4"},
+    {kColE0E4, "E0E4_A1"}, {kColE5E4, "E0E4_A3__E5E4_A1"}, {kColE4E6, "E4E6_A1"},
 };
 // The equipment slots in the order an equipment's first box is looked for.
 constexpr DrawnSlot kEquipFindSlots[] = {
-    {kColE0, "E0_EQ"}, {kColE1, "E1_EQ"}, {kColE2, "E2_EQ"}, {kColE3, "E1E0_A3__E3EQ"},
+    {kColE0, "E0_EQ"}, {kColE1, "E1_EQ"}, {kColE2, "E2_EQ"},         {kColE3, "E1E0_A3__E3EQ"},
     {kColE4, "E4_EQ"}, {kColE6, "E6_EQ"}, {kColE5, "E0E4_A2__E5EQ"},
 };
 // The equipment slots in the order their references are given, with their header letters.

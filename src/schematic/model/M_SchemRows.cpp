@@ -367,8 +367,8 @@ void StoreRows(dao::Database& db, const SchemRowStore& store)
     for (const char* field : kSchemSlotFields)
         fields << field;
     fields << kSchemRowNumberField;
-    const QString insert = "INSERT INTO S_C_H_ (" + fields.join(", ") + ") VALUES (" +
-                           QStringList(fields.size(), "?").join(", ") + ")";
+    const QString insert =
+        "INSERT INTO S_C_H_ (" + fields.join(", ") + ") VALUES (" + QStringList(fields.size(), "?").join(", ") + ")";
     for (int r = store.lowest(); r <= store.highest(); ++r) {
         QVariantList values;
         for (int col = kColE2; col <= kColE6; ++col)

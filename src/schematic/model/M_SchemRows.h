@@ -27,9 +27,10 @@ enum SchemDataCol : int {
 };
 
 // The S_C_H_ field that stores each row-store column 6 to 18, in column order.
-inline constexpr const char* kSchemSlotFields[] = {
-    "DCI_E2_EQU_", "DCI_E2_E1_CAB_", "DCI_E1_EQU_", "DCI_E1_E3_CAB_", "DCI_E3_EQU_", "DCI_E1_E0_CAB_", "DCI_E0_EQU_",
-    "DCI_E0_E4_CAB_", "DCI_E5_EQU_", "DCI_E5_E4_CAB_", "DCI_E4_EQU_", "DCI_E4_E6_CAB_", "DCI_E6_EQU_"};
+inline constexpr const char* kSchemSlotFields[] = {"DCI_E2_EQU_", "DCI_E2_E1_CAB_", "DCI_E1_EQU_", "DCI_E1_E3_CAB_",
+                                                   "DCI_E3_EQU_", "DCI_E1_E0_CAB_", "DCI_E0_EQU_", "DCI_E0_E4_CAB_",
+                                                   "DCI_E5_EQU_", "DCI_E5_E4_CAB_", "DCI_E4_EQU_", "DCI_E4_E6_CAB_",
+                                                   "DCI_E6_EQU_"};
 inline constexpr const char* kSchemRowNumberField = "DCI_RI_";
 
 // The stored drawing's rows (S_C_H_) in their order: the row number and data columns 6 to 18,

@@ -79,8 +79,8 @@ bool PlaceGrouped(SchemConnections& connections, Lister& lister, const OtmpConne
                   const std::vector<AdjCable>& cables, qint32 equipment, qint32 excluded, Test test, Defer deferred)
 {
     for (const AdjCable& cable : cables) {
-        if (cable.far == 0 || cable.far == equipment || cable.far == excluded || !connections.isFree(cable) ||
-            !test(cable))
+        if (cable.far == 0 || cable.far == equipment || cable.far == excluded || !connections.isFree(cable)
+            || !test(cable))
             continue;
         const qsizetype position = GroupInsertPosition(list, cable.far);
         if (position < 0) {
@@ -173,8 +173,8 @@ bool GetEquLoops_ADJL(SchemConnections& connections, qint32 equipment, OtmpConne
         return true;
     for (const bool directional : {true, false})
         for (const AdjCable& cable : connections.at(equipment))
-            if (cable.far == equipment && connections.isFree(cable) && !cable.flow.isNull() &&
-                IsBothWays(cable) != directional)
+            if (cable.far == equipment && connections.isFree(cable) && !cable.flow.isNull()
+                && IsBothWays(cable) != directional)
                 lister.append(cable);
     return true;
 }
@@ -185,17 +185,16 @@ bool GetEquUnconnected_ADJL(SchemConnections& connections, qint32 equipment, qin
     for (const AdjCable& cable : connections.at(equipment)) {
         if (cable.far != 0)
             continue;
-        const bool wanted = (mode == kFlowInto && FlowsInto(cable, equipment)) ||
-                            (mode == kFlowBothWays && IsBothWays(cable)) ||
-                            (mode == kFlowOutOf && FlowsOutOf(cable, equipment));
+        const bool wanted = (mode == kFlowInto && FlowsInto(cable, equipment))
+                            || (mode == kFlowBothWays && IsBothWays(cable))
+                            || (mode == kFlowOutOf && FlowsOutOf(cable, equipment));
         if (wanted && connections.isFree(cable))
             lister.append(cable);
     }
     return true;
 }
 
-bool GetEquIO_ADJL(SchemConnections& connections, qint32 equipment, bool inputs, OtmpConnectList& list,
-                   qint32 excluded)
+bool GetEquIO_ADJL(SchemConnections& connections, qint32 equipment, bool inputs, OtmpConnectList& list, qint32 excluded)
 {
     try {
         Lister lister(connections, list);
@@ -233,8 +232,8 @@ bool CheckEquipConnectsBetween_ADJL(qint16 direction, SchemConnections& connecti
         for (const AdjCable& cable : connections.at(equipment)) {
             if (cable.far != other)
                 continue;
-            const bool flows = direction == -1 ? FlowsInto(cable, equipment)
-                                               : direction == 0 && FlowsOutOf(cable, equipment);
+            const bool flows =
+                direction == -1 ? FlowsInto(cable, equipment) : direction == 0 && FlowsOutOf(cable, equipment);
             if (flows) {
                 found = -1;
                 return true;

@@ -96,8 +96,8 @@ bool LetterShortcut(F_Schematic& window, const QKeyEvent& event, const QObject* 
     const auto takesText = [focus] {
         if (const auto* combo = qobject_cast<const QComboBox*>(focus))
             return combo->isEditable();
-        return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
-               qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus);
+        return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus)
+               || qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus);
     };
     // F1 is left to the window's own key handling, which shows the help once.
     const bool chord = event.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier);
@@ -120,7 +120,10 @@ F_Schematic::F_Schematic()
 
 // The floater, a child of this window, clears the window's pointer to it as it goes: it goes here,
 // while that pointer stands, and not among the children once the members are gone.
-F_Schematic::~F_Schematic() { delete My_PropsViewer.data(); }
+F_Schematic::~F_Schematic()
+{
+    delete My_PropsViewer.data();
+}
 
 dao::RecordsetPtr F_Schematic::drawingRows() const
 {

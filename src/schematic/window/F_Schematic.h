@@ -175,7 +175,7 @@ private:
     bool syncPending_ = false;
     int sizerPressY_ = -1;
     QAction* shortestPathAction_ = nullptr;  // shows cmd_tbar_filter(4) on the toolbar
-    bool comboFilling_ = false;  // the view combo is being filled: its clicks are not the user's
-    ChildMenuStates* States = nullptr;  // MenuRec and TBarRec
+    bool comboFilling_ = false;              // the view combo is being filled: its clicks are not the user's
+    ChildMenuStates* States = nullptr;       // MenuRec and TBarRec
     SchematicView view_;
 };

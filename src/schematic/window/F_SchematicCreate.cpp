@@ -56,11 +56,10 @@ struct RowSlot {
     bool wideOnly;
 };
 constexpr RowSlot kRowTextSlots[] = {
-    {kColE0, "E0_EQ", false},         {kColE1, "E1_EQ", false},         {kColE4, "E4_EQ", false},
-    {kColE2, "E2_EQ", true},          {kColE3, "E1E0_A3__E3EQ", true},  {kColE5, "E0E4_A2__E5EQ", true},
-    {kColE6, "E6_EQ", true},
+    {kColE0, "E0_EQ", false},        {kColE1, "E1_EQ", false},        {kColE4, "E4_EQ", false}, {kColE2, "E2_EQ", true},
+    {kColE3, "E1E0_A3__E3EQ", true}, {kColE5, "E0E4_A2__E5EQ", true}, {kColE6, "E6_EQ", true},
 };
-constexpr int kRowValueOrder[] = {kColE0,   kColE1, kColE4,   kColE2,   kColE2E1, kColE1E3, kColE3,
+constexpr int kRowValueOrder[] = {kColE0,   kColE1,   kColE4, kColE2,   kColE2E1, kColE1E3, kColE3,
                                   kColE1E0, kColE0E4, kColE5, kColE5E4, kColE4E6, kColE6};
 
 }  // namespace

@@ -81,8 +81,7 @@ bool F_Schematic::InfoEquipSelect(qint32 equipment, const QString& name)
     selection->equipPC = equipment;
     selection->equipName = name;
     NoteItBlinkerSet();
-    if (!SchemGetEquipGridRefs(drawingRows().get(), equipment, selection->equipGridRefs,
-                               selection->equipGridRefCount))
+    if (!SchemGetEquipGridRefs(drawingRows().get(), equipment, selection->equipGridRefs, selection->equipGridRefCount))
         return false;
     qint32 inputs = 0, outputs = 0, biDir = 0;
     if (!EQ_CountEquipConnects(*dat_schematic->Database(), equipment, inputs, outputs, biDir))
@@ -127,8 +126,8 @@ bool F_Schematic::InfoCableSelect(qint32 leftEquip, qint32 cable, qint32 rightEq
     help.sigPC = signal;
     if (XRSHasRecords(view_.signalRows().get())) {
         const dao::RecordsetPtr signalTable = view_.signalRows()->Clone();
-        if (!SI_GetRsSigName(signal, *signalTable, help.sigName) ||
-            !SI_GetRsSigColour(signal, *signalTable, help.sigFore, help.sigBack, 1, 0))
+        if (!SI_GetRsSigName(signal, *signalTable, help.sigName)
+            || !SI_GetRsSigColour(signal, *signalTable, help.sigFore, help.sigBack, 1, 0))
             return false;
     }
     const dao::RecordsetPtr equipment =
@@ -144,8 +143,8 @@ bool F_Schematic::InfoCableSelect(qint32 leftEquip, qint32 cable, qint32 rightEq
     }
     const CableEndLines lineA = EndLines(label, 'A', headingA, endA, atA);
     const CableEndLines lineB = EndLines(label, 'B', headingB, endB, atB);
-    if (!InfCableSetCableEndData(selection->cable, selection->endAIsLeft, -1, lineA) ||
-        !InfCableSetCableEndData(selection->cable, selection->endAIsLeft, 0, lineB))
+    if (!InfCableSetCableEndData(selection->cable, selection->endAIsLeft, -1, lineA)
+        || !InfCableSetCableEndData(selection->cable, selection->endAIsLeft, 0, lineB))
         return false;
     help.cableID = Text(label, "LZZIC");
     for (int n = 0; n < 5; ++n)
@@ -155,9 +154,9 @@ bool F_Schematic::InfoCableSelect(qint32 leftEquip, qint32 cable, qint32 rightEq
     help.lengthLine = "Cable Length: " + Text(label, "LZZCL");
     help.dateLine = "Date:         " + Text(label, "LZZDA");
     help.timeLine = "Time:         " + Text(label, "LZZTI");
-    if (!InfCableSetCableHelpDaTi(selection->cable, help) ||
-        !InfCableSetCableStatEtc(selection->cable, Flag(label, "LZZPR"), Flag(label, "LZZRE"), Flag(label, "LZZDE"),
-                                 Flag(label, "LZZTA"), Text(label, "LZZLY"), Text(label, "LZZTY")))
+    if (!InfCableSetCableHelpDaTi(selection->cable, help)
+        || !InfCableSetCableStatEtc(selection->cable, Flag(label, "LZZPR"), Flag(label, "LZZRE"), Flag(label, "LZZDE"),
+                                    Flag(label, "LZZTA"), Text(label, "LZZLY"), Text(label, "LZZTY")))
         return false;
     QString reference;
     if (!GotoCableInSchem(cable, *VSFG_Schem, 0, reference))
@@ -177,6 +176,6 @@ bool F_Schematic::InfoGetEquipDetailed(qint32 equipment, const QString& name)
     if (equipment < 1)
         return false;
     dao::Database& db = *view_.db();
-    return SchemLocalCreate(-1, db, equipment, name) &&
-           SchemLocalLoadObject(view_.editSelection()->equip, db, *VSFG_Schem);
+    return SchemLocalCreate(-1, db, equipment, name)
+           && SchemLocalLoadObject(view_.editSelection()->equip, db, *VSFG_Schem);
 }

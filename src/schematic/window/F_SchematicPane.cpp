@@ -66,10 +66,14 @@ std::array<ConnGroup, 3> ConnGroups(const EquipInfo& info)
 const OEquipConnList* ListOfKey(const EquipInfo& info, QChar letter)
 {
     switch (letter.toLatin1()) {
-    case 'I': return &info.InputConns;
-    case 'O': return &info.OutputConns;
-    case 'B': return &info.BiConns;
-    default: return nullptr;
+    case 'I':
+        return &info.InputConns;
+    case 'O':
+        return &info.OutputConns;
+    case 'B':
+        return &info.BiConns;
+    default:
+        return nullptr;
     }
 }
 
@@ -296,9 +300,9 @@ void F_Schematic::externalCable(FlexGrid& grid)
     end(2, c.LeftEnd);
     end(10, c.RightEnd);
     Put(grid, 17, 1, "Signal:       " + c.SigName, {c.SigBGColour, c.SigFGColour, true});
-    const QString lines[] = {c.Comment1Line, c.Comment2Line, c.Comment3Line, c.Comment4Line, c.Comment5Line,
-                             c.CableLengthLine, c.CableTypeLine, c.DateLine, c.TimeLine, c.PrintedLine,
-                             c.ReportedLine, c.TaggedLine, c.DeletedLine, c.LabelTypeLine, c.LayoutNameLine};
+    const QString lines[] = {c.Comment1Line,    c.Comment2Line,  c.Comment3Line, c.Comment4Line,  c.Comment5Line,
+                             c.CableLengthLine, c.CableTypeLine, c.DateLine,     c.TimeLine,      c.PrintedLine,
+                             c.ReportedLine,    c.TaggedLine,    c.DeletedLine,  c.LabelTypeLine, c.LayoutNameLine};
     for (int i = 0; i < int(std::size(lines)); ++i)
         Put(grid, 19 + i, 1, lines[i]);
 }
@@ -311,8 +315,8 @@ void F_Schematic::PanelModeSet(qint32 mode)
         return;
     view_.setPanelMode(mode);
     const SchemSelection& selection = view_.selection();
-    if ((mode == 1 || mode == 2) && !selection.equip.DetailsLoaded &&
-        !InfoGetEquipDetailed(selection.equipPC, selection.equipName))
+    if ((mode == 1 || mode == 2) && !selection.equip.DetailsLoaded
+        && !InfoGetEquipDetailed(selection.equipPC, selection.equipName))
         return;
     InfoPaneCreate();
 }

@@ -5,7 +5,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // Fills the connection list table for one equipment (mode 0), every equipment of the drawing
 // `drawingRows` (1) or of the database (2), in name order, and opens the connection report on

@@ -37,8 +37,8 @@ LabelChange ChangeOf(const CableFields& fields)
 
 bool EquipmentExists(dao::Database& db, qint32 equipment)
 {
-    return !db.OpenRecordset(QStringLiteral("SELECT G_TZZPC FROM TEQ WHERE G_TZZPC = ?"), dao::dbOpenForwardOnly, dao::dbReadOnly,
-                             {equipment})
+    return !db.OpenRecordset(QStringLiteral("SELECT G_TZZPC FROM TEQ WHERE G_TZZPC = ?"), dao::dbOpenForwardOnly,
+                             dao::dbReadOnly, {equipment})
                 ->EOF_();
 }
 
@@ -55,7 +55,10 @@ bool DrawnAt(dao::Database& db, qint32 end, qint32 equipment)
 // refused.
 class EditUnit {
 public:
-    explicit EditUnit(const SchemEditTarget& target) : target_(target), writer_(target.db, target.slot, LabelUniqueRule::Keep) {}
+    explicit EditUnit(const SchemEditTarget& target)
+        : target_(target), writer_(target.db, target.slot, LabelUniqueRule::Keep)
+    {
+    }
 
     void write(qint32 cable, const CableFields& fields)
     {
@@ -210,7 +213,8 @@ bool SchemCableFlowSet(const SchemEditTarget& target, qint32 cable, int choice, 
 
 bool SchemChangeSignal(const SchemEditTarget& target, qint32 cable, qint32 signal)
 {
-    return EditCable(target, cable, [&](const SchemCableEnds&) { return std::optional<CableFields>({.signal = signal}); });
+    return EditCable(target, cable,
+                     [&](const SchemCableEnds&) { return std::optional<CableFields>({.signal = signal}); });
 }
 
 qint32 SchemMoveCableEnds(const SchemEditTarget& target, const std::vector<qint32>& cables, qint32 endEquipment,
@@ -239,21 +243,22 @@ qint32 SchemMoveEquipConnections(const SchemEditTarget& target, qint32 equipment
         bool endA;
         qint32 flow;
     };
-    const Criterion criteria[] = {{kinds.inputs, true, 2},  {kinds.inputs, false, 1},  {kinds.outputs, true, 1},
+    const Criterion criteria[] = {{kinds.inputs, true, 2},   {kinds.inputs, false, 1},  {kinds.outputs, true, 1},
                                   {kinds.outputs, false, 2}, {kinds.bothWays, true, 0}, {kinds.bothWays, false, 0}};
     return EditUnit(target).run([&](EditUnit& unit) {
         for (const Criterion& criterion : criteria) {
             if (!criterion.wanted)
                 continue;
             const QString field = criterion.endA ? QStringLiteral("LZZAPPI") : QStringLiteral("LZZBPPI");
-            const QString condition = field + " = " + QString::number(equipment) + " and LZZPDIR = "
-                                      + QString::number(criterion.flow);
+            const QString condition =
+                field + " = " + QString::number(equipment) + " and LZZPDIR = " + QString::number(criterion.flow);
             std::vector<qint32> cables;
             const dao::RecordsetPtr clone = target.labels.Clone();
             for (clone->FindFirst(condition); !clone->NoMatch(); clone->FindNext(condition))
                 cables.push_back(LongOf(clone->Fields("G_TZZPC").Value()));
             for (const qint32 cable : cables)
-                unit.write(cable, criterion.endA ? CableFields{.endA = newEquipment} : CableFields{.endB = newEquipment});
+                unit.write(cable,
+                           criterion.endA ? CableFields{.endA = newEquipment} : CableFields{.endB = newEquipment});
         }
     });
 }

@@ -11,7 +11,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // The connection edits of the schematic on the database: which equipment a cable's ends sit at,
 // the flow of its signal and the signal itself.  Each edit is one unit of work: the labels are

@@ -31,8 +31,7 @@ bool SchemJumpNext(const QString& references, QChar letter, qint32 row, QChar& n
     for (qsizetype i = 0; i < list.size(); ++i) {
         QChar refLetter;
         qint32 refRow = 0;
-        if (!ReadReference(list[i], refLetter, refRow) || refRow != row
-            || refLetter != letter)
+        if (!ReadReference(list[i], refLetter, refRow) || refRow != row || refLetter != letter)
             continue;
         return ReadReference(list[(i + 1) % list.size()], nextLetter, nextRow);
     }

@@ -30,14 +30,14 @@ enum SchemRowEntry : int {
 
 enum class SchemMenuAct {
     None,
-    EquipDocs,         // key, name
-    EquipInfo,         // key, name
+    EquipDocs,  // key, name
+    EquipInfo,  // key, name
     EquipEditor,
-    Recentre,          // key, name
-    ChangeEndEquip,    // key, columns, flag = disconnect
-    ConnectBetween,    // key, name, key2, name2
-    ConnectToEquip,    // key, name, flag = receives
-    SelEquipForEnd,    // key (the end's equipment), cable, recentre
+    Recentre,        // key, name
+    ChangeEndEquip,  // key, columns, flag = disconnect
+    ConnectBetween,  // key, name, key2, name2
+    ConnectToEquip,  // key, name, flag = receives
+    SelEquipForEnd,  // key (the end's equipment), cable, recentre
     CableInfo,
     LabelView,         // cable, flag = single
     ShowSignal,        // key = signal

@@ -11,19 +11,20 @@ enum class Group { None, A, B, C, F, M, W, X, Y, Z };
 Group GroupOf(const QString& key)
 {
     static const QHash<QString, Group> groups = {
-        {"E2_EQ", Group::A},
-        {"E2E1_A1", Group::B}, {"E2E1_T1", Group::B}, {"E2E1_CID", Group::B}, {"E2E1_T2", Group::B},
-        {"E2E1_A2", Group::B},
-        {"E1_EQ", Group::C},
-        {"E1E3_E1E0_A1", Group::F}, {"E1E3_E1E0_T1", Group::F}, {"E1E3_E1E0_CID", Group::F},
-        {"E1E3_E1E0_T2", Group::F}, {"E1E3_E1E0_A2", Group::F}, {"E1E0_A3__E3EQ", Group::F}, {"E1E0_A4", Group::F},
-        {"E0_EQ", Group::M},
-        {"E0E4_A1", Group::W}, {"E0E4_A2__E5EQ", Group::W}, {"E0E4_A3__E5E4_A1", Group::W},
-        {"E0E4_E5E4_T1", Group::W}, {"E0E4_E5E4_CID", Group::W}, {"E0E4_E5E4_T2", Group::W},
-        {"E0E4_A4__E5E4_A2", Group::W},
-        {"E4_EQ", Group::X},
-        {"E4E6_A1", Group::Y}, {"E4E6_T1", Group::Y}, {"E4E6_CID", Group::Y}, {"E4E6_T2", Group::Y},
-        {"E4E6_A2", Group::Y},
+        {"E2_EQ", Group::A},         {"E2E1_A1", Group::B},
+        {"E2E1_T1", Group::B},       {"E2E1_CID", Group::B},
+        {"E2E1_T2", Group::B},       {"E2E1_A2", Group::B},
+        {"E1_EQ", Group::C},         {"E1E3_E1E0_A1", Group::F},
+        {"E1E3_E1E0_T1", Group::F},  {"E1E3_E1E0_CID", Group::F},
+        {"E1E3_E1E0_T2", Group::F},  {"E1E3_E1E0_A2", Group::F},
+        {"E1E0_A3__E3EQ", Group::F}, {"E1E0_A4", Group::F},
+        {"E0_EQ", Group::M},         {"E0E4_A1", Group::W},
+        {"E0E4_A2__E5EQ", Group::W}, {"E0E4_A3__E5E4_A1", Group::W},
+        {"E0E4_E5E4_T1", Group::W},  {"E0E4_E5E4_CID", Group::W},
+        {"E0E4_E5E4_T2", Group::W},  {"E0E4_A4__E5E4_A2", Group::W},
+        {"E4_EQ", Group::X},         {"E4E6_A1", Group::Y},
+        {"E4E6_T1", Group::Y},       {"E4E6_CID", Group::Y},
+        {"E4E6_T2", Group::Y},       {"E4E6_A2", Group::Y},
         {"E6_EQ", Group::Z},
     };
     return groups.value(key, Group::None);
@@ -146,12 +147,15 @@ SchemCellSelection DecodeOuter(char letter, int side, int runCable, int outer, b
 SchemCellSelection SchemDecodeCell(const QString& colKey, const std::array<qint32, 20>& v, bool closeUp)
 {
     switch (GroupOf(colKey)) {
-    case Group::A: return DecodeOuter('A', kColE1, kColE2E1, kColE2, true, v);
-    case Group::B: return DecodeOuterRun('B', kColE1, kColE2E1, kColE2, true, v);
-    case Group::C: return DecodeSide('C', kColE1, kColE2, kColE3, kColE1E0, false, v, closeUp);
+    case Group::A:
+        return DecodeOuter('A', kColE1, kColE2E1, kColE2, true, v);
+    case Group::B:
+        return DecodeOuterRun('B', kColE1, kColE2E1, kColE2, true, v);
+    case Group::C:
+        return DecodeSide('C', kColE1, kColE2, kColE3, kColE1E0, false, v, closeUp);
     case Group::F:
-        return DecodeBranchRun({'F', kColE1, kColE1E0, kColE0, kColE3, kColE1E3, "E1E0_A3__E3EQ", "E1E0_A4"},
-                               colKey, v);
+        return DecodeBranchRun({'F', kColE1, kColE1E0, kColE0, kColE3, kColE1E3, "E1E0_A3__E3EQ", "E1E0_A4"}, colKey,
+                               v);
     case Group::M: {
         if (v[kColE0] <= 0)
             return {};
@@ -159,12 +163,16 @@ SchemCellSelection SchemDecodeCell(const QString& colKey, const std::array<qint3
         return Equip(e1 && e4 ? "M0" : e1 ? "M1" : e4 ? "M2" : "M3", kColE0);
     }
     case Group::W:
-        return DecodeBranchRun({'W', kColE4, kColE0E4, kColE0, kColE5, kColE5E4, "E0E4_A2__E5EQ", "E0E4_A1"},
-                               colKey, v);
-    case Group::X: return DecodeSide('X', kColE4, kColE6, kColE5, kColE0E4, true, v, closeUp);
-    case Group::Y: return DecodeOuterRun('Y', kColE4, kColE4E6, kColE6, false, v);
-    case Group::Z: return DecodeOuter('Z', kColE4, kColE4E6, kColE6, false, v);
-    case Group::None: break;
+        return DecodeBranchRun({'W', kColE4, kColE0E4, kColE0, kColE5, kColE5E4, "E0E4_A2__E5EQ", "E0E4_A1"}, colKey,
+                               v);
+    case Group::X:
+        return DecodeSide('X', kColE4, kColE6, kColE5, kColE0E4, true, v, closeUp);
+    case Group::Y:
+        return DecodeOuterRun('Y', kColE4, kColE4E6, kColE6, false, v);
+    case Group::Z:
+        return DecodeOuter('Z', kColE4, kColE4E6, kColE6, false, v);
+    case Group::None:
+        break;
     }
     return {};
 }

@@ -19,7 +19,7 @@ struct SchemCellSelection {
     int left = kNoSlot;   // Cable: the equipment drawn left of the cable, the cable, the one right
     int cable = kNoSlot;
     int right = kNoSlot;
-    bool show = false;    // Cable: enable the cable's buttons and show its record
+    bool show = false;  // Cable: enable the cable's buttons and show its record
     int object = kNoSlot;
     bool isEquip = true;
 };

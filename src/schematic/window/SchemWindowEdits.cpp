@@ -115,7 +115,8 @@ void SchH_ConnectCabBetween(F_Schematic& w, const SchemMenuAction& a)
     if (chosen.choice != 1 && chosen.choice != 2)
         return FollowChoice(w, chosen);
     Trapped(w, " f_schematic - SchH_ConnectCabBetween", [&] {
-        if (SchemConnectBetween(ChosenCableTarget(w, chosen.cable), chosen.cable, a.key, a.key2, ConnectChoiceOf(chosen.choice)))
+        if (SchemConnectBetween(ChosenCableTarget(w, chosen.cable), chosen.cable, a.key, a.key2,
+                                ConnectChoiceOf(chosen.choice)))
             RedrawAtCable(w, chosen.cable);
     });
 }
@@ -128,7 +129,8 @@ void SchH_ConnectCabToEquip(F_Schematic& w, const SchemMenuAction& a)
     if (chosen.choice != 1 && chosen.choice != 2)
         return FollowChoice(w, chosen);
     Trapped(w, " f_schematic - SchH_ConnectCabToEquip", [&] {
-        if (SchemConnectToEquip(ChosenCableTarget(w, chosen.cable), chosen.cable, a.key, receives, ConnectChoiceOf(chosen.choice)))
+        if (SchemConnectToEquip(ChosenCableTarget(w, chosen.cable), chosen.cable, a.key, receives,
+                                ConnectChoiceOf(chosen.choice)))
             RedrawAtCable(w, chosen.cable);
     });
 }
@@ -176,7 +178,8 @@ void SchH_ChangeSignal(F_Schematic& w, qint32 cable)
 {
     QString name;
     qint32 signal = 0;
-    if (!FieldBrowse(*w.dat_equip->Database(), "NA", "SD_", name, kBrowsePage, "Signals", true, signal, " where CA = 0"))
+    if (!FieldBrowse(*w.dat_equip->Database(), "NA", "SD_", name, kBrowsePage, "Signals", true, signal,
+                     " where CA = 0"))
         return;
     Trapped(w, " f_schematic - SchH_ChangeSignal", [&] {
         if (SchemChangeSignal(TargetOf(w), cable, signal))

@@ -244,8 +244,8 @@ bool ff_ecprops::eventFilter(QObject* watched, QEvent* event)
         rowBeforePress_ = lst_finder->currentRow();
     // The focus coming into a list without a current item makes its first item current: that
     // is no pick.
-    if (watched == lst_finder && event->type() == QEvent::FocusIn && lst_finder->currentRow() < 0 &&
-        lst_finder->count() > 0) {
+    if (watched == lst_finder && event->type() == QEvent::FocusIn && lst_finder->currentRow() < 0
+        && lst_finder->count() > 0) {
         selecting_ = true;
         lst_finder->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         selecting_ = false;

@@ -34,10 +34,10 @@ constexpr std::array<int, kCableFindBoxes> kBoxColumns{kColEndAEquip, kColATerm,
 const std::array<QString, kCableFindBoxes> kBoxTips{"Search End A Equipment", "Search End A Termination",
                                                     "Search Cable ID", "Search End B Termination",
                                                     "Search End B Equipment"};
-const std::array<QString, kCableFindBoxes> kCheckCaptions{
-    QString(), "Find Cables without Equipment connected to END A",
-    "Find Cables without Equipment connected to either End", "Find Cables without Equipment connected to END B",
-    QString()};
+const std::array<QString, kCableFindBoxes> kCheckCaptions{QString(), "Find Cables without Equipment connected to END A",
+                                                          "Find Cables without Equipment connected to either End",
+                                                          "Find Cables without Equipment connected to END B",
+                                                          QString()};
 const QColor kFound(128, 255, 128);
 const QColor kNotFound(255, 128, 128);
 

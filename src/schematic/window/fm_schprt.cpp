@@ -110,7 +110,8 @@ void PaintTableCells(const PrintedTable& table, const QRect& band, QPainter& pai
     if (view.wordWrap())
         base.features |= QStyleOptionViewItem::WrapText;
     const int grid = view.showGrid() ? 1 : 0;
-    const QColor gridColour = QColor::fromRgba(QRgb(view.style()->styleHint(QStyle::SH_Table_GridLineColor, &base, &view)));
+    const QColor gridColour =
+        QColor::fromRgba(QRgb(view.style()->styleHint(QStyle::SH_Table_GridLineColor, &base, &view)));
     const QPen gridPen(gridColour, 1, view.gridStyle());
     std::set<std::pair<int, int>> mergedDone;
     for (auto it = std::lower_bound(table.rowTops.begin(), table.rowTops.end(), std::pair{band.top(), -1});
@@ -186,7 +187,8 @@ bool RenderControlPages(const QTableView& control, QPagedPaintDevice& device, QP
     const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const double scale = page.width() / std::max(1, whole.width());
     const int pageHeight = std::max(1, int(page.height() / scale));
-    const QColor border = QColor::fromRgba(QRgb(control.style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, &control)));
+    const QColor border =
+        QColor::fromRgba(QRgb(control.style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, &control)));
     for (int top = 0; top < whole.height();) {
         const int bottom = PageBottom(tables, top, pageHeight, whole.height());
         if (top > 0)

@@ -108,9 +108,10 @@ qint32 SignalMemberAdd(dao::Database& db, dao::Recordset& memberTable, qint32 si
     for (const QString& attribute : values.Attributes)
         bound << attribute;
     bound << key;
-    db.Execute("UPDATE SD_ SET CA = 1, NA = ?, NO = ?, CPC = ?, BPC = ?, SY = ?, FM = ?, EN = ?, MO = ?, TR = ? "
-               "WHERE G_TZZPC = ?",
-               bound, dao::dbFailOnError);
+    db.Execute(
+        "UPDATE SD_ SET CA = 1, NA = ?, NO = ?, CPC = ?, BPC = ?, SY = ?, FM = ?, EN = ?, MO = ?, TR = ? "
+        "WHERE G_TZZPC = ?",
+        bound, dao::dbFailOnError);
     transaction.commit();
     return key;
 }

@@ -7,7 +7,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+}  // namespace dao
 
 // What the Signals window's commands write into the signal register: each write is one
 // transaction, so that a failure leaves the register as it was, and each raises the database

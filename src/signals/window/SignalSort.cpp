@@ -12,9 +12,8 @@ QString SignalSortTextChecked(const QString& stored, const QString& source)
 
 QList<PresetSortChoice> PresetSortChoices()
 {
-    QList<PresetSortChoice> choices = {{"All Ascending", {1, 2, 3, 4, 5}, true},
-                                       {"All Decending", {1, 2, 3, 4, 5}, false},
-                                       {"-", {}, true}};
+    QList<PresetSortChoice> choices = {
+        {"All Ascending", {1, 2, 3, 4, 5}, true}, {"All Decending", {1, 2, 3, 4, 5}, false}, {"-", {}, true}};
     const QStringList attributes = {"Type", "System", "Format/Coding", "Modulate", "Transport"};
     for (int col = 1; col <= int(attributes.size()); ++col) {
         choices.append({attributes[col - 1] + " Ascending", {col}, true});

@@ -2,7 +2,10 @@
 
 namespace {
 
-qint16 flag(bool on) { return on ? -1 : 0; }
+qint16 flag(bool on)
+{
+    return on ? -1 : 0;
+}
 
 }  // namespace
 

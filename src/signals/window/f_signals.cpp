@@ -49,8 +49,14 @@ qint32 numberOf(const QVariant& value)
     return value.isNull() ? 0 : value.toInt();
 }
 
-QString signalsSource(const QString& sort) { return "SELECT * FROM SD_ where CA = 0" + sort; }
-QString virtualsSource(const QString& sort) { return "SELECT * FROM SDB_" + sort; }
+QString signalsSource(const QString& sort)
+{
+    return "SELECT * FROM SD_ where CA = 0" + sort;
+}
+QString virtualsSource(const QString& sort)
+{
+    return "SELECT * FROM SDB_" + sort;
+}
 
 }  // namespace
 
@@ -313,10 +319,14 @@ void f_signals::Form_Unload()
 qint32 f_signals::WhoHasFocus()
 {
     switch (C1Tab1_Main->currentIndex()) {
-    case 0: return kFocusSignals;
-    case 1: return kFocusVirtuals;
-    case 2: return kFocusPresets;
-    default: return -1;
+    case 0:
+        return kFocusSignals;
+    case 1:
+        return kFocusVirtuals;
+    case 2:
+        return kFocusPresets;
+    default:
+        return -1;
     }
 }
 
@@ -399,9 +409,14 @@ void f_signals::C1Tab1_Main_Click()
                 findKey(*dat_signal_only, wanted);
             focusInto(tdbg_signals);
             break;
-        case 1: focusInto(tdbg_virtuals); break;
-        case 2: focusInto(VSFG_SigPresets); break;
-        default: break;
+        case 1:
+            focusInto(tdbg_virtuals);
+            break;
+        case 2:
+            focusInto(VSFG_SigPresets);
+            break;
+        default:
+            break;
         }
         SetMenuBar();
     } catch (const std::exception& error) {
@@ -457,7 +472,7 @@ bool f_signals::NI_CMds(qint16 showMenu)
 void f_signals::H_tdbg_sig_KeyPress(DBGrid& grid, int& keyAscii)
 {
     try {
-        const int notesCol = &grid == tdbg_signals ? kSignalNotesCol
+        const int notesCol = &grid == tdbg_signals     ? kSignalNotesCol
                              : &grid == tdbg_VirtInSig ? kMemberNotesCol
                                                        : kVirtualNotesCol;
         if (grid.Columns(notesCol).BackColor() != kBrowseColour) {

@@ -22,17 +22,19 @@ struct GridColumn {
 };
 
 constexpr GridColumn kSignalColumns[] = {
-    {"PC", "G_TZZPC", 600, false}, {"_AC", "AC", 600, false},  {"_BC", "BC", 600, false},
-    {"Signal", "NA", 2600, true},  {"", "", 900, true},        {"Notes", "NO", 6000, true},
+    {"PC", "G_TZZPC", 600, false}, {"_AC", "AC", 600, false}, {"_BC", "BC", 600, false},
+    {"Signal", "NA", 2600, true},  {"", "", 900, true},       {"Notes", "NO", 6000, true},
 };
 constexpr GridColumn kVirtualColumns[] = {
-    {"PC", "G_TZZPC", 600, false}, {"Virtual Signal", "NA", 3000, true}, {"Notes", "NO", 7000, true},
+    {"PC", "G_TZZPC", 600, false},
+    {"Virtual Signal", "NA", 3000, true},
+    {"Notes", "NO", 7000, true},
 };
 // The member's virtual signal (column 3) shows the name of the virtual signal its BPC names.
 constexpr GridColumn kMemberColumns[] = {
-    {"PC", "G_TZZPC", 600, false},       {"BPC", "BPC", 600, false},         {"CPC", "CPC", 600, false},
-    {"Virtual Signal", "BPC", 2400, true}, {"Description", "NO", 3000, true}, {"Type", "SY", 1500, true},
-    {"System", "FM", 1500, true},        {"Format/Coding", "EN", 1500, true}, {"Modulation", "MO", 1500, true},
+    {"PC", "G_TZZPC", 600, false},         {"BPC", "BPC", 600, false},          {"CPC", "CPC", 600, false},
+    {"Virtual Signal", "BPC", 2400, true}, {"Description", "NO", 3000, true},   {"Type", "SY", 1500, true},
+    {"System", "FM", 1500, true},          {"Format/Coding", "EN", 1500, true}, {"Modulation", "MO", 1500, true},
     {"Transport", "TR", 1500, true},
 };
 
@@ -117,10 +119,9 @@ QWidget* f_signals::buildSignalsPage()
         const char* caption;
         const char* tip;
     };
-    for (const Button& b : {Button{"V_ADD", "Add", "Add New Virtual Signal"},
-                            Button{"V_ADDC", "Add Copy", "Add Copy of Virtual Signal"},
-                            Button{"V_SORT", "Sort", "Sort Virtual Signals"},
-                            Button{"V_DEL", "Delete", "Delete Virtual Signal"}}) {
+    for (const Button& b :
+         {Button{"V_ADD", "Add", "Add New Virtual Signal"}, Button{"V_ADDC", "Add Copy", "Add Copy of Virtual Signal"},
+          Button{"V_SORT", "Sort", "Sort Virtual Signals"}, Button{"V_DEL", "Delete", "Delete Virtual Signal"}}) {
         QAction* action = tbar_inc_virtuals->addAction(tr(b.caption));
         action->setObjectName(b.key);
         action->setToolTip(tr(b.tip));
@@ -145,7 +146,8 @@ QWidget* f_signals::buildSignalsPage()
         lst_data[i]->resize(TwipsToPixelsX(2325), TwipsToPixelsY(2760));
         lst_data[i]->setFocusPolicy(Qt::NoFocus);  // a pick leaves the keys with the grid
         lst_data[i]->hide();
-        connect(lst_data[i], &QListWidget::itemClicked, this, [this, i](QListWidgetItem* item) { lst_data_Click(i, item); });
+        connect(lst_data[i], &QListWidget::itemClicked, this,
+                [this, i](QListWidgetItem* item) { lst_data_Click(i, item); });
     }
     page->installEventFilter(this);
     return page;
@@ -182,10 +184,10 @@ void f_signals::buildDataControls()
         const char* name;
         const char* caption;
     };
-    for (const Data& d : {Data{&dat_signal_only, "dat_signal_only", "signals only"},
-                          Data{&dat_virtuals, "dat_virtuals", "virtuals only"},
-                          Data{&dat_presets, "dat_presets", "presets"},
-                          Data{&dat_virtuals_in_signal, "dat_virtuals_in_signal", "virtuals in signal grid"}}) {
+    for (const Data& d :
+         {Data{&dat_signal_only, "dat_signal_only", "signals only"},
+          Data{&dat_virtuals, "dat_virtuals", "virtuals only"}, Data{&dat_presets, "dat_presets", "presets"},
+          Data{&dat_virtuals_in_signal, "dat_virtuals_in_signal", "virtuals in signal grid"}}) {
         *d.control = new DataControl(this);
         (*d.control)->setObjectName(d.name);
         (*d.control)->setCaption(d.caption);

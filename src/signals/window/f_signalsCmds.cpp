@@ -46,8 +46,10 @@ void f_signals::registerCommands()
         }
     });
     RegisterCommand(*this, Command::AllowEdit, [this] { onPage([this](qint32) { toggleEditMode(); }); });
-    RegisterCommand(*this, Command::RecordAddNew, [this] { onPage([this](qint32 page) { MR_Cmd_Add_Copy(false, page); }); });
-    RegisterCommand(*this, Command::RecordAddCopy, [this] { onPage([this](qint32 page) { MR_Cmd_Add_Copy(true, page); }); });
+    RegisterCommand(*this, Command::RecordAddNew,
+                    [this] { onPage([this](qint32 page) { MR_Cmd_Add_Copy(false, page); }); });
+    RegisterCommand(*this, Command::RecordAddCopy,
+                    [this] { onPage([this](qint32 page) { MR_Cmd_Add_Copy(true, page); }); });
     RegisterCommand(*this, Command::RecordDelete, [this] { onPage([this](qint32 page) { MR_Cmd_DeleteCmd(page); }); });
     RegisterCommand(*this, Command::Sort, [this] { onPage([this](qint32 page) { MR_Cmd_Sort(page); }); });
 }
@@ -96,7 +98,8 @@ void f_signals::deleteSignal()
     dao::Database& db = *dat_signal_only->Database();
     if (SignalCarriedByCables(db, SigPC)
         && MsgBox(SigName + " is used by existing cables" + kCrLf + kCrLf + "Delete this signal" + kCrLf + kCrLf,
-                  vb::vbYesNo, "Confirm Delete") != vb::vbYes)
+                  vb::vbYesNo, "Confirm Delete")
+               != vb::vbYes)
         return;
     SignalDeleteRows(db, IMyIndex, MySync, SigPC);
     dat_signal_only->Refresh();
@@ -112,7 +115,8 @@ void f_signals::deleteVirtual()
     const bool used = VirtualUsedByMembers(db, VirtPC);
     if (used
         && MsgBox(VirtName + " is used by existing Signals" + kCrLf + kCrLf + "Delete this signal" + kCrLf + kCrLf,
-                  vb::vbYesNo, "Confirm Delete") != vb::vbYes)
+                  vb::vbYesNo, "Confirm Delete")
+               != vb::vbYes)
         return;
     VirtualDeleteRows(db, VirtPC, used);
     if (used)
@@ -173,8 +177,9 @@ void f_signals::addCopySignal(bool copy)
 
 void f_signals::addCopyVirtual(bool copy)
 {
-    QString name = Trim(InputBox(copy ? "Add Copy of existing Virtual Signal" : "Add New Virtual Signal",
-                                 "New Virtual Signal", copy && VirtPC > 0 ? SI_RemoveVirtualDelim(VirtName) : QString()));
+    QString name =
+        Trim(InputBox(copy ? "Add Copy of existing Virtual Signal" : "Add New Virtual Signal", "New Virtual Signal",
+                      copy && VirtPC > 0 ? SI_RemoveVirtualDelim(VirtName) : QString()));
     if (name.isEmpty())
         return;
     name = SI_AddVirtualDelim(name).toUpper();
@@ -280,8 +285,8 @@ void f_signals::addCopyMember(const QString& key)
     writePendingRow(*tdbg_VirtInSig);
     SignalMemberValues values{MemVirtName, MemNotes, MemBPC, MemAttr};
     const dao::RecordsetPtr memberTable = dat_virtuals_in_signal->Recordset()->Clone();
-    const qint32 added = SignalMemberAdd(*dat_signal_only->Database(), *memberTable, SigPC,
-                                         key == "V_ADDC" ? &values : nullptr);
+    const qint32 added =
+        SignalMemberAdd(*dat_signal_only->Database(), *memberTable, SigPC, key == "V_ADDC" ? &values : nullptr);
     if (added < 1)
         return;
     requeryMembers();

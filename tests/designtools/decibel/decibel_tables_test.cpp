@@ -174,18 +174,12 @@ TEST(DecibelTable, KeyFiltersTakeNumbersOnly)
         bool cell;
         bool param;
     } cases[] = {
-        {'7', "", "", true, true},
-        {8, "12", "", true, true},
-        {22, "12", "", true, true},
-        {'a', "", "", false, false},
-        {'-', "", "", false, false},
-        {'.', "", "", true, false},
-        {'.', "12", "", true, false},
-        {'.', "1.2", "", false, false},
-        {'.', "1.2", "1.", true, false},
-        {'5', QString(20, u'1'), "", true, true},
-        {'5', longText, "", false, true},
-        {8, longText, "", false, true},
+        {'7', "", "", true, true},        {8, "12", "", true, true},
+        {22, "12", "", true, true},       {'a', "", "", false, false},
+        {'-', "", "", false, false},      {'.', "", "", true, false},
+        {'.', "12", "", true, false},     {'.', "1.2", "", false, false},
+        {'.', "1.2", "1.", true, false},  {'5', QString(20, u'1'), "", true, true},
+        {'5', longText, "", false, true}, {8, longText, "", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " " << c.text.toStdString());

@@ -57,7 +57,8 @@ TEST_P(BlockDesignerFromMenu, WithoutADrawingCtrlTabReachesNoHiddenPageAndEscape
     openDesigner([](FM_BlockBlder& designer) {
         QTest::mouseClick(designer.Img_TBar[6], Qt::LeftButton);
         ASSERT_TRUE(designer.txt_Notes[1]->isVisible());
-        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
             designer.txt_Notes[1]->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
             EXPECT_EQ(designer.SSTab_Note_Help->currentIndex(), FM_BlockBlder::TabHelp) << modifiers;

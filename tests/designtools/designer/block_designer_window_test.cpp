@@ -173,7 +173,8 @@ TEST_F(BlockDesignerTest, APressSelectsTheBlockDrawnOnTopAndADragMovesIt)
     EXPECT_NEAR(window->Dwg.Elements[1].ET, PixelsToTwipsY(10), 0.01);
     EXPECT_TRUE(window->Dwg.DataChanged);
     EXPECT_EQ(window->DragState, 0);
-    EXPECT_THAT(window->Lbl_XY->text().toStdString(), testing::MatchesRegex("X: [0-9]+\\.[0-9]   Y: [0-9]+\\.[0-9] \\(mm\\)"));
+    EXPECT_THAT(window->Lbl_XY->text().toStdString(),
+                testing::MatchesRegex("X: [0-9]+\\.[0-9]   Y: [0-9]+\\.[0-9] \\(mm\\)"));
 
     QTest::mouseClick(page(), Qt::LeftButton, {}, pixelOf(9000, 9000));
     EXPECT_EQ(window->Dwg.CurElement, -1);

@@ -186,7 +186,11 @@ TEST_F(BlockStoreWritePoints, ASaveOnAFailingDiskKeepsTheProgramUpAndTheStoredDr
     expectWhole(true);
     for (const bool onward : {true, false}) {
         for (qint64 failAt = 1; failAt <= total; ++failAt) {
-            SCOPED_TRACE(QString("%1 at write %2 of %3").arg(onward ? "full disk" : "one failing write").arg(failAt).arg(total).toStdString());
+            SCOPED_TRACE(QString("%1 at write %2 of %3")
+                             .arg(onward ? "full disk" : "one failing write")
+                             .arg(failAt)
+                             .arg(total)
+                             .toStdString());
             gErrRec = {};
             writes.arm(failAt, onward ? ENOSPC : EIO, onward);
             const bool saved = saveChanged();
@@ -295,8 +299,18 @@ TEST_F(BlockStoreTest, BlockLabelFontSizesLoadWithinTheFontDialogsRange)
 TEST(BlockPictures, PicturesLargerThanAnyBlockAreRefusedOrScaledFromTheirHeader)
 {
     // 27 bytes of GIF declaring 63,744 x 768 pixels.
-    const QByteArray hugeGif = QByteArray::fromHex("474946383961" "00f90003" "000000" "2c" "00000000" "00f90003" "00"
-                                                   "02" "024c01" "00" "3b");
+    const QByteArray hugeGif = QByteArray::fromHex(
+        "474946383961"
+        "00f90003"
+        "000000"
+        "2c"
+        "00000000"
+        "00f90003"
+        "00"
+        "02"
+        "024c01"
+        "00"
+        "3b");
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(BlockPictureFromBytes(hugeGif).isNull());
@@ -417,9 +431,9 @@ TEST(BlockDrawingRules, LabelPlacementAroundTheBlock)
         qint16 position;
         QPointF at;
     } cases[] = {
-        {0, {1630, 2150}}, {1, {1630, 1870}}, {2, {1200, 1870}}, {3, {770, 1870}},  {4, {770, 2150}},
-        {5, {770, 2430}},  {6, {1200, 2430}}, {7, {1630, 2430}}, {8, {1200, 2150}}, {270, {1200, 1870}},
-        {-1, {1200, 1870}}, {9, {1200, 1870}},
+        {0, {1630, 2150}}, {1, {1630, 1870}},   {2, {1200, 1870}},  {3, {770, 1870}},
+        {4, {770, 2150}},  {5, {770, 2430}},    {6, {1200, 2430}},  {7, {1630, 2430}},
+        {8, {1200, 2150}}, {270, {1200, 1870}}, {-1, {1200, 1870}}, {9, {1200, 1870}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LabelTopLeft(c.position, block, text, g), c.at) << c.position;

@@ -133,7 +133,8 @@ protected:
     // Loads a small bitmap as a new user block named `name`, as the load button does.
     void loadUserBlock(ScriptedResponder& responder, const QString& name)
     {
-        responder.expectFile(writeBitmap(name.toLower() + ".bmp", 8, 8)).expectInput("Name to be used in Drawings", name);
+        responder.expectFile(writeBitmap(name.toLower() + ".bmp", 8, 8))
+            .expectInput("Name to be used in Drawings", name);
         click(viewer->Img_TBar[0]);
     }
     qint32 userBlocks() const

@@ -34,11 +34,12 @@ protected:
         return window;
     }
 
-    qint32 addEquipment(const QString& name, const QString& location = QString(), qint32 inputs = 0,
-                        qint32 outputs = 0, qint32 bidirectional = 0)
+    qint32 addEquipment(const QString& name, const QString& location = QString(), qint32 inputs = 0, qint32 outputs = 0,
+                        qint32 bidirectional = 0)
     {
-        db->Execute("INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES (?, ?, ?, ?, ?, ?, 0)",
-                    {name, location, inputs, outputs, bidirectional, 0xC0FFFF}, dao::dbFailOnError);
+        db->Execute(
+            "INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES (?, ?, ?, ?, ?, ?, 0)",
+            {name, location, inputs, outputs, bidirectional, 0xC0FFFF}, dao::dbFailOnError);
         return scalar(*db, "SELECT max(G_TZZPC) FROM TEQ").toInt();
     }
 

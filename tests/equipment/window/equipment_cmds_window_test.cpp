@@ -192,8 +192,8 @@ TEST_F(EquipmentCommandsWindowTest, DeletingAConnectedItemAsksAndClearsEveryCabl
     responder.verifyAllShown();
     EXPECT_EQ(responder.shown.back().title, "Confirm Delete");
     EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZAPPI = " + QString::number(rack) + " OR LZZBPPI = "
-                    + QString::number(rack)),
+    EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZAPPI = " + QString::number(rack)
+                    + " OR LZZBPPI = " + QString::number(rack)),
               0);
     EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZAPNO = '' AND LZZAD = 'term'"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM TEAL_ WHERE REPC = " + QString::number(rack)), 0);
@@ -465,8 +465,7 @@ TEST_F(EquipmentCommandsWindowTest, CsvExportOfAllItemsWritesAHeadingLineAndAQuo
     const QString folder = QDir(QFileInfo(file).absolutePath()).filePath("my.project");
     ASSERT_TRUE(QDir().mkpath(folder));
     ScriptedResponder responder;
-    responder.expectFile(folder + "/Rack Room.txt")
-        .expectMessage("Exporting Equipment Schedule to", vb::vbOK);
+    responder.expectFile(folder + "/Rack Room.txt").expectMessage("Exporting Equipment Schedule to", vb::vbOK);
     answerProperties(2, 6);
 
     command(*window, Command::PrintLabels);
@@ -516,9 +515,9 @@ TEST_F(EquipmentCommandsWindowTest, PrintShowsThePreviewWhosePrintWritesThePages
     ASSERT_EQ(list.Columns.size(), 25u);
     const int pages = GridListPagesAcross(list);
     EXPECT_GE(pages, 2);
-    for (const QString& expected : {QString("equip.CLD"), QString("Rack Room"), QString("Desk"), QString("Room 2"),
-                                    QString("Equipment List"), QString("Page 1 of %1").arg(pages),
-                                    QString("Page %1 of %1").arg(pages)})
+    for (const QString& expected :
+         {QString("equip.CLD"), QString("Rack Room"), QString("Desk"), QString("Room 2"), QString("Equipment List"),
+          QString("Page 1 of %1").arg(pages), QString("Page %1 of %1").arg(pages)})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     for (const GridListColumn& column : list.Columns)
         for (const QString& word : QString(column.Heading).replace("\r\n", " ").split(' ', Qt::SkipEmptyParts))

@@ -35,7 +35,8 @@ void clickRowOf(DBGrid& grid, qint32 key)
         if (grid.gridModel()->value(row, 27).toInt() == key) {
             QTableView* view = grid.splitView(0);
             view->scrollTo(grid.model()->index(row, 0));
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(grid.model()->index(row, 0)).center());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(grid.model()->index(row, 0)).center());
             QApplication::processEvents();
             return;
         }
@@ -52,7 +53,10 @@ DBGrid& editOn(f_Equipment& window, qint32 key)
     return grid;
 }
 
-QColor headingColour(FlexGrid& panel, int col) { return panel.Cell(FlexCellSetting::BackColor, 0, col).value<QColor>(); }
+QColor headingColour(FlexGrid& panel, int col)
+{
+    return panel.Cell(FlexCellSetting::BackColor, 0, col).value<QColor>();
+}
 
 TEST_F(EquipmentWindowTest, TheIOPanelShowsUsedAndDefinedCountsInTheColoursOfTheirStates)
 {
@@ -254,7 +258,8 @@ TEST_F(EquipmentWindowTest, SortingByAColumnStandsOnTheRememberedItemInTheMiddle
 {
     qint32 remembered = 0;
     for (int i = 0; i < 200; ++i) {
-        const qint32 key = addEquipment(QString("Item %1").arg(i, 3, 10, QChar('0')), QString("Loc %1").arg(199 - i, 3, 10, QChar('0')));
+        const qint32 key = addEquipment(QString("Item %1").arg(i, 3, 10, QChar('0')),
+                                        QString("Loc %1").arg(199 - i, 3, 10, QChar('0')));
         if (i == 20)
             remembered = key;
     }
@@ -387,7 +392,8 @@ TEST_F(EquipmentWindowTest, TheNotesCommandAddsANoteToTheCurrentItem)
     AnswerPopup(2, [&](QMenu* menu) { shown = PopupShownItems(menu); });
     EXPECT_TRUE(window->NI_CMds(-1));
     EXPECT_EQ(shown.value(2), "Add NoteIt for this Equipment");
-    EXPECT_EQ(scalar(*db, QString("SELECT count(*) FROM NIL_ WHERE OL = %1 AND OT = %2").arg(amp).arg(NI_Equipment)), 1);
+    EXPECT_EQ(scalar(*db, QString("SELECT count(*) FROM NIL_ WHERE OL = %1 AND OT = %2").arg(amp).arg(NI_Equipment)),
+              1);
     EXPECT_TRUE(window->NI_CMds(0));
     EXPECT_TRUE(gSlotNoteIt[kSlot].ObjHasNote);
 }

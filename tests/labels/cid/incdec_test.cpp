@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         SteppingCase{"A1B2C3D4E5F6", everyRun(kUp1), "B2C3D4E5F6F6", "CNCNCNCNCNCN"},
         SteppingCase{"a-b-c-d-e-f-g-h-i-j-k", everyRun(kUp1), "b-c-d-e-f-g-h-i-j-k-k", "COCOCOCOCOCOCOCOCOCOC"},
         // A grown run pushes the text past 30 characters: the result is cut.
-        SteppingCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZ9999", enabledRule({kSame, kUp1}),
-                     "ABCDEFGHIJKLMNOPQRSTUVWXYZ1000", "CCCCCCCCCCCCCCCCCCCCCCCCCCNNNN"}));
+        SteppingCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZ9999", enabledRule({kSame, kUp1}), "ABCDEFGHIJKLMNOPQRSTUVWXYZ1000",
+                     "CCCCCCCCCCCCCCCCCCCCCCCCCCNNNN"}));
 
 TEST(IncDecTextUnchanged, DisabledRulesAndBlankTextsReturnTheTextWhole)
 {

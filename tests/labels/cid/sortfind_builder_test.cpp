@@ -11,7 +11,16 @@
 
 namespace {
 
-enum Field { EquipmentA = 0, SignalFlow = 4, CableId = 10, Text1 = 11, Number = 12, Comment1 = 14, Time = 22, Printed = 25 };
+enum Field {
+    EquipmentA = 0,
+    SignalFlow = 4,
+    CableId = 10,
+    Text1 = 11,
+    Number = 12,
+    Comment1 = 14,
+    Time = 22,
+    Printed = 25
+};
 enum Test { Equals = 0, Contains = 1, AtLeast = 7 };
 enum Mode { Quoted = 0, Raw = 1, Boolean = 2, Flow = 3 };
 enum Join { None = 0, And = 1, Or = 2 };
@@ -86,8 +95,18 @@ TEST_F(SortFindBuilderTest, CriteriaOfThePresetsAndTheRows)
     };
     const Case cases[] = {
         {"all labels", [](FindSettings&) {}, ""},
-        {"status preset", [](FindSettings& f) { f.PresetMode = 2; f.PresetStatus = 9; }, " NOT LZZUN = 0 "},
-        {"label-type preset", [](FindSettings& f) { f.PresetMode = 3; f.PresetType = 9; }, " LZZTY = 'KT7-W/L' "},
+        {"status preset",
+         [](FindSettings& f) {
+             f.PresetMode = 2;
+             f.PresetStatus = 9;
+         },
+         " NOT LZZUN = 0 "},
+        {"label-type preset",
+         [](FindSettings& f) {
+             f.PresetMode = 3;
+             f.PresetType = 9;
+         },
+         " LZZTY = 'KT7-W/L' "},
         {"unknown preset", [](FindSettings& f) { f.PresetMode = 7; }, ""},
         {"text and number rows",
          [](FindSettings& f) {
@@ -103,7 +122,11 @@ TEST_F(SortFindBuilderTest, CriteriaOfThePresetsAndTheRows)
              f.Rows[1] = findRow(SignalFlow, Equals, Flow, "", 1, None);
          },
          " LZZPR  =   TRUE   OR  LZZPDIR  =   1  "},
-        {"empty text", [](FindSettings& f) { f.TabIndex = 1; f.Rows[0] = findRow(Text1, Equals, Quoted, "", 0, None); },
+        {"empty text",
+         [](FindSettings& f) {
+             f.TabIndex = 1;
+             f.Rows[0] = findRow(Text1, Equals, Quoted, "", 0, None);
+         },
          " LZZIT1  =  '' "},
         {"row 1 left out, row 2 joined to row 0",
          [](FindSettings& f) {
@@ -114,10 +137,16 @@ TEST_F(SortFindBuilderTest, CriteriaOfThePresetsAndTheRows)
          },
          " LZZIC  =  'x'  AND  LZZIN  >=  3 "},
         {"apostrophe in a text row",
-         [](FindSettings& f) { f.TabIndex = 1; f.Rows[0] = findRow(Comment1, Contains, Quoted, "rack's", 0, None); },
+         [](FindSettings& f) {
+             f.TabIndex = 1;
+             f.Rows[0] = findRow(Comment1, Contains, Quoted, "rack's", 0, None);
+         },
          " LZZC1  LIKE  '*rack''s*' "},
         {"number row with blanks around a whole number",
-         [](FindSettings& f) { f.TabIndex = 1; f.Rows[0] = findRow(Number, AtLeast, Raw, " 042 ", 0, None); },
+         [](FindSettings& f) {
+             f.TabIndex = 1;
+             f.Rows[0] = findRow(Number, AtLeast, Raw, " 042 ", 0, None);
+         },
          " LZZIN  >=  42 "},
         {"wildcards of a LIKE row stand for themselves, those of an equals row need not",
          [](FindSettings& f) {
@@ -210,8 +239,8 @@ protected:
     QStringList cableIds(const QString& where = QString())
     {
         const SortFindState& state = gSortFind[0];
-        const QString sql = where.isEmpty() ? state.RecordSource
-                                            : state.SelectText + " WHERE " + where + " " + state.OrderText;
+        const QString sql =
+            where.isEmpty() ? state.RecordSource : state.SelectText + " WHERE " + where + " " + state.OrderText;
         dao::RecordsetPtr rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
         QStringList ids;
         for (; !rs->EOF_(); rs->MoveNext())
@@ -242,7 +271,8 @@ TEST_F(SortFindQueryTest, RecordSourceListsEveryLabelInTheChosenOrder)
         {"number descending", presetSort(0, 0, 1), {"C-9", "b-7", "a-5", "A1-3"}},
         {"cable ID without regard to case", presetSort(2, CableId, 0), {"a-5", "A1-3", "b-7", "C-9"}},
         {"end A equipment, then record number",
-         keySort({SortKey{EquipmentA, 1, 1}, SortKey{29, 0, 0}, SortKey{}, SortKey{}}), {"b-7", "a-5", "C-9", "A1-3"}},
+         keySort({SortKey{EquipmentA, 1, 1}, SortKey{29, 0, 0}, SortKey{}, SortKey{}}),
+         {"b-7", "a-5", "C-9", "A1-3"}},
         {"record number", presetSort(3, 0, 0), {"b-7", "a-5", "C-9", "A1-3"}},
     };
     for (const Case& c : cases) {
@@ -256,10 +286,22 @@ TEST_F(SortFindQueryTest, CriteriaFindTheLabelsTheyDescribe)
 {
     gSortFind[0].Sort = SortSettings();
     SortSQLBuild(0);
-    EXPECT_EQ(found([](FindSettings& f) { f.PresetMode = 1; f.PresetText = "rack's"; }), (QStringList{"b-7", "C-9"}))
+    EXPECT_EQ(found([](FindSettings& f) {
+                  f.PresetMode = 1;
+                  f.PresetText = "rack's";
+              }),
+              (QStringList{"b-7", "C-9"}))
         << "containing, in the equipment of either end";
-    EXPECT_EQ(found([](FindSettings& f) { f.PresetMode = 2; f.PresetStatus = 0; }), (QStringList{"b-7", "C-9"}));
-    EXPECT_EQ(found([](FindSettings& f) { f.PresetMode = 2; f.PresetStatus = 5; }), (QStringList{"A1-3", "a-5"}));
+    EXPECT_EQ(found([](FindSettings& f) {
+                  f.PresetMode = 2;
+                  f.PresetStatus = 0;
+              }),
+              (QStringList{"b-7", "C-9"}));
+    EXPECT_EQ(found([](FindSettings& f) {
+                  f.PresetMode = 2;
+                  f.PresetStatus = 5;
+              }),
+              (QStringList{"A1-3", "a-5"}));
     EXPECT_EQ(found([](FindSettings& f) {
                   f.TabIndex = 1;
                   f.Rows[0] = findRow(CableId, Contains, Quoted, "A", 0, And);
@@ -280,7 +322,11 @@ TEST_F(SortFindQueryTest, CriteriaFindTheLabelsTheyDescribe)
         << "signal type, without regard to case";
     db->Execute("UPDATE A SET LZZC1 = 'O''Neil [1]*' WHERE LZZIC = 'a-5'", dao::dbFailOnError);
     db->Execute("UPDATE A SET LZZC1 = 'O''Neil 1x' WHERE LZZIC = 'b-7'", dao::dbFailOnError);
-    EXPECT_EQ(found([](FindSettings& f) { f.PresetMode = 1; f.PresetText = "O'Neil [1]*"; }), QStringList{"a-5"})
+    EXPECT_EQ(found([](FindSettings& f) {
+                  f.PresetMode = 1;
+                  f.PresetText = "O'Neil [1]*";
+              }),
+              QStringList{"a-5"})
         << "containing a text with wildcard characters finds exactly the label that holds it";
     EXPECT_EQ(found([](FindSettings& f) {
                   f.TabIndex = 1;

@@ -93,8 +93,8 @@ TEST_F(SortFindSettingsTest, SavedSettingsLoadUnchangedAndLeaveTheReservedColumn
     saved.Sort.PresetDir = 1;
     saved.Find.TabIndex = 1;
     for (qint16 row = 0; row < 4; ++row)
-        saved.Find.Rows[row] = FindRow{qint16(10 + row), 1 + row, "it's " + QString::number(row), qint16(row % 2),
-                                       0, qint16(row == 3 ? 2 : 1)};
+        saved.Find.Rows[row] = FindRow{qint16(10 + row), 1 + row, "it's " + QString::number(row),
+                                       qint16(row % 2),  0,       qint16(row == 3 ? 2 : 1)};
     saved.Find.PresetMode = 1;
     saved.Find.PresetText = "rack";
     saved.Find.PresetStatus = 9;
@@ -150,8 +150,9 @@ TEST_F(SortFindSettingsTest, DamagedSettingsLoadAsTheirDefaultsWithALogLine)
 
 TEST_F(SortFindSettingsTest, ANumberRowWithoutANumberResetsTheFindSettings)
 {
-    execute("UPDATE C SET SZZGFS_FTI = 1, SZZGFS_FAFI00 = 12, SZZGFS_FAMM00 = 1, SZZGFS_FAMS00 = '1 OR 1=1', "
-            "SZZGFS_FPT = 'kept?'");
+    execute(
+        "UPDATE C SET SZZGFS_FTI = 1, SZZGFS_FAFI00 = 12, SZZGFS_FAMM00 = 1, SZZGFS_FAMS00 = '1 OR 1=1', "
+        "SZZGFS_FPT = 'kept?'");
     ASSERT_TRUE(load(0));
     EXPECT_EQ(gSortFind[0].Find, FindSettings());
     EXPECT_EQ(gSortFind[0].FindWhere, "");

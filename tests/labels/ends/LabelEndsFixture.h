@@ -84,7 +84,8 @@ public:
     }
     bool cableIdOf(qint32 recordId, QVariantList& parts) override
     {
-        auto other = db_.OpenRecordset("select * from A where G_TZZPC = " + QString::number(recordId), dao::dbOpenSnapshot);
+        auto other =
+            db_.OpenRecordset("select * from A where G_TZZPC = " + QString::number(recordId), dao::dbOpenSnapshot);
         if (other->EOF_())
             return false;
         for (const char* field : {"LZZIC", "LZZIT1", "LZZIN", "LZZIT2", "LZZINZ", "LZZIM"})
@@ -156,7 +157,9 @@ protected:
     qint32 addTerminatedEquipment(const QString& name)
     {
         const qint32 pc = addEquipment(name);
-        db().Execute("UPDATE TEQ SET TEQANA = 'NAME', TEQALOC = 'LOC', TEQAIN = 'IN', TEQAOUT = 'OUT', TEQABI = 'IO' WHERE G_TZZPC = ?", {pc}, dao::dbFailOnError);
+        db().Execute(
+            "UPDATE TEQ SET TEQANA = 'NAME', TEQALOC = 'LOC', TEQAIN = 'IN', TEQAOUT = 'OUT', TEQABI = 'IO' WHERE G_TZZPC = ?",
+            {pc}, dao::dbFailOnError);
         return pc;
     }
 

@@ -44,7 +44,8 @@ TEST_F(ConnectPanelTest, EndsShowTheirEquipmentColoursAndPortUsage)
     panel_.ConnectShow(false, true, false, connection(rack, 0));
     EXPECT_EQ(base(0), VbColorToQColor(255));
     EXPECT_EQ(panel_.connectsGrid(0)->TextMatrix(1, 0), "5 [4]");
-    EXPECT_EQ(panel_.connectsGrid(0)->Cell(FlexCellSetting::BackColor, 1, 0).value<QColor>(), VbColorToQColor(0x0000E8));
+    EXPECT_EQ(panel_.connectsGrid(0)->Cell(FlexCellSetting::BackColor, 1, 0).value<QColor>(),
+              VbColorToQColor(0x0000E8));
     EXPECT_EQ(base(7), VbColorToQColor(kEQNoEquipColour));
     for (int col = 0; col < 3; ++col)
         EXPECT_EQ(panel_.connectsGrid(1)->Cell(FlexCellSetting::BackColor, 0, col).value<QColor>(),
@@ -57,8 +58,8 @@ TEST_F(ConnectPanelTest, EndsShowTheirEquipmentColoursAndPortUsage)
 
 TEST_F(ConnectPanelTest, FlowPictureFollowsTheFlowValue)
 {
-    for (auto [flow, picture] : {std::pair{QVariant(1), 2}, {QVariant(2), 0}, {QVariant(0), 1}, {QVariant(3), 3},
-                                 {QVariant(), 3}}) {
+    for (auto [flow, picture] :
+         {std::pair{QVariant(1), 2}, {QVariant(2), 0}, {QVariant(0), 1}, {QVariant(3), 3}, {QVariant(), 3}}) {
         CLConnectPanel::Connection c = connection(0, 0);
         c.flow = flow;
         panel_.ConnectShow(true, false, false, c);

@@ -16,9 +16,10 @@ protected:
         rack_ = addTerminatedEquipment("Rack");
         panel_ = addTerminatedEquipment("Panel");
         cable_ = addCable(0, 0, 0);
-        db().Execute("UPDATE A SET LZZAD = 'ta', LZZBD = 'tb', LZZAC = 'ca', LZZBC = 'cb', LZZAA = 'aa', LZZBA = 'ab', "
-                     "LZZAPNO = 'na', LZZBPNO = 'nb', G_TZZV = 5",
-                     dao::dbFailOnError);
+        db().Execute(
+            "UPDATE A SET LZZAD = 'ta', LZZBD = 'tb', LZZAC = 'ca', LZZBC = 'cb', LZZAA = 'aa', LZZBA = 'ab', "
+            "LZZAPNO = 'na', LZZBPNO = 'nb', G_TZZV = 5",
+            dao::dbFailOnError);
         row_ = std::make_unique<LabelRow>(db(), cable_, 0);
     }
 
@@ -228,9 +229,10 @@ TEST_F(EndCommandsTest, PickersWriteTheirChoiceAndCancelsOrDetailsChangeNothing)
 TEST_F(EndCommandsTest, EntireCableIdIsCopiedAsStored)
 {
     const qint32 other = addCable(0, 0);
-    db().Execute("UPDATE A SET LZZIC = 'X-0042-Y', LZZIT1 = 'X', LZZIN = 42, LZZIT2 = 'Y', LZZINZ = 4, LZZIM = 1 WHERE "
-                 "G_TZZPC = ?",
-                 {other}, dao::dbFailOnError);
+    db().Execute(
+        "UPDATE A SET LZZIC = 'X-0042-Y', LZZIT1 = 'X', LZZIN = 42, LZZIT2 = 'Y', LZZINZ = 4, LZZIM = 1 WHERE "
+        "G_TZZPC = ?",
+        {other}, dao::dbFailOnError);
     ASSERT_TRUE(CableIdCopyFrom(*row_, other));
     row_->commitEnds();
     EXPECT_EQ(row_->stored("LZZIC").toString(), "X-0042-Y");

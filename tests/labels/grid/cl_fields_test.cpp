@@ -20,9 +20,11 @@ QStringList Items(const QComboBox& combo)
 TEST(CLFieldTable, HoldsTheThirtyNineCaptionsAndFields)
 {
     const std::tuple<int, QString, QString> entries[] = {
-        {0, "A - Equipment", "TEQ.TEQNA"}, {4, "A - Note", "LZZAPNO"},         {6, "Signal Type", "NA"},
-        {7, "B - Equipment", "TEQ_A.TEQNA"}, {17, "CID Leading 0's", "LZZINZ"}, {28, "Reported", "LZZRE"},
-        {29, "Deleted", "LZZDE"},          {33, "Unique", "LZZUN"},           {38, "Rec ID", "G_TZZPC"},
+        {0, "A - Equipment", "TEQ.TEQNA"}, {4, "A - Note", "LZZAPNO"},
+        {6, "Signal Type", "NA"},          {7, "B - Equipment", "TEQ_A.TEQNA"},
+        {17, "CID Leading 0's", "LZZINZ"}, {28, "Reported", "LZZRE"},
+        {29, "Deleted", "LZZDE"},          {33, "Unique", "LZZUN"},
+        {38, "Rec ID", "G_TZZPC"},
     };
     for (const auto& [index, caption, field] : entries) {
         EXPECT_EQ(gCLFieldCaption[index], caption);

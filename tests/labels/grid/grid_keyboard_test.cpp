@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kNoteColumn = 4;     // "A - Note", LZZAPNO
+constexpr int kNoteColumn = 4;      // "A - Note", LZZAPNO
 constexpr int kViewGridButton = 6;  // the toolbar's multiple-label view
 
 enum EditItem { Undo = 0, Cut = 2, Copy = 3, Paste = 4, Clear = 5 };
@@ -36,9 +36,10 @@ protected:
         LabelSlotTest::SetUp();
         openSlotDatabase("keys.CLD", 3, true);
         for (const char* name : {"Patch 1", "Rack 2", "Switch 3"})
-            db->Execute("INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) "
-                        "VALUES (?, '', 0, 0, 0, 0, 0)",
-                        {QString::fromLatin1(name)});
+            db->Execute(
+                "INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) "
+                "VALUES (?, '', 0, 0, 0, 0, 0)",
+                {QString::fromLatin1(name)});
         QApplication::setActiveWindow(main.get());
     }
 
@@ -59,7 +60,8 @@ protected:
     static QString focusName()
     {
         QWidget* widget = focus();
-        return widget ? widget->objectName() + " (" + widget->metaObject()->className() + ")" : QStringLiteral("nothing");
+        return widget ? widget->objectName() + " (" + widget->metaObject()->className() + ")"
+                      : QStringLiteral("nothing");
     }
     static void type(const QString& text)
     {
@@ -71,10 +73,7 @@ protected:
     {
         QTest::keyClick(focus(), key, modifiers);
     }
-    QString stored(const QString& field, qint32 key = 1)
-    {
-        return value(field, key).toString();
-    }
+    QString stored(const QString& field, qint32 key = 1) { return value(field, key).toString(); }
     QAction* editItem(EditItem item) const { return main->menuItem("ME_", item); }
     // Alt+E and the item's letter; false when no menu opened.
     bool editMenu(Qt::Key item)
@@ -109,7 +108,8 @@ TEST_F(GridKeyboardTest, TheTypeAheadGivesTheKeysBackToItsCell)
          [](F_CLGrid& window) {
              auto* list = window.findChild<QListWidget*>("lst_float");
              ASSERT_TRUE(list && list->currentItem());
-             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->currentItem()).center());
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualItemRect(list->currentItem()).center());
          },
          true},
     };
@@ -209,13 +209,14 @@ TEST_F(GridKeyboardTest, TwentyLabelsKeyedInByTheKeyboardAlone)
         }
     }
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(grid.Columns(CLCol::RecID).Value().toInt(), expected.back().label) << "the keys left the grid on the last label";
+    EXPECT_EQ(grid.Columns(CLCol::RecID).Value().toInt(), expected.back().label)
+        << "the keys left the grid on the last label";
     EXPECT_EQ(focus(), &grid);
     for (const Expected& row : expected) {
         SCOPED_TRACE("label key " + std::to_string(row.label));
-        const QString picked =
-            scalar(*db, "SELECT TEQNA FROM TEQ JOIN A ON A.LZZAPPI = TEQ.G_TZZPC WHERE A.G_TZZPC = " + QString::number(row.label))
-                .toString();
+        const QString picked = scalar(*db, "SELECT TEQNA FROM TEQ JOIN A ON A.LZZAPPI = TEQ.G_TZZPC WHERE A.G_TZZPC = "
+                                               + QString::number(row.label))
+                                   .toString();
         EXPECT_EQ(picked, row.equipment);
         EXPECT_EQ(value(termField, row.label).toString(), row.term);
         EXPECT_EQ(value("LZZAPNO", row.label).toString(), row.note);

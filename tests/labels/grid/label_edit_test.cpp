@@ -100,13 +100,13 @@ TEST(LabelEditFlags, RightsEditingAndTheDeletedMarkGateTheEditCommands)
     EXPECT_EQ(menu.EditCopy, -1);
     s.CellEditing = s.CellTakesText = true;
     LabelEditFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
-    EXPECT_EQ(menu.EditCut, -1);   // but no editing mode
+    EXPECT_EQ(menu.EditCut, -1);  // but no editing mode
     EXPECT_EQ(menu.EditUndo, -1);
     EXPECT_EQ(menu.EditPaste, -1);
 
     LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
     EXPECT_EQ(toolbar.BtnAddCopy, -1);
-    EXPECT_EQ(menu.EditCut, 0);    // the single window's Cut needs editing on
+    EXPECT_EQ(menu.EditCut, 0);  // the single window's Cut needs editing on
     s.AllowUpdate = true;
     LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
     EXPECT_EQ(menu.EditCut, -1);

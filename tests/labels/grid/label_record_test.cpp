@@ -19,8 +19,9 @@ TEST_F(LabelRecordTest, NotesOfRowsFromBeforeTheUpgradeAreEmptyAndOfNewRowsOneBl
 
     auto db = open("labels.CLD");
     LabelInsert(*db);
-    EXPECT_EQ(scalar(*db, "SELECT group_concat('[' || LZZAPNO || '|' || LZZBPNO || '|' || ifnull(LZZPF, 'null') "
-                          "|| ']', '') FROM A")
+    EXPECT_EQ(scalar(*db,
+                     "SELECT group_concat('[' || LZZAPNO || '|' || LZZBPNO || '|' || ifnull(LZZPF, 'null') "
+                     "|| ']', '') FROM A")
                   .toString(),
               "[||-1][ | |null]");
 }

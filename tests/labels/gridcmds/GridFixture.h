@@ -41,9 +41,10 @@ protected:
     {
         db->BeginTrans();
         for (int i = 0; i < count; ++i)
-            execute(QStringLiteral("INSERT INTO A (LZZIC, LZZPR, LZZRE, LZZDE, LZZTA, LZZPDIR, LZZAPPI, LZZBPPI, LZZST) "
-                                   "VALUES ('L%1', False, False, False, False, 0, 0, 0, 0)")
-                        .arg(i));
+            execute(
+                QStringLiteral("INSERT INTO A (LZZIC, LZZPR, LZZRE, LZZDE, LZZTA, LZZPDIR, LZZAPPI, LZZBPPI, LZZST) "
+                               "VALUES ('L%1', False, False, False, False, 0, 0, 0, 0)")
+                    .arg(i));
         db->CommitTrans();
     }
 
@@ -76,10 +77,7 @@ protected:
         QApplication::processEvents();
         return grid->viewport()->grab().toImage();
     }
-    QRect cellRect(int row, int col) const
-    {
-        return grid->visualRect(grid->gridModel()->index(row, col));
-    }
+    QRect cellRect(int row, int col) const { return grid->visualRect(grid->gridModel()->index(row, col)); }
 
     StatusRecorder status;
     QString file;

@@ -112,7 +112,11 @@ protected:
         return values;
     }
 
-    void command(Command given) { TriggerCommand(*window, given); QApplication::processEvents(); }
+    void command(Command given)
+    {
+        TriggerCommand(*window, given);
+        QApplication::processEvents();
+    }
 
     // Chooses item `index` of the next popup menu, or dismisses it (-1), once it shows.
     static void answerPopup(int index)

@@ -77,8 +77,8 @@ TEST(CLGridMenus, AvailabilityFollowsTheStateAndTheRights)
 
     // Expected, per case, in the order of `cases`; each row lists the items named in its header.
     struct Row {
-        int print, report, save, allowChanges, add, addCopy, copyTo, del, searchReplace, select, clearSel,
-            unDelete, jump, find, first, next, hideCol, columnsAll, tools, sort;
+        int print, report, save, allowChanges, add, addCopy, copyTo, del, searchReplace, select, clearSel, unDelete,
+            jump, find, first, next, hideCol, columnsAll, tools, sort;
     };
     const Row expected[] = {
         // prt rep sav alw add cpy cto del s&r sel clr und jmp fnd fst nxt hid all tls srt
@@ -117,8 +117,8 @@ TEST(CLGridMenus, AvailabilityFollowsTheStateAndTheRights)
         EXPECT_EQ(on(m.RecCopyTo), e.copyTo);
         EXPECT_EQ(on(m.RecDelete), e.del);
         EXPECT_EQ(on(m.RecSearchReplace), e.searchReplace);
-        for (qint16 item : {m.RecSelectAll, m.RecSelect, m.RecTagAll, m.RecToggleTag, m.RecTag, m.RecUnTag,
-                             m.RecUnTagAll})
+        for (qint16 item :
+             {m.RecSelectAll, m.RecSelect, m.RecTagAll, m.RecToggleTag, m.RecTag, m.RecUnTag, m.RecUnTagAll})
             EXPECT_EQ(on(item), e.select);
         EXPECT_EQ(on(m.RecClearSelection), e.clearSel);
         EXPECT_EQ(on(m.RecUnDelete), e.unDelete);
@@ -137,8 +137,8 @@ TEST(CLGridMenus, AvailabilityFollowsTheStateAndTheRights)
         EXPECT_EQ(on(m.ToolsIncDec), e.tools);
         EXPECT_EQ(on(m.RecSort), e.sort);
         EXPECT_EQ(on(m.RecAllowEditOn), cases[i].state.AllowUpdate ? 1 : 0);
-        for (qint16 item : {m.RowInsert, m.RowDelete, m.RowMoveUp, m.RowMoveDown, m.RowCopy, m.RowPaste,
-                             m.CellInsert, m.CellClear, m.ColClear, m.WirCopyAll, m.WirPasteAll, m.WirInsertCable})
+        for (qint16 item : {m.RowInsert, m.RowDelete, m.RowMoveUp, m.RowMoveDown, m.RowCopy, m.RowPaste, m.CellInsert,
+                            m.CellClear, m.ColClear, m.WirCopyAll, m.WirPasteAll, m.WirInsertCable})
             EXPECT_EQ(item, 0);
     }
 }

@@ -46,8 +46,8 @@ protected:
         for (int y = cell.top(); y <= cell.bottom(); ++y)
             for (int x = cell.left(); x <= cell.right(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                const int distance = std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) +
-                                     std::abs(c.blue() - back.blue());
+                const int distance = std::abs(c.red() - back.red()) + std::abs(c.green() - back.green())
+                                     + std::abs(c.blue() - back.blue());
                 if (distance > bestDistance) {
                     bestDistance = distance;
                     best = c;
@@ -57,8 +57,8 @@ protected:
     }
     static bool near(const QColor& a, const QColor& b, int tolerance = 40)
     {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <=
-               tolerance;
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+               <= tolerance;
     }
 };
 

@@ -123,7 +123,9 @@ TEST_F(QuickViewTest, CurrentColumnPairTurnsRedAndThePreviousBlack)
     addLabels(1);
     showGrid();
     build();
-    auto colourOf = [&](int col) { return panel->captionAt(panel->positionOf(col))->palette().color(QPalette::WindowText); };
+    auto colourOf = [&](int col) {
+        return panel->captionAt(panel->positionOf(col))->palette().color(QPalette::WindowText);
+    };
     panel->markCurrentColumn(-1, 18);
     EXPECT_EQ(colourOf(18), QColor(Qt::red));
     panel->markCurrentColumn(18, 19);

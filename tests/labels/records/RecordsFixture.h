@@ -92,10 +92,12 @@ protected:
     }
 
     // Column `column` of every label of table A of `database`, in key order.
-    static QStringList columnOf(dao::Database& database, const QString& column, const QString& table = QStringLiteral("A"))
+    static QStringList columnOf(dao::Database& database, const QString& column,
+                                const QString& table = QStringLiteral("A"))
     {
         QStringList values;
-        for (auto all = database.OpenRecordset("SELECT " + column + " FROM " + table + " ORDER BY G_TZZPC", dao::dbOpenSnapshot);
+        for (auto all = database.OpenRecordset("SELECT " + column + " FROM " + table + " ORDER BY G_TZZPC",
+                                               dao::dbOpenSnapshot);
              !all->EOF_(); all->MoveNext())
             values << all->Fields(0).Value().toString();
         return values;

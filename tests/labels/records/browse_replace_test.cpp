@@ -105,7 +105,8 @@ TEST_F(Replace, TextsNumbersListsAndLinksChangeAsTheirColumnSays)
     db->Execute("UPDATE A SET LZZC2 = 'xABCx', LZZPR = True, LZZRE = True, LZZAPPI = 5 WHERE LZZIN = 21");
     db->Execute("UPDATE A SET LZZC2 = '', LZZAPPI = 6 WHERE LZZIN <> 21");
     view();
-    const auto run = [&](const ColEditChoice& choice, std::vector<ColEditAction> actions = {ColEditAction::ReplaceAll}) {
+    const auto run = [&](const ColEditChoice& choice,
+                         std::vector<ColEditAction> actions = {ColEditAction::ReplaceAll}) {
         Answers answers(std::move(actions));
         return ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, true, answers);
     };
@@ -115,7 +116,8 @@ TEST_F(Replace, TextsNumbersListsAndLinksChangeAsTheirColumnSays)
     comment.findText = "abc";
     comment.withText = "-";
     EXPECT_EQ(run(comment).changed, 1);
-    EXPECT_EQ(columnOf(*db, "LZZC2 & '|' & IIf(LZZPR, 1, 0) & IIf(LZZRE, 1, 0)"), (QStringList{"|00", "x-x|00", "|00"}));
+    EXPECT_EQ(columnOf(*db, "LZZC2 & '|' & IIf(LZZPR, 1, 0) & IIf(LZZRE, 1, 0)"),
+              (QStringList{"|00", "x-x|00", "|00"}));
     comment.findText.clear();  // an empty find text finds the empty cells
     comment.withText = "was empty";
     EXPECT_EQ(run(comment).changed, 2);
@@ -214,7 +216,8 @@ TEST_F(Replace, TheLabelsCheckedAreCountedWhetherTheyMatchOrNot)
     };
     for (const auto& c : cases) {
         Answers answers({ColEditAction::FindNext});
-        const ColEditOutcome outcome = ColEditRun({*db, 1, sync}, *rs, c.rows, everyLabel, c.choice, c.prompting, answers);
+        const ColEditOutcome outcome =
+            ColEditRun({*db, 1, sync}, *rs, c.rows, everyLabel, c.choice, c.prompting, answers);
         EXPECT_EQ(answers.shown.filter("Checked"), c.checked) << int(c.rows);
         EXPECT_EQ(outcome.changed, 0);
         EXPECT_EQ(outcome.startKey, c.rows == ColEditRows::Current ? 3 : 1);
@@ -230,8 +233,11 @@ TEST_F(Replace, ReplacingWithoutAskingWritesWhatAskingWould)
         QString find, with;
         bool findAny;
     } cases[] = {
-        {"abc", "-", false},       {"ABC", "a longer replacement", false}, {"abc", QString(30, 'w'), false},
-        {"", "was empty", false},  {"", "every cell", true},
+        {"abc", "-", false},
+        {"ABC", "a longer replacement", false},
+        {"abc", QString(30, 'w'), false},
+        {"", "was empty", false},
+        {"", "every cell", true},
     };
     const auto replaced = [&](const Case& c, bool prompting) {
         db->Execute("DELETE * FROM A", dao::dbFailOnError);
@@ -246,7 +252,8 @@ TEST_F(Replace, ReplacingWithoutAskingWritesWhatAskingWould)
         choice.withText = c.with;
         choice.findAny = c.findAny;
         Answers answers({ColEditAction::ReplaceAll});
-        const ColEditOutcome outcome = ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, prompting, answers);
+        const ColEditOutcome outcome =
+            ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, prompting, answers);
         return QStringList{QString::number(outcome.changed)} + columnOf(*db, "LZZC3 & '|' & IIf(LZZPR, 1, 0)");
     };
     for (const Case& c : cases)

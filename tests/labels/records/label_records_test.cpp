@@ -81,7 +81,8 @@ TEST_F(Records, AddedLabelsAreEachTestedAgainstTheLabelsBeforeThem)
         {"whole ID, outer spaces ignored", 1, 1, 0, numbered, true, "'K-2 ', 0, 2, 'K-'", {0, F, 0}},
         {"whole ID, spaces count", 1, 0, 0, numbered, true, "'K-2 ', 0, 2, 'K-'", {0, 0, 0}},
         {"whole ID, case ignored", 1, 0, -1, numbered, true, "'k-3', 0, 3, 'k-'", {0, 0, F}},
-        {"not stepped, beyond one written batch", 1, 0, 0, numbered, false, "'X', 0, 9, 'X'", QList<qint32>{0} + QList<qint32>(200, F)},
+        {"not stepped, beyond one written batch", 1, 0, 0, numbered, false, "'X', 0, 9, 'X'",
+         QList<qint32>{0} + QList<qint32>(200, F)},
         {"by parts, case counts", 0, 0, 0, numbered, true, "'k-2', 0, 2, 'k-'", {0, 0, 0}},
         {"by parts, case ignored", 0, 0, -1, numbered, true, "'k-2', 0, 2, 'k-'", {0, F, 0}},
         {"by parts, another mode", 0, 0, 0, numbered, true, "'K-2', 3, 2, 'K-'", {0, 0, 0}},
@@ -174,8 +175,10 @@ TEST_F(Records, CopiesOfTheCurrentLabelNumberOnFromTheirSource)
         EXPECT_EQ(columnOf(*db, "LZZIN"), c.numbers);
         EXPECT_EQ(gSlotCID[1].Number, c.template_);
         // A copy keeps the source's marks but is not printed, excluded or selected.
-        EXPECT_EQ(columnOf(*db, "LZZDE & LZZTA & LZZRE & '|' & LZZPR & LZZEXCL & '|' & IIf(LZZPF = 1, 'marked', 'none')").mid(1),
-                  QStringList(2, "-1-1-1|00|none"));
+        EXPECT_EQ(
+            columnOf(*db, "LZZDE & LZZTA & LZZRE & '|' & LZZPR & LZZEXCL & '|' & IIf(LZZPF = 1, 'marked', 'none')")
+                .mid(1),
+            QStringList(2, "-1-1-1|00|none"));
     }
 }
 
@@ -193,7 +196,8 @@ TEST_F(Records, CopiesOfHighlightedLabelsFollowEachSource)
 TEST_F(Records, CopyToAnotherSlotLeavesTheSourcesLinksBehind)
 {
     addLabels({3, 4});
-    db->Execute("UPDATE A SET LZZAPPI = 7, LZZAPNO = 'a note', LZZBPPI = 8, LZZBPNO = 'b note', LZZST = 9, LZZPR = True");
+    db->Execute(
+        "UPDATE A SET LZZAPPI = 7, LZZAPNO = 'a note', LZZBPPI = 8, LZZBPNO = 'b note', LZZST = 9, LZZPR = True");
     auto target = open("slot2.CLD");
     LabelInsert(*target);  // the target's own keys go on from 1
     target->Close();
@@ -204,9 +208,12 @@ TEST_F(Records, CopyToAnotherSlotLeavesTheSourcesLinksBehind)
     ASSERT_TRUE(LabelCopyToRun(v));
     EXPECT_EQ(status.texts.last(), "2 Vosta Labels Copied");
     target = open("slot2.CLD");
-    EXPECT_EQ(columnOf(*target, "G_TZZPC & '|' & LZZIN & '|' & LZZAPPI & LZZAPNO & LZZBPPI & LZZBPNO & LZZST & '|' & LZZPR & '|' & LZZC1")
-                  .mid(1),
-              (QStringList{"2|4|000|-1|label 4", "3|3|000|-1|label 3"}));
+    EXPECT_EQ(
+        columnOf(
+            *target,
+            "G_TZZPC & '|' & LZZIN & '|' & LZZAPPI & LZZAPNO & LZZBPPI & LZZBPNO & LZZST & '|' & LZZPR & '|' & LZZC1")
+            .mid(1),
+        (QStringList{"2|4|000|-1|label 4", "3|3|000|-1|label 3"}));
     target->Close();
     EXPECT_EQ(columnOf(*db, "LZZAPPI").join(','), "7,7");  // the sources stay as they were
 }

@@ -41,7 +41,9 @@ protected:
         openSlotDatabase("replace.CLD", 4, true);
         const char* comments[] = {"pump", "fan", "valve", "fan belt"};
         for (int key = 1; key <= 4; ++key)
-            db->Execute(QStringLiteral("UPDATE A SET LZZC1 = '%1', LZZIN = %2 WHERE G_TZZPC = %2").arg(comments[key - 1]).arg(key),
+            db->Execute(QStringLiteral("UPDATE A SET LZZC1 = '%1', LZZIN = %2 WHERE G_TZZPC = %2")
+                            .arg(comments[key - 1])
+                            .arg(key),
                         dao::dbFailOnError);
         grid = openGrid();
     }
@@ -227,7 +229,9 @@ TEST_F(ReplaceDialogTest, AQuestionLeftUpLocksNobodyOutOfTheFile)
     QTest::keyClicks(d.Txt_replace[0], "fan");
     QTest::keyClicks(d.Txt_replace[1], "blower");
     clickOption(d.Opt_Rows[2]);
-    const auto press = [&d](ColEditAction action) { QTest::mouseClick(d.Cmd_FR_Action[size_t(action)], Qt::LeftButton); };
+    const auto press = [&d](ColEditAction action) {
+        QTest::mouseClick(d.Cmd_FR_Action[size_t(action)], Qt::LeftButton);
+    };
     int otherWrite = -1;
     QString keptWhileAsked;
     // Answers the questions as they come up: Replace the first, and at the second, while it is
@@ -243,7 +247,8 @@ TEST_F(ReplaceDialogTest, AQuestionLeftUpLocksNobodyOutOfTheFile)
             sqlite3* other = nullptr;
             sqlite3_open_v2(QFile::encodeName(file).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
             sqlite3_busy_timeout(other, 0);
-            otherWrite = sqlite3_exec(other, "UPDATE A SET LZZC2 = 'other' WHERE G_TZZPC = 3", nullptr, nullptr, nullptr);
+            otherWrite =
+                sqlite3_exec(other, "UPDATE A SET LZZC2 = 'other' WHERE G_TZZPC = 3", nullptr, nullptr, nullptr);
             sqlite3_close(other);
             keptWhileAsked = value("LZZC1", 2).toString();
             press(ColEditAction::Cancel);
@@ -283,7 +288,8 @@ TEST_F(ReplaceDialogTest, TheLayoutToFindIsPickedFromTheDatabasesLayouts)
 TEST_F(ReplaceDialogTest, ANewCableIdNumberFromAStartWithAnOffset)
 {
     ScriptedResponder prompts;
-    prompts.expectInput("Enter Starting Cable ID", QString("100")).expectInput("Enter the Offset for the NEW Cable ID", QString("5"));
+    prompts.expectInput("Enter Starting Cable ID", QString("100"))
+        .expectInput("Enter the Offset for the NEW Cable ID", QString("5"));
     FM_ColEdit& d = open(kCableIdNumber);
     chooseOption(0, "Every Value");
     chooseOption(1, "Set New Value for Current and Offset for remainder");

@@ -17,7 +17,7 @@ constexpr qint32 kCableIdBit = 64;
 constexpr qint32 kComment1Bit = 128;
 constexpr int kComment1Column = 18;
 
-const QStringList kTexts{"Straße-1", "STRASSE-1", "strasse-1", "Stras se-1", "ﬁle", "FILE", "fi le", "ıd", "ID",
+const QStringList kTexts{"Straße-1", "STRASSE-1", "strasse-1", "Stras se-1", "ﬁle", "FILE", "fi le", "ıd",   "ID",
                          "id",       "Émile",     "émile",     "EMILE",      " x ", "x",    "",      "a  b", "ab"};
 const QStringList kCableTexts{"Straße-", "STRASSE-", "stras se-", "ﬁ-", "FI-", "ı-", "I-", "É-", "é-"};
 
@@ -51,7 +51,8 @@ qint32 replayedMask(const Table& table, qint32 key, const UniqueSettings& settin
         if (form.isEmpty())
             return false;
         for (auto other = table.cbegin(); other != table.cend(); ++other)
-            if (other.key() != key && normalForm(other.value().*column, settings.SpacesMode, settings.IgnoreCase) == form)
+            if (other.key() != key
+                && normalForm(other.value().*column, settings.SpacesMode, settings.IgnoreCase) == form)
                 return true;
         return false;
     };
@@ -71,13 +72,17 @@ protected:
         LabelRecordsTest::TearDown();
     }
 
-    const QString& any(const QStringList& texts) { return texts[std::uniform_int_distribution<qsizetype>(0, texts.size() - 1)(random)]; }
+    const QString& any(const QStringList& texts)
+    {
+        return texts[std::uniform_int_distribution<qsizetype>(0, texts.size() - 1)(random)];
+    }
     int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
     static Table read(dao::Database& database)
     {
         Table table;
-        for (auto rows = database.OpenRecordset("SELECT G_TZZPC, LZZIC, LZZC1, G_TZZV, LZZUN FROM A", dao::dbOpenSnapshot);
+        for (auto rows =
+                 database.OpenRecordset("SELECT G_TZZPC, LZZIC, LZZC1, G_TZZV, LZZUN FROM A", dao::dbOpenSnapshot);
              !rows->EOF_(); rows->MoveNext())
             table.insert(rows->Fields(0).Value().toInt(),
                          {rows->Fields(1).Value().toString(), rows->Fields(2).Value().toString(),
@@ -155,7 +160,8 @@ protected:
         } while (choice.findText.isEmpty() || choice.findText.toUpper() == choice.withText.toUpper()
                  || choice.findText.toCaseFolded() == choice.withText.toCaseFolded());
         const bool descending = between(0, 1);
-        rs = db->OpenRecordset(QString("SELECT * FROM A ORDER BY G_TZZPC") + (descending ? " DESC" : ""), dao::dbOpenDynaset);
+        rs = db->OpenRecordset(QString("SELECT * FROM A ORDER BY G_TZZPC") + (descending ? " DESC" : ""),
+                               dao::dbOpenDynaset);
         std::vector<qint32> order;
         for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
             order.push_back(rs->Fields("G_TZZPC").Value().toInt());
@@ -198,11 +204,21 @@ TEST_F(UniqueReplay, EveryWriterLeavesTheMasksOfALabelByLabelReplay)
         }
         for (int step = 0; step < 24 && !HasFailure(); ++step) {
             switch (between(0, 4)) {
-            case 0: add(false); break;
-            case 1: add(true); break;
-            case 2: copyToTarget(); break;
-            case 3: replace(false); break;
-            default: replace(true); break;
+            case 0:
+                add(false);
+                break;
+            case 1:
+                add(true);
+                break;
+            case 2:
+                copyToTarget();
+                break;
+            case 3:
+                replace(false);
+                break;
+            default:
+                replace(true);
+                break;
             }
         }
     }

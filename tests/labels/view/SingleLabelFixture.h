@@ -71,8 +71,5 @@ protected:
     static QLineEdit* box(F_CLabel& window, int index) { return qobject_cast<QLineEdit*>(window.Txt_Field[index]); }
     static void moveNext(F_CLabel& window) { window.Dat_Labs->Recordset()->MoveNext(); }
     QString prompt() const { return main->findChild<QLabel*>("Lbl_Prompt")->text(); }
-    static void allowEditing(F_CLabel& window)
-    {
-        TriggerCommand(window, Command::AllowEdit);
-    }
+    static void allowEditing(F_CLabel& window) { TriggerCommand(window, Command::AllowEdit); }
 };

@@ -46,8 +46,9 @@ protected:
     {
         const QImage image = preview.grab().toImage();
         const QTransform twips = LayTwipsTransform(preview);
-        const QRect place = twips.mapRect(QRectF(preview.OriginX + line.PL, preview.OriginY + line.PT, line.EW, line.EH))
-                                .toAlignedRect();
+        const QRect place =
+            twips.mapRect(QRectF(preview.OriginX + line.PL, preview.OriginY + line.PT, line.EW, line.EH))
+                .toAlignedRect();
         int dark = 0;
         for (int y = place.top(); y <= place.bottom(); ++y)
             for (int x = place.left(); x <= place.right(); ++x)

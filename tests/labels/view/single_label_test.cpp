@@ -65,8 +65,8 @@ TEST_F(SingleLabelTest, ADeletedLabelLocksTheFieldsAndPaintsTheHeadingsRedUntilL
     EXPECT_FALSE(window->EditingAllowed());
     EXPECT_TRUE(box(*window, 13)->isReadOnly());
     EXPECT_FALSE(window->SSChk_LabStat[F_CLabel::StatDeleted]->isEnabled());
-    const QStringList headings = {"Cable End &A", "Cable End &B", "Cable", "General", "&ID Code", "Signal Flow",
-                                  "Signal Type"};
+    const QStringList headings = {"Cable End &A", "Cable End &B", "Cable",      "General",
+                                  "&ID Code",     "Signal Flow",  "Signal Type"};
     const auto headingColours = [&] {
         QStringList colours;
         for (QLabel* label : window->findChildren<QLabel*>())
@@ -75,8 +75,9 @@ TEST_F(SingleLabelTest, ADeletedLabelLocksTheFieldsAndPaintsTheHeadingsRedUntilL
         colours.sort();
         return colours.join(", ");
     };
-    EXPECT_EQ(headingColours(), "&ID Code #ff0000, Cable #ff0000, Cable #ff0000, Cable End &A #ff0000, "
-                                "Cable End &B #ff0000, General #ff0000, Signal Flow #ff0000, Signal Type #ff0000");
+    EXPECT_EQ(headingColours(),
+              "&ID Code #ff0000, Cable #ff0000, Cable #ff0000, Cable End &A #ff0000, "
+              "Cable End &B #ff0000, General #ff0000, Signal Flow #ff0000, Signal Type #ff0000");
 
     moveNext(*window);
     EXPECT_FALSE(headingColours().contains("#ff0000"));
@@ -206,7 +207,8 @@ TEST_F(SingleLabelTest, TheHelpButtonShowsAQuestionMark)
     F_CLabel* window = openWindow();
     ASSERT_TRUE(window);
     const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
-    EXPECT_EQ(picture(window->cmd_local[4]->icon()), picture(window->style()->standardIcon(QStyle::SP_MessageBoxQuestion)));
+    EXPECT_EQ(picture(window->cmd_local[4]->icon()),
+              picture(window->style()->standardIcon(QStyle::SP_MessageBoxQuestion)));
 }
 
 // Once its last label is deleted the window shows its strip at the top, not in the middle of the
@@ -343,7 +345,8 @@ TEST_F(ShownSingleLabelTest, AnEndTiedOnAFailingDiskLeavesTheLabelAndItsAdjacenc
 {
     qint32 racks[2] = {};
     for (qint32& rack : racks) {
-        sql(QString("INSERT INTO TEQ (TEQNA, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('RACK%1', 0, 0, 4, 255, 0)")
+        sql(QString(
+                "INSERT INTO TEQ (TEQNA, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('RACK%1', 0, 0, 4, 255, 0)")
                 .arg(&rack - racks + 1));
         rack = scalar(*db, "SELECT max(G_TZZPC) FROM TEQ").toInt();
     }
@@ -434,7 +437,8 @@ TEST_F(ShownSingleLabelTest, KeysAndACloseWhileLabelsAreAddedWaitForTheAddToEnd)
         if (pressed || !alive || !main->percentBar()->isVisible())
             return;
         pressed = true;
-        for (const auto& [key, modifiers] : {std::pair{Qt::Key_X, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_X, Qt::NoModifier},
+                                             {Qt::Key_Return, Qt::NoModifier},
                                              {Qt::Key_Up, Qt::ControlModifier},
                                              {Qt::Key_F4, Qt::ControlModifier}})
             PressOn(*alive, key, modifiers);

@@ -15,10 +15,7 @@ constexpr int kBoxComment1 = 13;   // the single-label window's box of LZZC1
 
 class TwoLabelWindows : public SingleLabelTest {
 protected:
-    static void allowGridEditing(F_CLGrid& grid)
-    {
-        TriggerCommand(grid, Command::AllowEdit);
-    }
+    static void allowGridEditing(F_CLGrid& grid) { TriggerCommand(grid, Command::AllowEdit); }
     // Types `text` into the grid's current row, cell of `column`, leaving the cell editor open.
     static void typeIntoGrid(F_CLGrid& grid, int column, const QString& text)
     {

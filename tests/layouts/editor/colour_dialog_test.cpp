@@ -17,7 +17,10 @@ BandColours numbered()
     return colours;
 }
 
-QScrollBar* bar(FM_ColSel& dialog, int i) { return dialog.findChild<QScrollBar*>(QStringLiteral("VScl_Colours(%1)").arg(i)); }
+QScrollBar* bar(FM_ColSel& dialog, int i)
+{
+    return dialog.findChild<QScrollBar*>(QStringLiteral("VScl_Colours(%1)").arg(i));
+}
 
 TEST(ColourDialog, CancelKeepsTheTableAndOkGivesAllColoursBack)
 {

@@ -74,8 +74,14 @@ protected:
         dao::RecordsetPtr rs = db_->OpenRecordset(sql, dao::dbOpenSnapshot, 0, values);
         return rs->EOF_() ? QVariant() : rs->Fields(0).Value();
     }
-    void addLabel(const QString& layout) { db_->Execute("INSERT INTO A (LZZLY) VALUES (?)", QVariantList{layout}, dao::dbFailOnError); }
-    QString cell(int row, int column) { return window_->findChild<QTableWidget*>("VSFG_Layouts")->item(row - 1, column)->text(); }
+    void addLabel(const QString& layout)
+    {
+        db_->Execute("INSERT INTO A (LZZLY) VALUES (?)", QVariantList{layout}, dao::dbFailOnError);
+    }
+    QString cell(int row, int column)
+    {
+        return window_->findChild<QTableWidget*>("VSFG_Layouts")->item(row - 1, column)->text();
+    }
     // A user layout "CLASSIC :n" added and opened for editing; its key.
     qint32 addUserLayout()
     {
@@ -171,7 +177,8 @@ TEST_F(LayoutEditor, DraggingMovesTheElementByTheMouseMovement)
     const LayoutLine before = window.lines()[element];
     ASSERT_GT(before.DrawWidth, 0);
     LayoutCanvas* canvas = child<LayoutCanvas>("Pic_Layout");
-    const QPoint at(TwipsToPixelsX(before.DrawLeft + before.DrawWidth / 2), TwipsToPixelsY(before.DrawTop + before.DrawHeight / 2));
+    const QPoint at(TwipsToPixelsX(before.DrawLeft + before.DrawWidth / 2),
+                    TwipsToPixelsY(before.DrawTop + before.DrawHeight / 2));
     QTest::mousePress(canvas, Qt::LeftButton, {}, at);
     EXPECT_EQ(window.currentElement(), element);
     QTest::mouseMove(canvas, at + QPoint(4, -2));
@@ -236,8 +243,12 @@ TEST_F(LayoutEditor, AnElementSwitchedToABarcodeIsSizedThroughItsRepeatRows)
     const qint16 id = 10;
     child<QComboBox>("Cmb_Field")->setCurrentIndex(id);
     auto* options = child<QComboBox>("Cmb_Options");
-    const auto clickRow = [&](int cell) { QTest::mouseClick(child<QLabel>(QStringLiteral("Lbl_0_Fields(%1)").arg(cell)), Qt::LeftButton); };
-    const auto rowShown = [&](int cell) { return !child<QLabel>(QStringLiteral("Lbl_0_Fields(%1)").arg(cell))->isHidden(); };
+    const auto clickRow = [&](int cell) {
+        QTest::mouseClick(child<QLabel>(QStringLiteral("Lbl_0_Fields(%1)").arg(cell)), Qt::LeftButton);
+    };
+    const auto rowShown = [&](int cell) {
+        return !child<QLabel>(QStringLiteral("Lbl_0_Fields(%1)").arg(cell))->isHidden();
+    };
 
     const qint16 code128 = 20;
     clickRow(5);
@@ -263,7 +274,8 @@ TEST_F(LayoutEditor, AnElementSwitchedToABarcodeIsSizedThroughItsRepeatRows)
     EXPECT_TRUE(options->isHidden());
 
     clickRow(11);
-    EXPECT_TRUE(options->isHidden() && child<QPushButton>("Cmd_option")->isHidden()) << "a barcode's alignment opens nothing";
+    EXPECT_TRUE(options->isHidden() && child<QPushButton>("Cmd_option")->isHidden())
+        << "a barcode's alignment opens nothing";
 
     // Vertical: Repeat Across gives the width, the height spans twice the label's width.
     window.optionChosen(RowOrientation, 1);
@@ -442,7 +454,8 @@ TEST_F(LayoutEditorBesideAnother, ACopyIntoAnotherDatabaseReachesItsLayoutWindow
     here->copyLayoutTo(1);
     EXPECT_EQ(gDBSlots[0].CopyTarget, 1);
     dao::DatabasePtr target = DBWorkspace().OpenDatabase(other_);
-    dao::RecordsetPtr copied = target->OpenRecordset("SELECT YZZMO FROM B WHERE YZZNA = ?", dao::dbOpenSnapshot, 0, {name});
+    dao::RecordsetPtr copied =
+        target->OpenRecordset("SELECT YZZMO FROM B WHERE YZZNA = ?", dao::dbOpenSnapshot, 0, {name});
     ASSERT_FALSE(copied->EOF_());
 
     auto* list = there->findChild<QTableWidget*>("VSFG_Layouts");

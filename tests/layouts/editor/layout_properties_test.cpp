@@ -55,10 +55,8 @@ TEST(AlignmentChange, KeepsTheElementWhereItWasDrawn)
         {0, 1, 500, 301, 801},  // the anchor moves to the right edge
         {1, 2, 801, 301, 650},  // right edge to centre: back by half the width (150.5 rounds to even)
         {2, 0, 650, 301, 500},  // centre to the left edge
-        {0, 0, 500, 301, 500},
-        {1, 0, 0, 10, -10},
-        {0, 2, 0, 3, 2},        // 1.5 rounds to even
-        {0, 2, 0, 5, 2},        // 2.5 rounds to even
+        {0, 0, 500, 301, 500}, {1, 0, 0, 10, -10}, {0, 2, 0, 3, 2},  // 1.5 rounds to even
+        {0, 2, 0, 5, 2},                                             // 2.5 rounds to even
     };
     for (const Case& c : cases) {
         LayoutLine line;

@@ -49,8 +49,8 @@ TEST_F(CabConEditorTest, AddCopyNamesTheCopyByTheLast30CharactersOfNameAndC)
     } cases[] = {
         {"Belden 8281", "Belden 8281 C"},
         {QString(28, 'a'), QString(28, 'a') + " C"},
-        {"b" + QString(28, 'a'), QString(28, 'a') + " C"},         // 29 characters lose their first
-        {"cb" + QString(28, 'a'), QString(28, 'a') + " C"},        // 30 characters lose two
+        {"b" + QString(28, 'a'), QString(28, 'a') + " C"},   // 29 characters lose their first
+        {"cb" + QString(28, 'a'), QString(28, 'a') + " C"},  // 30 characters lose two
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -65,7 +65,8 @@ TEST_F(CabConEditorTest, AddCopyNamesTheCopyByTheLast30CharactersOfNameAndC)
         EXPECT_EQ(nameBox(*window)->text(), c.copy);
         EXPECT_EQ(window->lst_CabCon->currentItem()->text(), c.copy);
         EXPECT_EQ(stored("SELECT count(*) FROM TCCDON WHERE CCDUD = -1 AND CCDM = 'Maker' AND CCDCU = 'Pin 1\r\nPin 2' "
-                         "AND CCDPC <> " + QString::number(original) + " AND CCDDT IS NOT NULL")
+                         "AND CCDPC <> "
+                         + QString::number(original) + " AND CCDDT IS NOT NULL")
                       .toInt(),
                   1);
         window->parentWidget()->close();

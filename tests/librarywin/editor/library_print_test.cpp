@@ -36,8 +36,9 @@ protected:
             auto* report = qobject_cast<fm_ReportGen*>(QApplication::activeModalWidget());
             if (!report || !report->isVisible())
                 return;
-            shown = ReportInputs{report->IRPT_Type,  report->IRPT_DBName,     report->IRPT_Title, report->IRPT_TopText,
-                                 report->IRPT_MidTxt, report->IRPT_PageHdrTxt, report->IRPT_Select_SQL};
+            shown =
+                ReportInputs{report->IRPT_Type,   report->IRPT_DBName,     report->IRPT_Title,     report->IRPT_TopText,
+                             report->IRPT_MidTxt, report->IRPT_PageHdrTxt, report->IRPT_Select_SQL};
             report->reject();
         });
         watch.start(10);
@@ -47,8 +48,8 @@ protected:
     static QStringList printRows()
     {
         QStringList rows;
-        auto table = gLibDB->OpenRecordset("SELECT CCDPRTCAT, CCDPRTSEQ, CCDPRTPRO, CCDPRTDAT FROM TCCDPRTCC ORDER BY G_TZZPC",
-                                           dao::dbOpenSnapshot);
+        auto table = gLibDB->OpenRecordset(
+            "SELECT CCDPRTCAT, CCDPRTSEQ, CCDPRTPRO, CCDPRTDAT FROM TCCDPRTCC ORDER BY G_TZZPC", dao::dbOpenSnapshot);
         for (; !table->EOF_(); table->MoveNext())
             rows << QString("%1|%2|%3|%4")
                         .arg(table->Fields(0).Value().toInt())
@@ -60,9 +61,11 @@ protected:
 
 TEST_F(LibraryPrintTest, EntryIsPrintedWithItsLinesAsTableRowsAndTheReportKindOfItsLibrary)
 {
-    gLibDB->Execute("INSERT INTO TCCDAB (CCDUD, CCDD, CCDA, CCDM, CCDP, CCDS, CCDN, CCDT, CCDCU) VALUES "
-                    "(-1, 'Coax', 'Video', 'Maker', 'RG6', 'Shop', '', 'Impedance: 75\r\nLoss: 4', '')");
-    gLibDB->Execute("INSERT INTO TCCDON (CCDUD, CCDD, CCDT, CCDCU) VALUES (0, 'DIN', 'Sex: Male', 'Pin 1\r\nPin 2\r\nPin 3\r\n')");
+    gLibDB->Execute(
+        "INSERT INTO TCCDAB (CCDUD, CCDD, CCDA, CCDM, CCDP, CCDS, CCDN, CCDT, CCDCU) VALUES "
+        "(-1, 'Coax', 'Video', 'Maker', 'RG6', 'Shop', '', 'Impedance: 75\r\nLoss: 4', '')");
+    gLibDB->Execute(
+        "INSERT INTO TCCDON (CCDUD, CCDD, CCDT, CCDCU) VALUES (0, 'DIN', 'Sex: Male', 'Pin 1\r\nPin 2\r\nPin 3\r\n')");
 
     F_CabCon* cables = openCables();
     ASSERT_NE(cables, nullptr);

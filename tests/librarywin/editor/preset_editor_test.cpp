@@ -30,8 +30,10 @@ TEST_F(PresetEditorTest, OpensOnTheChosenListOrTheFirst)
         qint16 select;
         const char* caption;
         int code;
-    } cases[] = {{7, "Connector Pins", 11}, {0, "End A/End B Termination Attributes", 30},
-                 {9, "End A/End B Termination Attributes", 30}, {8, "Wiring/Signals", 40}};
+    } cases[] = {{7, "Connector Pins", 11},
+                 {0, "End A/End B Termination Attributes", 30},
+                 {9, "End A/End B Termination Attributes", 30},
+                 {8, "Wiring/Signals", 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.select);
         F_PstEdit* window = openPresets(c.select);

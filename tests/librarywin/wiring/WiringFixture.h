@@ -45,10 +45,7 @@ protected:
     }
 
     static FlexGrid& grid(F_Wedit& window) { return *window.vsFArr_Wiring; }
-    static void allowEditing(F_Wedit& window)
-    {
-        TriggerCommand(window, Command::AllowEdit);
-    }
+    static void allowEditing(F_Wedit& window) { TriggerCommand(window, Command::AllowEdit); }
     static void moveNext(F_Wedit& window) { window.Dat_Labs->Recordset()->MoveNext(); }
     static void rowsCells(F_Wedit& window, Command command) { TriggerCommand(window, command); }
     static void columns(F_Wedit& window, Command command) { TriggerCommand(window, command); }
@@ -79,6 +76,7 @@ protected:
     {
         FlexGrid& cells = grid(window);
         cells.ShowCell(row, col);
-        QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, cells.visualRect(cells.model()->index(row, col)).center());
+        QTest::mouseClick(cells.viewport(), Qt::LeftButton, {},
+                          cells.visualRect(cells.model()->index(row, col)).center());
     }
 };

@@ -37,8 +37,13 @@ struct ReportSeen {
 void answerReport(ReportSeen* seen)
 {
     WhenModal<fm_ReportGen>([seen](fm_ReportGen& window) {
-        *seen = {true,           window.IRPT_Type,       window.IRPT_DBName, window.IRPT_Title,
-                 window.IRPT_TopText, window.IRPT_MidTxt, window.IRPT_PageHdrTxt};
+        *seen = {true,
+                 window.IRPT_Type,
+                 window.IRPT_DBName,
+                 window.IRPT_Title,
+                 window.IRPT_TopText,
+                 window.IRPT_MidTxt,
+                 window.IRPT_PageHdrTxt};
         window.reject();
     });
 }
@@ -166,7 +171,8 @@ TEST_F(WiringTest, PrintCopiesTheGridIntoThePrintTableAndOpensTheWiringReport)
         auto rs = db->OpenRecordset("SELECT * FROM TWIRPRTWIR ORDER BY G_TZZPC", dao::dbOpenSnapshot);
         for (; !rs->EOF_(); rs->MoveNext()) {
             QStringList texts{rs->Fields("WIRPRTCAT").Value().toString()};
-            for (const char* field : {"WIRPRTID", "WIRPRTDES", "WIRPRTAJ", "WIRPRTAC", "WIRPRTCP", "WIRPRTBC", "WIRPRTBJ"})
+            for (const char* field :
+                 {"WIRPRTID", "WIRPRTDES", "WIRPRTAJ", "WIRPRTAC", "WIRPRTCP", "WIRPRTBC", "WIRPRTBJ"})
                 texts << rs->Fields(field).Value().toString();
             records << texts.join('|');
         }
@@ -181,8 +187,8 @@ TEST_F(WiringTest, PrintCopiesTheGridIntoThePrintTableAndOpensTheWiringReport)
     EXPECT_EQ(printed(), QStringList({"1|||||||"})) << "the second print replaces the first";
 
     // A stored cell longer than its print field prints as far as the field holds it.
-    db->Execute("UPDATE A SET LZZWI = ? WHERE G_TZZPC = 3", QVariantList{"id" + QString(29, 'x') + '\t' + QString(61, 'y') + '\r'},
-                dao::dbFailOnError);
+    db->Execute("UPDATE A SET LZZWI = ? WHERE G_TZZPC = 3",
+                QVariantList{"id" + QString(29, 'x') + '\t' + QString(61, 'y') + '\r'}, dao::dbFailOnError);
     moveNext(*window);
     answerReport(&seen);
     TriggerCommand(*window, Command::PrintReport);
@@ -213,14 +219,16 @@ TEST_F(WiringTest, APastedCellKeepsToItsColumnsLengthAndTheTablePrints)
     QTest::keyClick(&cells, Qt::Key_F9);
     EXPECT_EQ(cells.TextMatrix(3, 1), connector.left(30));
     QTest::keyClick(&cells, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(value("LZZWI", 1).toString(), "1\tfirst\t\t" + connector.left(45) + "\t\t\t\r2\t" + connector.left(30) + "\t\t\t\t\t\r");
+    EXPECT_EQ(value("LZZWI", 1).toString(),
+              "1\tfirst\t\t" + connector.left(45) + "\t\t\t\r2\t" + connector.left(30) + "\t\t\t\t\t\r");
 
     QMenu* file = main->topMenu("MF");
     QAction* print = main->commandAction(Command::PrintReport);
     ASSERT_TRUE(print->isEnabled());
     ReportSeen seen;
     answerReport(&seen);
-    QTest::mouseClick(main->menuBar(), Qt::LeftButton, {}, main->menuBar()->actionGeometry(file->menuAction()).center());
+    QTest::mouseClick(main->menuBar(), Qt::LeftButton, {},
+                      main->menuBar()->actionGeometry(file->menuAction()).center());
     ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 3000));
     QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(print).center());
     EXPECT_TRUE(seen.shown);

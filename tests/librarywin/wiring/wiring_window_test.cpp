@@ -40,7 +40,10 @@ TEST(WiringMemo, ReadsAndWritesTheStoredTable)
     }
     const MemoCase cases[] = {
         {"empty", "", {"||||||"}, true, "\t\t\t\t\t\t\r"},
-        {"short lines", "1\tRed\r2\tBlack\tx\r", {"1|Red|||||", "2|Black|x||||"}, true,
+        {"short lines",
+         "1\tRed\r2\tBlack\tx\r",
+         {"1|Red|||||", "2|Black|x||||"},
+         true,
          "1\tRed\t\t\t\t\t\r2\tBlack\tx\t\t\t\t\r"},
         {"cells past the seventh", "a\tb\tc\td\te\tf\tg\th\r", {"a|b|c|d|e|f|g"}, true, "a\tb\tc\td\te\tf\tg\r"},
         {"text without CR", "loose text", {"loose text||||||"}, true, "loose text\t\t\t\t\t\t\r"},
@@ -306,7 +309,8 @@ TEST_F(WiringTest, ASaveKilledOrOnAFailingDiskLeavesTheLabelAsItWasOrWhollySaved
     const QString putBack = "UPDATE A SET LZZCT = 'Mic', LZZWI = 'a' & Chr(13), G_TZZV = 4 WHERE G_TZZPC = 1";
     sql(putBack);
     const auto state = [this] {
-        return QStringList{value("LZZWI", 1).toString(), value("LZZCT", 1).toString(), value("G_TZZV", 1).toString()}.join('|');
+        return QStringList{value("LZZWI", 1).toString(), value("LZZCT", 1).toString(), value("G_TZZV", 1).toString()}
+            .join('|');
     };
     const QString before = state();
     F_Wedit* window = nullptr;
@@ -332,14 +336,16 @@ TEST_F(WiringTest, ASaveKilledOrOnAFailingDiskLeavesTheLabelAsItWasOrWhollySaved
         QApplication::processEvents();
     };
 
-    const qint64 total = RunInChild(openAndEdit, [&save] { save(); }, 0);
+    const qint64 total = RunInChild(
+        openAndEdit, [&save] { save(); }, 0);
     ASSERT_GT(total, 0);
     const QString saved = state();
     ASSERT_EQ(saved, "a\tRed\t\t\t\t\t\r|Mic 2|5");
     sql(putBack);
     for (qint64 killAt = 1; killAt <= total; ++killAt) {
         SCOPED_TRACE(killAt);
-        RunInChild(openAndEdit, [&save] { save(); }, killAt);
+        RunInChild(
+            openAndEdit, [&save] { save(); }, killAt);
         EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
         EXPECT_THAT(state(), ::testing::AnyOf(before, saved));
         sql(putBack);
@@ -347,12 +353,18 @@ TEST_F(WiringTest, ASaveKilledOrOnAFailingDiskLeavesTheLabelAsItWasOrWhollySaved
 
     ScriptedResponder responder;
     responder.allowAnyMessage();
-    RunOnFailingDisks(KillPoints(total, 12), [&] { openAndEdit(); return save(); }, [&](bool done) {
-        EXPECT_EQ(window->editState().DataChanged, !done);
-        closeWithoutSaving();
-        EXPECT_EQ(state(), done ? saved : before);
-        sql(putBack);
-    });
+    RunOnFailingDisks(
+        KillPoints(total, 12),
+        [&] {
+            openAndEdit();
+            return save();
+        },
+        [&](bool done) {
+            EXPECT_EQ(window->editState().DataChanged, !done);
+            closeWithoutSaving();
+            EXPECT_EQ(state(), done ? saved : before);
+            sql(putBack);
+        });
 }
 
 // Each label the window arrives at is looked up quietly for notes on its wiring: the notes

@@ -32,9 +32,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const QStringList kPopupTail{"Add Blank NoteIt",        "-", "View all NoteIts",     "-",
-                             "View Cable NoteIts",      "View Equipment NoteIts", "View Signal NoteIts",
-                             "View Wiring NoteIts",     "View Layout NoteIts"};
+const QStringList kPopupTail{"Add Blank NoteIt",    "-",
+                             "View all NoteIts",    "-",
+                             "View Cable NoteIts",  "View Equipment NoteIts",
+                             "View Signal NoteIts", "View Wiring NoteIts",
+                             "View Layout NoteIts"};
 
 TEST_F(NotesWindowTest, TheGridsNoteItPopupAddsANoteToItsLabelAndOpensTheNotesOfCables)
 {
@@ -92,7 +94,8 @@ TEST_F(NotesWindowTest, TheLayoutEditorsPopupAddsANoteToItsLayoutAndFindsIt)
     f_allnoteit* notes = notesWindow();
     ASSERT_NE(notes, nullptr);
     const qint32 note = keys("SELECT G_TZZPC FROM NOD_").at(0);
-    EXPECT_EQ(count(QString("SELECT count(*) FROM NIL_ WHERE NL = %1 AND OL = %2 AND OT = 2").arg(note).arg(layout)), 1);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM NIL_ WHERE NL = %1 AND OL = %2 AND OT = 2").arg(note).arg(layout)),
+              1);
 
     main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(SlotWindowFrame(editor)));
     QApplication::processEvents();

@@ -17,7 +17,10 @@ struct BarRun {
     bool operator==(const BarRun&) const = default;
 };
 
-bool IsBlack(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }
+bool IsBlack(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) == qRgb(0, 0, 0);
+}
 
 // The black runs along one row (or one column) of the image.
 std::vector<BarRun> BlackRuns(const QImage& image, int line, Qt::Orientation along)
@@ -56,7 +59,8 @@ QRect BlackBounds(const QImage& image)
 
 // A control set up as a renderer sets it, with the box in pixels unless told otherwise.
 std::unique_ptr<BarcodeControl> Control(qint32 type, const QString& caption, QRect box, qint16 narrowBar = 2,
-                       qint32 orientation = BarcodeControl::Horizontal, qint32 alignment = BarcodeControl::AlignLeft)
+                                        qint32 orientation = BarcodeControl::Horizontal,
+                                        qint32 alignment = BarcodeControl::AlignLeft)
 {
     auto control = std::make_unique<BarcodeControl>();
     control->setSymbology(type);
@@ -159,7 +163,8 @@ TEST(BarcodeControl, AlignsTheSymbolInItsBoxAndFollowsThePaintersTransform)
 
 TEST(BarcodeControl, TurnsTheSymbolInItsBox)
 {
-    const std::vector<int> horizontal = Lengths(BlackRuns(Render(Control(kCode39, "AB1", kWideBox)), 30, Qt::Horizontal));
+    const std::vector<int> horizontal =
+        Lengths(BlackRuns(Render(Control(kCode39, "AB1", kWideBox)), 30, Qt::Horizontal));
     std::vector<int> reversed(horizontal.rbegin(), horizontal.rend());
     ASSERT_NE(horizontal, reversed);
     const QRect tallBox(10, 10, 40, 300);
@@ -207,10 +212,9 @@ TEST(BarcodeControl, DrawsTheWholeSymbolInItsBoxOrNothing)
 
 TEST(BarcodeControl, EveryTypeDrawsATypicalCableID)
 {
-    const char* captions[21] = {"1001",     "1001",     "CAB-1001", "1001",         "Cab-1001", "CAB-1001",
-                                "Cab-1001", "1001",     "1001",     "1001",         "CAB-1001", "Cab-1001",
-                                "1001",     "1001",     "1001",     "CAB-1001",     "Cab-1001", "Cab-1001",
-                                "[90]CAB-1001",         "1001",     "CAB1001"};
+    const char* captions[21] = {"1001", "1001",     "CAB-1001", "1001",     "Cab-1001",     "CAB-1001", "Cab-1001",
+                                "1001", "1001",     "1001",     "CAB-1001", "Cab-1001",     "1001",     "1001",
+                                "1001", "CAB-1001", "Cab-1001", "Cab-1001", "[90]CAB-1001", "1001",     "CAB1001"};
     const QRect box(10, 10, 400, 60);
     for (qint32 type = 1; type <= 21; ++type) {
         SCOPED_TRACE(testing::Message() << "type " << type << " " << captions[type - 1]);
@@ -226,7 +230,7 @@ TEST(BarcodeControl, EveryTypeDrawsATypicalCableID)
         qint32 type;
         const char* caption;
     } others[] = {{13, "4006381333931"}, {14, "40123455"}, {9, "036000291452"}, {20, "01234565"},
-                  {19, "(90)CAB-1001"},   {19, "CAB-1001"}, {4, "C1001D"}};
+                  {19, "(90)CAB-1001"},  {19, "CAB-1001"}, {4, "C1001D"}};
     for (const auto& c : others)
         EXPECT_NO_THROW(Render(Control(c.type, c.caption, box, 1))) << c.type << " " << c.caption;
 }
@@ -237,9 +241,10 @@ TEST(BarcodeControl, CaptionsATypeCannotEncodeRaiseError380AndDrawNothing)
         qint32 type;
         const char* caption;
     } cases[] = {
-        {2, "12A"},          {4, "A1001"},   {8, "12A"},       {11, "CAB_1"},   {13, "CAB1"},
-        {13, "4006381333932"} /* wrong check digit */,         {14, "123456789"}, {9, "1234567890123"},
-        {21, "CAB-1"},       {3, ""},
+        {2, "12A"},        {4, "A1001"},         {8, "12A"},
+        {11, "CAB_1"},     {13, "CAB1"},         {13, "4006381333932"} /* wrong check digit */,
+        {14, "123456789"}, {9, "1234567890123"}, {21, "CAB-1"},
+        {3, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.caption);
@@ -256,10 +261,10 @@ TEST(BarcodeControl, InvalidMemberValuesRaiseError380)
 {
     BarcodeControl control;
     const std::function<void()> writes[] = {
-        [&] { control.setSymbology(0); },      [&] { control.setSymbology(22); },
-        [&] { control.setAlignment(3); },      [&] { control.setOrientation(4); },
+        [&] { control.setSymbology(0); },       [&] { control.setSymbology(22); },
+        [&] { control.setAlignment(3); },       [&] { control.setOrientation(4); },
         [&] { control.setNarrowBarPixels(0); }, [&] { control.setScaleMode(0); },
-        [&] { control.setScaleMode(4); },      [&] { control.setBoxWidth(-1); },
+        [&] { control.setScaleMode(4); },       [&] { control.setBoxWidth(-1); },
         [&] { control.setBoxHeight(-0.5f); },
     };
     for (const auto& write : writes)

@@ -14,14 +14,14 @@ inline void PrintTo(const QString& text, std::ostream* os)
 }
 
 // Runs `statement` and expects it to raise the database error `number`.
-#define EXPECT_DAO_ERROR(statement, number)                                              \
-    do {                                                                                 \
-        try {                                                                            \
-            statement;                                                                   \
-            ADD_FAILURE() << #statement " raised no error; expected " << (number);      \
-        } catch (const VbError& error) {                                                 \
-            EXPECT_EQ(error.Number, (number)) << error.Description.toStdString();        \
-        }                                                                                \
+#define EXPECT_DAO_ERROR(statement, number)                                        \
+    do {                                                                           \
+        try {                                                                      \
+            statement;                                                             \
+            ADD_FAILURE() << #statement " raised no error; expected " << (number); \
+        } catch (const VbError& error) {                                           \
+            EXPECT_EQ(error.Number, (number)) << error.Description.toStdString();  \
+        }                                                                          \
     } while (false)
 
 // A temporary folder for database files, and the label-like table the tests share.

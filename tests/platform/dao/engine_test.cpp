@@ -163,8 +163,7 @@ TEST_F(DaoTest, RefusedValuesFailWithJetNumbersAndChangeNothing)
     db->Execute("INSERT INTO A (LZZIC, LZZUN) VALUES ('after', 2)", dbFailOnError);
     db->Execute("UPDATE A SET LZZIC = LZZIC || '-123456789012345678901234'");
     EXPECT_EQ(db->RecordsAffected(), 1);
-    EXPECT_EQ(scalar(*db, "SELECT group_concat(LZZIC) FROM A").toString(),
-              "before,after-123456789012345678901234");
+    EXPECT_EQ(scalar(*db, "SELECT group_concat(LZZIC) FROM A").toString(), "before,after-123456789012345678901234");
 }
 
 TEST_F(DaoTest, TransactionsCommitOrRollBack)
@@ -185,7 +184,8 @@ TEST_F(DaoTest, PropertiesAreCreatedReadAndSet)
     auto db = createLabelDatabase("labels.CLD");
     EXPECT_DAO_ERROR(db->Properties("upg4_0"), err::PropertyNotFound);
     db->Properties().Append(db->CreateProperty("upg4_0", dbText, "no", true));
-    EXPECT_DAO_ERROR(db->Properties().Append(db->CreateProperty("UPG4_0", dbText, "x", true)), err::AlreadyInCollection);
+    EXPECT_DAO_ERROR(db->Properties().Append(db->CreateProperty("UPG4_0", dbText, "x", true)),
+                     err::AlreadyInCollection);
     db->Properties("upg4_0")->setValue("yes");
     EXPECT_EQ(db->Properties("Name")->Value().toString(), path("labels.CLD"));
     db->Close();
@@ -481,12 +481,14 @@ TEST_F(DaoTest, ValuesBindToPlaceholdersAsTheirJetTypes)
 {
     auto db = createLabelDatabase("labels.CLD");
     const QString insert = QStringLiteral("INSERT INTO A (LZZIC, LZZPR, LZZIN, G_TZZSD, LZZC1) VALUES (?, ?, ?, ?, ?)");
-    db->Execute(insert, {"O'Neil'); DELETE * FROM A; --", true, 7, QDateTime(QDate(2010, 12, 31), QTime(14, 0)), QVariant()},
+    db->Execute(insert,
+                {"O'Neil'); DELETE * FROM A; --", true, 7, QDateTime(QDate(2010, 12, 31), QTime(14, 0)), QVariant()},
                 dbFailOnError);
     db->Execute(insert, {"it's ?", false, 8, QDate(2011, 1, 2), "memo"}, dbFailOnError);
     EXPECT_EQ(db->RecordsAffected(), 1);
-    EXPECT_EQ(scalar(*db, "SELECT group_concat(LZZIC || '|' || LZZPR || '|' || LZZIN || '|' || G_TZZSD || '|' || "
-                          "ifnull(LZZC1, 'Null'), ';') FROM A")
+    EXPECT_EQ(scalar(*db,
+                     "SELECT group_concat(LZZIC || '|' || LZZPR || '|' || LZZIN || '|' || G_TZZSD || '|' || "
+                     "ifnull(LZZC1, 'Null'), ';') FROM A")
                   .toString(),
               "O'Neil'); DELETE * FROM A; --|-1|7|2010-12-31 14:00:00|Null;it's ?|0|8|2011-01-02 00:00:00|memo");
     db->Execute("UPDATE A SET LZZIN = LZZIN + ? WHERE LZZIC = '?' OR LZZPR = ?", {10, true});

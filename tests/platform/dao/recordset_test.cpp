@@ -36,8 +36,10 @@ protected:
 
     void addJoinTables()
     {
-        db->Execute("CREATE TABLE TEQ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, TEQNA TEXT(50) COLLATE NOCASE)", dbFailOnError);
-        db->Execute("CREATE TABLE SD_ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, NA TEXT(50) COLLATE NOCASE)", dbFailOnError);
+        db->Execute("CREATE TABLE TEQ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, TEQNA TEXT(50) COLLATE NOCASE)",
+                    dbFailOnError);
+        db->Execute("CREATE TABLE SD_ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, NA TEXT(50) COLLATE NOCASE)",
+                    dbFailOnError);
         for (const char* column : {"LZZAPPI", "LZZBPPI", "LZZST"})
             db->TableDefs("A")->Fields().Append(db->TableDefs("A")->CreateField(column, dbLong));
         db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')", dbFailOnError);
@@ -55,7 +57,10 @@ protected:
     {
         db->BeginTrans();
         for (int n = 0; n < count; ++n)
-            db->Execute(QString("INSERT INTO A (LZZIC, LZZIN, LZZUN) VALUES ('L%1', %2, %3)").arg((n * 7) % count, 3, 10, QChar('0')).arg(n % 5).arg(100 + n),
+            db->Execute(QString("INSERT INTO A (LZZIC, LZZIN, LZZUN) VALUES ('L%1', %2, %3)")
+                            .arg((n * 7) % count, 3, 10, QChar('0'))
+                            .arg(n % 5)
+                            .arg(100 + n),
                         dbFailOnError);
         db->CommitTrans();
     }
@@ -113,8 +118,9 @@ TEST_F(RecordsetTest, FieldNamesNameTheirFieldsWhateverTheirSpellingAndOrder)
     // Names as literals, UTF-16 and Latin-1 texts, in changing case and order, one asked twice
     // in a row and an unknown one between them.
     const std::vector<std::pair<QAnyStringView, QString>> asked = {
-        {"LZZIC", "gamma"}, {u"lzzun", "3"},    {QLatin1StringView("LZZIN"), "2"}, {"LZZUN", "3"},
-        {"lzzic", "gamma"}, {"lzzic", "gamma"}, {u"LZZIN", "2"}, {"LZZIC", "gamma"}, {QLatin1StringView("lzzun"), "3"},
+        {"LZZIC", "gamma"}, {u"lzzun", "3"},    {QLatin1StringView("LZZIN"), "2"},
+        {"LZZUN", "3"},     {"lzzic", "gamma"}, {"lzzic", "gamma"},
+        {u"LZZIN", "2"},    {"LZZIC", "gamma"}, {QLatin1StringView("lzzun"), "3"},
     };
     for (const auto& [name, value] : asked) {
         SCOPED_TRACE(name.toString().toStdString());
@@ -207,10 +213,11 @@ TEST_F(RecordsetTest, FindsFollowJetCriteria)
         const char* criteria;
         int found;  // LZZUN of the first match, 0 for none
     } firsts[] = {
-        {"G_TZZPC = 2", 2},   {"LZZIC = 'beta'", 2},          {"LZZIC LIKE 'g*'", 3},
-        {"LZZPR = True", 3},  {"LZZIC Is Null", 4},            {"(LZZIN = 1) and (LZZPR = False)", 2},
-        {"[LZZIC]='ALPHA'", 1}, {"LZZIC <> 'alpha' AND LZZIN = 1", 2}, {"LZZIC = 'none'", 0},
-        {"A.G_TZZPC  = 1", 1},
+        {"G_TZZPC = 2", 2},     {"LZZIC = 'beta'", 2},
+        {"LZZIC LIKE 'g*'", 3}, {"LZZPR = True", 3},
+        {"LZZIC Is Null", 4},   {"(LZZIN = 1) and (LZZPR = False)", 2},
+        {"[LZZIC]='ALPHA'", 1}, {"LZZIC <> 'alpha' AND LZZIN = 1", 2},
+        {"LZZIC = 'none'", 0},  {"A.G_TZZPC  = 1", 1},
     };
     for (const auto& c : firsts) {
         SCOPED_TRACE(c.criteria);
@@ -239,7 +246,10 @@ TEST_F(RecordsetTest, FindsStepThroughManyMatchesReadingEachRowAsItIsNow)
     addJoinTables();
     db->BeginTrans();
     for (int n = 10; n < 1010; ++n)
-        db->Execute(QStringLiteral("INSERT INTO A (LZZIC, LZZIN, LZZUN, LZZAPPI) VALUES ('L%1', %2, %1, %3)").arg(n).arg(n % 3).arg(n % 2 + 1),
+        db->Execute(QStringLiteral("INSERT INTO A (LZZIC, LZZIN, LZZUN, LZZAPPI) VALUES ('L%1', %2, %1, %3)")
+                        .arg(n)
+                        .arg(n % 3)
+                        .arg(n % 2 + 1),
                     dbFailOnError);
     db->CommitTrans();
     auto rs = db->OpenRecordset(LabelJoin);
@@ -399,7 +409,8 @@ TEST_F(RecordsetTest, AFindOnANewDynasetLeadsWhereItLeadsOnceTheKeysAreRead)
              return walk(rs, true);
          }},
     };
-    for (const QString sql : {"SELECT * FROM A ORDER BY LZZIN DESC, LZZIC", "SELECT * FROM A WHERE LZZUN > 1 ORDER BY LZZIC LIMIT 3"}) {
+    for (const QString sql :
+         {"SELECT * FROM A ORDER BY LZZIN DESC, LZZIC", "SELECT * FROM A WHERE LZZUN > 1 ORDER BY LZZIC LIMIT 3"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(sql.toStdString() + ": " + c.name);
             QString results[2];
@@ -458,7 +469,11 @@ TEST_F(RecordsetTest, WalksThroughManyRecordsReadTheRecordsAsTheyAreNow)
         std::function<QString(Recordset&)> run;
     } cases[] = {
         {"forward", toEnd},
-        {"backward", [&](Recordset& rs) { rs.MoveLast(); return walk(rs, count + 1, false); }},
+        {"backward",
+         [&](Recordset& rs) {
+             rs.MoveLast();
+             return walk(rs, count + 1, false);
+         }},
         {"jumps",
          [&](Recordset& rs) {
              QString seen = walk(rs, 300);
@@ -611,10 +626,26 @@ TEST_F(RecordsetTest, AWalkLeftMidwayShowsWhatADynasetWithItsKeysReadShows)
         const char* name;
         std::function<QStringList(Recordset&)> leave;
     } ways[] = {
-        {"MovePrevious", [](Recordset& rs) { rs.MovePrevious(); return walkOn(rs, 2); }},
-        {"MoveLast", [](Recordset& rs) { rs.MoveLast(); return walkOn(rs, 2); }},
-        {"Move", [](Recordset& rs) { rs.Move(-3); return walkOn(rs, 2); }},
-        {"MoveFirst", [](Recordset& rs) { rs.MoveFirst(); return walkOn(rs, 2); }},
+        {"MovePrevious",
+         [](Recordset& rs) {
+             rs.MovePrevious();
+             return walkOn(rs, 2);
+         }},
+        {"MoveLast",
+         [](Recordset& rs) {
+             rs.MoveLast();
+             return walkOn(rs, 2);
+         }},
+        {"Move",
+         [](Recordset& rs) {
+             rs.Move(-3);
+             return walkOn(rs, 2);
+         }},
+        {"MoveFirst",
+         [](Recordset& rs) {
+             rs.MoveFirst();
+             return walkOn(rs, 2);
+         }},
         {"Bookmark",
          [](Recordset& rs) {
              const QByteArray mark = rs.Bookmark();
@@ -622,7 +653,11 @@ TEST_F(RecordsetTest, AWalkLeftMidwayShowsWhatADynasetWithItsKeysReadShows)
              rs.setBookmark(mark);
              return walkOn(rs, 2);
          }},
-        {"FindNext", [](Recordset& rs) { rs.FindNext("LZZIN = 3"); return walkOn(rs, 2); }},
+        {"FindNext",
+         [](Recordset& rs) {
+             rs.FindNext("LZZIN = 3");
+             return walkOn(rs, 2);
+         }},
         {"Edit",
          [](Recordset& rs) {
              rs.Edit();
@@ -779,7 +814,8 @@ TEST_F(RecordsetTest, AnUpdateOverAnotherWritersChangeSinceEditRaises3197)
         EXPECT_DAO_ERROR(mine->Update(), err::WriteConflict);
         EXPECT_EQ(mine->EditMode(), dbEditInProgress);
         mine->CancelUpdate();
-        EXPECT_EQ(scalar(*db, "SELECT LZZC1 FROM A WHERE G_TZZPC = 1").toString(), sameConnection ? "theirs" : "theirs again");
+        EXPECT_EQ(scalar(*db, "SELECT LZZC1 FROM A WHERE G_TZZPC = 1").toString(),
+                  sameConnection ? "theirs" : "theirs again");
 
         mine->Edit();
         mine->Fields("LZZC1").setValue("mine");
@@ -870,8 +906,9 @@ TEST_F(RecordsetTest, ABookmarkBelongsToItsRecordsetAndItsClones)
     // Rows of a join to the many side are named by all their keys.
     addJoinTables();
     db->Execute("UPDATE A SET LZZAPPI = 1", dbFailOnError);
-    auto joined = db->OpenRecordset("SELECT A.LZZUN, TEQ.TEQNA FROM TEQ LEFT JOIN A ON A.LZZAPPI = TEQ.G_TZZPC "
-                                    "ORDER BY TEQ.G_TZZPC, A.LZZUN");
+    auto joined = db->OpenRecordset(
+        "SELECT A.LZZUN, TEQ.TEQNA FROM TEQ LEFT JOIN A ON A.LZZAPPI = TEQ.G_TZZPC "
+        "ORDER BY TEQ.G_TZZPC, A.LZZUN");
     auto joinedClone = joined->Clone();
     joined->Move(2);
     joinedClone->setBookmark(joined->Bookmark());
@@ -947,8 +984,9 @@ TEST_F(RecordsetTest, AJoinToTheManySideKeysEachJoinedRow)
 {
     addJoinTables();
     db->Execute("UPDATE A SET LZZAPPI = 1", dbFailOnError);
-    auto rs = db->OpenRecordset("SELECT TEQ.TEQNA, A.LZZUN FROM TEQ LEFT JOIN A ON A.LZZAPPI = TEQ.G_TZZPC "
-                                "ORDER BY TEQ.TEQNA, A.LZZUN");
+    auto rs = db->OpenRecordset(
+        "SELECT TEQ.TEQNA, A.LZZUN FROM TEQ LEFT JOIN A ON A.LZZAPPI = TEQ.G_TZZPC "
+        "ORDER BY TEQ.TEQNA, A.LZZUN");
     QStringList rows;
     for (; !rs->EOF_(); rs->MoveNext())
         rows << text(rs, "TEQNA") + "/" + text(rs, "LZZUN");

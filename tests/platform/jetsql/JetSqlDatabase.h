@@ -30,7 +30,8 @@ CREATE TABLE SD_ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, NA TEXT COLLATE JET
 INSERT INTO SD_ VALUES (1, 'Audio', 'N1'), (2, 'Video', 'N2');
 CREATE TABLE B (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, YZZNA TEXT COLLATE JETTEXT, YZZLI INTEGER);
 INSERT INTO B VALUES (1, 'CLASSIC', 1), (2, 'O''Brien', 2);
-ATTACH DATABASE ')") + folder.filePath("queue.db") + QStringLiteral(R"(' AS lnk1;
+ATTACH DATABASE ')") + folder.filePath("queue.db")
+                            + QStringLiteral(R"(' AS lnk1;
 CREATE TABLE lnk1.A (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, G_TZZSD TEXT, LZZIC TEXT COLLATE JETTEXT,
   LZZIT1 TEXT COLLATE JETTEXT, LZZIN INTEGER, LZZPR INTEGER, LZZTA INTEGER, LZZAPPI INTEGER,
   LZZBPPI INTEGER, LZZST INTEGER, LZZTY TEXT COLLATE JETTEXT, LZZC1 TEXT COLLATE JETTEXT);
@@ -50,12 +51,15 @@ CREATE TABLE lnk1.B (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, YZZNA TEXT COLLA
 
     QStringList columnNames(const QString& table) const override
     {
-        static const QStringList labels = {"G_TZZPC", "G_TZZSD", "LZZIC", "LZZIT1", "LZZIN", "LZZPR",
-                                           "LZZTA", "LZZAPPI", "LZZBPPI", "LZZST", "LZZTY", "LZZC1"};
+        static const QStringList labels = {"G_TZZPC", "G_TZZSD", "LZZIC",   "LZZIT1", "LZZIN", "LZZPR",
+                                           "LZZTA",   "LZZAPPI", "LZZBPPI", "LZZST",  "LZZTY", "LZZC1"};
         static const QStringList layouts = {"G_TZZPC", "YZZNA", "YZZLI"};
-        static const QHash<QString, QStringList> columns = {
-            {"A", labels}, {"AA", labels}, {"B", layouts}, {"BA", layouts},
-            {"TEQ", {"G_TZZPC", "TEQNA", "TEQEQBC"}}, {"SD_", {"G_TZZPC", "NA", "NO"}}};
+        static const QHash<QString, QStringList> columns = {{"A", labels},
+                                                            {"AA", labels},
+                                                            {"B", layouts},
+                                                            {"BA", layouts},
+                                                            {"TEQ", {"G_TZZPC", "TEQNA", "TEQEQBC"}},
+                                                            {"SD_", {"G_TZZPC", "NA", "NO"}}};
         return columns.value(table.toUpper());
     }
 

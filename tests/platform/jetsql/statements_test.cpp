@@ -16,7 +16,10 @@ struct StatementCase {
     const char* rows;
 };
 
-void PrintTo(const StatementCase& c, std::ostream* out) { *out << c.jet; }
+void PrintTo(const StatementCase& c, std::ostream* out)
+{
+    *out << c.jet;
+}
 
 const char* const LabelJoin =
     " from ((A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC) LEFT JOIN TEQ AS TEQ_A ON A.LZZBPPI = "
@@ -26,8 +29,8 @@ const StatementCase statementCases[] = {
     // Deleting, Yes/No words and text compared without regard to case
     {"DeleteStar", "DELETE * FROM A WHERE G_TZZPC = 2", "SELECT G_TZZPC FROM A", "G_TZZPC; 1; 3"},
     {"DeleteTableStar", "DELETE A.* FROM A WHERE LZZTA = True", "SELECT G_TZZPC FROM A", "G_TZZPC; 1"},
-    {"UpdateFalseWhereTrue", "UPDATE A SET LZZTA = False WHERE LZZPR = True",
-     "SELECT G_TZZPC, LZZTA FROM A", "G_TZZPC|LZZTA; 1|0; 2|-1; 3|0"},
+    {"UpdateFalseWhereTrue", "UPDATE A SET LZZTA = False WHERE LZZPR = True", "SELECT G_TZZPC, LZZTA FROM A",
+     "G_TZZPC|LZZTA; 1|0; 2|-1; 3|0"},
     {"BracketedUpdateStoresMinusOne", "UPDATE [A] SET [LZZPR] = TRUE", "SELECT DISTINCT LZZPR FROM A", "LZZPR; -1"},
     {"EqualsIgnoresCase", "SELECT YZZNA FROM B WHERE YZZNA = 'classic'", "", "YZZNA; CLASSIC"},
     {"DoubledApostrophe", "SELECT G_TZZPC FROM B WHERE YZZNA = 'O''Brien'", "", "G_TZZPC; 2"},
@@ -45,9 +48,12 @@ const StatementCase statementCases[] = {
     {"TrueInsideTextStays", "SELECT G_TZZPC FROM B WHERE YZZNA <> 'True' AND YZZLI = 1", "", "G_TZZPC; 1"},
     // Jet's LIKE
     {"LikeStarIgnoresCase", "SELECT G_TZZPC FROM A WHERE LZZIC LIKE '*b2*' AND G_TZZPC <> 5", "", "G_TZZPC; 2"},
-    {"LikePercentUnderscoreLiteral", "SELECT G_TZZPC FROM A WHERE LZZIC LIKE 'C3_x%' OR LZZIC LIKE '%1%'", "", "G_TZZPC; 3"},
-    {"LikeQuestionAndDigit", "SELECT G_TZZPC FROM A WHERE LZZIC LIKE 'a#-##' OR LZZIC LIKE 'C3?x?'", "", "G_TZZPC; 1; 3"},
-    {"LikeCharacterLists", "SELECT G_TZZPC FROM A WHERE LZZIC LIKE '[!a]*' AND LZZIC LIKE '[a-c]*'", "", "G_TZZPC; 2; 3"},
+    {"LikePercentUnderscoreLiteral", "SELECT G_TZZPC FROM A WHERE LZZIC LIKE 'C3_x%' OR LZZIC LIKE '%1%'", "",
+     "G_TZZPC; 3"},
+    {"LikeQuestionAndDigit", "SELECT G_TZZPC FROM A WHERE LZZIC LIKE 'a#-##' OR LZZIC LIKE 'C3?x?'", "",
+     "G_TZZPC; 1; 3"},
+    {"LikeCharacterLists", "SELECT G_TZZPC FROM A WHERE LZZIC LIKE '[!a]*' AND LZZIC LIKE '[a-c]*'", "",
+     "G_TZZPC; 2; 3"},
     {"LikeDoubledApostrophe", "SELECT G_TZZPC FROM A WHERE LZZC1 LIKE '*rack''s*'", "", "G_TZZPC; 1"},
     {"NotLike", "SELECT G_TZZPC FROM A WHERE LZZTY NOT LIKE 'KT7-B*'", "", "G_TZZPC; 1"},
     {"LikeFoldsAccentedLetters", "SELECT G_TZZPC FROM A WHERE LZZIT1 LIKE 'éCLAIR'", "", "G_TZZPC; 3"},
@@ -64,7 +70,8 @@ const StatementCase statementCases[] = {
     {"ConcatenationNested", "SELECT LZZIC & Left(LZZIT1 & '!', 3) & (LZZIN & 'x') AS T FROM A WHERE G_TZZPC = 1", "",
      "T; A1-01Rac5x"},
     {"ConcatenationOfNull", "SELECT LZZC1 & '!' AS T, LZZC1 & LZZC1 AS N FROM A WHERE G_TZZPC = 2", "", "T|N; !|NULL"},
-    {"ConcatenationInComparison", "SELECT G_TZZPC FROM A WHERE LZZTY = 'KT7-' & Mid(LZZIC, 1, 0) & 'B'", "", "G_TZZPC; 2"},
+    {"ConcatenationInComparison", "SELECT G_TZZPC FROM A WHERE LZZTY = 'KT7-' & Mid(LZZIC, 1, 0) & 'B'", "",
+     "G_TZZPC; 2"},
     {"IIfAndNz", "SELECT IIf(LZZPR, 'yes', 'no') AS P, Nz(LZZC1, '-') AS C, Nz(LZZC1) AS E FROM A ORDER BY G_TZZPC", "",
      "P|C|E; yes|rack's end|rack's end; no|-|; yes|50% off|50% off"},
     {"TextFunctions",
@@ -72,10 +79,13 @@ const StatementCase statementCases[] = {
      "LCase(LZZIC) AS LC, '[' & Trim('  x ') & LTrim(' y') & RTrim('z ') & ']' AS T, InStr(LZZIC, '-0') AS I, "
      "InStr(3, 'abcabc', 'B') AS I3 FROM A WHERE G_TZZPC = 1",
      "", "L|R|M|N|U|LC|T|I|I3; A1|01|01|5|RACK 1|a1-01|[xyz]|3|5"},
-    {"ValAndStr", "SELECT Val(Mid(LZZIC, 2)) AS V, Str(LZZIN) AS S, Val(LZZIN & 'kg') * 2 AS W FROM A WHERE G_TZZPC = 1",
-     "", "V|S|W; 1.0| 5|10.0"},
-    {"Format", "SELECT Format(G_TZZSD, 'dd/mm/yyyy hh:nn') AS D, Format(LZZIN, '000') AS N, Format(LZZIC, '0') AS T "
-     "FROM A WHERE G_TZZPC = 1", "", "D|N|T; 31/12/2010 14:00|005|A1-01"},
+    {"ValAndStr",
+     "SELECT Val(Mid(LZZIC, 2)) AS V, Str(LZZIN) AS S, Val(LZZIN & 'kg') * 2 AS W FROM A WHERE G_TZZPC = 1", "",
+     "V|S|W; 1.0| 5|10.0"},
+    {"Format",
+     "SELECT Format(G_TZZSD, 'dd/mm/yyyy hh:nn') AS D, Format(LZZIN, '000') AS N, Format(LZZIC, '0') AS T "
+     "FROM A WHERE G_TZZPC = 1",
+     "", "D|N|T; 31/12/2010 14:00|005|A1-01"},
     {"NowDateTime", "SELECT Len(Now()) AS N, Mid(Date(), 11) AS D, Left(Time(), 10) AS T FROM A WHERE G_TZZPC = 1", "",
      "N|D|T; 19| 00:00:00|1899-12-30"},
     {"Mod", "SELECT LZZIN Mod 5 AS M FROM A WHERE G_TZZPC = 2", "", "M; 2"},
@@ -83,10 +93,12 @@ const StatementCase statementCases[] = {
     {"Top", "SELECT TOP 2 G_TZZPC FROM A ORDER BY LZZIN DESC", "", "G_TZZPC; 2; 3"},
     {"TopInSubquery", "SELECT G_TZZPC FROM A WHERE G_TZZPC IN (SELECT TOP 1 G_TZZPC FROM A ORDER BY LZZIN DESC)", "",
      "G_TZZPC; 2"},
-    {"DistinctRow", "SELECT DISTINCTROW LZZTY FROM A WHERE LZZTY LIKE 'KT7-B*' ORDER BY LZZTY", "", "LZZTY; KT7-B; KT7-B/L"},
+    {"DistinctRow", "SELECT DISTINCTROW LZZTY FROM A WHERE LZZTY LIKE 'KT7-B*' ORDER BY LZZTY", "",
+     "LZZTY; KT7-B; KT7-B/L"},
     // INSERT ... SELECT by column name, SELECT ... INTO
     {"InsertSelectByName", "INSERT INTO A SELECT LZZIN, LZZIC, LZZPR FROM A WHERE A.G_TZZPC = 1",
-     "SELECT G_TZZPC, LZZIC, LZZIN, LZZPR, LZZTA FROM A WHERE G_TZZPC > 3", "G_TZZPC|LZZIC|LZZIN|LZZPR|LZZTA; 4|A1-01|5|-1|NULL"},
+     "SELECT G_TZZPC, LZZIC, LZZIN, LZZPR, LZZTA FROM A WHERE G_TZZPC > 3",
+     "G_TZZPC|LZZIC|LZZIN|LZZPR|LZZTA; 4|A1-01|5|-1|NULL"},
     {"InsertSelectAliased", "INSERT INTO B SELECT LZZIC AS YZZNA FROM A WHERE G_TZZPC = 2",
      "SELECT YZZNA, YZZLI FROM B WHERE G_TZZPC = 3", "YZZNA|YZZLI; b2-02|NULL"},
     {"InsertFromNewestRow", "INSERT INTO A SELECT LZZIC, LZZIN FROM A WHERE A.G_TZZPC = (SELECT max(G_TZZPC) FROM A)",
@@ -118,8 +130,9 @@ const StatementCase statementCases[] = {
      "TEQ.TEQNA|TEQ_A.TEQNA|Expr1000; Rack 1|Panel B|256"},
     {"JoinStarSpeltOut", "SELECT * FROM TEQ INNER JOIN SD_ ON TEQ.G_TZZPC = SD_.G_TZZPC ORDER BY TEQ.G_TZZPC", "",
      "TEQ.G_TZZPC|TEQNA|TEQEQBC|SD_.G_TZZPC|NA|NO; 1|Rack 1|255|1|Audio|N1; 2|Panel B|0|2|Video|N2"},
-    {"JoinTableStarKeptWhenUnique", "SELECT SD_.*, TEQ.TEQNA FROM TEQ, SD_ WHERE TEQ.G_TZZPC = SD_.G_TZZPC AND SD_.NA = 'audio'",
-     "", "G_TZZPC|NA|NO|TEQNA; 1|Audio|N1|Rack 1"},
+    {"JoinTableStarKeptWhenUnique",
+     "SELECT SD_.*, TEQ.TEQNA FROM TEQ, SD_ WHERE TEQ.G_TZZPC = SD_.G_TZZPC AND SD_.NA = 'audio'", "",
+     "G_TZZPC|NA|NO|TEQNA; 1|Audio|N1|Rack 1"},
 };
 
 class Statements : public JetSqlDatabase, public ::testing::WithParamInterface<StatementCase> {};
@@ -148,7 +161,10 @@ struct CriteriaCase {
     const char* keys;
 };
 
-void PrintTo(const CriteriaCase& c, std::ostream* out) { *out << c.criteria; }
+void PrintTo(const CriteriaCase& c, std::ostream* out)
+{
+    *out << c.criteria;
+}
 
 const CriteriaCase criteriaCases[] = {
     {"KeyWithTwoBlanks", "G_TZZPC  = 2", "2"},
@@ -173,18 +189,24 @@ const CriteriaCase criteriaCases[] = {
 class Criteria : public JetSqlDatabase, public ::testing::WithParamInterface<CriteriaCase> {
 protected:
     // The field names of a query's rows.
-    QStringList fieldNames(const QString& query) const { return rowsOf(query).section(QStringLiteral("; "), 0, 0).split(u'|'); }
+    QStringList fieldNames(const QString& query) const
+    {
+        return rowsOf(query).section(QStringLiteral("; "), 0, 0).split(u'|');
+    }
 };
 
 // The criteria run over the rows of the label query, whose fields carry Jet's names.
 TEST_P(Criteria, FindTheRowsJetFinds)
 {
-    const QString source = JetSqlToSqlite(
-        QStringLiteral("SELECT A.*, TEQ.TEQNA,TEQ.TEQEQBC,TEQ_A.TEQNA,TEQ_A.TEQEQBC,SD_.NA,SD_.[NO]") + QString::fromLatin1(LabelJoin), *this);
+    const QString source =
+        JetSqlToSqlite(QStringLiteral("SELECT A.*, TEQ.TEQNA,TEQ.TEQEQBC,TEQ_A.TEQNA,TEQ_A.TEQEQBC,SD_.NA,SD_.[NO]")
+                           + QString::fromLatin1(LabelJoin),
+                       *this);
     const QString where = JetCriteriaToSqlite(QString::fromUtf8(GetParam().criteria), *this, fieldNames(source));
     SCOPED_TRACE(where.toStdString());
-    const QString query = QStringLiteral("SELECT group_concat(G_TZZPC) AS K FROM (SELECT G_TZZPC FROM (%1) WHERE (%2) ORDER BY G_TZZPC)")
-                              .arg(source, where);
+    const QString query =
+        QStringLiteral("SELECT group_concat(G_TZZPC) AS K FROM (SELECT G_TZZPC FROM (%1) WHERE (%2) ORDER BY G_TZZPC)")
+            .arg(source, where);
     const QString keys = rowsOf(query).section(QStringLiteral("; "), 1);
     EXPECT_EQ(keys.toStdString(), *GetParam().keys ? GetParam().keys : "NULL");
 }
@@ -192,7 +214,11 @@ TEST_P(Criteria, FindTheRowsJetFinds)
 // Over a single table the names stay as they are.
 TEST_F(JetSqlDatabase, CriteriaOverOneTable)
 {
-    const struct { const char* table; const char* criteria; const char* keys; } cases[] = {
+    const struct {
+        const char* table;
+        const char* criteria;
+        const char* keys;
+    } cases[] = {
         {"B", "YZZNA = 'classic'", "1"},
         {"B", "YZZNA = 'O''Brien' OR YZZLI = 1", "1,2"},
         {"A", "A.LZZIN = 5 OR LZZTA = True", "1,2,3"},
@@ -201,7 +227,8 @@ TEST_F(JetSqlDatabase, CriteriaOverOneTable)
     for (const auto& c : cases) {
         const QString where = JetCriteriaToSqlite(QString::fromUtf8(c.criteria), *this);
         const QString from = JetSqlToSqlite(QStringLiteral("SELECT G_TZZPC FROM ") + c.table, *this);
-        const QString query = QStringLiteral("SELECT group_concat(G_TZZPC) AS K FROM (%1 WHERE (%2) ORDER BY G_TZZPC)").arg(from, where);
+        const QString query =
+            QStringLiteral("SELECT group_concat(G_TZZPC) AS K FROM (%1 WHERE (%2) ORDER BY G_TZZPC)").arg(from, where);
         EXPECT_EQ(rowsOf(query).section(QStringLiteral("; "), 1).toStdString(), c.keys) << c.criteria;
     }
 }
@@ -217,7 +244,10 @@ struct ErrorCase {
     bool criteria;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.jet; }
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    *out << c.jet;
+}
 
 const ErrorCase errorCases[] = {
     {"UnclosedText", "SELECT * FROM A WHERE LZZIC = 'abc", 3075, false},
@@ -261,7 +291,10 @@ INSTANTIATE_TEST_SUITE_P(Jet, TranslationErrors, ::testing::ValuesIn(errorCases)
 // run-time's number and message, and the statement changes nothing.
 TEST_F(JetSqlDatabase, FunctionErrorsFailTheStatement)
 {
-    const struct { const char* jet; const char* message; } cases[] = {
+    const struct {
+        const char* jet;
+        const char* message;
+    } cases[] = {
         {"UPDATE A SET LZZIC = Mid(LZZIC, 0)", "5:Invalid procedure call or argument"},
         {"UPDATE A SET LZZIC = Left(LZZIC, -1)", "5:Invalid procedure call or argument"},
         {"UPDATE A SET LZZIN = Val(LZZC1)", "94:Invalid use of Null"},
@@ -291,9 +324,11 @@ TEST_F(JetSqlDatabase, DefinitionsAreNoExpressions)
 // a text it stays Like's one-character wildcard.
 TEST_F(JetSqlDatabase, QuestionMarksOutsideTextsArePositionalParameters)
 {
-    const QByteArray sqlite = JetSqlToSqlite(QStringLiteral("SELECT G_TZZPC FROM A WHERE LZZIN > ? + 1 AND LZZIC LIKE ? "
-                                                            "AND LZZC1 LIKE 'rack?s*' AND [LZZTY] <> '?'"),
-                                             *this).toUtf8();
+    const QByteArray sqlite =
+        JetSqlToSqlite(QStringLiteral("SELECT G_TZZPC FROM A WHERE LZZIN > ? + 1 AND LZZIC LIKE ? "
+                                      "AND LZZC1 LIKE 'rack?s*' AND [LZZTY] <> '?'"),
+                       *this)
+            .toUtf8();
     sqlite3_stmt* statement = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, sqlite.constData(), -1, &statement, nullptr), SQLITE_OK) << sqlite.constData();
     EXPECT_EQ(sqlite3_bind_parameter_count(statement), 2);
@@ -305,7 +340,7 @@ TEST_F(JetSqlDatabase, QuestionMarksOutsideTextsArePositionalParameters)
     sqlite3_finalize(statement);
 }
 
-} // namespace
+}  // namespace
 
 // A date literal is stored as written, even at an hour the local clock skips.
 TEST(JetDateLiteral, KeepsTheClockTimeAcrossAClockChange)

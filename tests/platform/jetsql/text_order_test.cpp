@@ -21,13 +21,27 @@ TEST(TextOrder, BaseLettersFirstThenAccentsWithCaseIgnored)
         const char* b;
         int order;
     } cases[] = {
-        {"abc", "ABC", 0},          {"é", "É", 0},             {"émile", "ÉMILE", 0},
-        {"e", "é", -1},             {"é", "f", -1},            {"ez", "éa", 1},
-        {"rack é1", "RACK e2", -1}, {"rack e1", "rack é1", -1}, {"Zoë", "zoe", 1},
-        {"Zoë", "zoea", -1},        {"a", "ab", -1},           {"ä", "äb", -1},
-        {"Øre", "ore", 1},          {"Øre", "orf", -1},        {"Łódź", "lodz", 1},
-        {"x😀", "x😀", 0},          {"x😀", "xa", 1},          {"Ñandú", "nandu", 1},
-        {"Ñandú", "nane", -1},      {"_a", "a", -1},           {"9", "a", -1},
+        {"abc", "ABC", 0},
+        {"é", "É", 0},
+        {"émile", "ÉMILE", 0},
+        {"e", "é", -1},
+        {"é", "f", -1},
+        {"ez", "éa", 1},
+        {"rack é1", "RACK e2", -1},
+        {"rack e1", "rack é1", -1},
+        {"Zoë", "zoe", 1},
+        {"Zoë", "zoea", -1},
+        {"a", "ab", -1},
+        {"ä", "äb", -1},
+        {"Øre", "ore", 1},
+        {"Øre", "orf", -1},
+        {"Łódź", "lodz", 1},
+        {"x😀", "x😀", 0},
+        {"x😀", "xa", 1},
+        {"Ñandú", "nandu", 1},
+        {"Ñandú", "nane", -1},
+        {"_a", "a", -1},
+        {"9", "a", -1},
     };
     for (const auto& c : cases) {
         const QString a = QString::fromUtf8(c.a);

@@ -36,7 +36,8 @@ TEST(JetTables, AMissingFileOrOneThatIsNoJetDatabaseIsRefused)
     QTemporaryDir dir;
     EXPECT_EQ(OpenError(dir.filePath("missing.MDB")), 3024);
     EXPECT_EQ(OpenError(dir.path()), 3024) << "a folder";
-    for (const QByteArray& bytes : {QByteArray(), QByteArray(8192, 'j'), QByteArray("Standard Jet DB") + QByteArray(4000, '\0')}) {
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray(8192, 'j'), QByteArray("Standard Jet DB") + QByteArray(4000, '\0')}) {
         QFile file(dir.filePath("site.MDB"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
@@ -131,8 +132,8 @@ std::map<int, std::vector<std::optional<double>>> StoredDayCounts(const QString&
         return counts;
     }
     QByteArray name = table.toUtf8();
-    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> def(mdb_read_table_by_name(handle.get(), name.data(), MDB_TABLE),
-                                                             mdb_free_tabledef);
+    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> def(
+        mdb_read_table_by_name(handle.get(), name.data(), MDB_TABLE), mdb_free_tabledef);
     mdb_read_columns(def.get());
     mdb_rewind_table(def.get());
     while (mdb_fetch_row(def.get())) {
@@ -157,8 +158,9 @@ double DayCount(const QString& text)
     const QStringList parts = text.split(u' ');
     const bool timeAlone = text.size() == 8;
     const QDate date = timeAlone ? dayZero : QDate::fromString(parts.first(), "dd/MM/yyyy");
-    const QTime time = timeAlone ? QTime::fromString(text, "hh:mm:ss")
-                                 : parts.size() == 2 ? QTime::fromString(parts.last(), "hh:mm:ss") : QTime(0, 0);
+    const QTime time = timeAlone           ? QTime::fromString(text, "hh:mm:ss")
+                       : parts.size() == 2 ? QTime::fromString(parts.last(), "hh:mm:ss")
+                                           : QTime(0, 0);
     EXPECT_TRUE(date.isValid() && time.isValid()) << text.toStdString();
     const double days = dayZero.daysTo(date);
     const double fraction = time.msecsSinceStartOfDay() / 86400000.0;
@@ -167,7 +169,10 @@ double DayCount(const QString& text)
 
 const QStringList kRealFiles{"DateTestDatabase.mdb", "nwind.mdb"};
 
-QString RealFile(const QString& name) { return FixturesDir() + "/jet/" + name; }
+QString RealFile(const QString& name)
+{
+    return FixturesDir() + "/jet/" + name;
+}
 
 QStringList TablesOf(const QString& file)
 {
@@ -199,7 +204,8 @@ TEST(JetTables, EveryTableOfRealFilesReadsAsTheExportToolWritesIt)
             ASSERT_EQ(read.Rows.size(), exported.size());
             for (qsizetype row = 0; row < read.Rows.size(); ++row)
                 for (qsizetype column = 0; column < header.size(); ++column)
-                    EXPECT_TRUE(dates.count(int(column)) || SameValue(read.Rows[row].value(column), exported[row].value(column)))
+                    EXPECT_TRUE(dates.count(int(column))
+                                || SameValue(read.Rows[row].value(column), exported[row].value(column)))
                         << "row " << row << " " << header[column].toStdString() << ": "
                         << read.Rows[row].value(column).toString().left(80).toStdString() << " | "
                         << exported[row].value(column).left(80).toStdString();

@@ -51,7 +51,8 @@ TEST(SheetText, NamesTheTableAfterTheFileAndReadsTextAsItsMarkSays)
 {
     EXPECT_EQ(ReadText("a\r\n", "b.csv").Name, "b#csv");
     const QString text = QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac,\xce\xa9 2\r\nx,y\r\n");
-    const std::vector<QStringList> rows{{QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("\xce\xa9 2")}, {"x", "y"}};
+    const std::vector<QStringList> rows{
+        {QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("\xce\xa9 2")}, {"x", "y"}};
     const auto utf16 = [&](QStringConverter::Encoding encoding) -> QByteArray {
         return QStringEncoder(encoding, QStringEncoder::Flag::WriteBom).encode(text);
     };
@@ -60,7 +61,9 @@ TEST(SheetText, NamesTheTableAfterTheFileAndReadsTextAsItsMarkSays)
         QByteArray bytes;
         std::vector<QStringList> rows;
     } readable[] = {
-        {"code page 1252", "caf\xe9 \x80,\xd8 2\r\nx,y\r\n", {{QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("\xc3\x98 2")}, {"x", "y"}}},
+        {"code page 1252",
+         "caf\xe9 \x80,\xd8 2\r\nx,y\r\n",
+         {{QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("\xc3\x98 2")}, {"x", "y"}}},
         {"UTF-8", text.toUtf8(), rows},
         {"UTF-8 with its mark", "\xef\xbb\xbf" + text.toUtf8(), rows},
         {"UTF-16 LE", utf16(QStringConverter::Utf16LE), rows},
@@ -75,7 +78,9 @@ TEST(SheetText, NamesTheTableAfterTheFileAndReadsTextAsItsMarkSays)
     } refused[] = {
         {"UTF-16 LE without its mark", utf16(QStringConverter::Utf16LE).mid(2)},
         {"a NUL in code page 1252", QByteArray("a,b\0c\r\n", 8)},
-        {"UTF-8 mark before bytes that are no UTF-8", "\xef\xbb\xbf" "caf\xe9\r\n"},
+        {"UTF-8 mark before bytes that are no UTF-8",
+         "\xef\xbb\xbf"
+         "caf\xe9\r\n"},
         {"UTF-16 LE with an odd byte at its end", utf16(QStringConverter::Utf16LE) + 'x'},
     };
     for (const auto& c : refused) {
@@ -93,7 +98,8 @@ TEST(SheetText, NamesTheTableAfterTheFileAndReadsTextAsItsMarkSays)
 // surrogate pair.  A scan counts the rows and finds the widest, and its table gives the same rows.
 TEST(SheetText, AFileReadInPiecesGivesTheRowsOfTheWholeFile)
 {
-    const QString text = QString::fromUtf8("\"say \"\"hi\"\"\",caf\xc3\xa9 \xe2\x82\xac\r\n\r\n\"two\r\nlines\",\xf0\x9f\x98\x80,z\rlast");
+    const QString text = QString::fromUtf8(
+        "\"say \"\"hi\"\"\",caf\xc3\xa9 \xe2\x82\xac\r\n\r\n\"two\r\nlines\",\xf0\x9f\x98\x80,z\rlast");
     const std::vector<QStringList> rows{{"say \"hi\"", QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")},
                                         {"two\r\nlines", QString::fromUtf8("\xf0\x9f\x98\x80"), "z"},
                                         {"last"}};
@@ -135,7 +141,9 @@ TEST(SheetText, AFileReadInPiecesGivesTheRowsOfTheWholeFile)
         const SheetTable scanned = SheetScanCommaText(path);
         EXPECT_EQ(scanned.Name, "pieces#csv");
         EXPECT_EQ(scanned.rowCount(), qint32(c.rows.size()));
-        const auto widest = std::max_element(c.rows.begin(), c.rows.end(), [](const QStringList& a, const QStringList& b) { return a.size() < b.size(); });
+        const auto widest =
+            std::max_element(c.rows.begin(), c.rows.end(),
+                             [](const QStringList& a, const QStringList& b) { return a.size() < b.size(); });
         EXPECT_EQ(scanned.columnCount(), int(widest->size()));
         std::vector<QStringList> again;
         scanned.forEachRow([&again](const QStringList& row) { again.push_back(row); });
@@ -198,8 +206,10 @@ TEST(SheetWorkbook, DateCellsReadAsTheSystemWritesDates)
 {
     QTemporaryDir folder;
     const QString path = folder.path() + "/dates.xls";
-    ASSERT_TRUE(XlsFixture::write(path, {{"Sheet1", {{"#date 45296", "#datetime 45296.5", "#datetime 36526", "#date 1"}}}}));
+    ASSERT_TRUE(
+        XlsFixture::write(path, {{"Sheet1", {{"#date 45296", "#datetime 45296.5", "#datetime 36526", "#date 1"}}}}));
     const std::vector<SheetTable> tables = SheetReadWorkbook(path);
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(tables[0].Rows, (std::vector<QStringList>{{"05/01/2024", "05/01/2024 12:00:00", "01/01/2000", "01/01/1900"}}));
+    EXPECT_EQ(tables[0].Rows,
+              (std::vector<QStringList>{{"05/01/2024", "05/01/2024 12:00:00", "01/01/2000", "01/01/1900"}}));
 }

@@ -26,7 +26,8 @@ protected:
 
     QVariant stored(int key, const char* field)
     {
-        auto rs = control.Database()->OpenRecordset(QStringLiteral("SELECT %1 FROM A WHERE G_TZZPC = %2").arg(field).arg(key));
+        auto rs = control.Database()->OpenRecordset(
+            QStringLiteral("SELECT %1 FROM A WHERE G_TZZPC = %2").arg(field).arg(key));
         return rs->Fields(0).Value();
     }
 
@@ -41,7 +42,8 @@ TEST_F(DataControlTest, LeavingAChangedRecordSavesIt)
     EXPECT_TRUE(check.isChecked());
     std::vector<std::pair<int, int>> validations;
     int repositions = 0;
-    QObject::connect(&control, &DataControl::Validate, [&](int& action, int& save) { validations.emplace_back(action, save); });
+    QObject::connect(&control, &DataControl::Validate,
+                     [&](int& action, int& save) { validations.emplace_back(action, save); });
     QObject::connect(&control, &DataControl::Reposition, [&] { ++repositions; });
 
     QTest::keyClicks(&edit, "-1");
@@ -53,7 +55,8 @@ TEST_F(DataControlTest, LeavingAChangedRecordSavesIt)
     EXPECT_EQ(repositions, 1);
 
     control.Recordset()->MovePrevious();  // nothing changed: nothing saved
-    EXPECT_EQ(validations, (std::vector<std::pair<int, int>>{{vb::vbDataActionMoveNext, -1}, {vb::vbDataActionMovePrevious, 0}}));
+    EXPECT_EQ(validations,
+              (std::vector<std::pair<int, int>>{{vb::vbDataActionMoveNext, -1}, {vb::vbDataActionMovePrevious, 0}}));
 
     edit.setText("set by the program");
     QTest::keyClicks(&edit, "!");

@@ -28,16 +28,19 @@ protected:
     void SetUp() override
     {
         db = createLabelDatabase("labels.CLD");
-        db->Execute("CREATE TABLE TEQ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, TEQNA TEXT(50) COLLATE NOCASE)", dbFailOnError);
+        db->Execute("CREATE TABLE TEQ (G_TZZPC INTEGER PRIMARY KEY AUTOINCREMENT, TEQNA TEXT(50) COLLATE NOCASE)",
+                    dbFailOnError);
         db->TableDefs("A")->Fields().Append(db->TableDefs("A")->CreateField("LZZAPPI", dbLong));
         db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')", dbFailOnError);
         db->BeginTrans();
         for (int n = 1; n <= kRows; ++n)
-            db->Execute(QStringLiteral("INSERT INTO A (LZZIC, LZZPR, LZZIN, LZZUN, LZZC1, LZZAPPI) VALUES ('label %1', %2, %3, %1, 'note', 1)")
-                            .arg(n)
-                            .arg(n % 2 ? "True" : "False")
-                            .arg(n % 3),
-                        dbFailOnError);
+            db->Execute(
+                QStringLiteral(
+                    "INSERT INTO A (LZZIC, LZZPR, LZZIN, LZZUN, LZZC1, LZZAPPI) VALUES ('label %1', %2, %3, %1, 'note', 1)")
+                    .arg(n)
+                    .arg(n % 2 ? "True" : "False")
+                    .arg(n % 3),
+                dbFailOnError);
         db->CommitTrans();
         db->Close();
         db = workspace().OpenDatabase(path("labels.CLD"), false);
@@ -144,8 +147,8 @@ TEST_F(DBGridTest, ColumnSettingsShapeTheCells)
     EXPECT_EQ(model->index(0, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(model->index(1, 1).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(model->index(0, 1).data().toString().isEmpty());
-    EXPECT_EQ(model->index(0, 2).data().toString(), "one");   // LZZIN 1
-    EXPECT_EQ(model->index(1, 2).data().toString(), "2");     // not listed: as stored
+    EXPECT_EQ(model->index(0, 2).data().toString(), "one");  // LZZIN 1
+    EXPECT_EQ(model->index(1, 2).data().toString(), "2");    // not listed: as stored
     EXPECT_EQ(model->index(6, 5).data().toString(), "007");
     EXPECT_FALSE(model->index(0, 5).flags() & Qt::ItemIsEditable);
     EXPECT_EQ(model->index(0, 4).data().toString(), "Rack 1");
@@ -178,13 +181,16 @@ TEST_F(DBGridTest, TypingRaisesTheEditEventsAndLeavingTheRowWritesTheChangedFiel
         else if (key == 'y')
             key = 'Y';  // changed
     });
-    QObject::connect(&grid, &DBGrid::BeforeColEdit, [&](int col, int, bool&) { events.push_back(QStringLiteral("BeforeColEdit %1").arg(col)); });
+    QObject::connect(&grid, &DBGrid::BeforeColEdit,
+                     [&](int col, int, bool&) { events.push_back(QStringLiteral("BeforeColEdit %1").arg(col)); });
     QObject::connect(&grid, &DBGrid::Change, [&] { events.push_back("Change"); });
     QObject::connect(&grid, &DBGrid::BeforeColUpdate, [&](int col, const QVariant& old, bool&) {
         events.push_back(QStringLiteral("BeforeColUpdate %1 %2").arg(col).arg(old.toString()));
     });
-    QObject::connect(&grid, &DBGrid::AfterColUpdate, [&](int col) { events.push_back(QStringLiteral("AfterColUpdate %1").arg(col)); });
-    QObject::connect(&grid, &DBGrid::AfterColEdit, [&](int col) { events.push_back(QStringLiteral("AfterColEdit %1").arg(col)); });
+    QObject::connect(&grid, &DBGrid::AfterColUpdate,
+                     [&](int col) { events.push_back(QStringLiteral("AfterColUpdate %1").arg(col)); });
+    QObject::connect(&grid, &DBGrid::AfterColEdit,
+                     [&](int col) { events.push_back(QStringLiteral("AfterColEdit %1").arg(col)); });
     QObject::connect(&grid, &DBGrid::BeforeUpdate, [&](bool&) { events.push_back("BeforeUpdate"); });
     QObject::connect(&grid, &DBGrid::AfterUpdate, [&] { events.push_back("AfterUpdate"); });
 
@@ -196,7 +202,7 @@ TEST_F(DBGridTest, TypingRaisesTheEditEventsAndLeavingTheRowWritesTheChangedFiel
     key(Qt::Key_Return);
     EXPECT_FALSE(grid.EditActive());
     EXPECT_TRUE(grid.DataChanged());
-    EXPECT_EQ(grid.Col(), 0);  // Enter ends the edit where it is
+    EXPECT_EQ(grid.Col(), 0);                             // Enter ends the edit where it is
     EXPECT_EQ(stored(1, "LZZIC").toString(), "label 1");  // not written before the row is left
 
     // Changed outside the grid meanwhile: a field the grid did not change keeps that value.
@@ -206,9 +212,9 @@ TEST_F(DBGridTest, TypingRaisesTheEditEventsAndLeavingTheRowWritesTheChangedFiel
     EXPECT_EQ(stored(1, "LZZC1").toString(), "outside");
     EXPECT_FALSE(grid.DataChanged());
     EXPECT_EQ(control.Recordset()->AbsolutePosition(), 1);
-    EXPECT_EQ(events, (std::vector<QString>{"KeyPress x", "BeforeColEdit 0", "Change", "KeyPress *", "KeyPress y", "Change",
-                                            "KeyPress \r", "BeforeColUpdate 0 label 1", "AfterColUpdate 0", "AfterColEdit 0", "BeforeUpdate",
-                                            "AfterUpdate"}));
+    EXPECT_EQ(events, (std::vector<QString>{"KeyPress x", "BeforeColEdit 0", "Change", "KeyPress *", "KeyPress y",
+                                            "Change", "KeyPress \r", "BeforeColUpdate 0 label 1", "AfterColUpdate 0",
+                                            "AfterColEdit 0", "BeforeUpdate", "AfterUpdate"}));
 }
 
 TEST_F(DBGridTest, CancellingAColumnUpdateRestoresTheOldValue)
@@ -388,12 +394,13 @@ TEST_F(DBGridTest, RowAndCellStylesShowInThePaintedCells)
     });
     QPixmap arrow(12, 6);
     arrow.fill(QColor(0, 128, 0));
-    QObject::connect(&grid, &DBGrid::FetchCellStyle, [&](int, int, const QByteArray& bookmark, int col, DBGridStyle& style) {
-        if (col == 3 && grid.Columns(5).CellValue(bookmark).toInt() == 3)
-            style.setBackColor(0xFF0000);  // blue
-        if (col == 3 && grid.Columns(5).CellValue(bookmark).toInt() == 4)
-            style.ForegroundPicture = arrow;  // a picture alone
-    });
+    QObject::connect(&grid, &DBGrid::FetchCellStyle,
+                     [&](int, int, const QByteArray& bookmark, int col, DBGridStyle& style) {
+                         if (col == 3 && grid.Columns(5).CellValue(bookmark).toInt() == 3)
+                             style.setBackColor(0xFF0000);  // blue
+                         if (col == 3 && grid.Columns(5).CellValue(bookmark).toInt() == 4)
+                             style.ForegroundPicture = arrow;  // a picture alone
+                     });
     const QImage image = grid.viewport()->grab().toImage();
     const auto pixelAt = [&](int row, int column) {
         const QRect cell = grid.visualRect(grid.model()->index(row, column));
@@ -524,9 +531,11 @@ TEST_F(DBGridTest, HeaderAndScrollEventsReportAndCanBeCancelled)
     QHeaderView* header = grid.horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 5, 5));
     EXPECT_EQ(heads, std::vector<int>{2});
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(header->sectionViewportPosition(4) + 5, 5));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(header->sectionViewportPosition(4) + 5, 5));
     EXPECT_EQ(std::pair(grid.SelStartCol(), grid.SelEndCol()), std::pair(2, 4));
-    EXPECT_EQ(grid.model()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), grid.palette().color(QPalette::Highlight));
+    EXPECT_EQ(grid.model()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(),
+              grid.palette().color(QPalette::Highlight));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
     EXPECT_EQ(grid.SelStartCol(), -1);
 
@@ -629,7 +638,8 @@ TEST_F(DBGridTest, AFontChangeSizesTheRowsAndTheCells)
     EXPECT_EQ(grid.rowHeight(0), grid.fontMetrics().height() + 4);
     // A bold style gives its cells the grid's font in bold.
     grid.setFetchRowStyle(true);
-    QObject::connect(&grid, &DBGrid::FetchRowStyle, [](int, const QByteArray&, DBGridStyle& style) { style.FontBold = true; });
+    QObject::connect(&grid, &DBGrid::FetchRowStyle,
+                     [](int, const QByteArray&, DBGridStyle& style) { style.FontBold = true; });
     const QFont cellFont = grid.model()->index(0, 1).data(Qt::FontRole).value<QFont>();
     EXPECT_TRUE(cellFont.bold());
     EXPECT_EQ(cellFont.pointSize(), large.pointSize());

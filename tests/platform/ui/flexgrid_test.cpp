@@ -40,8 +40,8 @@ struct GridFixture {
             if (view != &grid && !view->isVisible())
                 continue;
             const QRect rect = view->visualRect(view->model()->index(row, col));
-            if (view->isRowHidden(row) || view->isColumnHidden(col) || !rect.isValid() ||
-                !view->viewport()->rect().contains(rect.center()))
+            if (view->isRowHidden(row) || view->isColumnHidden(col) || !rect.isValid()
+                || !view->viewport()->rect().contains(rect.center()))
                 continue;
             *centre = rect.center();
             return view->viewport();
@@ -82,8 +82,7 @@ TEST(FlexGridSize, GrowingAndShrinkingKeepsTheRemainingTexts)
         ASSERT_EQ(f.grid.Cols(), resize.cols);
         for (int r = 0; r < resize.rows; ++r)
             for (int c = 0; c < resize.cols; ++c) {
-                const QString expected =
-                    r < 3 && c < 3 ? QStringLiteral("%1,%2").arg(r).arg(c) : QString();
+                const QString expected = r < 3 && c < 3 ? QStringLiteral("%1,%2").arg(r).arg(c) : QString();
                 EXPECT_EQ(f.text(r, c), expected) << resize.rows << "x" << resize.cols;
             }
     }
@@ -206,8 +205,7 @@ TEST(FlexGridSelection, ADraggedSelectionSetsRowSelAndColSel)
     QWidget* viewport = f.cellWidget(4, 3, &from);
     ASSERT_EQ(f.cellWidget(2, 1, &to), viewport);
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    QMouseEvent drag(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drag);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
 
@@ -244,8 +242,7 @@ TEST(FlexGridSelection, RepeatFillSetsTheWholeSelectionAndSingleOnlyTheCurrentCe
     for (int r = 1; r <= 2; ++r)
         for (int c = 0; c <= 1; ++c) {
             EXPECT_EQ(f.text(r, c), QStringLiteral("x"));
-            EXPECT_EQ(f.grid.Cell(FlexCellSetting::BackColor, r, c).value<QColor>(),
-                      QColor(200, 200, 200));
+            EXPECT_EQ(f.grid.Cell(FlexCellSetting::BackColor, r, c).value<QColor>(), QColor(200, 200, 200));
             EXPECT_EQ(f.grid.Cell(FlexCellSetting::FontBold, r, c).toBool(), r == 1 && c == 0);
         }
     EXPECT_EQ(f.text(1, 2), QStringLiteral("1,2"));
@@ -254,9 +251,8 @@ TEST(FlexGridSelection, RepeatFillSetsTheWholeSelectionAndSingleOnlyTheCurrentCe
 TEST(FlexGridMerge, EqualNeighboursMergeInTheColumnsAndRowsThatAllowIt)
 {
     GridFixture f(6, 4, 1);
-    const char* texts[6][4] = {{"A", "A", "B", "B"},   {"box", "box", "", "x"},
-                               {"box", "y", "", "x"},  {"box", "y", "z", "z"},
-                               {"end", "w", "w", "w"}, {"end", "", "", ""}};
+    const char* texts[6][4] = {{"A", "A", "B", "B"},   {"box", "box", "", "x"}, {"box", "y", "", "x"},
+                               {"box", "y", "z", "z"}, {"end", "w", "w", "w"},  {"end", "", "", ""}};
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 4; ++c)
             f.grid.setTextMatrix(r, c, QString::fromLatin1(texts[r][c]));
@@ -271,12 +267,12 @@ TEST(FlexGridMerge, EqualNeighboursMergeInTheColumnsAndRowsThatAllowIt)
     struct Span {
         int row, col, rows, cols;
     };
-    for (const Span& s : {Span{1, 0, 3, 1},    // a box down column 0
-                          Span{4, 0, 2, 1},    // the next one
-                          Span{1, 2, 1, 1},    // empty cells never merge
-                          Span{3, 2, 1, 2},    // along row 3
-                          Span{4, 1, 1, 3},    // along row 4, beside column 0's merge
-                          Span{2, 1, 1, 1}}) { // row 2 does not allow merging
+    for (const Span& s : {Span{1, 0, 3, 1},     // a box down column 0
+                          Span{4, 0, 2, 1},     // the next one
+                          Span{1, 2, 1, 1},     // empty cells never merge
+                          Span{3, 2, 1, 2},     // along row 3
+                          Span{4, 1, 1, 3},     // along row 4, beside column 0's merge
+                          Span{2, 1, 1, 1}}) {  // row 2 does not allow merging
         EXPECT_EQ(f.grid.rowSpan(s.row, s.col), s.rows) << s.row << "," << s.col;
         EXPECT_EQ(f.grid.columnSpan(s.row, s.col), s.cols) << s.row << "," << s.col;
     }
@@ -360,9 +356,7 @@ TEST(FlexGridColumns, AColumnFormatShowsNumbersWithoutChangingTheText)
     f.grid.setColFormat(1, QStringLiteral("#,###.###"));
     f.grid.setTextMatrix(1, 1, QStringLiteral("1234.5"));
     f.grid.setTextMatrix(2, 1, QStringLiteral("n/a"));
-    const auto shown = [&](int r, int c) {
-        return f.grid.model()->index(r, c).data(Qt::DisplayRole).toString();
-    };
+    const auto shown = [&](int r, int c) { return f.grid.model()->index(r, c).data(Qt::DisplayRole).toString(); };
     EXPECT_EQ(shown(1, 1), QStringLiteral("1,234.5"));
     EXPECT_EQ(f.text(1, 1), QStringLiteral("1234.5"));
     EXPECT_EQ(shown(2, 1), QStringLiteral("n/a"));
@@ -404,35 +398,24 @@ struct EventLog {
     explicit EventLog(FlexGrid& grid)
     {
         auto cell = [&grid] { return QStringLiteral("%1,%2").arg(grid.Row()).arg(grid.Col()); };
-        QObject::connect(&grid, &FlexGrid::BeforeRowColChange,
-                         [this](int r0, int c0, int r1, int c1, bool&) {
-                             lines << QStringLiteral("BeforeRowColChange %1,%2>%3,%4")
-                                          .arg(r0).arg(c0).arg(r1).arg(c1);
-                         });
-        QObject::connect(&grid, &FlexGrid::LeaveCell, [this, cell] {
-            lines << QStringLiteral("LeaveCell ") + cell();
+        QObject::connect(&grid, &FlexGrid::BeforeRowColChange, [this](int r0, int c0, int r1, int c1, bool&) {
+            lines << QStringLiteral("BeforeRowColChange %1,%2>%3,%4").arg(r0).arg(c0).arg(r1).arg(c1);
         });
-        QObject::connect(&grid, &FlexGrid::EnterCell, [this, cell] {
-            lines << QStringLiteral("EnterCell ") + cell();
-        });
-        QObject::connect(&grid, &FlexGrid::RowColChange, [this, cell] {
-            lines << QStringLiteral("RowColChange ") + cell();
-        });
+        QObject::connect(&grid, &FlexGrid::LeaveCell, [this, cell] { lines << QStringLiteral("LeaveCell ") + cell(); });
+        QObject::connect(&grid, &FlexGrid::EnterCell, [this, cell] { lines << QStringLiteral("EnterCell ") + cell(); });
+        QObject::connect(&grid, &FlexGrid::RowColChange,
+                         [this, cell] { lines << QStringLiteral("RowColChange ") + cell(); });
         QObject::connect(&grid, &FlexGrid::AfterRowColChange, [this](int r0, int c0, int r1, int c1) {
             lines << QStringLiteral("AfterRowColChange %1,%2>%3,%4").arg(r0).arg(c0).arg(r1).arg(c1);
         });
-        QObject::connect(&grid, &FlexGrid::Click, [this, cell] {
-            lines << QStringLiteral("Click ") + cell();
-        });
-        QObject::connect(&grid, &FlexGrid::BeforeEdit, [this](int r, int c, bool&) {
-            lines << QStringLiteral("BeforeEdit %1,%2").arg(r).arg(c);
-        });
+        QObject::connect(&grid, &FlexGrid::Click, [this, cell] { lines << QStringLiteral("Click ") + cell(); });
+        QObject::connect(&grid, &FlexGrid::BeforeEdit,
+                         [this](int r, int c, bool&) { lines << QStringLiteral("BeforeEdit %1,%2").arg(r).arg(c); });
         QObject::connect(&grid, &FlexGrid::ValidateEdit, [this, &grid](int r, int c, bool&) {
             lines << QStringLiteral("ValidateEdit %1,%2 %3").arg(r).arg(c).arg(grid.EditText());
         });
-        QObject::connect(&grid, &FlexGrid::AfterEdit, [this](int r, int c) {
-            lines << QStringLiteral("AfterEdit %1,%2").arg(r).arg(c);
-        });
+        QObject::connect(&grid, &FlexGrid::AfterEdit,
+                         [this](int r, int c) { lines << QStringLiteral("AfterEdit %1,%2").arg(r).arg(c); });
     }
 };
 
@@ -449,14 +432,21 @@ TEST(FlexGridEvents, CellChangesReportTheCellsLeftAndEntered)
     f.grid.setCol(1);
 
     EXPECT_EQ(log.lines, QStringList({
-                             "BeforeRowColChange 1,0>3,2", "LeaveCell 1,0",
-                             "EnterCell 3,2", "RowColChange 3,2",
-                             "AfterRowColChange 1,0>3,2", "Click 3,2",
-                             "BeforeRowColChange 3,2>1,2", "LeaveCell 3,2",
-                             "EnterCell 1,2", "RowColChange 1,2",
+                             "BeforeRowColChange 1,0>3,2",
+                             "LeaveCell 1,0",
+                             "EnterCell 3,2",
+                             "RowColChange 3,2",
+                             "AfterRowColChange 1,0>3,2",
+                             "Click 3,2",
+                             "BeforeRowColChange 3,2>1,2",
+                             "LeaveCell 3,2",
+                             "EnterCell 1,2",
+                             "RowColChange 1,2",
                              "AfterRowColChange 3,2>1,2",
-                             "BeforeRowColChange 1,2>1,1", "LeaveCell 1,2",
-                             "EnterCell 1,1", "RowColChange 1,1",
+                             "BeforeRowColChange 1,2>1,1",
+                             "LeaveCell 1,2",
+                             "EnterCell 1,1",
+                             "RowColChange 1,1",
                              "AfterRowColChange 1,2>1,1",
                          }));
 }
@@ -483,8 +473,7 @@ TEST(FlexGridEditing, ATypedEditCommitsThroughTheEditEvents)
         bool afterEdit;
     };
     for (const Case& c : {Case{"committed", false, nullptr, "new", true},
-                          Case{"cancelled", true, nullptr, "2,1", false},
-                          Case{"changed", false, "NEW", "NEW", true}}) {
+                          Case{"cancelled", true, nullptr, "2,1", false}, Case{"changed", false, "NEW", "NEW", true}}) {
         GridFixture f(4, 3, 1);
         f.grid.setEditable(flexEDKbdMouse);
         f.grid.Select(2, 1);
@@ -515,12 +504,9 @@ TEST(FlexGridEditing, NoEditorOpensOnAReadOnlyGridOrWhenBeforeEditCancels)
     for (bool readOnly : {true, false}) {
         GridFixture f(4, 3, 1);
         f.grid.setEditable(readOnly ? flexEDNone : flexEDKbd);
-        QObject::connect(&f.grid, &FlexGrid::BeforeEdit,
-                         [](int, int, bool& cancel) { cancel = true; });
+        QObject::connect(&f.grid, &FlexGrid::BeforeEdit, [](int, int, bool& cancel) { cancel = true; });
         int typed = 0;
-        QObject::connect(&f.grid, &FlexGrid::KeyPress, [&typed](int& key) {
-            typed = key;
-        });
+        QObject::connect(&f.grid, &FlexGrid::KeyPress, [&typed](int& key) { typed = key; });
         f.grid.setFocus();
         QTest::keyClick(&f.grid, Qt::Key_Q);
         EXPECT_EQ(typed, int('q'));
@@ -538,8 +524,7 @@ TEST(FlexGridEditing, ADropDownChoiceEndsTheEditWithItsIndex)
     f.grid.setColComboList(2, QStringLiteral(" |And Virtuals: x"));
     f.grid.Select(2, 2);
     int chosen = -2;
-    QObject::connect(&f.grid, &FlexGrid::ComboCloseUp,
-                     [&](int, int) { chosen = f.grid.ComboIndex(); });
+    QObject::connect(&f.grid, &FlexGrid::ComboCloseUp, [&](int, int) { chosen = f.grid.ComboIndex(); });
     f.grid.EditCell();
     auto* combo = f.grid.findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr);

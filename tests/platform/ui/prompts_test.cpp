@@ -107,8 +107,9 @@ TEST(FileDialogFilters, EachPatternIsOfferedOnceInBothCasesBehindItsCaption)
         dialog->reject();
     });
     const FileDialogRequest request{.title = "Import",
-                                    .filter = "Comma Delimited (*.csv)|*.csv|Workbooks|*.XLS;*.Xls|"
-                                              "PDF Files (*.PDF)|*.pdf *.PDF|All Files (*.*)|*.*",
+                                    .filter =
+                                        "Comma Delimited (*.csv)|*.csv|Workbooks|*.XLS;*.Xls|"
+                                        "PDF Files (*.PDF)|*.pdf *.PDF|All Files (*.*)|*.*",
                                     .filterIndex = 1};
     EXPECT_FALSE(ShowFileDialog(request));
     ScriptedResponder::installDefault();

@@ -24,7 +24,10 @@ int errorOf(const std::function<void()>& call)
 
 TEST(Val, ReadsTheLeadingNumber)
 {
-    const struct { const char* text; double value; } cases[] = {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
         {"", 0},
         {"abc", 0},
         {"42", 42},
@@ -74,32 +77,15 @@ TEST(Val, NumberBeyondRangeOverflows)
 
 TEST(IsNumeric, AcceptsWhatConvertsToANumber)
 {
-    const struct { const char* text; bool numeric; } cases[] = {
-        {"", false},
-        {" ", false},
-        {"0", true},
-        {" 12 ", true},
-        {"-12", true},
-        {"+1.5", true},
-        {"1.", true},
-        {".5", true},
-        {".", false},
-        {"-", false},
-        {"1,000.25", true},
-        {"1,0,0", true},
-        {",5", false},
-        {"1.000,5", false},
-        {"1e5", true},
-        {"1E-05", true},
-        {"2D3", true},
-        {"1e", false},
-        {"1e+", false},
-        {"12abc", false},
-        {"1 2", false},
-        {"abc", false},
-        {"1e999", false},
-        {"inf", false},
-        {"nan", false},
+    const struct {
+        const char* text;
+        bool numeric;
+    } cases[] = {
+        {"", false},        {" ", false},    {"0", true},      {" 12 ", true},     {"-12", true},
+        {"+1.5", true},     {"1.", true},    {".5", true},     {".", false},       {"-", false},
+        {"1,000.25", true}, {"1,0,0", true}, {",5", false},    {"1.000,5", false}, {"1e5", true},
+        {"1E-05", true},    {"2D3", true},   {"1e", false},    {"1e+", false},     {"12abc", false},
+        {"1 2", false},     {"abc", false},  {"1e999", false}, {"inf", false},     {"nan", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsNumeric(c.text), c.numeric) << '"' << c.text << '"';
@@ -107,9 +93,12 @@ TEST(IsNumeric, AcceptsWhatConvertsToANumber)
 
 TEST(CIntCLng, RoundHalfToEven)
 {
-    const struct { double value; int rounded; } cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-        {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {32767.4, 32767}, {-32768.5, -32768},
+    const struct {
+        double value;
+        int rounded;
+    } cases[] = {
+        {0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0},        {-1.5, -2},
+        {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {32767.4, 32767}, {-32768.5, -32768},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CInt(c.value), c.rounded) << c.value;
@@ -134,7 +123,10 @@ TEST(CIntCLng, FromTextConvertOrRaise)
     EXPECT_EQ(CInt("3.5"), 4);
     EXPECT_EQ(CInt("-1,234"), -1234);
     EXPECT_EQ(CLng("1e6"), 1000000);
-    const struct { const char* text; int error; } failures[] = {
+    const struct {
+        const char* text;
+        int error;
+    } failures[] = {
         {"", 13}, {"abc", 13}, {"12abc", 13}, {"40000", 6}, {"1e999", 6},
     };
     for (const auto& f : failures)
@@ -155,7 +147,10 @@ TEST(CSngCDbl, ConvertOrRaise)
 
 TEST(CBool, WordsAndNumbers)
 {
-    const struct { const char* text; bool value; } cases[] = {
+    const struct {
+        const char* text;
+        bool value;
+    } cases[] = {
         {"True", true}, {" false ", false}, {"TRUE", true}, {"-1", true}, {"0", false}, {"0.0", false}, {"2.5", true},
     };
     for (const auto& c : cases)
@@ -166,10 +161,23 @@ TEST(CBool, WordsAndNumbers)
 
 TEST(CStr, WritesNumbersAsTheRunTimeDoes)
 {
-    const struct { double value; const char* text; } doubles[] = {
-        {0, "0"}, {-0.0, "0"}, {5, "5"}, {-5, "-5"}, {7.5, "7.5"}, {0.1, "0.1"}, {1.0 / 3, "0.333333333333333"},
-        {123456789012345, "123456789012345"}, {1e15, "1E+15"}, {1e20, "1E+20"}, {0.0001, "0.0001"},
-        {0.00001, "1E-05"}, {-2.5e-10, "-2.5E-10"},
+    const struct {
+        double value;
+        const char* text;
+    } doubles[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {5, "5"},
+        {-5, "-5"},
+        {7.5, "7.5"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333333333333"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1E+15"},
+        {1e20, "1E+20"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {-2.5e-10, "-2.5E-10"},
     };
     for (const auto& c : doubles)
         EXPECT_EQ(CStr(c.value).toStdString(), c.text) << c.value;
@@ -183,7 +191,10 @@ TEST(CStr, WritesNumbersAsTheRunTimeDoes)
 TEST(CDate, ReadsTheGeneralDateAndIsoForms)
 {
     const QDate day(2026, 3, 7);
-    const struct { const char* text; QDateTime moment; } cases[] = {
+    const struct {
+        const char* text;
+        QDateTime moment;
+    } cases[] = {
         {"07/03/2026 14:05:09", QDateTime(day, QTime(14, 5, 9))},
         {" 7/3/2026 ", QDateTime(day, QTime(0, 0))},
         {"07/03/26 9:05", QDateTime(day, QTime(9, 5))},
@@ -202,7 +213,10 @@ TEST(CDate, ReadsTheGeneralDateAndIsoForms)
 // fraction's size as the time of day, whatever the sign; written in the system's date text.
 TEST(CDateFromDays, CountsDaysAndTimeAsTheEngineDoes)
 {
-    const struct { double days; const char* text; } cases[] = {
+    const struct {
+        double days;
+        const char* text;
+    } cases[] = {
         {0, "00:00:00"},
         {0.5, "12:00:00"},
         {2, "01/01/1900"},

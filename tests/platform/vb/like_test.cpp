@@ -5,7 +5,11 @@
 
 TEST(Like, MatchesTheRunTimesWildcards)
 {
-    const struct { const char* text; const char* pattern; bool matches; } cases[] = {
+    const struct {
+        const char* text;
+        const char* pattern;
+        bool matches;
+    } cases[] = {
         {"", "", true},
         {"", "*", true},
         {"a", "", false},

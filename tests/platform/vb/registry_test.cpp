@@ -127,9 +127,9 @@ TEST_F(SettingsStoreTest, AToolkitSettingsLockThatCannotBeRemovedDoesNotStopAFil
     inside.close();
 
     EXPECT_LT(timed([] {
-        SettingsGuardToolkitStore();
-        QFileDialog dialog;
-    }),
+                  SettingsGuardToolkitStore();
+                  QFileDialog dialog;
+              }),
               5000);
     EXPECT_NE(QSettings(QSettings::UserScope, "QtProject").fileName(), toolkit);
     ASSERT_EQ(told.size(), 1);
@@ -143,9 +143,9 @@ TEST_F(SettingsStoreTest, ALockLeftByThisProgramIsTakenAtOnce)
     {
         QFile left(lock());
         ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-        left.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
-                   QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n" +
-                   QSysInfo::machineHostName().toUtf8() + "\n");
+        left.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n"
+                   + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n"
+                   + QSysInfo::machineHostName().toUtf8() + "\n");
     }
     SaveSetting("App", "Data", "Key", "second");
     bool written = false;

@@ -17,7 +17,11 @@ QStringList fieldsOf(const FieldSplitter& splitter)
 
 TEST(FieldSplitter, EverySeparatorStartsAField)
 {
-    const struct { const char* separator; const char* line; QStringList fields; } cases[] = {
+    const struct {
+        const char* separator;
+        const char* line;
+        QStringList fields;
+    } cases[] = {
         {"|", "V|SDI|10", {"V", "SDI", "10"}},
         {"|", "a||b", {"a", "", "b"}},
         {"|", "a|b|", {"a", "b", ""}},

@@ -4,7 +4,12 @@
 
 TEST(Trim, RemovesBlanksOnly)
 {
-    const struct { const char* text; const char* trim; const char* ltrim; const char* rtrim; } cases[] = {
+    const struct {
+        const char* text;
+        const char* trim;
+        const char* ltrim;
+        const char* rtrim;
+    } cases[] = {
         {"", "", "", ""},
         {"   ", "", "", ""},
         {"  a b  ", "a b", "a b  ", "  a b"},

@@ -221,4 +221,3 @@ TEST_F(SystemPrinter, APageOfLabelsReachesThePdfPrinterOfAPrintServerAndARefused
         EXPECT_TRUE(inked) << "the label of the slot is printed";
     }
 }
-

@@ -73,8 +73,7 @@ protected:
     {
         const QModelIndex cell = grid.TDbG_MLabs->gridModel()->index(row, 1);
         grid.TDbG_MLabs->scrollTo(cell);
-        QTest::mouseClick(grid.TDbG_MLabs->viewport(), Qt::LeftButton, {},
-                          grid.TDbG_MLabs->visualRect(cell).center());
+        QTest::mouseClick(grid.TDbG_MLabs->viewport(), Qt::LeftButton, {}, grid.TDbG_MLabs->visualRect(cell).center());
         QApplication::processEvents();
     }
     // Picks entry `index` of the popup menu that the next command shows.
@@ -101,8 +100,8 @@ protected:
     QList<qint32> printedKeys()
     {
         QList<qint32> keys;
-        dao::RecordsetPtr rs = db->OpenRecordset("SELECT G_TZZPC FROM A WHERE LZZPR = True ORDER BY G_TZZPC",
-                                                 dao::dbOpenSnapshot);
+        dao::RecordsetPtr rs =
+            db->OpenRecordset("SELECT G_TZZPC FROM A WHERE LZZPR = True ORDER BY G_TZZPC", dao::dbOpenSnapshot);
         for (; !rs->EOF_(); rs->MoveNext())
             keys << rs->Fields(0).Value().toInt();
         return keys;

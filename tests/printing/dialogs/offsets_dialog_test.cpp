@@ -17,8 +17,8 @@ namespace {
 // the confirmed one, or -1.
 TEST(PrinterConfirmation, ListsPrintersAndAnswersTheConfirmedOne)
 {
-    const QList<InstalledPrinter> printers = {{"Office", "Laser 5", ""}, {"Labels", "Thermal", "usb://1"},
-                                              {"Spare", "Ink", ""}};
+    const QList<InstalledPrinter> printers = {
+        {"Office", "Laser 5", ""}, {"Labels", "Thermal", "usb://1"}, {"Spare", "Ink", ""}};
     fm_prtselect dialog(printers);
     EXPECT_EQ(dialog.windowTitle(), "Please Confirm Vosta Label Printer");
     EXPECT_EQ(dialog.findChild<QLabel*>("lbl_prompt")->text(),
@@ -126,7 +126,8 @@ TEST_F(OffsetsDialogTest, PageClickChoosesASlotOfThePage)
     EXPECT_TRUE(dialog->NeighbourShown());
     QPointF corner;
     paper().LabelXY(3, corner);
-    EXPECT_EQ(dialog->Img_Label->pos(), dialog->Img_Paper->pos() + QPoint(TwipsToPixelsX(corner.x()), TwipsToPixelsY(corner.y())));
+    EXPECT_EQ(dialog->Img_Label->pos(),
+              dialog->Img_Paper->pos() + QPoint(TwipsToPixelsX(corner.x()), TwipsToPixelsY(corner.y())));
 
     // Far below the page: the last row, never a slot beyond the page.
     dialog->PaperClicked(inside(3) + QPointF(0, 50000));

@@ -94,10 +94,10 @@ TEST_F(PrintDialogTest, OpeningChoosesTheLabelsAndShowsThePrinter)
     const qint32 first = addLabel(*labels, "C1");
     window->current = first;
     struct Case {
-        int highlighted;        // highlighted rows of a grid; -1 for the single-label window
+        int highlighted;  // highlighted rows of a grid; -1 for the single-label window
         qint16 savedMode;
         qint16 savedCopies;
-        int chosen;             // Opt_Labs index
+        int chosen;  // Opt_Labs index
         const char* selectedCaption;
         const char* copies;
     };
@@ -150,7 +150,9 @@ TEST_F(PrintDialogTest, ThePrinterButtonChoosesTheLabelPrinterAndACancelKeepsItR
 {
     ScriptedResponder prompts;
     const QString pdf = path("labels.pdf");
-    prompts.expectPrinter(std::nullopt).expectPrinter(PrinterChoice{"Office", {}}).expectPrinter(PrinterChoice{{}, pdf});
+    prompts.expectPrinter(std::nullopt)
+        .expectPrinter(PrinterChoice{"Office", {}})
+        .expectPrinter(PrinterChoice{{}, pdf});
     auto dialog = openDialog(false);
     dialog->cmd_Actions[Printer]->click();
     EXPECT_TRUE(dialog->cmd_Actions[Print]->isVisibleTo(dialog.get())) << "a cancelled choice leaves Print ready";
@@ -184,11 +186,10 @@ TEST_F(PrintDialogTest, AnEarlyEndOfPrintLeavesTheDialogReady)
         double minimumPage;  // the printer's shortest page, mm
     };
     const Case cases[] = {
-        {"x", "4", 1, 0},     // not a number: the saved copies come back
-        {"0", "4", 1, 0},     // below 1: refused, the saved copies come back
-        {"-3", "4", 1, 0},
-        {"1e9", "1e9", 0, 0},  // beyond 16 bits: logged
-        {"2", "2", 0, 500},   // the page type is shorter than the printer takes, and the user says No
+        {"x", "4", 1, 0},                          // not a number: the saved copies come back
+        {"0", "4", 1, 0},                          // below 1: refused, the saved copies come back
+        {"-3", "4", 1, 0},  {"1e9", "1e9", 0, 0},  // beyond 16 bits: logged
+        {"2", "2", 0, 500},  // the page type is shorter than the printer takes, and the user says No
     };
     for (const Case& c : cases) {
         ScriptedResponder prompts;

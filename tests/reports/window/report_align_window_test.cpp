@@ -94,8 +94,8 @@ void AnswerPopup(const QString& caption, QStringList& shown)
 
 Qt::Alignment BoxAlignment(QWidget& window)
 {
-    return Child<QPlainTextEdit>(window, "txt_field_user_data")->document()->firstBlock().blockFormat().alignment() &
-           Qt::AlignHorizontal_Mask;
+    return Child<QPlainTextEdit>(window, "txt_field_user_data")->document()->firstBlock().blockFormat().alignment()
+           & Qt::AlignHorizontal_Mask;
 }
 
 }  // namespace
@@ -293,7 +293,8 @@ TEST_F(ReportAlignWindowTest, AnExportThatWorksReplacesTheFailureBeforeIt)
     });
     LabelsReportStart(*grid);
     prompts.verifyAllShown();
-    EXPECT_TRUE(failed.startsWith("Export Report: Path/File access error: " + QDir::toNativeSeparators(folder))) << failed.toStdString();
+    EXPECT_TRUE(failed.startsWith("Export Report: Path/File access error: " + QDir::toNativeSeparators(folder)))
+        << failed.toStdString();
     EXPECT_TRUE(QFileInfo(target).size() > 0);
     EXPECT_FALSE(worked.startsWith("Export Report:")) << worked.toStdString();
 }
@@ -321,7 +322,8 @@ TEST_F(ReportAlignWindowTest, AnExportThatCannotWriteItsFileSaysSoInTheStatusLin
     LabelsReportStart(*grid);
     prompts.verifyAllShown();
     // In the user's words: the action, the cause and its file, and no procedure's name.
-    EXPECT_TRUE(said.startsWith("Export Report: Path/File access error: " + QDir::toNativeSeparators(target))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith("Export Report: Path/File access error: " + QDir::toNativeSeparators(target)))
+        << said.toStdString();
     EXPECT_FALSE(said.contains("ReportShow")) << said.toStdString();
     EXPECT_FALSE(QFileInfo(target).exists());
 }

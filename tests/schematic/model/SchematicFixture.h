@@ -53,11 +53,12 @@ protected:
     };
     qint32 addCable(const Cable& cable)
     {
-        db_->Execute("INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZEXCL_T, LZZAD, LZZBD, LZZST, "
-                     "LZZDE) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
-                     {cable.id, cable.endA, cable.endB, cable.flow, cable.excluded, cable.excluded, cable.termA,
-                      cable.termB, cable.signal, cable.deleted},
-                     dao::dbFailOnError);
+        db_->Execute(
+            "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZEXCL_T, LZZAD, LZZBD, LZZST, "
+            "LZZDE) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
+            {cable.id, cable.endA, cable.endB, cable.flow, cable.excluded, cable.excluded, cable.termA, cable.termB,
+             cable.signal, cable.deleted},
+            dao::dbFailOnError);
         return qint32(db_->LastInsertedKey());
     }
     qint32 addCable(qint32 endA, qint32 endB, qint32 flow = kAtoB)

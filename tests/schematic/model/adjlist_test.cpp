@@ -14,8 +14,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::UnorderedElementsAre;
 using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
 
 struct AdjRow {
     qint32 repc, oepc, cpc, lflg;
@@ -61,8 +61,8 @@ protected:
         std::vector<AdjRow> rows;
         auto rs = db.OpenRecordset("SELECT * FROM TEAL_ ORDER BY G_TZZPC", dao::dbOpenSnapshot);
         for (; !rs->EOF_(); rs->MoveNext())
-            rows.push_back({rs->Fields("REPC").Value().toInt(), rs->Fields("OEPC").Value().toInt(), rs->Fields("CPC").Value().toInt(),
-                            rs->Fields("LFLG").Value().toInt()});
+            rows.push_back({rs->Fields("REPC").Value().toInt(), rs->Fields("OEPC").Value().toInt(),
+                            rs->Fields("CPC").Value().toInt(), rs->Fields("LFLG").Value().toInt()});
         return rows;
     }
 

@@ -27,14 +27,15 @@ protected:
             columns << column;
             bound << value;
         }
-        db_->Execute("INSERT INTO S_C_H_ (" + columns.join(",") + ") VALUES (" + QString("?,").repeated(columns.size()).chopped(1)
-                         + ")",
+        db_->Execute("INSERT INTO S_C_H_ (" + columns.join(",") + ") VALUES ("
+                         + QString("?,").repeated(columns.size()).chopped(1) + ")",
                      bound, dao::dbFailOnError);
     }
 
     SchemFinderItems list(qint32 mode, qint32 viewType = 1)
     {
-        const dao::RecordsetPtr drawing = db_->OpenRecordset("SELECT * FROM S_C_H_ ORDER BY G_TZZPC", dao::dbOpenDynaset);
+        const dao::RecordsetPtr drawing =
+            db_->OpenRecordset("SELECT * FROM S_C_H_ ORDER BY G_TZZPC", dao::dbOpenDynaset);
         const dao::RecordsetPtr equipment = db_->OpenRecordset("TEQ", dao::dbOpenDynaset);
         const dao::RecordsetPtr cables = db_->OpenRecordset("SELECT * FROM A", dao::dbOpenDynaset);
         SchemFinderItems items{{"old", 9}};
@@ -70,9 +71,9 @@ TEST_F(FinderListTest, EquipmentGetsAnItemPerBoxThenTheUndrawnUnlessHidden)
     addRow(9, {{"DCI_E2_EQU_", x}});
 
     // The E2 slot is listed before the E1 slot; the box on rows 2 to 4 gives one item.
-    EXPECT_THAT(list(kFinderEquipment), ElementsAre(SchemFinderItem{Padded("X") + "  (Grid: A:9)", x},
-                                                    SchemFinderItem{Padded("X") + "  (Grid: G:2)", x},
-                                                    SchemFinderItem{Padded("Free"), free}));
+    EXPECT_THAT(list(kFinderEquipment),
+                ElementsAre(SchemFinderItem{Padded("X") + "  (Grid: A:9)", x},
+                            SchemFinderItem{Padded("X") + "  (Grid: G:2)", x}, SchemFinderItem{Padded("Free"), free}));
     EXPECT_EQ(equipMark(x), 1);
     EXPECT_EQ(equipMark(free), 0);
     EXPECT_EQ(equipMark(hidden), 0);
@@ -146,7 +147,7 @@ TEST(FinderSearch, WrapsBothWaysAndReportsAMiss)
     qint32 position = -1;
     EXPECT_EQ(SchemFinderSearch(items, " ab ", true, position).found, 0);
     EXPECT_EQ(SchemFinderSearch(items, "ab", true, position).found, 2);
-    EXPECT_EQ(SchemFinderSearch(items, "ab", true, position).found, 0);  // wraps to the top
+    EXPECT_EQ(SchemFinderSearch(items, "ab", true, position).found, 0);   // wraps to the top
     EXPECT_EQ(SchemFinderSearch(items, "ab", false, position).found, 2);  // wraps to the bottom
     EXPECT_EQ(position, 2);
     EXPECT_EQ(SchemFinderSearch(items, "q", true, position).found, -1);

@@ -33,11 +33,13 @@ protected:
     }
     OtmpConnectList io(qint32 equipment, bool inputs, qint32 excluded = -1)
     {
-        return listed([&](OtmpConnectList& list) { return GetEquIO_ADJL(*connections_, equipment, inputs, list, excluded); });
+        return listed(
+            [&](OtmpConnectList& list) { return GetEquIO_ADJL(*connections_, equipment, inputs, list, excluded); });
     }
     OtmpConnectList unconnected(qint32 equipment, qint32 mode)
     {
-        return listed([&](OtmpConnectList& list) { return GetEquUnconnected_ADJL(*connections_, equipment, mode, list); });
+        return listed(
+            [&](OtmpConnectList& list) { return GetEquUnconnected_ADJL(*connections_, equipment, mode, list); });
     }
     OtmpConnectList loops(qint32 equipment)
     {
@@ -50,8 +52,8 @@ protected:
 
 TEST_F(FinderTest, FreeEndsLoopsAndDeletedCablesAfterARebuild)
 {
-    const qint32 freeIn = addCable(0, x_, kAtoB);            // free end A flowing into X
-    const qint32 freeOut = addCable(x_, 0, kAtoB);           // from X to a free end B
+    const qint32 freeIn = addCable(0, x_, kAtoB);   // free end A flowing into X
+    const qint32 freeOut = addCable(x_, 0, kAtoB);  // from X to a free end B
     const qint32 freeBoth = addCable(0, x_, kBothWays);
     const qint32 loopBoth = addCable(x_, x_, kBothWays);
     const qint32 loopDir = addCable(x_, x_, kBtoA);

@@ -74,8 +74,8 @@ TEST_F(SchemGridTemplateTest, EachViewTypeLaysOutItsSlots)
         int cols;
         QString letters;
     };
-    for (const Layout& layout : {Layout{0, 24, "GNOPW"}, Layout{1, 32, "AFGLMNOPQRWXc"},
-                                 Layout{2, 32, "GHIJKNOPSTUVW"}, Layout{3, 48, "ABCDEFGHIJKLMNOPQRSTUVWXYZabc"}}) {
+    for (const Layout& layout : {Layout{0, 24, "GNOPW"}, Layout{1, 32, "AFGLMNOPQRWXc"}, Layout{2, 32, "GHIJKNOPSTUVW"},
+                                 Layout{3, 48, "ABCDEFGHIJKLMNOPQRSTUVWXYZabc"}}) {
         SCOPED_TRACE(layout.viewType);
         ASSERT_TRUE(SchemGridInitVisualVSG_3(grid_, layout.viewType, slotColumns_));
         EXPECT_EQ(grid_.Cols(), layout.cols);

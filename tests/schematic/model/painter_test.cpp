@@ -30,8 +30,8 @@ TEST(SchemLinePicture, HeadsAndShaftFollowTheStyle)
     EXPECT_EQ(PixelOf(both, kShaft.x(), kShaft.y()), line);
     EXPECT_EQ(PixelOf(both, kAboveShaft.x(), kAboveShaft.y()), back);
     EXPECT_EQ(PixelOf(both, kRightHead.x(), kRightHead.y()), line);
-    EXPECT_TRUE(PixelOf(both, kLeftHead.x(), kLeftHead.y()) == line ||
-                PixelOf(both, kLeftHead.x(), kLeftHead.y() + 1) == line);
+    EXPECT_TRUE(PixelOf(both, kLeftHead.x(), kLeftHead.y()) == line
+                || PixelOf(both, kLeftHead.x(), kLeftHead.y() + 1) == line);
 
     const QImage oneWay = SchemLinePicture(1, true, kSignalLine, kSignalBack);
     EXPECT_EQ(PixelOf(oneWay, kRightHead.x(), kRightHead.y()), line);
@@ -123,7 +123,10 @@ protected:
             return {};
         return {image.pixelColor(kShaft), image.pixelColor(kAboveShaft)};
     }
-    bool hasRightHead(int row, char letter) const { return lineLook(row, letter).first == picture(row, letter).pixelColor(kRightHead); }
+    bool hasRightHead(int row, char letter) const
+    {
+        return lineLook(row, letter).first == picture(row, letter).pixelColor(kRightHead);
+    }
 
     qint32 p_ = 0, x_ = 0, w_ = 0, z_ = 0, y_ = 0, v_ = 0;
     qint32 fromX_ = 0, fromW_ = 0, toZ_ = 0, toY_ = 0, toV_ = 0;

@@ -20,8 +20,8 @@ protected:
                 fields << "DCI_" + entry.section('=', 0, 0) + "_EQU_";
                 values << entry.section('=', 1).toInt();
             }
-            db_->Execute("INSERT INTO S_C_H_ (" + fields.join(", ") + ") VALUES (" +
-                             QStringList(fields.size(), "?").join(", ") + ")",
+            db_->Execute("INSERT INTO S_C_H_ (" + fields.join(", ") + ") VALUES ("
+                             + QStringList(fields.size(), "?").join(", ") + ")",
                          values, dao::dbFailOnError);
         }
     }

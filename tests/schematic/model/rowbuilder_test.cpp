@@ -40,8 +40,8 @@ protected:
             EXPECT_EQ(field("DCI_E0_EQU_"), centre_);
             rows.push_back({field("DCI_E2_EQU_"), field("DCI_E2_E1_CAB_"), field("DCI_E1_EQU_"),
                             field("DCI_E1_E3_CAB_"), field("DCI_E3_EQU_"), field("DCI_E1_E0_CAB_"),
-                            field("DCI_E0_E4_CAB_"), field("DCI_E5_EQU_"), field("DCI_E5_E4_CAB_"), field("DCI_E4_EQU_"),
-                            field("DCI_E4_E6_CAB_"), field("DCI_E6_EQU_")});
+                            field("DCI_E0_E4_CAB_"), field("DCI_E5_EQU_"), field("DCI_E5_E4_CAB_"),
+                            field("DCI_E4_EQU_"), field("DCI_E4_E6_CAB_"), field("DCI_E6_EQU_")});
         }
         return rows;
     }
@@ -52,9 +52,9 @@ protected:
 TEST_F(RowBuilderTest, CentreZeroClearsThePlacedMarksAndKeepsTheStoredRows)
 {
     for (const char* mark : {"1", "2", "-1", "Null", "0"})
-        db_->Execute("UPDATE A SET LZZPS = " + QString(mark) + " WHERE G_TZZPC = " +
-                         QString::number(addCable(centre_, 0)),
-                     dao::dbFailOnError);
+        db_->Execute(
+            "UPDATE A SET LZZPS = " + QString(mark) + " WHERE G_TZZPC = " + QString::number(addCable(centre_, 0)),
+            dao::dbFailOnError);
     db_->Execute("INSERT INTO S_C_H_ (DCI_RI_, DCI_E0_EQU_) VALUES (1, 77)", dao::dbFailOnError);
 
     EXPECT_TRUE(SchemCreateDataStructX_1(0, 0, *db_, 0));
@@ -86,12 +86,8 @@ TEST_F(RowBuilderTest, CablesOfOneSourceAlternateWithSpacers)
 {
     const qint32 x = addEquipment("X");
     const qint32 first = addCable(x, centre_), second = addCable(centre_, x, kBtoA);
-    EXPECT_THAT(build(true), ElementsAreArray<SchRow>({{},
-                                                       {.e1 = x, .e1e0 = first},
-                                                       {.e1 = x},
-                                                       {.e1 = x, .e1e0 = second},
-                                                       {},
-                                                       {}}));
+    EXPECT_THAT(build(true),
+                ElementsAreArray<SchRow>({{}, {.e1 = x, .e1e0 = first}, {.e1 = x}, {.e1 = x, .e1e0 = second}, {}, {}}));
 }
 
 TEST_F(RowBuilderTest, FreeInputsOfASourceGrowItsBlockDownward)
@@ -99,12 +95,9 @@ TEST_F(RowBuilderTest, FreeInputsOfASourceGrowItsBlockDownward)
     const qint32 x = addEquipment("X");
     const qint32 cable = addCable(x, centre_);
     const qint32 u1 = addCable(0, x), u2 = addCable(0, x), u3 = addCable(x, 0, kBtoA);
-    EXPECT_THAT(build(), ElementsAreArray<SchRow>({{},
-                                                   {.e2e1 = u1, .e1 = x, .e1e0 = cable},
-                                                   {.e2e1 = u2, .e1 = x},
-                                                   {.e2e1 = u3, .e1 = x},
-                                                   {},
-                                                   {}}));
+    EXPECT_THAT(build(),
+                ElementsAreArray<SchRow>(
+                    {{}, {.e2e1 = u1, .e1 = x, .e1e0 = cable}, {.e2e1 = u2, .e1 = x}, {.e2e1 = u3, .e1 = x}, {}, {}}));
 }
 
 TEST_F(RowBuilderTest, BranchOfASourceOnlyInTheFullView)
@@ -112,12 +105,8 @@ TEST_F(RowBuilderTest, BranchOfASourceOnlyInTheFullView)
     const qint32 x = addEquipment("X"), z = addEquipment("Z");
     const qint32 cable = addCable(x, centre_), branch = addCable(x, z);
 
-    EXPECT_THAT(build(), ElementsAreArray<SchRow>({{},
-                                                   {.e1 = x, .e1e0 = cable},
-                                                   {.e1 = x},
-                                                   {.e1 = x, .e1e3 = branch, .e3 = z},
-                                                   {},
-                                                   {}}));
+    EXPECT_THAT(build(), ElementsAreArray<SchRow>(
+                             {{}, {.e1 = x, .e1e0 = cable}, {.e1 = x}, {.e1 = x, .e1e3 = branch, .e3 = z}, {}, {}}));
     const std::vector<SchRow> withoutBranch{{}, {.e1 = x, .e1e0 = cable}, {}, {}};
     EXPECT_THAT(build(false, true), ElementsAreArray(withoutBranch));
     EXPECT_THAT(build(true), ElementsAreArray(withoutBranch));

@@ -46,10 +46,11 @@ protected:
     // "endA endB flow noteA|noteB version unique signal termA termB"
     QString row(qint32 key)
     {
-        return scalar(*db_, "SELECT LZZAPPI || ' ' || LZZBPPI || ' ' || LZZPDIR || ' ' || LZZAPNO || '|' || LZZBPNO || ' ' "
-                            "|| G_TZZV || ' ' || LZZUN || ' ' || LZZST || ' ' || LZZAD || ' ' || LZZBD FROM A WHERE "
-                            "G_TZZPC = "
-                                + QString::number(key))
+        return scalar(*db_,
+                      "SELECT LZZAPPI || ' ' || LZZBPPI || ' ' || LZZPDIR || ' ' || LZZAPNO || '|' || LZZBPNO || ' ' "
+                      "|| G_TZZV || ' ' || LZZUN || ' ' || LZZST || ' ' || LZZAD || ' ' || LZZBD FROM A WHERE "
+                      "G_TZZPC = "
+                          + QString::number(key))
             .toString();
     }
     static qint32 labelChanges()
@@ -212,11 +213,17 @@ TEST_F(CableEditTest, AnEditKilledOrOnAFailingDiskLeavesTheLabelAndItsAdjacencyA
     const qint32 key = cable(left_, right_, 1);
     const auto state = [this, key] { return row(key) + " " + adjacency(*db_, key).join(','); };
     const QString before = state();
-    const auto connect = [this, key] { return SchemConnectBetween(target(), key, other_, right_, SchemConnectChoice::AsShown); };
+    const auto connect = [this, key] {
+        return SchemConnectBetween(target(), key, other_, right_, SchemConnectChoice::AsShown);
+    };
     const auto putBack = [this, key] {
-        db_->Execute(QString("UPDATE A SET LZZAPPI = %1, LZZBPPI = %2, LZZPDIR = 1, LZZAPNO = 'note A', LZZBPNO = 'note B', "
-                             "G_TZZV = 5 WHERE G_TZZPC = %3").arg(left_).arg(right_).arg(key),
-                     dao::dbFailOnError);
+        db_->Execute(
+            QString("UPDATE A SET LZZAPPI = %1, LZZBPPI = %2, LZZPDIR = 1, LZZAPNO = 'note A', LZZBPNO = 'note B', "
+                    "G_TZZV = 5 WHERE G_TZZPC = %3")
+                .arg(left_)
+                .arg(right_)
+                .arg(key),
+            dao::dbFailOnError);
         EAL_UpdateCable(db_.get(), key);
     };
     const auto reopen = [this] {
@@ -224,7 +231,8 @@ TEST_F(CableEditTest, AnEditKilledOrOnAFailingDiskLeavesTheLabelAndItsAdjacencyA
         db_ = open("schem.CLD");
         openLabels("SELECT * FROM A");
     };
-    const qint64 total = RunInChild(reopen, [&connect] { connect(); }, 0);
+    const qint64 total = RunInChild(
+        reopen, [&connect] { connect(); }, 0);
     ASSERT_GT(total, 0);
     const QString changed = state();
     ASSERT_NE(changed, before);
@@ -232,7 +240,8 @@ TEST_F(CableEditTest, AnEditKilledOrOnAFailingDiskLeavesTheLabelAndItsAdjacencyA
     ASSERT_EQ(state(), before);
     for (qint64 killAt : KillPoints(total, 12)) {
         SCOPED_TRACE(killAt);
-        RunInChild(reopen, [&connect] { connect(); }, killAt);
+        RunInChild(
+            reopen, [&connect] { connect(); }, killAt);
         EXPECT_EQ(scalar(*db_, "PRAGMA integrity_check").toString(), "ok");
         EXPECT_THAT(state(), ::testing::AnyOf(before, changed));
         putBack();

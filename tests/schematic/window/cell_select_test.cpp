@@ -8,10 +8,10 @@
 namespace {
 
 // The row's slots by name: equipment E2 ... E6 and cables c21 (E2-E1), c13, c10, c04, c54, c46.
-const std::pair<const char*, int> kSlotNames[] = {
-    {"E2", kColE2},   {"c21", kColE2E1}, {"E1", kColE1},   {"c13", kColE1E3}, {"E3", kColE3},
-    {"c10", kColE1E0}, {"E0", kColE0},   {"c04", kColE0E4}, {"E5", kColE5},   {"c54", kColE5E4},
-    {"E4", kColE4},   {"c46", kColE4E6}, {"E6", kColE6}};
+const std::pair<const char*, int> kSlotNames[] = {{"E2", kColE2}, {"c21", kColE2E1}, {"E1", kColE1}, {"c13", kColE1E3},
+                                                  {"E3", kColE3}, {"c10", kColE1E0}, {"E0", kColE0}, {"c04", kColE0E4},
+                                                  {"E5", kColE5}, {"c54", kColE5E4}, {"E4", kColE4}, {"c46", kColE4E6},
+                                                  {"E6", kColE6}};
 
 QString SlotName(int slot)
 {

@@ -64,9 +64,10 @@ protected:
     // "endA endB flow version" of a cable.
     QString ends(qint32 cable)
     {
-        return scalar(*db_, "SELECT LZZAPPI || ' ' || LZZBPPI || ' ' || LZZPDIR || ' ' || IFNULL(G_TZZV, 0) FROM A "
-                            "WHERE G_TZZPC = "
-                                + QString::number(cable))
+        return scalar(*db_,
+                      "SELECT LZZAPPI || ' ' || LZZBPPI || ' ' || LZZPDIR || ' ' || IFNULL(G_TZZV, 0) FROM A "
+                      "WHERE G_TZZPC = "
+                          + QString::number(cable))
             .toString();
     }
     qint32 adjacencyRows(qint32 cable, qint32 equipment)
@@ -163,7 +164,9 @@ TEST_F(SchemCommands, ACableDeletedInTheLabelGridLeavesTheDrawing)
         });
         grid.setFocus();
         QTest::keyClick(&grid, Qt::Key_D, Qt::ControlModifier);
-        ASSERT_EQ(scalar(*db_, "SELECT COUNT(*) FROM A WHERE LZZDE = 0 AND G_TZZPC = " + QString::number(c.cable)).toInt(), 0);
+        ASSERT_EQ(
+            scalar(*db_, "SELECT COUNT(*) FROM A WHERE LZZDE = 0 AND G_TZZPC = " + QString::number(c.cable)).toInt(),
+            0);
 
         main->mdiArea()->setActiveSubWindow(schematicFrame);
         QApplication::processEvents();
@@ -294,9 +297,8 @@ TEST_F(SchemCommands, ThePathButtonFollowsThePanelThatTheAssistantHides)
     QTest::mouseClick(pathButton, Qt::LeftButton);
     ASSERT_TRUE(window->SSPan_DFS_Path->isVisible());
     EXPECT_EQ(pathButton->text(), "Hide PATH");
-    WhenModal<fm_qzfsigfilt>([](fm_qzfsigfilt& assistant) {
-        QTest::mouseClick(assistant.cmd_action[1], Qt::LeftButton);
-    });
+    WhenModal<fm_qzfsigfilt>(
+        [](fm_qzfsigfilt& assistant) { QTest::mouseClick(assistant.cmd_action[1], Qt::LeftButton); });
     QTest::mouseClick(window->cmd_tbar_filter[1], Qt::LeftButton);
     EXPECT_FALSE(window->SSPan_DFS_Path->isVisible());
     EXPECT_EQ(pathButton->text(), "Shortest Path");
@@ -519,8 +521,8 @@ TEST_F(SchemCommands, ThePrintedDrawingHasNoCurrentCellFrame)
     int emptyRow = -1, emptyCol = -1;
     for (int row = grid.FixedRows(); row < grid.Rows() && emptyRow < 0; ++row)
         for (int col = grid.FixedCols(); col < grid.Cols() && emptyRow < 0; ++col)
-            if (!grid.ColHidden(col) && grid.TextMatrix(row, col).isEmpty() &&
-                grid.Cell(FlexCellSetting::Picture, row, col).value<QPixmap>().isNull()) {
+            if (!grid.ColHidden(col) && grid.TextMatrix(row, col).isEmpty()
+                && grid.Cell(FlexCellSetting::Picture, row, col).value<QPixmap>().isNull()) {
                 emptyRow = row;
                 emptyCol = col;
             }
@@ -696,9 +698,8 @@ TEST_F(SchemCommands, TheMainWindowGoesDownWithTheCableFinderUp)
 
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        warnings << text;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
     main.reset();
     qInstallMessageHandler(previous);
     EXPECT_FALSE(finder);

@@ -37,9 +37,10 @@ protected:
     // A cable from end A to end B, as the drawing reads it.
     qint32 addLabel(qint32 endA, qint32 endB)
     {
-        db->Execute("INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZEXCL_T, LZZST, LZZDE) "
-                    "VALUES ('C', ?, ?, 1, 0, 0, 0, 0, False)",
-                    {endA, endB}, dao::dbFailOnError);
+        db->Execute(
+            "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZEXCL_T, LZZST, LZZDE) "
+            "VALUES ('C', ?, ?, 1, 0, 0, 0, 0, False)",
+            {endA, endB}, dao::dbFailOnError);
         return qint32(db->LastInsertedKey());
     }
 
@@ -54,8 +55,8 @@ protected:
         EXPECT_NE(schematic, nullptr);
         if (schematic)
             EXPECT_TRUE(QTest::qWaitFor([this, centre] {
-                return schematic->view().activated() && schematic->VSFG_Schem->isVisible() &&
-                       rowOf("DCI_E0_EQU_", centre) >= 1;
+                return schematic->view().activated() && schematic->VSFG_Schem->isVisible()
+                       && rowOf("DCI_E0_EQU_", centre) >= 1;
             }));
         return schematic;
     }
@@ -99,7 +100,8 @@ protected:
                     QTest::keyClick(menu, Qt::Key_Return);
                     return;
                 }
-            ADD_FAILURE() << "no item " << caption.toStdString() << " in " << PopupShownItems(menu).join(" | ").toStdString();
+            ADD_FAILURE() << "no item " << caption.toStdString() << " in "
+                          << PopupShownItems(menu).join(" | ").toStdString();
             menu->close();
         });
         QTest::mouseClick(schematic->cmd_opt, Qt::LeftButton);
@@ -128,7 +130,8 @@ protected:
     qint32 count(const QString& sql) { return scalar(*db, sql).toInt(); }
     QString ends(qint32 cable)
     {
-        return scalar(*db, "SELECT LZZAPPI || ' ' || LZZBPPI FROM A WHERE G_TZZPC = " + QString::number(cable)).toString();
+        return scalar(*db, "SELECT LZZAPPI || ' ' || LZZBPPI FROM A WHERE G_TZZPC = " + QString::number(cable))
+            .toString();
     }
 
     F_Schematic* schematic = nullptr;
@@ -190,8 +193,8 @@ TEST_F(DeletedEquipment, ACableIsNotConnectedToADrawnEquipmentThatIsGone)
 
     responder.verifyAllShown();
     EXPECT_EQ(ends(spare), "0 0");
-    EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZAPPI = " + QString::number(lone) + " OR LZZBPPI = "
-                    + QString::number(lone)),
+    EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZAPPI = " + QString::number(lone)
+                    + " OR LZZBPPI = " + QString::number(lone)),
               0);
     EXPECT_FALSE(schematic->VSFG_Schem->isVisible()) << "the drawing made anew, without its centre";
 }
@@ -218,7 +221,9 @@ TEST_F(DeletedEquipment, AFreeEndNamingAMissingEquipmentTakesThePickedOne)
     chooseOption("Select Equipment for Left End of Cable");
 
     EXPECT_EQ(ends(cable), QString("%1 %2").arg(other).arg(centre));
-    EXPECT_EQ(count(QString("SELECT count(*) FROM TEAL_ WHERE CPC = %1 AND (REPC = %2 OR OEPC = %2)").arg(cable).arg(other)), 2);
+    EXPECT_EQ(
+        count(QString("SELECT count(*) FROM TEAL_ WHERE CPC = %1 AND (REPC = %2 OR OEPC = %2)").arg(cable).arg(other)),
+        2);
 }
 
 }  // namespace

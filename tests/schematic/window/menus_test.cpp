@@ -36,7 +36,8 @@ QString Enabled(const SchemMenu& menu)
 
 int Shown(const SchemMenu& menu)
 {
-    return int(std::count_if(menu.captions.begin(), menu.captions.end(), [](const QString& c) { return !c.isEmpty(); }));
+    return int(
+        std::count_if(menu.captions.begin(), menu.captions.end(), [](const QString& c) { return !c.isEmpty(); }));
 }
 
 TEST(SchemMenus, ItemsShownAndEnabledInAndOutOfEditMode)

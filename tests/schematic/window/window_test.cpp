@@ -199,9 +199,9 @@ TEST_F(SchemWindow, TheOptionsButtonSitsInsideThePickedCell)
         const QRect cell = grid.visualRect(grid.currentIndex());
         const QRect placed(grid.viewport()->mapTo(window->cmd_opt->parentWidget(), cell.topLeft()), cell.size());
         EXPECT_TRUE(placed.adjusted(-1, -1, 1, 1).contains(window->cmd_opt->geometry()))
-            << "cell " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height() << ", button "
-            << window->cmd_opt->x() << "," << window->cmd_opt->y() << " " << window->cmd_opt->width() << "x"
-            << window->cmd_opt->height();
+            << "cell " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
+            << ", button " << window->cmd_opt->x() << "," << window->cmd_opt->y() << " " << window->cmd_opt->width()
+            << "x" << window->cmd_opt->height();
     }
 }
 
@@ -224,8 +224,10 @@ TEST_F(SchemWindow, TheDesignedSizeShowsTheWholeToolbar)
     QStyleOptionComboBox option;
     option.initFrom(&views);
     option.currentText = views.currentText();
-    const QRect field = views.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &views);
-    EXPECT_GE(field.width(), views.fontMetrics().horizontalAdvance(views.currentText())) << views.currentText().toStdString();
+    const QRect field =
+        views.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &views);
+    EXPECT_GE(field.width(), views.fontMetrics().horizontalAdvance(views.currentText()))
+        << views.currentText().toStdString();
 }
 
 TEST_F(SchemWindow, TheViewListShowsTheWholeNameOfEachView)
@@ -238,8 +240,10 @@ TEST_F(SchemWindow, TheViewListShowsTheWholeNameOfEachView)
         QStyleOptionComboBox option;
         option.initFrom(&views);
         option.currentText = views.currentText();
-        const QRect field = views.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &views);
-        EXPECT_GE(field.width(), views.fontMetrics().horizontalAdvance(views.currentText())) << views.currentText().toStdString();
+        const QRect field =
+            views.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &views);
+        EXPECT_GE(field.width(), views.fontMetrics().horizontalAdvance(views.currentText()))
+            << views.currentText().toStdString();
         QTest::keyClick(&views, Qt::Key_Down);
         QApplication::processEvents();
     }

@@ -48,9 +48,10 @@ protected:
 
     qint32 addVirtual(const QString& name)
     {
-        db->Execute("INSERT INTO SDB_ (NA, NO, L1, SFI, SFI_T, SFV, SIGS_, SIGS_T, AC, BC) VALUES (?, '', 0, 0, 0, 0, "
-                    "0, 0, 0, 15790320)",
-                    {name});
+        db->Execute(
+            "INSERT INTO SDB_ (NA, NO, L1, SFI, SFI_T, SFV, SIGS_, SIGS_T, AC, BC) VALUES (?, '', 0, 0, 0, 0, "
+            "0, 0, 0, 15790320)",
+            {name});
         return int(db->LastInsertedKey());
     }
 
@@ -66,9 +67,10 @@ protected:
         QVariantList values{signal, virtualKey};
         for (int i = 0; i < 5; ++i)
             values << attributes.value(i);
-        db->Execute("INSERT INTO SD_ (CA, NA, NO, AC, BC, CPC, BPC, SY, FM, EN, MO, TR) VALUES (1, '', 'member', 0, "
-                    "15790320, ?, ?, ?, ?, ?, ?, ?)",
-                    values);
+        db->Execute(
+            "INSERT INTO SD_ (CA, NA, NO, AC, BC, CPC, BPC, SY, FM, EN, MO, TR) VALUES (1, '', 'member', 0, "
+            "15790320, ?, ?, ?, ?, ?, ?, ?)",
+            values);
         return int(db->LastInsertedKey());
     }
 

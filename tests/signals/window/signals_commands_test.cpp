@@ -49,8 +49,8 @@ TEST_F(SignalsCommandsTest, DeletingAUsedSignalAsksThenClearsItsCablesAndMembers
     EXPECT_EQ(count(cables), 0);
     EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZST = 0"), 3);
     EXPECT_EQ(count("SELECT sum(G_TZZV) FROM A"), version + 2);
-    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE G_TZZPC = " + QString::number(video) +
-                    " OR CPC = " + QString::number(video)),
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE G_TZZPC = " + QString::number(video)
+                    + " OR CPC = " + QString::number(video)),
               0);
     EXPECT_EQ(counter(3), labelChanges + 1);
     EXPECT_EQ(counter(10), deletions + 1);
@@ -168,8 +168,8 @@ TEST_F(SignalsCommandsTest, AddingAVirtualSignalCanCreateItsSignalToo)
     EXPECT_EQ(window->VirtPC, rgb);
     const qint32 signal = count("SELECT G_TZZPC FROM SD_ WHERE CA = 0 AND NA = 'Rgb' AND NO = 'Automaticaly created'");
     ASSERT_GT(signal, 0);
-    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE CA = 1 AND NA = '-' AND CPC = " + QString::number(signal) +
-                    " AND BPC = " + QString::number(rgb)),
+    EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE CA = 1 AND NA = '-' AND CPC = " + QString::number(signal)
+                    + " AND BPC = " + QString::number(rgb)),
               1);
     EXPECT_EQ(counter(9), additions + 2);
     EXPECT_TRUE(window->editMode());
@@ -301,10 +301,10 @@ TEST(SignalsMenuState, FollowsThePageTheCurrentItemAndTheRights)
         MenuState menu;
         ToolbarState toolbar;
         SignalsMenuStateFill(c.situation, menu, toolbar);
-        const std::string which = "page " + std::to_string(c.situation.Page) + " item " +
-                                  std::to_string(c.situation.CurrentItem) + " rights " +
-                                  std::to_string(c.situation.CanAdd) + std::to_string(c.situation.CanEdit) +
-                                  std::to_string(c.situation.CanDelete);
+        const std::string which = "page " + std::to_string(c.situation.Page) + " item "
+                                  + std::to_string(c.situation.CurrentItem) + " rights "
+                                  + std::to_string(c.situation.CanAdd) + std::to_string(c.situation.CanEdit)
+                                  + std::to_string(c.situation.CanDelete);
         EXPECT_EQ(toolbar.BtnPrint, c.print) << which;
         EXPECT_EQ(toolbar.BtnAdd, c.add) << which;
         EXPECT_EQ(toolbar.BtnAddCopy, c.add) << which;
