@@ -213,23 +213,6 @@ void XPromptProgress(const QString& text)
     }
 }
 
-quint32 XPromptPercentColour(qint16 percent)
-{
-    const double blue = std::min(percent / 100.0, 1.0);
-    const double red = std::max((100 - percent) / 100.0, 0.0);
-    const auto channel = [](double fraction) { return quint32(std::nearbyint(fraction * 255)); };
-    return channel(red) | (120u << 8) | (channel(blue) << 16);
-}
-
-void XPromptPercent(qint16 percent)
-{
-    if (gMainServices) {
-        gMainServices->stopPromptTimer();
-        gMainServices->showPercent(percent, XPromptPercentColour(percent));
-    }
-    DoEvents();
-}
-
 void XPromptTimeout(qint16 milliseconds)
 {
     if (gMainServices) {

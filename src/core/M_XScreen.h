@@ -39,10 +39,7 @@ float XRulerTickY(QWidget* window, int tick);
 // when a tenth of a second has passed since a progress status last did, so that a run
 // of thousands of steps is not spent painting texts faster than anyone can read them.
 void XPromptProgress(const QString& text);
-void XPromptPercent(qint16 percent);
 void XPromptTimeout(qint16 milliseconds);
-// The fill colour of the percent bar at a percentage (red in the lowest byte).
-quint32 XPromptPercentColour(qint16 percent);
 
 // mode -1 restores, 0 saves; any other mode does nothing.
 void XFormPlacement(QWidget* window, FormPlacement& placement, qint16 mode);

@@ -18,11 +18,6 @@ class QWidget;
 // before the window exists) overrides only what it needs, and the rest reads as "no window".
 class MainServices : public StatusLine {
 public:
-    virtual void showPercent(int percent, quint32 fillColour)
-    {
-        (void)percent;
-        (void)fillColour;
-    }
     // Paints the status line now, and nothing else, while no event is let through.
     virtual void paintPromptNow() {}
     virtual void startPromptTimer(int milliseconds) { (void)milliseconds; }

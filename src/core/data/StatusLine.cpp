@@ -1,5 +1,8 @@
 #include "core/data/StatusLine.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/data/M_ErrorLog.h"
 #include "platform/prompts/Prompts.h"
 
@@ -30,5 +33,22 @@ void XPrompt(bool beep, const QString& text)
     if (beep)
         ELogBeep(1);
     ShowPromptText(text);
+    DoEvents();
+}
+
+quint32 XPromptPercentColour(qint16 percent)
+{
+    const double blue = std::min(percent / 100.0, 1.0);
+    const double red = std::max((100 - percent) / 100.0, 0.0);
+    const auto channel = [](double fraction) { return quint32(std::nearbyint(fraction * 255)); };
+    return channel(red) | (120u << 8) | (channel(blue) << 16);
+}
+
+void XPromptPercent(qint16 percent)
+{
+    if (gStatusLine) {
+        gStatusLine->stopPromptTimer();
+        gStatusLine->showPercent(percent, XPromptPercentColour(percent));
+    }
     DoEvents();
 }

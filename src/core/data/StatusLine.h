@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 // The main window's status line as the units beneath the windows reach it: the text it shows and
 // the timer that clears a timed text.  The main window's services are the status line
@@ -11,6 +12,12 @@ public:
     // The text the status line shows.
     virtual QString promptText() const { return {}; }
     virtual void stopPromptTimer() {}
+    // The percent bar at `percent`, filled in `fillColour` (red in the lowest byte).
+    virtual void showPercent(int percent, quint32 fillColour)
+    {
+        (void)percent;
+        (void)fillColour;
+    }
 };
 void XSetStatusLine(StatusLine* line);
 StatusLine* XStatusLine();
@@ -20,3 +27,8 @@ void ShowPromptText(const QString& text);
 // As ShowPromptText, after a beep when `beep` (as the log's beep mode allows), letting the
 // message loop run so that it shows.
 void XPrompt(bool beep, const QString& text);
+
+// The percent bar at one step of a long run, letting the message loop run so that it shows.
+void XPromptPercent(qint16 percent);
+// The fill colour of the percent bar at a percentage (red in the lowest byte).
+quint32 XPromptPercentColour(qint16 percent);

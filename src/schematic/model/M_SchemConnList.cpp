@@ -7,7 +7,6 @@
 #include "core/data/M_SQL.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/FlexGrid.h"
 #include "schematic/model/M_SchemQueries.h"
 #include "schematic/model/M_Schematic.h"
 
@@ -157,7 +156,7 @@ bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const Q
     }
 }
 
-bool SchemLocalLoadObject(SchemEquipConns& record, dao::Database& db, FlexGrid& grid)
+bool SchemLocalLoadObject(SchemEquipConns& record, dao::Database& db, const SchemCableReference& cableReference)
 {
     try {
         dao::RecordsetPtr rows = db.OpenRecordset(
@@ -166,8 +165,6 @@ bool SchemLocalLoadObject(SchemEquipConns& record, dao::Database& db, FlexGrid& 
             dao::dbOpenForwardOnly, dao::dbReadOnly);
         if (rows->EOF_())
             return true;
-        // A grid without a data row shows no cable: every reference stays empty.
-        const bool drawn = grid.FixedRows() < grid.Rows() && grid.FixedCols() < grid.Cols();
         for (; !rows->EOF_(); rows->MoveNext()) {
             auto connection = std::make_unique<OEquipConn>();
             connection->CablePC = Long(rows->Fields(1).Value());
@@ -176,7 +173,7 @@ bool SchemLocalLoadObject(SchemEquipConns& record, dao::Database& db, FlexGrid& 
             connection->FarEndTerm = Text(rows->Fields(4).Value());
             connection->FarEndEquip = Text(rows->Fields(5).Value());
             connection->FarEndEquipPC = Long(rows->Fields(6).Value());
-            if (drawn && !GotoCableInSchem(connection->CablePC, grid, 0, connection->CableGridRef))
+            if (cableReference && !cableReference(connection->CablePC, connection->CableGridRef))
                 return false;
             if (!rows->Fields(7).Value().isNull()) {
                 connection->FarEndEqBGColour = Long(rows->Fields(8).Value());

@@ -1,10 +1,10 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <vector>
 
-class FlexGrid;
 namespace dao {
 class Database;
 class Recordset;
@@ -40,6 +40,9 @@ struct SchemEquipConns {
 // other equipment.  Every cable is first unmarked and the listed ones marked placed.  False
 // after a logged failure.
 bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const QString& name);
-// Reads every TSER row into the lists by direction, with each cable's grid reference in the
-// drawing grid (empty when the grid shows no data row) and the far equipment's colours.
-bool SchemLocalLoadObject(SchemEquipConns& record, dao::Database& db, FlexGrid& grid);
+// Where a drawn cable runs in the drawing shown ("L:7"): leaves `reference` as it was for a cable
+// not drawn; false after a logged failure.
+using SchemCableReference = std::function<bool(qint32 cable, QString& reference)>;
+// Reads every TSER row into the lists by direction, with each cable's grid reference (empty
+// without `cableReference`, while no drawing is shown) and the far equipment's colours.
+bool SchemLocalLoadObject(SchemEquipConns& record, dao::Database& db, const SchemCableReference& cableReference);

@@ -1,12 +1,11 @@
 #pragma once
 #include <QHash>
-#include <QImage>
 #include <QString>
 #include <QtGlobal>
+#include <initializer_list>
 
 #include "schematic/model/M_SchemGrid.h"
 
-class FlexGrid;
 namespace dao {
 class Database;
 }
@@ -28,6 +27,8 @@ struct SchemCable {
     QString id, termA, termB;
 };
 using SchemCables = QHash<qint32, SchemCable>;
+// The keys the stored drawing holds in the data columns `cols`, as a statement.
+QString SchemDrawnKeys(std::initializer_list<int> cols);
 // The cables of the stored drawing (S_C_H_).
 SchemCables SchemReadDrawnCables(dao::Database& db);
 
@@ -38,13 +39,3 @@ bool GetRsCableFlow(qint32 cable, const SchemCables& cables, qint32& style, qint
 // equipment at the left end when that is above 0, else by the one at the right.
 bool GetCableData(qint32 cable, const SchemCables& cables, qint32 left, QString& t1, QString& id, QString& t2,
                   qint32 right);
-
-// The line picture of a cable: 33 by 15 pixels at 15 twips a pixel, scaled to the screen.
-QImage SchemLinePicture(qint32 style, bool arrow, qint32 lineColour, qint32 backColour);
-void SchemSetEquipCell(FlexGrid& grid, int row, int col, const QString& text, qint32 foreColour, qint32 backColour);
-
-// Paints the stored drawing into the grid laid out for `viewType`: one grid row per stored row,
-// equipment boxes, cable pictures and, in the cable-data views, terminations and cable IDs;
-// ends with the slot's font.  False after a logged failure.
-bool SchemDrawCctVSG_4(SchemDrawWindow& window, FlexGrid& grid, dao::Database& db, qint32 viewType,
-                       const VisualSlotColumns& slotColumns);

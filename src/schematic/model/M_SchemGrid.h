@@ -1,9 +1,8 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <array>
-
-class FlexGrid;
 
 // The column template of the drawing grid: data columns 0 to 18 (0 the row numbers, 1 to 5 the
 // painter's hidden line-piece columns, 6 to 18 hidden copies of the stored row) and, from
@@ -41,15 +40,9 @@ bool SchemIsLineSlot(char letter);
 
 // View type 0 to 3: 1 = not close-up, 2 = cable data shown.
 qint32 SchemGetViewType(qint16 closeUp, qint16 cableData);
-// Lays out the data columns on an empty grid: one fixed row and column, 19 columns with their
-// headers and keys, all but the row numbers hidden.
-bool SchemGridInitDataVSG(FlexGrid& grid);
-// Lays out the visual columns of the view type (24, 32, 32 or 48 columns in all) with their
-// headers, keys and merging, and records them in `slotColumns`.
-bool SchemGridInitVisualVSG_3(FlexGrid& grid, qint32 viewType, VisualSlotColumns& slotColumns);
-// Fits the row numbers' column, makes every line column as wide as the cable-arrow picture and
-// the others as wide as their texts, redraws the M and Q line pieces at their columns' widths
-// and fits the row heights.
-bool SchemSetRowNumWidthVSG(FlexGrid& grid);
-// Sets the font of every cell and fits widths and heights to it.
-void SchemSetGridFont(FlexGrid& grid, const QString& fontName, qint32 fontSize);
+// The visual slots the view type shows, left to right, by their header letters; an unknown view
+// type shows those of view type 0.
+QByteArray SchemViewLetters(qint32 viewType);
+// The drawing grid's column count for the view type (24, 32, 32 or 48): the data columns and
+// room for the visual ones.
+int SchemViewColumnCount(qint32 viewType);

@@ -4,7 +4,7 @@
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
-#include "core/M_XScreen.h"
+#include "core/data/StatusLine.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "schematic/model/M_Schematic.h"

@@ -112,6 +112,14 @@ public:
     const SchemInfoTarget& infoTarget() const { return infoTarget_; }
     Edit<SchemInfoTarget> editInfoTarget() { return {*this, infoTarget_, &SchematicView::infoTargetChanged}; }
 
+    // Whether an equipment (a label) that the drawing shows was deleted elsewhere since the last
+    // catch-up: the next catch-up then rebuilds on a deletion.
+    bool equipmentDeleted() const { return equipmentDeleted_; }
+    bool labelDeleted() const { return labelDeleted_; }
+    void markEquipmentDeleted() { equipmentDeleted_ = true; }
+    void markLabelDeleted() { labelDeleted_ = true; }
+    void clearDeletions() { equipmentDeleted_ = labelDeleted_ = false; }
+
     // The equipment last picked from the pick list.
     qint32 pickedPC() const { return pickedPC_; }
     const QString& pickedName() const { return pickedName_; }
@@ -136,6 +144,8 @@ private:
     qint16 editMode_ = 0;
     qint32 panelMode_ = 0;
     qint32 toolbarOrigin_ = -1;
+    bool equipmentDeleted_ = false;
+    bool labelDeleted_ = false;
     SchemDrawn drawn_;
     SchemSelection selection_;
     SchemInfoTarget infoTarget_;

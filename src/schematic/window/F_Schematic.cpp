@@ -30,7 +30,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/vb/VbError.h"
 #include "recwin/WindowActivation.h"
-#include "schematic/model/M_SchemGrid.h"
+#include "schematic/window/SchemGridLayout.h"
 #include "schematic/model/M_Schematic.h"
 
 namespace {
@@ -292,7 +292,7 @@ void F_Schematic::SlotWindowLoad()
         States = new ChildMenuStates(this, IMyIndex);
         DBSlotInfo& slot = gDBSlots[IMyIndex];
         view_.setPanelMode(slot.DSIPSM);
-        ISchemEquipDeleted = ISchemLabDeleted = ISchemSigDeleted = 0;
+        view_.clearDeletions();
         XFormPlacement(this, slot.Placement[kPlaceSchematic], -1);
         const int inner = Tw(height());
         const int toolbar = Tw(tbar_main->sizeHint().height());
@@ -387,11 +387,11 @@ void F_Schematic::SyncFix()
         XPrompt(false, "Upating Database to Include Changes");
         if (differs(kSyncLabelsAdded | kSyncLabelsDeleted | kSyncLabelFields)) {
             view_.requeryLabels();
-            rebuild = rebuild || differs(kSyncLabelFields) || (differs(kSyncLabelsDeleted) && ISchemLabDeleted);
+            rebuild = rebuild || differs(kSyncLabelFields) || (differs(kSyncLabelsDeleted) && view_.labelDeleted());
         }
         if (differs(kSyncEquipAdded | kSyncEquipDeleted | kSyncEquipChanged)) {
             dat_equip->Refresh();
-            rebuild = rebuild || differs(kSyncEquipChanged) || (differs(kSyncEquipDeleted) && ISchemEquipDeleted);
+            rebuild = rebuild || differs(kSyncEquipChanged) || (differs(kSyncEquipDeleted) && view_.equipmentDeleted());
         }
         if (differs(kSyncSignalsAdded | kSyncSignalsDeleted | kSyncSignalsChanged))
             rebuild = true;
@@ -408,7 +408,7 @@ void F_Schematic::SyncFix()
             }
         }
         SYNC_Get(kSchemSyncMask, IMyIndex, view_.syncCopy());
-        ISchemEquipDeleted = ISchemLabDeleted = ISchemSigDeleted = 0;
+        view_.clearDeletions();
     } catch (const std::exception& error) {
         ELogTrapped(error, " Equipment - SyncFix");
     }

@@ -11,7 +11,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Twips.h"
 #include "schematic/model/M_SchemDraw.h"
-#include "schematic/model/M_SchemQueries.h"
+#include "schematic/window/SchemDrawingQueries.h"
 #include "schematic/model/SchematicView.h"
 #include "schematic/window/m_floater.h"
 
@@ -42,6 +42,9 @@ public:
     // The designed size, widened to show the whole toolbar.
     QSize sizeHint() const override;
     dao::RecordsetPtr drawingRows() const override;
+    // An item the drawing shows is about to be deleted elsewhere: the next catch-up draws again.
+    void equipmentDeleted() override { view_.markEquipmentDeleted(); }
+    void labelDeleted() override { view_.markLabelDeleted(); }
 
     // Lifecycle (F_Schematic.cpp).
     void Form_Activate();

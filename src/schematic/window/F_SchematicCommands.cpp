@@ -20,7 +20,7 @@
 #include "platform/ui/Yields.h"
 #include "platform/vb/VbString.h"
 #include "schematic/model/M_SchemFinder.h"
-#include "schematic/model/M_SchemGrid.h"
+#include "schematic/window/SchemGridLayout.h"
 #include "schematic/window/F_Schematic.h"
 #include "schematic/window/M_SchemReports.h"
 #include "schematic/window/SchemCommands.h"

@@ -12,7 +12,8 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/VbColour.h"
-#include "schematic/model/M_SchemGrid.h"
+#include "schematic/window/SchemGridLayout.h"
+#include "schematic/window/SchemGridPainter.h"
 #include "schematic/model/M_SchemRows.h"
 #include "schematic/window/F_Schematic.h"
 

@@ -8,7 +8,7 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
 #include "platform/ui/FlexGrid.h"
-#include "schematic/model/M_SchemQueries.h"
+#include "schematic/window/SchemDrawingQueries.h"
 #include "schematic/window/F_Schematic.h"
 #include "schematic/window/SchemPaths.h"
 

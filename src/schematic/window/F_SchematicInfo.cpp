@@ -177,5 +177,5 @@ bool F_Schematic::InfoGetEquipDetailed(qint32 equipment, const QString& name)
         return false;
     dao::Database& db = *view_.db();
     return SchemLocalCreate(-1, db, equipment, name)
-           && SchemLocalLoadObject(view_.editSelection()->equip, db, *VSFG_Schem);
+           && SchemLocalLoadObject(view_.editSelection()->equip, db, SchemGridCableReference(*VSFG_Schem));
 }

@@ -12,7 +12,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
 #include "recwin/M_FieldBrowse.h"
-#include "schematic/model/M_SchemQueries.h"
+#include "schematic/window/SchemDrawingQueries.h"
 #include "schematic/window/F_Schematic.h"
 #include "schematic/window/SchemMenus.h"
 #include "schematic/window/fm_CableSel.h"

@@ -20,7 +20,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbString.h"
 #include "schematic/model/M_SchemGrid.h"
-#include "schematic/model/M_SchemQueries.h"
+#include "schematic/window/SchemDrawingQueries.h"
 #include "schematic/window/F_Schematic.h"
 #include "schematic/window/SchemWindowEdits.h"
 

@@ -1,6 +1,7 @@
 #include "SchematicFixture.h"
 #include "platform/ui/FlexGrid.h"
 #include "schematic/model/M_SchemConnList.h"
+#include "schematic/window/SchemDrawingQueries.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(SchemConnList, LoopsFreeEndsAndCablesBetweenListedEquipment)
     ASSERT_TRUE(SchemLocalCreate(-1, *db_, p, "P"));
     SchemEquipConns conns;
     FlexGrid grid;
-    ASSERT_TRUE(SchemLocalLoadObject(conns, *db_, grid));
+    ASSERT_TRUE(SchemLocalLoadObject(conns, *db_, SchemGridCableReference(grid)));
     EXPECT_EQ(conns.DetailsLoaded, -1);
     ASSERT_EQ(conns.InputConns.size(), 2u);
     ASSERT_EQ(conns.BiConns.size(), 1u);

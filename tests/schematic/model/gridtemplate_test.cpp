@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "schematic/model/M_SchemGrid.h"
+#include "schematic/window/SchemGridLayout.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "platform/ui/VbColour.h"
 #include "schematic/model/M_SchemDraw.h"
 #include "schematic/model/M_SchemRows.h"
+#include "schematic/window/SchemGridLayout.h"
+#include "schematic/window/SchemGridPainter.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "core/data/M_SlotRecord.h"
 #include "schematic/model/M_SchemQueries.h"
 #include "schematic/model/M_SchemRows.h"
+#include "schematic/window/SchemDrawingQueries.h"
 
 namespace {
 
