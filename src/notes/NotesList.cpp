@@ -88,10 +88,86 @@ TypeFilter ReadTypeFilter(dao::Database& db, const NoteItState& state)
     return filter;
 }
 
+QDateTime DateOf(const dao::Statement& rows, int column)
+{
+    return dao::JetValue(rows.value(column), dao::dbDate).toDateTime();
+}
+
 NoteRow NoteFromRow(const dao::Statement& rows)
 {
-    const auto date = [&](int column) { return dao::JetValue(rows.value(column), dao::dbDate).toDateTime(); };
-    return {qint32(rows.int64(0)), rows.text(1), rows.text(2), rows.text(3), rows.text(4), date(5), date(6), {}};
+    return {qint32(rows.int64(0)), rows.text(1),    rows.text(2),    rows.text(3),
+            rows.text(4),          DateOf(rows, 5), DateOf(rows, 6), {}};
+}
+
+// The note field a grid column shows (3, the Applies To, has none).
+const char* SortFieldOf(int column)
+{
+    static const char* const kFields[] = {"S", "C", "D", "T", "O", "M"};
+    return column >= 4 && column <= 9 ? kFields[column - 4] : nullptr;
+}
+
+// Stores the field of `column`, read as the second column of `rows`, in the note.
+void SetSortField(NoteRow& note, int column, const dao::Statement& rows)
+{
+    switch (column) {
+    case 4:
+        note.subject = rows.text(1);
+        break;
+    case 5:
+        note.category = rows.text(1);
+        break;
+    case 6:
+        note.details = rows.text(1);
+        break;
+    case 7:
+        note.author = rows.text(1);
+        break;
+    case 8:
+        note.created = DateOf(rows, 1);
+        break;
+    case 9:
+        note.modified = DateOf(rows, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+// The links of a note among links ordered by note.
+std::pair<std::vector<NoteLink>::const_iterator, std::vector<NoteLink>::const_iterator> LinksOf(
+    const std::vector<NoteLink>& links, qint32 note)
+{
+    return std::equal_range(links.begin(), links.end(), NoteLink{note, 0, 0, 0},
+                            [](const NoteLink& a, const NoteLink& b) { return a.note < b.note; });
+}
+
+// For each of kLinkedKinds, the statement that reads a record's name by its key.
+QStringList NameByKeySql(dao::Database& db)
+{
+    QStringList sql;
+    for (const LinkedKind& kind : kLinkedKinds)
+        sql << db.translate(QString("SELECT %1 FROM %2 WHERE G_TZZPC = ?1").arg(kind.nameField, kind.table));
+    return sql;
+}
+
+// The Applies To of a note from its links, the records' names read by their keys (`nameSql`):
+// by kind and then in the links' order.  A record gone since the links were read is left out.
+NoteApplies AppliesFromLinks(dao::Database& db, const QStringList& nameSql, const std::vector<NoteLink>& links,
+                             qint32 note)
+{
+    NoteApplies applies;
+    const auto [first, last] = LinksOf(links, note);
+    for (std::size_t k = 0; k < std::size(kLinkedKinds); ++k)
+        for (auto link = first; link != last; ++link) {
+            const LinkedKind& kind = kLinkedKinds[k];
+            if (link->type != kind.type)
+                continue;
+            dao::Statement name = db.connection().prepare(nameSql[qsizetype(k)]);
+            name.bind(1, link->object);
+            if (name.step())
+                AddApplies(applies, kind.type, name.text(0), link->object, link->link);
+        }
+    return applies;
 }
 
 QString DateText(const QDateTime& moment)
@@ -143,20 +219,46 @@ bool NotesAppliesOf(dao::Database& db, qint32 noteKey, NoteApplies& applies)
     return true;
 }
 
-NotesListing NotesListingRead(dao::Database& db, const NoteItState& state)
+std::vector<NoteLink> NotesLinksAll(dao::Database& db)
+{
+    QStringList there;
+    for (const LinkedKind& kind : kLinkedKinds)
+        there << QString("(OT = %1 AND EXISTS (SELECT G_TZZPC FROM %2 AS R WHERE R.G_TZZPC = NIL_.OL))")
+                     .arg(kind.type)
+                     .arg(kind.table);
+    dao::Statement rows =
+        db.connection().prepare(db.translate("SELECT NL, G_TZZPC, OT, OL FROM NIL_ WHERE " + there.join(" OR ")));
+    std::vector<NoteLink> links;
+    while (rows.step())
+        links.push_back({qint32(rows.int64(0)), qint32(rows.int64(1)), qint32(rows.int64(2)), qint32(rows.int64(3))});
+    std::sort(links.begin(), links.end(), [](const NoteLink& a, const NoteLink& b) {
+        return a.note != b.note ? a.note < b.note : a.link < b.link;
+    });
+    return links;
+}
+
+NotesListing NotesListingRead(dao::Database& db, const NoteItState& state, const std::vector<NoteLink>& links,
+                              int sortColumn)
 {
     NotesListing listing;
     const bool byType = state.PendingAction == NI_ListType || state.PendingAction == NI_ListObject;
     const TypeFilter filter = byType ? ReadTypeFilter(db, state) : TypeFilter{};
     QHash<qint32, NoteApplies> applies;
-    NotesAppliesAll(db, applies);
+    if (sortColumn == 3)
+        NotesAppliesAll(db, applies);
+    const char* field = SortFieldOf(sortColumn);
+    const QString fields = field ? QString("G_TZZPC, ") + field : QString("G_TZZPC");
     dao::Statement rows =
-        db.connection().prepare(db.translate("SELECT G_TZZPC, S, C, D, T, O, M FROM NOD_ ORDER BY G_TZZPC"));
+        db.connection().prepare(db.translate(QString("SELECT %1 FROM NOD_ ORDER BY G_TZZPC").arg(fields)));
     while (rows.step()) {
         listing.anyNotes = true;
-        NoteRow note = NoteFromRow(rows);
+        NoteRow note;
+        note.key = qint32(rows.int64(0));
         if (byType && !filter.listed.contains(note.key))
             continue;
+        SetSortField(note, sortColumn, rows);
+        const auto [first, last] = LinksOf(links, note.key);
+        note.appliesCount = int(last - first);
         if (listing.picked == 0 && state.PendingAction == NI_ListType
             && filter.firstObjectOf.value(note.key) == state.ObjKey)
             listing.picked = note.key;
@@ -166,6 +268,22 @@ NotesListing NotesListingRead(dao::Database& db, const NoteItState& state)
         listing.notes.push_back(std::move(note));
     }
     return listing;
+}
+
+std::vector<NoteRow> NotesRead(dao::Database& db, const std::vector<qint32>& keys, const std::vector<NoteLink>& links)
+{
+    std::vector<NoteRow> notes;
+    const QString noteSql = db.translate("SELECT G_TZZPC, S, C, D, T, O, M FROM NOD_ WHERE G_TZZPC = ?1");
+    const QStringList nameSql = NameByKeySql(db);
+    for (qint32 key : keys) {
+        dao::Statement row = db.connection().prepare(noteSql);
+        row.bind(1, key);
+        NoteRow note = row.step() ? NoteFromRow(row) : NoteRow{key};
+        note.applies = AppliesFromLinks(db, nameSql, links, key);
+        note.appliesCount = int(note.applies.rows.size());
+        notes.push_back(std::move(note));
+    }
+    return notes;
 }
 
 void NotesSort(std::vector<NoteRow>& notes, int column, bool ascending)

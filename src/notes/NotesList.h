@@ -31,7 +31,8 @@ struct NoteApplies {
     QString letters;
 };
 
-// One listed note.
+// One listed note.  A reload reads only its key, the field it is sorted by and how many records
+// it applies to; the rest is read when its row is shown.
 struct NoteRow {
     qint32 key = 0;
     QString subject;
@@ -41,6 +42,16 @@ struct NoteRow {
     QDateTime created;
     QDateTime modified;
     NoteApplies applies;
+    // The number of records it applies to that are there: the lines of its Applies To.
+    int appliesCount = 0;
+};
+
+// A link of a note to a record that is there.
+struct NoteLink {
+    qint32 note = 0;
+    qint32 link = 0;
+    qint32 type = 0;
+    qint32 object = 0;
 };
 
 // The listing of a reload: the notes in their order and the note to show.
@@ -64,8 +75,17 @@ bool NotesAppliesAll(dao::Database& db, QHash<qint32, NoteApplies>& applies);
 // The Applies To of one note.
 bool NotesAppliesOf(dao::Database& db, qint32 noteKey, NoteApplies& applies);
 
-// The notes the state's pending action lists, in table order, with the one it picks.
-NotesListing NotesListingRead(dao::Database& db, const NoteItState& state);
+// Every link of the file whose record is there, by note and then in the links' order.
+std::vector<NoteLink> NotesLinksAll(dao::Database& db);
+
+// The notes the state's pending action lists, in table order, with the one it picks: each with
+// its key, its number of links in `links` and the field of grid column `sortColumn` (for the
+// Applies To column, its Applies To).
+NotesListing NotesListingRead(dao::Database& db, const NoteItState& state, const std::vector<NoteLink>& links,
+                              int sortColumn);
+// The notes of `keys`, in that order, each whole with its Applies To from `links` (as
+// NotesLinksAll reads them); a note that is gone gives its key alone.
+std::vector<NoteRow> NotesRead(dao::Database& db, const std::vector<qint32>& keys, const std::vector<NoteLink>& links);
 // Orders the notes by a grid column (3 to 9); dates by time, the key by number, other texts
 // without regard to case; equal notes keep their order.
 void NotesSort(std::vector<NoteRow>& notes, int column, bool ascending);

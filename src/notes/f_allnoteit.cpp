@@ -33,6 +33,23 @@ namespace {
 
 constexpr qint16 kHelpNoteIts = 28;
 constexpr int kColumns = 10;
+// Rows read from the database at a time as the grid shows them: a screen and more.
+constexpr int kRowsReadAtATime = 32;
+// Room left and right of a date in its column.
+constexpr int kDatePaddingPx = 8;
+
+// The width of the widest text of the date columns: a date and time in any digits, or a caption.
+int DateColumnPixels(const QFontMetrics& metrics)
+{
+    int widest =
+        std::max(metrics.horizontalAdvance(NotesColumnCaption(8)), metrics.horizontalAdvance(NotesColumnCaption(9)));
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        QString moment = QStringLiteral("dd/dd/dddd dd:dd:dd");
+        moment.replace(u'd', QChar(digit));
+        widest = std::max(widest, metrics.horizontalAdvance(moment));
+    }
+    return widest + kDatePaddingPx;
+}
 
 }  // namespace
 
@@ -266,9 +283,10 @@ void f_allnoteit::reload()
             return;
         const qint32 remembered = CurNoteKey;
         const NoteItState& state = gSlotNoteIt[IMyIndex];
-        NotesListing listing = NotesListingRead(*db_, state);
-        notes_ = std::move(listing.notes);
         const DBSlotInfo& slot = gDBSlots[IMyIndex];
+        links_ = NotesLinksAll(*db_);
+        NotesListing listing = NotesListingRead(*db_, state, links_, slot.NotesSortColumn);
+        notes_ = std::move(listing.notes);
         if (listing.anyNotes)
             SSPan_hdr->setText(NotesHeaderText(state, slot.NotesSortColumn, slot.NotesSortAscending != 0));
         NotesSort(notes_, slot.NotesSortColumn, slot.NotesSortAscending != 0);
@@ -286,12 +304,8 @@ void f_allnoteit::fillGrid(qint32 showKey)
     VSFG_Notes->setRedraw(false);
     VSFG_Notes->setRows(1);
     VSFG_Notes->setRows(int(notes_.size()) + 1);
-    int row = 1;
-    for (const NoteRow& note : notes_) {
-        for (int col = 1; col < kColumns; ++col)
-            VSFG_Notes->setTextMatrix(row, col, NotesCellText(note, col));
-        ++row;
-    }
+    VSFG_Notes->setRowSource(
+        1, [this](int first, int last) { return rowTexts(first, last); }, kRowsReadAtATime);
     // The grid is shown before its widths are fitted to it.
     VSFG_Notes->setVisible(!notes_.empty());
     layout()->activate();
@@ -300,7 +314,7 @@ void f_allnoteit::fillGrid(qint32 showKey)
         fitColumns();
         // The note to show again, else the first row; a note that is gone leaves the current
         // cell where sorting puts it: the first row, in the sort column.
-        const int shown = showKey > 0 ? VSFG_Notes->FindRow(QString::number(showKey), 1, 1) : 1;
+        const int shown = showKey > 0 ? rowOfNote(showKey) : 1;
         if (shown > 0) {
             VSFG_Notes->Select(shown, 3);
             VSFG_Notes->ShowCell(shown, 3);
@@ -312,6 +326,34 @@ void f_allnoteit::fillGrid(qint32 showKey)
     VSFG_Notes_RowColChange();
 }
 
+std::vector<QStringList> f_allnoteit::rowTexts(int first, int last)
+{
+    std::vector<QStringList> texts;
+    try {
+        if (!db_)
+            return texts;
+        std::vector<qint32> keys;
+        for (int row = first; row <= last && row <= int(notes_.size()); ++row)
+            keys.push_back(notes_[std::size_t(row - 1)].key);
+        for (const NoteRow& note : NotesRead(*db_, keys, links_)) {
+            QStringList cells;
+            for (int col = 0; col < kColumns; ++col)
+                cells << NotesCellText(note, col);
+            texts.push_back(cells);
+        }
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_allnoteit rowTexts");
+    }
+    return texts;
+}
+
+int f_allnoteit::rowOfNote(qint32 key) const
+{
+    const auto found =
+        std::find_if(notes_.begin(), notes_.end(), [key](const NoteRow& note) { return note.key == key; });
+    return found == notes_.end() ? -1 : int(found - notes_.begin()) + 1;
+}
+
 // Widths in proportion to the grid's width, the two dates never narrower than their text (the
 // other columns share what they leave); each row as high as its Applies To lines.
 void f_allnoteit::fitColumns()
@@ -319,9 +361,8 @@ void f_allnoteit::fitColumns()
     const int width = std::max(VSFG_Notes->Width() - 2 * 525, 100);
     static const int kTwentieths[] = {4, 3, 3, 4, 2};
     constexpr int kCreated = 8, kModified = 9;
-    VSFG_Notes->AutoSize(kCreated, kModified);
     const int dates =
-        std::max({qRound(width * 2 / 20.0), VSFG_Notes->ColWidth(kCreated), VSFG_Notes->ColWidth(kModified)});
+        std::max(qRound(width * 2 / 20.0), qRound(PixelsToTwipsX(DateColumnPixels(VSFG_Notes->fontMetrics()))));
     const int rest = std::max(width - 2 * dates, 0);
     for (int col = 3; col < kCreated; ++col)
         VSFG_Notes->setColWidth(col, qRound(rest * kTwentieths[col - 3] / 16.0));
@@ -330,7 +371,7 @@ void f_allnoteit::fitColumns()
     const int lineHeight = VSFG_Notes->RowHeight(0);
     int row = 1;
     for (const NoteRow& note : notes_) {
-        const int lines = int(note.applies.rows.size());
+        const int lines = note.appliesCount;
         if (lines > 1)
             VSFG_Notes->setRowHeight(row, lineHeight * lines);
         ++row;

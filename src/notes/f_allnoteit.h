@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "core/M_SlotForms.h"
@@ -86,6 +87,10 @@ private:
     void activated();
     void firstActivation();
     void fillGrid(qint32 showKey);
+    // The grid's texts of rows first to last, read when the rows are first shown.
+    std::vector<QStringList> rowTexts(int first, int last);
+    // The grid row of a listed note; -1 when it is not listed.
+    int rowOfNote(qint32 key) const;
     void fitColumns();
     void SetGridColours();
     void sortPopup();
@@ -113,7 +118,10 @@ private:
 
     ChildMenuStates* states_ = nullptr;
     dao::DatabasePtr db_;
+    // The listed notes in the grid's order, each with its key and sort field; and the links of
+    // the notes, by note, from which their rows read what they apply to.
     std::vector<NoteRow> notes_;
+    std::vector<NoteLink> links_;
     std::vector<NotePreset> presets_;
     std::vector<qint32> appliesLinkKeys_;
     QString RowKinds;

@@ -145,6 +145,9 @@ public:
     void setRowPosition(int row, int newPosition);
     // Empties every cell and drops the cells' own look; sizes and settings stay.
     void Clear();
+    // The rows from `first` to the present last read their texts from `source` a block of rows
+    // at a time, when a cell of theirs is first read (shown, asked for or set).
+    void setRowSource(int first, FlexGridModel::RowSource source, int block);
     // The first row from `startRow` (-1: the first non-fixed row) whose cell in `col` holds the
     // text; -1 when none.
     int FindRow(const QString& text, int startRow = -1, int col = 0, bool caseSensitive = true,

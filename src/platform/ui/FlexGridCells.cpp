@@ -468,6 +468,11 @@ void FlexGrid::Clear()
     m_model->clearCells();
 }
 
+void FlexGrid::setRowSource(int first, FlexGridModel::RowSource source, int block)
+{
+    m_model->setRowSource(first, std::move(source), block);
+}
+
 int FlexGrid::FindRow(const QString& text, int startRow, int col, bool caseSensitive, bool fullMatch) const
 {
     checkCol(col);

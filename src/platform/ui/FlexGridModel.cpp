@@ -124,6 +124,8 @@ void FlexGridModel::setRows(int rows)
     } else if (rows < current) {
         beginRemoveRows({}, rows, current - 1);
         m_cells.resize(rows);
+        if (m_unread.size() > std::size_t(rows))
+            m_unread.resize(rows);
         endRemoveRows();
     }
 }
@@ -167,6 +169,7 @@ const QString& FlexGridModel::text(int row, int col) const
 
 void FlexGridModel::setText(int row, int col, const QString& text)
 {
+    readRow(row);
     Cell& c = cell(row, col);
     if (c.text == text)
         return;
@@ -274,9 +277,13 @@ void FlexGridModel::setCellSetting(FlexCellSetting setting, int row1, int col1, 
     const int right = std::min(std::max(col1, col2), m_cols - 1);
     if (top > bottom || left > right)
         return;
-    for (int r = top; r <= bottom; ++r)
+    for (int r = top; r <= bottom; ++r) {
+        // A text set in a row still to be read is not overwritten when it is read.
+        if (setting == FlexCellSetting::Text)
+            readRow(r);
         for (int c = left; c <= right; ++c)
             applySetting(cell(r, c), setting, value);
+    }
     changed(top, left, bottom, right);
 }
 
@@ -321,6 +328,7 @@ void FlexGridModel::insertRowWithText(int row, const QString& text)
 {
     if (row < 0 || row > rowCount())
         row = rowCount();
+    readAllRows();
     beginInsertRows({}, row, row);
     std::vector<Cell> cells(m_cols);
     const QStringList pieces = text.split(QLatin1Char('\t'));
@@ -334,6 +342,7 @@ void FlexGridModel::removeRowAt(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
+    readAllRows();
     beginRemoveRows({}, row, row);
     m_cells.erase(m_cells.begin() + row);
     endRemoveRows();
@@ -344,6 +353,7 @@ void FlexGridModel::moveRowTo(int row, int newPosition)
     const int rows = rowCount();
     if (row < 0 || row >= rows || newPosition < 0 || newPosition >= rows || row == newPosition)
         return;
+    readAllRows();
     // The model move names the row the moved one goes before.
     const int destination = newPosition > row ? newPosition + 1 : newPosition;
     beginMoveRows({}, row, row, {}, destination);
@@ -355,6 +365,7 @@ void FlexGridModel::moveRowTo(int row, int newPosition)
 
 void FlexGridModel::reorderRows(int first, const std::vector<int>& oldRows)
 {
+    readAllRows();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<std::vector<Cell>> ordered;
     ordered.reserve(oldRows.size());
@@ -366,12 +377,55 @@ void FlexGridModel::reorderRows(int first, const std::vector<int>& oldRows)
 
 void FlexGridModel::clearCells()
 {
+    m_rowSource = {};
+    m_unread.clear();
     for (auto& row : m_cells)
         for (Cell& c : row) {
             c.text.clear();
             c.style.reset();
         }
     repaintAll();
+}
+
+void FlexGridModel::setRowSource(int first, RowSource source, int block)
+{
+    m_rowSource = std::move(source);
+    m_sourceFirst = std::max(first, 0);
+    m_sourceBlock = std::max(block, 1);
+    m_unread.assign(m_cells.size(), 0);
+    if (m_rowSource)
+        std::fill(m_unread.begin() + std::min(m_sourceFirst, rowCount()), m_unread.end(), 1);
+    else
+        m_unread.clear();
+}
+
+void FlexGridModel::readBlock(int row) const
+{
+    const int start = m_sourceFirst + (row - m_sourceFirst) / m_sourceBlock * m_sourceBlock;
+    const int end = std::min(start + m_sourceBlock, int(m_unread.size())) - 1;
+    // The rows count as read before the source is asked, so that it may read the grid itself.
+    std::vector<int> reading;
+    for (int r = start; r <= end; ++r)
+        if (m_unread[r]) {
+            m_unread[r] = 0;
+            reading.push_back(r);
+        }
+    const std::vector<QStringList> texts = m_rowSource(start, end);
+    for (int r : reading) {
+        if (std::size_t(r - start) >= texts.size())
+            continue;
+        const QStringList& row = texts[std::size_t(r - start)];
+        for (int c = 0; c < m_cols && c < row.size(); ++c)
+            m_cells[r][c].text = row[c];
+    }
+}
+
+void FlexGridModel::readAllRows()
+{
+    for (int r = 0; r < int(m_unread.size()); ++r)
+        readRow(r);
+    m_unread.clear();
+    m_rowSource = {};
 }
 
 int FlexGridModel::colAlignment(int col) const

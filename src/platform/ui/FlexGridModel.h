@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QPixmap>
 #include <QRect>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,6 +87,14 @@ public:
     // Empties every cell and drops every cell's own look.
     void clearCells();
 
+    // The texts of rows first to last, each row's cells from column 0 on.
+    using RowSource = std::function<std::vector<QStringList>(int first, int last)>;
+    // The rows from `first` to the present last take their texts from `source` when a cell of
+    // theirs is first read, the source asked for `block` rows at a time; a text set in such a row
+    // reads its row first, and the cells' looks stay as set.  Adding, removing or moving a row
+    // reads them all first; clearing the cells, or setting another source, ends it.
+    void setRowSource(int first, RowSource source, int block);
+
     int colAlignment(int col) const;
     void setColAlignment(int col, int alignment);
     int fixedAlignment(int col) const;
@@ -135,14 +145,36 @@ private:
         bool ticks = false;
     };
 
+    // A cell as stored, its row's texts perhaps not yet read from the row source.
     Cell& cell(int row, int col) { return m_cells[row][col]; }
-    const Cell& cell(int row, int col) const { return m_cells[row][col]; }
+    // A cell with its row's texts read.
+    const Cell& cell(int row, int col) const
+    {
+        readRow(row);
+        return m_cells[row][col];
+    }
+    // Reads a row's texts from the row source when they are still to be read: the source's
+    // block of rows that holds it, into the rows of the block not read yet.
+    void readRow(int row) const
+    {
+        if (row < int(m_unread.size()) && m_unread[row])
+            readBlock(row);
+    }
+    void readBlock(int row) const;
+    // Reads every row still to be read, before rows are added, removed or moved.
+    void readAllRows();
     QString displayText(int row, int col) const;
     static void applySetting(Cell& cell, FlexCellSetting setting, const QVariant& value);
     void repaintAll();
     void changed(int top, int left, int bottom, int right);
 
-    std::vector<std::vector<Cell>> m_cells;
+    // The rows of a row source are filled when first read, from const reads as well.
+    mutable std::vector<std::vector<Cell>> m_cells;
+    RowSource m_rowSource;
+    int m_sourceFirst = 0;
+    int m_sourceBlock = 1;
+    // By row: 1 while the row's texts are still to be read from the row source.
+    mutable std::vector<char> m_unread;
     std::vector<Column> m_columns;
     int m_cols = 0;
     int m_fixedRows = 0;

@@ -240,6 +240,48 @@ TEST_F(NotesWindowTest, AnEditedTextIsCutToItsFieldAndStoredAsTyped)
         << "the modified date stays";
 }
 
+// The rows of a long list are read as they are shown: every row shows its own note in the
+// order of the sort, and an edit stays through scrolling away and back and a reload.
+TEST_F(NotesWindowTest, ALongListShowsEveryNoteInOrderAndKeepsAnEditThroughScrollingAndReload)
+{
+    constexpr int kNotes = 80;
+    QStringList details;
+    for (int n = 1; n <= kNotes; ++n) {
+        const qint32 note = addNote(QString("s%1").arg(n), QString("d%1").arg(n, 2, 10, QChar('0')), n);
+        if (n % 10 == 1)
+            link(note, labels[0], NI_Cable);
+        details.append(QString("d%1").arg(n, 2, 10, QChar('0')));
+    }
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    FlexGrid& grid = *notes->VSFG_Notes;
+    ASSERT_EQ(grid.Rows(), kNotes + 1);
+    command(*notes, Command::AllowEdit);
+    ASSERT_TRUE(notes->EditMode);
+    grid.Select(1, 4);
+    grid.setFocus();
+    QTest::keyClicks(&grid, "Z");
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+
+    grid.ShowCell(kNotes, 4);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.TextMatrix(kNotes, 4), "s80");
+    grid.ShowCell(1, 4);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.TextMatrix(1, 4), "Z");
+    notes->reload();
+    QApplication::processEvents();
+    EXPECT_EQ(column(*notes, 6), details);
+    EXPECT_EQ(grid.TextMatrix(1, 4), "Z");
+    EXPECT_EQ(grid.TextMatrix(1, 3),
+              "Cable     " + scalar(*db, QString("SELECT LZZIC FROM A WHERE G_TZZPC = %1").arg(labels[0])).toString());
+    EXPECT_EQ(grid.TextMatrix(2, 3), "");
+    EXPECT_EQ(count("SELECT count(*) FROM NOD_ WHERE S = 'Z'"), 1);
+}
+
 // Writing an edited cell keeps the cell's "..." button, which then opens the preset list; at the
 // window's first size the dates show whole.
 TEST_F(NotesWindowTest, AnEditWrittenKeepsTheCellButtonAndTheDatesShowWhole)

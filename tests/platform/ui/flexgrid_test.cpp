@@ -389,6 +389,49 @@ TEST(FlexGridRows, SortingMovesWholeRowsKeyedOnTheSelectedColumn)
     }
 }
 
+TEST(FlexGridRows, RowsOfASourceAreReadABlockAtATimeAndKeepTextsSetBeforehand)
+{
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(101);
+    grid.setFixedRows(1);
+    grid.setTextMatrix(0, 1, QStringLiteral("head"));
+    std::vector<std::pair<int, int>> asked;
+    grid.setRowSource(
+        1,
+        [&asked](int first, int last) {
+            asked.emplace_back(first, last);
+            std::vector<QStringList> rows;
+            for (int r = first; r <= last; ++r)
+                rows.push_back({QString(), QStringLiteral("s%1").arg(r), QStringLiteral("t%1").arg(r)});
+            return rows;
+        },
+        10);
+    grid.setTextMatrix(95, 1, QStringLiteral("set"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::make_pair(91, 100)) << "the block of the row set, up to the last row";
+    grid.resize(600, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    Settle();
+    ASSERT_GE(asked.size(), 2u);
+    for (const auto& [first, last] : asked)
+        EXPECT_EQ((first - 1) % 10, 0) << first;
+    EXPECT_LT(asked.back().second, 60) << "only the rows shown are read";
+    const std::size_t read = asked.size();
+    EXPECT_EQ(grid.TextMatrix(95, 1), QStringLiteral("set"));
+    EXPECT_EQ(grid.TextMatrix(95, 2), QStringLiteral("t95"));
+    EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("head"));
+    grid.ShowCell(1, 1);
+    Settle();
+    EXPECT_EQ(asked.size(), read) << "a row is read once";
+
+    grid.setRowPosition(95, 1);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("set"));
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("s1"));
+    EXPECT_EQ(grid.TextMatrix(80, 2), QStringLiteral("t79"));
+}
+
 namespace {
 
 // Records the grid's events in order, each with the current cell when it fired.
