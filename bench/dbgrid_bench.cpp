@@ -158,7 +158,7 @@ struct LabelGridWindow {
         slot.LLABPC = -1;
         slot.LabelLocatePending = -1;
         gSortFind[Slot] = SortFindState();
-        SortSQLBuild(Slot);
+        SortSQLBuild(gSortFind[Slot]);
         gSlotForms[Slot].LabelGrid = window;
         window->IMyIndex = Slot;
         window->MyFType = kKindLabelGrid;
@@ -200,7 +200,7 @@ void SortByField(qint16 field)
     gSortFind[Slot].Sort = SortSettings();
     gSortFind[Slot].Sort.PresetKind = 2;
     gSortFind[Slot].Sort.PresetField = field;
-    SortSQLBuild(Slot);
+    SortSQLBuild(gSortFind[Slot]);
 }
 
 // The find of a Cable ID of the find dialog: a different label each run.
@@ -217,7 +217,7 @@ void FindCableId(const QString& cableId)
     find.Rows[0].FieldIndex = 10;  // Cable ID
     find.Rows[0].TestIndex = 0;    // Equals
     find.Rows[0].MatchText = cableId;
-    FindSQLBuild(Slot);
+    FindSQLBuild(gSortFind[Slot]);
 }
 
 // --- Plain SQLite and Qt ----------------------------------------------------------------------

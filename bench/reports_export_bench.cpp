@@ -60,7 +60,7 @@ ReportKindSettings LabelKind()
 // The label window's query of every label, in its sort order.
 QString LabelQuery()
 {
-    SortSQLBuild(0);
+    SortSQLBuild(gSortFind[0]);
     return ReportQuery(0, LabelKind(), rptRecordsAll, 0);
 }
 

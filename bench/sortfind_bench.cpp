@@ -58,7 +58,7 @@ void SortBy(qint16 preset)
 {
     gSortFind[Slot].Sort = SortSettings();
     gSortFind[Slot].Sort.PresetKind = preset;
-    SortSQLBuild(Slot);
+    SortSQLBuild(gSortFind[Slot]);
 }
 
 // A different text each run, so that no run finds the criteria of the one before.
@@ -91,7 +91,7 @@ void FindCommentLayer(benchmark::State& state)
         find.Rows[0].FieldIndex = 14;  // Comment 1
         find.Rows[0].TestIndex = 1;    // Contains
         find.Rows[0].MatchText = CommentText(run++);
-        FindSQLBuild(Slot);
+        FindSQLBuild(gSortFind[Slot]);
         const dao::RecordsetPtr clone = window.Recordset()->Clone();
         for (clone->FindFirst(gSortFind[Slot].FindWhere); !clone->NoMatch(); clone->FindNext(gSortFind[Slot].FindWhere))
             ++found;

@@ -8,8 +8,6 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
 
-NoteItState gSlotNoteIt[5];
-
 namespace {
 
 constexpr qint32 kPopupItems = 0xFFF;  // items 0 to 11

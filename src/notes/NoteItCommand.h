@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 
+#include "core/data/M_SlotRecord.h"
 #include "notes/m_noteit.h"
 #include "platform/dao/Database.h"
 
@@ -11,27 +12,6 @@ class DataControl;
 // notes (so that the main window's notes button can blink) and, on demand, shows the NoteIt
 // popup that adds a note or chooses what the notes window lists next.  Beside it, the pending
 // goto key through which one window asks the next view of its slot to move to a record.
-
-// What the notes window lists when it next loads.
-enum NoteItListing : qint32 {
-    NI_ListAll = 0,
-    NI_ListType = 1,    // the notes linked to any object of ObjType
-    NI_ListObject = 2,  // the notes linked to object ObjKey of ObjType
-};
-
-// One slot's NoteIt state, kept for the whole run.  NoteDb borrows the database of the view that
-// called last: it never keeps it open, and closing the slot forgets it.
-struct NoteItState {
-    std::weak_ptr<dao::Database> NoteDb;
-    qint32 ObjType = 0;
-    qint32 ObjKey = 0;
-    bool AnyNotes = false;
-    bool TypeHasLinks = false;
-    bool ObjHasNote = false;
-    qint32 FoundNoteKey = 0;
-    qint32 PendingAction = NI_ListAll;
-};
-extern NoteItState gSlotNoteIt[5];
 
 // Keeps the view's database, object key and type for the slot, finds out whether the object has
 // a note and, with `showMenu`, shows the NoteIt popup.  False when the lookup failed (logged) or

@@ -12,13 +12,11 @@
 #include "core/M_XScreen.h"
 
 std::array<FormInfo, kLabFormCount> gLabForms;
-qint32 gLabPaperMode = 0;
 
 namespace {
 
 constexpr qint32 kA4Width = 210000;
 constexpr qint32 kA4Length = 297000;
-constexpr qint32 kUserPageSize = 1;
 
 qint32 TwipsToThousandthsMM(float twips)
 {
@@ -86,7 +84,6 @@ void ApplyFormLine(const QString& item, FormLineValues& values)
 void LPB_Forms_Create_Init(qint16 loadUser)
 {
     try {
-        gLabPaperMode = kUserPageSize;
         LabelTypeDim stock;
         if (!CLGetLabDim("KT7-W", stock))
             return;

@@ -17,11 +17,11 @@ extern std::array<FormInfo, kLabFormCount> gLabForms;
 
 // How a label page is set on the printer: 1, a user-defined page size set on the printer itself.
 // The print spooler of this platform keeps no custom forms, so there is no other mode.
-extern qint32 gLabPaperMode;
+inline constexpr qint32 gLabPaperMode = 1;
 
 inline constexpr char kPageOptionsFile[] = "_clprtpageopt._aw";
 
-// Sets the paper mode and rebuilds the table from "KT7-W"; with `loadUser` (-1) then applies the
+// Rebuilds the table from "KT7-W"; with `loadUser` (-1) then applies the
 // page options file.
 void LPB_Forms_Create_Init(qint16 loadUser);
 // With `read` -1 copies entry `index` out; with 0 stores width and length into it, name unchanged.

@@ -67,4 +67,23 @@ TEST_F(SlotReset, EveryMemberOfASlotIsResetWhenItsDatabaseCloses)
     }
 }
 
+// The notes state of a slot is kept for the whole run: what the notes window lists next survives
+// the database leaving the slot, and takes no part in comparing slots.
+TEST(SlotNotesState, OutlivesTheDatabaseInTheSlot)
+{
+    gSlots[1].Reset();
+    gSlotNoteIt[1] = {};
+    gSlotNoteIt[1].PendingAction = NI_ListObject;
+    gSlotNoteIt[1].ObjKey = 12;
+    EXPECT_TRUE(gSlots[1] == DBSlot{});
+    gSlotCID[1].Text1 = "K";
+    EXPECT_FALSE(gSlots[1] == DBSlot{});
+
+    gSlots[1].Reset();
+    EXPECT_TRUE(gSlots[1] == DBSlot{});
+    EXPECT_EQ(gSlotNoteIt[1].PendingAction, NI_ListObject);
+    EXPECT_EQ(gSlotNoteIt[1].ObjKey, 12);
+    gSlotNoteIt[1] = {};
+}
+
 }  // namespace

@@ -5,12 +5,13 @@
 
 #include "core/data/M_CIDRecord.h"
 #include "core/data/M_SlotInfo.h"
+#include "core/data/M_SlotNoteIt.h"
 #include "core/data/M_SlotSettings.h"
 #include "core/data/M_Sync.h"
 #include "platform/dao/FileLock.h"
 
 // One owner per database slot: everything a slot holds while its database is open, reset in one
-// place when the database leaves the slot.
+// place when the database leaves the slot, and the slot's notes state, which outlives it.
 
 struct DBSlot {
     DBSlotInfo Record;  // the slot record: path, name and the system record's copy
@@ -23,10 +24,13 @@ struct DBSlot {
     // Held while the database sits in the slot, so that another process of the program that
     // opens it is refused as in use; let go with the slot.
     std::unique_ptr<dao::FileLock> Hold;
+    // Outlives the database in the slot: a reset keeps it.
+    NoteItState NoteIt;
 
-    // Everything back to the state of a free slot.
+    // Everything that goes with the database back to the state of a free slot.
     void Reset();
-    bool operator==(const DBSlot&) const = default;
+    // Compares what goes with the database, the notes state aside.
+    bool operator==(const DBSlot& other) const;
 };
 
 extern DBSlot gSlots[kSlotCount];
@@ -76,6 +80,7 @@ inline constexpr SlotMembers<&DBSlot::IncDec> gSlotIncDec;
 inline constexpr SlotMembers<&DBSlot::Grid> gSlotGridCfg;
 inline constexpr SlotMembers<&DBSlot::SortFind> gSortFind;
 inline constexpr SlotMembers<&DBSlot::Counters> gSyncCounters;
+inline constexpr SlotMembers<&DBSlot::NoteIt> gSlotNoteIt;
 
 // The print queue has no slot: only its path is kept, through which label printing opens it.
 extern QString gPrintQueuePath;

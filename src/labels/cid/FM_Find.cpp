@@ -320,8 +320,9 @@ void FM_Find::findClick(int button)
     if (!numberRowsHoldNumbers())
         return;
 
-    gSortFind[IMyIndex].Find = working_;
-    FindSQLBuild(IMyIndex);
+    SortFindState& state = gSortFind[IMyIndex];
+    state.Find = working_;
+    FindSQLBuild(state);
     static const std::map<int, Command> commands = {
         {3, Command::FindFirst}, {4, Command::FindNext}, {5, Command::FindPrevious}, {6, Command::FindLast}};
     if (const auto command = commands.find(button); command != commands.end())

@@ -246,17 +246,15 @@ QString FindRowsSQL(const std::array<FindRow, 4>& rows)
     return criteria;
 }
 
-void SortSQLBuild(qint16 slot)
+void SortSQLBuild(SortFindState& state)
 {
-    SortFindState& state = entry(gSortFind, slot);
     state.SelectText = SortSelectSQL();
     state.OrderText = SortOrderSQL(state.Sort);
     state.RecordSource = state.SelectText + state.OrderText;
 }
 
-void FindSQLBuild(qint16 slot)
+void FindSQLBuild(SortFindState& state)
 {
-    SortFindState& state = entry(gSortFind, slot);
     const FindSettings& find = state.Find;
     state.FindWhere = find.TabIndex != 0
                           ? FindRowsSQL(find.Rows)

@@ -40,10 +40,10 @@ extern const std::array<SortFindTerm, 3> gFindFlowValues;
 // signal row.  It never filters.
 QString SortSelectSQL();
 
-// Builds the slot's SelectText, OrderText and RecordSource from its sort settings.
-void SortSQLBuild(qint16 slot);
-// Builds the slot's FindWhere from its find settings.
-void FindSQLBuild(qint16 slot);
+// Builds a slot's SelectText, OrderText and RecordSource from its sort settings.
+void SortSQLBuild(SortFindState& state);
+// Builds a slot's FindWhere from its find settings.
+void FindSQLBuild(SortFindState& state);
 
 // The inner builders.  An index outside its table raises VbError 9 (subscript out of range); a
 // row that compares a number with a text that is no whole number raises VbError 13 with the

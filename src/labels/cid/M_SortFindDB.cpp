@@ -127,16 +127,16 @@ void logReset(qint32 number, const QString& what)
 
 // Builds the slot's texts; find settings that still give no criteria (a number row without a
 // whole number) go back to their defaults as a whole.
-void buildTexts(qint16 slot)
+void buildTexts(SortFindState& state)
 {
     try {
-        FindSQLBuild(slot);
+        FindSQLBuild(state);
     } catch (const VbError& error) {
         logReset(error.Number, "the find settings (" + error.Description + ")");
-        gSortFind[slot].Find = FindSettings();
-        FindSQLBuild(slot);
+        state.Find = FindSettings();
+        FindSQLBuild(state);
     }
-    SortSQLBuild(slot);
+    SortSQLBuild(state);
 }
 
 struct ColumnWriter {
@@ -180,7 +180,7 @@ bool GetSortDB_StatLoad(dao::Recordset& rs, qint16 slot)
         repairFind(state.Find, outside);
         if (!outside.isEmpty())
             logReset(vbErr::SubscriptOutOfRange, outside.join(", "));
-        buildTexts(slot);
+        buildTexts(state);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "GetSortDB_StatLoad");

@@ -177,8 +177,9 @@ void fm_sort::okClick()
     working_.PresetKind = chosenBasic_;
     working_.PresetField = qint16(Cmb_SortDBField->currentIndex());
     working_.PresetDir = qint16(Cmb_PstSort->currentIndex());
-    gSortFind[IMyIndex].Sort = working_;
-    SortSQLBuild(IMyIndex);
+    SortFindState& state = gSortFind[IMyIndex];
+    state.Sort = working_;
+    SortSQLBuild(state);
     OCancel = false;
     accept();
 }

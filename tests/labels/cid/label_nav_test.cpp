@@ -74,7 +74,7 @@ protected:
                         dao::dbFailOnError);
         db.reset();
         gSortFind[kSlot].Sort.PresetDir = 1;
-        SortSQLBuild(kSlot);
+        SortSQLBuild(gSortFind[kSlot]);
         view.dat_labs()->DatabaseName = file;
         view.dat_labs()->RecordSource = gSortFind[kSlot].RecordSource;
         view.dat_labs()->Refresh();
@@ -93,7 +93,7 @@ protected:
         gSortFind[kSlot].Find = FindSettings();
         gSortFind[kSlot].Find.PresetMode = 1;
         gSortFind[kSlot].Find.PresetText = text;
-        FindSQLBuild(kSlot);
+        FindSQLBuild(gSortFind[kSlot]);
     }
     qint32 current() { return LabelCurrentKey(*view.dat_labs()); }
     QString lastStatus() const { return status.texts.value(status.texts.size() - 1); }
@@ -141,7 +141,7 @@ TEST_F(LabelNavTest, WithoutCriteriaTheFindCommandsStepAndStayAtTheEnds)
 {
     findContaining("");
     gSortFind[kSlot].Find.PresetMode = 0;
-    FindSQLBuild(kSlot);
+    FindSQLBuild(gSortFind[kSlot]);
     EXPECT_TRUE(LabelGoto(Command::FindLast, view));
     EXPECT_EQ(current(), 1);
     EXPECT_EQ(lastStatus(), "Finding Last Vosta Label");
@@ -238,7 +238,7 @@ TEST_F(LabelNavTest, SortingListsTheLabelsInTheNewOrderOnTheSameLabel)
     LabelGoto(Command::FindLast, view);  // key 1, last by number descending
     gSortFind[kSlot].Sort.PresetKind = 3;
     gSortFind[kSlot].Sort.PresetDir = 0;
-    SortSQLBuild(kSlot);
+    SortSQLBuild(gSortFind[kSlot]);
     AnswerSortDialog(true);
     EXPECT_TRUE(SearchSortDriver(view));
     EXPECT_EQ(gSortFind[kSlot].Sort.PresetKind, 3) << "cancelled";

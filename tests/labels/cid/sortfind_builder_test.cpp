@@ -79,7 +79,7 @@ TEST_F(SortFindBuilderTest, OrderTextsOfThePresetsAndTheKeys)
     };
     for (const Case& c : cases) {
         gSortFind[2].Sort = c.sort;
-        SortSQLBuild(2);
+        SortSQLBuild(gSortFind[2]);
         EXPECT_EQ(gSortFind[2].OrderText, c.order) << c.what;
         EXPECT_EQ(gSortFind[2].SelectText, SortSelectSQL()) << c.what;
         EXPECT_EQ(gSortFind[2].RecordSource, SortSelectSQL() + c.order) << c.what;
@@ -159,7 +159,7 @@ TEST_F(SortFindBuilderTest, CriteriaOfThePresetsAndTheRows)
     for (const Case& c : cases) {
         gSortFind[1].Find = FindSettings();
         c.set(gSortFind[1].Find);
-        FindSQLBuild(1);
+        FindSQLBuild(gSortFind[1]);
         EXPECT_EQ(gSortFind[1].FindWhere, c.where) << c.what;
     }
 }
@@ -252,7 +252,7 @@ protected:
     {
         gSortFind[0].Find = FindSettings();
         set(gSortFind[0].Find);
-        FindSQLBuild(0);
+        FindSQLBuild(gSortFind[0]);
         return cableIds(gSortFind[0].FindWhere);
     }
 
@@ -277,7 +277,7 @@ TEST_F(SortFindQueryTest, RecordSourceListsEveryLabelInTheChosenOrder)
     };
     for (const Case& c : cases) {
         gSortFind[0].Sort = c.sort;
-        SortSQLBuild(0);
+        SortSQLBuild(gSortFind[0]);
         EXPECT_EQ(cableIds(), c.ids) << c.what;
     }
 }
@@ -285,7 +285,7 @@ TEST_F(SortFindQueryTest, RecordSourceListsEveryLabelInTheChosenOrder)
 TEST_F(SortFindQueryTest, CriteriaFindTheLabelsTheyDescribe)
 {
     gSortFind[0].Sort = SortSettings();
-    SortSQLBuild(0);
+    SortSQLBuild(gSortFind[0]);
     EXPECT_EQ(found([](FindSettings& f) {
                   f.PresetMode = 1;
                   f.PresetText = "rack's";
@@ -339,11 +339,11 @@ TEST_F(SortFindQueryTest, CriteriaFindTheLabelsTheyDescribe)
 TEST_F(SortFindQueryTest, FindCommandsWalkTheRecordSourceByTheCriteria)
 {
     gSortFind[0].Sort = SortSettings();
-    SortSQLBuild(0);
+    SortSQLBuild(gSortFind[0]);
     gSortFind[0].Find = FindSettings();
     gSortFind[0].Find.PresetMode = 1;
     gSortFind[0].Find.PresetText = "rack's";
-    FindSQLBuild(0);
+    FindSQLBuild(gSortFind[0]);
 
     dao::RecordsetPtr view = db->OpenRecordset(gSortFind[0].RecordSource, dao::dbOpenDynaset);
     QStringList found;

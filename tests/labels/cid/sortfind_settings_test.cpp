@@ -99,8 +99,8 @@ TEST_F(SortFindSettingsTest, SavedSettingsLoadUnchangedAndLeaveTheReservedColumn
     saved.Find.PresetText = "rack";
     saved.Find.PresetStatus = 9;
     saved.Find.PresetType = 11;
-    SortSQLBuild(1);
-    FindSQLBuild(1);
+    SortSQLBuild(gSortFind[1]);
+    FindSQLBuild(gSortFind[1]);
     const SortFindState before = saved;
 
     ASSERT_TRUE(save(1));

@@ -55,7 +55,7 @@ TEST_F(LabelReportTest, AReportOfTheGridsLabelsExportsTheirValues)
     openSlotDatabase("report.CLD", 1, false);
     db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')");
     db->Execute("UPDATE A SET LZZIC = 'C-7', LZZC1 = 'first note', LZZAPPI = (SELECT MAX(G_TZZPC) FROM TEQ)");
-    SortSQLBuild(kSlot);
+    SortSQLBuild(gSortFind[kSlot]);
     ASSERT_TRUE(RPT_Generator_Init());
     F_CLGrid* grid = openGrid();
     ASSERT_NE(grid, nullptr);

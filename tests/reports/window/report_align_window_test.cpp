@@ -109,7 +109,7 @@ protected:
         LabelSlotTest::SetUp();
         openSlotDatabase("align.CLD", 2, false);
         db->Execute("UPDATE A SET LZZIC = 'C-' || G_TZZPC");
-        SortSQLBuild(kSlot);
+        SortSQLBuild(gSortFind[kSlot]);
         ASSERT_TRUE(RPT_Generator_Init());
         grid = openGrid();
         ASSERT_NE(grid, nullptr);
