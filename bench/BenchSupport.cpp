@@ -28,10 +28,7 @@ PlainConnection::PlainConnection(const QString& path)
     exec("PRAGMA cache_size = -16384");
 }
 
-PlainConnection::~PlainConnection()
-{
-    sqlite3_close_v2(db_);
-}
+PlainConnection::~PlainConnection() { sqlite3_close_v2(db_); }
 
 void PlainConnection::execForRows(const char* sql, int rows, const std::function<void(sqlite3_stmt*, int)>& bind) const
 {
@@ -71,10 +68,7 @@ PlainKeyedRowsModel::PlainKeyedRowsModel(const PlainConnection& connection, cons
     columns_ = sqlite3_column_count(rows_);
 }
 
-PlainKeyedRowsModel::~PlainKeyedRowsModel()
-{
-    sqlite3_finalize(rows_);
-}
+PlainKeyedRowsModel::~PlainKeyedRowsModel() { sqlite3_finalize(rows_); }
 
 QVariant PlainKeyedRowsModel::data(const QModelIndex& index, int role) const
 {
@@ -343,10 +337,7 @@ BenchStatusLine::BenchStatusLine() : prompt_(new QLabel)
     XSetMainServices(this);
 }
 
-BenchStatusLine::~BenchStatusLine()
-{
-    XSetMainServices(nullptr);
-}
+BenchStatusLine::~BenchStatusLine() { XSetMainServices(nullptr); }
 
 void BenchStatusLine::showPromptText(const QString& text)
 {

@@ -22,10 +22,7 @@ namespace {
 constexpr int Labels = 100000;
 constexpr int RandomReads = 1000;
 
-dao::Workspace& Workspace()
-{
-    return dao::DBEngine().Workspaces(0);
-}
+dao::Workspace& Workspace() { return dao::DBEngine().Workspaces(0); }
 
 // --- Inserts -------------------------------------------------------------------------------------
 

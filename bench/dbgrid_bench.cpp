@@ -54,10 +54,7 @@ constexpr int Signals = 20;
 const QSize GridSize(1200, 700);
 
 // The label grid's record source: the labels with their end equipment and signal, by Cable ID.
-QString LabelSource()
-{
-    return SortSelectSQL() + QStringLiteral("ORDER BY LZZIC");
-}
+QString LabelSource() { return SortSelectSQL() + QStringLiteral("ORDER BY LZZIC"); }
 
 // The same statement as SQLite reads it, and its key list.
 constexpr const char* PlainRows =

@@ -227,10 +227,7 @@ void ImportPlainSqlite(benchmark::State& state)
 }
 
 // A few runs of a small import, one of a larger, so that every side's time is well above the noise.
-int IterationsOf(int records)
-{
-    return records <= 10000 ? 3 : 1;
-}
+int IterationsOf(int records) { return records <= 10000 ? 3 : 1; }
 
 }  // namespace
 

@@ -80,15 +80,9 @@ void AddLabels(benchmark::State& state, bool unique)
     }
 }
 
-void AddWithUniqueTest(benchmark::State& state)
-{
-    AddLabels(state, true);
-}
+void AddWithUniqueTest(benchmark::State& state) { AddLabels(state, true); }
 
-void AddWithoutUniqueTest(benchmark::State& state)
-{
-    AddLabels(state, false);
-}
+void AddWithoutUniqueTest(benchmark::State& state) { AddLabels(state, false); }
 
 // The same 10,000 labels written by plain SQLite: one prepared INSERT of every label column,
 // bound with the values of a stored label and a Cable ID and number of its own, in one

@@ -498,10 +498,7 @@ void PlainQtPdf(benchmark::State& state)
 // Repetitions of each, run in a random order among the others' (see main), so that a machine that
 // slows down or speeds up during the run weighs on every side alike; the ratios are those of the
 // medians.  Five of a count up to 10,000 labels, three up to 100,000, one beyond.
-int RepetitionsOf(int count)
-{
-    return count <= 10000 ? 5 : count <= 100000 ? 3 : 1;
-}
+int RepetitionsOf(int count) { return count <= 10000 ? 5 : count <= 100000 ? 3 : 1; }
 
 // The name Google Benchmark gives the run of `benchmark` for `count` labels.
 std::string RunName(const char* benchmark, int count)

@@ -24,10 +24,7 @@ constexpr int kNotes = 20000;
 constexpr int kLabels = 100000;
 constexpr qint16 kSlot = 0;
 
-dao::DatabasePtr Open(const QString& path)
-{
-    return dao::DBEngine().Workspaces(0).OpenDatabase(path);
-}
+dao::DatabasePtr Open(const QString& path) { return dao::DBEngine().Workspaces(0).OpenDatabase(path); }
 
 struct NotesFile {
     QTemporaryDir dir;
@@ -62,10 +59,7 @@ NotesFile& TheFile()
     return file;
 }
 
-void Paint(QWidget& widget)
-{
-    benchmark::DoNotOptimize(widget.grab());
-}
+void Paint(QWidget& widget) { benchmark::DoNotOptimize(widget.grab()); }
 
 void NotesWindow(benchmark::State& state)
 {

@@ -21,10 +21,7 @@ constexpr double kRowHeight = 280;
 constexpr double kHeaderHeight = 400;
 constexpr double kFooterHeight = 400;
 
-QString CellText(int row, int column)
-{
-    return QStringLiteral("CID-%1/%2").arg(row).arg(column);
-}
+QString CellText(int row, int column) { return QStringLiteral("CID-%1/%2").arg(row).arg(column); }
 
 ReportGeneratedSource Labels()
 {

@@ -43,19 +43,10 @@ constexpr int kEquipment = 500;
 constexpr int kSignals = 30;
 constexpr int kBandColumns = 8;
 
-QStringList LabelColumnCaptions()
-{
-    return {std::begin(gCLFieldCaption), std::end(gCLFieldCaption)};
-}
-QStringList LabelColumnNames()
-{
-    return {std::begin(gCLFieldName), std::end(gCLFieldName)};
-}
+QStringList LabelColumnCaptions() { return {std::begin(gCLFieldCaption), std::end(gCLFieldCaption)}; }
+QStringList LabelColumnNames() { return {std::begin(gCLFieldName), std::end(gCLFieldName)}; }
 
-ReportKindSettings LabelKind()
-{
-    return ReportKindSettingsOf(0, {}, LabelColumnCaptions(), LabelColumnNames());
-}
+ReportKindSettings LabelKind() { return ReportKindSettingsOf(0, {}, LabelColumnCaptions(), LabelColumnNames()); }
 
 // The label window's query of every label, in its sort order.
 QString LabelQuery()

@@ -27,6 +27,8 @@
 #include "schematic/model/M_SchemRows.h"
 #include "schematic/model/M_Schematic.h"
 #include "schematic/window/F_Schematic.h"
+#include "schematic/window/SchemGridLayout.h"
+#include "schematic/window/SchemGridPainter.h"
 #include "session/M_DBCreate.h"
 #include "shell/F_Main.h"
 #include "platform/ui/ScreenPrompts.h"

@@ -62,10 +62,7 @@ void SortBy(qint16 preset)
 }
 
 // A different text each run, so that no run finds the criteria of the one before.
-QString CommentText(int run)
-{
-    return "label 999" + QString::number(run % 10);
-}
+QString CommentText(int run) { return "label 999" + QString::number(run % 10); }
 
 // --- The layer ----------------------------------------------------------------------------
 

@@ -18,10 +18,7 @@ struct BoundColumn {
 };
 
 // A number as libmdb writes it, with either decimal separator.
-double NumberOf(const char* text)
-{
-    return QString::fromUtf8(text).replace(u',', u'.').toDouble();
-}
+double NumberOf(const char* text) { return QString::fromUtf8(text).replace(u',', u'.').toDouble(); }
 
 // A Date/Time value as the system writes one, from the day count the file stores (a double: days
 // from 30/12/1899, negative before it, the fraction the time of day), converted as the engine

@@ -36,16 +36,10 @@ constexpr ElementGroup kGroups[] = {
     {"D", LayoutElement::DA},  {"E", LayoutElement::TI},  {"T", LayoutElement::CT},  {"L", LayoutElement::CL},
 };
 
-qint16 Flag(bool on)
-{
-    return on ? -1 : 0;
-}
+qint16 Flag(bool on) { return on ? -1 : 0; }
 
 // A position in millimetres as whole twips.
-qint16 PositionTwips(const QVariant& millimetres)
-{
-    return CInt(double(XMMToTwips(W1Single(millimetres))));
-}
+qint16 PositionTwips(const QVariant& millimetres) { return CInt(double(XMMToTwips(W1Single(millimetres)))); }
 
 // Sets an element from the ten fields of its version-1 group.
 void SetFromGroup(LayoutLine& line, const mdb::JetTable& layouts, int row, const QString& group)

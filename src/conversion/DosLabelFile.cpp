@@ -29,10 +29,7 @@ QString RawText(const QByteArray& record, int offset)
     return Cp1252Decode(record.mid(offset + 1, length));
 }
 
-QString Text(const QByteArray& record, int offset)
-{
-    return RawText(record, offset).trimmed();
-}
+QString Text(const QByteArray& record, int offset) { return RawText(record, offset).trimmed(); }
 
 }  // namespace
 

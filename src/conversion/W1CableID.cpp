@@ -4,10 +4,7 @@
 
 namespace {
 
-qint16 Bits(qint32 word, int first, int count)
-{
-    return qint16((quint32(word) >> first) & ((1u << count) - 1));
-}
+qint16 Bits(qint32 word, int first, int count) { return qint16((quint32(word) >> first) & ((1u << count) - 1)); }
 
 }  // namespace
 

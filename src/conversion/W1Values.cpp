@@ -18,22 +18,10 @@ double NumberOf(const QVariant& value)
 
 }  // namespace
 
-QString W1Text(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+QString W1Text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-qint32 W1Number(const QVariant& value)
-{
-    return CLng(NumberOf(value));
-}
+qint32 W1Number(const QVariant& value) { return CLng(NumberOf(value)); }
 
-float W1Single(const QVariant& value)
-{
-    return CSng(NumberOf(value));
-}
+float W1Single(const QVariant& value) { return CSng(NumberOf(value)); }
 
-bool W1Flag(const QVariant& value)
-{
-    return NumberOf(value) != 0;
-}
+bool W1Flag(const QVariant& value) { return NumberOf(value) != 0; }

@@ -258,10 +258,7 @@ void fm_dbutils::ActionsEnable(bool on)
         cmd_action[index]->setEnabled(on);
 }
 
-QString fm_dbutils::fullPath(const QString& fileName) const
-{
-    return folder_ + "/" + fileName;
-}
+QString fm_dbutils::fullPath(const QString& fileName) const { return folder_ + "/" + fileName; }
 
 void fm_dbutils::actionClicked(int index)
 {

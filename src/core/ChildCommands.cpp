@@ -53,10 +53,7 @@ void TriggerCommand(ChildWindow& window, Command command)
     handler();
 }
 
-void RegisterMenuRecord(ChildWindow& window, const MenuState* record)
-{
-    registered(window).menuRecord = record;
-}
+void RegisterMenuRecord(ChildWindow& window, const MenuState* record) { registered(window).menuRecord = record; }
 
 bool CommandEnabled(const ChildWindow& window, Command command)
 {
@@ -64,12 +61,6 @@ bool CommandEnabled(const ChildWindow& window, Command command)
     return found && found->menuRecord && MenuStateEnables(*found->menuRecord, command);
 }
 
-void SetCommandSurface(CommandSurface* surface)
-{
-    gSurface = surface;
-}
+void SetCommandSurface(CommandSurface* surface) { gSurface = surface; }
 
-CommandSurface* XCommandSurface()
-{
-    return gSurface;
-}
+CommandSurface* XCommandSurface() { return gSurface; }

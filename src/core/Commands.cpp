@@ -12,10 +12,7 @@ constexpr CommandReceiver kMain = CommandReceiver::Main;
 constexpr CommandReceiver kChild = CommandReceiver::Child;
 constexpr CommandReceiver kChildQuiet = CommandReceiver::ChildQuiet;
 
-CommandDesign separator(const char* menu)
-{
-    return {Count, menu, "-"};
-}
+CommandDesign separator(const char* menu) { return {Count, menu, "-"}; }
 CommandDesign submenu(const char* menu, const char* caption, const char* name)
 {
     return {Count, menu, caption, "", kMain, true, true, name};
@@ -246,25 +243,13 @@ const std::vector<CommandDesign>& CommandTable()
     return table;
 }
 
-bool IsCommandRow(const CommandDesign& row)
-{
-    return row.command != Command::Count;
-}
+bool IsCommandRow(const CommandDesign& row) { return row.command != Command::Count; }
 
-const CommandDesign& CommandDesignOf(Command command)
-{
-    return CommandTable()[index().row[int(command)]];
-}
+const CommandDesign& CommandDesignOf(Command command) { return CommandTable()[index().row[int(command)]]; }
 
-qint16 CommandMenuPosition(Command command)
-{
-    return index().position[int(command)];
-}
+qint16 CommandMenuPosition(Command command) { return index().position[int(command)]; }
 
-Command ViewUserCommand(qint16 slot)
-{
-    return Command(int(ViewUser1) + slot);
-}
+Command ViewUserCommand(qint16 slot) { return Command(int(ViewUser1) + slot); }
 
 QString CommandActionName(Command command)
 {

@@ -56,10 +56,7 @@ FM_Cancel::~FM_Cancel()
     }
 }
 
-void FM_Cancel::setPrompt(const QString& caption)
-{
-    Lbl_Prompt->setText(caption);
-}
+void FM_Cancel::setPrompt(const QString& caption) { Lbl_Prompt->setText(caption); }
 
 void FM_Cancel::unload()
 {
@@ -129,7 +126,4 @@ void XCancelBoxUnload(QPointer<FM_Cancel>& box)
     box = nullptr;
 }
 
-bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box)
-{
-    return box && box->Tag == QStringLiteral("C");
-}
+bool XCancelBoxCancelled(const QPointer<FM_Cancel>& box) { return box && box->Tag == QStringLiteral("C"); }

@@ -8,10 +8,7 @@ ColourPicker& installedPicker()
 }
 }  // namespace
 
-void ColourPickerSet(ColourPicker picker)
-{
-    installedPicker() = std::move(picker);
-}
+void ColourPickerSet(ColourPicker picker) { installedPicker() = std::move(picker); }
 
 void ColourPickShow(ColourPickRequest& request)
 {

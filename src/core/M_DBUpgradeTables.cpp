@@ -17,22 +17,13 @@ DBUpgradeColumn Text(const char* name, qint16 size, const QString& value = QStri
 {
     return {QString::fromLatin1(name), dao::dbText, size, value};
 }
-DBUpgradeColumn Memo(const char* name)
-{
-    return {QString::fromLatin1(name), dao::dbMemo, 0, QStringLiteral("")};
-}
-DBUpgradeColumn Long(const char* name, qint32 value = 0)
-{
-    return {QString::fromLatin1(name), dao::dbLong, 0, value};
-}
+DBUpgradeColumn Memo(const char* name) { return {QString::fromLatin1(name), dao::dbMemo, 0, QStringLiteral("")}; }
+DBUpgradeColumn Long(const char* name, qint32 value = 0) { return {QString::fromLatin1(name), dao::dbLong, 0, value}; }
 DBUpgradeColumn Integer(const char* name, qint16 value = 0)
 {
     return {QString::fromLatin1(name), dao::dbInteger, 0, value};
 }
-DBUpgradeColumn YesNo(const char* name, bool value)
-{
-    return {QString::fromLatin1(name), dao::dbBoolean, 0, value};
-}
+DBUpgradeColumn YesNo(const char* name, bool value) { return {QString::fromLatin1(name), dao::dbBoolean, 0, value}; }
 DBUpgradeColumn Moment(const char* name, const QDateTime& value)
 {
     return {QString::fromLatin1(name), dao::dbDate, 0, value};
@@ -73,10 +64,7 @@ DBUpgradeColumns VirtualSignalColumns()
             Long("SFV"),    Long("SIGS_"),   Long("SIGS_T"), Long("AC"),  Long("BC", kSignalBackColour)};
 }
 
-DBUpgradeColumns NoteLinkColumns()
-{
-    return LongColumns({"NL", "OL", "OT"});
-}
+DBUpgradeColumns NoteLinkColumns() { return LongColumns({"NL", "OL", "OT"}); }
 
 DBUpgradeColumns NoteColumns()
 {
@@ -84,10 +72,7 @@ DBUpgradeColumns NoteColumns()
     return {Text("C", 30), Moment("O", now), Moment("M", now), Text("T", 30), Text("S", 30), Text("D", 255)};
 }
 
-DBUpgradeColumns NotePresetColumns()
-{
-    return {Text("T", 30), Text("A", 30), Text("M", 30)};
-}
+DBUpgradeColumns NotePresetColumns() { return {Text("T", 30), Text("A", 30), Text("M", 30)}; }
 
 DBUpgradeColumns SchematicDrawingColumns()
 {
@@ -138,10 +123,7 @@ DBUpgradeColumns EquipmentColumns()
             Long("TEQSELEC_T")};
 }
 
-DBUpgradeColumns AdjacencyColumns()
-{
-    return LongColumns({"REPC", "OEPC", "CPC", "LFLG", "LTT", "TENDS", "LTMPP"});
-}
+DBUpgradeColumns AdjacencyColumns() { return LongColumns({"REPC", "OEPC", "CPC", "LFLG", "LTT", "TENDS", "LTMPP"}); }
 
 DBUpgradeColumns WiringPrintColumns()
 {

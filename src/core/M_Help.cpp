@@ -98,15 +98,9 @@ void showHelpFile(const QString& path)
 
 }  // namespace
 
-void HelpSetFile(const QString& helpFolder)
-{
-    gHelpFolder = helpFolder;
-}
+void HelpSetFile(const QString& helpFolder) { gHelpFolder = helpFolder; }
 
-QString HelpFileName()
-{
-    return gHelpFolder;
-}
+QString HelpFileName() { return gHelpFolder; }
 
 void HelpShowTopic(qint16 helpId)
 {
@@ -116,20 +110,11 @@ void HelpShowTopic(qint16 helpId)
         HelpShowContents();
 }
 
-void HelpShowPage(const QString& pageName)
-{
-    showHelpFile(gHelpFolder + "/" + kTopicsFolder + "/" + pageName);
-}
+void HelpShowPage(const QString& pageName) { showHelpFile(gHelpFolder + "/" + kTopicsFolder + "/" + pageName); }
 
-void HelpShowContents()
-{
-    showHelpFile(gHelpFolder + "/" + kContentsPage);
-}
+void HelpShowContents() { showHelpFile(gHelpFolder + "/" + kContentsPage); }
 
-void HelpShowSearch()
-{
-    HelpShowContents();
-}
+void HelpShowSearch() { HelpShowContents(); }
 
 void HelpCloseAll()
 {

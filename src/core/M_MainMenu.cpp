@@ -149,20 +149,11 @@ constexpr qint16 ToolbarState::*kViewFlags[] = {
     &ToolbarState::BtnProps,  &ToolbarState::BtnWiring,   &ToolbarState::BtnObjects,
 };
 
-QAction* action(Command command)
-{
-    return XCommandSurface()->commandAction(command);
-}
+QAction* action(Command command) { return XCommandSurface()->commandAction(command); }
 
-QToolButton* button(Command command)
-{
-    return XCommandSurface()->commandButton(command);
-}
+QToolButton* button(Command command) { return XCommandSurface()->commandButton(command); }
 
-void setEnabled(Command command, bool enabled)
-{
-    action(command)->setEnabled(enabled);
-}
+void setEnabled(Command command, bool enabled) { action(command)->setEnabled(enabled); }
 
 template <typename Flags>
 void applyFlags(const MenuState& state, const Flags& flags)
@@ -195,10 +186,7 @@ void MenuBarInitAll()
         gToolbarStateNone.*flag = 0;
 }
 
-void MenuChildOpened()
-{
-    ++gMenuChildCount;
-}
+void MenuChildOpened() { ++gMenuChildCount; }
 
 void MenuChildClosed()
 {
@@ -268,10 +256,7 @@ bool MenuStateEnables(const MenuState& state, Command command)
     return flag && state.*flag->field;
 }
 
-void MenuEditStateApply(const MenuState& state)
-{
-    applyFlags(state, kEditFlags);
-}
+void MenuEditStateApply(const MenuState& state) { applyFlags(state, kEditFlags); }
 
 void MenuRecordCaptionSet(const MenuState& state)
 {
@@ -360,10 +345,7 @@ ChildMenuStates::ChildMenuStates(ChildWindow* owner, qint16 slot) : QObject(owne
         });
 }
 
-ChildMenuStates::~ChildMenuStates()
-{
-    MenuChildClosed();
-}
+ChildMenuStates::~ChildMenuStates() { MenuChildClosed(); }
 
 void ChildMenuStates::applyMenu()
 {

@@ -17,15 +17,9 @@ constexpr qint32 kFieldBits[] = {
     0x100, 0x200, 0x4000,   0x8000,   0x400,    0x800,     0x1000, 0x2000, 0x10000, 0x20000, 0x40000, 0x80000, 0x100000,
 };
 
-QAction* item(const char* menu, int index)
-{
-    return XMainWindow()->menuItem(menu, index);
-}
+QAction* item(const char* menu, int index) { return XMainWindow()->menuItem(menu, index); }
 
-bool bitSet(qint32 mask, qint32 bit)
-{
-    return (mask & bit) == bit;
-}
+bool bitSet(qint32 mask, qint32 bit) { return (mask & bit) == bit; }
 
 // A separator keeps no text, which some styles would draw beside its line.
 void setCaption(QAction* action, const QString& caption)
@@ -36,10 +30,7 @@ void setCaption(QAction* action, const QString& caption)
     action->setVisible(!caption.isEmpty());
 }
 
-qint16 popUp(const char* menu)
-{
-    return XMainWindow()->popupHiddenMenu(menu);
-}
+qint16 popUp(const char* menu) { return XMainWindow()->popupHiddenMenu(menu); }
 
 // The list menu MH5: every item unchecked, shown and enabled, then the captions and the enabled
 // bits of the shown items.
@@ -108,7 +99,4 @@ qint16 PopupMenuBits(BitsMenuRequest& request)
     return popUp("MH6");
 }
 
-qint16 PopupMenuWait()
-{
-    return popUp("MH5");
-}
+qint16 PopupMenuWait() { return popUp("MH5"); }

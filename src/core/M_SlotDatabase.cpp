@@ -36,10 +36,7 @@ void FileDataControlsSet(std::initializer_list<DataControl*> controls, const QSt
 
 }  // namespace
 
-void FileDataControlSet(DataControl& data, const QString& path)
-{
-    FileDataControlsSet({&data}, path);
-}
+void FileDataControlSet(DataControl& data, const QString& path) { FileDataControlsSet({&data}, path); }
 
 void SlotDataControlsSet(std::initializer_list<DataControl*> controls, qint16 slot)
 {
@@ -48,7 +45,4 @@ void SlotDataControlsSet(std::initializer_list<DataControl*> controls, qint16 sl
     FileDataControlsSet(controls, gDBSlots[slot].Path);
 }
 
-void SlotDataControlSet(DataControl& data, qint16 slot)
-{
-    SlotDataControlsSet({&data}, slot);
-}
+void SlotDataControlSet(DataControl& data, qint16 slot) { SlotDataControlsSet({&data}, slot); }

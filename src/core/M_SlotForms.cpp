@@ -63,10 +63,7 @@ QString SlotCaptionText(qint16 slot)
     return slot == kTempStoreSlot ? gDBSlots[slot].Name : gDBSlots[slot].Path;
 }
 
-bool SlotWindowUnload(SlotWindow* window)
-{
-    return SlotWindowFrame(window)->close();
-}
+bool SlotWindowUnload(SlotWindow* window) { return SlotWindowFrame(window)->close(); }
 
 ChildWindow* MainActiveChild()
 {

@@ -30,10 +30,7 @@ qint16 comboPosition(const QComboBox& combo, qint32 value)
 }
 
 // A position for a caller that selects it: the first entry stands in for a missing one.
-qint16 orFirst(qint16 position)
-{
-    return qMax<qint16>(position, 0);
-}
+qint16 orFirst(qint16 position) { return qMax<qint16>(position, 0); }
 
 }  // namespace
 

@@ -33,10 +33,7 @@ constexpr qint16 kPointerArrow = 1;
 constexpr qint16 kPointerHourglass = 11;
 constexpr int kRulerTicks = 13;
 
-QString rulerLineName(int index)
-{
-    return QStringLiteral("Line_ruler(%1)").arg(index);
-}
+QString rulerLineName(int index) { return QStringLiteral("Line_ruler(%1)").arg(index); }
 
 // A rectangle in twips relative to the window's container.
 QRectF geometryTwips(const QWidget* window)
@@ -73,23 +70,11 @@ void XSetMainServices(MainServices* line)
         SetCloseWaitNotice([](QWidget*) { ShowPromptText(QStringLiteral("Closing when the current operation ends")); });
     dao::SetLockWaitNotice(line ? SayLockWait : std::function<void(const QString&)>());
 }
-MainServices* XMainServices()
-{
-    return gMainServices;
-}
-MainServices* XMainWindow()
-{
-    return gMainServices && gMainServices->mainWidget() ? gMainServices : nullptr;
-}
+MainServices* XMainServices() { return gMainServices; }
+MainServices* XMainWindow() { return gMainServices && gMainServices->mainWidget() ? gMainServices : nullptr; }
 
-float XMMToTwips(float millimetres)
-{
-    return millimetres * 1440.0f / 25.4f;
-}
-float XTwipsToMM(float twips)
-{
-    return twips / 1440.0f * 25.4f;
-}
+float XMMToTwips(float millimetres) { return millimetres * 1440.0f / 25.4f; }
+float XTwipsToMM(float twips) { return twips / 1440.0f * 25.4f; }
 
 void XFormCentre(QWidget* window)
 {
@@ -101,10 +86,7 @@ void XFormCentre(QWidget* window)
     window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
-qint16 XScreenMousePointer()
-{
-    return gScreenPointer;
-}
+qint16 XScreenMousePointer() { return gScreenPointer; }
 
 void XSetScreenMousePointer(qint16 pointer)
 {
@@ -138,10 +120,7 @@ void XPointerArrow(bool on, qint16& savedPointer)
     }
 }
 
-void XPointerDefault()
-{
-    XSetScreenMousePointer(kPointerDefault);
-}
+void XPointerDefault() { XSetScreenMousePointer(kPointerDefault); }
 
 void XRulerLoad(QWidget* window)
 {
@@ -253,23 +232,11 @@ void XFormPlacement(QWidget* window, FormPlacement& placement, qint16 mode)
         window->move(std::max(0, window->x()), std::max(0, window->y()));
 }
 
-QColor XColourToQColor(qint32 colour)
-{
-    return VbColorToQColor(colour);
-}
+QColor XColourToQColor(qint32 colour) { return VbColorToQColor(colour); }
 
-qint32 XRGBRed(qint32 colour)
-{
-    return colour & 255;
-}
-quint8 XRGBGreen(qint32 colour)
-{
-    return quint8((colour >> 8) & 255);
-}
-quint8 XRGBBlue(qint32 colour)
-{
-    return quint8((colour >> 16) & 255);
-}
+qint32 XRGBRed(qint32 colour) { return colour & 255; }
+quint8 XRGBGreen(qint32 colour) { return quint8((colour >> 8) & 255); }
+quint8 XRGBBlue(qint32 colour) { return quint8((colour >> 16) & 255); }
 
 bool XCopyFont(const QWidget* source, QWidget* destination)
 {
@@ -296,14 +263,8 @@ bool XCopyFont(const QWidget* source, QWidget* destination)
     }
 }
 
-qint32 XBoolToCheck(qint16 value)
-{
-    return value == -1 ? 1 : 0;
-}
-qint16 XCheckToBool(qint32 value)
-{
-    return value == 1 ? -1 : 0;
-}
+qint32 XBoolToCheck(qint16 value) { return value == -1 ? 1 : 0; }
+qint16 XCheckToBool(qint32 value) { return value == 1 ? -1 : 0; }
 
 namespace {
 

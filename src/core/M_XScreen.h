@@ -45,10 +45,7 @@ void XPromptTimeout(qint16 milliseconds);
 void XFormPlacement(QWidget* window, FormPlacement& placement, qint16 mode);
 
 // A colour from its parts, red in the lowest byte, and as a QColor.
-constexpr qint32 XRGB(int red, int green, int blue)
-{
-    return red | (green << 8) | (blue << 16);
-}
+constexpr qint32 XRGB(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
 QColor XColourToQColor(qint32 colour);
 
 qint32 XRGBRed(qint32 colour);

@@ -24,10 +24,7 @@ static_assert(kCrcTable[1] == 0xC0C1 && kCrcTable[128] == 0xA001 && kCrcTable[25
 }  // namespace
 
 // The table is built when the program is compiled, so it is ready before anything runs.
-bool CRC_Init()
-{
-    return true;
-}
+bool CRC_Init() { return true; }
 
 bool CalcCRCByte(qint32 byteValue, qint32& high, qint32& low)
 {

@@ -49,10 +49,7 @@ std::vector<int> chosenRows(DBGrid& grid, qint32 rows)
     return chosen;
 }
 
-int gridAlignment(int alignment)
-{
-    return alignment == dbgRight ? 2 : alignment == dbgCenter ? 1 : 0;
-}
+int gridAlignment(int alignment) { return alignment == dbgRight ? 2 : alignment == dbgCenter ? 1 : 0; }
 
 }  // namespace
 

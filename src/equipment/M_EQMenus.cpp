@@ -4,10 +4,7 @@
 #include "core/data/M_SlotInfo.h"
 
 namespace {
-qint16 flag(bool on)
-{
-    return on ? -1 : 0;
-}
+qint16 flag(bool on) { return on ? -1 : 0; }
 }  // namespace
 
 void EQMenuStateSet(bool current, bool editing, const DBSlotInfo& rights, MenuState& menu, ToolbarState& toolbar)

@@ -56,10 +56,7 @@ constexpr int kSeparatorLength = 5;
 constexpr int kSortPopupFirstColumn = 2;  // after "Current Sort: " and the separator
 constexpr int kKeyTab = 9;
 
-bool isDefinedCount(int col)
-{
-    return col == 7 || col == 9 || col == 11;
-}
+bool isDefinedCount(int col) { return col == 7 || col == 9 || col == 11; }
 
 // A character the key filter refuses (quotes, wildcards, control and upper code page codes).
 bool refused(QChar ch)
@@ -113,10 +110,7 @@ QFont courier()
     return font;
 }
 
-qint32 colourOr(const QVariant& value, qint32 fallback)
-{
-    return value.isNull() ? fallback : XNullToLong(value);
-}
+qint32 colourOr(const QVariant& value, qint32 fallback) { return value.isNull() ? fallback : XNullToLong(value); }
 
 void showInColours(QLabel* label, const QString& text, qint32 fore, qint32 back)
 {

@@ -79,10 +79,7 @@ QString nameOf(const dao::Recordset& rs)
     return name.isNull() ? QString() : name.toString();
 }
 
-qint32 keyOf(const dao::Recordset& rs)
-{
-    return rs.Fields("G_TZZPC").Value().toInt();
-}
+qint32 keyOf(const dao::Recordset& rs) { return rs.Fields("G_TZZPC").Value().toInt(); }
 
 // The progress of a pass: the item's name in the status line and its share of every item.
 class Progress {

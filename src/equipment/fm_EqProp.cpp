@@ -53,10 +53,7 @@ struct Preset {
     qint32 columns;
     bool only;
 };
-constexpr qint32 columnRange(int first, int last)
-{
-    return qint32(((1u << (last + 1)) - 1) & ~((1u << first) - 1));
-}
+constexpr qint32 columnRange(int first, int last) { return qint32(((1u << (last + 1)) - 1) & ~((1u << first) - 1)); }
 constexpr Preset kPresets[] = {{(1 << 0) | (1 << 1) | (1 << 3) | (1 << 5), true},
                                {columnRange(0, 5), true},
                                {columnRange(6, 15), false},
@@ -177,10 +174,7 @@ QWidget* fm_EqProp::buildPrintPage()
     return page;
 }
 
-qint16 fm_EqProp::slot() const
-{
-    return IRefForm ? IRefForm->IMyIndex : qint16(0);
-}
+qint16 fm_EqProp::slot() const { return IRefForm ? IRefForm->IMyIndex : qint16(0); }
 
 void fm_EqProp::showEvent(QShowEvent* event)
 {

@@ -94,10 +94,7 @@ QStringList fm_equdoc::entries() const
     return list;
 }
 
-bool fm_equdoc::selected() const
-{
-    return lst_docco->currentRow() >= 0 && lst_docco->currentItem()->isSelected();
-}
+bool fm_equdoc::selected() const { return lst_docco->currentRow() >= 0 && lst_docco->currentItem()->isSelected(); }
 
 void fm_equdoc::TBar_Init()
 {

@@ -188,10 +188,7 @@ void EQ_ColLetterSwapAt(bool up, QString& layout, qint32 row)
     layout[other] = letterFor(qint16(row), layout.at(other));
 }
 
-qint32 EQ_ValidSortCol(qint32 col)
-{
-    return col >= 1 && col <= kEQDataColumnCount - 1 ? col : 0;
-}
+qint32 EQ_ValidSortCol(qint32 col) { return col >= 1 && col <= kEQDataColumnCount - 1 ? col : 0; }
 
 bool TEQ_AddEquipment(dao::Database&, dao::Recordset& rsTEQ, const QString& name, const QString& description,
                       qint32 backColour, qint32 foreColour, qint32& pc)

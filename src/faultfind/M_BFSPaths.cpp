@@ -13,20 +13,11 @@ namespace {
 const QString kCableIndent = QStringLiteral("  ");
 
 // A size that must stay above 100 twips.
-int AtLeast100(double twips)
-{
-    return twips <= 100 ? 100 : int(twips);
-}
+int AtLeast100(double twips) { return twips <= 100 ? 100 : int(twips); }
 
-int TwipsX(int pixels)
-{
-    return int(PixelsToTwipsX(pixels));
-}
+int TwipsX(int pixels) { return int(PixelsToTwipsX(pixels)); }
 
-int TwipsY(int pixels)
-{
-    return int(PixelsToTwipsY(pixels));
-}
+int TwipsY(int pixels) { return int(PixelsToTwipsY(pixels)); }
 
 DFSPathItem CableItem(dao::Recordset& cables, qint32 cable)
 {

@@ -57,10 +57,7 @@ qint32 Execute(dao::Database& db, const QString& statement)
     return db.RecordsAffected();
 }
 
-qint32 IntOf(const dao::Recordset& rows, const char* column)
-{
-    return rows.Fields(column).Value().toInt();
-}
+qint32 IntOf(const dao::Recordset& rows, const char* column) { return rows.Fields(column).Value().toInt(); }
 
 // The refusals before any mark changes; true when the run stops (`result` says how).
 bool CheckEnds(QzfRun& run, QzfStepResult& result)

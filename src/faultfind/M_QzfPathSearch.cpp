@@ -29,10 +29,7 @@ struct SearchLink {
     qint32 Cable = 0;
 };
 
-qint32 IntOf(const dao::Recordset& rows, const char* column)
-{
-    return rows.Fields(column).Value().toInt();
-}
+qint32 IntOf(const dao::Recordset& rows, const char* column) { return rows.Fields(column).Value().toInt(); }
 
 // Whether the row of a cable with `flow` whose end A is `endA` and end B `endB` may be walked
 // from its equipment `from`: the way the flow runs, or either way for a both-ways cable.

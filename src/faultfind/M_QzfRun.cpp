@@ -19,10 +19,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kBullet = QStringLiteral("   * ");
 const QString kWhereKeyIn = QStringLiteral(" WHERE G_TZZPC IN (%1)");
 
-void Run(dao::Database& db, const QString& statement)
-{
-    db.Execute(statement, dao::dbFailOnError);
-}
+void Run(dao::Database& db, const QString& statement) { db.Execute(statement, dao::dbFailOnError); }
 
 // The keys of the signal list's rows of `kind` that pass `test`.
 template <typename Test>
@@ -36,10 +33,7 @@ std::vector<qint32> SignalKeys(const QzfChoice& choice, qint32 kind, Test test)
 }
 
 // The table of a signal list row's kind.
-QString SignalTable(qint32 kind)
-{
-    return kind == 0 ? QStringLiteral("SD_") : QStringLiteral("SDB_");
-}
+QString SignalTable(qint32 kind) { return kind == 0 ? QStringLiteral("SD_") : QStringLiteral("SDB_"); }
 
 // Sets `column` to `value` on the signal and virtual-signal rows that pass `test`.
 template <typename Test>

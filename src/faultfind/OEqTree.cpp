@@ -13,57 +13,27 @@ size_t PassSlot(qint32 pass)
 
 }  // namespace
 
-qint32 OEqTreeData::FoundState(qint32 pass) const
-{
-    return found_[PassSlot(pass)];
-}
+qint32 OEqTreeData::FoundState(qint32 pass) const { return found_[PassSlot(pass)]; }
 
-void OEqTreeData::setFoundState(qint32 pass, qint32 state)
-{
-    found_[PassSlot(pass)] = state;
-}
+void OEqTreeData::setFoundState(qint32 pass, qint32 state) { found_[PassSlot(pass)] = state; }
 
-void OEqTreeData::SetAllState(qint32 state)
-{
-    found_.fill(state);
-}
+void OEqTreeData::SetAllState(qint32 state) { found_.fill(state); }
 
-OEqTreeParent::OEqTreeParent()
-{
-    parent_.fill(-1);
-}
+OEqTreeParent::OEqTreeParent() { parent_.fill(-1); }
 
-qint32 OEqTreeParent::Equ_Parent(qint32 pass) const
-{
-    return parent_[PassSlot(pass)];
-}
+qint32 OEqTreeParent::Equ_Parent(qint32 pass) const { return parent_[PassSlot(pass)]; }
 
-void OEqTreeParent::setEqu_Parent(qint32 pass, qint32 position)
-{
-    parent_[PassSlot(pass)] = position;
-}
+void OEqTreeParent::setEqu_Parent(qint32 pass, qint32 position) { parent_[PassSlot(pass)] = position; }
 
-qint32 OEqTreeParent::CablePCToHere(qint32 pass) const
-{
-    return cable_[PassSlot(pass)];
-}
+qint32 OEqTreeParent::CablePCToHere(qint32 pass) const { return cable_[PassSlot(pass)]; }
 
-void OEqTreeParent::setCablePCToHere(qint32 pass, qint32 cable)
-{
-    cable_[PassSlot(pass)] = cable;
-}
+void OEqTreeParent::setCablePCToHere(qint32 pass, qint32 cable) { cable_[PassSlot(pass)] = cable; }
 
 BFSPathResults::BFSPathResults() = default;
 
-void BFSPathResults::I_SetBFS_Index(qint32 pass, qint32 index)
-{
-    index_[PassSlot(pass)] = index;
-}
+void BFSPathResults::I_SetBFS_Index(qint32 pass, qint32 index) { index_[PassSlot(pass)] = index; }
 
-qint32 BFSPathResults::I_GetBFS_Index(qint32 pass) const
-{
-    return index_[PassSlot(pass)];
-}
+qint32 BFSPathResults::I_GetBFS_Index(qint32 pass) const { return index_[PassSlot(pass)]; }
 
 const OEqTreeParent& BFSPathResults::Parent(qint32 position) const
 {

@@ -35,10 +35,7 @@ void Place(QWidget* widget, int left, int top, int width, int height)
     widget->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
 
-int Twips(int pixels, bool vertical = false)
-{
-    return int(vertical ? PixelsToTwipsY(pixels) : PixelsToTwipsX(pixels));
-}
+int Twips(int pixels, bool vertical = false) { return int(vertical ? PixelsToTwipsY(pixels) : PixelsToTwipsX(pixels)); }
 
 QRadioButton* Option(QWidget* parent, const QString& name, int index, const QString& caption)
 {
@@ -345,10 +342,7 @@ void fm_qzfsigfilt::SetBusy(bool busy)
 
 // Ok runs the steps over the dialog's connection: it is enabled only while the dialog has one and
 // no run is under way.
-void fm_qzfsigfilt::OkEnable()
-{
-    cmd_action[kOk]->setEnabled(!busy_ && db_);
-}
+void fm_qzfsigfilt::OkEnable() { cmd_action[kOk]->setEnabled(!busy_ && db_); }
 
 QzfChoice fm_qzfsigfilt::Choice() const
 {

@@ -28,20 +28,11 @@ const QString kAndVirtuals = QStringLiteral("And Virtuals: ");
 // The signal list's columns.
 enum SignalCol { kTick = 0, kName = 1, kOptions = 2, kVirtuals = 3, kKey = 4, kKind = 5, kMark = 6 };
 
-QString Tick(const QVariant& mark)
-{
-    return mark.toInt() == 1 ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString Tick(const QVariant& mark) { return mark.toInt() == 1 ? QStringLiteral("True") : QStringLiteral("False"); }
 
-QString Text(const dao::Recordset& rows, const char* column)
-{
-    return rows.Fields(column).Value().toString();
-}
+QString Text(const dao::Recordset& rows, const char* column) { return rows.Fields(column).Value().toString(); }
 
-qint32 Long(const dao::Recordset& rows, const char* column)
-{
-    return rows.Fields(column).Value().toInt();
-}
+qint32 Long(const dao::Recordset& rows, const char* column) { return rows.Fields(column).Value().toInt(); }
 
 // Appends a row of `cells` to `grid` and gives its cells `fromCol` to `toCol` the colours.
 int AppendRow(FlexGrid& grid, const QStringList& cells)
@@ -69,10 +60,7 @@ void Ticks(FlexGrid& grid, int kind, Tick tick)
             grid.setTextMatrix(row, kTick, tick(grid.TextMatrix(row, kTick)));
 }
 
-QString Switched(const QString& tick)
-{
-    return tick == "True" ? QStringLiteral("False") : QStringLiteral("True");
-}
+QString Switched(const QString& tick) { return tick == "True" ? QStringLiteral("False") : QStringLiteral("True"); }
 
 }  // namespace
 

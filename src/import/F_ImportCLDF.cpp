@@ -59,15 +59,9 @@ F_ImportCLDF::F_ImportCLDF()
 
 F_ImportCLDF::~F_ImportCLDF() = default;
 
-QSize F_ImportCLDF::sizeHint() const
-{
-    return {620, 360};
-}
+QSize F_ImportCLDF::sizeHint() const { return {620, 360}; }
 
-void F_ImportCLDF::SetMenuBar()
-{
-    states_->applyMenu();
-}
+void F_ImportCLDF::SetMenuBar() { states_->applyMenu(); }
 
 bool F_ImportCLDF::NI_CMds(qint16 showMenu)
 {
@@ -75,10 +69,7 @@ bool F_ImportCLDF::NI_CMds(qint16 showMenu)
     return true;
 }
 
-void F_ImportCLDF::appendStatus(const QString& text)
-{
-    Txt_Status->setPlainText(Txt_Status->toPlainText() + text);
-}
+void F_ImportCLDF::appendStatus(const QString& text) { Txt_Status->setPlainText(Txt_Status->toPlainText() + text); }
 
 bool F_ImportCLDF::LoadLDFFile()
 {

@@ -58,10 +58,7 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& name
     return button;
 }
 
-void Fail(const std::exception& error, const char* source)
-{
-    ELogTrapped(error, QString::fromLatin1(source));
-}
+void Fail(const std::exception& error, const char* source) { ELogTrapped(error, QString::fromLatin1(source)); }
 
 // The tables of the source file `path` (shown as `fileName`); a file without any is refused.
 std::vector<SheetTable> SourceTables(qint16 kind, const QString& path, const QString& fileName)
@@ -107,20 +104,11 @@ F_ImportDBases::F_ImportDBases()
     }
 }
 
-F_ImportDBases::~F_ImportDBases()
-{
-    closeSource();
-}
+F_ImportDBases::~F_ImportDBases() { closeSource(); }
 
-QSize F_ImportDBases::sizeHint() const
-{
-    return {900, 580};
-}
+QSize F_ImportDBases::sizeHint() const { return {900, 580}; }
 
-void F_ImportDBases::SetMenuBar()
-{
-    states_->applyMenu();
-}
+void F_ImportDBases::SetMenuBar() { states_->applyMenu(); }
 
 bool F_ImportDBases::NI_CMds(qint16 showMenu)
 {

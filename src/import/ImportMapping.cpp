@@ -76,10 +76,7 @@ const std::vector<FieldListEntry>& MappingFieldList()
     return entries;
 }
 
-QString MappingColumnHeading(const QString& entryText)
-{
-    return QStringLiteral("Import\r\nto: \r\n") + entryText;
-}
+QString MappingColumnHeading(const QString& entryText) { return QStringLiteral("Import\r\nto: \r\n") + entryText; }
 
 std::vector<int> MappingAssign(std::vector<ColumnAssignment>& columns, int column, int listPos)
 {

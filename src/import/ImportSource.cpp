@@ -122,10 +122,7 @@ ImportRecordStream ImportStagedRecords(dao::Recordset& staged, const QStringList
     return {count, next};
 }
 
-ImportSource::~ImportSource()
-{
-    Close();
-}
+ImportSource::~ImportSource() { Close(); }
 
 void ImportSource::Load(const SheetTable& table, qint16 kind)
 {
@@ -150,10 +147,7 @@ void ImportSource::Close()
     database_.reset();
 }
 
-qint32 ImportSource::RecordCount() const
-{
-    return records_ ? records_->RecordCount() : 0;
-}
+qint32 ImportSource::RecordCount() const { return records_ ? records_->RecordCount() : 0; }
 
 ImportRecordStream ImportSource::All() const
 {

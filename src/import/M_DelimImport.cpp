@@ -91,10 +91,7 @@ QByteArray DelimCsvText(const std::vector<QStringList>& rows)
     return text.toUtf8();
 }
 
-QString DelimCharOf(int code)
-{
-    return QString(Cp1252ToChar(quint8(code)));
-}
+QString DelimCharOf(int code) { return QString(Cp1252ToChar(quint8(code))); }
 
 QString DelimCharEntry(int code)
 {

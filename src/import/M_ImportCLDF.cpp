@@ -33,10 +33,7 @@ qint32 DigitOf(const QString& text)
 
 }  // namespace
 
-int CLDFShift(int key, int position)
-{
-    return 1 + key + position % 7;
-}
+int CLDFShift(int key, int position) { return 1 + key + position % 7; }
 
 QStringList CLDFLines(const QByteArray& bytes)
 {

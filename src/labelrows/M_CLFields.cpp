@@ -119,7 +119,4 @@ QStringList DigitTexts()
     return texts;
 }
 
-QStringList CLFieldCaptions()
-{
-    return QStringList(std::begin(gCLFieldCaption), std::end(gCLFieldCaption));
-}
+QStringList CLFieldCaptions() { return QStringList(std::begin(gCLFieldCaption), std::end(gCLFieldCaption)); }

@@ -28,15 +28,9 @@ QString ColumnOf(LabelMark mark)
     return QStringLiteral("LZZEXCL_T");
 }
 
-int OptionsOf(FailingLabels failing)
-{
-    return failing == FailingLabels::Raise ? dao::dbFailOnError : 0;
-}
+int OptionsOf(FailingLabels failing) { return failing == FailingLabels::Raise ? dao::dbFailOnError : 0; }
 
-QString Assignment(LabelMark mark, const QVariant& value)
-{
-    return ColumnOf(mark) + " = " + gSQL_Literal(value);
-}
+QString Assignment(LabelMark mark, const QVariant& value) { return ColumnOf(mark) + " = " + gSQL_Literal(value); }
 
 }  // namespace
 

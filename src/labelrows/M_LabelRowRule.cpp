@@ -44,12 +44,6 @@ void LabelRowRule::testStored(dao::Database& db, qint32 key) const
         CLabelUniqueDB(db, QStringLiteral("A"), slot_, key);
 }
 
-qint32 LabelRowRule::versionAfter(const QVariant& held)
-{
-    return (held.isNull() ? 0 : qint32(held.toLongLong())) + 1;
-}
+qint32 LabelRowRule::versionAfter(const QVariant& held) { return (held.isNull() ? 0 : qint32(held.toLongLong())) + 1; }
 
-QString LabelRowRule::versionAfterExpression()
-{
-    return QStringLiteral("Nz(G_TZZV, 0) + 1");
-}
+QString LabelRowRule::versionAfterExpression() { return QStringLiteral("Nz(G_TZZV, 0) + 1"); }

@@ -128,10 +128,7 @@ void LabelWriter::finish(SyncCounters& sync)
         SYNC_Bump(kSyncLabelFields, slot_, sync);
 }
 
-bool LabelsKeepAdjacency(dao::Database& db)
-{
-    return DBTableExists(db.TableDefs(), QStringLiteral("TEAL_"));
-}
+bool LabelsKeepAdjacency(dao::Database& db) { return DBTableExists(db.TableDefs(), QStringLiteral("TEAL_")); }
 
 void LabelRecordUpdate(dao::Database& db, dao::Recordset& label)
 {

@@ -70,20 +70,11 @@ qint32 CopyInto(dao::Database& db, const QString& target, const QString& source)
 
 NewLabelRow::NewLabelRow() : values_(gSQL_DefaultLabelValues()) {}
 
-void NewLabelRow::set(const char* column, const QVariant& value)
-{
-    values_[ColumnIndex(column)] = value;
-}
+void NewLabelRow::set(const char* column, const QVariant& value) { values_[ColumnIndex(column)] = value; }
 
-void NewLabelRow::set(const QString& column, const QVariant& value)
-{
-    set(column.toLatin1().constData(), value);
-}
+void NewLabelRow::set(const QString& column, const QVariant& value) { set(column.toLatin1().constData(), value); }
 
-QVariant NewLabelRow::value(const char* column) const
-{
-    return values_[ColumnIndex(column)];
-}
+QVariant NewLabelRow::value(const char* column) const { return values_[ColumnIndex(column)]; }
 
 void NewLabelRow::setCableID(const CIDRecord& cid)
 {
@@ -200,7 +191,4 @@ void QueuedLabelsDelete(dao::Database& queue, std::vector<qint32> keys)
     DBDeleteKeys(queue, QStringLiteral("A"), std::move(keys));
 }
 
-void QueuedLabelsClear(dao::Database& queue)
-{
-    queue.Execute(gSQL_DelAll(QStringLiteral("A")), dao::dbFailOnError);
-}
+void QueuedLabelsClear(dao::Database& queue) { queue.Execute(gSQL_DelAll(QStringLiteral("A")), dao::dbFailOnError); }

@@ -22,10 +22,7 @@ namespace {
 constexpr int kCIDFlag = 6;
 
 // The failure bit of tested column i.
-constexpr qint32 bitOf(int i)
-{
-    return qint32(1) << i;
-}
+constexpr qint32 bitOf(int i) { return qint32(1) << i; }
 constexpr qint16 kCIDTestSimple = 1;
 
 // The value's characters, with the engine's wildcards made literal.
@@ -63,10 +60,7 @@ QString normalFormOf(const QString& value, qint16 spacesMode, qint16 ignoreCase)
     return normalised;
 }
 
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 // The condition that preselects the rows whose `column` may equal the tested value in normal
 // form, and the value it binds.  Where case is ignored, the column is compared in upper case as
@@ -156,10 +150,7 @@ CableIdParts partsComparedIn(qint16 mode)
     return {mode == 0 || mode == 1 || mode == 4, mode == 1 || mode == 2, mode != 4};
 }
 
-bool isCableIdMode(qint16 mode)
-{
-    return mode >= 0 && mode <= 4;
-}
+bool isCableIdMode(qint16 mode) { return mode >= 0 && mode <= 4; }
 
 ColumnTest cableIdTest(const QString& table, const QString& text1, const QString& text2, qint16 mode, qint32 number,
                        qint16 spacesMode, qint16 ignoreCase)
@@ -449,10 +440,7 @@ bool UniqueAnyFlagSet(const qint16 (&flags)[kUniqueFieldCount])
     return false;
 }
 
-bool UniqueBitTest(qint16 index, qint32 mask)
-{
-    return index < 0 || index > 31 || (mask & bitOf(index)) == 0;
-}
+bool UniqueBitTest(qint16 index, qint32 mask) { return index < 0 || index > 31 || (mask & bitOf(index)) == 0; }
 
 void UniqueNormalise(const QString& value, QString& normalised, QString& pattern, qint16 spacesMode, qint16 ignoreCase)
 {

@@ -48,10 +48,7 @@ void RewriteRows(dao::Database& db, const QString& rows, const QString& cables, 
 // filled up with its last key, so that every statement has the same text.
 constexpr qsizetype kCablesPerRewrite = 500;
 
-QString KeyMarks(qsizetype count)
-{
-    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
-}
+QString KeyMarks(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 dao::Database& Opened(dao::Database* db)
 {
@@ -159,10 +156,7 @@ bool EAL_DeleteEquip(dao::Database* db, qint32 equipment)
     }
 }
 
-void EAL_ClearSearchMarks(dao::Database& db)
-{
-    db.Execute("UPDATE TEAL_ SET LTT = 0, LTMPP = 0", dao::dbFailOnError);
-}
+void EAL_ClearSearchMarks(dao::Database& db) { db.Execute("UPDATE TEAL_ SET LTT = 0, LTMPP = 0", dao::dbFailOnError); }
 
 void EAL_MarkWalkable(dao::Database& db, const std::vector<qint32>& rows, qint32 flow)
 {

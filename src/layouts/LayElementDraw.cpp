@@ -68,10 +68,7 @@ bool FontAvailable(const QString& family)
 }
 
 // The font every unavailable layout font is drawn in: the program's own user-interface font.
-QString SubstituteFontName()
-{
-    return Trim(QGuiApplication::font().family());
-}
+QString SubstituteFontName() { return Trim(QGuiApplication::font().family()); }
 
 // The face an element's font name is drawn in; an unavailable one is reported once per run.
 QString ElementFamily(const QString& storedName)
@@ -130,10 +127,7 @@ private:
 
 TextWidths gTextWidths;
 
-int FontPixels(float points)
-{
-    return std::max(1, int(std::lround(points * kTwipsPerPoint)));
-}
+int FontPixels(float points) { return std::max(1, int(std::lround(points * kTwipsPerPoint))); }
 
 // The font of an element, made once for each stored name, size and style: labels are drawn by the
 // thousand in a handful of fonts.
@@ -172,16 +166,10 @@ qint16 Checked16(double value)
     return qint16(value);
 }
 
-qint16 Multiply16(qint32 a, qint32 b)
-{
-    return Checked16(double(a) * double(b));
-}
+qint16 Multiply16(qint32 a, qint32 b) { return Checked16(double(a) * double(b)); }
 
 // Half to even, as the runtime rounds.
-double RoundEven(double value)
-{
-    return std::nearbyint(value);
-}
+double RoundEven(double value) { return std::nearbyint(value); }
 
 void RaiseToOne(qint16& value)
 {
@@ -321,10 +309,7 @@ float ElementPainter::alignedLeft(float width) const
     return anchor;
 }
 
-float ElementPainter::lineHeight() const
-{
-    return Checked16(RoundEven(metrics().height()));
-}
+float ElementPainter::lineHeight() const { return Checked16(RoundEven(metrics().height())); }
 
 void ElementPainter::drawText(float x, float y, const QString& text)
 {
@@ -341,10 +326,7 @@ void ElementPainter::drawTurnedText(float x, float y, const QString& text)
     p_.drawText(QPointF(0, metrics().ascent()), text);
 }
 
-float ElementPainter::keptLeft(float x) const
-{
-    return surface_.printer && x < 0 ? 0 : x;
-}
+float ElementPainter::keptLeft(float x) const { return surface_.printer && x < 0 ? 0 : x; }
 
 // The limit is applied within the label: the line's place in the label is compared with the
 // row pitch, and a line moved up stays in its own label.

@@ -17,10 +17,7 @@ int gBarcodesLeftOut = 0;
 
 }  // namespace
 
-int LayTakeBarcodesLeftOut()
-{
-    return std::exchange(gBarcodesLeftOut, 0);
-}
+int LayTakeBarcodesLeftOut() { return std::exchange(gBarcodesLeftOut, 0); }
 
 bool LayLinePrint(float originX, float originY, float labelWidth, float bottomLimit, QPainter& printer,
                   const QString& text, LayoutLine& line, const BandColours& colours, bool leftArrow, bool rightArrow)

@@ -22,10 +22,7 @@ enum ElementColumn { BT, PL, PT, EW, EH, FN, FS, FC };
 // A band text of this many bytes or more cannot be counted by the reader.
 constexpr qint32 kBandTextLimit = 32758;
 
-bool isElement(qint16 element)
-{
-    return element >= 0 && element < LayElementCount;
-}
+bool isElement(qint16 element) { return element >= 0 && element < LayElementCount; }
 
 // The column names of element `element`, made once for all reads and writes.
 const QStringList& elementColumns(qint16 element)
@@ -39,15 +36,9 @@ const QStringList& elementColumns(qint16 element)
     return names[size_t(element)];
 }
 
-qint16 integerValue(dao::Recordset& rs, const QString& column)
-{
-    return qint16(XRequiredValue(rs, column).toInt());
-}
+qint16 integerValue(dao::Recordset& rs, const QString& column) { return qint16(XRequiredValue(rs, column).toInt()); }
 
-float singleValue(dao::Recordset& rs, const QString& column)
-{
-    return XRequiredValue(rs, column).toFloat();
-}
+float singleValue(dao::Recordset& rs, const QString& column) { return XRequiredValue(rs, column).toFloat(); }
 
 // A logo box side; a negative stored side reads as 15 mm.
 float logoSide(dao::Recordset& rs, const QString& column)
@@ -56,10 +47,7 @@ float logoSide(dao::Recordset& rs, const QString& column)
     return side < 0 ? XMMToTwips(15) : side;
 }
 
-quint8 colourByte(qint32 colour, int component)
-{
-    return quint8((quint32(colour) >> (8 * component)) & 0xFF);
-}
+quint8 colourByte(qint32 colour, int component) { return quint8((quint32(colour) >> (8 * component)) & 0xFF); }
 
 // The database path of a slot; a slot outside the table raises "Subscript out of range".
 const QString& slotPath(qint16 slot)

@@ -45,10 +45,7 @@ constexpr NumberItem kShowAs{8, 0x3F00};
 constexpr NumberItem kToggleWith{19, 0xF80000};
 constexpr NumberItem kToggleOption{24, 0x1000000};
 
-quint32 booleanBit(qint16 item, int bit)
-{
-    return item == -1 ? (1u << bit) : 0u;
-}
+quint32 booleanBit(qint16 item, int bit) { return item == -1 ? (1u << bit) : 0u; }
 
 // The item shifted into its bits; only its low bits are kept.  A product beyond 32 bits is the
 // overflow the packing reports.
@@ -60,15 +57,9 @@ quint32 numberBits(qint16 item, NumberItem where)
     return quint32(shifted) & where.mask;
 }
 
-qint16 booleanItem(qint32 word, int bit)
-{
-    return (quint32(word) >> bit) & 1u ? -1 : 0;
-}
+qint16 booleanItem(qint32 word, int bit) { return (quint32(word) >> bit) & 1u ? -1 : 0; }
 
-qint16 numberItem(qint32 word, NumberItem where)
-{
-    return qint16((quint32(word) & where.mask) >> where.shift);
-}
+qint16 numberItem(qint32 word, NumberItem where) { return qint16((quint32(word) & where.mask) >> where.shift); }
 
 // How the arrows of one end of a layout point.
 enum ArrowSide { NoArrows, LeftOnly, RightOnly, BothArrows };
@@ -93,15 +84,9 @@ ArrowSide arrowSide(const LayoutLines& lines, LayoutElement first, LayoutElement
 
 const QString gLayColumns = LayColumnList();
 
-QString LayElementCode(int element)
-{
-    return QString::fromLatin1(kElementCodes[element]);
-}
+QString LayElementCode(int element) { return QString::fromLatin1(kElementCodes[element]); }
 
-QString LayElementCaption(int element)
-{
-    return QString::fromLatin1(kElementCaptions[element]);
-}
+QString LayElementCaption(int element) { return QString::fromLatin1(kElementCaptions[element]); }
 
 qint32 LayFlagsPack(const LayoutFlags& flags)
 {

@@ -109,10 +109,7 @@ void FM_Browse::choose(bool details)
     done(OCancel ? Rejected : Accepted);
 }
 
-void FM_Browse::showModal()
-{
-    exec();
-}
+void FM_Browse::showModal() { exec(); }
 
 void FM_Browse::reject()
 {

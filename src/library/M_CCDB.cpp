@@ -111,16 +111,10 @@ const PresetList kDefaultPresets[] = {
 };
 
 // A preset text: a line break, then every item followed by a line break.
-QString PresetText(const QStringList& items)
-{
-    return kCrLf + items.join(kCrLf) + kCrLf;
-}
+QString PresetText(const QStringList& items) { return kCrLf + items.join(kCrLf) + kCrLf; }
 
 // The library file alone, for making, checking or upgrading it.
-dao::DatabasePtr OpenLibrary(const QString& path)
-{
-    return FileConnection(path, FileUse::Alone);
-}
+dao::DatabasePtr OpenLibrary(const QString& path) { return FileConnection(path, FileUse::Alone); }
 
 void RemoveFile(const QString& path)
 {

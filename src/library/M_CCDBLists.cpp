@@ -11,10 +11,7 @@
 
 namespace {
 
-bool IsListSeparator(QChar c)
-{
-    return c == u'\r' || c == u'\n' || c == u'\t';
-}
+bool IsListSeparator(QChar c) { return c == u'\r' || c == u'\n' || c == u'\t'; }
 
 // One list the library offers: the column read from a table, the rows it is read from and the
 // caption and Details button of its window.
@@ -94,15 +91,9 @@ QStringList CCDB_ListItems(const QString& text)
     return items;
 }
 
-bool CCDB_ListBoxFill(QListWidget& list, const QString& text)
-{
-    return FillControl(list, text);
-}
+bool CCDB_ListBoxFill(QListWidget& list, const QString& text) { return FillControl(list, text); }
 
-bool CCDB_ListBoxFill(QComboBox& list, const QString& text)
-{
-    return FillControl(list, text);
-}
+bool CCDB_ListBoxFill(QComboBox& list, const QString& text) { return FillControl(list, text); }
 
 bool CCDB_Browse(PickList& list, qint16 kind, const QString& name)
 {

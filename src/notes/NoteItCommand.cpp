@@ -157,10 +157,7 @@ void NI_SlotClosed(qint16 slot)
         gSlotNoteIt[slot].NoteDb.reset();
 }
 
-void NI_GotoKeySet(qint16 slot, qint32 key)
-{
-    gDBSlots[slot].NoteGotoKey = key;
-}
+void NI_GotoKeySet(qint16 slot, qint32 key) { gDBSlots[slot].NoteGotoKey = key; }
 
 qint32 NI_GotoKeyTake(qint16 slot)
 {

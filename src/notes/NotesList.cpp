@@ -30,10 +30,7 @@ dao::RecordsetPtr ReadRows(dao::Database& db, const QString& sql, const QVariant
     return db.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbReadOnly, values);
 }
 
-bool AnyLink(dao::Database& db)
-{
-    return !ReadRows(db, "SELECT TOP 1 G_TZZPC FROM NIL_")->EOF_();
-}
+bool AnyLink(dao::Database& db) { return !ReadRows(db, "SELECT TOP 1 G_TZZPC FROM NIL_")->EOF_(); }
 
 void AddApplies(NoteApplies& applies, qint32 type, const QString& name, qint32 objectKey, qint32 linkKey)
 {
@@ -170,10 +167,7 @@ NoteApplies AppliesFromLinks(dao::Database& db, const QStringList& nameSql, cons
     return applies;
 }
 
-QString DateText(const QDateTime& moment)
-{
-    return moment.isValid() ? VbGeneralDate(moment) : QString();
-}
+QString DateText(const QDateTime& moment) { return moment.isValid() ? VbGeneralDate(moment) : QString(); }
 
 int CompareNotes(const NoteRow& a, const NoteRow& b, int column)
 {

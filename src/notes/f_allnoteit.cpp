@@ -61,10 +61,7 @@ f_allnoteit::f_allnoteit()
     registerCommands();
 }
 
-QSize f_allnoteit::sizeHint() const
-{
-    return {900, 450};
-}
+QSize f_allnoteit::sizeHint() const { return {900, 450}; }
 
 f_allnoteit::~f_allnoteit() = default;
 

@@ -52,10 +52,7 @@ void AddEntry(QListWidget& list, const QString& shown, const QString& text, int 
     item->setData(kEntryText, text);
 }
 
-bool IsNoteRow(const FlexGrid& grid, int row)
-{
-    return row >= grid.FixedRows() && row < grid.Rows();
-}
+bool IsNoteRow(const FlexGrid& grid, int row) { return row >= grid.FixedRows() && row < grid.Rows(); }
 
 }  // namespace
 

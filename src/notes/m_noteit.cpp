@@ -109,10 +109,7 @@ void ReadLastModifiedKey(dao::Recordset& rows, qint32& key)
 
 }  // namespace
 
-QString NI_PresetFile()
-{
-    return SysAppFile(NotePresetFile);
-}
+QString NI_PresetFile() { return SysAppFile(NotePresetFile); }
 
 bool NI_InitPst(const QString& path)
 {

@@ -120,10 +120,7 @@ QString CLPaperData5::PageDescByIndex(qint16 i)
     return page ? QString::fromLatin1(page->description) : QString();
 }
 
-QString CLPaperData5::PageDesc()
-{
-    return PageDescByIndex(imageIndex0_);
-}
+QString CLPaperData5::PageDesc() { return PageDescByIndex(imageIndex0_); }
 
 QString CLPaperData5::PageDim()
 {
@@ -238,12 +235,6 @@ QPixmap CLPaperData5::pagePicture(int index)
     return pageSize_[index];
 }
 
-bool CLPaperData5::typeBLabels() const
-{
-    return imageIndex0_ >= E_CLP_2B && imageIndex0_ <= E_CLP_4BA4;
-}
+bool CLPaperData5::typeBLabels() const { return imageIndex0_ >= E_CLP_2B && imageIndex0_ <= E_CLP_4BA4; }
 
-QObject* CreateCLPaperData5(QObject* parent)
-{
-    return new CLPaperData5(parent);
-}
+QObject* CreateCLPaperData5(QObject* parent) { return new CLPaperData5(parent); }

@@ -19,10 +19,7 @@ constexpr PageType kPageTypes[kPageTypeCount] = {
 
 }  // namespace
 
-const PageType* FindPageType(int index)
-{
-    return index >= 0 && index < kPageTypeCount ? &kPageTypes[index] : nullptr;
-}
+const PageType* FindPageType(int index) { return index >= 0 && index < kPageTypeCount ? &kPageTypes[index] : nullptr; }
 
 QSize PagePictureSize(const PageType& page)
 {

@@ -25,15 +25,9 @@ inline constexpr int kStripWidth = 70;
 inline constexpr QSize kA4SheetSize{133, 191};
 
 // The distance between two rows of labels, which is also the height of a label picture.
-constexpr int RowPitch(bool typeB)
-{
-    return typeB ? 82 : 41;
-}
+constexpr int RowPitch(bool typeB) { return typeB ? 82 : 41; }
 
-inline QSize LabelPictureSize(bool typeB)
-{
-    return {kLabelWidth, RowPitch(typeB)};
-}
+inline QSize LabelPictureSize(bool typeB) { return {kLabelWidth, RowPitch(typeB)}; }
 
 QSize PagePictureSize(const PageType& page);
 

@@ -37,15 +37,9 @@ constexpr int kTwipsPerStep = 2;
 
 const QRect kButtons[3] = {{2640, 3600, 1350, 375}, {4110, 3600, 2220, 375}, {6450, 3600, 1410, 375}};
 
-QPoint PixelPoint(QPoint twips)
-{
-    return QPoint(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y()));
-}
+QPoint PixelPoint(QPoint twips) { return QPoint(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y())); }
 
-QLine PixelLine(const QLine& twips)
-{
-    return QLine(PixelPoint(twips.p1()), PixelPoint(twips.p2()));
-}
+QLine PixelLine(const QLine& twips) { return QLine(PixelPoint(twips.p1()), PixelPoint(twips.p2())); }
 
 QScrollBar* MakeScale(QWidget* parent, Qt::Orientation orientation, int maximum, const char* name)
 {
@@ -57,10 +51,7 @@ QScrollBar* MakeScale(QWidget* parent, Qt::Orientation orientation, int maximum,
     return scale;
 }
 
-float OffsetOfScale(int value)
-{
-    return -float(kScaleZero - value) / 10.0f;
-}
+float OffsetOfScale(int value) { return -float(kScaleZero - value) / 10.0f; }
 
 }  // namespace
 
@@ -274,10 +265,7 @@ void FM_LabPrtOptions::cancelClicked()
     QDialog::reject();
 }
 
-void FM_LabPrtOptions::reject()
-{
-    cancelClicked();
-}
+void FM_LabPrtOptions::reject() { cancelClicked(); }
 
 void FM_LabPrtOptions::printPatternClicked()
 {

@@ -98,10 +98,7 @@ bool PageLengthLimit(double& limit)
 }
 
 // The copies box's text for the working copies: 2 when they are none.
-QString CopiesShown(qint16 copies)
-{
-    return copies > 0 ? QString::number(copies) : QStringLiteral("2");
-}
+QString CopiesShown(qint16 copies) { return copies > 0 ? QString::number(copies) : QStringLiteral("2"); }
 
 }  // namespace
 
@@ -372,10 +369,7 @@ void F_LabPrtDlg::closeClicked()
     QDialog::reject();
 }
 
-void F_LabPrtDlg::reject()
-{
-    closeClicked();
-}
+void F_LabPrtDlg::reject() { closeClicked(); }
 
 void F_LabPrtDlg::printClicked()
 {

@@ -18,15 +18,9 @@ namespace {
 constexpr qint32 kA4Width = 210000;
 constexpr qint32 kA4Length = 297000;
 
-qint32 TwipsToThousandthsMM(float twips)
-{
-    return qint32(std::nearbyint(double(XTwipsToMM(twips)) * 1000));
-}
+qint32 TwipsToThousandthsMM(float twips) { return qint32(std::nearbyint(double(XTwipsToMM(twips)) * 1000)); }
 
-QString PageOptionsPath()
-{
-    return SysDataFile(kPageOptionsFile);
-}
+QString PageOptionsPath() { return SysDataFile(kPageOptionsFile); }
 
 // The items of one line as the platform's delimited input reads them: an item ends at a comma,
 // leading blanks are passed over, and an item opened by a double quote runs to the closing quote,

@@ -26,18 +26,9 @@ constexpr int kPrintTopMargin = 13;
 
 constexpr float kToleranceMM = 2;
 
-bool IsPageType(qint16 pageType)
-{
-    return pageType >= 0 && pageType <= 7;
-}
-bool IsA4PageType(qint16 pageType)
-{
-    return pageType == 4 || pageType == 7;
-}
-bool IsOneRowPageType(qint16 pageType)
-{
-    return pageType == 0 || pageType == 5;
-}
+bool IsPageType(qint16 pageType) { return pageType >= 0 && pageType <= 7; }
+bool IsA4PageType(qint16 pageType) { return pageType == 4 || pageType == 7; }
+bool IsOneRowPageType(qint16 pageType) { return pageType == 0 || pageType == 5; }
 
 PrinterDevice& CurrentPrinter()
 {
@@ -48,10 +39,7 @@ PrinterDevice& CurrentPrinter()
 }
 
 // Millimetres as the failure message writes them: up to seven significant digits.
-QString MMText(float twips)
-{
-    return QString::number(XTwipsToMM(twips), 'g', 7);
-}
+QString MMText(float twips) { return QString::number(XTwipsToMM(twips), 'g', 7); }
 
 // The check of one side of a user-defined page: empty when the printer took it within 2 mm.
 QString SideCheck(const char* side, float asked, qint32 taken)
@@ -166,10 +154,7 @@ bool PrinterMinPageSize(double& minimum)
     }
 }
 
-double Forms_MMDiffToUnits(double a, double b)
-{
-    return (a - b) * 1000;
-}
+double Forms_MMDiffToUnits(double a, double b) { return (a - b) * 1000; }
 
 double Forms_LengthGet(qint32 pageType)
 {

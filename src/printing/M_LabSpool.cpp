@@ -40,10 +40,7 @@ QString SelectionCriterion(qint16 selectMode)
     }
 }
 
-QString FieldText(dao::Recordset& rs, const char* field)
-{
-    return rs.Fields(field).Value().toString();
-}
+QString FieldText(dao::Recordset& rs, const char* field) { return rs.Fields(field).Value().toString(); }
 
 // An end's equipment as the label holds it (Null when it holds none), and its key: 0 for none.
 struct LabelEnd {

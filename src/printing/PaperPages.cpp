@@ -37,30 +37,12 @@ QPixmap PaperPages::pixmap(const char* member) const
     return result;
 }
 
-QString PaperPages::PageDesc() const
-{
-    return text("PageDesc");
-}
-QString PaperPages::PageDim() const
-{
-    return text("PageDim");
-}
-QPixmap PaperPages::ImageData() const
-{
-    return pixmap("ImageData");
-}
-QPixmap PaperPages::SubImage() const
-{
-    return pixmap("SubImage");
-}
-QPixmap PaperPages::SubImageSel() const
-{
-    return pixmap("SubImageSel");
-}
-QPixmap PaperPages::AlignImage() const
-{
-    return pixmap("AlignImage");
-}
+QString PaperPages::PageDesc() const { return text("PageDesc"); }
+QString PaperPages::PageDim() const { return text("PageDim"); }
+QPixmap PaperPages::ImageData() const { return pixmap("ImageData"); }
+QPixmap PaperPages::SubImage() const { return pixmap("SubImage"); }
+QPixmap PaperPages::SubImageSel() const { return pixmap("SubImageSel"); }
+QPixmap PaperPages::AlignImage() const { return pixmap("AlignImage"); }
 
 QString PaperPages::PageDescByIndex(qint16 pageType) const
 {

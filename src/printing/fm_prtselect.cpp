@@ -71,10 +71,7 @@ fm_prtselect::fm_prtselect(const QList<InstalledPrinter>& printers, QWidget* par
     XFormCentre(this);
 }
 
-void fm_prtselect::selectionChanged()
-{
-    cmd_action[0]->setEnabled(!lst_printers->selectedItems().isEmpty());
-}
+void fm_prtselect::selectionChanged() { cmd_action[0]->setEnabled(!lst_printers->selectedItems().isEmpty()); }
 
 void fm_prtselect::okClicked()
 {

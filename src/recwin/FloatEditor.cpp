@@ -60,15 +60,9 @@ FloatEditor::FloatEditor(QWidget* host, QString logSource) : QObject(host), logS
     txt_float->installEventFilter(this);
 }
 
-int FloatEditor::listHeightPixels()
-{
-    return TwipsToPixelsY(kListHeightTwips);
-}
+int FloatEditor::listHeightPixels() { return TwipsToPixelsY(kListHeightTwips); }
 
-bool FloatEditor::isOpen() const
-{
-    return lst_float->isVisible() || txt_float->isVisible();
-}
+bool FloatEditor::isOpen() const { return lst_float->isVisible() || txt_float->isVisible(); }
 
 qint16 FloatEditor::openField() const
 {

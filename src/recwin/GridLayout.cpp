@@ -13,10 +13,7 @@ constexpr int kMaxAppliedFont = 72;
 constexpr int kMaxWidthMM = 300;
 constexpr double kTwipsPerMM = 1440.0 / 25.4;
 
-int codeAt(const QString& text, int i)
-{
-    return text.at(i).unicode();
-}
+int codeAt(const QString& text, int i) { return text.at(i).unicode(); }
 
 void applyFont(DBGrid& grid, const GridSettings& s)
 {

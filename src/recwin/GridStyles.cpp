@@ -77,10 +77,7 @@ const ConnectionColours& GridStyler::colours()
     return colours_;
 }
 
-bool GridStyler::isCurrentRow(const QByteArray& bookmark) const
-{
-    return bookmark == grid_->Bookmark();
-}
+bool GridStyler::isCurrentRow(const QByteArray& bookmark) const { return bookmark == grid_->Bookmark(); }
 
 bool GridStyler::cellFlag(int col, const QByteArray& bookmark) const
 {

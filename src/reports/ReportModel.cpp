@@ -29,15 +29,9 @@ constexpr std::array<int, 5> kTagSearchOrder{rptReportHeader, rptReportFooter, r
 
 }  // namespace
 
-int PageListEntries(int list)
-{
-    return list < 2 ? 2 : kMarginEntries;
-}
+int PageListEntries(int list) { return list < 2 ? 2 : kMarginEntries; }
 
-bool ReportTextAllowed(QChar ch)
-{
-    return ch != u'|' && ch != u'^' && Cp1252Code(ch) >= 0;
-}
+bool ReportTextAllowed(QChar ch) { return ch != u'|' && ch != u'^' && Cp1252Code(ch) >= 0; }
 
 namespace {
 
@@ -121,20 +115,11 @@ qint32 ReptFieldType(const QString& name)
     return trimmed.mid(1, 2) == QLatin1String("vu") ? 1 : 2;
 }
 
-QString XML_Strip(const QString& displayName)
-{
-    return QString(displayName).replace(u'_', u' ');
-}
+QString XML_Strip(const QString& displayName) { return QString(displayName).replace(u'_', u' '); }
 
-qint32 TF_ToNum(bool value)
-{
-    return value ? 1 : 0;
-}
+qint32 TF_ToNum(bool value) { return value ? 1 : 0; }
 
-bool Num_ToBOOL(qint16 value)
-{
-    return value == 1;
-}
+bool Num_ToBOOL(qint16 value) { return value == 1; }
 
 QString UserDetailToSring(bool visible, const QString& fontName, float fontSize, bool bold, bool underline,
                           bool strikethru, bool italic, qint32 alignment)
@@ -178,15 +163,9 @@ void UsrStringToDetail(const QString& detail, DetailFormat& format)
     }
 }
 
-QString UsrTextStringFixIllegals(const QString& text)
-{
-    return QString(text).replace("\r\n", kCrLfMarker);
-}
+QString UsrTextStringFixIllegals(const QString& text) { return QString(text).replace("\r\n", kCrLfMarker); }
 
-QString UsrTextStringAddIllegals(const QString& text)
-{
-    return QString(text).replace(kCrLfMarker, "\r\n");
-}
+QString UsrTextStringAddIllegals(const QString& text) { return QString(text).replace(kCrLfMarker, "\r\n"); }
 
 QString UsrTextExpression(const QString& text)
 {
@@ -217,10 +196,7 @@ QString UsrTextExpression(const QString& text)
     return expression;
 }
 
-int ImageIndexFromTag(const QString& tag)
-{
-    return std::max(0, int(kImageTags.indexOf(tag)));
-}
+int ImageIndexFromTag(const QString& tag) { return std::max(0, int(kImageTags.indexOf(tag))); }
 
 void ReportModel::Reset(const QString& definitionFile)
 {

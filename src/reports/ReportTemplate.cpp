@@ -27,15 +27,9 @@ void OpenOrThrow(QFile& file, QIODevice::OpenMode mode)
         throw VbError(vbErr::PathFileAccessError, "Path/File access error: " + file.fileName());
 }
 
-QString Flag(bool value)
-{
-    return QString::number(TF_ToNum(value));
-}
+QString Flag(bool value) { return QString::number(TF_ToNum(value)); }
 
-bool ReadFlag(const QString& text)
-{
-    return Num_ToBOOL(CInt(text));
-}
+bool ReadFlag(const QString& text) { return Num_ToBOOL(CInt(text)); }
 
 // The template's lines, each trimmed, as the records they hold.
 class TemplateReader {

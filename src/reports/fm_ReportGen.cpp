@@ -63,16 +63,10 @@ void SetImageKey(QAction* action, const QString& key)
     action->setIcon(QApplication::style()->standardIcon(pictures.value(key)));
 }
 
-QString Indexed(const QString& name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(name).arg(index);
-}
+QString Indexed(const QString& name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
 
 // A text field: the user sets its text, font and alignment.
-bool IsTextKind(const ReportField& field)
-{
-    return field.Name.trimmed().startsWith(u't');
-}
+bool IsTextKind(const ReportField& field) { return field.Name.trimmed().startsWith(u't'); }
 
 }  // namespace
 

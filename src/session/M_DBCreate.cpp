@@ -307,10 +307,7 @@ int CIDDefaultText1Longest(qint32 number)
     return CIDMaxLength - int(kSystemCableIdZeros.size()) - int(QString::number(number).size());
 }
 
-bool DBCreateNew(const QString& path)
-{
-    return DBCreateNew(QStringList{path});
-}
+bool DBCreateNew(const QString& path) { return DBCreateNew(QStringList{path}); }
 
 bool DBCreateNew(const QStringList& paths)
 {
@@ -330,10 +327,7 @@ bool DBCreateNew(const QStringList& paths)
     return made;
 }
 
-bool DBMakeStruct(const QString& path, bool stamped)
-{
-    return MakeStruct({path}, stamped, stamped);
-}
+bool DBMakeStruct(const QString& path, bool stamped) { return MakeStruct({path}, stamped, stamped); }
 
 bool DBMakePrepared(const QString& path)
 {
@@ -346,10 +340,7 @@ void DBBuildingNote(const QString& path)
     SettingsStoreSync();
 }
 
-void DBBuildingNoteClear()
-{
-    DBBuildingNote(QString());
-}
+void DBBuildingNoteClear() { DBBuildingNote(QString()); }
 
 void DBBuildingRemoveAbandoned()
 {

@@ -25,10 +25,7 @@ namespace {
 
 const QString kMarkerProperty = QStringLiteral("upg4_0");
 
-void Status(const QString& text)
-{
-    XPrompt(false, text);
-}
+void Status(const QString& text) { XPrompt(false, text); }
 
 // Adds columns `first` to `last` (counted from 1) of a column list to `table`.
 bool AddColumns(dao::Database& db, const QString& table, const DBUpgradeColumns& all, size_t first, size_t last)
@@ -149,10 +146,7 @@ bool DBUpgradeNew(dao::Database& db)
     return DBPropertyCreate(db, kMarkerProperty, QString::fromLatin1(kDBUpgradeMarker));
 }
 
-qint32 DBUpgradeLevel(const QString& marker)
-{
-    return CLng(Val(marker.right(3)));
-}
+qint32 DBUpgradeLevel(const QString& marker) { return CLng(Val(marker.right(3))); }
 
 bool DBUpgrade(const QString& path)
 {

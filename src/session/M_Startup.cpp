@@ -42,19 +42,10 @@ namespace {
 const char* const kTempStoreFile = "_WCLDBTS._TS";
 const char* const kPrintQueueFile = "_WCLDBLP._LP";
 
-qint16 flag(bool value)
-{
-    return value ? -1 : 0;
-}
+qint16 flag(bool value) { return value ? -1 : 0; }
 
-QString mruKey(int index)
-{
-    return QStringLiteral("L%1").arg(index);
-}
-QString autoLoadKey(int index)
-{
-    return QStringLiteral("aldb%1").arg(index);
-}
+QString mruKey(int index) { return QStringLiteral("L%1").arg(index); }
+QString autoLoadKey(int index) { return QStringLiteral("aldb%1").arg(index); }
 
 // True when `path` is an existing directory entry whose own name is `name`.
 bool directoryNamed(const QString& path, const QString& name)

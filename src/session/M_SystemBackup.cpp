@@ -24,10 +24,7 @@ void DBBackupAtOpen(dao::Database& db, const QString& databasePath)
     backupsMadeAtOpen().insert(XFileIdentity(databasePath));
 }
 
-void DBBackupNotMadeAtOpen(const QString& databasePath)
-{
-    backupsMadeAtOpen().remove(XFileIdentity(databasePath));
-}
+void DBBackupNotMadeAtOpen(const QString& databasePath) { backupsMadeAtOpen().remove(XFileIdentity(databasePath)); }
 
 bool DBBackupMadeAtOpen(const QString& databasePath)
 {

@@ -25,10 +25,7 @@ namespace {
 constexpr qint16 kUnloadOrder[] = {kKindSingleLabel, kKindLabelGrid, kKindSignals,   kKindEquipment,
                                    kKindLayouts,     kKindWiring,    kKindSchematic, kKindNotes};
 
-bool SamePath(const QString& a, const QString& b)
-{
-    return XFileIdentity(a) == XFileIdentity(b);
-}
+bool SamePath(const QString& a, const QString& b) { return XFileIdentity(a) == XFileIdentity(b); }
 
 // Unloads the slot's windows; raises an error when one refuses to close.
 void UnloadSlotWindows(qint16 slot)

@@ -487,10 +487,7 @@ bool DBCheckStruct(dao::Database& db)
     }
 }
 
-QString DBBackupName(const QString& path)
-{
-    return XPathParentDir(path) + "/BAK_" + QFileInfo(path).fileName();
-}
+QString DBBackupName(const QString& path) { return XPathParentDir(path) + "/BAK_" + QFileInfo(path).fileName(); }
 
 bool DBLock(const QString& path, bool& lockPresent, bool clear)
 {

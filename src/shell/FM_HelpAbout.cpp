@@ -58,15 +58,9 @@ quint64 reportKilobytes(const QByteArray& report, const QString& name)
     return reportValue(report, name).section(' ', 0, 0).toULongLong() * 1024;
 }
 
-QString grouped(quint64 count)
-{
-    return Format(double(count), "#,#");
-}
+QString grouped(quint64 count) { return Format(double(count), "#,#"); }
 
-QString hex(quint64 value)
-{
-    return QString::number(value, 16).toUpper();
-}
+QString hex(quint64 value) { return QString::number(value, 16).toUpper(); }
 
 }  // namespace
 

@@ -68,10 +68,7 @@ const QString kBackupExplanation = QStringLiteral(
     "When disabled, no backups are made and \"SaveAs\" is not available.\r\n\r\n"
     "The database must be closed and reopened for a change of this setting to take effect.");
 
-QString nameOf(const char* base, int index)
-{
-    return QString("%1(%2)").arg(base).arg(index);
-}
+QString nameOf(const char* base, int index) { return QString("%1(%2)").arg(base).arg(index); }
 
 // Runs `check` on a text box each time it loses the focus.
 class FocusOutCheck : public QObject {
@@ -130,20 +127,11 @@ QComboBox* comboOf(const QString& name, const QStringList& items, QWidget* paren
 }
 
 // A check box from a setting that holds -1 for true: only -1 ticks it.
-void setChecked(QCheckBox* box, qint16 value)
-{
-    box->setChecked(XBoolToCheck(value) == 1);
-}
-qint16 checkedValue(const QCheckBox* box)
-{
-    return XCheckToBool(box->isChecked() ? 1 : 0);
-}
+void setChecked(QCheckBox* box, qint16 value) { box->setChecked(XBoolToCheck(value) == 1); }
+qint16 checkedValue(const QCheckBox* box) { return XCheckToBool(box->isChecked() ? 1 : 0); }
 
 // The list index for a stored choice; values outside the list take `fallback`.
-int indexOrFallback(int value, int count, int fallback)
-{
-    return value >= 0 && value < count ? value : fallback;
-}
+int indexOrFallback(int value, int count, int fallback) { return value >= 0 && value < count ? value : fallback; }
 
 }  // namespace
 
@@ -563,10 +551,7 @@ void FM_Options::restoreDefaultPageSizes()
 }
 
 // There is no Cancel: leaving the dialog by any way keeps the edits, as Close does.
-void FM_Options::reject()
-{
-    closePressed();
-}
+void FM_Options::reject() { closePressed(); }
 
 // A cable-ID text 1 that a new database could not hold with the number is refused where it is
 // typed, and the dialog stays open.

@@ -179,10 +179,7 @@ private:
 
 }  // namespace
 
-F_Main* FMain()
-{
-    return gMain;
-}
+F_Main* FMain() { return gMain; }
 
 F_Main::F_Main()
 {
@@ -407,10 +404,7 @@ QMenu* F_Main::topMenu(const QString& name) const
     return nullptr;
 }
 
-QWidget* F_Main::percentBar() const
-{
-    return SSPan_PerCent;
-}
+QWidget* F_Main::percentBar() const { return SSPan_PerCent; }
 
 QAction* F_Main::menuItem(const QString& menu, int index) const
 {
@@ -574,10 +568,7 @@ void F_Main::showPromptText(const QString& text)
     Lbl_Prompt->show();
 }
 
-QString F_Main::promptText() const
-{
-    return Lbl_Prompt->text();
-}
+QString F_Main::promptText() const { return Lbl_Prompt->text(); }
 
 void F_Main::showPercent(int percent, quint32 fillColour)
 {
@@ -585,20 +576,11 @@ void F_Main::showPercent(int percent, quint32 fillColour)
     SSPan_PerCent->setFill(percent, fillColour);
 }
 
-void F_Main::stopPromptTimer()
-{
-    Tim_Prompt.stop();
-}
+void F_Main::stopPromptTimer() { Tim_Prompt.stop(); }
 
-void F_Main::startPromptTimer(int milliseconds)
-{
-    Tim_Prompt.start(milliseconds);
-}
+void F_Main::startPromptTimer(int milliseconds) { Tim_Prompt.start(milliseconds); }
 
-void F_Main::paintPromptNow()
-{
-    SSPan_Prompt->repaint();
-}
+void F_Main::paintPromptNow() { SSPan_Prompt->repaint(); }
 
 void F_Main::promptTimerFired()
 {
@@ -613,15 +595,9 @@ QSize F_Main::outerSizeTwips() const
     return {int(PixelsToTwipsX(outer.width())), int(PixelsToTwipsY(outer.height()))};
 }
 
-void F_Main::setToolbarEnabled(bool enabled)
-{
-    Pic_TBar->setEnabled(enabled);
-}
+void F_Main::setToolbarEnabled(bool enabled) { Pic_TBar->setEnabled(enabled); }
 
-void F_Main::enableProductMenu()
-{
-    topMenu("CV")->menuAction()->setEnabled(true);
-}
+void F_Main::enableProductMenu() { topMenu("CV")->menuAction()->setEnabled(true); }
 
 // ---- notes blinker and edit-mode picture ----
 

@@ -55,10 +55,7 @@ const Value* lookUp(const std::pair<Command, Value> (&table)[N], Command command
     return nullptr;
 }
 
-int recentIndex(Command command)
-{
-    return int(command) - int(Recent1);
-}
+int recentIndex(Command command) { return int(command) - int(Recent1); }
 
 }  // namespace
 

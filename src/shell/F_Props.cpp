@@ -65,18 +65,12 @@ const QStringList kDefaultViews = {"None",   "Single Vosta Label", "Multiple Vos
 const QStringList kSignalFlows = {"A To/From B", "A to B", "B to A"};
 constexpr int kFlowAToB = 1;
 
-QString indexed(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
+QString indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
 // The length of a text box's text as last loaded or accepted.
 constexpr char kAcceptedLength[] = "acceptedLength";
 
-int textLength(const QPlainTextEdit* box)
-{
-    return box->document()->characterCount() - 1;
-}
+int textLength(const QPlainTextEdit* box) { return box->document()->characterCount() - 1; }
 
 // Typing and pasting may not take the text past `maxLength`: what goes past it is taken back
 // from just before the cursor, where it went in.  A longer text loaded from the database keeps
@@ -133,10 +127,7 @@ QLabel* whiteLabel(QWidget* parent, const QString& name, const QString& tip)
 }
 
 // A check box's value as the check-box helpers take it: 1 ticked, 0 not.
-qint32 checkValue(const QCheckBox* box)
-{
-    return box->isChecked() ? 1 : 0;
-}
+qint32 checkValue(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
 void setTextColour(QWidget* widget, qint32 colour)
 {

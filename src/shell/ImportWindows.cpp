@@ -53,12 +53,6 @@ void ShowChild(QPointer<Window>& window, Frame kind)
 
 }  // namespace
 
-void ImportDBasesShow()
-{
-    ShowChild(gImportForm, Frame::Sizable);
-}
+void ImportDBasesShow() { ShowChild(gImportForm, Frame::Sizable); }
 
-void ImportCLDFShow()
-{
-    ShowChild(gImportCLDFForm, Frame::Fixed);
-}
+void ImportCLDFShow() { ShowChild(gImportCLDFForm, Frame::Fixed); }

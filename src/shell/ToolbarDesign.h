@@ -23,14 +23,8 @@ int ToolbarButtonOf(Command command);
 // them, drawn pictures otherwise.
 QIcon ToolbarPicture(int number);
 
-inline int ToolbarNormalPicture(int button)
-{
-    return 2 * button + 1;
-}
-inline int ToolbarPressedPicture(int button)
-{
-    return 2 * button + 2;
-}
+inline int ToolbarNormalPicture(int button) { return 2 * button + 1; }
+inline int ToolbarPressedPicture(int button) { return 2 * button + 2; }
 inline constexpr int kEditOffPicture = 71;
 inline constexpr int kEditOnPicture = 74;
 inline constexpr int kHasNotesPicture = 75;

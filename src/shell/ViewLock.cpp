@@ -20,10 +20,7 @@ QByteArray derivedKey(const QString& password, const QByteArray& salt)
                                               kIterations, kKeyBytes);
 }
 
-QString base64(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toBase64(QByteArray::OmitTrailingEquals));
-}
+QString base64(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64(QByteArray::OmitTrailingEquals)); }
 
 }  // namespace
 

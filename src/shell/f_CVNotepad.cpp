@@ -31,14 +31,8 @@ QString decodeNotes(const QByteArray& bytes, bool& isCp1252)
 }
 
 // The box shows line feeds; the file holds CR LF.
-QString toFileLineBreaks(const QString& text)
-{
-    return QString(text).replace('\n', "\r\n");
-}
-QString toBoxLineBreaks(const QString& text)
-{
-    return QString(text).replace("\r\n", "\n");
-}
+QString toFileLineBreaks(const QString& text) { return QString(text).replace('\n', "\r\n"); }
+QString toBoxLineBreaks(const QString& text) { return QString(text).replace("\r\n", "\n"); }
 
 // The text as stored: ending in one line break, which is added only when it is missing.
 QString storedText(const QString& boxText)
@@ -72,10 +66,7 @@ f_CVNotepad::f_CVNotepad()
     connect(txt_Notes, &QPlainTextEdit::textChanged, this, [this] { textChanged_ = true; });
 }
 
-void f_CVNotepad::SetMenuBar()
-{
-    menuStates_->applyMenu();
-}
+void f_CVNotepad::SetMenuBar() { menuStates_->applyMenu(); }
 
 void f_CVNotepad::loadNotes()
 {

@@ -46,10 +46,7 @@ qint32 colourOrDefault(const QVariant& value, qint32 nullColour)
     return value.isNull() ? nullColour : qint32(value.toLongLong());
 }
 
-QString textOrEmpty(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+QString textOrEmpty(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 // List entries sort alphabetically without regard to case, as names are compared elsewhere.
 class NameItem : public QListWidgetItem {
@@ -345,15 +342,9 @@ void fm_Coloursel::selectMatchingEntry()
     }
 }
 
-bool fm_Coloursel::backgroundChosen() const
-{
-    return opt_BackFore[0]->isChecked();
-}
+bool fm_Coloursel::backgroundChosen() const { return opt_BackFore[0]->isChecked(); }
 
-void fm_Coloursel::takeNewBackColour(qint32 colour)
-{
-    sspan_equipcab_m->setBackColour(colour);
-}
+void fm_Coloursel::takeNewBackColour(qint32 colour) { sspan_equipcab_m->setBackColour(colour); }
 
 void fm_Coloursel::takeNewForeColour(qint32 colour)
 {
@@ -361,10 +352,7 @@ void fm_Coloursel::takeNewForeColour(qint32 colour)
     sspan_equipcab_m->setLineColour(colour);
 }
 
-bool fm_Coloursel::paletteIsCurrent() const
-{
-    return SSTab_Mode->currentIndex() == kPaletteTab;
-}
+bool fm_Coloursel::paletteIsCurrent() const { return SSTab_Mode->currentIndex() == kPaletteTab; }
 
 // Copies the colours of the record of the selected entry into the new-colour panel.
 void fm_Coloursel::pickExisting()

@@ -19,10 +19,7 @@ constexpr int kPaletteHeight = 6525;
 constexpr int kNarrowColWidth = 30;
 
 // A half goes to the even integer.
-int nearest(double value)
-{
-    return int(std::nearbyint(value));
-}
+int nearest(double value) { return int(std::nearbyint(value)); }
 
 // The pure colour of each hue column, one component at a time: 0, 170 or 255.
 struct PureColour {
@@ -62,14 +59,8 @@ int darkComponent(int pure, int i, int half, double midStep)
     return 0;
 }
 
-int firstRowComponent(int pure)
-{
-    return pure == 255 ? 255 : pure == 170 ? 250 : 245;
-}
-int lastRowComponent(int pure)
-{
-    return pure == 255 ? 35 : pure == 170 ? 17 : 0;
-}
+int firstRowComponent(int pure) { return pure == 255 ? 255 : pure == 170 ? 250 : 245; }
+int lastRowComponent(int pure) { return pure == 255 ? 35 : pure == 170 ? 17 : 0; }
 
 template <typename Rule>
 void setHueCell(FlexGrid& grid, int row, int col, const PureColour& p, Rule rule)
@@ -108,10 +99,7 @@ double colourDistance(qint32 a, qint32 b)
     return std::sqrt(dr * dr + dg * dg + db * db);
 }
 
-void clearLeftCell(FlexGrid& grid, int oldRow, int oldCol)
-{
-    grid.setTextMatrix(oldRow, oldCol, QString());
-}
+void clearLeftCell(FlexGrid& grid, int oldRow, int oldCol) { grid.setTextMatrix(oldRow, oldCol, QString()); }
 
 // The mark is black on the pale rows and white on the dark ones.
 void markCurrentCell(FlexGrid& grid)

@@ -33,10 +33,7 @@ void setEmpty(dao::Recordset& recordset, std::initializer_list<const char*> colu
 
 const QString kSignalColumns = "CA,NA,NO,L1,SFI,SFI_T,SFV,SIGS_,SIGS_T,SIGS_A,SIGS_AT,AC,BC,CPC,BPC,ST,SY,FM,EN,MO,TR";
 
-QString quoted(const QString& text)
-{
-    return "'" + XStrSQLQuote(text) + "'";
-}
+QString quoted(const QString& text) { return "'" + XStrSQLQuote(text) + "'"; }
 
 // Moves to the row of `key`; false when there is none.
 bool findByKey(dao::Recordset& recordset, qint32 key)
@@ -49,10 +46,7 @@ bool findByKey(dao::Recordset& recordset, qint32 key)
 
 qint32 gSignalGotoPC = 0;
 
-bool SD_InitSignal()
-{
-    return true;
-}
+bool SD_InitSignal() { return true; }
 
 bool SI_AddDEFSigRS(dao::Database&, dao::Recordset& recordset, const QString& name, qint32 kind, qint32& key)
 {

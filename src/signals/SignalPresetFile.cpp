@@ -322,10 +322,7 @@ bool SD_LoadCreateDefSigs(const QString& path)
                         [](dao::Database& db) { return SD_LoadCreateDefSigs(db); });
 }
 
-QString SD_PresetFile()
-{
-    return SysAppFile(kPresetFileName);
-}
+QString SD_PresetFile() { return SysAppFile(kPresetFileName); }
 
 bool SD_LoadCreateDefSigs(dao::Database& db)
 {

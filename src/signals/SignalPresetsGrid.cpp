@@ -110,20 +110,11 @@ bool SignalPresetsGrid::Pst_ColOK() const
     return grid_.Col() >= kFirstAttributeCol && grid_.Col() <= kLastAttributeCol;
 }
 
-bool SignalPresetsGrid::Pst_RowOK() const
-{
-    return grid_.Row() >= 1 && grid_.Row() <= grid_.Rows() - 1;
-}
+bool SignalPresetsGrid::Pst_RowOK() const { return grid_.Row() >= 1 && grid_.Row() <= grid_.Rows() - 1; }
 
-void SignalPresetsGrid::Pst_CellOK(bool& ok) const
-{
-    ok = Pst_RowOK() && Pst_ColOK();
-}
+void SignalPresetsGrid::Pst_CellOK(bool& ok) const { ok = Pst_RowOK() && Pst_ColOK(); }
 
-bool SignalPresetsGrid::holdsText(int row, int col) const
-{
-    return !Trim(grid_.TextMatrix(row, col)).isEmpty();
-}
+bool SignalPresetsGrid::holdsText(int row, int col) const { return !Trim(grid_.TextMatrix(row, col)).isEmpty(); }
 
 void SignalPresetsGrid::Pst_ClearCell()
 {

@@ -61,15 +61,9 @@ void SetGeometryTwips(QWidget* widget, int left, int top, int width, int height)
     widget->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
 
-QString StockCodeAt(int index)
-{
-    return Trim(CLTypesTable()[index].StockCode);
-}
+QString StockCodeAt(int index) { return Trim(CLTypesTable()[index].StockCode); }
 
-bool IsLongStock(int index)
-{
-    return CLTypeIsLong(StockCodeAt(index));
-}
+bool IsLongStock(int index) { return CLTypeIsLong(StockCodeAt(index)); }
 
 // The column of a stock's button: type A stocks in index order, a long stock under the type A
 // stock of its colour.

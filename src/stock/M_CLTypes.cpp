@@ -65,10 +65,7 @@ std::array<LabelTypeDim, kLabelTypeCount> BuildLabelTypes()
     return types;
 }
 
-QString CodeKey(const QString& code)
-{
-    return Trim(code).toUpper();
-}
+QString CodeKey(const QString& code) { return Trim(code).toUpper(); }
 
 QFont BrandFont()
 {
@@ -80,10 +77,7 @@ QFont BrandFont()
 
 }  // namespace
 
-bool CLTypeIsLong(const QString& stockCode)
-{
-    return stockCode.toUpper().contains(QStringLiteral("/L"));
-}
+bool CLTypeIsLong(const QString& stockCode) { return stockCode.toUpper().contains(QStringLiteral("/L")); }
 
 const std::array<LabelTypeDim, kLabelTypeCount>& CLTypesTable()
 {

@@ -40,10 +40,7 @@ void FuzzProgramFolder()
     gSQL_Init();
 }
 
-QString FuzzFolder()
-{
-    return gFolder->path();
-}
+QString FuzzFolder() { return gFolder->path(); }
 
 QString FuzzWriteInput(const uint8_t* data, size_t size, const QString& name)
 {

@@ -214,10 +214,7 @@ protected:
     const qint32 gone = 9999;
 };
 
-TEST_F(AdjacencyRuleTest, EveryWriterLeavesTheRowsTheRebuildMakes)
-{
-    checkRun(writers(), {1u, 2u, 3u, 4u});
-}
+TEST_F(AdjacencyRuleTest, EveryWriterLeavesTheRowsTheRebuildMakes) { checkRun(writers(), {1u, 2u, 3u, 4u}); }
 
 // The same run on a disk that fails at some write of each step, once or from then on: whatever a
 // failed step left, the rows are those the rebuild makes of the labels.

@@ -11,10 +11,7 @@
 #include "platform/dao/Recordset.h"
 #include "support/ProgramFolder.h"
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Label databases in a fresh program folder holding only what the layout code makes: table B,
 // with or without its CLASSIC row.  Errors are logged quietly; gErrRec tells their source.

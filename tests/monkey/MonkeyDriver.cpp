@@ -27,34 +27,13 @@ struct WindowKind {
     std::vector<MonkeyAction> then = {};
 };
 
-MonkeyAction press(const QString& name, const QString& tab = {})
-{
-    return {"press", "input", {name, tab}};
-}
-MonkeyAction pick(const QString& name)
-{
-    return {"pick", "MonkeyChoice", {name}};
-}
-MonkeyAction item(const QString& caption)
-{
-    return {"item", "popup", {caption}};
-}
-MonkeyAction waitFor(int ms)
-{
-    return {"wait", "-", {QString::number(ms)}};
-}
-MonkeyAction key(Qt::Key key)
-{
-    return {"key", "input", {QString::number(key), "0", ""}};
-}
-MonkeyAction menu(const QString& caption)
-{
-    return {"menu", "main", {caption}};
-}
-MonkeyAction tool(int button)
-{
-    return {"tool", "main", {QString::number(button)}};
-}
+MonkeyAction press(const QString& name, const QString& tab = {}) { return {"press", "input", {name, tab}}; }
+MonkeyAction pick(const QString& name) { return {"pick", "MonkeyChoice", {name}}; }
+MonkeyAction item(const QString& caption) { return {"item", "popup", {caption}}; }
+MonkeyAction waitFor(int ms) { return {"wait", "-", {QString::number(ms)}}; }
+MonkeyAction key(Qt::Key key) { return {"key", "input", {QString::number(key), "0", ""}}; }
+MonkeyAction menu(const QString& caption) { return {"menu", "main", {caption}}; }
+MonkeyAction tool(int button) { return {"tool", "main", {QString::number(button)}}; }
 
 // The main window's toolbar buttons that add a record and allow changes.
 constexpr int kAddButton = 4;
@@ -607,10 +586,7 @@ QString MonkeyDriver::randomText(int maxLength)
     return text;
 }
 
-void MonkeyDriver::write(const MonkeyAction& action)
-{
-    log_.write((action.line() + '\n').toUtf8());
-}
+void MonkeyDriver::write(const MonkeyAction& action) { log_.write((action.line() + '\n').toUtf8()); }
 
 void MonkeyDriver::perform(const MonkeyAction& action)
 {

@@ -55,10 +55,7 @@ MonkeyPrompts::MonkeyPrompts(const QString& folder) : folder_(folder), shown_(Cu
     SetPromptResponder(this);
 }
 
-MonkeyPrompts::~MonkeyPrompts()
-{
-    SetPromptResponder(nullptr);
-}
+MonkeyPrompts::~MonkeyPrompts() { SetPromptResponder(nullptr); }
 
 // Each box is written to the run's output, which a failed run shows.
 int MonkeyPrompts::messageBox(const QString& prompt, int buttons, const QString& title)
@@ -93,15 +90,9 @@ std::optional<FileDialogChoice> MonkeyPrompts::fileDialog(const FileDialogReques
     return FileDialogChoice{folder_ + "/" + *chosen, QString(), request.filterIndex};
 }
 
-std::optional<QFont> MonkeyPrompts::fontDialog(const FontDialogRequest& request)
-{
-    return shown_.fontDialog(request);
-}
+std::optional<QFont> MonkeyPrompts::fontDialog(const FontDialogRequest& request) { return shown_.fontDialog(request); }
 
-std::optional<QColor> MonkeyPrompts::colorDialog(const QColor& initial)
-{
-    return shown_.colorDialog(initial);
-}
+std::optional<QColor> MonkeyPrompts::colorDialog(const QColor& initial) { return shown_.colorDialog(initial); }
 
 std::optional<PrinterChoice> MonkeyPrompts::printerDialog(const QString&)
 {

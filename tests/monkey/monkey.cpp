@@ -121,10 +121,7 @@ void printStack()
 }
 
 // Writes without taking memory: the heap may be what failed.
-void say(const char* text)
-{
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text, strlen(text));
-}
+void say(const char* text) { [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text, strlen(text)); }
 
 void crashed(int signal)
 {
@@ -136,10 +133,7 @@ void crashed(int signal)
     raise(signal);
 }
 
-void stackOfHang(int)
-{
-    printStack();
-}
+void stackOfHang(int) { printStack(); }
 
 // A thread that ends the process when the main thread has handled no event for `seconds`, after
 // the main thread has printed where it is.

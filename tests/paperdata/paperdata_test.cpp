@@ -100,10 +100,7 @@ protected:
     std::unique_ptr<QObject> control_;
 };
 
-QColor pixelAt(const QPixmap& picture, int x, int y)
-{
-    return picture.toImage().pixelColor(x, y);
-}
+QColor pixelAt(const QPixmap& picture, int x, int y) { return picture.toImage().pixelColor(x, y); }
 
 }  // namespace
 

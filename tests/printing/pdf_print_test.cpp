@@ -30,10 +30,7 @@ QString ToolOutput(const QString& program, const QStringList& arguments, int tim
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-int Pixels(float twips, int dpi = kDpi)
-{
-    return int(std::lround(twips / 1440.0 * dpi));
-}
+int Pixels(float twips, int dpi = kDpi) { return int(std::lround(twips / 1440.0 * dpi)); }
 
 // The box of the dark pixels of `picture` inside `area`.
 QRect InkBounds(const QImage& picture, const QRect& area)

@@ -8,10 +8,7 @@ namespace {
 
 using PrinterPage = PrintQueueTest;
 
-float mm(float millimetres)
-{
-    return XMMToTwips(millimetres);
-}
+float mm(float millimetres) { return XMMToTwips(millimetres); }
 
 }  // namespace
 

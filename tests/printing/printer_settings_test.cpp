@@ -8,10 +8,7 @@ namespace {
 
 using PrinterSettings = PrintQueueTest;
 
-QString PageOptionsFile()
-{
-    return SysDataFile(kPageOptionsFile);
-}
+QString PageOptionsFile() { return SysDataFile(kPageOptionsFile); }
 
 void WritePageOptions(const QByteArray& lines)
 {

@@ -232,10 +232,7 @@ void Overwrite(const QString& file, qint64 offset, const QByteArray& bytes)
     f.write(bytes);
 }
 
-void Truncate(const QString& file, qint64 size)
-{
-    ASSERT_TRUE(QFile::resize(file, size));
-}
+void Truncate(const QString& file, qint64 size) { ASSERT_TRUE(QFile::resize(file, size)); }
 
 // Rebuilds table `table` without `column`.
 QString WithoutColumn(const QString& table, const QString& column, const QString& file)

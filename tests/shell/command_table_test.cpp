@@ -32,10 +32,7 @@
 
 namespace {
 
-bool childCommand(const CommandDesign& row)
-{
-    return IsCommandRow(row) && row.receiver != CommandReceiver::Main;
-}
+bool childCommand(const CommandDesign& row) { return IsCommandRow(row) && row.receiver != CommandReceiver::Main; }
 
 // The child commands whose items another rule than the window's own record enables: the ones
 // that match another view of the slot.
@@ -160,10 +157,7 @@ protected:
     }
 };
 
-TEST_F(CommandTableTest, EveryCommandStandsInItsMenuAndEveryButtonGivesItsCommand)
-{
-    expectActionsInTheirMenus(*main);
-}
+TEST_F(CommandTableTest, EveryCommandStandsInItsMenuAndEveryButtonGivesItsCommand) { expectActionsInTheirMenus(*main); }
 
 TEST_F(CommandTableTest, EveryMenuItemReachesTheWindowByItsCommandExactlyWhenItsStateEnablesIt)
 {

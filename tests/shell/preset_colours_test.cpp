@@ -8,10 +8,7 @@
 
 namespace {
 
-qint32 rgb(int red, int green, int blue)
-{
-    return red | (green << 8) | (blue << 16);
-}
+qint32 rgb(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
 
 // Stands in for the picker: records what its new-colour panel is given.
 struct PickerSide : ColourselPaletteHost {

@@ -26,10 +26,7 @@ protected:
     }
 };
 
-constexpr qint32 Rgb(int red, int green, int blue)
-{
-    return red | (green << 8) | (blue << 16);
-}
+constexpr qint32 Rgb(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
 
 TEST_F(StockTypes, TableHoldsTheTwelveStocksWithTheirColoursAndGeometry)
 {

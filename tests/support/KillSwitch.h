@@ -24,10 +24,7 @@ inline sqlite3_io_methods gMethods;
 inline qint64 gKillAt = 0;  // 0: never
 inline qint64 gCount = 0;
 
-inline sqlite3_file* Real(sqlite3_file* file)
-{
-    return reinterpret_cast<File*>(file)->real;
-}
+inline sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
 
 inline void Tick()
 {
@@ -35,56 +32,26 @@ inline void Tick()
         raise(SIGKILL);
 }
 
-inline int Close(sqlite3_file* f)
-{
-    return Real(f)->pMethods->xClose(Real(f));
-}
-inline int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 o)
-{
-    return Real(f)->pMethods->xRead(Real(f), p, n, o);
-}
+inline int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+inline int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), p, n, o); }
 inline int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 o)
 {
     Tick();
     return Real(f)->pMethods->xWrite(Real(f), p, n, o);
 }
-inline int Truncate(sqlite3_file* f, sqlite3_int64 size)
-{
-    return Real(f)->pMethods->xTruncate(Real(f), size);
-}
+inline int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
 inline int Sync(sqlite3_file* f, int flags)
 {
     Tick();
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
-inline int FileSize(sqlite3_file* f, sqlite3_int64* size)
-{
-    return Real(f)->pMethods->xFileSize(Real(f), size);
-}
-inline int Lock(sqlite3_file* f, int level)
-{
-    return Real(f)->pMethods->xLock(Real(f), level);
-}
-inline int Unlock(sqlite3_file* f, int level)
-{
-    return Real(f)->pMethods->xUnlock(Real(f), level);
-}
-inline int CheckReserved(sqlite3_file* f, int* out)
-{
-    return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
-}
-inline int FileControl(sqlite3_file* f, int op, void* arg)
-{
-    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
-}
-inline int SectorSize(sqlite3_file* f)
-{
-    return Real(f)->pMethods->xSectorSize(Real(f));
-}
-inline int Characteristics(sqlite3_file* f)
-{
-    return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
-}
+inline int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
+inline int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
+inline int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
+inline int CheckReserved(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
+inline int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+inline int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+inline int Characteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
 
 inline int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
 {

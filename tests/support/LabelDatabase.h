@@ -7,10 +7,7 @@
 #include "support/ProgramFolder.h"
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // A program folder whose log is written to a file of its own, with the cable-ID defaults of a
 // fresh installation, and label databases made by the program's own creation.

@@ -41,10 +41,7 @@ inline QRect TwipsBoxToPixels(const QRectF& twips, int dpi, int slack = 0)
         .adjusted(-slack, -slack, slack, slack);
 }
 
-inline bool IsInk(const QImage& picture, int x, int y)
-{
-    return qGray(picture.pixel(x, y)) < 128;
-}
+inline bool IsInk(const QImage& picture, int x, int y) { return qGray(picture.pixel(x, y)) < 128; }
 
 // The inked pixels of `area`.
 inline std::vector<QPoint> InkIn(const QImage& picture, const QRect& area)

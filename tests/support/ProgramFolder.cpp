@@ -40,12 +40,6 @@ void ProgramFolderTest::TearDown()
     SettingsStoreUseFile(QString());
 }
 
-QString ProgramFolderTest::dataDir() const
-{
-    return SysGetDataDir();
-}
+QString ProgramFolderTest::dataDir() const { return SysGetDataDir(); }
 
-QString ProgramFolderTest::settingsFile() const
-{
-    return temp_.path() + "/test-settings.ini";
-}
+QString ProgramFolderTest::settingsFile() const { return temp_.path() + "/test-settings.ini"; }

@@ -8,15 +8,9 @@ ScriptedResponder* gDefault = nullptr;
 
 }  // namespace
 
-ScriptedResponder::ScriptedResponder()
-{
-    SetPromptResponder(this);
-}
+ScriptedResponder::ScriptedResponder() { SetPromptResponder(this); }
 
-ScriptedResponder::~ScriptedResponder()
-{
-    SetPromptResponder(gDefault == this ? nullptr : gDefault);
-}
+ScriptedResponder::~ScriptedResponder() { SetPromptResponder(gDefault == this ? nullptr : gDefault); }
 
 void ScriptedResponder::installDefault()
 {

@@ -1,11 +1,5 @@
 #include "support/TestPaths.h"
 
-QString ProgramDir()
-{
-    return QStringLiteral(PROGRAM_DIR);
-}
+QString ProgramDir() { return QStringLiteral(PROGRAM_DIR); }
 
-QString FixturesDir()
-{
-    return QStringLiteral(FIXTURES_DIR);
-}
+QString FixturesDir() { return QStringLiteral(FIXTURES_DIR); }

@@ -123,10 +123,7 @@ void DBAppendKeyColumn(dao::TableDef& table)
     table.Indexes().Append(primary);
 }
 
-dao::Workspace& DBWorkspace()
-{
-    return dao::DBEngine().Workspaces(0);
-}
+dao::Workspace& DBWorkspace() { return dao::DBEngine().Workspaces(0); }
 
 bool DBTableCreate(const QString& path, const QString& table)
 {
@@ -139,10 +136,7 @@ bool DBTableCreate(const QString& path, const QString& table)
     }
 }
 
-bool DBTableCreate(dao::Database& db, const QString& table)
-{
-    return DBTableCreate(db, table, {});
-}
+bool DBTableCreate(dao::Database& db, const QString& table) { return DBTableCreate(db, table, {}); }
 
 bool DBTableCreate(dao::Database& db, const QString& table, std::span<const DBFieldSpec> columns)
 {
@@ -164,10 +158,7 @@ bool DBTableCreate(dao::Database& db, const QString& table, std::span<const DBFi
     }
 }
 
-bool DBTableExists(dao::TableDefCollection& tables, const QString& table)
-{
-    return tables.find(table) != nullptr;
-}
+bool DBTableExists(dao::TableDefCollection& tables, const QString& table) { return tables.find(table) != nullptr; }
 
 bool DBFieldCreate(const QString& path, const QString& table, const QString& column, qint16 type, qint16 size,
                    const QVariant& defaultValue)
@@ -228,10 +219,7 @@ bool DBFieldsCreate(dao::Database& db, const QString& table, std::span<const DBF
     }
 }
 
-bool DBFieldExists(dao::FieldCollection& fields, const QString& column)
-{
-    return fields.find(column) != nullptr;
-}
+bool DBFieldExists(dao::FieldCollection& fields, const QString& column) { return fields.find(column) != nullptr; }
 
 bool DBAttachJet(dao::Database& db, const QString& otherPath, const QString& localName, const QString& sourceTable)
 {
@@ -336,10 +324,7 @@ void DBSyncFromNow(dao::Database& db, qint64 level)
     db.connection().exec(QStringLiteral("PRAGMA synchronous = %1").arg(level));
 }
 
-void DBJournalInMemory(dao::Database& db)
-{
-    db.connection().exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-}
+void DBJournalInMemory(dao::Database& db) { db.connection().exec(QStringLiteral("PRAGMA journal_mode = MEMORY")); }
 
 bool DBPropertyCreateSys(dao::Database& db, qint16 major, qint16 minor)
 {

@@ -27,10 +27,7 @@ namespace {
 QString gLogPath;
 std::unique_ptr<QFile> gLogFile;  // open while logging is on
 
-QString timeStamped(const QString& text)
-{
-    return VbGeneralDate(QDateTime::currentDateTime()) + ": " + text;
-}
+QString timeStamped(const QString& text) { return VbGeneralDate(QDateTime::currentDateTime()) + ": " + text; }
 
 // Appends one line; false when it could not be written.
 bool appendLine(const QString& line)
@@ -143,10 +140,7 @@ void ELogSetPath(const QString& path)
     gLogPath = path;
 }
 
-QString ELogGetPath()
-{
-    return gLogPath;
-}
+QString ELogGetPath() { return gLogPath; }
 
 void ELogOpenClose(bool on)
 {
@@ -173,10 +167,7 @@ void ELogOpenClose(bool on)
 // a user's action "<action>: <description>" or "<action>: <status text>" (see UserAction); outside
 // one "Error <number>: <description> - <source>" (the source's first line; "Error: " for number
 // 0), or the status text itself.  A quiet error only reaches the log.
-void ELogError(const ErrorRecord& record)
-{
-    ELogWriteError(record.Number, record.Description, record.Source);
-}
+void ELogError(const ErrorRecord& record) { ELogWriteError(record.Number, record.Description, record.Source); }
 
 void ELogErrorQuiet(const ErrorRecord& record)
 {
@@ -189,15 +180,9 @@ void ELogWriteError(qint32 number, const QString& description, const QString& so
                errorLine(number, description, source));
 }
 
-void ELogStatus(const QString& text)
-{
-    sayFailure(oneLine(text), oneLine(text), timeStamped(text));
-}
+void ELogStatus(const QString& text) { sayFailure(oneLine(text), oneLine(text), timeStamped(text)); }
 
-void ELogStatusOnly(const QString& text)
-{
-    logAndShow(timeStamped(text), false);
-}
+void ELogStatusOnly(const QString& text) { logAndShow(timeStamped(text), false); }
 
 void ELogPopup(const QString& text)
 {

@@ -12,10 +12,7 @@ const QString kAppName = QStringLiteral("Ws2info");
 const QString kSection = QStringLiteral("WSV2Data");
 const QString kGetSource = QStringLiteral("XSettingGet");
 
-QString storedText(const QString& key)
-{
-    return GetSetting(kAppName, kSection, key);
-}
+QString storedText(const QString& key) { return GetSetting(kAppName, kSection, key); }
 
 template <SettingNumber T>
 T toNumber(const QString& text)
@@ -87,10 +84,7 @@ QString XSettingGet(const QString& key, const QString& defaultValue)
     return text.isEmpty() ? defaultValue : text;
 }
 
-QString XSettingGet(const QString& key, const char* defaultValue)
-{
-    return XSettingGet(key, QString(defaultValue));
-}
+QString XSettingGet(const QString& key, const char* defaultValue) { return XSettingGet(key, QString(defaultValue)); }
 
 bool XSettingGet(const QString& key, bool defaultValue)
 {
@@ -103,30 +97,15 @@ bool XSettingGet(const QString& key, bool defaultValue)
     }
 }
 
-void XSettingSave(const QString& key, const QString& value)
-{
-    SaveSetting(kAppName, kSection, key, value);
-}
+void XSettingSave(const QString& key, const QString& value) { SaveSetting(kAppName, kSection, key, value); }
 
-void XSettingSave(const QString& key, const char* value)
-{
-    XSettingSave(key, QString(value));
-}
+void XSettingSave(const QString& key, const char* value) { XSettingSave(key, QString(value)); }
 
-void XSettingSave(const QString& key, qint32 value)
-{
-    XSettingSave(key, QString::number(value));
-}
+void XSettingSave(const QString& key, qint32 value) { XSettingSave(key, QString::number(value)); }
 
-void XSettingSave(const QString& key, float value)
-{
-    XSettingSave(key, CStr(value));
-}
+void XSettingSave(const QString& key, float value) { XSettingSave(key, CStr(value)); }
 
-void XSettingSave(const QString& key, bool value)
-{
-    XSettingSave(key, QString(value ? "True" : "False"));
-}
+void XSettingSave(const QString& key, bool value) { XSettingSave(key, QString(value ? "True" : "False")); }
 
 qint16 XRoundHalfUp(float value)
 {

@@ -29,25 +29,13 @@ QVariantList sDefaultLabelValues;
 
 const QString kIsoMoment = QStringLiteral("yyyy-mm-dd hh:nn:ss");
 
-QString Num(qint64 value)
-{
-    return QString::number(value);
-}
+QString Num(qint64 value) { return QString::number(value); }
 
-QString Flag(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString Flag(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-QString Quoted(const QString& text)
-{
-    return "'" + XStrSQLQuote(text) + "'";
-}
+QString Quoted(const QString& text) { return "'" + XStrSQLQuote(text) + "'"; }
 
-QString WhereKey(qint32 key)
-{
-    return " WHERE G_TZZPC = " + Num(key);
-}
+QString WhereKey(qint32 key) { return " WHERE G_TZZPC = " + Num(key); }
 
 // The named columns of the first row of a query, read forward-only; nullopt when it gives no
 // row.  Names are matched without regard to letter case.
@@ -130,15 +118,9 @@ QString gSQL_SelLabelEnds()
         "SELECT LZZAD,LZZAC,LZZAA,LZZBD,LZZBC,LZZBA,LZZC1,LZZC2,LZZC3,LZZC4,LZZC5,LZZCL,LZZCT FROM A WHERE G_TZZPC = ");
 }
 
-QString gSQL_LabelDateText(const QDateTime& moment)
-{
-    return Format(moment, QStringLiteral("dd/mm/yyyy"));
-}
+QString gSQL_LabelDateText(const QDateTime& moment) { return Format(moment, QStringLiteral("dd/mm/yyyy")); }
 
-QString gSQL_LabelTimeText(const QDateTime& moment)
-{
-    return Format(moment, QStringLiteral("hh:mm:ss"));
-}
+QString gSQL_LabelTimeText(const QDateTime& moment) { return Format(moment, QStringLiteral("hh:mm:ss")); }
 
 namespace {
 
@@ -221,25 +203,16 @@ QString gSQL_DupRecord(const QString& table, const QString& columns, qint32 key)
            + ".G_TZZPC = " + Num(key);
 }
 
-QString gSQL_DelByPC(const QString& table, qint32 key)
-{
-    return gSQL_DelAll(table) + WhereKey(key);
-}
+QString gSQL_DelByPC(const QString& table, qint32 key) { return gSQL_DelAll(table) + WhereKey(key); }
 
-QString gSQL_DelByPC2(const QString& table, qint32 key)
-{
-    return gSQL_DelByPC(table, key);
-}
+QString gSQL_DelByPC2(const QString& table, qint32 key) { return gSQL_DelByPC(table, key); }
 
 QString gSQL_DelWhere(const QString& table, const QString& column, qint32 value)
 {
     return gSQL_DelAll(table) + " WHERE " + column + " = " + Num(value);
 }
 
-QString gSQL_DelAll(const QString& table)
-{
-    return "DELETE * FROM " + table;
-}
+QString gSQL_DelAll(const QString& table) { return "DELETE * FROM " + table; }
 
 QString gSQL_UpdLongByPC(const QString& column, qint32 value, qint32 key, const QString& table)
 {

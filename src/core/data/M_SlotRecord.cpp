@@ -22,7 +22,4 @@ void DBSlot::Reset()
     NoteIt = std::move(notes);
 }
 
-bool DBSlot::operator==(const DBSlot& other) const
-{
-    return DatabaseState(*this) == DatabaseState(other);
-}
+bool DBSlot::operator==(const DBSlot& other) const { return DatabaseState(*this) == DatabaseState(other); }

@@ -86,12 +86,6 @@ inline constexpr SlotMembers<&DBSlot::NoteIt> gSlotNoteIt;
 extern QString gPrintQueuePath;
 
 // True for 0 to 4.
-inline bool SlotIsValid(qint16 slot)
-{
-    return slot >= 0 && slot < kSlotCount;
-}
+inline bool SlotIsValid(qint16 slot) { return slot >= 0 && slot < kSlotCount; }
 // True while a database is loaded into the slot.
-inline bool SlotIsOpen(qint16 slot)
-{
-    return SlotIsValid(slot) && !gDBSlots[slot].Path.isEmpty();
-}
+inline bool SlotIsOpen(qint16 slot) { return SlotIsValid(slot) && !gDBSlots[slot].Path.isEmpty(); }

@@ -16,22 +16,13 @@ SyncCounters& slotCounters(qint16 slot)
     return gSyncCounters[slot];
 }
 
-bool selected(qint32 flags, int counter)
-{
-    return (flags >> counter) & 1;
-}
+bool selected(qint32 flags, int counter) { return (flags >> counter) & 1; }
 
 }  // namespace
 
-void SYNC_Reset(qint16 slot)
-{
-    slotCounters(slot) = SyncCounters{};
-}
+void SYNC_Reset(qint16 slot) { slotCounters(slot) = SyncCounters{}; }
 
-void SYNC_GetAll(qint16 slot, SyncCounters& copy)
-{
-    copy = slotCounters(slot);
-}
+void SYNC_GetAll(qint16 slot, SyncCounters& copy) { copy = slotCounters(slot); }
 
 bool SYNC_Same(qint32 flags, qint16 slot, const SyncCounters& copy)
 {
@@ -62,10 +53,7 @@ void SYNC_Bump(qint32 flags, qint16 slot, SyncCounters& copy)
     }
 }
 
-bool SYNC_SameData(qint16 slot, const SyncCounters& copy)
-{
-    return SYNC_Same(kSyncData, slot, copy);
-}
+bool SYNC_SameData(qint16 slot, const SyncCounters& copy) { return SYNC_Same(kSyncData, slot, copy); }
 
 bool SYNC_SameAllButFirst(qint16 slot, const SyncCounters& copy)
 {
@@ -77,15 +65,9 @@ bool SYNC_SameFirstSixth(qint16 slot, const SyncCounters& copy)
     return SYNC_Same(kSyncLayoutAdded | kSyncProperties, slot, copy);
 }
 
-bool SYNC_SameC8(qint16 slot, const SyncCounters& copy)
-{
-    return SYNC_Same(kSyncEquipAdded, slot, copy);
-}
+bool SYNC_SameC8(qint16 slot, const SyncCounters& copy) { return SYNC_Same(kSyncEquipAdded, slot, copy); }
 
-bool SYNC_SameC9(qint16 slot, const SyncCounters& copy)
-{
-    return SYNC_Same(kSyncSignalsAdded, slot, copy);
-}
+bool SYNC_SameC9(qint16 slot, const SyncCounters& copy) { return SYNC_Same(kSyncSignalsAdded, slot, copy); }
 
 bool SYNC_LibSame(qint16 cableMode, LibSyncCounters& copy)
 {

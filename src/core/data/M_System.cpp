@@ -31,10 +31,7 @@ namespace {
 QString gProgramFolder;
 }
 
-void SysSetProgramFolder(const QString& path)
-{
-    gProgramFolder = path;
-}
+void SysSetProgramFolder(const QString& path) { gProgramFolder = path; }
 
 void SysSetPaths()
 {
@@ -44,40 +41,13 @@ void SysSetPaths()
     SysSetProjDir(programFolder);
 }
 
-void SysSetAppDir(const QString& path)
-{
-    gAppDir = path;
-}
-void SysSetDataDir(const QString& path)
-{
-    gDataDir = path + "/" + kDataDirName;
-}
-void SysSetProjDir(const QString& path)
-{
-    gProjDir = path + "/" + kProjDirName;
-}
-QString SysGetAppDir()
-{
-    return gAppDir;
-}
-QString SysGetDataDir()
-{
-    return gDataDir;
-}
-QString SysGetProjDir()
-{
-    return gProjDir;
-}
-QString SysDataFile(const QString& name)
-{
-    return gDataDir + "/" + name;
-}
-QString SysAppFile(const QString& name)
-{
-    return gAppDir + "/" + name;
-}
+void SysSetAppDir(const QString& path) { gAppDir = path; }
+void SysSetDataDir(const QString& path) { gDataDir = path + "/" + kDataDirName; }
+void SysSetProjDir(const QString& path) { gProjDir = path + "/" + kProjDirName; }
+QString SysGetAppDir() { return gAppDir; }
+QString SysGetDataDir() { return gDataDir; }
+QString SysGetProjDir() { return gProjDir; }
+QString SysDataFile(const QString& name) { return gDataDir + "/" + name; }
+QString SysAppFile(const QString& name) { return gAppDir + "/" + name; }
 
-void SysReadCommandLine()
-{
-    (void)QCoreApplication::arguments();
-}
+void SysReadCommandLine() { (void)QCoreApplication::arguments(); }

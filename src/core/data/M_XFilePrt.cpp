@@ -14,15 +14,9 @@
 
 namespace {
 
-qsizetype fileNameStart(const QString& path)
-{
-    return path.lastIndexOf('/') + 1;
-}
+qsizetype fileNameStart(const QString& path) { return path.lastIndexOf('/') + 1; }
 
-bool isPattern(const QString& name)
-{
-    return name.contains('*') || name.contains('?');
-}
+bool isPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
 
 // Writes what the file holds to the disk; false, with errno, when the disk refuses it.
 bool syncToDisk(QSaveFile& file)

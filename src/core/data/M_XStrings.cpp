@@ -17,16 +17,10 @@ namespace {
 constexpr qint16 kDeleteKey = 127;  // the code the X server gives the Delete key
 constexpr std::array<qint16, 6> kEditKeys = {3, 8, 22, 24, 26, kDeleteKey};  // Ctrl+C, BS, Ctrl+V, Ctrl+X, Ctrl+Z, Del
 
-bool isEditKey(int code)
-{
-    return std::ranges::find(kEditKeys, code) != kEditKeys.end();
-}
+bool isEditKey(int code) { return std::ranges::find(kEditKeys, code) != kEditKeys.end(); }
 
 // Tab, LF, 11, 12, CR and Escape: kept by the invalid-character filter, dropped from digit fields.
-bool isLayoutKey(int code)
-{
-    return (code >= 9 && code <= 13) || code == 27;
-}
+bool isLayoutKey(int code) { return (code >= 9 && code <= 13) || code == 27; }
 
 int hexDigit(QChar ch)
 {
@@ -191,7 +185,4 @@ QString XStrChangeExt(const QString& path, const QString& extension)
     return (dot < 0 ? path : path.left(dot)) + '.' + extension;
 }
 
-QString XDirOrDefault(const QString& directory)
-{
-    return QFileInfo(directory).isDir() ? directory : SysGetProjDir();
-}
+QString XDirOrDefault(const QString& directory) { return QFileInfo(directory).isDir() ? directory : SysGetProjDir(); }

@@ -10,15 +10,9 @@ namespace {
 StatusLine* gStatusLine = nullptr;
 }
 
-void XSetStatusLine(StatusLine* line)
-{
-    gStatusLine = line;
-}
+void XSetStatusLine(StatusLine* line) { gStatusLine = line; }
 
-StatusLine* XStatusLine()
-{
-    return gStatusLine;
-}
+StatusLine* XStatusLine() { return gStatusLine; }
 
 void ShowPromptText(const QString& text)
 {

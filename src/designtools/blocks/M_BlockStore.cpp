@@ -24,10 +24,7 @@ const QString kLoadSource = QStringLiteral("DwgDataLoad - fm_blockblder");
 const QString kSaveSource = QStringLiteral("DwgDataSave - fm_blockblder");
 
 // Null reads as the empty text, as 0 or as false.
-QString TextOf(const dao::Recordset& rs, const QString& column)
-{
-    return rs.Fields(column).Value().toString();
-}
+QString TextOf(const dao::Recordset& rs, const QString& column) { return rs.Fields(column).Value().toString(); }
 
 float SingleOf(const dao::Recordset& rs, const QString& column, float whenNull)
 {
@@ -48,10 +45,7 @@ qint32 NumberOf(const dao::Recordset& rs, const QString& column, qint32 whenNull
     return value.isNull() ? whenNull : value.toInt();
 }
 
-bool FlagOf(const dao::Recordset& rs, const QString& column)
-{
-    return NumberOf(rs, column) != 0;
-}
+bool FlagOf(const dao::Recordset& rs, const QString& column) { return NumberOf(rs, column) != 0; }
 
 void ReadDrawingRow(const dao::Recordset& rs, BlockDrawing& drawing)
 {
@@ -169,10 +163,7 @@ void WriteElementRows(dao::Database& db, const BlockDrawing& drawing)
     }
 }
 
-QString Part(const QString& caption, const QString& value)
-{
-    return caption + value.trimmed();
-}
+QString Part(const QString& caption, const QString& value) { return caption + value.trimmed(); }
 
 // A size scaled down to the longest side a block picture has, at least one pixel a side.
 QSize BlockPictureSide(const QSize& size)
@@ -182,10 +173,7 @@ QSize BlockPictureSide(const QSize& size)
     return size.scaled(kBlockPictureMaxSide, kBlockPictureMaxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-bool TooManyPixels(const QSize& size)
-{
-    return qint64(size.width()) * size.height() > kBlockPictureMaxPixels;
-}
+bool TooManyPixels(const QSize& size) { return qint64(size.width()) * size.height() > kBlockPictureMaxPixels; }
 
 // The picture, refused or scaled by the size its header declares before any pixel is read, and
 // by the size it decodes to, which a damaged file may make larger: the decoder may not allocate
@@ -281,10 +269,7 @@ void BlockDrawing::clearForNew()
         Elements[slot].InUse = false;
 }
 
-bool BlockStores::isOpen() const
-{
-    return Db != nullptr;
-}
+bool BlockStores::isOpen() const { return Db != nullptr; }
 
 void BlockStores::Close()
 {
@@ -482,10 +467,7 @@ QString TitleBlockText(const BlockDrawing& d, qint32 mask)
     return text;
 }
 
-qint16 LabelPositionPlaced(qint16 eufp)
-{
-    return eufp >= 0 && eufp <= 8 ? eufp : kLabelTopCentre;
-}
+qint16 LabelPositionPlaced(qint16 eufp) { return eufp >= 0 && eufp <= 8 ? eufp : kLabelTopCentre; }
 
 QPointF LabelTopLeft(qint16 eufp, const QRectF& block, const QSizeF& text, double gap)
 {

@@ -3,10 +3,7 @@
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 
-void DBTableArray::ReDim(int lastRow)
-{
-    rows_.assign(size_t(std::max(lastRow + 1, 0)), {});
-}
+void DBTableArray::ReDim(int lastRow) { rows_.assign(size_t(std::max(lastRow + 1, 0)), {}); }
 
 void DBTableArray::check(int row, int col) const
 {

@@ -38,15 +38,9 @@ DBTablesModel::DBTablesModel(DBTableArray& data, std::vector<DBTablesColumn>& co
 {
 }
 
-int DBTablesModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : data_.Count();
-}
+int DBTablesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : data_.Count(); }
 
-int DBTablesModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(columns_.size());
-}
+int DBTablesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
 QVariant DBTablesModel::data(const QModelIndex& index, int role) const
 {
@@ -130,15 +124,9 @@ void DBTablesGrid::Refresh()
     viewport()->update();
 }
 
-void DBTablesGrid::MoveFirst()
-{
-    setCurrentIndex(model_->index(0, std::max(Col(), 0)));
-}
+void DBTablesGrid::MoveFirst() { setCurrentIndex(model_->index(0, std::max(Col(), 0))); }
 
-void DBTablesGrid::MoveLast()
-{
-    setCurrentIndex(model_->index(model_->rowCount() - 1, std::max(Col(), 0)));
-}
+void DBTablesGrid::MoveLast() { setCurrentIndex(model_->index(model_->rowCount() - 1, std::max(Col(), 0))); }
 
 void DBTablesGrid::MoveRelative(int rows)
 {
@@ -175,10 +163,7 @@ QString DBTablesGrid::Text() const
     return currentIndex().data().toString();
 }
 
-QString DBTablesGrid::SelText() const
-{
-    return editor_ ? editor_->selectedText() : QString();
-}
+QString DBTablesGrid::SelText() const { return editor_ ? editor_->selectedText() : QString(); }
 
 void DBTablesGrid::PostMsg(int msgId)
 {
@@ -222,10 +207,7 @@ bool DBTablesGrid::eventFilter(QObject* watched, QEvent* event)
     return QTableView::eventFilter(watched, event);
 }
 
-QString DBTablesGrid::Caption() const
-{
-    return caption_ ? caption_->text() : QString();
-}
+QString DBTablesGrid::Caption() const { return caption_ ? caption_->text() : QString(); }
 
 void DBTablesGrid::setCaption(const QString& caption)
 {

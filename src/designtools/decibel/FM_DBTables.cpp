@@ -187,15 +187,9 @@ void FM_DBTables::showEvent(QShowEvent* event)
     Cmb_DBTypes->setCurrentIndex(0);
 }
 
-int FM_DBTables::Kind() const
-{
-    return Cmb_DBTypes->currentData().toInt();
-}
+int FM_DBTables::Kind() const { return Cmb_DBTypes->currentData().toInt(); }
 
-int FM_DBTables::Reference() const
-{
-    return Cmb_Range[2]->currentData().toInt();
-}
+int FM_DBTables::Reference() const { return Cmb_Range[2]->currentData().toInt(); }
 
 void FM_DBTables::Cmb_DBTypes_Click()
 {
@@ -301,10 +295,7 @@ void FM_DBTables::DBTableRecalc(int mode)
     TDBG_Data->setMarqueeStyle(marquee);
 }
 
-void FM_DBTables::DBHelpShow(const QString& text)
-{
-    SSPan_Help->setText(text);
-}
+void FM_DBTables::DBHelpShow(const QString& text) { SSPan_Help->setText(text); }
 
 void FM_DBTables::CalcColumnsLook(int current)
 {

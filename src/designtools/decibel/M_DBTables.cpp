@@ -29,16 +29,10 @@ const QString kResistanceForVoltage =
 const QString kResistanceForPower =
     QStringLiteral("Enter Resistance value, Power will be calculated using: P = V² / R");
 
-bool DecibelsFirst(int kind)
-{
-    return kind == dbKind::DecibelsToPower || kind == dbKind::DecibelsToVoltage;
-}
+bool DecibelsFirst(int kind) { return kind == dbKind::DecibelsToPower || kind == dbKind::DecibelsToVoltage; }
 
 // Decibels per decade of the ratio.
-double DecibelsPerDecade(int kind)
-{
-    return DBIsPowerKind(kind) ? 10 : 20;
-}
+double DecibelsPerDecade(int kind) { return DBIsPowerKind(kind) ? 10 : 20; }
 
 QString RangePrefix(int kind)
 {
@@ -56,10 +50,7 @@ double Sqr(double value)
 }
 
 // Rounds to the nearest whole number, a half to the even one.
-int RoundEven(double value)
-{
-    return int(std::nearbyint(value));
-}
+int RoundEven(double value) { return int(std::nearbyint(value)); }
 
 void FillDecibelRows(DBTableArray& data, int kind, double halfRange, double step)
 {
@@ -115,10 +106,7 @@ void FillRatioRowsBelowOne(DBTableArray& data, int kind, int divisor, int steps)
 }
 
 // The ratio a row stands for, read back from its formatted text.
-double RowRatio(const DBTableArray& data, int kind, int row)
-{
-    return data.Number(row, DBRatioCol(kind));
-}
+double RowRatio(const DBTableArray& data, int kind, int row) { return data.Number(row, DBRatioCol(kind)); }
 
 void RecalcPower(DBTableArray& data, const DBRecalc& in)
 {
@@ -219,15 +207,9 @@ DBList DBReferenceList(int kind)
     return list;
 }
 
-bool DBIsPowerKind(int kind)
-{
-    return kind == dbKind::DecibelsToPower || kind == dbKind::PowerToDecibels;
-}
+bool DBIsPowerKind(int kind) { return kind == dbKind::DecibelsToPower || kind == dbKind::PowerToDecibels; }
 
-int DBRatioCol(int kind)
-{
-    return DecibelsFirst(kind) ? 1 : 0;
-}
+int DBRatioCol(int kind) { return DecibelsFirst(kind) ? 1 : 0; }
 
 double DBReferenceValue(int code)
 {

@@ -16,15 +16,9 @@ BlockPage::BlockPage(const BlockDrawing& drawing, QWidget* parent) : QAbstractSc
     viewport()->setAutoFillBackground(false);
 }
 
-float BlockPage::PageScrollX() const
-{
-    return float(horizontalScrollBar()->value() * TwipsPerPixelX());
-}
+float BlockPage::PageScrollX() const { return float(horizontalScrollBar()->value() * TwipsPerPixelX()); }
 
-float BlockPage::PageScrollY() const
-{
-    return float(verticalScrollBar()->value() * TwipsPerPixelY());
-}
+float BlockPage::PageScrollY() const { return float(verticalScrollBar()->value() * TwipsPerPixelY()); }
 
 void BlockPage::updateScrolling()
 {
@@ -70,22 +64,10 @@ void BlockPage::resizeEvent(QResizeEvent* event)
     updateScrolling();
 }
 
-void BlockPage::mousePressEvent(QMouseEvent* event)
-{
-    emit pressed(event->button(), pageAt(event->position()));
-}
+void BlockPage::mousePressEvent(QMouseEvent* event) { emit pressed(event->button(), pageAt(event->position())); }
 
-void BlockPage::mouseMoveEvent(QMouseEvent* event)
-{
-    emit moved(pageAt(event->position()));
-}
+void BlockPage::mouseMoveEvent(QMouseEvent* event) { emit moved(pageAt(event->position())); }
 
-void BlockPage::mouseReleaseEvent(QMouseEvent*)
-{
-    emit released();
-}
+void BlockPage::mouseReleaseEvent(QMouseEvent*) { emit released(); }
 
-void BlockPage::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
+void BlockPage::scrollContentsBy(int, int) { viewport()->update(); }

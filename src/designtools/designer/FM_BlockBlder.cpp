@@ -106,10 +106,7 @@ FM_BlockBlder::FM_BlockBlder(QWidget* owner) : QDialog(owner)
     XFormCentre(this);
 }
 
-FM_BlockBlder::~FM_BlockBlder()
-{
-    Stores.Close();
-}
+FM_BlockBlder::~FM_BlockBlder() { Stores.Close(); }
 
 QWidget* FM_BlockBlder::createToolbar()
 {

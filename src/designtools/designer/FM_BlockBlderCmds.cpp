@@ -23,10 +23,7 @@ constexpr int kDrawingNameLength = 60;
 // Stored block sizes are the picture's pixels at 15 twips each, whatever the screen.
 constexpr float kBlockTwipsPerPixel = 15;
 
-QString NoRoomText()
-{
-    return QStringLiteral("Only space for %1 items in each drawing").arg(kBlockSlots);
-}
+QString NoRoomText() { return QStringLiteral("Only space for %1 items in each drawing").arg(kBlockSlots); }
 
 }  // namespace
 

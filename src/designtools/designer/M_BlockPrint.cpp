@@ -35,10 +35,7 @@ QString PartsListTopText(const BlockDrawing& d)
         .join(QStringLiteral("\r\n"));
 }
 
-QString PartsListMidText(const BlockDrawing& drawing)
-{
-    return QStringLiteral("Notes:    \r\n") + drawing.MC;
-}
+QString PartsListMidText(const BlockDrawing& drawing) { return QStringLiteral("Notes:    \r\n") + drawing.MC; }
 
 QString PartsListSQL(const BlockDrawing& drawing)
 {

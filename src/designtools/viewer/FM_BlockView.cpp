@@ -46,10 +46,7 @@ const QString kHelpText = QStringLiteral(
     "- Load a New Bitmap (.BMP) into the User Block Library.\r\n"
     "- Delete Exsting Blocks from the User Block Library.\r\n");
 
-QString FindCriteria(qint32 key)
-{
-    return QStringLiteral("G_TZZPC = %1").arg(key);
-}
+QString FindCriteria(qint32 key) { return QStringLiteral("G_TZZPC = %1").arg(key); }
 
 }  // namespace
 
@@ -210,10 +207,7 @@ void FM_BlockView::Form_Activate()
     }
 }
 
-bool FM_BlockView::UserLibraryShown() const
-{
-    return TabStp_Libs->tabData(TabStp_Libs->currentIndex()) == kUserKey;
-}
+bool FM_BlockView::UserLibraryShown() const { return TabStp_Libs->tabData(TabStp_Libs->currentIndex()) == kUserKey; }
 
 void FM_BlockView::TabStp_Libs_Click()
 {

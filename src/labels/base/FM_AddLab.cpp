@@ -39,10 +39,7 @@ dao::RecordsetPtr CloneOnCurrentLabel(dao::Recordset* rs)
     return clone;
 }
 
-QString Red(bool red)
-{
-    return red ? QStringLiteral("color: #FF0000") : QString();
-}
+QString Red(bool red) { return red ? QStringLiteral("color: #FF0000") : QString(); }
 
 }  // namespace
 

@@ -61,12 +61,6 @@ bool VItemSigFlowCombo(QWidget* control)
     return true;
 }
 
-void VItemCIDCombo(QWidget* control)
-{
-    FillList(control, CIDModeTexts());
-}
+void VItemCIDCombo(QWidget* control) { FillList(control, CIDModeTexts()); }
 
-void VItemDigitsCombo(QWidget* control)
-{
-    FillList(control, DigitTexts());
-}
+void VItemDigitsCombo(QWidget* control) { FillList(control, DigitTexts()); }

@@ -7,15 +7,9 @@
 
 namespace {
 
-constexpr qint16 flag(bool on)
-{
-    return on ? -1 : 0;
-}
+constexpr qint16 flag(bool on) { return on ? -1 : 0; }
 
-bool isGrid(const LabelEditWindow& window)
-{
-    return window.labelWindowKind() == LabelWindowKind::Grid;
-}
+bool isGrid(const LabelEditWindow& window) { return window.labelWindowKind() == LabelWindowKind::Grid; }
 
 const char* const kSyncPrompt = "Upating Database to Include Changes";
 

@@ -27,10 +27,7 @@ constexpr qint32 kBrowsePage = 1500;
 const QString kTagged = QStringLiteral("LZZTA = True");
 const QString kUnprinted = QStringLiteral("LZZPR = False");
 
-QString keyCriterion(qint32 key)
-{
-    return "G_TZZPC = " + QString::number(key);
-}
+QString keyCriterion(qint32 key) { return "G_TZZPC = " + QString::number(key); }
 
 Search searchOf(Command command)
 {
@@ -61,10 +58,7 @@ dao::RecordsetPtr labelsOf(LabelWindow& view)
     return rs;
 }
 
-bool hasCurrent(const dao::Recordset& rs)
-{
-    return !rs.BOF() && !rs.EOF_();
-}
+bool hasCurrent(const dao::Recordset& rs) { return !rs.BOF() && !rs.EOF_(); }
 
 // Searches a clone of the view's labels from its current label; the bookmark of the label found.
 std::optional<QByteArray> findOnClone(dao::Recordset& rs, const QString& criterion, Search search)

@@ -72,10 +72,7 @@ void ShowLabel(LabelCommandView& view, qint32 key)
 }
 
 // The key of the label current in the window's recordset (or at `bookmark` of a clone).
-qint32 KeyOf(dao::Recordset& rs)
-{
-    return rs.Fields("G_TZZPC").Value().toInt();
-}
+qint32 KeyOf(dao::Recordset& rs) { return rs.Fields("G_TZZPC").Value().toInt(); }
 
 // Reports a failed command in the log and the status line; false.
 bool Failed(const std::exception& error, const QString& source, const QString& prompt)

@@ -16,15 +16,9 @@
 
 namespace {
 
-QString selectedCountText(int count)
-{
-    return QString::number(count) + " Vosta Labels Selected";
-}
+QString selectedCountText(int count) { return QString::number(count) + " Vosta Labels Selected"; }
 
-qint32 keyOfCurrent(dao::Recordset& recordset)
-{
-    return recordset.Fields("G_TZZPC").Value().toInt();
-}
+qint32 keyOfCurrent(dao::Recordset& recordset) { return recordset.Fields("G_TZZPC").Value().toInt(); }
 
 // The keys of the highlighted rows, read through a clone so that the view does not move.
 std::vector<qint32> highlightedKeys(const LabelSelectionView& view)
@@ -81,10 +75,7 @@ private:
 
 }  // namespace
 
-bool LabelSelectionView::RsHasSelected() const
-{
-    return selBookmarks != nullptr && selBookmarks->Count() > 0;
-}
+bool LabelSelectionView::RsHasSelected() const { return selBookmarks != nullptr && selBookmarks->Count() > 0; }
 
 bool RecordSelStatusSet(const LabelSelectionView& view, bool showProgress)
 {

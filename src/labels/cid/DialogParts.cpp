@@ -76,7 +76,4 @@ private:
 
 }  // namespace
 
-void OnFocusIn(QWidget* control, std::function<void()> action)
-{
-    new FocusInWatch(control, std::move(action));
-}
+void OnFocusIn(QWidget* control, std::function<void()> action) { new FocusInWatch(control, std::move(action)); }

@@ -30,10 +30,7 @@ constexpr qint16 kIncDecHelpId = 15;
 constexpr int kAmountLength = 4;
 const QStringList kModes = {"No INC/DEC", "INC Up", "DEC Down"};
 
-QString modeText(qint16 mode)
-{
-    return kModes[mode == 0 ? 0 : mode == 1 ? 1 : 2];
-}
+QString modeText(qint16 mode) { return kModes[mode == 0 ? 0 : mode == 1 ? 1 : 2]; }
 
 // The runs of a stepped text by its class map: letters ("C") and digits ("N") run on while the
 // class stays the same; any other character ("O") ends a run.  At most ten runs.

@@ -114,10 +114,7 @@ const std::array<SortFindTerm, 3> gFindFlowValues = {{{"A To/From B", " 0 "}, {"
 
 namespace {
 
-bool isLikeTest(const FindTest& test)
-{
-    return test.SQL.contains(QLatin1String("LIKE"));
-}
+bool isLikeTest(const FindTest& test) { return test.SQL.contains(QLatin1String("LIKE")); }
 
 QString findRowSQL(const FindRow& row)
 {

@@ -12,10 +12,7 @@ namespace {
 
 constexpr qint16 kTextSize = 255;
 
-QString columnName(const QString& stem)
-{
-    return "SZZGFS_" + stem;
-}
+QString columnName(const QString& stem) { return "SZZGFS_" + stem; }
 
 // The column of key or row `number`: its name ends in the number with two digits.
 QString columnName(const QString& stem, std::size_t number)

@@ -23,10 +23,7 @@ namespace {
 
 constexpr qint16 kSortHelpId = 11;
 
-QStringList fieldCaptions()
-{
-    return CaptionsOf(gSortFindFields);
-}
+QStringList fieldCaptions() { return CaptionsOf(gSortFindFields); }
 
 QStringList dirCaptions(const QString& before = QString(), const QString& after = QString())
 {

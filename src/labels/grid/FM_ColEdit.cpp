@@ -118,10 +118,7 @@ void FillValues(QComboBox* list, int column, bool find)
 }
 
 // The font of the texts searched for and written.
-QFont fixedFont()
-{
-    return QFont(QStringLiteral("Courier New"), 8);
-}
+QFont fixedFont() { return QFont(QStringLiteral("Courier New"), 8); }
 
 }  // namespace
 

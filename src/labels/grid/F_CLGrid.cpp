@@ -57,18 +57,9 @@ const QColor kPrintedColour = XColourToQColor(0x18000);
 const QColor kDeletedColour = XColourToQColor(255);
 const QColor kTaggedColour = XColourToQColor(0xC0FFFF);
 
-bool isJoinedNameColumn(int col)
-{
-    return col == CLCol::EquipA || col == CLCol::Signal || col == CLCol::EquipB;
-}
-bool isMarkColumn(int col)
-{
-    return col == CLCol::Printed || col == CLCol::Reported;
-}
-bool isCIDPartColumn(int col)
-{
-    return col >= CLCol::CIDMode && col <= CLCol::CIDZeros;
-}
+bool isJoinedNameColumn(int col) { return col == CLCol::EquipA || col == CLCol::Signal || col == CLCol::EquipB; }
+bool isMarkColumn(int col) { return col == CLCol::Printed || col == CLCol::Reported; }
+bool isCIDPartColumn(int col) { return col >= CLCol::CIDMode && col <= CLCol::CIDZeros; }
 
 QLabel* statusLabel(const QString& text, QWidget* parent)
 {
@@ -88,10 +79,7 @@ QToolButton* stripButton(QStyle::StandardPixmap icon, const QString& tip, QWidge
     return button;
 }
 
-bool truth(const QVariant& value)
-{
-    return value.toInt() != 0;
-}
+bool truth(const QVariant& value) { return value.toInt() != 0; }
 
 }  // namespace
 
@@ -451,17 +439,11 @@ void F_CLGrid::Dat_Labs_Error(int dataErr, int& response)
     ELogFailure(dataErr, VbErrorText(dataErr), "Dat_Labs - Grid");
 }
 
-bool F_CLGrid::Commit()
-{
-    return !TDbG_MLabs->DataChanged() || TDbG_MLabs->Update();
-}
+bool F_CLGrid::Commit() { return !TDbG_MLabs->DataChanged() || TDbG_MLabs->Update(); }
 
 // ---- the edit bookkeeping's view of the window
 
-DBGridSelBookmarks* F_CLGrid::selBookmarks() const
-{
-    return &TDbG_MLabs->SelBookmarks();
-}
+DBGridSelBookmarks* F_CLGrid::selBookmarks() const { return &TDbG_MLabs->SelBookmarks(); }
 
 int F_CLGrid::highlightedLabels()
 {
@@ -523,25 +505,13 @@ void F_CLGrid::uniqueValues(UniqueLabelValues& values, qint32& recordId)
     recordId = qint32(Val(cellText(CLCol::RecID)));
 }
 
-dao::Database* F_CLGrid::labelDatabase()
-{
-    return Dat_Labs->Database().get();
-}
+dao::Database* F_CLGrid::labelDatabase() { return Dat_Labs->Database().get(); }
 
-bool F_CLGrid::saveCurrentLabel()
-{
-    return Commit();
-}
+bool F_CLGrid::saveCurrentLabel() { return Commit(); }
 
-void F_CLGrid::dropPendingEdit()
-{
-    TDbG_MLabs->setDataChanged(false);
-}
+void F_CLGrid::dropPendingEdit() { TDbG_MLabs->setDataChanged(false); }
 
-void F_CLGrid::requeryAt(qint32 key)
-{
-    SYNC_MatchPC(*Dat_Labs, key, LabelRecordSource(IMyIndex));
-}
+void F_CLGrid::requeryAt(qint32 key) { SYNC_MatchPC(*Dat_Labs, key, LabelRecordSource(IMyIndex)); }
 
 void F_CLGrid::syncRefreshLists()
 {
@@ -559,10 +529,7 @@ void F_CLGrid::syncRefreshLists()
     TDbG_MLabs->setAlternatingRowStyle(gDBSlots[slot].DZZALT != 0);
 }
 
-int F_CLGrid::currentColumn() const
-{
-    return TDbG_MLabs->Col();
-}
+int F_CLGrid::currentColumn() const { return TDbG_MLabs->Col(); }
 
 void F_CLGrid::restoreColumn(int column)
 {

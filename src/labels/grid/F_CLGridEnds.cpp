@@ -33,10 +33,7 @@ namespace {
 
 // True while the window stands on a label (its data source, whether or not the grid shows the
 // row yet).
-bool onLabel(F_CLGrid& grid)
-{
-    return grid.editState().OCurrentPC > 0;
-}
+bool onLabel(F_CLGrid& grid) { return grid.editState().OCurrentPC > 0; }
 
 CLFloatEditors* floatersOf(F_CLGrid& grid);
 
@@ -238,15 +235,9 @@ void EndTermFieldsRefresh(F_CLGrid& grid)
         panel->EndTermFieldSync(column, onRow ? grid.TDbG_MLabs->Columns(column).Text() : QString());
 }
 
-void ConnectPanelEditable(F_CLGrid& grid, bool editable)
-{
-    panelOf(grid)->setEditable(editable);
-}
+void ConnectPanelEditable(F_CLGrid& grid, bool editable) { panelOf(grid)->setEditable(editable); }
 
-void FloatersHide(F_CLGrid& grid)
-{
-    floatersOf(grid)->FloatersHide();
-}
+void FloatersHide(F_CLGrid& grid) { floatersOf(grid)->FloatersHide(); }
 
 void FloatersLeave(F_CLGrid& grid)
 {

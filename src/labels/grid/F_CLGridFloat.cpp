@@ -10,10 +10,7 @@
 
 namespace {
 
-bool isEquipmentField(qint16 field)
-{
-    return field == kEndColEquipA || field == kEndColEquipB;
-}
+bool isEquipmentField(qint16 field) { return field == kEndColEquipA || field == kEndColEquipB; }
 
 }  // namespace
 

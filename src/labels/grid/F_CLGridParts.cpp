@@ -24,10 +24,7 @@ constexpr int kColCableId = 12;
 // The grid message that rebuilds the quick view once a column move is over.
 constexpr int kMsgQuickViewRebuild = 1;
 
-QuickViewPanel* quickViewOf(F_CLGrid& window)
-{
-    return qobject_cast<QuickViewPanel*>(window.Pic_QView);
-}
+QuickViewPanel* quickViewOf(F_CLGrid& window) { return qobject_cast<QuickViewPanel*>(window.Pic_QView); }
 
 }  // namespace
 

@@ -38,10 +38,7 @@ constexpr qint16 kViewEquipment = 3;
 constexpr qint16 kViewSchematic = 4;
 constexpr qint16 kViewLayouts = 7;
 
-bool isEndA(int index)
-{
-    return (index >= 0 && index <= 4) || index == kButtonSchematicA || index == kButtonEquipA;
-}
+bool isEndA(int index) { return (index >= 0 && index <= 4) || index == kButtonSchematicA || index == kButtonEquipA; }
 
 qint32 endKey(const CellPopupWindow& window, int endColumn)
 {

@@ -59,7 +59,4 @@ QString boxText(const DBGridColumn& column, int col)
 
 }  // namespace
 
-QuickViewRules CLQuickViewRules()
-{
-    return {refreshGroup, boxText, QStringLiteral("f_clgrid - ")};
-}
+QuickViewRules CLQuickViewRules() { return {refreshGroup, boxText, QStringLiteral("f_clgrid - ")}; }

@@ -156,10 +156,7 @@ bool CLGridInit(DBGrid& grid, qint16 slot)
     }
 }
 
-bool GridFont(DBGrid& grid)
-{
-    return GridFontChoose(grid, "GridFont");
-}
+bool GridFont(DBGrid& grid) { return GridFontChoose(grid, "GridFont"); }
 
 bool GridWidth(DBGrid& grid)
 {

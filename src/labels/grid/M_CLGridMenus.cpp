@@ -5,10 +5,7 @@
 
 namespace {
 
-qint16 flag(bool value)
-{
-    return value ? -1 : 0;
-}
+qint16 flag(bool value) { return value ? -1 : 0; }
 
 }  // namespace
 

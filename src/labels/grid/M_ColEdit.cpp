@@ -21,10 +21,7 @@ bool IsListColumn(int column)
     return column == 5 || column == 13 || column == 17 || (column >= 27 && column <= 30) || column == kUnique;
 }
 
-bool IsLinkColumn(int column)
-{
-    return column == kEquipA || column == kSignal || column == kEquipB;
-}
+bool IsLinkColumn(int column) { return column == kEquipA || column == kSignal || column == kEquipB; }
 
 // The stored column a field-table column writes: the link column for equipment and signal.
 QString StoredColumn(int column)
@@ -57,10 +54,7 @@ int ExaminedColumn(int column)
     }
 }
 
-qint32 Clamped(qint64 value)
-{
-    return qint32(std::clamp<qint64>(value, 0, kCableIdLimit));
-}
+qint32 Clamped(qint64 value) { return qint32(std::clamp<qint64>(value, 0, kCableIdLimit)); }
 
 struct Cell {
     qint32 key;

@@ -36,16 +36,10 @@ qint16 integerValue(const dao::Recordset& rs, const QString& column)
     return 0;
 }
 
-bool flagValue(const dao::Recordset& rs, const QString& column)
-{
-    return integerValue(rs, column) != 0;
-}
+bool flagValue(const dao::Recordset& rs, const QString& column) { return integerValue(rs, column) != 0; }
 
 // A text column; Null reads as the empty text.
-QString textValue(const dao::Recordset& rs, const QString& column)
-{
-    return rs.Fields(column).Value().toString();
-}
+QString textValue(const dao::Recordset& rs, const QString& column) { return rs.Fields(column).Value().toString(); }
 
 void setFlag(dao::Recordset& rs, const QString& column, bool flag)
 {

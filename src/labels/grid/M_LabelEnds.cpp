@@ -95,22 +95,10 @@ void setBoxValue(LabelEndBoxes& boxes, int column, const QString& text)
         boxes.setBoxText(column, text);
 }
 
-int endKeyColumn(int endColumn)
-{
-    return endColumn == kEndColEquipA ? kEndColEquipPCA : kEndColEquipPCB;
-}
-int endNoteColumn(int endColumn)
-{
-    return endColumn == kEndColEquipA ? kEndColNoteA : kEndColNoteB;
-}
-int endTermColumn(int endColumn)
-{
-    return endColumn == kEndColEquipA ? kEndColTermA : kEndColTermB;
-}
-int endNameColumn(int endColumn)
-{
-    return endColumn == kEndColEquipA ? kEndColEquipA : kEndColEquipB;
-}
+int endKeyColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColEquipPCA : kEndColEquipPCB; }
+int endNoteColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColNoteA : kEndColNoteB; }
+int endTermColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColTermA : kEndColTermB; }
+int endNameColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColEquipA : kEndColEquipB; }
 
 }  // namespace
 

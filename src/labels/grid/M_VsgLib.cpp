@@ -172,10 +172,7 @@ bool GridFontChoose(QWidget& grid, const char* procedure)
     }
 }
 
-bool VSGridFont(FlexGrid& grid)
-{
-    return GridFontChoose(grid, "VSGridFont");
-}
+bool VSGridFont(FlexGrid& grid) { return GridFontChoose(grid, "VSGridFont"); }
 
 bool VSGridRowHeightSet(FlexGrid& grid)
 {
@@ -224,10 +221,7 @@ void VSGridRowMove(FlexGrid& grid, bool up)
     grid.setRedraw(true);
 }
 
-void VSGridRowInsert(FlexGrid& grid)
-{
-    grid.AddItem(QString(), grid.Row());
-}
+void VSGridRowInsert(FlexGrid& grid) { grid.AddItem(QString(), grid.Row()); }
 
 void VSGridRowDelete(FlexGrid& grid)
 {

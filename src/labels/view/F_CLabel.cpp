@@ -54,10 +54,7 @@ namespace {
 constexpr qint32 kLockedColour = 0xE5E5E5;
 constexpr int kHelpTopic = 19;
 
-QString Trimmed(const QString& text)
-{
-    return text.trimmed();
-}
+QString Trimmed(const QString& text) { return text.trimmed(); }
 
 }  // namespace
 
@@ -183,10 +180,7 @@ void F_CLabel::SetMiscValue(int index, const QVariant& value)
     miscDirty_.set(index);
 }
 
-qint32 F_CLabel::MiscNumber(int index) const
-{
-    return qint32(Val(misc_[index].toString()));
-}
+qint32 F_CLabel::MiscNumber(int index) const { return qint32(Val(misc_[index].toString())); }
 
 void F_CLabel::CountCodeChange()
 {
@@ -375,10 +369,7 @@ void F_CLabel::Dat_Layouts_Reposition()
     PaintEnabled = true;
 }
 
-void F_CLabel::redrawCurrentLabel()
-{
-    WriteRecord();
-}
+void F_CLabel::redrawCurrentLabel() { WriteRecord(); }
 
 void F_CLabel::redrawPreview()
 {
@@ -407,10 +398,7 @@ void F_CLabel::uniqueValues(UniqueLabelValues& values, qint32& recordId)
     recordId = currentPC_;
 }
 
-dao::Database* F_CLabel::labelDatabase()
-{
-    return Dat_Labs->Database().get();
-}
+dao::Database* F_CLabel::labelDatabase() { return Dat_Labs->Database().get(); }
 
 bool F_CLabel::saveCurrentLabel()
 {
@@ -787,10 +775,7 @@ void F_CLabel::FloaterShow2(qint16 box, const QString& typed)
         FloatersShow(box, typed);
 }
 
-void F_CLabel::FloatersHide()
-{
-    floaters->FloatersHide();
-}
+void F_CLabel::FloatersHide() { floaters->FloatersHide(); }
 
 void F_CLabel::UniqueButtonShow()
 {

@@ -130,15 +130,9 @@ void F_CLabel::cmd_action_Click(qint16 index)
     (this->*action->run)(index);
 }
 
-qint32 F_CLabel::endEquipment(qint16 box) const
-{
-    return MiscNumber(box <= 4 ? MiscEquipA : MiscEquipB);
-}
+qint32 F_CLabel::endEquipment(qint16 box) const { return MiscNumber(box <= 4 ? MiscEquipA : MiscEquipB); }
 
-QString F_CLabel::endName(qint16 box) const
-{
-    return FieldText(box <= 4 ? 0 : 7);
-}
+QString F_CLabel::endName(qint16 box) const { return FieldText(box <= 4 ? 0 : 7); }
 
 void F_CLabel::equipmentMenu(qint16 box)
 {
@@ -262,10 +256,7 @@ void F_CLabel::signalMenu(qint16)
     }
 }
 
-void F_CLabel::switchCableIdTab(qint16)
-{
-    C1Tab_GenCID->setCurrentIndex(C1Tab_GenCID->currentIndex() == 0 ? 1 : 0);
-}
+void F_CLabel::switchCableIdTab(qint16) { C1Tab_GenCID->setCurrentIndex(C1Tab_GenCID->currentIndex() == 0 ? 1 : 0); }
 
 // Box 18 is the date, box 19 the time.
 void F_CLabel::dateTimeMenu(qint16 box)

@@ -61,7 +61,4 @@ bool BoxCharRefused(QChar ch, bool multiLine)
     return false;
 }
 
-QString LayoutQueryByName(const QString& name)
-{
-    return "SELECT * FROM B WHERE YZZNA = '" + XStrSQLQuote(name) + "'";
-}
+QString LayoutQueryByName(const QString& name) { return "SELECT * FROM B WHERE YZZNA = '" + XStrSQLQuote(name) + "'"; }

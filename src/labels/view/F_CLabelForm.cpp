@@ -30,10 +30,7 @@
 
 namespace {
 
-QString Indexed(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
+QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
 QLabel* Caption(const QString& text, QWidget* buddy = nullptr)
 {

@@ -32,15 +32,9 @@ bool LabelPreview::readLayout(dao::Recordset& rs)
     return true;
 }
 
-float LabelPreview::heightTwips() const
-{
-    return float(PixelsToTwipsY(height()));
-}
+float LabelPreview::heightTwips() const { return float(PixelsToTwipsY(height())); }
 
-void LabelPreview::placeOrigin()
-{
-    OriginY = heightTwips() - (Stock.Dim[9] - Stock.Dim[7]) - 100;
-}
+void LabelPreview::placeOrigin() { OriginY = heightTwips() - (Stock.Dim[9] - Stock.Dim[7]) - 100; }
 
 void LabelPreview::paintLabel(QPainter& painter)
 {

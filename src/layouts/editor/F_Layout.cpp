@@ -39,10 +39,7 @@ constexpr int kColName = 2;
 constexpr int kColKind = 3;
 const QColor kSystemGrey(229, 229, 229);
 
-qint16 flag(bool on)
-{
-    return on ? -1 : 0;
-}
+qint16 flag(bool on) { return on ? -1 : 0; }
 
 }  // namespace
 
@@ -468,15 +465,9 @@ bool F_Layout::isUserLayout() const
     return item && item->text() == "True";
 }
 
-bool F_Layout::editable() const
-{
-    return isUserLayout() && editMode_;
-}
+bool F_Layout::editable() const { return isUserLayout() && editMode_; }
 
-void F_Layout::setModified()
-{
-    modified_ = true;
-}
+void F_Layout::setModified() { modified_ = true; }
 
 void F_Layout::refreshStates()
 {

@@ -69,14 +69,8 @@ const RowText kRows[RowCount] = {
     {"Repeat Down", "Height of Elements"},
 };
 
-QString yesHidden(qint16 on)
-{
-    return on ? "Yes" : "Hidden";
-}
-qint16 yesChosen(qint16 choice)
-{
-    return choice == 0 ? -1 : 0;
-}
+QString yesHidden(qint16 on) { return on ? "Yes" : "Hidden"; }
+qint16 yesChosen(qint16 choice) { return choice == 0 ? -1 : 0; }
 
 // The popup captions behind the "..." button of a row.
 QStringList popupCaptions(int row)
@@ -97,10 +91,7 @@ QStringList popupCaptions(int row)
     }
 }
 
-QString millimetres(float twips)
-{
-    return QString::number(double(XTwipsToMM(twips)));
-}
+QString millimetres(float twips) { return QString::number(double(XTwipsToMM(twips))); }
 
 }  // namespace
 
@@ -496,10 +487,7 @@ void F_Layout::deleteLogo()
     SetMenuBar();
 }
 
-void F_Layout::showLogoButtons()
-{
-    actions_[2]->setVisible(graphic_.LogoSize != 0);
-}
+void F_Layout::showLogoButtons() { actions_[2]->setVisible(graphic_.LogoSize != 0); }
 
 // ---- the canvas ----
 

@@ -15,16 +15,10 @@ LayoutCanvas::LayoutCanvas(QWidget* parent) : QWidget(parent)
     redraw();
 }
 
-void LayoutCanvas::setBackground(const QColor& colour)
-{
-    background_ = colour;
-}
+void LayoutCanvas::setBackground(const QColor& colour) { background_ = colour; }
 
 // Through the picture's own transform, so that a point and what was drawn there agree.
-QPointF LayoutCanvas::toTwips(QPointF pixels) const
-{
-    return LayTwipsTransform(buffer_).inverted().map(pixels);
-}
+QPointF LayoutCanvas::toTwips(QPointF pixels) const { return LayTwipsTransform(buffer_).inverted().map(pixels); }
 
 void LayoutCanvas::redraw()
 {
@@ -57,10 +51,7 @@ void LayoutCanvas::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, buffer_);
 }
 
-void LayoutCanvas::resizeEvent(QResizeEvent*)
-{
-    redraw();
-}
+void LayoutCanvas::resizeEvent(QResizeEvent*) { redraw(); }
 
 void LayoutCanvas::mousePressEvent(QMouseEvent* event)
 {

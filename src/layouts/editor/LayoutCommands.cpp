@@ -14,15 +14,9 @@ namespace {
 
 const QString kClassic = QString::fromLatin1(LayClassicName);
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString quotedLine(const QString& name)
-{
-    return "'" + name + "'";
-}
+QString quotedLine(const QString& name) { return "'" + name + "'"; }
 
 // The key of a label using the layout `name`, or -1; nullopt after a logged failure.
 std::optional<qint32> labelUsing(dao::Database& db, const QString& name)
@@ -37,10 +31,7 @@ std::optional<qint32> labelUsing(dao::Database& db, const QString& name)
     }
 }
 
-bool isDefaultLayout(qint16 slot, const QString& name)
-{
-    return sameName(gDBSlots[slot].SZZDLA, name);
-}
+bool isDefaultLayout(qint16 slot, const QString& name) { return sameName(gDBSlots[slot].SZZDLA, name); }
 
 void tellDefaultChanged(const QString& oldName, const QString& newName, const QString& title)
 {
@@ -60,10 +51,7 @@ void repointDefault(dao::Database& db, const QString& from, const QString& to)
 
 }  // namespace
 
-QString LayCopyName(const QString& sourceName, qint32 key)
-{
-    return sourceName.left(22) + " :" + QString::number(key);
-}
+QString LayCopyName(const QString& sourceName, qint32 key) { return sourceName.left(22) + " :" + QString::number(key); }
 
 bool LayAddUserCopy(dao::Database& db, qint32 sourceKey, const QString& sourceName, qint32& newKey)
 {

@@ -24,10 +24,7 @@ QList<std::pair<QString, qint16>> LayShowAsChoices();
 QString LayAlignCaption(qint16 align);
 // "Toggle Text and Arrows", "Toggle Text Only"; empty for other values.
 QString LayToggleOptionCaption(qint16 option);
-inline bool LayIsBarcode(qint16 showAs)
-{
-    return showAs >= LayShowAsFirstBarcode && showAs <= LayShowAsLastBarcode;
-}
+inline bool LayIsBarcode(qint16 showAs) { return showAs >= LayShowAsFirstBarcode && showAs <= LayShowAsLastBarcode; }
 
 // Shows `line` as `showAs`.  An element that becomes a barcode is at least 5 mm across its bars
 // (Repeat Down of a horizontal one, Repeat Across of a vertical one): every element starts at one

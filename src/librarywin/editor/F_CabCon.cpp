@@ -39,10 +39,7 @@ constexpr qint16 kHelpTopic = 26;
 constexpr int kFreeTextLength = 12400;
 constexpr int kNameLength = 30;
 
-constexpr qint16 Flag(bool on)
-{
-    return on ? -1 : 0;
-}
+constexpr qint16 Flag(bool on) { return on ? -1 : 0; }
 
 struct EntryBox {
     const char* caption;
@@ -101,25 +98,13 @@ F_CabCon::F_CabCon(bool cableMode) : CableMode(cableMode)
 
 F_CabCon::~F_CabCon() = default;
 
-QSize F_CabCon::sizeHint() const
-{
-    return {TwipsToPixelsX(9960), TwipsToPixelsY(6240)};
-}
+QSize F_CabCon::sizeHint() const { return {TwipsToPixelsX(9960), TwipsToPixelsY(6240)}; }
 
-QString F_CabCon::tableName() const
-{
-    return CableMode ? QStringLiteral("TCCDAB") : QStringLiteral("TCCDON");
-}
+QString F_CabCon::tableName() const { return CableMode ? QStringLiteral("TCCDAB") : QStringLiteral("TCCDON"); }
 
-QString F_CabCon::fixedText(int box) const
-{
-    return BoxText(Txt_FixedD[std::size_t(box)]);
-}
+QString F_CabCon::fixedText(int box) const { return BoxText(Txt_FixedD[std::size_t(box)]); }
 
-QString F_CabCon::userText(int box) const
-{
-    return BoxText(Txt_UsrData[std::size_t(box)]);
-}
+QString F_CabCon::userText(int box) const { return BoxText(Txt_UsrData[std::size_t(box)]); }
 
 // ---- controls ----
 
@@ -338,10 +323,7 @@ void F_CabCon::boxesShow(bool shown, bool locked)
     }
 }
 
-void F_CabCon::CabConCaptionSet()
-{
-    setWindowTitle(CaptStr + ": " + fixedText(0));
-}
+void F_CabCon::CabConCaptionSet() { setWindowTitle(CaptStr + ": " + fixedText(0)); }
 
 void F_CabCon::nameBoxLeft()
 {
@@ -406,10 +388,7 @@ void F_CabCon::fillMenuState()
     menu.RecDelete = Flag(!textTab_ && editable_ && !DataChanged && currentEntry_);
 }
 
-void F_CabCon::SetMenuBar()
-{
-    states_->applyMenu();
-}
+void F_CabCon::SetMenuBar() { states_->applyMenu(); }
 
 bool F_CabCon::boxesChanged() const
 {

@@ -28,10 +28,7 @@ namespace {
 constexpr qint16 kHelpTopic = 25;
 constexpr int kPresetLength = 12400;
 
-constexpr qint16 Flag(bool on)
-{
-    return on ? -1 : 0;
-}
+constexpr qint16 Flag(bool on) { return on ? -1 : 0; }
 
 // The lists of the editor: the kind its entry carries, its caption, the preset kind of its
 // record and the library change counter a saved change counts on.
@@ -84,10 +81,7 @@ F_PstEdit::F_PstEdit()
 
 F_PstEdit::~F_PstEdit() = default;
 
-QSize F_PstEdit::sizeHint() const
-{
-    return {TwipsToPixelsX(6810), TwipsToPixelsY(6210)};
-}
+QSize F_PstEdit::sizeHint() const { return {TwipsToPixelsX(6810), TwipsToPixelsY(6210)}; }
 
 void F_PstEdit::buildControls()
 {
@@ -213,10 +207,7 @@ void F_PstEdit::fillMenuState()
     menu.RecAllowEdit = menu.RecAllowEditOn = 0;
 }
 
-void F_PstEdit::SetMenuBar()
-{
-    states_->applyMenu();
-}
+void F_PstEdit::SetMenuBar() { states_->applyMenu(); }
 
 void F_PstEdit::registerCommands()
 {

@@ -51,10 +51,7 @@ const char* const kFixedFields[F_Wedit::FixedCount] = {"LZZAD",  "LZZAC",   "LZZ
 const char* const kCaptions[kWiringCols] = {"ID",    "Description",     "End A Jumpering", "End A Connector",
                                             "Cable", "End B Connector", "End B Jumpering"};
 
-constexpr qint16 On(bool value)
-{
-    return value ? -1 : 0;
-}
+constexpr qint16 On(bool value) { return value ? -1 : 0; }
 
 // The label's fields row 1 writes back, by grid column from 3 on.
 const char* const kEndFields[] = {"LZZAC", "LZZCT", "LZZBC"};
@@ -126,10 +123,7 @@ void F_Wedit::buildWindow()
     connect(Dat_Labs, &DataControl::Error, this, &F_Wedit::Dat_Labs_Error);
 }
 
-QSize F_Wedit::sizeHint() const
-{
-    return {760, 420};
-}
+QSize F_Wedit::sizeHint() const { return {760, 420}; }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
 
@@ -417,10 +411,7 @@ void F_Wedit::uniqueValues(UniqueLabelValues& values, qint32& recordId)
     recordId = labelKey_;
 }
 
-dao::Database* F_Wedit::labelDatabase()
-{
-    return Dat_Labs->Database().get();
-}
+dao::Database* F_Wedit::labelDatabase() { return Dat_Labs->Database().get(); }
 
 bool F_Wedit::saveCurrentLabel()
 {
@@ -428,10 +419,7 @@ bool F_Wedit::saveCurrentLabel()
     return !state_.DataChanged;
 }
 
-void F_Wedit::dropPendingEdit()
-{
-    state_.DataChanged = false;
-}
+void F_Wedit::dropPendingEdit() { state_.DataChanged = false; }
 
 void F_Wedit::requeryAt(qint32 key)
 {
@@ -445,10 +433,7 @@ void F_Wedit::commitPendingEdit()
         WriteRecord();
 }
 
-bool F_Wedit::ChangeStatus() const
-{
-    return ::ChangeStatus(*this);
-}
+bool F_Wedit::ChangeStatus() const { return ::ChangeStatus(*this); }
 
 // ---- rights, edit mode and enabling -------------------------------------------------------------
 
@@ -605,7 +590,4 @@ void F_Wedit::registerCommands()
 }
 
 // The Find/Goto menu moves the window as it moves the other label views.
-void F_Wedit::gotoCommand(Command command)
-{
-    LabelGoto(command, *this);
-}
+void F_Wedit::gotoCommand(Command command) { LabelGoto(command, *this); }

@@ -53,10 +53,7 @@ CellRule CellRuleOf(int row, int col)
 
 }  // namespace
 
-int F_Wedit::cellLengthLimit(int row, int col)
-{
-    return CellRuleOf(row, col).limit;
-}
+int F_Wedit::cellLengthLimit(int row, int col) { return CellRuleOf(row, col).limit; }
 
 void F_Wedit::connectGrid()
 {
@@ -80,10 +77,7 @@ void F_Wedit::connectGrid()
     });
 }
 
-QString F_Wedit::cell(int row, int col) const
-{
-    return vsFArr_Wiring->TextMatrix(row, col);
-}
+QString F_Wedit::cell(int row, int col) const { return vsFArr_Wiring->TextMatrix(row, col); }
 
 void F_Wedit::setCell(int row, int col, const QString& text)
 {

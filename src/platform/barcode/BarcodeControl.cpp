@@ -153,19 +153,10 @@ void BarcodeControl::setBoxHeight(float value)
     spec_.BoxHeight = value;
 }
 
-void BarcodeControl::setBoxLeft(float value)
-{
-    spec_.BoxLeft = value;
-}
-void BarcodeControl::setBoxTop(float value)
-{
-    spec_.BoxTop = value;
-}
+void BarcodeControl::setBoxLeft(float value) { spec_.BoxLeft = value; }
+void BarcodeControl::setBoxTop(float value) { spec_.BoxTop = value; }
 
-bool BarcodeControl::Paint(QPainter& painter) const
-{
-    return PaintBarcode(painter, spec_);
-}
+bool BarcodeControl::Paint(QPainter& painter) const { return PaintBarcode(painter, spec_); }
 
 int BarcodeModules(qint32 symbology, const QString& caption)
 {

@@ -48,10 +48,7 @@ void CheckRules(sqlite3* db, bool check) noexcept
 }
 }  // namespace
 
-void SetLockWaitNotice(std::function<void(const QString& path)> notice)
-{
-    LockWaitNotice = std::move(notice);
-}
+void SetLockWaitNotice(std::function<void(const QString& path)> notice) { LockWaitNotice = std::move(notice); }
 
 void OpenRead::begin(OpenRead* read)
 {
@@ -160,30 +157,15 @@ int Statement::run()
     return sqlite3_changes(db_);
 }
 
-int Statement::columnCount() const
-{
-    return sqlite3_column_count(stmt_);
-}
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
-QString Statement::columnName(int column) const
-{
-    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
-}
+QString Statement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(stmt_, column)); }
 
-QVariant Statement::value(int column) const
-{
-    return ColumnValue(stmt_, column);
-}
+QVariant Statement::value(int column) const { return ColumnValue(stmt_, column); }
 
-qint64 Statement::int64(int column) const
-{
-    return sqlite3_column_int64(stmt_, column);
-}
+qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
 
-double Statement::real(int column) const
-{
-    return sqlite3_column_double(stmt_, column);
-}
+double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
 
 QString Statement::text(int column) const
 {
@@ -209,15 +191,9 @@ void Statement::appendStored(int column, QByteArray& out) const
     }
 }
 
-bool Statement::isNull(int column) const
-{
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
-}
+bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-bool Statement::isReadOnly() const
-{
-    return sqlite3_stmt_readonly(stmt_) != 0;
-}
+bool Statement::isReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
 
 Connection::Connection(const QString& path, bool readOnly, bool create) : path_(path), readOnly_(readOnly)
 {
@@ -319,10 +295,7 @@ void Connection::dropLeastUsed()
     }
 }
 
-Statement Connection::prepareOnce(const QString& sql)
-{
-    return Statement(*this, compile(sql, 0));
-}
+Statement Connection::prepareOnce(const QString& sql) { return Statement(*this, compile(sql, 0)); }
 
 void Connection::exec(const QString& sql)
 {
@@ -345,10 +318,7 @@ void Connection::setInTransaction(bool open)
         transactionLostBy_.reset();
 }
 
-bool Connection::transactionLost() const
-{
-    return inTransaction_ && sqlite3_get_autocommit(db_);
-}
+bool Connection::transactionLost() const { return inTransaction_ && sqlite3_get_autocommit(db_); }
 
 void Connection::refuseWhenTransactionLost() const
 {
@@ -371,10 +341,7 @@ RulesCheckedAtSource::RulesCheckedAtSource(Connection& connection) : db_(connect
     CheckRules(db_, false);
 }
 
-RulesCheckedAtSource::~RulesCheckedAtSource()
-{
-    CheckRules(db_, true);
-}
+RulesCheckedAtSource::~RulesCheckedAtSource() { CheckRules(db_, true); }
 
 void Connection::clearStatements()
 {

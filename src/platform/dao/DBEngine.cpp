@@ -74,10 +74,7 @@ Workspace& Engine::Workspaces(int index)
     return workspace_;
 }
 
-void Engine::Idle(int)
-{
-    sqlite3_release_memory(INT_MAX);
-}
+void Engine::Idle(int) { sqlite3_release_memory(INT_MAX); }
 
 void Engine::CompactDatabase(const QString& source, const QString& destination, const QString&, int)
 {
@@ -114,9 +111,6 @@ void Engine::RepairDatabase(const QString& path)
     connection.exec(QStringLiteral("VACUUM"));
 }
 
-QString Engine::Version() const
-{
-    return QString::fromLatin1(sqlite3_libversion());
-}
+QString Engine::Version() const { return QString::fromLatin1(sqlite3_libversion()); }
 
 }  // namespace dao

@@ -45,10 +45,7 @@ Database::Database(const QString& path, std::unique_ptr<OpenFile> file, bool exc
 {
 }
 
-Database::~Database()
-{
-    Close();
-}
+Database::~Database() { Close(); }
 
 namespace {
 
@@ -107,15 +104,9 @@ LinkRegistry& Database::links() const
     return *file_->links;
 }
 
-QString Database::translate(const QString& jetSql) const
-{
-    return JetSqlToSqlite(jetSql, links());
-}
+QString Database::translate(const QString& jetSql) const { return JetSqlToSqlite(jetSql, links()); }
 
-QString Database::translateCriteria(const QString& criteria) const
-{
-    return JetCriteriaToSqlite(criteria, links());
-}
+QString Database::translateCriteria(const QString& criteria) const { return JetCriteriaToSqlite(criteria, links()); }
 
 QString Database::Version() const
 {
@@ -124,10 +115,7 @@ QString Database::Version() const
     return QStringLiteral("%1.0").arg(version.int64(0));
 }
 
-bool Database::Updatable() const
-{
-    return !connection().readOnly();
-}
+bool Database::Updatable() const { return !connection().readOnly(); }
 
 void Database::Execute(const QString& sql, int options)
 {
@@ -172,10 +160,7 @@ void Database::Execute(const QString& sql, const QVariantList& values, int optio
     recordsAffected_ = qint32(sqlite3_total_changes64(db.handle()) - before);
 }
 
-qint64 Database::LastInsertedKey() const
-{
-    return sqlite3_last_insert_rowid(connection().handle());
-}
+qint64 Database::LastInsertedKey() const { return sqlite3_last_insert_rowid(connection().handle()); }
 
 QString Database::actionStatement(const QString& jetSql, int options) const
 {

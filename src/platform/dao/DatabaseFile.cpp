@@ -50,10 +50,7 @@ void CheckDatabaseFile(const QString& path)
 namespace {
 
 // Write permission as the owner's permission bits grant it, whoever the user is.
-bool OwnerMayWrite(const QFileInfo& info)
-{
-    return info.permissions().testFlag(QFile::WriteOwner);
-}
+bool OwnerMayWrite(const QFileInfo& info) { return info.permissions().testFlag(QFile::WriteOwner); }
 
 }  // namespace
 

@@ -13,10 +13,7 @@ namespace dao {
 
 namespace {
 
-QString LockPathOf(const QString& databasePath)
-{
-    return databasePath + QStringLiteral("-lock");
-}
+QString LockPathOf(const QString& databasePath) { return databasePath + QStringLiteral("-lock"); }
 
 // Is `fd` still the file at `path`?  A holder that removed the lock file between our open and our
 // lock leaves us holding a lock nobody else sees.

@@ -17,10 +17,7 @@ namespace {
 
 const QString OldCollation = QStringLiteral("COLLATE NOCASE");
 
-QString JetCollation()
-{
-    return QStringLiteral("COLLATE ") + QLatin1String(jettext::CollationName);
-}
+QString JetCollation() { return QStringLiteral("COLLATE ") + QLatin1String(jettext::CollationName); }
 
 // A Text length rule as earlier versions wrote it, counting SQLite's way: code points up to
 // the first NUL.  Captured: what precedes the condition, the column, the size.
@@ -201,10 +198,7 @@ SchemasUnderRules& KnownUnderRules()
 
 }  // namespace
 
-void RebuildIndexes(Connection& connection)
-{
-    connection.exec(QStringLiteral("REINDEX"));
-}
+void RebuildIndexes(Connection& connection) { connection.exec(QStringLiteral("REINDEX")); }
 
 void ApplyJetRules(Connection& connection)
 {

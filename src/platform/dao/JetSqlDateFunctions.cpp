@@ -23,10 +23,7 @@ bool IsStoredDate(const QString& text)
            && text[16] == u':';
 }
 
-QString StoredText(const QDateTime& moment)
-{
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+QString StoredText(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 double DateNumber(const QDateTime& moment)
 {
@@ -68,38 +65,17 @@ void OfMoment(sqlite3_context* context, int, sqlite3_value** argv)
         body(context, MomentOf(argv[0]));
 }
 
-void Year(sqlite3_context* context, const QDateTime& m)
-{
-    sqlite3_result_int(context, m.date().year());
-}
-void Month(sqlite3_context* context, const QDateTime& m)
-{
-    sqlite3_result_int(context, m.date().month());
-}
-void Day(sqlite3_context* context, const QDateTime& m)
-{
-    sqlite3_result_int(context, m.date().day());
-}
-void Hour(sqlite3_context* context, const QDateTime& m)
-{
-    sqlite3_result_int(context, m.time().hour());
-}
-void Minute(sqlite3_context* context, const QDateTime& m)
-{
-    sqlite3_result_int(context, m.time().minute());
-}
-void Second(sqlite3_context* context, const QDateTime& m)
-{
-    sqlite3_result_int(context, m.time().second());
-}
+void Year(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.date().year()); }
+void Month(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.date().month()); }
+void Day(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.date().day()); }
+void Hour(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.time().hour()); }
+void Minute(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.time().minute()); }
+void Second(sqlite3_context* context, const QDateTime& m) { sqlite3_result_int(context, m.time().second()); }
 void Weekday(sqlite3_context* context, const QDateTime& m)
 {
     sqlite3_result_int(context, m.date().dayOfWeek() % 7 + 1);
 }
-void CDateOf(sqlite3_context* context, const QDateTime& m)
-{
-    ResultText(context, StoredText(m));
-}
+void CDateOf(sqlite3_context* context, const QDateTime& m) { ResultText(context, StoredText(m)); }
 
 QDateTime LocalNow()
 {
@@ -107,10 +83,7 @@ QDateTime LocalNow()
     return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), QTimeZone::utc());
 }
 
-void Now(sqlite3_context* context, int, sqlite3_value**)
-{
-    ResultText(context, StoredText(LocalNow()));
-}
+void Now(sqlite3_context* context, int, sqlite3_value**) { ResultText(context, StoredText(LocalNow())); }
 void Date(sqlite3_context* context, int, sqlite3_value**)
 {
     ResultText(context, StoredText(QDateTime(LocalNow().date(), QTime(0, 0), QTimeZone::utc())));

@@ -76,14 +76,8 @@ const QHash<QString, QString>& JetFunctions()
     return functions;
 }
 
-Token WordToken(const QString& word)
-{
-    return {TokenKind::Word, word, word};
-}
-Token SymbolToken(const QString& symbol)
-{
-    return {TokenKind::Symbol, symbol, symbol};
-}
+Token WordToken(const QString& word) { return {TokenKind::Word, word, word}; }
+Token SymbolToken(const QString& symbol) { return {TokenKind::Symbol, symbol, symbol}; }
 
 // A word before "(" that may name a function rather than a table whose columns follow.
 bool MayBeCall(const Tokens& t, int i)
@@ -371,10 +365,7 @@ Token CollateToken()
 
 // Is the primary ending at `last` a call or a parenthesised expression, whose text has no
 // column's collation?
-bool EndsExpression(const Tokens& t, int last)
-{
-    return last >= 0 && IsSymbol(t[last], ")");
-}
+bool EndsExpression(const Tokens& t, int last) { return last >= 0 && IsSymbol(t[last], ")"); }
 
 bool IsComparing(const Tokens& t, int i)
 {

@@ -25,14 +25,8 @@
 
 namespace jetsql::values {
 
-bool IsNull(sqlite3_value* value)
-{
-    return sqlite3_value_type(value) == SQLITE_NULL;
-}
-bool IsText(sqlite3_value* value)
-{
-    return sqlite3_value_type(value) == SQLITE_TEXT;
-}
+bool IsNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
+bool IsText(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_TEXT; }
 
 QString TextOf(sqlite3_value* value)
 {
@@ -83,10 +77,7 @@ void ResultNumber(sqlite3_context* context, double value)
         sqlite3_result_double(context, value);
 }
 
-void ResultYesNo(sqlite3_context* context, bool value)
-{
-    sqlite3_result_int(context, value ? -1 : 0);
-}
+void ResultYesNo(sqlite3_context* context, bool value) { sqlite3_result_int(context, value ? -1 : 0); }
 
 void ReportError(sqlite3_context* context, const VbError& error)
 {
@@ -181,26 +172,11 @@ QString TrimBlanks(const QString& text, bool left, bool right)
     return text.mid(first, end - first);
 }
 
-QString Trim(const QString& text)
-{
-    return TrimBlanks(text, true, true);
-}
-QString LTrim(const QString& text)
-{
-    return TrimBlanks(text, true, false);
-}
-QString RTrim(const QString& text)
-{
-    return TrimBlanks(text, false, true);
-}
-QString UCase(const QString& text)
-{
-    return text.toUpper();
-}
-QString LCase(const QString& text)
-{
-    return text.toLower();
-}
+QString Trim(const QString& text) { return TrimBlanks(text, true, true); }
+QString LTrim(const QString& text) { return TrimBlanks(text, true, false); }
+QString RTrim(const QString& text) { return TrimBlanks(text, false, true); }
+QString UCase(const QString& text) { return text.toUpper(); }
+QString LCase(const QString& text) { return text.toLower(); }
 
 void IIf(sqlite3_context* context, int, sqlite3_value** argv)
 {
@@ -366,14 +342,8 @@ void Matches(sqlite3_context* context, sqlite3_value* text, sqlite3_value* patte
 }
 
 // "x LIKE p" calls like(p, x); JETLIKE(x, p) is the same test called by name.
-void LikeOperator(sqlite3_context* context, int, sqlite3_value** argv)
-{
-    Matches(context, argv[1], argv[0]);
-}
-void JetLike(sqlite3_context* context, int, sqlite3_value** argv)
-{
-    Matches(context, argv[0], argv[1]);
-}
+void LikeOperator(sqlite3_context* context, int, sqlite3_value** argv) { Matches(context, argv[1], argv[0]); }
+void JetLike(sqlite3_context* context, int, sqlite3_value** argv) { Matches(context, argv[0], argv[1]); }
 
 // --- Conversions and numbers --------------------------------------------------------------------
 
@@ -387,44 +357,20 @@ void NullPassing(sqlite3_context* context, int, sqlite3_value** argv)
         body(context, argv[0]);
 }
 
-void IsNullFunction(sqlite3_context* context, int, sqlite3_value** argv)
-{
-    ResultYesNo(context, IsNull(argv[0]));
-}
+void IsNullFunction(sqlite3_context* context, int, sqlite3_value** argv) { ResultYesNo(context, IsNull(argv[0])); }
 
-void IntOf(sqlite3_context* context, sqlite3_value* value)
-{
-    ResultNumber(context, std::floor(NumberOf(value)));
-}
-void FixOf(sqlite3_context* context, sqlite3_value* value)
-{
-    ResultNumber(context, std::trunc(NumberOf(value)));
-}
-void CIntOf(sqlite3_context* context, sqlite3_value* value)
-{
-    sqlite3_result_int(context, CInt(NumberOf(value)));
-}
-void CLngOf(sqlite3_context* context, sqlite3_value* value)
-{
-    sqlite3_result_int64(context, CLng(NumberOf(value)));
-}
-void CDblOf(sqlite3_context* context, sqlite3_value* value)
-{
-    sqlite3_result_double(context, NumberOf(value));
-}
-void CStrOf(sqlite3_context* context, sqlite3_value* value)
-{
-    ResultText(context, TextOf(value));
-}
+void IntOf(sqlite3_context* context, sqlite3_value* value) { ResultNumber(context, std::floor(NumberOf(value))); }
+void FixOf(sqlite3_context* context, sqlite3_value* value) { ResultNumber(context, std::trunc(NumberOf(value))); }
+void CIntOf(sqlite3_context* context, sqlite3_value* value) { sqlite3_result_int(context, CInt(NumberOf(value))); }
+void CLngOf(sqlite3_context* context, sqlite3_value* value) { sqlite3_result_int64(context, CLng(NumberOf(value))); }
+void CDblOf(sqlite3_context* context, sqlite3_value* value) { sqlite3_result_double(context, NumberOf(value)); }
+void CStrOf(sqlite3_context* context, sqlite3_value* value) { ResultText(context, TextOf(value)); }
 void SgnOf(sqlite3_context* context, sqlite3_value* value)
 {
     const double number = NumberOf(value);
     sqlite3_result_int(context, (number > 0) - (number < 0));
 }
-void AbsOf(sqlite3_context* context, sqlite3_value* value)
-{
-    ResultNumber(context, std::abs(NumberOf(value)));
-}
+void AbsOf(sqlite3_context* context, sqlite3_value* value) { ResultNumber(context, std::abs(NumberOf(value))); }
 
 // Round(number [, decimals]): to the nearest, a half to the even neighbour.
 void Round(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -458,10 +404,7 @@ void ChrOf(sqlite3_context* context, sqlite3_value* value)
     ResultText(context, QString(QChar(char16_t(code))));
 }
 
-void SpaceOf(sqlite3_context* context, sqlite3_value* value)
-{
-    ResultText(context, QString(CountOf(value, 0), u' '));
-}
+void SpaceOf(sqlite3_context* context, sqlite3_value* value) { ResultText(context, QString(CountOf(value, 0), u' ')); }
 
 // String(count, character): the character (a text's first, or a character code) repeated.
 void StringFunction(sqlite3_context* context, int, sqlite3_value** argv)
@@ -559,10 +502,7 @@ void Power(sqlite3_context* context, int, sqlite3_value** argv)
 }
 
 // Not x: True (-1) for 0, False (0) for any other value, Null for Null.
-void NotOf(sqlite3_context* context, sqlite3_value* value)
-{
-    ResultYesNo(context, NumberOf(value) == 0);
-}
+void NotOf(sqlite3_context* context, sqlite3_value* value) { ResultYesNo(context, NumberOf(value) == 0); }
 
 // --- First and Last --------------------------------------------------------------------------------
 

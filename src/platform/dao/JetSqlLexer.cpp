@@ -17,14 +17,8 @@ namespace {
     throw VbError(dao::err::SyntaxError, QStringLiteral("Syntax error (%1) in query expression.").arg(what));
 }
 
-bool IsWordStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
-bool IsWordPart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
+bool IsWordStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool IsWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
 // The end of a quoted run that starts at `open` and closes with `quote`, a doubled quote
 // standing for itself.
@@ -157,15 +151,9 @@ QString DateLiteralText(QStringView contents)
     return stored;
 }
 
-QString QuoteName(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
+QString QuoteName(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
-QString QuoteText(const QString& value)
-{
-    return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
+QString QuoteText(const QString& value) { return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
 namespace {
 

@@ -112,15 +112,9 @@ inline int ScopeEnd(const Tokens& t, int from)
     return int(t.size());
 }
 
-inline Token RawToken(const QString& text)
-{
-    return {TokenKind::Raw, text, text};
-}
+inline Token RawToken(const QString& text) { return {TokenKind::Raw, text, text}; }
 
-inline void Blank(Tokens& t, int i)
-{
-    t[i] = {TokenKind::Space, QString(), QString()};
-}
+inline void Blank(Tokens& t, int i) { t[i] = {TokenKind::Space, QString(), QString()}; }
 
 // Does the expression from token `first` to `last` hold a comparison or a logical operator at its
 // own level?  Its value in SQLite is then 1 or 0 where Jet's is -1 or 0.

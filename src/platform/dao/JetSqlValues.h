@@ -11,10 +11,7 @@
 namespace jetsql::values {
 
 // The statement fails with "<number>:<text>", which the layer reads back as that error.
-[[noreturn]] inline void Fail(qint32 number)
-{
-    throw VbError(number);
-}
+[[noreturn]] inline void Fail(qint32 number) { throw VbError(number); }
 
 bool IsNull(sqlite3_value* value);
 bool IsText(sqlite3_value* value);

@@ -105,10 +105,7 @@ private:
     char16_t pending_ = 0;
 };
 
-int Sign(int difference)
-{
-    return (difference > 0) - (difference < 0);
-}
+int Sign(int difference) { return (difference > 0) - (difference < 0); }
 
 // The full comparison of two UTF-8 texts: base letters first, then accents.
 int CompareWeights(const unsigned char* a, int sizeA, const unsigned char* b, int sizeB)

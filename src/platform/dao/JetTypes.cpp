@@ -197,25 +197,16 @@ int FixedSizeOf(int type)
     }
 }
 
-bool IsTextType(int type)
-{
-    return type == dbText || type == dbMemo;
-}
+bool IsTextType(int type) { return type == dbText || type == dbMemo; }
 
-bool IsIntegerType(int type)
-{
-    return type == dbByte || type == dbInteger || type == dbLong || type == dbBoolean;
-}
+bool IsIntegerType(int type) { return type == dbByte || type == dbInteger || type == dbLong || type == dbBoolean; }
 
 bool IsNumericType(int type)
 {
     return IsIntegerType(type) || type == dbCurrency || type == dbSingle || type == dbDouble;
 }
 
-QString DateTimeStorageText(const QDateTime& value)
-{
-    return value.toString(StoredDateFormat);
-}
+QString DateTimeStorageText(const QDateTime& value) { return value.toString(StoredDateFormat); }
 
 void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
 {

@@ -53,10 +53,7 @@ std::optional<LinkRegistry::Link> LinkRegistry::find(const QString& name) const
     return found != links_.constEnd() ? std::optional<Link>(*found) : std::nullopt;
 }
 
-QList<LinkRegistry::Link> LinkRegistry::all() const
-{
-    return links_.values();
-}
+QList<LinkRegistry::Link> LinkRegistry::all() const { return links_.values(); }
 
 QString LinkRegistry::attach(const QString& path) const
 {
@@ -72,10 +69,7 @@ QString LinkRegistry::attach(const QString& path) const
     return schema;
 }
 
-QString LinkRegistry::schemaOf(const Link& link) const
-{
-    return attach(DatabasePathOf(link.connect));
-}
+QString LinkRegistry::schemaOf(const Link& link) const { return attach(DatabasePathOf(link.connect)); }
 
 void LinkRegistry::add(const Link& link)
 {

@@ -92,10 +92,7 @@ void CopyOnline(sqlite3* source, const QString& target)
 
 }  // namespace
 
-QString TemporaryBeside(const QString& target)
-{
-    return target + QLatin1String(kTemporaryEnding);
-}
+QString TemporaryBeside(const QString& target) { return target + QLatin1String(kTemporaryEnding); }
 
 bool RemoveUnheldDatabase(const QString& path)
 {
@@ -108,10 +105,7 @@ bool RemoveUnheldDatabase(const QString& path)
     }
 }
 
-bool RemoveTemporaryBeside(const QString& target)
-{
-    return RemoveUnheldDatabase(TemporaryBeside(target));
-}
+bool RemoveTemporaryBeside(const QString& target) { return RemoveUnheldDatabase(TemporaryBeside(target)); }
 
 void RemoveTemporariesIn(const QString& folder, const std::function<bool(const QString&)>& wanted)
 {
@@ -127,10 +121,7 @@ void RemoveTemporariesIn(const QString& folder, const std::function<bool(const Q
         RemoveTemporaryBeside(folder + QLatin1Char('/') + target);
 }
 
-void CopyDatabaseOnline(Connection& source, const QString& target)
-{
-    CopyOnline(source.handle(), target);
-}
+void CopyDatabaseOnline(Connection& source, const QString& target) { CopyOnline(source.handle(), target); }
 
 void CopyDatabaseFileOnline(const QString& source, const QString& target)
 {

@@ -185,10 +185,7 @@ void RecordSource::restoreCopy(Database& database, const std::vector<QVariantLis
     }
 }
 
-void RecordSource::bindValues(Statement& statement) const
-{
-    statement.bindAll(values_);
-}
+void RecordSource::bindValues(Statement& statement) const { statement.bindAll(values_); }
 
 QString RecordSource::keyList(int width) const
 {
@@ -340,10 +337,7 @@ QString RecordSource::rowsStatement(int rows, const std::vector<bool>* wanted) c
                        : key + QStringLiteral(" IN (") + parameters.join(',') + ')');
 }
 
-QString RecordSource::firstKeyStatement() const
-{
-    return keysStatement(false) + QStringLiteral(" LIMIT 1");
-}
+QString RecordSource::firstKeyStatement() const { return keysStatement(false) + QStringLiteral(" LIMIT 1"); }
 
 std::optional<QString> RecordSource::walkStatement(const std::vector<bool>& wanted) const
 {
@@ -701,10 +695,7 @@ bool Keyset::openWalk()
     return true;
 }
 
-std::vector<bool>& Keyset::walkedFields()
-{
-    return connection_.walkedFields(source_->select());
-}
+std::vector<bool>& Keyset::walkedFields() { return connection_.walkedFields(source_->select()); }
 
 bool Keyset::takeWalkKey(qint64 key)
 {
@@ -756,10 +747,7 @@ qint64 Keyset::size()
     return qint64(keys_.size() / std::max<size_t>(width_, 1));
 }
 
-bool Keyset::isDeleted(qint64 entry) const
-{
-    return std::binary_search(deleted_.begin(), deleted_.end(), entry);
-}
+bool Keyset::isDeleted(qint64 entry) const { return std::binary_search(deleted_.begin(), deleted_.end(), entry); }
 
 void Keyset::markDeleted(qint64 entry)
 {

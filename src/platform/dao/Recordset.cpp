@@ -48,10 +48,7 @@ Keyset::Fill KeysetFill(int type, const RecordSource& source)
 }
 
 // A snapshot (forward-only ones too) shows the rows as they were when it was opened.
-bool ShowsRowsAsOpened(int type)
-{
-    return type == dbOpenSnapshot || type == dbOpenForwardOnly;
-}
+bool ShowsRowsAsOpened(int type) { return type == dbOpenSnapshot || type == dbOpenForwardOnly; }
 
 // Each recordset and its clones share a family number; their bookmarks carry it.
 quint32 NewFamily()
@@ -414,10 +411,7 @@ void Recordset::setBufferValue(int column, const QVariant& value)
     changed_[size_t(column)] = true;
 }
 
-QString RecordsetField::Name() const
-{
-    return recordset_->source_->columns()[size_t(column_)].name;
-}
+QString RecordsetField::Name() const { return recordset_->source_->columns()[size_t(column_)].name; }
 
 int RecordsetField::Type() const
 {
@@ -425,10 +419,7 @@ int RecordsetField::Type() const
     return type != 0 ? type : dbText;
 }
 
-qint32 RecordsetField::Size() const
-{
-    return recordset_->source_->columns()[size_t(column_)].size;
-}
+qint32 RecordsetField::Size() const { return recordset_->source_->columns()[size_t(column_)].size; }
 
 qint32 RecordsetField::Attributes() const
 {
@@ -442,10 +433,7 @@ QString RecordsetField::SourceTable() const
     return column.table < 0 ? QString() : recordset_->source_->tables()[size_t(column.table)].name;
 }
 
-QString RecordsetField::SourceField() const
-{
-    return recordset_->source_->columns()[size_t(column_)].baseColumn;
-}
+QString RecordsetField::SourceField() const { return recordset_->source_->columns()[size_t(column_)].baseColumn; }
 
 bool RecordsetField::DataUpdatable() const
 {
@@ -453,15 +441,9 @@ bool RecordsetField::DataUpdatable() const
     return !recordset_->readOnly_ && column.table >= 0 && !column.counter;
 }
 
-QVariant RecordsetField::Value() const
-{
-    return recordset_->currentValue(column_);
-}
+QVariant RecordsetField::Value() const { return recordset_->currentValue(column_); }
 
-void RecordsetField::setValue(const QVariant& value)
-{
-    recordset_->setBufferValue(column_, value);
-}
+void RecordsetField::setValue(const QVariant& value) { recordset_->setBufferValue(column_, value); }
 
 qint32 RecordsetField::FieldSize() const
 {
@@ -758,10 +740,7 @@ void Recordset::setMoveWatcher(std::function<bool(int action)> before, std::func
     afterMove_ = std::move(after);
 }
 
-bool Recordset::aboutToMove(int action)
-{
-    return !beforeMove_ || beforeMove_(action);
-}
+bool Recordset::aboutToMove(int action) { return !beforeMove_ || beforeMove_(action); }
 
 void Recordset::moved()
 {

@@ -192,10 +192,7 @@ QStringList CreateTableStatements(const TableDef& table)
 
 namespace {
 
-QLatin1StringView RuleTriggerPrefix()
-{
-    return QLatin1StringView("_dao_rule:");
-}
+QLatin1StringView RuleTriggerPrefix() { return QLatin1StringView("_dao_rule:"); }
 
 QString RuleTriggerName(const QString& table, const QString& rule)
 {
@@ -318,10 +315,7 @@ QStringList ReadRuleTriggerSql(Connection& connection, const QString& table)
     return RuleTriggers(connection, table, QLatin1StringView("sql"));
 }
 
-QString SqliteIndexName(const QString& table, const QString& index)
-{
-    return table + '.' + index;
-}
+QString SqliteIndexName(const QString& table, const QString& index) { return table + '.' + index; }
 
 QString CreateIndexStatement(const QString& table, const Index& index)
 {

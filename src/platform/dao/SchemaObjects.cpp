@@ -24,10 +24,7 @@ std::shared_ptr<Database> OpenDatabaseOf(const std::weak_ptr<Database>& weak)
 
 // --- Fields ------------------------------------------------------------------------------------
 
-void FieldCollection::Append(const FieldPtr& field)
-{
-    Append(std::vector<FieldPtr>{field});
-}
+void FieldCollection::Append(const FieldPtr& field) { Append(std::vector<FieldPtr>{field}); }
 
 void FieldCollection::Append(const std::vector<FieldPtr>& fields)
 {
@@ -108,10 +105,7 @@ void IndexCollection::Delete(const QString& name)
 
 TableDef::TableDef(QString name) : Name(std::move(name)) {}
 
-std::shared_ptr<Database> TableDef::database() const
-{
-    return OpenDatabaseOf(database_);
-}
+std::shared_ptr<Database> TableDef::database() const { return OpenDatabaseOf(database_); }
 
 void TableDef::loadFromDatabase()
 {
@@ -150,10 +144,7 @@ IndexPtr TableDef::CreateIndex(const QString& name) const
     return index;
 }
 
-void TableDef::RefreshLink()
-{
-    database()->refreshLink(*this);
-}
+void TableDef::RefreshLink() { database()->refreshLink(*this); }
 
 qint32 TableDef::RecordCount()
 {
@@ -171,10 +162,7 @@ void TableDefCollection::Append(const TableDefPtr& table)
     OpenDatabaseOf(database_)->appendTable(*table);
 }
 
-void TableDefCollection::Delete(const QString& name)
-{
-    OpenDatabaseOf(database_)->deleteTable(name);
-}
+void TableDefCollection::Delete(const QString& name) { OpenDatabaseOf(database_)->deleteTable(name); }
 
 void TableDefCollection::Refresh()
 {

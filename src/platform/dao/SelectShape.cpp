@@ -62,10 +62,7 @@ bool IsSymbol(const Token& token, char symbol)
     return token.kind == Kind::Symbol && token.text == QLatin1Char(symbol);
 }
 
-bool IsNameToken(const Token& token)
-{
-    return token.kind == Kind::Word || token.kind == Kind::Name;
-}
+bool IsNameToken(const Token& token) { return token.kind == Kind::Word || token.kind == Kind::Name; }
 
 // Words that end a table reference rather than name its alias.
 bool IsJoinWord(const Token& token)

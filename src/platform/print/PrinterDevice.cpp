@@ -28,14 +28,8 @@ std::unique_ptr<PrinterDevice>& CurrentPrinter()
     return printer;
 }
 
-qint32 MMToTwips(double mm)
-{
-    return qint32(std::lround(mm * kTwipsPerMM));
-}
-double TwipsToMM(qint32 twips)
-{
-    return std::round(twips / kTwipsPerMM * 100) / 100;
-}
+qint32 MMToTwips(double mm) { return qint32(std::lround(mm * kTwipsPerMM)); }
+double TwipsToMM(qint32 twips) { return std::round(twips / kTwipsPerMM * 100) / 100; }
 
 // The PDF writer reports no failed write: a whole file ends with its end-of-file mark.
 bool PdfWritten(const QString& path)
@@ -89,20 +83,11 @@ PrinterDevice::PrinterDevice() = default;
 
 PrinterDevice::~PrinterDevice() = default;
 
-qint32 PrinterDevice::Width() const
-{
-    return page_.orientation == vbPrinter::Landscape ? page_.height : page_.width;
-}
+qint32 PrinterDevice::Width() const { return page_.orientation == vbPrinter::Landscape ? page_.height : page_.width; }
 
-qint32 PrinterDevice::Height() const
-{
-    return page_.orientation == vbPrinter::Landscape ? page_.width : page_.height;
-}
+qint32 PrinterDevice::Height() const { return page_.orientation == vbPrinter::Landscape ? page_.width : page_.height; }
 
-void PrinterDevice::askPage(const Page& page)
-{
-    page_ = takePage(page);
-}
+void PrinterDevice::askPage(const Page& page) { page_ = takePage(page); }
 
 void PrinterDevice::setPaperSize(qint16 code)
 {
@@ -191,10 +176,7 @@ QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer, const QStrin
     askPage(page);
 }
 
-QtPrinterDevice::~QtPrinterDevice()
-{
-    EndDoc();
-}
+QtPrinterDevice::~QtPrinterDevice() { EndDoc(); }
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::SystemPrinter(const QString& name)
 {
@@ -217,10 +199,7 @@ std::unique_ptr<QtPrinterDevice> QtPrinterDevice::PdfFile(const QString& path)
     return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer), path, QString()));
 }
 
-QString QtPrinterDevice::DeviceName() const
-{
-    return pdfPath_.isEmpty() ? queueName_ : QFileInfo(pdfPath_).fileName();
-}
+QString QtPrinterDevice::DeviceName() const { return pdfPath_.isEmpty() ? queueName_ : QFileInfo(pdfPath_).fileName(); }
 
 QString QtPrinterDevice::DriverName() const
 {
@@ -228,15 +207,9 @@ QString QtPrinterDevice::DriverName() const
                               : QString::fromLatin1(kPdfDriverName);
 }
 
-QString QtPrinterDevice::Port() const
-{
-    return pdfPath_;
-}
+QString QtPrinterDevice::Port() const { return pdfPath_; }
 
-int QtPrinterDevice::Resolution() const
-{
-    return printer_->resolution();
-}
+int QtPrinterDevice::Resolution() const { return printer_->resolution(); }
 
 double QtPrinterDevice::MinimumPageLength() const
 {
@@ -284,10 +257,7 @@ QPaintDevice* QtPrinterDevice::beginJob()
     return printer_.get();
 }
 
-void QtPrinterDevice::startNextPage()
-{
-    printer_->newPage();
-}
+void QtPrinterDevice::startNextPage() { printer_->newPage(); }
 
 bool QtPrinterDevice::jobEnded(bool painted)
 {
@@ -318,15 +288,9 @@ bool QtPrinterDevice::submitJob(const QString& file) const
     return submit.waitForFinished(kSubmitMs) && submit.exitStatus() == QProcess::NormalExit && submit.exitCode() == 0;
 }
 
-PrinterDevice* XPrinter()
-{
-    return CurrentPrinter().get();
-}
+PrinterDevice* XPrinter() { return CurrentPrinter().get(); }
 
-void XPrinterSet(std::unique_ptr<PrinterDevice> printer)
-{
-    CurrentPrinter() = std::move(printer);
-}
+void XPrinterSet(std::unique_ptr<PrinterDevice> printer) { CurrentPrinter() = std::move(printer); }
 
 float PrinterTwipsPerPixelX()
 {
@@ -334,7 +298,4 @@ float PrinterTwipsPerPixelX()
     return 1440.0f / float(printer ? printer->Resolution() : kFallbackResolution);
 }
 
-float PrinterTwipsPerPixelY()
-{
-    return PrinterTwipsPerPixelX();
-}
+float PrinterTwipsPerPixelY() { return PrinterTwipsPerPixelX(); }

@@ -132,10 +132,7 @@ void SetScreenPrompts(PromptResponder* dialogs, PromptYieldRule* yields)
     gYieldRule = yields;
 }
 
-void SetPromptResponder(PromptResponder* responder)
-{
-    gResponder = responder;
-}
+void SetPromptResponder(PromptResponder* responder) { gResponder = responder; }
 
 PromptResponder& CurrentPromptResponder()
 {
@@ -218,10 +215,7 @@ std::optional<PrinterChoice> ShowPrinterDialog(const QString& currentPrinter)
     return CurrentPromptResponder().printerDialog(currentPrinter);
 }
 
-void Beep()
-{
-    CurrentPromptResponder().beep();
-}
+void Beep() { CurrentPromptResponder().beep(); }
 
 void DoEvents()
 {
@@ -240,11 +234,5 @@ void SetBusyPointer(bool busy)
     }
 }
 
-void SetAppTitle(const QString& title)
-{
-    gAppTitle = title;
-}
-QString AppTitle()
-{
-    return gAppTitle;
-}
+void SetAppTitle(const QString& title) { gAppTitle = title; }
+QString AppTitle() { return gAppTitle; }

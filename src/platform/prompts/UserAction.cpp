@@ -4,15 +4,9 @@ namespace {
 UserAction* gInnermost = nullptr;
 }
 
-UserAction::UserAction(QString name) : name_(std::move(name)), outer_(gInnermost)
-{
-    gInnermost = this;
-}
+UserAction::UserAction(QString name) : name_(std::move(name)), outer_(gInnermost) { gInnermost = this; }
 
-UserAction::~UserAction()
-{
-    gInnermost = outer_;
-}
+UserAction::~UserAction() { gInnermost = outer_; }
 
 void SetUserActionObject(QString object)
 {

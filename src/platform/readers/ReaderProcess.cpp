@@ -102,15 +102,9 @@ bool WaitForReader(QProcess& reader, const QString& path, int timeoutMs, bool& c
 
 }  // namespace
 
-void ReaderSetFolder(const QString& folder)
-{
-    gReaderFolder = folder;
-}
+void ReaderSetFolder(const QString& folder) { gReaderFolder = folder; }
 
-void ReaderSetWaitView(ReaderWaitView* view)
-{
-    gWaitView = view;
-}
+void ReaderSetWaitView(ReaderWaitView* view) { gWaitView = view; }
 
 ReaderRun ReaderRunOn(const char* program, const QString& path, const QStringList& arguments)
 {

@@ -11,10 +11,7 @@
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbError.h"
 
-qint32 SheetTable::rowCount() const
-{
-    return TextFile.isEmpty() ? qint32(Rows.size()) : TextRowCount;
-}
+qint32 SheetTable::rowCount() const { return TextFile.isEmpty() ? qint32(Rows.size()) : TextRowCount; }
 
 int SheetTable::columnCount() const
 {

@@ -20,10 +20,7 @@ BoundField::BoundField(QWidget* control, QString dataField, QObject* parent)
         });
 }
 
-void BoundField::markChanged()
-{
-    changed_ = true;
-}
+void BoundField::markChanged() { changed_ = true; }
 
 void BoundField::show(const QVariant& value)
 {

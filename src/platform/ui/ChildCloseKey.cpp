@@ -4,10 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
-QKeySequence ChildCloseKey()
-{
-    return QKeySequence(Qt::CTRL | Qt::Key_F4);
-}
+QKeySequence ChildCloseKey() { return QKeySequence(Qt::CTRL | Qt::Key_F4); }
 
 QAction* FrameCloseItem(const QMdiSubWindow& frame)
 {

@@ -151,10 +151,7 @@ void DBGrid::setDataSource(DataControl* control)
     bindRecordset();
 }
 
-void DBGrid::ReBind()
-{
-    bindRecordset();
-}
+void DBGrid::ReBind() { bindRecordset(); }
 
 void DBGrid::bindRecordset()
 {
@@ -466,10 +463,7 @@ void DBGrid::setRow(int row)
     setCurrentIndex(model_->index(target, std::max(0, Col())));
 }
 
-int DBGrid::Col() const
-{
-    return currentIndex().column();
-}
+int DBGrid::Col() const { return currentIndex().column(); }
 
 void DBGrid::setCol(int col)
 {
@@ -478,10 +472,7 @@ void DBGrid::setCol(int col)
     setCurrentIndex(model_->index(std::max(0, currentIndex().row()), col));
 }
 
-int DBGrid::LeftCol() const
-{
-    return columnAt(0);
-}
+int DBGrid::LeftCol() const { return columnAt(0); }
 
 void DBGrid::setLeftCol(int col)
 {
@@ -495,10 +486,7 @@ void DBGrid::setLeftCol(int col)
     horizontalScrollBar()->setValue(shownBefore);
 }
 
-QByteArray DBGrid::FirstRow() const
-{
-    return model_->bookmarkOf(rowAt(0));
-}
+QByteArray DBGrid::FirstRow() const { return model_->bookmarkOf(rowAt(0)); }
 
 void DBGrid::setFirstRow(const QByteArray& bookmark)
 {
@@ -532,10 +520,7 @@ int DBGrid::VisibleCols() const
     return count;
 }
 
-QByteArray DBGrid::Bookmark() const
-{
-    return model_->bookmarkOf(currentIndex().row());
-}
+QByteArray DBGrid::Bookmark() const { return model_->bookmarkOf(currentIndex().row()); }
 
 void DBGrid::setBookmark(const QByteArray& bookmark)
 {
@@ -576,10 +561,7 @@ int DBGrid::ColContaining(double x) const
     return pixels < 0 ? -1 : columnAt(pixels);
 }
 
-void DBGrid::RefreshCol(int)
-{
-    model_->reload();
-}
+void DBGrid::RefreshCol(int) { model_->reload(); }
 
 // --- Keys and mouse ----------------------------------------------------------------------------
 
@@ -722,10 +704,7 @@ void DBGrid::mouseReleaseEvent(QMouseEvent* event)
         emit Click();
 }
 
-void DBGrid::Drag(int action)
-{
-    dragging_ = action == 1;
-}
+void DBGrid::Drag(int action) { dragging_ = action == 1; }
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
@@ -930,15 +909,9 @@ void DBGrid::changeEvent(QEvent* event)
     updateHeaderHeight();
 }
 
-int DBGrid::RowHeight() const
-{
-    return int(PixelsToTwipsY(verticalHeader()->defaultSectionSize()));
-}
+int DBGrid::RowHeight() const { return int(PixelsToTwipsY(verticalHeader()->defaultSectionSize())); }
 
-void DBGrid::setRowHeight(int twips)
-{
-    setRowPixels(TwipsToPixelsY(twips));
-}
+void DBGrid::setRowHeight(int twips) { setRowPixels(TwipsToPixelsY(twips)); }
 
 void DBGrid::setRowPixels(int pixels)
 {
@@ -964,25 +937,13 @@ void DBGrid::updateHeaderHeight()
     }
 }
 
-bool DBGrid::RecordSelectors() const
-{
-    return !verticalHeader()->isHidden();
-}
+bool DBGrid::RecordSelectors() const { return !verticalHeader()->isHidden(); }
 
-void DBGrid::setRecordSelectors(bool shown)
-{
-    verticalHeader()->setVisible(shown);
-}
+void DBGrid::setRecordSelectors(bool shown) { verticalHeader()->setVisible(shown); }
 
-bool DBGrid::ExtendRightColumn() const
-{
-    return horizontalHeader()->stretchLastSection();
-}
+bool DBGrid::ExtendRightColumn() const { return horizontalHeader()->stretchLastSection(); }
 
-void DBGrid::setExtendRightColumn(bool extend)
-{
-    horizontalHeader()->setStretchLastSection(extend);
-}
+void DBGrid::setExtendRightColumn(bool extend) { horizontalHeader()->setStretchLastSection(extend); }
 
 void DBGrid::setCaption(const QString& caption)
 {
@@ -1000,10 +961,7 @@ void DBGrid::setCaption(const QString& caption)
     updateGeometries();
 }
 
-QFont DBGrid::CaptionFont() const
-{
-    return captionLabel_ ? captionLabel_->font() : font();
-}
+QFont DBGrid::CaptionFont() const { return captionLabel_ ? captionLabel_->font() : font(); }
 
 void DBGrid::setCaptionFont(const QFont& font)
 {
@@ -1024,15 +982,9 @@ void DBGrid::setForeColor(const QColor& color)
     restyle();
 }
 
-bool DBGrid::AllowColMove() const
-{
-    return horizontalHeader()->sectionsMovable();
-}
+bool DBGrid::AllowColMove() const { return horizontalHeader()->sectionsMovable(); }
 
-void DBGrid::setAllowColMove(bool allow)
-{
-    horizontalHeader()->setSectionsMovable(allow);
-}
+void DBGrid::setAllowColMove(bool allow) { horizontalHeader()->setSectionsMovable(allow); }
 
 void DBGrid::resizeEvent(QResizeEvent* event)
 {

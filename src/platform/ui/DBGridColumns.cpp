@@ -8,15 +8,9 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
 
-int DBGridColumn::ColIndex() const
-{
-    return grid_->columns_.indexOf(this);
-}
+int DBGridColumn::ColIndex() const { return grid_->columns_.indexOf(this); }
 
-void DBGridColumn::changed()
-{
-    grid_->applyColumn(ColIndex());
-}
+void DBGridColumn::changed() { grid_->applyColumn(ColIndex()); }
 
 void DBGridColumn::setCaption(const QString& caption)
 {
@@ -32,10 +26,7 @@ void DBGridColumn::setDataField(const QString& field)
     grid_->applyColumns();
 }
 
-int DBGridColumn::Width() const
-{
-    return width_;
-}
+int DBGridColumn::Width() const { return width_; }
 
 void DBGridColumn::setWidth(int twips)
 {
@@ -49,10 +40,7 @@ void DBGridColumn::setVisible(bool visible)
     changed();
 }
 
-void DBGridColumn::setLocked(bool locked)
-{
-    locked_ = locked;
-}
+void DBGridColumn::setLocked(bool locked) { locked_ = locked; }
 
 void DBGridColumn::setButton(bool button)
 {
@@ -90,10 +78,7 @@ void DBGridColumn::setForeColor(const QColor& color)
     grid_->restyle();
 }
 
-int DBGridColumn::Order() const
-{
-    return grid_->horizontalHeader()->visualIndex(ColIndex());
-}
+int DBGridColumn::Order() const { return grid_->horizontalHeader()->visualIndex(ColIndex()); }
 
 void DBGridColumn::setOrder(int position)
 {
@@ -108,25 +93,13 @@ int DBGridColumn::Left() const
     return int(PixelsToTwipsX(grid_->columnViewportPosition(ColIndex()) + grid_->viewport()->x()));
 }
 
-void DBGridColumn::AutoSize()
-{
-    grid_->autoSizeColumn(ColIndex());
-}
+void DBGridColumn::AutoSize() { grid_->autoSizeColumn(ColIndex()); }
 
-void DBGridColumn::ValueItemsChanged()
-{
-    grid_->model_->reload();
-}
+void DBGridColumn::ValueItemsChanged() { grid_->model_->reload(); }
 
-QVariant DBGridColumn::Value() const
-{
-    return grid_->cellValue(ColIndex());
-}
+QVariant DBGridColumn::Value() const { return grid_->cellValue(ColIndex()); }
 
-void DBGridColumn::setValue(const QVariant& value)
-{
-    grid_->setCellValue(ColIndex(), value);
-}
+void DBGridColumn::setValue(const QVariant& value) { grid_->setCellValue(ColIndex(), value); }
 
 QString DBGridColumn::Text() const
 {
@@ -136,10 +109,7 @@ QString DBGridColumn::Text() const
     return displayText(Value());
 }
 
-void DBGridColumn::setText(const QString& text)
-{
-    setValue(grid_->valueOfText(ColIndex(), text));
-}
+void DBGridColumn::setText(const QString& text) { setValue(grid_->valueOfText(ColIndex(), text)); }
 
 QVariant DBGridColumn::CellValue(const QByteArray& bookmark) const
 {
@@ -147,10 +117,7 @@ QVariant DBGridColumn::CellValue(const QByteArray& bookmark) const
     return row < 0 ? QVariant() : grid_->model_->value(row, ColIndex());
 }
 
-QString DBGridColumn::CellText(const QByteArray& bookmark) const
-{
-    return displayText(CellValue(bookmark));
-}
+QString DBGridColumn::CellText(const QByteArray& bookmark) const { return displayText(CellValue(bookmark)); }
 
 QString DBGridColumn::displayText(const QVariant& value) const
 {

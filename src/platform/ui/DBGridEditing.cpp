@@ -279,10 +279,7 @@ void DBGrid::setEditActive(bool active)
         commitCellEdit();
 }
 
-bool DBGrid::DataChanged() const
-{
-    return model_->hasPendingEdit() || CurrentCellModified();
-}
+bool DBGrid::DataChanged() const { return model_->hasPendingEdit() || CurrentCellModified(); }
 
 void DBGrid::setDataChanged(bool changed)
 {

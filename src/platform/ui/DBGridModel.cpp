@@ -7,15 +7,9 @@ DBGridModel::DBGridModel(const DBGridColumns& columns, QObject* parent) : QAbstr
 {
 }
 
-int DBGridModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : rows_;
-}
+int DBGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
-int DBGridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : columns_.Count();
-}
+int DBGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_.Count(); }
 
 void DBGridModel::setRecordset(const dao::RecordsetPtr& recordset)
 {
@@ -85,10 +79,7 @@ void DBGridModel::columnsChanged()
     endResetModel();
 }
 
-void DBGridModel::beginColumnInsert(int column)
-{
-    beginInsertColumns(QModelIndex(), column, column);
-}
+void DBGridModel::beginColumnInsert(int column) { beginInsertColumns(QModelIndex(), column, column); }
 
 void DBGridModel::forgetEverything()
 {
@@ -103,10 +94,7 @@ void DBGridModel::endColumnInsert()
     endInsertColumns();
 }
 
-void DBGridModel::beginColumnRemove(int column)
-{
-    beginRemoveColumns(QModelIndex(), column, column);
-}
+void DBGridModel::beginColumnRemove(int column) { beginRemoveColumns(QModelIndex(), column, column); }
 
 void DBGridModel::endColumnRemove()
 {

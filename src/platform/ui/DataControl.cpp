@@ -39,10 +39,7 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent), caption_(new QLabel
         addButton(design);
 }
 
-DataControl::~DataControl()
-{
-    watch(nullptr);
-}
+DataControl::~DataControl() { watch(nullptr); }
 
 void DataControl::watch(const dao::RecordsetPtr& recordset)
 {
@@ -116,10 +113,7 @@ void DataControl::UpdateControls()
     }
 }
 
-void DataControl::UpdateRecord()
-{
-    saveBoundFields();
-}
+void DataControl::UpdateRecord() { saveBoundFields(); }
 
 bool DataControl::boundFieldsChanged() const
 {

@@ -56,7 +56,4 @@ protected:
 
 }  // namespace
 
-void EnterKeyRuleInstall(QApplication& app)
-{
-    app.installEventFilter(new EnterKeyRule(&app));
-}
+void EnterKeyRuleInstall(QApplication& app) { app.installEventFilter(new EnterKeyRule(&app)); }

@@ -144,10 +144,7 @@ void FlexGrid::checkCol(int col) const
         throw VbError(kInvalidIndexError, QStringLiteral("Invalid Col value"));
 }
 
-QModelIndex FlexGrid::cellIndex(int row, int col) const
-{
-    return m_model->index(row, col);
-}
+QModelIndex FlexGrid::cellIndex(int row, int col) const { return m_model->index(row, col); }
 
 QTableView* FlexGrid::paneShowing(int row, int col) const
 {
@@ -160,10 +157,7 @@ QTableView* FlexGrid::paneShowing(int row, int col) const
 
 // ---- size ----
 
-int FlexGrid::Rows() const
-{
-    return m_model->rowCount();
-}
+int FlexGrid::Rows() const { return m_model->rowCount(); }
 
 void FlexGrid::setRows(int rows)
 {
@@ -171,10 +165,7 @@ void FlexGrid::setRows(int rows)
     layoutPanes();
 }
 
-int FlexGrid::Cols() const
-{
-    return m_model->columnCount();
-}
+int FlexGrid::Cols() const { return m_model->columnCount(); }
 
 void FlexGrid::setCols(int cols)
 {
@@ -192,10 +183,7 @@ void FlexGrid::setCols(int cols)
     layoutPanes();
 }
 
-int FlexGrid::FixedRows() const
-{
-    return m_model->fixedRows();
-}
+int FlexGrid::FixedRows() const { return m_model->fixedRows(); }
 
 void FlexGrid::setFixedRows(int rows)
 {
@@ -203,10 +191,7 @@ void FlexGrid::setFixedRows(int rows)
     applyFixedLayout();
 }
 
-int FlexGrid::FixedCols() const
-{
-    return m_model->fixedCols();
-}
+int FlexGrid::FixedCols() const { return m_model->fixedCols(); }
 
 void FlexGrid::setFixedCols(int cols)
 {
@@ -294,15 +279,9 @@ void FlexGrid::changeEvent(QEvent* event)
 
 // ---- current cell and selection ----
 
-int FlexGrid::Row() const
-{
-    return currentIndex().isValid() ? currentIndex().row() : -1;
-}
+int FlexGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 
-int FlexGrid::Col() const
-{
-    return currentIndex().isValid() ? currentIndex().column() : -1;
-}
+int FlexGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
 
 void FlexGrid::setRow(int row)
 {
@@ -530,30 +509,15 @@ QRect FlexGrid::cellRectInGrid(int row, int col) const
     return QRect(view->viewport()->mapTo(this, rect.topLeft()), rect.size());
 }
 
-int FlexGrid::CellLeft() const
-{
-    return Twips(cellRectInGrid(Row(), Col()).left());
-}
+int FlexGrid::CellLeft() const { return Twips(cellRectInGrid(Row(), Col()).left()); }
 
-int FlexGrid::CellTop() const
-{
-    return TwipsY(cellRectInGrid(Row(), Col()).top());
-}
+int FlexGrid::CellTop() const { return TwipsY(cellRectInGrid(Row(), Col()).top()); }
 
-int FlexGrid::CellWidth() const
-{
-    return Twips(cellRectInGrid(Row(), Col()).width());
-}
+int FlexGrid::CellWidth() const { return Twips(cellRectInGrid(Row(), Col()).width()); }
 
-int FlexGrid::CellHeight() const
-{
-    return TwipsY(cellRectInGrid(Row(), Col()).height());
-}
+int FlexGrid::CellHeight() const { return TwipsY(cellRectInGrid(Row(), Col()).height()); }
 
-int FlexGrid::Width() const
-{
-    return Twips(width());
-}
+int FlexGrid::Width() const { return Twips(width()); }
 
 // ---- scrolling, mouse and keys ----
 

@@ -40,20 +40,11 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
     m_model->setText(row, col, text);
 }
 
-double FlexGrid::ValueMatrix(int row, int col) const
-{
-    return Val(TextMatrix(row, col));
-}
+double FlexGrid::ValueMatrix(int row, int col) const { return Val(TextMatrix(row, col)); }
 
-QString FlexGrid::Text() const
-{
-    return TextMatrix(Row(), Col());
-}
+QString FlexGrid::Text() const { return TextMatrix(Row(), Col()); }
 
-void FlexGrid::setText(const QString& text)
-{
-    applyToSelection(FlexCellSetting::Text, text);
-}
+void FlexGrid::setText(const QString& text) { applyToSelection(FlexCellSetting::Text, text); }
 
 QString FlexGrid::TextArray(int index) const
 {
@@ -137,110 +128,47 @@ void FlexGrid::applyToSelection(FlexCellSetting setting, const QVariant& value)
         setCell(setting, Row(), Col(), value);
 }
 
-QColor FlexGrid::CellBackColor() const
-{
-    return Cell(FlexCellSetting::BackColor, Row(), Col()).value<QColor>();
-}
+QColor FlexGrid::CellBackColor() const { return Cell(FlexCellSetting::BackColor, Row(), Col()).value<QColor>(); }
 
-void FlexGrid::setCellBackColor(const QColor& color)
-{
-    applyToSelection(FlexCellSetting::BackColor, color);
-}
+void FlexGrid::setCellBackColor(const QColor& color) { applyToSelection(FlexCellSetting::BackColor, color); }
 
-QColor FlexGrid::CellForeColor() const
-{
-    return Cell(FlexCellSetting::ForeColor, Row(), Col()).value<QColor>();
-}
+QColor FlexGrid::CellForeColor() const { return Cell(FlexCellSetting::ForeColor, Row(), Col()).value<QColor>(); }
 
-void FlexGrid::setCellForeColor(const QColor& color)
-{
-    applyToSelection(FlexCellSetting::ForeColor, color);
-}
+void FlexGrid::setCellForeColor(const QColor& color) { applyToSelection(FlexCellSetting::ForeColor, color); }
 
-QString FlexGrid::CellFontName() const
-{
-    return Cell(FlexCellSetting::FontName, Row(), Col()).toString();
-}
+QString FlexGrid::CellFontName() const { return Cell(FlexCellSetting::FontName, Row(), Col()).toString(); }
 
-void FlexGrid::setCellFontName(const QString& name)
-{
-    applyToSelection(FlexCellSetting::FontName, name);
-}
+void FlexGrid::setCellFontName(const QString& name) { applyToSelection(FlexCellSetting::FontName, name); }
 
-double FlexGrid::CellFontSize() const
-{
-    return Cell(FlexCellSetting::FontSize, Row(), Col()).toDouble();
-}
+double FlexGrid::CellFontSize() const { return Cell(FlexCellSetting::FontSize, Row(), Col()).toDouble(); }
 
-void FlexGrid::setCellFontSize(double points)
-{
-    applyToSelection(FlexCellSetting::FontSize, points);
-}
+void FlexGrid::setCellFontSize(double points) { applyToSelection(FlexCellSetting::FontSize, points); }
 
-bool FlexGrid::CellFontBold() const
-{
-    return Cell(FlexCellSetting::FontBold, Row(), Col()).toBool();
-}
+bool FlexGrid::CellFontBold() const { return Cell(FlexCellSetting::FontBold, Row(), Col()).toBool(); }
 
-void FlexGrid::setCellFontBold(bool bold)
-{
-    applyToSelection(FlexCellSetting::FontBold, bold);
-}
+void FlexGrid::setCellFontBold(bool bold) { applyToSelection(FlexCellSetting::FontBold, bold); }
 
-bool FlexGrid::CellFontItalic() const
-{
-    return Cell(FlexCellSetting::FontItalic, Row(), Col()).toBool();
-}
+bool FlexGrid::CellFontItalic() const { return Cell(FlexCellSetting::FontItalic, Row(), Col()).toBool(); }
 
-void FlexGrid::setCellFontItalic(bool italic)
-{
-    applyToSelection(FlexCellSetting::FontItalic, italic);
-}
+void FlexGrid::setCellFontItalic(bool italic) { applyToSelection(FlexCellSetting::FontItalic, italic); }
 
-bool FlexGrid::CellFontUnderline() const
-{
-    return Cell(FlexCellSetting::FontUnderline, Row(), Col()).toBool();
-}
+bool FlexGrid::CellFontUnderline() const { return Cell(FlexCellSetting::FontUnderline, Row(), Col()).toBool(); }
 
-void FlexGrid::setCellFontUnderline(bool underline)
-{
-    applyToSelection(FlexCellSetting::FontUnderline, underline);
-}
+void FlexGrid::setCellFontUnderline(bool underline) { applyToSelection(FlexCellSetting::FontUnderline, underline); }
 
-bool FlexGrid::CellFontStrikethru() const
-{
-    return Cell(FlexCellSetting::FontStrikethru, Row(), Col()).toBool();
-}
+bool FlexGrid::CellFontStrikethru() const { return Cell(FlexCellSetting::FontStrikethru, Row(), Col()).toBool(); }
 
-void FlexGrid::setCellFontStrikethru(bool strikethru)
-{
-    applyToSelection(FlexCellSetting::FontStrikethru, strikethru);
-}
+void FlexGrid::setCellFontStrikethru(bool strikethru) { applyToSelection(FlexCellSetting::FontStrikethru, strikethru); }
 
-int FlexGrid::CellAlignment() const
-{
-    return Cell(FlexCellSetting::Alignment, Row(), Col()).toInt();
-}
+int FlexGrid::CellAlignment() const { return Cell(FlexCellSetting::Alignment, Row(), Col()).toInt(); }
 
-void FlexGrid::setCellAlignment(int alignment)
-{
-    applyToSelection(FlexCellSetting::Alignment, alignment);
-}
+void FlexGrid::setCellAlignment(int alignment) { applyToSelection(FlexCellSetting::Alignment, alignment); }
 
-QPixmap FlexGrid::CellPicture() const
-{
-    return Cell(FlexCellSetting::Picture, Row(), Col()).value<QPixmap>();
-}
+QPixmap FlexGrid::CellPicture() const { return Cell(FlexCellSetting::Picture, Row(), Col()).value<QPixmap>(); }
 
-void FlexGrid::setCellPicture(const QPixmap& picture)
-{
-    applyToSelection(FlexCellSetting::Picture, picture);
-}
+void FlexGrid::setCellPicture(const QPixmap& picture) { applyToSelection(FlexCellSetting::Picture, picture); }
 
-int FlexGrid::CellPictureAlignment() const
-{
-    return Cell(FlexCellSetting::PictureAlignment, Row(), Col()).toInt();
-}
+int FlexGrid::CellPictureAlignment() const { return Cell(FlexCellSetting::PictureAlignment, Row(), Col()).toInt(); }
 
 void FlexGrid::setCellPictureAlignment(int alignment)
 {
@@ -463,10 +391,7 @@ void FlexGrid::setRowPosition(int row, int newPosition)
     m_model->moveRowTo(row, newPosition);
 }
 
-void FlexGrid::Clear()
-{
-    m_model->clearCells();
-}
+void FlexGrid::Clear() { m_model->clearCells(); }
 
 void FlexGrid::setRowSource(int first, FlexGridModel::RowSource source, int block)
 {

@@ -12,15 +12,9 @@ namespace flexgrid {
 
 inline constexpr qint32 kInvalidIndexError = 381;
 
-inline int Twips(int pixels)
-{
-    return qRound(PixelsToTwipsX(pixels));
-}
+inline int Twips(int pixels) { return qRound(PixelsToTwipsX(pixels)); }
 
-inline int TwipsY(int pixels)
-{
-    return qRound(PixelsToTwipsY(pixels));
-}
+inline int TwipsY(int pixels) { return qRound(PixelsToTwipsY(pixels)); }
 
 // The single character a key press types, 0 for keys that type nothing.
 inline int TypedCharacter(const QKeyEvent* event)

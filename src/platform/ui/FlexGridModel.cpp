@@ -50,15 +50,9 @@ FlexGridModel::FlexGridModel(QObject* parent)
 
 FlexGridModel::~FlexGridModel() = default;
 
-int FlexGridModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_cells.size());
-}
+int FlexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_cells.size()); }
 
-int FlexGridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_cols;
-}
+int FlexGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
 
 QVariant FlexGridModel::data(const QModelIndex& index, int role) const
 {
@@ -162,10 +156,7 @@ void FlexGridModel::setFixedCols(int cols)
     repaintAll();
 }
 
-const QString& FlexGridModel::text(int row, int col) const
-{
-    return cell(row, col).text;
-}
+const QString& FlexGridModel::text(int row, int col) const { return cell(row, col).text; }
 
 void FlexGridModel::setText(int row, int col, const QString& text)
 {
@@ -428,10 +419,7 @@ void FlexGridModel::readAllRows()
     m_rowSource = {};
 }
 
-int FlexGridModel::colAlignment(int col) const
-{
-    return m_columns[col].alignment;
-}
+int FlexGridModel::colAlignment(int col) const { return m_columns[col].alignment; }
 
 void FlexGridModel::setColAlignment(int col, int alignment)
 {
@@ -439,10 +427,7 @@ void FlexGridModel::setColAlignment(int col, int alignment)
     repaintAll();
 }
 
-int FlexGridModel::fixedAlignment(int col) const
-{
-    return m_columns[col].fixedAlignment;
-}
+int FlexGridModel::fixedAlignment(int col) const { return m_columns[col].fixedAlignment; }
 
 void FlexGridModel::setFixedAlignment(int col, int alignment)
 {
@@ -450,10 +435,7 @@ void FlexGridModel::setFixedAlignment(int col, int alignment)
     repaintAll();
 }
 
-QString FlexGridModel::colFormat(int col) const
-{
-    return m_columns[col].format;
-}
+QString FlexGridModel::colFormat(int col) const { return m_columns[col].format; }
 
 void FlexGridModel::setColFormat(int col, const QString& format)
 {
@@ -461,10 +443,7 @@ void FlexGridModel::setColFormat(int col, const QString& format)
     repaintAll();
 }
 
-bool FlexGridModel::colTicks(int col) const
-{
-    return m_columns[col].ticks;
-}
+bool FlexGridModel::colTicks(int col) const { return m_columns[col].ticks; }
 
 void FlexGridModel::setColTicks(int col, bool ticks)
 {
@@ -472,10 +451,7 @@ void FlexGridModel::setColTicks(int col, bool ticks)
     repaintAll();
 }
 
-void FlexGridModel::setEditable(bool editable)
-{
-    m_editable = editable;
-}
+void FlexGridModel::setEditable(bool editable) { m_editable = editable; }
 
 void FlexGridModel::setGridFont(const QFont& font)
 {

@@ -307,42 +307,18 @@ void FlexGrid::setRedraw(bool redraw)
     }
 }
 
-QColor FlexGrid::BackColor() const
-{
-    return m_model->backColor();
-}
+QColor FlexGrid::BackColor() const { return m_model->backColor(); }
 
-void FlexGrid::setBackColor(const QColor& color)
-{
-    m_model->setBackColor(color);
-}
+void FlexGrid::setBackColor(const QColor& color) { m_model->setBackColor(color); }
 
-QColor FlexGrid::ForeColor() const
-{
-    return m_model->foreColor();
-}
+QColor FlexGrid::ForeColor() const { return m_model->foreColor(); }
 
-void FlexGrid::setForeColor(const QColor& color)
-{
-    m_model->setForeColor(color);
-}
+void FlexGrid::setForeColor(const QColor& color) { m_model->setForeColor(color); }
 
-QColor FlexGrid::BackColorFixed() const
-{
-    return m_model->backColorFixed();
-}
+QColor FlexGrid::BackColorFixed() const { return m_model->backColorFixed(); }
 
-void FlexGrid::setBackColorFixed(const QColor& color)
-{
-    m_model->setBackColorFixed(color);
-}
+void FlexGrid::setBackColorFixed(const QColor& color) { m_model->setBackColorFixed(color); }
 
-QColor FlexGrid::ForeColorFixed() const
-{
-    return m_model->foreColorFixed();
-}
+QColor FlexGrid::ForeColorFixed() const { return m_model->foreColorFixed(); }
 
-void FlexGrid::setForeColorFixed(const QColor& color)
-{
-    m_model->setForeColorFixed(color);
-}
+void FlexGrid::setForeColorFixed(const QColor& color) { m_model->setForeColorFixed(color); }

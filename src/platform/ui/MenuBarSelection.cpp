@@ -58,7 +58,4 @@ private:
 
 }  // namespace
 
-void KeepSelectionsAcrossTheMenuBar(QObject* owner)
-{
-    qApp->installEventFilter(new SelectionKeeper(owner));
-}
+void KeepSelectionsAcrossTheMenuBar(QObject* owner) { qApp->installEventFilter(new SelectionKeeper(owner)); }

@@ -17,28 +17,10 @@ double logicalDpi(bool horizontal)
 
 }  // namespace
 
-double TwipsPerPixelX()
-{
-    return kTwipsPerInch / logicalDpi(true);
-}
-double TwipsPerPixelY()
-{
-    return kTwipsPerInch / logicalDpi(false);
-}
+double TwipsPerPixelX() { return kTwipsPerInch / logicalDpi(true); }
+double TwipsPerPixelY() { return kTwipsPerInch / logicalDpi(false); }
 
-int TwipsToPixelsX(double twips)
-{
-    return int(std::lround(twips / TwipsPerPixelX()));
-}
-int TwipsToPixelsY(double twips)
-{
-    return int(std::lround(twips / TwipsPerPixelY()));
-}
-double PixelsToTwipsX(int pixels)
-{
-    return pixels * TwipsPerPixelX();
-}
-double PixelsToTwipsY(int pixels)
-{
-    return pixels * TwipsPerPixelY();
-}
+int TwipsToPixelsX(double twips) { return int(std::lround(twips / TwipsPerPixelX())); }
+int TwipsToPixelsY(double twips) { return int(std::lround(twips / TwipsPerPixelY())); }
+double PixelsToTwipsX(int pixels) { return pixels * TwipsPerPixelX(); }
+double PixelsToTwipsY(int pixels) { return pixels * TwipsPerPixelY(); }

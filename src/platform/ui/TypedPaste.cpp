@@ -29,14 +29,8 @@ TypingRule* TypingRuleOf(const QWidget& box)
     return nullptr;
 }
 
-bool TypesIntoLine(int key)
-{
-    return key >= 32 && key != 127;
-}
-bool TypesIntoText(int key)
-{
-    return TypesIntoLine(key) || key == '\t' || key == '\n';
-}
+bool TypesIntoLine(int key) { return key >= 32 && key != 127; }
+bool TypesIntoText(int key) { return TypesIntoLine(key) || key == '\t' || key == '\n'; }
 
 // Ends the line box's current undo step, so that an undo stops here: moving the caret is what
 // ends a step, so the caret moves away and back, and the selection is set again as it was.

@@ -238,10 +238,7 @@ YieldScope::YieldScope()
         {QApplication::activeModalWidget(), QApplication::activePopupWidget(), QThread::currentThread()->loopLevel()});
 }
 
-YieldScope::~YieldScope()
-{
-    gate().frames.pop_back();
-}
+YieldScope::~YieldScope() { gate().frames.pop_back(); }
 
 int ExecModal(QDialog& dialog)
 {
@@ -249,10 +246,7 @@ int ExecModal(QDialog& dialog)
     return dialog.exec();
 }
 
-bool Yielding()
-{
-    return !gate().frames.empty();
-}
+bool Yielding() { return !gate().frames.empty(); }
 
 void AllowInputWhileYielding(QWidget* widget)
 {
@@ -260,7 +254,4 @@ void AllowInputWhileYielding(QWidget* widget)
     widget->setProperty(kTakesInputProperty, true);
 }
 
-void SetCloseWaitNotice(std::function<void(QWidget*)> notice)
-{
-    gate().notice = std::move(notice);
-}
+void SetCloseWaitNotice(std::function<void(QWidget*)> notice) { gate().notice = std::move(notice); }

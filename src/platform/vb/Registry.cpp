@@ -120,10 +120,7 @@ void SettingsStoreUseFile(const QString& path)
     gStoreFile = path;
 }
 
-QString SettingsStoreFile()
-{
-    return store().fileName();
-}
+QString SettingsStoreFile() { return store().fileName(); }
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultText)
 {
@@ -136,15 +133,9 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
     store().save(keyPath(appName, section, key), value);
 }
 
-bool SettingsStoreSync()
-{
-    return store().write();
-}
+bool SettingsStoreSync() { return store().write(); }
 
-void SettingsStoreReportFailuresTo(std::function<void(const QString&)> report)
-{
-    gReportFailure = std::move(report);
-}
+void SettingsStoreReportFailuresTo(std::function<void(const QString&)> report) { gReportFailure = std::move(report); }
 
 void SettingsGuardToolkitStore()
 {

@@ -12,20 +12,11 @@
 
 namespace {
 
-bool isDigit(QChar ch)
-{
-    return ch >= u'0' && ch <= u'9';
-}
+bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 
-bool isSign(QChar ch)
-{
-    return ch == u'+' || ch == u'-';
-}
+bool isSign(QChar ch) { return ch == u'+' || ch == u'-'; }
 
-bool isExponentMark(QChar ch)
-{
-    return ch == u'e' || ch == u'E' || ch == u'd' || ch == u'D';
-}
+bool isExponentMark(QChar ch) { return ch == u'e' || ch == u'E' || ch == u'd' || ch == u'D'; }
 
 // The value of a hexadecimal digit, or -1.
 int hexDigitValue(QChar ch)
@@ -230,18 +221,9 @@ double CDbl(const QString& text)
     return decimalValue(normalised);
 }
 
-float CSng(const QString& text)
-{
-    return CSng(CDbl(text));
-}
-qint16 CInt(const QString& text)
-{
-    return CInt(CDbl(text));
-}
-qint32 CLng(const QString& text)
-{
-    return CLng(CDbl(text));
-}
+float CSng(const QString& text) { return CSng(CDbl(text)); }
+qint16 CInt(const QString& text) { return CInt(CDbl(text)); }
+qint32 CLng(const QString& text) { return CLng(CDbl(text)); }
 
 bool CBool(const QString& text)
 {
@@ -261,23 +243,11 @@ float CSng(double value)
     return single;
 }
 
-qint16 CInt(double value)
-{
-    return roundedInteger<qint16>(value);
-}
-qint32 CLng(double value)
-{
-    return roundedInteger<qint32>(value);
-}
+qint16 CInt(double value) { return roundedInteger<qint16>(value); }
+qint32 CLng(double value) { return roundedInteger<qint32>(value); }
 
-QString CStr(double value)
-{
-    return numberText(value, 15);
-}
-QString CStr(float value)
-{
-    return numberText(double(value), 7);
-}
+QString CStr(double value) { return numberText(value, 15); }
+QString CStr(float value) { return numberText(double(value), 7); }
 
 QString Str(double value)
 {

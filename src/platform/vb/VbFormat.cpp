@@ -28,10 +28,7 @@ struct NumberPattern {
     int exponentRequired = 0;  // exponent digits written at least
 };
 
-bool isPlaceholder(QChar ch)
-{
-    return ch == u'0' || ch == u'#';
-}
+bool isPlaceholder(QChar ch) { return ch == u'0' || ch == u'#'; }
 
 void appendLiteral(NumberPattern& pattern, const QString& text)
 {
@@ -217,10 +214,7 @@ QString exponentText(const QString& mark, int exponent, int required)
 
 // ---- date patterns ---------------------------------------------------------------------
 
-QString twoDigits(int value)
-{
-    return QString::number(value).rightJustified(2, u'0');
-}
+QString twoDigits(int value) { return QString::number(value).rightJustified(2, u'0'); }
 
 // The date or time field of the run of `letter` of length `count`; `minuteContext` is true
 // right after an hour field.
@@ -258,10 +252,7 @@ QString dateField(const QDateTime& moment, QChar letter, int count, bool minuteC
     return {};
 }
 
-bool isDateLetter(QChar ch)
-{
-    return QStringLiteral("dmyhns").contains(ch.toLower());
-}
+bool isDateLetter(QChar ch) { return QStringLiteral("dmyhns").contains(ch.toLower()); }
 
 }  // namespace
 

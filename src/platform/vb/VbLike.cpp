@@ -19,15 +19,9 @@ struct PatternItem {
     bool negated = false;     // CharClass only
 };
 
-QChar fold(QChar ch, Qt::CaseSensitivity cs)
-{
-    return cs == Qt::CaseSensitive ? ch : ch.toCaseFolded();
-}
+QChar fold(QChar ch, Qt::CaseSensitivity cs) { return cs == Qt::CaseSensitive ? ch : ch.toCaseFolded(); }
 
-bool inRange(QChar ch, const CharRange& range)
-{
-    return range.first <= ch && ch <= range.last;
-}
+bool inRange(QChar ch, const CharRange& range) { return range.first <= ch && ch <= range.last; }
 
 bool classMatches(const PatternItem& item, QChar ch, Qt::CaseSensitivity cs)
 {

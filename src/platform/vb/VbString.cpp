@@ -26,12 +26,6 @@ QString Trim(const QString& text)
     return text.mid(first, endOfNonBlank(text, first) - first);
 }
 
-QString LTrim(const QString& text)
-{
-    return text.mid(firstNonBlank(text));
-}
+QString LTrim(const QString& text) { return text.mid(firstNonBlank(text)); }
 
-QString RTrim(const QString& text)
-{
-    return text.left(endOfNonBlank(text, 0));
-}
+QString RTrim(const QString& text) { return text.left(endOfNonBlank(text, 0)); }

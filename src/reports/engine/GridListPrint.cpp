@@ -33,15 +33,9 @@ constexpr double kCellPadding = 60;
 // slightly wider than the screen's, still stays inside it.
 constexpr double kFitShare = 0.96;
 
-double LineHeight(const GridList& list)
-{
-    return std::round(list.FontSize * 20 * 1.4);
-}
+double LineHeight(const GridList& list) { return std::round(list.FontSize * 20 * 1.4); }
 
-QString ColumnName(int column)
-{
-    return QStringLiteral("C%1").arg(column);
-}
+QString ColumnName(int column) { return QStringLiteral("C%1").arg(column); }
 
 // A font of the list as the report engine draws it: sized in twips.
 QFont TwipsFont(const ReportFont& font)
@@ -121,10 +115,7 @@ ReportField RuleAcross(double top, double width)
     return rule;
 }
 
-QFont ListFont(const GridList& list)
-{
-    return TwipsFont(ReportFont{list.FontName, list.FontSize});
-}
+QFont ListFont(const GridList& list) { return TwipsFont(ReportFont{list.FontName, list.FontSize}); }
 
 double PrintedWidth(const GridList& list)
 {
@@ -403,10 +394,7 @@ QString HeadingText(const GridListColumn& column)
 
 }  // namespace
 
-int GridListPagesAcross(const GridList& list)
-{
-    return int(ColumnPages(list).size());
-}
+int GridListPagesAcross(const GridList& list) { return int(ColumnPages(list).size()); }
 
 ReportDefinition GridListReport(const GridList& list, int across)
 {

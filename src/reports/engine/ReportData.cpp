@@ -18,15 +18,9 @@ int FindColumn(const QStringList& columns, const QString& name)
 
 }  // namespace
 
-int ReportTableSource::ColumnIndex(const QString& name) const
-{
-    return FindColumn(columns_, name);
-}
+int ReportTableSource::ColumnIndex(const QString& name) const { return FindColumn(columns_, name); }
 
-int ReportGeneratedSource::ColumnIndex(const QString& name) const
-{
-    return FindColumn(columns_, name);
-}
+int ReportGeneratedSource::ColumnIndex(const QString& name) const { return FindColumn(columns_, name); }
 
 ReportRecordsetSource::ReportRecordsetSource(std::shared_ptr<dao::Database> database, QString query)
     : database_(std::move(database)), query_(std::move(query))
@@ -37,25 +31,13 @@ ReportRecordsetSource::ReportRecordsetSource(std::shared_ptr<dao::Database> data
         columns_ << records_->Fields(i).Name();
 }
 
-ReportRecordsetSource::~ReportRecordsetSource()
-{
-    records_->Close();
-}
+ReportRecordsetSource::~ReportRecordsetSource() { records_->Close(); }
 
-int ReportRecordsetSource::ColumnIndex(const QString& name) const
-{
-    return FindColumn(columns_, name);
-}
+int ReportRecordsetSource::ColumnIndex(const QString& name) const { return FindColumn(columns_, name); }
 
-int ReportRecordsetSource::RowCount() const
-{
-    return records_->RecordCount();
-}
+int ReportRecordsetSource::RowCount() const { return records_->RecordCount(); }
 
-bool ReportRecordsetSource::HasRow(int row) const
-{
-    return reach(row);
-}
+bool ReportRecordsetSource::HasRow(int row) const { return reach(row); }
 
 QString ReportRecordsetSource::Value(int row, int column) const
 {

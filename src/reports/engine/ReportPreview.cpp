@@ -62,10 +62,7 @@ QSizeF ReportPreview::pageSize() const
     return pages_.paperTwips * pixelsPerTwip;
 }
 
-double ReportPreview::pageStep() const
-{
-    return pageSize().height() + kGap;
-}
+double ReportPreview::pageStep() const { return pageSize().height() + kGap; }
 
 // A page's place in the viewport, as the scroll bars stand.
 QRectF ReportPreview::pageRect(int page) const

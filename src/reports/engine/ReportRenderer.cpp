@@ -255,10 +255,7 @@ QString ReportRenderer::value(int row, int column) const
     return data_.KeyedValue(keys_[size_t(row)], column).value_or(QString());
 }
 
-bool ReportRenderer::gone(int row) const
-{
-    return keyed_ && !data_.KeyedValue(keys_[size_t(row)], 0);
-}
+bool ReportRenderer::gone(int row) const { return keyed_ && !data_.KeyedValue(keys_[size_t(row)], 0); }
 
 bool ReportRenderer::Refresh()
 {
@@ -516,10 +513,7 @@ int ReportRenderer::PageCount()
     return pages_;
 }
 
-void ReportRenderer::Render(ReportPageSink& sink)
-{
-    Render(sink, 1, PageCount());
-}
+void ReportRenderer::Render(ReportPageSink& sink) { Render(sink, 1, PageCount()); }
 
 void ReportRenderer::Render(ReportPageSink& sink, int first, int last)
 {

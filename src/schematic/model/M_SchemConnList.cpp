@@ -35,15 +35,9 @@ struct CableEnds {
     QString termA, termB;
 };
 
-QString Text(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+QString Text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-qint32 Long(const QVariant& value)
-{
-    return value.isNull() ? 0 : value.toInt();
-}
+qint32 Long(const QVariant& value) { return value.isNull() ? 0 : value.toInt(); }
 
 // The cable and equipment fields of the listed cables and their far equipment, one statement each.
 QHash<qint32, CableEnds> ReadCables(dao::Database& db, const std::vector<ListedCable>& listed)

@@ -47,15 +47,9 @@ constexpr std::array<CableSlot, 6> kCableSlots{{
 }};
 
 // A Null text counts as an empty one.
-QString Padded(const QVariant& name)
-{
-    return name.toString().leftJustified(kNameWidth, QLatin1Char(' '));
-}
+QString Padded(const QVariant& name) { return name.toString().leftJustified(kNameWidth, QLatin1Char(' ')); }
 
-qint32 LongOf(const QVariant& value, qint32 nullValue = 0)
-{
-    return value.isNull() ? nullValue : value.toInt();
-}
+qint32 LongOf(const QVariant& value, qint32 nullValue = 0) { return value.isNull() ? nullValue : value.toInt(); }
 
 QString Place(QChar letter, qint32 row)
 {
@@ -84,10 +78,7 @@ DrawingRows ReadDrawing(dao::Recordset& drawing)
     return rows;
 }
 
-std::vector<qint32> KeysOf(const QSet<qint32>& keys)
-{
-    return {keys.begin(), keys.end()};
-}
+std::vector<qint32> KeysOf(const QSet<qint32>& keys) { return {keys.begin(), keys.end()}; }
 
 void ListEquipment(dao::Database& db, const DrawingRows& drawing, dao::Recordset& equipment, SchemFinderItems& items)
 {

@@ -25,10 +25,7 @@ namespace {
 // The visual slots each view type shows, left to right.
 const char* const kLayouts[] = {"GNOPW", "AFGLMNOPQRWXc", "GHIJKNOPSTUVW", "ABCDEFGHIJKLMNOPQRSTUVWXYZabc"};
 
-bool KnownViewType(qint32 viewType)
-{
-    return viewType >= 0 && viewType <= 3;
-}
+bool KnownViewType(qint32 viewType) { return viewType >= 0 && viewType <= 3; }
 
 }  // namespace
 
@@ -40,10 +37,7 @@ int SchemSlotOfLetter(char letter)
     return -1;
 }
 
-bool SchemIsLineSlot(char letter)
-{
-    return QByteArrayView("BFHLNPRVXb").contains(letter);
-}
+bool SchemIsLineSlot(char letter) { return QByteArrayView("BFHLNPRVXb").contains(letter); }
 
 qint32 SchemGetViewType(qint16 closeUp, qint16 cableData)
 {
@@ -57,10 +51,7 @@ qint32 SchemGetViewType(qint16 closeUp, qint16 cableData)
     return viewType;
 }
 
-QByteArray SchemViewLetters(qint32 viewType)
-{
-    return kLayouts[KnownViewType(viewType) ? viewType : 0];
-}
+QByteArray SchemViewLetters(qint32 viewType) { return kLayouts[KnownViewType(viewType) ? viewType : 0]; }
 
 int SchemViewColumnCount(qint32 viewType)
 {

@@ -20,10 +20,7 @@ constexpr RefSlot kEquipRefSlots[] = {{kColE2, 'A'}, {kColE1, 'G'}, {kColE3, 'M'
 constexpr int kCableCols[] = {kColE2E1, kColE1E3, kColE1E0, kColE0E4, kColE5E4, kColE4E6};
 constexpr int kEquipCols[] = {kColE2, kColE1, kColE3, kColE0, kColE4, kColE5, kColE6};
 
-QString SlotField(int dataCol)
-{
-    return kSchemSlotFields[dataCol - kColE2];
-}
+QString SlotField(int dataCol) { return kSchemSlotFields[dataCol - kColE2]; }
 
 // "(F1 = n) or (F2 = n) ..." over the given slots.
 template <size_t N>

@@ -16,15 +16,9 @@ constexpr const char* kAdjCablesSelect =
     "SELECT T.REPC, T.CPC, T.OEPC, A.LZZAPPI, A.LZZPDIR, A.LZZEXCL FROM TEAL_ AS T INNER JOIN A ON "
     "A.G_TZZPC = T.CPC WHERE ";
 
-bool IsNumber(const QVariant& value, qint32 number)
-{
-    return !value.isNull() && value.toInt() == number;
-}
+bool IsNumber(const QVariant& value, qint32 number) { return !value.isNull() && value.toInt() == number; }
 
-bool IsEndA(const AdjCable& cable, qint32 equipment)
-{
-    return IsNumber(cable.endA, equipment);
-}
+bool IsEndA(const AdjCable& cable, qint32 equipment) { return IsNumber(cable.endA, equipment); }
 
 bool FlowsInto(const AdjCable& cable, qint32 equipment)
 {
@@ -36,10 +30,7 @@ bool FlowsOutOf(const AdjCable& cable, qint32 equipment)
     return IsNumber(cable.flow, IsEndA(cable, equipment) ? 1 : 2);
 }
 
-bool IsBothWays(const AdjCable& cable)
-{
-    return IsNumber(cable.flow, 0);
-}
+bool IsBothWays(const AdjCable& cable) { return IsNumber(cable.flow, 0); }
 
 // The finders' listing of the cables one search gives: each listed cable goes into the list
 // and is placed.
@@ -99,19 +90,13 @@ bool PlaceGrouped(SchemConnections& connections, Lister& lister, const OtmpConne
 
 constexpr const char* kPlacedMarkIndex = "LIZZPSI";
 
-bool HasPlacedMarkIndex(dao::Database& db)
-{
-    return db.TableDefs("A")->Indexes().find(kPlacedMarkIndex) != nullptr;
-}
+bool HasPlacedMarkIndex(dao::Database& db) { return db.TableDefs("A")->Indexes().find(kPlacedMarkIndex) != nullptr; }
 
 // The labels whose mark is not 0, empty ones included: three ranges of the mark's index rather
 // than a test of every row.
 constexpr const char* kMarkedLabels = "LZZPS Is Null OR LZZPS < 0 OR LZZPS > 0";
 
-std::vector<qint32> KeysOf(const QSet<qint32>& cables)
-{
-    return {cables.begin(), cables.end()};
-}
+std::vector<qint32> KeysOf(const QSet<qint32>& cables) { return {cables.begin(), cables.end()}; }
 
 }  // namespace
 

@@ -79,15 +79,9 @@ QPixmap OptionFrame(int frame)
     return picture;
 }
 
-int Px(int twips)
-{
-    return TwipsToPixelsY(twips);
-}
+int Px(int twips) { return TwipsToPixelsY(twips); }
 
-int Tw(int pixels)
-{
-    return qRound(PixelsToTwipsY(pixels));
-}
+int Tw(int pixels) { return qRound(PixelsToTwipsY(pixels)); }
 
 // Runs the window's letter shortcut of a key pressed in `focus`, a control of the window; false
 // when the key is no shortcut or the control takes typed text.
@@ -120,15 +114,9 @@ F_Schematic::F_Schematic()
 
 // The floater, a child of this window, clears the window's pointer to it as it goes: it goes here,
 // while that pointer stands, and not among the children once the members are gone.
-F_Schematic::~F_Schematic()
-{
-    delete My_PropsViewer.data();
-}
+F_Schematic::~F_Schematic() { delete My_PropsViewer.data(); }
 
-dao::RecordsetPtr F_Schematic::drawingRows() const
-{
-    return dat_schematic ? dat_schematic->Recordset() : nullptr;
-}
+dao::RecordsetPtr F_Schematic::drawingRows() const { return dat_schematic ? dat_schematic->Recordset() : nullptr; }
 
 // ---- the controls
 

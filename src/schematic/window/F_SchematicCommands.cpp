@@ -35,10 +35,7 @@ constexpr qint16 kHelpExplained = 22;
 constexpr qint16 kObjectCable = 1;
 constexpr qint16 kObjectEquipment = 8;
 
-bool HasRows(dao::Recordset* rs)
-{
-    return rs && !(rs->EOF_() && rs->BOF());
-}
+bool HasRows(dao::Recordset* rs) { return rs && !(rs->EOF_() && rs->BOF()); }
 
 }  // namespace
 

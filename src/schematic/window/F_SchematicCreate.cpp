@@ -170,10 +170,7 @@ void F_Schematic::FilterButtonsRefresh()
     shortestPathAction_->setVisible(slot.EQSE == 1);
 }
 
-void F_Schematic::NoteItBlinkerSet()
-{
-    NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
-}
+void F_Schematic::NoteItBlinkerSet() { NI_NotesBlinkerSet(IMyIndex, NI_CMds(0)); }
 
 void F_Schematic::SchemRecentre(qint32 equipment, const QString& name)
 {

@@ -18,10 +18,7 @@ constexpr int kShortestPathButton = 4;
 constexpr int kMediumView = 1;
 const char* const kOptWasVisible = "OptVisibleBeforePath";
 
-bool IsCableEntry(const QListWidgetItem& entry)
-{
-    return entry.text().startsWith(QLatin1String("  "));
-}
+bool IsCableEntry(const QListWidgetItem& entry) { return entry.text().startsWith(QLatin1String("  ")); }
 
 // The path panel shown or hidden; the options button gives way to it while it is shown.
 void TogglePathPanel(F_Schematic& w)

@@ -23,10 +23,7 @@ qint32 Long(const dao::RecordsetPtr& rs, const char* field)
     return value.isNull() ? 0 : value.toInt();
 }
 
-qint16 Flag(const dao::RecordsetPtr& rs, const char* field)
-{
-    return Long(rs, field) != 0 ? -1 : 0;
-}
+qint16 Flag(const dao::RecordsetPtr& rs, const char* field) { return Long(rs, field) != 0 ? -1 : 0; }
 
 // The name and colours of an end's equipment; an end without equipment, or whose equipment is
 // not found, keeps an empty name and colours 0.

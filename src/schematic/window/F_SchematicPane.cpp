@@ -33,15 +33,9 @@ void Put(FlexGrid& grid, int row, int col, const QString& text, const Look& look
         grid.setCell(FlexCellSetting::ForeColor, row, col, VbColorToQColor(look.fore));
 }
 
-Look Bold()
-{
-    return {0, 0, true};
-}
+Look Bold() { return {0, 0, true}; }
 
-Look EndLook(const CableEndInfo& end)
-{
-    return {end.EqBGColour, end.EqFGColour, true};
-}
+Look EndLook(const CableEndInfo& end) { return {end.EqBGColour, end.EqFGColour, true}; }
 
 int AddRow(FlexGrid& grid)
 {
@@ -77,10 +71,7 @@ const OEquipConnList* ListOfKey(const EquipInfo& info, QChar letter)
     }
 }
 
-Look FarLook(const OEquipConn& conn)
-{
-    return {conn.FarEndEqBGColour, conn.FarEndEqFGColour, false};
-}
+Look FarLook(const OEquipConn& conn) { return {conn.FarEndEqBGColour, conn.FarEndEqFGColour, false}; }
 
 }  // namespace
 

@@ -99,10 +99,7 @@ bool EditCable(const SchemEditTarget& target, qint32 cable, FieldsOf fieldsOf)
     return true;
 }
 
-qint32 LongOf(const QVariant& value)
-{
-    return value.isNull() ? 0 : value.toInt();
-}
+qint32 LongOf(const QVariant& value) { return value.isNull() ? 0 : value.toInt(); }
 
 }  // namespace
 
@@ -128,10 +125,7 @@ std::optional<SchemCableEnds> SchemCableRead(const SchemEditTarget& target, qint
     return ends;
 }
 
-qint32 SchemSwappedFlow(qint32 flow)
-{
-    return flow == 1 ? 2 : flow == 2 ? 1 : 0;
-}
+qint32 SchemSwappedFlow(qint32 flow) { return flow == 1 ? 2 : flow == 2 ? 1 : 0; }
 
 bool SchemConnectBetween(const SchemEditTarget& target, qint32 cable, qint32 left, qint32 right,
                          SchemConnectChoice choice)

@@ -60,10 +60,7 @@ bool ShownIn(const SchemDrawingView& window, qint32 key, RowsHold holds, bool& s
     }
 }
 
-bool HasDataCell(const FlexGrid& grid)
-{
-    return grid.FixedRows() < grid.Rows() && grid.FixedCols() < grid.Cols();
-}
+bool HasDataCell(const FlexGrid& grid) { return grid.FixedRows() < grid.Rows() && grid.FixedCols() < grid.Cols(); }
 
 // The first visual column with the key, -1 when the layout has none.
 int VisualColumn(const FlexGrid& grid, const char* key)

@@ -39,10 +39,7 @@ void Require(bool ok)
         throw LookupFailed{};
 }
 
-QString Indented(const QString& text)
-{
-    return "   " + text;
-}
+QString Indented(const QString& text) { return "   " + text; }
 
 struct EquipLook {
     QString name;

@@ -104,10 +104,7 @@ void PathChoiceFill(F_Schematic& window)
 
 }  // namespace
 
-BFSPathResults& SchemPathResults(F_Schematic& window)
-{
-    return Paths(window).Results;
-}
+BFSPathResults& SchemPathResults(F_Schematic& window) { return Paths(window).Results; }
 
 bool SchemFaultFindRun(F_Schematic& window, int tabIndex, qint32& newCentre)
 {

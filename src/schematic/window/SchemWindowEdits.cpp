@@ -28,10 +28,7 @@ SchemEditTarget TargetOf(F_Schematic& w)
 }
 
 // After an edit: the drawing rebuilt, and the cable or an equipment selected.
-void Redraw(F_Schematic& w)
-{
-    w.CreateSchematic();
-}
+void Redraw(F_Schematic& w) { w.CreateSchematic(); }
 void RedrawAtCable(F_Schematic& w, qint32 cable)
 {
     Redraw(w);
@@ -284,10 +281,7 @@ void SchH_GotoLabelView(F_Schematic& w, qint32 cable, bool single)
         main->openSlotView(w.IMyIndex, single ? kKindSingleLabel : kKindLabelGrid);
 }
 
-void SchH_OpenEquipEditor(F_Schematic& w)
-{
-    w.tbar_main_ButtonClick("EQUIP");
-}
+void SchH_OpenEquipEditor(F_Schematic& w) { w.tbar_main_ButtonClick("EQUIP"); }
 
 void SchemMenuRun(F_Schematic& w, const SchemMenuAction& a)
 {

@@ -285,15 +285,9 @@ bool FloaterDisplayControl(F_Schematic& window, qint32 action)
     }
 }
 
-void F_Schematic::FloaterDisplayControl(qint16 action)
-{
-    ::FloaterDisplayControl(*this, action);
-}
+void F_Schematic::FloaterDisplayControl(qint16 action) { ::FloaterDisplayControl(*this, action); }
 
-void F_Schematic::FloaterHide()
-{
-    ::FloaterDisplayControl(*this, 2);
-}
+void F_Schematic::FloaterHide() { ::FloaterDisplayControl(*this, 2); }
 
 void F_Schematic::FloaterFinderReset()
 {
@@ -334,10 +328,7 @@ CableEndChoice ChooseCableEnd(QChar last, qint32 endA, qint32 endB)
     return {};
 }
 
-qint32 Positive(const QVariant& value)
-{
-    return value.isNull() || value.toInt() <= 0 ? 0 : value.toInt();
-}
+qint32 Positive(const QVariant& value) { return value.isNull() || value.toInt() <= 0 ? 0 : value.toInt(); }
 
 }  // namespace
 

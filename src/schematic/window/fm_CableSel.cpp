@@ -56,10 +56,7 @@ constexpr GridColumn kColumns[] = {{"G_TZZPC", "G_TZZPC", 0},
                                    {"B Termination", "LZZBD", 3334},
                                    {"End B Equipment", "TEQ_A.TEQNA", 3334}};
 
-qint32 LongOr(const QVariant& value, qint32 nullValue)
-{
-    return value.isNull() ? nullValue : value.toInt();
-}
+qint32 LongOr(const QVariant& value, qint32 nullValue) { return value.isNull() ? nullValue : value.toInt(); }
 
 void Paint(QWidget* widget, const QColor& back, const QColor& fore = Qt::black)
 {
@@ -378,10 +375,7 @@ void fm_CableSel::showPreview()
     sspan_options->show();
 }
 
-bool fm_CableSel::withoutEquipment() const
-{
-    return chk_findunusedequip->isChecked();
-}
+bool fm_CableSel::withoutEquipment() const { return chk_findunusedequip->isChecked(); }
 
 void fm_CableSel::CabFindDrv(int box, int key)
 {

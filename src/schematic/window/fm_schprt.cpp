@@ -149,10 +149,7 @@ void PaintTableCells(const PrintedTable& table, const QRect& band, QPainter& pai
     }
 }
 
-QString XmpText(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
+QString XmpText(const QString& text) { return text.toHtmlEscaped(); }
 
 // The document properties Qt's PDF writer has no setter for (subject, keywords, author) go into
 // the document's XMP metadata together with the title and creator.
@@ -273,10 +270,7 @@ fm_schprt::fm_schprt(QWidget* parent) : QDialog(parent), printer_(std::make_uniq
 
 fm_schprt::~fm_schprt() = default;
 
-qint16 fm_schprt::slot() const
-{
-    return IRefForm ? IRefForm->IMyIndex : qint16(-1);
-}
+qint16 fm_schprt::slot() const { return IRefForm ? IRefForm->IMyIndex : qint16(-1); }
 
 void fm_schprt::showEvent(QShowEvent* event)
 {

@@ -5,10 +5,7 @@
 
 namespace {
 
-QString YesNo(qint16 flag)
-{
-    return flag == -1 ? "Yes" : "No";
-}
+QString YesNo(qint16 flag) { return flag == -1 ? "Yes" : "No"; }
 
 }  // namespace
 

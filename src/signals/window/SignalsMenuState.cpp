@@ -2,10 +2,7 @@
 
 namespace {
 
-qint16 flag(bool on)
-{
-    return on ? -1 : 0;
-}
+qint16 flag(bool on) { return on ? -1 : 0; }
 
 }  // namespace
 

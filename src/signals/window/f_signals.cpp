@@ -44,19 +44,10 @@ constexpr int kMemberNotesCol = 4;
 constexpr int kFirstAttributeCol = 5;
 constexpr int kVirtualNotesCol = 2;
 
-qint32 numberOf(const QVariant& value)
-{
-    return value.isNull() ? 0 : value.toInt();
-}
+qint32 numberOf(const QVariant& value) { return value.isNull() ? 0 : value.toInt(); }
 
-QString signalsSource(const QString& sort)
-{
-    return "SELECT * FROM SD_ where CA = 0" + sort;
-}
-QString virtualsSource(const QString& sort)
-{
-    return "SELECT * FROM SDB_" + sort;
-}
+QString signalsSource(const QString& sort) { return "SELECT * FROM SD_ where CA = 0" + sort; }
+QString virtualsSource(const QString& sort) { return "SELECT * FROM SDB_" + sort; }
 
 }  // namespace
 
@@ -240,10 +231,7 @@ void f_signals::SyncFix()
     }
 }
 
-QAction* f_signals::memberButton(const QString& key) const
-{
-    return tbar_inc_virtuals->findChild<QAction*>(key);
-}
+QAction* f_signals::memberButton(const QString& key) const { return tbar_inc_virtuals->findChild<QAction*>(key); }
 
 void f_signals::resizeEvent(QResizeEvent* event)
 {
@@ -719,7 +707,4 @@ void f_signals::fillVirtualList()
     }
 }
 
-void f_signals::bump(qint32 flags)
-{
-    SYNC_Bump(flags, IMyIndex, MySync);
-}
+void f_signals::bump(qint32 flags) { SYNC_Bump(flags, IMyIndex, MySync); }

@@ -28,10 +28,7 @@ const QString kCrLf = "\r\n";
 const QStringList kPrintChoices = {"Print All Items", "Print Selected Items", "Print Current Item"};
 
 // "rgb" gives "Rgb".
-QString properCase(const QString& name)
-{
-    return name.left(1).toUpper() + name.mid(1).toLower();
-}
+QString properCase(const QString& name) { return name.left(1).toUpper() + name.mid(1).toLower(); }
 
 }  // namespace
 

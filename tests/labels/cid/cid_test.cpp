@@ -13,10 +13,7 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

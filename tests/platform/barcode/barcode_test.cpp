@@ -17,10 +17,7 @@ struct BarRun {
     bool operator==(const BarRun&) const = default;
 };
 
-bool IsBlack(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) == qRgb(0, 0, 0);
-}
+bool IsBlack(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }
 
 // The black runs along one row (or one column) of the image.
 std::vector<BarRun> BlackRuns(const QImage& image, int line, Qt::Orientation along)

@@ -8,10 +8,7 @@
 #include "platform/vb/VbError.h"
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Runs `statement` and expects it to raise the database error `number`.
 #define EXPECT_DAO_ERROR(statement, number)                                        \

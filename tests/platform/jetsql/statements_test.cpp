@@ -16,10 +16,7 @@ struct StatementCase {
     const char* rows;
 };
 
-void PrintTo(const StatementCase& c, std::ostream* out)
-{
-    *out << c.jet;
-}
+void PrintTo(const StatementCase& c, std::ostream* out) { *out << c.jet; }
 
 const char* const LabelJoin =
     " from ((A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC) LEFT JOIN TEQ AS TEQ_A ON A.LZZBPPI = "
@@ -161,10 +158,7 @@ struct CriteriaCase {
     const char* keys;
 };
 
-void PrintTo(const CriteriaCase& c, std::ostream* out)
-{
-    *out << c.criteria;
-}
+void PrintTo(const CriteriaCase& c, std::ostream* out) { *out << c.criteria; }
 
 const CriteriaCase criteriaCases[] = {
     {"KeyWithTwoBlanks", "G_TZZPC  = 2", "2"},
@@ -244,10 +238,7 @@ struct ErrorCase {
     bool criteria;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* out)
-{
-    *out << c.jet;
-}
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.jet; }
 
 const ErrorCase errorCases[] = {
     {"UnclosedText", "SELECT * FROM A WHERE LZZIC = 'abc", 3075, false},

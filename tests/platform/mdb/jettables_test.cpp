@@ -169,10 +169,7 @@ double DayCount(const QString& text)
 
 const QStringList kRealFiles{"DateTestDatabase.mdb", "nwind.mdb"};
 
-QString RealFile(const QString& name)
-{
-    return FixturesDir() + "/jet/" + name;
-}
+QString RealFile(const QString& name) { return FixturesDir() + "/jet/" + name; }
 
 QStringList TablesOf(const QString& file)
 {

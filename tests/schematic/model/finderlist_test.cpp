@@ -11,10 +11,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-QString Padded(const QString& name)
-{
-    return name.leftJustified(30, QLatin1Char(' '));
-}
+QString Padded(const QString& name) { return name.leftJustified(30, QLatin1Char(' ')); }
 
 class FinderListTest : public SchematicTest {
 protected:

@@ -14,10 +14,7 @@ constexpr qint32 kSignalLine = 0x123456;
 constexpr qint32 kSignalBack = 0x654321;
 constexpr qint32 kGrey = 0xD0D0D0;
 
-QColor PixelOf(const QImage& image, int x, int y)
-{
-    return image.pixelColor(x, y);
-}
+QColor PixelOf(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 
 // The line pictures' points, in pixels of 15 twips: a point of the shaft, one above it in the
 // background, one on each head and the shaft's first pixel.

@@ -62,10 +62,7 @@ TEST_F(RowBuilderTest, CentreZeroClearsThePlacedMarksAndKeepsTheStoredRows)
     EXPECT_EQ(scalar(*db_, "SELECT DCI_E0_EQU_ FROM S_C_H_").toInt(), 77);
 }
 
-TEST_F(RowBuilderTest, EquipmentWithoutCablesGivesTwoRows)
-{
-    EXPECT_THAT(build(), ElementsAreArray<SchRow>({{}, {}}));
-}
+TEST_F(RowBuilderTest, EquipmentWithoutCablesGivesTwoRows) { EXPECT_THAT(build(), ElementsAreArray<SchRow>({{}, {}})); }
 
 TEST_F(RowBuilderTest, OneSourceSitsOnTheSecondOfFourRows)
 {
