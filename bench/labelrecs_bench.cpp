@@ -2,8 +2,9 @@
 // - 10,000 blank labels added by the add command's run, with the uniqueness test on (the Cable
 //   ID and comment 1 compared with every other label) and off, each against plain SQLite
 //   inserting the same rows with one prepared statement in one transaction;
-// - find and replace over one column of every label, against the single SQL UPDATE that changes
-//   the same cells through plain SQLite.
+// - find and replace over one column of every label, its progress counted in the status line of a
+//   shown main window as the dialog counts it, against the single SQL UPDATE that changes
+//   the same cells through plain SQLite: the column, the printed marks and the label's version.
 // All run inside one program, which prints the ratios at the end.
 #include <QApplication>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include "labels/grid/M_ColEdit.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/ScreenPrompts.h"
 
 namespace {
@@ -126,8 +128,18 @@ void AddPlainSqlite(benchmark::State& state)
     }
 }
 
+// The answers of a user who chose Replace All, with the run's progress shown in the status line
+// of a shown main window and waiting messages run as the dialog runs them.
 class ReplaceAll : public ColEditPrompt {
     ColEditAction ask(const QString&) override { return ColEditAction::ReplaceAll; }
+    void show(const QString& text) override { XPromptProgress(text); }
+    bool cancelPressed() override
+    {
+        if (++asked_ % 10 == 0)
+            DoEvents();
+        return false;
+    }
+    int asked_ = 0;
 };
 
 void FindAndReplace(benchmark::State& state)
@@ -142,6 +154,7 @@ void FindAndReplace(benchmark::State& state)
         choice.findText = "label";
         choice.withText = "cable";
         ReplaceAll answers;
+        BenchStatusLine status;
         SyncCounters sync;
         state.ResumeTiming();
         if (ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, false, answers).changed != Labels)
@@ -161,7 +174,8 @@ void UpdatePlainSqlite(benchmark::State& state)
         PlainConnection connection(copy.path);
         state.ResumeTiming();
         connection.exec(
-            "UPDATE A SET LZZC1 = 'cable' || substr(LZZC1, 6), LZZPR = 0, LZZRE = 0 WHERE instr(LZZC1, 'label') > 0");
+            "UPDATE A SET LZZC1 = 'cable' || substr(LZZC1, 6), LZZPR = 0, LZZRE = 0, G_TZZV = coalesce(G_TZZV, 0) + 1 "
+            "WHERE instr(LZZC1, 'label') > 0");
         if (sqlite3_changes(connection.handle()) != Labels)
             state.SkipWithError("not all changed");
     }

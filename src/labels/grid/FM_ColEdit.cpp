@@ -59,10 +59,13 @@ public:
     }
     void show(const QString& text) override
     {
-        if (text.endsWith(QLatin1String("Checked")))
-            XPrompt(false, text);
-        else
-            label_->setText(text);
+        // The count of labels checked comes at every tenth label: each is set, and painted as
+        // often as the eye can follow.
+        if (text.endsWith(QLatin1String("Checked"))) {
+            XPromptProgress(text);
+            return;
+        }
+        label_->setText(text);
         DoEvents();
     }
     bool cancelPressed() override
