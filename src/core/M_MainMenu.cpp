@@ -176,6 +176,13 @@ QWidget* frameOf(QWidget* window)
     return frame ? frame : window;
 }
 
+// Only the active child's records stand on the main window: another child, resized by a tiling
+// or by the main window, keeps its records to itself.
+bool ownsTheMainMenus(QWidget* window)
+{
+    return !XMainWindow() || frameOf(window) == XMainWindow()->mdiArea()->currentSubWindow();
+}
+
 }  // namespace
 
 void MenuBarInitAll()
@@ -349,6 +356,8 @@ ChildMenuStates::~ChildMenuStates() { MenuChildClosed(); }
 
 void ChildMenuStates::applyMenu()
 {
+    if (!ownsTheMainMenus(owner_))
+        return;
     if (refresh)
         refresh();
     MenuStateApply(menu);
@@ -357,7 +366,7 @@ void ChildMenuStates::applyMenu()
 
 void ChildMenuStates::applyAll()
 {
-    if (!XMainWindow() || MenuResetIfMinimised(owner_))
+    if (!XMainWindow() || !ownsTheMainMenus(owner_) || MenuResetIfMinimised(owner_))
         return;
     applyMenu();
     TBarStateApply(toolbar);
@@ -365,8 +374,7 @@ void ChildMenuStates::applyAll()
 
 void ChildMenuStates::applyEditItems()
 {
-    QWidget* frame = frameOf(owner_);
-    if (!XMainWindow() || frame != XMainWindow()->mdiArea()->currentSubWindow() || frame->isMinimized())
+    if (!XMainWindow() || !ownsTheMainMenus(owner_) || frameOf(owner_)->isMinimized())
         return;
     if (refresh)
         refresh();

@@ -54,7 +54,8 @@ void F_Schematic::SetMenuBar()
     menu.RecAllowEditOn = slot.PUZZSE && view_.editMode() ? -1 : 0;
     menu.FindDialog = -1;
     States->applyMenu();
-    TBarStateApply(bar);
+    if (!XMainWindow() || MainActiveChild() == this)
+        TBarStateApply(bar);
 }
 
 bool F_Schematic::NI_CMds(qint16 showMenu)

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "SchemWindowFixture.h"
+#include "shell/MenuFixture.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"
 
@@ -70,6 +71,37 @@ TEST_F(SchemWindow, LetterShortcutsWorkWithTheFocusInTheDrawing)
     QTest::keyClick(&drawing(), Qt::Key_S);
     EXPECT_EQ(window->view().drawn().centrePC, s);
     EXPECT_EQ(gDBSlots[kSlot].DZZCEPC, s);
+}
+
+// Tiling resizes every child window, the active one first when it came first; the menus stay
+// those of the active one.
+TEST_F(SchemWindow, TilingTheWindowsLeavesTheMenusToTheActiveWindow)
+{
+    auto* other = new RecordingChild(kSlot);
+    other->states->menu.RecordCaption = "&Other";
+    other->states->toolbar.BtnAllowChanges = 0;
+    QMdiSubWindow* frame = main->mdiArea()->addSubWindow(other);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->show();
+    openWindow();
+    main->mdiArea()->setActiveSubWindow(frame);
+    QTRY_COMPARE(main->topMenu("MR")->title(), "&Other");
+    ASSERT_FALSE(main->commandAction(Command::AllowEdit)->isEnabled());
+    ASSERT_FALSE(main->commandButton(Command::AllowEdit)->isVisible());
+
+    QApplication::setActiveWindow(main.get());
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+    QTest::keyClick(keys, Qt::Key_W, Qt::AltModifier);
+    auto* windowMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(windowMenu);
+    QTest::keyClick(windowMenu, Qt::Key_H);
+    QTest::qWait(200);
+
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), frame);
+    EXPECT_EQ(window->parentWidget()->geometry().width(), frame->geometry().width());
+    EXPECT_EQ(main->topMenu("MR")->title(), "&Other");
+    EXPECT_FALSE(main->commandAction(Command::AllowEdit)->isEnabled());
+    EXPECT_FALSE(main->commandButton(Command::AllowEdit)->isVisible());
 }
 
 TEST_F(SchemWindow, CatchesUpWithTheCountersOfOtherWindows)
