@@ -43,6 +43,7 @@ constexpr int kMsgPlaceButton = 2;
 // Places in pixels within the pages.
 constexpr int kMargin = 8;
 constexpr int kGridTop = 72;
+constexpr int kFieldPanelWidth = 250, kFieldPanelHeight = 400;
 constexpr int kBarHeight = 40;
 constexpr int kMappingWidth = 560;
 const QColor kAssignedColour(192, 250, 192);
@@ -182,7 +183,7 @@ void F_ImportDBases::buildFieldPanel()
     SSPan_CLFields->setFrameShape(QFrame::Panel);
     SSPan_CLFields->setFrameShadow(QFrame::Raised);
     SSPan_CLFields->setAutoFillBackground(true);
-    SSPan_CLFields->setGeometry(kMargin + 40, kGridTop + 40, 250, 400);
+    SSPan_CLFields->setGeometry(kMargin + 40, kGridTop + 40, kFieldPanelWidth, kFieldPanelHeight);
     auto* title = new QLabel(QStringLiteral(" Vosta Labels Fields"), SSPan_CLFields);
     title->setAutoFillBackground(true);
     title->setStyleSheet(QStringLiteral("background: #000080; color: white;"));
@@ -191,13 +192,11 @@ void F_ImportDBases::buildFieldPanel()
     Cmd_TDBGScroll[4]->setGeometry(224, 2, 22, 22);
     Lst_CLFields = new QListWidget(SSPan_CLFields);
     Lst_CLFields->setObjectName(QStringLiteral("Lst_CLFields"));
-    Lst_CLFields->setGeometry(4, 28, 242, 326);
     const char* captions[] = {"<", ">", "&Ok", "Cancel"};
-    for (int index = 0; index < 4; ++index) {
+    for (int index = 0; index < 4; ++index)
         Cmd_TDBGScroll[index] = Button(SSPan_CLFields, QString::fromLatin1(captions[index]),
                                        QStringLiteral("Cmd_TDBGScroll(%1)").arg(index));
-        Cmd_TDBGScroll[index]->setGeometry(4 + index * 61, 362, 58, 28);
-    }
+    fitFieldPanel();
     SSPan_CLFields->hide();
     connect(Cmd_TDBGScroll[0], &QPushButton::clicked, this, [this] { stepColumn(-1); });
     connect(Cmd_TDBGScroll[1], &QPushButton::clicked, this, [this] { stepColumn(1); });
@@ -300,6 +299,8 @@ void F_ImportDBases::resizeEvent(QResizeEvent* event)
                               atLeast(h - TDBG_ExtDBase->y() - TDBG_ExtDBase->x()));
         TDBG_Defaults->resize(kMappingWidth, atLeast(h - 2 * TDBG_Defaults->y()));
         SSPan_TBar->setGeometry(0, height() - kBarHeight, width(), kBarHeight);
+        if (SSPan_CLFields->isVisible())
+            fitFieldPanel();
         ColumnButtonPlace();
     } catch (const std::exception& error) {
         Fail(error, "F_ImportDBases - Form Resize");
@@ -494,8 +495,26 @@ void F_ImportDBases::ColumnButtonPlace()
 void F_ImportDBases::fieldPanelToggle()
 {
     SSPan_CLFields->setVisible(!SSPan_CLFields->isVisible());
-    if (SSPan_CLFields->isVisible())
+    if (SSPan_CLFields->isVisible()) {
+        fitFieldPanel();
         SSPan_CLFields->raise();
+    }
+}
+
+// The field panel keeps its buttons inside the page however short the window: it moves up, then
+// its list gives up height, down to a few entries.
+void F_ImportDBases::fitFieldPanel()
+{
+    constexpr int kListTop = 28, kButtonsBelowList = 8, kButtonHeight = 28, kBottomMargin = 10;
+    constexpr int kShortest = kListTop + 100 + kButtonsBelowList + kButtonHeight + kBottomMargin;
+    const int room = SSPan_Tab0->height() - kMargin;
+    const int height = std::clamp(room, kShortest, kFieldPanelHeight);
+    const int top = std::clamp(room - height, 0, kGridTop + 40);
+    SSPan_CLFields->setGeometry(kMargin + 40, top, kFieldPanelWidth, height);
+    const int buttonsTop = height - kBottomMargin - kButtonHeight;
+    Lst_CLFields->setGeometry(4, kListTop, kFieldPanelWidth - 8, buttonsTop - kButtonsBelowList - kListTop);
+    for (int index = 0; index < 4; ++index)
+        Cmd_TDBGScroll[index]->setGeometry(4 + index * 61, buttonsTop, 58, kButtonHeight);
 }
 
 void F_ImportDBases::stepColumn(int step)

@@ -96,6 +96,7 @@ private:
     void showMappingRow(int row);
     void setColumnHeading(int column);
     void fieldPanelToggle();
+    void fitFieldPanel();
     void stepColumn(int step);
     void mappingKeyPress(int row, int col, int& keyAscii);
     void mappingEdited(int row, int col);

@@ -156,6 +156,38 @@ TEST_F(ImportWindowTest, TheImportButtonOfAPartlyShownColumnStaysOverTheGrid)
     EXPECT_GE(window->cmd_Option->x(), grid.x() + lastLeft);
 }
 
+// In a window too short for the whole field panel the panel stays inside its page: its buttons
+// show and its Ok assigns the picked field; a taller window gives it its full height again.
+TEST_F(ImportWindowTest, TheFieldPanelKeepsItsButtonsInAShortWindow)
+{
+    load(source, kImportCommaSeparated + 1);
+    QFrame& panel = *window->SSPan_CLFields;
+    window->resize(900, 330);
+    QApplication::processEvents();
+    window->TDBG_ExtDBase->setCol(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->cmd_Option->isVisible());
+    click(window->cmd_Option);
+    ASSERT_TRUE(panel.isVisible());
+    const QRect page = panel.parentWidget()->rect();
+    EXPECT_TRUE(page.contains(panel.geometry()))
+        << "panel " << panel.geometry().top() << ".." << panel.geometry().bottom() << " in a page of " << page.height();
+    for (QPushButton* button : window->Cmd_TDBGScroll)
+        EXPECT_TRUE(panel.rect().contains(button->geometry())) << button->text().toStdString();
+    const int shortHeight = panel.height();
+    window->Lst_CLFields->setCurrentRow(listPosition("Comment 1"));
+    click(window->Cmd_TDBGScroll[2]);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(window->TDBG_ExtDBase->Columns(1).Caption(), "Import\r\nto: \r\nComment 1");
+
+    window->resize(900, 700);
+    QApplication::processEvents();
+    click(window->cmd_Option);
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_GT(panel.height(), shortHeight);
+    EXPECT_TRUE(panel.parentWidget()->rect().contains(panel.geometry()));
+}
+
 TEST_F(ImportWindowTest, NothingMappedOrNotConfirmedWritesNothing)
 {
     load(source, kImportCommaSeparated + 1);
