@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -220,7 +221,10 @@ QFrame* f_Equipment::buildPanel()
 void f_Equipment::connectGrid()
 {
     DBGrid* g = tdbg_Equip;
-    connect(g, &DBGrid::RowColChange, this, [this](const QByteArray&, int) { RowColChange(); });
+    connect(g, &DBGrid::RowColChange, this, [this](const QByteArray&, int) {
+        if (!reloading_)
+            RowColChange();
+    });
     connect(g, &DBGrid::BeforeColUpdate, this, &f_Equipment::tdbg_Equip_BeforeColUpdate);
     connect(g, &DBGrid::KeyPress, this, &f_Equipment::tdbg_Equip_KeyPress);
     connect(g, &DBGrid::FetchCellStyle, this, &f_Equipment::tdbg_Equip_FetchCellStyle);
@@ -654,6 +658,9 @@ void f_Equipment::SortAndReload()
         const qint16 slot = IMyIndex;
         CurEqPC = -1;
         CurEqName.clear();
+        // The grid passes over rows while it is read, sized and moved to the remembered
+        // equipment; the row it ends on is taken up once, at the end.
+        const QScopedValueRollback quiet(reloading_, true);
         SlotDataControlSet(*dat_equip, slot);
         if (Activated != 0)
             EQGridInit(*tdbg_Equip, false, slot);

@@ -128,4 +128,5 @@ private:
 
     ChildMenuStates* states_ = nullptr;
     bool unloaded_ = false;
+    bool reloading_ = false;  // the grid's moves while the records are read again are not followed
 };
