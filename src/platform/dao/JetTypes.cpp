@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <sqlite3.h>
+#include <utility>
 
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoErrors.h"
@@ -84,36 +85,16 @@ std::optional<QDateTime> ParseDateText(const QString& text)
 
 QString DeclaredType(int type, int size)
 {
-    switch (type) {
-    case dbBoolean:
-        return QStringLiteral("BIT");
-    case dbByte:
-        return QStringLiteral("TINYINT");
-    case dbInteger:
-        return QStringLiteral("SMALLINT");
-    case dbLong:
-        return QStringLiteral("INTEGER");
-    case dbCurrency:
-        return QStringLiteral("CURRENCY");
-    case dbSingle:
-        return QStringLiteral("REAL");
-    case dbDouble:
-        return QStringLiteral("DOUBLE");
-    case dbDate:
-        return QStringLiteral("DATETIME");
-    case dbBinary:
-        return QStringLiteral("BINARY(%1)").arg(size > 0 ? size : 255);
-    case dbText:
-        return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
-    case dbLongBinary:
-        return QStringLiteral("LONGBINARY");
-    case dbMemo:
-        return QStringLiteral("LONGTEXT");
-    case dbGUID:
-        return QStringLiteral("GUID");
-    default:
-        throw DaoError(err::InvalidArgument);
-    }
+    static constexpr std::pair<int, const char*> kDeclared[] = {
+        {dbBoolean, "BIT"},       {dbByte, "TINYINT"},  {dbInteger, "SMALLINT"},      {dbLong, "INTEGER"},
+        {dbCurrency, "CURRENCY"}, {dbSingle, "REAL"},   {dbDouble, "DOUBLE"},         {dbDate, "DATETIME"},
+        {dbBinary, "BINARY(%1)"}, {dbText, "TEXT(%1)"}, {dbLongBinary, "LONGBINARY"}, {dbMemo, "LONGTEXT"},
+        {dbGUID, "GUID"}};
+    for (const auto& [declared, name] : kDeclared)
+        if (declared == type)
+            return type == dbBinary || type == dbText ? QString::fromLatin1(name).arg(size > 0 ? size : 255)
+                                                      : QString::fromLatin1(name);
+    throw DaoError(err::InvalidArgument);
 }
 
 JetColumnType ParseDeclaredType(const QString& declared)
