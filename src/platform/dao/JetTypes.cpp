@@ -281,6 +281,15 @@ bool InFieldRange(qlonglong number, int type)
     }
 }
 
+// The number `value` holds; a conversion error of `field` when it holds none.
+double NumberOf(const QVariant& value, const QString& field)
+{
+    const auto number = ParseNumber(value);
+    if (!number)
+        throw DaoError(err::ConversionError, field);
+    return *number;
+}
+
 }  // namespace
 
 QVariant JetValue(QVariant stored, int type, const QString& field)
@@ -344,22 +353,15 @@ QVariant StorageValue(const QVariant& value, int type, const QString& field)
     case dbByte:
     case dbInteger:
     case dbLong: {
-        const auto number = ParseNumber(value);
-        if (!number)
-            throw DaoError(err::ConversionError, field);
-        const double rounded = std::nearbyint(*number);  // half to even, as the platform rounds
+        const double rounded = std::nearbyint(NumberOf(value, field));  // half to even, as the platform rounds
         if (rounded < -2147483648.0 || rounded > 2147483647.0)
             throw DaoError(err::NumericOverflow, field);
         return QVariant(qlonglong(rounded));
     }
     case dbCurrency:
     case dbSingle:
-    case dbDouble: {
-        const auto number = ParseNumber(value);
-        if (!number)
-            throw DaoError(err::ConversionError, field);
-        return QVariant(*number);
-    }
+    case dbDouble:
+        return QVariant(NumberOf(value, field));
     case dbDate: {
         switch (value.typeId()) {
         case QMetaType::QDateTime:
