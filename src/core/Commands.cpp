@@ -251,6 +251,14 @@ qint16 CommandMenuPosition(Command command) { return index().position[int(comman
 
 Command ViewUserCommand(qint16 slot) { return Command(int(ViewUser1) + slot); }
 
+std::vector<Command> CommandsFromTo(Command first, Command last)
+{
+    std::vector<Command> commands;
+    for (int c = int(first); c <= int(last); ++c)
+        commands.push_back(Command(c));
+    return commands;
+}
+
 QString CommandActionName(Command command)
 {
     if (command >= Recent1 && command <= Recent10)

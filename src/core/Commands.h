@@ -193,3 +193,5 @@ QString CommandActionName(Command command);
 bool IsCommandRow(const CommandDesign& row);
 // The View-menu command of a user slot (0 to 3).
 Command ViewUserCommand(qint16 slot);
+// The commands from `first` to `last`, both included, in their order.
+std::vector<Command> CommandsFromTo(Command first, Command last);

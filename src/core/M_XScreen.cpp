@@ -99,26 +99,27 @@ void XSetScreenMousePointer(qint16 pointer)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
 }
 
-void XHourglass(bool on, qint16& savedPointer)
+namespace {
+
+// Keeps the screen's pointer in `savedPointer` and shows `pointer` when `on`; the default pointer
+// otherwise.
+void pointerShown(bool on, qint16& savedPointer, qint16 pointer)
 {
-    if (on) {
+    if (on)
         savedPointer = gScreenPointer;
-        XSetScreenMousePointer(kPointerHourglass);
-    } else {
-        XSetScreenMousePointer(kPointerDefault);
-        DoEvents();
-    }
+    XSetScreenMousePointer(on ? pointer : kPointerDefault);
 }
 
-void XPointerArrow(bool on, qint16& savedPointer)
+}  // namespace
+
+void XHourglass(bool on, qint16& savedPointer)
 {
-    if (on) {
-        savedPointer = gScreenPointer;
-        XSetScreenMousePointer(kPointerArrow);
-    } else {
-        XSetScreenMousePointer(kPointerDefault);
-    }
+    pointerShown(on, savedPointer, kPointerHourglass);
+    if (!on)
+        DoEvents();
 }
+
+void XPointerArrow(bool on, qint16& savedPointer) { pointerShown(on, savedPointer, kPointerArrow); }
 
 void XPointerDefault() { XSetScreenMousePointer(kPointerDefault); }
 

@@ -240,11 +240,7 @@ void fm_qzfsigfilt::showEvent(QShowEvent* event)
 void fm_qzfsigfilt::opt_sigFilt_Click(int index)
 {
     signalMode_ = index;
-    opt_sigFilt[size_t(index)]->setChecked(true);
-    const bool only = index == 1;
-    VSFG_Sigs->setVisible(only);
-    for (int button : {8, 9, 10})
-        cmd_action[button]->setVisible(only);
+    filterOptionSet(opt_sigFilt, index, VSFG_Sigs, {8, 9, 10});
     Chk_Advanced->hide();
     TabCaptionsSet();
 }
@@ -252,12 +248,18 @@ void fm_qzfsigfilt::opt_sigFilt_Click(int index)
 void fm_qzfsigfilt::opt_equipFilt_Click(int index)
 {
     equipMode_ = index;
-    opt_equipFilt[size_t(index)]->setChecked(true);
-    const bool only = index == 1;
-    VSFG_Equip->setVisible(only);
-    for (int button : {kClearAll, kSelectAll, kReverse})
-        cmd_action[button]->setVisible(only);
+    filterOptionSet(opt_equipFilt, index, VSFG_Equip, {kClearAll, kSelectAll, kReverse});
     TabCaptionsSet();
+}
+
+void fm_qzfsigfilt::filterOptionSet(const std::array<QRadioButton*, 2>& options, int index, FlexGrid* list,
+                                    std::initializer_list<int> buttons)
+{
+    options[size_t(index)]->setChecked(true);
+    const bool only = index == 1;
+    list->setVisible(only);
+    for (int button : buttons)
+        cmd_action[button]->setVisible(only);
 }
 
 void fm_qzfsigfilt::Opt_equip_Click(int index)

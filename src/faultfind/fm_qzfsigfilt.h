@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -109,6 +110,10 @@ private:
     // Option clicks and tab captions.
     void opt_sigFilt_Click(int index);
     void opt_equipFilt_Click(int index);
+    // Checks option `index` of a filter page; option 1 ("only those below") shows the page's list
+    // and its buttons.
+    void filterOptionSet(const std::array<QRadioButton*, 2>& options, int index, FlexGrid* list,
+                         std::initializer_list<int> buttons);
     void Opt_equip_Click(int index);
     void TabCaptionsSet();
     void PathCaptionSet();

@@ -1,5 +1,7 @@
 #include "labelrows/M_LabelMarks.h"
 
+#include <iterator>
+
 #include "core/data/M_KeyStatements.h"
 #include "core/data/M_SQL.h"
 #include "platform/dao/DaoConstants.h"
@@ -7,25 +9,12 @@
 
 namespace {
 
+// The column of each mark, in the order of LabelMark.
 QString ColumnOf(LabelMark mark)
 {
-    switch (mark) {
-    case LabelMark::Printed:
-        return QStringLiteral("LZZPR");
-    case LabelMark::Deleted:
-        return QStringLiteral("LZZDE");
-    case LabelMark::Tagged:
-        return QStringLiteral("LZZTA");
-    case LabelMark::Selection:
-        return QStringLiteral("LZZPF");
-    case LabelMark::Placed:
-        return QStringLiteral("LZZPS");
-    case LabelMark::Excluded:
-        return QStringLiteral("LZZEXCL");
-    case LabelMark::SearchExcluded:
-        break;
-    }
-    return QStringLiteral("LZZEXCL_T");
+    static const char* const kColumns[] = {"LZZPR", "LZZDE", "LZZTA", "LZZPF", "LZZPS", "LZZEXCL", "LZZEXCL_T"};
+    static_assert(std::size(kColumns) == size_t(LabelMark::SearchExcluded) + 1);
+    return QString::fromLatin1(kColumns[int(mark)]);
 }
 
 int OptionsOf(FailingLabels failing) { return failing == FailingLabels::Raise ? dao::dbFailOnError : 0; }

@@ -26,24 +26,26 @@ const char* const kElementCaptions[LayElementCount + 1] = {
     "Comment 2",       "Comment 3",         "Comment 4",       "Comment 5",       "Date",     "Time",
     "Cable Type",      "Cable Length",      "Disabled"};
 
-// Bits of the flag word.
-constexpr int kVisibleBit = 0;
-constexpr int kBoldBit = 1;
-constexpr int kItalicBit = 2;
-constexpr int kUnderlineBit = 3;
-constexpr int kStrikethroughBit = 4;
-constexpr int kHorizontalBit = 15;
-constexpr int kLeftArrowBit = 16;
-constexpr int kRightArrowBit = 17;
+// Where each flag stands in the flag word: the yes/no flags in a bit each, the others as numbers
+// in a group of bits.
+struct BooleanItem {
+    qint16 LayoutFlags::*flag;
+    int bit;
+};
+constexpr BooleanItem kBooleanItems[] = {{&LayoutFlags::Visible, 0},       {&LayoutFlags::Bold, 1},
+                                         {&LayoutFlags::Italic, 2},        {&LayoutFlags::Underline, 3},
+                                         {&LayoutFlags::Strikethrough, 4}, {&LayoutFlags::Horizontal, 15},
+                                         {&LayoutFlags::LeftArrow, 16},    {&LayoutFlags::RightArrow, 17}};
 
 struct NumberItem {
+    qint16 LayoutFlags::*flag;
     int shift;
     quint32 mask;
 };
-constexpr NumberItem kAlign{6, 0xC0};
-constexpr NumberItem kShowAs{8, 0x3F00};
-constexpr NumberItem kToggleWith{19, 0xF80000};
-constexpr NumberItem kToggleOption{24, 0x1000000};
+constexpr NumberItem kNumberItems[] = {{&LayoutFlags::Align, 6, 0xC0},
+                                       {&LayoutFlags::ShowAs, 8, 0x3F00},
+                                       {&LayoutFlags::ToggleWith, 19, 0xF80000},
+                                       {&LayoutFlags::ToggleOption, 24, 0x1000000}};
 
 quint32 booleanBit(qint16 item, int bit) { return item == -1 ? (1u << bit) : 0u; }
 
@@ -90,30 +92,20 @@ QString LayElementCaption(int element) { return QString::fromLatin1(kElementCapt
 
 qint32 LayFlagsPack(const LayoutFlags& flags)
 {
-    const quint32 word = booleanBit(flags.Visible, kVisibleBit) | booleanBit(flags.Bold, kBoldBit)
-                         | booleanBit(flags.Italic, kItalicBit) | booleanBit(flags.Underline, kUnderlineBit)
-                         | booleanBit(flags.Strikethrough, kStrikethroughBit)
-                         | booleanBit(flags.Horizontal, kHorizontalBit) | booleanBit(flags.LeftArrow, kLeftArrowBit)
-                         | booleanBit(flags.RightArrow, kRightArrowBit) | numberBits(flags.Align, kAlign)
-                         | numberBits(flags.ShowAs, kShowAs) | numberBits(flags.ToggleWith, kToggleWith)
-                         | numberBits(flags.ToggleOption, kToggleOption);
+    quint32 word = 0;
+    for (const BooleanItem& item : kBooleanItems)
+        word |= booleanBit(flags.*item.flag, item.bit);
+    for (const NumberItem& item : kNumberItems)
+        word |= numberBits(flags.*item.flag, item);
     return qint32(word);
 }
 
 void LayFlagsUnpack(qint32 word, LayoutFlags& flags)
 {
-    flags.Visible = booleanItem(word, kVisibleBit);
-    flags.Bold = booleanItem(word, kBoldBit);
-    flags.Italic = booleanItem(word, kItalicBit);
-    flags.Underline = booleanItem(word, kUnderlineBit);
-    flags.Strikethrough = booleanItem(word, kStrikethroughBit);
-    flags.Align = numberItem(word, kAlign);
-    flags.ShowAs = numberItem(word, kShowAs);
-    flags.Horizontal = booleanItem(word, kHorizontalBit);
-    flags.LeftArrow = booleanItem(word, kLeftArrowBit);
-    flags.RightArrow = booleanItem(word, kRightArrowBit);
-    flags.ToggleWith = numberItem(word, kToggleWith);
-    flags.ToggleOption = numberItem(word, kToggleOption);
+    for (const BooleanItem& item : kBooleanItems)
+        flags.*item.flag = booleanItem(word, item.bit);
+    for (const NumberItem& item : kNumberItems)
+        flags.*item.flag = numberItem(word, item);
 }
 
 qint32 LayFlowMode(const LayoutLines& lines)

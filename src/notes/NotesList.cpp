@@ -106,28 +106,13 @@ const char* SortFieldOf(int column)
 // Stores the field of `column`, read as the second column of `rows`, in the note.
 void SetSortField(NoteRow& note, int column, const dao::Statement& rows)
 {
-    switch (column) {
-    case 4:
-        note.subject = rows.text(1);
-        break;
-    case 5:
-        note.category = rows.text(1);
-        break;
-    case 6:
-        note.details = rows.text(1);
-        break;
-    case 7:
-        note.author = rows.text(1);
-        break;
-    case 8:
-        note.created = DateOf(rows, 1);
-        break;
-    case 9:
-        note.modified = DateOf(rows, 1);
-        break;
-    default:
-        break;
-    }
+    static constexpr QString NoteRow::*kTexts[] = {&NoteRow::subject, &NoteRow::category, &NoteRow::details,
+                                                   &NoteRow::author};
+    static constexpr QDateTime NoteRow::*kDates[] = {&NoteRow::created, &NoteRow::modified};
+    if (column >= 4 && column <= 7)
+        note.*kTexts[column - 4] = rows.text(1);
+    else if (column == 8 || column == 9)
+        note.*kDates[column - 8] = DateOf(rows, 1);
 }
 
 // The links of a note among links ordered by note.

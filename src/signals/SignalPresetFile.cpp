@@ -97,6 +97,8 @@ private:
     void addVirtual(const QString& notes);
     void addSignal(const QString& notes);
     void addMember(const QString& notes);
+    // Writes the notes and the colours of fields `fore` and `back` into the record just added.
+    void notesAndColoursSet(const QString& notes, int fore, int back);
 
     dao::Database& db_;
     FieldSplitter splitter_;
@@ -237,10 +239,15 @@ void PresetFileLoader::addVirtual(const QString& notes)
     if (nameExists(virtualName) || !SI_AddDEFVirtual(db_, *table_, virtualName, key))
         return;
     nameAdded(virtualName);
+    notesAndColoursSet(notes, 5, 4);
+}
+
+void PresetFileLoader::notesAndColoursSet(const QString& notes, int fore, int back)
+{
     table_->Edit();
     table_->Fields("NO").setValue(notes);
-    table_->Fields("AC").setValue(presetColour(field(5), 0));
-    table_->Fields("BC").setValue(presetColour(field(4), kSignalDefaultBackColour));
+    table_->Fields("AC").setValue(presetColour(field(fore), 0));
+    table_->Fields("BC").setValue(presetColour(field(back), kSignalDefaultBackColour));
     table_->Update();
 }
 
@@ -253,11 +260,7 @@ void PresetFileLoader::addSignal(const QString& notes)
         return;
     nameAdded(signalName);
     currentSignal_ = key;
-    table_->Edit();
-    table_->Fields("NO").setValue(notes);
-    table_->Fields("AC").setValue(presetColour(field(6), 0));
-    table_->Fields("BC").setValue(presetColour(field(5), kSignalDefaultBackColour));
-    table_->Update();
+    notesAndColoursSet(notes, 6, 5);
 }
 
 void PresetFileLoader::addMember(const QString& notes)

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/data/M_DBKit.h"
 #include "core/data/M_DBTransaction.h"
@@ -471,29 +472,18 @@ qint16 LabelPositionPlaced(qint16 eufp) { return eufp >= 0 && eufp <= 8 ? eufp :
 
 QPointF LabelTopLeft(qint16 eufp, const QRectF& block, const QSizeF& text, double gap)
 {
+    // Where each position stands across (right of, left of or centred on the block) and down
+    // (above, below or centred on it).
+    enum Across { Right, Left, CentreX };
+    enum Down { Above, Below, MiddleY };
+    static constexpr std::pair<Across, Down> kPlaces[] = {{Right, MiddleY}, {Right, Above},  {CentreX, Above},
+                                                          {Left, Above},    {Left, MiddleY}, {Left, Below},
+                                                          {CentreX, Below}, {Right, Below},  {CentreX, MiddleY}};
     const double l = block.left(), t = block.top(), w = block.width(), h = block.height();
-    const double right = l + w + gap, left = l - text.width() - gap, centreX = l + w / 2 - text.width() / 2;
-    const double above = t - text.height() - gap, below = t + h + gap, middleY = t + h / 2 - text.height() / 2;
-    switch (LabelPositionPlaced(eufp)) {
-    case 0:
-        return {right, middleY};
-    case 1:
-        return {right, above};
-    case 3:
-        return {left, above};
-    case 4:
-        return {left, middleY};
-    case 5:
-        return {left, below};
-    case 6:
-        return {centreX, below};
-    case 7:
-        return {right, below};
-    case 8:
-        return {centreX, middleY};
-    default:
-        return {centreX, above};
-    }
+    const double across[] = {l + w + gap, l - text.width() - gap, l + w / 2 - text.width() / 2};
+    const double down[] = {t - text.height() - gap, t + h + gap, t + h / 2 - text.height() / 2};
+    const auto [x, y] = kPlaces[LabelPositionPlaced(eufp)];
+    return {across[x], down[y]};
 }
 
 QFont BlockFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeOut,

@@ -15,14 +15,8 @@ FM_CopyLab::FM_CopyLab(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Copy Vosta Labels To"));
     auto* layout = new QVBoxLayout(this);
-    Frm_Copy = new QGroupBox(QStringLiteral("Copy"), this);
-    Frm_Copy->setToolTip(QStringLiteral("Which Vosta Labels to Copy"));
-    auto* copyLayout = new QVBoxLayout(Frm_Copy);
-    Opt_Copy[0] = new QRadioButton(QStringLiteral("&Current Vosta Label"), Frm_Copy);
-    Opt_Copy[1] = new QRadioButton(QStringLiteral("&Highlighted Vosta Labels"), Frm_Copy);
-    for (QRadioButton* option : Opt_Copy)
-        copyLayout->addWidget(option);
-    layout->addWidget(Frm_Copy);
+    Frm_Copy =
+        WhichLabelsGroup(this, layout, QStringLiteral("Copy"), QStringLiteral("Which Vosta Labels to Copy"), Opt_Copy);
     Frm_To = new QGroupBox(QStringLiteral("To"), this);
     Frm_To->setToolTip(QStringLiteral("Where Vosta Labels will be placed"));
     auto* toLayout = new QVBoxLayout(Frm_To);

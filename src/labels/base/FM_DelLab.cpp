@@ -19,14 +19,8 @@ FM_DelLab::FM_DelLab(QWidget* parent) : QDialog(parent)
     // The dialog grows and shrinks with the safety option and its note, which only a permanent
     // delete shows.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    Frm_Delete = new QGroupBox(QStringLiteral("Delete"), this);
-    Frm_Delete->setToolTip(QStringLiteral("Vosta Labels to Delete"));
-    auto* scopeLayout = new QVBoxLayout(Frm_Delete);
-    Opt_Delete[0] = new QRadioButton(QStringLiteral("&Current Vosta Label"), Frm_Delete);
-    Opt_Delete[1] = new QRadioButton(QStringLiteral("&Highlighted Vosta Labels"), Frm_Delete);
-    for (QRadioButton* option : Opt_Delete)
-        scopeLayout->addWidget(option);
-    layout->addWidget(Frm_Delete);
+    Frm_Delete =
+        WhichLabelsGroup(this, layout, QStringLiteral("Delete"), QStringLiteral("Vosta Labels to Delete"), Opt_Delete);
     Frm_Options = new QGroupBox(QStringLiteral("Options"), this);
     auto* optionsLayout = new QVBoxLayout(Frm_Options);
     Opt_DelOpt[0] = new QRadioButton(QStringLiteral("&Mark the Vosta Label as Deleted"), Frm_Options);

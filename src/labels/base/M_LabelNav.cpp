@@ -1,6 +1,7 @@
 #include "labels/base/M_LabelNav.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <optional>
 
 #include "core/data/M_ErrorLog.h"
@@ -22,6 +23,9 @@ const QString kUnableToLocate = QStringLiteral("Unable to locate Cable");
 namespace {
 
 enum class Search { First, Previous, Next, Last };
+// The recordset's find of each search.
+constexpr void (dao::Recordset::*kFinds[])(const QString&) = {&dao::Recordset::FindFirst, &dao::Recordset::FindPrevious,
+                                                              &dao::Recordset::FindNext, &dao::Recordset::FindLast};
 
 constexpr qint32 kBrowsePage = 1500;
 const QString kTagged = QStringLiteral("LZZTA = True");
@@ -66,20 +70,7 @@ std::optional<QByteArray> findOnClone(dao::Recordset& rs, const QString& criteri
     const dao::RecordsetPtr clone = rs.Clone();
     if (hasCurrent(rs))
         clone->setBookmark(rs.Bookmark());
-    switch (search) {
-    case Search::First:
-        clone->FindFirst(criterion);
-        break;
-    case Search::Previous:
-        clone->FindPrevious(criterion);
-        break;
-    case Search::Next:
-        clone->FindNext(criterion);
-        break;
-    case Search::Last:
-        clone->FindLast(criterion);
-        break;
-    }
+    (clone.get()->*kFinds[int(search)])(criterion);
     if (clone->NoMatch())
         return std::nullopt;
     return clone->Bookmark();
@@ -161,43 +152,23 @@ struct JumpColumn {
     QString criterion;
 };
 
+// The columns whose non-empty values are offered; those offered with the empty values too; those
+// whose jump goes by the cable ID (column 12).
+constexpr int kTextJumpColumns[] = {1, 2, 3, 8, 9, 10, 12, 14, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 31, 32};
+constexpr int kValueJumpColumns[] = {15, 38};
+constexpr int kCableIdJumpColumns[] = {13, 17, 27, 28, 29, 30};
+
+bool listed(std::span<const int> columns, int col) { return std::ranges::find(columns, col) != columns.end(); }
+
 JumpColumn gridJumpColumn(int col)
 {
-    switch (col) {
-    case 1:
-    case 2:
-    case 3:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 14:
-    case 16:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 31:
-    case 32:
+    if (listed(kTextJumpColumns, col))
         return {gCLFieldName[col], " Where " + gCLFieldName[col] + " <> '' "};
-    case 15:
-    case 38:
+    if (listed(kValueJumpColumns, col))
         return {gCLFieldName[col], QString()};
-    case 13:
-    case 17:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
+    if (listed(kCableIdJumpColumns, col))
         return {gCLFieldName[12], QString()};
-    default:
-        return {};
-    }
+    return {};
 }
 
 // The key the user picks for the jump; false when the command is to end (no jump offered, or
@@ -294,25 +265,7 @@ bool LabelGoto(Command command, LabelWindow& view)
 
 std::span<const Command> LabelGotoCommands()
 {
-    using enum Command;
-    static constexpr Command kCommands[] = {JumpTo,
-                                            Find,
-                                            FindFirst,
-                                            FindPrevious,
-                                            FindNext,
-                                            FindLast,
-                                            GotoTagged,
-                                            GotoFirstTagged,
-                                            GotoPreviousTagged,
-                                            GotoNextTagged,
-                                            GotoLastTagged,
-                                            GotoFirstUnprinted,
-                                            GotoPreviousUnprinted,
-                                            GotoNextUnprinted,
-                                            GotoLastUnprinted,
-                                            MatchSingleLabel,
-                                            MatchLabelGrid,
-                                            MatchWiring};
+    static const std::vector<Command> kCommands = CommandsFromTo(Command::JumpTo, Command::MatchWiring);
     return kCommands;
 }
 

@@ -306,9 +306,7 @@ struct DeleteRun {
 
 bool LabelAdd(LabelCommandView& view, bool showCancel, bool addCopy)
 {
-    if (LabelAddAsk(view, addCopy))
-        return true;
-    return LabelAddRun(view, showCancel);
+    return LabelAddAsk(view, addCopy) || LabelAddRun(view, showCancel);
 }
 
 bool LabelAddRun(LabelCommandView& view, bool showCancel)
@@ -325,12 +323,7 @@ bool LabelAddRun(LabelCommandView& view, bool showCancel)
                               [&] { return run.go(showCancel); });
 }
 
-bool LabelCopyTo(LabelCommandView& view)
-{
-    if (LabelCopyToAsk(view))
-        return true;
-    return LabelCopyToRun(view);
-}
+bool LabelCopyTo(LabelCommandView& view) { return LabelCopyToAsk(view) || LabelCopyToRun(view); }
 
 bool LabelCopyToRun(LabelCommandView& view)
 {
@@ -381,12 +374,7 @@ bool LabelCopyToRun(LabelCommandView& view)
     });
 }
 
-bool LabelDelete(LabelCommandView& view)
-{
-    if (LabelDeleteAsk(view))
-        return false;
-    return LabelDeleteRun(view);
-}
+bool LabelDelete(LabelCommandView& view) { return !LabelDeleteAsk(view) && LabelDeleteRun(view); }
 
 bool LabelDeleteRun(LabelCommandView& view)
 {

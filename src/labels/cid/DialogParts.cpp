@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 
 QString ControlName(const char* base, int index)
 {
@@ -51,6 +52,14 @@ void ComboFill(QComboBox* combo, const QStringList& captions)
 void ComboSelect(QComboBox* combo, int position)
 {
     combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : 0);
+}
+
+void OnChosen(QRadioButton* option, qint16& chosen, int index)
+{
+    QObject::connect(option, &QRadioButton::toggled, option, [&chosen, index](bool on) {
+        if (on)
+            chosen = qint16(index);
+    });
 }
 
 namespace {

@@ -11,6 +11,7 @@ class QBoxLayout;
 class QComboBox;
 class QKeyEvent;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 // Small pieces the dialogs of the cable-ID, sort and find settings share.
@@ -44,6 +45,9 @@ void ComboFill(QComboBox* combo, const QStringList& captions);
 // Selects the entry at `position`; a position outside the list (a damaged setting) selects the
 // first entry.
 void ComboSelect(QComboBox* combo, int position);
+
+// Sets `chosen` to `index` each time `option` is checked.
+void OnChosen(QRadioButton* option, qint16& chosen, int index);
 
 // Runs `action` each time `control` receives the focus.
 void OnFocusIn(QWidget* control, std::function<void()> action);

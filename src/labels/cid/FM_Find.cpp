@@ -99,10 +99,7 @@ void FM_Find::buildPresetPage()
     for (int i = 0; i < 4; ++i) {
         Opt_PMode[i] = new QRadioButton(captions[i], Frm_Preset);
         Opt_PMode[i]->setObjectName(ControlName("Opt_PMode", i));
-        connect(Opt_PMode[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                chosenPreset_ = qint16(i);
-        });
+        OnChosen(Opt_PMode[i], chosenPreset_, i);
         if (i > 0)
             grid->addWidget(new QLabel("OR", Frm_Preset), 2 * i - 1, 0);
         grid->addWidget(Opt_PMode[i], 2 * i, 0);

@@ -119,10 +119,7 @@ FM_Unique::FM_Unique(QWidget* parent) : QDialog(parent)
         Opt_CIDFields[i]->setText(wrapped(testModes[i], Opt_CIDFields[i]->fontMetrics(),
                                           TwipsToPixelsX(testModePlaces[i][2]) - kIndicatorPixels));
         place(Opt_CIDFields[i], testModePlaces[i][0], testModePlaces[i][1], testModePlaces[i][2], testModePlaces[i][3]);
-        connect(Opt_CIDFields[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                chosenTestMode_ = qint16(i);
-        });
+        OnChosen(Opt_CIDFields[i], chosenTestMode_, i);
     }
 
     Frm_opts = new QGroupBox("&General Options", this);
@@ -136,10 +133,7 @@ FM_Unique::FM_Unique(QWidget* parent) : QDialog(parent)
         Opt_Spaces[i] = new QRadioButton(spaces[i], Frm_opts);
         Opt_Spaces[i]->setObjectName(ControlName("Opt_Spaces", i));
         place(Opt_Spaces[i], 120, 315 + 240 * i, spacesWidths[i], 240);
-        connect(Opt_Spaces[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                chosenSpaces_ = qint16(i);
-        });
+        OnChosen(Opt_Spaces[i], chosenSpaces_, i);
     }
     Chk_Opts0 = new QCheckBox("Ignore U&pper/Lower Case differences", Frm_opts);
     Chk_Opts0->setObjectName("Chk_Opts(0)");

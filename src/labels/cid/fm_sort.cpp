@@ -62,10 +62,7 @@ void fm_sort::buildPages()
     for (int i = 0; i < 4; ++i) {
         Opt_BasicSort[i] = new QRadioButton(captions[i], Frm_BasicSort);
         Opt_BasicSort[i]->setObjectName(ControlName("Opt_BasicSort", i));
-        connect(Opt_BasicSort[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                chosenBasic_ = qint16(i);
-        });
+        OnChosen(Opt_BasicSort[i], chosenBasic_, i);
         if (i > 0) {
             auto* orLabel = new QLabel("OR", Frm_BasicSort);
             orLabel->setObjectName(ControlName("Lbl_gen", 3 + i));

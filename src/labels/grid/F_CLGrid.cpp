@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/ChildCommands.h"
 #include "core/data/M_ErrorLog.h"
@@ -647,18 +648,11 @@ void F_CLGrid::TDbG_MLabs_ComboSelect(int colIndex)
             ConnectShow(*this, true, false, false);
         if (colIndex == CLCol::CIDMode || colIndex == CLCol::CIDZeros)
             X_CIDUpdate();
-        switch (colIndex) {
-        case CLCol::SignalFlow:
-        case CLCol::CIDMode:
-        case CLCol::CIDZeros:
-        case CLCol::Printed:
-        case CLCol::Reported:
-        case CLCol::Tagged:
+        // The list columns whose pick changes the row.
+        static constexpr int kRowColumns[] = {CLCol::SignalFlow, CLCol::CIDMode,  CLCol::CIDZeros,
+                                              CLCol::Printed,    CLCol::Reported, CLCol::Tagged};
+        if (std::ranges::find(kRowColumns, colIndex) != std::end(kRowColumns))
             rowEdited(colIndex);
-            break;
-        default:
-            break;
-        }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - TDbG_MLabs_ComboSelect");
     }

@@ -92,22 +92,7 @@ QWidget* CLConnectPanel::makeEnd(int end)
     layout->addWidget(makeButton(105 + end, QStringLiteral("Equipment"), side + QStringLiteral(" - Equipment")), 0, 2);
     layout->addWidget(makeButton(102 + end, QStringLiteral("Zepora"), side + QStringLiteral(" - Schematic")), 0, 3);
 
-    auto* grid = new FlexGrid;
-    grid->setObjectName(QStringLiteral("VSFG_Connects(%1)").arg(end));
-    grid->setRows(2);
-    grid->setCols(3);
-    grid->setFixedRows(0);
-    grid->setFixedCols(0);
-    grid->setAllowSelection(false);
-    grid->setHighLight(false);
-    grid->setFocusPolicy(Qt::NoFocus);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int col = 0; col < 3; ++col)
-        grid->setColAlignment(col, flexAlignCenterCenter);
+    FlexGrid* grid = PortUsageGrid(end);
     grid->setRowHeight(0, kUsageRowTwips);
     grid->setRowHeight(1, kUsageRowTwips);
     grid->setFixedHeight(grid->rowHeight(0) + grid->rowHeight(1) + 2 * grid->frameWidth());
@@ -328,4 +313,25 @@ QStringList FlowMenuCaptions(const QString& nameA, const QString& nameB)
 {
     return {"Flow: " + nameA + " <-> " + nameB + "   (Bi-Directional: A to/from B)",
             "Flow: " + nameA + " --> " + nameB + "   (A to B)", "Flow: " + nameB + " --> " + nameA + "   (B to A)"};
+}
+
+FlexGrid* PortUsageGrid(int end)
+{
+    auto* grid = new FlexGrid;
+    grid->setObjectName(QStringLiteral("VSFG_Connects(%1)").arg(end));
+    grid->setRows(2);
+    grid->setCols(3);
+    grid->setFixedRows(0);
+    grid->setFixedCols(0);
+    grid->setAllowSelection(false);
+    grid->setHighLight(false);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int col = 0; col < 3; ++col)
+        grid->setColAlignment(col, flexAlignCenterCenter);
+    return grid;
 }

@@ -92,3 +92,7 @@ private:
 
 // The three items of the signal-flow menu between the two end names.
 QStringList FlowMenuCaptions(const QString& nameA, const QString& nameB);
+
+// The port usage grid of end 0 or 1 ("VSFG_Connects(end)"): two rows of three centred columns
+// of equal width, without headers, scroll bars, selection or focus.
+FlexGrid* PortUsageGrid(int end);

@@ -1,6 +1,7 @@
 #include "labels/grid/M_ColEdit.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "core/M_DBTempStore.h"
 #include "core/data/M_DBTransaction.h"
@@ -21,37 +22,35 @@ bool IsListColumn(int column)
     return column == 5 || column == 13 || column == 17 || (column >= 27 && column <= 30) || column == kUnique;
 }
 
-bool IsLinkColumn(int column) { return column == kEquipA || column == kSignal || column == kEquipB; }
+// The columns of a linked record (the equipment of each end and the signal): the stored link
+// column each writes and the grid column it is examined through, whose caption the prompt shows.
+struct LinkColumn {
+    int column;
+    const char* stored;
+    int examined;
+};
+constexpr LinkColumn kLinkColumns[] = {{kEquipA, "LZZAPPI", 35}, {kSignal, "LZZST", 37}, {kEquipB, "LZZBPPI", 36}};
 
-// The stored column a field-table column writes: the link column for equipment and signal.
-QString StoredColumn(int column)
+const LinkColumn* LinkOf(int column)
 {
-    switch (column) {
-    case kEquipA:
-        return QStringLiteral("LZZAPPI");
-    case kEquipB:
-        return QStringLiteral("LZZBPPI");
-    case kSignal:
-        return QStringLiteral("LZZST");
-    default:
-        return gCLFieldName[column];
-    }
+    const auto found = std::ranges::find(kLinkColumns, column, &LinkColumn::column);
+    return found == std::end(kLinkColumns) ? nullptr : found;
 }
 
-// The grid column a field-table column is examined through: the link column for equipment and
-// signal, whose caption the prompt shows.
+bool IsLinkColumn(int column) { return LinkOf(column) != nullptr; }
+
+// The stored column a field-table column writes.
+QString StoredColumn(int column)
+{
+    const LinkColumn* link = LinkOf(column);
+    return link ? QString::fromLatin1(link->stored) : gCLFieldName[column];
+}
+
+// The grid column a field-table column is examined through.
 int ExaminedColumn(int column)
 {
-    switch (column) {
-    case kEquipA:
-        return 35;
-    case kEquipB:
-        return 36;
-    case kSignal:
-        return 37;
-    default:
-        return column;
-    }
+    const LinkColumn* link = LinkOf(column);
+    return link ? link->examined : column;
 }
 
 qint32 Clamped(qint64 value) { return qint32(std::clamp<qint64>(value, 0, kCableIdLimit)); }

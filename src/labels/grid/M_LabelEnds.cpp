@@ -32,32 +32,25 @@ const EndPair kConnector[] = {{kEndColConnA, kEndColConnB, true}};
 const EndPair kAttributes[] = {{kEndColAttrA, kEndColAttrB, true}};
 
 struct CommandPlan {
+    qint32 code = 0;
     const EndPair* pairs = nullptr;
     int count = 0;
     bool swap = true;
     bool changesEquipment = false;
 };
 
+const CommandPlan kPlans[] = {
+    {kEndSwapAll, kAllAToB, 5, true, true},          {kEndSwapTermination, kTermination, 1, true, false},
+    {kEndSwapConnector, kConnector, 1, true, false}, {kEndSwapAttributes, kAttributes, 1, true, false},
+    {kEndCopyAToB, kAllAToB, 5, false, true},        {kEndCopyBToA, kAllBToA, 5, false, true},
+    {kEndSwapEquipment, kEquipment, 2, true, true}};
+
 CommandPlan planOf(qint32 code)
 {
-    switch (code) {
-    case kEndSwapAll:
-        return {kAllAToB, 5, true, true};
-    case kEndSwapTermination:
-        return {kTermination, 1, true, false};
-    case kEndSwapConnector:
-        return {kConnector, 1, true, false};
-    case kEndSwapAttributes:
-        return {kAttributes, 1, true, false};
-    case kEndCopyAToB:
-        return {kAllAToB, 5, false, true};
-    case kEndCopyBToA:
-        return {kAllBToA, 5, false, true};
-    case kEndSwapEquipment:
-        return {kEquipment, 2, true, true};
-    default:
-        return {};
-    }
+    for (const CommandPlan& plan : kPlans)
+        if (plan.code == code)
+            return plan;
+    return {};
 }
 
 QVariant cellAs(const LabelEndsRow& row, int column, bool asText)

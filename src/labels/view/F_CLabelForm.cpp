@@ -18,6 +18,7 @@
 #include "labels/base/M_LabelRecs.h"
 #include "labels/cid/FM_IncDec.h"
 #include "labels/cid/FM_Unique.h"
+#include "labels/grid/F_CLGridConnect.h"
 #include "labels/grid/F_CLGridFloat.h"
 #include "labels/view/F_CLabel.h"
 #include "labels/view/F_CLabelFields.h"
@@ -254,23 +255,8 @@ QGridLayout* F_CLabel::buildEndGroup(int firstBox, const QString& title, int zep
 // The port usage of end 0 or 1: inputs, outputs and bidirectional ports in three equal columns.
 FlexGrid* F_CLabel::buildPortUsage(int end)
 {
-    FlexGrid* usage = new FlexGrid;
-    usage->setObjectName(Indexed("VSFG_Connects", end));
-    usage->setRows(2);
-    usage->setCols(3);
-    usage->setFixedRows(0);
-    usage->setFixedCols(0);
-    usage->setAllowSelection(false);
-    usage->setHighLight(false);
+    FlexGrid* usage = PortUsageGrid(end);
     usage->setSelectionMode(QAbstractItemView::NoSelection);
-    usage->setFocusPolicy(Qt::NoFocus);
-    usage->horizontalHeader()->hide();
-    usage->verticalHeader()->hide();
-    usage->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    usage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    usage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int col = 0; col < 3; ++col)
-        usage->setColAlignment(col, flexAlignCenterCenter);
     usage->setFixedHeight(2 * usage->verticalHeader()->defaultSectionSize() + 2);
     VSFG_Connects[end] = usage;
     return usage;

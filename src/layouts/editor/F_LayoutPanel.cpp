@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 
 #include "core/M_PopupMenus.h"
@@ -71,6 +72,23 @@ const RowText kRows[RowCount] = {
 
 QString yesHidden(qint16 on) { return on ? "Yes" : "Hidden"; }
 qint16 yesChosen(qint16 choice) { return choice == 0 ? -1 : 0; }
+
+// The flag each row of two choices sets: -1 for the first choice, 0 for the second.
+struct YesNoRow {
+    int row;
+    qint16 LayoutFlags::*flag;
+};
+constexpr YesNoRow kYesNoRows[] = {{RowVisible, &LayoutFlags::Visible},
+                                   {RowOrientation, &LayoutFlags::Horizontal},
+                                   {RowLeftArrow, &LayoutFlags::LeftArrow},
+                                   {RowRightArrow, &LayoutFlags::RightArrow}};
+
+// The flag a row of two choices sets; none for the other rows.
+qint16 LayoutFlags::*yesNoFlag(int row)
+{
+    const auto found = std::ranges::find(kYesNoRows, row, &YesNoRow::row);
+    return found == std::end(kYesNoRows) ? nullptr : found->flag;
+}
 
 // The popup captions behind the "..." button of a row.
 QStringList popupCaptions(int row)
@@ -368,19 +386,12 @@ void F_Layout::optionChosen(int row, qint16 choice)
         return;
     LayoutLine& line = lines_[current_];
     LayoutFlags& flags = line.Flags;
+    if (qint16 LayoutFlags::*flag = yesNoFlag(row)) {
+        flags.*flag = yesChosen(choice);
+        refreshAfterChange();
+        return;
+    }
     switch (row) {
-    case RowVisible:
-        flags.Visible = yesChosen(choice);
-        break;
-    case RowLeftArrow:
-        flags.LeftArrow = yesChosen(choice);
-        break;
-    case RowRightArrow:
-        flags.RightArrow = yesChosen(choice);
-        break;
-    case RowOrientation:
-        flags.Horizontal = yesChosen(choice);
-        break;
     case RowAlign:
         if (const std::optional<qint16> anchor = LayAlignedAnchor(line, choice)) {
             line.PL = *anchor;

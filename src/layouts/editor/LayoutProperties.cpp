@@ -7,20 +7,14 @@
 
 QString LayShowAsCaption(qint16 showAs)
 {
-    switch (showAs) {
-    case LayShowAsFont:
-        return QStringLiteral("Font");
-    case LayShowAsFontBand:
-        return QStringLiteral("Font Band");
-    case LayShowAsColourBand:
-        return QStringLiteral("Colour Band");
-    case LayShowAsFontInverted:
+    static const char* const kCaptions[] = {"Font", "Font Band", "Colour Band"};
+    if (showAs >= LayShowAsFont && showAs < LayShowAsFirstBarcode)
+        return QString::fromLatin1(kCaptions[showAs]);
+    if (showAs == LayShowAsFontInverted)
         return QStringLiteral("Font + Font Inverted");
-    default:
-        if (LayIsBarcode(showAs) && showAs - LayShowAsFirstBarcode < gBarcodeNames.size())
-            return gBarcodeNames[showAs - LayShowAsFirstBarcode];
-        return {};
-    }
+    if (LayIsBarcode(showAs) && showAs - LayShowAsFirstBarcode < gBarcodeNames.size())
+        return gBarcodeNames[showAs - LayShowAsFirstBarcode];
+    return {};
 }
 
 void LaySetShowAs(LayoutLine& line, qint16 showAs)

@@ -110,11 +110,7 @@ QString F_CabCon::userText(int box) const { return BoxText(Txt_UsrData[std::size
 
 void F_CabCon::buildControls()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 4);
-    layout->setSpacing(2);
-    cmd_local0 = LibraryHelpSetup(*this, kHelpTopic);
-    layout->addWidget(cmd_local0, 0, Qt::AlignLeft);
+    QVBoxLayout* layout = LibraryLayoutSetup(*this, kHelpTopic, cmd_local0);
 
     Dat_Labs = new DataControl(this);
     Dat_Labs->setObjectName("Dat_Labs");

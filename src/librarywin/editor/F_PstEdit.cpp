@@ -85,11 +85,7 @@ QSize F_PstEdit::sizeHint() const { return {TwipsToPixelsX(6810), TwipsToPixelsY
 
 void F_PstEdit::buildControls()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 4);
-    layout->setSpacing(2);
-    cmd_local0 = LibraryHelpSetup(*this, kHelpTopic);
-    layout->addWidget(cmd_local0, 0, Qt::AlignLeft);
+    QVBoxLayout* layout = LibraryLayoutSetup(*this, kHelpTopic, cmd_local0);
 
     Cmb_Presets = new QComboBox(this);
     Cmb_Presets->setObjectName("Cmb_Presets");

@@ -2,6 +2,7 @@
 
 #include <QShortcut>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -37,16 +38,20 @@ void LibraryWindowShow(QWidget& window)
     BringForward(window);
 }
 
-QToolButton* LibraryHelpSetup(QWidget& window, qint16 topic)
+QVBoxLayout* LibraryLayoutSetup(QWidget& window, qint16 topic, QToolButton*& help)
 {
-    auto* button = new QToolButton(&window);
-    button->setObjectName("cmd_local(0)");
-    button->setText("?");
-    button->setToolTip("Help");
-    button->setFixedHeight(TwipsToPixelsY(495) - 6);
-    QObject::connect(button, &QToolButton::clicked, &window, [topic] { HelpShowTopic(topic); });
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(2);
+    help = new QToolButton(&window);
+    help->setObjectName("cmd_local(0)");
+    help->setText("?");
+    help->setToolTip("Help");
+    help->setFixedHeight(TwipsToPixelsY(495) - 6);
+    QObject::connect(help, &QToolButton::clicked, &window, [topic] { HelpShowTopic(topic); });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &window);
     f1->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(f1, &QShortcut::activated, &window, [topic] { HelpShowTopic(topic); });
-    return button;
+    layout->addWidget(help, 0, Qt::AlignLeft);
+    return layout;
 }

@@ -3,6 +3,7 @@
 
 class F_CabCon;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 // The library's windows: the cable and the connector editor and the preset editor, each opened
@@ -28,6 +29,6 @@ bool CCDB_CabConsLoad(F_CabCon& window, qint32 key);
 // brings it forward and gives it the focus.
 void LibraryWindowShow(QWidget& window);
 
-// The help button of a library window's top strip, which opens help topic `topic` as F1 does
-// anywhere in the window.
-QToolButton* LibraryHelpSetup(QWidget& window, qint16 topic);
+// The vertical layout of a library window, its top strip holding the help button `help`, which
+// opens help topic `topic` as F1 does anywhere in the window.
+QVBoxLayout* LibraryLayoutSetup(QWidget& window, qint16 topic, QToolButton*& help);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/barcode/BarcodeTypes.h"
 #include "platform/vb/VbError.h"
@@ -30,20 +31,15 @@ void RequireInRange(qint32 value, qint32 lowest, qint32 highest)
 // How many of a scale mode's units make an inch; 0 for the device's own pixels.
 double UnitsPerInch(qint16 scaleMode)
 {
-    switch (scaleMode) {
-    case BarcodeControl::Twips:
-        return 1440.0;
-    case BarcodeControl::Points:
-        return 72.0;
-    case BarcodeControl::Inches:
-        return 1.0;
-    case BarcodeControl::Millimeters:
-        return 25.4;
-    case BarcodeControl::Centimeters:
-        return 2.54;
-    default:
-        return 0.0;
-    }
+    static constexpr std::pair<qint16, double> kUnitsPerInch[] = {{BarcodeControl::Twips, 1440.0},
+                                                                  {BarcodeControl::Points, 72.0},
+                                                                  {BarcodeControl::Inches, 1.0},
+                                                                  {BarcodeControl::Millimeters, 25.4},
+                                                                  {BarcodeControl::Centimeters, 2.54}};
+    for (const auto& [mode, units] : kUnitsPerInch)
+        if (mode == scaleMode)
+            return units;
+    return 0.0;
 }
 
 using ZintSymbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;

@@ -18,25 +18,22 @@ struct Weight {
     char16_t secondary = 0;
 };
 
-// Letters that carry their mark in their own shape rather than as a combining mark.
+// Letters that carry their mark in their own shape rather than as a combining mark: the lower
+// and upper case letter, and the base letter both weigh as.
+struct StrokedLetter {
+    char16_t lower;
+    char16_t upper;
+    char16_t base;
+};
+constexpr StrokedLetter kStrokedLetters[] = {
+    {u'ø', u'Ø', u'o'}, {u'ł', u'Ł', u'l'}, {u'đ', u'Đ', u'd'}, {u'ħ', u'Ħ', u'h'}};
+
 char16_t StrokedBase(char16_t c)
 {
-    switch (c) {
-    case u'ø':
-    case u'Ø':
-        return u'o';
-    case u'ł':
-    case u'Ł':
-        return u'l';
-    case u'đ':
-    case u'Đ':
-        return u'd';
-    case u'ħ':
-    case u'Ħ':
-        return u'h';
-    default:
-        return 0;
-    }
+    for (const StrokedLetter& letter : kStrokedLetters)
+        if (c == letter.lower || c == letter.upper)
+            return letter.base;
+    return 0;
 }
 
 Weight WeightOf(char16_t c)

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <sqlite3.h>
+#include <utility>
 
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoErrors.h"
@@ -84,36 +85,16 @@ std::optional<QDateTime> ParseDateText(const QString& text)
 
 QString DeclaredType(int type, int size)
 {
-    switch (type) {
-    case dbBoolean:
-        return QStringLiteral("BIT");
-    case dbByte:
-        return QStringLiteral("TINYINT");
-    case dbInteger:
-        return QStringLiteral("SMALLINT");
-    case dbLong:
-        return QStringLiteral("INTEGER");
-    case dbCurrency:
-        return QStringLiteral("CURRENCY");
-    case dbSingle:
-        return QStringLiteral("REAL");
-    case dbDouble:
-        return QStringLiteral("DOUBLE");
-    case dbDate:
-        return QStringLiteral("DATETIME");
-    case dbBinary:
-        return QStringLiteral("BINARY(%1)").arg(size > 0 ? size : 255);
-    case dbText:
-        return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
-    case dbLongBinary:
-        return QStringLiteral("LONGBINARY");
-    case dbMemo:
-        return QStringLiteral("LONGTEXT");
-    case dbGUID:
-        return QStringLiteral("GUID");
-    default:
-        throw DaoError(err::InvalidArgument);
-    }
+    static constexpr std::pair<int, const char*> kDeclared[] = {
+        {dbBoolean, "BIT"},       {dbByte, "TINYINT"},  {dbInteger, "SMALLINT"},      {dbLong, "INTEGER"},
+        {dbCurrency, "CURRENCY"}, {dbSingle, "REAL"},   {dbDouble, "DOUBLE"},         {dbDate, "DATETIME"},
+        {dbBinary, "BINARY(%1)"}, {dbText, "TEXT(%1)"}, {dbLongBinary, "LONGBINARY"}, {dbMemo, "LONGTEXT"},
+        {dbGUID, "GUID"}};
+    for (const auto& [declared, name] : kDeclared)
+        if (declared == type)
+            return type == dbBinary || type == dbText ? QString::fromLatin1(name).arg(size > 0 ? size : 255)
+                                                      : QString::fromLatin1(name);
+    throw DaoError(err::InvalidArgument);
 }
 
 JetColumnType ParseDeclaredType(const QString& declared)
@@ -300,6 +281,15 @@ bool InFieldRange(qlonglong number, int type)
     }
 }
 
+// The number `value` holds; a conversion error of `field` when it holds none.
+double NumberOf(const QVariant& value, const QString& field)
+{
+    const auto number = ParseNumber(value);
+    if (!number)
+        throw DaoError(err::ConversionError, field);
+    return *number;
+}
+
 }  // namespace
 
 QVariant JetValue(QVariant stored, int type, const QString& field)
@@ -363,22 +353,15 @@ QVariant StorageValue(const QVariant& value, int type, const QString& field)
     case dbByte:
     case dbInteger:
     case dbLong: {
-        const auto number = ParseNumber(value);
-        if (!number)
-            throw DaoError(err::ConversionError, field);
-        const double rounded = std::nearbyint(*number);  // half to even, as the platform rounds
+        const double rounded = std::nearbyint(NumberOf(value, field));  // half to even, as the platform rounds
         if (rounded < -2147483648.0 || rounded > 2147483647.0)
             throw DaoError(err::NumericOverflow, field);
         return QVariant(qlonglong(rounded));
     }
     case dbCurrency:
     case dbSingle:
-    case dbDouble: {
-        const auto number = ParseNumber(value);
-        if (!number)
-            throw DaoError(err::ConversionError, field);
-        return QVariant(*number);
-    }
+    case dbDouble:
+        return QVariant(NumberOf(value, field));
     case dbDate: {
         switch (value.typeId()) {
         case QMetaType::QDateTime:

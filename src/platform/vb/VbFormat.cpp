@@ -216,6 +216,18 @@ QString exponentText(const QString& mark, int exponent, int required)
 
 QString twoDigits(int value) { return QString::number(value).rightJustified(2, u'0'); }
 
+// A day or month field: its long name for a run of four or more letters, its short name for
+// three, its number in two digits for two and its number for one.
+template <typename Name>
+QString namedField(int count, int number, Name name)
+{
+    if (count >= 4)
+        return name(QLocale::LongFormat);
+    if (count == 3)
+        return name(QLocale::ShortFormat);
+    return count == 2 ? twoDigits(number) : QString::number(number);
+}
+
 // The date or time field of the run of `letter` of length `count`; `minuteContext` is true
 // right after an hour field.
 QString dateField(const QDateTime& moment, QChar letter, int count, bool minuteContext)
@@ -225,19 +237,13 @@ QString dateField(const QDateTime& moment, QChar letter, int count, bool minuteC
     const QTime time = moment.time();
     switch (letter.toLower().unicode()) {
     case u'd':
-        if (count >= 4)
-            return english.dayName(date.dayOfWeek(), QLocale::LongFormat);
-        if (count == 3)
-            return english.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-        return count == 2 ? twoDigits(date.day()) : QString::number(date.day());
+        return namedField(count, date.day(),
+                          [&](QLocale::FormatType format) { return english.dayName(date.dayOfWeek(), format); });
     case u'm':
         if (minuteContext && count <= 2)
             return count == 2 ? twoDigits(time.minute()) : QString::number(time.minute());
-        if (count >= 4)
-            return english.monthName(date.month(), QLocale::LongFormat);
-        if (count == 3)
-            return english.monthName(date.month(), QLocale::ShortFormat);
-        return count == 2 ? twoDigits(date.month()) : QString::number(date.month());
+        return namedField(count, date.month(),
+                          [&](QLocale::FormatType format) { return english.monthName(date.month(), format); });
     case u'y':
         if (count >= 3)
             return QString::number(date.year()).rightJustified(4, u'0');

@@ -55,31 +55,39 @@ struct BranchRun {
     const char* centreKey;  // the cell next to the centre, part of the run alone
 };
 
+// A row's stored values as a column group sees them: which slots hold something, and the codes of
+// the group's cells (its letter and a digit).
+struct GroupCells {
+    char letter;
+    const std::array<qint32, 20>& v;
+    bool has(int slot) const { return v[size_t(slot)] > 0; }
+    QByteArray code(int digit) const { return QByteArray(1, letter) + QByteArray::number(digit); }
+};
+
 SchemCellSelection DecodeBranchRun(const BranchRun& g, const QString& key, const std::array<qint32, 20>& v)
 {
-    const auto has = [&](int slot) { return v[size_t(slot)] > 0; };
-    const auto code = [&](int digit) { return QByteArray(1, g.letter) + QByteArray::number(digit); };
-    const auto equip = [&](int digit, int slot) { return Equip(code(digit).constData(), slot); };
-    const auto run = [&](int digit, int slot) { return Run(code(digit).constData(), slot); };
+    const GroupCells cells{g.letter, v};
+    const auto equip = [&](int digit, int slot) { return Equip(cells.code(digit).constData(), slot); };
+    const auto run = [&](int digit, int slot) { return Run(cells.code(digit).constData(), slot); };
     const auto cable = [&](int digit, int left, int c, int right, bool show) {
-        return Cable(code(digit).constData(), left, c, right, show);
+        return Cable(cells.code(digit).constData(), left, c, right, show);
     };
     const bool onF = g.letter == 'F';
     // The run's cable is drawn from E1 to E0 (F) or from E0 to E4 (W).
     const auto runCable = [&](int digit) {
         return onF ? cable(digit, g.near, g.run, g.centre, true) : cable(digit, g.centre, g.run, g.near, true);
     };
-    if (!has(g.near))
-        return has(g.run) ? runCable(8) : run(9, g.centre);
+    if (!cells.has(g.near))
+        return cells.has(g.run) ? runCable(8) : run(9, g.centre);
     const bool branchCell = key == QLatin1String(g.branchKey), centreCell = key == QLatin1String(g.centreKey);
     // The branch cable's ends as drawn: from E1 to E3 (F), from E5 to E4 (W).
     const auto branchCable = [&](int digit, int branchEnd, bool show) {
         return onF ? cable(digit, g.near, g.branchCable, branchEnd, show)
                    : cable(digit, branchEnd, g.branchCable, g.near, show);
     };
-    if (!has(g.branch)) {
-        if (!has(g.branchCable))
-            return has(g.run) ? runCable(6) : run(7, g.near);
+    if (!cells.has(g.branch)) {
+        if (!cells.has(g.branchCable))
+            return cells.has(g.run) ? runCable(6) : run(7, g.near);
         if (branchCell)
             return branchCable(4, kNoSlot, false);
         if (centreCell)
@@ -88,7 +96,7 @@ SchemCellSelection DecodeBranchRun(const BranchRun& g, const QString& key, const
     }
     if (centreCell)
         return {};
-    if (!has(g.branchCable))
+    if (!cells.has(g.branchCable))
         return branchCell ? equip(2, g.branch) : run(3, g.near);
     return branchCell ? equip(0, g.branch) : branchCable(1, g.branch, true);
 }
@@ -98,47 +106,45 @@ SchemCellSelection DecodeBranchRun(const BranchRun& g, const QString& key, const
 SchemCellSelection DecodeSide(char letter, int side, int outer, int branch, int runCable, bool fromCentre,
                               const std::array<qint32, 20>& v, bool closeUp)
 {
-    const auto has = [&](int slot) { return v[size_t(slot)] > 0; };
-    const auto code = [&](int digit) { return QByteArray(1, letter) + QByteArray::number(digit); };
-    if (!has(side)) {
-        if (!has(runCable))
+    const GroupCells cells{letter, v};
+    if (!cells.has(side)) {
+        if (!cells.has(runCable))
             return {};
-        return fromCentre ? Cable(code(5).constData(), kColE0, runCable, kNoSlot, false)
-                          : Cable(code(5).constData(), kNoSlot, runCable, kColE0, false);
+        return fromCentre ? Cable(cells.code(5).constData(), kColE0, runCable, kNoSlot, false)
+                          : Cable(cells.code(5).constData(), kNoSlot, runCable, kColE0, false);
     }
-    const int digit = closeUp ? 4 : has(outer) && has(branch) ? 0 : has(outer) ? 1 : has(branch) ? 2 : 3;
-    return Equip(code(digit).constData(), side);
+    const bool withOuter = cells.has(outer), withBranch = cells.has(branch);
+    const int digit = closeUp ? 4 : withOuter && withBranch ? 0 : withOuter ? 1 : withBranch ? 2 : 3;
+    return Equip(cells.code(digit).constData(), side);
 }
 
 // Column groups B and Y: the run between a side equipment and its outer equipment.
 SchemCellSelection DecodeOuterRun(char letter, int side, int runCable, int outer, bool outerLeft,
                                   const std::array<qint32, 20>& v)
 {
-    const auto has = [&](int slot) { return v[size_t(slot)] > 0; };
-    const auto code = [&](int digit) { return QByteArray(1, letter) + QByteArray::number(digit); };
-    if (!has(side))
+    const GroupCells cells{letter, v};
+    if (!cells.has(side))
         return {};
-    if (has(runCable)) {
-        const int digit = has(outer) ? 0 : 1;
-        return outerLeft ? Cable(code(digit).constData(), outer, runCable, side, true)
-                         : Cable(code(digit).constData(), side, runCable, outer, true);
+    if (cells.has(runCable)) {
+        const int digit = cells.has(outer) ? 0 : 1;
+        return outerLeft ? Cable(cells.code(digit).constData(), outer, runCable, side, true)
+                         : Cable(cells.code(digit).constData(), side, runCable, outer, true);
     }
-    return Run(code(has(outer) ? 2 : 3).constData(), side);
+    return Run(cells.code(cells.has(outer) ? 2 : 3).constData(), side);
 }
 
 // Column groups A and Z: the outer equipment, or the free end of the cable towards it.
 SchemCellSelection DecodeOuter(char letter, int side, int runCable, int outer, bool outerLeft,
                                const std::array<qint32, 20>& v)
 {
-    const auto has = [&](int slot) { return v[size_t(slot)] > 0; };
-    const auto code = [&](int digit) { return QByteArray(1, letter) + QByteArray::number(digit); };
-    if (!has(side))
+    const GroupCells cells{letter, v};
+    if (!cells.has(side))
         return {};
-    if (has(outer))
-        return Equip(code(0).constData(), outer);
-    if (has(runCable))
-        return outerLeft ? Cable(code(1).constData(), kNoSlot, runCable, side, false)
-                         : Cable(code(1).constData(), side, runCable, kNoSlot, false);
+    if (cells.has(outer))
+        return Equip(cells.code(0).constData(), outer);
+    if (cells.has(runCable))
+        return outerLeft ? Cable(cells.code(1).constData(), kNoSlot, runCable, side, false)
+                         : Cable(cells.code(1).constData(), side, runCable, kNoSlot, false);
     return {};
 }
 

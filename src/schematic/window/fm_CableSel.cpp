@@ -63,6 +63,16 @@ void Paint(QWidget* widget, const QColor& back, const QColor& fore = Qt::black)
     widget->setStyleSheet(QString("background-color: %1; color: %2;").arg(back.name(), fore.name()));
 }
 
+// A strip of the dialog, `heightTwips` high.
+template <typename Strip>
+Strip* NewStrip(QWidget* dialog, const char* name, int heightTwips)
+{
+    auto* strip = new Strip(dialog);
+    strip->setObjectName(name);
+    strip->setFixedHeight(TwipsToPixelsY(heightTwips));
+    return strip;
+}
+
 QLabel* BoxLabel(QWidget* parent, const QString& name, bool bordered)
 {
     auto* label = new QLabel(parent);
@@ -149,9 +159,7 @@ void fm_CableSel::buildColumns()
 
 QFrame* fm_CableSel::buildPreview()
 {
-    auto* panel = new QFrame(this);
-    panel->setObjectName("sspan_options");
-    panel->setFixedHeight(TwipsToPixelsY(1170));
+    auto* panel = NewStrip<QFrame>(this, "sspan_options", 1170);
     auto* grid = new QHBoxLayout(panel);
     sspan_Eq1_Left = BoxLabel(panel, "sspan_Eq1_Left", true);
     sspan_Eq1_Right = BoxLabel(panel, "sspan_Eq1_Right", true);
@@ -184,9 +192,7 @@ QFrame* fm_CableSel::buildPreview()
 
 QWidget* fm_CableSel::buildFindPanel()
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName("sspan_find");
-    panel->setFixedHeight(TwipsToPixelsY(720));
+    auto* panel = NewStrip<QWidget>(this, "sspan_find", 720);
     for (int box = 0; box < kCableFindBoxes; ++box) {
         auto* edit = new QLineEdit(panel);
         edit->setObjectName(QString("txt_find(%1)").arg(box));
@@ -227,9 +233,7 @@ QWidget* fm_CableSel::buildFindPanel()
 
 QWidget* fm_CableSel::buildButtons()
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName("sspan_buttons");
-    panel->setFixedHeight(TwipsToPixelsY(675));
+    auto* panel = NewStrip<QWidget>(this, "sspan_buttons", 675);
     auto* row = new QHBoxLayout(panel);
     row->addStretch();
     const std::pair<int, const char*> buttons[] = {{2, "&Ok"}, {1, "&Help"}, {0, "&Cancel"}};

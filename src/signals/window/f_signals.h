@@ -113,6 +113,8 @@ protected:
 private:
     // Building the window (f_signalsBuild.cpp).
     void buildWindow();
+    // An empty page of the tab control, its place `index` in C1El_Sigs.
+    QWidget* newPage(int index);
     QWidget* buildSignalsPage();
     QWidget* buildVirtualsPage();
     QWidget* buildPresetsPage();

@@ -99,11 +99,18 @@ void f_signals::buildWindow()
     buildDataControls();
 }
 
-QWidget* f_signals::buildSignalsPage()
+QWidget* f_signals::newPage(int index)
 {
     auto* page = new QWidget;
-    page->setObjectName("C1El_Sigs(1)");
-    C1El_Sigs[1] = page;
+    page->setObjectName(QString("C1El_Sigs(%1)").arg(index));
+    C1El_Sigs[size_t(index)] = page;
+    page->installEventFilter(this);
+    return page;
+}
+
+QWidget* f_signals::buildSignalsPage()
+{
+    QWidget* page = newPage(1);
     tdbg_signals = makeGrid("tdbg_signals", "0", page);
     addColumns(*tdbg_signals, kSignalColumns);
     tdbg_signals->Columns(4).setFetchStyle(true);
@@ -149,31 +156,24 @@ QWidget* f_signals::buildSignalsPage()
         connect(lst_data[i], &QListWidget::itemClicked, this,
                 [this, i](QListWidgetItem* item) { lst_data_Click(i, item); });
     }
-    page->installEventFilter(this);
     return page;
 }
 
 QWidget* f_signals::buildVirtualsPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName("C1El_Sigs(0)");
-    C1El_Sigs[0] = page;
+    QWidget* page = newPage(0);
     tdbg_virtuals = makeGrid("tdbg_virtuals", "1", page);
     addColumns(*tdbg_virtuals, kVirtualColumns);
-    page->installEventFilter(this);
     return page;
 }
 
 QWidget* f_signals::buildPresetsPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName("C1El_Sigs(2)");
-    C1El_Sigs[2] = page;
+    QWidget* page = newPage(2);
     VSFG_SigPresets->setParent(page);
     VSFG_SigPresets->setObjectName("VSFG_SigPresets");
     VSFG_SigPresets->setProperty("Tag", "3");
     presets_.setUp();
-    page->installEventFilter(this);
     return page;
 }
 
