@@ -10,6 +10,16 @@
 
 namespace {
 
+struct NarrowBarCase {
+    qint16 size, axis, printerPixels, screenPixels;
+    float ratio;
+};
+
+struct BarErrorCase {
+    qint16 size, axis;
+    qint32 error;
+};
+
 class BarcodeSupport : public ProgramFolderTest {
 protected:
     void SetUp() override
@@ -32,10 +42,7 @@ TEST_F(BarcodeSupport, NarrowBarInPrinterAndScreenPixels)
     ASSERT_EQ(TwipsPerPixelX(), 15.0);
     ASSERT_EQ(PrinterTwipsPerPixelX(), 2.4f);
     ASSERT_EQ(PrinterTwipsPerPixelY(), 2.4f);
-    const struct {
-        qint16 size, axis, printerPixels, screenPixels;
-        float ratio;
-    } cases[] = {
+    const NarrowBarCase cases[] = {
         {1, kHorizontal, 6, 1, 0.96f},    {2, kHorizontal, 7, 1, 1.12f},   {5, kHorizontal, 10, 2, 0.8f},
         {20, kHorizontal, 28, 5, 0.896f}, {60, kHorizontal, 75, 12, 1.0f}, {60, kVertical, 75, 12, 1.0f},
     };
@@ -52,10 +59,7 @@ TEST_F(BarcodeSupport, NarrowBarInPrinterAndScreenPixels)
 
 TEST_F(BarcodeSupport, ErrorsAreLoggedAndGiveOnePixel)
 {
-    const struct {
-        qint16 size, axis;
-        qint32 error;
-    } cases[] = {{1, 1, 11}, {32767, kHorizontal, 6}};
+    const BarErrorCase cases[] = {{1, 1, 11}, {32767, kHorizontal, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         qint16 printerPixels = 0;

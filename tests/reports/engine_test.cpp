@@ -15,6 +15,17 @@
 
 namespace {
 
+struct PageCase {
+    const char* name;
+    bool groups;
+    bool growingNotes;
+};
+
+struct ExpressionCase {
+    const char* expression;
+    const char* value;
+};
+
 // Two reports in one file: the one the test prints, and another one it must not mix up.
 const char* const kDefinition = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Reports>
@@ -169,11 +180,8 @@ TEST_F(ReportEngineTest, EveryPageDrawnOnItsOwnPrintsWhatTheWholeReportPrintsThe
         QString text;
         bool operator==(const Printed&) const = default;
     };
-    const struct {
-        const char* name;
-        bool groups;
-        bool growingNotes;
-    } cases[] = {{"records", false, false}, {"groups", true, false}, {"groups and growing notes", true, true}};
+    const PageCase cases[] = {
+        {"records", false, false}, {"groups", true, false}, {"groups and growing notes", true, true}};
     bool pageBeganBetweenHeaders = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,10 +277,7 @@ TEST(ReportExpressionTest, EvaluatesTheFieldExpressions)
     values.Page = 2;
     values.Pages = 5;
     values.Now = "13/12/2026 03:00:00";
-    const struct {
-        const char* expression;
-        const char* value;
-    } cases[] = {
+    const ExpressionCase cases[] = {
         {R"("Printed " & Now() & vbCrLf & "Page " & [Page] & " of " & [Pages])",
          "Printed 13/12/2026 03:00:00\r\nPage 2 of 5"},
         {R"([EN])", "Rack"},

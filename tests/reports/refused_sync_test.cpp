@@ -17,6 +17,11 @@
 
 namespace {
 
+struct WriterCase {
+    const char* name;
+    std::function<void(const QString&)> write;
+};
+
 class RefusedSyncTest : public ReportModelTest {
 protected:
     QString file(const QString& name) const { return appDir() + "/" + name; }
@@ -48,10 +53,7 @@ TEST_F(RefusedSyncTest, ASaveOrExportWhoseSyncIsRefusedKeepsTheFileThatWasThere)
             ReportRenderToFile(renderer, model.Report, path, format);
         };
     };
-    const struct {
-        const char* name;
-        std::function<void(const QString&)> write;
-    } writers[] = {
+    const WriterCase writers[] = {
         {"template._rl",
          [this](const QString& path) {
              if (!ReportWrite(model, 0, path))

@@ -32,6 +32,11 @@
 
 namespace {
 
+struct WindowCase {
+    qint16 kind;
+    std::function<bool(QWidget*)> editing;
+};
+
 bool childCommand(const CommandDesign& row) { return IsCommandRow(row) && row.receiver != CommandReceiver::Main; }
 
 // The child commands whose items another rule than the window's own record enables: the ones
@@ -320,10 +325,7 @@ TEST_F(LabelWindowCommands, TheItemsOfTheWiringAndEquipmentWindowsAreTheirOwn)
     slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
     // An item of equipment to stand on: its edit mode is shown only on a current item.
     db->Execute("INSERT INTO TEQ (TEQNA, TEQEQBC, TEQEQFC) VALUES ('Rack', 0, 0)", {}, dao::dbFailOnError);
-    const struct {
-        qint16 kind;
-        std::function<bool(QWidget*)> editing;
-    } windows[] = {
+    const WindowCase windows[] = {
         {kKindWiring, [](QWidget* window) { return qobject_cast<F_Wedit*>(window)->EditMode(); }},
         {kKindEquipment, [](QWidget* window) { return qobject_cast<f_Equipment*>(window)->tdbg_Equip->AllowUpdate(); }},
     };

@@ -26,6 +26,12 @@
 
 namespace {
 
+struct OptionsCase {
+    const char* pasted;
+    const char* shown;
+    qint32 stored;
+};
+
 // Every option value the dialog edits.
 struct OptionValues {
     QString autoLoad[5];
@@ -229,11 +235,7 @@ TEST_F(Options, CableIDNumberTakesDigitsOnly)
 
 TEST_F(Options, CableIDNumberRefusesPastedTextsThatAreNoWholeNumberInItsRange)
 {
-    const struct {
-        const char* pasted;
-        const char* shown;
-        qint32 stored;
-    } cases[] = {
+    const OptionsCase cases[] = {
         {"1e10", "77", 77},
         {"-1", "77", 77},
         {"abc", "77", 77},

@@ -10,6 +10,11 @@
 
 namespace {
 
+struct StockTypeCase {
+    const char* code;
+    int index;
+};
+
 class StockTypes : public ProgramFolderTest {
 protected:
     void SetUp() override
@@ -66,10 +71,7 @@ TEST_F(StockTypes, TableHoldsTheTwelveStocksWithTheirColoursAndGeometry)
 
 TEST_F(StockTypes, LookupAndLongStockTestIgnoreCase)
 {
-    const struct {
-        const char* code;
-        int index;
-    } cases[] = {{" kt7-w/l ", 9}, {"KT7-b", 3}, {"KT7-T", 8}, {"kt7-y/L", 11}};
+    const StockTypeCase cases[] = {{" kt7-w/l ", 9}, {"KT7-b", 3}, {"KT7-T", 8}, {"kt7-y/L", 11}};
     ScriptedResponder prompts;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -18,6 +18,13 @@
 
 namespace {
 
+struct GridEndsCase {
+    int column;
+    const char* typed;
+    const char* field;
+    const char* table;
+};
+
 // The label grid of a database of two labels and one equipment, in slot 1 of a shown main
 // window, editing allowed: the ends are tied by typing into the grid's connection cells.
 class GridEndsTest : public LabelSlotTest {
@@ -149,14 +156,10 @@ TEST_F(GridEndsTest, TheKeyThatOpensATypeAheadEditorIsItsFirstCharacter)
     ScriptedResponder responder;
     responder.expectMessage("Add : Patch Panel 1\r\n", vb::vbOK);
     responder.expectMessage("Add : Video 1\r\n", vb::vbOK);
-    const struct {
-        int column;
-        const char* typed;
-        const char* field;
-        const char* table;
-    } cases[] = {{0, "Patch Panel 1", "LZZAPPI", "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'Patch Panel 1'"},
-                 {6, "Video 1", "LZZST", "SELECT G_TZZPC FROM SD_ WHERE NA = 'Video 1'"},
-                 {7, "rack1", "LZZBPPI", "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'RACK1'"}};
+    const GridEndsCase cases[] = {
+        {0, "Patch Panel 1", "LZZAPPI", "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'Patch Panel 1'"},
+        {6, "Video 1", "LZZST", "SELECT G_TZZPC FROM SD_ WHERE NA = 'Video 1'"},
+        {7, "rack1", "LZZBPPI", "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'RACK1'"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         clickCell(c.column);

@@ -13,6 +13,13 @@
 
 namespace {
 
+struct ReplaceCase {
+    ColEditRows rows;
+    const ColEditChoice& choice;
+    bool prompting;
+    QStringList checked;
+};
+
 using Browse = LabelRecordsTest;
 
 // The browser on one field of table A, loaded as its first showing loads it.
@@ -203,12 +210,7 @@ TEST_F(Replace, TheLabelsCheckedAreCountedWhetherTheyMatchOrNot)
     printed.findItem = -1;
     printed.withItem = 0;
     const QStringList tens{"10 Vosta Labels Checked", "20 Vosta Labels Checked"};
-    const struct {
-        ColEditRows rows;
-        const ColEditChoice& choice;
-        bool prompting;
-        QStringList checked;
-    } cases[] = {
+    const ReplaceCase cases[] = {
         {ColEditRows::All, comment, true, tens},
         {ColEditRows::Highlighted, printed, false, tens},
         {ColEditRows::Current, comment, true, {"1 Vosta Label Checked"}},

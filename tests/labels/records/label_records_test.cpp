@@ -13,6 +13,19 @@
 
 namespace {
 
+struct CopyCase {
+    bool newCid;
+    QStringList numbers;  // source, then the copies
+    int template_;
+};
+
+struct NeighbourCase {
+    int label;
+    qint16 mode;
+    std::vector<int> skipped;
+    int neighbour;
+};
+
 using Records = LabelRecordsTest;
 
 void AddSettings(qint16 kind, qint16 count, bool newCid, bool step)
@@ -160,11 +173,7 @@ TEST_F(Records, CopiesOfTheCurrentLabelNumberOnFromTheirSource)
 {
     addLabels({10});
     db->Execute("UPDATE A SET LZZDE = True, LZZTA = True, LZZRE = True, LZZPR = True, LZZEXCL = 5, LZZPF = 1");
-    struct {
-        bool newCid;
-        QStringList numbers;  // source, then the copies
-        int template_;
-    } cases[] = {{false, {"10", "11", "12"}, 12}, {true, {"10", "60", "61"}, 62}};
+    CopyCase cases[] = {{false, {"10", "11", "12"}, 12}, {true, {"10", "60", "61"}, 62}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.newCid);
         db->Execute("DELETE * FROM A WHERE LZZIN <> 10");
@@ -306,12 +315,8 @@ TEST_F(Records, TheNeighbourOfADeletedLabel)
     addLabels({1, 2, 3, 4});
     view();
     const auto key = [&](int number) { return number; };  // keys follow the numbers here
-    const struct {
-        int label;
-        qint16 mode;
-        std::vector<int> skipped;
-        int neighbour;
-    } cases[] = {{2, 0, {}, 1}, {1, 0, {}, 2}, {3, 1, {2, 1}, 4}, {4, 1, {3}, 2}, {1, 1, {2, 3, 4}, -1}};
+    const NeighbourCase cases[] = {
+        {2, 0, {}, 1}, {1, 0, {}, 2}, {3, 1, {2, 1}, 4}, {4, 1, {3}, 2}, {1, 1, {2, 3, 4}, -1}};
     for (const auto& c : cases) {
         std::vector<QByteArray> skipped;
         for (const int number : c.skipped)

@@ -17,6 +17,14 @@
 
 namespace {
 
+struct SignalsCommandsCase {
+    qint16 choice;
+    bool selectTimecode;
+    QStringList shown;
+    QStringList notShown;
+    size_t rows;
+};
+
 using SignalsCommandsTest = SignalsWindowTest;
 
 constexpr Command kEdit = Command::AllowEdit;
@@ -337,13 +345,7 @@ TEST_F(SignalsCommandsTest, TheSignalListPrintsAllSelectedOrTheCurrentRows)
     DBGrid& grid = *window->tdbg_signals;
     grid.setRow(1);
     QApplication::processEvents();
-    const struct {
-        qint16 choice;
-        bool selectTimecode;
-        QStringList shown;
-        QStringList notShown;
-        size_t rows;
-    } cases[] = {
+    const SignalsCommandsCase cases[] = {
         {0, false, {"Video", "Audio", "Timecode", "Studio feed"}, {}, 3},
         {1, false, {"Audio"}, {"Video", "Timecode"}, 1},
         {1, true, {"Timecode"}, {"Video", "Audio"}, 1},
