@@ -5,7 +5,7 @@
 #include "platform/print/PrinterDevice.h"
 #include "platform/ui/Twips.h"
 #include "shell/F_Main.h"
-#include "support/ProgramFolder.h"
+#include "support/QuietProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
@@ -20,16 +20,7 @@ struct BarErrorCase {
     qint32 error;
 };
 
-class BarcodeSupport : public ProgramFolderTest {
-protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        gLogOn = false;
-        gShowPopups = false;
-        gErrRec = {};
-    }
-};
+using BarcodeSupport = QuietProgramFolderTest;
 
 constexpr qint16 kHorizontal = -1;
 constexpr qint16 kVertical = 0;

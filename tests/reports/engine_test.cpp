@@ -15,6 +15,13 @@
 
 namespace {
 
+struct Printed {
+    int page;
+    QRectF box;
+    QString text;
+    bool operator==(const Printed&) const = default;
+};
+
 struct PageCase {
     const char* name;
     bool groups;
@@ -174,12 +181,6 @@ TEST_F(ReportEngineTest, EveryPageDrawnOnItsOwnPrintsWhatTheWholeReportPrintsThe
                     {QString("C-%1").arg(i, 3, 10, QChar('0')),
                      i % 3 ? QString("Rack %1").arg(i) : QString("Rack %1\nsecond line").arg(i), i % 50});
     db->CommitTrans();
-    struct Printed {
-        int page;
-        QRectF box;
-        QString text;
-        bool operator==(const Printed&) const = default;
-    };
     const PageCase cases[] = {
         {"records", false, false}, {"groups", true, false}, {"groups and growing notes", true, true}};
     bool pageBeganBetweenHeaders = false;

@@ -17,11 +17,6 @@
 
 namespace {
 
-struct WriterCase {
-    const char* name;
-    std::function<void(const QString&)> write;
-};
-
 class RefusedSyncTest : public ReportModelTest {
 protected:
     QString file(const QString& name) const { return appDir() + "/" + name; }
@@ -42,6 +37,11 @@ protected:
     }
 
     ReportTableSource records{{"ID"}, {{"W-001"}, {"W-002"}}};
+};
+
+struct WriterCase {
+    const char* name;
+    std::function<void(const QString&)> write;
 };
 
 TEST_F(RefusedSyncTest, ASaveOrExportWhoseSyncIsRefusedKeepsTheFileThatWasThere)

@@ -297,12 +297,8 @@ TEST_F(LabelWindowCommands, TheLabelGridCarriesOutItsItemsByCommand)
 
 TEST_F(LabelWindowCommands, TheItemsFollowTheSingleLabelWindowsState)
 {
-    DBShowWIn(kSlot, kKindSingleLabel);
-    QApplication::processEvents();
-    auto* window = qobject_cast<F_CLabel*>(gSlotForms[kSlot].SingleLabel.data());
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
-    if (!window->Initialised())
-        window->Form_Activate();
     expectItemsFollowTheWindow(*main, window);
     main->giveCommand(Command::AllowEdit);
     QApplication::processEvents();

@@ -10,6 +10,12 @@
 
 namespace {
 
+struct Expected {
+    const char* code;
+    qint32 colour;
+    bool typeB;
+};
+
 struct StockTypeCase {
     const char* code;
     int index;
@@ -35,11 +41,6 @@ constexpr qint32 Rgb(int red, int green, int blue) { return red | (green << 8) |
 
 TEST_F(StockTypes, TableHoldsTheTwelveStocksWithTheirColoursAndGeometry)
 {
-    struct Expected {
-        const char* code;
-        qint32 colour;
-        bool typeB;
-    };
     const Expected expected[kLabelTypeCount] = {
         {"KT7-W", Rgb(255, 255, 255), false}, {"KT7-R", Rgb(255, 85, 15), false},
         {"KT7-G", Rgb(83, 153, 72), false},   {"KT7-B", Rgb(62, 164, 164), false},

@@ -10,7 +10,7 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Registry.h"
-#include "support/ProgramFolder.h"
+#include "support/QuietProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
@@ -35,14 +35,11 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-class CableIdTest : public ProgramFolderTest {
+class CableIdTest : public QuietProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        gShowPopups = false;
-        gLogOn = false;
-        gErrRec = ErrorRecord();
+        QuietProgramFolderTest::SetUp();
         gCIDDefault = CIDDefaults();
     }
 

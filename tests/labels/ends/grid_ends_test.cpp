@@ -18,13 +18,6 @@
 
 namespace {
 
-struct GridEndsCase {
-    int column;
-    const char* typed;
-    const char* field;
-    const char* table;
-};
-
 // The label grid of a database of two labels and one equipment, in slot 1 of a shown main
 // window, editing allowed: the ends are tied by typing into the grid's connection cells.
 class GridEndsTest : public LabelSlotTest {
@@ -97,6 +90,13 @@ protected:
 
     F_CLGrid* grid_ = nullptr;
     qint32 rack_ = 0;
+};
+
+struct GridEndsCase {
+    int column;
+    const char* typed;
+    const char* field;
+    const char* table;
 };
 
 TEST_F(GridEndsTest, TypingANameTiesTheEndAndThePanelAndAdjacencyFollow)

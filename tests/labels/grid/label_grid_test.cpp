@@ -32,6 +32,12 @@
 
 namespace {
 
+struct PositionCase {
+    int rows;
+    bool recsNone, recCurrent;
+    qint16 sort, find, first, last;
+};
+
 struct ClickColumnCase {
     int column;
     const char* field;
@@ -461,12 +467,9 @@ TEST_F(RecordStatusTest, ThePositionGivesTheSortAndFindButtons)
     DataControl data;
     data.DatabaseName = path("rs.CLD");
     data.RecordSource = "A";
-    struct Case {
-        int rows;
-        bool recsNone, recCurrent;
-        qint16 sort, find, first, last;
-    } cases[] = {{0, true, false, -1, 0, 0, 0}, {1, false, true, -1, -1, -1, -1}, {4, false, true, -1, -1, -1, -1}};
-    for (const Case& c : cases) {
+    PositionCase cases[] = {
+        {0, true, false, -1, 0, 0, 0}, {1, false, true, -1, -1, -1, -1}, {4, false, true, -1, -1, -1, -1}};
+    for (const PositionCase& c : cases) {
         auto db = open("rs.CLD");
         db->Execute("DELETE * FROM A");
         for (int i = 0; i < c.rows; ++i)

@@ -13,6 +13,11 @@
 
 namespace {
 
+struct CsvCase {
+    QByteArray text;
+    std::vector<QStringList> rows;
+};
+
 struct ReadableCase {
     const char* encoding;
     QByteArray bytes;
@@ -45,10 +50,7 @@ SheetTable ReadText(const QByteArray& bytes, const QString& name = "source.csv")
 
 TEST(SheetText, CommaSeparatedValuesAsTheTextDriverReadsThem)
 {
-    struct Case {
-        QByteArray text;
-        std::vector<QStringList> rows;
-    } cases[] = {
+    CsvCase cases[] = {
         {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
         {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
         {"a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
@@ -57,7 +59,7 @@ TEST(SheetText, CommaSeparatedValuesAsTheTextDriverReadsThem)
         {"a,,\r\n\r\n,b\r\n", {{"a", "", ""}, {"", "b"}}},
         {"'quoted',12\r\n", {{"'quoted'", "12"}}},
     };
-    for (const Case& c : cases)
+    for (const CsvCase& c : cases)
         EXPECT_EQ(ReadText(c.text).Rows, c.rows) << c.text.toStdString();
 }
 

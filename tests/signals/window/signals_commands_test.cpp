@@ -17,6 +17,11 @@
 
 namespace {
 
+struct MenuStateCase {
+    SignalsMenuSituation situation;
+    qint16 print, add, allow, editOn, sort, addItems, deleteItem;
+};
+
 struct SignalsCommandsCase {
     qint16 choice;
     bool selectTimecode;
@@ -290,11 +295,7 @@ TEST_F(SignalsCommandsTest, ThePresetsPageAddsIntoTheCurrentColumnAndClearsCells
 
 TEST(SignalsMenuState, FollowsThePageTheCurrentItemAndTheRights)
 {
-    struct Case {
-        SignalsMenuSituation situation;
-        qint16 print, add, allow, editOn, sort, addItems, deleteItem;
-    };
-    const Case cases[] = {
+    const MenuStateCase cases[] = {
         {{0, true, false, true, true, true}, -1, -1, -1, 0, -1, -1, -1},
         {{-1, true, true, true, true, true}, -1, -1, -1, -1, -1, -1, -1},
         {{2, true, false, true, true, true}, 0, -1, -1, 0, -1, -1, -1},
@@ -305,7 +306,7 @@ TEST(SignalsMenuState, FollowsThePageTheCurrentItemAndTheRights)
         {{0, true, false, true, false, true}, -1, -1, 0, 0, -1, -1, -1},
         {{0, true, false, true, true, false}, -1, -1, -1, 0, -1, -1, 0},
     };
-    for (const Case& c : cases) {
+    for (const MenuStateCase& c : cases) {
         MenuState menu;
         ToolbarState toolbar;
         SignalsMenuStateFill(c.situation, menu, toolbar);
