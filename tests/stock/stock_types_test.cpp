@@ -5,7 +5,7 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "stock/M_CLTypes.h"
-#include "support/ProgramFolder.h"
+#include "support/QuietProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
@@ -21,19 +21,18 @@ struct StockTypeCase {
     int index;
 };
 
-class StockTypes : public ProgramFolderTest {
+// The failures of these tests are shown: the prompts they raise are part of what they check.
+class StockTypes : public QuietProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        gLogOn = false;
+        QuietProgramFolderTest::SetUp();
         gShowPopups = true;
-        gErrRec = {};
     }
     void TearDown() override
     {
         gShowPopups = false;
-        ProgramFolderTest::TearDown();
+        QuietProgramFolderTest::TearDown();
     }
 };
 

@@ -17,7 +17,7 @@ struct SizeCase {
     int rows, cols;
 };
 
-struct Span {
+struct MergeSpan {
     int row, col, rows, cols;
 };
 
@@ -282,12 +282,12 @@ TEST(FlexGridMerge, EqualNeighboursMergeInTheColumnsAndRowsThatAllowIt)
     f.grid.setMergeRow(4, true);
     Settle();
 
-    for (const Span& s : {Span{1, 0, 3, 1},     // a box down column 0
-                          Span{4, 0, 2, 1},     // the next one
-                          Span{1, 2, 1, 1},     // empty cells never merge
-                          Span{3, 2, 1, 2},     // along row 3
-                          Span{4, 1, 1, 3},     // along row 4, beside column 0's merge
-                          Span{2, 1, 1, 1}}) {  // row 2 does not allow merging
+    for (const MergeSpan& s : {MergeSpan{1, 0, 3, 1},     // a box down column 0
+                               MergeSpan{4, 0, 2, 1},     // the next one
+                               MergeSpan{1, 2, 1, 1},     // empty cells never merge
+                               MergeSpan{3, 2, 1, 2},     // along row 3
+                               MergeSpan{4, 1, 1, 3},     // along row 4, beside column 0's merge
+                               MergeSpan{2, 1, 1, 1}}) {  // row 2 does not allow merging
         EXPECT_EQ(f.grid.rowSpan(s.row, s.col), s.rows) << s.row << "," << s.col;
         EXPECT_EQ(f.grid.columnSpan(s.row, s.col), s.cols) << s.row << "," << s.col;
     }
