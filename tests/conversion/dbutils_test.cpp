@@ -27,6 +27,22 @@
 
 namespace {
 
+struct ActionCase {
+    int button;
+    QString title;
+};
+
+struct RenameCase {
+    QString answer;
+    QString message;  // empty when the rename goes through
+};
+
+struct RepairCase {
+    int button;
+    QString title;
+    QString report;
+};
+
 enum Button { Copy, Rename, Delete, Defragment, Repair };
 
 const char kBackupQuestion[] = "Have You Made Backups Recently";
@@ -145,14 +161,11 @@ TEST_F(DBUtilsWindow, OnlyANameWithOneThreeLetterExtensionIsSelected)
 TEST_F(DBUtilsWindow, EveryActionRefusesADatabaseOpenInAUserSlot)
 {
     gDBSlots[2].Path = makeSite("North.CLD");
-    struct Case {
-        int button;
-        QString title;
-    };
-    for (const Case& refused :
-         {Case{Copy, "Copy Vosta Labels Database"}, Case{Rename, "Rename Vosta Labels Database"},
-          Case{Delete, "Delete Vosta Labels Database"}, Case{Defragment, "Defragment Vosta Labels Database"},
-          Case{Repair, "Repair Vosta Labels Database"}}) {
+    for (const ActionCase& refused :
+         {ActionCase{Copy, "Copy Vosta Labels Database"}, ActionCase{Rename, "Rename Vosta Labels Database"},
+          ActionCase{Delete, "Delete Vosta Labels Database"},
+          ActionCase{Defragment, "Defragment Vosta Labels Database"},
+          ActionCase{Repair, "Repair Vosta Labels Database"}}) {
         ScriptedResponder prompts;
         if (refused.button >= Defragment)
             prompts.expectMessage(kBackupQuestion, vb::vbYes);
@@ -169,13 +182,10 @@ TEST_F(DBUtilsWindow, RenameTakesAPlainNameAndRefusesBadCharactersAndTakenNames)
 {
     makeSite("North.CLD");
     makeSite("South.CLD");
-    struct Case {
-        QString answer;
-        QString message;  // empty when the rename goes through
-    };
-    for (const Case& rename : {Case{"North.2", "North.2 contains invalid characters: \r\n.\r\n\r\n"},
-                               Case{"a/b:c", "a/b:c contains invalid characters: \r\n/:\r\n\r\n"},
-                               Case{"SOUTH", "This Database already Exists\r\nSOUTH.CLD"}, Case{"North 2", ""}}) {
+    for (const RenameCase& rename :
+         {RenameCase{"North.2", "North.2 contains invalid characters: \r\n.\r\n\r\n"},
+          RenameCase{"a/b:c", "a/b:c contains invalid characters: \r\n/:\r\n\r\n"},
+          RenameCase{"SOUTH", "This Database already Exists\r\nSOUTH.CLD"}, RenameCase{"North 2", ""}}) {
         ScriptedResponder prompts;
         prompts.expectInput("Rename North.CLD to ", rename.answer);
         if (!rename.message.isEmpty())
@@ -363,13 +373,9 @@ TEST_F(DBUtilsWindow, AFailedDefragmentOrRepairKeepsTheBackupAndAppendsAReport)
     gLastDir = folder_;
     const QString broken = site("North.CLD");
     writeFile(broken, QByteArray(4096, 'z'));
-    struct Case {
-        int button;
-        QString title;
-        QString report;
-    };
-    for (const Case& failing : {Case{Defragment, "Error when Defragmenting Database", "DEFRAGMENT ERROR.TXT"},
-                                Case{Repair, "Error when Repairing Database", "REPAIR ERROR.TXT"}}) {
+    for (const RepairCase& failing :
+         {RepairCase{Defragment, "Error when Defragmenting Database", "DEFRAGMENT ERROR.TXT"},
+          RepairCase{Repair, "Error when Repairing Database", "REPAIR ERROR.TXT"}}) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             ScriptedResponder prompts;
             prompts.expectMessage(kBackupQuestion, vb::vbYes);

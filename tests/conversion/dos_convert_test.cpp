@@ -16,6 +16,12 @@
 
 namespace {
 
+struct CableIdCase {
+    QByteArray cableID;
+    QString text1;
+    qint32 number;
+};
+
 // A record of the DOS label file with the texts given at their length bytes.
 class DosRecord {
 public:
@@ -47,13 +53,9 @@ QByteArray DosFile(const std::vector<DosRecord>& records, int trailing = 0)
 
 TEST(DosLabelFile, CableIDSplitsIntoTextAndTheNumberOfItsLastSixCharacters)
 {
-    struct Case {
-        QByteArray cableID;
-        QString text1;
-        qint32 number;
-    };
-    for (const Case& split : {Case{"KX000123", "KX", 123}, Case{"123456", "", 123456}, Case{"42", "", 42},
-                              Case{"", "", 0}, Case{"CABLE-A", "C", 0}, Case{"AB  12345 ", "AB", 12345}}) {
+    for (const CableIdCase& split :
+         {CableIdCase{"KX000123", "KX", 123}, CableIdCase{"123456", "", 123456}, CableIdCase{"42", "", 42},
+          CableIdCase{"", "", 0}, CableIdCase{"CABLE-A", "C", 0}, CableIdCase{"AB  12345 ", "AB", 12345}}) {
         const DosLabel label = DosLabelRead(DosRecord().text(0, split.cableID).bytes());
         EXPECT_EQ(label.CableID, QString(split.cableID).trimmed()) << split.cableID.constData();
         EXPECT_EQ(label.Text1, split.text1) << split.cableID.constData();

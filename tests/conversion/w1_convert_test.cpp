@@ -32,6 +32,14 @@
 
 namespace {
 
+struct FlagWordCase {
+    QString text;
+    qint32 number;
+    qint32 flags;
+    QString text1, text2, cableID;
+    qint16 mode, leadZeros;
+};
+
 // A flag word of a version-1 cable ID.
 qint32 W1Flags(int mode, bool leadZerosUsed, int leadZeros, int length1, int length2)
 {
@@ -41,20 +49,13 @@ qint32 W1Flags(int mode, bool leadZerosUsed, int leadZeros, int length1, int len
 TEST(W1CableID, DecodesTheFlagWordAndComposesUnderTheCurrentRules)
 {
     gCIDDefault = CIDDefaults();
-    struct Case {
-        QString text;
-        qint32 number;
-        qint32 flags;
-        QString text1, text2, cableID;
-        qint16 mode, leadZeros;
-    };
-    for (const Case& decoded : {
-             Case{"ABX", 7, W1Flags(1, true, 4, 2, 1), "AB", "X", "AB0007X", 1, 4},
-             Case{"ABX", 7, W1Flags(1, false, 4, 2, 1), "AB", "X", "AB7X", 1, 0},
-             Case{"ABX", 7, 0, "", "", "7", 0, 0},
-             Case{"ABX", 7, W1Flags(6, false, 0, 1, 2), "A", "BX", "A7BX", gCIDDefault.Mode, 0},
-             Case{"AB", 7, W1Flags(1, false, 0, 5, 3), "AB", "", "AB7", 1, 0},
-             Case{"ABX", 7, W1Flags(3, true, 2, 2, 1) | 1 << 3 | 1 << 19, "AB", "X", "07", 3, 2},
+    for (const FlagWordCase& decoded : {
+             FlagWordCase{"ABX", 7, W1Flags(1, true, 4, 2, 1), "AB", "X", "AB0007X", 1, 4},
+             FlagWordCase{"ABX", 7, W1Flags(1, false, 4, 2, 1), "AB", "X", "AB7X", 1, 0},
+             FlagWordCase{"ABX", 7, 0, "", "", "7", 0, 0},
+             FlagWordCase{"ABX", 7, W1Flags(6, false, 0, 1, 2), "A", "BX", "A7BX", gCIDDefault.Mode, 0},
+             FlagWordCase{"AB", 7, W1Flags(1, false, 0, 5, 3), "AB", "", "AB7", 1, 0},
+             FlagWordCase{"ABX", 7, W1Flags(3, true, 2, 2, 1) | 1 << 3 | 1 << 19, "AB", "X", "07", 3, 2},
          }) {
         const CIDRecord cid = W1CIDCompose(W1CID_Decode(decoded.text, decoded.number, decoded.flags));
         EXPECT_EQ(cid.Text1, decoded.text1) << decoded.cableID.toStdString();

@@ -6,6 +6,14 @@
 
 namespace {
 
+struct CheckedLineCase {
+    const char* line;
+    const char* expected;
+    bool result;
+    const char* checkedPart;
+    const char* tail;
+};
+
 // Bit-by-bit CRC-16/ARC, independent of the table.
 quint16 referenceCrc(const QByteArray& bytes)
 {
@@ -48,14 +56,7 @@ TEST_F(CrcTest, ByteOutsideASingleByteIsReported)
 
 TEST_F(CrcTest, CheckedLines)
 {
-    struct Case {
-        const char* line;
-        const char* expected;
-        bool result;
-        const char* checkedPart;
-        const char* tail;
-    };
-    const Case cases[] = {
+    const CheckedLineCase cases[] = {
         {"abc|13207", "13207", true, "abc|", "13207"},
         {"abc|13207", "13208", false, "abc|", "13207"},
         {"abc|13207", " 013207 ", true, "abc|", "13207"},
@@ -64,7 +65,7 @@ TEST_F(CrcTest, CheckedLines)
         {"abc|", "13207", true, "abc|", ""},
         {"caf\u00e9 \u20ac|1", "0", false, "caf\u00e9 \u20ac|", "1"},
     };
-    for (const Case& c : cases) {
+    for (const CheckedLineCase& c : cases) {
         QString computed;
         QString tail;
         EXPECT_EQ(Create_CRCFile(QString::fromUtf8(c.line), c.expected, "|", computed, tail), c.result) << c.line;

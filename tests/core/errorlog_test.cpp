@@ -7,27 +7,30 @@
 
 #include "core/data/M_ErrorLog.h"
 #include "platform/prompts/UserAction.h"
-#include "support/ProgramFolder.h"
+#include "support/QuietProgramFolder.h"
 #include "support/StatusRecorder.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
 
-class ErrorLogTest : public ProgramFolderTest {
+struct BeepCase {
+    qint16 mode;
+    qint16 kind;
+    int beeps;
+};
+
+class ErrorLogTest : public QuietProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        gLogOn = false;
-        gShowPopups = false;
+        QuietProgramFolderTest::SetUp();
         gBeepMode = 3;
-        gErrRec = {};
         ELogSetPath(logPath());
     }
     void TearDown() override
     {
         ELogOpenClose(false);
-        ProgramFolderTest::TearDown();
+        QuietProgramFolderTest::TearDown();
     }
 
     QString logPath() const { return appDir() + "/SYSLOG.TXT"; }
@@ -219,13 +222,8 @@ TEST_F(ErrorLogTest, UnopenableLogIsReportedOnceAndTriedAgainLater)
 
 TEST_F(ErrorLogTest, BeepFollowsTheBeepMode)
 {
-    struct Case {
-        qint16 mode;
-        qint16 kind;
-        int beeps;
-    };
-    for (const Case c :
-         {Case{0, 1, 0}, Case{1, 1, 1}, Case{1, 2, 0}, Case{2, 1, 0}, Case{2, 2, 1}, Case{3, 1, 1}, Case{3, 2, 1}}) {
+    for (const BeepCase c : {BeepCase{0, 1, 0}, BeepCase{1, 1, 1}, BeepCase{1, 2, 0}, BeepCase{2, 1, 0},
+                             BeepCase{2, 2, 1}, BeepCase{3, 1, 1}, BeepCase{3, 2, 1}}) {
         ScriptedResponder responder;
         gBeepMode = c.mode;
         ELogBeep(c.kind);

@@ -11,6 +11,11 @@
 
 namespace {
 
+struct HelpCase {
+    qint16 id;
+    const char* page;
+};
+
 // A help folder holding the contents page and a few topic pages.
 class HelpDispatch : public ::testing::Test {
 protected:
@@ -62,10 +67,7 @@ protected:
 
 TEST_F(HelpDispatch, HelpIdsShowTheirPagesAndOthersTheContents)
 {
-    const struct {
-        qint16 id;
-        const char* page;
-    } cases[] = {
+    const HelpCase cases[] = {
         {1, "w5 db admin 1.htm"}, {3, "w5 db admin 1.htm"}, {22, "w5 qzf explained 1.htm"}, {40, "w5 qzf filt 1.htm"},
         {35, "contents.htm"},     {0, "contents.htm"},      {41, "contents.htm"},
     };

@@ -5,31 +5,37 @@
 #include "core/data/M_Misc.h"
 #include "core/M_XScreen.h"
 #include "platform/vb/Registry.h"
-#include "support/ProgramFolder.h"
+#include "support/QuietProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
 
-class SettingsTest : public ProgramFolderTest {
+struct ShortSettingCase {
+    const char* stored;
+    qint16 expected;
+};
+
+struct FlagSettingCase {
+    const char* stored;
+    bool defaultValue;
+    bool expected;
+};
+
+struct RoundCase {
+    float value;
+    qint16 expected;
+};
+
+class SettingsTest : public QuietProgramFolderTest {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        gShowPopups = false;
-        gLogOn = false;
-        gErrRec = {};
-    }
     static void store(const QString& key, const QString& text) { SaveSetting("Ws2info", "WSV2Data", key, text); }
 };
 
 TEST_F(SettingsTest, SixteenBitNumberGivesTheDefaultOutsideItsRange)
 {
-    struct Case {
-        const char* stored;
-        qint16 expected;
-    };
-    for (const Case c : {Case{"2", 2}, Case{"4", 3}, Case{"-1", 3}, Case{"abc", 3}, Case{"", 3}, Case{"2.5", 2},
-                         Case{"3.5", 3}, Case{" 1 ", 1}}) {
+    for (const ShortSettingCase c : {ShortSettingCase{"2", 2}, ShortSettingCase{"4", 3}, ShortSettingCase{"-1", 3},
+                                     ShortSettingCase{"abc", 3}, ShortSettingCase{"", 3}, ShortSettingCase{"2.5", 2},
+                                     ShortSettingCase{"3.5", 3}, ShortSettingCase{" 1 ", 1}}) {
         store("ebm", c.stored);
         EXPECT_EQ(XSettingGet("ebm", qint16(3), 0, 3), c.expected) << "stored " << c.stored;
     }
@@ -71,13 +77,9 @@ TEST_F(SettingsTest, TextGivesTheDefaultOnlyWhenEmpty)
 
 TEST_F(SettingsTest, FlagReadsWordsAndNumbersAndReportsAnythingElse)
 {
-    struct Case {
-        const char* stored;
-        bool defaultValue;
-        bool expected;
-    };
-    for (const Case c : {Case{"True", false, true}, Case{"fALSE", true, false}, Case{"0", true, false},
-                         Case{"-1", false, true}, Case{"", true, true}}) {
+    for (const FlagSettingCase c :
+         {FlagSettingCase{"True", false, true}, FlagSettingCase{"fALSE", true, false},
+          FlagSettingCase{"0", true, false}, FlagSettingCase{"-1", false, true}, FlagSettingCase{"", true, true}}) {
         store("ele", c.stored);
         EXPECT_EQ(XSettingGet("ele", c.defaultValue), c.expected) << "stored " << c.stored;
     }
@@ -108,12 +110,8 @@ TEST_F(SettingsTest, SavedValuesReadBackUnchanged)
 
 TEST(RoundHalfUp, RoundsByTheFirstDecimalOnly)
 {
-    struct Case {
-        float value;
-        qint16 expected;
-    };
-    for (const Case c :
-         {Case{2.44f, 2}, Case{2.5f, 3}, Case{2.49f, 2}, Case{0.96f, 1}, Case{7.0f, 7}, Case{3276.7f, 3277}})
+    for (const RoundCase c : {RoundCase{2.44f, 2}, RoundCase{2.5f, 3}, RoundCase{2.49f, 2}, RoundCase{0.96f, 1},
+                              RoundCase{7.0f, 7}, RoundCase{3276.7f, 3277}})
         EXPECT_EQ(XRoundHalfUp(c.value), c.expected) << c.value;
     EXPECT_THROW(XRoundHalfUp(3276.8f), VbError);
 }

@@ -11,6 +11,14 @@
 
 namespace {
 
+struct SchemaKitCase {
+    const char* column;
+    qint16 type;
+    qint16 size;
+    QVariant value;
+    QVariant stored;
+};
+
 class SchemaKitTest : public LabelDatabaseTest {
 protected:
     void SetUp() override
@@ -50,13 +58,7 @@ TEST_F(SchemaKitTest, TableCreateAddsAKeyedTableOnlyWhenItIsMissing)
 
 TEST_F(SchemaKitTest, FieldCreateFillsEveryRowWithTheDefaultOfItsType)
 {
-    const struct {
-        const char* column;
-        qint16 type;
-        qint16 size;
-        QVariant value;
-        QVariant stored;
-    } cases[] = {
+    const SchemaKitCase cases[] = {
         {"FLAG", dao::dbBoolean, 0, true, -1},
         {"SMALL", dao::dbInteger, 0, -7, -7},
         {"BIG", dao::dbLong, 0, 100000, 100000},

@@ -8,12 +8,14 @@
 
 namespace {
 
+struct PercentColourCase {
+    qint16 percent;
+    int red, green, blue;
+};
+
 TEST(ScreenHelpers, PercentBarColourRunsFromOrangeToBlue)
 {
-    const struct {
-        qint16 percent;
-        int red, green, blue;
-    } cases[] = {
+    const PercentColourCase cases[] = {
         {0, 255, 120, 0},
         {25, 191, 120, 64},
         {50, 128, 120, 128},

@@ -10,6 +10,12 @@
 
 namespace {
 
+struct ComparisonCase {
+    const char* name;
+    bool (*same)(qint16, const SyncCounters&);
+    qint32 compared;
+};
+
 class ChangeCounters : public ::testing::Test {
 protected:
     void SetUp() override
@@ -70,19 +76,14 @@ TEST_F(ChangeCounters, OnlyTheOtherWindowsOfTheSlotSeeAChange)
 
 TEST_F(ChangeCounters, NamedComparisonsLookAtTheirCounters)
 {
-    struct Case {
-        const char* name;
-        bool (*same)(qint16, const SyncCounters&);
-        qint32 compared;
-    };
-    const Case cases[] = {
+    const ComparisonCase cases[] = {
         {"SameData", SYNC_SameData, 0xFFC},
         {"SameAllButFirst", SYNC_SameAllButFirst, 0xFFE},
         {"SameFirstSixth", SYNC_SameFirstSixth, 0x021},
         {"SameC8", SYNC_SameC8, 0x100},
         {"SameC9", SYNC_SameC9, 0x200},
     };
-    for (const Case& c : cases) {
+    for (const ComparisonCase& c : cases) {
         for (int counter = 0; counter < kSyncCounterCount; ++counter) {
             SYNC_Reset(3);
             SyncCounters window;

@@ -8,6 +8,19 @@
 
 namespace {
 
+struct TableCase {
+    const char* table;
+    int columns;
+};
+
+struct SampleCase {
+    const char* table;
+    const char* column;
+    int position;
+    int type;
+    int size;
+};
+
 class UpgradeTablesTest : public LabelDatabaseTest {
 protected:
     void SetUp() override
@@ -34,10 +47,7 @@ protected:
 
 TEST_F(UpgradeTablesTest, EachTableGetsItsKeyAndColumnsWithNoOtherIndex)
 {
-    const struct {
-        const char* table;
-        int columns;
-    } tables[] = {
+    const TableCase tables[] = {
         {"SD_", 21},    {"SDP_", 8}, {"SDB_", 10}, {"NIL_", 3},  {"NOD_", 6},       {"NOP_", 3},
         {"S_C_H_", 14}, {"TSER", 9}, {"TEQ", 32},  {"TEAL_", 7}, {"TWIRPRTWIR", 8},
     };
@@ -54,13 +64,7 @@ TEST_F(UpgradeTablesTest, EachTableGetsItsKeyAndColumnsWithNoOtherIndex)
         EXPECT_TRUE(table->Indexes("G_TZZPK")->Primary);
     }
 
-    const struct {
-        const char* table;
-        const char* column;
-        int position;
-        int type;
-        int size;
-    } samples[] = {
+    const SampleCase samples[] = {
         {"SD_", "BC", 8, dao::dbLong, 0},
         {"SD_", "ST", 10, dao::dbMemo, 0},
         {"SD_", "SIGS_AT", 21, dao::dbLong, 0},

@@ -11,6 +11,12 @@
 
 namespace {
 
+struct FileDialogCase {
+    QString chosen;
+    bool accepted;
+    QString path;
+};
+
 class FileDialogs : public LabelDatabaseTest {
 protected:
     void SetUp() override
@@ -101,11 +107,7 @@ TEST_F(FileDialogs, ANewDatabaseNameIsConfirmedOnlyWhenCreatingIsAllowed)
 TEST_F(FileDialogs, DatabaseNamesEndInTheDatabaseExtension)
 {
     touch("my.folder/keep");
-    const struct {
-        QString chosen;
-        bool accepted;
-        QString path;
-    } cases[] = {
+    const FileDialogCase cases[] = {
         {"Plant.txt", true, "Plant.CLD"},   {"plant.cld", true, "plant.cld"},
         {"Plant", true, "Plant.CLD"},       {"my.folder/Plant.txt", true, "my.folder/Plant.CLD"},
         {"Site.A.txt", true, "Site.A.CLD"}, {"A.db", false, ""},

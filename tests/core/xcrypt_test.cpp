@@ -4,13 +4,14 @@
 
 namespace {
 
+struct EncodeCase {
+    QString text;
+    QString scrambled;
+};
+
 TEST(XCryptEncode, MovesEachCodeUpByItsPositionInCodePage1252)
 {
-    struct Case {
-        QString text;
-        QString scrambled;
-    };
-    const Case cases[] = {
+    const EncodeCase cases[] = {
         {"abc", "bdf"},
         {"", ""},
         {QString(QChar(0xFF)), ""},                                    // 255 + 1 passes 255
@@ -19,7 +20,7 @@ TEST(XCryptEncode, MovesEachCodeUpByItsPositionInCodePage1252)
         {QString("A") + QChar(0x017D), QString("B") + QChar(0x0090)},  // Z caron 142 + 2
         {QString(QChar(0x03A9)), "@"},                                 // no code: counts as "?" (63)
     };
-    for (const Case& c : cases)
+    for (const EncodeCase& c : cases)
         EXPECT_EQ(XCryptEncode(c.text), c.scrambled) << c.text.toStdString();
 }
 

@@ -8,6 +8,20 @@
 
 namespace {
 
+struct SetExtCase {
+    const char* name;
+    bool result;
+    const char* expected;
+};
+
+struct PrinterCase {
+    const char* device;
+    const char* driver;
+    const char* port;
+    bool found;
+    qint16 index;
+};
+
 class FilePathTest : public ProgramFolderTest {
 protected:
     void SetUp() override
@@ -61,16 +75,11 @@ TEST_F(FilePathTest, DirNamesTheFirstNormalFileFound)
 
 TEST(XFileSetExt, GivesTheFileNameTheExtension)
 {
-    struct Case {
-        const char* name;
-        bool result;
-        const char* expected;
-    };
-    for (const Case c :
-         {Case{"labels.cld", true, "labels.TXT"}, Case{"a.b.c", true, "a.b.TXT"}, Case{"noext", true, "noext.TXT"},
-          Case{"name.", true, "name.TXT"}, Case{"/my.data/A.db", true, "/my.data/A.TXT"},
-          Case{"/my.data/Plant", true, "/my.data/Plant.TXT"}, Case{"", false, ""},
-          Case{"/my.data/", false, "/my.data/"}}) {
+    for (const SetExtCase c :
+         {SetExtCase{"labels.cld", true, "labels.TXT"}, SetExtCase{"a.b.c", true, "a.b.TXT"},
+          SetExtCase{"noext", true, "noext.TXT"}, SetExtCase{"name.", true, "name.TXT"},
+          SetExtCase{"/my.data/A.db", true, "/my.data/A.TXT"}, SetExtCase{"/my.data/Plant", true, "/my.data/Plant.TXT"},
+          SetExtCase{"", false, ""}, SetExtCase{"/my.data/", false, "/my.data/"}}) {
         QString name = c.name;
         EXPECT_EQ(XFileSetExt(name, "TXT"), c.result) << c.name;
         EXPECT_EQ(name, c.expected) << c.name;
@@ -85,14 +94,7 @@ TEST(XPrinterFindIn, PrefersTheExactPrinterThenTheOnlyDeviceAndDriverMatch)
         {"labels", "Zebra ZPL", "usb2"},
         {"Labels", "Other driver", "usb3"},
     };
-    struct Case {
-        const char* device;
-        const char* driver;
-        const char* port;
-        bool found;
-        qint16 index;
-    };
-    const Case cases[] = {
+    const PrinterCase cases[] = {
         {"labels", "Zebra ZPL", "usb2", true, 2},      // exact, although another shares device and driver
         {"Labels", "Zebra ZPL", "LPT1:", false, -1},   // two match device and driver on other ports
         {"Labels", "Other driver", "LPT1:", true, 3},  // the only device and driver match
@@ -100,7 +102,7 @@ TEST(XPrinterFindIn, PrefersTheExactPrinterThenTheOnlyDeviceAndDriverMatch)
         {"Office", "generic pcl", "", false, -1},  // drivers compare exactly
         {"Missing", "Zebra ZPL", "usb1", false, -1},
     };
-    for (const Case& c : cases) {
+    for (const PrinterCase& c : cases) {
         qint16 index = -1;
         EXPECT_EQ(XPrinterFindIn(printers, index, c.device, c.driver, c.port), c.found) << c.device << "/" << c.port;
         EXPECT_EQ(index, c.index) << c.device << "/" << c.port;

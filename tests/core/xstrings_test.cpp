@@ -8,16 +8,55 @@
 
 namespace {
 
+struct HexCase {
+    const char* text;
+    qint32 mask;
+    qint32 expected;
+};
+
+struct KeyFilterCase {
+    int code;
+    bool digitsOnlyKeeps;
+    bool filterInvalidKeeps;
+};
+
+struct EditKeyCase {
+    int code;
+    qint16 after;
+    bool editKey;
+};
+
+struct FilterInvalidCase {
+    QString text;
+    bool filter;
+    QString expected;
+};
+
+struct BadFileCharsCase {
+    const char* name;
+    bool acceptable;
+    const char* found;
+};
+
+struct StrEditCase {
+    const char* text;
+    const char* find;
+    const char* replacement;
+    qint16 maxLength;
+    bool found;
+    const char* result;
+};
+
+struct ChangeExtCase {
+    const char* path;
+    const char* expected;
+};
+
 TEST(XStrHexToNum, ReadsUpToEightHexDigits)
 {
-    struct Case {
-        const char* text;
-        qint32 mask;
-        qint32 expected;
-    };
-    for (const Case c :
-         {Case{" 1A ", 0xFFFF, 26}, Case{"1G", -1, -7}, Case{"", -1, -7}, Case{"123456789", -1, -7},
-          Case{"7FFFFFFF", -1, 2147483647}, Case{"c0ffff", 0xFFFFFF, 0xC0FFFF}, Case{"12345", 0xFF, 0x45}})
+    for (const HexCase c :
+         {HexCase{" 1A ", 0xFFFF, 26}, HexCase{"1G", -1, -7}, HexCase{"", -1, -7}, HexCase{"123456789", -1, -7},
+          HexCase{"7FFFFFFF", -1, 2147483647}, HexCase{"c0ffff", 0xFFFFFF, 0xC0FFFF}, HexCase{"12345", 0xFF, 0x45}})
         EXPECT_EQ(XStrHexToNum(c.text, -7, c.mask), c.expected) << c.text;
     EXPECT_THROW(XStrHexToNum("80000000", -7, -1), VbError);
 }
@@ -32,12 +71,7 @@ TEST(XStrIsDottedNum, DigitsWithAtMostOneDot)
 
 TEST(KeyFilters, KeepOrDropEachCodeAsTheTableSays)
 {
-    struct Case {
-        int code;
-        bool digitsOnlyKeeps;
-        bool filterInvalidKeeps;
-    };
-    const Case cases[] = {
+    const KeyFilterCase cases[] = {
         {'0', true, true},    {'9', true, true},     {3, true, true},       {8, true, true},       {22, true, true},
         {24, true, true},     {26, true, true},      {9, false, true},      {10, false, true},     {13, false, true},
         {27, false, true},    {1, false, false},     {23, false, false},    {31, false, false},    {'"', false, false},
@@ -45,7 +79,7 @@ TEST(KeyFilters, KeepOrDropEachCodeAsTheTableSays)
         {126, false, true},   {127, true, true},     {0xE9, false, false},  {255, false, false},   {256, false, true},
         {-5, false, true},    {0x8000, false, true}, {0xFB01, false, true}, {0x4E2D, false, true},
     };
-    for (const Case& c : cases) {
+    for (const KeyFilterCase& c : cases) {
         int digits = c.code;
         XKeyDigitsOnly(digits);
         EXPECT_EQ(digits, c.digitsOnlyKeeps ? c.code : 0) << "digits only, code " << c.code;
@@ -57,13 +91,8 @@ TEST(KeyFilters, KeepOrDropEachCodeAsTheTableSays)
 
 TEST(KeyFilters, EditKeyIsTestedAfterFiltering)
 {
-    struct Case {
-        int code;
-        qint16 after;
-        bool editKey;
-    };
-    for (const Case c :
-         {Case{22, 22, true}, Case{127, 127, true}, Case{9, 9, false}, Case{'\'', 0, false}, Case{'a', 'a', false}}) {
+    for (const EditKeyCase c : {EditKeyCase{22, 22, true}, EditKeyCase{127, 127, true}, EditKeyCase{9, 9, false},
+                                EditKeyCase{'\'', 0, false}, EditKeyCase{'a', 'a', false}}) {
         int code = c.code;
         bool editKey = !c.editKey;
         XKeyIsEditKey(code, editKey);
@@ -74,12 +103,7 @@ TEST(KeyFilters, EditKeyIsTestedAfterFiltering)
 
 TEST(XStrFilterInvalid, RemovesWhatMustNotBeStoredAndTrims)
 {
-    struct Case {
-        QString text;
-        bool filter;
-        QString expected;
-    };
-    const Case cases[] = {
+    const FilterInvalidCase cases[] = {
         {"  A*B?  ", true, "AB"},
         {"  A*B?  ", false, "A*B?"},
         {QString::fromUtf8("Caf\u00e9 \u20ac 'x'"), true, "Caf  x"},
@@ -88,7 +112,7 @@ TEST(XStrFilterInvalid, RemovesWhatMustNotBeStoredAndTrims)
         {QString("a") + QChar(0) + QChar(0x03A9), false, QString("a") + QChar(0x03A9)},
         {"", true, ""},
     };
-    for (const Case& c : cases) {
+    for (const FilterInvalidCase& c : cases) {
         QString text = c.text;
         XStrFilterInvalid(text, c.filter);
         EXPECT_EQ(text, c.expected) << c.text.toStdString();
@@ -104,13 +128,10 @@ TEST(XStrSQLQuote, DoublesEveryApostrophe)
 
 TEST(XStrBadFileChars, ListsTheOffendingCharactersInOrder)
 {
-    struct Case {
-        const char* name;
-        bool acceptable;
-        const char* found;
-    };
-    for (const Case c : {Case{"plant.cld/x", false, "/."}, Case{"Plant", true, ""}, Case{"   ", false, ""},
-                         Case{"a|b<c>d:e*f?g\\h", false, "\\:*?<>|"}, Case{" North Site ", true, ""}}) {
+    for (const BadFileCharsCase c :
+         {BadFileCharsCase{"plant.cld/x", false, "/."}, BadFileCharsCase{"Plant", true, ""},
+          BadFileCharsCase{"   ", false, ""}, BadFileCharsCase{"a|b<c>d:e*f?g\\h", false, "\\:*?<>|"},
+          BadFileCharsCase{" North Site ", true, ""}}) {
         QString found = "stale";
         EXPECT_EQ(XStrBadFileChars(c.name, found), c.acceptable) << c.name;
         EXPECT_EQ(found, c.found) << c.name;
@@ -119,15 +140,7 @@ TEST(XStrBadFileChars, ListsTheOffendingCharactersInOrder)
 
 TEST(XStrEdit, ReplacesTheFirstMatchIgnoringCase)
 {
-    struct Case {
-        const char* text;
-        const char* find;
-        const char* replacement;
-        qint16 maxLength;
-        bool found;
-        const char* result;
-    };
-    const Case cases[] = {
+    const StrEditCase cases[] = {
         {"Cable A", "a", "B", 30, true, "CBble A"},
         {"Cable A", "Cable A", "Longer than three", 3, true, "Longer than three"},
         {"Cable A", "e", "B", 3, true, "Cab"},
@@ -137,7 +150,7 @@ TEST(XStrEdit, ReplacesTheFirstMatchIgnoringCase)
         {"", "a", "B", 30, false, "unchanged"},
         {"Cable A", "", "B", 30, false, "unchanged"},
     };
-    for (const Case& c : cases) {
+    for (const StrEditCase& c : cases) {
         QString result = "unchanged";
         bool found = !c.found;
         EXPECT_TRUE(XStrEdit(c.text, result, c.find, c.replacement, c.maxLength, found)) << c.text << "/" << c.find;
@@ -174,13 +187,10 @@ TEST(XStrNoLineBreaks, TurnsCarriageReturnsIntoBlanks)
 
 TEST(XStrChangeExt, ReplacesTheExtensionOfTheFileNameOnly)
 {
-    struct Case {
-        const char* path;
-        const char* expected;
-    };
-    for (const Case c : {Case{"/my.data/file.cld", "/my.data/file.BAK"}, Case{"/data/North.CLD", "/data/North.BAK"},
-                         Case{"/my.data/file", "/my.data/file.BAK"}, Case{"a.b.c", "a.b.BAK"},
-                         Case{"name.", "name.BAK"}, Case{"plain", "plain.BAK"}})
+    for (const ChangeExtCase c :
+         {ChangeExtCase{"/my.data/file.cld", "/my.data/file.BAK"}, ChangeExtCase{"/data/North.CLD", "/data/North.BAK"},
+          ChangeExtCase{"/my.data/file", "/my.data/file.BAK"}, ChangeExtCase{"a.b.c", "a.b.BAK"},
+          ChangeExtCase{"name.", "name.BAK"}, ChangeExtCase{"plain", "plain.BAK"}})
         EXPECT_EQ(XStrChangeExt(c.path, "BAK"), c.expected) << c.path;
 }
 

@@ -12,6 +12,15 @@
 
 namespace {
 
+struct CheckMatchCase {
+    EquipCheck check;
+    QVariant in;
+    QVariant out;
+    QVariant bi;
+    EquipConnects used;
+    bool matches;
+};
+
 constexpr qint16 kSlot = 0;
 
 // Equipment with cables and the adjacency table built from them.
@@ -198,15 +207,7 @@ TEST_F(EquipmentChecksTest, AllConnectionsFromOnePassMatchEachItemsOwnCount)
 
 TEST(EquipmentCheckMatches, NoConnectionsAndMorePortsDefinedThanConnected)
 {
-    struct Case {
-        EquipCheck check;
-        QVariant in;
-        QVariant out;
-        QVariant bi;
-        EquipConnects used;
-        bool matches;
-    };
-    const Case cases[] = {
+    const CheckMatchCase cases[] = {
         {EquipCheck::NoConnections, 4, 0, 0, {}, true},
         {EquipCheck::NoConnections, 0, 0, 0, {0, 0, 1}, false},
         {EquipCheck::InconsistentIO, 4, 0, 0, {3, 0, 0}, true},
@@ -215,7 +216,7 @@ TEST(EquipmentCheckMatches, NoConnectionsAndMorePortsDefinedThanConnected)
         {EquipCheck::InconsistentIO, QVariant(), QVariant(), QVariant(), {}, false},
         {EquipCheck::InconsistentIO, 0, 0, 0, {}, false},
     };
-    for (const Case& c : cases)
+    for (const CheckMatchCase& c : cases)
         EXPECT_EQ(EQ_CheckMatches(c.check, c.in, c.out, c.bi, c.used), c.matches)
             << int(c.check) << " " << c.in.toInt() << " " << c.used.Inputs;
 }

@@ -11,20 +11,21 @@
 
 namespace {
 
+struct UnpackCase {
+    QString stored;
+    QStringList entries;
+};
+
 const QString CR(QChar(13));
 
 TEST(EquipmentDocumentString, UnpackTrimsAndSkipsEmptyEntriesAndPackEndsEachWithCR)
 {
-    struct Case {
-        QString stored;
-        QStringList entries;
-    };
-    const Case cases[] = {
+    const UnpackCase cases[] = {
         {"", {}},
         {"a" + CR + "b", {"a", "b"}},
         {"  a " + CR + CR + "   " + CR + " b c " + CR, {"a", "b c"}},
     };
-    for (const Case& c : cases)
+    for (const UnpackCase& c : cases)
         EXPECT_EQ(EQDOC_unpackstring(c.stored), c.entries) << c.stored.toStdString();
     EXPECT_EQ(EQDOC_packstring({"a", " b "}), "a" + CR + "b" + CR);
     EXPECT_EQ(EQDOC_packstring({}), "");

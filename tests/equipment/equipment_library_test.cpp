@@ -8,6 +8,17 @@
 
 namespace {
 
+struct IOStateCase {
+    qint32 defined, used, state, colour;
+};
+
+struct TerminationTextCase {
+    bool endA;
+    qint32 endCode, mode;
+    QString text;
+    qint32 direction;
+};
+
 using EquipmentLibraryTest = EquipmentDatabaseTest;
 
 TEST_F(EquipmentLibraryTest, FindOrAddFindsANameInAnyCaseAndAddsATrimmedOneWithDefaults)
@@ -125,11 +136,8 @@ TEST_F(EquipmentLibraryTest, ConnectionsCountByFlowAndBothEndsOnOneEquipment)
 
 TEST(EquipmentIOState, StatesAndColours)
 {
-    struct Case {
-        qint32 defined, used, state, colour;
-    };
-    for (const Case& c : {Case{0, 0, kEQIOFull, 0x5BCDFF}, Case{4, 3, kEQIOSpare, 0x00CE00},
-                          Case{4, 4, kEQIOFull, 0x5BCDFF}, Case{4, 5, kEQIOOver, 0x0000E8}}) {
+    for (const IOStateCase& c : {IOStateCase{0, 0, kEQIOFull, 0x5BCDFF}, IOStateCase{4, 3, kEQIOSpare, 0x00CE00},
+                                 IOStateCase{4, 4, kEQIOFull, 0x5BCDFF}, IOStateCase{4, 5, kEQIOOver, 0x0000E8}}) {
         EXPECT_EQ(EQ_IOState(c.defined, c.used), c.state) << c.defined << "/" << c.used;
         EXPECT_EQ(EQ_IOStateColour(c.state), c.colour);
     }
@@ -202,13 +210,7 @@ protected:
 
 TEST_F(TerminationTextTest, TextAndDirectionByEndCodeAndInsertMode)
 {
-    struct Case {
-        bool endA;
-        qint32 endCode, mode;
-        QString text;
-        qint32 direction;
-    };
-    const Case cases[] = {
+    const TerminationTextCase cases[] = {
         {true, kEQEndInput, 4, "LOC - NAME - IN", 2},
         {false, kEQEndInput, 4, "LOC - NAME - IN", 1},
         {true, kEQEndOutput, 4, "LOC - NAME - OUT", 1},
@@ -218,7 +220,7 @@ TEST_F(TerminationTextTest, TextAndDirectionByEndCodeAndInsertMode)
         {true, kEQEndInput, 16, "", 2},
         {true, kEQEndInput, 15, "IN - NAME - LOC", 2},
     };
-    for (const Case& c : cases) {
+    for (const TerminationTextCase& c : cases) {
         QString text = "x";
         qint32 direction = -1;
         ASSERT_TRUE(EQ_GetTermAutoDataDB(db(), pc_, c.endA, c.endCode, c.mode, " - ", text, direction)) << c.mode;

@@ -6,6 +6,17 @@
 
 namespace {
 
+struct MenuStateCase {
+    const char* what;
+    bool current;
+    bool editing;
+    DBSlotInfo rights;
+    // Toolbar: print, add, add copy, allow changes, edit on, search/replace.
+    std::array<qint16, 6> buttons;
+    // Record menu: allow editing, its check, add, add copy, delete, search and replace.
+    std::array<qint16, 6> items;
+};
+
 // Rights: add, edit, delete, schematic edit.
 DBSlotInfo rights(bool add, bool edit, bool remove, bool schematic)
 {
@@ -19,17 +30,7 @@ DBSlotInfo rights(bool add, bool edit, bool remove, bool schematic)
 
 TEST(EquipmentMenuState, ButtonsAndRecordItemsFollowTheCurrentItemEditModeAndRights)
 {
-    struct Case {
-        const char* what;
-        bool current;
-        bool editing;
-        DBSlotInfo rights;
-        // Toolbar: print, add, add copy, allow changes, edit on, search/replace.
-        std::array<qint16, 6> buttons;
-        // Record menu: allow editing, its check, add, add copy, delete, search and replace.
-        std::array<qint16, 6> items;
-    };
-    const Case cases[] = {
+    const MenuStateCase cases[] = {
         {"no current item", false, false, rights(true, true, true, true), {0, -1, 0, -1, 0, -1}, {-1, 0, -1, 0, 0, -1}},
         {"current item, all rights",
          true,
@@ -52,7 +53,7 @@ TEST(EquipmentMenuState, ButtonsAndRecordItemsFollowTheCurrentItemEditModeAndRig
         {"no edit right", true, true, rights(true, false, true, true), {-1, -1, -1, 0, 0, 0}, {0, 0, -1, -1, -1, 0}},
         {"no add right", true, false, rights(false, true, false, true), {-1, 0, 0, -1, 0, -1}, {-1, 0, 0, 0, 0, -1}},
     };
-    for (const Case& c : cases) {
+    for (const MenuStateCase& c : cases) {
         MenuState menu;
         menu.RecordCaption = "Equipment";
         ToolbarState toolbar;

@@ -17,6 +17,13 @@
 
 namespace {
 
+struct HeaderFooterCase {
+    QString header;
+    bool footer;
+    QString expectedHeader;
+    QString expectedFooter;
+};
+
 class EquipmentPropertiesTest : public LabelDatabaseTest {
 protected:
     void SetUp() override
@@ -49,18 +56,12 @@ protected:
 
 TEST_F(EquipmentPropertiesTest, PrintAnswersTheHeaderAndFooterAndKeepsThemForNextTime)
 {
-    struct Case {
-        QString header;
-        bool footer;
-        QString expectedHeader;
-        QString expectedFooter;
-    };
-    const Case cases[] = {
+    const HeaderFooterCase cases[] = {
         {"", false, "", ""},
         {"   ", true, "Plant.CLD\\t   \\tPage \\p of \\P", "Zepora\u00AE\\tEquipment List\\tCorvanta\u00AE"},
         {"Rack room", false, "Plant.CLD\\tRack room\\tPage \\p of \\P", ""},
     };
-    for (const Case& c : cases) {
+    for (const HeaderFooterCase& c : cases) {
         fm_EqProp print;
         print.IRefForm = &window;
         print.IPrintMode = true;

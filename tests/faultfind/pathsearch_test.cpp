@@ -12,6 +12,12 @@ using ::testing::ElementsAre;
 
 namespace {
 
+struct RefusalCase {
+    qint32 start;
+    qint32 end;
+    QString message;
+};
+
 class PathSearchTest : public FaultFindTest {
 protected:
     QzfStepResult runPaths(qint32 start, qint32 end, qint32 paths)
@@ -220,16 +226,12 @@ TEST_F(PathSearchTest, RefusalsKeepTheAssistantOpen)
     addCable(s, e);
     addCable(p, q, kBothWays);
     const auto name = [](const char* prefix, qint32 key) { return prefix + QString::number(key); };
-    struct Case {
-        qint32 start;
-        qint32 end;
-        QString message;
-    };
-    for (const Case& c :
-         {Case{-1, e, "Please supply Equipment to start from"}, Case{s, -1, "Please supply Equipment to end at"},
-          Case{s, lone, "Ending Equipment: " + name("E", lone) + " does not have any connections"},
-          Case{e, s, "because no connections remain to BOTH items of equipment."},
-          Case{s, q, "because no connections remain to " + name("S", s) + "."}}) {
+    for (const RefusalCase& c :
+         {RefusalCase{-1, e, "Please supply Equipment to start from"},
+          RefusalCase{s, -1, "Please supply Equipment to end at"},
+          RefusalCase{s, lone, "Ending Equipment: " + name("E", lone) + " does not have any connections"},
+          RefusalCase{e, s, "because no connections remain to BOTH items of equipment."},
+          RefusalCase{s, q, "because no connections remain to " + name("S", s) + "."}}) {
         ScriptedResponder responder;
         responder.expectMessage(c.message, vb::vbNo);
         rebuild();

@@ -18,6 +18,13 @@
 
 namespace {
 
+struct CutCase {
+    QString line;
+    qint32 mode;
+    qint32 width;
+    QStringList fields;
+};
+
 QStringList Fields(const QString& line, qint32 mode, const QString& delim, qint32 width)
 {
     return DelimSplit({line}, mode, delim, width).at(0);
@@ -27,19 +34,14 @@ QStringList Fields(const QString& line, qint32 mode, const QString& delim, qint3
 
 TEST(DelimImport, CutsFieldsByDelimiterOrWidth)
 {
-    struct Case {
-        QString line;
-        qint32 mode;
-        qint32 width;
-        QStringList fields;
-    } cases[] = {
+    CutCase cases[] = {
         {"a,,b", kDelimModeDelimited, 0, {"a", "", "b"}},
         {"a,b,", kDelimModeDelimited, 0, {"a", "b"}},
         {"abc", kDelimModeDelimited, 0, {"abc"}},
         {"\"x,y\"", kDelimModeDelimited, 0, {"\"x", "y\""}},
         {"abcdefgh", kDelimModeFixedWidth, 3, {"abc", "def", "gh"}},
     };
-    for (const Case& c : cases)
+    for (const CutCase& c : cases)
         EXPECT_EQ(Fields(c.line, c.mode, ",", c.width), c.fields) << c.line.toStdString();
     EXPECT_EQ(Fields(QString(600, 'x'), kDelimModeDelimited, ",", 0).at(0).size(), kDelimMaxField);
 }

@@ -4,6 +4,15 @@
 
 namespace {
 
+struct KeyRuleCase {
+    MappingRow row;
+    char key;
+    QString text;
+    bool selection;
+    bool taken;
+    bool beep;
+};
+
 int ListPosOf(const QString& text)
 {
     const auto& list = MappingFieldList();
@@ -60,14 +69,7 @@ TEST(ImportMapping, KeyRulesOfTheUserValueColumn)
     const MappingTable table = MappingDefaults();
     MappingRow imported = table[1];
     imported.SourceCode = kSourceImported;
-    struct Case {
-        MappingRow row;
-        char key;
-        QString text;
-        bool selection;
-        bool taken;
-        bool beep;
-    } cases[] = {
+    KeyRuleCase cases[] = {
         {imported, 'a', "", false, false, false},
         {table[kRowAEquipment], 'a', "", false, false, false},
         {table[kRowLeadZeros], '5', "", false, false, false},
@@ -82,7 +84,7 @@ TEST(ImportMapping, KeyRulesOfTheUserValueColumn)
         {table[1], '.', QString(30, 'x'), false, true, false},
         {table[kRowDate], '1', QString(10, '1'), false, false, false},
     };
-    for (const Case& c : cases) {
+    for (const KeyRuleCase& c : cases) {
         const MappingKeyVerdict verdict = MappingKeyRule(c.row, c.key, c.text, c.selection);
         EXPECT_EQ(verdict.Taken, c.taken) << c.row.FieldIndex << " " << c.key;
         EXPECT_EQ(verdict.Beep, c.beep) << c.row.FieldIndex << " " << c.key;

@@ -14,6 +14,15 @@
 
 namespace {
 
+struct RunCheckCase {
+    const MappingTable* table;
+    QString text;
+    std::optional<qint16> slot;
+    bool highlightedOnly;
+    QString message;
+    bool destination;
+};
+
 // Columns of the source records below.
 enum { kColEquipment = 0, kColComment = 1, kColSignal = 2, kColNumber = 3 };
 
@@ -177,14 +186,7 @@ TEST_F(ImportRunTest, ChecksBeforeTheRun)
     MappingTable textOnly = mapping;
     textOnly[kRowCIDMode].SourceCode = kSourceCIDMode0 + 4;
     textOnly[kRowCIDText1].UserValue = "  ";
-    struct Case {
-        const MappingTable* table;
-        QString text;
-        std::optional<qint16> slot;
-        bool highlightedOnly;
-        QString message;
-        bool destination;
-    } cases[] = {
+    RunCheckCase cases[] = {
         {&nothingImported, "dest.CLD", kSlot, false, "Please select at least one Excel field to Import", false},
         {&mapping, "", std::nullopt, false, "Please select a Destination Database", true},
         {&mapping, "other.CLD", kSlot, false, "Please select a Destination Database", true},
@@ -194,7 +196,7 @@ TEST_F(ImportRunTest, ChecksBeforeTheRun)
         {&textOnly, "dest.CLD", kSlot, false, "However the \"Text 1\" field is empty.", false},
         {&mapping, "dest.CLD", kSlot, true, "Please Select at least one Record to Import", false},
     };
-    for (const Case& c : cases) {
+    for (const RunCheckCase& c : cases) {
         choices.Mapping = c.table;
         choices.DestinationText = c.text;
         choices.DestinationSlot = c.slot;

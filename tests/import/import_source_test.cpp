@@ -8,6 +8,14 @@
 
 namespace {
 
+struct ImportSourceCase {
+    QString file;
+    qint16 kind;
+    size_t table;
+    QStringList columns;
+    std::vector<QStringList> records;
+};
+
 // The mapping row of the label's first comment.
 constexpr int kRowComment1 = 18;
 
@@ -57,13 +65,7 @@ TEST_F(ImportSourceTest, TextFilesAndAWorkbookSheetAreReadIntoRecordsOfTheirColu
     writeFile(path("cad.txt"), "'EQ1','first'\r\n'EQ2',second'\r\n");
     ASSERT_TRUE(XlsFixture::write(path("book.xls"),
                                   {{"Cover", {{"title"}}}, {"Cables", {{"EQ5", "fifth"}, {"EQ6", "sixth"}}}}));
-    const struct {
-        QString file;
-        qint16 kind;
-        size_t table;
-        QStringList columns;
-        std::vector<QStringList> records;
-    } cases[] = {
+    const ImportSourceCase cases[] = {
         {"cables.csv", kImportCommaSeparated, 0, {"F1", "F2", "F3"}, {{"EQ1", "first", "7"}, {"EQ2", "", "8"}}},
         {"cad.txt", kImportAcad, 0, {"F1", "F2"}, {{"EQ1", "first"}, {"EQ2", "second"}}},
         {"book.xls", kImportExcel, 1, {"F1", "F2"}, {{"EQ5", "fifth"}, {"EQ6", "sixth"}}},

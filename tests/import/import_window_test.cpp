@@ -30,6 +30,27 @@
 
 namespace {
 
+struct SheetChoiceCase {
+    const char* name;
+    std::vector<XlsFixture::Sheet> saved;
+    const char* said;
+    QStringList listed;
+    const char* shown;
+};
+
+struct SourceCase {
+    const char* name;
+    QString file;
+    QByteArray bytes;
+    int kind;
+};
+
+struct MalformedCase {
+    const char* name;
+    QByteArray bytes;
+    QString reason;
+};
+
 const QString kUnassigned = "Import\r\nto: \r\nUnassigned";
 
 class ImportWindowTest : public LabelSlotTest {
@@ -290,13 +311,7 @@ TEST_F(ImportWindowTest, AChosenSheetIsTakenByItsNameFromAWorkbookSavedAgain)
     const QString book = path("cables.xls");
     const XlsFixture::Sheet first{"First", {{"F1", "first"}}};
     const XlsFixture::Sheet second{"Second", {{"S1", "a"}, {"S2", "b"}, {"S3", "c"}, {"S4", "d"}}};
-    const struct {
-        const char* name;
-        std::vector<XlsFixture::Sheet> saved;
-        const char* said;
-        QStringList listed;
-        const char* shown;
-    } cases[] = {
+    const SheetChoiceCase cases[] = {
         {"a sheet inserted in front",
          {{"Zero", {{"Z1"}}}, first, second},
          "has changed since its tables were listed",
@@ -391,12 +406,7 @@ TEST_F(ImportWindowTest, EveryEncodingAndAWorkbookGiveTheSameLabels)
     ASSERT_TRUE(XlsFixture::write(book, {{"Sheet1",
                                           {{"EQ1", QString::fromUtf8("Caf\xc3\xa9"), "#date 45296"},
                                            {"EQ2", QString::fromUtf8("\xc3\x98rsted"), "#date 45297"}}}}));
-    const struct {
-        const char* name;
-        QString file;
-        QByteArray bytes;
-        int kind;
-    } sources[] = {
+    const SourceCase sources[] = {
         {"code page 1252", path("cp1252.csv"), "EQ1,Caf\xe9,05/01/2024\r\nEQ2,\xd8rsted,06/01/2024\r\n",
          kImportCommaSeparated},
         {"UTF-8", path("utf8.csv"), comma.toUtf8(), kImportCommaSeparated},
@@ -509,11 +519,7 @@ TEST_F(ImportWindowTest, MalformedUtf16OrUtf32TextIsRefusedWithItsReason)
     };
     const QString unpaired = "it holds a surrogate without its pair";
     const QString pastTheEnd = "it holds a code point past U+10FFFF";
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QString reason;
-    } cases[] = {
+    const MalformedCase cases[] = {
         {"UTF-16 LE, a high surrogate alone", marked(2, false, {0xD800, 'a'}), unpaired},
         {"UTF-16 LE, a low surrogate alone", marked(2, false, {'a', 0xDC00}), unpaired},
         {"UTF-16 LE, a pair the wrong way round", marked(2, false, {0xDC00, 0xD800}), unpaired},

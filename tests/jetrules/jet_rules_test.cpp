@@ -10,6 +10,52 @@
 
 namespace {
 
+struct SqlWriteCase {
+    const char* name;
+    const char* written;  // the value in an INSERT; null: the column is left out
+};
+
+struct WhereCase {
+    const char* where;
+    const char* rows;
+};
+
+struct StoredWriteCase {
+    const char* written;
+    const char* stored;
+};
+
+struct ExpressionCase {
+    const char* expression;
+    const char* value;
+};
+
+struct FieldCase {
+    const char* field;
+    int type;
+    int size;
+};
+
+struct RefusedCase {
+    const char* statement;
+    qint32 error;
+};
+
+struct RefusedValueCase {
+    const char* value;  // Jet SQL
+    qint32 error;
+};
+
+struct LiteralCase {
+    const char* field;
+    const char* literal;  // Jet SQL
+};
+
+struct CompareCase {
+    const char* compared;
+    int found;
+};
+
 using namespace dao;
 
 class JetRules : public LabelDatabaseTest {
@@ -69,11 +115,8 @@ protected:
 TEST_F(JetRules, YesNoHoldsOnlyTrueOrFalseAndIsFoundByBoth)
 {
     execute("DELETE * FROM C");
-    const struct {
-        const char* name;
-        const char* written;  // the value in an INSERT; null: the column is left out
-    } sqlWrites[] = {{"true", "True"}, {"false", "False"}, {"one", "1"},     {"minus", "-1"},
-                     {"zero", "0"},    {"five", "5"},      {"null", "Null"}, {"unset", nullptr}};
+    const SqlWriteCase sqlWrites[] = {{"true", "True"}, {"false", "False"}, {"one", "1"},     {"minus", "-1"},
+                                      {"zero", "0"},    {"five", "5"},      {"null", "Null"}, {"unset", nullptr}};
     for (const auto& w : sqlWrites)
         execute(w.written ? QStringLiteral("INSERT INTO C (LZZIC, SZZU1) VALUES ('%1', %2)").arg(w.name, w.written)
                           : QStringLiteral("INSERT INTO C (LZZIC) VALUES ('%1')").arg(w.name));
@@ -116,10 +159,7 @@ TEST_F(JetRules, TextsCompareAndSortInTheGeneralOrder)
               "Zoë,zebra,Oz");
     EXPECT_EQ(column("SELECT LZZIT1 AS X" + from + " ORDER BY UCase(LZZIT1) DESC").section(u',', 0, 2), "Zoë,zebra,Oz");
 
-    const struct {
-        const char* where;
-        const char* rows;
-    } finds[] = {
+    const WhereCase finds[] = {
         {"LZZIT1 = 'EMILE'", "emile"},
         {"LZZIT1 = 'émile'", "Émile"},
         {"LZZIT1 BETWEEN 'e' AND 'f'", "emile,Émile,eve,EVE,Ève"},
@@ -155,10 +195,7 @@ TEST_F(JetRules, TextsCompareAndSortInTheGeneralOrder)
 
 TEST_F(JetRules, DateFieldsHoldDatesWrittenInEveryAcceptedForm)
 {
-    const struct {
-        const char* written;
-        const char* stored;
-    } writes[] = {
+    const StoredWriteCase writes[] = {
         {"'2010-12-31'", "2010-12-31 00:00:00"}, {"'2010-12-31 14:05:06'", "2010-12-31 14:05:06"},
         {"'#1/2/2010#'", "2010-01-02 00:00:00"}, {"#1/3/2010 2:30 PM#", "2010-01-03 14:30:00"},
         {"'4/1/2010'", "2010-01-04 00:00:00"},   {"'31/1/2010 08:00:00'", "2010-01-31 08:00:00"},
@@ -201,10 +238,7 @@ TEST_F(JetRules, DateFieldsHoldDatesWrittenInEveryAcceptedForm)
 // Every expression is read back as the text of its value.
 TEST_F(JetRules, ExpressionsAndFunctionsGiveJetsValues)
 {
-    const struct {
-        const char* expression;
-        const char* value;
-    } cases[] = {
+    const ExpressionCase cases[] = {
         {"'ab' + 'cd'", "abcd"},
         {"'ab' + Null", "Null"},
         {"'ab' & Null", "ab"},
@@ -288,10 +322,7 @@ TEST_F(JetRules, ExpressionsAndFunctionsGiveJetsValues)
 // ends of their texts and with letter case ignored where Jet ignores it.
 TEST_F(JetRules, TextFunctionsGiveTheSamePartsForEveryKindOfLetter)
 {
-    const struct {
-        const char* expression;
-        const char* value;
-    } cases[] = {
+    const ExpressionCase cases[] = {
         {"Left('abc', 5)", "abc"},
         {"Left('abc', 0)", ""},
         {"Left('', 2)", ""},
@@ -332,12 +363,9 @@ TEST_F(JetRules, CreateTableGivesTheRulesOfATableDefinition)
         "CREATE TABLE T (K COUNTER CONSTRAINT PK PRIMARY KEY, N TEXT(5) NOT NULL, F YESNO, D DATETIME, "
         "S SHORT, B BYTE, L LONG, C CURRENCY, M MEMO, CONSTRAINT NU UNIQUE (N))");
     auto table = db->TableDefs("T");
-    const struct {
-        const char* field;
-        int type;
-        int size;
-    } fields[] = {{"K", dbLong, 4}, {"N", dbText, 5}, {"F", dbBoolean, 1},  {"D", dbDate, 8}, {"S", dbInteger, 2},
-                  {"B", dbByte, 1}, {"L", dbLong, 4}, {"C", dbCurrency, 8}, {"M", dbMemo, 0}};
+    const FieldCase fields[] = {{"K", dbLong, 4}, {"N", dbText, 5},     {"F", dbBoolean, 1},
+                                {"D", dbDate, 8}, {"S", dbInteger, 2},  {"B", dbByte, 1},
+                                {"L", dbLong, 4}, {"C", dbCurrency, 8}, {"M", dbMemo, 0}};
     for (const auto& f : fields) {
         EXPECT_EQ(table->Fields(f.field)->Type, f.type) << f.field;
         EXPECT_EQ(table->Fields(f.field)->Size, f.size) << f.field;
@@ -350,10 +378,7 @@ TEST_F(JetRules, CreateTableGivesTheRulesOfATableDefinition)
     execute("INSERT INTO T (N, F, S, B) VALUES ('Émile', 3, 2.5, 255)");
     EXPECT_EQ(column("SELECT F & '|' & S & '|' & K AS X FROM T WHERE N = 'EMILE'"), "");
     EXPECT_EQ(column("SELECT F & '|' & S & '|' & K AS X FROM T WHERE N = 'ÉMILE'"), "-1|2|1");
-    const struct {
-        const char* statement;
-        qint32 error;
-    } refused[] = {
+    const RefusedCase refused[] = {
         {"INSERT INTO T (N) VALUES ('sixsix')", err::FieldTooSmall},
         {"INSERT INTO T (F) VALUES (True)", err::RequiredIsNull},
         {"INSERT INTO T (N, S) VALUES ('a', 40000)", err::NumericOverflow},
@@ -398,10 +423,7 @@ TEST_F(JetRules, CreateTableGivesTheRulesOfATableDefinition)
 TEST_F(JetRules, TextFieldsTakeAsManyCharactersAsJetCounts)
 {
     execute("CREATE TABLE W (T TEXT(10))");
-    const struct {
-        const char* value;  // Jet SQL
-        qint32 error;
-    } writes[] = {
+    const RefusedValueCase writes[] = {
         {"'abcdefghij'", 0},
         {"'ÄÖÜäöüßéèê'", 0},
         {"'中文中文中文中文中文'", 0},
@@ -432,10 +454,7 @@ TEST_F(JetRules, TextFieldsTakeAsManyCharactersAsJetCounts)
 TEST_F(JetRules, ALiteralStoresTheSameWhetherBoundOrWrittenIntoTheStatement)
 {
     execute("CREATE TABLE T (N TEXT(10), F YESNO, D DATETIME, S SHORT, L LONG, C CURRENCY, R DOUBLE, M MEMO)");
-    const struct {
-        const char* field;
-        const char* literal;  // Jet SQL
-    } writes[] = {
+    const LiteralCase writes[] = {
         {"N", "'abc'"},
         {"N", "'O''Neil'"},
         {"N", "\"say \"\"hi\"\"\""},
@@ -524,10 +543,8 @@ TEST_F(JetRules, StatementsDifferingOnlyInATextTheTranslationReadsAreTranslatedA
     execute("CREATE TABLE T (N TEXT(10), D DATETIME)");
     execute("CREATE TABLE U (N TEXT(10))");
     execute("INSERT INTO T (N, D) VALUES ('new year', #12/31/2010#)");
-    const struct {
-        const char* compared;
-        int found;
-    } finds[] = {{"31/12/2010", 1}, {"abc", 0}, {"2010-12-31 00:00:00", 1}, {"12/31/2010", 1}, {"1/1/2011", 0}};
+    const CompareCase finds[] = {
+        {"31/12/2010", 1}, {"abc", 0}, {"2010-12-31 00:00:00", 1}, {"12/31/2010", 1}, {"1/1/2011", 0}};
     for (int round = 0; round < 2; ++round)
         for (const auto& f : finds) {
             execute("DELETE * FROM U");
@@ -545,10 +562,7 @@ namespace {
 // accented word beside its plain one, the errors of a find's criteria.
 TEST_F(JetRules, TheLastDifferencesFromJetGiveJetsAnswers)
 {
-    const struct {
-        const char* expression;
-        const char* value;
-    } cases[] = {
+    const ExpressionCase cases[] = {
         {"(1 = 1)", "-1"},
         {"1 = 1", "-1"},
         {"'abc' = 'ABC'", "-1"},

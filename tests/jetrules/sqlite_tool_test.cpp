@@ -17,6 +17,11 @@
 
 namespace {
 
+struct FitCase {
+    const char* value;  // SQLite's SQL
+    bool fits;
+};
+
 using namespace dao;
 
 const QStringList Names = {"Émile", "emile", "Zoë", "Ärger", "Øresund", "Łódź", "zebra"};
@@ -181,10 +186,7 @@ TEST_F(SqliteTool, CountsTextLengthsAsTheProgramDoes)
         table->Fields().Append(field);
         db->TableDefs().Append(table);
     }
-    const struct {
-        const char* value;  // SQLite's SQL
-        bool fits;
-    } writes[] = {
+    const FitCase writes[] = {
         {"'ÄÖÜäöüßéèê'", true},
         {"'abcdefgh😀'", true},
         {"'abc' || char(0) || 'defghi'", true},

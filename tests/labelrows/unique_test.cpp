@@ -7,6 +7,20 @@
 
 namespace {
 
+struct TextColumnCase {
+    QString stored, tested;
+    qint16 spaces, ignoreCase;
+    bool unique;
+};
+
+struct CableIdPartCase {
+    QString stored;  // LZZIM, LZZIN, LZZIT1, LZZIT2, LZZINZ
+    qint16 mode;
+    qint32 number;
+    QString text1, text2;
+    bool unique;
+};
+
 constexpr qint16 kSlot = 1;
 constexpr int kCIDFlag = 6;
 constexpr int kComment1Flag = 7;
@@ -18,10 +32,7 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        makeDatabase("labels.CLD");
-        db = open("labels.CLD");
-        gSlots[kSlot].Reset();
-        gDBSlots[kSlot].Path = path("labels.CLD");
+        db = openInSlot(kSlot, "labels.CLD");
     }
     void TearDown() override
     {
@@ -56,11 +67,7 @@ protected:
 
 TEST_F(UniqueTest, TextColumnsCompareUnderTheSpacesAndCaseModes)
 {
-    struct Case {
-        QString stored, tested;
-        qint16 spaces, ignoreCase;
-        bool unique;
-    } cases[] = {
+    TextColumnCase cases[] = {
         {"ab ", "AB", 0, 0, true},
         {"ab ", "AB", 1, -1, false},
         {"A B", "AB", 2, 0, false},
@@ -92,7 +99,7 @@ TEST_F(UniqueTest, TextColumnsCompareUnderTheSpacesAndCaseModes)
         {"É mile", "émile", 2, -1, false},
         {"Émile", "Emile", 2, -1, true},
     };
-    for (const Case& c : cases) {
+    for (const TextColumnCase& c : cases) {
         db->Execute("DELETE * FROM A", dao::dbFailOnError);
         addLabel("LZZC1", "'" + QString(c.stored).replace("'", "''") + "'");
         const UniqueAnswer answer = DBTxtFieldUnique(*db, c.tested, "LZZC1", "A", -5, c.spaces, c.ignoreCase);
@@ -119,13 +126,7 @@ TEST_F(UniqueTest, AFailedTestIsReportedAsNotTestedAndLogged)
 
 TEST_F(UniqueTest, CableIdPartsCompareByMode)
 {
-    struct Case {
-        QString stored;  // LZZIM, LZZIN, LZZIT1, LZZIT2, LZZINZ
-        qint16 mode;
-        qint32 number;
-        QString text1, text2;
-        bool unique;
-    } cases[] = {
+    CableIdPartCase cases[] = {
         {"0, 42, 'Cable ID - ', '', 6", 0, 42, "Cable ID - ", "", false},  // leading zeros take no part
         {"1, 42, 'Cable ID - ', '', 0", 0, 42, "Cable ID - ", "", true},   // another mode
         {"4, 1, 'K', '', 0", 4, 2, "K", "", false},                        // mode 4: text 1 only
@@ -135,7 +136,7 @@ TEST_F(UniqueTest, CableIdPartsCompareByMode)
         {"0, 5, '', '', 0", 0, 5, "", "", false},  // empty text 1 matches
         {"0, 5, '[*]', '', 0", 0, 5, "[*]", "", false},
     };
-    for (const Case& c : cases) {
+    for (const CableIdPartCase& c : cases) {
         db->Execute("DELETE * FROM A", dao::dbFailOnError);
         addLabel("LZZIM, LZZIN, LZZIT1, LZZIT2, LZZINZ", c.stored);
         EXPECT_EQ(CIDUniqueCheck(*db, -1, "A", c.text1, c.text2, c.mode, c.number, 0, 0),

@@ -9,22 +9,14 @@
 #include "layouts/M_Layout.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
-#include "support/ProgramFolder.h"
+#include "support/QuietProgramFolder.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Label databases in a fresh program folder holding only what the layout code makes: table B,
 // with or without its CLASSIC row.  Errors are logged quietly; gErrRec tells their source.
-class LayoutDatabaseTest : public ProgramFolderTest {
+class LayoutDatabaseTest : public QuietProgramFolderTest {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        gShowPopups = false;
-        gLogOn = false;
-        gErrRec = ErrorRecord();
-    }
-
     QString path(const QString& name) const { return appDir() + "/" + name; }
 
     dao::DatabasePtr createWithTableB(const QString& name)

@@ -5,21 +5,22 @@
 #include "platform/print/PrinterDevice.h"
 #include "platform/ui/Twips.h"
 #include "shell/F_Main.h"
-#include "support/ProgramFolder.h"
+#include "support/QuietProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
 
-class BarcodeSupport : public ProgramFolderTest {
-protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        gLogOn = false;
-        gShowPopups = false;
-        gErrRec = {};
-    }
+struct NarrowBarCase {
+    qint16 size, axis, printerPixels, screenPixels;
+    float ratio;
 };
+
+struct BarErrorCase {
+    qint16 size, axis;
+    qint32 error;
+};
+
+using BarcodeSupport = QuietProgramFolderTest;
 
 constexpr qint16 kHorizontal = -1;
 constexpr qint16 kVertical = 0;
@@ -32,10 +33,7 @@ TEST_F(BarcodeSupport, NarrowBarInPrinterAndScreenPixels)
     ASSERT_EQ(TwipsPerPixelX(), 15.0);
     ASSERT_EQ(PrinterTwipsPerPixelX(), 2.4f);
     ASSERT_EQ(PrinterTwipsPerPixelY(), 2.4f);
-    const struct {
-        qint16 size, axis, printerPixels, screenPixels;
-        float ratio;
-    } cases[] = {
+    const NarrowBarCase cases[] = {
         {1, kHorizontal, 6, 1, 0.96f},    {2, kHorizontal, 7, 1, 1.12f},   {5, kHorizontal, 10, 2, 0.8f},
         {20, kHorizontal, 28, 5, 0.896f}, {60, kHorizontal, 75, 12, 1.0f}, {60, kVertical, 75, 12, 1.0f},
     };
@@ -52,10 +50,7 @@ TEST_F(BarcodeSupport, NarrowBarInPrinterAndScreenPixels)
 
 TEST_F(BarcodeSupport, ErrorsAreLoggedAndGiveOnePixel)
 {
-    const struct {
-        qint16 size, axis;
-        qint32 error;
-    } cases[] = {{1, 1, 11}, {32767, kHorizontal, 6}};
+    const BarErrorCase cases[] = {{1, 1, 11}, {32767, kHorizontal, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         qint16 printerPixels = 0;

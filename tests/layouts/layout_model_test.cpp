@@ -5,6 +5,17 @@
 
 namespace {
 
+struct OverflowCase {
+    qint16 toggleWith;
+    qint16 toggleOption;
+    bool overflows;
+};
+
+struct DirectionCase {
+    qint32 mode;
+    QString direction0, direction1, direction2;
+};
+
 LayoutFlags unpacked(qint32 word)
 {
     LayoutFlags flags;
@@ -63,12 +74,8 @@ TEST(LayoutFlagWord, UnusedBitsAndNonTrueBooleansAreDropped)
 
 TEST(LayoutFlagWord, ItemsBeyondThirtyTwoBitsOverflow)
 {
-    const struct {
-        qint16 toggleWith;
-        qint16 toggleOption;
-        bool overflows;
-    } cases[] = {{4095, 0, false}, {4096, 0, true}, {-4096, 0, false}, {-4097, 0, true},
-                 {0, 127, false},  {0, 128, true},  {0, -128, false},  {0, -129, true}};
+    const OverflowCase cases[] = {{4095, 0, false}, {4096, 0, true}, {-4096, 0, false}, {-4097, 0, true},
+                                  {0, 127, false},  {0, 128, true},  {0, -128, false},  {0, -129, true}};
     for (const auto& c : cases) {
         LayoutFlags flags;
         flags.ToggleWith = c.toggleWith;
@@ -118,11 +125,8 @@ TEST(LayoutFlow, TextsByModeAndDirection)
     const QString both = "<<<--- FLOW --->>>";
     const QString right = "--->>> FLOW --->>>";
     const QString left = "<<<--- FLOW <<<---";
-    const struct {
-        qint32 mode;
-        QString direction0, direction1, direction2;
-    } cases[] = {{0, both, both, both},  {1, right, right, right}, {2, both, right, left},
-                 {3, both, left, right}, {4, "", "", ""},          {-1, "", "", ""}};
+    const DirectionCase cases[] = {{0, both, both, both},  {1, right, right, right}, {2, both, right, left},
+                                   {3, both, left, right}, {4, "", "", ""},          {-1, "", "", ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(LayFlowText(c.mode, 0), c.direction0) << c.mode;
         EXPECT_EQ(LayFlowText(c.mode, 1), c.direction1) << c.mode;

@@ -4,6 +4,48 @@
 
 namespace {
 
+struct ColourBandCase {
+    const char* name;
+    bool horizontal;
+    qint16 align;
+    float left;      // expected DrawLeft
+    float width;     // expected DrawWidth
+    float height;    // expected DrawHeight
+    QPointF second;  // middle of the second block, twips from the drawn top left
+};
+
+struct FontFormCase {
+    const char* name;
+    qint16 showAs;
+    bool horizontal;
+    qint16 ew, eh;
+    double width, height;
+};
+
+struct FontChangeCase {
+    const char* name;
+    int dpi;
+    void (*change)(LayoutLine&);
+};
+
+struct AlignCase {
+    qint16 align;
+    double left;
+};
+
+struct HitCase {
+    float x, y;
+    bool hit;
+    qint16 element;
+};
+
+struct ToggleCase {
+    int element;
+    bool toggled;
+    int drawnWith;
+    bool left, right;
+};
+
 class LayoutPaint : public LayoutDrawingTest {
 protected:
     void SetUp() override
@@ -26,15 +68,7 @@ TEST_F(LayoutPaint, ColourBandBlocksTakeTheColoursOfTheirCharacters)
     colours[65] = XRGB(255, 0, 0);
     colours[66] = XRGB(0, 0, 255);
     const float u = gLayUnitX;
-    const struct {
-        const char* name;
-        bool horizontal;
-        qint16 align;
-        float left;      // expected DrawLeft
-        float width;     // expected DrawWidth
-        float height;    // expected DrawHeight
-        QPointF second;  // middle of the second block, twips from the drawn top left
-    } cases[] = {
+    const ColourBandCase cases[] = {
         {"horizontal", true, 0, 300 + 1000, 4 * u, 4 * u, {3 * u, 2 * u}},
         {"horizontal centred", true, 2, 300 + 1000 - 2 * u, 4 * u, 4 * u, {3 * u, 2 * u}},
         {"vertical ignores the alignment", false, 1, 300 + 1000, 2 * u, 8 * u, {u, 6 * u}},
@@ -83,13 +117,7 @@ TEST_F(LayoutPaint, FontFormsDrawTheirBoxes)
 {
     const QFontMetricsF fm = arialMetrics(10);
     const double lh = std::nearbyint(fm.height());
-    const struct {
-        const char* name;
-        qint16 showAs;
-        bool horizontal;
-        qint16 ew, eh;
-        double width, height;
-    } cases[] = {
+    const FontFormCase cases[] = {
         {"text with both arrows", kFont, true, 5, 5, fm.horizontalAdvance("<-AB->"), fm.height()},
         {"inverted text: the box is the first copy", kFontInverted, true, 1, 1, fm.horizontalAdvance("<-AB->"),
          fm.height()},
@@ -123,11 +151,7 @@ TEST_F(LayoutPaint, TheSameTextInAnotherFontTakesThatFontsWidth)
         font.setItalic(line.Flags.Italic != 0);
         return QFontMetricsF(font).horizontalAdvance("<-Wide Text->");
     };
-    const struct {
-        const char* name;
-        int dpi;
-        void (*change)(LayoutLine&);
-    } cases[] = {
+    const FontChangeCase cases[] = {
         {"as first drawn", 96, [](LayoutLine&) {}},
         {"larger", 96, [](LayoutLine& line) { line.FS = 14; }},
         {"bold", 96, [](LayoutLine& line) { line.Flags.Bold = -1; }},
@@ -149,10 +173,7 @@ TEST_F(LayoutPaint, TheSameTextInAnotherFontTakesThatFontsWidth)
 TEST_F(LayoutPaint, AlignmentPutsTheAnchorAtTheLeftRightOrCentre)
 {
     const double width = arialMetrics(10).horizontalAdvance("Text");
-    const struct {
-        qint16 align;
-        double left;
-    } cases[] = {{0, 1300}, {1, 1300 - width}, {2, 1300 - width / 2}, {3, 1300}};
+    const AlignCase cases[] = {{0, 1300}, {1, 1300 - width}, {2, 1300 - width / 2}, {3, 1300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.align);
         LayoutLine line = element(kFont, true, 1000, 500);
@@ -213,11 +234,7 @@ TEST_F(LayoutPaint, HitsGoToTheLowestVisibleIndexWithEdgesIncluded)
     place(2, 100, 100, 200, 100, false);
     place(5, 100, 100, 200, 100, true);
     place(9, 150, 150, 200, 100, true);
-    const struct {
-        float x, y;
-        bool hit;
-        qint16 element;
-    } cases[] = {
+    const HitCase cases[] = {
         {100, 100, true, 5},  // top left corner; the hidden 2 is never hit
         {300, 200, true, 5},  // bottom right corner, shared with 9
         {350, 250, true, 9}, {350.5f, 250, false, 42}, {99.9f, 150, false, 42},
@@ -367,12 +384,7 @@ TEST_F(LayoutPaint, ToggledElementsTakeThePartnersRecordAndChosenArrows)
     lines[7].Flags.ToggleWith = 1;
     lines[7].Flags.LeftArrow = -1;
     lines[7].Flags.ToggleOption = 1;
-    const struct {
-        int element;
-        bool toggled;
-        int drawnWith;
-        bool left, right;
-    } cases[] = {
+    const ToggleCase cases[] = {
         {1, false, 1, false, true}, {1, true, 7, false, true}, {7, true, 1, false, true}, {3, true, 3, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.element << (c.toggled ? " toggled" : ""));

@@ -13,6 +13,22 @@
 
 namespace {
 
+struct PageMoveCase {
+    const char* name;
+    qint16 showAs;
+    float left, top;
+    float drawLeft, drawTop;
+};
+
+struct BottomLimitCase {
+    const char* name;
+    qint16 showAs;
+    bool horizontal;
+    qint16 eh;
+    float originY;
+    std::set<int> lines;
+};
+
 // What a program of the system's tool set prints, or an empty text when it could not run.
 QString ToolOutput(const QString& program, const QStringList& arguments)
 {
@@ -97,12 +113,7 @@ protected:
 
 TEST_F(LayoutPrint, TextLeftOrAboveThePageIsMovedOntoItButBandsAreNot)
 {
-    const struct {
-        const char* name;
-        qint16 showAs;
-        float left, top;
-        float drawLeft, drawTop;
-    } cases[] = {
+    const PageMoveCase cases[] = {
         {"text left of the page", kFont, -500, 100, 0, 100},
         {"text above the page", kFont, 100, -300, 100, 0},
         {"colour band", kColourBand, -500, 100, -500, 100},
@@ -130,14 +141,7 @@ TEST_F(LayoutPrint, LinesStayAboveTheBottomLimitWithinTheirOwnLabel)
             points = twips / 20.0f;
     ASSERT_GT(points, 0);
     const double lh = 200;
-    const struct {
-        const char* name;
-        qint16 showAs;
-        bool horizontal;
-        qint16 eh;
-        float originY;
-        std::set<int> lines;
-    } cases[] = {
+    const BottomLimitCase cases[] = {
         // At or below the limit less a line: from the fifth line (800) on, every line prints at 600.
         {"vertical text, label at the page top", kFont, false, 1, 0, {0, 1, 2, 3}},
         {"vertical text, label further down", kFont, false, 1, 3000, {0, 1, 2, 3}},

@@ -10,6 +10,17 @@
 
 namespace {
 
+struct LogoCase {
+    const char* flag;
+    const char* picture;
+    qint32 size;
+};
+
+struct BandTextCase {
+    QByteArray bytes;
+    int fromText;  // colours taken from the text; the rest are grey
+};
+
 class LayoutStoreTest : public LayoutDatabaseTest {
 protected:
     void SetUp() override
@@ -185,11 +196,7 @@ TEST_F(LayoutStoreTest, GraphicAndEveryBandColourSurviveTheRoundTrip)
 
 TEST_F(LayoutStoreTest, LogoSizeNeedsTheFlagAndAPicture)
 {
-    const struct {
-        const char* flag;
-        const char* picture;
-        qint32 size;
-    } cases[] = {{"False", "X'0102030405'", 0}, {"True", "Null", 0}, {"True", "X'0102030405'", 5}};
+    const LogoCase cases[] = {{"False", "X'0102030405'", 0}, {"True", "Null", 0}, {"True", "X'0102030405'", 5}};
     for (const auto& c : cases) {
         db_->Execute(QString("UPDATE B SET YZZGDA = %1").arg(c.flag), dao::dbFailOnError);
         {
@@ -234,10 +241,7 @@ TEST_F(LayoutStoreTest, NegativeLogoSideReadsAsFifteenMillimetres)
 
 TEST_F(LayoutStoreTest, ShortLongAndMissingBandTexts)
 {
-    const struct {
-        QByteArray bytes;
-        int fromText;  // colours taken from the text; the rest are grey
-    } cases[] = {
+    const BandTextCase cases[] = {
         {QByteArray(767, '\x41'), 255}, {QByteArray(800, '\x41'), 256}, {QByteArray(), 0}, {QByteArray(5, '\x41'), 1}};
     for (const auto& c : cases) {
         storeBand(c.bytes);

@@ -3,6 +3,17 @@
 
 namespace {
 
+struct ColumnCase {
+    const char* name;
+    int type;
+    qint32 size;
+};
+
+struct UserFlagCase {
+    const char* stored;
+    bool user;
+};
+
 using LayoutTableTest = LayoutDatabaseTest;
 
 struct ClassicElement {
@@ -33,13 +44,10 @@ TEST_F(LayoutTableTest, NewTableHasTheLayoutColumnsSixteenElementGroupsAndItsInd
     EXPECT_EQ(names, ("G_TZZPC," + gLayColumns).split(',').mid(0, 141));
 
     EXPECT_TRUE(table->Fields("G_TZZPC")->isCounter());
-    const struct {
-        const char* name;
-        int type;
-        qint32 size;
-    } columns[] = {{"G_TZZSD", dao::dbDate, 8},     {"YZZNA", dao::dbText, 30},   {"YZZMO", dao::dbInteger, 2},
-                   {"YZZGD", dao::dbLongBinary, 0}, {"YZZCB", dao::dbMemo, 0},    {"YZZTIBT", dao::dbLong, 4},
-                   {"YZZTIPT", dao::dbInteger, 2},  {"YZZTIFN", dao::dbText, 31}, {"YZZTIFS", dao::dbSingle, 4}};
+    const ColumnCase columns[] = {
+        {"G_TZZSD", dao::dbDate, 8},     {"YZZNA", dao::dbText, 30},   {"YZZMO", dao::dbInteger, 2},
+        {"YZZGD", dao::dbLongBinary, 0}, {"YZZCB", dao::dbMemo, 0},    {"YZZTIBT", dao::dbLong, 4},
+        {"YZZTIPT", dao::dbInteger, 2},  {"YZZTIFN", dao::dbText, 31}, {"YZZTIFS", dao::dbSingle, 4}};
     for (const auto& c : columns) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(table->Fields(c.name)->Type, c.type);
@@ -114,10 +122,7 @@ TEST_F(LayoutTableTest, FailedClassicLeavesNoPartRow)
 TEST_F(LayoutTableTest, UserLayoutIsOnlyTrueInTheFlag)
 {
     auto db = createWithClassic("labels.CLD");
-    const struct {
-        const char* stored;
-        bool user;
-    } cases[] = {{"-1", true}, {"0", false}, {"1", false}, {"Null", false}};
+    const UserFlagCase cases[] = {{"-1", true}, {"0", false}, {"1", false}, {"Null", false}};
     for (const auto& c : cases) {
         db->Execute(QString("UPDATE B SET YZZMO = %1").arg(c.stored), dao::dbFailOnError);
         EXPECT_EQ(LayIsUserLayout(*layoutRow(*db, "CLASSIC")), c.user) << c.stored;

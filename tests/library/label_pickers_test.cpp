@@ -133,7 +133,7 @@ protected:
 
 TEST_F(SingleLabelPickersTest, ButtonsPickAUserLayoutAndAnAttributeForTheLabel)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
     allowEditing(*window);
 

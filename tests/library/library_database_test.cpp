@@ -20,6 +20,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
+struct LibraryMakerCase {
+    const char* what;
+    std::function<void(const QString&)> make;
+};
+
 class LibraryDatabaseTest : public LabelDatabaseTest {
 protected:
     void TearDown() override
@@ -282,10 +287,7 @@ TEST_F(LibraryDatabaseTest, UpdateThatIsNoLibraryIsDeletedUnmerged)
 
 TEST_F(LibraryDatabaseTest, UnusableLibraryIsKeptAsideAndTheBackupStays)
 {
-    const struct {
-        const char* what;
-        std::function<void(const QString&)> make;
-    } cases[] = {
+    const LibraryMakerCase cases[] = {
         {"text file", [](const QString& file) { writeFile(file, "SORVATLI library?"); }},
         {"label database", [](const QString& file) { EXPECT_TRUE(DBMakeStruct(file)); }},
     };

@@ -16,12 +16,29 @@ using ::testing::ElementsAre;
 
 namespace {
 
+struct SeparatorCase {
+    const char* text;
+    QStringList items;
+};
+
+struct ActionCase {
+    const char* action;
+    std::function<void(FM_Browse&)> act;
+    bool cancel;
+    bool details;
+    QString selection;
+};
+
+struct PresetKindCase {
+    qint16 kind;
+    const char* caption;
+    int count;
+    QStringList head;
+};
+
 TEST(ListText, SeparatorsEndItemsAndCrLfEndsOne)
 {
-    const struct {
-        const char* text;
-        QStringList items;
-    } cases[] = {
+    const SeparatorCase cases[] = {
         {"", {}},
         {"a\tb\t", {"a", "b"}},
         {"a\tb", {"a"}},                             // text after the last separator is no item
@@ -155,13 +172,7 @@ TEST_F(PickListTest, ClickOkDoubleClickDetailsCancelAndEscAnswerAsTheyShould)
 {
     addEntry("TCCDAB", "Mic Cable", "");
     addEntry("TCCDAB", "Belden 8451", "");
-    const struct {
-        const char* action;
-        std::function<void(FM_Browse&)> act;
-        bool cancel;
-        bool details;
-        QString selection;
-    } cases[] = {
+    const ActionCase cases[] = {
         {"click, Ok",
          [](FM_Browse& w) {
              clickRow(w, 1);
@@ -224,12 +235,7 @@ TEST_F(PickListTest, PresetKindsListEveryRowInTableOrderUnderTheirCaption)
 {
     gLibDB->Execute("INSERT INTO TCCDPST (CCDPSTM, CCDCU) VALUES (40, ?)", QVariantList{"\r\nShield\r\n"},
                     dao::dbFailOnError);
-    const struct {
-        qint16 kind;
-        const char* caption;
-        int count;
-        QStringList head;
-    } cases[] = {
+    const PresetKindCase cases[] = {
         {5, "Cable Pairs/Conductors  Loaded 12 Entries", 12, {"", "Foil: ", "Shield: "}},
         {7, "Conector Pins  Loaded 4 Entries", 4, {"", "Pin: ", "Connector: ", ""}},
         // Both rows of kind 40, the first row first, with the empty items that their leading and

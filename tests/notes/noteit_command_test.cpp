@@ -10,6 +10,15 @@
 
 namespace {
 
+struct ExistTestCase {
+    const char* name;
+    int notes;
+    std::vector<std::array<qint32, 3>> links;  // note, object, type
+    qint32 objKey;
+    bool any, typeLinks, hasNote;
+    qint32 found;
+};
+
 using ::testing::IsEmpty;
 
 // A label database in slot 1 with notes 1 to 3; the links are each case's own.
@@ -52,15 +61,7 @@ protected:
 
 TEST_F(NoteItCommandTest, ExistTestFindsTheNoteOfTheFirstLinkWhoseNoteIsThere)
 {
-    struct Case {
-        const char* name;
-        int notes;
-        std::vector<std::array<qint32, 3>> links;  // note, object, type
-        qint32 objKey;
-        bool any, typeLinks, hasNote;
-        qint32 found;
-    };
-    const Case cases[] = {
+    const ExistTestCase cases[] = {
         {"no notes at all", 0, {}, 7, false, false, false, -1},
         {"notes, none linked to the type", 2, {{1, 7, NI_Equipment}}, 7, true, false, false, -1},
         {"a link of the type to another label", 2, {{1, 8, NI_Cable}}, 7, true, true, false, -1},
@@ -68,7 +69,7 @@ TEST_F(NoteItCommandTest, ExistTestFindsTheNoteOfTheFirstLinkWhoseNoteIsThere)
         {"a deleted note's link, then a live one", 2, {{9, 7, NI_Cable}, {2, 7, NI_Cable}}, 7, true, true, true, 2},
         {"no current object", 2, {{1, 7, NI_Cable}}, 0, true, true, false, -1},
     };
-    for (const Case& c : cases) {
+    for (const ExistTestCase& c : cases) {
         db->Execute("DELETE * FROM NOD_");
         db->Execute("DELETE * FROM NIL_");
         addNotes(c.notes);

@@ -11,6 +11,12 @@
 
 namespace {
 
+struct ObjectTypeCase {
+    qint32 type;
+    const char* padded;
+    const char* trimmed;
+};
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -152,11 +158,7 @@ TEST_F(NotesStoreTest, AFailedNoteDeleteKeepsItsLinks)
 
 TEST(NoteObjectTypes, NamesArePaddedUnlessTrimmed)
 {
-    const struct {
-        qint32 type;
-        const char* padded;
-        const char* trimmed;
-    } cases[] = {
+    const ObjectTypeCase cases[] = {
         {0, "Database", "Database"},
         {1, "Cable     ", "Cable"},
         {2, "Layout    ", "Layout"},

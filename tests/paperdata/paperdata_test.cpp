@@ -13,6 +13,29 @@
 // name.
 namespace {
 
+struct PageTextCase {
+    qint16 type;
+    const char* desc;
+    const char* dim;
+    qint16 labsPerPage0;
+};
+
+struct PageTypeCase {
+    qint16 given, stored;
+};
+
+struct SlotCornerCase {
+    qint16 type, slot;
+    float x, y;
+};
+
+struct SlotHitCase {
+    qint16 type;
+    float px, py;
+    qint16 slot;
+    float x, y;
+};
+
 const QColor kBlack(0, 0, 0);
 const QColor kLightGrey(0xC0, 0xC0, 0xC0);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
@@ -106,12 +129,7 @@ QColor pixelAt(const QPixmap& picture, int x, int y) { return picture.toImage().
 
 TEST_F(PaperData, PageTextsAndLabelsPerPage)
 {
-    const struct {
-        qint16 type;
-        const char* desc;
-        const char* dim;
-        qint16 labsPerPage0;
-    } cases[] = {
+    const PageTextCase cases[] = {
         {0, "1 Row  of Type A Vosta Labels (2 Vosta Labels)", "63 x 120 mm", 1},
         {1, "2 Rows of Type A Vosta Labels (4 Vosta Labels)", "126 x 120 mm", 3},
         {2, "3 Rows of Type A Vosta Labels (6 Vosta Labels)", "189 x 120 mm", 5},
@@ -138,9 +156,7 @@ TEST_F(PaperData, PageTypeLetStoresOnlyKnownTypesOrNegatives)
     EXPECT_EQ(get("ImageIndex0").toInt(), 0);
     EXPECT_TRUE(get("ImagePrimary").toBool());
     QSignalSpy changes(control_.get(), SIGNAL(ImageIndex0Changed()));
-    const struct {
-        qint16 given, stored;
-    } cases[] = {{7, 7}, {9, 0}, {8, 0}, {32767, 0}, {-1, -1}, {-300, -300}};
+    const PageTypeCase cases[] = {{7, 7}, {9, 0}, {8, 0}, {32767, 0}, {-1, -1}, {-300, -300}};
     for (const auto& c : cases) {
         setPageType(c.given);
         EXPECT_EQ(get("ImageIndex0").toInt(), c.stored) << c.given;
@@ -179,10 +195,7 @@ TEST_F(PaperData, LetsFailWithError394InDesignMode)
 
 TEST_F(PaperData, LabelXYGivesTheSlotCornerInTwips)
 {
-    const struct {
-        qint16 type, slot;
-        float x, y;
-    } cases[] = {
+    const SlotCornerCase cases[] = {
         {0, 0, 9, 1},   {0, 1, 36, 1}, {1, 3, 36, 42}, {2, 4, 9, 83},  {3, 7, 36, 124}, {3, 8, 9, 165},
         {4, 6, 9, 124}, {5, 1, 36, 1}, {6, 2, 9, 83},  {7, 3, 36, 83}, {1, -1, -18, 1}, {6, -3, -18, -81},
     };
@@ -210,12 +223,7 @@ TEST_F(PaperData, LabelXYLeavesItsOutputsOnAnUnknownPageTypeOrOverflow)
 
 TEST_F(PaperData, AlignLabelXYFindsTheSlotUnderAPoint)
 {
-    const struct {
-        qint16 type;
-        float px, py;
-        qint16 slot;
-        float x, y;
-    } cases[] = {
+    const SlotHitCase cases[] = {
         {1, 35.9f, 0, 0, 9, 1},
         {1, 36, 42, 1, 36, 1},
         {1, 36, 43, 3, 36, 42},

@@ -13,6 +13,13 @@
 
 namespace {
 
+struct RefusedJobCase {
+    const char* printer;
+    int refusedJob;  // of the recording printer; 0: a PDF file
+    const char* pdf;
+    bool deleteFails;  // the queue refuses to give up its rows (last: it stays so)
+};
+
 class Flush : public PrintQueueTest {
 protected:
     // Spools `count` labels "C1" ..., the label database's only ones, `copies` each, for page type `pageType`.
@@ -239,16 +246,10 @@ TEST_F(Flush, APrintAfterTheLayoutWasChangedDrawsTheChangedLayout)
 
 TEST_F(Flush, AJobThePrinterDoesNotTakeKeepsItsLabelsQueuedAndSaysSo)
 {
-    struct Case {
-        const char* printer;
-        int refusedJob;  // of the recording printer; 0: a PDF file
-        const char* pdf;
-        bool deleteFails;  // the queue refuses to give up its rows (last: it stays so)
-    };
-    const Case cases[] = {{"a print server that refuses the job", 1, "", false},
-                          {"a PDF file that cannot be written", 0, "no such folder/labels.pdf", false},
-                          {"a queue whose printed labels cannot be deleted", 0, "labels.pdf", true}};
-    for (const Case& c : cases) {
+    const RefusedJobCase cases[] = {{"a print server that refuses the job", 1, "", false},
+                                    {"a PDF file that cannot be written", 0, "no such folder/labels.pdf", false},
+                                    {"a queue whose printed labels cannot be deleted", 0, "labels.pdf", true}};
+    for (const RefusedJobCase& c : cases) {
         SCOPED_TRACE(c.printer);
         ASSERT_TRUE(LPB_Init(gPrintQueuePath));
         queueLabels(5, 1);

@@ -15,6 +15,12 @@
 
 namespace {
 
+struct PdfPrintCase {
+    const char* cableId;
+    qint16 narrowBarSize;
+    bool printed;
+};
+
 constexpr qint16 kCode128Auto = 20;
 constexpr int kDpi = 150;
 // A scanner's resolution: narrowed bars are read back from pages drawn at it.
@@ -171,11 +177,7 @@ TEST_F(PdfPrint, ABarcodePrintsWholeWithNarrowerBarsOrNotAtAll)
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("zbarimg").isEmpty())
         GTEST_SKIP() << "pdftoppm and zbarimg are needed to look at the page";
     constexpr qint16 kClassicTop = 375;
-    const struct {
-        const char* cableId;
-        qint16 narrowBarSize;
-        bool printed;
-    } cases[] = {
+    const PdfPrintCase cases[] = {
         {"Cable ID - 000005", 1, true},
         {"Cable ID - 000005", 4, true},
         {"Cable ID - 0000000000000000005", 1, false},  // thirty characters, the longest Cable ID

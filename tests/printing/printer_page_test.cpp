@@ -6,6 +6,21 @@
 
 namespace {
 
+struct OriginCase {
+    const char* name;
+    qint16 pageType;
+    qint16 slot;
+    qint16 headPositioning;
+    float offsetX, offsetY;
+    float x, y;
+};
+
+struct PageTypeCase {
+    qint16 pageType;
+    qint16 paper;
+    float width, height;
+};
+
 using PrinterPage = PrintQueueTest;
 
 float mm(float millimetres) { return XMMToTwips(millimetres); }
@@ -18,14 +33,7 @@ TEST_F(PrinterPage, TheWritingOriginOfASlot)
     const float across = mm(3.1f) + mm(40.5f);
     const float top = mm(30.5f) + mm(1) + mm(1);
     const float down = mm(63.53f);
-    const struct {
-        const char* name;
-        qint16 pageType;
-        qint16 slot;
-        qint16 headPositioning;
-        float offsetX, offsetY;
-        float x, y;
-    } cases[] = {
+    const OriginCase cases[] = {
         {"slot 0, top of page", 1, 0, -1, 0, 0, left, top},
         {"slot 0 with offsets", 1, 0, -1, mm(2), mm(-3), left + mm(2), top + mm(-3)},
         {"slot 0, top of label", 1, 0, 0, mm(2), mm(-3), left + mm(2), mm(-3)},
@@ -56,11 +64,7 @@ TEST_F(PrinterPage, TheWritingOriginOfASlot)
 
 TEST_F(PrinterPage, EachPageTypeSetsItsPageAndThePrinterGetsItsOwnBack)
 {
-    const struct {
-        qint16 pageType;
-        qint16 paper;
-        float width, height;
-    } cases[] = {
+    const PageTypeCase cases[] = {
         {0, vbPrinter::PaperUser, mm(200), mm(63.53f)},
         {1, vbPrinter::PaperUser, mm(200), 2 * mm(63.53f)},
         {2, vbPrinter::PaperUser, mm(200), 3 * mm(63.53f)},

@@ -6,6 +6,13 @@
 
 namespace {
 
+struct PrinterSettingsCase {
+    const char* name;
+    QByteArray lines;
+    bool read;
+    qint32 width, length;  // of form 0 afterwards
+};
+
 using PrinterSettings = PrintQueueTest;
 
 QString PageOptionsFile() { return SysDataFile(kPageOptionsFile); }
@@ -81,12 +88,7 @@ TEST_F(PrinterSettings, APageOptionsFileThatCannotBeWrittenWholeKeepsItsSizes)
 
 TEST_F(PrinterSettings, ThePageOptionsReaderTakesOnlyWhatItsRulesAllow)
 {
-    const struct {
-        const char* name;
-        QByteArray lines;
-        bool read;
-        qint32 width, length;  // of form 0 afterwards
-    } cases[] = {
+    const PrinterSettingsCase cases[] = {
         {"a valid line", "CLCUSTPKT7A2001|70000|210000\r\n", true, 210000, 70000},
         {"a lower-case name", "clcustpkt7a2001|70000|210000\r\n", true, 200000, 63530},
         {"a length of 0", "CLCUSTPKT7A2001|0|210000\r\n", true, 200000, 63530},

@@ -10,6 +10,18 @@
 
 namespace {
 
+struct SelectionModeCase {
+    qint16 mode;
+    const char* queued;
+};
+
+struct PageSizeCase {
+    qint16 pageType;
+    QSet<QString> queued;
+    const char* code;
+    bool fits, oneColour;
+};
+
 class Spool : public PrintQueueTest {
 protected:
     void SetUp() override
@@ -124,10 +136,7 @@ TEST_F(Spool, TheSelectionModeChoosesTheLabels)
     const qint32 a = addLabel(*labels, "C1");
     const qint32 b = addLabel(*labels, "C2");
     const qint32 c = addLabel(*labels, "C3");
-    const struct {
-        qint16 mode;
-        const char* queued;
-    } cases[] = {{0, "C2"}, {1, "C1 C2"}, {2, "C1 C2 C3"}};
+    const SelectionModeCase cases[] = {{0, "C2"}, {1, "C1 C2"}, {2, "C1 C2 C3"}};
     for (const auto& c_ : cases) {
         SCOPED_TRACE(c_.mode);
         ASSERT_TRUE(LPB_Init(gPrintQueuePath));
@@ -333,12 +342,7 @@ TEST_F(Spool, TheCancelButtonStopsAfterTheCopyInHand)
 
 TEST(LabelCompat, SizeByPageTypeAndColourByTheQueuedCodes)
 {
-    const struct {
-        qint16 pageType;
-        QSet<QString> queued;
-        const char* code;
-        bool fits, oneColour;
-    } cases[] = {
+    const PageSizeCase cases[] = {
         {6, {}, "KT7-Y", false, true},
         {6, {}, "KT7-Y/L", true, true},
         {4, {}, "KT7-W", true, true},

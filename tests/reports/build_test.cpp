@@ -11,6 +11,23 @@
 
 namespace {
 
+struct DirectionCase {
+    int section;
+    const ReportField* field;
+    QString value;
+    QString printed;
+};
+
+struct LabelCase {
+    int number;
+    int mark;
+};
+
+struct RecordOptionCase {
+    int option;
+    QStringList ids;
+};
+
 // The Detail fields and their headings of a built report, in cell order.
 struct BuiltCells {
     std::vector<const ReportField*> detail;
@@ -161,14 +178,9 @@ TEST(ReportDirectionTest, TheDirectionColumnOfTheDetailPrintsAsArrows)
     direction.Name = "[DR]";
     ReportField other;
     other.Name = "[CID]";
-    const struct {
-        int section;
-        const ReportField* field;
-        QString value;
-        QString printed;
-    } cases[] = {{rptDetail, &direction, "0", "<->"}, {rptDetail, &direction, "1", "<--"},
-                 {rptDetail, &direction, "2", "-->"}, {rptDetail, &direction, "3", "?"},
-                 {rptDetail, &other, "1", "1"},       {rptPageHeader, &direction, "1", "1"}};
+    const DirectionCase cases[] = {{rptDetail, &direction, "0", "<->"}, {rptDetail, &direction, "1", "<--"},
+                                   {rptDetail, &direction, "2", "-->"}, {rptDetail, &direction, "3", "?"},
+                                   {rptDetail, &other, "1", "1"},       {rptPageHeader, &direction, "1", "1"}};
     for (const auto& c : cases) {
         QString text = c.value;
         hook(c.section, *c.field, text);
@@ -185,10 +197,7 @@ TEST_F(ReportSelectionTest, TheRecordOptionsReadTheSelectionMarksInTheSlotsSortO
     const QString file = makeDatabase("Marks.CLD");
     try {
         const dao::DatabasePtr db = open("Marks.CLD");
-        const struct {
-            int number;
-            int mark;
-        } labels[] = {{5, -1}, {3, 2}, {4, 1}, {1, 2}, {2, -1}};
+        const LabelCase labels[] = {{5, -1}, {3, 2}, {4, 1}, {1, 2}, {2, -1}};
         for (const auto& label : labels)
             db->Execute("INSERT INTO A (LZZIN, LZZIC, LZZPF) VALUES (?, ?, ?)",
                         {label.number, "L" + QString::number(label.number), label.mark});
@@ -198,12 +207,9 @@ TEST_F(ReportSelectionTest, TheRecordOptionsReadTheSelectionMarksInTheSlotsSortO
     gSortFind[0].SelectText = "SELECT A.* FROM A ";
     gSortFind[0].OrderText = "ORDER BY LZZIN";
     const ReportKindSettings kind = ReportKindSettingsOf(0, {}, {}, {});
-    const struct {
-        int option;
-        QStringList ids;
-    } cases[] = {{rptRecordsAll, {"L1", "L2", "L3", "L4", "L5"}},
-                 {rptRecordsSelection, {"L1", "L3", "L4"}},
-                 {rptRecordsCurrent, {"L4"}}};
+    const RecordOptionCase cases[] = {{rptRecordsAll, {"L1", "L2", "L3", "L4", "L5"}},
+                                      {rptRecordsSelection, {"L1", "L3", "L4"}},
+                                      {rptRecordsCurrent, {"L4"}}};
     for (const auto& c : cases) {
         std::unique_ptr<ReportDataSource> records;
         try {

@@ -15,6 +15,24 @@
 
 namespace {
 
+struct Printed {
+    int page;
+    QRectF box;
+    QString text;
+    bool operator==(const Printed&) const = default;
+};
+
+struct PageCase {
+    const char* name;
+    bool groups;
+    bool growingNotes;
+};
+
+struct ExpressionCase {
+    const char* expression;
+    const char* value;
+};
+
 // Two reports in one file: the one the test prints, and another one it must not mix up.
 const char* const kDefinition = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Reports>
@@ -163,17 +181,8 @@ TEST_F(ReportEngineTest, EveryPageDrawnOnItsOwnPrintsWhatTheWholeReportPrintsThe
                     {QString("C-%1").arg(i, 3, 10, QChar('0')),
                      i % 3 ? QString("Rack %1").arg(i) : QString("Rack %1\nsecond line").arg(i), i % 50});
     db->CommitTrans();
-    struct Printed {
-        int page;
-        QRectF box;
-        QString text;
-        bool operator==(const Printed&) const = default;
-    };
-    const struct {
-        const char* name;
-        bool groups;
-        bool growingNotes;
-    } cases[] = {{"records", false, false}, {"groups", true, false}, {"groups and growing notes", true, true}};
+    const PageCase cases[] = {
+        {"records", false, false}, {"groups", true, false}, {"groups and growing notes", true, true}};
     bool pageBeganBetweenHeaders = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,10 +278,7 @@ TEST(ReportExpressionTest, EvaluatesTheFieldExpressions)
     values.Page = 2;
     values.Pages = 5;
     values.Now = "13/12/2026 03:00:00";
-    const struct {
-        const char* expression;
-        const char* value;
-    } cases[] = {
+    const ExpressionCase cases[] = {
         {R"("Printed " & Now() & vbCrLf & "Page " & [Page] & " of " & [Pages])",
          "Printed 13/12/2026 03:00:00\r\nPage 2 of 5"},
         {R"([EN])", "Rack"},

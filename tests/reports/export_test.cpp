@@ -17,6 +17,17 @@
 
 namespace {
 
+struct FormatCase {
+    int format;
+    const char* name;
+};
+
+struct DelimitedCase {
+    int kind;
+    QString separator;
+    QString expected;
+};
+
 QString ReadText(const QString& path)
 {
     QFile file(path);
@@ -59,11 +70,9 @@ protected:
 TEST_F(ReportExportTest, EveryRenderedFormatHoldsTheDetailValues)
 {
     const QStringList values{"W-001", "W-002", "W-003", "Rack <A> & \"B\""};
-    const struct {
-        int format;
-        const char* name;
-    } formats[] = {{rptFileHtml, "plain.htm"}, {rptFileHtmlPaged, "paged.htm"}, {rptFileHtmlDrillDown, "drill.htm"},
-                   {rptFilePdf, "report.pdf"}, {rptFileText, "report.txt"},     {rptFileRtf, "report.rtf"}};
+    const FormatCase formats[] = {{rptFileHtml, "plain.htm"},          {rptFileHtmlPaged, "paged.htm"},
+                                  {rptFileHtmlDrillDown, "drill.htm"}, {rptFilePdf, "report.pdf"},
+                                  {rptFileText, "report.txt"},         {rptFileRtf, "report.rtf"}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.name);
         ReportRenderer renderer(model.Report, records);
@@ -136,11 +145,7 @@ TEST_F(ReportExportTest, TheWebPagesColumnsStandUnderTheirHeadingsAboveTheFirstR
 
 TEST_F(ReportExportTest, DelimitedFilesKeepEveryRecordOnOneLine)
 {
-    const struct {
-        int kind;
-        QString separator;
-        QString expected;
-    } cases[] = {
+    const DelimitedCase cases[] = {
         {rptDelimQuoted, "",
          "\"W-001\",\"Rack <A> & \"\"B\"\"\"\r\n\"W-002\",\"Tab\there\"\r\n\"W-003\",\"Line\r\nbreak\"\r\n"},
         {rptDelimTab, "", "W-001\tRack <A> & \"B\"\r\nW-002\tTab here\r\nW-003\tLine break\r\n"},

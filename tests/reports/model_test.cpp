@@ -6,15 +6,46 @@
 #include "core/M_XScreen.h"
 #include "reports/engine/ReportRenderer.h"
 
+namespace {
+
+struct PairRowCase {
+    int rows;
+    int row;
+    bool field;
+    int partner;
+};
+
+struct CellCase {
+    int rows;
+    int cols;
+    int index;
+    int textRow, fieldRow, col;
+};
+
+struct UserTextCase {
+    const char* text;
+    QString expression;
+};
+
+struct ColumnInsertCase {
+    int cols;
+    int col;
+    bool insert;
+    bool allowed;
+};
+
+struct RowPairCase {
+    int rows;
+    bool insert;
+    bool allowed;
+};
+
+}  // namespace
+
 TEST_F(ReportModelTest, RowPartnersAndCellPositionsFollowTheGridSize)
 {
-    const struct {
-        int rows;
-        int row;
-        bool field;
-        int partner;
-    } rowCases[] = {{3, 1, false, 2}, {3, 2, true, 1},  {7, 4, true, 1},
-                    {7, 0, false, 3}, {7, 3, false, 6}, {7, 6, true, 3}};
+    const PairRowCase rowCases[] = {{3, 1, false, 2}, {3, 2, true, 1},  {7, 4, true, 1},
+                                    {7, 0, false, 3}, {7, 3, false, 6}, {7, 6, true, 3}};
     for (const auto& c : rowCases) {
         model.VSFG_Layout.setSize(c.rows, 9);
         qint32 partner = -1;
@@ -22,12 +53,7 @@ TEST_F(ReportModelTest, RowPartnersAndCellPositionsFollowTheGridSize)
         EXPECT_EQ(partner, c.partner) << c.rows << " rows, row " << c.row;
     }
 
-    const struct {
-        int rows;
-        int cols;
-        int index;
-        int textRow, fieldRow, col;
-    } cellCases[] = {
+    const CellCase cellCases[] = {
         {5, 9, 8, 2, 4, 1}, {5, 9, 0, 1, 3, 1}, {5, 9, 15, 2, 4, 8}, {3, 4, 2, 1, 2, 3}, {5, 9, -1, 0, 0, 0}};
     for (const auto& c : cellCases) {
         model.VSFG_DBFields.setSize(c.rows, c.cols);
@@ -75,10 +101,7 @@ TEST(ReportFieldHelpers, NamesFlagsAndDetailStrings)
 TEST(ReportFieldHelpers, UserTextsBecomeExpressions)
 {
     const QString pages = R"("Page " & [Page] & " of " & [Pages])";
-    const struct {
-        const char* text;
-        QString expression;
-    } cases[] = {
+    const UserTextCase cases[] = {
         {"Printed (--SYSTEM DATE--)\r\n(--SYSTEM PAGES--)", R"("Printed " & Now() & vbCrLf & )" + pages},
         {"Plain words", R"("Plain words")"},
         {"(--SYSTEM DATE--)", "Now()"},
@@ -263,13 +286,9 @@ TEST_F(ReportModelTest, InsertingAColumnMakesABlankColumnInBothGridsWithinTheBou
     EXPECT_EQ(model.VSFG_DBFields.TextMatrix(2, 8), "D2.7");
 
     // Bounds: 21 columns at most, 2 at least, never the fixed column or beyond the last.
-    const struct {
-        int cols;
-        int col;
-        bool insert;
-        bool allowed;
-    } cases[] = {{21, 3, true, false}, {20, 3, true, true}, {9, 0, true, false}, {9, 9, true, false},
-                 {2, 1, false, false}, {3, 1, false, true}, {9, 0, false, false}};
+    const ColumnInsertCase cases[] = {{21, 3, true, false}, {20, 3, true, true},  {9, 0, true, false},
+                                      {9, 9, true, false},  {2, 1, false, false}, {3, 1, false, true},
+                                      {9, 0, false, false}};
     for (const auto& c : cases) {
         model.VSFG_Layout.setSize(3, c.cols);
         model.VSFG_DBFields.setSize(3, c.cols);
@@ -311,11 +330,7 @@ TEST_F(ReportModelTest, RowPairsAreInsertedAboveTheCurrentPairAndRemovedWithinTh
         EXPECT_EQ(grid.TextMatrix(4, 1), "D4.1");
     }
     // Bounds: at most 8 pairs (17 rows), at least one.
-    const struct {
-        int rows;
-        bool insert;
-        bool allowed;
-    } cases[] = {{17, true, false}, {15, true, true}, {3, false, false}, {5, false, true}};
+    const RowPairCase cases[] = {{17, true, false}, {15, true, true}, {3, false, false}, {5, false, true}};
     for (const auto& c : cases) {
         model.VSFG_Layout.setSize(c.rows, 9);
         model.VSFG_DBFields.setSize(c.rows, 9);

@@ -39,6 +39,11 @@ protected:
     ReportTableSource records{{"ID"}, {{"W-001"}, {"W-002"}}};
 };
 
+struct WriterCase {
+    const char* name;
+    std::function<void(const QString&)> write;
+};
+
 TEST_F(RefusedSyncTest, ASaveOrExportWhoseSyncIsRefusedKeepsTheFileThatWasThere)
 {
     const QString refused = QString::fromLocal8Bit(std::strerror(EIO));
@@ -48,10 +53,7 @@ TEST_F(RefusedSyncTest, ASaveOrExportWhoseSyncIsRefusedKeepsTheFileThatWasThere)
             ReportRenderToFile(renderer, model.Report, path, format);
         };
     };
-    const struct {
-        const char* name;
-        std::function<void(const QString&)> write;
-    } writers[] = {
+    const WriterCase writers[] = {
         {"template._rl",
          [this](const QString& path) {
              if (!ReportWrite(model, 0, path))

@@ -12,6 +12,21 @@
 
 namespace {
 
+struct SpoilCase {
+    const char* name;
+    std::function<void()> spoil;
+    QString named;
+};
+
+struct RecordCountCase {
+    const char* record;
+    bool goesOn;
+};
+
+struct FailureCase {
+    QStringList lines;
+};
+
 void WriteLines(const QString& path, const QStringList& lines)
 {
     QFile file(path);
@@ -166,11 +181,7 @@ TEST_F(ReportTemplateTest, TextsTheFileCannotKeepAreNamedBeforeSaving)
 {
     designReport();
     EXPECT_EQ(model.TemplateUnsavableText(), "");
-    const struct {
-        const char* name;
-        std::function<void()> spoil;
-        QString named;
-    } cases[] = {
+    const SpoilCase cases[] = {
         {"heading", [&] { model.VSFG_Layout.setTextMatrix(2, 3, "Cable|ID"); }, "Cable|ID"},
         {"line break", [&] { model.VSFG_Layout.setTextMatrix(10, 3, "Cable\r\nID"); }, "Cable\r\nID"},
         {"font name", [&] { tagged("H06").Font.Name = "Ari^al"; }, "Ari^al"},
@@ -187,10 +198,7 @@ TEST_F(ReportTemplateTest, TextsTheFileCannotKeepAreNamedBeforeSaving)
 TEST_F(ReportTemplateTest, ARecordWithAWrongFieldCountEndsTheReadingThere)
 {
     // Each case is followed by "I02|1", which is applied only when the reading went on.
-    const struct {
-        const char* record;
-        bool goesOn;
-    } cases[] = {
+    const RecordCountCase cases[] = {
         {"G00|1|2", false},
         {"G00|3", true},  // beyond the paper list: ignored
         {"I03", true},    // one field: skipped
@@ -243,9 +251,7 @@ TEST_F(ReportTemplateTest, PicturesThatAreGoneOrUnnamedLoadAsHiddenEmptySlots)
 
 TEST_F(ReportTemplateTest, RunTimeFailuresAreLoggedAndReported)
 {
-    const struct {
-        QStringList lines;
-    } cases[] = {
+    const FailureCase cases[] = {
         {{"D00|3|9", "R03|a|b"}},    // a row beyond the grid
         {{"D00|3|2", "R01|a|b|c"}},  // more cells than columns
         {{"I03|one"}},               // no number

@@ -60,6 +60,20 @@ private:
     bool none_;
 };
 
+struct KindCase {
+    qint16 kind;
+    std::optional<StubLabelView> view;
+    int columns;
+    int chosen;  // -1: no record options
+    bool selectionEnabled;
+    bool currentEnabled;
+};
+
+struct MoveCase {
+    const char* button;
+    int page;
+};
+
 template <typename T>
 T* Child(QWidget& window, const QString& name)
 {
@@ -128,14 +142,7 @@ protected:
 
 TEST_F(ReportWindowTest, EachKindListsItsColumnsAndLabelReportsOfferTheViewsRecords)
 {
-    const struct {
-        qint16 kind;
-        std::optional<StubLabelView> view;
-        int columns;
-        int chosen;  // -1: no record options
-        bool selectionEnabled;
-        bool currentEnabled;
-    } cases[] = {
+    const KindCase cases[] = {
         {0, StubLabelView(true, false), 39, 1, true, true},
         {0, StubLabelView(false, false), 39, 2, false, true},
         {0, StubLabelView(false, true), 39, 0, false, false},
@@ -525,12 +532,9 @@ TEST_F(ReportExportWindowTest, ThePreviewPagesThroughTheReportAndPrintsIt)
         pages = preview->pageCount();
         ASSERT_GE(pages, 3);
         EXPECT_EQ(page->text(), QString("Page 1 of %1").arg(pages));
-        const struct {
-            const char* button;
-            int page;
-        } moves[] = {{"cmd_PreviewNext", 2},     {"cmd_PreviewLast", pages},
-                     {"cmd_PreviewNext", pages}, {"cmd_PreviewPrevious", pages - 1},
-                     {"cmd_PreviewFirst", 1},    {"cmd_PreviewPrevious", 1}};
+        const MoveCase moves[] = {{"cmd_PreviewNext", 2},     {"cmd_PreviewLast", pages},
+                                  {"cmd_PreviewNext", pages}, {"cmd_PreviewPrevious", pages - 1},
+                                  {"cmd_PreviewFirst", 1},    {"cmd_PreviewPrevious", 1}};
         for (const auto& move : moves) {
             QTest::mouseClick(Child<QAbstractButton>(window, move.button), Qt::LeftButton);
             EXPECT_EQ(preview->currentPage(), move.page) << move.button;

@@ -10,6 +10,12 @@
 
 namespace {
 
+struct Operation {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void()> work;
+};
+
 class KillTest : public DatabaseOpen {
 protected:
     void SetUp() override
@@ -89,11 +95,6 @@ TEST_F(KillTest, CloseUpgradeAndSaveAsKilledAnywhereLoseNoLabel)
     const QByteArray whole = contents(plant);
     const QString copy = path("copy.CLD");
 
-    struct Operation {
-        const char* name;
-        std::function<void()> prepare;
-        std::function<void()> work;
-    };
     const Operation operations[] = {
         {"close", [&] { NewDBOpen(plant); }, [] { DBClose(0); }},
         {"upgrade", [&] { DBPropertyCreate(plant, "upg4_0", "CLDB100"); }, [&] { DBUpgrade(plant); }},

@@ -16,6 +16,20 @@
 
 namespace {
 
+struct SaveAsCase {
+    QString target;
+    const char* message;
+    bool refusedByDialog;  // the dialog itself takes no read-only file
+};
+
+struct SystemValueCase {
+    const char* name;
+    const char* sql;
+    const char* readBack;  // after the close
+    const char* stored;
+    const char* logged;
+};
+
 constexpr char kRefused[] = "could not be opened as a Label Database";
 
 // Runs `work` in a child process that stays alive, holding what `work` took, until it is killed.
@@ -184,13 +198,9 @@ TEST_F(OpenSafety, SaveAsLeavesATargetInUseOrReadOnlyAlone)
     ASSERT_TRUE(other.workDone());
     ASSERT_TRUE(NewDBOpen(plant));
 
-    const struct {
-        QString target;
-        const char* message;
-        bool refusedByDialog;  // the dialog itself takes no read-only file
-    } cases[] = {{held, "file already in use", false},
-                 {readOnlyBackup, "may not be written", false},
-                 {readOnly, "This file is set to read-only.", true}};
+    const SaveAsCase cases[] = {{held, "file already in use", false},
+                                {readOnlyBackup, "may not be written", false},
+                                {readOnly, "This file is set to read-only.", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
         const QByteArray before = contents(c.target);
@@ -442,13 +452,7 @@ TEST_F(OpenSafety, OutOfRangeSystemValuesAreReadCorrectedLoggedAndWrittenBackCor
 {
     ScriptedResponder prompts;
     prompts.allowAnyMessage();
-    const struct {
-        const char* name;
-        const char* sql;
-        const char* readBack;  // after the close
-        const char* stored;
-        const char* logged;
-    } cases[] = {
+    const SystemValueCase cases[] = {
         {"DZZVW 99", "UPDATE C SET DZZVW = 99", "DZZVW", "0", "DZZVW 99 is not one of 0 to 5: read as 0"},
         {"DZZVW -7", "UPDATE C SET DZZVW = -7", "DZZVW", "0", "DZZVW -7 is not one of 0 to 5: read as 0"},
         {"SZZGFS big", "UPDATE C SET SZZGFS = 'big'", "typeof(SZZGFS)", "integer", "Type mismatch: SZZGFS read as 0"},

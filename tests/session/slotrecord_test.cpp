@@ -14,6 +14,18 @@
 
 namespace {
 
+struct LongTextCase {
+    QString* member;
+    const char* column;
+    int given;
+    int kept;
+};
+
+struct NullTextCase {
+    const char* column;
+    QString* member;  // null: the load must fail
+};
+
 constexpr qint16 kSlot = 1;
 
 // A member of the slot's records and the column of table C that keeps it.
@@ -232,12 +244,7 @@ TEST_F(SlotRecordTest, LoadResetsTheWorkingChoicesItOwnsAndKeepsTheOthers)
 TEST_F(SlotRecordTest, LongTextsAreCutToWhatTheirColumnHoldsAndTheRestIsStillSaved)
 {
     DBSlotInfo& s = gDBSlots[kSlot];
-    const struct {
-        QString* member;
-        const char* column;
-        int given;
-        int kept;
-    } cases[] = {
+    const LongTextCase cases[] = {
         {&s.PUZZSP, "PUZZSP", 40, 30},
         {&s.FFMSG, "FFMSG", 300, 255},
         {&s.FFFINF, "FFFINF", 3000, 2550},
@@ -261,10 +268,7 @@ TEST_F(SlotRecordTest, LongTextsAreCutToWhatTheirColumnHoldsAndTheRestIsStillSav
 
 TEST_F(SlotRecordTest, NullReadsAsEmptyOnlyWhereTheRecordAllowsIt)
 {
-    const struct {
-        const char* column;
-        QString* member;  // null: the load must fail
-    } cases[] = {
+    const NullTextCase cases[] = {
         {"EQCORVIS", &gDBSlots[kSlot].EQCORVIS},
         {"EQCORWID", &gDBSlots[kSlot].EQCORWID},
         {"FFMSG", &gDBSlots[kSlot].FFMSG},

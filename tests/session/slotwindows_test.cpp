@@ -16,6 +16,12 @@
 
 namespace {
 
+struct SlotWindowsCase {
+    qint16 slot;
+    qint16 kind;
+    QString caption;
+};
+
 // A child window that answers the notes command as told.
 class NotesAnswer : public ChildWindow {
 public:
@@ -81,11 +87,7 @@ TEST_F(SlotWindows, AKindAlreadyOpenIsBroughtForwardNotCreatedAgain)
 
 TEST_F(SlotWindows, CaptionsNameTheDatabaseByPathAndTheTempStoreByName)
 {
-    const struct {
-        qint16 slot;
-        qint16 kind;
-        QString caption;
-    } cases[] = {
+    const SlotWindowsCase cases[] = {
         {1, kKindSignals, "'Signals': " + gDBSlots[1].Path},
         // The equipment window names itself after the database once it is first activated.
         {1, kKindEquipment, gDBSlots[1].Name},

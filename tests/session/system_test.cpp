@@ -18,6 +18,11 @@
 
 namespace {
 
+struct SystemInitCase {
+    const char* key;
+    const char* value;
+};
+
 class SystemInit : public ProgramFolderTest {
 protected:
     // Start-up takes its service controls from the main window.
@@ -45,10 +50,7 @@ TEST_F(SystemInit, NoSettingsGivesEveryDefault)
 
 TEST_F(SystemInit, StoredValuesOutsideTheirRangeGiveTheDefault)
 {
-    const struct {
-        const char* key;
-        const char* value;
-    } cases[] = {
+    const SystemInitCase cases[] = {
         {"ebm", "7"},
         {"dv", "abc"},
         {"dfl", ""},

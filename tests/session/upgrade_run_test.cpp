@@ -15,6 +15,16 @@
 
 namespace {
 
+struct SystemCase {
+    const char* column;
+    QVariant expected;
+};
+
+struct MarkerCase {
+    const char* marker;
+    qint32 level;
+};
+
 class UpgradeRunTest : public LabelDatabaseTest {
 protected:
     void SetUp() override
@@ -78,10 +88,7 @@ TEST_F(UpgradeRunTest, AnOldDatabaseGetsTheWholeSchemaItsDefaultsAndTheMarker)
         EXPECT_TRUE(tables().contains(table)) << table.toStdString();
     EXPECT_EQ(value("SELECT group_concat(LZZPF || '/' || LZZAPNO || '/' || LZZEXCL_T, ',') FROM A").toString(),
               "-1//0,-1//0");
-    const struct {
-        const char* column;
-        QVariant expected;
-    } system[] = {
+    const SystemCase system[] = {
         {"SZZDS", -1},     {"SZZUIM", 1},
         {"SZZUISM", 2},    {"SZZUAC", 0},
         {"PUZZSP", ""},    {"DZZALT", -1},
@@ -145,10 +152,7 @@ TEST_F(UpgradeRunTest, OnlyTheExactMarkerEndsTheUpgradeAtOnce)
 
 TEST(UpgradeLevel, IsTheNumberTheLastThreeCharactersOfTheOldMarkerBeginWith)
 {
-    const struct {
-        const char* marker;
-        qint32 level;
-    } cases[] = {
+    const MarkerCase cases[] = {
         {"CLDB105", 105}, {"CLDB111", 111}, {"CLDB1x5", 1}, {"V 42", 42}, {"CLDBabc", 0}, {"", 0}, {"7", 7},
     };
     for (const auto& c : cases)

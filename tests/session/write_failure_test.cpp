@@ -20,6 +20,12 @@
 
 namespace {
 
+struct Operation {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void()> work;
+};
+
 // Makes the Nth sync of SQLite's files fail (as a device that cannot flush does), counting from
 // when it is armed: a file layer of its own over the default one, made the default while it lives.
 class FailingSyncs {
@@ -192,11 +198,6 @@ TEST_F(WriteFailure, AFailedWriteLeavesTheDatabaseOpenableWithItsOldContentAndSa
     const QString copy = path("copy.CLD");
     const QString compacted = path("compacted.CLD");
 
-    struct Operation {
-        const char* name;
-        std::function<void()> prepare;
-        std::function<void()> work;
-    };
     const Operation operations[] = {
         {"close",
          [&] {

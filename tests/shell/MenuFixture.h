@@ -16,6 +16,7 @@
 #include "core/Commands.h"
 #include "shell/F_Main.h"
 #include "core/M_MainMenu.h"
+#include "support/PopupAnswer.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
@@ -166,14 +167,7 @@ protected:
                 ADD_FAILURE() << "no popup menu is showing";
                 return;
             }
-            if (inspect)
-                inspect(menu);
-            if (index < 0) {
-                QTest::keyClick(menu, Qt::Key_Escape);
-                return;
-            }
-            menu->setActiveAction(menu->actions().at(index));
-            QTest::keyClick(menu, Qt::Key_Return);
+            AnswerShownPopup(menu, index, inspect);
         });
     }
 

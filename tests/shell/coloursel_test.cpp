@@ -17,6 +17,17 @@
 
 namespace {
 
+struct NoColoursCase {
+    qint32 mode;
+    qint32 back, fore;
+};
+
+struct OkCase {
+    const char* what;
+    bool list;
+    qint32 mode;
+};
+
 // Equipment records in an order that is not alphabetical; two share a name.
 struct Equipment {
     const char* name;
@@ -173,11 +184,7 @@ TEST_F(ColourPicker, RecordWithoutColoursGivesTheColoursOfTheMode)
 {
     gDefBackColour = XRGB(1, 2, 3);
     gDefForeColour = XRGB(4, 5, 6);
-    struct Case {
-        qint32 mode;
-        qint32 back, fore;
-    };
-    for (const Case& c : {Case{0, XRGB(1, 2, 3), XRGB(4, 5, 6)}, Case{1, 0xF0F0F0, 0}}) {
+    for (const NoColoursCase& c : {NoColoursCase{0, XRGB(1, 2, 3), XRGB(4, 5, 6)}, NoColoursCase{1, 0xF0F0F0, 0}}) {
         fm_Coloursel& p = withList(keyOf("Patch"), c.mode);
         p.show();
         press("cmd_Action(0)");
@@ -188,17 +195,12 @@ TEST_F(ColourPicker, RecordWithoutColoursGivesTheColoursOfTheMode)
 
 TEST_F(ColourPicker, OkBeforeAnyPickKeepsTheCurrentColours)
 {
-    struct Case {
-        const char* what;
-        bool list;
-        qint32 mode;
-    };
-    const Case cases[] = {
+    const OkCase cases[] = {
         {"palette only, equipment", false, 0},
         {"palette only, signal", false, 1},
         {"list with no matching record", true, 0},
     };
-    for (const Case& c : cases) {
+    for (const OkCase& c : cases) {
         fm_Coloursel& p = c.list ? withList(99999, c.mode) : palette(c.mode);
         p.show();
         EXPECT_EQ(tabs()->currentIndex(), c.list ? 0 : 1) << c.what;

@@ -32,6 +32,11 @@
 
 namespace {
 
+struct WindowCase {
+    qint16 kind;
+    std::function<bool(QWidget*)> editing;
+};
+
 bool childCommand(const CommandDesign& row) { return IsCommandRow(row) && row.receiver != CommandReceiver::Main; }
 
 // The child commands whose items another rule than the window's own record enables: the ones
@@ -292,12 +297,8 @@ TEST_F(LabelWindowCommands, TheLabelGridCarriesOutItsItemsByCommand)
 
 TEST_F(LabelWindowCommands, TheItemsFollowTheSingleLabelWindowsState)
 {
-    DBShowWIn(kSlot, kKindSingleLabel);
-    QApplication::processEvents();
-    auto* window = qobject_cast<F_CLabel*>(gSlotForms[kSlot].SingleLabel.data());
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
-    if (!window->Initialised())
-        window->Form_Activate();
     expectItemsFollowTheWindow(*main, window);
     main->giveCommand(Command::AllowEdit);
     QApplication::processEvents();
@@ -320,10 +321,7 @@ TEST_F(LabelWindowCommands, TheItemsOfTheWiringAndEquipmentWindowsAreTheirOwn)
     slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
     // An item of equipment to stand on: its edit mode is shown only on a current item.
     db->Execute("INSERT INTO TEQ (TEQNA, TEQEQBC, TEQEQFC) VALUES ('Rack', 0, 0)", {}, dao::dbFailOnError);
-    const struct {
-        qint16 kind;
-        std::function<bool(QWidget*)> editing;
-    } windows[] = {
+    const WindowCase windows[] = {
         {kKindWiring, [](QWidget* window) { return qobject_cast<F_Wedit*>(window)->EditMode(); }},
         {kKindEquipment, [](QWidget* window) { return qobject_cast<f_Equipment*>(window)->tdbg_Equip->AllowUpdate(); }},
     };

@@ -22,6 +22,12 @@
 
 namespace {
 
+struct MainWindowCase {
+    int button;
+    int viewItem;
+    bool open;
+};
+
 class MainWindow : public ProgramFolderTest {
 protected:
     // Loads and shows the window the way the program does, and waits for start-up to end.
@@ -158,11 +164,7 @@ TEST_F(MainWindow, ASlotButtonOpensNothingWhileItsViewMenuEntryIsDisabled)
     ScriptedResponder prompts;
     F_Main main;
     ASSERT_TRUE(start(main));
-    const struct {
-        int button;
-        int viewItem;
-        bool open;
-    } cases[] = {{11, 1, false}, {13, 3, false}, {15, 7, true}};
+    const MainWindowCase cases[] = {{11, 1, false}, {13, 3, false}, {15, 7, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_EQ(main.menuItem("MV", c.viewItem)->isEnabled(), c.open);

@@ -22,6 +22,46 @@ namespace {
 
 using Call = RecordingChild::Call;
 
+struct ForwardedCase {
+    int button;
+    Call call;
+};
+
+struct ViewCase {
+    int button;
+    int kind;
+};
+
+struct PressCase {
+    Qt::MouseButton button;
+    std::vector<QPoint> path;
+    QPoint release;
+    size_t commands;
+};
+
+struct HelpPageCase {
+    int item;
+    const char* page;
+};
+
+struct DialogCase {
+    const char* menu;
+    int item;
+    const char* dialog;
+};
+
+struct AutoLoadCase {
+    QStringList entries;
+    QStringList failing;
+    QStringList opened;
+};
+
+struct KeyCase {
+    const char* menu;
+    int index;
+    QKeyCombination key;
+};
+
 // The member each data menu forwards its items to.
 const std::pair<const char*, const char*> kForwardingMenus[] = {
     {"ME_", "ME_Cmds"}, {"MR", "FMR_Cmds"}, {"MI", "FMI_Cmds"}, {"MC", "FMC_Cmds"}, {"MDE_", "MDE_Cmds"},
@@ -73,10 +113,7 @@ TEST_F(MenuCommands, DataMenuItemsReachTheActiveChildWithTheirIndex)
 TEST_F(MenuCommands, ToolbarButtonsRunTheirMenuItemOrOpenAViewOfTheChildsSlot)
 {
     auto* child = addChild(new RecordingChild(2));
-    const struct {
-        int button;
-        Call call;
-    } forwarded[] = {
+    const ForwardedCase forwarded[] = {
         {1, {"MF_Cmds", 8}},    {2, {"FMR_Cmds", 0}},  {3, {"FMR_Cmds", 3}},   {4, {"FMR_Cmds", 4}},
         {17, {"FMI_Cmds", 2}},  {18, {"FMI_Cmds", 3}}, {19, {"FMI_Cmds", 4}},  {20, {"FMI_Cmds", 5}},
         {21, {"FMI_Cmds", 6}},  {22, {"MDE_Cmds", 7}}, {23, {"MDE_Cmds", 11}}, {24, {"MDE_Cmds", 12}},
@@ -88,10 +125,7 @@ TEST_F(MenuCommands, ToolbarButtonsRunTheirMenuItemOrOpenAViewOfTheChildsSlot)
         main->SSCmdExternClick(c.button);
         EXPECT_EQ(child->calls, std::vector<Call>{c.call}) << "button " << c.button;
     }
-    const struct {
-        int button;
-        int kind;
-    } views[] = {{5, 0}, {6, 1}, {7, 7}, {8, 6}, {9, 4}, {28, 8}, {31, 3}, {32, 5}, {33, 2}};
+    const ViewCase views[] = {{5, 0}, {6, 1}, {7, 7}, {8, 6}, {9, 4}, {28, 8}, {31, 3}, {32, 5}, {33, 2}};
     for (const auto& v : views) {
         coreCalls.clear();
         main->SSCmdExternClick(v.button);
@@ -126,12 +160,7 @@ TEST_F(MenuCommands, AToolbarPressRunsItsCommandOnceOnReleaseOverTheButton)
         QMouseEvent event(QEvent::MouseMove, to, add->mapToGlobal(to), Qt::NoButton, held, Qt::NoModifier);
         QApplication::sendEvent(add, &event);
     };
-    const struct {
-        Qt::MouseButton button;
-        std::vector<QPoint> path;
-        QPoint release;
-        size_t commands;
-    } cases[] = {
+    const PressCase cases[] = {
         {Qt::LeftButton, {outside, inside, outside, inside}, inside, 1},
         {Qt::RightButton, {}, inside, 1},
         {Qt::MiddleButton, {outside}, inside, 1},
@@ -295,14 +324,11 @@ TEST_F(MenuCommands, HelpMenuShowsItsPagesAndSaysWhenTheyAreMissing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<html><body>page</body></html>");
     }
-    const struct {
-        int item;
-        const char* page;
-    } cases[] = {{0, "contents.htm"},
-                 {1, "contents.htm"},
-                 {2, "w5 qzf explained 1.htm"},
-                 {3, "w5 faq 1.htm"},
-                 {4, "w5 tech support 1.htm"}};
+    const HelpPageCase cases[] = {{0, "contents.htm"},
+                                  {1, "contents.htm"},
+                                  {2, "w5 qzf explained 1.htm"},
+                                  {3, "w5 faq 1.htm"},
+                                  {4, "w5 tech support 1.htm"}};
     for (const auto& c : cases) {
         click("MHLP", c.item);
         QTextBrowser* window = nullptr;
@@ -316,11 +342,7 @@ TEST_F(MenuCommands, HelpMenuShowsItsPagesAndSaysWhenTheyAreMissing)
 
 TEST_F(MenuCommands, ToolsAndHelpShowTheirDialogsWithNoDatabaseOpen)
 {
-    const struct {
-        const char* menu;
-        int item;
-        const char* dialog;
-    } cases[] = {{"MT", 3, "FM_Options"}, {"MHLP", 6, "FM_HelpAbout"}};
+    const DialogCase cases[] = {{"MT", 3, "FM_Options"}, {"MHLP", 6, "FM_HelpAbout"}};
     for (const auto& c : cases) {
         QString shown;
         QTimer::singleShot(0, [&shown] {
@@ -337,11 +359,7 @@ TEST_F(MenuCommands, ToolsAndHelpShowTheirDialogsWithNoDatabaseOpen)
 
 TEST_F(MenuCommands, AutoLoadOpensEachDatabaseOnceAndStopsAtTheFirstFailure)
 {
-    const struct {
-        QStringList entries;
-        QStringList failing;
-        QStringList opened;
-    } cases[] = {
+    const AutoLoadCase cases[] = {
         {{"/db/A.cld", "", " /db/B.cld ", "/db/A.cld"}, {}, {"/db/A.cld", "/db/B.cld"}},
         {{"/db/A.cld", "/db/a.cld", "", ""}, {}, {"/db/A.cld", "/db/a.cld"}},
         {{"/db/A.cld", "/db/B.cld", "/db/C.cld", ""}, {"/db/A.cld"}, {"/db/A.cld"}},
@@ -498,11 +516,7 @@ TEST_F(MenuCommands, CtrlF4ClosesTheActiveChildWhateverThePlatformsCloseKeys)
 // leaves the key to the text box.
 TEST_F(MenuCommands, MenuKeysReachTheirEnabledItemsFromAChildsTextBox)
 {
-    const struct {
-        const char* menu;
-        int index;
-        QKeyCombination key;
-    } keys[] = {
+    const KeyCase keys[] = {
         {"MR", 5, Qt::CTRL | Qt::Key_Y},         {"MDE_", 0, Qt::SHIFT | Qt::Key_Insert},
         {"MDE_", 4, Qt::SHIFT | Qt::Key_Delete}, {"ME_", 3, Qt::CTRL | Qt::Key_C},
         {"ME_", 4, Qt::CTRL | Qt::Key_V},        {"ME_", 2, Qt::CTRL | Qt::Key_X},

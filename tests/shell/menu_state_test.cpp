@@ -8,6 +8,17 @@
 
 namespace {
 
+struct SlotButtonCase {
+    qint16 slot;
+    int button;
+    int viewItem;
+};
+
+struct ButtonCase {
+    int number;
+    const char* own;
+};
+
 // The menus whose items the menu state drives, with the items no record touches.
 const std::pair<const char*, std::vector<int>> kDataMenus[] = {
     {"ME_", {}}, {"MR", {}}, {"MI", {}}, {"MC", {}}, {"MDE_", {}}, {"MT", {3}},
@@ -169,11 +180,7 @@ TEST_F(MenuState_, TheRecordCaptionTakesTheLastCaptionOnce)
 
 TEST_F(MenuState_, DatabaseButtonsFollowTheirSlots)
 {
-    const struct {
-        qint16 slot;
-        int button;
-        int viewItem;
-    } cases[] = {{0, 10, 0}, {3, 13, 3}, {kTempStoreSlot, 15, 7}, {kPrintQueueSlot, 16, 8}};
+    const SlotButtonCase cases[] = {{0, 10, 0}, {3, 13, 3}, {kTempStoreSlot, 15, 7}, {kPrintQueueSlot, 16, 8}};
     for (const auto& c : cases) {
         TBarDBButtonSet(c.slot, "/jobs/plant.cld", true);
         EXPECT_FALSE(main->toolbarButton(c.button)->isHidden()) << c.slot;
@@ -238,10 +245,7 @@ TEST_F(MenuState_, NotesButtonBlinksWhileTheRecordHasNotes)
 // standard action, else the program's own picture.
 TEST_F(MenuState_, EveryToolbarButtonShowsAPicture)
 {
-    const struct {
-        int number;
-        const char* own;
-    } buttons[] = {
+    const ButtonCase buttons[] = {
         {31, "tempstore"}, {55, "pasterow"}, {63, "equipment"}, {67, "signals"}, {kHasNotesPicture, "hasnotes"}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.own);

@@ -26,6 +26,18 @@
 
 namespace {
 
+struct PageSizeCase {
+    int col;
+    std::optional<QString> answer;
+    QString cell;
+};
+
+struct OptionsCase {
+    const char* pasted;
+    const char* shown;
+    qint32 stored;
+};
+
 // Every option value the dialog edits.
 struct OptionValues {
     QString autoLoad[5];
@@ -229,11 +241,7 @@ TEST_F(Options, CableIDNumberTakesDigitsOnly)
 
 TEST_F(Options, CableIDNumberRefusesPastedTextsThatAreNoWholeNumberInItsRange)
 {
-    const struct {
-        const char* pasted;
-        const char* shown;
-        qint32 stored;
-    } cases[] = {
+    const OptionsCase cases[] = {
         {"1e10", "77", 77},
         {"-1", "77", 77},
         {"abc", "77", 77},
@@ -258,17 +266,12 @@ TEST_F(Options, CableIDNumberRefusesPastedTextsThatAreNoWholeNumberInItsRange)
 
 TEST_F(Options, PageSizeAnswersOutsideTheLimitsLeaveTheCell)
 {
-    struct Case {
-        int col;
-        std::optional<QString> answer;
-        QString cell;
-    };
-    const Case cases[] = {
+    const PageSizeCase cases[] = {
         {1, "250", "250"},    {1, "250.1", "200"}, {1, "89.9", "200"},       {1, "90", "90"},
         {1, "1,50", "200"},   {1, "", "200"},      {1, std::nullopt, "200"}, {2, "320", "320"},
         {2, "54.9", "63.53"}, {2, "55", "55"},     {2, "-60", "63.53"},
     };
-    for (const Case& c : cases) {
+    for (const PageSizeCase& c : cases) {
         open();
         prompts.expectInput(
             c.col == 1 ? "Change Page Width for:\n2 Rows of Type A" : "Change Page Height for:\n2 Rows of Type A",

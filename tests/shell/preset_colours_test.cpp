@@ -8,6 +8,11 @@
 
 namespace {
 
+struct RampCase {
+    int row, col;
+    qint32 colour;
+};
+
 qint32 rgb(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
 
 // Stands in for the picker: records what its new-colour panel is given.
@@ -65,11 +70,7 @@ protected:
 
 TEST_F(PresetColours, CellsFollowTheRampRules)
 {
-    struct Case {
-        int row, col;
-        qint32 colour;
-    };
-    const Case cases[] = {
+    const RampCase cases[] = {
         {0, 0, rgb(255, 255, 255)},
         {1, 0, rgb(245, 245, 245)},
         {2, 0, rgb(238, 238, 238)},
@@ -110,7 +111,7 @@ TEST_F(PresetColours, CellsFollowTheRampRules)
         {0, 12, rgb(255, 245, 250)},
         {32, 12, rgb(35, 0, 17)},
     };
-    for (const Case& c : cases)
+    for (const RampCase& c : cases)
         EXPECT_EQ(PresetCellColour(grid, c.row, c.col), c.colour) << c.row << "," << c.col;
     // 343 twips, as near as whole pixels come.
     EXPECT_EQ(grid.ColWidth(0), PixelsToTwipsX(TwipsToPixelsX(343)));

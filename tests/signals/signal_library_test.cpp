@@ -6,13 +6,19 @@
 
 namespace {
 
+struct BracketCase {
+    QString name;
+    QString withBrackets;
+    QString withoutBrackets;
+};
+
+struct CableColourCase {
+    qint32 key, showExcluded, excluded, fore, back;
+};
+
 TEST(SignalNames, BracketsAreAddedAndRemoved)
 {
-    const struct {
-        QString name;
-        QString withBrackets;
-        QString withoutBrackets;
-    } cases[] = {
+    const BracketCase cases[] = {
         {"RGB", "[RGB]", "RGB"},
         {"  [RGB]  ", "[RGB]", "RGB"},
         {"[RGB", "[RGB]", "RGB"},
@@ -88,9 +94,7 @@ TEST_F(SignalLibraryTest, ColoursAndNameOfACable)
     db->Execute("DELETE * FROM SD_ WHERE G_TZZPC = " + QString::number(deleted));
 
     auto signalTable = db->OpenRecordset("SD_", dao::dbOpenDynaset);
-    const struct {
-        qint32 key, showExcluded, excluded, fore, back;
-    } cases[] = {
+    const CableColourCase cases[] = {
         {key, 1, 0, 255, 65535},      {key, 1, 1, 255, 65535},         {0, 1, 0, 0, 0xF0F0F0},
         {deleted, 1, 0, 0, 0xF0F0F0}, {key, 0, 1, 0xD0D0D0, 0xFFFFFF}, {0, 0, 1, 0xD0D0D0, 0xFFFFFF},
         {key, 0, 0, 255, 65535},

@@ -13,6 +13,16 @@
 
 namespace {
 
+struct ColumnCase {
+    int typeB;
+    int typeA;
+};
+
+struct MarkCase {
+    const char* passed;
+    int marked;
+};
+
 class StockPicker : public ProgramFolderTest {
 protected:
     void SetUp() override
@@ -67,10 +77,7 @@ TEST_F(StockPicker, ShowsTheStocksInTwoRowsWithLongStocksUnderTheirColour)
     }
     const QLabel* typeBCaption = picker->findChild<QLabel*>("Lbl_30mm");
     EXPECT_EQ(typeBCaption->text(), "TYPE B Vosta Labels - Cable Diameters up to 30.2 mm");
-    const struct {
-        int typeB;
-        int typeA;
-    } columns[] = {{9, 0}, {10, 3}, {11, 4}};
+    const ColumnCase columns[] = {{9, 0}, {10, 3}, {11, 4}};
     for (const auto& column : columns) {
         EXPECT_EQ(stock(column.typeB)->x(), stock(column.typeA)->x());
         EXPECT_GT(stock(column.typeB)->y(), typeBCaption->geometry().bottom());
@@ -83,10 +90,7 @@ TEST_F(StockPicker, ShowsTheStocksInTwoRowsWithLongStocksUnderTheirColour)
 
 TEST_F(StockPicker, MarksTheMatchingStockAndOkHandsBackTheTextAsPassed)
 {
-    const struct {
-        const char* passed;
-        int marked;
-    } cases[] = {{"kt7-b", 3}, {"", 0}, {"KT7-Y/L", 11}, {"KT7-Z", 0}, {" KT7-R", 0}};
+    const MarkCase cases[] = {{"kt7-b", 3}, {"", 0}, {"KT7-Y/L", 11}, {"KT7-Z", 0}, {" KT7-R", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.passed);
         FM_LabType fresh;

@@ -5,24 +5,34 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "stock/M_CLTypes.h"
-#include "support/ProgramFolder.h"
+#include "support/QuietProgramFolder.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
 
-class StockTypes : public ProgramFolderTest {
+struct Expected {
+    const char* code;
+    qint32 colour;
+    bool typeB;
+};
+
+struct StockTypeCase {
+    const char* code;
+    int index;
+};
+
+// The failures of these tests are shown: the prompts they raise are part of what they check.
+class StockTypes : public QuietProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        gLogOn = false;
+        QuietProgramFolderTest::SetUp();
         gShowPopups = true;
-        gErrRec = {};
     }
     void TearDown() override
     {
         gShowPopups = false;
-        ProgramFolderTest::TearDown();
+        QuietProgramFolderTest::TearDown();
     }
 };
 
@@ -30,11 +40,6 @@ constexpr qint32 Rgb(int red, int green, int blue) { return red | (green << 8) |
 
 TEST_F(StockTypes, TableHoldsTheTwelveStocksWithTheirColoursAndGeometry)
 {
-    struct Expected {
-        const char* code;
-        qint32 colour;
-        bool typeB;
-    };
     const Expected expected[kLabelTypeCount] = {
         {"KT7-W", Rgb(255, 255, 255), false}, {"KT7-R", Rgb(255, 85, 15), false},
         {"KT7-G", Rgb(83, 153, 72), false},   {"KT7-B", Rgb(62, 164, 164), false},
@@ -66,10 +71,7 @@ TEST_F(StockTypes, TableHoldsTheTwelveStocksWithTheirColoursAndGeometry)
 
 TEST_F(StockTypes, LookupAndLongStockTestIgnoreCase)
 {
-    const struct {
-        const char* code;
-        int index;
-    } cases[] = {{" kt7-w/l ", 9}, {"KT7-b", 3}, {"KT7-T", 8}, {"kt7-y/L", 11}};
+    const StockTypeCase cases[] = {{" kt7-w/l ", 9}, {"KT7-b", 3}, {"KT7-T", 8}, {"kt7-y/L", 11}};
     ScriptedResponder prompts;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -8,6 +8,7 @@
 #include "core/M_DBUpgradeTables.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
+#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_CID.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
@@ -48,6 +49,15 @@ void LabelDatabaseTest::addUpgradeColumns(const QString& file)
 dao::DatabasePtr LabelDatabaseTest::open(const QString& name, bool exclusive)
 {
     return DBWorkspace().OpenDatabase(path(name), exclusive);
+}
+
+dao::DatabasePtr LabelDatabaseTest::openInSlot(qint16 slot, const QString& name)
+{
+    makeDatabase(name);
+    dao::DatabasePtr db = open(name);
+    gSlots[slot].Reset();
+    gDBSlots[slot].Path = path(name);
+    return db;
 }
 
 QStringList LabelDatabaseTest::logLines() const

@@ -24,6 +24,9 @@ protected:
     // Adds to table A of the database file the columns the upgrade adds, with its defaults.
     static void addUpgradeColumns(const QString& file);
     dao::DatabasePtr open(const QString& name, bool exclusive = false);
+    // Makes the label database `name` and opens it, with database slot `slot` emptied and given
+    // its file.
+    dao::DatabasePtr openInSlot(qint16 slot, const QString& name);
 
     // The log file's lines written so far.
     QStringList logLines() const;

@@ -17,10 +17,12 @@
 #include "labelrows/M_NewLabels.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
+#include "labels/view/F_CLabel.h"
 #include "layouts/M_Layout.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/DBGrid.h"
 #include "session/M_DBUpgrade.h"
+#include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
 #include "stock/M_CLTypes.h"
 #include "support/FailingWrites.h"
@@ -63,13 +65,18 @@ QString LabelSlotTest::upgradedTemplate()
     return made;
 }
 
-void LabelSlotTest::TearDown()
+void CloseMainWindow(std::unique_ptr<F_Main>& main)
 {
     if (main)
         for (QMdiSubWindow* frame : main->mdiArea()->subWindowList())
             frame->close();
     main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void LabelSlotTest::TearDown()
+{
+    CloseMainWindow(main);
     gSlots[kSlot].Reset();
     db.reset();
     LabelDatabaseTest::TearDown();
@@ -98,6 +105,16 @@ F_CLGrid* LabelSlotTest::openGrid(bool maximised)
     main->mdiArea()->setActiveSubWindow(frame);
     QApplication::processEvents();
     return grid;
+}
+
+F_CLabel* LabelSlotTest::openSingleLabel()
+{
+    DBShowWIn(kSlot, kKindSingleLabel);
+    QApplication::processEvents();
+    auto* window = qobject_cast<F_CLabel*>(gSlotForms[kSlot].SingleLabel.data());
+    if (window && !window->Initialised())
+        window->Form_Activate();
+    return window;
 }
 
 QVariant LabelSlotTest::value(const QString& field, qint32 key)

@@ -5,9 +5,13 @@
 #include "core/ChildCommands.h"
 #include "support/LabelDatabase.h"
 
+class F_CLabel;
 class F_CLGrid;
 class F_Main;
 class QWidget;
+
+// Closes the child windows of `main`, then `main` itself, and deletes what their closing deferred.
+void CloseMainWindow(std::unique_ptr<F_Main>& main);
 
 // A label database in slot 1 with every right granted, beside a main window, with the program's
 // tables of bits, fields, label types, layouts and sorts loaded.
@@ -26,6 +30,8 @@ protected:
 
     // Opens a label grid of the slot as the slot's window table does, and activates it.
     F_CLGrid* openGrid(bool maximised = false);
+    // Shows the slot's single-label window through the session, activated; null when none opened.
+    F_CLabel* openSingleLabel();
     // Where keys typed into a label grid go: its open cell editor, else the grid.
     static QWidget* gridKeyTarget(F_CLGrid& grid);
     // Turns on "Allow Editing and Changes" of a slot window.

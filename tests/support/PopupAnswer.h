@@ -17,6 +17,20 @@ inline QStringList PopupShownItems(QMenu* menu)
     return shown;
 }
 
+// Lets `inspect` see the popup menu that shows, then chooses its item `index` (counted over every
+// item, hidden ones too), or dismisses it when `index` is -1.
+inline void AnswerShownPopup(QMenu* menu, int index, const std::function<void(QMenu*)>& inspect)
+{
+    if (inspect)
+        inspect(menu);
+    if (index < 0) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return;
+    }
+    menu->setActiveAction(menu->actions().at(index));
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
 // Chooses item `index` (counted over every item, hidden ones too) of the next popup menu once it
 // shows, or dismisses it (-1); `inspect` sees the menu first.  Fails the test when none shows.
 inline void AnswerPopup(int index, std::function<void(QMenu*)> inspect = {})
@@ -34,14 +48,7 @@ inline void AnswerPopup(int index, std::function<void(QMenu*)> inspect = {})
         }
         poll->stop();
         poll->deleteLater();
-        if (inspect)
-            inspect(menu);
-        if (index < 0) {
-            QTest::keyClick(menu, Qt::Key_Escape);
-            return;
-        }
-        menu->setActiveAction(menu->actions().at(index));
-        QTest::keyClick(menu, Qt::Key_Return);
+        AnswerShownPopup(menu, index, inspect);
     });
     poll->start(10);
 }

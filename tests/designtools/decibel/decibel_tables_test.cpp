@@ -5,6 +5,14 @@
 
 namespace {
 
+struct DecibelTableCase {
+    int key;
+    QString text;
+    QString selected;
+    bool cell;
+    bool param;
+};
+
 struct FillCase {
     int kind;
     int range;
@@ -167,13 +175,7 @@ TEST(DecibelTable, AnEditedSecondColumnWithoutResistanceClearsTheColumnsAndKeeps
 TEST(DecibelTable, KeyFiltersTakeNumbersOnly)
 {
     const QString longText(21, u'1');
-    const struct {
-        int key;
-        QString text;
-        QString selected;
-        bool cell;
-        bool param;
-    } cases[] = {
+    const DecibelTableCase cases[] = {
         {'7', "", "", true, true},        {8, "12", "", true, true},
         {22, "12", "", true, true},       {'a', "", "", false, false},
         {'-', "", "", false, false},      {'.', "", "", true, false},

@@ -10,6 +10,22 @@
 
 namespace {
 
+struct PictureCase {
+    const char* name;
+    QByteArray bytes;
+    QSize read;  // an empty size: refused
+};
+
+struct TitleBlockCase {
+    qint32 mask;
+    const char* text;
+};
+
+struct PlacementCase {
+    qint16 position;
+    QPointF at;
+};
+
 // A drawing named `name` with every drawing field set and blocks in slots 0, 2 and 5.
 BlockDrawing SampleDrawing()
 {
@@ -336,11 +352,7 @@ TEST(BlockPictures, PicturesAreBoundedByWhatTheyDecodeTo)
 {
     QImage line(16384, 1, QImage::Format_RGB32);
     line.fill(Qt::blue);
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QSize read;  // an empty size: refused
-    } cases[] = {
+    const PictureCase cases[] = {
         {"frame 512 x 500 on a screen of 63,744 x 500", GifWithFrame("00f9f401", "0002f401"), QSize()},
         {"frame 8 x 2 on a screen of 4,000 x 2", GifWithFrame("a00f0200", "08000200"), QSize(2048, 1)},
         {"16,384 x 1", BlockPictureBytes(line), QSize(2048, 1)},
@@ -406,10 +418,7 @@ TEST(BlockDrawingRules, TitleBlockTextJoinsTheChosenParts)
     d.PI[0] = QStringLiteral("JS");
     d.PI[3] = QStringLiteral("B ");
     d.PI[9] = QStringLiteral("a@b.c");
-    const struct {
-        qint32 mask;
-        const char* text;
-    } cases[] = {
+    const TitleBlockCase cases[] = {
         {0, ""},
         {1, "Title: Plant"},
         {4, "Company: "},
@@ -427,10 +436,7 @@ TEST(BlockDrawingRules, LabelPlacementAroundTheBlock)
     const QRectF block(1000, 2000, 600, 400);
     const QSizeF text(200, 100);
     const double g = 30;
-    const struct {
-        qint16 position;
-        QPointF at;
-    } cases[] = {
+    const PlacementCase cases[] = {
         {0, {1630, 2150}}, {1, {1630, 1870}},   {2, {1200, 1870}},  {3, {770, 1870}},
         {4, {770, 2150}},  {5, {770, 2430}},    {6, {1200, 2430}},  {7, {1630, 2430}},
         {8, {1200, 2150}}, {270, {1200, 1870}}, {-1, {1200, 1870}}, {9, {1200, 1870}},

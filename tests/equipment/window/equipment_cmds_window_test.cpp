@@ -29,6 +29,12 @@
 
 namespace {
 
+struct EquipmentCommandCase {
+    int button;
+    const char* prompt;
+    const char* name;
+};
+
 constexpr int kKeyColumn = 27;
 
 // The equipment window's record, find and file commands, driven as the main window sends them.
@@ -132,11 +138,8 @@ TEST_F(EquipmentCommandsWindowTest, AnItemAddedOrCopiedFromTheToolbarIsScrolledI
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
     DBGrid& grid = *window->tdbg_Equip;
-    const struct {
-        int button;
-        const char* prompt;
-        const char* name;
-    } cases[] = {{4, "Add New Equipment", "Zulu"}, {34, "Add Copy of existing Equipment", "Zulu 2"}};
+    const EquipmentCommandCase cases[] = {{4, "Add New Equipment", "Zulu"},
+                                          {34, "Add Copy of existing Equipment", "Zulu 2"}};
     for (const auto& c : cases) {
         standOn(*window, first);
         grid.verticalScrollBar()->setValue(0);

@@ -7,6 +7,13 @@
 
 namespace {
 
+struct SplitScrollCase {
+    int split;
+    int column;
+    const char* find;
+    int row;
+};
+
 constexpr int kNameColumn = 0;
 constexpr int kLocationColumn = 1;
 
@@ -33,12 +40,7 @@ TEST_F(EquipmentWindowTest, AFindFarDownOrUpShowsTheFoundRowInBothSplits)
     ASSERT_EQ(grid.SplitCount(), 2);
     ASSERT_LT(grid.VisibleRows(), 100);
 
-    const struct {
-        int split;
-        int column;
-        const char* find;
-        int row;
-    } cases[] = {
+    const SplitScrollCase cases[] = {
         {0, kNameColumn, "Find LAST Equipment with no connections", 149},
         {0, kNameColumn, "Find FIRST Equipment with no connections", 0},
         {1, kLocationColumn, "Find LAST Equipment with no connections", 149},

@@ -28,6 +28,13 @@
 
 namespace {
 
+struct CellCheckCase {
+    int column;
+    QString typed;
+    QVariant stored;
+    const char* prompt;
+};
+
 // Moves the grid to the row of equipment `key` as a click on its name would.
 void clickRowOf(DBGrid& grid, qint32 key)
 {
@@ -159,20 +166,14 @@ TEST_F(EquipmentWindowTest, TheCellCheckMendsValuesInsteadOfRefusingThem)
     ASSERT_NE(window, nullptr);
     DBGrid& grid = editOn(*window, rack);
 
-    struct Case {
-        int column;
-        QString typed;
-        QVariant stored;
-        const char* prompt;
-    };
-    const Case cases[] = {
+    const CellCheckCase cases[] = {
         {7, "", 0, "Please enter a number"},
         {7, "12x", 0, "Please enter a number"},
         {9, "1234567890123", 0, "Too many digits in number"},
         {11, "000000000042", 42, nullptr},
         {2, "a*b?c", "a b c", "Invalid characters replaced with spaces"},
     };
-    for (const Case& c : cases) {
+    for (const CellCheckCase& c : cases) {
         main->promptLabel()->clear();
         grid.setCol(c.column);
         grid.setEditActive(true);

@@ -10,21 +10,36 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Registry.h"
-#include "support/ProgramFolder.h"
+#include "support/QuietProgramFolder.h"
 #include "support/ScriptedResponder.h"
+
+namespace {
+
+struct ComposeCase {
+    CIDRecord parts;
+    QString cableId;
+};
+
+struct StoredCidCase {
+    const char* dm;
+    const char* dnz;
+    const char* dn;
+    qint16 mode;
+    qint16 zeros;
+    qint32 number;
+};
+
+}  // namespace
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
-class CableIdTest : public ProgramFolderTest {
+class CableIdTest : public QuietProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        gShowPopups = false;
-        gLogOn = false;
-        gErrRec = ErrorRecord();
+        QuietProgramFolderTest::SetUp();
         gCIDDefault = CIDDefaults();
     }
 
@@ -62,10 +77,7 @@ CIDRecord record(qint16 mode, qint16 zeros, const QString& text1, qint32 number,
 
 TEST_F(CableIdTest, ComposesEachModeWithPaddingAndCut)
 {
-    const struct {
-        CIDRecord parts;
-        QString cableId;
-    } cases[] = {
+    const ComposeCase cases[] = {
         {record(1, 6, "Cable ID - ", 0, " "), "Cable ID - 000000"},
         {record(1, 6, "Cable ID - ", 42, " "), "Cable ID - 000042"},
         {record(1, 6, "Cable ID - ", 1234567, " "), "Cable ID - 1234567"},
@@ -147,17 +159,10 @@ TEST_F(CableIdTest, DefaultsRoundTripThroughTheSettings)
 
 TEST_F(CableIdTest, StoredValuesOutsideTheirRangesGiveTheDefaults)
 {
-    const struct {
-        const char* dm;
-        const char* dnz;
-        const char* dn;
-        qint16 mode;
-        qint16 zeros;
-        qint32 number;
-    } cases[] = {{"5", "12", "-3", 1, 6, 0},
-                 {"2.5", "8.5", "41.5", 2, 8, 42},
-                 {"x", "", "1000000000", 1, 6, 0},
-                 {"0", "0", "999999999", 0, 0, 999999999}};
+    const StoredCidCase cases[] = {{"5", "12", "-3", 1, 6, 0},
+                                   {"2.5", "8.5", "41.5", 2, 8, 42},
+                                   {"x", "", "1000000000", 1, 6, 0},
+                                   {"0", "0", "999999999", 0, 0, 999999999}};
     for (const auto& c : cases) {
         XSettingSave("cid_dm", c.dm);
         XSettingSave("cid_dnz", c.dnz);

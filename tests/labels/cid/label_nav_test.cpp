@@ -18,6 +18,13 @@
 
 namespace {
 
+struct Step {
+    Command command;
+    qint32 key;
+    QString status;
+    int beeps;
+};
+
 constexpr qint16 kSlot = 1;
 
 // A label window reduced to what the navigation reads: its slot, kind and data control.
@@ -106,12 +113,6 @@ protected:
 TEST_F(LabelNavTest, FindCommandsWalkTheMatchesInViewOrderAndStopAtTheEnds)
 {
     findContaining("rack");
-    struct Step {
-        Command command;
-        qint32 key;
-        QString status;
-        int beeps;
-    };
     const Step steps[] = {
         {Command::FindFirst, 5, "Finding Vosta Labels", 0},    {Command::FindNext, 3, "Finding Vosta Labels", 0},
         {Command::FindNext, 1, "Finding Vosta Labels", 0},     {Command::FindNext, 1, kNoMatchingLabels, 1},

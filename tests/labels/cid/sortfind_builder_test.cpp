@@ -11,6 +11,24 @@
 
 namespace {
 
+struct OrderCase {
+    const char* what;
+    SortSettings sort;
+    QString order;
+};
+
+struct CriteriaCase {
+    const char* what;
+    std::function<void(FindSettings&)> set;
+    QString where;
+};
+
+struct RecordSourceCase {
+    const char* what;
+    SortSettings sort;
+    QStringList ids;
+};
+
 enum Field {
     EquipmentA = 0,
     SignalFlow = 4,
@@ -58,12 +76,7 @@ using SortFindBuilderTest = ::testing::Test;
 
 TEST_F(SortFindBuilderTest, OrderTextsOfThePresetsAndTheKeys)
 {
-    struct Case {
-        const char* what;
-        SortSettings sort;
-        QString order;
-    };
-    const Case cases[] = {
+    const OrderCase cases[] = {
         {"never sorted", SortSettings(), "ORDER BY LZZIN ASC  ,A.G_TZZPC ASC"},
         {"texts and number descending", presetSort(1, 0, 1),
          "ORDER BY LZZIT1 DESC , LZZIN DESC , LZZIT2 DESC  ,A.G_TZZPC ASC"},
@@ -77,7 +90,7 @@ TEST_F(SortFindBuilderTest, OrderTextsOfThePresetsAndTheKeys)
          keySort({SortKey{CableId, 0, 0}, SortKey{Comment1, 0, 0}, SortKey{Number, 0, 1}, SortKey{Time, 1, 0}}),
          "ORDER BY LZZIC ASC, LZZTI DESC"},
     };
-    for (const Case& c : cases) {
+    for (const OrderCase& c : cases) {
         gSortFind[2].Sort = c.sort;
         SortSQLBuild(gSortFind[2]);
         EXPECT_EQ(gSortFind[2].OrderText, c.order) << c.what;
@@ -88,12 +101,7 @@ TEST_F(SortFindBuilderTest, OrderTextsOfThePresetsAndTheKeys)
 
 TEST_F(SortFindBuilderTest, CriteriaOfThePresetsAndTheRows)
 {
-    struct Case {
-        const char* what;
-        std::function<void(FindSettings&)> set;
-        QString where;
-    };
-    const Case cases[] = {
+    const CriteriaCase cases[] = {
         {"all labels", [](FindSettings&) {}, ""},
         {"status preset",
          [](FindSettings& f) {
@@ -156,7 +164,7 @@ TEST_F(SortFindBuilderTest, CriteriaOfThePresetsAndTheRows)
          },
          " LZZC1  LIKE  '*O''Neil [[]1][*][?][#]*'  OR  LZZC1  =  'a*' "},
     };
-    for (const Case& c : cases) {
+    for (const CriteriaCase& c : cases) {
         gSortFind[1].Find = FindSettings();
         c.set(gSortFind[1].Find);
         FindSQLBuild(gSortFind[1]);
@@ -261,12 +269,7 @@ protected:
 
 TEST_F(SortFindQueryTest, RecordSourceListsEveryLabelInTheChosenOrder)
 {
-    struct Case {
-        const char* what;
-        SortSettings sort;
-        QStringList ids;
-    };
-    const Case cases[] = {
+    const RecordSourceCase cases[] = {
         {"number", SortSettings(), {"A1-3", "a-5", "b-7", "C-9"}},
         {"number descending", presetSort(0, 0, 1), {"C-9", "b-7", "a-5", "A1-3"}},
         {"cable ID without regard to case", presetSort(2, CableId, 0), {"a-5", "A1-3", "b-7", "C-9"}},
@@ -275,7 +278,7 @@ TEST_F(SortFindQueryTest, RecordSourceListsEveryLabelInTheChosenOrder)
          {"b-7", "a-5", "C-9", "A1-3"}},
         {"record number", presetSort(3, 0, 0), {"b-7", "a-5", "C-9", "A1-3"}},
     };
-    for (const Case& c : cases) {
+    for (const RecordSourceCase& c : cases) {
         gSortFind[0].Sort = c.sort;
         SortSQLBuild(gSortFind[0]);
         EXPECT_EQ(cableIds(), c.ids) << c.what;

@@ -19,6 +19,13 @@
 
 namespace {
 
+struct FindButtonCase {
+    const char* what;
+    std::function<void(FM_Find&)> press;
+    bool cancel;
+    Command command;
+};
+
 enum Field { CableId = 10, Number = 12, Comment1 = 14, SignalFlow = 4, Printed = 25, Time = 22 };
 
 void focusIn(QWidget* control)
@@ -179,13 +186,7 @@ TEST_F(FindDialogTest, TheFindBoxSelectsAllAndPastesThroughItsKeyFilter)
 
 TEST_F(FindDialogTest, FindButtonsGiveTheirCommandsAndStoreTheSettings)
 {
-    struct Case {
-        const char* what;
-        std::function<void(FM_Find&)> press;
-        bool cancel;
-        Command command;
-    };
-    const Case cases[] = {
+    const FindButtonCase cases[] = {
         {"Find First", [](FM_Find& d) { d.Cmd_Action[3]->click(); }, false, Command::FindFirst},
         {"Find Next", [](FM_Find& d) { d.Cmd_Action[4]->click(); }, false, Command::FindNext},
         {"Find Previous", [](FM_Find& d) { d.Cmd_Action[5]->click(); }, false, Command::FindPrevious},
@@ -193,7 +194,7 @@ TEST_F(FindDialogTest, FindButtonsGiveTheirCommandsAndStoreTheSettings)
         {"Enter", [](FM_Find& d) { QTest::keyClick(d.Txt_PMatch, Qt::Key_Return); }, false, Command::FindFirst},
         {"Esc", [](FM_Find& d) { QTest::keyClick(&d, Qt::Key_Escape); }, true, Command::Count},
     };
-    for (const Case& c : cases) {
+    for (const FindButtonCase& c : cases) {
         gSortFind[0] = SortFindState();
         FM_Find find;
         find.IMyIndex = 0;

@@ -9,6 +9,12 @@
 
 namespace {
 
+struct DamagedCase {
+    const char* what;
+    QString update;
+    QString column;
+};
+
 class SortFindSettingsTest : public LabelDatabaseTest {
 protected:
     void SetUp() override
@@ -124,18 +130,13 @@ TEST_F(SortFindSettingsTest, DamagedSettingsLoadAsTheirDefaultsWithALogLine)
     EXPECT_EQ(gSortFind[0].Find.Rows[1].MatchText, "");
     EXPECT_EQ(gSortFind[0].Find.PresetText, "");
 
-    struct Case {
-        const char* what;
-        QString update;
-        QString column;
-    };
-    const Case cases[] = {
+    const DamagedCase cases[] = {
         {"a Null number", "SZZGFS_SPSI = Null, SZZGFS_SPADI = 1", "SZZGFS_SPSI"},
         {"a field outside its list", "SZZGFS_SPSI = 2, SZZGFS_SPFI = 30, SZZGFS_SPADI = 1", "SZZGFS_SPFI"},
         {"a status outside its list", "SZZGFS_FPSI = 10, SZZGFS_SPADI = 1", "SZZGFS_FPSI"},
         {"a test outside its list", "SZZGFS_FATI02 = 16, SZZGFS_SPADI = 1", "SZZGFS_FATI02"},
     };
-    for (const Case& c : cases) {
+    for (const DamagedCase& c : cases) {
         execute("UPDATE C SET SZZGFS_SPSI = 0, SZZGFS_SPFI = 0, SZZGFS_FPSI = 0, SZZGFS_FATI02 = 0");
         execute("UPDATE C SET " + c.update);
         gErrRec = ErrorRecord();

@@ -5,6 +5,14 @@
 
 namespace {
 
+struct TerminationCase {
+    int column;
+    qint32 bit;
+    const char* field;
+    QString text;
+    int flow;
+};
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -67,19 +75,12 @@ TEST_F(EndCommandsTest, TyingAnEndWritesKeyEmptiesNoteCountsOnceAndRewritesAdjac
 TEST_F(EndCommandsTest, TerminationItemsWriteTextAndFlowOfTheirPortKind)
 {
     tieEnds(rack_, panel_);
-    struct Case {
-        int column;
-        qint32 bit;
-        const char* field;
-        QString text;
-        int flow;
-    };
-    const Case cases[] = {
+    const TerminationCase cases[] = {
         {1, 0x400000, "LZZAD", "LOC - NAME - IN", 2},  {8, 0x400000, "LZZBD", "LOC - NAME - IN", 1},
         {1, 0x800000, "LZZAD", "LOC - NAME - OUT", 1}, {8, 0x800000, "LZZBD", "LOC - NAME - OUT", 2},
         {8, 0x1000000, "LZZBD", "LOC - NAME - IO", 0},
     };
-    for (const Case& c : cases) {
+    for (const TerminationCase& c : cases) {
         db().Execute("UPDATE A SET LZZPDIR = 9, LZZBPNO = 'keep'", dao::dbFailOnError);
         row_->reopen();
         FieldMenuApply(*row_, c.column, c.bit);

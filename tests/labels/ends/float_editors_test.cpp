@@ -10,6 +10,10 @@
 
 namespace {
 
+struct TypeAheadCase {
+    QString typed, selected, state;
+};
+
 using ::testing::ElementsAre;
 
 class FloatEditorsTest : public LabelEndsTest {
@@ -57,11 +61,8 @@ TEST_F(FloatEditorsTest, TypeAheadSelectsTheFirstNameNotLessAndTellsExistingFrom
 {
     open(0);
     ASSERT_TRUE(editors_->isOpen());
-    struct Case {
-        QString typed, selected, state;
-    };
-    for (const Case& c : {Case{"rack1", "RACK1", "EXIST"}, Case{"RAC", "RACK1", "NEW"}, Case{"ZULU", "RACK2", "NEW"},
-                          Case{" alpha ", "ALPHA", "EXIST"}}) {
+    for (const TypeAheadCase& c : {TypeAheadCase{"rack1", "RACK1", "EXIST"}, TypeAheadCase{"RAC", "RACK1", "NEW"},
+                                   TypeAheadCase{"ZULU", "RACK2", "NEW"}, TypeAheadCase{" alpha ", "ALPHA", "EXIST"}}) {
         type(c.typed);
         EXPECT_EQ(selected(), c.selected) << c.typed.toStdString();
         EXPECT_EQ(state(), c.state) << c.typed.toStdString();

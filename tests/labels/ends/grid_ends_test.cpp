@@ -92,6 +92,13 @@ protected:
     qint32 rack_ = 0;
 };
 
+struct GridEndsCase {
+    int column;
+    const char* typed;
+    const char* field;
+    const char* table;
+};
+
 TEST_F(GridEndsTest, TypingANameTiesTheEndAndThePanelAndAdjacencyFollow)
 {
     const qint32 label = grid_->editState().OCurrentPC;
@@ -149,14 +156,10 @@ TEST_F(GridEndsTest, TheKeyThatOpensATypeAheadEditorIsItsFirstCharacter)
     ScriptedResponder responder;
     responder.expectMessage("Add : Patch Panel 1\r\n", vb::vbOK);
     responder.expectMessage("Add : Video 1\r\n", vb::vbOK);
-    const struct {
-        int column;
-        const char* typed;
-        const char* field;
-        const char* table;
-    } cases[] = {{0, "Patch Panel 1", "LZZAPPI", "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'Patch Panel 1'"},
-                 {6, "Video 1", "LZZST", "SELECT G_TZZPC FROM SD_ WHERE NA = 'Video 1'"},
-                 {7, "rack1", "LZZBPPI", "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'RACK1'"}};
+    const GridEndsCase cases[] = {
+        {0, "Patch Panel 1", "LZZAPPI", "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'Patch Panel 1'"},
+        {6, "Video 1", "LZZST", "SELECT G_TZZPC FROM SD_ WHERE NA = 'Video 1'"},
+        {7, "rack1", "LZZBPPI", "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'RACK1'"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         clickCell(c.column);

@@ -24,6 +24,17 @@
 
 namespace {
 
+struct TypeAheadCase {
+    const char* name;
+    std::function<void(F_CLGrid&)> close;
+    bool picks;
+};
+
+struct Expected {
+    qint32 label;
+    QString equipment, term, note;
+};
+
 constexpr int kNoteColumn = 4;      // "A - Note", LZZAPNO
 constexpr int kViewGridButton = 6;  // the toolbar's multiple-label view
 
@@ -96,12 +107,7 @@ protected:
 // stored in it.
 TEST_F(GridKeyboardTest, TheTypeAheadGivesTheKeysBackToItsCell)
 {
-    struct Case {
-        const char* name;
-        std::function<void(F_CLGrid&)> close;
-        bool picks;
-    };
-    const Case cases[] = {
+    const TypeAheadCase cases[] = {
         {"Enter", [](F_CLGrid&) { press(Qt::Key_Return); }, true},
         {"Esc", [](F_CLGrid&) { press(Qt::Key_Escape); }, false},
         {"a click in the list",
@@ -118,7 +124,7 @@ TEST_F(GridKeyboardTest, TheTypeAheadGivesTheKeysBackToItsCell)
     DBGrid& grid = *window->TDbG_MLabs;
     const QString termField = grid.Columns(CLCol::TermA).DataField();
     for (int row = 0; row < 3; ++row) {
-        const Case& c = cases[row];
+        const TypeAheadCase& c = cases[row];
         SCOPED_TRACE(c.name);
         grid.setRow(row);
         grid.setCol(CLCol::EquipA);
@@ -160,10 +166,6 @@ TEST_F(GridKeyboardTest, TwentyLabelsKeyedInByTheKeyboardAlone)
     DBGrid& grid = *window->TDbG_MLabs;
     ASSERT_EQ(grid.gridModel()->rowCount(), kLabels);
     const QString termField = grid.Columns(CLCol::TermA).DataField();
-    struct Expected {
-        qint32 label;
-        QString equipment, term, note;
-    };
     std::vector<Expected> expected;
     QString previousNote;
     grid.setFocus();
@@ -240,12 +242,8 @@ TEST_F(GridKeyboardTest, AGridOpenedFromTheToolbarTakesTheKeys)
 // The single-label window's type-ahead gives the keys back to the end's box it opened from.
 TEST_F(GridKeyboardTest, TheSingleLabelTypeAheadGivesTheKeysBackToItsBox)
 {
-    DBShowWIn(kSlot, kKindSingleLabel);
-    QApplication::processEvents();
-    auto* window = qobject_cast<F_CLabel*>(gSlotForms[kSlot].SingleLabel.data());
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
-    if (!window->Initialised())
-        window->Form_Activate();
     TriggerCommand(*window, Command::AllowEdit);
     auto* box = qobject_cast<QLineEdit*>(window->Txt_Field[0]);
     ASSERT_TRUE(box);

@@ -7,6 +7,12 @@
 
 namespace {
 
+struct EditFlagsCase {
+    LabelWindowKind kind;
+    bool currentVis, hasSelected, recsNone, changed;
+    qint16 print, report, save, copy;
+};
+
 constexpr qint16 kSlot = 2;
 
 // A label window without widgets: it records what the bookkeeping asks of it.
@@ -53,11 +59,7 @@ private:
 TEST(LabelEditFlags, WithoutACurrentLabelOnlyTheGridsHighlightedRowsKeepPrinting)
 {
     const RecordEditRights all{true, true, true};
-    struct Case {
-        LabelWindowKind kind;
-        bool currentVis, hasSelected, recsNone, changed;
-        qint16 print, report, save, copy;
-    } cases[] = {
+    EditFlagsCase cases[] = {
         {LabelWindowKind::Grid, false, false, false, true, 0, 0, 0, 0},
         {LabelWindowKind::Grid, false, true, false, true, -1, -1, 0, 0},
         {LabelWindowKind::Grid, true, false, false, true, -1, -1, -1, -1},
@@ -65,7 +67,7 @@ TEST(LabelEditFlags, WithoutACurrentLabelOnlyTheGridsHighlightedRowsKeepPrinting
         {LabelWindowKind::Single, true, false, true, true, 0, 0, 0, -1},
         {LabelWindowKind::Single, true, false, false, true, -1, -1, -1, -1},
     };
-    for (const Case& c : cases) {
+    for (const EditFlagsCase& c : cases) {
         LabelEditState s;
         s.CurrentVis = c.currentVis;
         s.RsHasSelected = c.hasSelected;
@@ -124,10 +126,7 @@ protected:
     void SetUp() override
     {
         LabelDatabaseTest::SetUp();
-        makeDatabase("labels.CLD");
-        db = open("labels.CLD");
-        gSlots[kSlot].Reset();
-        gDBSlots[kSlot].Path = path("labels.CLD");
+        db = openInSlot(kSlot, "labels.CLD");
         gDBSlots[kSlot].PUZZSE = -1;
         gDBSlots[kSlot].PUZZAE = -1;
     }

@@ -32,6 +32,23 @@
 
 namespace {
 
+struct PositionCase {
+    int rows;
+    bool recsNone, recCurrent;
+    qint16 sort, find, first, last;
+};
+
+struct ClickColumnCase {
+    int column;
+    const char* field;
+};
+
+struct GridFontCase {
+    const char* face;
+    qint16 size;
+    double shown;
+};
+
 // A database of three labels in slot 1 inside a shown main window, with every right granted.
 class LabelGridTest : public LabelSlotTest {
 protected:
@@ -116,10 +133,7 @@ TEST_F(LabelGridTest, AClickOnAnotherRowWritesTheOpenEditToTheRowItWasTypedOn)
     DBGrid& g = *grid->TDbG_MLabs;
     // A-Note, B-Note and Comment 1: typed on label 1 and on label 3, each left by a click on
     // another row's cell of the same column while its editor is still open.
-    const struct {
-        int column;
-        const char* field;
-    } cases[] = {{4, "LZZAPNO"}, {11, "LZZBPNO"}, {18, "LZZC1"}};
+    const ClickColumnCase cases[] = {{4, "LZZAPNO"}, {11, "LZZBPNO"}, {18, "LZZC1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         const auto click = [&](int row) {
@@ -453,12 +467,9 @@ TEST_F(RecordStatusTest, ThePositionGivesTheSortAndFindButtons)
     DataControl data;
     data.DatabaseName = path("rs.CLD");
     data.RecordSource = "A";
-    struct Case {
-        int rows;
-        bool recsNone, recCurrent;
-        qint16 sort, find, first, last;
-    } cases[] = {{0, true, false, -1, 0, 0, 0}, {1, false, true, -1, -1, -1, -1}, {4, false, true, -1, -1, -1, -1}};
-    for (const Case& c : cases) {
+    PositionCase cases[] = {
+        {0, true, false, -1, 0, 0, 0}, {1, false, true, -1, -1, -1, -1}, {4, false, true, -1, -1, -1, -1}};
+    for (const PositionCase& c : cases) {
         auto db = open("rs.CLD");
         db->Execute("DELETE * FROM A");
         for (int i = 0; i < c.rows; ++i)
@@ -495,11 +506,8 @@ TEST_F(RecordStatusTest, ThePositionGivesTheSortAndFindButtons)
 // database's 5 points at 8, as the other windows' text; other faces keep their size.
 TEST_F(LabelGridTest, TheGridsFontReadsAtTheSizeItsFaceIsDrawnAt)
 {
-    const struct {
-        const char* face;
-        qint16 size;
-        double shown;
-    } cases[] = {{"", 5, 8}, {"MS Sans Serif", 9, 8}, {"MS Sans Serif", 12, 12}, {"DejaVu Sans", 5, 5}};
+    const GridFontCase cases[] = {
+        {"", 5, 8}, {"MS Sans Serif", 9, 8}, {"MS Sans Serif", 12, 12}, {"DejaVu Sans", 5, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.face << " " << c.size);
         gSlotGridCfg[kSlot].Loaded = true;

@@ -19,6 +19,13 @@
 
 namespace {
 
+struct BlinkCase {
+    qint16 kind;
+    NoteObjectType type;
+    const char* insert;  // the window's records Amp, Bay (with a note) and Cam; none: the labels
+    std::function<void()> next;
+};
+
 constexpr int kNotesButton = 32;
 
 // Three labels in slot 1 inside a shown main window; the second label has a note.
@@ -101,13 +108,7 @@ TEST_F(NotesBlinkerTest, TheOtherRecordWindowsBlinkTheNotesButtonAsTheirCurrentR
                 QTest::mouseClick(arrow, Qt::LeftButton);
         QApplication::processEvents();
     };
-    struct Case {
-        qint16 kind;
-        NoteObjectType type;
-        const char* insert;  // the window's records Amp, Bay (with a note) and Cam; none: the labels
-        std::function<void()> next;
-    };
-    const Case cases[] = {
+    const BlinkCase cases[] = {
         {kKindEquipment, NI_Equipment,
          "INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES (?, '', 0, 0, 0, 0, 0)",
          [&] { nextRow(qobject_cast<f_Equipment*>(gSlotForms[kSlot].Equipment.data())->tdbg_Equip); }},
@@ -116,7 +117,7 @@ TEST_F(NotesBlinkerTest, TheOtherRecordWindowsBlinkTheNotesButtonAsTheirCurrentR
          [&] { nextRow(qobject_cast<f_signals*>(gSlotForms[kSlot].Signals.data())->tdbg_signals); }},
         {kKindSingleLabel, NI_Cable, nullptr, nextLabel},
     };
-    for (const Case& c : cases) {
+    for (const BlinkCase& c : cases) {
         SCOPED_TRACE(c.kind);
         if (c.insert) {
             insert(c.insert, "Amp");

@@ -5,6 +5,11 @@
 
 namespace {
 
+struct MenuRow {
+    int print, report, save, allowChanges, add, addCopy, copyTo, del, searchReplace, select, clearSel, unDelete, jump,
+        find, first, next, hideCol, columnsAll, tools, sort;
+};
+
 // One state of the window and its slot, and the items it must enable.
 struct MenuCase {
     const char* name;
@@ -76,11 +81,7 @@ TEST(CLGridMenus, AvailabilityFollowsTheStateAndTheRights)
     };
 
     // Expected, per case, in the order of `cases`; each row lists the items named in its header.
-    struct Row {
-        int print, report, save, allowChanges, add, addCopy, copyTo, del, searchReplace, select, clearSel, unDelete,
-            jump, find, first, next, hideCol, columnsAll, tools, sort;
-    };
-    const Row expected[] = {
+    const MenuRow expected[] = {
         // prt rep sav alw add cpy cto del s&r sel clr und jmp fnd fst nxt hid all tls srt
         {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
         {1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
@@ -99,7 +100,7 @@ TEST(CLGridMenus, AvailabilityFollowsTheStateAndTheRights)
         const Computed got = compute(cases[i]);
         const MenuState& m = got.menu;
         const ToolbarState& t = got.toolbar;
-        const Row& e = expected[i];
+        const MenuRow& e = expected[i];
         auto on = [](qint16 value) { return value != 0 ? 1 : 0; };
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(on(t.BtnPrint), e.print);

@@ -6,6 +6,15 @@
 
 namespace {
 
+struct ClickCase {
+    const char* name;
+    bool rowsSelected;
+    int button;
+    int shift;
+    double x;
+    bool prompt;
+};
+
 TEST(CLGridTitle, PadsTheCableIdToThirtyCharacters)
 {
     EXPECT_EQ(CLGridTitle("CABLE-ID-17-CHARS", "Comment 1"),
@@ -77,23 +86,15 @@ TEST_F(GridMouseTest, ADropOutsideTheVisibleRowsSelectsNothing)
 
 TEST_F(GridMouseTest, AClickWithRowsSelectedAnnouncesTheDeselection)
 {
-    struct Case {
-        const char* name;
-        bool rowsSelected;
-        int button;
-        int shift;
-        double x;
-        bool prompt;
-    };
     const double overCell = PixelsToTwipsX(grid->viewport()->x() + cellRect(0, 12).center().x());
-    const Case cases[] = {
+    const ClickCase cases[] = {
         {"left click, rows selected", true, 1, 0, overCell, true},
         {"left click, nothing selected", false, 1, 0, overCell, false},
         {"right click", true, 2, 0, overCell, false},
         {"ctrl on the record selectors", true, 1, 2, 1, false},
         {"ctrl over a cell", true, 1, 2, overCell, true},
     };
-    for (const Case& c : cases) {
+    for (const ClickCase& c : cases) {
         grid->SelBookmarks().Clear();
         if (c.rowsSelected)
             grid->SelBookmarks().Add(grid->RowBookmark(3));

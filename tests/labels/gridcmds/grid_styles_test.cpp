@@ -5,22 +5,23 @@
 
 namespace {
 
+struct RowStyleCase {
+    LabelRowMarks marks;
+    QColor fore;  // invalid: the grid's own
+    QColor back;
+};
+
 TEST(LabelRowStyle, CurrentThenDeletedThenPrintedAndTaggedBackground)
 {
-    struct Case {
-        LabelRowMarks marks;
-        QColor fore;  // invalid: the grid's own
-        QColor back;
-    };
     const QColor none, red(255, 0, 0), green(0, 128, 1), yellow(255, 255, 192);
-    const Case cases[] = {
+    const RowStyleCase cases[] = {
         {{false, false, false, false}, none, none},
         {{true, true, true, true}, QColor(255, 255, 255), QColor(16, 16, 16)},
         {{false, true, true, false}, red, none},
         {{false, false, true, true}, green, yellow},
         {{false, false, false, true}, none, yellow},
     };
-    for (const Case& c : cases) {
+    for (const RowStyleCase& c : cases) {
         const DBGridStyle style = LabelRowStyle(c.marks);
         EXPECT_EQ(style.ForeColor, c.fore) << c.marks.current << c.marks.deleted << c.marks.printed << c.marks.tagged;
         EXPECT_EQ(style.BackColor, c.back) << c.marks.current << c.marks.deleted << c.marks.printed << c.marks.tagged;

@@ -7,6 +7,12 @@
 
 namespace {
 
+struct AppendRowsCase {
+    const char* name;
+    QString memo;
+    int rows;
+};
+
 // A wiring grid as the wiring window has it: caption row, the label's own row, wiring rows.
 class VsgLibTest : public LabelDatabaseTest {
 protected:
@@ -31,19 +37,14 @@ protected:
 
 TEST_F(VsgLibTest, AppendRowsSizesTheGridToTheStoredRows)
 {
-    struct Case {
-        const char* name;
-        QString memo;
-        int rows;
-    };
-    const Case cases[] = {
+    const AppendRowsCase cases[] = {
         {"empty memo", QString(), 3},
         {"five rows", memoOfRows(5), 7},
         {"last row without its CR", memoOfRows(4) + "w4\tx", 7},
         {"text without any CR is one row", QStringLiteral("only\trow"), 3},
         {"exactly the maximum", memoOfRows(200), 202},
     };
-    for (const Case& c : cases) {
+    for (const AppendRowsCase& c : cases) {
         grid.setRows(10);
         EXPECT_TRUE(VsgGridClipIntoGrid_AppendRows(grid, c.memo, 2, 200)) << c.name;
         EXPECT_EQ(grid.Rows(), c.rows) << c.name;

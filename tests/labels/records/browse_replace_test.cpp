@@ -13,6 +13,28 @@
 
 namespace {
 
+struct ReplaceAllCase {
+    QString find, with;
+    bool findAny;
+};
+
+struct ReplaceCase {
+    ColEditRows rows;
+    const ColEditChoice& choice;
+    bool prompting;
+    QStringList checked;
+};
+
+// Replaces the text `find` by `with` in field `column` of the label field table.
+ColEditChoice TextReplace(int column, const QString& find, const QString& with)
+{
+    ColEditChoice choice;
+    choice.column = column;
+    choice.findText = find;
+    choice.withText = with;
+    return choice;
+}
+
 using Browse = LabelRecordsTest;
 
 // The browser on one field of table A, loaded as its first showing loads it.
@@ -203,12 +225,7 @@ TEST_F(Replace, TheLabelsCheckedAreCountedWhetherTheyMatchOrNot)
     printed.findItem = -1;
     printed.withItem = 0;
     const QStringList tens{"10 Vosta Labels Checked", "20 Vosta Labels Checked"};
-    const struct {
-        ColEditRows rows;
-        const ColEditChoice& choice;
-        bool prompting;
-        QStringList checked;
-    } cases[] = {
+    const ReplaceCase cases[] = {
         {ColEditRows::All, comment, true, tens},
         {ColEditRows::Highlighted, printed, false, tens},
         {ColEditRows::Current, comment, true, {"1 Vosta Label Checked"}},
@@ -229,34 +246,28 @@ TEST_F(Replace, ReplacingWithoutAskingWritesWhatAskingWould)
     // The run that asks changes row by row; the one that does not writes whole batches: the same
     // cells must come out of both, whatever the letter case, the length and the empty cells.
     const QStringList cells{"xABCx", "abcabc", "ABC", "no match", "", "abc" + QString(27, 'z'), "tail abc"};
-    struct Case {
-        QString find, with;
-        bool findAny;
-    } cases[] = {
+    ReplaceAllCase cases[] = {
         {"abc", "-", false},
         {"ABC", "a longer replacement", false},
         {"abc", QString(30, 'w'), false},
         {"", "was empty", false},
         {"", "every cell", true},
     };
-    const auto replaced = [&](const Case& c, bool prompting) {
+    const auto replaced = [&](const ReplaceAllCase& c, bool prompting) {
         db->Execute("DELETE * FROM A", dao::dbFailOnError);
         addLabels({1, 2, 3, 4, 5, 6, 7, 8});
         for (int i = 0; i < cells.size(); ++i)
             db->Execute("UPDATE A SET LZZC3 = ?, LZZPR = True WHERE LZZIN = ?", {cells[i], i + 1}, dao::dbFailOnError);
         db->Execute("UPDATE A SET LZZC3 = Null WHERE LZZIN = 8", dao::dbFailOnError);
         view();
-        ColEditChoice choice;
-        choice.column = 20;
-        choice.findText = c.find;
-        choice.withText = c.with;
+        ColEditChoice choice = TextReplace(20, c.find, c.with);
         choice.findAny = c.findAny;
         Answers answers({ColEditAction::ReplaceAll});
         const ColEditOutcome outcome =
             ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, prompting, answers);
         return QStringList{QString::number(outcome.changed)} + columnOf(*db, "LZZC3 & '|' & IIf(LZZPR, 1, 0)");
     };
-    for (const Case& c : cases)
+    for (const ReplaceAllCase& c : cases)
         EXPECT_EQ(replaced(c, false), replaced(c, true)) << c.find.toStdString() << " / " << c.with.toStdString();
 }
 
@@ -271,10 +282,7 @@ TEST_F(Replace, LabelsMadeEqualTogetherAreTestedOneAtATime)
         db->Execute("UPDATE A SET LZZUN = 0, LZZC5 = IIf(LZZIN = 3, 'gamma', 'beta')", dao::dbFailOnError);
         gSlotUnique[1].FieldFlags[11] = -1;
         view();
-        ColEditChoice choice;
-        choice.column = kComment5;
-        choice.findText = "beta";
-        choice.withText = "alpha";
+        const ColEditChoice choice = TextReplace(kComment5, "beta", "alpha");
         Answers answers({ColEditAction::ReplaceAll});
         ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, prompting, answers);
         EXPECT_EQ(columnOf(*db, "LZZC5 & '|' & LZZUN"), (QStringList{"alpha|0", "alpha|2048", "gamma|0"}))
@@ -295,10 +303,7 @@ TEST_F(Replace, AReplacedValueIsWrittenThroughTheLabelRules)
         db->Execute("UPDATE A SET LZZC5 = 'gamma' WHERE LZZIN = 3", dao::dbFailOnError);
         gSlotUnique[1].FieldFlags[11] = -1;
         view();
-        ColEditChoice choice;
-        choice.column = kComment5;
-        choice.findText = "beta";
-        choice.withText = "alpha";
+        const ColEditChoice choice = TextReplace(kComment5, "beta", "alpha");
         Answers answers({ColEditAction::ReplaceAll});
         const qint32 fieldChangesBefore = sync.C[3];
         EXPECT_EQ(ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, prompting, answers).changed, 1);
@@ -334,10 +339,7 @@ TEST_F(Replace, ARunOnAFailingDiskKeepsWholeBatches)
         view();
     };
     const auto run = [this] {
-        ColEditChoice choice;
-        choice.column = 18;  // comment 1
-        choice.findText = "label";
-        choice.withText = "cable";
+        const ColEditChoice choice = TextReplace(18, "label", "cable");  // comment 1
         Answers answers({ColEditAction::ReplaceAll});
         return ColEditRun({*db, 1, sync}, *rs, ColEditRows::All, {}, choice, false, answers).changed == kLabels;
     };

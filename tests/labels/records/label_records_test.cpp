@@ -13,6 +13,33 @@
 
 namespace {
 
+struct AddedLabelCase {
+    const char* name;
+    qint16 cidTestMode, spaces, ignoreCase;
+    CIDRecord cid;
+    bool step;
+    const char* existing;  // LZZIC, LZZIM, LZZIN, LZZIT1 of a stored label
+    QList<qint32> masks;
+};
+
+struct FlaggedColumnCase {
+    qint16 ignoreCase;
+    qint32 mask;
+};
+
+struct CopyCase {
+    bool newCid;
+    QStringList numbers;  // source, then the copies
+    int template_;
+};
+
+struct NeighbourCase {
+    int label;
+    qint16 mode;
+    std::vector<int> skipped;
+    int neighbour;
+};
+
 using Records = LabelRecordsTest;
 
 void AddSettings(qint16 kind, qint16 count, bool newCid, bool step)
@@ -69,14 +96,7 @@ TEST_F(Records, AddedLabelsAreEachTestedAgainstTheLabelsBeforeThem)
     constexpr qint32 F = 64;  // the Cable ID's failure bit
     const CIDRecord numbered{0, 0, QStringLiteral("K-"), QString(), 1, QString()};
     const CIDRecord textOnly{4, 0, QStringLiteral("K-"), QString(), 1, QString()};
-    struct Case {
-        const char* name;
-        qint16 cidTestMode, spaces, ignoreCase;
-        CIDRecord cid;
-        bool step;
-        const char* existing;  // LZZIC, LZZIM, LZZIN, LZZIT1 of a stored label
-        QList<qint32> masks;
-    } cases[] = {
+    AddedLabelCase cases[] = {
         {"whole ID, every space and case ignored", 1, 2, -1, numbered, true, "'k - 2', 0, 2, 'k -'", {0, F, 0}},
         {"whole ID, outer spaces ignored", 1, 1, 0, numbered, true, "'K-2 ', 0, 2, 'K-'", {0, F, 0}},
         {"whole ID, spaces count", 1, 0, 0, numbered, true, "'K-2 ', 0, 2, 'K-'", {0, 0, 0}},
@@ -89,7 +109,7 @@ TEST_F(Records, AddedLabelsAreEachTestedAgainstTheLabelsBeforeThem)
         {"by parts, text 1 only", 0, 0, 0, textOnly, true, "'K-', 4, 7, 'K-'", {F, F, F}},
         {"by parts, text 1 only, first of its mode", 0, 0, 0, textOnly, true, "'K-', 0, 7, 'K-'", {0, F, F}},
     };
-    for (const Case& c : cases) {
+    for (const AddedLabelCase& c : cases) {
         db->Execute("DELETE * FROM A", dao::dbFailOnError);
         db->Execute(QStringLiteral("INSERT INTO A (LZZIC, LZZIM, LZZIN, LZZIT1, LZZUN) VALUES (%1, 5)").arg(c.existing),
                     dao::dbFailOnError);
@@ -160,11 +180,7 @@ TEST_F(Records, CopiesOfTheCurrentLabelNumberOnFromTheirSource)
 {
     addLabels({10});
     db->Execute("UPDATE A SET LZZDE = True, LZZTA = True, LZZRE = True, LZZPR = True, LZZEXCL = 5, LZZPF = 1");
-    struct {
-        bool newCid;
-        QStringList numbers;  // source, then the copies
-        int template_;
-    } cases[] = {{false, {"10", "11", "12"}, 12}, {true, {"10", "60", "61"}, 62}};
+    CopyCase cases[] = {{false, {"10", "11", "12"}, 12}, {true, {"10", "60", "61"}, 62}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.newCid);
         db->Execute("DELETE * FROM A WHERE LZZIN <> 10");
@@ -226,11 +242,8 @@ TEST_F(Records, TheUniqueTestFindsEachFlaggedColumnsOwnDuplicates)
         db->Execute("INSERT INTO A (LZZIM, LZZIN, LZZIT1, LZZC1, LZZC5) VALUES (" + values + ")", dao::dbFailOnError);
     const qint32 tested = scalar(*db, "SELECT max(G_TZZPC) FROM A").toInt();
     constexpr qint32 cableId = 64, comment1 = 128, comment5 = 2048;
-    struct Case {
-        qint16 ignoreCase;
-        qint32 mask;
-    } cases[] = {{0, comment1 + comment5}, {-1, cableId + comment1 + comment5}};
-    for (const Case& c : cases) {
+    FlaggedColumnCase cases[] = {{0, comment1 + comment5}, {-1, cableId + comment1 + comment5}};
+    for (const FlaggedColumnCase& c : cases) {
         UniqueSettings& settings = gSlotUnique[1];
         settings = {};
         settings.FieldFlags[6] = settings.FieldFlags[7] = settings.FieldFlags[11] = -1;
@@ -306,12 +319,8 @@ TEST_F(Records, TheNeighbourOfADeletedLabel)
     addLabels({1, 2, 3, 4});
     view();
     const auto key = [&](int number) { return number; };  // keys follow the numbers here
-    const struct {
-        int label;
-        qint16 mode;
-        std::vector<int> skipped;
-        int neighbour;
-    } cases[] = {{2, 0, {}, 1}, {1, 0, {}, 2}, {3, 1, {2, 1}, 4}, {4, 1, {3}, 2}, {1, 1, {2, 3, 4}, -1}};
+    const NeighbourCase cases[] = {
+        {2, 0, {}, 1}, {1, 0, {}, 2}, {3, 1, {2, 1}, 4}, {4, 1, {3}, 2}, {1, 1, {2, 3, 4}, -1}};
     for (const auto& c : cases) {
         std::vector<QByteArray> skipped;
         for (const int number : c.skipped)

@@ -15,6 +15,15 @@
 
 namespace {
 
+struct AddDialogCase {
+    bool addCopy, current, highlighted;
+    int chosen;
+};
+
+struct CopyToCase {
+    bool current, highlighted, ok;
+};
+
 using Dialogs = LabelRecordsTest;
 
 TEST_F(Dialogs, TheAddDialogChoosesWhatTheWindowAllows)
@@ -33,10 +42,7 @@ TEST_F(Dialogs, TheAddDialogChoosesWhatTheWindowAllows)
 
     addLabels({41, 7});
     v = view(7);
-    const struct {
-        bool addCopy, current, highlighted;
-        int chosen;
-    } cases[] = {{true, true, true, 1}, {false, true, true, 2}, {false, true, false, 0}};
+    const AddDialogCase cases[] = {{true, true, true, 1}, {false, true, true, 2}, {false, true, false, 0}};
     for (const auto& c : cases) {
         FM_AddLab dialog;
         dialog.IMyIndex = 1;
@@ -101,9 +107,7 @@ TEST_F(Dialogs, EnterInTheAddDialogAddsTheTypedCount)
 
 TEST_F(Dialogs, CopyToOffersOkOnlyWithALabelToCopy)
 {
-    const struct {
-        bool current, highlighted, ok;
-    } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
+    const CopyToCase cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
     for (const auto& c : cases) {
         FM_CopyLab dialog;
         dialog.IMyIndex = 1;

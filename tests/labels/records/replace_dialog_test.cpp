@@ -27,6 +27,12 @@
 
 namespace {
 
+struct ReplaceDialogCase {
+    int column;
+    const char* typed;
+    const char* kept;
+};
+
 constexpr int kComment1 = 18, kCableIdNumber = 15;
 const QString kAnyValue = QStringLiteral("ANY VALUE ------------------");
 
@@ -147,11 +153,7 @@ TEST_F(ReplaceDialogTest, TypingAfterEveryValueFindsOnlyTheTypedText)
 
 TEST_F(ReplaceDialogTest, TheBoxesFilterTypedKeysByColumn)
 {
-    const struct {
-        int column;
-        const char* typed;
-        const char* kept;
-    } cases[] = {
+    const ReplaceDialogCase cases[] = {
         {kCableIdNumber, "12a", "12"},
         {kComment1, "a'b\"c*d?e", "abcde"},
         {25, "2026-12-13 10:00", "2026-12-13"},  // the date takes ten characters

@@ -13,6 +13,10 @@
 
 namespace {
 
+struct Mode {
+    qint16 spaces, ignoreCase;
+};
+
 constexpr qint32 kCableIdBit = 64;
 constexpr qint32 kComment1Bit = 128;
 constexpr int kComment1Column = 18;
@@ -183,9 +187,6 @@ protected:
 
 TEST_F(UniqueReplay, EveryWriterLeavesTheMasksOfALabelByLabelReplay)
 {
-    struct Mode {
-        qint16 spaces, ignoreCase;
-    };
     for (const Mode mode : {Mode{2, -1}, Mode{1, -1}, Mode{0, -1}, Mode{0, 0}, Mode{2, 0}}) {
         SCOPED_TRACE(testing::Message() << "spaces " << mode.spaces << ", ignore case " << mode.ignoreCase);
         for (dao::Database* database : {db.get(), target.get()}) {

@@ -48,16 +48,6 @@ protected:
     // Runs a statement on the database before the window reads it.
     void sql(const QString& statement) { db->Execute(statement); }
 
-    F_CLabel* openWindow()
-    {
-        DBShowWIn(kSlot, kKindSingleLabel);
-        QApplication::processEvents();
-        auto* window = qobject_cast<F_CLabel*>(gSlotForms[kSlot].SingleLabel.data());
-        if (window && !window->Initialised())
-            window->Form_Activate();
-        return window;
-    }
-
     // Types `text` into a widget key by key, letters beyond ASCII included.
     static void typeText(QWidget* widget, const QString& text)
     {

@@ -28,7 +28,7 @@ protected:
         TriggerCommand(*editor, Command::RecordAddNew);
         sql("UPDATE A SET LZZLY = '" + editor->currentName() + "'");
         grid = openGrid();
-        window = openWindow();
+        window = openSingleLabel();
     }
     void TearDown() override
     {

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(PreviewTest, TheLabelIsDrawnWithItsLayoutAndAnOddPlacedLabelSwapsTheToggledElements)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     LabelPreview& preview = *window->Pic_LabPvw;
     ASSERT_FALSE(preview.isHidden());
     const LayoutLine first = preview.Lines[kComment1];
@@ -76,7 +76,7 @@ TEST_F(PreviewTest, TheLabelIsDrawnWithItsLayoutAndAnOddPlacedLabelSwapsTheToggl
 
 TEST_F(PreviewTest, AClickInsideCommentOnesElementFocusesItsBox)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     LabelPreview& preview = *window->Pic_LabPvw;
     preview.grab();
     const LayoutLine& drawn = preview.Lines[kComment1];
@@ -94,7 +94,7 @@ TEST_F(PreviewTest, AMissingLayoutOrStockHidesThePreviewAndTheLabelStaysEditable
 {
     sql("UPDATE A SET LZZLY = 'NOPE' WHERE G_TZZPC = 2");
     sql("UPDATE A SET LZZTY = 'NOSUCH' WHERE G_TZZPC = 3");
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     window->Dat_Labs->Recordset()->MoveNext();
     EXPECT_TRUE(window->Pic_LabPvw->isHidden());
     EXPECT_EQ(prompt(), "Unable to Find Layout");

@@ -22,11 +22,17 @@
 
 namespace {
 
+struct ActionButtonCase {
+    int box;
+    bool editing;
+    QString menu;
+};
+
 TEST_F(SingleLabelTest, EditingACommentAndMovingWritesTheLabelOnceWithItsCableIdParts)
 {
     sql("UPDATE A SET LZZIM = 7, LZZINZ = 12, LZZIC = 'STORED-1', LZZPR = -1, LZZRE = -1, G_TZZV = 5 "
         "WHERE G_TZZPC = 1");
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->FieldText(12), "STORED-1") << "arriving shows the stored Cable ID, not a composed one";
     EXPECT_TRUE(window->opt_cidmode[gCIDDefault.Mode]->isChecked()) << "a stored mode of 7 shows the default mode";
@@ -56,7 +62,7 @@ TEST_F(SingleLabelTest, EditingACommentAndMovingWritesTheLabelOnceWithItsCableId
 TEST_F(SingleLabelTest, ADeletedLabelLocksTheFieldsAndPaintsTheHeadingsRedUntilLeft)
 {
     sql("UPDATE A SET LZZDE = -1 WHERE G_TZZPC = 2");
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     allowEditing(*window);
     ASSERT_FALSE(box(*window, 13)->isReadOnly());
 
@@ -87,7 +93,7 @@ TEST_F(SingleLabelTest, ADeletedLabelLocksTheFieldsAndPaintsTheHeadingsRedUntilL
 TEST_F(SingleLabelTest, CableIdModeNumberWithSixZerosShowsAtOnceAndIsStoredWithTheLabel)
 {
     sql("UPDATE A SET LZZIN = 42, LZZIC = 'OLD' WHERE G_TZZPC = 1");
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     allowEditing(*window);
     window->opt_cidmode[3]->click();
     window->Cmb_CIDn0->setCurrentIndex(6);
@@ -104,7 +110,7 @@ TEST_F(SingleLabelTest, CableIdModeNumberWithSixZerosShowsAtOnceAndIsStoredWithT
 
 TEST_F(SingleLabelTest, TypingWithEditingOffAsksToAllowChangesAndDropsTheKey)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     ScriptedResponder responder;
     responder.expectMessage("Allow Changes to Data", vb::vbYes);
     QTest::keyClicks(box(*window, 14), "x");
@@ -117,7 +123,7 @@ TEST_F(SingleLabelTest, TypingWithEditingOffAsksToAllowChangesAndDropsTheKey)
 
 TEST_F(SingleLabelTest, BoxesTakeAccentsButNotQuotesOrWildcardsTypedOrPasted)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     allowEditing(*window);
     typeText(box(*window, 13), "Caf\u00e9 'A'*?");
     EXPECT_EQ(window->FieldText(13), "Caf\u00e9 A");
@@ -136,7 +142,7 @@ TEST_F(SingleLabelTest, BoxesTakeAccentsButNotQuotesOrWildcardsTypedOrPasted)
 TEST_F(SingleLabelTest, AValueLongerThanItsBoxLoadsWholeAndIsSavedUnchanged)
 {
     sql("UPDATE A SET LZZIN = 1234567890 WHERE G_TZZPC = 1");
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     EXPECT_EQ(window->FieldText(26), "1234567890") << "ten digits in a nine-digit box";
     allowEditing(*window);
     QTest::keyClicks(box(*window, 13), "edited");
@@ -148,7 +154,7 @@ TEST_F(SingleLabelTest, AValueLongerThanItsBoxLoadsWholeAndIsSavedUnchanged)
 TEST_F(SingleLabelTest, AnInvalidStoredFlowIsSavedAsZeroAndLogged)
 {
     sql("UPDATE A SET LZZPDIR = 3 WHERE G_TZZPC = 1");
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     EXPECT_TRUE(window->editState().DataChanged);
     EXPECT_EQ(gErrRec.Source, "f_clabel ConnectShow");
     EXPECT_TRUE(gErrRec.Description.contains("Signal flow 3 of label 1"));
@@ -158,7 +164,7 @@ TEST_F(SingleLabelTest, AnInvalidStoredFlowIsSavedAsZeroAndLogged)
 
 TEST_F(SingleLabelTest, TagAllTagsEveryLabelAndCountsTheCurrentOne)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     const int version = value("G_TZZV", 1).toInt();
     TriggerCommand(*window, Command::TagAll);
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM A WHERE LZZTA = -1").toInt(), 3);
@@ -170,7 +176,7 @@ TEST_F(SingleLabelTest, TagAllTagsEveryLabelAndCountsTheCurrentOne)
 
 TEST_F(SingleLabelTest, MatchingTheSingleViewToItselfBeepsAndStays)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     ScriptedResponder responder;
     EXPECT_FALSE(MatchView(Command::MatchSingleLabel, *window));
     EXPECT_EQ(responder.beeps, 1);
@@ -179,7 +185,7 @@ TEST_F(SingleLabelTest, MatchingTheSingleViewToItselfBeepsAndStays)
 
 TEST_F(SingleLabelTest, MatchingSavesPendingEditsAndLandsOnTheGridsLabel)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     EXPECT_FALSE(MatchView(Command::MatchLabelGrid, *window)) << "no grid open";
     EXPECT_EQ(prompt(), "Matching to Multiple Vosta Label View");
 
@@ -197,14 +203,14 @@ TEST_F(SingleLabelTest, OpeningWhileTheGridIsOpenShowsTheGridsLabel)
 {
     auto grid = std::make_unique<GridStandIn>(file, 2);
     gSlotForms[kSlot].LabelGrid = grid.get();
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     EXPECT_EQ(window->CurrentKey(), 2);
 }
 
 // The strip's help button shows the question mark of the program's other help buttons.
 TEST_F(SingleLabelTest, TheHelpButtonShowsAQuestionMark)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
     const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
     EXPECT_EQ(picture(window->cmd_local[4]->icon()),
@@ -216,7 +222,7 @@ TEST_F(SingleLabelTest, TheHelpButtonShowsAQuestionMark)
 TEST_F(SingleLabelTest, DeletingTheLastLabelKeepsTheStripAtTheTop)
 {
     sql("DELETE FROM A WHERE G_TZZPC > 1");
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
     window->resize(window->width(), window->height() + 300);
     gDBSlots[kSlot].DeleteWhich = 0;
@@ -232,12 +238,12 @@ TEST_F(SingleLabelTest, DeletingTheLastLabelKeepsTheStripAtTheTop)
 
 TEST_F(SingleLabelTest, ClosingKeepsTheLabelForTheNextOpening)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     moveNext(*window);
     SlotWindowFrame(window)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(gDBSlots[kSlot].LLABPC, 2);
-    window = openWindow();
+    window = openSingleLabel();
     EXPECT_EQ(window->CurrentKey(), 2);
     EXPECT_EQ(gDBSlots[kSlot].LLABPC, -1);
 }
@@ -249,7 +255,7 @@ namespace {
 TEST_F(SingleLabelTest, EditCommandsClearAnOpenBoxAndLeaveALockedOneAlone)
 {
     sql("UPDATE A SET LZZC1 = 'first', LZZC2 = 'second' WHERE G_TZZPC = 1");
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     window->Txt_Field[13]->setFocus();
     TriggerCommand(*window, Command::EditClear);
     EXPECT_EQ(window->FieldText(13), "first") << "a locked box is not cleared";
@@ -291,16 +297,11 @@ QString ClickAction(F_CLabel& window, int box, int answer = -1)
 
 TEST_F(SingleLabelTest, EachActionButtonOffersItsBoxsMenuAndOnlyEquipmentAndSignalWhileNotEditing)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
     const QString endA = window->FieldText(0);
     const QString endB = window->FieldText(7);
-    struct Case {
-        int box;
-        bool editing;
-        QString menu;
-    };
-    const Case cases[] = {
+    const ActionButtonCase cases[] = {
         {13, false, ""},
         {1, false, ""},
         {22, false, ""},
@@ -313,7 +314,7 @@ TEST_F(SingleLabelTest, EachActionButtonOffersItsBoxsMenuAndOnlyEquipmentAndSign
         {19, true, "View Database Field"},
         {26, true, "View Database Field"},
     };
-    for (const Case& c : cases) {
+    for (const ActionButtonCase& c : cases) {
         if (c.editing && !window->EditingAllowed())
             allowEditing(*window);
         EXPECT_EQ(ClickAction(*window, c.box), c.menu) << "box " << c.box;
@@ -350,7 +351,7 @@ TEST_F(ShownSingleLabelTest, AnEndTiedOnAFailingDiskLeavesTheLabelAndItsAdjacenc
                 .arg(&rack - racks + 1));
         rack = scalar(*db, "SELECT max(G_TZZPC) FROM TEQ").toInt();
     }
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
     allowEditing(*window);
     ScriptedResponder prompts;
@@ -396,7 +397,7 @@ bool Closes(const QPointer<F_CLabel>& window)
 // command has ended.
 TEST_F(ShownSingleLabelTest, ClosingTheWindowWhileItsDeleteAsksClosesItOnceTheDeleteHasEnded)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
     allowEditing(*window);
     const QPointer<F_CLabel> alive(window);
@@ -423,7 +424,7 @@ TEST_F(ShownSingleLabelTest, ClosingTheWindowWhileItsDeleteAsksClosesItOnceTheDe
 // none of them, every label is added, and the window closes once the command has ended.
 TEST_F(ShownSingleLabelTest, KeysAndACloseWhileLabelsAreAddedWaitForTheAddToEnd)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
     allowEditing(*window);
     const QPointer<F_CLabel> alive(window);

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(TwoLabelWindows, TheGridsSaveFirstMakesTheLabelWindowsSaveAFailedWrite)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     allowEditing(*window);
     QTest::keyClicks(box(*window, kBoxComment1), "window");
     F_CLGrid* grid = openGrid();
@@ -57,7 +57,7 @@ TEST_F(TwoLabelWindows, TheGridsSaveFirstMakesTheLabelWindowsSaveAFailedWrite)
 
 TEST_F(TwoLabelWindows, TheLabelWindowsSaveFirstMakesTheGridsSaveAFailedWrite)
 {
-    F_CLabel* window = openWindow();
+    F_CLabel* window = openSingleLabel();
     allowEditing(*window);
     F_CLGrid* grid = openGrid();
     allowGridEditing(*grid);

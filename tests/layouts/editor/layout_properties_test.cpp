@@ -6,6 +6,13 @@
 
 namespace {
 
+struct AlignChangeCase {
+    qint16 from, to;
+    qint16 pl;
+    float width;
+    qint16 expected;
+};
+
 constexpr qint16 A = 0, B = 6, C = 10, None = LayNoElement;
 
 LayoutLines unpaired()
@@ -45,20 +52,14 @@ TEST(TogglePairing, StaysSymmetricAndUnpairsWhoeverLostAPartner)
 
 TEST(AlignmentChange, KeepsTheElementWhereItWasDrawn)
 {
-    struct Case {
-        qint16 from, to;
-        qint16 pl;
-        float width;
-        qint16 expected;
-    };
-    const Case cases[] = {
+    const AlignChangeCase cases[] = {
         {0, 1, 500, 301, 801},  // the anchor moves to the right edge
         {1, 2, 801, 301, 650},  // right edge to centre: back by half the width (150.5 rounds to even)
         {2, 0, 650, 301, 500},  // centre to the left edge
         {0, 0, 500, 301, 500}, {1, 0, 0, 10, -10}, {0, 2, 0, 3, 2},  // 1.5 rounds to even
         {0, 2, 0, 5, 2},                                             // 2.5 rounds to even
     };
-    for (const Case& c : cases) {
+    for (const AlignChangeCase& c : cases) {
         LayoutLine line;
         line.PL = c.pl;
         line.Flags.Align = c.from;

@@ -5,6 +5,11 @@
 
 namespace {
 
+struct CabConEditorCase {
+    QString name;
+    QString copy;
+};
+
 // The toolbar's Save, Allow Changes and Add buttons.
 constexpr int kSaveButton = 2, kAllowButton = 3, kAddButton = 4;
 
@@ -43,10 +48,7 @@ TEST_F(CabConEditorTest, NewLibraryOpensEmptyAndAddBlankMakesEditableEntriesWith
 
 TEST_F(CabConEditorTest, AddCopyNamesTheCopyByTheLast30CharactersOfNameAndC)
 {
-    const struct {
-        QString name;
-        QString copy;
-    } cases[] = {
+    const CabConEditorCase cases[] = {
         {"Belden 8281", "Belden 8281 C"},
         {QString(28, 'a'), QString(28, 'a') + " C"},
         {"b" + QString(28, 'a'), QString(28, 'a') + " C"},   // 29 characters lose their first

@@ -3,6 +3,12 @@
 
 namespace {
 
+struct PresetEditorCase {
+    qint16 select;
+    const char* caption;
+    int code;
+};
+
 constexpr int kSaveButton = 2;
 
 }  // namespace
@@ -26,14 +32,10 @@ protected:
 
 TEST_F(PresetEditorTest, OpensOnTheChosenListOrTheFirst)
 {
-    const struct {
-        qint16 select;
-        const char* caption;
-        int code;
-    } cases[] = {{7, "Connector Pins", 11},
-                 {0, "End A/End B Termination Attributes", 30},
-                 {9, "End A/End B Termination Attributes", 30},
-                 {8, "Wiring/Signals", 40}};
+    const PresetEditorCase cases[] = {{7, "Connector Pins", 11},
+                                      {0, "End A/End B Termination Attributes", 30},
+                                      {9, "End A/End B Termination Attributes", 30},
+                                      {8, "Wiring/Signals", 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.select);
         F_PstEdit* window = openPresets(c.select);

@@ -15,6 +15,13 @@
 
 namespace {
 
+struct WiringLibraryCase {
+    const char* name;
+    Command command;
+    int col;
+    QStringList shown;
+};
+
 // Picks `item` in the next pick list with its Ok button, keeping the list's items in `listed`.
 void answerPickList(const QString& item, QStringList* listed)
 {
@@ -125,12 +132,7 @@ TEST_F(WiringLibraryTest, AColumnFilledOverAnOpenEditorKeepsTheLibraryLines)
     sql("UPDATE A SET LZZCT = 'Mic 3' WHERE G_TZZPC = 1");
     F_Wedit* window = openWindow();
     allowEditing(*window);
-    const struct {
-        const char* name;
-        Command command;
-        int col;
-        QStringList shown;
-    } cases[] = {
+    const WiringLibraryCase cases[] = {
         {"Insert Cable Data", Command::InsertCableData, 4, {"||||Red||", "||||Black||"}},
         {"Insert Default Wiring ID", Command::InsertDefaultWiringId, 0, {"1||||Red||", "2||||Black||"}},
     };

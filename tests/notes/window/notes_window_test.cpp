@@ -29,6 +29,13 @@
 
 namespace {
 
+struct ListingCase {
+    qint32 action;
+    QString header;
+    std::vector<qint32> listed;
+    qint32 current;
+};
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -140,18 +147,12 @@ TEST_F(NotesWindowTest, TheListingFollowsThePendingActionAndPicksItsNote)
 
     f_allnoteit* notes = openNotes();
     ASSERT_NE(notes, nullptr);
-    struct Case {
-        qint32 action;
-        QString header;
-        std::vector<qint32> listed;
-        qint32 current;
-    };
-    const Case cases[] = {
+    const ListingCase cases[] = {
         {NI_ListAll, "Display all Database NoteIts", {equipment, secondLink, firstLink}, equipment},
         {NI_ListType, "Display all Cable NoteIts", {secondLink, firstLink}, firstLink},
         {NI_ListObject, "Display specific Cable NoteIts", {secondLink, firstLink}, secondLink},
     };
-    for (const Case& c : cases) {
+    for (const ListingCase& c : cases) {
         NoteItState& state = gSlotNoteIt[kSlot];
         state.PendingAction = c.action;
         state.ObjType = NI_Cable;

@@ -11,6 +11,22 @@
 
 namespace {
 
+struct ModuleCountCase {
+    qint32 type;
+    const char* caption;
+    int modules;
+};
+
+struct AlignmentCase {
+    qint32 alignment;
+    int left;
+};
+
+struct CaptionCase {
+    qint32 type;
+    const char* caption;
+};
+
 struct BarRun {
     int start;
     int length;
@@ -119,11 +135,7 @@ TEST(BarcodeControl, Code39BarsAreWholeNarrowBarWidths)
 TEST(BarcodeControl, Code128ModuleCountsInATwipsBox)
 {
     // Start, two (or four) symbols, check symbol: 11 modules each; the stop symbol has 13.
-    const struct {
-        qint32 type;
-        const char* caption;
-        int modules;
-    } cases[] = {{kCode128Auto, "1234", 57}, {kCode128C, "123", 57}, {kCode128B, "1234", 79}};
+    const ModuleCountCase cases[] = {{kCode128Auto, "1234", 57}, {kCode128C, "123", 57}, {kCode128B, "1234", 79}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         const auto control = Control(c.type, c.caption, {}, 3);
@@ -141,12 +153,9 @@ TEST(BarcodeControl, Code128ModuleCountsInATwipsBox)
 
 TEST(BarcodeControl, AlignsTheSymbolInItsBoxAndFollowsThePaintersTransform)
 {
-    const struct {
-        qint32 alignment;
-        int left;
-    } cases[] = {{BarcodeControl::AlignLeft, 10 + 20},
-                 {BarcodeControl::AlignRight, 10 + 300 - 102 - 20},
-                 {BarcodeControl::AlignCentre, 10 + (300 - 142) / 2 + 20}};
+    const AlignmentCase cases[] = {{BarcodeControl::AlignLeft, 10 + 20},
+                                   {BarcodeControl::AlignRight, 10 + 300 - 102 - 20},
+                                   {BarcodeControl::AlignCentre, 10 + (300 - 142) / 2 + 20}};
     for (const auto& c : cases) {
         const auto control = Control(kCode39, "AB", kWideBox, 2, BarcodeControl::Horizontal, c.alignment);
         EXPECT_EQ(BlackBounds(Render(control)), QRect(c.left, 10, 102, 40)) << c.alignment;
@@ -223,21 +232,15 @@ TEST(BarcodeControl, EveryTypeDrawsATypicalCableID)
         EXPECT_LE(bounds.left(), 10 + 12) << "left aligned, after its quiet zone";
     }
     // Other spellings of the article numbers and of UCC/EAN-128 data.
-    const struct {
-        qint32 type;
-        const char* caption;
-    } others[] = {{13, "4006381333931"}, {14, "40123455"}, {9, "036000291452"}, {20, "01234565"},
-                  {19, "(90)CAB-1001"},  {19, "CAB-1001"}, {4, "C1001D"}};
+    const CaptionCase others[] = {{13, "4006381333931"}, {14, "40123455"}, {9, "036000291452"}, {20, "01234565"},
+                                  {19, "(90)CAB-1001"},  {19, "CAB-1001"}, {4, "C1001D"}};
     for (const auto& c : others)
         EXPECT_NO_THROW(Render(Control(c.type, c.caption, box, 1))) << c.type << " " << c.caption;
 }
 
 TEST(BarcodeControl, CaptionsATypeCannotEncodeRaiseError380AndDrawNothing)
 {
-    const struct {
-        qint32 type;
-        const char* caption;
-    } cases[] = {
+    const CaptionCase cases[] = {
         {2, "12A"},        {4, "A1001"},         {8, "12A"},
         {11, "CAB_1"},     {13, "CAB1"},         {13, "4006381333932"} /* wrong check digit */,
         {14, "123456789"}, {9, "1234567890123"}, {21, "CAB-1"},

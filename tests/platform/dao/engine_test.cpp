@@ -15,6 +15,15 @@
 
 using namespace dao;
 
+namespace {
+
+struct SqlErrorCase {
+    const char* sql;
+    qint32 number;
+};
+
+}  // namespace
+
 TEST_F(DaoTest, SchemaSurvivesReopenAndCompact)
 {
     {
@@ -138,10 +147,7 @@ TEST_F(DaoTest, RefusedValuesFailWithJetNumbersAndChangeNothing)
     db->TableDefs().Append(strict);
     db->Execute("INSERT INTO A (LZZIC, LZZIN, LZZUN) VALUES ('before', 1, 1)", dbFailOnError);
 
-    const struct {
-        const char* sql;
-        qint32 number;
-    } cases[] = {
+    const SqlErrorCase cases[] = {
         {"UPDATE A SET LZZIC = '1234567890123456789012345678901' WHERE LZZUN = 1", err::FieldTooSmall},
         {"UPDATE A SET LZZIN = 40000 WHERE LZZUN = 1", err::NumericOverflow},
         {"UPDATE A SET LZZIN = 'many' WHERE LZZUN = 1", err::TypeMismatch},

@@ -15,6 +15,37 @@ using namespace dao;
 
 namespace {
 
+struct StoredDateCase {
+    const char* stored;
+    QDateTime read;
+};
+
+struct FirstCase {
+    const char* criteria;
+    int found;  // LZZUN of the first match, 0 for none
+};
+
+struct StateCase {
+    const char* name;
+    std::function<void(Recordset&)> before;
+};
+
+struct FindStepCase {
+    const char* name;
+    bool fromEnd;  // FindLast instead of FindFirst
+    std::function<QString(Recordset&)> after;
+};
+
+struct WalkCase {
+    const char* name;
+    std::function<QString(Recordset&)> run;
+};
+
+struct WayCase {
+    const char* name;
+    std::function<QStringList(Recordset&)> leave;
+};
+
 // Labels A with their end equipment (TEQ, twice) and signal (SD_), as the label views join them.
 const QString LabelJoin = QStringLiteral(
     "SELECT A.*, TEQ.TEQNA, TEQ_A.TEQNA, SD_.NA FROM ((A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC) "
@@ -188,10 +219,7 @@ TEST_F(RecordsetTest, ValuesReadAsTheirFieldTypes)
 // that names no date stays the text.
 TEST(DateValues, StoredTextsReadAsTheDatesTheyName)
 {
-    const struct {
-        const char* stored;
-        QDateTime read;
-    } cases[] = {
+    const StoredDateCase cases[] = {
         {"2010-12-31 14:05:00", QDateTime(QDate(2010, 12, 31), QTime(14, 5))},
         {"2024-02-29 23:59:59", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))},
         {"1899-12-30 08:30:00", QDateTime(QDate(1899, 12, 30), QTime(8, 30))},
@@ -209,10 +237,7 @@ TEST(DateValues, StoredTextsReadAsTheDatesTheyName)
 TEST_F(RecordsetTest, FindsFollowJetCriteria)
 {
     auto rs = db->OpenRecordset("SELECT * FROM A ORDER BY LZZUN DESC");
-    const struct {
-        const char* criteria;
-        int found;  // LZZUN of the first match, 0 for none
-    } firsts[] = {
+    const FirstCase firsts[] = {
         {"G_TZZPC = 2", 2},     {"LZZIC = 'beta'", 2},
         {"LZZIC LIKE 'g*'", 3}, {"LZZPR = True", 3},
         {"LZZIC Is Null", 4},   {"(LZZIN = 1) and (LZZPR = False)", 2},
@@ -301,10 +326,7 @@ TEST_F(RecordsetTest, MatchingValuesAreWhatAFindLoopReads)
         }
         return rows;
     };
-    const struct {
-        const char* name;
-        std::function<void(Recordset&)> before;
-    } states[] = {
+    const StateCase states[] = {
         {"new", [](Recordset&) {}},
         {"keys read", [](Recordset& rs) { rs.MoveLast(); }},
         {"added and deleted",
@@ -344,11 +366,7 @@ TEST_F(RecordsetTest, AFindOnANewDynasetLeadsWhereItLeadsOnceTheKeysAreRead)
             seen << un(rs);
         return seen.join(',');
     };
-    const struct {
-        const char* name;
-        bool fromEnd;  // FindLast instead of FindFirst
-        std::function<QString(Recordset&)> after;
-    } cases[] = {
+    const FindStepCase cases[] = {
         {"FindNext to the end", false, [&](Recordset& rs) { return walk(rs, true); }},
         {"FindPrevious to the start", true, [&](Recordset& rs) { return walk(rs, false); }},
         {"a find of no match keeps the record", false,
@@ -464,10 +482,7 @@ TEST_F(RecordsetTest, WalksThroughManyRecordsReadTheRecordsAsTheyAreNow)
         return seen.join(',');
     };
     const auto toEnd = [&](Recordset& rs) { return walk(rs, count + 1); };
-    const struct {
-        const char* name;
-        std::function<QString(Recordset&)> run;
-    } cases[] = {
+    const WalkCase cases[] = {
         {"forward", toEnd},
         {"backward",
          [&](Recordset& rs) {
@@ -622,10 +637,7 @@ TEST_F(RecordsetTest, AWalkLetsGoOfTheFileWhenControlReturnsToTheEventLoop)
 TEST_F(RecordsetTest, AWalkLeftMidwayShowsWhatADynasetWithItsKeysReadShows)
 {
     addRecordsOutOfOrder(600);
-    const struct {
-        const char* name;
-        std::function<QStringList(Recordset&)> leave;
-    } ways[] = {
+    const WayCase ways[] = {
         {"MovePrevious",
          [](Recordset& rs) {
              rs.MovePrevious();

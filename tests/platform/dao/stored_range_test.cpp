@@ -11,6 +11,11 @@ using namespace dao;
 
 namespace {
 
+struct RangeCase {
+    const char* column;
+    sqlite3_int64 value;
+};
+
 // Writes `value` into `column` of every row of A behind the layer's back, past its checks, as a
 // file written by other means may hold it.
 void WriteRaw(const QString& file, const char* column, sqlite3_int64 value)
@@ -38,10 +43,7 @@ class StoredRangeTest : public DaoTest {};
 
 TEST_F(StoredRangeTest, ANumberItsFieldCannotHoldRaisesOverflowNamingTheFieldInsteadOfWrapping)
 {
-    const struct {
-        const char* column;
-        sqlite3_int64 value;
-    } cases[] = {{"LZZUN", 99999999999LL}, {"LZZUN", -2147483649LL}, {"LZZIN", 32768}, {"LZZIN", -32769}};
+    const RangeCase cases[] = {{"LZZUN", 99999999999LL}, {"LZZUN", -2147483649LL}, {"LZZIN", 32768}, {"LZZIN", -32769}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         const QString file = path(QString("range%1.CLD").arg(c.value));

@@ -7,6 +7,17 @@
 
 namespace {
 
+struct TableCriteriaCase {
+    const char* table;
+    const char* criteria;
+    const char* keys;
+};
+
+struct FunctionErrorCase {
+    const char* jet;
+    const char* message;
+};
+
 // A Jet statement, and the rows it gives: its own rows when `check` is empty, else the rows of
 // the SQLite query `check` after the statement ran.
 struct StatementCase {
@@ -208,11 +219,7 @@ TEST_P(Criteria, FindTheRowsJetFinds)
 // Over a single table the names stay as they are.
 TEST_F(JetSqlDatabase, CriteriaOverOneTable)
 {
-    const struct {
-        const char* table;
-        const char* criteria;
-        const char* keys;
-    } cases[] = {
+    const TableCriteriaCase cases[] = {
         {"B", "YZZNA = 'classic'", "1"},
         {"B", "YZZNA = 'O''Brien' OR YZZLI = 1", "1,2"},
         {"A", "A.LZZIN = 5 OR LZZTA = True", "1,2,3"},
@@ -282,10 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Jet, TranslationErrors, ::testing::ValuesIn(errorCases)
 // run-time's number and message, and the statement changes nothing.
 TEST_F(JetSqlDatabase, FunctionErrorsFailTheStatement)
 {
-    const struct {
-        const char* jet;
-        const char* message;
-    } cases[] = {
+    const FunctionErrorCase cases[] = {
         {"UPDATE A SET LZZIC = Mid(LZZIC, 0)", "5:Invalid procedure call or argument"},
         {"UPDATE A SET LZZIC = Left(LZZIC, -1)", "5:Invalid procedure call or argument"},
         {"UPDATE A SET LZZIN = Val(LZZC1)", "94:Invalid use of Null"},

@@ -5,6 +5,12 @@
 
 namespace {
 
+struct TextOrderCase {
+    const char* a;
+    const char* b;
+    int order;
+};
+
 int Order(const QString& a, const QString& b)
 {
     const QByteArray x = a.toUtf8();
@@ -16,11 +22,7 @@ int Order(const QString& a, const QString& b)
 // path and the full comparison agree wherever the first character beyond ASCII stands.
 TEST(TextOrder, BaseLettersFirstThenAccentsWithCaseIgnored)
 {
-    const struct {
-        const char* a;
-        const char* b;
-        int order;
-    } cases[] = {
+    const TextOrderCase cases[] = {
         {"abc", "ABC", 0},
         {"é", "É", 0},
         {"émile", "ÉMILE", 0},

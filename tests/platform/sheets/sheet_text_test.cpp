@@ -13,6 +13,28 @@
 
 namespace {
 
+struct CsvCase {
+    QByteArray text;
+    std::vector<QStringList> rows;
+};
+
+struct ReadableCase {
+    const char* encoding;
+    QByteArray bytes;
+    std::vector<QStringList> rows;
+};
+
+struct RefusedCase {
+    const char* encoding;
+    QByteArray bytes;
+};
+
+struct PieceCase {
+    const char* content;
+    QByteArray bytes;
+    std::vector<QStringList> rows;  // none: refused
+};
+
 SheetTable ReadText(const QByteArray& bytes, const QString& name = "source.csv")
 {
     QTemporaryDir folder;
@@ -28,10 +50,7 @@ SheetTable ReadText(const QByteArray& bytes, const QString& name = "source.csv")
 
 TEST(SheetText, CommaSeparatedValuesAsTheTextDriverReadsThem)
 {
-    struct Case {
-        QByteArray text;
-        std::vector<QStringList> rows;
-    } cases[] = {
+    CsvCase cases[] = {
         {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
         {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
         {"a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
@@ -40,7 +59,7 @@ TEST(SheetText, CommaSeparatedValuesAsTheTextDriverReadsThem)
         {"a,,\r\n\r\n,b\r\n", {{"a", "", ""}, {"", "b"}}},
         {"'quoted',12\r\n", {{"'quoted'", "12"}}},
     };
-    for (const Case& c : cases)
+    for (const CsvCase& c : cases)
         EXPECT_EQ(ReadText(c.text).Rows, c.rows) << c.text.toStdString();
 }
 
@@ -56,11 +75,7 @@ TEST(SheetText, NamesTheTableAfterTheFileAndReadsTextAsItsMarkSays)
     const auto utf16 = [&](QStringConverter::Encoding encoding) -> QByteArray {
         return QStringEncoder(encoding, QStringEncoder::Flag::WriteBom).encode(text);
     };
-    const struct {
-        const char* encoding;
-        QByteArray bytes;
-        std::vector<QStringList> rows;
-    } readable[] = {
+    const ReadableCase readable[] = {
         {"code page 1252",
          "caf\xe9 \x80,\xd8 2\r\nx,y\r\n",
          {{QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("\xc3\x98 2")}, {"x", "y"}}},
@@ -72,10 +87,7 @@ TEST(SheetText, NamesTheTableAfterTheFileAndReadsTextAsItsMarkSays)
     for (const auto& c : readable)
         EXPECT_EQ(ReadText(c.bytes).Rows, c.rows) << c.encoding;
 
-    const struct {
-        const char* encoding;
-        QByteArray bytes;
-    } refused[] = {
+    const RefusedCase refused[] = {
         {"UTF-16 LE without its mark", utf16(QStringConverter::Utf16LE).mid(2)},
         {"a NUL in code page 1252", QByteArray("a,b\0c\r\n", 8)},
         {"UTF-8 mark before bytes that are no UTF-8",
@@ -104,11 +116,7 @@ TEST(SheetText, AFileReadInPiecesGivesTheRowsOfTheWholeFile)
                                         {"two\r\nlines", QString::fromUtf8("\xf0\x9f\x98\x80"), "z"},
                                         {"last"}};
     const QByteArray utf16 = QStringEncoder(QStringConverter::Utf16BE, QStringEncoder::Flag::WriteBom).encode(text);
-    const struct {
-        const char* content;
-        QByteArray bytes;
-        std::vector<QStringList> rows;  // none: refused
-    } cases[] = {
+    const PieceCase cases[] = {
         {"UTF-8", text.toUtf8(), rows},
         {"UTF-8 with its mark", "\xef\xbb\xbf" + text.toUtf8(), rows},
         {"UTF-16 BE", utf16, rows},

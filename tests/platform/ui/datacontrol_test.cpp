@@ -9,6 +9,16 @@
 
 using namespace dao;
 
+namespace {
+
+struct CriteriaCase {
+    const char* criteria;
+    const char* shows;
+    std::vector<int> errors;
+};
+
+}  // namespace
+
 class DataControlTest : public DaoTest {
 protected:
     void SetUp() override
@@ -113,11 +123,7 @@ TEST_F(DataControlTest, RefreshingAtCriteriaShowsTheFirstMatchAloneOrElseTheFirs
     std::vector<QString> shown;  // what the bound control showed at each reposition
     QObject::connect(&control, &DataControl::Reposition, [&] { shown.push_back(edit.text()); });
 
-    const struct {
-        const char* criteria;
-        const char* shows;
-        std::vector<int> errors;
-    } cases[] = {
+    const CriteriaCase cases[] = {
         {"LZZIC = 'BETA'", "beta", {}},
         {"LZZIC = 'gamma'", "alpha", {}},
         {"LZZIC = = 'beta'", "alpha", {err::CriteriaSyntax}},

@@ -13,6 +13,27 @@
 
 namespace {
 
+struct SizeCase {
+    int rows, cols;
+};
+
+struct MergeSpan {
+    int row, col, rows, cols;
+};
+
+struct SortCase {
+    int order;
+    QStringList keys;  // column 1 from row 1 down after the sort
+};
+
+struct EditCase {
+    const char* name;
+    bool cancelValidate;
+    const char* replacement;  // what ValidateEdit makes of the text, nullptr: unchanged
+    const char* expected;
+    bool afterEdit;
+};
+
 // A shown grid of `rows` x `cols` whose cell (r, c) holds "r,c".
 struct GridFixture {
     FlexGrid grid;
@@ -71,10 +92,7 @@ void Settle()
 
 TEST(FlexGridSize, GrowingAndShrinkingKeepsTheRemainingTexts)
 {
-    struct Case {
-        int rows, cols;
-    };
-    for (const Case& resize : {Case{5, 6}, Case{2, 2}, Case{3, 1}}) {
+    for (const SizeCase& resize : {SizeCase{5, 6}, SizeCase{2, 2}, SizeCase{3, 1}}) {
         GridFixture f(3, 3);
         f.grid.setRows(resize.rows);
         f.grid.setCols(resize.cols);
@@ -264,15 +282,12 @@ TEST(FlexGridMerge, EqualNeighboursMergeInTheColumnsAndRowsThatAllowIt)
     f.grid.setMergeRow(4, true);
     Settle();
 
-    struct Span {
-        int row, col, rows, cols;
-    };
-    for (const Span& s : {Span{1, 0, 3, 1},     // a box down column 0
-                          Span{4, 0, 2, 1},     // the next one
-                          Span{1, 2, 1, 1},     // empty cells never merge
-                          Span{3, 2, 1, 2},     // along row 3
-                          Span{4, 1, 1, 3},     // along row 4, beside column 0's merge
-                          Span{2, 1, 1, 1}}) {  // row 2 does not allow merging
+    for (const MergeSpan& s : {MergeSpan{1, 0, 3, 1},     // a box down column 0
+                               MergeSpan{4, 0, 2, 1},     // the next one
+                               MergeSpan{1, 2, 1, 1},     // empty cells never merge
+                               MergeSpan{3, 2, 1, 2},     // along row 3
+                               MergeSpan{4, 1, 1, 3},     // along row 4, beside column 0's merge
+                               MergeSpan{2, 1, 1, 1}}) {  // row 2 does not allow merging
         EXPECT_EQ(f.grid.rowSpan(s.row, s.col), s.rows) << s.row << "," << s.col;
         EXPECT_EQ(f.grid.columnSpan(s.row, s.col), s.cols) << s.row << "," << s.col;
     }
@@ -365,12 +380,8 @@ TEST(FlexGridColumns, AColumnFormatShowsNumbersWithoutChangingTheText)
 
 TEST(FlexGridRows, SortingMovesWholeRowsKeyedOnTheSelectedColumn)
 {
-    struct Case {
-        int order;
-        QStringList keys;  // column 1 from row 1 down after the sort
-    };
-    for (const Case& c : {Case{flexSortGenericAscending, {"", "2", "10", "apple", "Pear"}},
-                          Case{flexSortGenericDescending, {"Pear", "apple", "10", "2", ""}}}) {
+    for (const SortCase& c : {SortCase{flexSortGenericAscending, {"", "2", "10", "apple", "Pear"}},
+                              SortCase{flexSortGenericDescending, {"Pear", "apple", "10", "2", ""}}}) {
         GridFixture f(6, 3, 1);
         const QStringList keys{"10", "Pear", "", "2", "apple"};
         for (int r = 1; r <= 5; ++r) {
@@ -508,15 +519,9 @@ TEST(FlexGridEvents, ACancelledMoveKeepsTheCurrentCell)
 
 TEST(FlexGridEditing, ATypedEditCommitsThroughTheEditEvents)
 {
-    struct Case {
-        const char* name;
-        bool cancelValidate;
-        const char* replacement;  // what ValidateEdit makes of the text, nullptr: unchanged
-        const char* expected;
-        bool afterEdit;
-    };
-    for (const Case& c : {Case{"committed", false, nullptr, "new", true},
-                          Case{"cancelled", true, nullptr, "2,1", false}, Case{"changed", false, "NEW", "NEW", true}}) {
+    for (const EditCase& c :
+         {EditCase{"committed", false, nullptr, "new", true}, EditCase{"cancelled", true, nullptr, "2,1", false},
+          EditCase{"changed", false, "NEW", "NEW", true}}) {
         GridFixture f(4, 3, 1);
         f.grid.setEditable(flexEDKbdMouse);
         f.grid.Select(2, 1);

@@ -9,6 +9,46 @@
 
 namespace {
 
+struct LeadingNumberCase {
+    const char* text;
+    double value;
+};
+
+struct NumericCase {
+    const char* text;
+    bool numeric;
+};
+
+struct RoundCase {
+    double value;
+    int rounded;
+};
+
+struct FailureCase {
+    const char* text;
+    int error;
+};
+
+struct WordCase {
+    const char* text;
+    bool value;
+};
+
+struct DoubleTextCase {
+    double value;
+    const char* text;
+};
+
+struct DateTextCase {
+    const char* text;
+    QDateTime moment;
+};
+
+struct DaysCase {
+    double days;
+    const char* text;
+};
+
 // The number of the VbError that `call` raises, or 0 when it raises none.
 int errorOf(const std::function<void()>& call)
 {
@@ -24,10 +64,7 @@ int errorOf(const std::function<void()>& call)
 
 TEST(Val, ReadsTheLeadingNumber)
 {
-    const struct {
-        const char* text;
-        double value;
-    } cases[] = {
+    const LeadingNumberCase cases[] = {
         {"", 0},
         {"abc", 0},
         {"42", 42},
@@ -77,10 +114,7 @@ TEST(Val, NumberBeyondRangeOverflows)
 
 TEST(IsNumeric, AcceptsWhatConvertsToANumber)
 {
-    const struct {
-        const char* text;
-        bool numeric;
-    } cases[] = {
+    const NumericCase cases[] = {
         {"", false},        {" ", false},    {"0", true},      {" 12 ", true},     {"-12", true},
         {"+1.5", true},     {"1.", true},    {".5", true},     {".", false},       {"-", false},
         {"1,000.25", true}, {"1,0,0", true}, {",5", false},    {"1.000,5", false}, {"1e5", true},
@@ -93,10 +127,7 @@ TEST(IsNumeric, AcceptsWhatConvertsToANumber)
 
 TEST(CIntCLng, RoundHalfToEven)
 {
-    const struct {
-        double value;
-        int rounded;
-    } cases[] = {
+    const RoundCase cases[] = {
         {0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0},        {-1.5, -2},
         {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {32767.4, 32767}, {-32768.5, -32768},
     };
@@ -123,10 +154,7 @@ TEST(CIntCLng, FromTextConvertOrRaise)
     EXPECT_EQ(CInt("3.5"), 4);
     EXPECT_EQ(CInt("-1,234"), -1234);
     EXPECT_EQ(CLng("1e6"), 1000000);
-    const struct {
-        const char* text;
-        int error;
-    } failures[] = {
+    const FailureCase failures[] = {
         {"", 13}, {"abc", 13}, {"12abc", 13}, {"40000", 6}, {"1e999", 6},
     };
     for (const auto& f : failures)
@@ -147,10 +175,7 @@ TEST(CSngCDbl, ConvertOrRaise)
 
 TEST(CBool, WordsAndNumbers)
 {
-    const struct {
-        const char* text;
-        bool value;
-    } cases[] = {
+    const WordCase cases[] = {
         {"True", true}, {" false ", false}, {"TRUE", true}, {"-1", true}, {"0", false}, {"0.0", false}, {"2.5", true},
     };
     for (const auto& c : cases)
@@ -161,10 +186,7 @@ TEST(CBool, WordsAndNumbers)
 
 TEST(CStr, WritesNumbersAsTheRunTimeDoes)
 {
-    const struct {
-        double value;
-        const char* text;
-    } doubles[] = {
+    const DoubleTextCase doubles[] = {
         {0, "0"},
         {-0.0, "0"},
         {5, "5"},
@@ -191,10 +213,7 @@ TEST(CStr, WritesNumbersAsTheRunTimeDoes)
 TEST(CDate, ReadsTheGeneralDateAndIsoForms)
 {
     const QDate day(2026, 3, 7);
-    const struct {
-        const char* text;
-        QDateTime moment;
-    } cases[] = {
+    const DateTextCase cases[] = {
         {"07/03/2026 14:05:09", QDateTime(day, QTime(14, 5, 9))},
         {" 7/3/2026 ", QDateTime(day, QTime(0, 0))},
         {"07/03/26 9:05", QDateTime(day, QTime(9, 5))},
@@ -213,10 +232,7 @@ TEST(CDate, ReadsTheGeneralDateAndIsoForms)
 // fraction's size as the time of day, whatever the sign; written in the system's date text.
 TEST(CDateFromDays, CountsDaysAndTimeAsTheEngineDoes)
 {
-    const struct {
-        double days;
-        const char* text;
-    } cases[] = {
+    const DaysCase cases[] = {
         {0, "00:00:00"},
         {0.5, "12:00:00"},
         {2, "01/01/1900"},

@@ -2,6 +2,15 @@
 
 #include "platform/vb/Cp1252.h"
 
+namespace {
+
+struct Cp1252Case {
+    int code;
+    char16_t ch;
+};
+
+}  // namespace
+
 TEST(Cp1252, EveryByteRoundTrips)
 {
     for (int code = 0; code < 256; ++code)
@@ -10,10 +19,7 @@ TEST(Cp1252, EveryByteRoundTrips)
 
 TEST(Cp1252, HighControlsAreTheWindowsCharacters)
 {
-    const struct {
-        int code;
-        char16_t ch;
-    } cases[] = {
+    const Cp1252Case cases[] = {
         {128, 0x20AC}, {130, 0x201A}, {138, 0x0160}, {145, 0x2018}, {150, 0x2013},
         {153, 0x2122}, {159, 0x0178}, {160, 0x00A0}, {233, 0x00E9}, {255, 0x00FF},
     };

@@ -4,6 +4,21 @@
 
 #include <cmath>
 
+namespace {
+
+struct ValueFormatCase {
+    double value;
+    const char* pattern;
+    const char* text;
+};
+
+struct PatternCase {
+    const char* pattern;
+    const char* text;
+};
+
+}  // namespace
+
 TEST(VbGeneralDate, ShortDateBlankLongTimeWithoutTimeAtMidnight)
 {
     const QDate day(2026, 3, 7);
@@ -14,11 +29,7 @@ TEST(VbGeneralDate, ShortDateBlankLongTimeWithoutTimeAtMidnight)
 
 TEST(FormatNumber, PatternsOfTheSystem)
 {
-    const struct {
-        double value;
-        const char* pattern;
-        const char* text;
-    } cases[] = {
+    const ValueFormatCase cases[] = {
         {1234567, "#,#", "1,234,567"},
         {999, "#,#", "999"},
         {1000, "#,#", "1,000"},
@@ -73,10 +84,7 @@ TEST(FormatNumber, PatternsOfTheSystem)
 TEST(FormatDate, PatternsOfTheSystem)
 {
     const QDateTime moment(QDate(2026, 3, 7), QTime(9, 4, 5));
-    const struct {
-        const char* pattern;
-        const char* text;
-    } cases[] = {
+    const PatternCase cases[] = {
         {"dd/mm/yyyy", "07/03/2026"},
         {"hh:mm:ss", "09:04:05"},
         {"hh:nn:ss", "09:04:05"},

@@ -3,13 +3,19 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbLike.h"
 
+namespace {
+
+struct LikeCase {
+    const char* text;
+    const char* pattern;
+    bool matches;
+};
+
+}  // namespace
+
 TEST(Like, MatchesTheRunTimesWildcards)
 {
-    const struct {
-        const char* text;
-        const char* pattern;
-        bool matches;
-    } cases[] = {
+    const LikeCase cases[] = {
         {"", "", true},
         {"", "*", true},
         {"a", "", false},

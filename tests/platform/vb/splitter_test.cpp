@@ -5,6 +5,12 @@
 
 namespace {
 
+struct SplitCase {
+    const char* separator;
+    const char* line;
+    QStringList fields;
+};
+
 QStringList fieldsOf(const FieldSplitter& splitter)
 {
     QStringList fields;
@@ -17,11 +23,7 @@ QStringList fieldsOf(const FieldSplitter& splitter)
 
 TEST(FieldSplitter, EverySeparatorStartsAField)
 {
-    const struct {
-        const char* separator;
-        const char* line;
-        QStringList fields;
-    } cases[] = {
+    const SplitCase cases[] = {
         {"|", "V|SDI|10", {"V", "SDI", "10"}},
         {"|", "a||b", {"a", "", "b"}},
         {"|", "a|b|", {"a", "b", ""}},

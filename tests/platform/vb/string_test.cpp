@@ -2,14 +2,20 @@
 
 #include "platform/vb/VbString.h"
 
+namespace {
+
+struct TrimCase {
+    const char* text;
+    const char* trim;
+    const char* ltrim;
+    const char* rtrim;
+};
+
+}  // namespace
+
 TEST(Trim, RemovesBlanksOnly)
 {
-    const struct {
-        const char* text;
-        const char* trim;
-        const char* ltrim;
-        const char* rtrim;
-    } cases[] = {
+    const TrimCase cases[] = {
         {"", "", "", ""},
         {"   ", "", "", ""},
         {"  a b  ", "a b", "a b  ", "  a b"},

@@ -28,6 +28,12 @@
 
 namespace {
 
+struct Seen {
+    bool open;
+    QString box;
+    QString status;
+};
+
 // The print dialog's action buttons.
 enum DialogButton { Print = 0 };
 
@@ -155,11 +161,6 @@ TEST_F(GridPrintTest, CopiesBelowOneAreRefusedAndTheDialogStaysOpen)
     TriggerCommand(*grid, Command::AllowEdit);
     gLabPrtSaved.Copies = gLabPrtWork.Copies = 4;
     auto* status = main->findChild<QLabel*>("Lbl_Prompt");
-    struct Seen {
-        bool open;
-        QString box;
-        QString status;
-    };
     std::vector<Seen> seen;
     const QStringList typed{"-1", "-3", "0", "x"};
     QTimer::singleShot(0, [&] {

@@ -13,6 +13,13 @@
 
 namespace {
 
+struct ScaleCase {
+    float xMM, yMM;
+    int h, v;
+    const char* xText;
+    const char* yText;
+};
+
 // The printer confirmation lists the installed printers in their order and answers the index of
 // the confirmed one, or -1.
 TEST(PrinterConfirmation, ListsPrintersAndAnswersTheConfirmedOne)
@@ -90,18 +97,12 @@ protected:
 
 TEST_F(OffsetsDialogTest, ScalesShowTheWorkingOffsets)
 {
-    struct Case {
-        float xMM, yMM;
-        int h, v;
-        const char* xText;
-        const char* yText;
-    };
-    const Case cases[] = {
+    const ScaleCase cases[] = {
         {100, -25, 1250, 0, "100 mm", "-25\r\n mm"},
         {100.05f, 25.5f, 250, 250, "0 mm", "0\r\n mm"},  // out of range shows as none
         {-2.5f, 0.1f, 225, 251, "-2.5 mm", "0.1\r\n mm"},
     };
-    for (const Case& c : cases) {
+    for (const ScaleCase& c : cases) {
         gLabPrtWork.OffsetX = XMMToTwips(c.xMM);
         gLabPrtWork.OffsetY = XMMToTwips(c.yMM);
         auto dialog = openDialog();

@@ -19,6 +19,22 @@
 
 namespace {
 
+struct OpeningCase {
+    int highlighted;  // highlighted rows of a grid; -1 for the single-label window
+    qint16 savedMode;
+    qint16 savedCopies;
+    int chosen;  // Opt_Labs index
+    const char* selectedCaption;
+    const char* copies;
+};
+
+struct EarlyEndCase {
+    const char* copies;
+    const char* boxAfter;
+    int beeps;
+    double minimumPage;  // the printer's shortest page, mm
+};
+
 enum Command { Print, Help, Close, Printer, Align, Delete, PageType, Flush };
 
 class PrintDialogTest : public PrintQueueTest {
@@ -93,20 +109,12 @@ TEST_F(PrintDialogTest, OpeningChoosesTheLabelsAndShowsThePrinter)
 {
     const qint32 first = addLabel(*labels, "C1");
     window->current = first;
-    struct Case {
-        int highlighted;  // highlighted rows of a grid; -1 for the single-label window
-        qint16 savedMode;
-        qint16 savedCopies;
-        int chosen;  // Opt_Labs index
-        const char* selectedCaption;
-        const char* copies;
-    };
-    const Case cases[] = {
+    const OpeningCase cases[] = {
         {5, 0, 3, 1, "&Selected/Highlighted (5)", "3"},
         {-1, 2, 0, 0, "&Selected/Highlighted", "2"},
         {0, 1, -4, 2, "&Selected/Highlighted (0)", "2"},
     };
-    for (const Case& c : cases) {
+    for (const OpeningCase& c : cases) {
         window->highlighted.clear();
         if (c.highlighted > 0)
             window->highlighted << first;
@@ -179,19 +187,13 @@ TEST_F(PrintDialogTest, ThePrinterButtonChoosesTheLabelPrinterAndACancelKeepsItR
 TEST_F(PrintDialogTest, AnEarlyEndOfPrintLeavesTheDialogReady)
 {
     window->current = addLabel(*labels, "C1");
-    struct Case {
-        const char* copies;
-        const char* boxAfter;
-        int beeps;
-        double minimumPage;  // the printer's shortest page, mm
-    };
-    const Case cases[] = {
+    const EarlyEndCase cases[] = {
         {"x", "4", 1, 0},                          // not a number: the saved copies come back
         {"0", "4", 1, 0},                          // below 1: refused, the saved copies come back
         {"-3", "4", 1, 0},  {"1e9", "1e9", 0, 0},  // beyond 16 bits: logged
         {"2", "2", 0, 500},  // the page type is shorter than the printer takes, and the user says No
     };
-    for (const Case& c : cases) {
+    for (const EarlyEndCase& c : cases) {
         ScriptedResponder prompts;
         if (c.minimumPage > 0)
             prompts.expectMessage("may not be supported by the Printer", vb::vbNo);

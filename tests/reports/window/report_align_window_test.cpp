@@ -33,6 +33,12 @@
 
 namespace {
 
+struct ChoiceCase {
+    QString caption;
+    int code;
+    Qt::Alignment box;
+};
+
 template <typename T>
 T* Child(QWidget& window, const QString& name)
 {
@@ -146,11 +152,7 @@ TEST_F(ReportAlignWindowTest, TheAlignmentPopupSetsAHeaderTextsAlignmentAndShows
         ASSERT_TRUE(window.model().FindReportTag("H07", section, index));
         const ReportField& field = window.model().Report.Sections[size_t(section)].Fields[size_t(index)];
 
-        const struct {
-            QString caption;
-            int code;
-            Qt::Alignment box;
-        } choices[] = {
+        const ChoiceCase choices[] = {
             {"Align Centre", rptAlignCentreBottom, Qt::AlignHCenter},
             {"Align Right", rptAlignRightBottom, Qt::AlignRight},
             {"", rptAlignRightBottom, Qt::AlignRight},  // closed without a choice: as it was

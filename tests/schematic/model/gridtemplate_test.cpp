@@ -7,14 +7,22 @@
 
 namespace {
 
+struct ViewTypeCase {
+    qint16 closeUp, cableData;
+    qint32 viewType;
+};
+
+struct SlotLayout {
+    qint32 viewType;
+    int cols;
+    QString letters;
+};
+
 TEST(SchemViewType, ComesFromTheCloseUpAndCableDataFlags)
 {
-    struct Case {
-        qint16 closeUp, cableData;
-        qint32 viewType;
-    };
-    for (const Case& c : {Case{-1, -1, 2}, Case{-1, 0, 0}, Case{-1, 5, 0}, Case{0, -1, 3}, Case{0, 0, 1}, Case{0, 1, 1},
-                          Case{1, -1, 0}, Case{5, 0, 0}})
+    for (const ViewTypeCase& c :
+         {ViewTypeCase{-1, -1, 2}, ViewTypeCase{-1, 0, 0}, ViewTypeCase{-1, 5, 0}, ViewTypeCase{0, -1, 3},
+          ViewTypeCase{0, 0, 1}, ViewTypeCase{0, 1, 1}, ViewTypeCase{1, -1, 0}, ViewTypeCase{5, 0, 0}})
         EXPECT_EQ(SchemGetViewType(c.closeUp, c.cableData), c.viewType) << c.closeUp << " " << c.cableData;
 }
 
@@ -70,13 +78,9 @@ TEST_F(SchemGridTemplateTest, DataColumnsCarryTheStoredFieldsAsKeys)
 
 TEST_F(SchemGridTemplateTest, EachViewTypeLaysOutItsSlots)
 {
-    struct Layout {
-        qint32 viewType;
-        int cols;
-        QString letters;
-    };
-    for (const Layout& layout : {Layout{0, 24, "GNOPW"}, Layout{1, 32, "AFGLMNOPQRWXc"}, Layout{2, 32, "GHIJKNOPSTUVW"},
-                                 Layout{3, 48, "ABCDEFGHIJKLMNOPQRSTUVWXYZabc"}}) {
+    for (const SlotLayout& layout :
+         {SlotLayout{0, 24, "GNOPW"}, SlotLayout{1, 32, "AFGLMNOPQRWXc"}, SlotLayout{2, 32, "GHIJKNOPSTUVW"},
+          SlotLayout{3, 48, "ABCDEFGHIJKLMNOPQRSTUVWXYZabc"}}) {
         SCOPED_TRACE(layout.viewType);
         ASSERT_TRUE(SchemGridInitVisualVSG_3(grid_, layout.viewType, slotColumns_));
         EXPECT_EQ(grid_.Cols(), layout.cols);

@@ -11,6 +11,7 @@
 #include "schematic/model/SchematicFixture.h"
 #include "schematic/window/F_Schematic.h"
 #include "shell/F_Main.h"
+#include "support/LabelSlotTest.h"
 
 // A schematic database in slot 1 shown in the wide view with the status panel on, and the
 // slot's schematic window opened on it in the main window as the slot's window table opens it.
@@ -35,11 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        if (main)
-            for (QMdiSubWindow* frame : main->mdiArea()->subWindowList())
-                frame->close();
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseMainWindow(main);
         gSlots[kSlot].Reset();
         SchematicTest::TearDown();
     }

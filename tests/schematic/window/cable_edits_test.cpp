@@ -8,6 +8,12 @@
 
 namespace {
 
+struct ConnectCase {
+    bool receives;
+    SchemConnectChoice choice;
+    const char* expected;  // endA endB flow notes
+};
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
@@ -82,18 +88,13 @@ TEST_F(CableEditTest, ConnectBetweenWritesEndsFlowAndNotesAndRewritesTheAdjacenc
 
 TEST_F(CableEditTest, ConnectToEquipWritesOneEndAndKeepsTheOther)
 {
-    struct Case {
-        bool receives;
-        SchemConnectChoice choice;
-        const char* expected;  // endA endB flow notes
-    };
-    const Case cases[] = {
+    const ConnectCase cases[] = {
         {true, SchemConnectChoice::AsShown, "%1 %2 1 note A|"},
         {true, SchemConnectChoice::Swapped, "%2 %1 2 |note B"},
         {false, SchemConnectChoice::AsShown, "%2 %1 1 |note B"},
         {false, SchemConnectChoice::Swapped, "%1 %2 2 note A|"},
     };
-    for (const Case& c : cases) {
+    for (const ConnectCase& c : cases) {
         const qint32 key = cable(other_, other_, 0);
         ASSERT_TRUE(SchemConnectToEquip(target(), key, right_, c.receives, c.choice));
         EXPECT_EQ(row(key), QString(c.expected).arg(other_).arg(right_) + " 6 4 3 TA TB")

@@ -11,6 +11,12 @@
 
 namespace {
 
+struct StepCase {
+    const char* typed;
+    Qt::Key key;
+    const char* found;
+};
+
 constexpr int kCableIdBox = 2;
 constexpr int kCableIdColumn = 5;
 
@@ -47,11 +53,8 @@ TEST_F(SchemWindowTest, ACableFoundInTheSelectionDialogIsScrolledIntoView)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        const struct {
-            const char* typed;
-            Qt::Key key;
-            const char* found;
-        } steps[] = {{"C-07", Qt::Key_unknown, "C-070"}, {"", Qt::Key_PageDown, "C-079"}, {"", Qt::Key_Up, "C-078"}};
+        const StepCase steps[] = {
+            {"C-07", Qt::Key_unknown, "C-070"}, {"", Qt::Key_PageDown, "C-079"}, {"", Qt::Key_Up, "C-078"}};
         for (const auto& step : steps) {
             if (*step.typed)
                 QTest::keyClicks(box, step.typed);

@@ -34,6 +34,12 @@
 
 namespace {
 
+struct SchemCommandsCase {
+    qint32 cable;
+    const char* field;
+    int mode;  // 0 marked deleted, 1 deleted for good
+};
+
 // The centre C fed by S, feeding D; F beyond D; a cable with a free end A into C; and Z with a
 // cable whose end A is free, outside the drawing.
 class SchemCommands : public SchemWindowTest {
@@ -139,11 +145,7 @@ TEST_F(SchemCommands, ACableDeletedInTheLabelGridLeavesTheDrawing)
     ASSERT_TRUE(labels);
     DBGrid& grid = *labels->TDbG_MLabs;
     QTRY_VERIFY_WITH_TIMEOUT(grid.gridModel()->rowCount() == 5, 10000);
-    const struct {
-        qint32 cable;
-        const char* field;
-        int mode;  // 0 marked deleted, 1 deleted for good
-    } cases[] = {{cd, "DCI_E0_E4_CAB_", 0}, {sc, "DCI_E1_E0_CAB_", 1}};
+    const SchemCommandsCase cases[] = {{cd, "DCI_E0_E4_CAB_", 0}, {sc, "DCI_E1_E0_CAB_", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         ASSERT_GT(rowOf(c.field, c.cable), 0);

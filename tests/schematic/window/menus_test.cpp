@@ -4,6 +4,13 @@
 
 namespace {
 
+struct MenuItemCase {
+    const char* code;
+    int shown;
+    const char* browsing;
+    const char* editing;
+};
+
 // A drawing row with every slot filled: equipment E<n> named "E<n>" with key 100 + entry, cables
 // keyed 200 + entry.
 SchemMenuInput Row(const QString& code, bool editMode)
@@ -42,13 +49,7 @@ int Shown(const SchemMenu& menu)
 
 TEST(SchemMenus, ItemsShownAndEnabledInAndOutOfEditMode)
 {
-    struct Case {
-        const char* code;
-        int shown;
-        const char* browsing;
-        const char* editing;
-    };
-    const Case cases[] = {
+    const MenuItemCase cases[] = {
         {"A0", 7, "0,1,2,3", "0,1,2,3,4,5,6"},
         {"F2", 7, "0,1,2,3", "0,1,2,3,4,5,6"},
         {"C5", 1, "-", "0"},
@@ -65,7 +66,7 @@ TEST(SchemMenus, ItemsShownAndEnabledInAndOutOfEditMode)
         {"X2", 15, "0,1,2,3", "0,1,2,3,4,5,6,8,9,10,11,12,13,14"},
         {"X4", 15, "0,1,2,3", "0,1,2,3,4,6,9,10"},
     };
-    for (const Case& c : cases) {
+    for (const MenuItemCase& c : cases) {
         const SchemMenu browsing = SchemMenuFor(Row(c.code, false));
         const SchemMenu editing = SchemMenuFor(Row(c.code, true));
         EXPECT_TRUE(browsing.exists) << c.code;

@@ -15,6 +15,19 @@
 
 namespace {
 
+struct OptionsButtonCase {
+    const char* field;
+    qint32 key;
+    const char* colKey;
+};
+
+struct OrientationCase {
+    qint32 left, cable, right;
+    qint16 endAIsLeft;
+    const char* headingA;
+    const char* headingB;
+};
+
 // The centre C with a source S fed by G and branching to B, and a destination D feeding F.
 class SchemWindow : public SchemWindowTest {
 protected:
@@ -36,6 +49,14 @@ protected:
     }
     // The panel row whose connection key is `key`, -1 when none.
     int panelRow(const QString& key) { return window->VSFG_Info->FindRow(key, 0, 0); }
+    // The width of the field in which `box` shows its current text.
+    static int editFieldWidth(QComboBox& box)
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(&box);
+        option.currentText = box.currentText();
+        return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
+    }
 
     qint32 c = 0, s = 0, d = 0, g = 0, b = 0, f = 0;
     qint32 sc = 0, cd = 0, gs = 0, sb = 0, df = 0;
@@ -219,12 +240,8 @@ TEST_F(SchemWindow, TheOptionsButtonSitsInsideThePickedCell)
 {
     openWindow();
     FlexGrid& grid = drawing();
-    struct Case {
-        const char* field;
-        qint32 key;
-        const char* colKey;
-    };
-    for (const Case& pick : {Case{"DCI_E0_E4_CAB_", cd, "E0E4_A1"}, Case{"DCI_E4_EQU_", d, "E4_EQ"}}) {
+    for (const OptionsButtonCase& pick :
+         {OptionsButtonCase{"DCI_E0_E4_CAB_", cd, "E0E4_A1"}, OptionsButtonCase{"DCI_E4_EQU_", d, "E4_EQ"}}) {
         SCOPED_TRACE(pick.colKey);
         clickCell(rowOf(pick.field, pick.key), pick.colKey);
         ASSERT_TRUE(window->cmd_opt->isVisible());
@@ -253,12 +270,7 @@ TEST_F(SchemWindow, TheDesignedSizeShowsTheWholeToolbar)
         EXPECT_TRUE(bar.contains(control->geometry())) << control->objectName().toStdString();
     }
     QComboBox& views = *window->cmb_ViewType;
-    QStyleOptionComboBox option;
-    option.initFrom(&views);
-    option.currentText = views.currentText();
-    const QRect field =
-        views.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &views);
-    EXPECT_GE(field.width(), views.fontMetrics().horizontalAdvance(views.currentText()))
+    EXPECT_GE(editFieldWidth(views), views.fontMetrics().horizontalAdvance(views.currentText()))
         << views.currentText().toStdString();
 }
 
@@ -269,12 +281,7 @@ TEST_F(SchemWindow, TheViewListShowsTheWholeNameOfEachView)
     QTest::keyClick(&views, Qt::Key_Home);
     for (int view = 0; view < views.count(); ++view) {
         ASSERT_EQ(views.currentIndex(), view);
-        QStyleOptionComboBox option;
-        option.initFrom(&views);
-        option.currentText = views.currentText();
-        const QRect field =
-            views.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &views);
-        EXPECT_GE(field.width(), views.fontMetrics().horizontalAdvance(views.currentText()))
+        EXPECT_GE(editFieldWidth(views), views.fontMetrics().horizontalAdvance(views.currentText()))
             << views.currentText().toStdString();
         QTest::keyClick(&views, Qt::Key_Down);
         QApplication::processEvents();
@@ -303,13 +310,7 @@ TEST_F(SchemWindow, CableEndsAreOrientedByTheEquipmentBesideThePickedRun)
     const qint32 loop = addCable({.endA = z, .endB = z, .id = "ZZ"});
     const qint32 freeB = addCable({.endA = x, .endB = 0, .id = "X-"});
     openWindow();
-    struct Case {
-        qint32 left, cable, right;
-        qint16 endAIsLeft;
-        const char* headingA;
-        const char* headingB;
-    };
-    const Case cases[] = {
+    const OrientationCase cases[] = {
         {x, xy, 0, -1, "End A (Left End of Cable)", "End B (Right End of Cable)"},
         {y, xy, 0, 0, "End A (Right End of Cable)", "End B (Left End of Cable)"},
         {0, xy, x, 0, "End A (Right End of Cable)", "End B (Left End of Cable)"},
@@ -318,7 +319,7 @@ TEST_F(SchemWindow, CableEndsAreOrientedByTheEquipmentBesideThePickedRun)
         {0, xy, 0, -1, "", ""},
         {z, loop, 0, -1, "End A (Left End of Cable)", "End B (Right End of Cable)"},
     };
-    for (const Case& t : cases) {
+    for (const OrientationCase& t : cases) {
         ASSERT_TRUE(window->InfoCableSelect(t.left, t.cable, t.right, false));
         const CableInfo& info = window->view().selection().cable;
         EXPECT_EQ(window->view().selection().endAIsLeft, t.endAIsLeft) << t.left << " " << t.right;

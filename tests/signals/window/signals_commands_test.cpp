@@ -17,6 +17,19 @@
 
 namespace {
 
+struct MenuStateCase {
+    SignalsMenuSituation situation;
+    qint16 print, add, allow, editOn, sort, addItems, deleteItem;
+};
+
+struct SignalsCommandsCase {
+    qint16 choice;
+    bool selectTimecode;
+    QStringList shown;
+    QStringList notShown;
+    size_t rows;
+};
+
 using SignalsCommandsTest = SignalsWindowTest;
 
 constexpr Command kEdit = Command::AllowEdit;
@@ -282,11 +295,7 @@ TEST_F(SignalsCommandsTest, ThePresetsPageAddsIntoTheCurrentColumnAndClearsCells
 
 TEST(SignalsMenuState, FollowsThePageTheCurrentItemAndTheRights)
 {
-    struct Case {
-        SignalsMenuSituation situation;
-        qint16 print, add, allow, editOn, sort, addItems, deleteItem;
-    };
-    const Case cases[] = {
+    const MenuStateCase cases[] = {
         {{0, true, false, true, true, true}, -1, -1, -1, 0, -1, -1, -1},
         {{-1, true, true, true, true, true}, -1, -1, -1, -1, -1, -1, -1},
         {{2, true, false, true, true, true}, 0, -1, -1, 0, -1, -1, -1},
@@ -297,7 +306,7 @@ TEST(SignalsMenuState, FollowsThePageTheCurrentItemAndTheRights)
         {{0, true, false, true, false, true}, -1, -1, 0, 0, -1, -1, -1},
         {{0, true, false, true, true, false}, -1, -1, -1, 0, -1, -1, 0},
     };
-    for (const Case& c : cases) {
+    for (const MenuStateCase& c : cases) {
         MenuState menu;
         ToolbarState toolbar;
         SignalsMenuStateFill(c.situation, menu, toolbar);
@@ -337,13 +346,7 @@ TEST_F(SignalsCommandsTest, TheSignalListPrintsAllSelectedOrTheCurrentRows)
     DBGrid& grid = *window->tdbg_signals;
     grid.setRow(1);
     QApplication::processEvents();
-    const struct {
-        qint16 choice;
-        bool selectTimecode;
-        QStringList shown;
-        QStringList notShown;
-        size_t rows;
-    } cases[] = {
+    const SignalsCommandsCase cases[] = {
         {0, false, {"Video", "Audio", "Timecode", "Studio feed"}, {}, 3},
         {1, false, {"Audio"}, {"Video", "Timecode"}, 1},
         {1, true, {"Timecode"}, {"Video", "Audio"}, 1},
