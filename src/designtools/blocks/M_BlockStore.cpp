@@ -15,6 +15,7 @@
 #include "core/data/M_FileConnections.h"
 #include "core/data/M_System.h"
 #include "core/M_XCDialog.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/prompts/Prompts.h"
@@ -24,69 +25,102 @@ namespace {
 const QString kLoadSource = QStringLiteral("DwgDataLoad - fm_blockblder");
 const QString kSaveSource = QStringLiteral("DwgDataSave - fm_blockblder");
 
+// A stored row's columns, read one after another in the order its statement selects them.
 // Null reads as the empty text, as 0 or as false.
-QString TextOf(const dao::Recordset& rs, const QString& column) { return rs.Fields(column).Value().toString(); }
+class ColumnsInTurn {
+public:
+    explicit ColumnsInTurn(const dao::Statement& row) : row_(row) {}
 
-float SingleOf(const dao::Recordset& rs, const QString& column, float whenNull)
+    QVariant value() { return row_.value(column_++); }
+    QString text() { return value().toString(); }
+    float single(float whenNull)
+    {
+        const QVariant stored = value();
+        return stored.isNull() ? whenNull : stored.toFloat();
+    }
+    // A font size within what the font dialog allows; one that is no number reads as `whenNull`.
+    float fontSize(float whenNull) { return WithinFontSizes(single(whenNull), whenNull); }
+    qint32 number(qint32 whenNull = 0)
+    {
+        const QVariant stored = value();
+        return stored.isNull() ? whenNull : stored.toInt();
+    }
+    bool flag() { return number() != 0; }
+
+    static float WithinFontSizes(float size, float whenNull)
+    {
+        return std::isfinite(size) ? std::clamp(size, float(kFontDialogMinSize), float(kFontDialogMaxSize)) : whenNull;
+    }
+
+private:
+    const dao::Statement& row_;
+    int column_ = 0;
+};
+
+// The rows are read through statements of their own: the load only reads, and a drawing of
+// hundreds of blocks is read at once.
+dao::Statement Select(dao::Database& db, const QString& jetSql, const QVariantList& values)
 {
-    const QVariant value = rs.Fields(column).Value();
-    return value.isNull() ? whenNull : value.toFloat();
+    dao::Statement rows = db.connection().prepare(db.translate(jetSql));
+    rows.bindParameters(values);
+    return rows;
 }
 
-// A stored font size within what the font dialog allows; one that is no number reads as `whenNull`.
-float FontSizeOf(const dao::Recordset& rs, const QString& column, float whenNull)
+QString DrawingColumns()
 {
-    const float size = SingleOf(rs, column, whenNull);
-    return std::isfinite(size) ? std::clamp(size, float(kFontDialogMinSize), float(kFontDialogMaxSize)) : whenNull;
+    QString columns = QStringLiteral("MN, MC, MPO, MPS, MTB, MTBFN, MTBFS, MTBFB, MTBFI, MTBFU, MTBFST, MS");
+    for (size_t i = 0; i < std::tuple_size_v<decltype(BlockDrawing::PI)>; ++i)
+        columns += QStringLiteral(", PI%1").arg(i);
+    return columns;
 }
 
-qint32 NumberOf(const dao::Recordset& rs, const QString& column, qint32 whenNull = 0)
+// Reads the columns of DrawingColumns().
+void ReadDrawingRow(const dao::Statement& row, BlockDrawing& drawing)
 {
-    const QVariant value = rs.Fields(column).Value();
-    return value.isNull() ? whenNull : value.toInt();
-}
-
-bool FlagOf(const dao::Recordset& rs, const QString& column) { return NumberOf(rs, column) != 0; }
-
-void ReadDrawingRow(const dao::Recordset& rs, BlockDrawing& drawing)
-{
-    drawing.MN = TextOf(rs, "MN");
-    drawing.MC = TextOf(rs, "MC");
-    drawing.MPO = qint16(NumberOf(rs, "MPO"));
-    drawing.MPS = qint16(NumberOf(rs, "MPS"));
-    drawing.MTB = FlagOf(rs, "MTB");
-    drawing.MTBFN = TextOf(rs, "MTBFN");
+    ColumnsInTurn in(row);
+    drawing.MN = in.text();
+    drawing.MC = in.text();
+    drawing.MPO = qint16(in.number());
+    drawing.MPS = qint16(in.number());
+    drawing.MTB = in.flag();
+    drawing.MTBFN = in.text();
     // A title-block size below the smallest falls back to 6 points.
-    drawing.MTBFS = SingleOf(rs, "MTBFS", 6) < kFontDialogMinSize ? 6 : FontSizeOf(rs, "MTBFS", 6);
-    drawing.MTBFB = FlagOf(rs, "MTBFB");
-    drawing.MTBFI = FlagOf(rs, "MTBFI");
-    drawing.MTBFU = FlagOf(rs, "MTBFU");
-    drawing.MTBFST = FlagOf(rs, "MTBFST");
-    drawing.setPermissions(NumberOf(rs, "MS"));
-    for (size_t i = 0; i < drawing.PI.size(); ++i)
-        drawing.PI[i] = TextOf(rs, QStringLiteral("PI%1").arg(i));
+    const float titleSize = in.single(6);
+    drawing.MTBFS = titleSize < kFontDialogMinSize ? 6 : ColumnsInTurn::WithinFontSizes(titleSize, 6);
+    drawing.MTBFB = in.flag();
+    drawing.MTBFI = in.flag();
+    drawing.MTBFU = in.flag();
+    drawing.MTBFST = in.flag();
+    drawing.setPermissions(in.number());
+    for (QString& information : drawing.PI)
+        information = in.text();
 }
 
-void ReadElementRow(const dao::Recordset& rs, BlockElement& element)
+const QString kElementColumns =
+    QStringLiteral("G_TZZPC, EN, UELE, EO, EL, ET, EW, EH, EUDN, EUNV, EUN, EUFN, EUFS, EUFB, EUFI, EUFU, EUFST, EUFP");
+
+// Reads the columns of kElementColumns.
+void ReadElementRow(const dao::Statement& row, BlockElement& element)
 {
-    element.ElementPC = NumberOf(rs, "G_TZZPC");
-    element.EN = TextOf(rs, "EN");
-    element.UELE = FlagOf(rs, "UELE");
-    element.EO = qint16(NumberOf(rs, "EO"));
-    element.EL = SingleOf(rs, "EL", 0);
-    element.ET = SingleOf(rs, "ET", 0);
-    element.EW = SingleOf(rs, "EW", 0);
-    element.EH = SingleOf(rs, "EH", 0);
-    element.EUDN = TextOf(rs, "EUDN");
-    element.EUNV = FlagOf(rs, "EUNV");
-    element.EUN = TextOf(rs, "EUN");
-    element.EUFN = TextOf(rs, "EUFN");
-    element.EUFS = FontSizeOf(rs, "EUFS", 6);
-    element.EUFB = FlagOf(rs, "EUFB");
-    element.EUFI = FlagOf(rs, "EUFI");
-    element.EUFU = FlagOf(rs, "EUFU");
-    element.EUFST = FlagOf(rs, "EUFST");
-    element.EUFP = qint16(NumberOf(rs, "EUFP", kLabelTopCentre));
+    ColumnsInTurn in(row);
+    element.ElementPC = in.number();
+    element.EN = in.text();
+    element.UELE = in.flag();
+    element.EO = qint16(in.number());
+    element.EL = in.single(0);
+    element.ET = in.single(0);
+    element.EW = in.single(0);
+    element.EH = in.single(0);
+    element.EUDN = in.text();
+    element.EUNV = in.flag();
+    element.EUN = in.text();
+    element.EUFN = in.text();
+    element.EUFS = in.fontSize(6);
+    element.EUFB = in.flag();
+    element.EUFI = in.flag();
+    element.EUFU = in.flag();
+    element.EUFST = in.flag();
+    element.EUFP = qint16(in.number(kLabelTopCentre));
     element.InUse = true;
 }
 
@@ -103,13 +137,13 @@ QHash<QString, QImage> LibraryPictures(dao::Database& db, const QString& library
         marks << QStringLiteral("?");
         values << name;
     }
-    auto rs = db.OpenRecordset(
-        "SELECT TPLEN, TPLED FROM " + library + " WHERE TPLEN IN (" + marks.join(',') + ") ORDER BY G_TZZPC",
-        dao::dbOpenDynaset, 0, values);
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const QString key = TextOf(*rs, "TPLEN").toCaseFolded();
+    dao::Statement rows =
+        Select(db, "SELECT TPLEN, TPLED FROM " + library + " WHERE TPLEN IN (" + marks.join(',') + ") ORDER BY G_TZZPC",
+               values);
+    while (rows.step()) {
+        const QString key = rows.text(0).toCaseFolded();
         if (!pictures.contains(key))
-            pictures.insert(key, BlockPictureFromBytes(rs->Fields(QStringLiteral("TPLED")).Value().toByteArray()));
+            pictures.insert(key, BlockPictureFromBytes(rows.value(1).toByteArray()));
     }
     return pictures;
 }
@@ -322,18 +356,19 @@ bool DwgDataLoad(BlockStores& stores, BlockDrawing& drawing, qint32 pc)
     }
     bool loaded = false;
     try {
-        auto row = stores.Db->OpenRecordset(QStringLiteral("SELECT * from BDM where G_TZZPC = ?"), dao::dbOpenDynaset,
-                                            0, QVariantList{pc});
-        if (DBOkToGetRecord(row.get())) {
+        dao::Database& db = *stores.Db;
+        dao::Statement row = Select(db, "SELECT " + DrawingColumns() + " FROM BDM WHERE G_TZZPC = ?", {pc});
+        if (row.step()) {
             drawing.DrawingPC = pc;
-            ReadDrawingRow(*row, drawing);
-            auto blocks = stores.Db->OpenRecordset(QStringLiteral("SELECT * from BDE where EOPC = ? ORDER BY G_TZZPC"),
-                                                   dao::dbOpenDynaset, 0, QVariantList{pc});
+            ReadDrawingRow(row, drawing);
+            dao::Statement blocks =
+                Select(db, "SELECT " + kElementColumns + " FROM BDE WHERE EOPC = ? ORDER BY G_TZZPC", {pc});
             int taken = 0;
-            for (; !blocks->EOF_() && taken < kBlockSlots; blocks->MoveNext())
-                ReadElementRow(*blocks, drawing.Elements[taken++]);
+            bool more = blocks.step();
+            for (; more && taken < kBlockSlots; more = blocks.step())
+                ReadElementRow(blocks, drawing.Elements[taken++]);
             drawing.ElementCount = qint16(taken);
-            drawing.RowsLeftOut = !blocks->EOF_();
+            drawing.RowsLeftOut = more;
             drawing.CurElement = -1;
             FetchPictures(stores, drawing);
             const bool a4 = drawing.MPS == kPaperA4;
