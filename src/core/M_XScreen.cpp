@@ -193,6 +193,15 @@ void XPromptProgress(const QString& text)
     }
 }
 
+void XPromptProgress(const QString& text, qint16 percent)
+{
+    if (StatusLine* line = XStatusLine()) {
+        line->stopPromptTimer();
+        line->showPercent(percent, XPromptPercentColour(percent));
+    }
+    XPromptProgress(text);
+}
+
 void XPromptTimeout(qint16 milliseconds)
 {
     if (gMainServices) {

@@ -39,6 +39,8 @@ float XRulerTickY(QWidget* window, int tick);
 // when a tenth of a second has passed since a progress status last did, so that a run
 // of thousands of steps is not spent painting texts faster than anyone can read them.
 void XPromptProgress(const QString& text);
+// The same with the share of the run done in the status line's gauge, as XPromptPercent shows it.
+void XPromptProgress(const QString& text, qint16 percent);
 void XPromptTimeout(qint16 milliseconds);
 
 // mode -1 restores, 0 saves; any other mode does nothing.

@@ -87,10 +87,12 @@ public:
     explicit Progress(qint32 total) : total_(total) {}
     void step(const QString& name)
     {
-        XPrompt(false, "Checking: " + name);
         ++checked_;
+        const QString text = "Checking: " + name;
         if (total_ > 0)
-            XPromptPercent(qint16(std::nearbyint(checked_ * 100.0 / total_)));
+            XPromptProgress(text, qint16(std::nearbyint(checked_ * 100.0 / total_)));
+        else
+            XPromptProgress(text);
     }
 
 private:
@@ -162,7 +164,7 @@ void highlightChecked(f_Equipment& window, EquipCheck check, qint32 total, QPoin
         if (cancelled || XCancelBoxCancelled(box))
             break;
         grid.SelBookmarks().Add(bookmark);
-        XPrompt(false, "No Connections on : " + name);
+        XPromptProgress("No Connections on : " + name);
         ++highlighted;
     }
     XCancelBoxUnload(box);
@@ -224,7 +226,7 @@ void changeEveryItem(f_Equipment& window, int item, QPointer<FM_Cancel>& box)
     XCancelBoxShow(QStringLiteral("Find/Replace"), box);
     std::vector<FieldChange> changes;
     for (; !XCancelBoxCancelled(box) && !rows->EOF_(); rows->MoveNext()) {
-        XPrompt(false, "Updating " + nameOf(*rows) + "'s connections");
+        XPromptProgress("Updating " + nameOf(*rows) + "'s connections");
         if (item == kDefaultAbbreviations)
             addAbbreviationChanges(*rows, changes);
         else
