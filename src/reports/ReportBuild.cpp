@@ -111,6 +111,11 @@ std::unique_ptr<ReportDataSource> ReportWalkRecords(const QString& databasePath,
     return std::make_unique<ReportRecordsetSource>(database, query);
 }
 
+std::unique_ptr<ReportDataSource> ReportStreamRecords(const QString& databasePath, const QString& query)
+{
+    return std::make_unique<ReportStreamSource>(FileConnection(databasePath, FileUse::Shared, true), query);
+}
+
 void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)
 {
     ReportDefinition& report = model.Report;

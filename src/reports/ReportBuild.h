@@ -30,6 +30,8 @@ QString ReportQuery(qint16 kind, const ReportKindSettings& settings, int recordO
 // The records of the query read from the database as the report reaches them (an export writes
 // any number of them holding one at a time); the database stays open while they are in use.
 std::unique_ptr<ReportDataSource> ReportWalkRecords(const QString& databasePath, const QString& query);
+// The same read once in order, a record reached only from the one before (a delimited export).
+std::unique_ptr<ReportDataSource> ReportStreamRecords(const QString& databasePath, const QString& query);
 
 // Reshapes the report of the model for its detail grid: the designer fields stretched or kept at
 // the right margin, one Detail field and one heading per grid cell, in bands of columns, the

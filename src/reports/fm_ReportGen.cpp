@@ -1010,7 +1010,7 @@ bool fm_ReportGen::ExportDelimited(int kind, const QString& path)
             return false;
         separator = *answer;
     }
-    const std::unique_ptr<ReportDataSource> records = ExportRecords();
+    const std::unique_ptr<ReportDataSource> records = ReportStreamRecords(IRPT_DBName, query_);
     std::vector<int> columns;
     for (const QString& name : names)
         columns.push_back(records->ColumnIndex(name));

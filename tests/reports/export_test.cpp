@@ -223,6 +223,30 @@ TEST_F(ReportExportTest, ExportsOfRecordsReadAsTheyAreWrittenMatchThoseOfRecords
     EXPECT_EQ(ReadText(file("walked.csv")), "\"W-001\",\"1\"\r\n\"W-002\",\"\"\r\n\"W-003\",\"3\"\r\n");
 }
 
+// The delimited export reads its records once through one statement: it writes what the same
+// records walked as a record set write, dates, yes/no fields and Nulls read as fields read.
+TEST_F(ReportExportTest, AStreamedExportWritesWhatTheWalkedRecordsWrite)
+{
+    const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).CreateDatabase(file("streamed.CLD"));
+    db->Execute("CREATE TABLE T (ID TEXT(20), NOTE MEMO, N LONG, D DATETIME, Y YESNO, P DOUBLE)");
+    db->Execute("INSERT INTO T VALUES ('A-1', 'Rack \"B\"', 1, #2011-03-04 05:06:07#, True, 2.5)");
+    db->Execute("INSERT INTO T (ID) VALUES ('A-2')");
+    db->Execute("INSERT INTO T VALUES ('A-3', 'Line' & Chr(13) & Chr(10) & 'break', 3, #1999-12-31#, False, -1)");
+    const QString query = "SELECT * FROM T ORDER BY ID DESC";
+    for (const int kind : {rptDelimQuoted, rptDelimTab}) {
+        const ReportRecordsetSource walked(db, query);
+        const ReportStreamSource streamed(db, query);
+        EXPECT_EQ(streamed.RowCount(), 3);
+        EXPECT_EQ(ReportWriteDelimited(streamed, {0, 1, 2, 3, 4, 5}, kind, {}, file("streamed.txt")), 3);
+        ReportWriteDelimited(walked, {0, 1, 2, 3, 4, 5}, kind, {}, file("walked.txt"));
+        EXPECT_EQ(ReadText(file("streamed.txt")), ReadText(file("walked.txt")));
+        EXPECT_THROW(streamed.Value(0, 0), VbError) << "a record it has left";
+    }
+    EXPECT_EQ(ReportWriteDelimited(ReportStreamSource(db, "SELECT ID FROM T WHERE N = 99"), {0}, rptDelimQuoted, {},
+                                   file("none.txt")),
+              0);
+}
+
 // An export that fails part-way, or cannot be made, leaves the file the user chose as it was.
 TEST_F(ReportExportTest, AFailedExportLeavesTheFileThatWasThere)
 {

@@ -1,7 +1,10 @@
 #include "reports/engine/ReportData.h"
 
+#include "platform/dao/Connection.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/JetTypes.h"
+#include "platform/dao/RecordSource.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
@@ -71,6 +74,45 @@ std::optional<QString> ReportRecordsetSource::KeyedValue(const QByteArray& key, 
 }
 
 // A new record set reads its records with a walk that holds only the page it stands on.
+ReportStreamSource::ReportStreamSource(std::shared_ptr<dao::Database> database, const QString& query)
+    : database_(std::move(database)),
+      source_(std::make_shared<dao::RecordSource>(*database_, database_->translate(query))),
+      columns_(source_->fieldNames()),
+      rows_(std::make_unique<dao::Statement>(database_->connection().prepareOnce(source_->select())))
+{
+    source_->bindValues(*rows_);
+}
+
+ReportStreamSource::~ReportStreamSource() = default;
+
+int ReportStreamSource::ColumnIndex(const QString& name) const { return FindColumn(columns_, name); }
+
+int ReportStreamSource::RowCount() const
+{
+    dao::Statement count = database_->connection().prepareOnce("SELECT count(*) FROM (" + source_->select() + ")");
+    source_->bindValues(count);
+    return count.step() ? int(count.int64(0)) : 0;
+}
+
+bool ReportStreamSource::HasRow(int row) const
+{
+    if (row == row_ + 1 && more_) {
+        more_ = rows_->step();
+        row_ = row;
+    } else if (row != row_) {
+        throw dao::DaoError(dao::err::InvalidOperation);
+    }
+    return more_;
+}
+
+QString ReportStreamSource::Value(int row, int column) const
+{
+    if (!HasRow(row))
+        throw dao::DaoError(dao::err::NoCurrentRecord);
+    const dao::SourceColumn& field = source_->columns()[size_t(column)];
+    return dao::JetValue(rows_->value(column), field.type, field.name).toString();
+}
+
 void ReportRecordsetSource::openAtFirst() const
 {
     if (records_)

@@ -9,6 +9,8 @@
 namespace dao {
 class Database;
 class Recordset;
+class RecordSource;
+class Statement;
 }  // namespace dao
 
 // The records a report prints: named columns of texts, read by row and column.
@@ -92,6 +94,30 @@ private:
     mutable std::shared_ptr<dao::Recordset> records_;
     mutable int row_ = 0;     // the record the record set stands on (or the end, past the last)
     mutable QByteArray key_;  // the bookmark it was last moved to, empty after a move by place
+};
+
+// The records of a query read once, in order, through one statement, for a writer that goes
+// through every record once and asks nothing of one it has left (a delimited export): a record
+// is reached only from the one before it.  The values read as a record set's fields read.
+class ReportStreamSource : public ReportDataSource {
+public:
+    // Opens the query (a Jet SELECT) on `database`, raising its VbError when it cannot.
+    ReportStreamSource(std::shared_ptr<dao::Database> database, const QString& query);
+    ~ReportStreamSource() override;
+    int ColumnIndex(const QString& name) const override;
+    // Counted by a statement of its own.
+    int RowCount() const override;
+    // The next record or the current one; raises error 3219 for any other.
+    bool HasRow(int row) const override;
+    QString Value(int row, int column) const override;
+
+private:
+    std::shared_ptr<dao::Database> database_;
+    std::shared_ptr<dao::RecordSource> source_;
+    QStringList columns_;
+    std::unique_ptr<dao::Statement> rows_;
+    mutable int row_ = -1;  // the record the statement stands on
+    mutable bool more_ = true;
 };
 
 // The columns `columns` (those `source` has, by name) of every record of `source`, read in order
