@@ -101,11 +101,12 @@ bool takesInputAlways(const QWidget* widget)
     return false;
 }
 
-// The frame of an MDI child window that a key would close through the frame's own menu.
+// The frame of an MDI child window that a key would close through the frame's own menu.  A key
+// in a dialog is the dialog's: the frame of the window it stands over is not looked for.
 QMdiSubWindow* frameClosedByKey(QWidget* target, const QKeyEvent& key)
 {
     QMdiSubWindow* frame = nullptr;
-    for (QWidget* w = target; w && !frame; w = w->parentWidget())
+    for (QWidget* w = target; w && !frame; w = w->isWindow() ? nullptr : w->parentWidget())
         frame = qobject_cast<QMdiSubWindow*>(w);
     const QAction* closeItem = frame ? FrameCloseItem(*frame) : nullptr;
     return closeItem && closeItem->shortcuts().contains(QKeySequence(key.keyCombination())) ? frame : nullptr;

@@ -22,7 +22,9 @@
 #include "library/FM_Browse.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/F_Main.h"
+#include "platform/ui/Yields.h"
 #include "support/LabelSlotTest.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
@@ -205,6 +207,43 @@ TEST_F(ReplaceDialogTest, TheHighlightsTheStartLabelAndTheColumnComeBackAfterThe
             if (labels().gridModel()->bookmarkOf(row) == labels().SelBookmarks().Item(i))
                 highlighted.insert(labels().gridModel()->value(row, CLCol::RecID).toInt());
     EXPECT_EQ(highlighted, (std::set<qint32>{2, 3, 4}));
+}
+
+// A window's close key pressed in the dialog while it replaces belongs to the dialog, not to the
+// grid it stands over: when the run has ended, both windows' closes were the user's to ask.
+TEST_F(ReplaceDialogTest, TheCloseKeyPressedInTheDialogDuringARunClosesNoWindow)
+{
+    allowEditing(*grid);
+    const QPointer<F_CLGrid> alive(grid);
+    bool pressed = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        auto* running = qobject_cast<FM_ColEdit*>(QApplication::activeModalWidget());
+        if (pressed || !Yielding() || !running)
+            return;
+        pressed = true;
+        QTest::keyClick(running->focusWidget() ? running->focusWidget() : running, Qt::Key_F4, Qt::ControlModifier);
+    });
+    WhenModal<FM_ColEdit>([&](FM_ColEdit& d) {
+        QTest::keyClicks(d.Txt_replace[0], "fan");
+        QTest::keyClicks(d.Txt_replace[1], "blower");
+        clickOption(d.Opt_Rows[2]);
+        during.start(0);
+        QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
+        during.stop();
+    });
+    goToKey(1, kComment1);
+    QApplication::setActiveWindow(main.get());
+    labels().setFocus();
+    QTest::keyClick(gridKeyTarget(*grid), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(pressed);
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_TRUE(alive) << "the grid closed after the run";
+    EXPECT_TRUE(alive->isVisible());
+    EXPECT_EQ(comments(), (QStringList{"pump", "blower", "valve", "blower belt"}));
 }
 
 TEST_F(ReplaceDialogTest, AnEditPendingInTheGridIsKeptBesideTheReplacements)
