@@ -85,6 +85,17 @@ bool Failed(const std::exception& error, const QString& source, const QString& p
     return false;
 }
 
+// After a run that a failure stopped: `show` brings the windows in step with the labels it kept.
+// A failure to do so is logged; the run's own failure stays the one reported.
+void ShowWhatWasKept(const QString& source, const std::function<void()>& show)
+{
+    try {
+        show();
+    } catch (const std::exception& error) {
+        ELogTrapped(error, source);
+    }
+}
+
 // A planned total held as a 16-bit number, as the commands count their work.
 qint16 Planned(qint64 total)
 {
@@ -227,11 +238,17 @@ struct AddRun {
         } else {
             return false;
         }
-        ShowLabel(view, firstAdded);
+        showAdded();
         XPrompt(false, prompt);
+        return true;
+    }
+
+    // The window on the first label added; the slot's other windows read the labels again.
+    void showAdded()
+    {
+        ShowLabel(view, firstAdded);
         if (view.sync)
             SYNC_Bump(kSyncLabelsAdded, slot, *view.sync);
-        return true;
     }
 };
 
@@ -317,10 +334,14 @@ bool LabelAddRun(LabelCommandView& view, bool showCancel)
     if (settings.AddCount == 0)
         return true;
     AddRun run{view, *view.database, view.slot, settings};
-    return KeepingWhatWasDone(*view.database, QStringLiteral("LabelAdd"),
-                              StoppedPrompt(run.added, QStringLiteral(": Vosta Labels Added before a failure"),
-                                            QStringLiteral("Vosta Labels Not Added")),
-                              [&] { return run.go(showCancel); });
+    const bool done =
+        KeepingWhatWasDone(*view.database, QStringLiteral("LabelAdd"),
+                           StoppedPrompt(run.added, QStringLiteral(": Vosta Labels Added before a failure"),
+                                         QStringLiteral("Vosta Labels Not Added")),
+                           [&] { return run.go(showCancel); });
+    if (!done && run.added > 0)
+        ShowWhatWasKept(QStringLiteral("LabelAdd"), [&] { run.showAdded(); });
+    return done;
 }
 
 bool LabelCopyTo(LabelCommandView& view) { return LabelCopyToAsk(view) || LabelCopyToRun(view); }
@@ -349,7 +370,8 @@ bool LabelCopyToRun(LabelCommandView& view)
     qint32 copied = 0;
     const auto failedPrompt = StoppedPrompt(copied, QStringLiteral(" Vosta Labels Copied before a failure"),
                                             QStringLiteral("Vosta Labels Not Copied"));
-    return KeepingWhatWasDone(db, QStringLiteral("LabelCopyTo"), failedPrompt, [&] {
+    const auto tellTarget = [target] { SYNC_Bump(kSyncLabelsAdded, target, gSyncScratch); };
+    const bool done = KeepingWhatWasDone(db, QStringLiteral("LabelCopyTo"), failedPrompt, [&] {
         if (settings.CopyWhich == 0) {
             Progress progress(QStringLiteral("Adding Copy of Current Vosta Label"), true);
             const qint32 key = KeyOf(*view.recordset);
@@ -369,9 +391,12 @@ bool LabelCopyToRun(LabelCommandView& view)
             }
             XPrompt(false, QString::number(copied) + " Vosta Labels Copied");
         }
-        SYNC_Bump(kSyncLabelsAdded, target, gSyncScratch);
+        tellTarget();
         return true;
     });
+    if (!done && copied > 0)
+        ShowWhatWasKept(QStringLiteral("LabelCopyTo"), tellTarget);
+    return done;
 }
 
 bool LabelDelete(LabelCommandView& view) { return !LabelDeleteAsk(view) && LabelDeleteRun(view); }
@@ -386,6 +411,13 @@ bool LabelDeleteRun(LabelCommandView& view)
     dao::Database& db = *view.database;
     DeleteRun run{db, view.slot, settings.DeleteMode == 1,
                   settings.DeleteMode == 1 && settings.SZZDS && view.slot != kTempStoreSlot};
+    qint32 removed = 0;
+    qint32 shown = -1;  // the label the window shows afterwards
+    const auto showRemoved = [&] {
+        ShowLabel(view, shown);
+        if (view.sync)
+            SYNC_Bump(kSyncLabelsDeleted, view.slot, *view.sync);
+    };
     try {
         // The Temp Store is linked before anything changes.
         if (run.backup && !DBAttachJet(db, gDBSlots[kTempStoreSlot].Path, kLinkedTable, QStringLiteral("A")))
@@ -397,34 +429,36 @@ bool LabelDeleteRun(LabelCommandView& view)
                 FindCloseRec(*view.recordset, KeyOf(*view.recordset), neighbour, 1, view.highlighted);
             const dao::RecordsetPtr clone = view.recordset->Clone();
             Progress progress(QStringLiteral("Deleting Highlighted Vosta Labels"), true);
-            qint32 first = -1;
-            qint32 removed = 0;
             for (const QByteArray& bookmark : view.highlighted) {
                 clone->setBookmark(bookmark);
                 const qint32 key = KeyOf(*clone);
-                if (first < 0)
-                    first = key;
+                if (shown < 0)
+                    shown = run.permanent ? neighbour : key;
                 run.remove(key);
                 if (progress.step(++removed, total))
                     break;
             }
-            ShowLabel(view, run.permanent ? neighbour : first);
+            showRemoved();
             XPrompt(false, QString::number(removed) + " Vosta Labels Deleted");
         } else {
             const qint32 key = KeyOf(*view.recordset);
             if (view.hasCurrent)
                 FindCloseRec(*view.recordset, key, neighbour, 0);
             Progress progress(QStringLiteral("Deleting Current Vosta Labels"), true);
+            shown = run.permanent ? neighbour : key;
             run.remove(key);
-            ShowLabel(view, run.permanent ? neighbour : key);
+            removed = 1;
+            showRemoved();
             XPrompt(false, run.permanent ? QStringLiteral("Vosta Label Deleted")
                                          : QStringLiteral("Vosta Label Marked as Deleted"));
         }
-        if (view.sync)
-            SYNC_Bump(kSyncLabelsDeleted, view.slot, *view.sync);
         return true;
     } catch (const std::exception& error) {
-        return Failed(error, QStringLiteral("LabelDelete"), QStringLiteral("Vosta Labels Not Deleted"));
+        if (removed > 0)
+            ShowWhatWasKept(QStringLiteral("LabelDelete"), showRemoved);
+        return Failed(error, QStringLiteral("LabelDelete"),
+                      removed > 0 ? QString::number(removed) + " Vosta Labels Deleted before a failure"
+                                  : QStringLiteral("Vosta Labels Not Deleted"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "labelrows/M_CID.h"
 #include "labelrows/M_NewLabels.h"
 #include "labelrows/M_Unique.h"
+#include "core/data/M_Sync.h"
 #include "platform/dao/Connection.h"
 #include "support/FailingWrites.h"
 
@@ -313,6 +314,70 @@ TEST_F(Records, AFailedBackupDeletesNothing)
     EXPECT_EQ(columnOf(*db, "LZZIN"), (QStringList{"1", "2"}));
     EXPECT_EQ(status.texts.last(), "Vosta Labels Not Deleted");
 }
+
+// A run over five highlighted labels that a refused row stops at the fourth.
+struct StoppedRunCase {
+    const char* name;
+    const char* trigger;  // on table A of the slot the run writes to
+    bool (*run)(LabelCommandView&);
+    qint16 written;  // that slot
+    const char* said;
+    int held;  // its labels afterwards
+};
+
+class StoppedRun : public LabelRecordsTest, public ::testing::WithParamInterface<StoppedRunCase> {};
+
+// The run keeps the three labels done before the refusal: the status line says so, the window's
+// labels are read again and the other windows of the database written to are told.
+TEST_P(StoppedRun, SaysShowsAndTellsWhatItKept)
+{
+    const StoppedRunCase& c = GetParam();
+    addLabels({1, 2, 3, 4, 5});
+    AddSettings(2, 1, false, true);
+    DBSlotInfo& info = gDBSlots[1];
+    info.DeleteWhich = 1;
+    info.DeleteMode = 1;
+    info.SZZDS = 0;
+    info.CopyTarget = 2;
+    info.CopyWhich = 1;
+    {
+        const dao::DatabasePtr written = c.written == 1 ? db : open("slot2.CLD");
+        written->connection().exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(QString::fromLatin1(c.trigger)));
+        if (written != db)
+            written->Close();
+    }
+    LabelCommandView v = view(1);
+    for (const int number : {1, 2, 3, 4, 5})
+        v.highlighted.push_back(bookmarkOf(number));
+    SyncCounters otherWindow;
+    SYNC_GetAll(c.written, otherWindow);
+    EXPECT_FALSE(c.run(v));
+    EXPECT_EQ(status.texts.last(), c.said);
+    EXPECT_FALSE(SYNC_SameData(c.written, otherWindow)) << "the other windows were not told";
+    if (c.written == 1) {
+        EXPECT_EQ(columnOf(*db, "LZZIN").size(), c.held);
+        v.recordset->MoveLast();
+        EXPECT_EQ(v.recordset->RecordCount(), c.held) << "the window's labels were not read again";
+    } else {
+        const dao::DatabasePtr written = open("slot2.CLD");
+        EXPECT_EQ(columnOf(*written, "LZZIN").size(), c.held);
+        written->Close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, StoppedRun,
+                         ::testing::Values(StoppedRunCase{"Delete", "DELETE ON A WHEN OLD.LZZIN = 4", LabelDeleteRun, 1,
+                                                          "3 Vosta Labels Deleted before a failure", 2},
+                                           StoppedRunCase{"CopyTo", "INSERT ON A WHEN NEW.LZZIN = 4", LabelCopyToRun, 2,
+                                                          "3 Vosta Labels Copied before a failure", 3},
+                                           StoppedRunCase{"Add", "INSERT ON A WHEN NEW.LZZIN = 4",
+                                                          [](LabelCommandView& v) { return LabelAddRun(v, false); }, 1,
+                                                          "3: Vosta Labels Added before a failure", 8}),
+                         [](const ::testing::TestParamInfo<StoppedRunCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Records, TheNeighbourOfADeletedLabel)
 {
