@@ -611,6 +611,7 @@ void FM_ColEdit::run(bool prompting)
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("DoColEdit"));
         outcome.stopped = true;
+        outcome.failed = true;
     }
     if (!alive || !grid_)
         return;
@@ -625,6 +626,8 @@ void FM_ColEdit::run(bool prompting)
     SetLabChanged(*grid_, grid_->editState().DataChanged);
     if (!outcome.refusal.isEmpty())
         XPrompt(true, outcome.refusal);
+    else if (outcome.failed)
+        XPrompt(true, "Vosta Labels Changed: " + QString::number(outcome.changed) + " before a failure");
     else
         XPrompt(false, "Vosta Labels Changed: " + QString::number(outcome.changed));
     accept();  // one run per opening

@@ -5,6 +5,7 @@
 
 #include "core/M_DBTempStore.h"
 #include "core/data/M_DBTransaction.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/data/M_XStrings.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_CLFields.h"
@@ -126,6 +127,29 @@ std::optional<SetBasedChange> SetBasedChangeOf(const ColEditChoice& choice, cons
                           {choice.findText}};
 }
 
+// Runs `work` in a unit that keeps what it wrote however it ends; the count of labels changed goes
+// back to what it was before when nothing of the unit could be kept.
+template <typename Work>
+void KeepingChanges(dao::Database& db, ColEditOutcome& outcome, Work&& work)
+{
+    const qint32 before = outcome.changed;
+    bool kept = true;
+    bool finished = false;
+    try {
+        InTransactionKeepingWhatWasDone(
+            db,
+            [&] {
+                work();
+                finished = true;
+            },
+            [&kept] { kept = false; });
+    } catch (...) {
+        if (!kept || finished)  // nothing kept, or the commit failed
+            outcome.changed = before;
+        throw;
+    }
+}
+
 // Writes `change` into the `cells` in batches, in their order, showing every tenth label checked
 // and stopping between batches when the user cancels: what was written before stays.
 void WriteInBatches(LabelWriter& writer, const std::vector<Cell>& cells, const SetBasedChange& change,
@@ -230,16 +254,14 @@ int ColEditMaxLength(int column)
 namespace {
 
 // The run itself; the labels are written through `writer`.
-ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset& rs, ColEditRows rows,
-                          const std::vector<QByteArray>& highlighted, const ColEditChoice& choice, bool prompting,
-                          ColEditPrompt& prompt)
+void RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset& rs, ColEditRows rows,
+                const std::vector<QByteArray>& highlighted, const ColEditChoice& choice, bool prompting,
+                ColEditPrompt& prompt, ColEditOutcome& outcome)
 {
-    ColEditOutcome outcome;
     const int column = choice.column;
     const auto refuse = [&outcome](const QString& refusal) {
         outcome.refusal = refusal;
         outcome.stopped = true;
-        return outcome;
     };
     if (IsListColumn(column) && column != kUnique && !choice.findItem)
         return refuse(QStringLiteral("Please Select the 'Replace' value"));
@@ -263,10 +285,9 @@ ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset
         // Each batch's statement journals the pages it changes, so that a failing statement is
         // undone alone: kept in memory, that costs no file writes.
         const DBTempInMemory temporaryInMemory(db);
-        InTransactionKeepingWhatWasDone(
-            db, [&] { WriteInBatches(writer, cells, *setBased, marks, stored, prompt, outcome); });
+        KeepingChanges(db, outcome, [&] { WriteInBatches(writer, cells, *setBased, marks, stored, prompt, outcome); });
         showCurrentChecked();
-        return outcome;
+        return;
     }
     qint32 running = choice.start;
     LabelChange write{stored + " = ?" + marks, {}, QStringLiteral("True"), {}, {}};
@@ -310,7 +331,7 @@ ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset
         }
         if (action != ColEditAction::FindNext) {
             if (alone)
-                InTransactionKeepingWhatWasDone(db, [&] { replace(cell, decision); });
+                KeepingChanges(db, outcome, [&] { replace(cell, decision); });
             else
                 replace(cell, decision);
         }
@@ -326,12 +347,11 @@ ColEditOutcome RunThrough(LabelWriter& writer, dao::Database& db, dao::Recordset
     while (goOn && prompting && next < cells.size())
         goOn = examineNext(true);
     if (goOn && next < cells.size())
-        InTransactionKeepingWhatWasDone(db, [&] {
+        KeepingChanges(db, outcome, [&] {
             while (next < cells.size() && examineNext(false)) {
             }
         });
     showCurrentChecked();
-    return outcome;
 }
 
 }  // namespace
@@ -347,10 +367,11 @@ ColEditOutcome ColEditRun(const ColEditTarget& target, dao::Recordset& rs, ColEd
                        choice.column == kUnique ? LabelUniqueRule::Keep : LabelUniqueRule::Test);
     ColEditOutcome outcome;
     try {
-        outcome = RunThrough(writer, target.db, rs, rows, highlighted, choice, prompting, prompt);
-    } catch (...) {
-        writer.finish(target.sync);
-        throw;
+        RunThrough(writer, target.db, rs, rows, highlighted, choice, prompting, prompt, outcome);
+    } catch (const std::exception& error) {
+        ELogTrapped(error, QStringLiteral("DoColEdit"));
+        outcome.stopped = true;
+        outcome.failed = true;
     }
     writer.finish(target.sync);
     return outcome;

@@ -67,6 +67,7 @@ struct ColEditOutcome {
     bool cableIdChanged = false;  // a Cable ID part changed: the Cable IDs were composed again
     QString refusal;              // a missing list choice, shown in the status line
     bool stopped = false;         // cancelled, refused or failed before the last label
+    bool failed = false;          // a failure (logged) stopped it: the labels changed before it stay
     qint32 startKey = -1;         // G_TZZPC of the first label to examine
     qint32 lastChangedKey = -1;   // G_TZZPC of the last label changed one by one
 };

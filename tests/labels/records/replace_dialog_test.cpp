@@ -20,6 +20,7 @@
 #include "labels/grid/FM_ColEdit.h"
 #include "labels/base/M_LabelCmds.h"
 #include "library/FM_Browse.h"
+#include "platform/dao/Connection.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/F_Main.h"
 #include "platform/ui/Yields.h"
@@ -324,6 +325,29 @@ TEST_F(ReplaceDialogTest, TheLayoutToFindIsPickedFromTheDatabasesLayouts)
     chooseOption(0, "Select Vosta Label Layout");
     EXPECT_TRUE(listed.contains("Vosta Label Layouts")) << listed.toStdString();
     EXPECT_EQ(d.Txt_replace[0]->text(), scalar(*db, "SELECT YZZNA FROM B ORDER BY rowid LIMIT 1").toString());
+}
+
+// A run that a refused label stops keeps the labels changed before it and says how many, as a
+// failure, on the status line.
+TEST_F(ReplaceDialogTest, ARunThatAFailureStopsSaysHowManyLabelsItChanged)
+{
+    db->connection().exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF LZZIN ON A WHEN OLD.G_TZZPC = 3 BEGIN SELECT RAISE(ABORT, 'refused'); "
+        "END");
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    prompts.expectInput("Enter Starting Cable ID", QString("100"))
+        .expectInput("Enter the Offset for the NEW Cable ID", QString("5"));
+    FM_ColEdit& d = open(kCableIdNumber);
+    chooseOption(0, "Every Value");
+    chooseOption(1, "Set New Value for Current and Offset for remainder");
+    clickOption(d.Opt_Rows[2]);
+    QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
+    QStringList numbers;
+    for (int key = 1; key <= 4; ++key)
+        numbers << value("LZZIN", key).toString();
+    EXPECT_EQ(numbers, (QStringList{"100", "105", "3", "4"}));
+    EXPECT_EQ(main->promptLabel()->text(), "Vosta Labels Changed: 2 before a failure");
 }
 
 TEST_F(ReplaceDialogTest, ANewCableIdNumberFromAStartWithAnOffset)
