@@ -9,6 +9,7 @@
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
@@ -218,12 +219,14 @@ qint32 failuresOf(dao::Database& db, const std::vector<ColumnTest>& tests, qint3
     }
     if (parts.isEmpty())
         return failures;
+    // The candidates are stepped through as the statement finds them, so that the test ends at
+    // the first duplicate of each column however many labels share its value.
     qsizetype open = parts.size();
-    const dao::RecordsetPtr rs = readRows(db, parts.join(" UNION ALL "), bound);
-    for (; open > 0 && !rs->EOF_(); rs->MoveNext()) {
-        const ColumnTest& test = tests[size_t(rs->Fields(0).Value().toInt())];
-        if ((failures & bitOf(test.flag)) == 0
-            && test.duplicates(rs->Fields(2).Value(), rs->Fields(3).Value(), rs->Fields(4).Value())) {
+    dao::Statement rows = db.connection().prepare(db.translate(parts.join(" UNION ALL ")));
+    rows.bindParameters(bound);
+    while (open > 0 && rows.step()) {
+        const ColumnTest& test = tests[size_t(rows.int64(0))];
+        if ((failures & bitOf(test.flag)) == 0 && test.duplicates(rows.value(2), rows.value(3), rows.value(4))) {
             failures |= bitOf(test.flag);
             --open;
         }
