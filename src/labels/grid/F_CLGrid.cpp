@@ -569,11 +569,11 @@ void F_CLGrid::TDbG_MLabs_KeyPress(int& keyAscii)
         const bool permitted = state_.Toolbar.BtnAllowChanges != 0;
         if (!EnterEditMode(*this, editingOn, permitted, keyAscii))
             return;
+        // Tab moves on to the next cell in every column, whatever keys the column takes.
+        if (keyAscii == kTab)
+            return;
         const int col = TDbG_MLabs->Col();
         if (isJoinedNameColumn(col)) {
-            // Tab moves on to the next cell, as in every other column.
-            if (keyAscii == kTab)
-                return;
             if (keyAscii == kEscape)
                 FloatersHide(*this);
             else

@@ -152,6 +152,27 @@ TEST_F(GridKeyboardTest, TheTypeAheadGivesTheKeysBackToItsCell)
     }
 }
 
+// Tab and Shift+Tab move on from every column of the Cable ID, its number among them, with
+// editing on, both in a cell and in its open editor.
+TEST_F(GridKeyboardTest, TabAndShiftTabMoveOnFromTheCableIdColumns)
+{
+    F_CLGrid* window = editableGrid(CLCol::CIDMode);
+    DBGrid& grid = *window->TDbG_MLabs;
+    grid.setFocus();
+    for (int col = CLCol::CIDMode; col < CLCol::CIDZeros; ++col) {
+        SCOPED_TRACE(col);
+        ASSERT_EQ(grid.Col(), col);
+        press(Qt::Key_Tab);
+        EXPECT_EQ(grid.Col(), col + 1) << "Tab stayed in the column";
+        if (grid.Col() != col + 1)
+            grid.setCol(col + 1);
+    }
+    grid.setCol(CLCol::CIDNumber);
+    type("7");
+    press(Qt::Key_Backtab, Qt::ShiftModifier);  // Shift+Tab, as the keyboard sends it
+    EXPECT_EQ(grid.Col(), CLCol::CIDNumber - 1) << "Shift+Tab stayed in the number's editor";
+}
+
 // A day's keying by the keyboard alone: 20 labels, each given an end's equipment from the
 // type-ahead, a terminal and a note, moving with Tab, Enter, Down and Home; notes copied with
 // Ctrl+C and pasted with Ctrl+V or by Alt+E, P, and one paste undone.  Every value is in the file
