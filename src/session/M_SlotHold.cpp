@@ -6,7 +6,9 @@
 DBHold DBHoldTake(const QString& path)
 {
     try {
-        return dao::FileLock::Acquire(path + QStringLiteral("-open"), dao::FileLock::Mode::Exclusive, false);
+        DBHold hold = dao::FileLock::Acquire(path + QStringLiteral("-open"), dao::FileLock::Mode::Exclusive, false);
+        hold->KeepIdentityOf(path);
+        return hold;
     } catch (const VbError& error) {
         throw dao::DaoError(error.Number, path);
     }

@@ -291,6 +291,12 @@ bool DBSysInfoSave(DBSlotInfo& info, qint16 slot)
     try {
         if (!SlotIsValid(slot))
             throw VbError(vbErr::SubscriptOutOfRange);
+        // The settings go back only into the file that was opened, not into one put in its place.
+        if (const dao::FileLock* hold = gSlots[slot].Hold.get(); hold && !hold->StillAt(info.Path)) {
+            ELogFailure(0, info.Path + ": the file was moved or replaced while open; its settings were not saved",
+                        QStringLiteral("DBSysInfoSave"));
+            return false;
+        }
         const dao::DatabasePtr db = FileConnection(info.Path);
         const dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("C"), dao::dbOpenDynaset);
         if (rs->BOF() && rs->EOF_())

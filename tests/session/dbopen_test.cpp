@@ -42,6 +42,26 @@ TEST_F(DatabaseOpen, SlotsFillLowestFirstAndAFifthDatabaseIsRefused)
     prompts.verifyAllShown();
 }
 
+// A database moved away while open, another file put in its place: closing it writes the slot's
+// settings into neither, and says so.
+TEST_F(DatabaseOpen, ClosingADatabaseReplacedWhileOpenWritesNothingIntoTheFileInItsPlace)
+{
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    const QString opened = makeStamped("opened.CLD");
+    const QString other = makeStamped("other.CLD", 2);
+    ASSERT_TRUE(NewDBOpen(opened));
+    const qint16 slot = qint16(openPaths().indexOf(opened));
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(QFile::rename(opened, opened + ".moved"));
+    ASSERT_TRUE(QFile::copy(other, opened));
+    const QString before = firstValue(opened, "SELECT DZZVW FROM C");
+    ASSERT_EQ(before, "2");
+    DBClose(slot);
+    EXPECT_EQ(firstValue(opened, "SELECT DZZVW FROM C"), before) << "the slot's settings went into another file";
+    EXPECT_TRUE(gErrRec.Description.contains("replaced")) << gErrRec.Description.toStdString();
+}
+
 TEST_F(DatabaseOpen, AnOpenDatabaseAskedForAgainIsBroughtForwardNotLoadedTwice)
 {
     ScriptedResponder prompts;

@@ -61,6 +61,18 @@ bool FileLock::IsFree(const QString& databasePath)
     }
 }
 
+std::optional<FileLock::FileIdentity> FileLock::IdentityOf(const QString& path)
+{
+    struct stat status {};
+    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
+}
+
+void FileLock::KeepIdentityOf(const QString& databasePath) { kept_ = IdentityOf(databasePath); }
+
+bool FileLock::StillAt(const QString& databasePath) const { return !kept_ || IdentityOf(databasePath) == kept_; }
+
 FileLock::~FileLock()
 {
     // The last holder removes the file; while we hold it exclusively no one else can.

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace dao {
 
@@ -24,11 +26,26 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    // Keeps the identity of the file at `databasePath` for StillAt.
+    void KeepIdentityOf(const QString& databasePath);
+    // Is the file at `databasePath` the one whose identity was kept, not one moved or copied into
+    // its place since?  True when none was kept.
+    bool StillAt(const QString& databasePath) const;
+
 private:
+    // A file told apart from every other on the machine: its device and inode.
+    struct FileIdentity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static std::optional<FileIdentity> IdentityOf(const QString& path);
+
     FileLock(QString lockPath, int fd) : lockPath_(std::move(lockPath)), fd_(fd) {}
 
     QString lockPath_;
     int fd_ = -1;
+    std::optional<FileIdentity> kept_;
 };
 
 }  // namespace dao
