@@ -73,7 +73,6 @@ std::optional<QString> ReportRecordsetSource::KeyedValue(const QByteArray& key, 
     }
 }
 
-// A new record set reads its records with a walk that holds only the page it stands on.
 ReportStreamSource::ReportStreamSource(std::shared_ptr<dao::Database> database, const QString& query)
     : database_(std::move(database)),
       source_(std::make_shared<dao::RecordSource>(*database_, database_->translate(query))),
@@ -113,6 +112,7 @@ QString ReportStreamSource::Value(int row, int column) const
     return dao::JetValue(rows_->value(column), field.type, field.name).toString();
 }
 
+// A new record set reads its records with a walk that holds only the page it stands on.
 void ReportRecordsetSource::openAtFirst() const
 {
     if (records_)
