@@ -115,6 +115,23 @@ protected:
         QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
         EXPECT_TRUE(option->isChecked()) << option->text().toStdString();
     }
+    QStringList numbers()
+    {
+        QStringList values;
+        for (int key = 1; key <= 4; ++key)
+            values << value("LZZIN", key).toString();
+        return values;
+    }
+    // The dialog on the Cable ID Number, every value set anew from 100 and offset by 5.
+    FM_ColEdit& openNumberRun(ScriptedResponder& prompts)
+    {
+        prompts.expectInput("Enter Starting Cable ID", QString("100"))
+            .expectInput("Enter the Offset for the NEW Cable ID", QString("5"));
+        FM_ColEdit& d = open(kCableIdNumber);
+        chooseOption(0, "Every Value");
+        chooseOption(1, "Set New Value for Current and Offset for remainder");
+        return d;
+    }
     QStringList comments()
     {
         QStringList values;
@@ -336,38 +353,24 @@ TEST_F(ReplaceDialogTest, ARunThatAFailureStopsSaysHowManyLabelsItChanged)
         "END");
     ScriptedResponder prompts;
     prompts.allowAnyMessage();
-    prompts.expectInput("Enter Starting Cable ID", QString("100"))
-        .expectInput("Enter the Offset for the NEW Cable ID", QString("5"));
-    FM_ColEdit& d = open(kCableIdNumber);
-    chooseOption(0, "Every Value");
-    chooseOption(1, "Set New Value for Current and Offset for remainder");
+    FM_ColEdit& d = openNumberRun(prompts);
     clickOption(d.Opt_Rows[2]);
     QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
-    QStringList numbers;
-    for (int key = 1; key <= 4; ++key)
-        numbers << value("LZZIN", key).toString();
-    EXPECT_EQ(numbers, (QStringList{"100", "105", "3", "4"}));
+    EXPECT_EQ(numbers(), (QStringList{"100", "105", "3", "4"}));
     EXPECT_EQ(main->promptLabel()->text(), "Vosta Labels Changed: 2 before a failure");
 }
 
 TEST_F(ReplaceDialogTest, ANewCableIdNumberFromAStartWithAnOffset)
 {
     ScriptedResponder prompts;
-    prompts.expectInput("Enter Starting Cable ID", QString("100"))
-        .expectInput("Enter the Offset for the NEW Cable ID", QString("5"));
-    FM_ColEdit& d = open(kCableIdNumber);
-    chooseOption(0, "Every Value");
-    chooseOption(1, "Set New Value for Current and Offset for remainder");
+    FM_ColEdit& d = openNumberRun(prompts);
     prompts.verifyAllShown();
     EXPECT_EQ(d.Txt_OptPrompt->text(), "Starting Cable ID: 100, Offset by: 5");
     EXPECT_TRUE(d.Txt_OptPrompt->isVisible());
     EXPECT_EQ(d.Txt_OptPrompt->geometry(), d.Txt_replace[1]->geometry()) << "laid over the With box";
     clickOption(d.Opt_Rows[2]);
     QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
-    QStringList numbers;
-    for (int key = 1; key <= 4; ++key)
-        numbers << value("LZZIN", key).toString();
-    EXPECT_EQ(numbers, (QStringList{"100", "105", "110", "115"}));
+    EXPECT_EQ(numbers(), (QStringList{"100", "105", "110", "115"}));
 
     // A refused start arms nothing.
     prompts.expectInput("Enter Starting Cable ID", QString("-5"));
