@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gmock/gmock.h>
 
@@ -22,6 +23,7 @@
 #include "labelrows/m_AdjList.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
+#include "platform/ui/Yields.h"
 #include "reports/engine/GridListPrint.h"
 #include "shell/F_Main.h"
 #include "support/ModalAnswer.h"
@@ -44,6 +46,17 @@ protected:
     {
         TriggerCommand(window, given);
         QApplication::processEvents();
+    }
+
+    // Items A to E, of which A feeds B and C feeds A: D and E have no connections.
+    std::vector<qint32> addFiveItemsTwoUnconnected()
+    {
+        std::vector<qint32> items;
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            items.push_back(addEquipment(name));
+        addCable(items[0], items[1], 0);
+        addCable(items[2], items[0], 1);
+        return items;
     }
 
     static qint32 currentKey(f_Equipment& window)
@@ -321,11 +334,7 @@ TEST_F(EquipmentCommandsWindowTest, DeletingHighlightedItemsConfirmsAllThenAsksP
 
 TEST_F(EquipmentCommandsWindowTest, HighlightingItemsWithoutConnectionsMarksAndCountsThem)
 {
-    std::vector<qint32> items;
-    for (const char* name : {"A", "B", "C", "D", "E"})
-        items.push_back(addEquipment(name));
-    addCable(items[0], items[1], 0);
-    addCable(items[2], items[0], 1);
+    const std::vector<qint32> items = addFiveItemsTwoUnconnected();
     db->Execute("UPDATE TEQ SET TEQGPL = 1", dao::dbFailOnError);
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
@@ -339,6 +348,43 @@ TEST_F(EquipmentCommandsWindowTest, HighlightingItemsWithoutConnectionsMarksAndC
     EXPECT_EQ(prompt(), "2 Items of Equipment have No Connections");
     EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQGPL = 1"), 2);
     EXPECT_EQ(count("SELECT sum(G_TZZPC) FROM TEQ WHERE TEQGPL = 1"), items[3] + items[4]);
+}
+
+// Ctrl+F4 and a typed key pressed on the window while its highlight pass runs change nothing and
+// wait for the pass: it marks and counts the items without connections, and the window closes
+// once it has ended.
+TEST_F(EquipmentCommandsWindowTest, KeysAndACloseDuringAHighlightPassWaitForItsEnd)
+{
+    addFiveItemsTwoUnconnected();
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    const QPointer<f_Equipment> alive(window);
+    bool pressed = false;
+    bool openWhileRunning = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (pressed || !alive || !Yielding() || QApplication::activePopupWidget())
+            return;
+        pressed = true;
+        QApplication::setActiveWindow(alive->window());
+        alive->tdbg_Equip->setFocus();
+        QTest::keyClick(alive->tdbg_Equip, Qt::Key_X);
+        QTest::keyClick(alive->tdbg_Equip, Qt::Key_F4, Qt::ControlModifier);
+        openWhileRunning = alive && SlotWindowFrame(alive)->isVisible();
+    });
+    during.start(0);
+    choosePopupItem("Highlight and count ALL Equipment without connections");
+    command(*window, Command::Find);
+    during.stop();
+    ASSERT_TRUE(pressed) << "the pass let no events through";
+    EXPECT_TRUE(openWhileRunning);
+    EXPECT_EQ(prompt(), "2 Items of Equipment have No Connections");
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQGPL = 1"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQNA LIKE '%x%'"), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !alive;
+    })) << "the window did not close after the pass";
 }
 
 // A check run from the main window's Find button shows its cancel box, which disables the
