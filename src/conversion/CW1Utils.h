@@ -30,7 +30,6 @@ public:
     // One layout of table B for each old layout but "CLASSIC".
     void W1ToW2LayoutConvert(const mdb::JetTables& old, dao::Database& db);
 
-    qint32 labelsConverted() const { return labelsConverted_; }
     qint32 layoutsConverted() const { return layoutsConverted_; }
 
 private:

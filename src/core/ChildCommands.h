@@ -27,8 +27,6 @@ void RegisterMenuRecord(ChildWindow& window, const MenuState* record);
 bool CommandEnabled(const ChildWindow& window, Command command);
 // True when the menu record enables the command's item.
 bool MenuStateEnables(const MenuState& state, Command command);
-// True when the toolbar record shows the command's button.
-bool ToolbarStateShows(const ToolbarState& state, Command command);
 
 // The main window's actions and toolbar buttons by command, which the menu state is copied onto;
 // the main window installs itself.

@@ -249,8 +249,6 @@ const CommandDesign& CommandDesignOf(Command command) { return CommandTable()[in
 
 qint16 CommandMenuPosition(Command command) { return index().position[int(command)]; }
 
-Command ViewUserCommand(qint16 slot) { return Command(int(ViewUser1) + slot); }
-
 std::vector<Command> CommandsFromTo(Command first, Command last)
 {
     std::vector<Command> commands;

@@ -191,7 +191,5 @@ qint16 CommandMenuPosition(Command command);
 QString CommandActionName(Command command);
 // True for the rows that are commands (not separators or submenus).
 bool IsCommandRow(const CommandDesign& row);
-// The View-menu command of a user slot (0 to 3).
-Command ViewUserCommand(qint16 slot);
 // The commands from `first` to `last`, both included, in their order.
 std::vector<Command> CommandsFromTo(Command first, Command last);

@@ -239,17 +239,6 @@ void MenuStateApply(const MenuState& state)
         setEnabled(match, false);
 }
 
-bool ToolbarStateShows(const ToolbarState& state, Command command)
-{
-    if (command == PrintLabels)
-        return state.BtnPrint;
-    for (const ToolbarFlag& flag : kToolbarFlags)
-        for (Command shown : flag.buttons)
-            if (shown == command)
-                return state.*flag.field;
-    return false;
-}
-
 bool MenuStateEnables(const MenuState& state, Command command)
 {
     const auto find = [&](const auto& flags) -> const MenuFlag* {

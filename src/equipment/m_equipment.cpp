@@ -112,19 +112,12 @@ QChar letterFor(qint16 order, QChar like)
     return like.isUpper() ? upper : upper.toLower();
 }
 
-// The current row of a list, the column index it carries and its display place; -1 without one.
+// The column index that the current row of a list carries; -1 without one.
 qint32 listColumn(const QAbstractItemView* list)
 {
     if (!list || !list->currentIndex().isValid())
         return -1;
     return list->currentIndex().data(Qt::UserRole).toInt();
-}
-
-qint32 listRow(const QAbstractItemView* list)
-{
-    if (!list || !list->currentIndex().isValid())
-        return -1;
-    return list->currentIndex().row();
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ public:
 
     qint16 ChosenSlot() const { return slot_; }
     float OffsetXMM() const { return offsetX_; }
-    float OffsetYMM() const { return offsetY_; }
     // True when the sketch shows the neighbouring label's edges (a right-column slot), false when
     // it shows the feed holes.
     bool NeighbourShown() const { return neighbourShown_; }

@@ -72,7 +72,6 @@ public:
     void PageTypeChosen(qint16 pageType);
     // The page types the page-type menu offers: bit t for page type t.
     static qint32 PageTypeMask();
-    qint32 SelectedSlot() const { return selectedSlot_; }
     // The queued label being previewed.
     const LayLabel* PreviewedLabel() const { return previewShown_ ? &preview_ : nullptr; }
     // The spool or flush the dialog started.

@@ -41,9 +41,6 @@ public:
     void dragCell(int splitIndex, const QByteArray& rowBookmark, int colIndex);
     void dragDrop(QObject* source, double x, double y);
 
-    // The visible row where the last cell drag began.
-    int dragStartRow() const { return dragStartRow_; }
-
 private:
     void logTrapped(const std::exception& error, const char* handler) const;
 

@@ -34,7 +34,6 @@ public:
     // The line: its colour, whether it shows, and its height inside the panel in twips.
     qint32 LineColour() const { return line_; }
     void setLineColour(qint32 colour);
-    bool LineVisible() const { return lineVisible_; }
     void showLine(double yTwips);
 
 protected:

@@ -103,7 +103,6 @@ public:
     // box while the label is shown is an edit; writing a hidden value marks it to be written.
     QString FieldText(int box) const;
     void SetFieldText(int box, const QString& text);
-    QVariant MiscValue(int index) const { return misc_[index]; }
     void SetMiscValue(int index, const QVariant& value);
     qint32 MiscNumber(int index) const;
     // A change made by code: one more version, counted as a label-field change of the slot.
@@ -115,7 +114,6 @@ public:
     void commitPendingEdit() override { Commit(); }
     bool EditingAllowed() const { return state_.AllowUpdate; }
     qint32 CurrentKey() const { return currentPC_; }
-    const CIDRecord& CableIDRecord() const { return cid_; }
 
     // The current label has finished loading; false while the window fills its boxes.
     bool PaintEnabled = false;

@@ -41,7 +41,6 @@ public:
     // What the window holds of the current layout (for its tests and the panel).
     const LayoutLines& lines() const { return lines_; }
     const LayoutGraphic& graphic() const { return graphic_; }
-    const BandColours& bandColours() const { return colours_; }
     const QImage& logo() const { return logoImage_; }
     qint16 currentElement() const { return current_; }
     bool modified() const { return modified_; }

@@ -66,7 +66,6 @@ public:
 
     bool EditMode() const { return state_.AllowUpdate; }
     bool EditAllowed() const { return editAllowed_; }
-    const QString& FixedValue(int index) const { return fixed_[size_t(index)]; }
     const QString& CellClipboard() const { return cellClip_; }
 
     // Opens the cell editor over the current cell; a typed character (keyAscii, 0 for none) is

@@ -68,10 +68,8 @@ ReportExpression ReportExpression::Compile(const QString& text, const std::funct
     auto addName = [&](const QString& name, bool bracketed) {
         if (name.compare("Page", Qt::CaseInsensitive) == 0) {
             expression.terms_.push_back({Kind::Page, {}});
-            expression.usesPage_ = true;
         } else if (name.compare("Pages", Qt::CaseInsensitive) == 0) {
             expression.terms_.push_back({Kind::Pages, {}});
-            expression.usesPage_ = true;
         } else if (!bracketed && name.compare("vbCrLf", Qt::CaseInsensitive) == 0) {
             expression.terms_.push_back({Kind::Text, QStringLiteral("\r\n")});
         } else if (!bracketed && name.front().isDigit()) {

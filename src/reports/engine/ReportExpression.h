@@ -29,8 +29,6 @@ public:
     static ReportExpression Literal(const QString& text);
 
     QString Evaluate(const ReportValues& values) const;
-    // True when the value depends on the page (number or count).
-    bool UsesPage() const { return usesPage_; }
 
 private:
     enum class Kind { Text, Column, Page, Pages, Now };
@@ -40,5 +38,4 @@ private:
         int column = -1;
     };
     std::vector<Term> terms_;
-    bool usesPage_ = false;
 };

@@ -62,7 +62,6 @@ constexpr ToolbarButton kToolbarButtons[] = {
 constexpr qint32 kSchemSyncMask = 4092;
 constexpr int kDrawingLeft = 15;
 constexpr int kDrawingGap = 50;
-constexpr int kStatusPanelDesign = 1170;
 
 // The four frames of the options button: a small arrow that turns a quarter each frame.
 QPixmap OptionFrame(int frame)
