@@ -103,9 +103,15 @@ bool MatchView(Command command, LabelWindow& view)
         if (view.editState().DataChanged)
             TriggerCommand(view, Command::RecordSave);
         DataControl* data = view.dat_labs();
-        data->RecordSource = LabelRecordSource(slot);
+        const QString source = LabelRecordSource(slot);
         view.editState().RSFullCheck = true;
-        data->Refresh();
+        // Records read from the same source since the file last changed are read again only
+        // to be the same: the window is just placed on the label.
+        const dao::RecordsetPtr open = data->Recordset();
+        if (data->RecordSource != source || !open || !open->RecordsCurrent()) {
+            data->RecordSource = source;
+            data->Refresh();
+        }
         if (const dao::RecordsetPtr rs = data->Recordset())
             rs->FindFirst("G_TZZPC = " + QString::number(key));
         return true;

@@ -549,6 +549,7 @@ Keyset::Keyset(std::shared_ptr<RecordSource> source, Connection& connection, Fil
     : source_(std::move(source)), connection_(connection)
 {
     checkForChanges();
+    keysStamp_ = stamp_;
     if (fill == Fill::Empty)
         return;
     if (!source_->keyed()) {
@@ -588,6 +589,14 @@ void Keyset::fill()
         readKeys(true);
     }
     filled_ = true;
+    keysStamp_ = connection_.changeStamp();
+}
+
+bool Keyset::keysCurrent()
+{
+    if (!filled_ && !walk_)
+        return true;  // read from the file as it is when first needed
+    return keysStamp_ == connection_.changeStamp();
 }
 
 void Keyset::letGoOfWalk()
@@ -733,10 +742,30 @@ bool Keyset::readKeys(bool wholeTuples)
         for (size_t k = 0; k < width_; ++k)
             keys_.push_back(keys.isNull(first + int(k)) ? NoKey : keys.int64(first + int(k)));
     if (wholeTuples || source_->keyWidth() == 1)
-        return true;                     // the rowids of one table never repeat
-    std::vector<qint64> sorted = keys_;  // a first key that repeats?
+        return true;  // the rowids of one table never repeat
+    return !anyKeyRepeats(keys_);
+}
+
+bool Keyset::anyKeyRepeats(const std::vector<qint64>& keys)
+{
+    if (keys.empty())
+        return false;
+    const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+    const quint64 span = quint64(*high) - quint64(*low);
+    if (span < quint64(keys.size()) * 64) {
+        // Rowids lie close together: a bit for each possible one, without sorting them.
+        std::vector<bool> seen(size_t(span) + 1, false);
+        for (const qint64 key : keys) {
+            const size_t bit = size_t(quint64(key) - quint64(*low));
+            if (seen[bit])
+                return true;
+            seen[bit] = true;
+        }
+        return false;
+    }
+    std::vector<qint64> sorted = keys;
     std::sort(sorted.begin(), sorted.end());
-    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
 }
 
 qint64 Keyset::size()
@@ -787,6 +816,14 @@ qint64 Keyset::append(qint64 rowid)
 
 std::vector<qint64> Keyset::entriesOfKey(qint64 rowid)
 {
+    std::vector<qint64> entries;
+    if (!entryByKeyMade_ && ++keyLookups_ <= LookupsBeforeIndex) {
+        // A few look-ups cost less as scans than the sorted index would.
+        for (qint64 entry = 0; entry < size(); ++entry)
+            if (firstKey(entry) == rowid)
+                entries.push_back(entry);
+        return entries;
+    }
     if (!entryByKeyMade_) {
         entryByKey_.reserve(size_t(size()));
         for (qint64 entry = 0; entry < size(); ++entry)
@@ -800,7 +837,6 @@ std::vector<qint64> Keyset::entriesOfKey(qint64 rowid)
         std::inplace_merge(entryByKey_.begin(), middle, entryByKey_.end());
         appendedByKey_.clear();
     }
-    std::vector<qint64> entries;
     const auto first = std::lower_bound(entryByKey_.begin(), entryByKey_.end(), KeyEntry{rowid, 0});
     for (auto pair = first; pair != entryByKey_.end() && pair->first == rowid; ++pair)
         entries.push_back(pair->second);
@@ -851,26 +887,25 @@ void Keyset::checkForChanges()
     totalChanges_ = sqlite3_total_changes64(connection_.handle());
 }
 
-const std::vector<bool>& Keyset::matching(const QString& condition)
+qint64 Keyset::nextMatch(const QString& condition, qint64 from, int step)
 {
     letGoOfWalk();
     const qint64 stamp = connection_.changeStamp();
-    if (matches_.condition == condition && matches_.stamp == stamp && qint64(matches_.entries.size()) == size())
-        return matches_.entries;
-    std::vector<qint64> keys;  // the first keys (or row numbers) of the rows that match
-    {
+    if (matches_.condition != condition || matches_.stamp != stamp) {
+        std::vector<qint64> keys;  // the first keys (or row numbers) of the rows that match
         Statement matching = connection_.prepare(source_->matchStatement(condition));
         source_->bindValues(matching);
         while (matching.step())
             keys.push_back(matching.int64(0));
+        std::sort(keys.begin(), keys.end());
+        matches_ = {condition, stamp, std::move(keys)};
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<bool> entries(size_t(size()), false);
-    for (qint64 entry = 0; entry < size(); ++entry)
-        entries[size_t(entry)] =
-            std::binary_search(keys.begin(), keys.end(), source_->keyed() ? firstKey(entry) : entry);
-    matches_ = {condition, stamp, std::move(entries)};
-    return matches_.entries;
+    if (matches_.keys.empty())
+        return -1;
+    for (qint64 entry = from; entry >= 0 && entry < size(); entry += step)
+        if (matchesLastFind(entry) && !isDeleted(entry))
+            return entry;
+    return -1;
 }
 
 std::vector<qint64> Keyset::matchingKeys(const QString& condition)
@@ -989,10 +1024,15 @@ void Keyset::noteFieldRead(int column)
         walked[size_t(column)] = true;
 }
 
+bool Keyset::matchesLastFind(qint64 entry) const
+{
+    const std::vector<qint64>& keys = matches_.keys;
+    return std::binary_search(keys.begin(), keys.end(), source_->keyed() ? firstKey(entry) : entry);
+}
+
 bool Keyset::isLastFoundMatch(qint64 entry)
 {
-    return !matches_.condition.isNull() && matches_.stamp == stamp_ && qint64(matches_.entries.size()) == size()
-           && matches_.entries[size_t(entry)];
+    return !matches_.condition.isNull() && matches_.stamp == stamp_ && entry < size() && matchesLastFind(entry);
 }
 
 int Keyset::heldRow(const std::optional<ReadAhead>& ahead, qint64 id, int column)
@@ -1028,7 +1068,7 @@ std::optional<Keyset::Row> Keyset::matchRow(qint64 entry, int column)
         std::vector<qint64> entries;
         for (qint64 next = entry; next >= 0 && next < size() && int(entries.size()) < RecordSource::PageSize;
              next += step)
-            if (matches_.entries[size_t(next)] && !isDeleted(next))
+            if (matchesLastFind(next) && !isDeleted(next))
                 entries.push_back(next);
         std::sort(entries.begin(), entries.end());
         readAhead(ahead_, std::move(entries), false, column);

@@ -194,6 +194,9 @@ public:
     // Reads the keys, unless they are read already (the rest of a walk's).
     void fill();
     bool filled() const { return filled_; }
+    // True while nothing was written to the file since the keys were read (or when they are
+    // still to be read).
+    bool keysCurrent();
     // Ends a walk that is under way, reading the rest of its keys.
     void letGoOfWalk();
 
@@ -241,9 +244,10 @@ public:
     }
     // Rows read before this call are read again when next reached if the file changed since.
     void checkForChanges();
-    // Which entries have rows that meet `condition` (a SQLite expression over the field names):
-    // worked out once per condition while the file and the entries stay as they are.
-    const std::vector<bool>& matching(const QString& condition);
+    // The first live entry from `from` on, by `step`, whose row meets `condition` (a SQLite
+    // expression over the field names), or -1.  Which rows meet it is asked of the file once per
+    // condition while the file stays as it is, and the entries are looked at only up to the match.
+    qint64 nextMatch(const QString& condition, qint64 from, int step);
     // The first keys of the rows that meet `condition`, in the records' order, read without
     // the keys of the other rows.
     std::vector<qint64> matchingKeys(const QString& condition);
@@ -269,10 +273,13 @@ private:
     const QString& rowsStatement(bool one, bool everyField);
     // Does `entry` meet the condition of the last find, as the file is now?
     bool isLastFoundMatch(qint64 entry);
+    // Was `entry` among the matches of the last find when they were asked for?
+    bool matchesLastFind(qint64 entry) const;
     // The row of `entry`, a match of the last find, read with the next matches.
     std::optional<Row> matchRow(qint64 entry, int column);
     // Reads the keys; false when a first key repeats and whole tuples are needed.
     bool readKeys(bool wholeTuples);
+    static bool anyKeyRepeats(const std::vector<qint64>& keys);
     // Reads the first row in order, then opens the walk's statement, then reads on to the end of
     // the next entry's page.
     void walkOn();
@@ -324,15 +331,18 @@ private:
     std::vector<KeyEntry> entryByKey_;
     std::vector<KeyEntry> appendedByKey_;
     bool entryByKeyMade_ = false;
+    int keyLookups_ = 0;  // look-ups of a first key while the index is not made
+    static constexpr int LookupsBeforeIndex = 4;
     static constexpr size_t MaxUnsortedAppends = 256;
     // The entries whose first key is `rowid`.
     std::vector<qint64> entriesOfKey(qint64 rowid);
     qint64 stamp_ = 0;
+    qint64 keysStamp_ = 0;  // the file's change stamp when the keys were read
     qint64 totalChanges_ = 0;
     struct Matches {
         QString condition;
         qint64 stamp = 0;
-        std::vector<bool> entries;
+        std::vector<qint64> keys;  // sorted
     } matches_;
     bool walkable_ = false;  // a walk may begin or go on
     bool walked_ = false;    // a walk began

@@ -484,24 +484,19 @@ void Recordset::find(const QString& criteria, qint64 from, int step)
     if (!aboutToMove(8))
         return;
     dropPendingEdit();
-    const std::vector<bool>* found = nullptr;
+    qint64 entry = -1;
     try {
         if (criteria != criteria_.jet)  // a FindNext loop gives the same criteria every time
             criteria_ = {criteria, sqliteCriteria(criteria)};
-        found = &keys_->matching(criteria_.sqlite);
+        entry = keys_->nextMatch(criteria_.sqlite, from, step);
     } catch (const VbError& error) {
         throw CriteriaError(error, criteria);
     }
-    const std::vector<bool>& matches = *found;
-    for (qint64 entry = from; entry >= 0 && entry < keys_->size(); entry += step) {
-        if (matches[size_t(entry)] && !keys_->isDeleted(entry)) {
-            noMatch_ = false;
-            settle(entry, step);
-            moved();
-            return;
-        }
-    }
-    noMatch_ = true;
+    noMatch_ = entry < 0;
+    if (noMatch_)
+        return;
+    settle(entry, step);
+    moved();
 }
 
 void Recordset::findAmongMatches(const QString& criteria, int step, bool continuing)
@@ -731,6 +726,8 @@ void Recordset::Requery()
     settle(0, 1);
     moved();  // the record it stands on now is the first: what is bound to it follows
 }
+
+bool Recordset::RecordsCurrent() const { return !closed_ && keys_ && keys_->keysCurrent(); }
 
 // --- Changes -----------------------------------------------------------------------------------
 

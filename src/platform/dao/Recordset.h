@@ -129,6 +129,9 @@ public:
     void Requery();
     // How many times the recordset was requeried: its clones still see the keys read before.
     quint64 Requeries() const { return requeries_; }
+    // True while a Requery would read the same records: nothing was written to the file since
+    // they were read.
+    bool RecordsCurrent() const;
 
     void Edit();
     void AddNew();

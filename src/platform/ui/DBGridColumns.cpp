@@ -113,7 +113,7 @@ void DBGridColumn::setText(const QString& text) { setValue(grid_->valueOfText(Co
 
 QVariant DBGridColumn::CellValue(const QByteArray& bookmark) const
 {
-    const int row = grid_->model_->rowOfBookmark(bookmark);
+    const int row = grid_->model_->shownRowOfBookmark(bookmark);
     return row < 0 ? QVariant() : grid_->model_->value(row, ColIndex());
 }
 

@@ -23,7 +23,7 @@ void DBGridModel::setRecordset(const dao::RecordsetPtr& recordset)
     }
     rows_ = reader_ ? reader_->RecordCount() : 0;
     requeries_ = recordset ? recordset->Requeries() : 0;
-    cache_.clear();
+    clearCache();
     ordinals_.clear();
     looks_.clear();
     pending_.clear();
@@ -42,11 +42,11 @@ void DBGridModel::reload()
     if (rows != rows_) {
         beginResetModel();
         rows_ = rows;
-        cache_.clear();
+        clearCache();
         endResetModel();
         return;
     }
-    cache_.clear();
+    clearCache();
     looks_.clear();
     if (rows_ > 0)
         emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
@@ -66,7 +66,10 @@ void DBGridModel::requeried(const dao::RecordsetPtr& recordset)
 
 void DBGridModel::forgetRow(int row)
 {
-    cache_.erase(row);
+    if (const auto cached = cache_.find(row); cached != cache_.end()) {
+        rowOfCached_.remove(cached->second.bookmark);
+        cache_.erase(cached);
+    }
     looks_.clear();
     if (row >= 0 && row < rows_)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -83,7 +86,7 @@ void DBGridModel::beginColumnInsert(int column) { beginInsertColumns(QModelIndex
 
 void DBGridModel::forgetEverything()
 {
-    cache_.clear();
+    clearCache();
     ordinals_.clear();
     looks_.clear();
 }
@@ -131,7 +134,7 @@ void DBGridModel::readBlock(int first) const
 {
     const std::vector<int>& ordinals = fieldOrdinals();
     if (cache_.size() + size_t(blockRows_) > CacheLimit)
-        cache_.clear();
+        clearCache();
     const int last = std::min(rows_, first + blockRows_);
     try {
         // The block's records are read whole in one go rather than field by field.
@@ -163,6 +166,7 @@ void DBGridModel::readBlock(int first) const
             cached.texts.push_back(columns_(int(column)).displayText(value));
             cached.values.push_back(std::move(value));
         }
+        rowOfCached_.insert(cached.bookmark, row);
         cache_.emplace(row, std::move(cached));
     }
 }
@@ -195,6 +199,18 @@ int DBGridModel::rowOfBookmark(const QByteArray& bookmark) const
     } catch (const VbError&) {
         return -1;
     }
+}
+
+int DBGridModel::shownRowOfBookmark(const QByteArray& bookmark) const
+{
+    const auto cached = rowOfCached_.constFind(bookmark);
+    return cached != rowOfCached_.cend() ? cached.value() : rowOfBookmark(bookmark);
+}
+
+void DBGridModel::clearCache() const
+{
+    cache_.clear();
+    rowOfCached_.clear();
 }
 
 QVariant DBGridModel::value(int row, int column) const

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -50,6 +51,9 @@ public:
     QByteArray bookmarkOf(int row) const;
     // The row of a bookmark; -1 when the recordset no longer has it.
     int rowOfBookmark(const QByteArray& bookmark) const;
+    // The same for a row read since the rows were last forgotten (a row being painted), found
+    // among the rows read rather than by placing the recordset.
+    int shownRowOfBookmark(const QByteArray& bookmark) const;
     // The value of a cell (with the pending edit) and the text it shows.
     QVariant value(int row, int column) const;
     QString text(int row, int column) const;
@@ -86,6 +90,7 @@ private:
     // Drops the cached rows, field positions and looks.
     void forgetEverything();
     void readBlock(int first) const;
+    void clearCache() const;
     const DBGridStyle& look(int row, int column) const;
 
     const DBGridColumns& columns_;
@@ -94,6 +99,7 @@ private:
     int rows_ = 0;
     int blockRows_ = 50;
     mutable std::unordered_map<int, CachedRow> cache_;
+    mutable QHash<QByteArray, int> rowOfCached_;  // the rows of cache_ by bookmark
     mutable std::vector<int> ordinals_;
     mutable std::unordered_map<qint64, DBGridStyle> looks_;
     std::map<int, QVariant> pending_;
