@@ -414,6 +414,7 @@ TEST_F(ImportWindowTest, SetUpTextShowsAndStoresItsValuesInTheirOwnFields)
         const QString text = path("setup.txt");
         writeFile(text, c.bytes);
         const qint32 before = scalar(*db, "SELECT IFNULL(MAX(G_TZZPC), 0) FROM A").toInt();
+        gDelimImport = DelimImportProps{};  // the dialog's first use: the comma, width 30
         window = std::make_unique<F_ImportDBases>();
         window->show();
         const int width = c.width;
@@ -453,6 +454,7 @@ TEST_F(ImportWindowTest, SetUpTextShowsAndStoresItsValuesInTheirOwnFields)
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(shown.join(';'), c.shown) << "the preview shows what is stored";
     }
+    gDelimImport = DelimImportProps{};
 }
 
 // The same rows from a comma-separated file in code page 1252, in UTF-8 with and without its mark,
