@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/data/M_ErrorLog.h"
+#include "core/data/M_XStrings.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
@@ -288,6 +289,14 @@ int FilteredCode(const std::function<void(int&)>& filter, QChar typed)
 }
 
 }  // namespace
+
+QString XNameInputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return InputBox(prompt, title, defaultText, [](int& key) {
+        if (FilteredCode(XKeyFilterInvalid, QChar(key)) == 0)
+            key = 0;
+    });
+}
 
 KeyCodeFilter::KeyCodeFilter(QWidget* control, std::function<void(int&)> filter)
     : QObject(control), filter_(std::move(filter))

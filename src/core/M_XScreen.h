@@ -66,6 +66,10 @@ bool XCopyFont(const QWidget* source, QWidget* destination);
 qint32 XBoolToCheck(qint16 value);
 qint16 XCheckToBool(qint32 value);
 
+// An input box for a name: the characters XKeyFilterInvalid refuses are refused as typed or
+// pasted, so that the box shows only what the name will hold.  An empty text when cancelled.
+QString XNameInputBox(const QString& prompt, const QString& title, const QString& defaultText = QString());
+
 // Runs each typed character of a control through a key filter on its code page 1252 code; a
 // filter that sets the code to 0 drops the key.  Keys without a character (and Delete) pass.
 class KeyCodeFilter : public QObject {

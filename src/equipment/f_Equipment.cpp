@@ -227,6 +227,8 @@ void f_Equipment::connectGrid()
     });
     connect(g, &DBGrid::BeforeColUpdate, this, &f_Equipment::tdbg_Equip_BeforeColUpdate);
     connect(g, &DBGrid::KeyPress, this, &f_Equipment::tdbg_Equip_KeyPress);
+    connect(g, &DBGrid::AfterColUpdate, this, [this](int) { SetMenuBar(); });
+    connect(g, &DBGrid::AfterUpdate, this, &f_Equipment::SetMenuBar);
     connect(g, &DBGrid::FetchCellStyle, this, &f_Equipment::tdbg_Equip_FetchCellStyle);
     connect(g, &DBGrid::ButtonClick, this, &f_Equipment::tdbg_Equip_ButtonClick);
     connect(g, &DBGrid::Error, this, [this](int dataError, int&) {
@@ -633,6 +635,8 @@ void f_Equipment::SetMenuBar()
 {
     try {
         EQMenuStateSet(CurEqPC > 0, tdbg_Equip->AllowUpdate(), gDBSlots[IMyIndex], MenuRec, TbarRec);
+        // A change kept pending in the current row is saved by Save, as by leaving the row.
+        MenuRec.RecSave = TbarRec.BtnSave = tdbg_Equip->DataChanged() ? -1 : 0;
         if (states_)
             states_->applyAll();
     } catch (const std::exception& error) {

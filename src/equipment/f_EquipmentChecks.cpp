@@ -214,13 +214,14 @@ void writeChanges(dao::Database& db, const std::vector<FieldChange>& changes)
     });
 }
 
-// Items 5, 6 and 8: every item in the list's order, until the cancel box is pressed.
-void changeEveryItem(f_Equipment& window, int item, QPointer<FM_Cancel>& box)
+// Items 5, 6 and 8: every item in the list's order, written together once all are gathered.
+// False when the cancel box was pressed first: nothing gathered is written.
+bool changeEveryItem(f_Equipment& window, int item, QPointer<FM_Cancel>& box)
 {
     dao::Database& db = EQ_WindowDatabase(window);
     QHash<qint32, EquipConnects> counts;
     if (item == kCountsFromCables && !EQ_CountAllConnects(db, counts))
-        return;
+        return true;
     const dao::RecordsetPtr rows = window.dat_equip->Recordset()->Clone();
     rows->MoveFirst();
     XCancelBoxShow(QStringLiteral("Find/Replace"), box);
@@ -232,7 +233,10 @@ void changeEveryItem(f_Equipment& window, int item, QPointer<FM_Cancel>& box)
         else
             addNumberChanges(*rows, item == kCountsFromCables ? counts.value(keyOf(*rows)) : EquipConnects{}, changes);
     }
+    if (XCancelBoxCancelled(box))
+        return false;
     writeChanges(db, changes);
+    return true;
 }
 
 }  // namespace
@@ -279,8 +283,11 @@ void EQCmd_GlobalChanges(f_Equipment& window)
             EQ_WindowDatabase(window).Execute(
                 gSQL_UpdLongAll(QStringLiteral("TEQIOMOD"), item - kModeIgnore, QStringLiteral("TEQ")),
                 dao::dbFailOnError);
-        else
-            changeEveryItem(window, item, box);
+        else if (!changeEveryItem(window, item, box)) {
+            XCancelBoxUnload(box);
+            XPrompt(true, QStringLiteral("Global Changes cancelled: no equipment was changed"));
+            return;
+        }
         XCancelBoxUnload(box);
         EQ_ListChanged(window);
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentSchedule.h"
 #include "equipment/f_Equipment.h"
+#include "platform/ui/DBGrid.h"
 
 // The commands the window carries out for the main window: the Record menu's, the find and check
 // popup and the print and export of the equipment schedule.
@@ -10,6 +11,7 @@
 void f_Equipment::registerCommands()
 {
     RegisterCommand(*this, Command::AllowEdit, [this] { EQCmd_EditMode(*this); });
+    RegisterCommand(*this, Command::RecordSave, [this] { tdbg_Equip->Update(); });
     RegisterCommand(*this, Command::RecordAddNew, [this] { EQCmd_Add(*this, false); });
     RegisterCommand(*this, Command::RecordAddCopy, [this] { EQCmd_Add(*this, true); });
     RegisterCommand(*this, Command::RecordDelete, [this] { EQCmd_Delete(*this); });

@@ -1,6 +1,7 @@
 #include "import/M_DelimImport.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/sheets/SheetTable.h"
 #include "platform/vb/Cp1252.h"
@@ -9,6 +10,43 @@
 DelimImportProps gDelimImport;
 
 const QString kDelimOutputName = QStringLiteral("_sorvat_delim_export_pre_proc.csv");
+
+namespace {
+
+// A field wholly enclosed in double quotes, from position `StartI` (counted from 1): its content,
+// each doubled quote in it read as one, and `StartI` moved past the delimiter after it.  None when
+// the field does not start with a quote or text follows its closing quote.
+std::optional<QString> QuotedField(qint32& StartI, const QString& Delim, const QString& ImportS)
+{
+    const auto charAt = [&](qsizetype i) { return i >= 0 && i < ImportS.size() ? ImportS.at(i) : QChar(); };
+    const qsizetype open = StartI - 1;
+    if (Delim == u"\"" || charAt(open) != u'"')
+        return std::nullopt;
+    QString content;
+    for (qsizetype i = open + 1; i < ImportS.size(); ++i) {
+        if (ImportS.at(i) != u'"') {
+            content += ImportS.at(i);
+            continue;
+        }
+        if (charAt(i + 1) == u'"') {
+            content += u'"';
+            ++i;
+            continue;
+        }
+        const qsizetype after = i + 1;
+        if (after == ImportS.size()) {
+            StartI = qint32(after) + 1;
+            return content;
+        }
+        if (Delim.isEmpty() || !QStringView(ImportS).sliced(after).startsWith(Delim))
+            return std::nullopt;
+        StartI = qint32(after + Delim.size()) + 1;
+        return content;
+    }
+    return std::nullopt;  // no closing quote
+}
+
+}  // namespace
 
 QString ImportField(qint32& StartI, qint32 MaxLen, bool& EndLine, qint32 ImportMode, const QString& Delim,
                     qint32 FieldLen, const QString& ImportS)
@@ -22,6 +60,8 @@ QString ImportField(qint32& StartI, qint32 MaxLen, bool& EndLine, qint32 ImportM
         StartI += FieldLen;
         return ImportS.mid(from, FieldLen).left(MaxLen);
     }
+    if (const std::optional<QString> quoted = QuotedField(StartI, Delim, ImportS))
+        return quoted->left(MaxLen);
     const qsizetype found = Delim.isEmpty() ? -1 : ImportS.indexOf(Delim, from, Qt::CaseSensitive);
     if (found < 0) {
         StartI = qint32(ImportS.size()) + 1;
@@ -34,11 +74,9 @@ QString ImportField(qint32& StartI, qint32 MaxLen, bool& EndLine, qint32 ImportM
 QStringList DelimFileLines(const QString& text)
 {
     QStringList lines;
-    for (const QString& line : SheetTextLines(text)) {
-        const QString trimmed = Trim(line);
-        if (!trimmed.isEmpty())
-            lines << trimmed;
-    }
+    for (const QString& line : SheetTextLines(text))
+        if (!Trim(line).isEmpty())
+            lines << line;
     return lines;
 }
 
@@ -61,15 +99,19 @@ std::vector<QStringList> DelimSplit(const QStringList& lines, qint32 mode, const
 {
     std::vector<QStringList> rows;
     rows.reserve(lines.size());
+    // A delimited line is trimmed before it is cut; a fixed-width line is positional, each of its
+    // fields trimmed once cut.
+    const bool fixedWidth = mode == kDelimModeFixedWidth;
     for (const QString& line : lines) {
+        const QString cut = fixedWidth ? line : Trim(line);
         QStringList fields;
         qint32 start = 1;
         bool endLine = false;
         for (;;) {
-            const QString field = ImportField(start, kDelimMaxField, endLine, mode, delim, width, line);
+            const QString field = ImportField(start, kDelimMaxField, endLine, mode, delim, width, cut);
             if (endLine)
                 break;
-            fields << field;
+            fields << (fixedWidth ? Trim(field) : field);
         }
         rows.push_back(fields);
     }

@@ -36,12 +36,13 @@ extern const QString kDelimOutputName;
 
 // Cuts the next field out of the line `ImportS`, from position `StartI` (counted from 1), which
 // moves past it; `EndLine` tells that the line had no more field.  A delimited field ends at the
-// next `Delim` (quotes mean nothing); a fixed-width one is `FieldLen` characters.  At most
+// next `Delim`, except that one wholly enclosed in double quotes is read as its content (a doubled
+// quote in it as one, a delimiter in it as text); a fixed-width one is `FieldLen` characters.  At most
 // `MaxLen` characters are kept.
 QString ImportField(qint32& StartI, qint32 MaxLen, bool& EndLine, qint32 ImportMode, const QString& Delim,
                     qint32 FieldLen, const QString& ImportS);
 
-// The lines of the file worth importing: each trimmed of blanks, blank ones left out.
+// The lines of the file worth importing, as they stand: blank ones left out.
 QStringList DelimFileLines(const QString& text);
 
 // The preview of the file: "Line nnnn: " and each line; `tooLong` when a line is longer than

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <optional>
 #include <QListWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/data/M_ErrorLog.h"
+#include "core/data/M_KeyStatements.h"
 #include "core/M_XScreen.h"
 #include "notes/f_allnoteit.h"
 #include "platform/ui/FlexGrid.h"
@@ -112,10 +114,12 @@ void f_allnoteit::writeCell(int row, int col)
         if (key < 1)
             return;
         VSFG_Notes->setTextMatrix(row, col, text);
-        db_->Execute(QString("UPDATE NOD_ SET %1 = ? WHERE G_TZZPC = ?").arg(field->name), {text, key},
-                     dao::dbFailOnError);
+        DBWriteByKey(*db_, QString("UPDATE NOD_ SET %1 = ? WHERE G_TZZPC = ?").arg(field->name), {text, key},
+                     QStringLiteral("note"));
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_allnoteit VSFG_Notes_ValidateEdit");
+        // The grid shows what the file holds, once the edit that failed has ended.
+        QTimer::singleShot(0, this, &f_allnoteit::reload);
     }
 }
 

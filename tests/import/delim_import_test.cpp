@@ -38,22 +38,26 @@ TEST(DelimImport, CutsFieldsByDelimiterOrWidth)
         {"a,,b", kDelimModeDelimited, 0, {"a", "", "b"}},
         {"a,b,", kDelimModeDelimited, 0, {"a", "b"}},
         {"abc", kDelimModeDelimited, 0, {"abc"}},
-        {"\"x,y\"", kDelimModeDelimited, 0, {"\"x", "y\""}},
+        {"\"x,y\",\"say \"\"hi\"\"\",\"\"", kDelimModeDelimited, 0, {"x,y", "say \"hi\"", ""}},
+        {"\"open,\"x\"y,\"a\"b", kDelimModeDelimited, 0, {"\"open", "\"x\"y", "\"a\"b"}},
+        {"  a, b ", kDelimModeDelimited, 0, {"a", " b"}},
         {"abcdefgh", kDelimModeFixedWidth, 3, {"abc", "def", "gh"}},
+        {"    a  b ", kDelimModeFixedWidth, 3, {"", "a", "b"}},
     };
     for (const CutCase& c : cases)
         EXPECT_EQ(Fields(c.line, c.mode, ",", c.width), c.fields) << c.line.toStdString();
     EXPECT_EQ(Fields(QString(600, 'x'), kDelimModeDelimited, ",", 0).at(0).size(), kDelimMaxField);
 }
 
-TEST(DelimImport, LinesAreTrimmedAndBlankLinesLeftOut)
+TEST(DelimImport, LinesKeepTheirPlacesAndBlankLinesAreLeftOut)
 {
     const QStringList lines = DelimFileLines("   abc\r\n   \r\nd;e\n\nf\r");
-    EXPECT_EQ(lines, QStringList({"abc", "d;e", "f"}));
-    EXPECT_EQ(Fields(lines.at(0), kDelimModeFixedWidth, ",", 3), QStringList({"abc"}));
+    EXPECT_EQ(lines, QStringList({"   abc", "d;e", "f"}));
+    EXPECT_EQ(Fields(lines.at(0), kDelimModeFixedWidth, ",", 3), QStringList({"", "abc"}));
+    EXPECT_EQ(Fields(lines.at(0), kDelimModeDelimited, ",", 3), QStringList({"abc"}));
     const DelimPreview preview = DelimPreviewOf(lines);
     EXPECT_EQ(preview.Count, 3);
-    EXPECT_EQ(preview.Text, "Line 0001: abc\r\nLine 0002: d;e\r\nLine 0003: f\r\n");
+    EXPECT_EQ(preview.Text, "Line 0001:    abc\r\nLine 0002: d;e\r\nLine 0003: f\r\n");
     EXPECT_TRUE(DelimPreviewOf({"ok", QString(kDelimMaxLine + 1, 'x')}).TooLong);
 }
 

@@ -392,6 +392,71 @@ TEST_F(ImportWindowTest, DelimitedTextPassesThroughTheSetupDialog)
     EXPECT_EQ(window->TDBG_ExtDBase->Columns().Count(), 2);
 }
 
+// Text through the setup dialog, its delimiter left at the comma or its width set, shows in the
+// preview as the run stores it: a field wholly in double quotes is its content, and a
+// fixed-width line keeps every value in its own column whatever blanks lead it.
+TEST_F(ImportWindowTest, SetUpTextShowsAndStoresItsValuesInTheirOwnFields)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int width;  // 0: delimited
+        QString shown;
+        QString stored;
+    } cases[] = {
+        {"quoted", "\"Vision Mixer\",\"say \"\"hi\"\", twice\",\"7\"\r\n\"Rack 2\",\"plain\",\"8\"\r\n", 0,
+         "Vision Mixer|say \"hi\", twice|7;Rack 2|plain|8", "Vision Mixer|say \"hi\", twice|0007;Rack 2|plain|0008"},
+        {"fixed width", "Rack 1    first     7\r\n          second    8\r\n", 10, "Rack 1|first|7;|second|8",
+         "Rack 1|first|0007;|second|0008"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = path("setup.txt");
+        writeFile(text, c.bytes);
+        const qint32 before = scalar(*db, "SELECT IFNULL(MAX(G_TZZPC), 0) FROM A").toInt();
+        gDelimImport = DelimImportProps{};  // the dialog's first use: the comma, width 30
+        window = std::make_unique<F_ImportDBases>();
+        window->show();
+        const int width = c.width;
+        QTimer::singleShot(0, [width] {
+            auto* dialog = qobject_cast<fm_DelimImport*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (width > 0) {
+                dialog->opt_delim1->click();
+                dialog->cmb_delim1->setCurrentIndex(width - 1);
+            }
+            dialog->C1Tab_Main->setCurrentIndex(1);
+            QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+        });
+        load(text, kImportDelimited + 1);
+        DBGrid& grid = *window->TDBG_ExtDBase;
+        ASSERT_EQ(grid.Columns().Count(), 3);
+        QStringList shown;
+        for (int row = 0; row < 2; ++row) {
+            QStringList values;
+            for (int column = 0; column < 3; ++column)
+                values << grid.Columns(column).CellText(grid.RowBookmark(row));
+            shown << values.join('|');
+        }
+        assign(0, listPosition("A - Equipment"));
+        assign(1, listPosition("Comment 1"));
+        assign(2, listPosition("Cable ID Number"));
+        click(window->cmd_action2);
+        prompts.expectMessage("Import Vosta Labels from: ", vb::vbOK);
+        click(window->cmd_action0);
+        prompts.verifyAllShown();
+        const QString stored =
+            scalar(*db,
+                   "SELECT GROUP_CONCAT(label, ';') FROM (SELECT IFNULL(TEQ.TEQNA, '') || '|' || A.LZZC1 || '|' "
+                   "|| A.LZZIC AS label FROM A LEFT JOIN TEQ ON TEQ.G_TZZPC = A.LZZAPPI WHERE A.G_TZZPC > "
+                       + QString::number(before) + " ORDER BY A.G_TZZPC)")
+                .toString();
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(shown.join(';'), c.shown) << "the preview shows what is stored";
+    }
+    gDelimImport = DelimImportProps{};
+}
+
 // The same rows from a comma-separated file in code page 1252, in UTF-8 with and without its mark,
 // from "Unicode text" (TAB-delimited UTF-16 of either byte order, through the setup dialog) and
 // from a workbook with date cells become the same labels, each date as the system writes dates.

@@ -7,6 +7,7 @@
 
 #include "core/data/M_SQL.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/Database.h"
 
 namespace {
@@ -58,6 +59,14 @@ std::vector<qint32> DBSelectKeys(dao::Database& db, const QString& select, const
             selected.push_back(qint32(rows.int64(0)));
     });
     return selected;
+}
+
+void DBWriteByKey(dao::Database& db, const QString& statement, const QVariantList& values, const QString& what)
+{
+    db.Execute(statement, values, dao::dbFailOnError);
+    if (db.RecordsAffected() == 0)
+        throw VbError(dao::err::RecordDeleted,
+                      "The " + what + " was deleted by another user since it was shown; the change was not saved.");
 }
 
 void DBDeleteKeys(dao::Database& db, const QString& table, std::vector<qint32> keys)

@@ -20,6 +20,10 @@ qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::
 // G_TZZPC IN (%1) AND F IS NOT ?".
 std::vector<qint32> DBSelectKeys(dao::Database& db, const QString& select, const std::vector<qint32>& keys,
                                  const QVariantList& values);
+// Runs `statement`, a write of the one row whose key it binds; a write that changed no row (the
+// row was deleted by another user since it was read) raises that, naming `what` ("note"), and
+// writes nothing.
+void DBWriteByKey(dao::Database& db, const QString& statement, const QVariantList& values, const QString& what);
 // Deletes the rows of `table` whose keys are `keys` (each a row of it, none twice): the whole
 // table at once when they are all its rows, else a statement for each run of consecutive keys.
 void DBDeleteKeys(dao::Database& db, const QString& table, std::vector<qint32> keys);

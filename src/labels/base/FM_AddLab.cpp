@@ -161,6 +161,8 @@ QFormLayout* FM_AddLab::buildCidEditor()
         Txt_Field[size_t(i)]->setToolTip(QString::fromLatin1(boxTips[i]));
         Txt_Field[size_t(i)]->setFont(fixed);
         Txt_Field[size_t(i)]->setMaxLength(i == 2 ? 9 : CIDMaxLength);
+        if (i == 2)
+            CID_GuardNumberBox(Txt_Field[size_t(i)]);
         Txt_Field[size_t(i)]->installEventFilter(this);
         auto* label = new QLabel(QString::fromLatin1(boxLabels[i]), Frm_CID);
         label->setBuddy(Txt_Field[size_t(i)]);

@@ -602,6 +602,7 @@ void F_CLGrid::numberKeyPress(int& keyAscii)
         return;
     if (keyAscii >= '0' && keyAscii <= '9') {
         Beep();
+        ShowPromptText(kNumberMessage);
         keyAscii = 0;
     }
 }

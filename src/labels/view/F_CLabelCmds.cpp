@@ -189,6 +189,7 @@ void F_CLabel::unDelete()
         return;
     SSChk_LabStat[StatDeleted]->setChecked(false);
     statusDirty_.set(StatDeleted);
+    state_.DataChanged = true;  // written under the label-row rule, as every edit is
     SYNC_Bump(kSyncLabelsAdded, IMyIndex, state_.Sync);
     DeletedStatusShow();
     WriteRecord();  // with the cable's adjacency rows

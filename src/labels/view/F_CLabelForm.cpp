@@ -17,6 +17,7 @@
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"
 #include "labels/cid/FM_IncDec.h"
+#include "labels/cid/M_CIDNumCheck.h"
 #include "labels/cid/FM_Unique.h"
 #include "labels/grid/F_CLGridConnect.h"
 #include "labels/grid/F_CLGridFloat.h"
@@ -68,6 +69,8 @@ void F_CLabel::makeBox(int box, bool multiLine)
         line->setReadOnly(true);
         line->setFrame(false);
         line->setMaxLength(kBoxFields[box].Length);
+        if (box == 26)
+            CID_GuardNumberBox(line);
         connect(line, &QLineEdit::textChanged, this, [this, box] { Txt_Field_Change(box); });
         widget = line;
     }

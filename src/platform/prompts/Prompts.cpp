@@ -160,6 +160,13 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return CurrentPromptResponder().inputBox(prompt, title, defaultText).value_or(QString());
 }
 
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                 const std::function<void(int& key)>& typingRule)
+{
+    const PromptYield asking;
+    return CurrentPromptResponder().ruledInputBox(prompt, title, defaultText, typingRule).value_or(QString());
+}
+
 std::optional<FileDialogChoice> ShowFileDialogChoice(const FileDialogRequest& request)
 {
     const PromptYield asking;

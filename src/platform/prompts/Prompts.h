@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -100,6 +101,25 @@ public:
     // nullopt when the user cancelled.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
+    // An input box whose every typed or pasted character first passes `typingRule`, which may
+    // drop it (set it to 0): the box never shows what the rule refuses.  A responder that types
+    // nothing hands back its answer as if typed.
+    virtual std::optional<QString> ruledInputBox(const QString& prompt, const QString& title,
+                                                 const QString& defaultText,
+                                                 const std::function<void(int& key)>& typingRule)
+    {
+        std::optional<QString> answer = inputBox(prompt, title, defaultText);
+        if (!answer)
+            return answer;
+        QString typed;
+        for (const QChar character : *answer) {
+            int key = character.unicode();
+            typingRule(key);
+            if (key != 0)
+                typed += QChar(key);
+        }
+        return typed;
+    }
     // An input box whose typed text is not shown.
     virtual std::optional<QString> secretInputBox(const QString& prompt, const QString& title)
     {
@@ -134,6 +154,10 @@ PromptResponder& CurrentPromptResponder();
 int MsgBox(const QString& prompt, int buttons = vb::vbOKOnly, const QString& title = QString());
 // The typed text; an empty text when the user cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// As InputBox, each character typed or pasted passing `typingRule` first (see
+// PromptResponder::ruledInputBox).
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                 const std::function<void(int& key)>& typingRule);
 // As InputBox, for a password: the typed text is not shown.
 QString PasswordBox(const QString& prompt, const QString& title = QString());
 std::optional<QString> ShowFileDialog(const FileDialogRequest& request);

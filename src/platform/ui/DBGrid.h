@@ -101,6 +101,7 @@ public:
     // Brings a cell into view; a cell of a column the scrolling split does not show brings its
     // row into view and leaves the columns where they are.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
     // Look.
     int MarqueeStyle() const { return marqueeStyle_; }

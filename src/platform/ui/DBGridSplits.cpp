@@ -65,6 +65,21 @@ void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
     QTableView::scrollTo(unshown ? index.siblingAtColumn(columnAt(0)) : index, hint);
 }
 
+// Up and Down from a cell of a column the scrolling split does not show (one the leading split
+// keeps) step to the next shown row in the same column, as from any other cell.
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    const bool vertical = action == MoveUp || action == MoveDown;
+    if (!vertical || !current.isValid() || !isColumnHidden(current.column()))
+        return QTableView::moveCursor(action, modifiers);
+    const int step = action == MoveDown ? 1 : -1;
+    for (int row = current.row() + step; row >= 0 && row < model()->rowCount(); row += step)
+        if (!isRowHidden(row))
+            return current.siblingAtRow(row);
+    return current;
+}
+
 int DBGrid::SplitSize(int split) const
 {
     splitView(split);

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,10 +16,50 @@
 #include <vector>
 
 #include "platform/prompts/Prompts.h"
+#include "platform/ui/TypedPaste.h"
 #include "platform/ui/Yields.h"
 #include "platform/vb/Registry.h"
 
 namespace {
+
+// Holds a line box to its typing rule: a typed character passes the rule, a paste (by key or its
+// menu) is typed character by character, and nothing is dropped into it.
+class RuledTyping : public QObject {
+public:
+    RuledTyping(QLineEdit& line, std::function<void(int& key)> rule) : QObject(&line), rule_(std::move(rule))
+    {
+        SetTypingRule(line, rule_);
+        line.installEventFilter(this);
+        line.setContextMenuPolicy(Qt::NoContextMenu);
+        line.setAcceptDrops(false);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto& line = *static_cast<QLineEdit*>(watched);
+        if (IsSelectOrCopyKey(key))
+            return false;
+        if (key->matches(QKeySequence::Paste))
+            return PasteAsTyped(line);
+        const QString text = key->text();
+        if (text.size() != 1 || !text.front().isPrint())
+            return false;
+        const int typed = text.front().unicode();
+        int passed = typed;
+        rule_(passed);
+        if (passed == typed)
+            return false;
+        if (passed != 0)
+            line.insert(QString(QChar(passed)));
+        return true;
+    }
+
+private:
+    std::function<void(int& key)> rule_;
+};
 
 struct ButtonSet {
     QList<QPair<QString, int>> buttons;  // caption, result code
@@ -107,6 +149,20 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
     {
         return askText(prompt, title, defaultText, QLineEdit::Normal);
+    }
+
+    std::optional<QString> ruledInputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                         const std::function<void(int& key)>& typingRule) override
+    {
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title.isEmpty() ? AppTitle() : title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        if (auto* line = dialog.findChild<QLineEdit*>())
+            new RuledTyping(*line, typingRule);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
     }
 
     std::optional<QString> secretInputBox(const QString& prompt, const QString& title) override

@@ -8,6 +8,7 @@
 #include "core/data/M_SQL.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
+#include "core/M_XScreen.h"
 #include "core/data/M_XStrings.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
@@ -154,8 +155,8 @@ void f_signals::writePendingRow(DBGrid& grid)
 void f_signals::addCopySignal(bool copy)
 {
     writePendingRow(*tdbg_signals);
-    QString name = InputBox(copy ? "Add Copy of existing Signal" : "Add New Signal", "New Signal",
-                            copy && SigPC > 0 ? SigName : QString())
+    QString name = XNameInputBox(copy ? "Add Copy of existing Signal" : "Add New Signal", "New Signal",
+                                 copy && SigPC > 0 ? SigName : QString())
                        .left(kNameLength);
     XStrFilterInvalid(name, true);
     name = Trim(name);
@@ -175,8 +176,8 @@ void f_signals::addCopySignal(bool copy)
 void f_signals::addCopyVirtual(bool copy)
 {
     QString name =
-        Trim(InputBox(copy ? "Add Copy of existing Virtual Signal" : "Add New Virtual Signal", "New Virtual Signal",
-                      copy && VirtPC > 0 ? SI_RemoveVirtualDelim(VirtName) : QString()));
+        Trim(XNameInputBox(copy ? "Add Copy of existing Virtual Signal" : "Add New Virtual Signal",
+                           "New Virtual Signal", copy && VirtPC > 0 ? SI_RemoveVirtualDelim(VirtName) : QString()));
     if (name.isEmpty())
         return;
     name = SI_AddVirtualDelim(name).toUpper();

@@ -1,4 +1,7 @@
+#include <QClipboard>
 #include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <gmock/gmock.h>
 
 #include "core/ChildCommands.h"
+#include "core/FM_Cancel.h"
 #include "core/data/M_Sync.h"
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentSchedule.h"
@@ -138,6 +142,31 @@ TEST_F(EquipmentCommandsWindowTest, AddAndCopyStandOnTheNewItemInEditModeAndCoun
     EXPECT_EQ(currentKey(*window), copy);
     EXPECT_EQ(counter(8), added + 2);
     responder.verifyAllShown();
+}
+
+// The Add New Equipment box takes no character a name cannot hold, typed or pasted: it shows
+// what is stored.
+TEST_F(EquipmentCommandsWindowTest, TheNewNameBoxShowsOnlyWhatTheNameWillHold)
+{
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    SetPromptResponder(nullptr);  // the real input box
+    QString shown;
+    WhenModal<QInputDialog>([&shown](QInputDialog& box) {
+        auto* line = box.findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        for (const QChar typed : QString::fromUtf8("Cam\u00e9ra 1 O'Neill"))
+            QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(typed), Qt::NoModifier);
+        QApplication::clipboard()->setText(QString::fromUtf8(" \"R\u00e9gie\" *?"));
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        shown = line->text();
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    command(*window, Command::RecordAddNew);
+    ScriptedResponder::installDefault();
+
+    EXPECT_EQ(shown, "Camra 1 ONeill Rgie ");
+    EXPECT_EQ(equipmentValue("TEQNA", window->CurEqPC).toString(), "Camra 1 ONeill Rgie");
 }
 
 // The toolbar's Add and Add Copy leave the new item, sorted to the end of a long list, in view.
@@ -482,6 +511,41 @@ TEST_F(EquipmentCommandsWindowTest, CountsFromTheCablesReplaceDefinedNumbersButN
     SyncCounters after;
     SYNC_GetAll(kSlot, after);
     EXPECT_EQ(after, before);
+}
+
+// The cancel box pressed while the counts are gathered keeps every item as it was, and the status
+// line says so.
+TEST_F(EquipmentCommandsWindowTest, CountsFromTheCablesCancelledChangeNothingAndSaySo)
+{
+    std::vector<qint32> items;
+    for (int n = 0; n < 20; ++n)
+        items.push_back(addEquipment(QString("Item %1").arg(n), "", 5, 5, 5));
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ScriptedResponder responder;
+    responder.expectMessage("All equipment will be changed", vb::vbOK);
+    choosePopupItem("Obtain I/O count data from Zepora");
+    bool pressed = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        FM_Cancel* box = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* shown = qobject_cast<FM_Cancel*>(widget); shown && shown->isVisible())
+                box = shown;
+        if (pressed || !Yielding() || !box)
+            return;
+        pressed = true;
+        QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    during.start(0);
+    QTest::qWait(150);  // the gathering's first item lets the events through
+
+    command(*window, Command::SearchReplace);
+    during.stop();
+
+    ASSERT_TRUE(pressed) << "the gathering let no events through";
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQIN = 5 AND TEQOUT = 5 AND TEQBI = 5"), 20);
+    EXPECT_EQ(prompt(), "Global Changes cancelled: no equipment was changed");
 }
 
 TEST_F(EquipmentCommandsWindowTest, GlobalModeIsSetOnEveryItemAndCancelChangesNothing)

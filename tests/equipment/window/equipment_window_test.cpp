@@ -192,6 +192,44 @@ TEST_F(EquipmentWindowTest, TheCellCheckMendsValuesInsteadOfRefusingThem)
     }
 }
 
+// A name typed over a cell and ended with Enter is kept pending as leaving the cell keeps it: the
+// next Down, Up or Save (Ctrl+S, through the main window) stores it, and Save is offered while
+// it is pending.
+TEST_F(EquipmentWindowTest, ANameEndedWithEnterIsStoredByDownUpOrSave)
+{
+    addEquipment("Alpha");
+    const qint32 middle = addEquipment("Bravo");
+    addEquipment("Charlie");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } ends[] = {{"Down", Qt::Key_Down, Qt::NoModifier},
+                {"Up", Qt::Key_Up, Qt::NoModifier},
+                {"Ctrl+S", Qt::Key_S, Qt::ControlModifier}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        DBGrid& grid = editOn(*window, middle);
+        QApplication::setActiveWindow(window->window());
+        grid.setCol(0);
+        grid.setFocus();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        for (const char typed : QByteArray("Bravo 2"))
+            QTest::keyClick(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(main->menuItem("MR", 0)->isEnabled()) << "Save is offered for the pending name";
+        QTest::keyClick(QApplication::focusWidget(), end.key, end.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(equipmentValue("TEQNA", middle).toString(), QString("Bravo 2"));
+        EXPECT_FALSE(grid.DataChanged());
+        db->Execute("UPDATE TEQ SET TEQNA = 'Bravo' WHERE G_TZZPC = ?", {middle}, dao::dbFailOnError);
+        window->dat_equip->Refresh();
+    }
+}
+
 TEST_F(EquipmentWindowTest, DeleteEditsTheTextAndTheCountCellsAsBackspaceDoes)
 {
     const qint32 rack = addEquipment("Rack", "", 4);

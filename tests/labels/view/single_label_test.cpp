@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/ChildCommands.h"
+#include "core/data/StatusLine.h"
 #include "SingleLabelFixture.h"
 #include "labels/base/FM_AddLab.h"
 #include "labels/base/FM_DelLab.h"
@@ -88,6 +89,57 @@ TEST_F(SingleLabelTest, ADeletedLabelLocksTheFieldsAndPaintsTheHeadingsRedUntilL
     moveNext(*window);
     EXPECT_FALSE(headingColours().contains("#ff0000"));
     EXPECT_FALSE(window->EditingAllowed()) << "editing stays off after leaving a deleted label";
+}
+
+// UnDelete writes the label as every write does: one more version (from none), and the
+// uniqueness mask as the slot's test gives it in place of a stale one.
+TEST_F(SingleLabelTest, UnDeleteWritesTheVersionAndTheUniqueMarkAsTheRuleGives)
+{
+    sql("UPDATE A SET LZZDE = -1, G_TZZV = Null, LZZUN = 4 WHERE G_TZZPC = 2");
+    F_CLabel* window = openSingleLabel();
+    moveNext(*window);
+    ASSERT_TRUE(window->editState().IsDeleted);
+
+    TriggerCommand(*window, Command::UnDelete);
+    QApplication::processEvents();
+
+    EXPECT_EQ(value("LZZDE", 2).toInt(), 0);
+    ASSERT_FALSE(value("G_TZZV", 2).isNull());
+    EXPECT_EQ(value("G_TZZV", 2).toInt(), 1);
+    EXPECT_EQ(value("LZZUN", 2).toInt(), 0) << "no column is under the test: the stale mark goes";
+}
+
+// The Cable ID number box takes no number past what the field holds: the digit that would pass it
+// is refused as typed, with a word, and what the box shows is what is stored.
+TEST_F(SingleLabelTest, ACableIdNumberPastTheFieldIsRefusedAsTyped)
+{
+    F_CLabel* window = openSingleLabel();
+    allowEditing(*window);
+    const struct {
+        const char* typed;
+        const char* shown;
+        bool refused;
+    } cases[] = {{"9999999999", "999999999", true},
+                 {"4294967297", "429496729", true},
+                 {"2147483648", "214748364", true},
+                 {"2147483647", "2147483647", false}};
+    QLineEdit* number = box(*window, 26);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // A number of ten digits stored (as an add past 999999999 stores) widens the box to ten.
+        sql("UPDATE A SET LZZIN = 1000000000 WHERE G_TZZPC = 1");
+        window->Dat_Labs->Refresh();
+        QApplication::processEvents();
+        ASSERT_EQ(number->text(), "1000000000");
+        number->setFocus();
+        number->selectAll();
+        XPrompt(false, QString());
+        typeText(number, c.typed);
+        EXPECT_EQ(number->text(), c.shown);
+        EXPECT_EQ(prompt().contains("out of range"), c.refused) << prompt().toStdString();
+        TriggerCommand(*window, Command::RecordSave);
+        EXPECT_EQ(value("LZZIN", 1).toLongLong(), QByteArray(c.shown).toLongLong());
+    }
 }
 
 TEST_F(SingleLabelTest, CableIdModeNumberWithSixZerosShowsAtOnceAndIsStoredWithTheLabel)

@@ -18,9 +18,11 @@
 #include <gmock/gmock.h>
 
 #include "core/ChildCommands.h"
+#include "core/data/M_DBKit.h"
 #include "labels/grid/F_CLGrid.h"
 #include "layouts/editor/F_Layout.h"
 #include "notes/window/NotesWindowFixture.h"
+#include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
@@ -239,6 +241,36 @@ TEST_F(NotesWindowTest, AnEditedTextIsCutToItsFieldAndStoredAsTyped)
     EXPECT_EQ(scalar(*db, QString("SELECT M FROM NOD_ WHERE G_TZZPC = %1").arg(note)).toString(),
               scalar(*db, QString("SELECT O FROM NOD_ WHERE G_TZZPC = %1").arg(note)).toString())
         << "the modified date stays";
+}
+
+// A note deleted by another program while the window shows it: the text typed into its row is
+// stored in no note, the status line says why, and the list is read again without it.
+TEST_F(NotesWindowTest, AnEditOfANoteDeletedElsewhereSaysSoAndShowsTheFile)
+{
+    const qint32 gone = addNote("gone", "", 1);
+    addNote("kept", "", 2);
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    FlexGrid& grid = *notes->VSFG_Notes;
+    ASSERT_EQ(grid.Rows(), 3);
+    command(*notes, Command::AllowEdit);
+    const int row = column(*notes, 4).indexOf("gone") + 1;
+    ASSERT_GT(row, 0);
+    DBWorkspace().OpenDatabase(file)->Execute("DELETE FROM NOD_ WHERE G_TZZPC = ?", {gone}, dao::dbFailOnError);
+
+    grid.Select(row, 4);
+    grid.setFocus();
+    QTest::keyClicks(&grid, "N");
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "ew text");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    EXPECT_THAT(main->promptLabel()->text().toStdString(), ::testing::HasSubstr("deleted by another user"));
+    EXPECT_EQ(count("SELECT count(*) FROM NOD_ WHERE S = 'New text'"), 0);
+    EXPECT_THAT(column(*notes, 4), ElementsAre("kept")) << "the list shows what the file holds";
 }
 
 // The rows of a long list are read as they are shown: every row shows its own note in the
