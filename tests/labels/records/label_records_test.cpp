@@ -379,6 +379,39 @@ INSTANTIATE_TEST_SUITE_P(Records, StoppedRun,
                              return std::string(info.param.name);
                          });
 
+// The same runs on a disk that is full from their first write: the commit of what they did is
+// refused and rolled back, so the status line says none was kept, as the file and the window's
+// labels show, and no transaction stays open.
+TEST_P(StoppedRun, OnAFullDiskSaysNoneWasKept)
+{
+    const StoppedRunCase& c = GetParam();
+    addLabels({1, 2, 3, 4, 5});
+    AddSettings(2, 1, false, true);
+    DBSlotInfo& info = gDBSlots[1];
+    info.DeleteWhich = 1;
+    info.DeleteMode = 1;
+    info.SZZDS = 0;
+    info.CopyTarget = 2;
+    info.CopyWhich = 1;
+    LabelCommandView v = view(1);
+    for (const int number : {1, 2, 3, 4, 5})
+        v.highlighted.push_back(bookmarkOf(number));
+    FailingWrites writes;
+    writes.arm(1, ENOSPC, true);
+    EXPECT_FALSE(c.run(v));
+    writes.arm(0, 0);
+    const QString said = status.texts.last();
+    EXPECT_TRUE(said.startsWith("Vosta Labels Not ")) << said.toStdString();
+    EXPECT_FALSE(said.contains("before a failure")) << said.toStdString();
+    EXPECT_TRUE(sqlite3_get_autocommit(db->connection().handle())) << "a transaction is left open";
+    EXPECT_EQ(columnOf(*db, "LZZIN").size(), 5);
+    v.recordset->MoveLast();
+    EXPECT_EQ(v.recordset->RecordCount(), 5) << "the window shows labels the file does not hold";
+    const dao::DatabasePtr target = open("slot2.CLD");
+    EXPECT_EQ(columnOf(*target, "LZZIN").size(), 0);
+    target->Close();
+}
+
 TEST_F(Records, TheNeighbourOfADeletedLabel)
 {
     addLabels({1, 2, 3, 4});
