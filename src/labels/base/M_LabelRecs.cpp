@@ -92,7 +92,7 @@ void ShowWhatWasKept(const QString& source, const std::function<void()>& show)
     try {
         show();
     } catch (const std::exception& error) {
-        ELogTrapped(error, source);
+        ELogErrorQuiet(ETrappedRecord(error, source));
     }
 }
 
