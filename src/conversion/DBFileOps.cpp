@@ -29,7 +29,7 @@ void DBFileCopy(const QString& from, const QString& to)
         const QByteArray chunk = source.read(kChunk);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
             DBFileFail(from + ": " + source.errorString());
-        if (target.write(chunk) != chunk.size())
+        if (!XFileWriteAll(target, chunk.constData(), chunk.size()))
             DBFileFail(to + ": " + target.errorString());
     }
     const QString failure = XFileCommitWhole(target);

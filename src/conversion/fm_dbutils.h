@@ -63,6 +63,7 @@ private:
     QString fullPath(const QString& fileName) const;
     DerivedNames derivedNames(const QString& fileName) const;
     bool refusedAsOpen(const QString& fileName, const QString& text, const QString& title);
+    bool refusedAsHeld(const QString& fileName, const QString& title);
 
     void DBCopy(const QString& fileName);
     void DBRename(const QString& fileName);
@@ -71,7 +72,7 @@ private:
     void DBRepair(const QString& fileName);
     bool OkToProcess(const QString& path, const QString& fileName, QString& backupFolder);
     bool BackupWarning();
-    int ShellDelete(const QStringList& paths);
+    int ShellDelete(const QStringList& paths, QString& elsewhere);
     void FlushMsg(const QString& text, const QString& filePath);
 
     // A defragment or repair: the warning, the open test and the backup, then `work` on the

@@ -1,6 +1,8 @@
 // Copy, rename and delete of a closed label database.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "conversion/DBFileOps.h"
 #include "conversion/fm_dbutils.h"
@@ -10,6 +12,7 @@
 #include "core/M_XScreen.h"
 #include "core/data/M_XStrings.h"
 #include "platform/dao/DatabaseFile.h"
+#include "platform/dao/FileLock.h"
 #include "platform/prompts/Prompts.h"
 #include "session/M_Session.h"
 
@@ -21,6 +24,19 @@ const QString kExistsText = QStringLiteral("This Database already Exists") + kCr
 
 // What the shell answers when the user stopped a delete.
 constexpr int kDeleteAborted = 1;
+
+// The desktop's trash of the user, made as the desktop makes it when it is missing, so that a
+// file sent to the trash never goes to a folder of the program's working directory instead.
+QString UserTrashFiles()
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    for (const char* part : {"/files", "/info"}) {
+        if (!QDir().mkpath(trash + part))
+            return QString();
+    }
+    QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return trash + "/files";
+}
 
 // The file's marks that keep it from being deleted here, as the delete refusal names them.
 QStringList DeleteBlockingAttributes(const QFileInfo& file)
@@ -44,6 +60,18 @@ bool fm_dbutils::refusedAsOpen(const QString& fileName, const QString& text, con
     if (!DBFindOpen(fullPath(fileName), slot))
         return false;
     MsgBox("Database is Open" + kCrLf + fileName + text, vb::vbInformation, title);
+    return true;
+}
+
+// Rename, delete, defragment and repair also refuse a database that another program or user holds
+// open: its holder would go on working on a file gone or replaced under it.
+bool fm_dbutils::refusedAsHeld(const QString& fileName, const QString& title)
+{
+    if (dao::FileLock::IsFree(fullPath(fileName)))
+        return false;
+    const QString refusal = fileName + " is in use by another program or user";
+    MsgBox("Database is in use by another program or user" + kCrLf + fileName, vb::vbInformation, title);
+    XPrompt(true, title + ": " + refusal);
     return true;
 }
 
@@ -78,7 +106,7 @@ void fm_dbutils::DBRename(const QString& fileName)
 {
     const QString title = QStringLiteral("Rename Vosta Labels Database");
     try {
-        if (refusedAsOpen(fileName, kCrLf + "Please Close it before renaming", title))
+        if (refusedAsOpen(fileName, kCrLf + "Please Close it before renaming", title) || refusedAsHeld(fileName, title))
             return;
         const QString answer =
             InputBox("Rename " + fileName + " to ", "Rename Database", fileName.left(fileName.size() - 4)).trimmed();
@@ -112,7 +140,8 @@ void fm_dbutils::DBDelete(const QString& fileName)
     const QString title = QStringLiteral("Delete Vosta Labels Database");
     const QString unable = "Unable to Delete Database:" + kCrLf + fileName + kCrLf;
     try {
-        if (refusedAsOpen(fileName, kCrLf + kCrLf + "Cannot Delete Database until closed", title))
+        if (refusedAsOpen(fileName, kCrLf + kCrLf + "Cannot Delete Database until closed", title)
+            || refusedAsHeld(fileName, title))
             return;
         const QString path = fullPath(fileName);
         if (const QStringList marks = DeleteBlockingAttributes(QFileInfo(path)); !marks.isEmpty()) {
@@ -121,7 +150,7 @@ void fm_dbutils::DBDelete(const QString& fileName)
         }
         bool passwordSet = false;
         if (!DBLock(path, passwordSet, false)) {
-            MsgBox(unable + kCrLf + "Unable to determine if it is Password Protected" + kCrLf
+            MsgBox(unable + kCrLf + "Unable to determine if it is Password Protected: " + gErrRec.Description + kCrLf
                        + "Please load Database and check its Properties",
                    vb::vbInformation, title);
             return;
@@ -130,26 +159,34 @@ void fm_dbutils::DBDelete(const QString& fileName)
             MsgBox(unable + "Database is Password Protected", vb::vbInformation, title);
             return;
         }
-        const int result = ShellDelete(QStringList{path} + DBCompanionFiles(path));
+        QString trashed;
+        const int result = ShellDelete(QStringList{path} + DBCompanionFiles(path), trashed);
         refreshFileList();
         if (result == 0)
-            XPrompt(false, "Database Deleted (sent to Recycle Bin)");
+            XPrompt(false, trashed.isEmpty() ? QStringLiteral("Database Deleted (sent to Recycle Bin)")
+                                             : "Database Deleted (moved to " + trashed + ")");
     } catch (const std::exception& error) {
         ELogTrapped(error, gErrRec.Source + "SU_DBDelete");
     }
 }
 
 // Sends the files to the trash in one operation after the user confirmed it; 0 when they went.
-int fm_dbutils::ShellDelete(const QStringList& paths)
+// `elsewhere` names the folder the first file went to when that is no trash of the user's.
+int fm_dbutils::ShellDelete(const QStringList& paths, QString& elsewhere)
 {
     try {
         const QString prompt =
             "Are you sure you want to send '" + QFileInfo(paths.first()).fileName() + "' to the Recycle Bin?";
         if (MsgBox(prompt, vb::vbYesNo | vb::vbQuestion, "Confirm File Delete") != vb::vbYes)
             return kDeleteAborted;
+        const QString trash = UserTrashFiles();
         for (const QString& path : paths) {
-            if (QFile::exists(path) && !QFile::moveToTrash(path))
+            QString went;
+            if (QFile::exists(path) && !QFile::moveToTrash(path, &went))
                 DBFileFail(path);
+            const QString folder = QFileInfo(went).absolutePath();
+            if (path == paths.first() && folder != trash && !folder.contains("/.Trash"))
+                elsewhere = folder;
         }
         return 0;
     } catch (const std::exception& error) {

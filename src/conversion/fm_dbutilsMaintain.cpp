@@ -44,13 +44,17 @@ bool fm_dbutils::BackupWarning()
 bool fm_dbutils::OkToProcess(const QString& path, const QString& fileName, QString& backupFolder)
 {
     const QString folder = derivedNames(fileName).backupFolder;
+    bool made = false;
     try {
-        if (!QFileInfo::exists(folder) && !QDir().mkdir(folder))
+        if (!QFileInfo::exists(folder) && !(made = QDir().mkdir(folder)))
             DBFileFail(folder);
         DBFileCopy(path, folder + "/" + fileName);
         backupFolder = folder;
         return true;
     } catch (const std::exception& error) {
+        // A folder made for the copy goes with it (removed only while empty).
+        if (made)
+            QDir().rmdir(folder);
         ELogTrapped(error, gErrRec.Source + "OkToProcess");
         MsgBox("Unable to Create Backup Copy of Database in New Directory:" + kCrLf + folder + kCrLf
                    + gErrRec.Description + "  - " + gErrRec.Source,
@@ -106,7 +110,8 @@ void fm_dbutils::DBRepair(const QString& fileName)
 void fm_dbutils::runMaintenance(const QString& fileName, const MaintenanceTexts& texts,
                                 const std::function<void(const QString& path, QString& step)>& work)
 {
-    if (!BackupWarning() || refusedAsOpen(fileName, texts.openText, texts.title))
+    if (!BackupWarning() || refusedAsOpen(fileName, texts.openText, texts.title)
+        || refusedAsHeld(fileName, texts.title))
         return;
     const QString path = fullPath(fileName);
     QString backupFolder;

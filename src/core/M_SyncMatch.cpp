@@ -11,17 +11,17 @@ bool SYNC_MatchPC(DataControl& data, qint32 key, const QString& recordSource)
     try {
         // The control reports a record source that does not run through its Error event; it is
         // taken here, silenced and logged as this call's failure.
-        std::optional<qint32> refreshError;
+        std::optional<VbError> refreshError;
         const QMetaObject::Connection trap =
-            QObject::connect(&data, &DataControl::Error, [&refreshError](int number, int& response) {
-                refreshError = number;
+            QObject::connect(&data, &DataControl::Error, [&refreshError](const VbError& error, int& response) {
+                refreshError = error;
                 response = vb::vbDataErrContinue;
             });
         const auto untrap = qScopeGuard([&trap] { QObject::disconnect(trap); });
         data.RecordSource = recordSource;
         data.Refresh();
         if (refreshError)
-            throw VbError(*refreshError);
+            throw *refreshError;
         const dao::RecordsetPtr records = data.Recordset();
         if (!records)
             throw VbError(vbErr::ObjectVariableNotSet);

@@ -154,9 +154,8 @@ void f_Equipment::buildWindow()
     dat_equip = new DataControl(this);
     dat_equip->setObjectName("dat_equip");
     dat_equip->hide();
-    connect(dat_equip, &DataControl::Error, this, [](int dataErr, int&) {
-        ELogFailure(dataErr, VbErrorText(dataErr), QStringLiteral("DatLabs_Error - equip"));
-    });
+    connect(dat_equip, &DataControl::Error, this,
+            [](const VbError& error, int&) { ELogTrapped(error, QStringLiteral("DatLabs_Error - equip")); });
     connectGrid();
 }
 
@@ -231,8 +230,8 @@ void f_Equipment::connectGrid()
     connect(g, &DBGrid::AfterUpdate, this, &f_Equipment::SetMenuBar);
     connect(g, &DBGrid::FetchCellStyle, this, &f_Equipment::tdbg_Equip_FetchCellStyle);
     connect(g, &DBGrid::ButtonClick, this, &f_Equipment::tdbg_Equip_ButtonClick);
-    connect(g, &DBGrid::Error, this, [this](int dataError, int&) {
-        ELogWriteError(dataError, VbErrorText(dataError), "Tdbg_equip - " + windowTitle());
+    connect(g, &DBGrid::Error, this, [this](const VbError& error, int&) {
+        ELogWriteError(error.Number, error.Description, "Tdbg_equip - " + windowTitle());
     });
 }
 

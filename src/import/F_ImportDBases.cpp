@@ -169,9 +169,8 @@ void F_ImportDBases::buildSourcePage()
         if (TDBG_ExtDBase->Columns().Count() > 0)
             fieldPanelToggle();
     });
-    connect(TDBG_ExtDBase, &DBGrid::Error, this, [](int dataError, int& response) {
-        ELogFailure(dataError, QStringLiteral("Data error %1 in the preview grid").arg(dataError),
-                    QStringLiteral("F_import db - extdb err"));
+    connect(TDBG_ExtDBase, &DBGrid::Error, this, [](const VbError& error, int& response) {
+        ELogTrapped(error, QStringLiteral("F_import db - extdb err"));
         response = 0;
     });
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/MainServices.h"
+#include "platform/prompts/UserAction.h"
 
 namespace {
 
@@ -34,8 +35,14 @@ private:
 
 }  // namespace
 
-void ActivationWatch(QWidget& window, std::function<void()> activated, ActivationFrom from)
+void ActivationWatch(QWidget& window, std::function<void()> catchUp, ActivationFrom from)
 {
+    // What the window does on coming to the front (catching up with the changes of others) is the
+    // user's bringing it there.
+    const std::function<void()> activated = [&window, catchUp = std::move(catchUp)] {
+        const UserActionUnlessRunning action("Show " + window.windowTitle());
+        catchUp();
+    };
     if (from == ActivationFrom::FrameOrStandalone)
         new StandaloneActivation(window, activated);
     MainServices* main = XMainServices();

@@ -7,6 +7,7 @@ class QWidget;
 // from its own activation while it stands alone (a window with no frame).
 enum class ActivationFrom { Frame, FrameOrStandalone };
 
-// Calls `activated` each time `window` becomes the active window, as `from` says.
-void ActivationWatch(QWidget& window, std::function<void()> activated,
+// Calls `catchUp` each time `window` becomes the active window, as `from` says, as the user's
+// action "Show <window title>" unless an action runs.
+void ActivationWatch(QWidget& window, std::function<void()> catchUp,
                      ActivationFrom from = ActivationFrom::FrameOrStandalone);

@@ -892,8 +892,8 @@ void fm_ReportGen::RenderPreviewed(const std::function<void(ReportRenderer&)>& r
             renderer_ = MakeRenderer(previewed_, *records_);
         render(*renderer_);
     } catch (const VbError& error) {
-        // The preview's own failure: its number, a fixed description and its text as the source.
-        ELogFailure(error.Number, "ReportGen Internal Error", error.Description);
+        // The preview's own failure, told by its own cause.
+        ELogFailure(error.Number, error.Description, "ReportGen Internal Error");
     } catch (const std::exception& error) {
         ELogTrapped(error, "ReportGen VSPrt_Report_Error");
     }

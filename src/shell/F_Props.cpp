@@ -156,9 +156,9 @@ void F_Props::createControls()
     Dat_Admin = new DataControl(this);
     Dat_Admin->setObjectName("Dat_Admin");
     Dat_Admin->hide();
-    connect(Dat_Admin, &DataControl::Error, this, [this](int number, int& response) {
+    connect(Dat_Admin, &DataControl::Error, this, [this](const VbError& error, int& response) {
         response = vb::vbDataErrContinue;
-        dataError(number);
+        dataError(error);
     });
 
     C1Tab_Main = new QTabWidget(this);
@@ -440,7 +440,7 @@ bool F_Props::writeSystemRow()
     } catch (const VbError& error) {
         if (row->EditMode() != dao::dbEditNone)
             row->CancelUpdate();
-        dataError(error.Number);
+        dataError(error);
         return false;
     }
 }
@@ -484,12 +484,9 @@ void F_Props::closeAfterFailure()
     QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
 }
 
-void F_Props::dataError(int number)
+void F_Props::dataError(const VbError& error)
 {
-    gErrRec.Number = number;
-    gErrRec.Description = VbErrorText(number);
-    gErrRec.Source = "Data Admin Error";
-    ELogError(gErrRec);
+    ELogTrapped(error, "Data Admin Error");
     closeAfterFailure();
 }
 

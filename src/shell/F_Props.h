@@ -4,6 +4,7 @@
 
 #include "core/data/M_Sync.h"
 #include "core/M_MainMenu.h"
+#include "platform/vb/VbError.h"
 
 class DataControl;
 class QCheckBox;
@@ -54,7 +55,7 @@ private:
     bool writeSystemRow();
     void copyToSlotRecord();
     void closeAfterFailure();
-    void dataError(int number);
+    void dataError(const VbError& error);
 
     void lockDisplayRefresh();
     void modeStep(bool view);

@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +21,9 @@
 #include "session/M_DBCreate.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/FileLock.h"
 #include "support/FailingSyncs.h"
+#include "support/FileSizeLimit.h"
 #include "support/KillSwitch.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
@@ -238,6 +242,57 @@ TEST_F(DBUtilsWindow, ACopyWhoseSyncIsRefusedIsToldAndLeavesNoCopy)
     EXPECT_NE(status_.texts.value(status_.texts.size() - 1), "Database Copied");
 }
 
+// A copy onto a disk that fills up part-way, and the backup copy that a defragment and a repair
+// make first: each is told with the system's reason, never as an unknown error, and leaves
+// nothing behind, not even the backup's folder.
+TEST_F(DBUtilsWindow, ACopyOntoAFullDiskIsToldWithTheSystemsReasonAndLeavesNothing)
+{
+    const QString north = makeSite("North.CLD");
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    ScriptedResponder prompts;
+    auto window = openOn("North.CLD");
+    prompts.expectFile(site("West.CLD"));
+    prompts.expectMessage(kBackupQuestion, vb::vbYes).expectMessage("Unable to Create Backup Copy");
+    prompts.expectMessage(kBackupQuestion, vb::vbYes).expectMessage("Unable to Create Backup Copy");
+    for (const int button : {Copy, Defragment, Repair}) {
+        SCOPED_TRACE(button);
+        gErrRec = {};
+        {
+            const FileSizeLimit fullDisk(4096);
+            click(*window, button);
+        }
+        EXPECT_TRUE(gErrRec.Description.contains(reason)) << gErrRec.Description.toStdString();
+        EXPECT_FALSE(gErrRec.Description.contains("Unknown error")) << gErrRec.Description.toStdString();
+        EXPECT_EQ(entries(folder_), QStringList{"North.CLD"});
+    }
+    prompts.verifyAllShown();
+    EXPECT_TRUE(prompts.shown.back().text.contains(reason)) << prompts.shown.back().text.toStdString();
+}
+
+// Rename, delete, defragment and repair refuse a database that another program holds open, and
+// say so; the file stays as it was under its name.
+TEST_F(DBUtilsWindow, ADatabaseHeldOpenElsewhereIsRefusedAsInUse)
+{
+    const QString north = makeSite("North.CLD");
+    const QByteArray before = contents(north);
+    const auto holder = dao::FileLock::Acquire(north, dao::FileLock::Mode::Shared, false);
+    ScriptedResponder prompts;
+    auto window = openOn("North.CLD");
+    for (const int button : {Rename, Delete, Defragment, Repair}) {
+        SCOPED_TRACE(button);
+        if (button >= Defragment)
+            prompts.expectMessage(kBackupQuestion, vb::vbYes);
+        prompts.expectMessage("in use by another program or user");
+        status_.texts.clear();
+        click(*window, button);
+        prompts.verifyAllShown();
+        EXPECT_TRUE(status_.texts.join('\n').contains("in use by another program or user"))
+            << status_.texts.join('\n').toStdString();
+        EXPECT_EQ(contents(north), before);
+    }
+    EXPECT_EQ(entries(folder_), (QStringList{"North.CLD", "North.CLD-lock"}));
+}
+
 // Copy and rename take the database as its last commit left it, never the pages of a change its
 // killed writer left unfinished, and leave no journal behind under any name.
 TEST_F(DBUtilsWindow, CopyAndRenameTakeBackAChangeAKilledWriterLeftUnfinished)
@@ -331,6 +386,26 @@ TEST_F(DBUtilsWindow, DeleteRefusesReadOnlyAndPasswordProtectedDatabasesAndTrash
     EXPECT_EQ(entries(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files"),
               QStringList{"North.CLD"});
     EXPECT_TRUE(window->selectedFile().isEmpty());
+}
+
+// A user whose data folder does not exist yet: the delete makes the desktop's trash there, as the
+// desktop would, and sends the database into it, never into a folder of the working directory.
+TEST_F(DBUtilsWindow, DeleteMakesTheDesktopsTrashWhenItIsMissing)
+{
+    makeSite("North.CLD");
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(appDir());
+    ScriptedResponder prompts;
+    auto window = openOn("North.CLD");
+    prompts.expectMessage("Recycle Bin", vb::vbYes);
+    click(*window, Delete);
+    QDir::setCurrent(working);
+    prompts.verifyAllShown();
+    EXPECT_FALSE(QFile::exists(appDir() + "/files/North.CLD")) << "sent into the working directory";
+    EXPECT_EQ(entries(data + "/Trash/files"), QStringList{"North.CLD"});
+    EXPECT_EQ(status_.texts.last(), "Database Deleted (sent to Recycle Bin)");
 }
 
 TEST_F(DBUtilsWindow, DefragmentAndRepairLeaveNoBackupBehindOnSuccess)

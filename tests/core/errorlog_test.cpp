@@ -100,7 +100,8 @@ TEST_F(ErrorLogTest, QuietErrorIsLoggedWithoutPopupAndLaterReportsShowAgain)
 }
 
 // Whatever the popup setting, a reported failure is said in the main window's status line, on one
-// line and without the detail after the source's first line; a quiet one only reaches the log.
+// line and without its source, a procedure's name that only the log keeps; a quiet one only
+// reaches the log.
 TEST_F(ErrorLogTest, EveryReportedFailureIsSaidInTheStatusLine)
 {
     StatusRecorder status;
@@ -119,10 +120,12 @@ TEST_F(ErrorLogTest, EveryReportedFailureIsSaidInTheStatusLine)
         ELogStatusOnly("quiet");
 
         EXPECT_EQ(status.texts,
-                  QStringList({"Error 75: Path/File access error - ReportGen ReportShow",
-                               "Error 3022: The changes were not saved - DBSysInfoSave",
-                               "Error: Boot Error - System_Init", "Printer not found - Printer Set CL Page"}));
+                  QStringList({"Error 75: Path/File access error", "Error 3022: The changes were not saved",
+                               "Error: Boot Error", "Printer not found - Printer Set CL Page"}));
         EXPECT_EQ(responder.shown.size(), popups ? 4u : 0u);
+        if (popups)
+            EXPECT_TRUE(responder.shown[0].text.endsWith("75 - Path/File access error - ReportGen ReportShow"))
+                << "the log's line keeps the source";
     }
     XSetMainServices(nullptr);
 }

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "core/data/M_ErrorLog.h"
@@ -552,7 +554,8 @@ TEST_F(ReportExportWindowTest, ThePreviewPagesThroughTheReportAndPrintsIt)
         QTest::mouseClick(print, Qt::LeftButton);
         gErrRec = {};
         QTest::mouseClick(print, Qt::LeftButton);
-        EXPECT_EQ(gErrRec.Description, "ReportGen Internal Error");
+        EXPECT_EQ(gErrRec.Source, "ReportGen Internal Error");
+        EXPECT_TRUE(gErrRec.Description.contains("no/such/folder")) << gErrRec.Description.toStdString();
         EXPECT_EQ(preview->pageCount(), pages) << "the preview still shows the report";
     });
     responder.verifyAllShown();
@@ -627,7 +630,10 @@ TEST_F(ReportExportWindowTest, APrintToAPdfFileReplacesTheFileOnlyOnceWhole)
             const FileSizeLimit fullDisk(2048);
             QTest::mouseClick(print, Qt::LeftButton);
         }
-        EXPECT_EQ(gErrRec.Description, "ReportGen Internal Error");
+        EXPECT_EQ(gErrRec.Source, "ReportGen Internal Error");
+        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        EXPECT_TRUE(gErrRec.Description.contains(reason)) << gErrRec.Description.toStdString();
+        EXPECT_FALSE(gErrRec.Description.contains("Unknown error")) << gErrRec.Description.toStdString();
         EXPECT_EQ(contents(), "the old print");
         EXPECT_EQ(QDir(appDir()).entryList({"*old.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"old.pdf"})
             << "nothing left beside it";

@@ -347,6 +347,8 @@ TEST_F(PropsWindow, UnreadableDatabaseClosesTheWindowWithoutTouchingTheSlot)
     QTest::qWait(10);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(gErrRec.Source, "Data Admin Error");
+    EXPECT_TRUE(gErrRec.Description.contains("missing.CLD"))
+        << "the database's own cause: " << gErrRec.Description.toStdString();
     EXPECT_EQ(gDBSlots[0].DZZVW, 3);
     EXPECT_EQ(gDBSlots[0].PUZZAA, -1);
 }

@@ -24,27 +24,40 @@ bool DBKeepWhatWasDone(DBTransaction& transaction) noexcept;
 // Runs `work` in a transaction that keeps what it wrote however it ends: a run that a failure
 // stops keeps the rows written before the failure, which then goes on to the caller.  For runs
 // whose every step is whole on its own (each label added, each copy queued).  `nothingKept` is
-// told when what the run wrote before its failure could not be kept.
+// told when nothing the run wrote reached the file: the commit after its failure, or its own
+// final commit, was refused and the transaction rolled back.
 template <typename Work>
 auto InTransactionKeepingWhatWasDone(dao::Database& db, Work&& work, const std::function<void()>& nothingKept = {})
     -> decltype(work())
 {
     DBTransaction transaction(db);
+    const auto tellNothingKept = [&nothingKept] {
+        if (nothingKept)
+            nothingKept();
+    };
     auto runKeepingOnFailure = [&]() -> decltype(work()) {
         try {
             return std::forward<Work>(work)();
         } catch (...) {
-            if (!DBKeepWhatWasDone(transaction) && nothingKept)
-                nothingKept();
+            if (!DBKeepWhatWasDone(transaction))
+                tellNothingKept();
+            throw;
+        }
+    };
+    const auto commit = [&] {
+        try {
+            transaction.commit();
+        } catch (...) {
+            tellNothingKept();
             throw;
         }
     };
     if constexpr (std::is_void_v<decltype(work())>) {
         runKeepingOnFailure();
-        transaction.commit();
+        commit();
     } else {
         auto result = runKeepingOnFailure();
-        transaction.commit();
+        commit();
         return result;
     }
 }

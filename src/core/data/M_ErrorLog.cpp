@@ -60,13 +60,12 @@ QString oneLine(const QString& text)
     return QString(text).replace(lineBreaks, QStringLiteral(" ")).trimmed();
 }
 
-// The status line's text of an error: its number, description and source without the details
-// that follow the source's first line (a statement, a file name), which only the log keeps.
-QString errorStatusText(qint32 number, const QString& description, const QString& source)
+// The status line's text of an error outside a user's action: its number and description.  The
+// source names a procedure or a control, words of the program's own that only the log keeps.
+QString errorStatusText(qint32 number, const QString& description)
 {
     const QString head = number == 0 ? QStringLiteral("Error: ") : QStringLiteral("Error %1: ").arg(number);
-    return head + oneLine(description) + " - "
-           + source.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed();
+    return head + oneLine(description);
 }
 
 // A failure's text in the status line lasts until the user's next press of a key or a mouse button
@@ -107,8 +106,7 @@ private:
 };
 
 // Says a failure on the status line and logs it.  Within a user's action the status line reads
-// "<action>: <cause>", once for the action; outside one it reads `outside` (with the procedure
-// that reported it).  The log line and the popup stay as they are.
+// "<action>: <cause>", once for the action; outside one it reads `outside`.  The log line and the popup stay as they are.
 void sayFailure(const QString& cause, const QString& outside, const QString& logLine)
 {
     bool alreadySaid = false;
@@ -165,8 +163,8 @@ void ELogOpenClose(bool on)
 // Each reported error and failure status is also said in the main window's status line, whether
 // popups are on or off, so that a command that fails never ends without a word to the user: within
 // a user's action "<action>: <description>" or "<action>: <status text>" (see UserAction); outside
-// one "Error <number>: <description> - <source>" (the source's first line; "Error: " for number
-// 0), or the status text itself.  A quiet error only reaches the log.
+// one "Error <number>: <description>" ("Error: " for number 0), or the status text itself; the
+// source of an error, a procedure's name, goes to the log alone.  A quiet error only reaches the log.
 void ELogError(const ErrorRecord& record) { ELogWriteError(record.Number, record.Description, record.Source); }
 
 void ELogErrorQuiet(const ErrorRecord& record)
@@ -176,8 +174,7 @@ void ELogErrorQuiet(const ErrorRecord& record)
 
 void ELogWriteError(qint32 number, const QString& description, const QString& source)
 {
-    sayFailure(oneLine(description), errorStatusText(number, description, source),
-               errorLine(number, description, source));
+    sayFailure(oneLine(description), errorStatusText(number, description), errorLine(number, description, source));
 }
 
 void ELogStatus(const QString& text) { sayFailure(oneLine(text), oneLine(text), timeStamped(text)); }

@@ -66,7 +66,8 @@ void XFileWriteWhole(const QString& path, const QByteArray& bytes)
     // Unbuffered: a write the system refuses fails here, where the save sees it, and never only in
     // the flush at the commit, which would give the name to a short file.
     QString failure;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !XFileWriteAll(file, bytes.constData(), bytes.size()))
         failure = file.errorString();
     else
         failure = XFileCommitWhole(file);
@@ -75,9 +76,21 @@ void XFileWriteWhole(const QString& path, const QByteArray& bytes)
                       VbErrorText(vbErr::PathFileAccessError) + ": " + path + ": " + failure);
 }
 
+bool XFileWriteAll(QIODevice& file, const char* data, qint64 size)
+{
+    for (qint64 written = 0; written < size;) {
+        const qint64 taken = file.write(data + written, size - written);
+        if (taken <= 0)
+            return false;
+        written += taken;
+    }
+    return true;
+}
+
 QString XFileCommitWhole(QSaveFile& file)
 {
-    if (!file.flush())
+    // A write refused before keeps its reason only until the commit closes the file.
+    if (file.error() != QFileDevice::NoError || !file.flush())
         return abandon(file, file.errorString());
     if (!syncToDisk(file))
         return abandon(file, QString::fromLocal8Bit(std::strerror(errno)));

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
 class QSaveFile;
 
 // Small file-system and printer questions.  Paths use "/"; the folder of a path ends at its last
@@ -15,6 +16,10 @@ bool XFileExists(const QString& path);
 // flushed and synced, so that a full disk, a failing device or a stop part-way leaves the file
 // as it was.  Raises 75 with the system's reason.
 void XFileWriteWhole(const QString& path, const QByteArray& bytes);
+// Writes `size` bytes of `data` to `file` whole: what the system takes only in part (a disk
+// filling up) is written on until it is refused, so that the file keeps the system's reason
+// (errorString), which a short write alone does not set.  False when refused.
+bool XFileWriteAll(QIODevice& file, const char* data, qint64 size);
 // Gives `file`, written beside its place, the name of its place once what it holds is on the disk:
 // flushed and synced first, since the commit alone gives the name even when the sync fails.  The
 // empty text when it took the name; otherwise the system's reason, the file of that name staying

@@ -468,9 +468,9 @@ bool FM_BlockView::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void FM_BlockView::Dat_BlockSel_Error(int dataError, int& response)
+void FM_BlockView::Dat_BlockSel_Error(const VbError& error, int& response)
 {
-    ELogFailure(dataError, VbErrorText(dataError), "Dat_BlockSel_Error - fm_blockview");
+    ELogTrapped(error, "Dat_BlockSel_Error - fm_blockview");
     response = vb::vbDataErrContinue;
     BlockControlsShow(false);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/dao/Recordset.h"
+#include "platform/vb/VbError.h"
 
 class DataControl;
 class QLabel;
@@ -93,7 +94,7 @@ private:
     void DeleteBlock();
     void TransformedCopy();
     bool InfoKeyPassed();
-    void Dat_BlockSel_Error(int dataError, int& response);
+    void Dat_BlockSel_Error(const VbError& error, int& response);
     bool UserLibraryShown() const;
     // Shows the recordset's row of the key in the bound controls; false when there is none.
     bool FindBlock(qint32 key);

@@ -92,7 +92,7 @@ void ShowWhatWasKept(const QString& source, const std::function<void()>& show)
     try {
         show();
     } catch (const std::exception& error) {
-        ELogTrapped(error, source);
+        ELogErrorQuiet(ETrappedRecord(error, source));
     }
 }
 
@@ -255,27 +255,25 @@ struct AddRun {
 // A bump of another slot's counters, which every window of that slot then sees.
 SyncCounters gSyncScratch;
 
-// Runs `work` in a transaction of `db` that keeps what was done when it stops: committed
-// whatever the outcome.  False after a reported failure, whose prompt `failedPrompt` gives, told
-// whether what was done before the failure was kept.
-bool KeepingWhatWasDone(dao::Database& db, const QString& source, const std::function<QString(bool kept)>& failedPrompt,
-                        const std::function<bool()>& work)
+// The prompt of a run stopped by a failure: the labels the file kept, `kept` followed by
+// `keptText`, or `noneText` when it kept none.
+QString StoppedPrompt(qint32 kept, const QString& keptText, const QString& noneText)
 {
-    bool kept = true;
-    try {
-        return InTransactionKeepingWhatWasDone(db, work, [&kept] { kept = false; });
-    } catch (const std::exception& error) {
-        return Failed(error, source, failedPrompt(kept));
-    }
+    return kept > 0 ? QString::number(kept) + keptText : noneText;
 }
 
-// The prompt of a run stopped by a failure: the labels it kept, `done` followed by `doneText`, or
-// `noneText` when it kept none.
-std::function<QString(bool)> StoppedPrompt(const qint32& done, const QString& doneText, const QString& noneText)
+// Runs `work` in a transaction of `db` that keeps what was done when it stops: committed
+// whatever the outcome.  `done` counts the labels done; it goes back to 0 when the file kept
+// none of them (the transaction was rolled back).  False after a reported failure, whose prompt
+// gives what the file kept.
+bool KeepingWhatWasDone(dao::Database& db, const QString& source, qint32& done, const QString& doneText,
+                        const QString& noneText, const std::function<bool()>& work)
 {
-    return [&done, doneText, noneText](bool kept) {
-        return kept && done > 0 ? QString::number(done) + doneText : noneText;
-    };
+    try {
+        return InTransactionKeepingWhatWasDone(db, work, [&done] { done = 0; });
+    } catch (const std::exception& error) {
+        return Failed(error, source, StoppedPrompt(done, doneText, noneText));
+    }
 }
 
 // --- Deleting ----------------------------------------------------------------------------------
@@ -334,12 +332,12 @@ bool LabelAddRun(LabelCommandView& view, bool showCancel)
     if (settings.AddCount == 0)
         return true;
     AddRun run{view, *view.database, view.slot, settings};
-    const bool done =
-        KeepingWhatWasDone(*view.database, QStringLiteral("LabelAdd"),
-                           StoppedPrompt(run.added, QStringLiteral(": Vosta Labels Added before a failure"),
-                                         QStringLiteral("Vosta Labels Not Added")),
-                           [&] { return run.go(showCancel); });
-    if (!done && run.added > 0)
+    const bool done = KeepingWhatWasDone(*view.database, QStringLiteral("LabelAdd"), run.added,
+                                         QStringLiteral(": Vosta Labels Added before a failure"),
+                                         QStringLiteral("Vosta Labels Not Added"), [&] { return run.go(showCancel); });
+    // The windows show what the file kept: the labels added before the failure, or none of those
+    // they were shown before a refused commit.
+    if (!done && run.firstAdded >= 0)
         ShowWhatWasKept(QStringLiteral("LabelAdd"), [&] { run.showAdded(); });
     return done;
 }
@@ -368,10 +366,8 @@ bool LabelCopyToRun(LabelCommandView& view)
             CLabelUniqueDB(db, table, target, copied);
     };
     qint32 copied = 0;
-    const auto failedPrompt = StoppedPrompt(copied, QStringLiteral(" Vosta Labels Copied before a failure"),
-                                            QStringLiteral("Vosta Labels Not Copied"));
     const auto tellTarget = [target] { SYNC_Bump(kSyncLabelsAdded, target, gSyncScratch); };
-    const bool done = KeepingWhatWasDone(db, QStringLiteral("LabelCopyTo"), failedPrompt, [&] {
+    const auto copyAll = [&] {
         if (settings.CopyWhich == 0) {
             Progress progress(QStringLiteral("Adding Copy of Current Vosta Label"), true);
             const qint32 key = KeyOf(*view.recordset);
@@ -393,8 +389,12 @@ bool LabelCopyToRun(LabelCommandView& view)
         }
         tellTarget();
         return true;
-    });
-    if (!done && copied > 0)
+    };
+    const bool done = KeepingWhatWasDone(db, QStringLiteral("LabelCopyTo"), copied,
+                                         QStringLiteral(" Vosta Labels Copied before a failure"),
+                                         QStringLiteral("Vosta Labels Not Copied"), copyAll);
+    // The target's windows read its labels again: those kept, or none after a refused commit.
+    if (!done)
         ShowWhatWasKept(QStringLiteral("LabelCopyTo"), tellTarget);
     return done;
 }
@@ -457,8 +457,8 @@ bool LabelDeleteRun(LabelCommandView& view)
         if (removed > 0)
             ShowWhatWasKept(QStringLiteral("LabelDelete"), showRemoved);
         return Failed(error, QStringLiteral("LabelDelete"),
-                      removed > 0 ? QString::number(removed) + " Vosta Labels Deleted before a failure"
-                                  : QStringLiteral("Vosta Labels Not Deleted"));
+                      StoppedPrompt(removed, QStringLiteral(" Vosta Labels Deleted before a failure"),
+                                    QStringLiteral("Vosta Labels Not Deleted")));
     }
 }
 

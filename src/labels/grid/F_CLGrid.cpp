@@ -434,10 +434,10 @@ void F_CLGrid::showCurrentMarks()
     }
 }
 
-void F_CLGrid::Dat_Labs_Error(int dataErr, int& response)
+void F_CLGrid::Dat_Labs_Error(const VbError& error, int& response)
 {
     (void)response;
-    ELogFailure(dataErr, VbErrorText(dataErr), "Dat_Labs - Grid");
+    ELogTrapped(error, "Dat_Labs - Grid");
 }
 
 bool F_CLGrid::Commit() { return !TDbG_MLabs->DataChanged() || TDbG_MLabs->Update(); }
@@ -732,10 +732,10 @@ void F_CLGrid::TDbG_MLabs_PostEvent(int msgId)
     }
 }
 
-void F_CLGrid::TDbG_MLabs_Error(int dataError, int& response)
+void F_CLGrid::TDbG_MLabs_Error(const VbError& error, int& response)
 {
     (void)response;
-    ELogWriteError(dataError, VbErrorText(dataError), "Tdbg_mlabs - " + windowTitle());
+    ELogWriteError(error.Number, error.Description, "Tdbg_mlabs - " + windowTitle());
 }
 
 // ---- clicks

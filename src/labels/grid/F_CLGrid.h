@@ -7,6 +7,7 @@
 #include "labels/base/M_LabelCmds.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Twips.h"
+#include "platform/vb/VbError.h"
 
 class DBGrid;
 class DBGridSelBookmarks;
@@ -114,7 +115,7 @@ private:
 
     // Data control events.
     void Dat_Labs_Reposition();
-    void Dat_Labs_Error(int dataErr, int& response);
+    void Dat_Labs_Error(const VbError& error, int& response);
     void showCurrentMarks();
 
     // Grid events.
@@ -126,7 +127,7 @@ private:
     void TDbG_MLabs_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
     void TDbG_MLabs_BeforeUpdate(bool& cancel);
     void TDbG_MLabs_PostEvent(int msgId);
-    void TDbG_MLabs_Error(int dataError, int& response);
+    void TDbG_MLabs_Error(const VbError& error, int& response);
     // The key rule of the cable ID number column.
     void numberKeyPress(int& keyAscii);
     // The row was changed by an edit: marks, quick view, menus and toolbar.

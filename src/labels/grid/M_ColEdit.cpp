@@ -133,21 +133,7 @@ template <typename Work>
 void KeepingChanges(dao::Database& db, ColEditOutcome& outcome, Work&& work)
 {
     const qint32 before = outcome.changed;
-    bool kept = true;
-    bool finished = false;
-    try {
-        InTransactionKeepingWhatWasDone(
-            db,
-            [&] {
-                work();
-                finished = true;
-            },
-            [&kept] { kept = false; });
-    } catch (...) {
-        if (!kept || finished)  // nothing kept, or the commit failed
-            outcome.changed = before;
-        throw;
-    }
+    InTransactionKeepingWhatWasDone(db, std::forward<Work>(work), [&] { outcome.changed = before; });
 }
 
 // Writes `change` into the `cells` in batches, in their order, showing every tenth label checked

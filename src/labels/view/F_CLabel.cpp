@@ -294,10 +294,10 @@ void F_CLabel::Dat_Labs_Validate(int& action, int& save)
     }
 }
 
-void F_CLabel::Dat_Labs_Error(int dataErr, int& response)
+void F_CLabel::Dat_Labs_Error(const VbError& error, int& response)
 {
     (void)response;
-    ELogFailure(dataErr, VbErrorText(dataErr), "DatLabs_Error - CLabel");
+    ELogTrapped(error, "DatLabs_Error - CLabel");
 }
 
 void F_CLabel::Dat_Labs_Reposition()

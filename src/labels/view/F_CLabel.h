@@ -6,6 +6,7 @@
 #include "core/data/M_CIDRecord.h"
 #include "labels/grid/M_LabelEnds.h"
 #include "labels/base/M_LabelCmds.h"
+#include "platform/vb/VbError.h"
 
 class CLFloatEditors;
 class FlexGrid;
@@ -164,7 +165,7 @@ private:
     // Data control events.
     void Dat_Labs_Validate(int& action, int& save);
     void Dat_Labs_Reposition();
-    void Dat_Labs_Error(int dataErr, int& response);
+    void Dat_Labs_Error(const VbError& error, int& response);
     void Dat_Layouts_Reposition();
     bool writePending();
     void loadCurrentLabel();

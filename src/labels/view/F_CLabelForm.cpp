@@ -426,7 +426,7 @@ QWidget* F_CLabel::buildPreviewTabs()
     Dat_Layouts->hide();
     connect(Dat_Layouts, &DataControl::Reposition, this, &F_CLabel::Dat_Layouts_Reposition);
     connect(Dat_Layouts, &DataControl::Error, this,
-            [](int dataErr, int&) { ELogFailure(dataErr, VbErrorText(dataErr), "DatLayouts_Error CLabel"); });
+            [](const VbError& error, int&) { ELogTrapped(error, "DatLayouts_Error CLabel"); });
     connect(Dat_Labs, &DataControl::Validate, this, &F_CLabel::Dat_Labs_Validate);
     connect(Dat_Labs, &DataControl::Reposition, this, &F_CLabel::Dat_Labs_Reposition);
     connect(Dat_Labs, &DataControl::Error, this, &F_CLabel::Dat_Labs_Error);

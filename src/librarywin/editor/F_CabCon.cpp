@@ -116,9 +116,8 @@ void F_CabCon::buildControls()
     Dat_Labs->setObjectName("Dat_Labs");
     Dat_Labs->hide();
     connect(Dat_Labs, &DataControl::Reposition, this, &F_CabCon::Dat_Labs_Reposition);
-    connect(Dat_Labs, &DataControl::Error, this, [this](int dataErr, int&) {
-        ELogFailure(dataErr, VbErrorText(dataErr),
-                    QStringLiteral("Dat_Labs_Error - ") + (CableMode ? "True" : "False"));
+    connect(Dat_Labs, &DataControl::Error, this, [this](const VbError& error, int&) {
+        ELogTrapped(error, QStringLiteral("Dat_Labs_Error - ") + (CableMode ? "True" : "False"));
     });
 
     C1Tab_CabCon = new QTabWidget(this);

@@ -116,7 +116,7 @@ void F_PstEdit::buildControls()
     connect(Dat_Presets, &DataControl::Validate, this, &F_PstEdit::Dat_Presets_Validate);
     connect(Dat_Presets, &DataControl::Reposition, this, [this] { PresetStateRefresh(false); });
     connect(Dat_Presets, &DataControl::Error, this,
-            [](int dataErr, int&) { ELogFailure(dataErr, VbErrorText(dataErr), "Dat_Presets_Error "); });
+            [](const VbError& error, int&) { ELogTrapped(error, "Dat_Presets_Error "); });
 }
 
 void F_PstEdit::Form_Load()

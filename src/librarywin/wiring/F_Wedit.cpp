@@ -388,10 +388,10 @@ void F_Wedit::Dat_Labs_Validate(int& action, int& save)
         action = vb::vbDataActionCancel;
 }
 
-void F_Wedit::Dat_Labs_Error(int dataErr, int& response)
+void F_Wedit::Dat_Labs_Error(const VbError& error, int& response)
 {
     (void)response;
-    ELogFailure(dataErr, VbErrorText(dataErr), "Dat_Labs_Error - F_Wedit");
+    ELogTrapped(error, "Dat_Labs_Error - F_Wedit");
 }
 
 void F_Wedit::WriteRecord()

@@ -5,6 +5,7 @@
 
 #include "core/Commands.h"
 #include "labels/base/M_LabelCmds.h"
+#include "platform/vb/VbError.h"
 
 class DataControl;
 class FlexGrid;
@@ -100,7 +101,7 @@ private:
     // The data control's events.
     void Dat_Labs_Validate(int& action, int& save);
     void Dat_Labs_Reposition();
-    void Dat_Labs_Error(int dataErr, int& response);
+    void Dat_Labs_Error(const VbError& error, int& response);
     void readLabel();
     void showLabel();
     void showLabelOrFailure();

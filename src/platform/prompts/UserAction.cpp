@@ -8,6 +8,8 @@ UserAction::UserAction(QString name) : name_(std::move(name)), outer_(gInnermost
 
 UserAction::~UserAction() { gInnermost = outer_; }
 
+bool UserActionRunning() { return gInnermost != nullptr; }
+
 void SetUserActionObject(QString object)
 {
     if (gInnermost)

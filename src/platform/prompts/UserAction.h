@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 // What the user asked for, in the user's words ("Export Report"), for as long as it runs.  The
 // main window's dispatch opens one for each command; a window's button opens its own.  A failure
@@ -22,6 +23,23 @@ private:
     QString object_;
     bool failed_ = false;
     UserAction* outer_;
+};
+
+// True while an action runs.
+bool UserActionRunning();
+
+// An action of its own for work the user started without a command (a row left by a key, a window
+// brought to the front), unless an action already runs, which then speaks for this work too.
+class UserActionUnlessRunning {
+public:
+    explicit UserActionUnlessRunning(const QString& name)
+    {
+        if (!UserActionRunning())
+            action_.emplace(name);
+    }
+
+private:
+    std::optional<UserAction> action_;
 };
 
 // What the innermost running action works on, in the user's words ("cannot write labels.pdf"),

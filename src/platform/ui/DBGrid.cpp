@@ -250,7 +250,7 @@ void DBGrid::moveRecordsetTo(int row)
         boundRecordset_->setBookmark(bookmark);
     } catch (const VbError& error) {
         writing_ = false;
-        reportError(error.Number, error.Description);
+        reportError(error);
         return;
     }
     writing_ = false;

@@ -253,7 +253,7 @@ signals:
     void MouseUp(int button, int shift, double x, double y);
     void DragCell(int splitIndex, const QByteArray& rowBookmark, int colIndex);
     void DragDrop(QObject* source, double x, double y);
-    void Error(int dataError, int& response);
+    void Error(const VbError& error, int& response);
     void FetchRowStyle(int split, const QByteArray& bookmark, DBGridStyle& rowStyle);
     void FetchCellStyle(int condition, int split, const QByteArray& bookmark, int col, DBGridStyle& cellStyle);
     void PostEvent(int msgId);
@@ -305,7 +305,7 @@ private:
     void pasteIntoEditor();
     bool typeIntoEditor(int key);
     bool commitRow();
-    void reportError(int number, const QString& description);
+    void reportError(const VbError& error);
     void toggleCheckBox(const QModelIndex& index);
     void deleteCurrentRow();
     void tellRowColChange(const QByteArray& lastRow, int lastCol);

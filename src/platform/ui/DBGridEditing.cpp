@@ -7,6 +7,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/TypedPaste.h"
+#include "platform/prompts/UserAction.h"
 #include "platform/vb/VbError.h"
 
 // --- Editing -----------------------------------------------------------------------------------
@@ -305,6 +306,8 @@ bool DBGrid::commitRow()
         model_->dropPendingEdit();
         return false;
     }
+    // A row left by a key or a click is the user's save of it; within a command the command speaks.
+    const UserActionUnlessRunning save(QStringLiteral("Save Changes"));
     bool cancel = false;
     emit BeforeUpdate(cancel);
     if (cancel)
@@ -338,7 +341,7 @@ bool DBGrid::commitRow()
             model_->dropPendingEdit();
             return true;
         }
-        reportError(error.Number, error.Description);
+        reportError(error);
         return false;
     }
     writing_ = false;
@@ -348,12 +351,12 @@ bool DBGrid::commitRow()
     return true;
 }
 
-void DBGrid::reportError(int number, const QString& description)
+void DBGrid::reportError(const VbError& error)
 {
     int response = vb::vbDataErrDisplay;
-    emit Error(number, response);
+    emit Error(error, response);
     if (response == vb::vbDataErrDisplay)
-        MsgBox(description, vb::vbExclamation, caption_);
+        MsgBox(error.Description, vb::vbExclamation, caption_);
 }
 
 void DBGrid::deleteCurrentRow()
@@ -365,6 +368,7 @@ void DBGrid::deleteCurrentRow()
     emit BeforeDelete(cancel);
     if (cancel)
         return;
+    const UserActionUnlessRunning remove(QStringLiteral("Delete Row"));
     model_->dropPendingEdit();
     writing_ = true;
     try {
@@ -375,7 +379,7 @@ void DBGrid::deleteCurrentRow()
             boundRecordset_->MoveLast();
     } catch (const VbError& error) {
         writing_ = false;
-        reportError(error.Number, error.Description);
+        reportError(error);
         return;
     }
     writing_ = false;

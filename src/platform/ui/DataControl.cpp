@@ -196,7 +196,7 @@ void DataControl::move(int action)
 void DataControl::reportError(const VbError& error)
 {
     int response = vb::vbDataErrDisplay;
-    emit Error(error.Number, response);
+    emit Error(error, response);
     if (response == vb::vbDataErrDisplay)
         MsgBox(error.Description, vb::vbExclamation, Caption());
 }

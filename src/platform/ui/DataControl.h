@@ -27,8 +27,9 @@ inline constexpr int vbDataErrDisplay = 1;
 // record in its bound controls and moves with its arrow buttons or its recordset.  Before every
 // move it raises Validate (action, save): the handler can cancel the move (action 0) or drop the
 // user's changes (save 0); otherwise changed bound fields are saved into the record.  After a
-// move it raises Reposition.  A failure to open or to save raises Error (number, response); left
-// at vbDataErrDisplay, the error's text is shown in a message box.
+// move it raises Reposition.  A failure to open or to save raises Error (the error, with its number
+// and its own description, and the response); left at vbDataErrDisplay, the error's text is shown
+// in a message box.
 class DataControl : public QWidget {
     Q_OBJECT
 public:
@@ -69,7 +70,7 @@ public:
 signals:
     void Validate(int& action, int& save);
     void Reposition();
-    void Error(int dataErr, int& response);
+    void Error(const VbError& error, int& response);
 
 private:
     bool aboutToMove(int action);

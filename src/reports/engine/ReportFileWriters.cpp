@@ -370,13 +370,7 @@ ReportOutputFile::WholeWrites::WholeWrites(QSaveFile& file) : file_(file)
 
 qint64 ReportOutputFile::WholeWrites::writeData(const char* data, qint64 size)
 {
-    for (qint64 written = 0; written < size;) {
-        const qint64 taken = file_.write(data + written, size - written);
-        if (taken <= 0)
-            return -1;
-        written += taken;
-    }
-    return size;
+    return XFileWriteAll(file_, data, size) ? size : -1;
 }
 
 void ReportOutputFile::Write(const QByteArray& bytes)

@@ -178,12 +178,8 @@ void F_Schematic::buildWindow()
     dat_equip->setObjectName("dat_equip");
     dat_equip->setCaption("Equip");
     dat_equip->hide();
-    connect(dat_equip, &DataControl::Error, this, [](int dataErr, int&) {
-        gErrRec.Number = dataErr;
-        gErrRec.Description = VbErrorText(dataErr);
-        gErrRec.Source = "Dat_Equip_Error - Equip";
-        ELogError(gErrRec);
-    });
+    connect(dat_equip, &DataControl::Error, this,
+            [](const VbError& error, int&) { ELogTrapped(error, "Dat_Equip_Error - Equip"); });
     // The letter shortcuts are the window's wherever the focus is in it.
     for (QWidget* control : findChildren<QWidget*>())
         control->installEventFilter(this);

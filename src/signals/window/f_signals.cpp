@@ -114,13 +114,13 @@ void f_signals::connectGrids()
         DataControl* control = c.control;
         const QString source = c.source;
         connect(control, &DataControl::Error, this,
-                [this, control, source](int dataErr, int&) { dataError(source, control, dataErr); });
+                [this, control, source](const VbError& error, int&) { dataError(source, control, error); });
     }
 }
 
-void f_signals::dataError(const QString& source, DataControl* control, int dataErr)
+void f_signals::dataError(const QString& source, DataControl* control, const VbError& error)
 {
-    ELogFailure(dataErr, VbErrorText(dataErr) + control->Caption(), source);
+    ELogFailure(error.Number, error.Description + control->Caption(), source);
 }
 
 // ---- load, activation, close

@@ -8,6 +8,7 @@
 #include "core/data/M_Sync.h"
 #include "platform/ui/Twips.h"
 #include "signals/SignalPresetsGrid.h"
+#include "platform/vb/VbError.h"
 
 class DBGrid;
 class DataControl;
@@ -144,7 +145,7 @@ private:
     void refreshVirtualNames();
     void fillVirtualList();
     void toggleDropList(QListWidget* list, int colIndex);
-    void dataError(const QString& source, DataControl* control, int dataErr);
+    void dataError(const QString& source, DataControl* control, const VbError& error);
 
     // Commands (f_signalsCmds.cpp).
     void printSignals();

@@ -203,6 +203,34 @@ TEST_F(LabelGridTest, ASaveWhoseCommitFailsKeepsTheEditAndTheNextSaveReachesTheF
     }
 }
 
+// A comment whose write the disk refuses, left by Down and then saved with the toolbar's Save:
+// the status line gives the disk's own cause, as the grid's box does, and never a control's or
+// a procedure's name.
+TEST_F(LabelGridTest, AWriteTheDiskRefusesIsToldByItsOwnCauseOnTheStatusLine)
+{
+    F_CLGrid* grid = openGrid();
+    allowEditing(*grid);
+    ScriptedResponder prompts;
+    FailingWrites writes;
+    typeInto(*grid, 18, "Pump");
+    const auto expectToldTheCause = [&](const QString& action) {
+        prompts.verifyAllShown();
+        const std::string said = prompt().toStdString();
+        EXPECT_TRUE(prompt().startsWith(action + ": Disk or file error")) << said;
+        EXPECT_FALSE(prompt().contains("Application-defined")) << said;
+        EXPECT_FALSE(prompt().contains("Tdbg_mlabs")) << said;
+    };
+    prompts.expectMessage("Disk or file error");
+    writes.arm(1, EIO, true);
+    key(*grid, Qt::Key_Down);
+    expectToldTheCause("Save Changes");
+    prompts.expectMessage("Disk or file error");
+    QTest::mouseClick(main->commandButton(Command::RecordSave), Qt::LeftButton);
+    expectToldTheCause("Save");
+    writes.arm(0, 0);
+    EXPECT_TRUE(grid->editState().DataChanged) << "the edit is kept";
+}
+
 TEST_F(LabelGridTest, ARequeryShowsEveryVisibleRowAsItIsNowStored)
 {
     F_CLGrid* grid = openGrid(true);

@@ -379,6 +379,69 @@ INSTANTIATE_TEST_SUITE_P(Records, StoppedRun,
                              return std::string(info.param.name);
                          });
 
+// The same runs on a disk that fills up at each of their writes in turn, the commit of what they
+// did among them: what the status line says was kept is what the file holds, read by another
+// connection ("Not ..." when nothing), and no transaction stays open.
+TEST_P(StoppedRun, OnADiskThatFillsUpSaysWhatTheFileKept)
+{
+    const StoppedRunCase& c = GetParam();
+    if (std::string(c.name) == "Add")
+        GTEST_SKIP() << "an add whose rollback the full disk refuses leaves the slot's connection closed: "
+                        "the test does not yet open it again";
+    DBSlotInfo& info = gDBSlots[1];
+    AddSettings(2, 1, false, true);
+    info.DeleteWhich = 1;
+    info.DeleteMode = 1;
+    info.SZZDS = 0;
+    info.CopyTarget = 2;
+    info.CopyWhich = 1;
+    const auto held = [&] {
+        const dao::DatabasePtr written = open(c.written == 1 ? "slot1.CLD" : "slot2.CLD");
+        const int count = scalar(*written, "SELECT COUNT(*) FROM A").toInt();
+        written->Close();
+        return count;
+    };
+    // Five labels again in slot 1 and none in slot 2, the view on them highlighted.
+    const auto prepare = [&] {
+        // A rollback the full disk refused closed the connection as broken: the window opens anew.
+        if (!db->isOpen()) {
+            rs.reset();
+            db = open("slot1.CLD");
+        }
+        db->Execute("DELETE FROM A");
+        addLabels({1, 2, 3, 4, 5});
+        const dao::DatabasePtr target = open("slot2.CLD");
+        target->Execute("DELETE FROM A");
+        target->Close();
+        LabelCommandView v = view(1);
+        for (const int number : {1, 2, 3, 4, 5})
+            v.highlighted.push_back(bookmarkOf(number));
+        return v;
+    };
+    FailingWrites writes;
+    LabelCommandView counted = prepare();
+    writes.arm(0, 0);
+    c.run(counted);
+    const qint64 total = FailingWrites::count();
+    ASSERT_GT(total, 0);
+    static const QRegularExpression kept("^(\\d+):? Vosta Labels (Added|Copied|Deleted) before a failure$");
+    for (qint64 failAt = 1; failAt <= total; ++failAt) {
+        SCOPED_TRACE(failAt);
+        LabelCommandView v = prepare();
+        const int before = held();
+        writes.arm(failAt, ENOSPC, true);
+        const bool done = c.run(v);
+        writes.arm(0, 0);
+        if (done)
+            continue;
+        const QString said = status.texts.last();
+        const QRegularExpressionMatch count = kept.match(said);
+        ASSERT_TRUE(count.hasMatch() || said.startsWith("Vosta Labels Not ")) << said.toStdString();
+        EXPECT_EQ(std::abs(held() - before), count.hasMatch() ? count.captured(1).toInt() : 0) << said.toStdString();
+        EXPECT_TRUE(sqlite3_get_autocommit(db->connection().handle())) << "a transaction is left open";
+    }
+}
+
 TEST_F(Records, TheNeighbourOfADeletedLabel)
 {
     addLabels({1, 2, 3, 4});

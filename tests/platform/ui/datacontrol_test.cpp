@@ -97,8 +97,8 @@ TEST_F(DataControlTest, ValidateCanCancelTheMoveOrDropTheChanges)
 TEST_F(DataControlTest, AFailedSaveRaisesTheErrorEventAndStays)
 {
     std::vector<int> errors;
-    QObject::connect(&control, &DataControl::Error, [&](int number, int& response) {
-        errors.push_back(number);
+    QObject::connect(&control, &DataControl::Error, [&](const VbError& error, int& response) {
+        errors.push_back(error.Number);
         response = vb::vbDataErrContinue;
     });
     QTest::keyClicks(&edit, " and a text far too long for its field");
@@ -116,8 +116,8 @@ TEST_F(DataControlTest, AFailedSaveRaisesTheErrorEventAndStays)
 TEST_F(DataControlTest, RefreshingAtCriteriaShowsTheFirstMatchAloneOrElseTheFirstRecord)
 {
     std::vector<int> errors;
-    QObject::connect(&control, &DataControl::Error, [&](int number, int& response) {
-        errors.push_back(number);
+    QObject::connect(&control, &DataControl::Error, [&](const VbError& error, int& response) {
+        errors.push_back(error.Number);
         response = vb::vbDataErrContinue;
     });
     std::vector<QString> shown;  // what the bound control showed at each reposition

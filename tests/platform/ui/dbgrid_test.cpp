@@ -234,8 +234,10 @@ TEST_F(DBGridTest, AFailedWriteRaisesErrorKeepsTheEditAndWritesNothing)
 {
     useLabelColumns();
     std::vector<int> errors;
-    QObject::connect(&grid, &DBGrid::Error, [&](int number, int& response) {
-        errors.push_back(number);
+    QString description;
+    QObject::connect(&grid, &DBGrid::Error, [&](const VbError& error, int& response) {
+        errors.push_back(error.Number);
+        description = error.Description;
         response = vb::vbDataErrContinue;
     });
     int beforeUpdates = 0;
@@ -248,6 +250,7 @@ TEST_F(DBGridTest, AFailedWriteRaisesErrorKeepsTheEditAndWritesNothing)
     key(Qt::Key_Return);
     key(Qt::Key_Down);
     EXPECT_EQ(errors, std::vector<int>{err::FieldTooSmall});
+    EXPECT_TRUE(description.startsWith(DaoErrorText(err::FieldTooSmall).left(20))) << description.toStdString();
     EXPECT_EQ(beforeUpdates, 1);
     EXPECT_EQ(grid.currentRecord(), 0);  // the grid stays on the row
     EXPECT_TRUE(grid.DataChanged());
