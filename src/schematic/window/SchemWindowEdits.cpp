@@ -55,11 +55,12 @@ void Trapped(F_Schematic& w, const char* source, Edit edit)
                vb::vbExclamation, "Schematic has Changed");
         w.CreateSchematic();
     } catch (const SchemCableGone&) {
+        // Drawn again as the file holds it, with the refusal on the status line after the drawing.
+        w.view().requeryLabels();
+        w.CreateSchematic();
         XPrompt(true, "Not Changed: the Cable has been deleted by another user");
         MsgBox("Unable to Change the Cable\r\nThe Cable has been deleted by another user", vb::vbExclamation,
                "Schematic has Changed");
-        w.view().requeryLabels();
-        w.CreateSchematic();
     } catch (const std::exception& error) {
         ELogTrapped(error, QString::fromLatin1(source));
     }

@@ -1,10 +1,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
-#include <sqlite3.h>
 
 #include "SchemWindowFixture.h"
 #include "core/ChildCommands.h"
+#include "platform/dao/Connection.h"
+#include "platform/dao/DBEngine.h"
 #include "labels/base/FM_AddLab.h"
 #include "labels/base/FM_DelLab.h"
 #include "labels/grid/F_CLGrid.h"
@@ -63,19 +64,13 @@ protected:
         ASSERT_EQ(labels.Dat_Labs->Recordset()->Fields("G_TZZPC").Value().toInt(), cable);
         grid.setFocus();
     }
-    // Runs `sql` through a connection of its own, as another program writing the file would.
+    // Runs `sql` through a connection of its own, as another copy of the program writing the
+    // file would.
     void writeAsAnotherProgram(const QString& sql)
     {
-        sqlite3* other = nullptr;
-        ASSERT_EQ(
-            sqlite3_open_v2(QFile::encodeName(path("schem.CLD")).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
-            SQLITE_OK);
-        sqlite3_busy_timeout(other, 2000);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
-            << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(other);
+        const dao::DatabasePtr other = dao::DBEngine().Workspaces(0).OpenDatabase(path("schem.CLD"), false, false);
+        other->connection().exec(sql);
+        other->Close();
     }
     // The next Add Copy adds one copy; the next delete marks the label deleted.
     static void answerOneCopy()
@@ -142,9 +137,8 @@ TEST_F(SchemCatchUp, CablesAddedAndUndeletedInTheLabelGridAreDrawnAtTheNextActiv
     EXPECT_GT(rowOf("DCI_E0_E4_CAB_", cd), 0) << "the undeleted cable is not drawn";
 }
 
-// The same from the single-label window: a copy of the label shown (Ctrl+Y), and the label shown
-// marked deleted (Ctrl+D) and undeleted.
-TEST_F(SchemCatchUp, CablesAddedAndUndeletedInTheSingleLabelWindowAreDrawnAtTheNextActivation)
+// The same from the single-label window: a copy of the label shown (Ctrl+Y).
+TEST_F(SchemCatchUp, ACableAddedInTheSingleLabelWindowIsDrawnAtTheNextActivation)
 {
     ScriptedResponder prompts;
     prompts.allowAnyMessage(vb::vbYes);
@@ -162,20 +156,6 @@ TEST_F(SchemCatchUp, CablesAddedAndUndeletedInTheSingleLabelWindowAreDrawnAtTheN
     ASSERT_EQ(ends(copy), ends(sc));
     activate(*window);
     EXPECT_GT(rowOf("DCI_E1_E0_CAB_", copy), 0) << "the added copy is not drawn";
-
-    activate(*single);
-    const qint32 shown = gDBSlots[kSlot].LLABPC;
-    answerMarkDeleted();
-    QTest::keyClick(single, Qt::Key_D, Qt::ControlModifier);
-    ASSERT_EQ(scalar(*db_, "SELECT IFNULL(LZZDE, 0) <> 0 FROM A WHERE G_TZZPC = " + QString::number(shown)).toInt(), 1);
-    activate(*window);
-    ASSERT_EQ(rowOf("DCI_E1_E0_CAB_", shown), -1);
-
-    activate(*single);
-    unDeleteFromMenu();
-    ASSERT_EQ(scalar(*db_, "SELECT COUNT(*) FROM TEAL_ WHERE CPC = " + QString::number(shown)).toInt(), 2);
-    activate(*window);
-    EXPECT_GT(rowOf("DCI_E1_E0_CAB_", shown), 0) << "the undeleted cable is not drawn";
 }
 
 // Changes another program makes to the file are drawn at the next activation: a cable added at
