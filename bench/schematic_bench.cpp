@@ -1,9 +1,13 @@
 // Building and painting the schematic around an equipment with 500 connected cables (250 sources
-// and 250 destinations, each with a free cable of its own) in databases of 10,000, 100,000 and
-// 1,000,000 labels (or of the sizes given on the command line), the same drawing in each: the
-// system's row builder and painter in the widest view, against plain SQLite reading the same
-// adjacency rows (the centre's and each far equipment's) and the label row of every cable, with
-// one prepared statement each, and plain Qt setting the drawing's cell texts into a table widget.
+// and 250 destinations) in databases of 10,000, 100,000 and 1,000,000 labels (or of the sizes
+// given on the command line), in the close-up view a new database opens in.  The sources and
+// destinations are racks that carry the database's other cables, as busy racks do: the larger the
+// database, the more each carries, while the drawing stays the same.  The system's row builder
+// and painter against plain SQLite reading what the drawing shows (the centre's adjacency rows, the
+// label row of every cable and the row of every equipment at their far ends) with one prepared
+// statement each, and plain Qt setting the drawing's cell texts into a table widget.
+// Then the connection lists of 300 racks over 20,000 labels (List > All Database Connections)
+// against one plain query reading the same rows and one prepared insert writing the same lists.
 // Each benchmark reports the peak of the process's memory during its runs.
 #include <QApplication>
 #include <QFile>
@@ -20,8 +24,10 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
 #include "labelrows/m_AdjList.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/FlexGrid.h"
+#include "schematic/model/M_SchemConnList.h"
 #include "schematic/model/M_SchemDraw.h"
 #include "schematic/model/M_SchemGrid.h"
 #include "schematic/model/M_SchemRows.h"
@@ -39,13 +45,12 @@ constexpr int BackgroundEquipment = 500;  // the ends of the labels AddBenchRows
 constexpr int Sources = 250;
 constexpr int Destinations = 250;
 constexpr int Signals = 30;
-// The centre's cables, the free cable of each far equipment, and the labels that fill the rest.
-constexpr int CentreLabels = 2 * (Sources + Destinations);
-
+// The centre's cables, each to a rack of the background's.
+constexpr int CentreLabels = Sources + Destinations;
 struct Fixture {
     QTemporaryDir dir;
     QString path = dir.filePath("schematic.CLD");
-    qint32 centre = BackgroundEquipment + Sources + Destinations + 1;
+    qint32 centre = BackgroundEquipment + 1;
 };
 
 // The labels that fill a database of `labels`: those AddBenchRows makes for the first 10,000,
@@ -63,8 +68,8 @@ void AddBackgroundLabels(dao::Database& db, qint32 equipment, int labels)
     }
 }
 
-// The database of `labels` labels, made once: the far equipment follow the background racks and
-// the centre comes last.
+// The database of `labels` labels, made once: the far equipment are background racks and the
+// centre comes after them.
 const Fixture& SchematicDatabase(int labels)
 {
     static std::map<int, std::unique_ptr<Fixture>> made;
@@ -87,12 +92,11 @@ const Fixture& SchematicDatabase(int labels)
             "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZST, LZZAD, LZZBD, LZZPS, LZZEXCL, LZZEXCL_T) "
             "VALUES (?, ?, ?, ?, ?, 'Out 1', 'In 1', 0, 0, 0)";
         for (int n = 0; n < Sources + Destinations; ++n) {
-            const qint32 far = BackgroundEquipment + 1 + n;
+            const qint32 far = 1 + n;  // a background rack
             const bool source = n < Sources;
-            const QString id = "SC-" + QString::number(n);
             const qint32 centre = fixture->centre;
-            db->Execute(insert, {id, source ? far : centre, source ? centre : far, 1, n % Signals + 1});
-            db->Execute(insert, {id + "F", source ? 0 : far, source ? far : 0, 1, 0});
+            db->Execute(insert,
+                        {"SC-" + QString::number(n), source ? far : centre, source ? centre : far, 1, n % Signals + 1});
         }
         db->CommitTrans();
         if (!EAL_ReBuildAdjList(db.get()))
@@ -112,18 +116,22 @@ private:
     benchmark::State& state_;
 };
 
-// A grid laid out for the widest view, into which the drawing around the centre is made.
-class WidestDrawing {
+constexpr qint16 kCloseUp = -1;
+constexpr qint32 kCloseUpView = 0;
+
+// A grid laid out for the close-up view, into which the drawing around the centre is made.
+class CloseUpDrawing {
 public:
-    WidestDrawing()
+    CloseUpDrawing()
     {
         SchemGridInitDataVSG(grid_);
-        SchemGridInitVisualVSG_3(grid_, 3, columns_);
+        SchemGridInitVisualVSG_3(grid_, kCloseUpView, columns_);
     }
     // Builds and paints the drawing; false with the failure in `state`.
     bool make(benchmark::State& state, dao::Database& db, qint32 centre)
     {
-        if (SchemCreateDataStructX_1(0, 0, db, centre) && SchemDrawCctVSG_4(window_, grid_, db, 3, columns_))
+        if (SchemCreateDataStructX_1(kCloseUp, 0, db, centre)
+            && SchemDrawCctVSG_4(window_, grid_, db, kCloseUpView, columns_))
             return true;
         state.SkipWithError(
             ("the schematic could not be made: " + gErrRec.Source + " " + gErrRec.Description).toStdString().c_str());
@@ -142,7 +150,7 @@ void SystemBuildAndPaint(benchmark::State& state)
     const Fixture& fixture = SchematicDatabase(int(state.range(0)));
     const PeakMemory peak(state);
     auto db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture.path, false, false);
-    WidestDrawing drawing;
+    CloseUpDrawing drawing;
     for (auto _ : state)
         if (!drawing.make(state, *db, fixture.centre))
             break;
@@ -159,7 +167,7 @@ void SystemFirstBuildAndPaint(benchmark::State& state)
     const PeakMemory peak(state);
     QTemporaryDir dir;
     const QString copy = dir.filePath("first.CLD");
-    WidestDrawing drawing;
+    CloseUpDrawing drawing;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(copy);
@@ -183,20 +191,20 @@ void SystemBuild(benchmark::State& state)
     const PeakMemory peak(state);
     auto db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture.path, false, false);
     for (auto _ : state)
-        if (!SchemCreateDataStructX_1(0, 0, *db, fixture.centre))
+        if (!SchemCreateDataStructX_1(kCloseUp, 0, *db, fixture.centre))
             state.SkipWithError("the rows could not be built");
 }
 
 constexpr qint16 kSlot = 1;
 
-// The slot showing the database in the widest view, centred on the equipment of 500 cables.
+// The slot showing the database in the close-up view, centred on the equipment of 500 cables.
 void FillSlot(const Fixture& fixture)
 {
     DBSlotInfo& slot = gDBSlots[kSlot];
     slot.Path = fixture.path;
     slot.Name = "schematic.CLD";
     slot.DZZCEPC = fixture.centre;
-    slot.DZZSNVW = 0;
+    slot.DZZSNVW = kCloseUp;
     slot.DZZABVW = 0;
     slot.DZZSCDA = -1;
     slot.DZZSINF = -1;
@@ -287,36 +295,35 @@ void ReadRows(sqlite3_stmt* statement, qint64 key, Row row)
     sqlite3_reset(statement);
 }
 
-// The adjacency rows of the centre and of each far equipment and the label row of every cable
-// they name, through two prepared statements.
+// The adjacency rows of the centre, the label row of every cable they name and the equipment row
+// at each far end, through three prepared statements.
 class PlainReads {
 public:
     explicit PlainReads(const QString& path)
         : db_(path),
           adjacency_(db_.prepare("SELECT CPC, OEPC FROM TEAL_ WHERE REPC = ? ORDER BY G_TZZPC")),
           label_(db_.prepare("SELECT LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZST, LZZEXCL_T, LZZIC, LZZAD, LZZBD "
-                             "FROM A WHERE G_TZZPC = ?"))
+                             "FROM A WHERE G_TZZPC = ?")),
+          equipment_(db_.prepare("SELECT TEQNA, TEQEQFC, TEQEQBC FROM TEQ WHERE G_TZZPC = ?"))
     {
     }
     ~PlainReads()
     {
         sqlite3_finalize(adjacency_);
         sqlite3_finalize(label_);
+        sqlite3_finalize(equipment_);
     }
     qint64 read(qint64 centre)
     {
         qint64 read = 0;
-        const auto readLabel = [&](qint64 cable) {
-            ReadRows(label_, cable,
-                     [&](sqlite3_stmt* row) { read += sqlite3_column_bytes(row, 7) + sqlite3_column_int(row, 2); });
-        };
         std::vector<std::pair<qint64, qint64>> atCentre;
         ReadRows(adjacency_, centre, [&](sqlite3_stmt* row) {
             atCentre.emplace_back(sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1));
         });
         for (const auto& [cable, far] : atCentre) {
-            readLabel(cable);
-            ReadRows(adjacency_, far, [&](sqlite3_stmt* row) { readLabel(sqlite3_column_int64(row, 0)); });
+            ReadRows(label_, cable,
+                     [&](sqlite3_stmt* row) { read += sqlite3_column_bytes(row, 7) + sqlite3_column_int(row, 2); });
+            ReadRows(equipment_, far, [&](sqlite3_stmt* row) { read += sqlite3_column_bytes(row, 0); });
         }
         return read;
     }
@@ -325,6 +332,7 @@ private:
     PlainConnection db_;
     sqlite3_stmt* adjacency_;
     sqlite3_stmt* label_;
+    sqlite3_stmt* equipment_;
 };
 
 // A table widget of the drawing's cell texts, one item a cell, as plain Qt holds the drawing.
@@ -394,6 +402,86 @@ void PlainSqliteAndTable(benchmark::State& state)
     }
 }
 
+constexpr int ListRacks = 300;
+constexpr int ListLabels = 20000;
+
+// 300 racks and 20,000 cables between them with flows of every kind, made once.
+const QString& ListsDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath("lists.CLD");
+        if (!DBMakeStruct(file, true))
+            throw std::runtime_error("the label database could not be made");
+        auto db = dao::DBEngine().Workspaces(0).OpenDatabase(file, false, false);
+        db->connection().exec(
+            QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO TEQ (TEQNA, TEQEQFC, TEQEQBC) SELECT 'Rack ' || i, 0, 12648447 FROM n")
+                .arg(ListRacks));
+        db->connection().exec(
+            QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZEXCL_T, LZZAD, LZZBD, LZZST) "
+                    "SELECT 'L' || i, 1 + (i * 7) % %2, 1 + (i * 13 + 1) % %2, i % 3, 0, 0, 0, 'Out', 'In', 0 FROM n")
+                .arg(ListLabels)
+                .arg(ListRacks));
+        if (!EAL_ReBuildAdjList(db.get()))
+            throw std::runtime_error("the adjacency table could not be built");
+        db->Close();
+        return file;
+    }();
+    return path;
+}
+
+// The lists of every rack in name order, as List > All Database Connections makes them before it
+// shows their report.
+void SystemConnectionLists(benchmark::State& state)
+{
+    const QString& path = ListsDatabase();
+    const PeakMemory peak(state);
+    auto db = dao::DBEngine().Workspaces(0).OpenDatabase(path, false, false);
+    for (auto _ : state) {
+        std::vector<SchemListedEquipment> racks;
+        dao::RecordsetPtr rows = db->OpenRecordset("SELECT G_TZZPC, TEQNA FROM TEQ ORDER BY TEQNA ASC",
+                                                   dao::dbOpenForwardOnly, dao::dbReadOnly);
+        for (; !rows->EOF_(); rows->MoveNext())
+            racks.push_back({rows->Fields(0).Value().toInt(), rows->Fields(1).Value().toString()});
+        if (SchemListEach(*db, racks, QString(), [](size_t) { return true; }) != SchemListResult::Listed) {
+            state.SkipWithError("the lists could not be made");
+            break;
+        }
+    }
+    dao::Statement listed = db->connection().prepareOnce("SELECT COUNT(*) FROM TSER");
+    state.counters["rows"] = listed.step() ? listed.value(0).toDouble() : 0;
+}
+
+// One query reading every cable end with its cable and both equipment, in the racks' name order,
+// and one prepared insert writing each as a row of the lists, in one transaction.
+void PlainListQuery(benchmark::State& state)
+{
+    const PeakMemory peak(state);
+    PlainConnection db(ListsDatabase());
+    sqlite3_stmt* read = db.prepare(
+        "SELECT A.LZZPDIR, T.REPC, E.TEQNA, T.OEPC, F.TEQNA, T.CPC, A.LZZBD, A.LZZIC, A.LZZAD FROM TEAL_ AS T "
+        "JOIN A ON A.G_TZZPC = T.CPC JOIN TEQ AS E ON E.G_TZZPC = T.REPC LEFT JOIN TEQ AS F ON F.G_TZZPC = T.OEPC "
+        "WHERE A.LZZEXCL = 0 ORDER BY E.TEQNA, T.REPC, T.G_TZZPC");
+    sqlite3_stmt* write = db.prepare(
+        "INSERT INTO TSER (DR, REEPC, REENA, OEEPC, OEENA, CPC, OECT, CID, RECT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (auto _ : state) {
+        db.exec("BEGIN");
+        db.exec("DELETE FROM TSER");
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            for (int column = 0; column < 9; ++column)
+                sqlite3_bind_value(write, column + 1, sqlite3_column_value(read, column));
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
+        sqlite3_reset(read);
+        db.exec("COMMIT");
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -425,6 +513,11 @@ int main(int argc, char** argv)
         for (const char* name : {"SystemBuildAndPaint", "SystemFirstBuildAndPaint"})
             pairs.emplace_back(std::string(name) + "/" + std::to_string(sizes[n]) + "/iterations:5",
                                std::string(name) + "/" + std::to_string(sizes.front()) + "/iterations:5");
+    benchmark::RegisterBenchmark("SystemConnectionLists", SystemConnectionLists)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("PlainListQuery", PlainListQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
+    pairs.emplace_back("SystemConnectionLists/iterations:5", "PlainListQuery/iterations:5");
     InstallScreenPrompts();
     return RunBenchmarks(argc, argv, pairs);
 }

@@ -39,40 +39,51 @@ QString Text(const QVariant& value) { return value.isNull() ? QString() : value.
 
 qint32 Long(const QVariant& value) { return value.isNull() ? 0 : value.toInt(); }
 
-// The cable and equipment fields of the listed cables and their far equipment, one statement each.
-QHash<qint32, CableEnds> ReadCables(dao::Database& db, const std::vector<ListedCable>& listed)
+// The cable fields of a row of G_TZZPC, LZZIC, LZZAPPI, LZZAD and LZZBD.
+CableEnds CableOf(const dao::Recordset& row)
+{
+    return {Text(row.Fields(1).Value()), Long(row.Fields(2).Value()), Text(row.Fields(3).Value()),
+            Text(row.Fields(4).Value())};
+}
+
+// The cable fields of the labels `condition` selects (over A), in one statement.
+QHash<qint32, CableEnds> ReadCables(dao::Database& db, const QString& condition)
 {
     QHash<qint32, CableEnds> cables;
-    QStringList keys;
-    for (const ListedCable& cable : listed)
-        keys << QString::number(cable.connect.CabPC);
-    if (keys.isEmpty())
-        return cables;
-    dao::RecordsetPtr rows = db.OpenRecordset(
-        "SELECT G_TZZPC, LZZIC, LZZAPPI, LZZAD, LZZBD FROM A WHERE G_TZZPC IN (" + keys.join(",") + ")",
-        dao::dbOpenForwardOnly, dao::dbReadOnly);
+    dao::RecordsetPtr rows = db.OpenRecordset("SELECT G_TZZPC, LZZIC, LZZAPPI, LZZAD, LZZBD FROM A WHERE " + condition,
+                                              dao::dbOpenForwardOnly, dao::dbReadOnly);
     for (; !rows->EOF_(); rows->MoveNext())
-        cables.insert(Long(rows->Fields(0).Value()), {Text(rows->Fields(1).Value()), Long(rows->Fields(2).Value()),
-                                                      Text(rows->Fields(3).Value()), Text(rows->Fields(4).Value())});
+        cables.insert(Long(rows->Fields(0).Value()), CableOf(*rows));
     return cables;
 }
 
-QHash<qint32, QString> ReadFarNames(dao::Database& db, const std::vector<ListedCable>& listed)
+// The names of the equipment `condition` selects (over TEQ), in one statement.
+QHash<qint32, QString> ReadNames(dao::Database& db, const QString& condition)
 {
     QHash<qint32, QString> names;
-    QStringList keys;
-    for (const ListedCable& cable : listed)
-        if (cable.group.far == FarEnd::Equipment)
-            keys << QString::number(cable.connect.EquPC);
-    if (keys.isEmpty())
-        return names;
     dao::RecordsetPtr rows =
-        db.OpenRecordset("SELECT G_TZZPC, TEQNA FROM TEQ WHERE G_TZZPC IN (" + keys.join(",") + ")",
-                         dao::dbOpenForwardOnly, dao::dbReadOnly);
+        db.OpenRecordset("SELECT G_TZZPC, TEQNA FROM TEQ WHERE " + condition, dao::dbOpenForwardOnly, dao::dbReadOnly);
     for (; !rows->EOF_(); rows->MoveNext())
         names.insert(Long(rows->Fields(0).Value()), Text(rows->Fields(1).Value()));
     return names;
 }
+
+// "G_TZZPC IN (...)" over the keys that `key` gives of the listed cables it takes.
+template <typename Key>
+QString KeysIn(const std::vector<ListedCable>& listed, Key key)
+{
+    QStringList keys;
+    for (const ListedCable& cable : listed)
+        if (const qint32 k = key(cable); k != 0)
+            keys << QString::number(k);
+    return keys.isEmpty() ? QStringLiteral("0 = 1") : "G_TZZPC IN (" + keys.join(",") + ")";
+}
+
+// What the rows of the lists take of the cables and far equipment beside the connections.
+struct ListTexts {
+    QHash<qint32, CableEnds> cables;
+    QHash<qint32, QString> farNames;
+};
 
 // The equipment's cables in the list's six groups, each listed cable placed.
 std::vector<ListedCable> ListConnections(SchemConnections& connections, qint32 equipment)
@@ -87,7 +98,6 @@ std::vector<ListedCable> ListConnections(SchemConnections& connections, qint32 e
         for (const OtmpConnect& connect : found)
             listed.push_back({connect, group});
     };
-    connections.loadAround(equipment);
     take(GetEquUnconnected_ADJL(connections, equipment, kFlowInto, found), kFreeIn);
     take(GetEquUnconnected_ADJL(connections, equipment, kFlowBothWays, found), kFreeBoth);
     take(GetEquLoops_ADJL(connections, equipment, found), kLoops);
@@ -97,10 +107,9 @@ std::vector<ListedCable> ListConnections(SchemConnections& connections, qint32 e
     return listed;
 }
 
-void WriteList(dao::Database& db, qint32 equipment, const QString& name, const std::vector<ListedCable>& listed)
+void WriteList(dao::Database& db, qint32 equipment, const QString& name, const std::vector<ListedCable>& listed,
+               const ListTexts& texts)
 {
-    const QHash<qint32, CableEnds> cables = ReadCables(db, listed);
-    const QHash<qint32, QString> farNames = ReadFarNames(db, listed);
     const QString insert =
         "INSERT INTO TSER (DR, REEPC, REENA, OEEPC, OEENA, CPC, OECT, CID, RECT) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
@@ -113,10 +122,10 @@ void WriteList(dao::Database& db, qint32 equipment, const QString& name, const s
             farName = name;
         } else if (group.far == FarEnd::Equipment) {
             farPC = connect.EquPC;
-            farName = farNames.value(farPC);
+            farName = texts.farNames.value(farPC);
         }
         QString id, refTerm, farTerm;
-        if (const auto cable = cables.constFind(connect.CabPC); cable != cables.cend()) {
+        if (const auto cable = texts.cables.constFind(connect.CabPC); cable != texts.cables.cend()) {
             id = cable->id;
             const bool refIsA = group.far == FarEnd::Loop || cable->endA == equipment;
             refTerm = refIsA ? cable->termA : cable->termB;
@@ -128,6 +137,9 @@ void WriteList(dao::Database& db, qint32 equipment, const QString& name, const s
     }
 }
 
+// The list was stopped by the user.
+struct ListingStopped {};
+
 }  // namespace
 
 bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const QString& name)
@@ -137,9 +149,15 @@ bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const Q
             if (clear == -1)
                 db.Execute(gSQL_DelAll("TSER"), dao::dbFailOnError);
             SchemConnections connections(db);
+            connections.loadAt(equipment);
             const std::vector<ListedCable> listed = ListConnections(connections, equipment);
             connections.replacePlacedMarks();
-            WriteList(db, equipment, name, listed);
+            const ListTexts texts{
+                ReadCables(db, KeysIn(listed, [](const ListedCable& cable) { return cable.connect.CabPC; })),
+                ReadNames(db, KeysIn(listed, [](const ListedCable& cable) {
+                              return cable.group.far == FarEnd::Equipment ? cable.connect.EquPC : 0;
+                          }))};
+            WriteList(db, equipment, name, listed, texts);
         });
         return true;
     } catch (const ListingFailed&) {
@@ -147,6 +165,40 @@ bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const Q
     } catch (const std::exception& error) {
         ELogTrapped(error, " M_Schematic - SchemLocalCreate");
         return false;
+    }
+}
+
+SchemListResult SchemListEach(dao::Database& db, const std::vector<SchemListedEquipment>& equipment,
+                              const QString& adjacency, const std::function<bool(size_t listed)>& goOn)
+{
+    try {
+        db.atomically([&](dao::Connection&) {
+            db.Execute(gSQL_DelAll("TSER"), dao::dbFailOnError);
+            SchemConnections connections(db);
+            connections.loadEvery(adjacency);
+            const QString cables = adjacency.isEmpty()
+                                       ? QStringLiteral("G_TZZPC <> 0")
+                                       : "G_TZZPC IN (SELECT CPC FROM TEAL_ AS T WHERE " + adjacency + ")";
+            const ListTexts texts{ReadCables(db, cables), ReadNames(db, QStringLiteral("G_TZZPC <> 0"))};
+            for (size_t n = 0; n < equipment.size(); ++n) {
+                // Each list starts with every cable free, as each equipment's list made alone.
+                connections.clearPlaced();
+                const std::vector<ListedCable> listed = ListConnections(connections, equipment[n].key);
+                WriteList(db, equipment[n].key, equipment[n].name, listed, texts);
+                if (!goOn(n + 1))
+                    throw ListingStopped{};
+            }
+            // The marks stay as the last list left them.
+            connections.replacePlacedMarks();
+        });
+        return SchemListResult::Listed;
+    } catch (const ListingStopped&) {
+        return SchemListResult::Stopped;
+    } catch (const ListingFailed&) {
+        return SchemListResult::Failed;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, " M_Schematic - SchemListEach");
+        return SchemListResult::Failed;
     }
 }
 

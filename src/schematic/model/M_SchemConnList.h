@@ -40,6 +40,20 @@ struct SchemEquipConns {
 // other equipment.  Every cable is first unmarked and the listed ones marked placed.  False
 // after a logged failure.
 bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const QString& name);
+// The equipment of a list of many, and how the list of many ended.
+struct SchemListedEquipment {
+    qint32 key = 0;
+    QString name;
+};
+enum class SchemListResult { Listed, Stopped, Failed };
+// Fills TSER anew with the connection list of each of `equipment` in turn, each as
+// SchemLocalCreate makes it, reading the connections once for all of them: the adjacency rows
+// that `adjacency` selects (a condition over TEAL_ as T, every row when empty; it must select
+// each listed equipment's rows).  `goOn` is asked after each list with the number listed; when it
+// answers false the run stops with the database as it was (Stopped), as after a logged failure
+// (Failed).  The placed marks are left as the last list leaves them.
+SchemListResult SchemListEach(dao::Database& db, const std::vector<SchemListedEquipment>& equipment,
+                              const QString& adjacency, const std::function<bool(size_t listed)>& goOn);
 // Where a drawn cable runs in the drawing shown ("L:7"): leaves `reference` as it was for a cable
 // not drawn; false after a logged failure.
 using SchemCableReference = std::function<bool(qint32 cable, QString& reference)>;

@@ -31,7 +31,10 @@ public:
 
     void layOut()
     {
-        connections_.loadAround(centre_);
+        connections_.loadAt(centre_);
+        // The close-up shows the centre's cables alone: its neighbours' are read for the wider views.
+        if (!closeUp_)
+            connections_.loadNeighbours(centre_);
         store_.appendRow();
         store_.setCell(1, kColE0, centre_);
         XPromptPercent(5);
@@ -355,12 +358,13 @@ bool StoredAlready(dao::Database& db, const SchemRowStore& store)
     return true;
 }
 
-// Replaces the stored drawing by the rows of the store, unless it holds them already.
-void StoreRows(dao::Database& db, const SchemRowStore& store)
+// Replaces the stored drawing by the rows of the store, unless it holds them already; true when
+// it did.
+bool StoreRows(dao::Database& db, const SchemRowStore& store)
 {
     XPromptPercent(85);
     if (StoredAlready(db, store))
-        return;
+        return false;
     db.Execute(gSQL_DelAll("S_C_H_"), dao::dbFailOnError);
     XPromptPercent(95);
     QStringList fields;
@@ -376,6 +380,7 @@ void StoreRows(dao::Database& db, const SchemRowStore& store)
         values << store.cell(r, kColRowNumber);
         db.Execute(insert, values, dao::dbFailOnError);
     }
+    return true;
 }
 
 }  // namespace
@@ -426,8 +431,9 @@ bool SchemFindRowSlot(SchemRowStore& store, int keyCol, qint32 key, int targetCo
     return true;
 }
 
-bool SchemCreateDataStructX_1(qint16 closeUp, qint16 noBranches, dao::Database& db, qint32 centre)
+bool SchemCreateDataStructX_1(qint16 closeUp, qint16 noBranches, dao::Database& db, qint32 centre, bool* rowsChanged)
 {
+    bool changed = false;
     try {
         db.atomically([&](dao::Connection&) {
             XPromptPercent(0);
@@ -441,9 +447,11 @@ bool SchemCreateDataStructX_1(qint16 closeUp, qint16 noBranches, dao::Database& 
             connections.replacePlacedMarks();
             XPromptPercent(80);
             builder.finish();
-            StoreRows(db, builder.store());
+            changed = StoreRows(db, builder.store());
         });
         XPromptPercent(100);
+        if (rowsChanged)
+            *rowsChanged = changed;
         return true;
     } catch (const FinderFailed&) {
         return false;

@@ -47,5 +47,7 @@ bool SchemFindRowSlot(SchemRowStore& store, int keyCol, qint32 key, int targetCo
 // destinations (E4) with their branches (E5) and what they feed (E6) on the right; the
 // close-up view (`closeUp` true) lays out E1, E0 and E4 only.  Every cable is first unmarked
 // (A.LZZPS = 0), the drawn ones are marked.  A centre of 0 or less stores nothing.  False after
-// a logged failure, with the database as it was.
-bool SchemCreateDataStructX_1(qint16 closeUp, qint16 noBranches, dao::Database& db, qint32 centre);
+// a logged failure, with the database as it was.  `rowsChanged`, when given, tells whether the
+// stored rows were replaced (they are left alone when they hold the new layout already).
+bool SchemCreateDataStructX_1(qint16 closeUp, qint16 noBranches, dao::Database& db, qint32 centre,
+                              bool* rowsChanged = nullptr);

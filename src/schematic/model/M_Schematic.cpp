@@ -14,7 +14,7 @@ using AdjCable = SchemAdjCable;
 
 constexpr const char* kAdjCablesSelect =
     "SELECT T.REPC, T.CPC, T.OEPC, A.LZZAPPI, A.LZZPDIR, A.LZZEXCL FROM TEAL_ AS T INNER JOIN A ON "
-    "A.G_TZZPC = T.CPC WHERE ";
+    "A.G_TZZPC = T.CPC";
 
 bool IsNumber(const QVariant& value, qint32 number) { return !value.isNull() && value.toInt() == number; }
 
@@ -102,7 +102,8 @@ std::vector<qint32> KeysOf(const QSet<qint32>& cables) { return {cables.begin(),
 
 void SchemConnections::read(const QString& condition, const QVariantList& values)
 {
-    dao::RecordsetPtr rows = db_.OpenRecordset(QString(kAdjCablesSelect) + condition + " ORDER BY T.G_TZZPC",
+    const QString where = condition.isEmpty() ? QString() : " WHERE " + condition;
+    dao::RecordsetPtr rows = db_.OpenRecordset(QString(kAdjCablesSelect) + where + " ORDER BY T.G_TZZPC",
                                                dao::dbOpenForwardOnly, dao::dbReadOnly, values);
     for (; !rows->EOF_(); rows->MoveNext())
         rows_[rows->Fields(0).Value().toInt()].push_back({rows->Fields(1).Value().toInt(),
@@ -110,16 +111,28 @@ void SchemConnections::read(const QString& condition, const QVariantList& values
                                                           rows->Fields(4).Value(), rows->Fields(5).Value()});
 }
 
-void SchemConnections::loadAround(qint32 equipment)
+void SchemConnections::loadAt(qint32 equipment)
 {
-    read("T.REPC = ? OR T.REPC IN (SELECT OEPC FROM TEAL_ WHERE REPC = ?)", {equipment, equipment});
+    read("T.REPC = ?", {equipment});
+    rows_.try_emplace(equipment);
+}
+
+void SchemConnections::loadNeighbours(qint32 equipment)
+{
+    read("T.REPC IN (SELECT OEPC FROM TEAL_ WHERE REPC = ? AND OEPC <> 0 AND OEPC <> ?)", {equipment, equipment});
     for (const AdjCable& cable : rows_[equipment])
         rows_.try_emplace(cable.far);
 }
 
+void SchemConnections::loadEvery(const QString& condition)
+{
+    read(condition, {});
+    complete_ = true;
+}
+
 const std::vector<SchemAdjCable>& SchemConnections::at(qint32 equipment)
 {
-    if (!rows_.contains(equipment))
+    if (!rows_.contains(equipment) && !complete_)
         read("T.REPC = ?", {equipment});
     return rows_[equipment];
 }

@@ -45,14 +45,21 @@ class SchemConnections {
 public:
     explicit SchemConnections(dao::Database& db) : db_(db) {}
 
-    // Reads the rows at `equipment` and at every equipment joined to it, in one statement; for a
-    // start, before any other rows are read.
-    void loadAround(qint32 equipment);
+    // Reads the rows at `equipment`, in one statement; for a start, before any other rows are read.
+    void loadAt(qint32 equipment);
+    // Reads the rows at every equipment joined to `equipment` (whose own rows were read), in one
+    // statement: for a drawing that shows what its neighbours connect to.
+    void loadNeighbours(qint32 equipment);
+    // Reads the rows at every equipment that `condition` (over the adjacency table T, every row
+    // when empty) selects, in one statement; an equipment it selects nothing of has no rows.
+    void loadEvery(const QString& condition);
     // The rows at `equipment`, read when they were not yet.
     const std::vector<SchemAdjCable>& at(qint32 equipment);
     // Whether the cable may be listed: not placed and not excluded.
     bool isFree(const SchemAdjCable& cable) const;
     void place(qint32 cable) { placed_.insert(cable); }
+    // Forgets the cables placed so far: the next list starts with every cable free.
+    void clearPlaced() { placed_.clear(); }
     // Leaves the cables placed so far marked in A (LZZPS = 1) and every other label unmarked
     // (0), writing only the labels whose mark changes: a drawing made again writes nothing.  The
     // first drawing of a database clears every mark (SchemClearPlacedMarks) and marks its own.
@@ -63,6 +70,7 @@ private:
 
     dao::Database& db_;
     std::unordered_map<qint32, std::vector<SchemAdjCable>> rows_;  // node-based: rows stay put
+    bool complete_ = false;                                        // every row that can be asked for was read
     QSet<qint32> placed_;
 };
 

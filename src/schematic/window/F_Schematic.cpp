@@ -363,14 +363,20 @@ void F_Schematic::SyncFix()
     }
     try {
         const DBSlotInfo& slot = gDBSlots[IMyIndex];
-        const auto differs = [&](qint32 bit) { return !SYNC_Same(bit, IMyIndex, view_.syncCopy()); };
+        // A change another program made to the file counts as a change of every kind.
+        const bool outside = view_.fileChangedOutside(IMyIndex, kSchemSyncMask);
+        const auto differs = [&](qint32 bits) { return outside || !SYNC_Same(bits, IMyIndex, view_.syncCopy()); };
         if (view_.drawn().centrePC == slot.DZZCEPC && !differs(kSchemSyncMask))
             return;
         bool rebuild = view_.drawn().centrePC != slot.DZZCEPC;
+        bool relayOut = false;
         XPrompt(false, "Upating Database to Include Changes");
         if (differs(kSyncLabelsAdded | kSyncLabelsDeleted | kSyncLabelFields)) {
             view_.requeryLabels();
             rebuild = rebuild || differs(kSyncLabelFields) || (differs(kSyncLabelsDeleted) && view_.labelDeleted());
+            // A label added or undeleted may end at a drawn equipment: the rows are laid out again
+            // and painted when they differ from those shown.
+            relayOut = differs(kSyncLabelsAdded | kSyncLabelsDeleted);
         }
         if (differs(kSyncEquipAdded | kSyncEquipDeleted | kSyncEquipChanged)) {
             dat_equip->Refresh();
@@ -380,8 +386,8 @@ void F_Schematic::SyncFix()
             rebuild = true;
         const qint32 objectPC = view_.selection().objectPC;
         const bool objectIsEquip = view_.selection().objectIsEquip != 0;
-        if (rebuild)
-            CreateSchematic();
+        if (rebuild || relayOut)
+            CreateSchematic(rebuild ? Paint::Always : Paint::WhenRowsChanged);
         if (XRSHasRecords(drawingRows().get())) {
             if (objectIsEquip) {
                 FindEquipInSchem(objectPC, *VSFG_Schem);

@@ -52,8 +52,10 @@ public:
     void ViewTypeComboFill();
     void cmb_ViewType_Click();
 
-    // The drawing (F_SchematicCreate.cpp).
-    void CreateSchematic();
+    // The drawing (F_SchematicCreate.cpp).  The rows are laid out anew and painted; with
+    // `WhenRowsChanged` the painting is left out when the rows are those shown already.
+    enum class Paint { Always, WhenRowsChanged };
+    void CreateSchematic(Paint paint = Paint::Always);
     bool SchemRSValuesX();
     void FilterButtonsRefresh();
     void NoteItBlinkerSet();

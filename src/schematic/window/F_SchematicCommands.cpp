@@ -53,6 +53,8 @@ void F_Schematic::SetMenuBar()
     menu.RecAllowEdit = slot.PUZZSE ? -1 : 0;
     menu.RecAllowEditOn = slot.PUZZSE && view_.editMode() ? -1 : 0;
     menu.FindDialog = -1;
+    // File > Print and its key print the drawing, as the toolbar's print button does.
+    menu.FilePrint = bar.BtnPrint;
     States->applyMenu();
     if (!XMainWindow() || MainActiveChild() == this)
         TBarStateApply(bar);
@@ -239,8 +241,10 @@ void ConnectionLists(F_Schematic& w)
     if (item < 0 || item > 5 || (item < 2 && selected.equipPC < 1))
         return;
     const bool one = item < 2;
-    SchemReports(item / 2, item % 2 == 1, *w.view().db(), w.dat_schematic->Recordset().get(),
-                 one ? selected.equipPC : 0, one ? selected.equipName : QString());
+    // The lists of many yield to the message loop: the run holds the connection it writes through.
+    const dao::DatabasePtr db = w.view().db();
+    SchemReports(item / 2, item % 2 == 1, *db, w.dat_schematic->Recordset().get(), one ? selected.equipPC : 0,
+                 one ? selected.equipName : QString());
 }
 
 void Information(F_Schematic& w)

@@ -65,7 +65,7 @@ constexpr int kRowValueOrder[] = {kColE0,   kColE1,   kColE4, kColE2,   kColE2E1
 
 }  // namespace
 
-void F_Schematic::CreateSchematic()
+void F_Schematic::CreateSchematic(Paint paint)
 {
     try {
         XPrompt(false, "Creating Zepora");
@@ -80,11 +80,13 @@ void F_Schematic::CreateSchematic()
             equipment->FindFirst("G_TZZPC = " + QString::number(drawn->centrePC));
             if (equipment->NoMatch()) {
                 VSFG_Schem->hide();
+                XPrompt(false, "Nothing Drawn: the centre Equipment is no longer in the Database");
                 return;
             }
         } else {
             if (!XRSHasRecords(equipment.get())) {
                 VSFG_Schem->hide();
+                XPrompt(false, "Nothing Drawn: the Database holds no Equipment");
                 return;
             }
             equipment->MoveFirst();
@@ -97,7 +99,10 @@ void F_Schematic::CreateSchematic()
 
         XPrompt(false, "Examining Conections");
         dao::Database& db = *view_.db();
-        if (!SchemCreateDataStructX_1(slot.DZZSNVW, slot.DZZABVW, db, drawn->centrePC))
+        bool rowsChanged = false;
+        if (!SchemCreateDataStructX_1(slot.DZZSNVW, slot.DZZABVW, db, drawn->centrePC, &rowsChanged))
+            return;
+        if (paint == Paint::WhenRowsChanged && !rowsChanged && VSFG_Schem->isVisible())
             return;
         XPrompt(false, "Customising View");
         const qint32 viewType = SchemGetViewType(slot.DZZSNVW, slot.DZZSCDA);

@@ -1,9 +1,14 @@
 #include "schematic/window/M_SchemReports.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 
+#include "core/FM_Cancel.h"
+#include "core/M_XScreen.h"
 #include "core/data/M_ErrorLog.h"
+#include "core/data/StatusLine.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "reports/m_reportsv2.h"
@@ -31,21 +36,54 @@ QStringList DrawnEquipment(dao::Recordset& rows)
     return keys;
 }
 
-// Lists every equipment of `selection` (G_TZZPC and TEQNA in name order) after one another.
-bool ListEach(dao::Database& db, const QString& selection)
-{
-    dao::RecordsetPtr equipment = db.OpenRecordset(selection, dao::dbOpenSnapshot);
-    if (equipment->EOF_())
-        return false;
-    qint16 clear = -1;
-    for (; !equipment->EOF_(); equipment->MoveNext()) {
-        const QVariant name = equipment->Fields("TEQNA").Value();
-        if (!SchemLocalCreate(clear, db, equipment->Fields("G_TZZPC").Value().toInt(),
-                              name.isNull() ? QString() : name.toString()))
-            return false;
-        clear = 0;
+// The run's progress on the status line and its Cancel box, which goes with it: the message
+// loop turns at each percent listed.
+class ListProgress {
+public:
+    explicit ListProgress(size_t total) : total_(std::max<size_t>(total, 1))
+    {
+        XCancelBoxShow(QStringLiteral("Creating Connection Lists"), box_);
+        XPrompt(false, QStringLiteral("Creating Connection Lists"));
     }
-    return true;
+    ~ListProgress() { XCancelBoxUnload(box_); }
+    ListProgress(const ListProgress&) = delete;
+    ListProgress& operator=(const ListProgress&) = delete;
+
+    // False once the user asked to stop.
+    bool step(size_t listed)
+    {
+        const auto percent = qint16(listed * 100 / total_);
+        if (percent != shown_) {
+            shown_ = percent;
+            XPromptPercent(percent);
+        }
+        return !XCancelBoxCancelled(box_);
+    }
+
+private:
+    size_t total_;
+    qint16 shown_ = -1;
+    QPointer<FM_Cancel> box_;
+};
+
+// Lists every equipment of `selection` (G_TZZPC and TEQNA in name order) after one another,
+// reading the adjacency rows `adjacency` selects once for all of them.
+bool ListEach(dao::Database& db, const QString& selection, const QString& adjacency)
+{
+    std::vector<SchemListedEquipment> equipment;
+    dao::RecordsetPtr rows = db.OpenRecordset(selection, dao::dbOpenForwardOnly, dao::dbReadOnly);
+    for (; !rows->EOF_(); rows->MoveNext()) {
+        const QVariant name = rows->Fields("TEQNA").Value();
+        equipment.push_back({rows->Fields("G_TZZPC").Value().toInt(), name.isNull() ? QString() : name.toString()});
+    }
+    if (equipment.empty())
+        return false;
+    ListProgress progress(equipment.size());
+    const SchemListResult result =
+        SchemListEach(db, equipment, adjacency, [&progress](size_t listed) { return progress.step(listed); });
+    if (result == SchemListResult::Stopped)
+        XPrompt(false, QStringLiteral("Connection lists cancelled: no list was made"));
+    return result == SchemListResult::Listed;
 }
 
 }  // namespace
@@ -65,9 +103,10 @@ bool SchemReports(qint32 mode, bool detailed, dao::Database& db, dao::Recordset*
             db.Execute("UPDATE TEQ SET TEQGPL = 0", dao::dbFailOnError);
             if (!drawn.isEmpty())
                 db.Execute("UPDATE TEQ SET TEQGPL = 1 WHERE G_TZZPC IN (" + drawn.join(",") + ")", dao::dbFailOnError);
-            listed = ListEach(db, "SELECT * FROM TEQ WHERE TEQGPL = 1 ORDER BY TEQNA ASC");
+            listed = ListEach(db, "SELECT G_TZZPC, TEQNA FROM TEQ WHERE TEQGPL = 1 ORDER BY TEQNA ASC",
+                              "T.REPC IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL = 1)");
         } else if (mode == 2) {
-            listed = ListEach(db, "SELECT * FROM TEQ ORDER BY TEQNA ASC");
+            listed = ListEach(db, "SELECT G_TZZPC, TEQNA FROM TEQ ORDER BY TEQNA ASC", QString());
         }
         if (!listed)
             return false;

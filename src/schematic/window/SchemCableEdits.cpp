@@ -60,13 +60,24 @@ public:
     {
     }
 
+    // Writes a cable the drawing shows: one the file no longer holds live refuses the edit.
     void write(qint32 cable, const CableFields& fields)
+    {
+        if (writeLive(cable, fields) == 0)
+            throw SchemCableGone(cable);
+    }
+
+    // Writes the cable unless the file holds it marked deleted or no longer holds it; the number
+    // written.
+    qint32 writeLive(qint32 cable, const CableFields& fields)
     {
         for (const std::optional<qint32>& end : {fields.endA, fields.endB}) {
             if (end && *end > 0 && !EquipmentExists(target_.db, *end))
                 throw SchemEquipmentGone(*end);
         }
-        writer_.write(ChangeOf(fields), {cable});
+        LabelChange change = ChangeOf(fields);
+        change.Condition = QStringLiteral("Nz(LZZDE, 0) = 0");
+        return writer_.write(change, {cable});
     }
 
     // Runs `work` as one unit and counts the written cables.
@@ -106,6 +117,11 @@ qint32 LongOf(const QVariant& value) { return value.isNull() ? 0 : value.toInt()
 SchemEquipmentGone::SchemEquipmentGone(qint32 equipment)
     : std::runtime_error("Equipment " + std::to_string(equipment) + " has been deleted from the database"),
       equipment(equipment)
+{
+}
+
+SchemCableGone::SchemCableGone(qint32 cable)
+    : std::runtime_error("Cable " + std::to_string(cable) + " has been deleted from the database"), cable(cable)
 {
 }
 
@@ -251,8 +267,8 @@ qint32 SchemMoveEquipConnections(const SchemEditTarget& target, qint32 equipment
             for (clone->FindFirst(condition); !clone->NoMatch(); clone->FindNext(condition))
                 cables.push_back(LongOf(clone->Fields("G_TZZPC").Value()));
             for (const qint32 cable : cables)
-                unit.write(cable,
-                           criterion.endA ? CableFields{.endA = newEquipment} : CableFields{.endB = newEquipment});
+                unit.writeLive(cable,
+                               criterion.endA ? CableFields{.endA = newEquipment} : CableFields{.endB = newEquipment});
         }
     });
 }

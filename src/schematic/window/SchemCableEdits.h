@@ -20,12 +20,20 @@ class Recordset;
 // label-data change counted for the slot, once per written cable.  A failure leaves the labels
 // and the adjacency table as they were and is raised to the caller.  A cable that is not among
 // the window's labels is not edited.  An edit that would put a cable's end on an equipment no
-// longer in the database writes nothing and raises SchemEquipmentGone.
+// longer in the database writes nothing and raises SchemEquipmentGone; one of a cable whose label
+// the file no longer holds, or holds marked deleted (by another window, connection or program),
+// writes nothing and raises SchemCableGone.
 
 class SchemEquipmentGone : public std::runtime_error {
 public:
     explicit SchemEquipmentGone(qint32 equipment);
     qint32 equipment;
+};
+
+class SchemCableGone : public std::runtime_error {
+public:
+    explicit SchemCableGone(qint32 cable);
+    qint32 cable;
 };
 
 // Where an edit writes: the slot's database, the window's labels and its change counters.

@@ -56,4 +56,50 @@ TEST_F(SchemConnList, LoopsFreeEndsAndCablesBetweenListedEquipment)
     EXPECT_EQ(conns.OutputConns[0]->CableGridRef, "");
 }
 
+// The lists of many equipment made in one pass are those each equipment's list made alone gives,
+// one after another, with the placed marks the last leaves; the adjacency condition limits the
+// pass to the equipment it selects.
+TEST_F(SchemConnList, ListsOfManyInOnePassAreTheListsOfEachAppended)
+{
+    const qint32 p = addEquipment("P"), q = addEquipment("Q"), r = addEquipment("R");
+    addCable({.endA = p, .endB = p, .flow = kAtoB});
+    addCable({.endA = 0, .endB = p, .flow = kBothWays});
+    addCable({.endA = p, .endB = q, .flow = kAtoB, .termA = "P1", .termB = "Q1"});
+    addCable({.endA = q, .endB = p, .flow = kBothWays});
+    addCable({.endA = r, .endB = q, .flow = kBtoA});
+    addCable({.endA = q, .endB = r, .flow = kAtoB, .excluded = 1});
+    const qint32 last = addCable({.endA = r, .endB = 0, .flow = kAtoB});
+    rebuild();
+    const std::vector<SchemListedEquipment> all{{p, "P"}, {q, "Q"}, {r, "R"}};
+    for (size_t n = 0; n < all.size(); ++n)
+        ASSERT_TRUE(SchemLocalCreate(n == 0 ? -1 : 0, *db_, all[n].key, all[n].name));
+    const QStringList alone = listed();
+    const QString marksAlone = scalar(*db_, "SELECT GROUP_CONCAT(LZZPS) FROM A").toString();
+
+    std::vector<size_t> steps;
+    ASSERT_EQ(SchemListEach(*db_, all, QString(),
+                            [&steps](size_t listed) {
+                                steps.push_back(listed);
+                                return true;
+                            }),
+              SchemListResult::Listed);
+    EXPECT_EQ(listed(), alone);
+    EXPECT_EQ(scalar(*db_, "SELECT GROUP_CONCAT(LZZPS) FROM A").toString(), marksAlone);
+    EXPECT_EQ(placedMark(last), 1);
+    EXPECT_EQ(steps, (std::vector<size_t>{1, 2, 3}));
+
+    const QString onlyR = "T.REPC = " + QString::number(r);
+    ASSERT_TRUE(SchemLocalCreate(-1, *db_, r, "R"));
+    const QStringList rAlone = listed();
+    ASSERT_EQ(SchemListEach(*db_, {{r, "R"}}, onlyR, [](size_t) { return true; }), SchemListResult::Listed);
+    EXPECT_EQ(listed(), rAlone);
+
+    // Stopped after the first list: the table and the marks as they were.
+    const QString marks = scalar(*db_, "SELECT GROUP_CONCAT(LZZPS) FROM A").toString();
+    ASSERT_EQ(SchemListEach(*db_, all, QString(), [](size_t) { return false; }), SchemListResult::Stopped);
+    EXPECT_EQ(listed(), rAlone);
+    EXPECT_EQ(scalar(*db_, "SELECT GROUP_CONCAT(LZZPS) FROM A").toString(), marks);
+    EXPECT_FALSE(db_->inTransaction());
+}
+
 }  // namespace

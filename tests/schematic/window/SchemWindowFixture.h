@@ -34,6 +34,17 @@ protected:
         slot.DSFNT = "Arial";
         slot.DSFNTS = 8;
     }
+    // Waits for the main window's start-up, which empties the slots, and fills the slot again.
+    void fillSlotAfterStart()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main->started(); }));
+        DBSlotInfo& slot = gDBSlots[kSlot];
+        slot.Path = path("schem.CLD");
+        slot.Name = "schem.CLD";
+        slot.PUZZSE = -1;
+        slot.DSFNT = "Arial";
+        slot.DSFNTS = 8;
+    }
     void TearDown() override
     {
         CloseMainWindow(main);

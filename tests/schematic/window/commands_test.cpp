@@ -47,14 +47,7 @@ protected:
     void SetUp() override
     {
         SchemWindowTest::SetUp();
-        // The main window's start-up empties the slots: the database goes into its slot after it.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return main->started(); }));
-        DBSlotInfo& slot = gDBSlots[kSlot];
-        slot.Path = path("schem.CLD");
-        slot.Name = "schem.CLD";
-        slot.PUZZSE = -1;
-        slot.DSFNT = "Arial";
-        slot.DSFNTS = 8;
+        fillSlotAfterStart();
         c = addEquipment("C");
         s = addEquipment("S");
         d = addEquipment("D");
