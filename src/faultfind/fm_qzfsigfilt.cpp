@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -309,7 +310,6 @@ void fm_qzfsigfilt::cmd_action_Click(int index)
             break;
         case kHelp:
             HelpShowTopic(kHelpTopic);
-            SetBusy(false);
             break;
         case kClearAll:
         case kSelectAll:
@@ -371,14 +371,22 @@ QzfChoice fm_qzfsigfilt::Choice() const
     return choice;
 }
 
+// One run at a time, holding the dialog's connection for as long as it lasts: the dialog may let
+// it go meanwhile only once the run is through.
 void fm_qzfsigfilt::OkClick()
 {
+    if (busy_ || !db_)
+        return;
+    const dao::DatabasePtr db = db_;
+    const QPointer<fm_qzfsigfilt> alive(this);
     SetBusy(true);
-    QzfRun run{.Db = *db_,
+    QzfRun run{.Db = *db,
                .Slot = IMyIndex,
                .Choice = Choice(),
                .Paths = IRefSchematic && IRefSchematic->Paths ? IRefSchematic->Paths : &ownPaths_};
     const QzfStepResult result = QzfRunAll(run);
+    if (!alive)
+        return;
     ONewQzfPC = run.NewQzfPC;
     SetBusy(false);
     if (result == kQzfStay)

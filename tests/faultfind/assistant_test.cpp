@@ -1,5 +1,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "FaultFindFixture.h"
 #include "faultfind/M_BFSPaths.h"
 #include "faultfind/fm_qzfsigfilt.h"
+#include "platform/dao/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 
@@ -211,6 +213,41 @@ TEST_F(AssistantTest, NothingEndsTheDialogWhileItsRunLasts)
         EXPECT_TRUE(gDBSlots[0].FFFINF.contains("   * 1 Cables out of 2 remain"));
         EXPECT_THAT(logLines(), ::testing::IsEmpty());
     }
+}
+
+// Help's and Ok's access keys click their buttons a moment after the keys; Ok clicked meanwhile
+// starts a run that lasts longer than that moment.  The delayed clicks find the dialog running:
+// no second run starts, and nothing lets the dialog's connection go under the run.
+TEST_F(AssistantTest, AccessKeysPressedJustBeforeOkNeitherRunAgainNorEndTheRun)
+{
+    addInstallation();
+    constexpr int kCables = 20000;
+    db_->connection().exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZST, LZZEXCL, LZZEXCL_T) "
+                       "SELECT 'C' || i, %2, %3, 1, %4, 0, 0 FROM n")
+            .arg(kCables)
+            .arg(amp_)
+            .arg(desk_)
+            .arg(clock_));
+    rebuild();
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    const auto dialog = open(1);
+    QApplication::setActiveWindow(dialog.get());
+    int runs = 0;
+    QObject::connect(dialog->cmd_action[0], &QPushButton::clicked, [&runs] { ++runs; });
+    QTest::keyClick(dialog.get(), Qt::Key_H, Qt::AltModifier);
+    QTest::keyClick(dialog.get(), Qt::Key_O, Qt::AltModifier);
+    QElapsedTimer clock;
+    clock.start();
+    click(dialog->cmd_action[0]);
+    ASSERT_GT(clock.elapsed(), 300) << "the run outlasts the keys' delay";
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(dialog->OCreateQZF);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(gDBSlots[0].FFFINF.contains(QStringLiteral("out of %1 remain").arg(kCables + 2)));
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
 }
 
 TEST_F(AssistantTest, ADatabaseWithoutEquipmentOffersNoEquipmentOptions)

@@ -1,5 +1,6 @@
 #include "monkey/MonkeyDriver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <algorithm>
 #include <QClipboard>
@@ -13,6 +14,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <QWindow>
+#include <memory>
 
 #include "shell/F_Main.h"
 
@@ -268,6 +272,41 @@ void sendClick(QWidget* window, QPoint point, Qt::MouseButton button, int count)
         QTest::mouseRelease(target, button, {}, local);
 }
 
+// The wheel turned by `delta` eighths of a degree over `point` of `window`, as the screen sends it.
+void sendWheel(QWidget* window, QPoint point, int delta)
+{
+    QWidget* at = window->childAt(point);
+    QWidget* target = at ? at : window;
+    const QPoint local = target->mapFrom(window, point);
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(target, &wheel);
+}
+
+// The left button pressed at `from` of `window`, moved with it held to `to` in a few steps and
+// released there, through the window as the screen sends them.  A drag of the toolkit's own (of a
+// selected text) runs a loop until the button is released: the release then comes from that loop.
+void sendDrag(QWidget* window, QPoint from, QPoint to)
+{
+    const QPointer<QWindow> handle(window->windowHandle());
+    if (!handle)
+        return;
+    auto released = std::make_shared<bool>(false);
+    const auto release = [handle, to, released] {
+        if (*released || !handle)
+            return;
+        *released = true;
+        QTest::mouseRelease(handle.data(), Qt::LeftButton, {}, to);
+    };
+    QTest::mousePress(handle.data(), Qt::LeftButton, {}, from);
+    QTimer::singleShot(0, handle.data(), release);
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps && handle && !*released; ++step)
+        QTest::mouseMove(handle.data(), from + (to - from) * step / kSteps);
+    release();
+}
+
 // The shown widget named `name` in `window`, in the main window in its active child window.
 QWidget* shownWidget(QWidget* window, const QString& name)
 {
@@ -436,7 +475,9 @@ MonkeyAction MonkeyDriver::choose()
         QWidget* window = inputWindow(main_);
         const QList<QWidget*> windows = QApplication::topLevelWidgets();
         QWidget* other = windows.value(roll(int(windows.size())));
-        return chooseClick(other && other->isVisible() && roll(4) == 0 ? other : window);
+        if (pick < 51)
+            return chooseClick(other && other->isVisible() && roll(4) == 0 ? other : window);
+        return pick < 56 ? choosePointer(window) : chooseAccessKey(window);
     }
     if (pick < 68)
         return chooseMenu();
@@ -489,8 +530,12 @@ MonkeyAction MonkeyDriver::chooseModalInput(QWidget* modal)
             "key", widgetName(keyTarget(main_)), {QString::number(roll(2) ? Qt::Key_Return : Qt::Key_Escape), "0", ""}};
     if (pick < 50)
         return chooseKey();
-    if (pick < 92)
+    if (pick < 80)
         return chooseClick(modal);
+    if (pick < 86)
+        return choosePointer(modal);
+    if (pick < 92)
+        return chooseAccessKey(modal);
     if (pick < 96)
         return chooseClose();
     return {"wait", "-", {QString::number(50 + roll(300))}};
@@ -522,19 +567,62 @@ MonkeyAction MonkeyDriver::chooseKey()
 // right button now and then.
 MonkeyAction MonkeyDriver::chooseClick(QWidget* window)
 {
-    QList<QWidget*> shown;
-    for (QWidget* widget : window->findChildren<QWidget*>())
-        if (widget->isVisible() && widget->width() > 2 && widget->height() > 2)
-            shown << widget;
-    QWidget* widget = shown.isEmpty() ? window : shown[roll(int(shown.size()))];
-    const QPoint inWidget(roll(widget->width()), roll(widget->height()));
-    const QPoint point = widget == window ? inWidget : widget->mapTo(window, inWidget);
+    const QPoint point = randomPoint(window);
     const int pick = roll(10);
     const Qt::MouseButton button = pick < 2 ? Qt::RightButton : Qt::LeftButton;
     const int count = pick >= 2 && pick < 4 ? 2 : 1;
     return {"click",
             windowName(window),
             {QString::number(point.x()), QString::number(point.y()), QString::number(button), QString::number(count)}};
+}
+
+// A point of `window` on one of the widgets shown in it.
+QPoint MonkeyDriver::randomPoint(QWidget* window)
+{
+    QList<QWidget*> shown;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if (widget->isVisible() && widget->width() > 2 && widget->height() > 2)
+            shown << widget;
+    QWidget* widget = shown.isEmpty() ? window : shown[roll(int(shown.size()))];
+    const QPoint inWidget(roll(widget->width()), roll(widget->height()));
+    return widget == window ? inWidget : widget->mapTo(window, inWidget);
+}
+
+// The wheel turned a notch or a few either way, or a drag between two points of `window`.
+MonkeyAction MonkeyDriver::choosePointer(QWidget* window)
+{
+    const QPoint point = randomPoint(window);
+    if (roll(2) == 0)
+        return {"wheel",
+                windowName(window),
+                {QString::number(point.x()), QString::number(point.y()),
+                 QString::number((roll(2) ? 120 : -120) * (1 + roll(3)))}};
+    const QPoint to = roll(2) ? point + QPoint(roll(121) - 60, roll(121) - 60) : randomPoint(window);
+    return {"drag",
+            windowName(window),
+            {QString::number(point.x()), QString::number(point.y()), QString::number(to.x()), QString::number(to.y())}};
+}
+
+// The access key of a button shown in `window`, followed at once by a click on another of its
+// buttons (or anywhere in it), which arrives while the key's delayed click is pending.
+MonkeyAction MonkeyDriver::chooseAccessKey(QWidget* window)
+{
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled())
+            buttons << button;
+    QList<QAbstractButton*> keyed;
+    for (QAbstractButton* button : buttons)
+        if (!QKeySequence::mnemonic(button->text()).isEmpty())
+            keyed << button;
+    if (keyed.isEmpty())
+        return chooseClick(window);
+    const QKeyCombination key = QKeySequence::mnemonic(keyed[roll(int(keyed.size()))]->text())[0];
+    QAbstractButton* other = buttons[roll(int(buttons.size()))];
+    const QPoint point = roll(4) ? other->mapTo(window, other->rect().center()) : randomPoint(window);
+    return {"access",
+            windowName(window),
+            {QString::number(key.key()), QString::number(point.x()), QString::number(point.y())}};
 }
 
 MonkeyAction MonkeyDriver::chooseClose()
@@ -607,6 +695,16 @@ void MonkeyDriver::perform(const MonkeyAction& action)
         if (QWidget* window = findWindow(action.target))
             sendClick(window, {v.value(0).toInt(), v.value(1).toInt()}, Qt::MouseButton(v.value(2).toInt()),
                       v.value(3).toInt());
+    } else if (action.kind == "wheel") {
+        if (QWidget* window = findWindow(action.target))
+            sendWheel(window, {v.value(0).toInt(), v.value(1).toInt()}, v.value(2).toInt());
+    } else if (action.kind == "drag") {
+        if (QWidget* window = findWindow(action.target))
+            sendDrag(window, {v.value(0).toInt(), v.value(1).toInt()}, {v.value(2).toInt(), v.value(3).toInt()});
+    } else if (action.kind == "access") {
+        sendKey(keyTarget(main_), Qt::Key(v.value(0).toInt()), Qt::AltModifier, {});
+        if (QWidget* window = findWindow(action.target))
+            sendClick(window, {v.value(1).toInt(), v.value(2).toInt()}, Qt::LeftButton, 1);
     } else if (action.kind == "menu") {
         if (QAction* menu = itemCaptioned(main_.menuBar()->actions(), v.value(0))) {
             sendClick(main_.menuBar(), main_.menuBar()->actionGeometry(menu).center(), Qt::LeftButton, 1);

@@ -25,6 +25,12 @@ class QWidget;
 //   pick   <name>                             a name chosen in the file dialog (MonkeyPrompts.h)
 //   close  <window>                           the top window's close box: the modal box, the active
 //                                             child window's frame, or another window of the program
+//   wheel  <window> <x> <y> <delta>           the mouse wheel turned over a point of a window
+//   drag   <window> <x> <y> <x2> <y2>         the left button pressed at a point, the mouse moved to
+//                                             another with it held, and released there
+//   access <window> <key> <x> <y>             a button's access key (Alt and a letter) pressed, and
+//                                             at once, within the delay of the click the key gives,
+//                                             a click at a point of the window
 //   clip   <text>                             the clipboard given a text
 //   wait   <ms>                               nothing for a while before the next input
 struct MonkeyAction {
@@ -67,6 +73,9 @@ private:
     MonkeyAction chooseModalInput(QWidget* modal);
     MonkeyAction chooseKey();
     MonkeyAction chooseClick(QWidget* window);
+    MonkeyAction choosePointer(QWidget* window);
+    MonkeyAction chooseAccessKey(QWidget* window);
+    QPoint randomPoint(QWidget* window);
     MonkeyAction chooseClose();
     MonkeyAction chooseMenu();
     void planWindowKind();

@@ -3,7 +3,11 @@
 // own, so that a crash or a hang is reported with its seed and the log of inputs that led there.
 //
 //   test_monkey [--seeds 1,2,3 | --time seconds] [--actions n] [--hang seconds] [--keep folder]
-//   test_monkey --replay log       sends the inputs of a log again
+//   test_monkey --replay log [--large 1]   sends the inputs of a log again
+//
+// One seed in three opens, in place of the first sample database, a large one (20,000 cables over
+// 300 equipment), made once per run and copied for each such seed; --large 1 takes it for every
+// seed.
 //
 // A run fails when the program crashes, when its main thread handles no event for --hang
 // seconds, or when a database file it leaves fails PRAGMA integrity_check.  The logs of failed
@@ -87,13 +91,25 @@ struct Options {
     QString keep = QStringLiteral("monkey-failures");
     QString replay;
     QString folder;
+    int large = 0;
+    // The large sample database of the run, made by the first seed that opens it.
+    QString largeFile;
 };
+
+constexpr int kLargeLabels = 20000;
+constexpr int kLargeEquipment = 300;
+
+// The seeds that open the large sample database.
+bool opensLarge(const Options& o, quint32 seed) { return o.large != 0 || seed % 3 == 0; }
 
 Options parse(const QStringList& args)
 {
     Options o;
-    const std::map<QString, int*> numbers = {
-        {"--time", &o.seconds}, {"--actions", &o.actions}, {"--interval", &o.intervalMs}, {"--hang", &o.hangSeconds}};
+    const std::map<QString, int*> numbers = {{"--time", &o.seconds},
+                                             {"--actions", &o.actions},
+                                             {"--interval", &o.intervalMs},
+                                             {"--hang", &o.hangSeconds},
+                                             {"--large", &o.large}};
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString& arg = args[i];
         const QString& value = args[i + 1];
@@ -108,6 +124,8 @@ Options parse(const QStringList& args)
             o.replay = QFileInfo(value).absoluteFilePath();
         else if (arg == "--child")
             o.folder = value;
+        else if (arg == "--large-file")
+            o.largeFile = value;
     }
     return o;
 }
@@ -164,16 +182,16 @@ void watchForHangs(int seconds)
     }).detach();
 }
 
-// A label database as the program makes it, upgraded, with equipment, signals and `labels`
-// cables between the equipment, their adjacency built.
-bool makeSample(const QString& file, int labels, quint32 seed)
+// A label database as the program makes it, upgraded, with `equipment` equipment, signals and
+// `labels` cables between the equipment, their adjacency built.
+bool makeSample(const QString& file, int labels, quint32 seed, int equipment = 24)
 {
     if (!DBMakeStruct(file, true) || !DBUpgrade(file))
         return false;
     std::mt19937 rng(seed);
     dao::DatabasePtr db = DBWorkspace().OpenDatabase(file);
     db->BeginTrans();
-    constexpr int kEquipment = 24;
+    const int kEquipment = equipment;
     for (int i = 1; i <= kEquipment; ++i)
         db->Execute("INSERT INTO TEQ (TEQNA) VALUES (?)", {QStringLiteral("Rack %1").arg(i)}, dao::dbFailOnError);
     for (int i = 1; i <= 6; ++i)
@@ -194,6 +212,21 @@ bool makeSample(const QString& file, int labels, quint32 seed)
     writer.flush();
     db->CommitTrans();
     return EAL_ReBuildAdjList(db.get());
+}
+
+// The first sample database of a seed: the run's large one copied (made first when no seed has
+// made it yet), or a small one of its own.
+bool makeFirstSample(const QString& file, const Options& o)
+{
+    if (o.largeFile.isEmpty())
+        return makeSample(file, 300, 1);
+    if (!QFile::exists(o.largeFile)) {
+        const QString made = o.largeFile + ".making";
+        QFile::remove(made);
+        if (!makeSample(made, kLargeLabels, 3, kLargeEquipment) || !QFile::rename(made, o.largeFile))
+            return false;
+    }
+    return QFile::copy(o.largeFile, file);
 }
 
 // Every database file under `folder` that fails SQLite's integrity check, with what it says.
@@ -280,7 +313,7 @@ int runSeed(int argc, char** argv, const Options& o)
     ReaderSetFolder(program);
     gCIDDefault = CIDDefaults();
     gSQL_Init();
-    if (!makeSample(work + "/Plant.CLD", 300, 1) || !makeSample(work + "/Yard.CLD", 40, 2)) {
+    if (!makeFirstSample(work + "/Plant.CLD", o) || !makeSample(work + "/Yard.CLD", 40, 2)) {
         fprintf(stderr, "monkey: the sample databases could not be made\n");
         return kNoStart;
     }
@@ -382,6 +415,8 @@ RunResult runChild(const char* self, const Options& o, quint32 seed, const QStri
                      QString::number(o.hangSeconds)};
     if (!o.replay.isEmpty())
         args << "--replay" << o.replay;
+    if (!o.largeFile.isEmpty() && opensLarge(o, seed))
+        args << "--large-file" << o.largeFile;
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("HOME", qPrintable(home), 1);
@@ -448,8 +483,9 @@ int runSeeds(const char* self, Options o)
     clock.start();
     std::random_device fresh;
     if (!o.replay.isEmpty())
-        o.seeds = {0};
-    int runs = 0, actions = 0, failures = 0;
+        o.seeds = {1};
+    o.largeFile = base.path() + "/Large.CLD";
+    int runs = 0, large = 0, actions = 0, failures = 0;
     QSet<QString> windows;
     for (size_t next = 0;; ++next) {
         quint32 seed = 0;
@@ -466,6 +502,7 @@ int runSeeds(const char* self, Options o)
         QDir().mkpath(folder);
         const RunResult result = runChild(self, o, seed, folder);
         ++runs;
+        large += opensLarge(o, seed) ? 1 : 0;
         actions += result.actions;
         windows.unite(QSet<QString>(result.windows.begin(), result.windows.end()));
         if (!result.passed) {
@@ -477,11 +514,12 @@ int runSeeds(const char* self, Options o)
             QFile::remove(keep + QStringLiteral("/seed-%1.output").arg(seed));
             QFile::copy(folder + "/output.txt", keep + QStringLiteral("/seed-%1.output").arg(seed));
             const QString run = o.replay.isEmpty() ? QStringLiteral("seed %1").arg(seed) : "replay of " + o.replay;
+            const int largeFlag = opensLarge(o, seed) ? 1 : 0;
             printf(
-                "monkey: %s %s after %d inputs\n  again: %s --seed %u --actions %d\n  replay: %s --replay %s\n"
-                "  last inputs:\n%s\n  output:\n%s\n",
+                "monkey: %s %s after %d inputs\n  again: %s --seed %u --actions %d\n  replay: %s --replay %s --large "
+                "%d\n  last inputs:\n%s\n  output:\n%s\n",
                 qPrintable(run), qPrintable(result.what), result.actions, self, seed, o.actions, self, qPrintable(log),
-                qPrintable(tail(log, 25)), qPrintable(tail(folder + "/output.txt", 60)));
+                largeFlag, qPrintable(tail(log, 25)), qPrintable(tail(folder + "/output.txt", 60)));
         }
         QDir(folder).removeRecursively();
     }
@@ -493,7 +531,8 @@ int runSeeds(const char* self, Options o)
         if (!windows.contains(window))
             unseen << window;
     printf("monkey: windows never met (%lld): %s\n", qsizetype(unseen.size()), qPrintable(unseen.join(' ')));
-    printf("monkey: %d runs, %lld s, %d inputs, %d failed\n", runs, clock.elapsed() / 1000, actions, failures);
+    printf("monkey: %d runs (%d on the large database), %lld s, %d inputs, %d failed\n", runs, large,
+           clock.elapsed() / 1000, actions, failures);
     return failures == 0 ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ChildCloseKey.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -140,6 +141,8 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::Close)
             return frames.empty() ? false : closeAsked(receiver, event);
+        if (type == QEvent::Timer)
+            return clickHeld(receiver);
         // Keys and clicks the program sends itself are no user's input; a shortcut always is.
         const bool own = !event->spontaneous() && type != QEvent::ShortcutOverride && type != QEvent::Shortcut;
         if (!isInput(type) || own)
@@ -170,6 +173,15 @@ private:
         if (frames.empty())
             return !modal || within(target, modal);
         return modal && modal != frames.back().modal && within(target, modal);
+    }
+
+    // A button's access key clicks it a moment later, from a timer of the button's: a box or a
+    // command that came up meanwhile would have the click start a command under it.  The click
+    // waits, its timer firing again, until the button takes input once more.
+    bool clickHeld(QObject* receiver) const
+    {
+        auto* button = qobject_cast<QAbstractButton*>(receiver);
+        return button && !takesInput(button);
     }
 
     bool closeAsked(QObject* receiver, QEvent* event)

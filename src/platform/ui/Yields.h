@@ -13,6 +13,8 @@ class QWidget;
 //   - a close asked for meanwhile (a window's close key or close box, the program's close) waits:
 //     it is carried out once the command has ended and the loop it was started from is idle.
 // Outside any scope, a modal window that is up keeps its modality against every sender of input.
+// The click a button's access key gives it a moment after the key counts as input of that moment:
+// while the button takes no input it waits, so that no command starts under a box not its own.
 class YieldScope {
 public:
     YieldScope();

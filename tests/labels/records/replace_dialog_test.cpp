@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include "core/ChildCommands.h"
+#include "core/M_Help.h"
 #include "core/data/M_SlotRecord.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLGridInit.h"
@@ -262,6 +264,64 @@ TEST_F(ReplaceDialogTest, TheCloseKeyPressedInTheDialogDuringARunClosesNoWindow)
     ASSERT_TRUE(alive) << "the grid closed after the run";
     EXPECT_TRUE(alive->isVisible());
     EXPECT_EQ(comments(), (QStringList{"pump", "blower", "valve", "blower belt"}));
+}
+
+// Replace's access key clicks the button a moment after the key; Help clicked within that moment
+// shows its box first.  The click waits for the box: the box takes its Escape, and the run that
+// starts then can be answered on its own buttons.
+TEST_F(ReplaceDialogTest, ReplacesAccessKeyThenHelpWithinItsDelayStartsNoRunUnderTheHelpBox)
+{
+    SetPromptResponder(nullptr);
+    HelpSetFile(QDir(QDir::tempPath()).filePath("no-help-here"));
+    allowEditing(*grid);
+    bool runUnderBox = true, boxClosedByEscape = false;
+    QStringList asked;
+    QTimer answer;
+    answer.setInterval(20);
+    WhenModal<FM_ColEdit>([&](FM_ColEdit& d) {
+        QTest::keyClicks(d.Txt_replace[0], "fan");
+        QTest::keyClicks(d.Txt_replace[1], "blower");
+        clickOption(d.Opt_Rows[2]);
+        // Once the key's delay has passed under the help box, Escape is pressed in the box.
+        QTimer::singleShot(400, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "the help box is up";
+            runUnderBox = !d.Lbl_Prompt->text().isEmpty();
+            QTest::keyClick(box, Qt::Key_Escape);
+            boxClosedByEscape = !box->isVisible();
+            if (boxClosedByEscape)
+                return;
+            // The deadlock: the run is cancelled and the box closed past the input, to end the test.
+            d.Cmd_FR_Action[size_t(ColEditAction::Cancel)]->click();
+            QTimer::singleShot(50, box, &QDialog::reject);
+            QTimer::singleShot(300, &d, [&d] { static_cast<QDialog&>(d).done(QDialog::Rejected); });
+        });
+        // The run's questions are answered on the dialog's buttons: Replace, then Cancel.
+        QObject::connect(&answer, &QTimer::timeout, [&asked, running = QPointer<FM_ColEdit>(&d)] {
+            if (!running || QApplication::activeModalWidget() != running)
+                return;
+            const QString prompt = running->Lbl_Prompt->text();
+            if (prompt.isEmpty() || asked.contains(prompt))
+                return;
+            asked << prompt;
+            const ColEditAction action = asked.size() == 1 ? ColEditAction::Replace : ColEditAction::Cancel;
+            QTest::mouseClick(running->Cmd_FR_Action[size_t(action)], Qt::LeftButton);
+        });
+        answer.start();
+        QApplication::setActiveWindow(&d);
+        QTest::keyClick(&d, Qt::Key_R, Qt::AltModifier);
+        QTest::mouseClick(d.Cmd_Action[1], Qt::LeftButton);
+    });
+    goToKey(1, kComment1);
+    QApplication::setActiveWindow(main.get());
+    labels().setFocus();
+    QTest::keyClick(gridKeyTarget(*grid), Qt::Key_M, Qt::ControlModifier);
+    answer.stop();
+    ScriptedResponder::installDefault();
+    EXPECT_FALSE(runUnderBox) << "the delayed click started the run under the help box";
+    EXPECT_TRUE(boxClosedByEscape);
+    ASSERT_EQ(asked.size(), 2) << asked.join(" | ").toStdString();
+    EXPECT_EQ(comments(), (QStringList{"pump", "blower", "valve", "fan belt"}));
 }
 
 TEST_F(ReplaceDialogTest, AnEditPendingInTheGridIsKeptBesideTheReplacements)
