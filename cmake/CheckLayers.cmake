@@ -10,8 +10,8 @@ cmake_minimum_required(VERSION 3.25)
 # - a layer links a layer that none of its files includes a header of (the platform excepted);
 # - a file outside a window includes a window's header (see the window rule below);
 # - two folders include each other, directly or round a longer cycle, at any depth: at depth 1
-#   the top folders, at depth 2 their sub-folders, and so on.  A folder split into layers of its
-#   own (schematic/model, schematic/window) is taken as those layers at every depth above them;
+#   the top folders, at depth 2 their sub-folders, and so on, a folder split into layers of its
+#   own (schematic/model, schematic/window) counting as one folder at the depths above them;
 # - a file of a layer of `no_widget_include_layers` includes a header of Qt Widgets or Qt Print
 #   Support;
 # - a layer of `no_widget_link_layers` links, itself or through the layers it reaches, a layer
@@ -65,8 +65,7 @@ function(layer_of dir out folderOut)
   set(${folderOut} "${folder}" PARENT_SCOPE)
 endfunction()
 
-# Folder `dir` as a node at depth `depth`: its first `depth` parts, but no shallower than the
-# folder of its layer.
+# Folder `dir` as a node at depth `depth`: its first `depth` parts.
 function(node_at dir depth out)
   string(REPLACE "/" ";" parts "${dir}")
   list(LENGTH parts count)
@@ -74,10 +73,6 @@ function(node_at dir depth out)
     list(SUBLIST parts 0 ${depth} parts)
   endif()
   list(JOIN parts "/" node)
-  layer_of("${dir}" layer folder)
-  if(layer AND NOT node MATCHES "^${folder}(/|$)")
-    set(node "${folder}")
-  endif()
   set(${out} "${node}" PARENT_SCOPE)
 endfunction()
 

@@ -6,7 +6,7 @@
 #include "notes/f_allnoteit.h"
 #include "equipment/f_Equipment.h"
 #include "schematic/window/F_Schematic.h"
-#include "librarywin/wiring/F_Wedit.h"
+#include "wiring/F_Wedit.h"
 #include "signals/window/f_signals.h"
 
 SlotWindow* SlotWindowCreate(qint16 kind)

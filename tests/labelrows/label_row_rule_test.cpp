@@ -16,7 +16,7 @@
 #include "labels/grid/M_ColEdit.h"
 #include "labels/view/F_CLabel.h"
 #include "library/M_CCDB.h"
-#include "librarywin/wiring/F_Wedit.h"
+#include "wiring/F_Wedit.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"

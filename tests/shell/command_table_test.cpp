@@ -20,7 +20,7 @@
 #include "labels/view/F_CLabel.h"
 #include "librarywin/editor/LibraryEditorFixture.h"
 #include "librarywin/editor/M_CCDBEditor.h"
-#include "librarywin/wiring/F_Wedit.h"
+#include "wiring/F_Wedit.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Yields.h"

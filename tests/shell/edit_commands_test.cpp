@@ -26,7 +26,7 @@
 #include "librarywin/editor/F_CabCon.h"
 #include "librarywin/editor/F_PstEdit.h"
 #include "librarywin/editor/M_CCDBEditor.h"
-#include "librarywin/wiring/F_Wedit.h"
+#include "wiring/F_Wedit.h"
 #include "notes/f_allnoteit.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"

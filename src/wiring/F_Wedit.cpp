@@ -1,4 +1,4 @@
-#include "librarywin/wiring/F_Wedit.h"
+#include "wiring/F_Wedit.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -20,7 +20,7 @@
 #include "labelrows/M_LabelWrite.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/grid/M_VsgLib.h"
-#include "librarywin/wiring/M_WiringMemo.h"
+#include "wiring/M_WiringMemo.h"
 #include "notes/NoteItCommand.h"
 #include "notes/m_noteit.h"
 #include "platform/dao/DaoErrors.h"

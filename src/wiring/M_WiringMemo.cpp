@@ -1,4 +1,4 @@
-#include "librarywin/wiring/M_WiringMemo.h"
+#include "wiring/M_WiringMemo.h"
 
 #include "labels/grid/M_VsgLib.h"
 #include "platform/ui/FlexGrid.h"
