@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr qint16 kAllowEditing = 3;
 constexpr int kNoteColumn = 4;  // "A - Note" in the label grid, the subject in the notes grid
 
 QString textOf(QWidget* editor)
