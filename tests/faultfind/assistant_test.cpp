@@ -221,7 +221,7 @@ TEST_F(AssistantTest, NothingEndsTheDialogWhileItsRunLasts)
 TEST_F(AssistantTest, AccessKeysPressedJustBeforeOkNeitherRunAgainNorEndTheRun)
 {
     addInstallation();
-    constexpr int kCables = 20000;
+    constexpr int kCables = 40000;
     db_->connection().exec(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                        "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZST, LZZEXCL, LZZEXCL_T) "
@@ -242,7 +242,8 @@ TEST_F(AssistantTest, AccessKeysPressedJustBeforeOkNeitherRunAgainNorEndTheRun)
     QElapsedTimer clock;
     clock.start();
     click(dialog->cmd_action[0]);
-    ASSERT_GT(clock.elapsed(), 300) << "the run outlasts the keys' delay";
+    // The keys click their buttons 100 ms after them.
+    ASSERT_GT(clock.elapsed(), 150) << "the run outlasts the keys' delay";
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(dialog->OCreateQZF);
     EXPECT_FALSE(dialog->isVisible());

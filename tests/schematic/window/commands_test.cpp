@@ -333,7 +333,9 @@ TEST_F(SchemCommands, TheAssistantsOkRunsOnlyOverTheConnectionItOpened)
     ASSERT_TRUE(QFile::rename(moved, path("schem.CLD")));
     EXPECT_FALSE(okEnabled);
     EXPECT_TRUE(closedByCancel);
-    EXPECT_TRUE(failure.contains("fm_qzfsigfilt activate")) << failure.toStdString();
+    // The status line tells the file's own failure, not the procedure that met it.
+    EXPECT_TRUE(failure.contains("Could not find file")) << failure.toStdString();
+    EXPECT_FALSE(failure.contains("fm_qzfsigfilt")) << failure.toStdString();
 }
 
 // Ctrl+F4 pressed on the schematic while a dialog it opened is up (the fault-find assistant, the
