@@ -123,9 +123,10 @@ TEST_F(ErrorLogTest, EveryReportedFailureIsSaidInTheStatusLine)
                   QStringList({"Error 75: Path/File access error", "Error 3022: The changes were not saved",
                                "Error: Boot Error", "Printer not found - Printer Set CL Page"}));
         EXPECT_EQ(responder.shown.size(), popups ? 4u : 0u);
-        if (popups)
+        if (popups) {
             EXPECT_TRUE(responder.shown[0].text.endsWith("75 - Path/File access error - ReportGen ReportShow"))
                 << "the log's line keeps the source";
+        }
     }
     XSetMainServices(nullptr);
 }
