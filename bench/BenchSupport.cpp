@@ -1,6 +1,8 @@
 #include "BenchSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -14,9 +16,11 @@
 
 #include "core/M_DBUpgradeTables.h"
 #include "core/data/M_FileConnections.h"
+#include "core/data/M_System.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/JetSql.h"
 #include "platform/memory/HeapSettings.h"
+#include "platform/vb/Registry.h"
 #include "session/M_DBCreate.h"
 
 PlainConnection::PlainConnection(const QString& path)
@@ -343,4 +347,25 @@ void BenchStatusLine::showPromptText(const QString& text)
 {
     prompt_->setText(text);
     prompt_->show();
+}
+
+BenchProgramFolder::BenchProgramFolder()
+{
+    const QDir source(QStringLiteral(PROGRAM_DIR));
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = dir_.filePath(entry.fileName());
+        if (!(entry.isDir() ? QDir().mkpath(target) : QFile::copy(entry.filePath(), target)))
+            throw std::runtime_error("the program folder could not be copied");
+    }
+    // The copy is written to the disk before a start is timed, so that the system's writing
+    // back of the program's 190 MB does not compete with the start's own writes.
+    ::sync();
+    SysSetProgramFolder(dir_.path());
+    SettingsStoreUseFile(dir_.filePath("bench-settings.ini"));
+}
+
+BenchProgramFolder::~BenchProgramFolder()
+{
+    SysSetProgramFolder(QString());
+    SettingsStoreUseFile(QString());
 }

@@ -202,6 +202,19 @@ private:
     std::map<std::string, double> seconds_;
 };
 
+// A program folder as the build makes it, with empty data folders and a settings file of its
+// own; the program's paths point at it while it lives.
+class BenchProgramFolder {
+public:
+    BenchProgramFolder();
+    ~BenchProgramFolder();
+    BenchProgramFolder(const BenchProgramFolder&) = delete;
+    BenchProgramFolder& operator=(const BenchProgramFolder&) = delete;
+
+private:
+    QTemporaryDir dir_;
+};
+
 // The sizes (numbers of records, labels ...) given on the command line before any option, taken
 // out of its arguments; `defaults` when none is given.
 std::vector<int> BenchSizes(int& argc, char** argv, std::vector<int> defaults);

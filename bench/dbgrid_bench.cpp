@@ -6,13 +6,14 @@
 // - JumpToLast: moving to the last row and painting that screen;
 // - ScrollPage: scrolling one page down and painting.
 // The label grid window itself on the same labels, as the user works in it:
-// - OpenWindow: making, loading and activating the window and painting it; plain: the viewer
-//   made and opened in a frame of an MDI area, activated, the cables at both ends of its first
-//   label counted and the frame painted;
+// - OpenWindow: the window opened from the menu beside the single-label window standing on a
+//   label, and painted; plain: the viewer made and opened in a frame of an MDI area, activated,
+//   put on that label, the cables at both ends of it counted and the frame painted;
 // - SortWindow: the sort dialog's order by one column applied, the window back on its label;
 //   plain: the keys in the new order read, the label's row found and shown;
-// - FindWindow: Find First of a Cable ID; plain: the keys of that Cable ID selected by a bound
-//   statement, the first of them in the viewer's order found and shown.
+// - FindWindow: Find First of a Cable ID clicked in the find dialog opened from the menu; plain:
+//   the keys of that Cable ID selected by a bound statement, the first of them in the viewer's
+//   order found and shown.
 // Wherever the window stands on a new label its connection panel counts the cables at both ends
 // of it; the plain viewer counts them with one prepared statement per end.
 // WindowMemory and GridMemory report how much the process grew for the window and for the open
@@ -27,7 +28,9 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <unordered_set>
 
@@ -36,13 +39,16 @@
 #include "core/data/M_SlotRecord.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/base/M_LabelNav.h"
+#include "labels/cid/FM_Find.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
+#include "labels/view/F_CLabel.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Registry.h"
+#include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
 #include "platform/ui/ScreenPrompts.h"
 
@@ -130,25 +136,34 @@ struct OpenGridWindow {
     QImage paint() { return grid.grab().toImage(); }
 };
 
-// The label grid window of a slot holding the file, opened as the program opens it in a main
-// window that is not shown, with a settings file of its own.
+// The label grid window of a slot holding the file, opened as the user opens it: in the shown
+// main window (started in a program folder of its own), beside the single-label window standing on a
+// label half-way down, through the menu's "Multiple Vosta Labels".
 constexpr qint16 Slot = 1;
+constexpr qint32 SingleLabelKey = Labels / 2;
 
 F_Main& MainWindow()
 {
-    static QTemporaryDir settings;
+    static BenchProgramFolder folder;
     static F_Main* main = [] {
-        SettingsStoreUseFile(settings.filePath("bench-settings.ini"));
-        return new F_Main;
+        auto* window = new F_Main;
+        if (!window->Load())
+            throw std::runtime_error("the main window did not load");
+        QSignalSpy finished(window, &F_Main::startupFinished);
+        window->resize(1600, 1000);
+        window->show();
+        if (!finished.wait(60000) || !finished.value(0).value(0).toBool())
+            throw std::runtime_error("the main window did not start");
+        return window;
     }();
     return *main;
 }
 
-struct LabelGridWindow {
-    F_CLGrid* window = new F_CLGrid;
-
-    LabelGridWindow()
-    {
+// The slot holding the file, with the single-label window open on SingleLabelKey.
+F_CLabel& SingleLabelWindow()
+{
+    static F_CLabel* single = [] {
+        MainWindow();
         DBSlotInfo& slot = gDBSlots[Slot];
         slot.Path = File().path;
         slot.Name = QStringLiteral("grid.CLD");
@@ -156,31 +171,45 @@ struct LabelGridWindow {
         slot.LabelLocatePending = -1;
         gSortFind[Slot] = SortFindState();
         SortSQLBuild(gSortFind[Slot]);
-        gSlotForms[Slot].LabelGrid = window;
-        window->IMyIndex = Slot;
-        window->MyFType = kKindLabelGrid;
-        window->SlotWindowLoad();
-        QMdiSubWindow* frame = MainWindow().mdiArea()->addSubWindow(window);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->resize(GridSize);
-        frame->show();
-        MainWindow().mdiArea()->setActiveSubWindow(frame);
-        window->Form_Activate();  // the hidden main window reports no activation
+        DBShowWIn(Slot, kKindSingleLabel);
         QApplication::processEvents();
-        if (grid().model()->rowCount() != Labels)
+        auto* window = qobject_cast<F_CLabel*>(gSlotForms[Slot].SingleLabel.data());
+        if (!window)
+            throw std::runtime_error("the single-label window did not open");
+        window->Dat_Labs->Recordset()->FindFirst("G_TZZPC = " + QString::number(SingleLabelKey));
+        QApplication::processEvents();
+        return window;
+    }();
+    return *single;
+}
+
+struct LabelGridWindow {
+    F_CLGrid* window = nullptr;
+
+    LabelGridWindow()
+    {
+        SingleLabelWindow();
+        MainWindow().commandAction(Command::ShowLabelGrid)->trigger();
+        QApplication::processEvents();
+        window = qobject_cast<F_CLGrid*>(gSlotForms[Slot].LabelGrid.data());
+        if (!window || grid().model()->rowCount() != Labels)
             throw std::runtime_error("the window shows no labels");
+        if (currentKey() != SingleLabelKey)
+            throw std::runtime_error("the window does not stand on the single-label window's label");
     }
     ~LabelGridWindow()
     {
-        for (QMdiSubWindow* frame : MainWindow().mdiArea()->subWindowList())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
             frame->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gSlots[Slot].Reset();
+        QApplication::processEvents();
     }
     LabelGridWindow(const LabelGridWindow&) = delete;
     LabelGridWindow& operator=(const LabelGridWindow&) = delete;
 
     DBGrid& grid() const { return *window->TDbG_MLabs; }
+    qint32 currentKey() const { return window->Dat_Labs->Recordset()->Fields("G_TZZPC").Value().toInt(); }
+    QString currentCableId() const { return window->Dat_Labs->Recordset()->Fields("LZZIC").Value().toString(); }
     void goToRow(int row) const
     {
         grid().setCurrentIndex(grid().model()->index(row, 0));
@@ -337,8 +366,7 @@ void ScrollPagePlain(benchmark::State& state)
 
 void OpenWindow(benchmark::State& state)
 {
-    File();
-    MainWindow();
+    SingleLabelWindow();
     for (auto _ : state) {
         auto open = std::make_unique<LabelGridWindow>();
         benchmark::DoNotOptimize(open->paint());
@@ -349,7 +377,7 @@ void OpenWindow(benchmark::State& state)
 }
 
 // The plain viewer opened in the label window's order in a frame of an MDI area that is not
-// shown, as the label window is opened in the program's, standing on its first label.
+// shown, standing on the label the single-label window stands on.
 void OpenWindowPlain(benchmark::State& state)
 {
     File();
@@ -361,7 +389,7 @@ void OpenWindowPlain(benchmark::State& state)
         frame->resize(GridSize);
         frame->show();
         area->setActiveSubWindow(frame);
-        benchmark::DoNotOptimize(ShowFirstOf(plain, {plain.model->key(0)}));
+        benchmark::DoNotOptimize(ShowFirstOf(plain, {SingleLabelKey}));
         QApplication::processEvents();
         benchmark::DoNotOptimize(frame->grab().toImage());
         state.PauseTiming();
@@ -384,7 +412,7 @@ void BenchWindowCommand(benchmark::State& state, int row, Prepare prepare, Comma
         open.paint();
         prepare(run++);
         state.ResumeTiming();
-        if (!command(*open.window))
+        if (!command(open))
             state.SkipWithError(failure);
         benchmark::DoNotOptimize(open.paint());
     }
@@ -396,7 +424,7 @@ void SortWindow(benchmark::State& state)
 {
     BenchWindowCommand(
         state, Labels / 2, [](int run) { SortByField(SortFields[run % 2]); },
-        [](F_CLGrid& window) { return LabelSortApply(window); }, "the sort failed");
+        [](const LabelGridWindow& open) { return LabelSortApply(*open.window); }, "the sort failed");
 }
 
 void SortPlain(benchmark::State& state)
@@ -416,13 +444,26 @@ void SortPlain(benchmark::State& state)
     }
 }
 
-// Find First of the find dialog's Cable ID from the window's first label: the window on the
-// label found, painted.
+// The find dialog opened from the menu on the window's first label, its Find First of a Cable ID
+// clicked: the window on the label found, painted.
 void FindWindow(benchmark::State& state)
 {
+    QString cableId;
     BenchWindowCommand(
-        state, 0, [](int run) { FindCableId(CableIdOfRun(run)); },
-        [](F_CLGrid& window) { return LabelGoto(Command::FindFirst, window); }, "the find failed");
+        state, 0,
+        [&](int run) {
+            cableId = CableIdOfRun(run);
+            FindCableId(cableId);
+        },
+        [&](const LabelGridWindow& open) {
+            QTimer::singleShot(0, [] {
+                if (auto* dialog = qobject_cast<FM_Find*>(QApplication::activeModalWidget()))
+                    dialog->Cmd_Action[3]->click();
+            });
+            MainWindow().commandAction(Command::Find)->trigger();
+            return open.currentCableId() == cableId;
+        },
+        "the find failed");
 }
 
 void FindPlain(benchmark::State& state)

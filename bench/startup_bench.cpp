@@ -32,36 +32,6 @@
 
 namespace {
 
-// A program folder as the build makes it, with empty data folders and a settings file of its
-// own; the program's paths point at it while it lives.
-class ProgramFolder {
-public:
-    ProgramFolder()
-    {
-        const QDir source(QStringLiteral(PROGRAM_DIR));
-        for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-            const QString target = dir_.filePath(entry.fileName());
-            if (!(entry.isDir() ? QDir().mkpath(target) : QFile::copy(entry.filePath(), target)))
-                throw std::runtime_error("the program folder could not be copied");
-        }
-        // The copy is written to the disk before a start is timed, so that the system's writing
-        // back of the program's 190 MB does not compete with the start's own writes.
-        ::sync();
-        SysSetProgramFolder(dir_.path());
-        SettingsStoreUseFile(dir_.filePath("bench-settings.ini"));
-    }
-    ~ProgramFolder()
-    {
-        SysSetProgramFolder(QString());
-        SettingsStoreUseFile(QString());
-    }
-    ProgramFolder(const ProgramFolder&) = delete;
-    ProgramFolder& operator=(const ProgramFolder&) = delete;
-
-private:
-    QTemporaryDir dir_;
-};
-
 // Loads and shows a main window as the program does and waits for its start-up to end; the
 // window is closed and gone afterwards.  With `state`, the closing is left out of its time.
 bool Start(benchmark::State* state = nullptr)
@@ -87,13 +57,13 @@ void FirstStart(benchmark::State& state)
     // What the process makes once for whatever window it shows first (fonts, style, pictures) is
     // left out, as the second start's untimed first start leaves it out.
     {
-        ProgramFolder warming;
+        BenchProgramFolder warming;
         if (!Start())
             state.SkipWithError("the warming start failed");
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto folder = std::make_unique<ProgramFolder>();
+        auto folder = std::make_unique<BenchProgramFolder>();
         state.ResumeTiming();
         if (!Start(&state))
             state.SkipWithError("start-up failed");
@@ -105,7 +75,7 @@ void FirstStart(benchmark::State& state)
 
 void SecondStart(benchmark::State& state)
 {
-    ProgramFolder folder;
+    BenchProgramFolder folder;
     if (!Start())
         state.SkipWithError("the first start failed");
     for (auto _ : state)
@@ -131,7 +101,7 @@ QStringList SchemaOf(const QString& path)
 // a plain program makes for the same result.
 std::map<QString, QStringList> FirstStartFiles()
 {
-    ProgramFolder folder;
+    BenchProgramFolder folder;
     if (!Start())
         throw std::runtime_error("the start that makes the data files failed");
     const QDir data(SysGetDataDir());
