@@ -1,4 +1,4 @@
-// The data-bound grid on 100,000 labels, over the label grid's joined record source ordered by
+// The data-bound grid on 100,000 labels (or as many as the command line gives), over the label grid's joined record source ordered by
 // Cable ID, against a plain SQLite viewer doing the least for the same screen: a table view over
 // a model that reads the ordered key list once and the visible rows through one prepared
 // statement by key.
@@ -54,7 +54,8 @@
 
 namespace {
 
-constexpr int Labels = 100000;
+// The number of labels: 100,000, or the size given on the command line (dbgrid_bench 1000000).
+int Labels = 100000;
 constexpr int Racks = 200;
 constexpr int Signals = 20;
 const QSize GridSize(1200, 700);
@@ -140,7 +141,7 @@ struct OpenGridWindow {
 // main window (started in a program folder of its own), beside the single-label window standing on a
 // label half-way down, through the menu's "Multiple Vosta Labels".
 constexpr qint16 Slot = 1;
-constexpr qint32 SingleLabelKey = Labels / 2;
+qint32 SingleLabelKey() { return Labels / 2; }
 
 F_Main& MainWindow()
 {
@@ -159,7 +160,7 @@ F_Main& MainWindow()
     return *main;
 }
 
-// The slot holding the file, with the single-label window open on SingleLabelKey.
+// The slot holding the file, with the single-label window open on SingleLabelKey().
 F_CLabel& SingleLabelWindow()
 {
     static F_CLabel* single = [] {
@@ -176,7 +177,7 @@ F_CLabel& SingleLabelWindow()
         auto* window = qobject_cast<F_CLabel*>(gSlotForms[Slot].SingleLabel.data());
         if (!window)
             throw std::runtime_error("the single-label window did not open");
-        window->Dat_Labs->Recordset()->FindFirst("G_TZZPC = " + QString::number(SingleLabelKey));
+        window->Dat_Labs->Recordset()->FindFirst("G_TZZPC = " + QString::number(SingleLabelKey()));
         QApplication::processEvents();
         return window;
     }();
@@ -194,7 +195,7 @@ struct LabelGridWindow {
         window = qobject_cast<F_CLGrid*>(gSlotForms[Slot].LabelGrid.data());
         if (!window || grid().model()->rowCount() != Labels)
             throw std::runtime_error("the window shows no labels");
-        if (currentKey() != SingleLabelKey)
+        if (currentKey() != SingleLabelKey())
             throw std::runtime_error("the window does not stand on the single-label window's label");
     }
     ~LabelGridWindow()
@@ -389,7 +390,7 @@ void OpenWindowPlain(benchmark::State& state)
         frame->resize(GridSize);
         frame->show();
         area->setActiveSubWindow(frame);
-        benchmark::DoNotOptimize(ShowFirstOf(plain, {SingleLabelKey}));
+        benchmark::DoNotOptimize(ShowFirstOf(plain, {SingleLabelKey()}));
         QApplication::processEvents();
         benchmark::DoNotOptimize(frame->grab().toImage());
         state.PauseTiming();
@@ -593,6 +594,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallScreenPrompts();
+    Labels = BenchSizes(argc, argv, {Labels}).front();
     if (demo)
         return Demo(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     return RunBenchmarks(argc, argv,
