@@ -1,7 +1,7 @@
 // The data-bound grid on 100,000 labels (or as many as the command line gives), over the label
-// grid's joined record source ordered by Cable ID, against a plain SQLite viewer doing the least for the same screen: a table view over
-// a model that reads the ordered key list once and the visible rows through one prepared
-// statement by key.
+// grid's joined record source ordered by Cable ID, against a plain SQLite viewer doing the least
+// for the same screen: a table view over a model that reads the ordered key list once and the
+// visible rows through one prepared statement by key.
 // - OpenGrid: opening the recordset, binding the grid and painting the first screen;
 // - JumpToLast: moving to the last row and painting that screen;
 // - ScrollPage: scrolling one page down and painting.
