@@ -385,9 +385,6 @@ INSTANTIATE_TEST_SUITE_P(Records, StoppedRun,
 TEST_P(StoppedRun, OnADiskThatFillsUpSaysWhatTheFileKept)
 {
     const StoppedRunCase& c = GetParam();
-    if (std::string(c.name) == "Add")
-        GTEST_SKIP() << "an add whose rollback the full disk refuses leaves the slot's connection closed: "
-                        "the test does not yet open it again";
     DBSlotInfo& info = gDBSlots[1];
     AddSettings(2, 1, false, true);
     info.DeleteWhich = 1;
@@ -438,7 +435,9 @@ TEST_P(StoppedRun, OnADiskThatFillsUpSaysWhatTheFileKept)
         const QRegularExpressionMatch count = kept.match(said);
         ASSERT_TRUE(count.hasMatch() || said.startsWith("Vosta Labels Not ")) << said.toStdString();
         EXPECT_EQ(std::abs(held() - before), count.hasMatch() ? count.captured(1).toInt() : 0) << said.toStdString();
-        EXPECT_TRUE(sqlite3_get_autocommit(db->connection().handle())) << "a transaction is left open";
+        // A connection closed as broken (its rollback refused too) holds no transaction either.
+        if (db->isOpen())
+            EXPECT_TRUE(sqlite3_get_autocommit(db->connection().handle())) << "a transaction is left open";
     }
 }
 
