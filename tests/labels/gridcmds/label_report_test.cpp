@@ -52,14 +52,23 @@ void ChooseField(QWidget& window, int col, const QString& caption)
     QApplication::processEvents();
 }
 
-// The runs of pixel rows of `image` that hold dark pixels: the lines of text on a painted page.
+// The runs of pixel rows of the white page in `image` that hold dark pixels: the lines of text
+// on a painted page.
 int DarkLines(const QImage& image)
 {
+    // The page's left and right edges, where its middle row is white.
+    const int middle = image.height() / 2;
+    int left = 0;
+    while (left < image.width() && image.pixel(left, middle) != qRgb(255, 255, 255))
+        ++left;
+    int right = image.width() - 1;
+    while (right > left && image.pixel(right, middle) != qRgb(255, 255, 255))
+        --right;
     int lines = 0;
     bool inLine = false;
     for (int y = 0; y < image.height(); ++y) {
         bool dark = false;
-        for (int x = 0; x < image.width() && !dark; ++x)
+        for (int x = left; x <= right && !dark; ++x)
             dark = qGray(image.pixel(x, y)) < 128;
         lines += dark && !inLine ? 1 : 0;
         inLine = dark;
@@ -125,10 +134,8 @@ TEST_F(LabelReportTest, AReportOfTheGridsLabelsExportsTheirValues)
 
 // A six-column report of thirty labels, made as a user makes it (File > Print Report/Export, All,
 // the columns chosen in the Report Data setup, then the Print and Export page), shows its
-// headings and every label on the page of its preview.  Set aside until it passes: the page
-// recorded for the preview holds the texts (played into an image they are there), but the page
-// painted in the preview shows none of them.
-TEST_F(LabelReportTest, DISABLED_ThePreviewOfASixColumnReportShowsItsRows)
+// headings and every label on the page of its preview, in black on the white page.
+TEST_F(LabelReportTest, ThePreviewOfASixColumnReportShowsItsRows)
 {
     openSlotDatabase("six.CLD", 30, true);
     db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack A')");
@@ -149,7 +156,14 @@ TEST_F(LabelReportTest, DISABLED_ThePreviewOfASixColumnReportShowsItsRows)
     QString pageText;
     QImage shown;
     WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
-        QTest::mouseClick(window.findChild<QRadioButton*>("Opt_Select_Recs(0)"), Qt::LeftButton);
+        auto* all = window.findChild<QRadioButton*>("Opt_Select_Recs(0)");
+        if (!all) {
+            ADD_FAILURE() << "no All";
+            window.reject();
+            return;
+        }
+        all->click();
+        EXPECT_TRUE(all->isChecked());
         OpenTab(window, 1);
         QTest::mouseClick(window.findChild<QPushButton*>("cmd_Setup(2)"), Qt::LeftButton);
         const char* const columns[] = {"Cable ID (CID)", "A - Equipment", "A - Termination",
