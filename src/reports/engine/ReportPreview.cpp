@@ -140,6 +140,10 @@ void ReportPreview::paintEvent(QPaintEvent*)
         painter.save();
         painter.setClipRect(paper);
         painter.translate(paper.topLeft());
+        // The page is drawn as on paper, in black ink: the viewport's own text colour (light, over
+        // its dark background) would draw every text of the page white on white.
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::NoBrush);
         // The picture holds the page at its own resolution.
         const double scale = zoom_ * logicalDpiX() / std::max(1, picture.logicalDpiX());
         painter.scale(scale, scale);

@@ -1,7 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -13,9 +18,12 @@
 #include "labels/grid/F_CLGrid.h"
 #include "labels/base/M_LabelCmds.h"
 #include "platform/ui/FlexGrid.h"
+#include "reports/engine/ReportPreview.h"
 #include "reports/fm_ReportGen.h"
 #include "reports/m_reportsv2.h"
+#include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
@@ -42,6 +50,30 @@ void ChooseField(QWidget& window, int col, const QString& caption)
     combo->setCurrentIndex(index);
     emit combo->activated(index);
     QApplication::processEvents();
+}
+
+// The runs of pixel rows of the white page in `image` that hold dark pixels: the lines of text
+// on a painted page.
+int DarkLines(const QImage& image)
+{
+    // The page's left and right edges, where its middle row is white.
+    const int middle = image.height() / 2;
+    int left = 0;
+    while (left < image.width() && image.pixel(left, middle) != qRgb(255, 255, 255))
+        ++left;
+    int right = image.width() - 1;
+    while (right > left && image.pixel(right, middle) != qRgb(255, 255, 255))
+        --right;
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool dark = false;
+        for (int x = left; x <= right && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 128;
+        lines += dark && !inLine ? 1 : 0;
+        inLine = dark;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -98,4 +130,78 @@ TEST_F(LabelReportTest, AReportOfTheGridsLabelsExportsTheirValues)
     const QString text = document.toPlainText();
     for (const char* shown : {"C-7", "first note", "Rack 1"})
         EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
+}
+
+// A six-column report of thirty labels, made as a user makes it (File > Print Report/Export, All,
+// the columns chosen in the Report Data setup, then the Print and Export page), shows its
+// headings and every label on the page of its preview, in black on the white page.
+TEST_F(LabelReportTest, ThePreviewOfASixColumnReportShowsItsRows)
+{
+    openSlotDatabase("six.CLD", 30, true);
+    db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack A')");
+    db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Desk B')");
+    db->Execute("INSERT INTO SD_ (CA, NA, AC, BC) VALUES (0, 'Video', 0, 0)");
+    db->Execute(
+        "UPDATE A SET LZZIC = 'STU-' || G_TZZPC, LZZAD = 'Out ' || G_TZZPC, LZZBD = 'In ' || G_TZZPC, "
+        "LZZAPPI = (SELECT MIN(G_TZZPC) FROM TEQ), LZZBPPI = (SELECT MAX(G_TZZPC) FROM TEQ), "
+        "LZZST = (SELECT MAX(G_TZZPC) FROM SD_)");
+    SortSQLBuild(gSortFind[kSlot]);
+    ASSERT_TRUE(RPT_Generator_Init());
+    F_CLGrid* grid = openGrid();
+    ASSERT_NE(grid, nullptr);
+
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    int pages = 0;
+    QString pageText;
+    QImage shown;
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        auto* all = window.findChild<QRadioButton*>("Opt_Select_Recs(0)");
+        if (!all) {
+            ADD_FAILURE() << "no All";
+            window.reject();
+            return;
+        }
+        all->click();
+        EXPECT_TRUE(all->isChecked());
+        OpenTab(window, 1);
+        QTest::mouseClick(window.findChild<QPushButton*>("cmd_Setup(2)"), Qt::LeftButton);
+        const char* const columns[] = {"Cable ID (CID)", "A - Equipment", "A - Termination",
+                                       "Signal Type",    "B - Equipment", "B - Termination"};
+        for (int col = 1; col <= 6; ++col)
+            ChooseField(window, col, columns[col - 1]);
+        OpenTab(window, 2);
+        auto* preview = window.findChild<ReportPreview*>("VSPrt_Report");
+        if (!preview) {
+            ADD_FAILURE() << "no preview";
+            window.reject();
+            return;
+        }
+        // The whole page in view.
+        window.resize(1000, 1400);
+        QApplication::processEvents();
+        for (int out = 0;
+             out < 20 && preview->viewport()->height() < preview->zoomFactor() * preview->logicalDpiY() * 11.7 + 30;
+             ++out)
+            QTest::mouseClick(window.findChild<QAbstractButton*>("cmd_PreviewZoomOut"), Qt::LeftButton);
+        QApplication::processEvents();
+        pages = preview->pageCount();
+        pageText = window.findChild<QLabel*>("Lbl_PreviewPage")->text();
+        shown = preview->viewport()->grab().toImage();
+        window.reject();
+    });
+    QMenu* file = main->topMenu("MF");
+    QAction* print = main->commandAction(Command::PrintReport);
+    ASSERT_TRUE(print->isEnabled());
+    QTest::mouseClick(main->menuBar(), Qt::LeftButton, {},
+                      main->menuBar()->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 3000));
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(print).center());
+    responder.verifyAllShown();
+
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(pageText, "Page 1 of 1");
+    ASSERT_FALSE(shown.isNull());
+    // The headings and thirty rows, each a line of its own (the page number's line besides).
+    EXPECT_GE(DarkLines(shown), 31);
 }
