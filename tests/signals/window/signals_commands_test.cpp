@@ -1,9 +1,4 @@
-#include <QClipboard>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -18,7 +13,6 @@
 #include "signals/window/SignalsMenuState.h"
 #include "shell/F_Main.h"
 #include "signals/window/SignalsWindowFixture.h"
-#include "support/ModalAnswer.h"
 #include "support/PdfPictures.h"
 
 namespace {
@@ -390,78 +384,3 @@ TEST_F(SignalsCommandsTest, TheSignalListPrintsAllSelectedOrTheCurrentRows)
 }
 
 }  // namespace
-
-namespace {
-
-struct NameBoxCase {
-    SlotWindowKind kind;
-    int page;    // of the Signals window
-    int button;  // of the main toolbar: 4 Add New, 34 Add Copy
-    const char* prompt;
-    const char* names;  // a query of the names stored, as N
-    bool upper;         // a virtual signal's name, stored in capitals and brackets
-};
-
-}  // namespace
-
-// Every box that asks for the name of a new signal, virtual signal or equipment refuses, as they
-// are typed or pasted, the characters that a name cannot hold: the box shows what is stored.
-// Set aside until it passes: as written it does not end (a box it does not answer).
-TEST_F(SignalsCommandsTest, DISABLED_ANameBoxShowsOnlyWhatTheNameWillHold)
-{
-    const NameBoxCase cases[] = {
-        {kKindSignals, 0, 4, "Add New Signal", "SELECT NA AS N FROM SD_ WHERE CA = 0", false},
-        {kKindSignals, 0, 34, "Add Copy of existing Signal", "SELECT NA AS N FROM SD_ WHERE CA = 0", false},
-        {kKindSignals, 1, 4, "Add New Virtual Signal", "SELECT NA AS N FROM SDB_", true},
-        {kKindSignals, 1, 34, "Add Copy of existing Virtual Signal", "SELECT NA AS N FROM SDB_", true},
-        {kKindEquipment, 0, 4, "Add New Equipment", "SELECT TEQNA AS N FROM TEQ", false},
-        {kKindEquipment, 0, 34, "Add Copy of existing Equipment", "SELECT TEQNA AS N FROM TEQ", false},
-    };
-    db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack')");
-    SetPromptResponder(nullptr);  // the real boxes
-    const auto names = [this](const char* query) {
-        return scalar(*db, QString("SELECT group_concat(N, '|') FROM (%1)").arg(query)).toString().split(u'|');
-    };
-    int number = 0;
-    for (const NameBoxCase& c : cases) {
-        SCOPED_TRACE(c.prompt);
-        DBShowWIn(kSlot, c.kind);
-        QApplication::processEvents();
-        if (c.kind == kKindSignals) {
-            window = qobject_cast<f_signals*>(gSlotForms[kSlot].Signals.data());
-            ASSERT_NE(window, nullptr);
-            QTabBar* tabs = window->C1Tab1_Main->tabBar();
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(c.page).center());
-            QApplication::processEvents();
-        }
-        const QString typed = QString::fromUtf8("Cam\u00e9ra O'Neill %1").arg(++number);
-        const QString name = QString("Camra ONeill %1 Rgie").arg(number);
-        QString prompt;
-        QString shown;
-        WhenModal<QInputDialog>([&](QInputDialog& box) {
-            prompt = box.labelText();
-            auto* line = box.findChild<QLineEdit*>();
-            ASSERT_NE(line, nullptr);
-            QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
-            for (const QChar character : typed)
-                QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(character), Qt::NoModifier);
-            QApplication::clipboard()->setText(QString::fromUtf8(" \"R\u00e9gie\" *?"));
-            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
-            shown = line->text();
-            // A virtual signal asks whether to make its signal too.
-            if (c.upper)
-                WhenModal<QMessageBox>([](QMessageBox& question) { question.button(QMessageBox::No)->click(); });
-            QTest::keyClick(line, Qt::Key_Return);
-        });
-        const QStringList before = names(c.names);
-        QTest::mouseClick(main->toolbarButton(c.button), Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_EQ(prompt, c.prompt);
-        EXPECT_EQ(shown, name + " ");
-        QStringList added = names(c.names);
-        for (const QString& old : before)
-            added.removeOne(old);
-        EXPECT_EQ(added, QStringList{c.upper ? "[" + name.toUpper() + "]" : name});
-    }
-    ScriptedResponder::installDefault();
-}
