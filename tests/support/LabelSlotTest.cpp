@@ -56,6 +56,19 @@ void LabelSlotTest::openLargeSlotDatabase(const QString& name)
     openSlotFile(name, true);
 }
 
+QWidget* LabelSlotTest::openLargeSlotWindow(qint16 kind)
+{
+    openLargeSlotDatabase("large.CLD");
+    openGrid();
+    DBSlotInfo& slot = gDBSlots[kSlot];
+    slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
+    DBShowWIn(kSlot, kind);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(main.get());
+    QMdiSubWindow* frame = main->mdiArea()->activeSubWindow();
+    return frame ? frame->widget() : nullptr;
+}
+
 void LabelSlotTest::openSlotFile(const QString& name, bool showMain)
 {
     main = std::make_unique<F_Main>();

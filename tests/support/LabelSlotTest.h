@@ -29,6 +29,9 @@ protected:
     // Opens a copy of the test program's database of 20,000 cables over 300 equipment
     // (support/LargeDatabase.h) as `name` into the slot, the main window shown.
     void openLargeSlotDatabase(const QString& name);
+    // Opens that database as "large.CLD" with its label grid and every right on labels and tables
+    // granted, then the slot's window of `kind` as the view menu opens it: the window now active.
+    QWidget* openLargeSlotWindow(qint16 kind);
     void TearDown() override;
 
     // Opens a label grid of the slot as the slot's window table does, and activates it.

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ChildCommands.h"
-#include "core/M_SlotForms.h"
 #include "core/data/M_SlotRecord.h"
 #include "platform/ui/FlexGrid.h"
-#include "session/M_SlotWindows.h"
 #include "support/LabelSlotTest.h"
 #include "support/LoopPauses.h"
 #include "wiring/F_Wedit.h"
@@ -20,11 +18,7 @@ protected:
     void SetUp() override
     {
         LabelSlotTest::SetUp();
-        openLargeSlotDatabase("large.CLD");
-        openGrid();
-        DBShowWIn(kSlot, kKindWiring);
-        QApplication::processEvents();
-        window = qobject_cast<F_Wedit*>(gSlotForms[kSlot].Wiring.data());
+        window = qobject_cast<F_Wedit*>(openLargeSlotWindow(kKindWiring));
         ASSERT_NE(window, nullptr);
     }
 

@@ -6,7 +6,6 @@
 #include "core/M_SlotForms.h"
 #include "core/data/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
-#include "session/M_SlotWindows.h"
 #include "support/LabelSlotTest.h"
 #include "support/LoopPauses.h"
 
@@ -19,15 +18,10 @@ protected:
     void SetUp() override
     {
         LabelSlotTest::SetUp();
-        openLargeSlotDatabase("large.CLD");
-        openGrid();
         DBSlotInfo& slot = gDBSlots[kSlot];
-        slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
         slot.EQCORVIS = "ABCDEFGHIJKLMNOPQRSTUVWXY";
         slot.EquipCurrentPC = -1;
-        DBShowWIn(kSlot, kKindEquipment);
-        QApplication::processEvents();
-        window = qobject_cast<f_Equipment*>(gSlotForms[kSlot].Equipment.data());
+        window = qobject_cast<f_Equipment*>(openLargeSlotWindow(kKindEquipment));
         ASSERT_NE(window, nullptr);
     }
 

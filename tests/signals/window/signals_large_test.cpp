@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/ChildCommands.h"
-#include "core/M_SlotForms.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/data/M_Sync.h"
 #include "platform/ui/DBGrid.h"
-#include "session/M_SlotWindows.h"
-#include "shell/F_Main.h"
 #include "signals/window/f_signals.h"
 #include "support/LabelSlotTest.h"
 #include "support/LoopPauses.h"
@@ -22,16 +19,9 @@ protected:
     void SetUp() override
     {
         LabelSlotTest::SetUp();
-        openLargeSlotDatabase("large.CLD");
-        openGrid();
-        DBSlotInfo& slot = gDBSlots[kSlot];
-        slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = -1;
         SYNC_Reset(kSlot);
-        DBShowWIn(kSlot, kKindSignals);
-        QApplication::processEvents();
-        window = qobject_cast<f_signals*>(gSlotForms[kSlot].Signals.data());
+        window = qobject_cast<f_signals*>(openLargeSlotWindow(kKindSignals));
         ASSERT_NE(window, nullptr);
-        QApplication::setActiveWindow(main.get());
     }
 
     f_signals* window = nullptr;
