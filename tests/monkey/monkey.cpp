@@ -42,8 +42,6 @@
 #include "core/data/M_Misc.h"
 #include "core/data/M_SQL.h"
 #include "core/data/M_System.h"
-#include "labelrows/M_NewLabels.h"
-#include "labelrows/m_AdjList.h"
 #include "monkey/MonkeyDriver.h"
 #include "monkey/MonkeyPrompts.h"
 #include "platform/dao/Connection.h"
@@ -54,10 +52,9 @@
 #include "platform/print/PrinterDevice.h"
 #include "platform/readers/ReaderProcess.h"
 #include "platform/ui/EnterKeyRule.h"
-#include "session/M_DBCreate.h"
-#include "session/M_DBUpgrade.h"
 #include "shell/F_Main.h"
 #include "shell/GuardedApplication.h"
+#include "support/LargeDatabase.h"
 #include "support/ProgramFolder.h"
 #include "support/TestPaths.h"
 #include "platform/ui/ScreenPrompts.h"
@@ -95,9 +92,6 @@ struct Options {
     // The large sample database of the run, made by the first seed that opens it.
     QString largeFile;
 };
-
-constexpr int kLargeLabels = 20000;
-constexpr int kLargeEquipment = 300;
 
 // The seeds that open the large sample database.
 bool opensLarge(const Options& o, quint32 seed) { return o.large != 0 || seed % 3 == 0; }
@@ -182,48 +176,16 @@ void watchForHangs(int seconds)
     }).detach();
 }
 
-// A label database as the program makes it, upgraded, with `equipment` equipment, signals and
-// `labels` cables between the equipment, their adjacency built.
-bool makeSample(const QString& file, int labels, quint32 seed, int equipment = 24)
-{
-    if (!DBMakeStruct(file, true) || !DBUpgrade(file))
-        return false;
-    std::mt19937 rng(seed);
-    dao::DatabasePtr db = DBWorkspace().OpenDatabase(file);
-    db->BeginTrans();
-    const int kEquipment = equipment;
-    for (int i = 1; i <= kEquipment; ++i)
-        db->Execute("INSERT INTO TEQ (TEQNA) VALUES (?)", {QStringLiteral("Rack %1").arg(i)}, dao::dbFailOnError);
-    for (int i = 1; i <= 6; ++i)
-        db->Execute("INSERT INTO SD_ (NA, CA, AC, BC) VALUES (?, 0, ?, ?)",
-                    {QStringLiteral("Signal %1").arg(i), 0x1000 * i, 0xFFFFFF - 0x1010 * i}, dao::dbFailOnError);
-    NewLabelWriter writer(*db);
-    for (int i = 1; i <= labels; ++i) {
-        NewLabelRow row;
-        row.set("LZZIC", QStringLiteral("C%1").arg(i, 4, 10, QChar('0')));
-        row.set("LZZAPPI", 1 + int(rng() % kEquipment));
-        row.set("LZZBPPI", 1 + int(rng() % kEquipment));
-        row.set("LZZAD", QStringLiteral("A-%1").arg(rng() % 48));
-        row.set("LZZBD", QStringLiteral("B-%1").arg(rng() % 48));
-        row.set("LZZPDIR", int(rng() % 3));
-        row.set("LZZST", int(rng() % 7));
-        writer.add(row);
-    }
-    writer.flush();
-    db->CommitTrans();
-    return EAL_ReBuildAdjList(db.get());
-}
-
 // The first sample database of a seed: the run's large one copied (made first when no seed has
 // made it yet), or a small one of its own.
 bool makeFirstSample(const QString& file, const Options& o)
 {
     if (o.largeFile.isEmpty())
-        return makeSample(file, 300, 1);
+        return MakeSampleDatabase(file, 300, 1);
     if (!QFile::exists(o.largeFile)) {
         const QString made = o.largeFile + ".making";
         QFile::remove(made);
-        if (!makeSample(made, kLargeLabels, 3, kLargeEquipment) || !QFile::rename(made, o.largeFile))
+        if (!MakeSampleDatabase(made, kLargeLabels, 3, kLargeEquipment) || !QFile::rename(made, o.largeFile))
             return false;
     }
     return QFile::copy(o.largeFile, file);
@@ -313,7 +275,7 @@ int runSeed(int argc, char** argv, const Options& o)
     ReaderSetFolder(program);
     gCIDDefault = CIDDefaults();
     gSQL_Init();
-    if (!makeFirstSample(work + "/Plant.CLD", o) || !makeSample(work + "/Yard.CLD", 40, 2)) {
+    if (!makeFirstSample(work + "/Plant.CLD", o) || !MakeSampleDatabase(work + "/Yard.CLD", 40, 2)) {
         fprintf(stderr, "monkey: the sample databases could not be made\n");
         return kNoStart;
     }

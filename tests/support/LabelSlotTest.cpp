@@ -26,6 +26,7 @@
 #include "shell/F_Main.h"
 #include "stock/M_CLTypes.h"
 #include "support/FailingWrites.h"
+#include "support/LargeDatabase.h"
 
 LabelSlotTest::LabelSlotTest() = default;
 LabelSlotTest::~LabelSlotTest() = default;
@@ -40,6 +41,36 @@ void LabelSlotTest::openSlotDatabase(const QString& name, int labels, bool showM
     db = open(name);
     for (int label = 0; label < labels; ++label)
         LabelInsert(*db);
+    openSlotFile(name, showMain);
+}
+
+void LabelSlotTest::openLargeSlotDatabase(const QString& name)
+{
+    gGridSyncPending = false;
+    gReplaceOnUnique = false;
+    file = path(name);
+    ASSERT_TRUE(CopyLargeDatabase(file));
+    db = open(name);
+    ASSERT_EQ(scalar(*db, "SELECT COUNT(*) FROM A").toInt(), kLargeLabels);
+    ASSERT_EQ(scalar(*db, "SELECT COUNT(*) FROM TEQ").toInt(), kLargeEquipment);
+    openSlotFile(name, true);
+}
+
+QWidget* LabelSlotTest::openLargeSlotWindow(qint16 kind)
+{
+    openLargeSlotDatabase("large.CLD");
+    openGrid();
+    DBSlotInfo& slot = gDBSlots[kSlot];
+    slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
+    DBShowWIn(kSlot, kind);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(main.get());
+    QMdiSubWindow* frame = main->mdiArea()->activeSubWindow();
+    return frame ? frame->widget() : nullptr;
+}
+
+void LabelSlotTest::openSlotFile(const QString& name, bool showMain)
+{
     main = std::make_unique<F_Main>();
     if (showMain) {
         main->show();

@@ -26,6 +26,12 @@ protected:
     // puts it into the slot. With `showMain` the main window is shown first: its start-up empties
     // the slots.
     void openSlotDatabase(const QString& name, int labels, bool showMain);
+    // Opens a copy of the test program's database of 20,000 cables over 300 equipment
+    // (support/LargeDatabase.h) as `name` into the slot, the main window shown.
+    void openLargeSlotDatabase(const QString& name);
+    // Opens that database as "large.CLD" with its label grid and every right on labels and tables
+    // granted, then the slot's window of `kind` as the view menu opens it: the window now active.
+    QWidget* openLargeSlotWindow(qint16 kind);
     void TearDown() override;
 
     // Opens a label grid of the slot as the slot's window table does, and activates it.
@@ -54,6 +60,8 @@ protected:
     std::unique_ptr<F_Main> main;
 
 private:
+    // Puts the open database `name` into the slot beside a new main window.
+    void openSlotFile(const QString& name, bool showMain);
     // A new database as the program's first open leaves it, made once for the test program.
     QString upgradedTemplate();
 };
