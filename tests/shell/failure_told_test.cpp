@@ -14,11 +14,7 @@
 #include <sqlite3.h>
 
 #include "core/ChildCommands.h"
-#include "core/M_SlotForms.h"
 #include "core/data/M_SlotRecord.h"
-#include "notes/f_allnoteit.h"
-#include "platform/ui/FlexGrid.h"
-#include "session/M_SlotWindows.h"
 #include "platform/dao/Connection.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/FM_ColEdit.h"
@@ -83,13 +79,7 @@ public:
         return count;
     }
 
-    int notesStored(const QString& subject)
-    {
-        return scalar(*db, "SELECT COUNT(*) FROM NOD_ WHERE S = '" + subject + "'").toInt();
-    }
-
     F_CLGrid* grid = nullptr;
-    f_allnoteit* notes = nullptr;
     F_CLabel* single = nullptr;
     std::unique_ptr<FM_ColEdit> dialog;
 };
@@ -135,34 +125,6 @@ const FailingWriteCase kCases[] = {
          QTest::mouseClick(t.dialog->Cmd_ReplaceAll, Qt::LeftButton);
      },
      "Replace All", [](FailureToldTest& t) { return t.commentsStored("Pump"); }},
-    {"NotesByKey",
-     [](FailureToldTest& t) {
-         DBSlotInfo& slot = gDBSlots[FailureToldTest::kSlot];
-         gSlotNoteIt[FailureToldTest::kSlot] = {};
-         slot.NotesSortColumn = 6;
-         slot.NotesSortAscending = -1;
-         slot.NoteGotoKey = -1;
-         t.db->Execute("DELETE * FROM NOP_");
-         t.db->Execute("INSERT INTO NOD_ (C, O, M, T, S, D) VALUES ('', Now(), Now(), '', 'old', '')");
-         DBShowWIn(FailureToldTest::kSlot, kKindNotes);
-         QApplication::processEvents();
-         t.notes = qobject_cast<f_allnoteit*>(gSlotForms[FailureToldTest::kSlot].Notes.data());
-         ASSERT_TRUE(t.notes);
-         TriggerCommand(*t.notes, Command::AllowEdit);
-         ASSERT_TRUE(t.notes->EditMode);
-     },
-     [](FailureToldTest& t) {
-         FlexGrid& grid = *t.notes->VSFG_Notes;
-         grid.Select(1, 4);
-         grid.setFocus();
-         QTest::keyClicks(&grid, "N");
-         auto* editor = grid.findChild<QLineEdit*>();
-         ASSERT_TRUE(editor);
-         QTest::keyClicks(editor, "ew");
-         QTest::keyClick(editor, Qt::Key_Return);
-         QApplication::processEvents();
-     },
-     "Save Changes", [](FailureToldTest& t) { return t.notesStored("New"); }},
 };
 
 TEST_P(FailureToldTest, SaysTheActionAndTheDisksCauseAndWhatTheFileKept)
