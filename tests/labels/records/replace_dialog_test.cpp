@@ -419,7 +419,8 @@ TEST_F(ReplaceDialogTest, ARunThatAFailureStopsSaysHowManyLabelsItChanged)
     clickOption(d.Opt_Rows[2]);
     QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
     EXPECT_EQ(numbers(), (QStringList{"100", "105", "3", "4"}));
-    EXPECT_EQ(main->promptLabel()->text(), "Replace All: Database engine error: refused - Vosta Labels Changed: 2 before a failure");
+    EXPECT_EQ(main->promptLabel()->text(),
+              "Replace All: Database engine error: refused - Vosta Labels Changed: 2 before a failure");
 }
 
 // Another program changes the labels' table while the file is open: a column added, or a view put
