@@ -39,6 +39,7 @@
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 #include "recwin/WindowActivation.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ QFrame* f_Equipment::buildPanel()
     cmd_local[2] =
         placed(panelButton(QStyle::SP_MessageBoxQuestion, tr("Help"), panel), "cmd_local(2)", 10800, 60, 380, 380);
     for (int i = 0; i < 3; ++i)
-        connect(cmd_local[size_t(i)], &QToolButton::clicked, this, [this, i] { cmd_local_Click(i); });
+        ConnectAction(cmd_local[size_t(i)], &QToolButton::clicked, this, [this, i] { cmd_local_Click(i); });
 
     Frm_AudioAdd = placed(new QGroupBox(tr("When Inserting Equipment (Single amd Multiple Vosta Label Views)"), panel),
                           "Frm_AudioAdd", 5310, 60, 4995, 1005);

@@ -18,6 +18,7 @@
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Yields.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ fm_equdoc::fm_equdoc(QWidget* parent) : QDialog(parent)
         QAction* action = tbar_main->addAction(QString::fromLatin1(key));
         action->setObjectName(key);
         action->setToolTip(tip);
-        connect(action, &QAction::triggered, this, [this, k = QString::fromLatin1(key)] { tbar_main_ButtonClick(k); });
+        ConnectAction(action, &QAction::triggered, this,
+                      [this, k = QString::fromLatin1(key)] { tbar_main_ButtonClick(k); });
         buttons[QString::fromLatin1(key)] = action;
     }
     buttons["HELP"]->setVisible(false);

@@ -19,6 +19,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Yields.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ QPushButton* fm_qzfsigfilt::addButton(int index, const QString& caption, QWidget
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString("cmd_action(%1)").arg(index));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, index] { cmd_action_Click(index); });
+    ConnectAction(button, &QPushButton::clicked, this, [this, index] { cmd_action_Click(index); });
     cmd_action[index] = button;
     return button;
 }

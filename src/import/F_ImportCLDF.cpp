@@ -13,6 +13,7 @@
 #include "import/M_ImportCLDF.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/vb/VbError.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ F_ImportCLDF::F_ImportCLDF()
     Cmd_Action[1]->setEnabled(false);
     rememberedPath_ = SysGetProjDir();
     connect(Cmd_Action[0], &QPushButton::clicked, this, [this] { LoadLDFFile(); });
-    connect(Cmd_Action[1], &QPushButton::clicked, this, &F_ImportCLDF::ImportData);
+    ConnectAction(Cmd_Action[1], &QPushButton::clicked, this, [this] { ImportData(); });
     connect(Cmd_Action[2], &QPushButton::clicked, this, [this] {
         if (QWidget* frame = parentWidget())
             frame->close();

@@ -24,6 +24,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/vb/VbError.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -104,10 +105,10 @@ fm_DelimImport::fm_DelimImport(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(640, 480);
 
-    connect(cmdOk, &QPushButton::clicked, this, &fm_DelimImport::accept);
+    ConnectAction(cmdOk, &QPushButton::clicked, this, [this] { accept(); });
     connect(cmdCancel, &QPushButton::clicked, this, &fm_DelimImport::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [] { HelpShowTopic(kHelpTopic); });
-    connect(C1Tab_Main, &QTabWidget::currentChanged, this, &fm_DelimImport::tabChanged);
+    ConnectAction(C1Tab_Main, &QTabWidget::currentChanged, this, [this] { tabChanged(C1Tab_Main->currentIndex()); });
 
     gDelimImport.O_Cancel = true;
     for (int code = 0; code < kDelimCharCount; ++code)

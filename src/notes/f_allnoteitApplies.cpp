@@ -28,6 +28,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void f_allnoteit::buildAppliesPanel()
         static const char* const kCaptions[] = {"Goto", "Add", "Delete", "X"};
         cmd_App_Opt[i] = new QPushButton(kCaptions[i]);
         cmd_App_Opt[i]->setObjectName(QString("cmd_App_Opt(%1)").arg(i));
-        connect(cmd_App_Opt[i], &QPushButton::clicked, this, [this, i] { cmd_App_Opt_Click(i); });
+        ConnectAction(cmd_App_Opt[i], &QPushButton::clicked, this, [this, i] { cmd_App_Opt_Click(i); });
     }
     cmd_App_Opt[kClose]->setFixedWidth(24);
     header->addWidget(cmd_App_Opt[kClose]);
@@ -114,7 +115,7 @@ void f_allnoteit::buildAppliesPanel()
     listLayout->addLayout(listButtons);
     c1tab_options->addTab(listPage, "Applies To");
     connect(lst_AppliesToGoto, &QListWidget::currentRowChanged, this, [this] { lst_AppliesToGoto_Click(); });
-    connect(lst_AppliesToGoto, &QListWidget::itemDoubleClicked, this, [this] { cmd_App_Opt_Click(kGoto); });
+    ConnectAction(lst_AppliesToGoto, &QListWidget::itemDoubleClicked, this, [this] { cmd_App_Opt_Click(kGoto); });
 
     auto* addPage = new QWidget;
     auto* addLayout = new QVBoxLayout(addPage);

@@ -34,6 +34,7 @@
 #include "printing/M_LabPrinter.h"
 #include "printing/M_LabSpool.h"
 #include "printing/fm_prtselect.h"
+#include "platform/prompts/UserAction.h"
 
 namespace {
 
@@ -596,6 +597,8 @@ void F_LabPrtDlg::Img_Label_Click(int n)
 {
     if (n == selectedSlot_ || n < 0 || n >= Img_Label.size())
         return;
+    // A click on a label of the queue is the user's choosing it, whose preview is shown.
+    const UserActionUnlessRunning action(QStringLiteral("Select Label"));
     if (selectedSlot_ >= 0)
         Img_Label[selectedSlot_]->setPixmap(paper_.SubImage());
     selectedSlot_ = n;

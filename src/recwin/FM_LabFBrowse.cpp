@@ -10,6 +10,7 @@
 #include "core/M_XScreen.h"
 #include "platform/dao/Database.h"
 #include "recwin/M_FieldBrowse.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 constexpr int kButtonWidth = 90;
@@ -34,10 +35,10 @@ FM_LabFBrowse::FM_LabFBrowse(QWidget* parent) : QDialog(parent)
     Cmd_Action[1]->setDefault(true);  // Enter and Esc both cancel
     Cmd_Action[2]->hide();
     Cmd_Action[3]->hide();
-    connect(Cmd_Action[0], &QPushButton::clicked, this, &FM_LabFBrowse::ok);
+    ConnectAction(Cmd_Action[0], &QPushButton::clicked, this, [this] { ok(); });
     connect(Cmd_Action[1], &QPushButton::clicked, this, &QDialog::reject);
-    connect(Cmd_Action[2], &QPushButton::clicked, this, [this] { fillPage(false); });
-    connect(Cmd_Action[3], &QPushButton::clicked, this, [this] { fillPage(true); });
+    ConnectAction(Cmd_Action[2], &QPushButton::clicked, this, [this] { fillPage(false); });
+    ConnectAction(Cmd_Action[3], &QPushButton::clicked, this, [this] { fillPage(true); });
     connect(Lst_FieldDat, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         updateOk();
         if (Lst_FieldDat->hasFocus())

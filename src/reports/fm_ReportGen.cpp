@@ -41,6 +41,7 @@
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportRenderer.h"
 #include "reports/m_reportsv2.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ void fm_ReportGen::buildWindow()
         QAction* action = tbar_main->addAction(button.text);
         action->setObjectName(button.key);
         SetImageKey(action, button.image);
-        connect(action, &QAction::triggered, this, [this, key = QString(button.key)] { tbar_main_ButtonClick(key); });
+        ConnectAction(action, &QAction::triggered, this,
+                      [this, key = QString(button.key)] { tbar_main_ButtonClick(key); });
     }
 
     C1Tab_Main = new QTabWidget(this);
@@ -186,7 +188,7 @@ QWidget* fm_ReportGen::buildSelectPage()
     layout->addWidget(new QLabel("Existing Reports:"), 0, 0);
     lst_reports = new QListWidget;
     lst_reports->setObjectName("lst_reports");
-    connect(lst_reports, &QListWidget::currentRowChanged, this, [this] { lst_reports_Click(); });
+    ConnectAction(lst_reports, &QListWidget::currentRowChanged, this, [this] { lst_reports_Click(); });
     layout->addWidget(lst_reports, 1, 0);
 
     Frm_SelectRecs = new QGroupBox("Vosta Labels to Print or Export");
@@ -261,7 +263,7 @@ QLayout* fm_ReportGen::buildFieldList()
     Lst_Fields = new QListWidget;
     Lst_Fields->setObjectName("Lst_Fields");
     Lst_Fields->setSortingEnabled(true);
-    connect(Lst_Fields, &QListWidget::itemSelectionChanged, this, [this] { Lst_Fields_Click(); });
+    ConnectAction(Lst_Fields, &QListWidget::itemSelectionChanged, this, [this] { Lst_Fields_Click(); });
     fields->addWidget(lbl_Report_Sections);
     fields->addWidget(Lst_Fields);
     return fields;
@@ -310,7 +312,7 @@ QLayout* fm_ReportGen::buildOptionButtons()
     for (int i = 0; i < 5; ++i) {
         cmd_Option[size_t(i)] = new QPushButton(kOptionCaptions[i]);
         cmd_Option[size_t(i)]->setObjectName(Indexed("cmd_Option", i));
-        connect(cmd_Option[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Option_Click(i); });
+        ConnectAction(cmd_Option[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Option_Click(i); });
         optionRow->addWidget(cmd_Option[size_t(i)]);
     }
     return optionRow;
@@ -345,7 +347,7 @@ QLayout* fm_ReportGen::buildDetailButtons()
     for (int i = 0; i < 6; ++i) {
         cmd_det_opt[size_t(i)] = new QPushButton(kDetailCaptions[i]);
         cmd_det_opt[size_t(i)]->setObjectName(Indexed("cmd_det_opt", i));
-        connect(cmd_det_opt[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_det_opt_Click(i); });
+        ConnectAction(cmd_det_opt[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_det_opt_Click(i); });
         detailRow->addWidget(cmd_det_opt[size_t(i)]);
     }
     return detailRow;

@@ -38,6 +38,7 @@
 #include "printing/M_LabForms.h"
 #include "session/M_DBCreate.h"
 #include "shell/fm_Coloursel.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -342,8 +343,8 @@ QWidget* FM_Options::createPrintingPage()
         cmd_prtopt[i]->setAutoDefault(false);
         buttons->addWidget(cmd_prtopt[i]);
     }
-    connect(cmd_prtopt[0], &QPushButton::clicked, this, &FM_Options::restoreDefaultPageSizes);
-    connect(cmd_prtopt[1], &QPushButton::clicked, this, &FM_Options::savePageSizes);
+    ConnectAction(cmd_prtopt[0], &QPushButton::clicked, this, [this] { restoreDefaultPageSizes(); });
+    ConnectAction(cmd_prtopt[1], &QPushButton::clicked, this, [this] { savePageSizes(); });
     buttons->addWidget(new QLabel(" Changes MUST BE SAVED otherwise they will be lost.", page));
     buttons->addStretch();
     layout->addLayout(buttons);

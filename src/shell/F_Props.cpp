@@ -27,6 +27,7 @@
 #include "platform/ui/Twips.h"
 #include "shell/ViewLock.h"
 #include "stock/FM_LabType.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ QWidget* F_Props::createDefaultsPage()
         Cmd_Opts[i]->setFixedWidth(Cmd_Opts[i]->fontMetrics().horizontalAdvance("....") + 12);
         layout->addWidget(Cmd_Opts[i], i, 2);
     }
-    connect(Cmd_Opts[0], &QPushButton::clicked, this, &F_Props::chooseDefaultLayout);
+    ConnectAction(Cmd_Opts[0], &QPushButton::clicked, this, [this] { chooseDefaultLayout(); });
     connect(Cmd_Opts[1], &QPushButton::clicked, this, &F_Props::chooseDefaultStock);
 
     Cmb_DefaultView = new QComboBox(page);

@@ -22,6 +22,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TabPages.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/ControlAction.h"
 
 FormPlacement gColourSelPlacement;
 
@@ -196,7 +197,7 @@ void fm_Coloursel::createTabs()
     white.setColor(QPalette::Base, Qt::white);
     lst_Browse->setPalette(white);
     lst_Browse->viewport()->installEventFilter(this);
-    connect(lst_Browse, &QListWidget::itemSelectionChanged, this, &fm_Coloursel::pickExisting);
+    ConnectAction(lst_Browse, &QListWidget::itemSelectionChanged, this, [this] { pickExisting(); });
 
     vsfg_presetcol = new FlexGrid(palettePage);
     vsfg_presetcol->setObjectName("vsfg_presetcol");
@@ -210,7 +211,7 @@ void fm_Coloursel::createTabs()
     const int height = std::max(TwipsToPixelsY(6945),
                                 SSTab_Mode->tabBar()->sizeHint().height() + vsfg_presetcol->height() + 2 * pageTop + 4);
     SSTab_Mode->setGeometry(0, TwipsToPixelsY(1110), TwipsToPixelsX(4905), height);
-    connect(SSTab_Mode, &QTabWidget::currentChanged, this, &fm_Coloursel::tabChanged);
+    ConnectAction(SSTab_Mode, &QTabWidget::currentChanged, this, [this] { tabChanged(); });
 }
 
 void fm_Coloursel::createButtons()

@@ -5,6 +5,7 @@
 
 #include "core/data/M_ErrorLog.h"
 #include "platform/prompts/Prompts.h"
+#include "platform/prompts/UserAction.h"
 
 namespace {
 StatusLine* gStatusLine = nullptr;
@@ -28,6 +29,12 @@ void XPrompt(bool beep, const QString& text)
         ELogBeep(1);
     ShowPromptText(text);
     DoEvents();
+}
+
+void XPromptStoppedOutcome(const QString& outcome)
+{
+    const QString said = UserActionFailureSaid();
+    XPrompt(true, said.isEmpty() ? outcome : said + QStringLiteral(" - ") + outcome);
 }
 
 quint32 XPromptPercentColour(qint16 percent)

@@ -27,6 +27,11 @@ void ShowPromptText(const QString& text);
 // As ShowPromptText, after a beep when `beep` (as the log's beep mode allows), letting the
 // message loop run so that it shows.
 void XPrompt(bool beep, const QString& text);
+// The outcome of a run that a failure stopped ("Vosta Labels Changed: 2 before a failure"), as
+// XPrompt with a beep: after the failure's own text when the running user's action said one
+// ("Replace All: Disk or file error - Vosta Labels Changed: 2 before a failure"), so that the cause
+// stays in sight beside what was kept.
+void XPromptStoppedOutcome(const QString& outcome);
 
 // The percent bar at one step of a long run, letting the message loop run so that it shows.
 void XPromptPercent(qint16 percent);

@@ -22,6 +22,7 @@
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 #include "reports/engine/GridListPrint.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void FM_DBTables::createControls()
     cmd_Print = new QPushButton("Print Table", this);
     cmd_Print->setObjectName("cmd_Print");
     PlaceTwips(cmd_Print, 6330, 60, 1455, 300);
-    connect(cmd_Print, &QPushButton::clicked, this, &FM_DBTables::cmd_Print_Click);
+    ConnectAction(cmd_Print, &QPushButton::clicked, this, [this] { cmd_Print_Click(); });
 
     const double rangeLeft[] = {30, 2550, 4380};
     const double rangeWidth[] = {2475, 1785, 1755};
@@ -134,7 +135,7 @@ void FM_DBTables::createControls()
         button->setIcon(style()->standardIcon(pictures[i]));
         button->setToolTip(tips[i]);
         PlaceTwips(button, 6390 + 330 * i, 435, 315, 300);
-        connect(button, &QToolButton::clicked, this, [this, i] { Cmd_Action_Click(i); });
+        ConnectAction(button, &QToolButton::clicked, this, [this, i] { Cmd_Action_Click(i); });
         Cmd_Action[size_t(i)] = button;
     }
 

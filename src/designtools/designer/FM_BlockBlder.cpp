@@ -20,6 +20,7 @@
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbFormat.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ FM_BlockBlder::FM_BlockBlder(QWidget* owner) : QDialog(owner)
     for (int item = 0; item < 2; ++item) {
         QAction* action = MH1->addAction(items[item]);
         action->setObjectName(QStringLiteral("MH1_Cmds(%1)").arg(item));
-        connect(action, &QAction::triggered, this, [this, item] { MH1_Cmds_Click(item); });
+        ConnectAction(action, &QAction::triggered, this, [this, item] { MH1_Cmds_Click(item); });
     }
 
     connect(Pic_Page, &BlockPage::pressed, this, &FM_BlockBlder::pagePressed);
@@ -124,7 +125,7 @@ QWidget* FM_BlockBlder::createToolbar()
         image->setIcon(style()->standardIcon(kToolbar[i].icon));
         image->setIconSize(QSize(28, 28));
         image->setAutoRaise(true);
-        connect(image, &QToolButton::clicked, this, [this, i] { Img_TBar_MouseUp(i); });
+        ConnectAction(image, &QToolButton::clicked, this, [this, i] { Img_TBar_MouseUp(i); });
         row->addWidget(image);
         Img_TBar[i] = image;
     }

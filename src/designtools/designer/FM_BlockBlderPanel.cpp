@@ -15,6 +15,7 @@
 #include "designtools/designer/FM_BlockBlder.h"
 #include "platform/ui/TabPages.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/ControlAction.h"
 
 // The properties panel of the block designer: the drawing's notes, the help text, the title-block
 // data, the selected block's user label and design notes, and the parts-list options.
@@ -96,7 +97,7 @@ QWidget* FM_BlockBlder::createPropertiesPanel()
     cmd_Action[4] = ActionButton(SSPan_Notes, 4, QStringLiteral("&Close"));
     layout->addWidget(cmd_Action[4], 0, Qt::AlignRight);
     for (int i = 0; i < int(cmd_Action.size()); ++i)
-        connect(cmd_Action[i], &QPushButton::clicked, this, [this, i] { cmd_Action_Click(i); });
+        ConnectAction(cmd_Action[i], &QPushButton::clicked, this, [this, i] { cmd_Action_Click(i); });
     SSPan_Notes->hide();
     return SSPan_Notes;
 }

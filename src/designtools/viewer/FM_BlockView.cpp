@@ -23,6 +23,7 @@
 #include "platform/ui/TabPages.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbFormat.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -72,20 +73,20 @@ void FM_BlockView::createControls()
     TabStp_Libs->addTab("System Library");
     TabStp_Libs->setTabData(1, kSystemKey);
     TabStp_Libs->setShape(QTabBar::RoundedNorth);
-    connect(TabStp_Libs, &QTabBar::currentChanged, this, &FM_BlockView::TabStp_Libs_Click);
+    ConnectAction(TabStp_Libs, &QTabBar::currentChanged, this, [this] { TabStp_Libs_Click(); });
 
     Lst_BlockSel = new QListWidget(this);
     Lst_BlockSel->setObjectName("Lst_BlockSel");
     Lst_BlockSel->setToolTip("Available Corvanta® \"Blocks\"");
     Lst_BlockSel->setSortingEnabled(true);
-    connect(Lst_BlockSel, &QListWidget::itemSelectionChanged, this, &FM_BlockView::Lst_BlockSel_Click);
+    ConnectAction(Lst_BlockSel, &QListWidget::itemSelectionChanged, this, [this] { Lst_BlockSel_Click(); });
     connect(Lst_BlockSel, &QListWidget::itemDoubleClicked, this, &FM_BlockView::TakeBlock);
 
     Cmd_Action0 = new QPushButton("Add Item to Drawing", this);
     Cmd_Action0->setObjectName("Cmd_Action(0)");
     Cmd_Action0->setToolTip("Select this \"Block\"");
     Cmd_Action0->setEnabled(false);
-    connect(Cmd_Action0, &QPushButton::clicked, this, [this] { Cmd_Action_Click(0); });
+    ConnectAction(Cmd_Action0, &QPushButton::clicked, this, [this] { Cmd_Action_Click(0); });
 
     Pic_Block = new QLabel(this);
     Pic_Block->setObjectName("Pic_Block");
@@ -130,7 +131,7 @@ void FM_BlockView::createToolbar()
         image->setAutoRaise(true);
         image->adjustSize();
         row->addWidget(image);
-        connect(image, &QToolButton::clicked, this, [this, i] { Img_TBar_MouseUp(i); });
+        ConnectAction(image, &QToolButton::clicked, this, [this, i] { Img_TBar_MouseUp(i); });
         Img_TBar[size_t(i)] = image;
     }
     row->addStretch();
@@ -172,7 +173,7 @@ void FM_BlockView::createProperties()
     Cmd_Action1->setToolTip("Close");
     Cmd_Action1->adjustSize();
     Cmd_Action1->move(316 - Cmd_Action1->width(), 194);
-    connect(Cmd_Action1, &QPushButton::clicked, this, [this] { Cmd_Action_Click(1); });
+    ConnectAction(Cmd_Action1, &QPushButton::clicked, this, [this] { Cmd_Action_Click(1); });
     SSPan_Props->resize(316, 194 + Cmd_Action1->height());
     SSPan_Props->hide();
 

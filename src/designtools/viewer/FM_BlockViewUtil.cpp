@@ -14,6 +14,7 @@
 #include "designtools/viewer/BlockTransform.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void FM_BlockViewUtil::createControls()
     Cmd_Action0->setObjectName("Cmd_Action(0)");
     Cmd_Action0->setEnabled(false);
     place(Cmd_Action0);
-    connect(Cmd_Action0, &QPushButton::clicked, this, &FM_BlockViewUtil::Cmd_Action_Click);
+    ConnectAction(Cmd_Action0, &QPushButton::clicked, this, [this] { Cmd_Action_Click(); });
     toolbarHeight_ = Cmd_Action0->height() + 12;
     toolbar->setGeometry(0, 0, x, toolbarHeight_);
     setMinimumWidth(x);

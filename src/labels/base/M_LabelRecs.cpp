@@ -9,6 +9,7 @@
 #include "core/data/M_DBTransaction.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
+#include "core/data/StatusLine.h"
 #include "core/M_SlotForms.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
@@ -74,14 +75,15 @@ void ShowLabel(LabelCommandView& view, qint32 key)
 // The key of the label current in the window's recordset (or at `bookmark` of a clone).
 qint32 KeyOf(dao::Recordset& rs) { return rs.Fields("G_TZZPC").Value().toInt(); }
 
-// Reports a failed command in the log and the status line; false.
+// Reports a failed command in the log and the status line, its cause beside `prompt` (what the
+// file kept); false.
 bool Failed(const std::exception& error, const QString& source, const QString& prompt)
 {
     if (dynamic_cast<const Refused*>(&error))
         ELogFailure(0, QString::fromUtf8(error.what()), source);
     else
         ELogTrapped(error, source);
-    XPrompt(true, prompt);
+    XPromptStoppedOutcome(prompt);
     return false;
 }
 

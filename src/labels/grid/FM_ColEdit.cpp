@@ -19,6 +19,7 @@
 #include "core/M_PopupMenus.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/data/M_Sync.h"
+#include "core/data/StatusLine.h"
 #include "core/M_XScreen.h"
 #include "core/data/M_XStrings.h"
 #include "labelrows/M_CLFields.h"
@@ -35,6 +36,7 @@
 #include "library/M_CCDBLists.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/ControlAction.h"
 #include "platform/ui/DataControl.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/vb/VbConvert.h"
@@ -142,8 +144,8 @@ FM_ColEdit::FM_ColEdit(QWidget* parent) : QDialog(parent)
     showPanel(0);
 
     connect(Cmb_Field, &QComboBox::activated, this, &FM_ColEdit::columnChosen);
-    connect(Cmd_Action[0], &QPushButton::clicked, this, [this] { run(true); });
-    connect(Cmd_ReplaceAll, &QPushButton::clicked, this, [this] { run(false); });
+    ConnectAction(Cmd_Action[0], &QPushButton::clicked, this, [this] { run(true); });
+    ConnectAction(Cmd_ReplaceAll, &QPushButton::clicked, this, [this] { run(false); });
     connect(Cmd_Action[1], &QPushButton::clicked, this, [] { HelpShowTopic(4); });
     connect(Cmd_Action[2], &QPushButton::clicked, this, &QDialog::reject);
     connect(Cmd_Action[3], &QPushButton::clicked, this, [this] { UniqueOptionsShow(IMyIndex, this); });
@@ -627,7 +629,7 @@ void FM_ColEdit::run(bool prompting)
     if (!outcome.refusal.isEmpty())
         XPrompt(true, outcome.refusal);
     else if (outcome.failed)
-        XPrompt(true, "Vosta Labels Changed: " + QString::number(outcome.changed) + " before a failure");
+        XPromptStoppedOutcome("Vosta Labels Changed: " + QString::number(outcome.changed) + " before a failure");
     else
         XPrompt(false, "Vosta Labels Changed: " + QString::number(outcome.changed));
     accept();  // one run per opening

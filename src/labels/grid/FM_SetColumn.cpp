@@ -9,6 +9,7 @@
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ FM_SetColumn::FM_SetColumn(DBGrid* grid, QWidget* parent) : QDialog(parent), IGr
         auto* button = new QPushButton(tr(spec.caption), this);
         button->setToolTip(tr(spec.tip));
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, index = spec.index] { Cmd_Action_Click(index); });
+        ConnectAction(button, &QPushButton::clicked, this, [this, index = spec.index] { Cmd_Action_Click(index); });
         Cmd_Action[spec.index] = button;
         column->addWidget(button);
     }

@@ -40,6 +40,7 @@
 #include "platform/vb/VbConvert.h"
 #include "recwin/RecordEdit.h"
 #include "recwin/WindowActivation.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -158,10 +159,10 @@ QFrame* F_CLGrid::buildToolbarStrip()
         stripButton(QStyle::SP_FileDialogDetailedView, tr("Open Single View and goto same Vosta Label"), strip);
     cmd_local[110] = stripButton(QStyle::SP_MessageBoxQuestion, tr("Help"), strip);
     for (int i = 0; i < 2; ++i)
-        connect(cmd_Goto[i], &QToolButton::clicked, this, [this, i] { cmd_Goto_Click(i); });
+        ConnectAction(cmd_Goto[i], &QToolButton::clicked, this, [this, i] { cmd_Goto_Click(i); });
     for (auto entry = cmd_local.cbegin(); entry != cmd_local.cend(); ++entry) {
         const int index = entry->first;
-        connect(entry->second, &QToolButton::clicked, this, [this, index] { cmd_local_Click(index); });
+        ConnectAction(entry->second, &QToolButton::clicked, this, [this, index] { cmd_local_Click(index); });
     }
 
     Lbl_SelCount = new QLabel(tr("Labels Selected:"), strip);
@@ -173,14 +174,14 @@ QFrame* F_CLGrid::buildToolbarStrip()
     cmd_unique->setFont(bold);
     cmd_unique->setStyleSheet("background-color: #FFFF00");
     cmd_unique->hide();
-    connect(cmd_unique, &QPushButton::clicked, this, &F_CLGrid::cmd_unique_Click);
+    ConnectAction(cmd_unique, &QPushButton::clicked, this, [this] { cmd_unique_Click(); });
     SSChk_Tagged = new QCheckBox(tr("Tagged"), strip);
-    connect(SSChk_Tagged, &QCheckBox::toggled, this, &F_CLGrid::SSChk_Tagged_Click);
+    ConnectAction(SSChk_Tagged, &QCheckBox::toggled, this, [this] { SSChk_Tagged_Click(SSChk_Tagged->isChecked()); });
     lbl_Printed = statusLabel(tr("Printed"), strip);
     lbl_Reported = statusLabel(tr("Reported"), strip);
     Lbl_Deleted = statusLabel(tr("Deleted"), strip);
     SSChk_QView = new QCheckBox(tr("Quick View"), strip);
-    connect(SSChk_QView, &QCheckBox::toggled, this, &F_CLGrid::SSChk_QView_Click);
+    ConnectAction(SSChk_QView, &QCheckBox::toggled, this, [this] { SSChk_QView_Click(SSChk_QView->isChecked()); });
 
     row->addWidget(cmd_Goto[0]);
     row->addWidget(cmd_Goto[1]);

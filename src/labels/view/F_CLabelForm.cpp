@@ -29,6 +29,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
 #include "recwin/M_FieldBrowse.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ QWidget* F_CLabel::buildToolbarStrip()
     row->addWidget(cmd_local[4]);
     for (int index : {0, 4}) {
         cmd_local[index]->setObjectName(Indexed("cmd_local", index));
-        connect(cmd_local[index], &QPushButton::clicked, this, [this, index] { cmd_local_Click(index); });
+        ConnectAction(cmd_local[index], &QPushButton::clicked, this, [this, index] { cmd_local_Click(index); });
     }
     return strip;
 }
@@ -248,7 +249,7 @@ QGridLayout* F_CLabel::buildEndGroup(int firstBox, const QString& title, int zep
     cmd_local[zepora]->setToolTip("Zepora");
     cmd_local[zepora]->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     cmd_local[zepora]->setFocusPolicy(Qt::NoFocus);
-    connect(cmd_local[zepora], &QPushButton::clicked, this, [this, zepora] { cmd_local_Click(zepora); });
+    ConnectAction(cmd_local[zepora], &QPushButton::clicked, this, [this, zepora] { cmd_local_Click(zepora); });
     group->addWidget(cmd_local[zepora], 1, 3);
     group->addWidget(buildPortUsage(zepora - 2), 5, 0, 1, 4);
     group->setColumnStretch(1, 1);

@@ -32,6 +32,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "recwin/WindowActivation.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ QWidget* F_CabCon::buildGeneralPage()
     lst_CabCon->setObjectName("lst_CabCon");
     lst_CabCon->setToolTip("Cable/Connector");
     lst_CabCon->setFixedWidth(TwipsToPixelsX(3300));
-    connect(lst_CabCon, &QListWidget::currentRowChanged, this, [this] { lst_CabCon_Click(); });
+    ConnectAction(lst_CabCon, &QListWidget::currentRowChanged, this, [this] { lst_CabCon_Click(); });
     grid->addWidget(lst_CabCon, 0, 0, 6, 1);
     for (int box = 0; box < 6; ++box) {
         const EntryBox& entry = kEntryBoxes[box];

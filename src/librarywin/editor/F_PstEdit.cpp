@@ -22,6 +22,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void F_PstEdit::buildControls()
     Cmb_Presets = new QComboBox(this);
     Cmb_Presets->setObjectName("Cmb_Presets");
     Cmb_Presets->setToolTip("Select required Preset to Modify");
-    connect(Cmb_Presets, &QComboBox::activated, this, [this] { Cmb_Presets_Click(); });
+    ConnectAction(Cmb_Presets, &QComboBox::activated, this, [this] { Cmb_Presets_Click(); });
     layout->addWidget(Cmb_Presets);
 
     Txt_UsrData = new QPlainTextEdit(this);

@@ -1,4 +1,5 @@
 #include "platform/dao/DaoErrors.h"
+#include "platform/dao/RecordSource.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -136,6 +137,12 @@ VbError SqliteError(sqlite3* db, int resultCode)
     default:
         break;
     }
+    // A table of the file that another program made a view, or gave a column more: statements made
+    // for the table as it was no longer fit it.
+    static const QRegularExpression redesigned(
+        QStringLiteral("because it is a view|has \\d+ columns but \\d+ values were supplied"));
+    if ((resultCode & 0xff) == SQLITE_ERROR && redesigned.match(message).hasMatch())
+        return ChangedElsewhereError();
     switch (resultCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -83,6 +83,12 @@ QString NumberPlaceholders(const QString& sqlite)
 
 }  // namespace
 
+VbError ChangedElsewhereError()
+{
+    return VbError(err::ChangedElsewhere,
+                   QStringLiteral("The database was changed by another program: close and open it again."));
+}
+
 RecordSource::RecordSource(Database& database, const QString& sqliteSelect, const QVariantList& values)
     : select_(values.isEmpty() ? sqliteSelect : NumberPlaceholders(sqliteSelect)),
       values_(values),
@@ -97,6 +103,26 @@ RecordSource::RecordSource(Database& database, const QString& sqliteSelect, cons
     if (shape_)
         keyStatements(database);
     describeColumns(database);
+    if (shape_)
+        designs_ = tableDesigns(database.connection());
+}
+
+QStringList RecordSource::tableDesigns(Connection& connection) const
+{
+    QStringList designs;
+    for (const SelectShape::Table& table : shape_->tables) {
+        Statement design = connection.prepare(
+            QStringLiteral("SELECT type || ' ' || sql FROM %1.sqlite_master WHERE name = ?1 COLLATE NOCASE")
+                .arg(QuoteName(table.schema)));
+        design.bind(1, table.name);
+        designs << (design.step() ? design.value(0).toString() : QString());
+    }
+    return designs;
+}
+
+bool RecordSource::redesigned(Connection& connection) const
+{
+    return !designs_.isEmpty() && tableDesigns(connection) != designs_;
 }
 
 RecordSource::~RecordSource()
@@ -1115,7 +1141,19 @@ const QString& Keyset::rowsStatement(bool one, bool everyField)
 void Keyset::readInto(Page& page, const std::vector<std::pair<const qint64*, size_t>>& targets, bool everyField)
 {
     noteFieldRead(KeysOnly);
-    Statement rows = connection_.prepare(rowsStatement(targets.size() == 1, everyField));
+    // Another program that redesigned a table read here (a column added, a view put in its place)
+    // leaves statements that no longer read what this source describes: said as such, and not as
+    // rows deleted one by one.
+    std::optional<Statement> prepared;
+    try {
+        prepared.emplace(connection_.prepare(rowsStatement(targets.size() == 1, everyField)));
+    } catch (const VbError&) {
+        refuseWhenRedesigned();
+        throw;
+    }
+    Statement& rows = *prepared;
+    if (rows.columnCount() != int(source_->columns().size()) + source_->keyWidth())
+        throw ChangedElsewhereError();
     source_->bindValues(rows);
     const int firstKeyParameter = source_->valueCount() + 1;
     for (size_t i = 0; i < targets.size(); ++i)
@@ -1130,10 +1168,15 @@ void Keyset::readInto(Page& page, const std::vector<std::pair<const qint64*, siz
         read.emplace_back(page.rows.key(index, 0), index);
     }
     std::sort(read.begin(), read.end());
+    bool redesignAsked = false;  // a row not found is asked about once per read
     for (const auto& [stored, slot] : targets) {
         const auto [begin, end] = std::equal_range(read.begin(), read.end(), std::pair<qint64, int>(*stored, INT_MIN),
                                                    [](const auto& a, const auto& b) { return a.first < b.first; });
         if (begin == end) {
+            if (!redesignAsked) {
+                redesignAsked = true;
+                refuseWhenRedesigned();
+            }
             page.rowOfSlot[slot] = -2;
             continue;
         }
@@ -1148,6 +1191,12 @@ void Keyset::readInto(Page& page, const std::vector<std::pair<const qint64*, siz
         }
         page.rowOfSlot[slot] = chosen->second;
     }
+}
+
+void Keyset::refuseWhenRedesigned()
+{
+    if (source_->redesigned(connection_))
+        throw ChangedElsewhereError();
 }
 
 }  // namespace dao

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dao/SelectShape.h"
+#include "platform/vb/VbError.h"
 
 struct sqlite3_stmt;
 
@@ -27,6 +28,15 @@ struct SourceColumn {
     qint32 attributes = 0;
     bool counter = false;
 };
+
+namespace err {
+// A table a recordset reads was redesigned (a column added, a view put in its place) by another
+// connection since the recordset opened: the layer's own number.
+inline constexpr qint32 ChangedElsewhere = 3500;
+}  // namespace err
+
+// The error ChangedElsewhere, in the user's words.
+VbError ChangedElsewhereError();
 
 // What a recordset reads: the translated statement and, when its rows can be keyed, the
 // statements that read the keys, a page of rows by key, and the keys that meet a criterion.
@@ -56,6 +66,10 @@ public:
     void bindValues(Statement& statement) const;
     int valueCount() const { return int(values_.size()); }
     QStringList fieldNames() const;
+    // Whether a table the source reads is no longer as it was when the source was made (a column
+    // added or dropped, a view or nothing in its place): its statements no longer read what the
+    // source describes.
+    bool redesigned(Connection& connection) const;
 
     // The statement reading the keys of all rows in the statement's order: the first table's
     // rowid, or the rowids of all its tables.
@@ -96,6 +110,7 @@ private:
     void keyStatements(Database& database);
     QString keyList(int width) const;
     QString selectListOf(const std::vector<bool>& wanted) const;
+    QStringList tableDesigns(Connection& connection) const;
 
     RecordSource() = default;
 
@@ -111,6 +126,7 @@ private:
     mutable QString pageStatement_;
     bool keysAfterColumns_ = false;
     bool walkable_ = false;
+    QStringList designs_;  // of the tables read, as the source was made; none for a copy
 };
 
 // Rows as read from a statement, kept compact: numbers in place, texts and blobs in one buffer of
@@ -269,6 +285,8 @@ private:
     // Reads the rows of (key tuple, slot) pairs, at most a page of them, into those slots of
     // `page`.
     void readInto(Page& page, const std::vector<std::pair<const qint64*, size_t>>& targets, bool everyField);
+    // Raises ChangedElsewhere when a table read is no longer the one the source was made for.
+    void refuseWhenRedesigned();
     // The statement reading one row or a page of rows: with every field, or those read so far.
     const QString& rowsStatement(bool one, bool everyField);
     // Does `entry` meet the condition of the last find, as the file is now?

@@ -32,5 +32,10 @@ QString UserActionFailureText(const QString& cause, bool* alreadySaid)
     QString text = action->name_ + ": ";
     if (!action->object_.isEmpty())
         text += action->object_ + ": ";
-    return text + cause;
+    text += cause;
+    if (!*alreadySaid)
+        action->said_ = text;
+    return text;
 }
+
+QString UserActionFailureSaid() { return gInnermost ? gInnermost->said_ : QString(); }

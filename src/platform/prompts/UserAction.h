@@ -19,7 +19,9 @@ private:
     friend void SetUserActionObject(QString object);
     friend void UserActionsHeardInput();
     friend QString UserActionFailureText(const QString& cause, bool* alreadySaid);
+    friend QString UserActionFailureSaid();
     QString name_;
+    QString said_;
     QString object_;
     bool failed_ = false;
     UserAction* outer_;
@@ -53,3 +55,7 @@ void UserActionsHeardInput();
 // "<action>: <object>: <cause>".  Empty when no action runs.  `alreadySaid` is set when the action
 // has already said a failure, and the action counts this one as said.
 QString UserActionFailureText(const QString& cause, bool* alreadySaid);
+
+// The text of the failure the innermost running action said last; empty when it said none (or no
+// action runs).
+QString UserActionFailureSaid();

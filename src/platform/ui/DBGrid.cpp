@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "platform/dao/DaoErrors.h"
+#include "platform/prompts/UserAction.h"
+#include "platform/ui/ControlAction.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
@@ -428,6 +430,7 @@ void DBGrid::tellRowColChange(const QByteArray& lastRow, int lastCol)
 {
     const QModelIndex current = currentIndex();
     toldRow_ = current.isValid() ? std::optional(model_->bookmarkOf(current.row())) : std::nullopt;
+    const UserActionUnlessRunning action(QStringLiteral("Go to Row"));
     emit RowColChange(lastRow, lastCol);
 }
 
@@ -617,8 +620,10 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
     }
     const int ascii = asciiOf(event);
     int key = ascii;
-    if (ascii != 0)
+    if (ascii != 0) {
+        const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
         emit KeyPress(key);
+    }
     if (ascii != 0 && key == 0)
         return;  // dropped by the handler
     const bool typed = typesCharacter(key) || key == 8;
@@ -658,6 +663,7 @@ void DBGrid::mousePressEvent(QMouseEvent* event)
         selStartCol_ = selEndCol_ = -1;
     }
     if (buttonShown(index) && buttonArea(visualRect(index)).contains(event->position().toPoint())) {
+        const UserActionUnlessRunning action(DBGridColumnAction(*this, index.column(), false));
         emit ButtonClick(index.column());
         return;
     }
@@ -737,8 +743,10 @@ bool DBGrid::eventFilter(QObject* watched, QEvent* event)
     if (frozen_ && watched == frozen_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         const QModelIndex index = frozen_->indexAt(at);
-        if (buttonShown(index) && buttonArea(frozen_->visualRect(index)).contains(at))
+        if (buttonShown(index) && buttonArea(frozen_->visualRect(index)).contains(at)) {
+            const UserActionUnlessRunning action(DBGridColumnAction(*this, index.column(), false));
             emit ButtonClick(index.column());
+        }
     }
     if (frozen_ && watched == frozen_->viewport() && event->type() == QEvent::Paint) {
         model_->forgetLooks();

@@ -8,6 +8,7 @@
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/TypedPaste.h"
 #include "platform/prompts/UserAction.h"
+#include "platform/ui/ControlAction.h"
 #include "platform/vb/VbError.h"
 
 // --- Editing -----------------------------------------------------------------------------------
@@ -42,7 +43,10 @@ bool DBGrid::openEditor(int initialKey)
         combo->setCurrentText(editorOriginal_);
         connect(combo, &QComboBox::activated, this, [this, columnIndex] {
             emit ComboSelect(columnIndex);
-            emit Change();
+            {
+                const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
+                emit Change();
+            }
         });
         editor_ = combo;
     } else {
@@ -52,10 +56,16 @@ bool DBGrid::openEditor(int initialKey)
         if (column.DataWidth() > 0)
             line->setMaxLength(std::max(column.DataWidth(), int(editorOriginal_.size())));
         line->setText(editorOriginal_);
-        connect(line, &QLineEdit::textEdited, this, &DBGrid::Change);
+        connect(line, &QLineEdit::textEdited, this, [this] {
+            const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
+            emit Change();
+        });
         // A pasted text is taken as typed: every character passes KeyPress and the length limit.
         SetTypingRule(*line, [this](int& key) {
-            emit KeyPress(key);
+            {
+                const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
+                emit KeyPress(key);
+            }
             if (!editor_)
                 key = 0;  // the handler ended the edit
         });
@@ -152,7 +162,10 @@ void DBGrid::toggleCheckBox(const QModelIndex& index)
 {
     const int column = index.column();
     const QVariant oldValue = model_->value(index.row(), column);
-    emit Change();
+    {
+        const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
+        emit Change();
+    }
     bool cancel = false;
     emit BeforeColUpdate(column, oldValue, cancel);
     if (!cancel) {
@@ -196,7 +209,10 @@ void DBGrid::PasteIntoCell()
     constexpr int kPasteKey = 22;
     if (!editor_) {
         int key = kPasteKey;
-        emit KeyPress(key);
+        {
+            const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
+            emit KeyPress(key);
+        }
         if (key == 0 || !openEditor(0))
             return;
     }
@@ -214,7 +230,10 @@ bool DBGrid::filterEditorKey(QKeyEvent* event)
     const int ascii = asciiOf(event);
     int key = ascii;
     if (ascii != 0) {
-        emit KeyPress(key);
+        {
+            const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
+            emit KeyPress(key);
+        }
         if (key == 0)
             return true;  // dropped by the handler
         if (key != ascii)

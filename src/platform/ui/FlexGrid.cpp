@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/ui/FlexGridInternal.h"
+#include "platform/prompts/UserAction.h"
 #include "platform/vb/VbError.h"
 
 using namespace flexgrid;
@@ -456,6 +457,7 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     m_colSel = current.column();
     placeCellButton();
     emit EnterCell();
+    const UserActionUnlessRunning action(QStringLiteral("Go to Row"));
     emit RowColChange();
     if (previous.isValid())
         emit AfterRowColChange(previous.row(), previous.column(), current.row(), current.column());

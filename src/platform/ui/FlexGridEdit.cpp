@@ -7,6 +7,7 @@
 
 #include "platform/ui/FlexGridInternal.h"
 #include "platform/ui/TypedPaste.h"
+#include "platform/prompts/UserAction.h"
 
 using namespace flexgrid;
 
@@ -171,6 +172,8 @@ void FlexGrid::setEditText(const QString& text)
 // The edit reaches the cell unless ValidateEdit cancels it; AfterEdit follows a commit.
 void FlexGrid::commitCellEditor(QWidget*, const QModelIndex& index)
 {
+    // A cell left by a key or a click is the user's save of it; within a command the command speaks.
+    const UserActionUnlessRunning save(QStringLiteral("Save Changes"));
     m_editText = EditText();
     m_committing = true;
     bool cancel = false;

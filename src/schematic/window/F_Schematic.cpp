@@ -32,6 +32,7 @@
 #include "recwin/WindowActivation.h"
 #include "schematic/window/SchemGridLayout.h"
 #include "schematic/model/M_Schematic.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ QToolBar* F_Schematic::buildToolbar()
         action->setObjectName(button.key);
         action->setToolTip(button.tip);
         const QString key = button.key;
-        connect(action, &QAction::triggered, this, [this, key] { tbar_main_ButtonClick(key); });
+        ConnectAction(action, &QAction::triggered, this, [this, key] { tbar_main_ButtonClick(key); });
         tbarButtons.insert(key, action);
     }
     if (auto* schem = qobject_cast<QToolButton*>(bar->widgetForAction(tbarButtons.value("SCHEM")))) {
@@ -232,7 +233,7 @@ QToolBar* F_Schematic::buildToolbar()
             shown->setVisible(false);
             shortestPathAction_ = shown;
         }
-        connect(button, &QPushButton::clicked, this, [this, i] { cmd_tbar_filter_Click(i); });
+        ConnectAction(button, &QPushButton::clicked, this, [this, i] { cmd_tbar_filter_Click(i); });
         cmd_tbar_filter[size_t(i)] = button;
     }
     return bar;

@@ -23,6 +23,7 @@
 #include "schematic/window/SchemDrawingQueries.h"
 #include "schematic/window/F_Schematic.h"
 #include "schematic/window/SchemWindowEdits.h"
+#include "platform/prompts/UserAction.h"
 
 namespace {
 
@@ -334,6 +335,8 @@ qint32 Positive(const QVariant& value) { return value.isNull() || value.toInt() 
 
 void F_Schematic::Xlst_finder_Click()
 {
+    // Picking an item in the finder's list is the user's going to it.
+    const UserActionUnlessRunning action(QStringLiteral("Go to Found Item"));
     try {
         auto* finder = qobject_cast<ff_ecprops*>(My_PropsViewer.data());
         const dao::RecordsetPtr rows = dat_schematic->Recordset();

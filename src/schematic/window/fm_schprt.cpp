@@ -29,6 +29,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "reports/engine/ReportFileWriters.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ fm_schprt::fm_schprt(QWidget* parent) : QDialog(parent), printer_(std::make_uniq
     form->addRow(cmd_action[1]);
     for (int i = 0; i < 2; ++i) {
         cmd_action[size_t(i)]->setObjectName(QString("cmd_action(%1)").arg(i));
-        connect(cmd_action[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_action_Click(i); });
+        ConnectAction(cmd_action[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_action_Click(i); });
     }
     page->addWidget(cmd_action[0], 0, Qt::AlignLeft);
     page->addWidget(frame);

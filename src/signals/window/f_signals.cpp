@@ -30,6 +30,7 @@
 #include "signals/window/SignalSort.h"
 #include "signals/window/SignalsMenuState.h"
 #include "core/M_XScreen.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ void f_signals::connectGrids()
         if (page == 1 || page == 2)
             HideDropLists();
     });
-    connect(C1Tab1_Main, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 1 || page == 2)
+    ConnectAction(C1Tab1_Main, &QTabWidget::currentChanged, this, [this] {
+        if (const int page = C1Tab1_Main->currentIndex(); page == 1 || page == 2)
             HideDropLists();
         C1Tab1_Main_Click();
     });

@@ -11,6 +11,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "signals/window/f_signals.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ QWidget* f_signals::buildSignalsPage()
         action->setObjectName(b.key);
         action->setToolTip(tr(b.tip));
         const QString key = b.key;
-        connect(action, &QAction::triggered, this, [this, key] { tbar_inc_virtuals_ButtonClick(key); });
+        ConnectAction(action, &QAction::triggered, this, [this, key] { tbar_inc_virtuals_ButtonClick(key); });
     }
 
     tdbg_VirtInSig = makeGrid("tdbg_VirtInSig", "2", page);

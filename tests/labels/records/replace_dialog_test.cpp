@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -417,8 +419,58 @@ TEST_F(ReplaceDialogTest, ARunThatAFailureStopsSaysHowManyLabelsItChanged)
     clickOption(d.Opt_Rows[2]);
     QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
     EXPECT_EQ(numbers(), (QStringList{"100", "105", "3", "4"}));
-    EXPECT_EQ(main->promptLabel()->text(), "Vosta Labels Changed: 2 before a failure");
+    EXPECT_EQ(main->promptLabel()->text(),
+              "Replace All: Database engine error: refused - Vosta Labels Changed: 2 before a failure");
 }
+
+// Another program changes the labels' table while the file is open: a column added, or a view put
+// in the table's place.  Replace All then either replaces as asked or changes no label and says
+// what happened once, in the user's words; never "Record is deleted" label by label.
+class ReplaceAfterOutsideChangeTest : public ReplaceDialogTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReplaceAfterOutsideChangeTest, ReplacesOrIsToldOnceAsAChangeByAnotherProgram)
+{
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    FM_ColEdit& d = open(kComment1);
+    QTest::keyClicks(d.Txt_replace[0], "fan");
+    QTest::keyClicks(d.Txt_replace[1], "blower");
+    clickOption(d.Opt_Rows[2]);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(other, 2000);
+    // The other program knows the text order the file's indexes name.
+    sqlite3_create_collation(other, "JETTEXT", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                                 const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+                                 return c != 0 ? c : n1 - n2;
+                             });
+    const int changed = sqlite3_exec(other, GetParam(), nullptr, nullptr, nullptr);
+    const std::string why = sqlite3_errmsg(other);
+    sqlite3_close(other);
+    ASSERT_EQ(changed, SQLITE_OK) << why;
+    QTest::qWait(250);  // the user's click comes a moment later, when the file's change is seen
+
+    QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
+    const QString said = main->promptLabel()->text();
+    EXPECT_FALSE(said.contains("Record is deleted")) << said.toStdString();
+    int told = 0;
+    for (const ScriptedResponder::Shown& shown : prompts.shown) {
+        EXPECT_FALSE(shown.text.contains("Record is deleted")) << shown.text.toStdString();
+        told += shown.text.contains("changed by another program") ? 1 : 0;
+    }
+    EXPECT_LE(told, 1) << "told once, not per label";
+    if (comments() == QStringList{"pump", "blower", "valve", "blower belt"})
+        return;  // replaced as asked
+    EXPECT_EQ(comments(), (QStringList{"pump", "fan", "valve", "fan belt"}));
+    EXPECT_TRUE(
+        said.contains("the database was changed by another program: close and open it again", Qt::CaseInsensitive))
+        << said.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ReplaceAfterOutsideChangeTest,
+                         ::testing::Values("ALTER TABLE A ADD COLUMN LZZXX TEXT",
+                                           "ALTER TABLE A RENAME TO A_kept; CREATE VIEW A AS SELECT * FROM A_kept"));
 
 TEST_F(ReplaceDialogTest, ANewCableIdNumberFromAStartWithAnOffset)
 {
