@@ -61,6 +61,12 @@ f_signals::~f_signals() = default;
 void f_signals::connectGrids()
 {
     connect(cmd_local[0], &QToolButton::clicked, this, [] { HelpShowTopic(kHelpTopic); });
+    // A row the grid could not write (another user deleted or changed it) is said on the status
+    // line, beside the grid's own box.
+    for (DBGrid* grid : {tdbg_signals, tdbg_virtuals, tdbg_VirtInSig})
+        connect(grid, &DBGrid::Error, this, [this, grid](const VbError& error, int&) {
+            ELogFailure(error.Number, error.Description, grid->objectName() + " - " + windowTitle());
+        });
     connect(C1Tab1_Main, &QTabWidget::tabBarClicked, this, [this](int page) {
         if (page == 1 || page == 2)
             HideDropLists();

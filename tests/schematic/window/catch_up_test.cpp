@@ -546,7 +546,7 @@ TEST_F(OtherProgramInEveryWindow, EachWindowShowsTheFileAtItsNextActivationAndRe
          [](QWidget& w) {
              DBGrid& cells = *static_cast<f_signals&>(w).tdbg_signals;
              typeIntoCell(cells, gridRowOf(cells, 3, "Video 2"), 3, "typed");
-             QTest::keyClick(cells.editorWidget() ? cells.editorWidget() : &cells, Qt::Key_Up);
+             QTest::keyClick(cells.editorWidget() ? cells.editorWidget() : &cells, Qt::Key_Down);
              QApplication::processEvents();
          },
          "SELECT count(*) FROM SD_ WHERE NA LIKE '%typed%'"},
