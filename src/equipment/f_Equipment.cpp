@@ -255,7 +255,8 @@ void f_Equipment::SlotWindowLoad()
         };
         XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceEquipment], -1);
         EQGridInit(*tdbg_Equip, true, IMyIndex);
-        ActivationWatch(*this, [this] { Form_Activate(); });
+        ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::FrameOrStandalone,
+                        {IMyIndex, [this] { return dat_equip->Database(); }});
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("f_equipment formload"));
     }

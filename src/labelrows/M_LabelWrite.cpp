@@ -9,6 +9,7 @@
 #include "labelrows/M_LabelMarks.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
@@ -41,6 +42,14 @@ bool EditChangesAdjacency(dao::Database& db, dao::Recordset& label, const QVaria
         // Null counts as 0 both for an end and for the mark, as in the adjacency rule.
         return label.Fields(field).Value().toLongLong() != stored->Fields(field).Value().toLongLong();
     });
+}
+
+// True when the file holds the label `cable` marked deleted.
+bool StoredDeleted(dao::Database& db, const QVariant& cable)
+{
+    return !db.OpenRecordset("SELECT G_TZZPC FROM A WHERE G_TZZPC = ? AND Nz(LZZDE, 0) <> 0", dao::dbOpenSnapshot, 0,
+                             {cable})
+                ->EOF_();
 }
 
 bool AssignsEnds(const QString& assignments)
@@ -130,16 +139,24 @@ void LabelWriter::finish(SyncCounters& sync)
 
 bool LabelsKeepAdjacency(dao::Database& db) { return DBTableExists(db.TableDefs(), QStringLiteral("TEAL_")); }
 
-void LabelRecordUpdate(dao::Database& db, dao::Recordset& label)
+void LabelRecordUpdate(dao::Database& db, dao::Recordset& label, LabelMarkEdit mark)
 {
     const QVariant cable = label.Fields("G_TZZPC").Value();
     db.atomically([&](dao::Connection&) {
+        if (mark == LabelMarkEdit::Keeps && StoredDeleted(db, cable))
+            throw LabelDeletedElsewhere();
         const bool keepsAdjacency = LabelsKeepAdjacency(db);
         const bool changesAdjacency = keepsAdjacency && EditChangesAdjacency(db, label, cable);
         label.Update();
         if (changesAdjacency)
             EAL_RewriteCables(db, {cable});
     });
+}
+
+VbError LabelDeletedElsewhere()
+{
+    return VbError(dao::err::RecordDeleted,
+                   "The Vosta Label was deleted by another user since it was shown; the change was not saved.");
 }
 
 void LabelVersionRaise(dao::Database& db, qint32 key)

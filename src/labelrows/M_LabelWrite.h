@@ -8,6 +8,7 @@
 
 #include "core/data/M_Sync.h"
 #include "labelrows/M_LabelRowRule.h"
+#include "platform/vb/VbError.h"
 
 namespace dao {
 class Database;
@@ -62,12 +63,20 @@ private:
 // True when the database keeps adjacency rows; a database made before them has no table for them.
 bool LabelsKeepAdjacency(dao::Database& db);
 
+// What an edit of a label does to its deleted mark.
+enum class LabelMarkEdit { Keeps, Writes };
+
 // Writes the edit pending in `label`, a recordset over the label table (alone or joined) through
 // which a label window edits its current label, as one unit: the row as edited, with the version
 // and uniqueness mask its window set, and, when the edit changes an end's equipment or the deleted
-// mark, the cable's adjacency rows made anew by the table's one rule.  On failure nothing of it
-// is written and the failure is raised; the window keeps its edit.
-void LabelRecordUpdate(dao::Database& db, dao::Recordset& label);
+// mark, the cable's adjacency rows made anew by the table's one rule.  An edit that keeps the
+// deleted mark is refused for a label that the file holds marked deleted: another user deleted it
+// since the window showed it (LabelDeletedElsewhere).  On failure nothing of it is written and the
+// failure is raised; the window keeps its edit.
+void LabelRecordUpdate(dao::Database& db, dao::Recordset& label, LabelMarkEdit mark = LabelMarkEdit::Keeps);
+// The failure of an edit of a label that another user deleted, or marked deleted, since it was
+// shown.
+VbError LabelDeletedElsewhere();
 
 // Raises the version of the label `key` alone (by the label row rule), so that a window holding
 // its row reads it again rather than write its old values back over a change made by statement

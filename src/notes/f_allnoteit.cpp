@@ -143,7 +143,8 @@ void f_allnoteit::SlotWindowLoad()
     NI_GotoKeySet(IMyIndex, -1);
     states_ = new ChildMenuStates(this, IMyIndex);
     states_->refresh = [this] { refreshStates(); };
-    ActivationWatch(*this, [this] { activated(); });
+    ActivationWatch(*this, [this] { activated(); }, ActivationFrom::FrameOrStandalone,
+                    {IMyIndex, [this] { return db_; }});
 }
 
 void f_allnoteit::activated()

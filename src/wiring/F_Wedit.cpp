@@ -137,8 +137,8 @@ void F_Wedit::SlotWindowLoad()
     TBarStateInit(state_.Toolbar, IMyIndex);
     MenuChildOpened();
     state_.Menu.RecordCaption = "Wiring";
-    ActivationWatch(
-        *this, [this] { Form_Activate(); }, ActivationFrom::Frame);
+    ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::Frame,
+                    {IMyIndex, [this] { return Dat_Labs->Database(); }});
     WiringStateRefresh(false);
 }
 
@@ -335,7 +335,7 @@ void F_Wedit::checkNoConflict(dao::Database& db, const std::vector<WrittenField>
     const dao::RecordsetPtr stored = db.OpenRecordset("SELECT " + names.join(", ") + " FROM A WHERE G_TZZPC = ?",
                                                       dao::dbOpenSnapshot, 0, {labelKey_});
     if (stored->EOF_())
-        throw dao::DaoError(dao::err::RecordDeleted);
+        throw LabelDeletedElsewhere();
     for (size_t i = 0; i < fields.size(); ++i)
         if (stored->Fields(int(i)).Value().toString() != fields[i].AsShown)
             throw dao::DaoError(dao::err::WriteConflict);
@@ -356,10 +356,13 @@ bool F_Wedit::writeLabel()
             change.AssignmentsBound << field.Value;
         }
         change.Assignments = assignments.join(", ");
+        // A label another user marked deleted since it was shown takes none of them.
+        change.Condition = "Nz(LZZDE, 0) = 0";
         DBTransaction transaction(*db);
         checkNoConflict(*db, fields);
         LabelWriter writer(*db, IMyIndex);
-        writer.write(change, {labelKey_});
+        if (writer.write(change, {labelKey_}) == 0)
+            throw LabelDeletedElsewhere();
         transaction.commit();
         writer.finish(state_.Sync);
         fixed_[FixedVersion] = QString::number(LabelRowRule::versionAfter(versionAtLoad_));

@@ -1,6 +1,7 @@
 #include "core/data/SyncFileWatch.h"
 
 #include "platform/dao/Connection.h"
+#include "platform/dao/Database.h"
 
 namespace {
 
@@ -14,12 +15,23 @@ qint64 DataVersion(dao::Connection& connection)
 
 }  // namespace
 
-void SyncFileWatch::seen(dao::Connection& connection) { version_ = DataVersion(connection); }
-
-bool SyncFileWatch::changedOutside(dao::Connection& connection, qint16 slot, qint32 flags, const SyncCounters& copy)
+void SyncFileWatch::look(const std::shared_ptr<dao::Database>& db, qint16 slot)
 {
-    const qint64 version = DataVersion(connection);
-    const bool moved = version != version_;
+    if (!db || !db->isOpen()) {
+        database_.reset();
+        return;
+    }
+    const qint64 version = DataVersion(db->connection());
+    SyncCounters counters;
+    SYNC_GetAll(slot, counters);
+    // The first look through a connection sees the file as the window has just read it.
+    const bool sameConnection = database_.lock() == db;
+    if (sameConnection && version != version_ && counters == counters_) {
+        SyncCounters outside = counters;
+        SYNC_Bump(kSyncData, slot, outside);
+        counters = outside;
+    }
+    database_ = db;
     version_ = version;
-    return moved && SYNC_Same(flags, slot, copy);
+    counters_ = counters;
 }

@@ -209,7 +209,11 @@ void F_CLGrid::connectGrid()
     connect(g, &DBGrid::BeforeColUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeColUpdate);
     connect(g, &DBGrid::BeforeUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeUpdate);
     // A label's row is written with its adjacency rows, as one unit.
-    g->setRowWriter([this](dao::Recordset& label) { LabelRecordUpdate(*Dat_Labs->Database(), label); });
+    // Only an edit of the Deleted column (UnDelete) writes into a label the file holds deleted.
+    g->setRowWriter([this, g](dao::Recordset& label) {
+        const bool marks = g->gridModel()->pendingValues().contains(CLCol::Deleted);
+        LabelRecordUpdate(*Dat_Labs->Database(), label, marks ? LabelMarkEdit::Writes : LabelMarkEdit::Keeps);
+    });
     connect(g, &DBGrid::PostEvent, this, &F_CLGrid::TDbG_MLabs_PostEvent);
     connect(g, &DBGrid::Error, this, &F_CLGrid::TDbG_MLabs_Error);
     connect(g, &DBGrid::DblClick, this, [g] { g->PostMsg(kMsgFloaterFromGrid); });
@@ -244,7 +248,8 @@ void F_CLGrid::SlotWindowLoad()
         if (!CLGridInit(*TDbG_MLabs, IMyIndex))
             MsgBox("Form Load Error 1", vb::vbOKOnly);
         XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceLabelGrid], -1);
-        ActivationWatch(*this, [this] { Form_Activate(); });
+        ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::FrameOrStandalone,
+                        {IMyIndex, [this] { return Dat_Labs->Database(); }});
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - Form_Load");
     }

@@ -89,8 +89,8 @@ void F_CLabel::SlotWindowLoad()
     MenuChildOpened();
     VItemDigitsCombo(Cmb_CIDn0);
     C1Tab_Pvw->setCurrentIndex(0);
-    ActivationWatch(
-        *this, [this] { Form_Activate(); }, ActivationFrom::Frame);
+    ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::Frame,
+                    {IMyIndex, [this] { return Dat_Labs->Database(); }});
 }
 
 void F_CLabel::Form_Activate()
@@ -252,7 +252,9 @@ bool F_CLabel::writePending()
         for (int box = 0; box < 4; ++box)
             if (statusDirty_.test(box))
                 rs->Fields(kStatusFields[box]).setValue(SSChk_LabStat[box]->isChecked() ? -1 : 0);
-        LabelRecordUpdate(*Dat_Labs->Database(), *rs);
+        // Only an edit of the deleted mark (UnDelete) writes into a label the file holds deleted.
+        LabelRecordUpdate(*Dat_Labs->Database(), *rs,
+                          statusDirty_.test(StatDeleted) ? LabelMarkEdit::Writes : LabelMarkEdit::Keeps);
     } catch (const std::exception& error) {
         if (rs->EditMode() != dao::dbEditNone)
             rs->CancelUpdate();

@@ -19,6 +19,15 @@ namespace dao {
 
 namespace {
 
+// The record an edit was about to write is no longer in the file: another user (another
+// connection, another program) deleted it since it was read.
+VbError RecordDeletedSinceRead()
+{
+    return VbError(
+        err::RecordDeleted,
+        QStringLiteral("The record was deleted by another user since it was read; the change was not saved."));
+}
+
 // A find names the faults of its criteria as such: their syntax, a name of no field.
 VbError CriteriaError(const VbError& error, const QString& criteria)
 {
@@ -771,7 +780,7 @@ void Recordset::Edit()
     // since then is found at Update.
     const auto row = keys_->row(position_, Keyset::AllColumns);
     if (!row)
-        throw DaoError(err::RecordDeleted);
+        throw RecordDeletedSinceRead();
     buffer_ = row->values();
     editedFrom_ = buffer_;
     changed_.assign(size_t(buffer_.size()), false);
@@ -826,7 +835,7 @@ void Recordset::updateBuffer()
         // starts from it.
         const auto row = keys_->storedRow(position_);
         if (!row)
-            throw DaoError(err::RecordDeleted);
+            throw RecordDeletedSinceRead();
         if (changedSinceEdit(row->values()))
             throw DaoError(err::WriteConflict);
         const std::vector<qint64> rowKeys = row->keys(source_->keyWidth());
@@ -850,7 +859,7 @@ void Recordset::updateBuffer()
                 QStringLiteral("UPDATE %1.%2 SET %3 WHERE rowid = ?")
                     .arg(QuoteName(target.schema), QuoteName(target.name), assignments.join(QLatin1String(", "))));
             if (update.bindAll(values).run() == 0)
-                throw DaoError(err::RecordDeleted);
+                throw RecordDeletedSinceRead();
         }
     });
     lastModified_ = position_;

@@ -11,12 +11,6 @@ void SchematicView::setData(dao::DatabasePtr db, std::function<dao::RecordsetPtr
     openLabels_ = std::move(openLabels);
     labels_.reset();
     signalRows_ = std::move(signalRows);
-    fileWatch_.seen(db_->connection());
-}
-
-bool SchematicView::fileChangedOutside(qint16 slot, qint32 flags)
-{
-    return db_ && fileWatch_.changedOutside(db_->connection(), slot, flags, syncCopy_);
 }
 
 const dao::RecordsetPtr& SchematicView::labels() const

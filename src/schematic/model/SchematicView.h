@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "core/data/M_Sync.h"
-#include "core/data/SyncFileWatch.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "schematic/model/M_SchemDraw.h"
@@ -89,10 +88,6 @@ public:
     const dao::RecordsetPtr& signalRows() const { return signalRows_; }
     // The slot's change counters as the drawing last caught up with them.
     SyncCounters& syncCopy() { return syncCopy_; }
-    // Whether the file changed, since the last call or since the data was set, in a way the
-    // counters `flags` of `slot` do not tell (another program's change to it): every kind of
-    // change then counts.
-    bool fileChangedOutside(qint16 slot, qint32 flags);
     // The slot and the loading flag, for the painter.
     SchemDrawWindow& drawing() { return drawing_; }
     const SchemDrawWindow& drawing() const { return drawing_; }
@@ -144,7 +139,6 @@ private:
     mutable dao::RecordsetPtr labels_;
     dao::RecordsetPtr signalRows_;
     SyncCounters syncCopy_;
-    SyncFileWatch fileWatch_;
     SchemDrawWindow drawing_;
     bool activated_ = false;
     qint16 editMode_ = 0;

@@ -289,7 +289,8 @@ void F_Schematic::SlotWindowLoad()
         const int cellHeight = VSFG_Schem->verticalHeader()->defaultSectionSize();
         cmd_opt->resize(cellHeight, cellHeight);
         FloaterDisplayControl(0);
-        ActivationWatch(*this, [this] { Form_Activate(); });
+        ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::FrameOrStandalone,
+                        {IMyIndex, [this] { return view_.db(); }});
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_schematic - Form_Load");
     }
@@ -364,9 +365,7 @@ void F_Schematic::SyncFix()
     }
     try {
         const DBSlotInfo& slot = gDBSlots[IMyIndex];
-        // A change another program made to the file counts as a change of every kind.
-        const bool outside = view_.fileChangedOutside(IMyIndex, kSchemSyncMask);
-        const auto differs = [&](qint32 bits) { return outside || !SYNC_Same(bits, IMyIndex, view_.syncCopy()); };
+        const auto differs = [&](qint32 bits) { return !SYNC_Same(bits, IMyIndex, view_.syncCopy()); };
         if (view_.drawn().centrePC == slot.DZZCEPC && !differs(kSchemSyncMask))
             return;
         bool rebuild = view_.drawn().centrePC != slot.DZZCEPC;

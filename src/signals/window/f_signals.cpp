@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -18,7 +16,6 @@
 #include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "core/data/M_XStrings.h"
-#include "core/MainServices.h"
 #include "notes/NoteItCommand.h"
 #include "notes/m_noteit.h"
 #include "platform/dao/Connection.h"
@@ -26,6 +23,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
+#include "recwin/WindowActivation.h"
 #include "signals/M_Signal.h"
 #include "signals/window/SignalSort.h"
 #include "signals/window/SignalsMenuState.h"
@@ -64,6 +62,12 @@ f_signals::~f_signals() = default;
 void f_signals::connectGrids()
 {
     connect(cmd_local[0], &QToolButton::clicked, this, [] { HelpShowTopic(kHelpTopic); });
+    // A row the grid could not write (another user deleted or changed it) is said on the status
+    // line, beside the grid's own box.
+    for (DBGrid* grid : {tdbg_signals, tdbg_virtuals, tdbg_VirtInSig})
+        connect(grid, &DBGrid::Error, this, [this, grid](const VbError& error, int&) {
+            ELogFailure(error.Number, error.Description, grid->objectName() + " - " + windowTitle());
+        });
     connect(C1Tab1_Main, &QTabWidget::tabBarClicked, this, [this](int page) {
         if (page == 1 || page == 2)
             HideDropLists();
@@ -134,29 +138,11 @@ void f_signals::SlotWindowLoad()
         states_ = new ChildMenuStates(this, IMyIndex);
         states_->toolbar.BtnPrintTip = "Print Signal";
         XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceSignals], -1);
-        watchActivation();
+        ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::FrameOrStandalone,
+                        {IMyIndex, [this] { return dat_signal_only->Database(); }});
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_signals formload");
     }
-}
-
-// The window hears of its activation from its frame in the main window's area, or, standing
-// alone, from its own activation.
-void f_signals::watchActivation()
-{
-    MainServices* main = XMainServices();
-    if (QMdiArea* area = main ? main->mdiArea() : nullptr)
-        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
-            if (frame && frame->widget() == this)
-                Form_Activate();
-        });
-}
-
-void f_signals::changeEvent(QEvent* event)
-{
-    SlotWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !parentWidget())
-        Form_Activate();
 }
 
 void f_signals::Form_Activate()

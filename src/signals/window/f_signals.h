@@ -107,7 +107,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -124,7 +123,6 @@ private:
     void layoutPage(QWidget* page);
 
     // Lifecycle.
-    void watchActivation();
     void Form_Activate();
     void firstActivation();
     void activationCheck();
