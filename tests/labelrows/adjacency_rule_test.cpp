@@ -103,14 +103,16 @@ protected:
     void windowEdit(qint32 label)
     {
         auto row = db->OpenRecordset("SELECT * FROM A WHERE G_TZZPC = " + QString::number(label), dao::dbOpenDynaset);
-        if (row->EOF_())
+        const bool marks = random() % 4 == 0;
+        // A window edits a label marked deleted only by its mark (UnDelete).
+        if (row->EOF_() || (!marks && row->Fields("LZZDE").Value().toInt() != 0))
             return;
         row->Edit();
         row->Fields("LZZAPPI").setValue(someEnd());
         row->Fields("LZZBPPI").setValue(someEnd());
-        if (random() % 4 == 0)
+        if (marks)
             row->Fields("LZZDE").setValue(random() % 2 ? -1 : 0);
-        LabelRecordUpdate(*db, *row);
+        LabelRecordUpdate(*db, *row, marks ? LabelMarkEdit::Writes : LabelMarkEdit::Keeps);
     }
     void writerEdit(qint32 label)
     {
