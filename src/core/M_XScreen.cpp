@@ -290,12 +290,15 @@ int FilteredCode(const std::function<void(int&)>& filter, QChar typed)
 
 }  // namespace
 
-QString XNameInputBox(const QString& prompt, const QString& title, const QString& defaultText)
+QString XNameInputBox(const QString& prompt, const QString& title, const QString& defaultText, int maxLength)
 {
-    return InputBox(prompt, title, defaultText, [](int& key) {
-        if (FilteredCode(XKeyFilterInvalid, QChar(key)) == 0)
-            key = 0;
-    });
+    return InputBox(
+        prompt, title, defaultText,
+        [](int& key) {
+            if (FilteredCode(XKeyFilterInvalid, QChar(key)) == 0)
+                key = 0;
+        },
+        maxLength);
 }
 
 KeyCodeFilter::KeyCodeFilter(QWidget* control, std::function<void(int&)> filter)

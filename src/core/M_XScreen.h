@@ -67,8 +67,10 @@ qint32 XBoolToCheck(qint16 value);
 qint16 XCheckToBool(qint32 value);
 
 // An input box for a name: the characters XKeyFilterInvalid refuses are refused as typed or
-// pasted, so that the box shows only what the name will hold.  An empty text when cancelled.
-QString XNameInputBox(const QString& prompt, const QString& title, const QString& defaultText = QString());
+// pasted, and so is any past `maxLength` (0: any number), so that the box shows only what the
+// name will hold.  An empty text when cancelled.
+QString XNameInputBox(const QString& prompt, const QString& title, const QString& defaultText = QString(),
+                      int maxLength = 0);
 
 // Runs each typed character of a control through a key filter on its code page 1252 code; a
 // filter that sets the code to 0 drops the key.  Keys without a character (and Delete) pass.

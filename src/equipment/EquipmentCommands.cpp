@@ -11,7 +11,6 @@
 namespace {
 
 const char* const kCommandsSource = "f_equipment FMR_Cmds";
-constexpr int kNameLength = 30;
 
 // A cable end's equipment field and the note on the equipment's port.
 struct CableEnd {
@@ -50,7 +49,7 @@ void unlinkEquipment(dao::Database& db, qint16 slot, qint32 pc, SyncCounters& sy
 
 QString EQ_NewEquipmentName(const QString& typed)
 {
-    QString name = typed.left(kNameLength);
+    QString name = typed.left(kEquipmentNameLength);
     XStrFilterInvalid(name, true);
     return name.trimmed();
 }

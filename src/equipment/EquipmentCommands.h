@@ -33,6 +33,8 @@ void EQ_ListChanged(f_Equipment& window);
 // The name a new item of equipment takes from the typed text: its first 30 characters without
 // the characters names may not hold, blanks around it removed.
 QString EQ_NewEquipmentName(const QString& typed);
+// The most characters an equipment name holds.
+inline constexpr int kEquipmentNameLength = 30;
 
 // An item of equipment to delete and how many connections its cables make.
 struct EquipmentDeletion {

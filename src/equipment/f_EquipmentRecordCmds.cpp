@@ -127,7 +127,7 @@ QString askNewName(f_Equipment& window, bool copy)
     const QString prompt =
         copy ? QStringLiteral("Add Copy of existing Equipment") : QStringLiteral("Add New Equipment");
     const QString proposed = copy && window.CurEqPC > 0 ? window.CurEqName : QString();
-    return EQ_NewEquipmentName(XNameInputBox(prompt, QStringLiteral("New Equipment"), proposed));
+    return EQ_NewEquipmentName(XNameInputBox(prompt, QStringLiteral("New Equipment"), proposed, kEquipmentNameLength));
 }
 
 }  // namespace

@@ -161,10 +161,12 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                 const std::function<void(int& key)>& typingRule)
+                 const std::function<void(int& key)>& typingRule, int maxLength)
 {
     const PromptYield asking;
-    return CurrentPromptResponder().ruledInputBox(prompt, title, defaultText, typingRule).value_or(QString());
+    return CurrentPromptResponder()
+        .ruledInputBox(prompt, title, defaultText, typingRule, maxLength)
+        .value_or(QString());
 }
 
 std::optional<FileDialogChoice> ShowFileDialogChoice(const FileDialogRequest& request)

@@ -102,11 +102,12 @@ public:
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
     // An input box whose every typed or pasted character first passes `typingRule`, which may
-    // drop it (set it to 0): the box never shows what the rule refuses.  A responder that types
+    // drop it (set it to 0), and that takes at most `maxLength` characters (0: any number): the
+    // box never shows what the rule refuses or what goes past the length.  A responder that types
     // nothing hands back its answer as if typed.
     virtual std::optional<QString> ruledInputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText,
-                                                 const std::function<void(int& key)>& typingRule)
+                                                 const std::function<void(int& key)>& typingRule, int maxLength)
     {
         std::optional<QString> answer = inputBox(prompt, title, defaultText);
         if (!answer)
@@ -115,7 +116,7 @@ public:
         for (const QChar character : *answer) {
             int key = character.unicode();
             typingRule(key);
-            if (key != 0)
+            if (key != 0 && (maxLength <= 0 || typed.size() < maxLength))
                 typed += QChar(key);
         }
         return typed;
@@ -154,10 +155,10 @@ PromptResponder& CurrentPromptResponder();
 int MsgBox(const QString& prompt, int buttons = vb::vbOKOnly, const QString& title = QString());
 // The typed text; an empty text when the user cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
-// As InputBox, each character typed or pasted passing `typingRule` first (see
-// PromptResponder::ruledInputBox).
+// As InputBox, each character typed or pasted passing `typingRule` first, at most `maxLength` of
+// them (see PromptResponder::ruledInputBox).
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                 const std::function<void(int& key)>& typingRule);
+                 const std::function<void(int& key)>& typingRule, int maxLength = 0);
 // As InputBox, for a password: the typed text is not shown.
 QString PasswordBox(const QString& prompt, const QString& title = QString());
 std::optional<QString> ShowFileDialog(const FileDialogRequest& request);

@@ -152,14 +152,17 @@ public:
     }
 
     std::optional<QString> ruledInputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                                         const std::function<void(int& key)>& typingRule) override
+                                         const std::function<void(int& key)>& typingRule, int maxLength) override
     {
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(title.isEmpty() ? AppTitle() : title);
         dialog.setLabelText(prompt);
         dialog.setTextValue(defaultText);
-        if (auto* line = dialog.findChild<QLineEdit*>())
+        if (auto* line = dialog.findChild<QLineEdit*>()) {
+            if (maxLength > 0)
+                line->setMaxLength(maxLength);
             new RuledTyping(*line, typingRule);
+        }
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();

@@ -156,7 +156,7 @@ void f_signals::addCopySignal(bool copy)
 {
     writePendingRow(*tdbg_signals);
     QString name = XNameInputBox(copy ? "Add Copy of existing Signal" : "Add New Signal", "New Signal",
-                                 copy && SigPC > 0 ? SigName : QString())
+                                 copy && SigPC > 0 ? SigName : QString(), kNameLength)
                        .left(kNameLength);
     XStrFilterInvalid(name, true);
     name = Trim(name);

@@ -144,8 +144,8 @@ TEST_F(EquipmentCommandsWindowTest, AddAndCopyStandOnTheNewItemInEditModeAndCoun
     responder.verifyAllShown();
 }
 
-// The Add New Equipment box takes no character a name cannot hold, typed or pasted: it shows
-// what is stored.
+// The Add New Equipment box takes no character a name cannot hold, typed or pasted, nor any past
+// the 30 a name holds: it shows what is stored.
 TEST_F(EquipmentCommandsWindowTest, TheNewNameBoxShowsOnlyWhatTheNameWillHold)
 {
     f_Equipment* window = openWindow();
@@ -159,14 +159,16 @@ TEST_F(EquipmentCommandsWindowTest, TheNewNameBoxShowsOnlyWhatTheNameWillHold)
             QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(typed), Qt::NoModifier);
         QApplication::clipboard()->setText(QString::fromUtf8(" \"R\u00e9gie\" *?"));
         QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        QApplication::clipboard()->setText("and a very long tail");
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
         shown = line->text();
         QTest::keyClick(line, Qt::Key_Return);
     });
     command(*window, Command::RecordAddNew);
     ScriptedResponder::installDefault();
 
-    EXPECT_EQ(shown, "Camra 1 ONeill Rgie ");
-    EXPECT_EQ(equipmentValue("TEQNA", window->CurEqPC).toString(), "Camra 1 ONeill Rgie");
+    EXPECT_EQ(shown, "Camra 1 ONeill Rgie and a very");
+    EXPECT_EQ(equipmentValue("TEQNA", window->CurEqPC).toString(), shown);
 }
 
 // The toolbar's Add and Add Copy leave the new item, sorted to the end of a long list, in view.
