@@ -298,12 +298,13 @@ TEST_F(ReplaceDialogTest, ReplacesAccessKeyThenHelpWithinItsDelayStartsNoRunUnde
             QTimer::singleShot(50, box, &QDialog::reject);
             QTimer::singleShot(300, &d, [&d] { static_cast<QDialog&>(d).done(QDialog::Rejected); });
         });
-        // The run's questions are answered on the dialog's buttons: Replace, then Cancel.
+        // The run's questions are answered on the dialog's buttons: Replace, then Cancel.  The
+        // texts it shows while it looks for a match ask nothing.
         QObject::connect(&answer, &QTimer::timeout, [&asked, running = QPointer<FM_ColEdit>(&d)] {
             if (!running || QApplication::activeModalWidget() != running)
                 return;
             const QString prompt = running->Lbl_Prompt->text();
-            if (prompt.isEmpty() || asked.contains(prompt))
+            if (!prompt.contains("\nFrom: ") || asked.contains(prompt))
                 return;
             asked << prompt;
             const ColEditAction action = asked.size() == 1 ? ColEditAction::Replace : ColEditAction::Cancel;
