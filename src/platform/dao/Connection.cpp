@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -364,7 +365,14 @@ qint64 Connection::changeStamp()
         fileStamp_ = {version.int64(0), commits, {}};
         fileStamp_.asked.start();
     }
-    return (fileStamp_.dataVersion << 32) ^ sqlite3_total_changes64(db_);
+    return (fileStamp_.dataVersion << 32) ^ (sqlite3_total_changes64(db_) - temporaryChanges_);
+}
+
+void Connection::runTemporaryWrite(Statement& statement)
+{
+    const qint64 before = sqlite3_total_changes64(db_);
+    const auto counted = qScopeGuard([&] { temporaryChanges_ += sqlite3_total_changes64(db_) - before; });
+    statement.run();
 }
 
 std::vector<bool>& Connection::walkedFields(const QString& select)

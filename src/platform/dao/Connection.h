@@ -149,6 +149,10 @@ public:
     // process within a tenth of a second (asking the file each time would cost a lock round trip
     // on every move of a recordset).
     qint64 changeStamp();
+    // Runs `statement`, which writes only into a temporary table of this connection (a copy of
+    // rows it read): the rows it writes change nothing in the file, and the change stamp leaves
+    // them out.
+    void runTemporaryWrite(Statement& statement);
     // The schema's version number; changes with every change of tables, columns and indexes.
     qint64 schemaVersion();
 
@@ -171,6 +175,7 @@ private:
         quint64 processCommits = 0;  // the process's commit count when the file was last asked
         QElapsedTimer asked;
     } fileStamp_;
+    qint64 temporaryChanges_ = 0;  // rows written into the connection's temporary tables
     std::unordered_map<QString, std::unique_ptr<KeptStatement>> statements_;
     quint64 uses_ = 0;
     bool inTransaction_ = false;

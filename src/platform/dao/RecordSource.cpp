@@ -170,7 +170,7 @@ std::shared_ptr<RecordSource> RecordSource::CopyOfRows(Database& database, std::
     copy->select_ = QStringLiteral("SELECT * ") + copy->keysRest_;
     Statement copyRows = connection.prepareOnce(QStringLiteral("INSERT INTO temp.%1 ").arg(table) + query->select_);
     query->bindValues(copyRows);
-    copyRows.run();
+    connection.runTemporaryWrite(copyRows);
     copy->columns_ = query->columns_;
     for (SourceColumn& column : copy->columns_)
         column.table = -1;  // read from the copy, written nowhere
@@ -206,7 +206,7 @@ void RecordSource::restoreCopy(Database& database, const std::vector<QVariantLis
         QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(shape_->tables.front().reference, parameters.join(',')));
     for (const QVariantList& row : rows) {
         insert.bindAll(row);
-        insert.run();
+        connection.runTemporaryWrite(insert);
         sqlite3_reset(insert.raw());
     }
 }

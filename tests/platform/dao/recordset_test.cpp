@@ -884,6 +884,21 @@ TEST_F(RecordsetTest, ASnapshotShowsTheRowsAsTheyWereWhenOpened)
     EXPECT_EQ(scalar(*db, "SELECT LZZIC FROM A WHERE LZZUN = 1").toString(), "later");
 }
 
+// A snapshot's copy of its rows is written into the connection's own temporary table: the file
+// is unchanged, so a dynaset's keys stay current and are not read again; a write to the file
+// makes them stale.
+TEST_F(RecordsetTest, ASnapshotOpenedBesideADynasetLeavesItsKeysCurrent)
+{
+    auto labels = db->OpenRecordset("SELECT * FROM A ORDER BY LZZIC", dbOpenDynaset);
+    labels->MoveLast();
+    ASSERT_TRUE(labels->RecordsCurrent());
+    auto copy = db->OpenRecordset("SELECT * FROM A ORDER BY LZZUN", dbOpenSnapshot);
+    copy->Requery();
+    EXPECT_TRUE(labels->RecordsCurrent());
+    db->Execute("UPDATE A SET LZZC1 = 'written' WHERE LZZUN = 1", dbFailOnError);
+    EXPECT_FALSE(labels->RecordsCurrent());
+}
+
 TEST_F(RecordsetTest, ABookmarkBelongsToItsRecordsetAndItsClones)
 {
     for (const int type : {dbOpenTable, dbOpenDynaset, dbOpenSnapshot}) {
