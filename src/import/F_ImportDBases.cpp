@@ -24,6 +24,7 @@
 #include "import/fm_DelimImport.h"
 #include "layouts/M_Layout.h"
 #include "library/FM_Browse.h"
+#include "platform/ui/ControlAction.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
@@ -262,7 +263,7 @@ void F_ImportDBases::buildMappingPage()
             [this](int& key) { mappingKeyPress(TDBG_Defaults->Row(), TDBG_Defaults->Col(), key); });
     connect(TDBG_Defaults, &FlexGrid::KeyPressEdit, this, &F_ImportDBases::mappingKeyPress);
     connect(TDBG_Defaults, &FlexGrid::AfterEdit, this, &F_ImportDBases::mappingEdited);
-    connect(cmd_action0, &QPushButton::clicked, this, [this] {
+    ConnectAction(cmd_action0, &QPushButton::clicked, this, [this] {
         TDBG_Defaults->setEditActive(false);
         excellimport();
     });
