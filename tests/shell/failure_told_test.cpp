@@ -59,8 +59,8 @@ struct FailingWriteCase {
 
 constexpr int kComment1 = 18;
 
-// Three labels of slot 1 in a shown main window, every right granted, and an equipment, a signal
-// and a note beside them.
+// Three labels of slot 1 in a shown main window, every right granted, with pop-ups on; two
+// equipment, a signal and a note beside them.
 class FailureToldTest : public LabelSlotTest, public ::testing::WithParamInterface<FailingWriteCase> {
 public:
     using LabelSlotTest::allowEditing;
@@ -70,8 +70,6 @@ public:
     using LabelSlotTest::kSlot;
     using LabelSlotTest::openGrid;
     using LabelSlotTest::openSingleLabel;
-    using LabelSlotTest::path;
-    using LabelSlotTest::writeFile;
     void SetUp() override
     {
         LabelSlotTest::SetUp();
