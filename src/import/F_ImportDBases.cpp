@@ -725,10 +725,14 @@ void F_ImportDBases::excellimport()
         result.Outcome = ImportOutcome::RunFailed;
     }
     XCancelBoxUnload(box);
-    if (result.Outcome == ImportOutcome::RunFailed)
-        MsgBox(QStringLiteral("An error has occured whilst Importing.\r\n"
-                              "Nothing was Imported: a Record has a problem.\r\n"),
+    if (result.Outcome == ImportOutcome::RunFailed) {
+        // A record the labels cannot take is the source's problem; the database's own errors (a disk
+        // that failed or filled up, a file locked) are told by their cause, as the status line tells them.
+        const bool databaseError = gErrRec.Number >= 3000 && gErrRec.Number < 4000;
+        MsgBox(databaseError ? UserActionSays(gErrRec.Description) + QStringLiteral("\r\nNothing was Imported.")
+                             : QStringLiteral("An error has occured whilst Importing.\r\n"
+                                              "Nothing was Imported: a Record has a problem.\r\n"),
                vb::vbCritical, QStringLiteral("Error During Import"));
-    else if (result.Outcome != ImportOutcome::StepFailed)
+    } else if (result.Outcome != ImportOutcome::StepFailed)
         Beep();
 }

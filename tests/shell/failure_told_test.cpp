@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -22,6 +23,8 @@
 #include "core/data/M_SlotRecord.h"
 #include "core/M_SlotForms.h"
 #include "equipment/f_Equipment.h"
+#include "import/F_ImportDBases.h"
+#include "import/ImportSource.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/FM_ColEdit.h"
 #include "labels/view/F_CLabel.h"
@@ -68,8 +71,11 @@ public:
     using LabelSlotTest::file;
     using LabelSlotTest::gridKeyTarget;
     using LabelSlotTest::kSlot;
+    using LabelSlotTest::main;
     using LabelSlotTest::openGrid;
     using LabelSlotTest::openSingleLabel;
+    using LabelSlotTest::path;
+    using LabelSlotTest::writeFile;
     void SetUp() override
     {
         LabelSlotTest::SetUp();
@@ -160,6 +166,15 @@ public:
         main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(shown.parentWidget()));
         QApplication::processEvents();
     }
+    // Runs `command` of the main window as its menu item does.
+    void trigger(Command command)
+    {
+        QApplication::setActiveWindow(main.get());
+        main->commandAction(command)->trigger();
+        QApplication::processEvents();
+    }
+    int labels() { return scalar(*db, "SELECT COUNT(*) FROM A").toInt(); }
+
     ScriptedResponder prompts;
     F_CLGrid* grid = nullptr;
     F_CLabel* single = nullptr;
@@ -293,14 +308,36 @@ const FailingWriteCase kCases[] = {
          QApplication::processEvents();
      },
      "Swap Ends of Cable"},
+    {"ImportRecords",
+     [](FailureToldTest& t) {
+         const QString source = t.path("cables.csv");
+         FailureToldTest::writeFile(source, "EQ1,first\r\nEQ2,second\r\n");
+         t.trigger(Command::ImportDatabases);
+         QMdiSubWindow* frame = t.main->mdiArea()->activeSubWindow();
+         auto* import = frame ? qobject_cast<F_ImportDBases*>(frame->widget()) : nullptr;
+         ASSERT_TRUE(import);
+         t.window = import;
+         t.prompts.expectFile(source, kImportCommaSeparated + 1);
+         QTest::mouseClick(import->Cmd_DBOpen, Qt::LeftButton);
+         // The second column into Comment 1.
+         import->TDBG_ExtDBase->setCol(1);
+         QApplication::processEvents();
+         QTest::mouseClick(import->cmd_Option, Qt::LeftButton);
+         import->Lst_CLFields->setCurrentRow(18);
+         QTest::mouseClick(import->Cmd_TDBGScroll[2], Qt::LeftButton);
+         QTest::mouseClick(import->cmd_action2, Qt::LeftButton);
+         ASSERT_TRUE(import->SSPan_Tab1->isVisible());
+     },
+     [](FailureToldTest& t) { QTest::mouseClick(static_cast<F_ImportDBases*>(t.window)->cmd_action0, Qt::LeftButton); },
+     "Import Records", [](FailureToldTest& t) { return t.labels() - 3; }},
 };
 
-// The texts of the message boxes shown from `first` on.
+// The texts of the message boxes shown from `first` on, but for the questions asked before the work.
 QStringList boxesFrom(const ScriptedResponder& prompts, size_t first)
 {
     QStringList texts;
     for (size_t n = first; n < prompts.shown.size(); ++n)
-        if (prompts.shown[n].kind == "message")
+        if (prompts.shown[n].kind == "message" && (prompts.shown[n].buttons & vb::vbQuestion) != vb::vbQuestion)
             texts << prompts.shown[n].text;
     return texts;
 }
