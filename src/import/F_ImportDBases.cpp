@@ -24,6 +24,7 @@
 #include "import/fm_DelimImport.h"
 #include "layouts/M_Layout.h"
 #include "library/FM_Browse.h"
+#include "platform/ui/ControlAction.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
@@ -262,7 +263,7 @@ void F_ImportDBases::buildMappingPage()
             [this](int& key) { mappingKeyPress(TDBG_Defaults->Row(), TDBG_Defaults->Col(), key); });
     connect(TDBG_Defaults, &FlexGrid::KeyPressEdit, this, &F_ImportDBases::mappingKeyPress);
     connect(TDBG_Defaults, &FlexGrid::AfterEdit, this, &F_ImportDBases::mappingEdited);
-    connect(cmd_action0, &QPushButton::clicked, this, [this] {
+    ConnectAction(cmd_action0, &QPushButton::clicked, this, [this] {
         TDBG_Defaults->setEditActive(false);
         excellimport();
     });
@@ -724,10 +725,14 @@ void F_ImportDBases::excellimport()
         result.Outcome = ImportOutcome::RunFailed;
     }
     XCancelBoxUnload(box);
-    if (result.Outcome == ImportOutcome::RunFailed)
-        MsgBox(QStringLiteral("An error has occured whilst Importing.\r\n"
-                              "Nothing was Imported: a Record has a problem.\r\n"),
+    if (result.Outcome == ImportOutcome::RunFailed) {
+        // A record the labels cannot take is the source's problem; the database's own errors (a disk
+        // that failed or filled up, a file locked) are told by their cause, as the status line tells them.
+        const bool databaseError = gErrRec.Number >= 3000 && gErrRec.Number < 4000;
+        MsgBox(databaseError ? UserActionSays(gErrRec.Description) + QStringLiteral("\r\nNothing was Imported.")
+                             : QStringLiteral("An error has occured whilst Importing.\r\n"
+                                              "Nothing was Imported: a Record has a problem.\r\n"),
                vb::vbCritical, QStringLiteral("Error During Import"));
-    else if (result.Outcome != ImportOutcome::StepFailed)
+    } else if (result.Outcome != ImportOutcome::StepFailed)
         Beep();
 }

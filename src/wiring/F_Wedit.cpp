@@ -28,6 +28,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
+#include "platform/prompts/UserAction.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbConvert.h"
@@ -369,7 +370,7 @@ bool F_Wedit::writeLabel()
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "Dat_Labs_Error - F_Wedit");
-        MsgBox(gErrRec.Description, vb::vbExclamation, "Cable Wiring");
+        MsgBox(UserActionSays(gErrRec.Description), vb::vbExclamation, "Cable Wiring");
         return false;
     }
 }

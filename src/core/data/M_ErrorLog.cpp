@@ -39,12 +39,12 @@ bool appendLine(const QString& line)
 }
 
 // Writes the line when logging is on; then the popup, unless the write failed.
-void logAndShow(const QString& line, bool popup)
+void logAndShow(const QString& line, bool popup, const QString& shown = QString())
 {
     if (gLogOn && !appendLine(line))
         return;
     if (popup)
-        ELogPopup(line);
+        ELogPopup(shown.isEmpty() ? line : shown);
 }
 
 // The logged line of an error.
@@ -105,19 +105,19 @@ private:
     QString text_;
 };
 
-// Says a failure on the status line and logs it.  Within a user's action the status line reads
-// "<action>: <cause>", once for the action; outside one it reads `outside`.  The log line and the popup stay as they are.
+// Says a failure on the status line and logs it.  Within a user's action the status line and the
+// popup read "<action>: <cause>", the status line once for the action; outside one the status line
+// reads `outside` and the popup the log line.  The log line keeps the procedure.
 void sayFailure(const QString& cause, const QString& outside, const QString& logLine)
 {
     bool alreadySaid = false;
-    QString shown = UserActionFailureText(cause, &alreadySaid);
-    if (shown.isEmpty())
-        shown = outside;
+    const QString inAction = UserActionFailureText(cause, &alreadySaid);
+    const QString shown = inAction.isEmpty() ? outside : inAction;
     // Shown without a beep and without yielding to the message loop, so that reporting a failure
     // lets no other event run.
     if (!alreadySaid)
         ShowPromptText(shown);
-    logAndShow(logLine, true);
+    logAndShow(logLine, true, inAction);
     if (!alreadySaid)
         FailureTextWatch::start(shown);
 }

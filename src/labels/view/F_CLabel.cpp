@@ -42,6 +42,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
+#include "platform/prompts/UserAction.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbConvert.h"
@@ -260,7 +261,7 @@ bool F_CLabel::writePending()
             rs->CancelUpdate();
         // Logged as the data control's error, whose own message then tells the user.
         ELogTrapped(error, "DatLabs_Error - CLabel");
-        MsgBox(gErrRec.Description, vb::vbExclamation, Dat_Labs->Caption());
+        MsgBox(UserActionSays(gErrRec.Description), vb::vbExclamation, Dat_Labs->Caption());
         return false;
     }
     boxDirty_.reset();

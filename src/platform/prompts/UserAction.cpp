@@ -22,6 +22,17 @@ void UserActionsHeardInput()
         action->failed_ = false;
 }
 
+QString UserActionSays(const QString& cause)
+{
+    const UserAction* action = gInnermost;
+    if (!action)
+        return cause;
+    QString text = action->name_ + ": ";
+    if (!action->object_.isEmpty())
+        text += action->object_ + ": ";
+    return text + cause;
+}
+
 QString UserActionFailureText(const QString& cause, bool* alreadySaid)
 {
     UserAction* action = gInnermost;
@@ -29,10 +40,7 @@ QString UserActionFailureText(const QString& cause, bool* alreadySaid)
         return QString();
     *alreadySaid = action->failed_;
     action->failed_ = true;
-    QString text = action->name_ + ": ";
-    if (!action->object_.isEmpty())
-        text += action->object_ + ": ";
-    text += cause;
+    const QString text = UserActionSays(cause);
     if (!*alreadySaid)
         action->said_ = text;
     return text;

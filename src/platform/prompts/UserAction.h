@@ -18,6 +18,7 @@ public:
 private:
     friend void SetUserActionObject(QString object);
     friend void UserActionsHeardInput();
+    friend QString UserActionSays(const QString& cause);
     friend QString UserActionFailureText(const QString& cause, bool* alreadySaid);
     friend QString UserActionFailureSaid();
     QString name_;
@@ -50,6 +51,10 @@ void SetUserActionObject(QString object);
 
 // The user pressed a key or a button: a failure of the running actions from now on is said again.
 void UserActionsHeardInput();
+
+// What a box tells of a failure with `cause` in the innermost running action, as the status line
+// says it: "<action>: <object>: <cause>"; the cause alone when no action runs.
+QString UserActionSays(const QString& cause);
 
 // The status line's text of a failure with `cause` in the innermost running action:
 // "<action>: <object>: <cause>".  Empty when no action runs.  `alreadySaid` is set when the action

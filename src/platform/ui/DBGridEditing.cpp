@@ -375,7 +375,7 @@ void DBGrid::reportError(const VbError& error)
     int response = vb::vbDataErrDisplay;
     emit Error(error, response);
     if (response == vb::vbDataErrDisplay)
-        MsgBox(error.Description, vb::vbExclamation, caption_);
+        MsgBox(UserActionSays(error.Description), vb::vbExclamation, caption_);
 }
 
 void DBGrid::deleteCurrentRow()

@@ -198,5 +198,5 @@ void DataControl::reportError(const VbError& error)
     int response = vb::vbDataErrDisplay;
     emit Error(error, response);
     if (response == vb::vbDataErrDisplay)
-        MsgBox(error.Description, vb::vbExclamation, Caption());
+        MsgBox(UserActionSays(error.Description), vb::vbExclamation, Caption());
 }

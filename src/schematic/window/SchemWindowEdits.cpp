@@ -1,3 +1,4 @@
+#include "platform/prompts/UserAction.h"
 #include "platform/ui/Yields.h"
 #include "schematic/window/SchemWindowEdits.h"
 
@@ -363,8 +364,11 @@ void F_Schematic::Cmd_Opt_Click()
     if (menu.exists) {
         const qint32 origin = view_.toolbarOrigin();
         const int chosen = origin == -1 ? PopupMenuList(menu.captionList(), menu.enabledMask) : origin;
-        if (chosen >= 0 && chosen < kSchemMenuItems)
+        if (chosen >= 0 && chosen < kSchemMenuItems) {
+            // The item chosen is what the user did: a failure of its edit is told by its caption.
+            const UserAction action(menu.captionList().value(chosen).remove(QLatin1Char('&')));
             SchemMenuRun(*this, menu.actions[size_t(chosen)]);
+        }
     }
     view_.setToolbarOrigin(-1);
 }
