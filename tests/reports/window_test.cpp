@@ -704,6 +704,57 @@ TEST_F(ReportWindowTest, ChoosingAColumnInAFieldCellSetsItsNameAndProposesItsCap
 }
 
 // The toolbar's help button shows the question mark of the program's other help buttons.
+// The designer grid shows the report's columns as the model holds them and follows each change
+// of the list: a template's bands, a band inserted before the current one, and removed again.
+TEST_F(ReportWindowTest, TheDesignerGridShowsTheColumnsAndFollowsEachChangeOfThem)
+{
+    ReportModel bands;
+    bands.Reset(gRptDefFile);
+    bands.Columns.Resize(2, 3);
+    bands.Columns.SetFieldChoices({"Cable ID", "Direction"}, {"[CID]", "[DR]"});
+    bands.Columns.PickField(0, 1, 0);
+    bands.Columns.PickField(1, 1, 1);
+    bands.Columns.SetText(1, 1, ReportColumnPart::Format, "1^Courier New^12^1^0^0^0^6");
+    ASSERT_TRUE(ReportWrite(bands, 5, dataDir() + "/bands._rs"));
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    show(5, nullptr, [&](fm_ReportGen& window) {
+        ClickItem(Child<QListWidget>(window, "lst_reports"), "bands._rs");
+        OpenTab(window, 1);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(2)"), Qt::LeftButton);
+        auto* grid = Child<FlexGrid>(window, "VSFG_Layout");
+        ASSERT_EQ(std::pair(grid->Rows(), grid->Cols()), std::pair(5, 4));
+        EXPECT_EQ(grid->TextMatrix(2, 0), "Header 2");
+        EXPECT_EQ(grid->TextMatrix(3, 0), "Data 1");
+        EXPECT_EQ(grid->TextMatrix(1, 1), "Cable ID");
+        EXPECT_EQ(grid->TextMatrix(2, 1), "Direction");
+        EXPECT_EQ(grid->TextMatrix(4, 1), "Direction");
+        EXPECT_EQ(grid->Cell(FlexCellSetting::FontName, 4, 1).toString(), "Courier New");
+
+        // Insert Row on the second band's field row: an empty band before it, whose field row
+        // becomes current.
+        grid->Select(4, 1);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_det_opt(2)"), Qt::LeftButton);
+        EXPECT_EQ(window.model().Columns.Bands(), 3);
+        ASSERT_EQ(grid->Rows(), 7);
+        EXPECT_EQ(grid->TextMatrix(2, 1), "");
+        EXPECT_EQ(grid->TextMatrix(3, 1), "Direction");
+        EXPECT_EQ(grid->TextMatrix(5, 1), "");
+        EXPECT_EQ(grid->TextMatrix(6, 1), "Direction");
+        EXPECT_EQ(grid->Row(), 5);
+
+        // Delete Row there: the empty band goes, the current cell on the field row above.
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_det_opt(3)"), Qt::LeftButton);
+        EXPECT_EQ(window.model().Columns.Bands(), 2);
+        ASSERT_EQ(grid->Rows(), 5);
+        EXPECT_EQ(grid->TextMatrix(2, 1), "Direction");
+        EXPECT_EQ(grid->TextMatrix(4, 1), "Direction");
+        EXPECT_EQ(grid->Row(), 4);
+        EXPECT_TRUE(window.model().RptChanged);
+    });
+    responder.verifyAllShown();
+}
+
 TEST_F(ReportWindowTest, TheHelpButtonShowsAQuestionMark)
 {
     show(5, nullptr, [](fm_ReportGen& window) {
