@@ -32,7 +32,8 @@ public:
     using Watcher = std::function<void(int band, int col)>;
 
     ReportColumnList() = default;
-    // A copy starts unwatched: its watcher belongs to the list it watches.
+    // A copy starts unwatched: a watcher belongs to the list it watches, which keeps it when
+    // another list is assigned to it, and hears of that.
     ReportColumnList(const ReportColumnList& other);
     ReportColumnList& operator=(const ReportColumnList& other);
     bool operator==(const ReportColumnList& other) const;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_XFilePrt.h"
@@ -138,8 +139,9 @@ bool ReadText(ReportModel& model, const QStringList& fields)
     return true;
 }
 
-// Applies one record; false when its field count ends the reading.
-bool ApplyRecord(ReportModel& model, const QStringList& fields)
+// Applies one record, those of the columns to `columns`; false when its field count ends the
+// reading.
+bool ApplyRecord(ReportModel& model, ReportColumnList& columns, const QStringList& fields)
 {
     static const QRegularExpression gridRow("^[Rr][0-9]{2}$");
     const QString& key = fields[0];
@@ -167,9 +169,9 @@ bool ApplyRecord(ReportModel& model, const QStringList& fields)
         if (rows < 1 || cols < 1 || rows > 2 * ReportColumnList::MaxBands + 1
             || cols > ReportColumnList::MaxColumns + 1)
             return false;
-        model.Columns.Resize((rows - 1) / 2, cols - 1);
+        columns.Resize((rows - 1) / 2, cols - 1);
     } else if (gridRow.match(key).hasMatch()) {
-        ReadGridRow(model.Columns, key.front() == u'R' ? kLayoutGrid : kFieldGrid, fields);
+        ReadGridRow(columns, key.front() == u'R' ? kLayoutGrid : kFieldGrid, fields);
     } else if (kImageTags.contains(key)) {
         if (count < 3)
             return false;
@@ -269,11 +271,15 @@ bool ListReportTemplates(const QString& folder, const QString& extension, qint16
 
 bool ReportLoad(ReportModel& model, const QString& path)
 {
+    // The columns are read into a copy that the model takes once, read whole or not, so that the
+    // designer grid is shown them once.
+    ReportColumnList columns = model.Columns;
+    const auto handOver = qScopeGuard([&] { model.Columns = columns; });
     try {
         TemplateReader reader(path);
         QStringList fields;
         while (reader.next(fields)) {
-            if (!ApplyRecord(model, fields))
+            if (!ApplyRecord(model, columns, fields))
                 break;
         }
         return true;

@@ -224,7 +224,10 @@ TEST_F(ReportTemplateTest, TemplatesOfEarlierDesignersReadAndWriteAgainByteForBy
         copy.close();
         ReportModel read;
         read.Reset(definitionFile());
+        int heard = 0;
+        read.Columns.Watch([&heard](int band, int) { heard += band < 0 ? 1 : 100; });
         ASSERT_TRUE(ReportLoad(read, file(c.name)));
+        EXPECT_EQ(heard, 1) << "a watcher hears of the columns once, whole";
         EXPECT_EQ(read.Columns.All(), model.Columns.All());
         ASSERT_TRUE(ReportWrite(read, c.kind, file("again")));
         if (c.readsBackWhole) {
