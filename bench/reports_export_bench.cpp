@@ -66,14 +66,12 @@ ReportModel LabelReport()
     ReportModel model;
     model.Reset(SysAppFile("SorvatQZF2011_rpt15.xml"));
     model.RptTemplateVersion = 1;
-    model.VSFG_Layout.setSize(2 * bands + 1, kBandColumns + 1);
-    model.VSFG_DBFields.setSize(2 * bands + 1, kBandColumns + 1);
+    model.Columns.Resize(bands, kBandColumns);
     for (int cell = 0; cell < names.size(); ++cell) {
-        qint32 textRow = 0, fieldRow = 0, col = 0;
-        model.GetTextRowColFromIndex(cell, textRow, col);
-        model.GetFieldRowColFromIndex(cell, fieldRow, col);
-        model.VSFG_Layout.setTextMatrix(textRow, col, captions[cell]);
-        model.VSFG_DBFields.setTextMatrix(fieldRow, col, names[cell]);
+        const int band = cell / kBandColumns;
+        const int col = cell % kBandColumns + 1;
+        model.Columns.SetText(band, col, ReportColumnPart::Heading, captions[cell]);
+        model.Columns.SetText(band, col, ReportColumnPart::Field, names[cell]);
     }
     return model;
 }

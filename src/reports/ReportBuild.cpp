@@ -121,8 +121,8 @@ void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)
     ReportDefinition& report = model.Report;
     model.FormatWidth();
     report.Title = settings.RptKindTitle;
-    const int columns = model.VSFG_DBFields.Cols() - 1;
-    const std::vector<ReportColumn> designed = model.Columns();
+    const int columns = model.Columns.ColumnsPerBand();
+    const std::vector<ReportColumn>& designed = model.Columns.All();
     const int cells = int(designed.size());
     std::vector<ReportField>& detail = report.Sections[rptDetail].Fields;
     std::vector<ReportField>& header = report.Sections[rptPageHeader].Fields;
@@ -207,7 +207,7 @@ void ReportBuildLayout(ReportModel& model, const ReportKindSettings& settings)
 std::vector<QString> ReportDataColumns(const ReportModel& model)
 {
     std::vector<QString> columns;
-    for (const ReportColumn& column : model.Columns()) {
+    for (const ReportColumn& column : model.Columns.All()) {
         if (!column.Field.isEmpty())
             columns.push_back(Unbracketed(column.Field));
     }

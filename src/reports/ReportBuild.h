@@ -33,7 +33,7 @@ std::unique_ptr<ReportDataSource> ReportWalkRecords(const QString& databasePath,
 // The same read once in order, a record reached only from the one before (a delimited export).
 std::unique_ptr<ReportDataSource> ReportStreamRecords(const QString& databasePath, const QString& query);
 
-// Reshapes the report of the model for its detail grid: the designer fields stretched or kept at
+// Reshapes the report of the model for its columns: the designer fields stretched or kept at
 // the right margin, one Detail field and one heading per grid cell, in bands of columns, the
 // user texts, the group of the kind and the images.  Raises a VbError when the page header
 // would hold more than 190 heading fields.

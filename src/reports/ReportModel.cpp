@@ -42,71 +42,6 @@ bool HoldsAnyOf(const QString& text, QStringView characters)
 
 }  // namespace
 
-void ReportGrid::setSize(int rows, int cols)
-{
-    std::vector<QString> cells(size_t(rows) * size_t(cols));
-    for (int r = 0; r < std::min(rows, rows_); ++r) {
-        for (int c = 0; c < std::min(cols, cols_); ++c)
-            cells[size_t(r * cols + c)] = cells_[size_t(r * cols_ + c)];
-    }
-    cells_ = std::move(cells);
-    rows_ = rows;
-    cols_ = cols;
-}
-
-QString ReportGrid::TextMatrix(int row, int col) const
-{
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_)
-        throw VbError(381, "Subscript out of range");
-    return cells_[size_t(row * cols_ + col)];
-}
-
-void ReportGrid::setTextMatrix(int row, int col, const QString& text)
-{
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_)
-        throw VbError(381, "Subscript out of range");
-    cells_[size_t(row * cols_ + col)] = text;
-}
-
-void ReportGrid::InsertRow(int index)
-{
-    setSize(rows_ + 1, cols_);
-    for (int r = rows_ - 1; r > index; --r) {
-        for (int c = 0; c < cols_; ++c)
-            cells_[size_t(r * cols_ + c)] = cells_[size_t((r - 1) * cols_ + c)];
-    }
-    for (int c = 0; c < cols_; ++c)
-        cells_[size_t(index * cols_ + c)].clear();
-}
-
-void ReportGrid::RemoveRow(int index)
-{
-    for (int r = index; r < rows_ - 1; ++r) {
-        for (int c = 0; c < cols_; ++c)
-            cells_[size_t(r * cols_ + c)] = cells_[size_t((r + 1) * cols_ + c)];
-    }
-    setSize(rows_ - 1, cols_);
-}
-
-void ReportGrid::InsertCol(int index)
-{
-    setSize(rows_, cols_ + 1);
-    for (int r = 0; r < rows_; ++r) {
-        for (int c = cols_ - 1; c > index; --c)
-            cells_[size_t(r * cols_ + c)] = cells_[size_t(r * cols_ + c - 1)];
-        cells_[size_t(r * cols_ + index)].clear();
-    }
-}
-
-void ReportGrid::RemoveCol(int index)
-{
-    for (int r = 0; r < rows_; ++r) {
-        for (int c = index; c < cols_ - 1; ++c)
-            cells_[size_t(r * cols_ + c)] = cells_[size_t(r * cols_ + c + 1)];
-    }
-    setSize(rows_, cols_ - 1);
-}
-
 qint32 ReptFieldType(const QString& name)
 {
     const QString trimmed = name.trimmed();
@@ -210,15 +145,7 @@ void ReportModel::Reset(const QString& definitionFile)
     for (int list = 0; list < PageListCount; ++list)
         SetPageData(list, PageData[size_t(list)]);
     BuildUsrTextTable();
-    VSFG_Layout.setSize(3, 9);
-    VSFG_DBFields.setSize(3, 9);
-    for (ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields}) {
-        for (int row = 1; row <= 2; ++row) {
-            for (int col = 1; col <= 8; ++col)
-                grid->setTextMatrix(row, col, QString());
-        }
-    }
-    LabelGrids();
+    Columns.Clear(1, 8);
     const std::vector<ReportField>& detail = Report.Sections[rptDetail].Fields;
     if (!detail.empty()) {
         const ReportField& first = detail.front();
@@ -300,61 +227,6 @@ bool ReportModel::FindReportTag(const QString& tag, int& section, int& index) co
         }
     }
     return false;
-}
-
-bool ReportModel::IsFieldRow(qint32 row, qint32& partner) const
-{
-    const qint32 pairs = (VSFG_Layout.Rows() - 1) / 2;
-    if (pairs <= row - 1) {
-        partner = row - pairs;
-        return true;
-    }
-    partner = row + pairs;
-    return false;
-}
-
-void ReportModel::GetTextRowColFromIndex(qint32 index, qint32& row, qint32& col) const
-{
-    const qint32 columns = VSFG_DBFields.Cols() - 1;
-    if (index < 0 || columns < 1) {
-        row = 0;
-        col = 0;
-        return;
-    }
-    row = index / columns + 1;
-    col = index % columns + 1;
-}
-
-void ReportModel::GetFieldRowColFromIndex(qint32 index, qint32& row, qint32& col) const
-{
-    GetTextRowColFromIndex(index, row, col);
-    if (row > 0)
-        row += (VSFG_DBFields.Rows() - 1) / 2;
-}
-
-void ReportModel::LayOutColumns(const QStringList& captions, const QStringList& names, int count)
-{
-    constexpr int headingRow = 1;
-    constexpr int fieldRow = 2;
-    const int columns = std::min<int>({count, int(captions.size()), int(names.size()), VSFG_Layout.Cols() - 1});
-    for (int column = 0; column < columns; ++column) {
-        VSFG_Layout.setTextMatrix(headingRow, column + 1, captions[column]);
-        VSFG_Layout.setTextMatrix(fieldRow, column + 1, captions[column]);
-        VSFG_DBFields.setTextMatrix(fieldRow, column + 1, names[column]);
-    }
-}
-
-void ReportModel::LabelGrids()
-{
-    const int pairs = (VSFG_Layout.Rows() - 1) / 2;
-    for (ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields}) {
-        for (int col = 1; col < grid->Cols(); ++col)
-            grid->setTextMatrix(0, col, QString::number(col));
-        for (int k = 1; k <= pairs && pairs + k < grid->Rows(); ++k) {
-            grid->setTextMatrix(k, 0, "Header " + QString::number(k));
-            grid->setTextMatrix(pairs + k, 0, "Data " + QString::number(k));
-        }
-    }
 }
 
 QString ReportModel::UsrTextStringGet(int section, int index) const
@@ -463,125 +335,25 @@ bool ReportModel::FormatWidth()
     return true;
 }
 
-namespace {
-
-constexpr int kMaxGridCols = ReportModel::MaxGridCols;
-constexpr int kMinGridCols = 2;
-constexpr int kMaxGridRows = ReportModel::MaxGridRows;
-
-}  // namespace
-
-bool ReportModel::InsertDetailColumn(qint32& col)
+QString ReportModel::ColumnFormat(int band, int col) const
 {
-    const int cols = VSFG_DBFields.Cols();
-    if (cols >= kMaxGridCols || col < 1 || col >= cols)
-        return false;
-    for (ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields})
-        grid->InsertCol(col);
-    LabelGrids();
-    return true;
-}
-
-bool ReportModel::DeleteDetailColumn(qint32& col)
-{
-    const int cols = VSFG_DBFields.Cols();
-    if (cols <= kMinGridCols || col < 1 || col >= cols)
-        return false;
-    for (ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields})
-        grid->RemoveCol(col);
-    LabelGrids();
-    col = std::min(col, qint32(cols - 2));
-    return true;
-}
-
-bool ReportModel::InsertDetailRowPair(qint32& row)
-{
-    const int rows = VSFG_DBFields.Rows();
-    if (rows >= kMaxGridRows || row < 1 || row >= rows)
-        return false;
-    qint32 partner = 0;
-    const bool fieldRow = IsFieldRow(row, partner);
-    for (ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields}) {
-        grid->InsertRow(row);
-        grid->InsertRow(fieldRow ? partner : partner + 1);
-    }
-    LabelGrids();
-    row += 1;
-    return true;
-}
-
-bool ReportModel::DeleteDetailRowPair(qint32& row)
-{
-    const int rows = VSFG_DBFields.Rows();
-    if ((rows - 1) / 2 <= 1 || row < 1 || row >= rows)
-        return false;
-    qint32 partner = 0;
-    const bool fieldRow = IsFieldRow(row, partner);
-    for (ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields}) {
-        grid->RemoveRow(row);
-        grid->RemoveRow(fieldRow ? partner : partner - 1);
-    }
-    LabelGrids();
-    if (fieldRow)
-        row = row < rows - 2 ? row - 1 : rows - 3;
-    return true;
-}
-
-qint32 ReportModel::FormatRow(qint32 row) const
-{
-    qint32 partner = 0;
-    return IsFieldRow(row, partner) ? partner : row;
-}
-
-std::vector<ReportColumn> ReportModel::Columns() const
-{
-    std::vector<ReportColumn> columns;
-    const qint32 cells = std::max(0, (VSFG_DBFields.Rows() - 1) / 2 * (VSFG_DBFields.Cols() - 1));
-    for (qint32 index = 0; index < cells; ++index) {
-        qint32 textRow = 0, fieldRow = 0, col = 0;
-        GetTextRowColFromIndex(index, textRow, col);
-        GetFieldRowColFromIndex(index, fieldRow, col);
-        columns.push_back({textRow - 1, col, VSFG_Layout.TextMatrix(textRow, col),
-                           VSFG_DBFields.TextMatrix(fieldRow, col), VSFG_DBFields.TextMatrix(textRow, col)});
-    }
-    return columns;
-}
-
-QString ReportModel::ColumnFormat(qint32 row, qint32 col) const
-{
-    const QString text = VSFG_DBFields.TextMatrix(FormatRow(row), col).trimmed();
+    const QString text = Columns.At(band, col).Format.trimmed();
     return text.isEmpty() ? DefDetailString : text;
 }
 
-void ReportModel::SetColumnFormat(qint32 row, qint32 col, const DetailFormat& format)
+void ReportModel::SetColumnFormat(int band, int col, const DetailFormat& format)
 {
-    VSFG_DBFields.setTextMatrix(
-        FormatRow(row), col,
-        UserDetailToSring(format.Visible, format.FontName, format.FontSize, format.Bold, format.Underline,
-                          format.Strikethru, format.Italic, format.Alignment));
-}
-
-void ReportModel::SetColumnField(qint32 row, qint32 col, const QString& field, const QString& caption)
-{
-    VSFG_DBFields.setTextMatrix(row, col, field);
-    VSFG_Layout.setTextMatrix(FormatRow(row), col, caption);
-    VSFG_Layout.setTextMatrix(row, col, caption);
-}
-
-bool ReportModel::SetColumnHeading(qint32 row, qint32 col, const QString& heading)
-{
-    const bool changed = VSFG_Layout.TextMatrix(row, col) != heading;
-    VSFG_Layout.setTextMatrix(row, col, heading);
-    return changed;
+    Columns.SetText(band, col, ReportColumnPart::Format,
+                    UserDetailToSring(format.Visible, format.FontName, format.FontSize, format.Bold, format.Underline,
+                                      format.Strikethru, format.Italic, format.Alignment));
 }
 
 QString ReportModel::TemplateUnsavableText() const
 {
-    for (const ReportGrid* grid : {&VSFG_Layout, &VSFG_DBFields})
-        for (int row = 0; row < grid->Rows(); ++row)
-            for (int col = 0; col < grid->Cols(); ++col)
-                if (const QString text = grid->TextMatrix(row, col); HoldsAnyOf(text, u"|\r\n"))
-                    return "the detail grid's text \"" + text + "\"";
+    for (const ReportColumn& column : Columns.All())
+        for (const QString& text : {column.Heading, column.Caption, column.Format, column.Field})
+            if (HoldsAnyOf(text, u"|\r\n"))
+                return "the detail grid's text \"" + text + "\"";
     for (const ReportSection& section : Report.Sections)
         for (const ReportField& field : section.Fields)
             if (HoldsAnyOf(field.Font.Name, u"|^"))

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_XFilePrt.h"
@@ -58,11 +59,42 @@ private:
     QFile file_;
 };
 
-void ReadGridRow(ReportGrid& grid, const QStringList& fields)
+// The template keeps the columns as the grid pair (ReportGridRowAt): the layout grid ("R") holds
+// the headings in its text rows and the fields' captions in its field rows, the field grid ("r")
+// the detail strings and the fields.
+struct TemplateGrid {
+    QString prefix;
+    ReportColumnPart textPart;
+    ReportColumnPart fieldPart;
+};
+const TemplateGrid kLayoutGrid{"R", ReportColumnPart::Heading, ReportColumnPart::Caption};
+const TemplateGrid kFieldGrid{"r", ReportColumnPart::Format, ReportColumnPart::Field};
+
+ReportColumnPart PartOfRow(const TemplateGrid& grid, const ReportGridRow& at)
+{
+    return at.FieldRow ? grid.fieldPart : grid.textPart;
+}
+
+QString GridText(const ReportColumnList& columns, const TemplateGrid& grid, int row, int col)
+{
+    if (row == 0 || col == 0)
+        return ReportGridLabel(columns, row, col);
+    const ReportGridRow at = ReportGridRowAt(columns, row);
+    return columns.Text(at.Band, col, PartOfRow(grid, at));
+}
+
+// A grid row's record; the texts of the fixed row and column are the grid's own.  Raises VbError
+// 381 for a cell outside the grid.
+void ReadGridRow(ReportColumnList& columns, const TemplateGrid& grid, const QStringList& fields)
 {
     const int row = fields[0].mid(1).toInt();
-    for (int i = 1; i < fields.size(); ++i)
-        grid.setTextMatrix(row, i - 1, fields[i].trimmed());
+    const ReportGridRow at = ReportGridRowAt(columns, row);
+    for (int col = 0; col + 1 < fields.size(); ++col) {
+        if (row >= ReportGridRows(columns) || col >= ReportGridCols(columns))
+            throw VbError(vbErr::SubscriptOutOfRange, "Subscript out of range");
+        if (row > 0 && col > 0)
+            columns.SetText(at.Band, col, PartOfRow(grid, at), fields[col + 1].trimmed());
+    }
 }
 
 void ReadImage(ReportModel& model, const QStringList& fields)
@@ -107,8 +139,9 @@ bool ReadText(ReportModel& model, const QStringList& fields)
     return true;
 }
 
-// Applies one record; false when its field count ends the reading.
-bool ApplyRecord(ReportModel& model, const QStringList& fields)
+// Applies one record, those of the columns to `columns`; false when its field count ends the
+// reading.
+bool ApplyRecord(ReportModel& model, ReportColumnList& columns, const QStringList& fields)
 {
     static const QRegularExpression gridRow("^[Rr][0-9]{2}$");
     const QString& key = fields[0];
@@ -133,12 +166,12 @@ bool ApplyRecord(ReportModel& model, const QStringList& fields)
         const qint32 rows = CLng(fields[1]);
         const qint32 cols = CLng(fields[2]);
         // Grids the designer cannot make end the reading as a wrong field count does.
-        if (rows < 1 || cols < 1 || rows > ReportModel::MaxGridRows || cols > ReportModel::MaxGridCols)
+        if (rows < 1 || cols < 1 || rows > 2 * ReportColumnList::MaxBands + 1
+            || cols > ReportColumnList::MaxColumns + 1)
             return false;
-        model.VSFG_Layout.setSize(rows, cols);
-        model.VSFG_DBFields.setSize(rows, cols);
+        columns.Resize((rows - 1) / 2, cols - 1);
     } else if (gridRow.match(key).hasMatch()) {
-        ReadGridRow(key.front() == u'R' ? model.VSFG_Layout : model.VSFG_DBFields, fields);
+        ReadGridRow(columns, key.front() == u'R' ? kLayoutGrid : kFieldGrid, fields);
     } else if (kImageTags.contains(key)) {
         if (count < 3)
             return false;
@@ -170,12 +203,12 @@ QString FontText(const ReportFont& font)
         .join(u'^');
 }
 
-void WriteGrid(QStringList& lines, const ReportGrid& grid, const QString& prefix)
+void WriteGrid(QStringList& lines, const ReportColumnList& columns, const TemplateGrid& grid)
 {
-    for (int row = 0; row < grid.Rows(); ++row) {
-        QString line = prefix + QStringLiteral("%1").arg(row, 2, 10, QChar(u'0'));
-        for (int col = 0; col < grid.Cols(); ++col)
-            line += u'|' + grid.TextMatrix(row, col);
+    for (int row = 0; row < ReportGridRows(columns); ++row) {
+        QString line = grid.prefix + QStringLiteral("%1").arg(row, 2, 10, QChar(u'0'));
+        for (int col = 0; col < ReportGridCols(columns); ++col)
+            line += u'|' + GridText(columns, grid, row, col);
         lines << line;
     }
 }
@@ -238,11 +271,15 @@ bool ListReportTemplates(const QString& folder, const QString& extension, qint16
 
 bool ReportLoad(ReportModel& model, const QString& path)
 {
+    // The columns are read into a copy that the model takes once, read whole or not, so that the
+    // designer grid is shown them once.
+    ReportColumnList columns = model.Columns;
+    const auto handOver = qScopeGuard([&] { model.Columns = columns; });
     try {
         TemplateReader reader(path);
         QStringList fields;
         while (reader.next(fields)) {
-            if (!ApplyRecord(model, fields))
+            if (!ApplyRecord(model, columns, fields))
                 break;
         }
         return true;
@@ -260,9 +297,9 @@ bool ReportWrite(const ReportModel& model, qint16 kind, const QString& path)
         const auto& page = model.PageData;
         lines << "G00|" + QString::number(page[0]) << "G01|" + QString::number(page[1]);
         lines << QStringLiteral("G02|%1|%2|%3|%4").arg(page[2]).arg(page[3]).arg(page[4]).arg(page[5]);
-        lines << QStringLiteral("D00|%1|%2").arg(model.VSFG_Layout.Rows()).arg(model.VSFG_Layout.Cols());
-        WriteGrid(lines, model.VSFG_Layout, "R");
-        WriteGrid(lines, model.VSFG_DBFields, "r");
+        lines << QStringLiteral("D00|%1|%2").arg(ReportGridRows(model.Columns)).arg(ReportGridCols(model.Columns));
+        WriteGrid(lines, model.Columns, kLayoutGrid);
+        WriteGrid(lines, model.Columns, kFieldGrid);
         WriteFieldRecords(lines, model);
         XFileWriteWhole(path, Cp1252Encode(lines.join("\r\n") + "\r\n"));
         return true;

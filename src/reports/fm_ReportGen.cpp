@@ -111,10 +111,8 @@ void fm_ReportGen::buildWindow()
     connect(C1Tab_Main->tabBar(), &QTabBar::tabBarClicked, this, [this] { C1Tab_Main_Click(); });
     connect(C1Tab_Main, &QTabWidget::currentChanged, this, [this](int tab) { C1Tab_Main_Switch(tab); });
 
-    // The working list of the kind's column expressions, never shown.
-    Lst_dbfields = new QListWidget(this);
-    Lst_dbfields->setObjectName("Lst_dbfields");
-    Lst_dbfields->hide();
+    // The designer grid watches the report's columns.
+    model_.Columns.Watch([this](int band, int col) { ShowColumns(band, col); });
 }
 
 // The preview under its own commands.
@@ -372,8 +370,7 @@ void fm_ReportGen::Form_Load()
         LayoutColWidth = VSFG_Layout->ColWidth(1);
         Form_Resize();
         FillPageLists();
-        Lst_dbfields->clear();
-        Lst_dbfields->addItems(kind_.RptFldNames.split(u'|'));
+        model_.Columns.SetFieldChoices(kind_.RptFldCaptions.split(u'|'), kind_.RptFldNames.split(u'|'));
         model_.PixTwipsX = float(TwipsPerPixelX());
         model_.PixTwipsY = float(TwipsPerPixelY());
         HideAllFieldData(true);
@@ -538,12 +535,11 @@ void fm_ReportGen::LoadChosenReport(int itemData, const QString& entryText)
 {
     model_.Reset(gRptDefFile);
     loadedEntry_ = entryText;
-    RefreshLayoutGrid();
     FillAspectList();
     const bool fromTemplate = itemData != -1;
     if (!fromTemplate) {
         model_.RptTemplateVersion = 1;
-        model_.LayOutColumns(kind_.RptFldCaptions.split(u'|'), kind_.RptFldNames.split(u'|'), kind_.RptDefaultFields);
+        model_.Columns.LayOutFields(kind_.RptDefaultFields);
     } else if (ReportLoad(model_, SysDataFile(entryText))) {
         model_.RptTemplateName = entryText;
     } else {
@@ -554,7 +550,6 @@ void fm_ReportGen::LoadChosenReport(int itemData, const QString& entryText)
     model_.Report.Layout.PageFooter = rptPageNotWithReport;
     model_.RptCurSection = 0;
     ShowPageChoices();
-    RefreshLayoutGrid();
 }
 
 // A template keeps the texts the user saved with it: the caller's texts fill only those it left
@@ -594,19 +589,6 @@ void fm_ReportGen::FillAspectList()
         QStringLiteral("Aspect: %1 x %2 Pixels (4:3)").arg(pixels(model_.ImgWidth43, model_.PixTwipsX)).arg(height));
     cmb_Graphic_Aspect->addItem(
         QStringLiteral("Aspect: %1 x %2 Pixels (16:9)").arg(pixels(model_.ImgWidth169, model_.PixTwipsX)).arg(height));
-}
-
-void fm_ReportGen::RefreshLayoutGrid()
-{
-    const ReportGrid& grid = model_.VSFG_Layout;
-    VSFG_Layout->setRows(grid.Rows());
-    VSFG_Layout->setCols(grid.Cols());
-    VSFG_Layout->setFixedRows(std::min(1, grid.Rows()));
-    VSFG_Layout->setFixedCols(std::min(1, grid.Cols()));
-    for (int row = 0; row < grid.Rows(); ++row) {
-        for (int col = 0; col < grid.Cols(); ++col)
-            VSFG_Layout->setTextMatrix(row, col, grid.TextMatrix(row, col));
-    }
 }
 
 // ---- Toolbar and templates.
@@ -709,7 +691,7 @@ void fm_ReportGen::cmd_setup_click(int index)
         VSFG_Layout->show();
         for (QPushButton* button : cmd_det_opt)
             button->show();
-        cmd_det_opt_Click(-1);
+        SelectDesignerCell(VSFG_Layout->Row(), VSFG_Layout->Col());
     } catch (const std::exception& error) {
         ELogTrapped(error, "ReportGen cmd_setup_click");
     }
@@ -1109,25 +1091,30 @@ void fm_ReportGen::cmd_det_opt_Click(int index)
     try {
         qint32 row = VSFG_Layout->Row();
         qint32 col = VSFG_Layout->Col();
+        const ReportGridRow at = ReportGridRowAt(model_.Columns, row);
+        ReportColumnList& columns = model_.Columns;
         bool done = true;
         switch (index) {
         case 0:
-            if (!(done = model_.InsertDetailColumn(col)))
+            if (!(done = columns.InsertColumn(col)))
                 Beep();
             break;
         case 1:
-            if (!(done = model_.DeleteDetailColumn(col)))
+            if (!(done = columns.RemoveColumn(col)))
                 Beep();
+            col = std::min(col, qint32(columns.ColumnsPerBand()));
             break;
         case 2:
-            done = model_.InsertDetailRowPair(row);
+            if ((done = columns.InsertBand(at.Band)))
+                row += 1;
             break;
         case 3:
-            done = model_.DeleteDetailRowPair(row);
+            if ((done = columns.RemoveBand(at.Band)) && at.FieldRow)
+                row = std::min(row - 1, 2 * columns.Bands());
             break;
         case 4:
         case 5:
-            if (!EditColumnFormat(index, row, col))
+            if (!EditColumnFormat(index, at.Band, col))
                 return;
             break;
         default:
@@ -1136,7 +1123,7 @@ void fm_ReportGen::cmd_det_opt_Click(int index)
         }
         if (done)
             model_.RptChanged = true;
-        RefreshDetailGrid(row, col);
+        SelectDesignerCell(row, col);
     } catch (const std::exception& error) {
         ELogTrapped(error, "ReportGen cmd_det_opt_Click");
     }
@@ -1144,11 +1131,11 @@ void fm_ReportGen::cmd_det_opt_Click(int index)
 
 // Font (4) or Align (5) of the current column's format string.  False when the Align popup
 // closed without a choice.
-bool fm_ReportGen::EditColumnFormat(int index, qint32 row, qint32 col)
+bool fm_ReportGen::EditColumnFormat(int index, int band, int col)
 {
     DetailFormat format;
     format.Visible = false;
-    UsrStringToDetail(model_.ColumnFormat(row, col), format);
+    UsrStringToDetail(model_.ColumnFormat(band, col), format);
     if (index == 4) {
         QFont initial(format.FontName);
         if (format.FontSize > 0)
@@ -1172,68 +1159,106 @@ bool fm_ReportGen::EditColumnFormat(int index, qint32 row, qint32 col)
             return false;
         format.Alignment = rptAlignLeftBottom + choice;
     }
-    model_.SetColumnFormat(row, col, format);
+    model_.SetColumnFormat(band, col, format);
     model_.RptChanged = true;
     return true;
 }
 
-void fm_ReportGen::RefreshDetailGrid(qint32 row, qint32 col)
+// ---- The designer grid, which shows the model's columns.
+
+void fm_ReportGen::ShowColumns(int band, int col)
 {
-    RefreshLayoutGrid();
-    const int rows = VSFG_Layout->Rows();
-    const int cols = VSFG_Layout->Cols();
-    const int pairs = (rows - 1) / 2;
+    if (band < 0) {
+        ShowAllColumns();
+        return;
+    }
+    ShowColumn(band, col);
+    FitDesignerGrid();
+}
+
+// The grid's shape, its fixed row and column, its colours, and every column.
+void fm_ReportGen::ShowAllColumns()
+{
+    const ReportColumnList& columns = model_.Columns;
+    const int rows = ReportGridRows(columns);
+    const int cols = ReportGridCols(columns);
+    VSFG_Layout->setRows(rows);
+    VSFG_Layout->setCols(cols);
+    VSFG_Layout->setFixedRows(std::min(1, rows));
+    VSFG_Layout->setFixedCols(std::min(1, cols));
+    for (int col = 0; col < cols; ++col)
+        VSFG_Layout->setTextMatrix(0, col, ReportGridLabel(columns, 0, col));
+    for (int row = 1; row < rows; ++row)
+        VSFG_Layout->setTextMatrix(row, 0, ReportGridLabel(columns, row, 0));
+    const int bands = columns.Bands();
     VSFG_Layout->setCell(FlexCellSetting::BackColor, 0, 0, QColor(255, 255, 255));
     for (int c = 1; c < cols; ++c) {
         VSFG_Layout->setColAlignment(c, flexAlignCenterCenter);
         VSFG_Layout->setFixedAlignment(c, flexAlignCenterCenter);
     }
-    if (pairs > 0 && cols > 1) {
-        VSFG_Layout->setCell(FlexCellSetting::BackColor, 1, 1, pairs, cols - 1, QColor(200, 200, 200));
-        VSFG_Layout->setCell(FlexCellSetting::BackColor, pairs + 1, 1, rows - 1, cols - 1, QColor(255, 255, 220));
+    if (bands > 0 && cols > 1) {
+        VSFG_Layout->setCell(FlexCellSetting::BackColor, 1, 1, bands, cols - 1, QColor(200, 200, 200));
+        VSFG_Layout->setCell(FlexCellSetting::BackColor, bands + 1, 1, rows - 1, cols - 1, QColor(255, 255, 220));
     }
-    for (int c = 1; c < cols; ++c) {
-        for (int r = 1; r <= pairs; ++r) {
-            DetailFormat format;
-            UsrStringToDetail(model_.ColumnFormat(r, c), format);
-            if (format.FontName.isEmpty())
-                continue;
-            for (const int cell : {r, r + pairs}) {
-                VSFG_Layout->setCell(FlexCellSetting::FontName, cell, c, format.FontName);
-                if (format.FontSize > 0)
-                    VSFG_Layout->setCell(FlexCellSetting::FontSize, cell, c, format.FontSize);
-                VSFG_Layout->setCell(FlexCellSetting::FontBold, cell, c, format.Bold);
-                VSFG_Layout->setCell(FlexCellSetting::FontItalic, cell, c, format.Italic);
-                VSFG_Layout->setCell(FlexCellSetting::FontUnderline, cell, c, format.Underline);
-                VSFG_Layout->setCell(FlexCellSetting::FontStrikethru, cell, c, format.Strikethru);
-            }
-        }
+    for (const ReportColumn& column : columns.All())
+        ShowColumn(column.Band, column.Col);
+    FitDesignerGrid();
+}
+
+// A column's heading in its text row and its field's caption in its field row, both in the
+// column's font.
+void fm_ReportGen::ShowColumn(int band, int col)
+{
+    const ReportColumn& column = model_.Columns.At(band, col);
+    const int textRow = ReportGridRowOf(model_.Columns, band, false);
+    const int fieldRow = ReportGridRowOf(model_.Columns, band, true);
+    VSFG_Layout->setTextMatrix(textRow, col, column.Heading);
+    VSFG_Layout->setTextMatrix(fieldRow, col, column.Caption);
+    DetailFormat format;
+    UsrStringToDetail(model_.ColumnFormat(band, col), format);
+    if (format.FontName.isEmpty())
+        return;
+    for (const int cell : {textRow, fieldRow}) {
+        VSFG_Layout->setCell(FlexCellSetting::FontName, cell, col, format.FontName);
+        if (format.FontSize > 0)
+            VSFG_Layout->setCell(FlexCellSetting::FontSize, cell, col, format.FontSize);
+        VSFG_Layout->setCell(FlexCellSetting::FontBold, cell, col, format.Bold);
+        VSFG_Layout->setCell(FlexCellSetting::FontItalic, cell, col, format.Italic);
+        VSFG_Layout->setCell(FlexCellSetting::FontUnderline, cell, col, format.Underline);
+        VSFG_Layout->setCell(FlexCellSetting::FontStrikethru, cell, col, format.Strikethru);
     }
+}
+
+// Rows as high and columns as wide as their texts, a column no narrower than at the start.
+void fm_ReportGen::FitDesignerGrid()
+{
+    const int cols = VSFG_Layout->Cols();
     VSFG_Layout->setAutoSizeMode(flexAutoSizeRowHeight);
     VSFG_Layout->AutoSize(0, cols - 1);
     VSFG_Layout->setAutoSizeMode(flexAutoSizeColWidth);
     VSFG_Layout->AutoSize(1, cols - 1);
     for (int c = 1; c < cols; ++c)
         VSFG_Layout->setColWidth(c, std::max(VSFG_Layout->ColWidth(c), LayoutColWidth));
-    if (row >= 1 && row < rows && col >= 1 && col < cols)
+}
+
+void fm_ReportGen::SelectDesignerCell(int row, int col)
+{
+    if (row >= 1 && row < VSFG_Layout->Rows() && col >= 1 && col < VSFG_Layout->Cols())
         VSFG_Layout->Select(row, col);
 }
 
 void fm_ReportGen::VSFG_Layout_BeforeEdit(int row, int)
 {
-    qint32 partner = 0;
-    VSFG_Layout->setComboList(model_.IsFieldRow(row, partner) ? kind_.RptFldCaptions : QString());
+    const bool fieldRow = ReportGridRowAt(model_.Columns, row).FieldRow;
+    VSFG_Layout->setComboList(fieldRow ? model_.Columns.FieldCaptions().join(u'|') : QString());
 }
 
 void fm_ReportGen::VSFG_Layout_ComboCloseUp(int row, int col)
 {
     try {
         const int item = VSFG_Layout->ComboIndex();
-        if (item >= 0) {
-            const QString caption = kind_.RptFldCaptions.split(u'|').value(item);
-            model_.SetColumnField(row, col, Lst_dbfields->item(item)->text(), caption);
-            VSFG_Layout->setTextMatrix(model_.FormatRow(row), col, caption);
-        }
+        if (item >= 0)
+            model_.Columns.PickField(ReportGridRowAt(model_.Columns, row).Band, col, item);
         VSFG_Layout->setComboList(QString());
         model_.RptChanged = true;
     } catch (const std::exception& error) {
@@ -1244,8 +1269,8 @@ void fm_ReportGen::VSFG_Layout_ComboCloseUp(int row, int col)
 // A typed heading goes into the model without counting as a change.
 void fm_ReportGen::VSFG_Layout_AfterEdit(int row, int col)
 {
-    qint32 partner = 0;
-    if (model_.IsFieldRow(row, partner))
+    const ReportGridRow at = ReportGridRowAt(model_.Columns, row);
+    if (at.FieldRow)
         return;
     // A pasted heading loses the separators a typed one is refused.
     QString text = VSFG_Layout->TextMatrix(row, col);
@@ -1253,6 +1278,6 @@ void fm_ReportGen::VSFG_Layout_AfterEdit(int row, int col)
     VSFG_Layout->setTextMatrix(row, col, text);
     // A changed heading is asked about at the close like every other edit, so it is never
     // dropped unseen.
-    if (model_.SetColumnHeading(row, col, text))
+    if (model_.Columns.SetText(at.Band, col, ReportColumnPart::Heading, text))
         model_.RptChanged = true;
 }

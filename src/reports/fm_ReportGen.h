@@ -91,14 +91,17 @@ private:
     void ApplyCallerTexts(bool keepTemplateTexts);
     void ShowPageChoices();
     void FillAspectList();
-    void RefreshLayoutGrid();
     void cmb_page_data_Click(int index);
     void C1Tab_Main_Click();
     void C1Tab_Main_Switch(int tab);
     void cmd_Option_Click(int index);
     void cmd_det_opt_Click(int index);
-    bool EditColumnFormat(int index, qint32 row, qint32 col);
-    void RefreshDetailGrid(qint32 row, qint32 col);
+    bool EditColumnFormat(int index, int band, int col);
+    void ShowColumns(int band, int col);
+    void ShowAllColumns();
+    void ShowColumn(int band, int col);
+    void FitDesignerGrid();
+    void SelectDesignerCell(int row, int col);
     void Chk_Graphic_Resize_Click();
     void cmb_Graphic_Aspect_Click();
     RptImage* chosenImage();
@@ -138,7 +141,6 @@ private:
     QGroupBox* Frm_SelectRecs = nullptr;
     std::array<QRadioButton*, 3> Opt_Select_Recs{};
     std::array<QComboBox*, PageListCount> cmb_page_data{};
-    QListWidget* Lst_dbfields = nullptr;
     std::array<QCheckBox*, 5> Chk_Sections{};
     std::array<QPushButton*, 5> cmd_Setup{};
     QLabel* lbl_Report_Sections = nullptr;

@@ -58,18 +58,12 @@ double OtherHeaderBottom(const ReportModel& model)
 
 void SetCell(ReportModel& model, int cell, const QString& heading, const QString& column)
 {
-    qint32 textRow = 0, fieldRow = 0, col = 0;
-    model.GetTextRowColFromIndex(cell, textRow, col);
-    model.GetFieldRowColFromIndex(cell, fieldRow, col);
-    model.VSFG_Layout.setTextMatrix(textRow, col, heading);
-    model.VSFG_DBFields.setTextMatrix(fieldRow, col, column);
+    const int columns = model.Columns.ColumnsPerBand();
+    model.Columns.SetText(cell / columns, cell % columns + 1, ReportColumnPart::Heading, heading);
+    model.Columns.SetText(cell / columns, cell % columns + 1, ReportColumnPart::Field, column);
 }
 
-void SetPairs(ReportModel& model, int pairs, int columns)
-{
-    model.VSFG_Layout.setSize(2 * pairs + 1, columns + 1);
-    model.VSFG_DBFields.setSize(2 * pairs + 1, columns + 1);
-}
+void SetPairs(ReportModel& model, int pairs, int columns) { model.Columns.Resize(pairs, columns); }
 
 }  // namespace
 

@@ -55,10 +55,10 @@ protected:
     void SetUp() override
     {
         ReportModelTest::SetUp();
-        model.VSFG_Layout.setTextMatrix(1, 1, "ID");
-        model.VSFG_DBFields.setTextMatrix(2, 1, "[WIRPRTID]");
-        model.VSFG_Layout.setTextMatrix(1, 2, "Description");
-        model.VSFG_DBFields.setTextMatrix(2, 2, "[WIRPRTDES]");
+        model.Columns.SetText(0, 1, ReportColumnPart::Heading, "ID");
+        model.Columns.SetText(0, 1, ReportColumnPart::Field, "[WIRPRTID]");
+        model.Columns.SetText(0, 2, ReportColumnPart::Heading, "Description");
+        model.Columns.SetText(0, 2, ReportColumnPart::Field, "[WIRPRTDES]");
         ReportBuildLayout(model, ReportKindSettingsOf(3, {}, {}, {}));
     }
     QString file(const QString& name) const { return appDir() + "/" + name; }
@@ -115,8 +115,8 @@ TEST_F(ReportExportTest, EveryRenderedFormatHoldsTheDetailValues)
 TEST_F(ReportExportTest, TheWebPagesColumnsStandUnderTheirHeadingsAboveTheFirstRecord)
 {
     // The last column, right of the page header's date.
-    model.VSFG_Layout.setTextMatrix(1, 8, "Note");
-    model.VSFG_DBFields.setTextMatrix(2, 8, "[WIRNOTE]");
+    model.Columns.SetText(0, 8, ReportColumnPart::Heading, "Note");
+    model.Columns.SetText(0, 8, ReportColumnPart::Field, "[WIRNOTE]");
     ReportBuildLayout(model, ReportKindSettingsOf(3, {}, {}, {}));
     ReportTableSource gaps{{"WIRPRTID", "WIRPRTDES", "WIRNOTE"}, {{"W-001", "Rack", "n1"}, {"W-002", "", "n2"}}};
     ReportRenderer renderer(model.Report, gaps);

@@ -3,23 +3,18 @@
 
 #include "ReportsFixture.h"
 #include "core/data/M_ErrorLog.h"
+#include "platform/vb/VbError.h"
 #include "core/M_XScreen.h"
 #include "reports/engine/ReportRenderer.h"
 
 namespace {
 
-struct PairRowCase {
-    int rows;
+struct GridRowCase {
+    int bands;
     int row;
+    int band;
     bool field;
-    int partner;
-};
-
-struct CellCase {
-    int rows;
-    int cols;
-    int index;
-    int textRow, fieldRow, col;
+    QString label;
 };
 
 struct UserTextCase {
@@ -34,36 +29,33 @@ struct ColumnInsertCase {
     bool allowed;
 };
 
-struct RowPairCase {
-    int rows;
+struct BandCase {
+    int bands;
     bool insert;
     bool allowed;
 };
 
 }  // namespace
 
-TEST_F(ReportModelTest, RowPartnersAndCellPositionsFollowTheGridSize)
+// The designer's grid and the template lay the bands out as a text row for each band, then a
+// field row for each band, below the row of column numbers.
+TEST_F(ReportModelTest, TheGridRowsOfTheColumnsFollowTheBandCount)
 {
-    const PairRowCase rowCases[] = {{3, 1, false, 2}, {3, 2, true, 1},  {7, 4, true, 1},
-                                    {7, 0, false, 3}, {7, 3, false, 6}, {7, 6, true, 3}};
-    for (const auto& c : rowCases) {
-        model.VSFG_Layout.setSize(c.rows, 9);
-        qint32 partner = -1;
-        EXPECT_EQ(model.IsFieldRow(c.row, partner), c.field) << c.rows << " rows, row " << c.row;
-        EXPECT_EQ(partner, c.partner) << c.rows << " rows, row " << c.row;
+    const GridRowCase cases[] = {{1, 1, 0, false, "Header 1"}, {1, 2, 0, true, "Data 1"},    {3, 4, 0, true, "Data 1"},
+                                 {3, 0, -1, false, ""},        {3, 3, 2, false, "Header 3"}, {3, 6, 2, true, "Data 3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bands << " bands, row " << c.row);
+        model.Columns.Resize(c.bands, 8);
+        EXPECT_EQ(ReportGridRows(model.Columns), 2 * c.bands + 1);
+        EXPECT_EQ(ReportGridCols(model.Columns), 9);
+        const ReportGridRow at = ReportGridRowAt(model.Columns, c.row);
+        EXPECT_EQ(std::pair(at.Band, at.FieldRow), std::pair(c.band, c.field));
+        EXPECT_EQ(ReportGridLabel(model.Columns, c.row, 0), c.label);
+        if (c.band >= 0) {
+            EXPECT_EQ(ReportGridRowOf(model.Columns, c.band, c.field), c.row);
+        }
     }
-
-    const CellCase cellCases[] = {
-        {5, 9, 8, 2, 4, 1}, {5, 9, 0, 1, 3, 1}, {5, 9, 15, 2, 4, 8}, {3, 4, 2, 1, 2, 3}, {5, 9, -1, 0, 0, 0}};
-    for (const auto& c : cellCases) {
-        model.VSFG_DBFields.setSize(c.rows, c.cols);
-        qint32 row = -1;
-        qint32 col = -1;
-        model.GetTextRowColFromIndex(c.index, row, col);
-        EXPECT_EQ(std::pair(row, col), std::pair(c.textRow, c.col)) << "text cell of " << c.index;
-        model.GetFieldRowColFromIndex(c.index, row, col);
-        EXPECT_EQ(std::pair(row, col), std::pair(c.fieldRow, c.col)) << "field cell of " << c.index;
-    }
+    EXPECT_EQ(ReportGridLabel(model.Columns, 0, 7), "7");
 }
 
 TEST(ReportFieldHelpers, NamesFlagsAndDetailStrings)
@@ -119,12 +111,10 @@ TEST(ReportFieldHelpers, UserTextsBecomeExpressions)
 
 TEST_F(ReportModelTest, ANewReportHasOnePairOfEightColumnsAndTheDefinitionsTexts)
 {
-    EXPECT_EQ(model.VSFG_Layout.Rows(), 3);
-    EXPECT_EQ(model.VSFG_Layout.Cols(), 9);
-    EXPECT_EQ(model.VSFG_DBFields, model.VSFG_Layout);
-    EXPECT_EQ(model.VSFG_Layout.TextMatrix(0, 8), "8");
-    EXPECT_EQ(model.VSFG_Layout.TextMatrix(1, 0), "Header 1");
-    EXPECT_EQ(model.VSFG_Layout.TextMatrix(2, 0), "Data 1");
+    EXPECT_EQ(model.Columns.Bands(), 1);
+    EXPECT_EQ(model.Columns.ColumnsPerBand(), 8);
+    for (const ReportColumn& column : model.Columns.All())
+        EXPECT_EQ(column, (ReportColumn{0, column.Col})) << column.Col;
     EXPECT_EQ(model.DefDetailString, "1^Arial^9^0^0^0^0^6");
     EXPECT_EQ(model.ImgWidth43, 1500);
     EXPECT_EQ(model.ImgHeight, 1125);
@@ -250,130 +240,140 @@ TEST_F(ReportModelTest, PageChoicesSetPaperOrientationMarginsAndTheLayoutWidth)
 
 namespace {
 
-// Each cell of both grids' body written as "<grid><row>.<col>" so that moves can be traced.
-void MarkGrids(ReportModel& model)
+// Each text of each column written as "<part><band>.<col>" so that moves can be traced.
+void MarkColumns(ReportColumnList& columns)
 {
-    for (ReportGrid* grid : {&model.VSFG_Layout, &model.VSFG_DBFields}) {
-        const QString name = grid == &model.VSFG_Layout ? "L" : "D";
-        for (int r = 1; r < grid->Rows(); ++r) {
-            for (int c = 1; c < grid->Cols(); ++c)
-                grid->setTextMatrix(r, c, QStringLiteral("%1%2.%3").arg(name).arg(r).arg(c));
-        }
+    const std::pair<ReportColumnPart, char> parts[] = {{ReportColumnPart::Heading, 'H'},
+                                                       {ReportColumnPart::Caption, 'C'},
+                                                       {ReportColumnPart::Format, 'S'},
+                                                       {ReportColumnPart::Field, 'F'}};
+    for (const ReportColumn& column : std::vector<ReportColumn>(columns.All())) {
+        for (const auto& [part, letter] : parts)
+            columns.SetText(column.Band, column.Col, part,
+                            QStringLiteral("%1%2.%3").arg(letter).arg(column.Band).arg(column.Col));
     }
 }
 
 }  // namespace
 
-TEST_F(ReportModelTest, InsertingAColumnMakesABlankColumnInBothGridsWithinTheBounds)
+TEST_F(ReportModelTest, InsertingAColumnMakesABlankColumnInEveryBandWithinTheBounds)
 {
-    MarkGrids(model);
-    qint32 col = 3;
-    ASSERT_TRUE(model.InsertDetailColumn(col));
-    for (const ReportGrid* grid : {&model.VSFG_Layout, &model.VSFG_DBFields}) {
-        ASSERT_EQ(grid->Cols(), 10);
-        const QString name = grid == &model.VSFG_Layout ? "L" : "D";
-        for (int r = 1; r <= 2; ++r) {
-            EXPECT_EQ(grid->TextMatrix(r, 2), QStringLiteral("%1%2.2").arg(name).arg(r));
-            EXPECT_EQ(grid->TextMatrix(r, 3), "");
-            EXPECT_EQ(grid->TextMatrix(r, 4), QStringLiteral("%1%2.3").arg(name).arg(r));
-            EXPECT_EQ(grid->TextMatrix(r, 9), QStringLiteral("%1%2.8").arg(name).arg(r));
-        }
-        EXPECT_EQ(grid->TextMatrix(0, 9), "9");
+    model.Columns.Resize(2, 8);
+    MarkColumns(model.Columns);
+    ASSERT_TRUE(model.Columns.InsertColumn(3));
+    ASSERT_EQ(model.Columns.ColumnsPerBand(), 9);
+    for (int band = 0; band < 2; ++band) {
+        EXPECT_EQ(model.Columns.At(band, 2),
+                  (ReportColumn{band, 2, QString("H%1.2").arg(band), QString("F%1.2").arg(band),
+                                QString("S%1.2").arg(band), QString("C%1.2").arg(band)}));
+        EXPECT_EQ(model.Columns.At(band, 3), (ReportColumn{band, 3}));
+        EXPECT_EQ(model.Columns.At(band, 4).Field, QString("F%1.3").arg(band));
+        EXPECT_EQ(model.Columns.At(band, 9).Heading, QString("H%1.8").arg(band));
     }
-    qint32 last = 9;
-    ASSERT_TRUE(model.DeleteDetailColumn(last));
-    EXPECT_EQ(last, 8);
-    EXPECT_EQ(model.VSFG_DBFields.TextMatrix(2, 8), "D2.7");
+    ASSERT_TRUE(model.Columns.RemoveColumn(9));
+    EXPECT_EQ(model.Columns.At(1, 8).Field, "F1.7");
 
-    // Bounds: 21 columns at most, 2 at least, never the fixed column or beyond the last.
-    const ColumnInsertCase cases[] = {{21, 3, true, false}, {20, 3, true, true},  {9, 0, true, false},
-                                      {9, 9, true, false},  {2, 1, false, false}, {3, 1, false, true},
-                                      {9, 0, false, false}};
+    // Bounds: 20 columns at most, 1 at least, never before the first or beyond the last.
+    const ColumnInsertCase cases[] = {{20, 3, true, false}, {19, 3, true, true},  {8, 0, true, false},
+                                      {8, 9, true, false},  {1, 1, false, false}, {2, 1, false, true},
+                                      {8, 0, false, false}};
     for (const auto& c : cases) {
-        model.VSFG_Layout.setSize(3, c.cols);
-        model.VSFG_DBFields.setSize(3, c.cols);
-        qint32 at = c.col;
-        EXPECT_EQ(c.insert ? model.InsertDetailColumn(at) : model.DeleteDetailColumn(at), c.allowed)
+        model.Columns.Resize(1, c.cols);
+        EXPECT_EQ(c.insert ? model.Columns.InsertColumn(c.col) : model.Columns.RemoveColumn(c.col), c.allowed)
             << c.cols << " " << c.col << " " << c.insert;
-        EXPECT_EQ(model.VSFG_Layout.Cols(), model.VSFG_DBFields.Cols());
+        EXPECT_EQ(model.Columns.ColumnsPerBand(), c.cols + (c.allowed ? (c.insert ? 1 : -1) : 0));
     }
 }
 
-TEST_F(ReportModelTest, RowPairsAreInsertedAboveTheCurrentPairAndRemovedWithinTheBounds)
+TEST_F(ReportModelTest, BandsAreInsertedBeforeABandAndRemovedWithinTheBounds)
 {
-    model.VSFG_Layout.setSize(5, 9);
-    model.VSFG_DBFields.setSize(5, 9);
-    MarkGrids(model);
-    for (const int current : {4, 2}) {  // a field row and a text row of the second pair
-        SCOPED_TRACE(current);
-        model.VSFG_Layout.setSize(5, 9);
-        model.VSFG_DBFields.setSize(5, 9);
-        MarkGrids(model);
-        qint32 row = current;
-        ASSERT_TRUE(model.InsertDetailRowPair(row));
-        EXPECT_EQ(row, current + 1);
-        const ReportGrid& grid = model.VSFG_DBFields;
-        ASSERT_EQ(grid.Rows(), 7);
-        EXPECT_EQ(grid.TextMatrix(1, 1), "D1.1");
-        EXPECT_EQ(grid.TextMatrix(2, 1), "");
-        EXPECT_EQ(grid.TextMatrix(3, 1), "D2.1");
-        EXPECT_EQ(grid.TextMatrix(4, 1), "D3.1");
-        EXPECT_EQ(grid.TextMatrix(5, 1), "");
-        EXPECT_EQ(grid.TextMatrix(6, 1), "D4.1");
-        EXPECT_EQ(grid.TextMatrix(5, 0), "Data 2");
-        EXPECT_EQ(model.VSFG_Layout.TextMatrix(6, 1), "L4.1");
+    model.Columns.Resize(2, 8);
+    MarkColumns(model.Columns);
+    ASSERT_TRUE(model.Columns.InsertBand(1));
+    ASSERT_EQ(model.Columns.Bands(), 3);
+    EXPECT_EQ(model.Columns.At(0, 1).Heading, "H0.1");
+    EXPECT_EQ(model.Columns.At(1, 1), (ReportColumn{1, 1}));
+    EXPECT_EQ(model.Columns.At(2, 8).Field, "F1.8");
+    EXPECT_EQ(model.Columns.At(2, 8).Band, 2);
+    ASSERT_TRUE(model.Columns.RemoveBand(0));
+    EXPECT_EQ(model.Columns.At(1, 1).Caption, "C1.1");
+    EXPECT_FALSE(model.Columns.InsertBand(2)) << "beyond the last band";
 
-        qint32 removed = 5;  // the new field row
-        ASSERT_TRUE(model.DeleteDetailRowPair(removed));
-        EXPECT_EQ(grid.Rows(), 5);
-        EXPECT_EQ(grid.TextMatrix(2, 1), "D2.1");
-        EXPECT_EQ(grid.TextMatrix(4, 1), "D4.1");
-    }
-    // Bounds: at most 8 pairs (17 rows), at least one.
-    const RowPairCase cases[] = {{17, true, false}, {15, true, true}, {3, false, false}, {5, false, true}};
+    // Bounds: at most 8 bands, at least one.
+    const BandCase cases[] = {{8, true, false}, {7, true, true}, {1, false, false}, {2, false, true}};
     for (const auto& c : cases) {
-        model.VSFG_Layout.setSize(c.rows, 9);
-        model.VSFG_DBFields.setSize(c.rows, 9);
-        qint32 row = 1;
-        EXPECT_EQ(c.insert ? model.InsertDetailRowPair(row) : model.DeleteDetailRowPair(row), c.allowed) << c.rows;
+        model.Columns.Resize(c.bands, 8);
+        EXPECT_EQ(c.insert ? model.Columns.InsertBand(0) : model.Columns.RemoveBand(0), c.allowed) << c.bands;
     }
 }
 
-TEST_F(ReportModelTest, ColumnsAreReadBandByBandFromTheGridPairAndEditedThroughIt)
+TEST_F(ReportModelTest, ColumnsAreListedBandByBandAndEditedByName)
 {
-    model.VSFG_Layout.setSize(5, 3);
-    model.VSFG_DBFields.setSize(5, 3);
-    MarkGrids(model);
-    EXPECT_EQ(model.Columns(), (std::vector<ReportColumn>{{0, 1, "L1.1", "D3.1", "D1.1"},
-                                                          {0, 2, "L1.2", "D3.2", "D1.2"},
-                                                          {1, 1, "L2.1", "D4.1", "D2.1"},
-                                                          {1, 2, "L2.2", "D4.2", "D2.2"}}));
+    model.Columns.Resize(2, 2);
+    MarkColumns(model.Columns);
+    EXPECT_EQ(model.Columns.All(), (std::vector<ReportColumn>{{0, 1, "H0.1", "F0.1", "S0.1", "C0.1"},
+                                                              {0, 2, "H0.2", "F0.2", "S0.2", "C0.2"},
+                                                              {1, 1, "H1.1", "F1.1", "S1.1", "C1.1"},
+                                                              {1, 2, "H1.2", "F1.2", "S1.2", "C1.2"}}));
 
-    // A field picked at the field cell of the second band's first column: the caption becomes
-    // the column's heading and is shown in the field cell.
-    model.SetColumnField(4, 1, "[LZZEQ]", "Equipment");
-    const ReportColumn picked = model.Columns()[2];
-    EXPECT_EQ(picked, (ReportColumn{1, 1, "Equipment", "[LZZEQ]", "D2.1"}));
-    EXPECT_EQ(model.VSFG_Layout.TextMatrix(4, 1), "Equipment");
+    // A field picked from the kind's fields: its name prints, its caption is the column's caption
+    // and heading.
+    model.Columns.SetFieldChoices({"Cable ID", "Equipment"}, {"[CID]", "[LZZEQ]"});
+    EXPECT_TRUE(model.Columns.PickField(1, 1, 1));
+    EXPECT_EQ(model.Columns.At(1, 1), (ReportColumn{1, 1, "Equipment", "[LZZEQ]", "S1.1", "Equipment"}));
+    EXPECT_FALSE(model.Columns.PickField(1, 1, 2)) << "no such field";
+    EXPECT_THROW(model.Columns.At(2, 1), VbError);
+    EXPECT_THROW(model.Columns.SetText(0, 3, ReportColumnPart::Heading, "x"), VbError);
 
-    // The format is the same column's from either row of the pair; without one, the default.
+    // The format is written as a detail string; without one, the report's default.
     DetailFormat format;
     format.FontName = "Arial";
     format.Bold = true;
-    model.SetColumnFormat(4, 1, format);
-    EXPECT_EQ(model.ColumnFormat(2, 1), model.ColumnFormat(4, 1));
-    EXPECT_EQ(model.Columns()[2].Format, model.ColumnFormat(2, 1));
-    model.VSFG_DBFields.setTextMatrix(1, 2, "  ");
-    EXPECT_EQ(model.ColumnFormat(3, 2), model.DefDetailString);
+    model.SetColumnFormat(1, 1, format);
+    DetailFormat read;
+    UsrStringToDetail(model.ColumnFormat(1, 1), read);
+    EXPECT_EQ(read, format);
+    model.Columns.SetText(0, 2, ReportColumnPart::Format, "  ");
+    EXPECT_EQ(model.ColumnFormat(0, 2), model.DefDetailString);
 
-    EXPECT_TRUE(model.SetColumnHeading(1, 1, "Cable"));
-    EXPECT_FALSE(model.SetColumnHeading(1, 1, "Cable"));
-    EXPECT_EQ(model.Columns()[0].Heading, "Cable");
+    EXPECT_TRUE(model.Columns.SetText(0, 1, ReportColumnPart::Heading, "Cable"));
+    EXPECT_FALSE(model.Columns.SetText(0, 1, ReportColumnPart::Heading, "Cable"));
+    EXPECT_EQ(model.Columns.Text(0, 1, ReportColumnPart::Heading), "Cable");
 
-    // A grid of no pair or no column holds no columns.
-    for (const auto& [rows, cols] : {std::pair(1, 9), std::pair(5, 1)}) {
-        model.VSFG_Layout.setSize(rows, cols);
-        model.VSFG_DBFields.setSize(rows, cols);
-        EXPECT_TRUE(model.Columns().empty()) << rows << " x " << cols;
+    // A new report takes the first fields, one to a column, as many as there are columns.
+    model.Columns.SetFieldChoices({"Cable ID", "Equipment", "Colour"}, {"[CID]", "[LZZEQ]", "[COL]"});
+    model.Columns.Clear(1, 2);
+    model.Columns.LayOutFields(3);
+    EXPECT_EQ(model.Columns.All(), (std::vector<ReportColumn>{{0, 1, "Cable ID", "[CID]", "", "Cable ID"},
+                                                              {0, 2, "Equipment", "[LZZEQ]", "", "Equipment"}}));
+
+    // A list of no band or no column holds no columns.
+    for (const auto& [bands, cols] : {std::pair(0, 8), std::pair(2, 0)}) {
+        model.Columns.Resize(bands, cols);
+        EXPECT_TRUE(model.Columns.All().empty()) << bands << " x " << cols;
     }
+}
+
+// The designer's grid watches the list: it hears of each changed column and of every change of
+// the list's shape, and of nothing that changed nothing.
+TEST_F(ReportModelTest, AWatcherHearsOfEachChangedColumnAndOfEveryReshaping)
+{
+    std::vector<std::pair<int, int>> heard;
+    model.Columns.Watch([&heard](int band, int col) { heard.emplace_back(band, col); });
+    model.Columns.SetFieldChoices({"Cable ID"}, {"[CID]"});
+    model.Columns.SetText(0, 2, ReportColumnPart::Heading, "A");
+    model.Columns.SetText(0, 2, ReportColumnPart::Heading, "A");
+    model.Columns.PickField(0, 3, 0);
+    model.SetColumnFormat(0, 4, DetailFormat{});
+    model.Columns.InsertColumn(1);
+    model.Columns.RemoveBand(0);  // refused: the only band
+    model.Reset(definitionFile());
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{0, 2}, {0, 3}, {0, 4}, {-1, -1}, {-1, -1}}));
+
+    // A copy is a list of its own, which the watcher does not hear.
+    heard.clear();
+    ReportColumnList copy = model.Columns;
+    copy.SetText(0, 1, ReportColumnPart::Field, "[CID]");
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(copy == model.Columns);
 }

@@ -9,6 +9,7 @@
 #include "platform/vb/Cp1252.h"
 #include "reports/ReportTemplate.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -53,15 +54,14 @@ protected:
     // resized 16:9 picture and changed page choices.
     void designReport()
     {
-        model.VSFG_Layout.setSize(17, 9);
-        model.VSFG_DBFields.setSize(17, 9);
-        model.LabelGrids();
-        for (int row = 1; row <= 8; ++row) {
+        ReportColumnList& columns = model.Columns;
+        columns.Resize(8, 8);
+        for (int band = 0; band < 8; ++band) {
             for (int col = 1; col <= 8; ++col) {
-                model.VSFG_Layout.setTextMatrix(row, col, QString("Head %1.%2").arg(row).arg(col));
-                model.VSFG_Layout.setTextMatrix(row + 8, col, QString("Caption %1").arg(col));
-                model.VSFG_DBFields.setTextMatrix(row, col, "1^Arial^9^0^0^0^0^7");
-                model.VSFG_DBFields.setTextMatrix(row + 8, col, QString("[LZZC%1]").arg(col));
+                columns.SetText(band, col, ReportColumnPart::Heading, QString("Head %1.%2").arg(band + 1).arg(col));
+                columns.SetText(band, col, ReportColumnPart::Caption, QString("Caption %1").arg(col));
+                columns.SetText(band, col, ReportColumnPart::Format, "1^Arial^9^0^0^0^0^7");
+                columns.SetText(band, col, ReportColumnPart::Field, QString("[LZZC%1]").arg(col));
             }
         }
         int section = 0;
@@ -118,8 +118,7 @@ TEST_F(ReportTemplateTest, ASavedTemplateReadsBackIntoAnEqualModel)
     ReportModel reloaded;
     reloaded.Reset(definitionFile());
     ASSERT_TRUE(ReportLoad(reloaded, file("plan._rl")));
-    EXPECT_EQ(reloaded.VSFG_Layout, model.VSFG_Layout);
-    EXPECT_EQ(reloaded.VSFG_DBFields, model.VSFG_DBFields);
+    EXPECT_EQ(reloaded.Columns.All(), model.Columns.All());
     EXPECT_EQ(reloaded.UsrTextTable, model.UsrTextTable);
     EXPECT_EQ(reloaded.RptImages, model.RptImages);
     EXPECT_EQ(reloaded.PageData, model.PageData);
@@ -151,12 +150,13 @@ TEST_F(ReportTemplateTest, ATemplateReadAndWrittenAgainIsTheSameFileAndAnEditCha
     };
     EXPECT_EQ(bytes(file("again._rl")), bytes(file("plan._rl")));
 
-    // Eight row pairs: the second band's field row is row 10, its text row row 2.
-    reloaded.SetColumnField(10, 3, "[LZZEQ]", "Equipment");
+    // Eight bands: the second band's text rows are "R02" and "r02", its field rows "R10" and "r10".
+    reloaded.Columns.SetFieldChoices({"Equipment"}, {"[LZZEQ]"});
+    ASSERT_TRUE(reloaded.Columns.PickField(1, 3, 0));
     DetailFormat format;
-    UsrStringToDetail(reloaded.ColumnFormat(10, 3), format);
+    UsrStringToDetail(reloaded.ColumnFormat(1, 3), format);
     format.Bold = true;
-    reloaded.SetColumnFormat(10, 3, format);
+    reloaded.SetColumnFormat(1, 3, format);
     ASSERT_TRUE(ReportWrite(reloaded, 0, file("edited._rl")));
     const QStringList before = ReadLines(file("plan._rl"));
     const QStringList after = ReadLines(file("edited._rl"));
@@ -175,6 +175,67 @@ TEST_F(ReportTemplateTest, ATemplateReadAndWrittenAgainIsTheSameFileAndAnEditCha
                      "r10|Data 2|[LZZC1]|[LZZC2]|[LZZEQ]|[LZZC4]|[LZZC5]|[LZZC6]|[LZZC7]|[LZZC8]"}));
 }
 
+// Templates that the designer wrote when it kept its columns in grids (a report of eight bands
+// with a column inserted and a field picked; a new report of the kind's first fields) read and
+// write again byte for byte, and the same reports designed again write the same files.
+TEST_F(ReportTemplateTest, TemplatesOfEarlierDesignersReadAndWriteAgainByteForByte)
+{
+    // The bytes as lines, each with its CR, so that a difference names its line.
+    const auto bytes = [](const QString& path) {
+        QFile in(path);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromLatin1(in.readAll()).split(u'\n');
+    };
+    const auto designed = [this] {
+        designReport();
+        ASSERT_TRUE(model.Columns.InsertColumn(3));
+        model.Columns.SetFieldChoices({"Equipment"}, {"[LZZEQ]"});
+        ASSERT_TRUE(model.Columns.PickField(1, 3, 0));
+        DetailFormat format;
+        UsrStringToDetail(model.ColumnFormat(1, 3), format);
+        format.Bold = true;
+        format.Alignment = rptAlignRightBottom;
+        model.SetColumnFormat(1, 3, format);
+    };
+    const auto fresh = [this] {
+        model.Reset(definitionFile());
+        model.Columns.SetFieldChoices({"Cable ID", "From", "To"}, {"[CID]", "[RE]", "[OE]"});
+        model.Columns.LayOutFields(2);
+    };
+    const struct {
+        const char* name;
+        qint16 kind;
+        std::function<void()> design;
+        // A new report's picture fields without a picture read back hidden.
+        bool readsBackWhole;
+    } cases[] = {{"designed._rl", 0, designed, true}, {"new._rw", 3, fresh, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = ReportModel();
+        model.Reset(definitionFile());
+        c.design();
+        const QStringList earlier = bytes(FixturesDir() + "/reports/" + c.name).replaceInStrings("<DATA>", dataDir());
+        ASSERT_TRUE(ReportWrite(model, c.kind, file("designed")));
+        EXPECT_EQ(bytes(file("designed")), earlier) << "designed again";
+
+        QFile copy(file(c.name));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(earlier.join(u'\n').toLatin1());
+        copy.close();
+        ReportModel read;
+        read.Reset(definitionFile());
+        int heard = 0;
+        read.Columns.Watch([&heard](int band, int) { heard += band < 0 ? 1 : 100; });
+        ASSERT_TRUE(ReportLoad(read, file(c.name)));
+        EXPECT_EQ(heard, 1) << "a watcher hears of the columns once, whole";
+        EXPECT_EQ(read.Columns.All(), model.Columns.All());
+        ASSERT_TRUE(ReportWrite(read, c.kind, file("again")));
+        if (c.readsBackWhole) {
+            EXPECT_EQ(bytes(file("again")), earlier) << "read and written again";
+        }
+    }
+}
+
 // A text that the template file could not keep is named before anything is written, so that no
 // template is saved that its reader refuses.
 TEST_F(ReportTemplateTest, TextsTheFileCannotKeepAreNamedBeforeSaving)
@@ -182,8 +243,9 @@ TEST_F(ReportTemplateTest, TextsTheFileCannotKeepAreNamedBeforeSaving)
     designReport();
     EXPECT_EQ(model.TemplateUnsavableText(), "");
     const SpoilCase cases[] = {
-        {"heading", [&] { model.VSFG_Layout.setTextMatrix(2, 3, "Cable|ID"); }, "Cable|ID"},
-        {"line break", [&] { model.VSFG_Layout.setTextMatrix(10, 3, "Cable\r\nID"); }, "Cable\r\nID"},
+        {"heading", [&] { model.Columns.SetText(1, 3, ReportColumnPart::Heading, "Cable|ID"); }, "Cable|ID"},
+        {"line break", [&] { model.Columns.SetText(1, 3, ReportColumnPart::Caption, "Cable\r\nID"); }, "Cable\r\nID"},
+        {"field", [&] { model.Columns.SetText(0, 1, ReportColumnPart::Field, "[A|B]"); }, "[A|B]"},
         {"font name", [&] { tagged("H06").Font.Name = "Ari^al"; }, "Ari^al"},
         {"picture", [&] { model.RptImages[0].ImgPath = "/pictures/a|b.bmp"; }, "/pictures/a|b.bmp"},
     };

@@ -157,11 +157,11 @@ TEST_F(ReportWindowTest, EachKindListsItsColumnsAndLabelReportsOfferTheViewsReco
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " option " << c.chosen);
         show(c.kind, c.view ? &*c.view : nullptr, [&](fm_ReportGen& window) {
             EXPECT_EQ(window.windowTitle(), "Reports and Export");
-            EXPECT_EQ(Child<QListWidget>(window, "Lst_dbfields")->count(), c.columns);
+            EXPECT_EQ(window.model().Columns.FieldNames().size(), c.columns);
             EXPECT_EQ(Child<QListWidget>(window, "lst_reports")->item(0)->text(), "New/Blank Report");
             EXPECT_EQ(window.model().RptTemplateVersion, 1);
-            EXPECT_EQ(window.model().VSFG_Layout.Rows(), 3);
-            EXPECT_EQ(window.model().VSFG_Layout.Cols(), 9);
+            EXPECT_EQ(window.model().Columns.Bands(), 1);
+            EXPECT_EQ(window.model().Columns.ColumnsPerBand(), 8);
             EXPECT_EQ(Child<QWidget>(window, "Frm_SelectRecs")->isVisible(), c.chosen >= 0);
             if (c.chosen < 0)
                 return;
@@ -180,7 +180,7 @@ TEST_F(ReportWindowTest, EachKindListsItsColumnsAndLabelReportsOfferTheViewsReco
         4, nullptr,
         [&](fm_ReportGen& window) {
             EXPECT_EQ(window.kindSettings().RptSelectSQL, "select * from BDE where [EOPC] = 3");
-            EXPECT_EQ(Child<QListWidget>(window, "Lst_dbfields")->item(3)->text(), "");
+            EXPECT_EQ(window.model().Columns.FieldNames().value(3, "none"), "");
         },
         "select * from BDE where [EOPC] = 3");
 }
@@ -402,7 +402,7 @@ TEST_F(ReportWindowTest, APastedHeadingLosesTheSeparatorAndItsTemplateReadsBack)
                           layout->visualRect(layout->model()->index(1, 4)).center());
         QApplication::processEvents();
         EXPECT_EQ(layout->TextMatrix(1, 2), "CableID");
-        EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 2), "CableID");
+        EXPECT_EQ(window.model().Columns.At(0, 2).Heading, "CableID");
         window.tbar_main_ButtonClick("TB_SAVE");
         EXPECT_EQ(window.model().RptTemplateName, "pasted._rw");
     });
@@ -411,8 +411,8 @@ TEST_F(ReportWindowTest, APastedHeadingLosesTheSeparatorAndItsTemplateReadsBack)
     show(3, nullptr, [&](fm_ReportGen& window) {
         ClickItem(Child<QListWidget>(window, "lst_reports"), "pasted._rw");
         EXPECT_EQ(window.model().RptTemplateName, "pasted._rw");
-        EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 2), "CableID");
-        EXPECT_EQ(window.model().VSFG_Layout.Cols(), 9) << "every row read";
+        EXPECT_EQ(window.model().Columns.At(0, 2).Heading, "CableID");
+        EXPECT_EQ(window.model().Columns.ColumnsPerBand(), 8) << "every row read";
     });
 }
 
@@ -431,10 +431,10 @@ protected:
         db->Close();
         ReportModel connections;
         connections.Reset(gRptDefFile);
-        connections.VSFG_Layout.setTextMatrix(1, 1, "Cable ID");
-        connections.VSFG_DBFields.setTextMatrix(2, 1, "[CID]");
-        connections.VSFG_Layout.setTextMatrix(1, 2, "Direction");
-        connections.VSFG_DBFields.setTextMatrix(2, 2, "[DR]");
+        connections.Columns.SetText(0, 1, ReportColumnPart::Heading, "Cable ID");
+        connections.Columns.SetText(0, 1, ReportColumnPart::Field, "[CID]");
+        connections.Columns.SetText(0, 2, ReportColumnPart::Heading, "Direction");
+        connections.Columns.SetText(0, 2, ReportColumnPart::Field, "[DR]");
         ASSERT_TRUE(ReportWrite(connections, 5, dataDir() + "/connections._rs"));
     }
     void showConnections(const std::function<void(fm_ReportGen&)>& use)
@@ -690,20 +690,71 @@ TEST_F(ReportWindowTest, ChoosingAColumnInAFieldCellSetsItsNameAndProposesItsCap
         combo->setCurrentIndex(3);
         emit combo->activated(3);
         QApplication::processEvents();
-        EXPECT_EQ(window.model().VSFG_DBFields.TextMatrix(2, 3), "[DR]");
-        EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 3), "Direction");
+        EXPECT_EQ(window.model().Columns.At(0, 3).Field, "[DR]");
+        EXPECT_EQ(window.model().Columns.At(0, 3).Heading, "Direction");
         EXPECT_TRUE(window.model().RptChanged);
 
         grid->Select(2, 3);
         QTest::mouseClick(Child<QPushButton>(window, "cmd_det_opt(0)"), Qt::LeftButton);
-        EXPECT_EQ(window.model().VSFG_DBFields.Cols(), 10);
-        EXPECT_EQ(window.model().VSFG_DBFields.TextMatrix(2, 4), "[DR]");
+        EXPECT_EQ(window.model().Columns.ColumnsPerBand(), 9);
+        EXPECT_EQ(window.model().Columns.At(0, 4).Field, "[DR]");
         EXPECT_EQ(grid->TextMatrix(1, 4), "Direction");
         EXPECT_EQ(grid->TextMatrix(1, 3), "");
     });
 }
 
 // The toolbar's help button shows the question mark of the program's other help buttons.
+// The designer grid shows the report's columns as the model holds them and follows each change
+// of the list: a template's bands, a band inserted before the current one, and removed again.
+TEST_F(ReportWindowTest, TheDesignerGridShowsTheColumnsAndFollowsEachChangeOfThem)
+{
+    ReportModel bands;
+    bands.Reset(gRptDefFile);
+    bands.Columns.Resize(2, 3);
+    bands.Columns.SetFieldChoices({"Cable ID", "Direction"}, {"[CID]", "[DR]"});
+    bands.Columns.PickField(0, 1, 0);
+    bands.Columns.PickField(1, 1, 1);
+    bands.Columns.SetText(1, 1, ReportColumnPart::Format, "1^Courier New^12^1^0^0^0^6");
+    ASSERT_TRUE(ReportWrite(bands, 5, dataDir() + "/bands._rs"));
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    show(5, nullptr, [&](fm_ReportGen& window) {
+        ClickItem(Child<QListWidget>(window, "lst_reports"), "bands._rs");
+        OpenTab(window, 1);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_Setup(2)"), Qt::LeftButton);
+        auto* grid = Child<FlexGrid>(window, "VSFG_Layout");
+        ASSERT_EQ(std::pair(grid->Rows(), grid->Cols()), std::pair(5, 4));
+        EXPECT_EQ(grid->TextMatrix(2, 0), "Header 2");
+        EXPECT_EQ(grid->TextMatrix(3, 0), "Data 1");
+        EXPECT_EQ(grid->TextMatrix(1, 1), "Cable ID");
+        EXPECT_EQ(grid->TextMatrix(2, 1), "Direction");
+        EXPECT_EQ(grid->TextMatrix(4, 1), "Direction");
+        EXPECT_EQ(grid->Cell(FlexCellSetting::FontName, 4, 1).toString(), "Courier New");
+
+        // Insert Row on the second band's field row: an empty band before it, whose field row
+        // becomes current.
+        grid->Select(4, 1);
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_det_opt(2)"), Qt::LeftButton);
+        EXPECT_EQ(window.model().Columns.Bands(), 3);
+        ASSERT_EQ(grid->Rows(), 7);
+        EXPECT_EQ(grid->TextMatrix(2, 1), "");
+        EXPECT_EQ(grid->TextMatrix(3, 1), "Direction");
+        EXPECT_EQ(grid->TextMatrix(5, 1), "");
+        EXPECT_EQ(grid->TextMatrix(6, 1), "Direction");
+        EXPECT_EQ(grid->Row(), 5);
+
+        // Delete Row there: the empty band goes, the current cell on the field row above.
+        QTest::mouseClick(Child<QPushButton>(window, "cmd_det_opt(3)"), Qt::LeftButton);
+        EXPECT_EQ(window.model().Columns.Bands(), 2);
+        ASSERT_EQ(grid->Rows(), 5);
+        EXPECT_EQ(grid->TextMatrix(2, 1), "Direction");
+        EXPECT_EQ(grid->TextMatrix(4, 1), "Direction");
+        EXPECT_EQ(grid->Row(), 4);
+        EXPECT_TRUE(window.model().RptChanged);
+    });
+    responder.verifyAllShown();
+}
+
 TEST_F(ReportWindowTest, TheHelpButtonShowsAQuestionMark)
 {
     show(5, nullptr, [](fm_ReportGen& window) {
@@ -810,8 +861,8 @@ protected:
         ReportModel model;
         model.Reset(gRptDefFile);
         for (int column = 0; column < headings.size(); ++column) {
-            model.VSFG_Layout.setTextMatrix(1, column + 1, headings[column]);
-            model.VSFG_DBFields.setTextMatrix(2, column + 1, fields[column]);
+            model.Columns.SetText(0, column + 1, ReportColumnPart::Heading, headings[column]);
+            model.Columns.SetText(0, column + 1, ReportColumnPart::Field, fields[column]);
         }
         ASSERT_TRUE(ReportWrite(model, kind, dataDir() + "/" + name));
     }

@@ -192,7 +192,7 @@ TEST_F(ReportAlignWindowTest, TheColumnAlignPopupAlignsTheColumnsFieldAndHeading
         AnswerPopup("Align Right", shown);
         Click(window, "cmd_det_opt(5)");
         EXPECT_EQ(shown, QStringList({"Align Left", "Align Centre", "Align Right"}));
-        const QString format = window.model().VSFG_DBFields.TextMatrix(1, 2);
+        const QString format = window.model().Columns.At(0, 2).Format;
         DetailFormat parsed;
         UsrStringToDetail(format, parsed);
         EXPECT_EQ(parsed.Alignment, rptAlignRightBottom) << format.toStdString();
@@ -200,12 +200,12 @@ TEST_F(ReportAlignWindowTest, TheColumnAlignPopupAlignsTheColumnsFieldAndHeading
         UsrStringToDetail(window.model().DefDetailString, standard);
         EXPECT_EQ(parsed.FontName, standard.FontName);
         EXPECT_EQ(parsed.FontSize, standard.FontSize);
-        EXPECT_TRUE(window.model().VSFG_DBFields.TextMatrix(1, 1).isEmpty()) << "only the current column";
+        EXPECT_TRUE(window.model().Columns.At(0, 1).Format.isEmpty()) << "only the current column";
 
         layout->Select(2, 2);
         AnswerPopup("", shown);
         Click(window, "cmd_det_opt(5)");
-        EXPECT_EQ(window.model().VSFG_DBFields.TextMatrix(1, 2), format);
+        EXPECT_EQ(window.model().Columns.At(0, 2).Format, format);
 
         OpenTab(window, 2);
         const ReportSection& detail = window.model().Report.Sections[rptDetail];
@@ -258,7 +258,7 @@ TEST_F(ReportAlignWindowTest, AHeadingRefusesTheCharactersItsTemplateCannotKeep)
         EXPECT_EQ(responder.beeps - beeps, 4);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();  // the editor commits after the key
-        EXPECT_EQ(window.model().VSFG_Layout.TextMatrix(1, 2), QStringLiteral(" load   \u00C4"));
+        EXPECT_EQ(window.model().Columns.At(0, 2).Heading, QStringLiteral(" load   \u00C4"));
 
         // A paste over the whole heading passes the same rules.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor
