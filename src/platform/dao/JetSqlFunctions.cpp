@@ -333,17 +333,28 @@ void Concat(sqlite3_context* context, int argc, sqlite3_value** argv)
         ResultText(context, joined);
 }
 
-void Matches(sqlite3_context* context, sqlite3_value* text, sqlite3_value* pattern)
+// Whether `text` matches the pattern of argument `patternArg`.  A statement asks with one pattern
+// for row after row: the pattern is read once and kept with the statement for its next rows.
+void Matches(sqlite3_context* context, sqlite3_value** argv, int textArg, int patternArg)
 {
-    if (IsNull(text) || IsNull(pattern))
+    sqlite3_value* text = argv[textArg];
+    sqlite3_value* pattern = argv[patternArg];
+    if (IsNull(text) || IsNull(pattern)) {
         sqlite3_result_null(context);
-    else
-        sqlite3_result_int(context, Like(TextOf(text), TextOf(pattern), Qt::CaseInsensitive) ? 1 : 0);
+        return;
+    }
+    if (const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, patternArg))) {
+        sqlite3_result_int(context, kept->matches(TextOf(text), Qt::CaseInsensitive) ? 1 : 0);
+        return;
+    }
+    auto* read = new LikePattern(TextOf(pattern));
+    sqlite3_result_int(context, read->matches(TextOf(text), Qt::CaseInsensitive) ? 1 : 0);
+    sqlite3_set_auxdata(context, patternArg, read, [](void* kept) { delete static_cast<LikePattern*>(kept); });
 }
 
 // "x LIKE p" calls like(p, x); JETLIKE(x, p) is the same test called by name.
-void LikeOperator(sqlite3_context* context, int, sqlite3_value** argv) { Matches(context, argv[1], argv[0]); }
-void JetLike(sqlite3_context* context, int, sqlite3_value** argv) { Matches(context, argv[0], argv[1]); }
+void LikeOperator(sqlite3_context* context, int, sqlite3_value** argv) { Matches(context, argv, 1, 0); }
+void JetLike(sqlite3_context* context, int, sqlite3_value** argv) { Matches(context, argv, 0, 1); }
 
 // --- Conversions and numbers --------------------------------------------------------------------
 

@@ -6,18 +6,8 @@
 
 namespace {
 
-struct CharRange {
-    QChar first;
-    QChar last;
-};
-
-// One position of a compiled pattern.
-struct PatternItem {
-    enum Kind { Literal, AnyChar, Digit, AnyRun, CharClass } kind = Literal;
-    QChar literal;
-    QList<CharRange> ranges;  // CharClass only
-    bool negated = false;     // CharClass only
-};
+using CharRange = LikePattern::CharRange;
+using PatternItem = LikePattern::Item;
 
 QChar fold(QChar ch, Qt::CaseSensitivity cs) { return cs == Qt::CaseSensitive ? ch : ch.toCaseFolded(); }
 
@@ -115,7 +105,14 @@ QList<PatternItem> compile(const QString& pattern)
 
 bool Like(const QString& text, const QString& pattern, Qt::CaseSensitivity cs)
 {
-    const QList<PatternItem> items = compile(pattern);
+    return LikePattern(pattern).matches(text, cs);
+}
+
+LikePattern::LikePattern(const QString& pattern) : items_(compile(pattern)) {}
+
+bool LikePattern::matches(const QString& text, Qt::CaseSensitivity cs) const
+{
+    const QList<PatternItem>& items = items_;
     qsizetype t = 0, p = 0;
     // Where the last '*' stands in the pattern, and where in the text its run currently ends.
     qsizetype starItem = -1, starText = 0;

@@ -66,6 +66,8 @@ const StatementCase statementCases[] = {
     {"NotLike", "SELECT G_TZZPC FROM A WHERE LZZTY NOT LIKE 'KT7-B*'", "", "G_TZZPC; 1"},
     {"LikeFoldsAccentedLetters", "SELECT G_TZZPC FROM A WHERE LZZIT1 LIKE 'éCLAIR'", "", "G_TZZPC; 3"},
     {"LikeOnNumbers", "SELECT G_TZZPC FROM A WHERE LZZIN LIKE '1#'", "", "G_TZZPC; 2"},
+    {"LikeWithAPatternOfEachRow", "SELECT G_TZZPC FROM A WHERE LZZIT1 LIKE '*' & Mid(LZZIC, 2, 1) ORDER BY G_TZZPC", "",
+     "G_TZZPC; 1; 2"},
     // Date literals, month first
     {"DateTimeLiteral", "SELECT G_TZZPC FROM A WHERE G_TZZSD = #12/31/2010 2:00:00 PM#", "", "G_TZZPC; 1"},
     {"IsoDateLiteral", "SELECT G_TZZPC FROM A WHERE G_TZZSD < #2010-01-01#", "", "G_TZZPC; 3"},
