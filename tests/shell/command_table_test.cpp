@@ -167,13 +167,12 @@ TEST_F(CommandTableTest, EveryCommandStandsInItsMenuAndEveryButtonGivesItsComman
 TEST_F(CommandTableTest, EveryMenuItemReachesTheWindowByItsCommandExactlyWhenItsStateEnablesIt)
 {
     auto* window = addChild(new CommandRecorder(1));
-    // A few flags of the record on, one of them driving two items.
-    MenuState& record = window->states->menu;
-    for (qint16 MenuState::*field :
-         {&MenuState::FilePrint, &MenuState::EditCopy, &MenuState::RecSave, &MenuState::RecAllowEdit,
-          &MenuState::RecSort, &MenuState::FindNext, &MenuState::GotoLast, &MenuState::ColHideCurrent,
-          &MenuState::WirSwapJump, &MenuState::CellPaste, &MenuState::RowMoveDown, &MenuState::ToolsIncDec})
-        record.*field = -1;
+    // A few commands of the record enabled, one in each menu.
+    window->states->menu.enable(
+        {Command::PrintLabels, Command::EditCopy, Command::RecordSave, Command::AllowEdit, Command::Sort,
+         Command::FindNext, Command::GotoLastTagged, Command::GotoLastUnprinted, Command::ColumnHide,
+         Command::SwapJumpering, Command::CellPaste, Command::RowMoveDown, Command::IncDecOptions},
+        true);
     window->states->applyAll();
     expectItemsFollowTheWindow(*main, window);
 
@@ -224,7 +223,7 @@ TEST_F(CommandTableTest, WithNoChildNoChildCommandIsEnabled)
 TEST_F(CommandTableTest, WhileACommandYieldsAnotherIsRefused)
 {
     auto* window = addChild(new CommandRecorder(1));
-    window->states->menu.RecSave = -1;
+    window->states->menu.enable(Command::RecordSave, true);
     window->states->applyAll();
     {
         const YieldScope running;
@@ -242,7 +241,7 @@ TEST_F(CommandTableTest, ACommandThatFailsSaysItOnceByItsName)
 {
     gShowPopups = false;
     auto* window = addChild(new CommandRecorder(1));
-    window->states->menu.RecSave = -1;
+    window->states->menu.enable(Command::RecordSave, true);
     window->states->applyAll();
     RegisterCommand(*window, Command::RecordSave, [] {
         ELogFailure(3022, "The changes were not saved", "DBSysInfoSave");
