@@ -58,7 +58,7 @@ const SituationCase kCases[] = {
      "Vosta&Label"},
     {Situation::LabelGridEditing, "LabelGridEditing",
      "Print Vosta Labels, Print Report/Export, Copy, Allow Editing and Changes[x], Add New/Blank, "
-     "Add Copy, Copy current To, Delete, Search  Replace, Select All, Select, Tag All Vosta Labels, "
+     "Add Copy, Copy current To, Delete, Search & Replace, Select All, Select, Tag All Vosta Labels, "
      "Toggle Current Tag Setting, Tag, UnTag, UnTag All Vosta Labels, Sort Vosta Labels, "
      "Jump to Vosta Label, Find, Find First, Find Previous, Find Next, Find Last, "
      "Go To Specific Tagged Vosta Label, Go To First Tagged Vosta Label, "
@@ -68,7 +68,7 @@ const SituationCase kCases[] = {
      "Un Hide all Columns, Auto Size Current Column, Auto Size all Columns, Reset all Columns, "
      "Set Column Font (all), Set Column Options (All), Set Unique Options, Set Inc/Dec Options",
      "Print Vosta Labels, Cable and Connector Library, Temp Store, Label Print Queue, "
-     "Allow Editing and Changes, Add New/Blank, Add Copy, Search  Replace, Sort Vosta Labels, Find, "
+     "Allow Editing and Changes, Add New/Blank, Add Copy, Search & Replace, Sort Vosta Labels, Find, "
      "Find First, Find Previous, Find Next, Find Last, New/Create Database, 1 Vosta Label, "
      "Multiple Vosta Labels, Vosta Label Layouts, Wiring, Zepora, Properties, Equipment Editor, Notes, "
      "Signals",
@@ -102,9 +102,9 @@ const SituationCase kCases[] = {
      "Find Previous, Find Next, Find Last, New/Create Database, 1 Vosta Label, Multiple Vosta Labels, "
      "Vosta Label Layouts, Wiring, Zepora, Properties, Equipment Editor, Notes, Signals",
      "Vosta&Label"},
-    {Situation::Equipment, "Equipment", "Allow Editing and Changes, Add New/Blank, Add Copy, Delete, Search  Replace",
+    {Situation::Equipment, "Equipment", "Allow Editing and Changes, Add New/Blank, Add Copy, Delete, Search & Replace",
      "Print Vosta Labels, Cable and Connector Library, Temp Store, Label Print Queue, "
-     "Allow Editing and Changes, Add New/Blank, Add Copy, Search  Replace, Sort Vosta Labels, Find, "
+     "Allow Editing and Changes, Add New/Blank, Add Copy, Search & Replace, Sort Vosta Labels, Find, "
      "New/Create Database, 1 Vosta Label, Multiple Vosta Labels, Vosta Label Layouts, Wiring, Zepora, "
      "Properties, Equipment Editor, Notes, Signals",
      "Equipment"},
