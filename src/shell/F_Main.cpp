@@ -662,12 +662,17 @@ ChildWindow* F_Main::activeChild() const
 
 // ---- popup menus ----
 
+// The item chosen while the menu shows, by a click, a key or its action triggered.
 qint16 F_Main::popupHiddenMenu(const QString& name)
 {
     QMenu* menu = topMenu(name);
+    const QAction* chosen = nullptr;
+    const QMetaObject::Connection choosing =
+        connect(menu, &QMenu::triggered, this, [&chosen](const QAction* item) { chosen = item; });
     MenuClosed = 0;
-    const QAction* chosen = menu->exec(QCursor::pos());
+    menu->exec(QCursor::pos());
     MenuClosed = -1;
+    disconnect(choosing);
     return chosen ? qint16(menu->actions().indexOf(chosen)) : qint16(-1);
 }
 

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "core/ChildCommands.h"
@@ -134,33 +135,22 @@ protected:
         DBSlotInfo& slot = gDBSlots[kSlot];
         slot.EQCORVIS = "ABCDEFGHIJKLMNOPQRSTUVWXY";
         slot.EquipCurrentPC = -1;
-        switch (situation) {
-        case Situation::LabelGrid:
-        case Situation::LabelGridEditing:
-            openLargeSlotDatabase("large.CLD");
-            if (F_CLGrid* grid = openGrid(); situation == Situation::LabelGridEditing)
-                allowEditing(*grid);
-            break;
-        case Situation::ReadOnlyLabelGrid:
-            openLargeSlotDatabase("large.CLD");
-            slot.PUZZAA = slot.PUZZAE = slot.PUZZAD = slot.PUZZSE = 0;
-            openGrid();
-            break;
-        case Situation::SingleLabel:
-            openLargeSlotWindow(kKindSingleLabel);
-            break;
-        case Situation::Equipment:
-            openLargeSlotWindow(kKindEquipment);
-            break;
-        case Situation::Signals:
-            openLargeSlotWindow(kKindSignals);
-            break;
-        case Situation::Schematic:
-            openLargeSlotWindow(kKindSchematic);
-            break;
-        case Situation::NoDatabase:
-            break;
+        const std::map<Situation, qint16> windowKinds = {
+            {Situation::SingleLabel, kKindSingleLabel},
+            {Situation::Equipment, kKindEquipment},
+            {Situation::Signals, kKindSignals},
+            {Situation::Schematic, kKindSchematic},
+        };
+        if (const auto window = windowKinds.find(situation); window != windowKinds.end()) {
+            openLargeSlotWindow(window->second);
+            return;
         }
+        openLargeSlotDatabase("large.CLD");
+        if (situation == Situation::ReadOnlyLabelGrid)
+            slot.PUZZAA = slot.PUZZAE = slot.PUZZAD = slot.PUZZSE = 0;
+        F_CLGrid* grid = openGrid();
+        if (situation == Situation::LabelGridEditing)
+            allowEditing(*grid);
     }
 
     // The commands the active window's state drives that are enabled.
