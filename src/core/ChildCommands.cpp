@@ -3,6 +3,8 @@
 #include <map>
 
 #include "core/ChildWindow.h"
+#include "core/M_MainMenu.h"
+#include "core/data/M_ErrorLog.h"
 
 namespace {
 
@@ -58,7 +60,23 @@ void RegisterMenuRecord(ChildWindow& window, const MenuState* record) { register
 bool CommandEnabled(const ChildWindow& window, Command command)
 {
     const RegisteredCommands* found = registeredOf(window);
-    return found && found->menuRecord && MenuStateEnables(*found->menuRecord, command);
+    return found && found->menuRecord && found->menuRecord->enables(command);
+}
+
+QString CommandSource(const char* unit, Command command)
+{
+    return QStringLiteral("%1 - %2").arg(QLatin1String(unit), CommandActionName(command));
+}
+
+std::function<void()> LoggedCommand(const char* unit, Command command, std::function<void()> run)
+{
+    return [source = CommandSource(unit, command), run = std::move(run)] {
+        try {
+            run();
+        } catch (const std::exception& error) {
+            ELogTrapped(error, source);
+        }
+    };
 }
 
 void SetCommandSurface(CommandSurface* surface) { gSurface = surface; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 
 #include "core/Commands.h"
@@ -6,13 +7,13 @@
 class ChildWindow;
 class QAction;
 class QToolButton;
-struct MenuState;
+class MenuState;
 struct ToolbarState;
 
 // The commands a child window carries out, by name.  A window registers a handler for each
-// command it carries out and the menu record whose flags enable them; the main window's actions
-// give a command to the active child through TriggerCommand, and a window that runs one of its
-// own commands does so the same way.
+// command it carries out and the menu record that says which of them are enabled now; the main
+// window's actions give a command to the active child through TriggerCommand, and a window that
+// runs one of its own commands does so the same way.
 
 // `window` carries `command` out with `handler` from now on.
 void RegisterCommand(ChildWindow& window, Command command, std::function<void()> handler);
@@ -21,12 +22,17 @@ void TriggerCommand(ChildWindow& window, Command command);
 // True when the window has registered a handler for `command`.
 bool HandlesCommand(const ChildWindow& window, Command command);
 
-// The window's menu record, whose flags enable its commands while it is the active child.
+// The source a failure of `command` in the window of `unit` is logged with: "<unit> - <the
+// command's name>" ("f_clgrid - Sort Vosta Labels").
+QString CommandSource(const char* unit, Command command);
+// A command's handler that logs a failure of `run` with the command's source instead of letting
+// it through.
+std::function<void()> LoggedCommand(const char* unit, Command command, std::function<void()> run);
+
+// The window's menu record, which enables its commands while it is the active child.
 void RegisterMenuRecord(ChildWindow& window, const MenuState* record);
 // True when the window's own state enables `command`; false for a window of no menu record.
 bool CommandEnabled(const ChildWindow& window, Command command);
-// True when the menu record enables the command's item.
-bool MenuStateEnables(const MenuState& state, Command command);
 
 // The main window's actions and toolbar buttons by command, which the menu state is copied onto;
 // the main window installs itself.

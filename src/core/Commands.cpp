@@ -263,7 +263,14 @@ QString CommandActionName(Command command)
         return QStringLiteral("Open Database");
     if (command >= ViewUser1 && command <= ViewUser4)
         return QStringLiteral("View Database");
-    QString name = QString::fromLatin1(CommandDesignOf(command).caption).remove(u'&');
+    // An ampersand marks the access key; a doubled one is the name's own ampersand.
+    const QString caption = QString::fromLatin1(CommandDesignOf(command).caption);
+    QString name;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size())
+            break;
+        name += caption[i];
+    }
     while (name.endsWith(u'.'))
         name.chop(1);
     return name.trimmed();

@@ -1,6 +1,7 @@
 #include "core/M_MainMenu.h"
 
 #include <QAction>
+#include <QByteArrayView>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,94 +24,10 @@ namespace {
 
 using enum Command;
 
-struct MenuFlag {
-    qint16 MenuState::*field;
-    Command command;
-};
+// The commands whose state a child window's menu record gives: those a child carries out.
+bool childCommand(const CommandDesign& row) { return IsCommandRow(row) && row.receiver != CommandReceiver::Main; }
 
-// The Edit part, applied on its own as well.
-const MenuFlag kEditFlags[] = {
-    {&MenuState::EditUndo, EditUndo},   {&MenuState::EditCut, EditCut},     {&MenuState::EditCopy, EditCopy},
-    {&MenuState::EditPaste, EditPaste}, {&MenuState::EditClear, EditClear},
-};
-
-const MenuFlag kOtherFlags[] = {
-    {&MenuState::FilePrint, PrintLabels},
-    {&MenuState::FileReport, PrintReport},
-    {&MenuState::RecSave, RecordSave},
-    {&MenuState::RecUndo, RecordUndo},
-    {&MenuState::RecAllowEdit, AllowEdit},
-    {&MenuState::RecAddNew, RecordAddNew},
-    {&MenuState::RecAddCopy, RecordAddCopy},
-    {&MenuState::RecCopyTo, RecordCopyTo},
-    {&MenuState::RecDelete, RecordDelete},
-    {&MenuState::RecSearchReplace, SearchReplace},
-    {&MenuState::RecSelectAll, SelectAll},
-    {&MenuState::RecSelect, Select},
-    {&MenuState::RecClearSelection, ClearSelection},
-    {&MenuState::RecTagAll, TagAll},
-    {&MenuState::RecToggleTag, ToggleTag},
-    {&MenuState::RecTag, Tag},
-    {&MenuState::RecUnTag, UnTag},
-    {&MenuState::RecUnTagAll, UnTagAll},
-    {&MenuState::RecSort, Sort},
-    {&MenuState::RecUnDelete, UnDelete},
-    {&MenuState::ColAutoSizeCurrent, ColumnAutoSize},
-    {&MenuState::ColHideCurrent, ColumnHide},
-    {&MenuState::ColAutoSizeAll, ColumnsAutoSize},
-    {&MenuState::ColUnhideAll, ColumnsUnhide},
-    {&MenuState::ColFont, ColumnsFont},
-    {&MenuState::ColOptions, ColumnsOptions},
-    {&MenuState::ColReset, ColumnsReset},
-    {&MenuState::WirInsertAConn, InsertAConnectorData},
-    {&MenuState::WirCopyAConnToB, CopyAConnectorToB},
-    {&MenuState::WirInsertCable, InsertCableData},
-    {&MenuState::WirInsertBConn, InsertBConnectorData},
-    {&MenuState::WirCopyBConnToA, CopyBConnectorToA},
-    {&MenuState::WirSwapConn, SwapConnectors},
-    {&MenuState::WirInsertDefaultID, InsertDefaultWiringId},
-    {&MenuState::WirCopyAJumpToB, CopyAJumperingToB},
-    {&MenuState::WirCopyBJumpToA, CopyBJumperingToA},
-    {&MenuState::WirSwapJump, SwapJumpering},
-    {&MenuState::ColClear, ColumnClear},
-    {&MenuState::WirCopyAll, CopyAllWiring},
-    {&MenuState::WirPasteAll, PasteAllWiring},
-    {&MenuState::CellInsert, CellInsert},
-    {&MenuState::CellClear, CellClear},
-    {&MenuState::CellCopy, CellCopy},
-    {&MenuState::CellPaste, CellPaste},
-    {&MenuState::CellDelete, CellDelete},
-    {&MenuState::CellMoveUp, CellMoveUp},
-    {&MenuState::CellMoveDown, CellMoveDown},
-    {&MenuState::RowInsert, RowInsert},
-    {&MenuState::RowClear, RowClear},
-    {&MenuState::RowCopy, RowCopy},
-    {&MenuState::RowPaste, RowPaste},
-    {&MenuState::RowDelete, RowDelete},
-    {&MenuState::RowMoveUp, RowMoveUp},
-    {&MenuState::RowMoveDown, RowMoveDown},
-    {&MenuState::FindJump, JumpTo},
-    {&MenuState::FindDialog, Find},
-    {&MenuState::FindFirst, FindFirst},
-    {&MenuState::FindNext, FindNext},
-    {&MenuState::FindPrevious, FindPrevious},
-    {&MenuState::FindLast, FindLast},
-    {&MenuState::GotoTagged, GotoTagged},
-    // Tagged navigation, then the unprinted items that follow the same flags.
-    {&MenuState::GotoFirst, GotoFirstTagged},
-    {&MenuState::GotoNext, GotoNextTagged},
-    {&MenuState::GotoPrevious, GotoPreviousTagged},
-    {&MenuState::GotoLast, GotoLastTagged},
-    {&MenuState::GotoFirst, GotoFirstUnprinted},
-    {&MenuState::GotoNext, GotoNextUnprinted},
-    {&MenuState::GotoPrevious, GotoPreviousUnprinted},
-    {&MenuState::GotoLast, GotoLastUnprinted},
-    {&MenuState::ToolsUnique, UniqueOptions},
-    {&MenuState::ToolsIncDec, IncDecOptions},
-};
-
-// The Find/Goto items that match another view of the slot: no menu record enables them.
-constexpr Command kMatchCommands[] = {MatchSingleLabel, MatchLabelGrid, MatchWiring};
+bool editCommand(const CommandDesign& row) { return QByteArrayView(row.menu) == "ME_"; }
 
 struct ToolbarFlag {
     qint16 ToolbarState::*field;
@@ -155,11 +72,12 @@ QToolButton* button(Command command) { return XCommandSurface()->commandButton(c
 
 void setEnabled(Command command, bool enabled) { action(command)->setEnabled(enabled); }
 
-template <typename Flags>
-void applyFlags(const MenuState& state, const Flags& flags)
+// The child commands of the record, or its Edit commands alone.
+void applyCommands(const MenuState& state, bool editOnly)
 {
-    for (const MenuFlag& flag : flags)
-        setEnabled(flag.command, state.*flag.field);
+    for (const CommandDesign& row : CommandTable())
+        if (childCommand(row) && (!editOnly || editCommand(row)))
+            setEnabled(row.command, state.enables(row.command));
 }
 
 void applyNoChildState()
@@ -231,28 +149,14 @@ void MenuStateApply(const MenuState& state)
 {
     if (!XMainWindow())
         return;  // a window standing without the main window has no menus to set
-    MenuEditStateApply(state);
-    applyFlags(state, kOtherFlags);
+    // No record enables the Find/Goto items that match another view of the slot: the window's
+    // MenuMatchViewsSet does, after this.
+    applyCommands(state, false);
     action(AllowEdit)->setCheckable(true);
-    action(AllowEdit)->setChecked(state.RecAllowEditOn);
-    for (Command match : kMatchCommands)
-        setEnabled(match, false);
+    action(AllowEdit)->setChecked(state.AllowEditChecked);
 }
 
-bool MenuStateEnables(const MenuState& state, Command command)
-{
-    const auto find = [&](const auto& flags) -> const MenuFlag* {
-        for (const MenuFlag& flag : flags)
-            if (flag.command == command)
-                return &flag;
-        return nullptr;
-    };
-    const MenuFlag* flag = find(kEditFlags);
-    flag = flag ? flag : find(kOtherFlags);
-    return flag && state.*flag->field;
-}
-
-void MenuEditStateApply(const MenuState& state) { applyFlags(state, kEditFlags); }
+void MenuEditStateApply(const MenuState& state) { applyCommands(state, true); }
 
 void MenuRecordCaptionSet(const MenuState& state)
 {

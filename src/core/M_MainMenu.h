@@ -1,7 +1,11 @@
 #pragma once
 #include <QObject>
-#include <functional>
 #include <QString>
+#include <bitset>
+#include <functional>
+#include <initializer_list>
+
+#include "core/Commands.h"
 
 class QWidget;
 class ChildWindow;
@@ -10,87 +14,28 @@ class ChildWindow;
 // depends on the active child window.  Each child keeps a menu record and a toolbar record of its
 // own and hands them to this unit, which copies them onto the main window's menu items and
 // toolbar buttons.  With no child (or the active one minimised) the no-child records apply.
-// Flags are -1 (true) or 0 (false).
 
-struct MenuState {
-    qint16 FilePrint = 0;
-    qint16 FileReport = 0;
-    qint16 EditUndo = 0;
-    qint16 EditCut = 0;
-    qint16 EditCopy = 0;
-    qint16 EditPaste = 0;
-    qint16 EditClear = 0;
+// Which of the commands a child window carries out (those of the command table's child
+// receivers) it enables now, by command, with the Record menu's caption and the check mark of
+// "Allow Editing and Changes".  Every command starts disabled.
+class MenuState {
+public:
+    void enable(Command command, bool on) { enabled_.set(std::size_t(command), on); }
+    void enable(std::initializer_list<Command> commands, bool on)
+    {
+        for (Command command : commands)
+            enable(command, on);
+    }
+    bool enables(Command command) const { return enabled_.test(std::size_t(command)); }
+
     QString RecordCaption;
-    qint16 RecSave = 0;
-    qint16 RecUndo = 0;
-    qint16 RecAllowEdit = 0;
-    qint16 RecAllowEditOn = 0;  // the check mark of "Allow Editing and Changes"
-    qint16 RecAddNew = 0;
-    qint16 RecAddCopy = 0;
-    qint16 RecCopyTo = 0;
-    qint16 RecDelete = 0;
-    qint16 RecSearchReplace = 0;
-    qint16 RecSelectAll = 0;
-    qint16 RecSelect = 0;
-    qint16 RecClearSelection = 0;
-    qint16 RecTagAll = 0;
-    qint16 RecToggleTag = 0;
-    qint16 RecTag = 0;
-    qint16 RecUnTag = 0;
-    qint16 RecUnTagAll = 0;
-    qint16 RecSort = 0;
-    qint16 RecUnDelete = 0;
-    qint16 ColAutoSizeCurrent = 0;
-    qint16 ColHideCurrent = 0;
-    qint16 ColAutoSizeAll = 0;
-    qint16 ColUnhideAll = 0;
-    qint16 ColFont = 0;
-    qint16 ColOptions = 0;
-    qint16 ColReset = 0;
-    qint16 WirInsertAConn = 0;
-    qint16 WirCopyAConnToB = 0;
-    qint16 WirInsertCable = 0;
-    qint16 WirInsertBConn = 0;
-    qint16 WirCopyBConnToA = 0;
-    qint16 WirSwapConn = 0;
-    qint16 WirInsertDefaultID = 0;
-    qint16 WirCopyAJumpToB = 0;
-    qint16 WirCopyBJumpToA = 0;
-    qint16 WirSwapJump = 0;
-    qint16 ColClear = 0;
-    qint16 WirCopyAll = 0;
-    qint16 WirPasteAll = 0;
-    qint16 CellInsert = 0;
-    qint16 CellClear = 0;
-    qint16 CellCopy = 0;
-    qint16 CellPaste = 0;
-    qint16 CellDelete = 0;
-    qint16 CellMoveUp = 0;
-    qint16 CellMoveDown = 0;
-    qint16 RowInsert = 0;
-    qint16 RowClear = 0;
-    qint16 RowCopy = 0;
-    qint16 RowPaste = 0;
-    qint16 RowDelete = 0;
-    qint16 RowMoveUp = 0;
-    qint16 RowMoveDown = 0;
-    qint16 FindJump = 0;
-    qint16 FindDialog = 0;
-    qint16 FindFirst = 0;
-    qint16 FindNext = 0;
-    qint16 FindPrevious = 0;
-    qint16 FindLast = 0;
-    qint16 GotoTagged = 0;
-    // Each of the four drives both its tagged and its unprinted navigation item.
-    qint16 GotoFirst = 0;
-    qint16 GotoNext = 0;
-    qint16 GotoPrevious = 0;
-    qint16 GotoLast = 0;
-    qint16 ToolsUnique = 0;
-    qint16 ToolsIncDec = 0;
+    bool AllowEditChecked = false;
+
+private:
+    std::bitset<kCommandCount> enabled_;
 };
 
-// Each flag shows or hides toolbar buttons; EditModeOn chooses the picture of the edit button.
+// Each flag (-1 true, 0 false) shows or hides toolbar buttons; EditModeOn chooses the picture of the edit button.
 struct ToolbarState {
     qint16 BtnPrint = 0;
     QString BtnPrintTip;

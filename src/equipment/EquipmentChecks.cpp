@@ -1,17 +1,12 @@
 #include "equipment/EquipmentChecks.h"
 
+#include "core/ChildCommands.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
 #include "core/M_XRecSet.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-
-namespace {
-
-const char* const kFindSource = "fm_equipsel FMI_Cmds";
-
-}  // namespace
 
 bool EQ_CountAllConnects(dao::Database& db, QHash<qint32, EquipConnects>& counts)
 {
@@ -59,7 +54,7 @@ bool EQ_WriteCheckMarks(dao::Database& db, const std::vector<qint32>& marked)
         });
         return true;
     } catch (const std::exception& error) {
-        ELogTrapped(error, kFindSource);
+        ELogTrapped(error, CommandSource("fm_equipsel", Command::Find));
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "equipment/EquipmentCommands.h"
 
+#include "core/ChildCommands.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
 #include "core/data/M_XStrings.h"
@@ -9,8 +10,6 @@
 #include "platform/dao/Recordset.h"
 
 namespace {
-
-const char* const kCommandsSource = "f_equipment FMR_Cmds";
 
 // A cable end's equipment field and the note on the equipment's port.
 struct CableEnd {
@@ -69,7 +68,7 @@ bool EQ_DeleteEquipment(dao::Database& db, qint16 slot, const std::vector<Equipm
             SYNC_Bump(item.Connections > 0 ? kSyncEquipDeleted | kSyncLabelFields : kSyncEquipDeleted, slot, sync);
         return true;
     } catch (const std::exception& error) {
-        ELogTrapped(error, kCommandsSource);
+        ELogTrapped(error, CommandSource("f_equipment", Command::RecordDelete));
         return false;
     }
 }

@@ -39,11 +39,11 @@ void EQMenuStateSet(bool current, bool editing, const DBSlotInfo& rights, MenuSt
     const QString caption = menu.RecordCaption;
     MenuStateInit(menu);
     menu.RecordCaption = caption;
-    menu.RecSave = 0;
-    menu.RecAllowEdit = flag(edit);
-    menu.RecAllowEditOn = flag(editingOn);
-    menu.RecAddNew = flag(add);
-    menu.RecAddCopy = flag(add && current);
-    menu.RecDelete = flag(schematicEdit && remove && current);
-    menu.RecSearchReplace = flag(edit);
+    menu.enable(Command::RecordSave, false);
+    menu.enable(Command::AllowEdit, edit);
+    menu.AllowEditChecked = editingOn;
+    menu.enable(Command::RecordAddNew, add);
+    menu.enable(Command::RecordAddCopy, add && current);
+    menu.enable(Command::RecordDelete, schematicEdit && remove && current);
+    menu.enable(Command::SearchReplace, edit);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 struct DBSlotInfo;
-struct MenuState;
+class MenuState;
 struct ToolbarState;
 
 // The equipment window's menu and toolbar state from whether an equipment is current, whether

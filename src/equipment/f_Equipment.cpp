@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/ChildCommands.h"
 #include "core/M_ColourPick.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
@@ -637,7 +638,8 @@ void f_Equipment::SetMenuBar()
     try {
         EQMenuStateSet(CurEqPC > 0, tdbg_Equip->AllowUpdate(), gDBSlots[IMyIndex], MenuRec, TbarRec);
         // A change kept pending in the current row is saved by Save, as by leaving the row.
-        MenuRec.RecSave = TbarRec.BtnSave = tdbg_Equip->DataChanged() ? -1 : 0;
+        TbarRec.BtnSave = tdbg_Equip->DataChanged() ? -1 : 0;
+        MenuRec.enable(Command::RecordSave, tdbg_Equip->DataChanged());
         if (states_)
             states_->applyAll();
     } catch (const std::exception& error) {
@@ -682,7 +684,7 @@ void f_Equipment::SortAndReload()
         RowColChange();
         SetMenuBar();
     } catch (const std::exception& error) {
-        ELogTrapped(error, QStringLiteral("f_equipment FMR_Cmds"));
+        ELogTrapped(error, CommandSource("f_equipment", Command::Sort));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "core/ChildCommands.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
 #include "core/data/M_SQL.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-const char* const kFindSource = "fm_equipsel FMI_Cmds";
-const char* const kGlobalSource = "f_equipment FMR_Cmds";
 constexpr int kPopupItems = 16;
 
 enum FindItem {
@@ -262,7 +261,7 @@ void EQCmd_FindCheck(f_Equipment& window)
         }
     } catch (const std::exception& error) {
         XCancelBoxUnload(box);
-        ELogTrapped(error, kFindSource);
+        ELogTrapped(error, CommandSource("fm_equipsel", Command::Find));
     }
 }
 
@@ -292,6 +291,6 @@ void EQCmd_GlobalChanges(f_Equipment& window)
         EQ_ListChanged(window);
     } catch (const std::exception& error) {
         XCancelBoxUnload(box);
-        ELogTrapped(error, kGlobalSource);
+        ELogTrapped(error, CommandSource("f_equipment", Command::SearchReplace));
     }
 }

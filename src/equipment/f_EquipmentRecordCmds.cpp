@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/ChildCommands.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
 #include "core/data/M_SlotRecord.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const char* const kCommandsSource = "f_equipment FMR_Cmds";
 // The grid's floating editor, which edit mode uses.
 constexpr int kMarqueeFloatingEditor = 6;
 constexpr qint32 kPopupItems = 16;
@@ -157,7 +157,7 @@ void EQCmd_EditMode(f_Equipment& window)
         SYNC_Bump(kSyncEquipChanged, window.IMyIndex, window.SyncCopy);
         window.SetMenuBar();
     } catch (const std::exception& error) {
-        ELogTrapped(error, kCommandsSource);
+        ELogTrapped(error, CommandSource("f_equipment", Command::AllowEdit));
     }
 }
 
@@ -188,7 +188,7 @@ void EQCmd_Add(f_Equipment& window, bool copy)
         SYNC_Bump(kSyncEquipAdded, window.IMyIndex, window.SyncCopy);
         window.SetMenuBar();
     } catch (const std::exception& error) {
-        ELogTrapped(error, kCommandsSource);
+        ELogTrapped(error, CommandSource("f_equipment", copy ? Command::RecordAddCopy : Command::RecordAddNew));
     }
 }
 
@@ -208,6 +208,6 @@ void EQCmd_Delete(f_Equipment& window)
         EQ_ListChanged(window);
     } catch (const std::exception& error) {
         XCancelBoxUnload(box);
-        ELogTrapped(error, kCommandsSource);
+        ELogTrapped(error, CommandSource("f_equipment", Command::RecordDelete));
     }
 }

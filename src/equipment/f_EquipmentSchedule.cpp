@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/ChildCommands.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const char* const kScheduleSource = "f_equipment MF_Cmds";
 constexpr qint32 kPrint = 0;
 constexpr qint32 kHtmlExport = 1;
 constexpr qint32 kCsvExport = 2;
@@ -97,6 +97,6 @@ void EQCmd_PrintExport(f_Equipment& window)
             break;
         }
     } catch (const std::exception& error) {
-        ELogTrapped(error, kScheduleSource);
+        ELogTrapped(error, CommandSource("f_equipment", Command::PrintLabels));
     }
 }

@@ -181,18 +181,11 @@ void f_allnoteit::firstActivation()
 
 void f_allnoteit::registerCommands()
 {
-    const auto logged = [](const char* source, std::function<void()> run) {
-        return [source, run = std::move(run)] {
-            try {
-                run();
-            } catch (const std::exception& error) {
-                ELogTrapped(error, source);
-            }
-        };
-    };
-    RegisterCommand(*this, Command::AllowEdit, logged("f_allnoteit FMR_Cmds", [this] { toggleEditMode(); }));
-    RegisterCommand(*this, Command::Sort, logged("f_allnoteit FMR_Cmds", [this] { sortPopup(); }));
-    RegisterCommand(*this, Command::PrintLabels, logged("f_allnoteit MF_Cmds", [this] { printNotes(); }));
+    RegisterCommand(*this, Command::AllowEdit,
+                    LoggedCommand("f_allnoteit", Command::AllowEdit, [this] { toggleEditMode(); }));
+    RegisterCommand(*this, Command::Sort, LoggedCommand("f_allnoteit", Command::Sort, [this] { sortPopup(); }));
+    RegisterCommand(*this, Command::PrintLabels,
+                    LoggedCommand("f_allnoteit", Command::PrintLabels, [this] { printNotes(); }));
 }
 
 bool f_allnoteit::NI_CMds(qint16 showMenu)
@@ -291,7 +284,7 @@ void f_allnoteit::reload()
         fillGrid(listing.picked > 0 ? listing.picked : remembered);
         SetMenuBar();
     } catch (const std::exception& error) {
-        ELogTrapped(error, "f_allnoteit FMR_Cmds");
+        ELogTrapped(error, "f_allnoteit reload");
     }
 }
 

@@ -352,31 +352,9 @@ void F_Main::buildMenus()
     for (int i = 1; i <= kLongPopupItems; ++i)
         topMenu("MH6")->addAction(QString())->setVisible(false);
 
-    connectChoosers();
     for (const char* popup : {"MH_1", "MH_2", "MH3", "MH4", "MH5", "MH6"})
         connect(topMenu(popup), &QMenu::aboutToHide, this, [this] { MenuClosed = -1; });
     connect(topMenu("MWL"), &QMenu::aboutToShow, this, &F_Main::fillWindowList);
-}
-
-// A chooser's item runs its handler with the item's place: the view kind or the slot.  A click
-// on an item of the context popups only records which item it was.
-void F_Main::connectChoosers()
-{
-    const std::pair<const char*, void (F_Main::*)(qint16)> handlers[] = {
-        {"MH_1", &F_Main::MH_1Cmds_Click},
-        {"MH_2", &F_Main::MH_2Cmds_Click},
-    };
-    for (const auto& [menu, handler] : handlers) {
-        const QList<QAction*> items = topMenu(menu)->actions();
-        for (qint16 index = 0; index < items.size(); ++index)
-            connect(items[index], &QAction::triggered, this,
-                    [this, command = handler, index] { (this->*command)(index); });
-    }
-    for (const char* menu : {"MH4", "MH5", "MH6"}) {
-        const QList<QAction*> items = topMenu(menu)->actions();
-        for (qint16 index = 0; index < items.size(); ++index)
-            connect(items[index], &QAction::triggered, this, [this, index] { MenuItem = index; });
-    }
 }
 
 void F_Main::buildTimers()
@@ -684,18 +662,18 @@ ChildWindow* F_Main::activeChild() const
 
 // ---- popup menus ----
 
-void F_Main::PopupHiddenMenu(const QString& name)
-{
-    MenuClosed = 0;
-    MenuItem = -1;
-    topMenu(name)->exec(QCursor::pos());
-    MenuClosed = -1;
-}
-
+// The item chosen while the menu shows, by a click, a key or its action triggered.
 qint16 F_Main::popupHiddenMenu(const QString& name)
 {
-    PopupHiddenMenu(name);
-    return MenuItem;
+    QMenu* menu = topMenu(name);
+    const QAction* chosen = nullptr;
+    const QMetaObject::Connection choosing =
+        connect(menu, &QMenu::triggered, this, [&chosen](const QAction* item) { chosen = item; });
+    MenuClosed = 0;
+    menu->exec(QCursor::pos());
+    MenuClosed = -1;
+    disconnect(choosing);
+    return chosen ? qint16(menu->actions().indexOf(chosen)) : qint16(-1);
 }
 
 void F_Main::showDatabaseProperties(qint16 slot)
@@ -790,9 +768,14 @@ void F_Main::fillWindowList()
 // File > Close or Rename/SaveAs: pick one of the open user databases.
 void F_Main::chooseSlot(bool saveAs)
 {
-    saveAsMode_ = saveAs;
     fillSlotChooser();
-    PopupHiddenMenu("MH_2");
+    const qint16 slot = popupHiddenMenu("MH_2");
+    if (slot < 0)
+        return;
+    if (saveAs)
+        core.saveDatabaseAs(slot);
+    else
+        core.closeDatabase(slot);
 }
 
 // The views of a slot; the Temp Store offers neither save-as nor close.
@@ -806,7 +789,9 @@ void F_Main::chooseView(qint16 slot)
     menuItem("MH_1", kKindSaveAs)->setEnabled(userSlot);
     menuItem("MH_1", kKindClose)->setEnabled(userSlot);
     MH_1Tag = QString::number(slot);
-    PopupHiddenMenu("MH_1");
+    const qint16 kind = popupHiddenMenu("MH_1");
+    if (kind >= 0)
+        MH_1Cmds_Click(kind);
 }
 
 void F_Main::MH_1Cmds_Click(qint16 kind)

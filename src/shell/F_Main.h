@@ -49,7 +49,6 @@ public:
 
     // Public members the other windows call.
     qint16 MenuClosed = 0;
-    qint16 MenuItem = -1;
     // The slot (as text) the view chooser opens a view of; windows set it before they call
     // MH_1Cmds_Click to open another view of their own slot.
     QString MH_1Tag;
@@ -61,9 +60,6 @@ public:
     void XBlinker_fmain(qint16 on) override;
     // The edit button's picture for editing on (-1) or off (0).
     void ShowEdit(qint16 on) override;
-    // Pops up a hidden menu at the mouse and waits until it closes; MenuItem then holds the
-    // chosen item of MH4, MH5 or MH6, or -1.
-    void PopupHiddenMenu(const QString& name);
 
     // Item `index` of a menu ("MF", "MR", "MH_1" ...), numbered as the menu's item array.
     QAction* menuItem(const QString& menu, int index) const override;
@@ -153,8 +149,6 @@ private:
     bool runSlotViewCommand(Command command);
     void runToolbarButton(int n);
     void forwardToChild(Command command, bool beepWithoutChild);
-    void MH_2Cmds_Click(qint16 index);
-    void connectChoosers();
     void chooseSlot(bool saveAs);
     void fillSlotChooser();
     void tileSubWindows(Qt::Orientation stacking);
@@ -185,7 +179,6 @@ private:
     QTimer Tim_MenuUpdater;
     QTimer Tim_Prompt;
     QString blinkerTag_;
-    bool saveAsMode_ = false;
     qint16 pendingViewKind_ = 0;
     qint16 pendingViewSlot_ = 0;
 

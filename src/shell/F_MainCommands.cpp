@@ -201,7 +201,7 @@ bool F_Main::runViewCommand(Command command)
     else if (command == ViewTempStore)
         chooseView(kTempStoreSlot);
     else if (command == ViewLibrary)
-        PopupHiddenMenu("MH3");
+        popupHiddenMenu("MH3");
     else
         LabelsPrintStart(this, true);
     return true;
@@ -321,14 +321,4 @@ void F_Main::runToolbarButton(int n)
     }
     runCommand(command);
     returnFocusAfterCommand();
-}
-
-// ---- slot chooser ----
-
-void F_Main::MH_2Cmds_Click(qint16 index)
-{
-    if (saveAsMode_)
-        core.saveDatabaseAs(index);
-    else
-        core.closeDatabase(index);
 }

@@ -498,44 +498,47 @@ void F_Wedit::menuFlagsCompute()
     bar.BtnRowDown = On(dataCell_ && wiringRow && row <= kWiringMaxRows && row < last && editing);
     bar.BtnPrint = bar.BtnAdd = bar.BtnAddCopy = bar.BtnSearchReplace = 0;
 
-    menu.EditCopy = On(state_.RecCurrent);
-    menu.EditUndo = menu.EditCut = menu.EditPaste = menu.EditClear = On(state_.RecCurrent && !deleted_ && editing);
-    menu.FileReport = On(state_.RecCurrent && !state_.DataChanged);
-    menu.FilePrint = 0;
-    menu.RecSave = bar.BtnSave;
-    menu.RecUndo = On(cellShown && state_.DataChanged && editing);
-    menu.RecAllowEdit = bar.BtnAllowChanges;
-    menu.RecAllowEditOn = bar.EditModeOn;
-    menu.RecSort = -1;
-    menu.ToolsUnique = menu.ToolsIncDec = 0;
+    menu.enable(Command::EditCopy, state_.RecCurrent);
+    menu.enable({Command::EditUndo, Command::EditCut, Command::EditPaste, Command::EditClear},
+                state_.RecCurrent && !deleted_ && editing);
+    menu.enable(Command::PrintReport, state_.RecCurrent && !state_.DataChanged);
+    menu.enable(Command::PrintLabels, false);
+    menu.enable(Command::RecordSave, bar.BtnSave);
+    menu.enable(Command::RecordUndo, cellShown && state_.DataChanged && editing);
+    menu.enable(Command::AllowEdit, bar.BtnAllowChanges);
+    menu.AllowEditChecked = bar.EditModeOn;
+    menu.enable(Command::Sort, true);
+    menu.enable({Command::UniqueOptions, Command::IncDecOptions}, false);
 
     const bool cellCmd = wiringRow && editing && columnFlag_;
-    menu.CellInsert = menu.CellClear = menu.CellPaste = menu.CellDelete = On(cellCmd);
-    menu.CellCopy = On(dataCell_ && columnFlag_);
-    menu.CellMoveUp = On(cellCmd && row > kWiringFirstRow);
-    menu.CellMoveDown = On(cellCmd && row < last);
-    menu.RowInsert = bar.BtnRowInsert;
-    menu.RowClear = menu.RowPaste = menu.RowDelete = bar.BtnRowDelete;
-    menu.RowCopy = bar.BtnRowCopy;
-    menu.RowMoveUp = bar.BtnRowUp;
-    menu.RowMoveDown = bar.BtnRowDown;
+    menu.enable({Command::CellInsert, Command::CellClear, Command::CellPaste, Command::CellDelete}, cellCmd);
+    menu.enable(Command::CellCopy, dataCell_ && columnFlag_);
+    menu.enable(Command::CellMoveUp, cellCmd && row > kWiringFirstRow);
+    menu.enable(Command::CellMoveDown, cellCmd && row < last);
+    menu.enable(Command::RowInsert, bar.BtnRowInsert);
+    menu.enable({Command::RowClear, Command::RowPaste, Command::RowDelete}, bar.BtnRowDelete);
+    menu.enable(Command::RowCopy, bar.BtnRowCopy);
+    menu.enable(Command::RowMoveUp, bar.BtnRowUp);
+    menu.enable(Command::RowMoveDown, bar.BtnRowDown);
 
     const bool tableCmd = editing && records;
-    menu.WirCopyAll = On(records);
-    menu.WirPasteAll = On(tableCmd && state_.RecCurrent);
-    menu.ColClear = On(tableCmd && dataCell_ && columnFlag_);
-    menu.ColHideCurrent = menu.ColUnhideAll = menu.ColOptions = 0;
-    menu.ColAutoSizeCurrent = On(columnFlag_);
-    menu.ColAutoSizeAll = menu.ColReset = menu.ColFont = On(records);
-    menu.WirInsertCable = menu.WirInsertAConn = menu.WirInsertBConn = menu.WirCopyAConnToB = menu.WirCopyBConnToA =
-        menu.WirSwapConn = menu.WirCopyAJumpToB = menu.WirCopyBJumpToA = menu.WirSwapJump = menu.WirInsertDefaultID =
-            On(tableCmd);
+    menu.enable(Command::CopyAllWiring, records);
+    menu.enable(Command::PasteAllWiring, tableCmd && state_.RecCurrent);
+    menu.enable(Command::ColumnClear, tableCmd && dataCell_ && columnFlag_);
+    menu.enable({Command::ColumnHide, Command::ColumnsUnhide, Command::ColumnsOptions}, false);
+    menu.enable(Command::ColumnAutoSize, columnFlag_);
+    menu.enable({Command::ColumnsAutoSize, Command::ColumnsReset, Command::ColumnsFont}, records);
+    menu.enable(
+        {Command::InsertCableData, Command::InsertAConnectorData, Command::InsertBConnectorData,
+         Command::CopyAConnectorToB, Command::CopyBConnectorToA, Command::SwapConnectors, Command::CopyAJumperingToB,
+         Command::CopyBJumperingToA, Command::SwapJumpering, Command::InsertDefaultWiringId},
+        tableCmd);
 }
 
 bool F_Wedit::commandEnabled(Command command)
 {
     menuFlagsCompute();
-    return MenuStateEnables(state_.Menu, command);
+    return state_.Menu.enables(command);
 }
 
 // True when the window's menus and toolbar are the ones the main window shows.

@@ -118,7 +118,7 @@ TEST_F(EquipmentDeleteTest, AFailureAfterTheFirstStatementLeavesEveryRowAsItWas)
     EXPECT_FALSE(EQ_DeleteEquipment(db(), kSlot, {{desk, "Desk", 3}, {rack, "Rack", 3}}, sync));
 
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(gErrRec.Source, "f_equipment FMR_Cmds");
+    EXPECT_EQ(gErrRec.Source, "f_equipment - Delete");
     SyncCounters after;
     SYNC_GetAll(kSlot, after);
     EXPECT_EQ(after.C[7], 0);

@@ -63,8 +63,11 @@ TEST(EquipmentMenuState, ButtonsAndRecordItemsFollowTheCurrentItemEditModeAndRig
         EQMenuStateSet(c.current, c.editing, c.rights, menu, toolbar);
         const std::array<qint16, 6> buttons = {toolbar.BtnPrint,        toolbar.BtnAdd,     toolbar.BtnAddCopy,
                                                toolbar.BtnAllowChanges, toolbar.EditModeOn, toolbar.BtnSearchReplace};
-        const std::array<qint16, 6> items = {menu.RecAllowEdit, menu.RecAllowEditOn, menu.RecAddNew,
-                                             menu.RecAddCopy,   menu.RecDelete,      menu.RecSearchReplace};
+        const auto flag = [](bool on) -> qint16 { return on ? -1 : 0; };
+        const std::array<qint16, 6> items = {
+            flag(menu.enables(Command::AllowEdit)),    flag(menu.AllowEditChecked),
+            flag(menu.enables(Command::RecordAddNew)), flag(menu.enables(Command::RecordAddCopy)),
+            flag(menu.enables(Command::RecordDelete)), flag(menu.enables(Command::SearchReplace))};
         EXPECT_EQ(buttons, c.buttons) << c.what;
         EXPECT_EQ(items, c.items) << c.what;
         EXPECT_EQ(toolbar.BtnPrintTip, "Print Equipment");
@@ -73,9 +76,9 @@ TEST(EquipmentMenuState, ButtonsAndRecordItemsFollowTheCurrentItemEditModeAndRig
         EXPECT_EQ(toolbar.BtnRowInsert, 0);
         EXPECT_EQ(toolbar.BtnSort, -1);
         EXPECT_EQ(toolbar.BtnFind, -1);
-        EXPECT_EQ(menu.RecSave, 0);
-        EXPECT_EQ(menu.FilePrint, 0);
-        EXPECT_EQ(menu.RecSort, 0);
+        EXPECT_FALSE(menu.enables(Command::RecordSave));
+        EXPECT_FALSE(menu.enables(Command::PrintLabels));
+        EXPECT_FALSE(menu.enables(Command::Sort));
         EXPECT_EQ(menu.RecordCaption, "Equipment");
     }
 }

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
 
 #include "core/data/M_SlotRecord.h"
@@ -21,28 +20,23 @@
 #include "support/ScriptedResponder.h"
 
 // A child window that records every command the main window gives it, by the name of the
-// command's menu ("FMR_Cmds" for the Record menu ...) and the command's place in that menu.
+// command's menu ("MR" for the Record menu ...) and the command's place in that menu.
 class RecordingChild : public ChildWindow {
 public:
     explicit RecordingChild(qint16 slot = 0)
     {
         IMyIndex = slot;
         states = new ChildMenuStates(this, slot);
-        static const std::map<QByteArray, QString> kMenuNames = {
-            {"MF", "MF_Cmds"},  {"ME_", "ME_Cmds"},   {"MR", "FMR_Cmds"}, {"MI", "FMI_Cmds"},
-            {"MC", "FMC_Cmds"}, {"MDE_", "MDE_Cmds"}, {"MT", "FMT_Cmds"},
-        };
-        for (const CommandDesign& row : CommandTable()) {
-            const auto menu = kMenuNames.find(row.menu);
-            if (IsCommandRow(row) && menu != kMenuNames.end())
-                RegisterCommand(*this, row.command, [this, name = menu->second, command = row.command] {
-                    calls.push_back({name, CommandMenuPosition(command)});
+        static const QStringList kDataMenus = {"MF", "ME_", "MR", "MI", "MC", "MDE_", "MT"};
+        for (const CommandDesign& row : CommandTable())
+            if (IsCommandRow(row) && kDataMenus.contains(row.menu))
+                RegisterCommand(*this, row.command, [this, menu = QString(row.menu), command = row.command] {
+                    calls.push_back({menu, CommandMenuPosition(command)});
                 });
-        }
     }
 
     struct Call {
-        QString member;
+        QString menu;
         int index;
         bool operator==(const Call&) const = default;
     };
@@ -58,7 +52,7 @@ public:
 
 inline void PrintTo(const RecordingChild::Call& call, std::ostream* os)
 {
-    *os << call.member.toStdString() << "(" << call.index << ")";
+    *os << call.menu.toStdString() << "(" << call.index << ")";
 }
 
 // A call the main window made on the core.

@@ -167,13 +167,12 @@ TEST_F(CommandTableTest, EveryCommandStandsInItsMenuAndEveryButtonGivesItsComman
 TEST_F(CommandTableTest, EveryMenuItemReachesTheWindowByItsCommandExactlyWhenItsStateEnablesIt)
 {
     auto* window = addChild(new CommandRecorder(1));
-    // A few flags of the record on, one of them driving two items.
-    MenuState& record = window->states->menu;
-    for (qint16 MenuState::*field :
-         {&MenuState::FilePrint, &MenuState::EditCopy, &MenuState::RecSave, &MenuState::RecAllowEdit,
-          &MenuState::RecSort, &MenuState::FindNext, &MenuState::GotoLast, &MenuState::ColHideCurrent,
-          &MenuState::WirSwapJump, &MenuState::CellPaste, &MenuState::RowMoveDown, &MenuState::ToolsIncDec})
-        record.*field = -1;
+    // A few commands of the record enabled, one in each menu.
+    window->states->menu.enable(
+        {Command::PrintLabels, Command::EditCopy, Command::RecordSave, Command::AllowEdit, Command::Sort,
+         Command::FindNext, Command::GotoLastTagged, Command::GotoLastUnprinted, Command::ColumnHide,
+         Command::SwapJumpering, Command::CellPaste, Command::RowMoveDown, Command::IncDecOptions},
+        true);
     window->states->applyAll();
     expectItemsFollowTheWindow(*main, window);
 
@@ -224,7 +223,7 @@ TEST_F(CommandTableTest, WithNoChildNoChildCommandIsEnabled)
 TEST_F(CommandTableTest, WhileACommandYieldsAnotherIsRefused)
 {
     auto* window = addChild(new CommandRecorder(1));
-    window->states->menu.RecSave = -1;
+    window->states->menu.enable(Command::RecordSave, true);
     window->states->applyAll();
     {
         const YieldScope running;
@@ -238,20 +237,32 @@ TEST_F(CommandTableTest, WhileACommandYieldsAnotherIsRefused)
 
 // A command that fails says so on the status line once, by the command's name and the cause, even
 // when the procedures that pass its failure up report it again; the log keeps their lines.
+// A caption's doubled ampersand is the name's own ampersand.
 TEST_F(CommandTableTest, ACommandThatFailsSaysItOnceByItsName)
 {
+    struct Case {
+        Command command;
+        Qt::Key key;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Command::RecordSave, Qt::Key_S, "Save: The changes were not saved"},
+        {Command::SearchReplace, Qt::Key_M, "Search & Replace: The changes were not saved"},
+    };
     gShowPopups = false;
     auto* window = addChild(new CommandRecorder(1));
-    window->states->menu.RecSave = -1;
-    window->states->applyAll();
-    RegisterCommand(*window, Command::RecordSave, [] {
-        ELogFailure(3022, "The changes were not saved", "DBSysInfoSave");
-        ELogFailure(3022, "The changes were not saved", "F_Recorder Save");
-    });
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(main->promptLabel()->text().toStdString(), "Save: The changes were not saved");
+    for (const Case& c : cases) {
+        window->states->menu.enable(c.command, true);
+        window->states->applyAll();
+        RegisterCommand(*window, c.command, [] {
+            ELogFailure(3022, "The changes were not saved", "DBSysInfoSave");
+            ELogFailure(3022, "The changes were not saved", "F_Recorder Save");
+        });
+        QTest::keyClick(main.get(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(main->promptLabel()->text().toStdString(), c.said);
+    }
 }
 
 // The real windows: the menu items follow each window's own state as it is shown.

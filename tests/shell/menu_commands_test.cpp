@@ -62,10 +62,8 @@ struct KeyCase {
     QKeyCombination key;
 };
 
-// The member each data menu forwards its items to.
-const std::pair<const char*, const char*> kForwardingMenus[] = {
-    {"ME_", "ME_Cmds"}, {"MR", "FMR_Cmds"}, {"MI", "FMI_Cmds"}, {"MC", "FMC_Cmds"}, {"MDE_", "MDE_Cmds"},
-};
+// The data menus that forward their items to the active child.
+const char* const kForwardingMenus[] = {"ME_", "MR", "MI", "MC", "MDE_"};
 
 class MenuCommands : public MenuTest {
 protected:
@@ -91,19 +89,19 @@ TEST_F(MenuCommands, DataMenuItemsReachTheActiveChildWithTheirIndex)
 {
     auto* child = addChild(new RecordingChild);
     std::vector<Call> expected;
-    for (const auto& [menu, member] : kForwardingMenus) {
+    for (const char* menu : kForwardingMenus) {
         for (int index : commandItems(menu)) {
             click(menu, index);
-            expected.push_back({member, index});
+            expected.push_back({menu, index});
         }
     }
     for (int index : {8, 9}) {
         click("MF", index);
-        expected.push_back({"MF_Cmds", index});
+        expected.push_back({"MF", index});
     }
     for (int index : {0, 1}) {
         click("MT", index);
-        expected.push_back({"FMT_Cmds", index});
+        expected.push_back({"MT", index});
     }
     EXPECT_EQ(child->calls, expected);
     EXPECT_EQ(expected.size(), 5u + 19u + 17u + 20u + 14u + 2u + 2u) << "every command item was tried";
@@ -114,11 +112,10 @@ TEST_F(MenuCommands, ToolbarButtonsRunTheirMenuItemOrOpenAViewOfTheChildsSlot)
 {
     auto* child = addChild(new RecordingChild(2));
     const ForwardedCase forwarded[] = {
-        {1, {"MF_Cmds", 8}},    {2, {"FMR_Cmds", 0}},  {3, {"FMR_Cmds", 3}},   {4, {"FMR_Cmds", 4}},
-        {17, {"FMI_Cmds", 2}},  {18, {"FMI_Cmds", 3}}, {19, {"FMI_Cmds", 4}},  {20, {"FMI_Cmds", 5}},
-        {21, {"FMI_Cmds", 6}},  {22, {"MDE_Cmds", 7}}, {23, {"MDE_Cmds", 11}}, {24, {"MDE_Cmds", 12}},
-        {25, {"MDE_Cmds", 13}}, {26, {"MDE_Cmds", 9}}, {27, {"MDE_Cmds", 10}}, {29, {"FMR_Cmds", 20}},
-        {30, {"FMR_Cmds", 8}},  {34, {"FMR_Cmds", 5}},
+        {1, {"MF", 8}},     {2, {"MR", 0}},     {3, {"MR", 3}},     {4, {"MR", 4}},    {17, {"MI", 2}},
+        {18, {"MI", 3}},    {19, {"MI", 4}},    {20, {"MI", 5}},    {21, {"MI", 6}},   {22, {"MDE_", 7}},
+        {23, {"MDE_", 11}}, {24, {"MDE_", 12}}, {25, {"MDE_", 13}}, {26, {"MDE_", 9}}, {27, {"MDE_", 10}},
+        {29, {"MR", 20}},   {30, {"MR", 8}},    {34, {"MR", 5}},
     };
     for (const auto& c : forwarded) {
         child->calls.clear();
@@ -145,7 +142,7 @@ TEST_F(MenuCommands, AMouseClickOnAButtonShowsItsPressedPictureThenRunsItsComman
     EXPECT_EQ(main->toolbarPicture(29), 60);
     QTest::mouseRelease(sort, Qt::LeftButton);
     EXPECT_EQ(main->toolbarPicture(29), 59);
-    EXPECT_EQ(child->calls, std::vector<Call>({{"FMR_Cmds", 20}}));
+    EXPECT_EQ(child->calls, std::vector<Call>({{"MR", 20}}));
 }
 
 // One press runs one command, on the release over the button, whichever mouse button it was and
@@ -172,7 +169,7 @@ TEST_F(MenuCommands, AToolbarPressRunsItsCommandOnceOnReleaseOverTheButton)
         for (QPoint to : c.path)
             move(to, c.button);
         QTest::mouseRelease(add, c.button, {}, c.release);
-        EXPECT_EQ(child->calls, std::vector<Call>(c.commands, {"FMR_Cmds", 4})) << "mouse button " << c.button;
+        EXPECT_EQ(child->calls, std::vector<Call>(c.commands, {"MR", 4})) << "mouse button " << c.button;
         EXPECT_EQ(main->toolbarPicture(4), ToolbarNormalPicture(4));
     }
 }
@@ -194,7 +191,7 @@ TEST_F(MenuCommands, AfterAToolbarCommandTheFocusIsBackInTheChildsControl)
     QToolButton* save = main->toolbarButton(2);
     save->show();
     QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_EQ(child->calls.back(), (Call{"FMR_Cmds", 0}));
+    EXPECT_EQ(child->calls.back(), (Call{"MR", 0}));
     EXPECT_EQ(QApplication::focusWidget(), second);
 
     main->toolbarStrip()->setFocus();
@@ -205,7 +202,7 @@ TEST_F(MenuCommands, AfterAToolbarCommandTheFocusIsBackInTheChildsControl)
 TEST_F(MenuCommands, WithoutAChildDataCommandsBeepButPrintItemsAndViewButtonsDoNothing)
 {
     int expectedBeeps = 0;
-    for (const auto& [menu, member] : kForwardingMenus) {
+    for (const char* menu : kForwardingMenus) {
         click(menu, commandItems(menu).front());
         EXPECT_EQ(prompts.beeps, ++expectedBeeps) << menu;
     }
@@ -466,7 +463,7 @@ TEST_F(MenuCommands, MenuKeysReachTheMenuItemsNotTheChildsFrame)
     QApplication::setActiveWindow(main.get());
     child->setFocus();
     QTest::keyClick(child, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(child->calls, std::vector<Call>({{"MDE_Cmds", 10}}));
+    EXPECT_EQ(child->calls, std::vector<Call>({{"MDE_", 10}}));
     EXPECT_TRUE(child->parentWidget()->isVisible()) << "Ctrl+W is Paste Row, not the frame's Close";
 }
 
@@ -533,10 +530,7 @@ TEST_F(MenuCommands, MenuKeysReachTheirEnabledItemsFromAChildsTextBox)
         child->calls.clear();
         box->deselect();
         QTest::keyClick(box, k.key.key(), k.key.keyboardModifiers());
-        const QString forwardedTo = k.menu == QString("MR")    ? "FMR_Cmds"
-                                    : k.menu == QString("ME_") ? "ME_Cmds"
-                                                               : "MDE_Cmds";
-        EXPECT_EQ(child->calls, std::vector<Call>({{forwardedTo, k.index}})) << k.menu << " " << k.index;
+        EXPECT_EQ(child->calls, std::vector<Call>({{k.menu, k.index}})) << k.menu << " " << k.index;
         EXPECT_EQ(box->text(), "some text");
         item->setEnabled(false);
     }

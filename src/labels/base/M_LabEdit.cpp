@@ -104,21 +104,21 @@ void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& s, const 
     toolbar.BtnAddCopy = flag(add && s.RecCurrent);
     toolbar.BtnSearchReplace = flag(editing);
 
-    menu.FileReport = flag(report);
-    menu.FilePrint = toolbar.BtnPrint;
-    menu.RecSave = toolbar.BtnSave;
-    menu.RecUndo = toolbar.BtnSave;
-    menu.RecAllowEdit = toolbar.BtnAllowChanges;
-    menu.RecAllowEditOn = toolbar.EditModeOn;
-    menu.RecAddNew = toolbar.BtnAdd;
-    menu.RecAddCopy = toolbar.BtnAddCopy;
+    menu.enable(Command::PrintReport, report);
+    menu.enable(Command::PrintLabels, toolbar.BtnPrint);
+    menu.enable(Command::RecordSave, toolbar.BtnSave);
+    menu.enable(Command::RecordUndo, toolbar.BtnSave);
+    menu.enable(Command::AllowEdit, toolbar.BtnAllowChanges);
+    menu.AllowEditChecked = toolbar.EditModeOn;
+    menu.enable(Command::RecordAddNew, toolbar.BtnAdd);
+    menu.enable(Command::RecordAddCopy, toolbar.BtnAddCopy);
     // In the grid, Undo, Cut and Clear act on an open cell editor only; Paste types into the
     // current cell, which must take text.
-    menu.EditCopy = flag(s.CurrentVis);
-    menu.EditCut = flag(cut && (!grid || s.CellEditing));
-    menu.EditPaste = flag(cut && (!grid || s.CellTakesText));
-    menu.EditClear = menu.EditCut;
-    menu.EditUndo = menu.EditCut;
+    menu.enable(Command::EditCopy, s.CurrentVis);
+    menu.enable(Command::EditCut, cut && (!grid || s.CellEditing));
+    menu.enable(Command::EditPaste, cut && (!grid || s.CellTakesText));
+    menu.enable(Command::EditClear, menu.enables(Command::EditCut));
+    menu.enable(Command::EditUndo, menu.enables(Command::EditCut));
 }
 
 void SetLabChanged(LabelEditWindow& window, bool changed)

@@ -168,10 +168,11 @@ bool LabelRecordCmds(Command command, LabelWindow& view)
     return true;
 }
 
-void RegisterLabelRecordCmds(LabelWindow& view, const char* source)
+void RegisterLabelRecordCmds(LabelWindow& view, const char* unit)
 {
     for (const Command command : {Command::RecordCopyTo, Command::RecordDelete, Command::Sort})
-        RegisterCommand(view, command, LoggedCommand(source, [&view, command] { LabelRecordCmds(command, view); }));
+        RegisterCommand(view, command,
+                        LoggedCommand(unit, command, [&view, command] { LabelRecordCmds(command, view); }));
 }
 
 void LabelFileCmds(Command command, LabelWindow& view)
@@ -191,17 +192,6 @@ void GenToolsCmds(Command command, LabelWindow& view)
         UniqueOptionsShow(view.IMyIndex, &view);
     else if (command == Command::IncDecOptions)
         IncDecOptionsShow(view.dat_labs()->Recordset(), view.IMyIndex, &view);
-}
-
-std::function<void()> LoggedCommand(const char* source, std::function<void()> run)
-{
-    return [source, run = std::move(run)] {
-        try {
-            run();
-        } catch (const std::exception& error) {
-            ELogTrapped(error, source);
-        }
-    };
 }
 
 bool EnterEditMode(LabelWindow& view, bool editingOn, bool editingPermitted, int& keyAscii)

@@ -78,16 +78,13 @@ bool LabelRecordCmds(Command command, LabelWindow& view);
 
 // Registers RecordCopyTo, RecordDelete and Sort of the view to LabelRecordCmds, a failure logged
 // with `source`.
-void RegisterLabelRecordCmds(LabelWindow& view, const char* source);
+void RegisterLabelRecordCmds(LabelWindow& view, const char* unit);
 
 // PrintLabels and PrintReport on the view's labels, its pending edit written first.
 void LabelFileCmds(Command command, LabelWindow& view);
 
 // UniqueOptions and IncDecOptions for the view.
 void GenToolsCmds(Command command, LabelWindow& view);
-
-// A command's handler that logs a failure of `run` with `source` instead of letting it through.
-std::function<void()> LoggedCommand(const char* source, std::function<void()> run);
 
 // Decides what a key typed into a label window does: true when editing is on and the key is
 // handled as typed.  With editing off but permitted the user is asked to allow changes (Tab in

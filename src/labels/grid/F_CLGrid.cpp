@@ -266,11 +266,11 @@ void F_CLGrid::Form_Activate()
             if (!state_.AllowUpdate)
                 TriggerCommand(*this, Command::AllowEdit);
             MatchView(Command::MatchSingleLabel, *this);
-            // The search and replace of the sync, logged as the Columns command it once was.
+            // The search and replace of the sync, logged as the command.
             try {
                 searchAndReplace();
             } catch (const std::exception& error) {
-                ELogTrapped(error, "f_clgrid - FMC_Cmds");
+                ELogTrapped(error, CommandSource("f_clgrid", Command::SearchReplace));
             }
         }
     } catch (const std::exception& error) {
@@ -301,9 +301,9 @@ void F_CLGrid::firstActivation()
     captionFont.setBold(true);
     TDbG_MLabs->setCaptionFont(captionFont);
     TDbG_MLabs->setCaption("Vosta Labels: " + gDBSlots[slot].Path);
-    for (qint16* item : {&state_.Menu.ColUnhideAll, &state_.Menu.ColAutoSizeAll, &state_.Menu.ColReset,
-                         &state_.Menu.ColFont, &state_.Menu.ColOptions})
-        *item = -1;
+    state_.Menu.enable({Command::ColumnsUnhide, Command::ColumnsAutoSize, Command::ColumnsReset, Command::ColumnsFont,
+                        Command::ColumnsOptions},
+                       true);
     const GridSettings& layout = gSlotGridCfg[slot];
     if (layout.Loaded && layout.LeftCol >= 0 && layout.LeftCol < TDbG_MLabs->Columns().Count())
         TDbG_MLabs->setLeftCol(layout.LeftCol);

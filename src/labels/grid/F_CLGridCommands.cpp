@@ -77,26 +77,26 @@ void F_CLGrid::registerCommands()
     using enum Command;
     for (const Command command : {PrintLabels, PrintReport})
         RegisterCommand(*this, command,
-                        LoggedCommand("f_clgrid - MF_Cmds", [this, command] { LabelFileCmds(command, *this); }));
+                        LoggedCommand("f_clgrid", command, [this, command] { LabelFileCmds(command, *this); }));
     for (const Command command : {EditUndo, EditCut, EditCopy, EditPaste, EditClear})
-        RegisterCommand(*this, command, LoggedCommand("f_clgrid - ME_Cmds", [this, command] { editCommand(command); }));
+        RegisterCommand(*this, command, LoggedCommand("f_clgrid", command, [this, command] { editCommand(command); }));
     registerRecordCommands();
     for (const Command command : LabelGotoCommands())
-        RegisterCommand(*this, command, LoggedCommand("f_clgrid - FMI_Cmds", [this, command] {
+        RegisterCommand(*this, command, LoggedCommand("f_clgrid", command, [this, command] {
             Commit();
             LabelGoto(command, *this);
         }));
     registerColumnCommands();
     for (const Command command : {UniqueOptions, IncDecOptions})
         RegisterCommand(*this, command,
-                        LoggedCommand("f_clgrid - FMT_Cmds", [this, command] { GenToolsCmds(command, *this); }));
+                        LoggedCommand("f_clgrid", command, [this, command] { GenToolsCmds(command, *this); }));
 }
 
 void F_CLGrid::registerRecordCommands()
 {
     using enum Command;
     const auto record = [this](Command command, std::function<void()> run) {
-        RegisterCommand(*this, command, LoggedCommand("f_clgrid - FMR_Cmds", std::move(run)));
+        RegisterCommand(*this, command, LoggedCommand("f_clgrid", command, std::move(run)));
     };
     record(RecordSave, [this] { TDbG_MLabs->Update(); });
     record(RecordUndo, [this] {
@@ -106,7 +106,7 @@ void F_CLGrid::registerRecordCommands()
     record(AllowEdit, [this] { toggleEditing(); });
     record(RecordAddNew, [this] { addLabel(false); });
     record(RecordAddCopy, [this] { addLabel(true); });
-    RegisterLabelRecordCmds(*this, "f_clgrid - FMR_Cmds");
+    RegisterLabelRecordCmds(*this, "f_clgrid");
     record(SearchReplace, [this] {
         Commit();
         searchAndReplace();
@@ -242,7 +242,7 @@ void F_CLGrid::registerColumnCommands()
 {
     using enum Command;
     const auto column = [this](Command command, std::function<void()> run) {
-        RegisterCommand(*this, command, LoggedCommand("f_clgrid - FMC_Cmds", std::move(run)));
+        RegisterCommand(*this, command, LoggedCommand("f_clgrid", command, std::move(run)));
     };
     column(ColumnHide, [this] {
         if (TDbG_MLabs->Col() >= 0)

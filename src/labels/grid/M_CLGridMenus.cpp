@@ -3,12 +3,6 @@
 #include "core/data/M_SlotRecord.h"
 #include "labels/base/M_LabEdit.h"
 
-namespace {
-
-qint16 flag(bool value) { return value ? -1 : 0; }
-
-}  // namespace
-
 CLGridRights CLGridRightsOf(qint16 slot)
 {
     if (!SlotIsOpen(slot))
@@ -24,40 +18,49 @@ void CLGridMenuStateSet(const LabelEditState& s, const ToolbarState& toolbar, co
     const bool busy = s.RsIsEditing;
     const bool labels = !s.RecsNone;
 
-    menu.FilePrint = toolbar.BtnPrint;
-    menu.FileReport = flag(shown && !busy);
-    menu.ColHideCurrent = flag(position.ColVisible);
-    menu.ColAutoSizeCurrent = flag(position.ColVisible);
-    menu.ColUnhideAll = menu.ColAutoSizeAll = menu.ColReset = menu.ColFont = menu.ColOptions =
-        flag(position.ColumnsReady);
-    menu.ColClear = menu.WirCopyAll = menu.WirPasteAll = 0;
-    menu.WirInsertAConn = menu.WirCopyAConnToB = menu.WirInsertCable = menu.WirInsertBConn = 0;
-    menu.WirCopyBConnToA = menu.WirSwapConn = menu.WirInsertDefaultID = 0;
-    menu.WirCopyAJumpToB = menu.WirCopyBJumpToA = menu.WirSwapJump = 0;
-    menu.CellInsert = menu.CellClear = menu.CellCopy = menu.CellPaste = menu.CellDelete = 0;
-    menu.CellMoveUp = menu.CellMoveDown = 0;
-    menu.RowInsert = menu.RowClear = menu.RowCopy = menu.RowPaste = menu.RowDelete = 0;
-    menu.RowMoveUp = menu.RowMoveDown = 0;
+    menu.enable(Command::PrintLabels, toolbar.BtnPrint);
+    menu.enable(Command::PrintReport, shown && !busy);
+    menu.enable(Command::ColumnHide, position.ColVisible);
+    menu.enable(Command::ColumnAutoSize, position.ColVisible);
+    menu.enable({Command::ColumnsUnhide, Command::ColumnsAutoSize, Command::ColumnsReset, Command::ColumnsFont,
+                 Command::ColumnsOptions},
+                position.ColumnsReady);
+    menu.enable({Command::ColumnClear, Command::CopyAllWiring, Command::PasteAllWiring}, false);
+    menu.enable({Command::InsertAConnectorData, Command::CopyAConnectorToB, Command::InsertCableData,
+                 Command::InsertBConnectorData},
+                false);
+    menu.enable({Command::CopyBConnectorToA, Command::SwapConnectors, Command::InsertDefaultWiringId}, false);
+    menu.enable({Command::CopyAJumperingToB, Command::CopyBJumperingToA, Command::SwapJumpering}, false);
+    menu.enable({Command::CellInsert, Command::CellClear, Command::CellCopy, Command::CellPaste, Command::CellDelete},
+                false);
+    menu.enable({Command::CellMoveUp, Command::CellMoveDown}, false);
+    menu.enable({Command::RowInsert, Command::RowClear, Command::RowCopy, Command::RowPaste, Command::RowDelete},
+                false);
+    menu.enable({Command::RowMoveUp, Command::RowMoveDown}, false);
 
-    menu.RecSave = menu.RecUndo = toolbar.BtnSave;
-    menu.RecAllowEdit = toolbar.BtnAllowChanges;
-    menu.RecAllowEditOn = flag(s.AllowUpdate);
-    menu.RecAddNew = toolbar.BtnAdd;
-    menu.RecAddCopy = toolbar.BtnAddCopy;
-    menu.RecCopyTo = flag(shown && !busy);
-    menu.RecDelete = flag(shown && !busy && !s.IsDeleted && rights.Session && rights.Delete);
-    menu.RecSearchReplace = flag(!busy && s.AllowUpdate && labels && rights.Edit);
-    menu.RecSelectAll = menu.RecSelect = menu.RecTagAll = menu.RecToggleTag = flag(labels);
-    menu.RecTag = menu.RecUnTag = menu.RecUnTagAll = flag(labels);
-    menu.RecClearSelection = flag(s.RsHasSelected);
-    menu.RecSort = -1;
-    menu.RecUnDelete =
-        flag(slot != kTempStoreSlot && shown && s.IsDeleted && rights.Session && rights.Delete && rights.Edit);
+    menu.enable({Command::RecordSave, Command::RecordUndo}, toolbar.BtnSave);
+    menu.enable(Command::AllowEdit, toolbar.BtnAllowChanges);
+    menu.AllowEditChecked = s.AllowUpdate;
+    menu.enable(Command::RecordAddNew, toolbar.BtnAdd);
+    menu.enable(Command::RecordAddCopy, toolbar.BtnAddCopy);
+    menu.enable(Command::RecordCopyTo, shown && !busy);
+    menu.enable(Command::RecordDelete, shown && !busy && !s.IsDeleted && rights.Session && rights.Delete);
+    menu.enable(Command::SearchReplace, !busy && s.AllowUpdate && labels && rights.Edit);
+    menu.enable({Command::SelectAll, Command::Select, Command::TagAll, Command::ToggleTag}, labels);
+    menu.enable({Command::Tag, Command::UnTag, Command::UnTagAll}, labels);
+    menu.enable(Command::ClearSelection, s.RsHasSelected);
+    menu.enable(Command::Sort, true);
+    menu.enable(Command::UnDelete,
+                slot != kTempStoreSlot && shown && s.IsDeleted && rights.Session && rights.Delete && rights.Edit);
 
-    menu.FindJump = menu.GotoTagged = flag(labels);
-    menu.FindDialog = flag(s.RecCurrent);
-    menu.FindFirst = menu.FindPrevious = menu.GotoFirst = menu.GotoPrevious = flag(!s.RecBFirst);
-    menu.FindNext = menu.FindLast = menu.GotoNext = menu.GotoLast = flag(!s.RecALast);
+    menu.enable({Command::JumpTo, Command::GotoTagged}, labels);
+    menu.enable(Command::Find, s.RecCurrent);
+    menu.enable({Command::FindFirst, Command::FindPrevious, Command::GotoFirstTagged, Command::GotoFirstUnprinted,
+                 Command::GotoPreviousTagged, Command::GotoPreviousUnprinted},
+                !s.RecBFirst);
+    menu.enable({Command::FindNext, Command::FindLast, Command::GotoNextTagged, Command::GotoNextUnprinted,
+                 Command::GotoLastTagged, Command::GotoLastUnprinted},
+                !s.RecALast);
 
-    menu.ToolsUnique = menu.ToolsIncDec = flag(s.CurrentVis);
+    menu.enable({Command::UniqueOptions, Command::IncDecOptions}, s.CurrentVis);
 }

@@ -52,21 +52,21 @@ void F_CLabel::SetMenuBar()
     MenuState& menu = state_.Menu;
     const ToolbarState& bar = state_.Toolbar;
     const bool busy = s.RsIsEditing;
-    menu.RecCopyTo = On(s.CurrentVis && !busy);
-    menu.RecDelete = On(s.CurrentVis && !busy && slot.PUZZSE && slot.PUZZAD);
-    menu.RecSearchReplace = On(menu.RecAllowEditOn && !busy && !s.RecsNone && slot.PUZZAE);
-    menu.RecTagAll = menu.RecToggleTag = menu.RecTag = menu.RecUnTag = menu.RecUnTagAll = On(!s.RecsNone);
-    menu.RecSort = -1;
-    menu.RecUnDelete =
-        On(IMyIndex != kTempStoreSlot && s.CurrentVis && s.IsDeleted && slot.PUZZSE && slot.PUZZAD && slot.PUZZAE);
-    menu.FindJump = On(quickJump_ && !s.RecsNone);
-    menu.GotoTagged = On(!s.RecsNone);
-    menu.FindDialog = bar.BtnFind;
-    menu.FindFirst = menu.GotoFirst = On(!s.RecBFirst);
-    menu.FindPrevious = menu.GotoPrevious = On(!s.RecBFirst);
-    menu.FindNext = menu.GotoNext = On(!s.RecALast);
-    menu.FindLast = menu.GotoLast = On(!s.RecALast);
-    menu.ToolsUnique = menu.ToolsIncDec = menu.EditCopy;
+    menu.enable(Command::RecordCopyTo, s.CurrentVis && !busy);
+    menu.enable(Command::RecordDelete, s.CurrentVis && !busy && slot.PUZZSE && slot.PUZZAD);
+    menu.enable(Command::SearchReplace, menu.AllowEditChecked && !busy && !s.RecsNone && slot.PUZZAE);
+    menu.enable({Command::TagAll, Command::ToggleTag, Command::Tag, Command::UnTag, Command::UnTagAll}, !s.RecsNone);
+    menu.enable(Command::Sort, true);
+    menu.enable(Command::UnDelete,
+                IMyIndex != kTempStoreSlot && s.CurrentVis && s.IsDeleted && slot.PUZZSE && slot.PUZZAD && slot.PUZZAE);
+    menu.enable(Command::JumpTo, quickJump_ && !s.RecsNone);
+    menu.enable(Command::GotoTagged, !s.RecsNone);
+    menu.enable(Command::Find, bar.BtnFind);
+    menu.enable({Command::FindFirst, Command::GotoFirstTagged, Command::GotoFirstUnprinted}, !s.RecBFirst);
+    menu.enable({Command::FindPrevious, Command::GotoPreviousTagged, Command::GotoPreviousUnprinted}, !s.RecBFirst);
+    menu.enable({Command::FindNext, Command::GotoNextTagged, Command::GotoNextUnprinted}, !s.RecALast);
+    menu.enable({Command::FindLast, Command::GotoLastTagged, Command::GotoLastUnprinted}, !s.RecALast);
+    menu.enable({Command::UniqueOptions, Command::IncDecOptions}, menu.enables(Command::EditCopy));
     if (!ShowsOnMain(this))
         return;
     MenuStateApply(menu);
@@ -111,9 +111,9 @@ void F_CLabel::registerRecordCommands()
 {
     using enum Command;
     const auto record = [this](Command command, std::function<void()> run) {
-        RegisterCommand(*this, command, LoggedCommand("f_clabel FMR_Cmds", std::move(run)));
+        RegisterCommand(*this, command, LoggedCommand("f_clabel", command, std::move(run)));
     };
-    RegisterLabelRecordCmds(*this, "f_clabel FMR_Cmds");
+    RegisterLabelRecordCmds(*this, "f_clabel");
     record(RecordSave, [this] { WriteRecord(); });
     record(RecordUndo, [this] { undoChanges(); });
     record(AllowEdit, [this] { setAllowEditing(!state_.AllowUpdate); });

@@ -481,20 +481,20 @@ void F_Layout::refreshStates()
     MenuState& menu = states_->menu;
     menu = MenuState();
     menu.RecordCaption = "&Layouts";
-    menu.RecSave = flag(save);
-    menu.RecUndo = flag(save);
-    menu.RecAllowEdit = flag(user && slot.PUZZBE);
-    menu.RecAllowEditOn = flag(user && editMode_);
-    menu.RecAddNew = flag(rows && slot.PUZZBA);
-    menu.RecAddCopy = flag(rows && slot.PUZZBA && hasCurrent_);
-    menu.RecCopyTo = flag(rows && !editMode_);
-    menu.RecDelete = flag(user && slot.PUZZBD && !editMode_);
+    menu.enable(Command::RecordSave, save);
+    menu.enable(Command::RecordUndo, save);
+    menu.enable(Command::AllowEdit, user && slot.PUZZBE);
+    menu.AllowEditChecked = user && editMode_;
+    menu.enable(Command::RecordAddNew, rows && slot.PUZZBA);
+    menu.enable(Command::RecordAddCopy, rows && slot.PUZZBA && hasCurrent_);
+    menu.enable(Command::RecordCopyTo, rows && !editMode_);
+    menu.enable(Command::RecordDelete, user && slot.PUZZBD && !editMode_);
     ToolbarState& toolbar = states_->toolbar;
-    toolbar.BtnSave = menu.RecSave;
-    toolbar.BtnAllowChanges = menu.RecAllowEdit;
+    toolbar.BtnSave = flag(menu.enables(Command::RecordSave));
+    toolbar.BtnAllowChanges = flag(menu.enables(Command::AllowEdit));
     toolbar.EditModeOn = flag(editMode_);
-    toolbar.BtnAdd = menu.RecAddNew;
-    toolbar.BtnAddCopy = menu.RecAddCopy;
+    toolbar.BtnAdd = flag(menu.enables(Command::RecordAddNew));
+    toolbar.BtnAddCopy = flag(menu.enables(Command::RecordAddCopy));
     applyPanelEnabled();
 }
 

@@ -364,9 +364,9 @@ void F_CabCon::CabConStateSet(bool changed)
     TBarStateApply(toolbar);
 
     MenuState& menu = states_->menu;
-    menu.EditCopy = Flag(currentEntry_);
-    menu.EditCut = menu.EditPaste = menu.EditClear = Flag(editable_ && currentEntry_);
-    menu.EditUndo = Flag(editable_ && currentEntry_ && changed);
+    menu.enable(Command::EditCopy, currentEntry_);
+    menu.enable({Command::EditCut, Command::EditPaste, Command::EditClear}, editable_ && currentEntry_);
+    menu.enable(Command::EditUndo, editable_ && currentEntry_ && changed);
     SetMenuBar();
 }
 
@@ -375,13 +375,14 @@ void F_CabCon::fillMenuState()
 {
     MenuState& menu = states_->menu;
     const bool save = recordsExist_ && editable_ && DataChanged;
-    menu.FileReport = Flag(currentEntry_ && !DataChanged);
-    menu.RecSave = Flag(save);
-    menu.RecUndo = Flag(save && C1Tab_CabCon->currentIndex() == 0);
-    menu.RecAllowEdit = menu.RecAllowEditOn = Flag(editable_);
-    menu.RecAddNew = Flag(!textTab_ && !DataChanged);
-    menu.RecCopyTo = 0;
-    menu.RecDelete = Flag(!textTab_ && editable_ && !DataChanged && currentEntry_);
+    menu.enable(Command::PrintReport, currentEntry_ && !DataChanged);
+    menu.enable(Command::RecordSave, save);
+    menu.enable(Command::RecordUndo, save && C1Tab_CabCon->currentIndex() == 0);
+    menu.enable(Command::AllowEdit, editable_);
+    menu.AllowEditChecked = editable_;
+    menu.enable(Command::RecordAddNew, !textTab_ && !DataChanged);
+    menu.enable(Command::RecordCopyTo, false);
+    menu.enable(Command::RecordDelete, !textTab_ && editable_ && !DataChanged && currentEntry_);
 }
 
 void F_CabCon::SetMenuBar() { states_->applyMenu(); }
@@ -395,20 +396,16 @@ bool F_CabCon::boxesChanged() const
 
 void F_CabCon::registerCommands()
 {
-    const auto logged = [](std::function<void()> run) {
-        return [run = std::move(run)] {
-            try {
-                run();
-            } catch (const std::exception& error) {
-                ELogTrapped(error, "F_CabCon - FMR_Cmds");
-            }
-        };
-    };
-    RegisterCommand(*this, Command::RecordSave, logged([this] { saveEntry(); }));
-    RegisterCommand(*this, Command::RecordUndo, logged([this] { undoEntry(); }));
-    RegisterCommand(*this, Command::AllowEdit, logged([this] { CabConStateSet(DataChanged); }));
-    RegisterCommand(*this, Command::RecordAddNew, logged([this] { addEntry(); }));
-    RegisterCommand(*this, Command::RecordDelete, logged([this] { deleteEntry(); }));
+    RegisterCommand(*this, Command::RecordSave,
+                    LoggedCommand("F_CabCon", Command::RecordSave, [this] { saveEntry(); }));
+    RegisterCommand(*this, Command::RecordUndo,
+                    LoggedCommand("F_CabCon", Command::RecordUndo, [this] { undoEntry(); }));
+    RegisterCommand(*this, Command::AllowEdit,
+                    LoggedCommand("F_CabCon", Command::AllowEdit, [this] { CabConStateSet(DataChanged); }));
+    RegisterCommand(*this, Command::RecordAddNew,
+                    LoggedCommand("F_CabCon", Command::RecordAddNew, [this] { addEntry(); }));
+    RegisterCommand(*this, Command::RecordDelete,
+                    LoggedCommand("F_CabCon", Command::RecordDelete, [this] { deleteEntry(); }));
     RegisterCommand(*this, Command::PrintReport, [this] { CCDB_PrintCabCon(*this); });
     // An edit that changed a box marks the entry changed.
     RegisterTextBoxEditCommands(*this, [this] {

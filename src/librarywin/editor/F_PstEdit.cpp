@@ -191,8 +191,8 @@ void F_PstEdit::PresetStateRefresh(bool changed)
     TBarStateApply(toolbar);
     MenuState& menu = states_->menu;
     const bool editing = Txt_UsrData->isVisible() && currentRecord_;
-    menu.EditCut = menu.EditCopy = menu.EditPaste = menu.EditClear = Flag(editing);
-    menu.EditUndo = Flag(editing && changed);
+    menu.enable({Command::EditCut, Command::EditCopy, Command::EditPaste, Command::EditClear}, editing);
+    menu.enable(Command::EditUndo, editing && changed);
     SetMenuBar();
 }
 
@@ -200,8 +200,9 @@ void F_PstEdit::PresetStateRefresh(bool changed)
 void F_PstEdit::fillMenuState()
 {
     MenuState& menu = states_->menu;
-    menu.RecSave = menu.RecUndo = states_->toolbar.BtnSave;
-    menu.RecAllowEdit = menu.RecAllowEditOn = 0;
+    menu.enable({Command::RecordSave, Command::RecordUndo}, states_->toolbar.BtnSave);
+    menu.enable(Command::AllowEdit, false);
+    menu.AllowEditChecked = false;
 }
 
 void F_PstEdit::SetMenuBar() { states_->applyMenu(); }
@@ -227,7 +228,7 @@ void F_PstEdit::recordCommand(bool save)
             PresetStateRefresh(false);
         }
     } catch (const std::exception& error) {
-        ELogTrapped(error, "F_PstEdit - FMR_Cmds");
+        ELogTrapped(error, CommandSource("F_PstEdit", save ? Command::RecordSave : Command::RecordUndo));
     }
 }
 

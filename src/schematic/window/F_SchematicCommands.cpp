@@ -50,11 +50,11 @@ void F_Schematic::SetMenuBar()
     bar.EditModeOn = view_.editMode();
     bar.BtnFind = -1;
     MenuState& menu = States->menu;
-    menu.RecAllowEdit = slot.PUZZSE ? -1 : 0;
-    menu.RecAllowEditOn = slot.PUZZSE && view_.editMode() ? -1 : 0;
-    menu.FindDialog = -1;
+    menu.enable(Command::AllowEdit, slot.PUZZSE != 0);
+    menu.AllowEditChecked = slot.PUZZSE && view_.editMode();
+    menu.enable(Command::Find, true);
     // File > Print and its key print the drawing, as the toolbar's print button does.
-    menu.FilePrint = bar.BtnPrint;
+    menu.enable(Command::PrintLabels, bar.BtnPrint);
     States->applyMenu();
     if (!XMainWindow() || MainActiveChild() == this)
         TBarStateApply(bar);
@@ -119,7 +119,7 @@ void F_Schematic::printCommand()
         dialog.IhWnd = VSFG_Schem;
         ExecModal(dialog);
     } catch (const std::exception& error) {
-        ELogTrapped(error, "f_sschematic MF_Cmds");
+        ELogTrapped(error, CommandSource("f_sschematic", Command::PrintLabels));
     }
 }
 

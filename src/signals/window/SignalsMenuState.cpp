@@ -16,10 +16,10 @@ void SignalsMenuStateFill(const SignalsMenuSituation& s, MenuState& menu, Toolba
     toolbar.EditModeOn = flag(s.EditMode);
     toolbar.BtnSort = flag(!presetsPage);
 
-    menu.RecSave = toolbar.BtnSave;
-    menu.RecAllowEdit = flag(s.CanEdit);
-    menu.RecAllowEditOn = flag(s.EditMode);
-    menu.RecAddNew = flag(s.CanAdd);
-    menu.RecAddCopy = flag(s.CanAdd);
-    menu.RecDelete = flag(s.CanDelete && s.CurrentItem);
+    menu.enable(Command::RecordSave, toolbar.BtnSave);
+    menu.enable(Command::AllowEdit, s.CanEdit);
+    menu.AllowEditChecked = s.EditMode;
+    menu.enable(Command::RecordAddNew, s.CanAdd);
+    menu.enable(Command::RecordAddCopy, s.CanAdd);
+    menu.enable(Command::RecordDelete, s.CanDelete && s.CurrentItem);
 }

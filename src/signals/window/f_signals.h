@@ -154,8 +154,8 @@ private:
     void addCopyPreset(bool copy);
     // The File and Record commands the window carries out.
     void registerCommands();
-    // Runs a Record command on the page in front, its failure logged as the Record menu's.
-    void onPage(const std::function<void(qint32 page)>& run);
+    // Runs a Record command on the page in front, its failure logged as the command's.
+    void onPage(Command command, const std::function<void(qint32 page)>& run);
     void toggleEditMode();
     void addCopyMember(const QString& key);
     void deleteMember();

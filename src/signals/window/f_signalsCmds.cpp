@@ -40,24 +40,27 @@ void f_signals::registerCommands()
             if (WhoHasFocus() == kFocusSignals)
                 printSignals();
         } catch (const std::exception& error) {
-            ELogTrapped(error, "MF_Cmds f_signals");
+            ELogTrapped(error, CommandSource("f_signals", Command::PrintLabels));
         }
     });
-    RegisterCommand(*this, Command::AllowEdit, [this] { onPage([this](qint32) { toggleEditMode(); }); });
+    RegisterCommand(*this, Command::AllowEdit,
+                    [this] { onPage(Command::AllowEdit, [this](qint32) { toggleEditMode(); }); });
     RegisterCommand(*this, Command::RecordAddNew,
-                    [this] { onPage([this](qint32 page) { MR_Cmd_Add_Copy(false, page); }); });
+                    [this] { onPage(Command::RecordAddNew, [this](qint32 page) { MR_Cmd_Add_Copy(false, page); }); });
     RegisterCommand(*this, Command::RecordAddCopy,
-                    [this] { onPage([this](qint32 page) { MR_Cmd_Add_Copy(true, page); }); });
-    RegisterCommand(*this, Command::RecordDelete, [this] { onPage([this](qint32 page) { MR_Cmd_DeleteCmd(page); }); });
-    RegisterCommand(*this, Command::Sort, [this] { onPage([this](qint32 page) { MR_Cmd_Sort(page); }); });
+                    [this] { onPage(Command::RecordAddCopy, [this](qint32 page) { MR_Cmd_Add_Copy(true, page); }); });
+    RegisterCommand(*this, Command::RecordDelete,
+                    [this] { onPage(Command::RecordDelete, [this](qint32 page) { MR_Cmd_DeleteCmd(page); }); });
+    RegisterCommand(*this, Command::Sort,
+                    [this] { onPage(Command::Sort, [this](qint32 page) { MR_Cmd_Sort(page); }); });
 }
 
-void f_signals::onPage(const std::function<void(qint32 page)>& run)
+void f_signals::onPage(Command command, const std::function<void(qint32 page)>& run)
 {
     try {
         run(WhoHasFocus());
     } catch (const std::exception& error) {
-        ELogTrapped(error, "f_signals FMR_Cmds");
+        ELogTrapped(error, CommandSource("f_signals", command));
     }
 }
 

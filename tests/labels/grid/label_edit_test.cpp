@@ -77,11 +77,11 @@ TEST(LabelEditFlags, WithoutACurrentLabelOnlyTheGridsHighlightedRowsKeepPrinting
         ToolbarState toolbar;
         LabelEditFlagsCompute(c.kind, s, all, menu, toolbar);
         EXPECT_EQ(toolbar.BtnPrint, c.print);
-        EXPECT_EQ(menu.FilePrint, c.print);
-        EXPECT_EQ(menu.FileReport, c.report);
+        EXPECT_EQ(menu.enables(Command::PrintLabels), c.print != 0);
+        EXPECT_EQ(menu.enables(Command::PrintReport), c.report != 0);
         EXPECT_EQ(toolbar.BtnSave, c.save);
-        EXPECT_EQ(menu.RecUndo, c.save);
-        EXPECT_EQ(menu.EditCopy, c.copy);
+        EXPECT_EQ(menu.enables(Command::RecordUndo), c.save != 0);
+        EXPECT_EQ(menu.enables(Command::EditCopy), c.copy != 0);
     }
 }
 
@@ -97,26 +97,26 @@ TEST(LabelEditFlags, RightsEditingAndTheDeletedMarkGateTheEditCommands)
     LabelEditFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
     EXPECT_EQ(toolbar.BtnAdd, 0);  // no session right
     EXPECT_EQ(toolbar.BtnAllowChanges, 0);
-    EXPECT_EQ(menu.EditCut, 0);    // the grid's Cut, Clear and Undo need an open cell editor
-    EXPECT_EQ(menu.EditPaste, 0);  // and its Paste a cell that takes text
-    EXPECT_EQ(menu.EditCopy, -1);
+    EXPECT_FALSE(menu.enables(Command::EditCut));    // the grid's Cut, Clear and Undo need an open cell editor
+    EXPECT_FALSE(menu.enables(Command::EditPaste));  // and its Paste a cell that takes text
+    EXPECT_TRUE(menu.enables(Command::EditCopy));
     s.CellEditing = s.CellTakesText = true;
     LabelEditFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
-    EXPECT_EQ(menu.EditCut, -1);  // but no editing mode
-    EXPECT_EQ(menu.EditUndo, -1);
-    EXPECT_EQ(menu.EditPaste, -1);
+    EXPECT_TRUE(menu.enables(Command::EditCut));  // but no editing mode
+    EXPECT_TRUE(menu.enables(Command::EditUndo));
+    EXPECT_TRUE(menu.enables(Command::EditPaste));
 
     LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
     EXPECT_EQ(toolbar.BtnAddCopy, -1);
-    EXPECT_EQ(menu.EditCut, 0);  // the single window's Cut needs editing on
+    EXPECT_FALSE(menu.enables(Command::EditCut));  // the single window's Cut needs editing on
     s.AllowUpdate = true;
     LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
-    EXPECT_EQ(menu.EditCut, -1);
-    EXPECT_EQ(menu.RecAllowEditOn, -1);
+    EXPECT_TRUE(menu.enables(Command::EditCut));
+    EXPECT_TRUE(menu.AllowEditChecked);
     EXPECT_EQ(toolbar.BtnSearchReplace, -1);
     s.IsDeleted = true;
     LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
-    EXPECT_EQ(menu.EditPaste, 0);
+    EXPECT_FALSE(menu.enables(Command::EditPaste));
     EXPECT_EQ(toolbar.BtnPrint, 0);
     EXPECT_EQ(toolbar.BtnAllowChanges, 0);
 }

@@ -412,10 +412,12 @@ TEST_F(LabelGridTest, WithoutLabelsTheWindowOffersNoCommandOnALabel)
     const LabelEditState& s = grid->editState();
     EXPECT_TRUE(s.RecsNone);
     EXPECT_FALSE(grid->cmd_Goto[0]->isVisible() || grid->cmd_Goto[1]->isVisible());
-    for (qint16 item : {s.Menu.RecSelectAll, s.Menu.RecTagAll, s.Menu.FindJump, s.Menu.RecSave, s.Menu.EditCopy,
-                        s.Toolbar.BtnFind, s.Toolbar.BtnFindFirst, s.Toolbar.BtnAddCopy})
+    for (Command command :
+         {Command::SelectAll, Command::TagAll, Command::JumpTo, Command::RecordSave, Command::EditCopy})
+        EXPECT_FALSE(s.Menu.enables(command)) << CommandActionName(command).toStdString();
+    for (qint16 item : {s.Toolbar.BtnFind, s.Toolbar.BtnFindFirst, s.Toolbar.BtnAddCopy})
         EXPECT_EQ(item, 0);
-    EXPECT_EQ(s.Menu.RecSort, -1);
+    EXPECT_TRUE(s.Menu.enables(Command::Sort));
     EXPECT_EQ(s.Toolbar.BtnAdd, -1) << "adding needs only the rights";
     EXPECT_EQ(s.Toolbar.BtnSort, -1);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "labels/grid/M_CLGridMenus.h"
 #include "labels/base/M_LabEdit.h"
+#include "labels/grid/M_CLGridMenus.h"
 
 namespace {
 
@@ -80,9 +80,11 @@ TEST(CLGridMenus, AvailabilityFollowsTheStateAndTheRights)
         {"editing without the edit right", editing, middle, {true, false, true, true}},
     };
 
-    // Expected, per case, in the order of `cases`; each row lists the items named in its header.
+    // Expected, per case, in the order of `cases`; each row lists the items named
+    // in its header.
     const MenuRow expected[] = {
-        // prt rep sav alw add cpy cto del s&r sel clr und jmp fnd fst nxt hid all tls srt
+        // prt rep sav alw add cpy cto del s&r sel clr und jmp fnd fst nxt hid all
+        // tls srt
         {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
         {1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
         {1, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
@@ -102,45 +104,50 @@ TEST(CLGridMenus, AvailabilityFollowsTheStateAndTheRights)
         const ToolbarState& t = got.toolbar;
         const MenuRow& e = expected[i];
         auto on = [](qint16 value) { return value != 0 ? 1 : 0; };
+        auto enables = [&m](Command command) { return m.enables(command) ? 1 : 0; };
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(on(t.BtnPrint), e.print);
-        EXPECT_EQ(on(m.FilePrint), e.print);
-        EXPECT_EQ(on(m.FileReport), e.report);
+        EXPECT_EQ(enables(Command::PrintLabels), e.print);
+        EXPECT_EQ(enables(Command::PrintReport), e.report);
         EXPECT_EQ(on(t.BtnSave), e.save);
-        EXPECT_EQ(on(m.RecSave), e.save);
-        EXPECT_EQ(on(m.RecUndo), e.save);
+        EXPECT_EQ(enables(Command::RecordSave), e.save);
+        EXPECT_EQ(enables(Command::RecordUndo), e.save);
         EXPECT_EQ(on(t.BtnAllowChanges), e.allowChanges);
-        EXPECT_EQ(on(m.RecAllowEdit), e.allowChanges);
+        EXPECT_EQ(enables(Command::AllowEdit), e.allowChanges);
         EXPECT_EQ(on(t.BtnAdd), e.add);
-        EXPECT_EQ(on(m.RecAddNew), e.add);
+        EXPECT_EQ(enables(Command::RecordAddNew), e.add);
         EXPECT_EQ(on(t.BtnAddCopy), e.addCopy);
-        EXPECT_EQ(on(m.RecAddCopy), e.addCopy);
-        EXPECT_EQ(on(m.RecCopyTo), e.copyTo);
-        EXPECT_EQ(on(m.RecDelete), e.del);
-        EXPECT_EQ(on(m.RecSearchReplace), e.searchReplace);
-        for (qint16 item :
-             {m.RecSelectAll, m.RecSelect, m.RecTagAll, m.RecToggleTag, m.RecTag, m.RecUnTag, m.RecUnTagAll})
-            EXPECT_EQ(on(item), e.select);
-        EXPECT_EQ(on(m.RecClearSelection), e.clearSel);
-        EXPECT_EQ(on(m.RecUnDelete), e.unDelete);
-        EXPECT_EQ(on(m.FindJump), e.jump);
-        EXPECT_EQ(on(m.GotoTagged), e.jump);
-        EXPECT_EQ(on(m.FindDialog), e.find);
-        for (qint16 item : {m.FindFirst, m.FindPrevious, m.GotoFirst, m.GotoPrevious})
-            EXPECT_EQ(on(item), e.first);
-        for (qint16 item : {m.FindNext, m.FindLast, m.GotoNext, m.GotoLast})
-            EXPECT_EQ(on(item), e.next);
-        EXPECT_EQ(on(m.ColHideCurrent), e.hideCol);
-        EXPECT_EQ(on(m.ColAutoSizeCurrent), e.hideCol);
-        for (qint16 item : {m.ColUnhideAll, m.ColAutoSizeAll, m.ColReset, m.ColFont, m.ColOptions})
-            EXPECT_EQ(on(item), e.columnsAll);
-        EXPECT_EQ(on(m.ToolsUnique), e.tools);
-        EXPECT_EQ(on(m.ToolsIncDec), e.tools);
-        EXPECT_EQ(on(m.RecSort), e.sort);
-        EXPECT_EQ(on(m.RecAllowEditOn), cases[i].state.AllowUpdate ? 1 : 0);
-        for (qint16 item : {m.RowInsert, m.RowDelete, m.RowMoveUp, m.RowMoveDown, m.RowCopy, m.RowPaste, m.CellInsert,
-                            m.CellClear, m.ColClear, m.WirCopyAll, m.WirPasteAll, m.WirInsertCable})
-            EXPECT_EQ(item, 0);
+        EXPECT_EQ(enables(Command::RecordAddCopy), e.addCopy);
+        EXPECT_EQ(enables(Command::RecordCopyTo), e.copyTo);
+        EXPECT_EQ(enables(Command::RecordDelete), e.del);
+        EXPECT_EQ(enables(Command::SearchReplace), e.searchReplace);
+        for (Command item : {Command::SelectAll, Command::Select, Command::TagAll, Command::ToggleTag, Command::Tag,
+                             Command::UnTag, Command::UnTagAll})
+            EXPECT_EQ(enables(item), e.select);
+        EXPECT_EQ(enables(Command::ClearSelection), e.clearSel);
+        EXPECT_EQ(enables(Command::UnDelete), e.unDelete);
+        EXPECT_EQ(enables(Command::JumpTo), e.jump);
+        EXPECT_EQ(enables(Command::GotoTagged), e.jump);
+        EXPECT_EQ(enables(Command::Find), e.find);
+        for (Command item :
+             {Command::FindFirst, Command::FindPrevious, Command::GotoFirstTagged, Command::GotoPreviousTagged})
+            EXPECT_EQ(enables(item), e.first);
+        for (Command item : {Command::FindNext, Command::FindLast, Command::GotoNextTagged, Command::GotoLastTagged})
+            EXPECT_EQ(enables(item), e.next);
+        EXPECT_EQ(enables(Command::ColumnHide), e.hideCol);
+        EXPECT_EQ(enables(Command::ColumnAutoSize), e.hideCol);
+        for (Command item : {Command::ColumnsUnhide, Command::ColumnsAutoSize, Command::ColumnsReset,
+                             Command::ColumnsFont, Command::ColumnsOptions})
+            EXPECT_EQ(enables(item), e.columnsAll);
+        EXPECT_EQ(enables(Command::UniqueOptions), e.tools);
+        EXPECT_EQ(enables(Command::IncDecOptions), e.tools);
+        EXPECT_EQ(enables(Command::Sort), e.sort);
+        EXPECT_EQ(int(m.AllowEditChecked), cases[i].state.AllowUpdate ? 1 : 0);
+        for (Command item :
+             {Command::RowInsert, Command::RowDelete, Command::RowMoveUp, Command::RowMoveDown, Command::RowCopy,
+              Command::RowPaste, Command::CellInsert, Command::CellClear, Command::ColumnClear, Command::CopyAllWiring,
+              Command::PasteAllWiring, Command::InsertCableData})
+            EXPECT_EQ(enables(item), 0);
     }
 }
 

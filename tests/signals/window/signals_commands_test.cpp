@@ -318,14 +318,14 @@ TEST(SignalsMenuState, FollowsThePageTheCurrentItemAndTheRights)
         EXPECT_EQ(toolbar.BtnAdd, c.add) << which;
         EXPECT_EQ(toolbar.BtnAddCopy, c.add) << which;
         EXPECT_EQ(toolbar.BtnAllowChanges, c.allow) << which;
-        EXPECT_EQ(menu.RecAllowEdit, c.allow) << which;
+        EXPECT_EQ(menu.enables(Command::AllowEdit), c.allow != 0) << which;
         EXPECT_EQ(toolbar.EditModeOn, c.editOn) << which;
-        EXPECT_EQ(menu.RecAllowEditOn, c.editOn) << which;
+        EXPECT_EQ(menu.AllowEditChecked, c.editOn != 0) << which;
         EXPECT_EQ(toolbar.BtnSort, c.sort) << which;
-        EXPECT_EQ(menu.RecAddNew, c.addItems) << which;
-        EXPECT_EQ(menu.RecAddCopy, c.addItems) << which;
-        EXPECT_EQ(menu.RecDelete, c.deleteItem) << which;
-        EXPECT_EQ(menu.RecSave, 0) << which;
+        EXPECT_EQ(menu.enables(Command::RecordAddNew), c.addItems != 0) << which;
+        EXPECT_EQ(menu.enables(Command::RecordAddCopy), c.addItems != 0) << which;
+        EXPECT_EQ(menu.enables(Command::RecordDelete), c.deleteItem != 0) << which;
+        EXPECT_FALSE(menu.enables(Command::RecordSave)) << which;
     }
 }
 
