@@ -409,12 +409,6 @@ void F_Wedit::WriteRecord()
     }
 }
 
-void F_Wedit::uniqueValues(UniqueLabelValues& values, qint32& recordId)
-{
-    (void)values;
-    recordId = labelKey_;
-}
-
 dao::Database* F_Wedit::labelDatabase() { return Dat_Labs->Database().get(); }
 
 bool F_Wedit::saveCurrentLabel()

@@ -58,7 +58,6 @@ public:
     LabelWindowKind labelWindowKind() const override { return LabelWindowKind::Single; }
     LabelEditState& editState() override { return state_; }
     void clearPrintedReported() override {}
-    void uniqueValues(UniqueLabelValues& values, qint32& recordId) override;
     dao::Database* labelDatabase() override;
     bool saveCurrentLabel() override;
     void dropPendingEdit() override;

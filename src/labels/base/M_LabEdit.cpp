@@ -134,46 +134,6 @@ void SetLabChanged(LabelEditWindow& window, bool changed)
     }
 }
 
-namespace {
-
-// The label row rule's values for the window's current label: its pending tested values are read
-// only when the rule tests them.
-LabelRowValues pendingRowValues(LabelEditWindow& window, const QVariant& version, LabelUniqueRule unique)
-{
-    const QString source =
-        isGrid(window) ? QStringLiteral("CLabelUniqueFld - Grid") : QStringLiteral("CLabelUniqueFld - 1 lab");
-    const LabelRowRule rule(window.labelSlot(), unique);
-    UniqueLabelValues values;
-    qint32 key = -1;
-    try {
-        if (rule.testsValues())
-            window.uniqueValues(values, key);
-    } catch (const std::exception& error) {
-        ELogTrapped(error, source);
-        LabelRowValues kept;
-        kept.Version = LabelRowRule::versionAfter(version);
-        return kept;
-    }
-    return rule.rowValues(window.labelDatabase(), key, values, version, source);
-}
-
-}  // namespace
-
-bool CLabelUniqueFld(LabelEditWindow& window, qint32& mask)
-{
-    const std::optional<qint32> tested = pendingRowValues(window, QVariant(), LabelUniqueRule::Test).Unique;
-    if (tested)
-        mask = *tested;
-    return tested.has_value();
-}
-
-LabelRowValues LabelRowRulesOf(LabelEditWindow& window, const QVariant& version, LabelUniqueRule unique)
-{
-    const LabelRowValues row = pendingRowValues(window, version, unique);
-    SYNC_Bump(kSyncLabelFields, window.labelSlot(), window.editState().Sync);
-    return row;
-}
-
 void SyncFix(LabelEditWindow& window)
 {
     try {

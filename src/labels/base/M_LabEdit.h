@@ -43,8 +43,6 @@ public:
     // The label loses its printed and reported marks (the grid keeps them while one of the two
     // is the cell being edited).
     virtual void clearPrintedReported() = 0;
-    // The current label's values of the tested columns (as being edited) and its G_TZZPC.
-    virtual void uniqueValues(UniqueLabelValues& values, qint32& recordId) = 0;
     // The database the window's labels are read from; nullptr while none is open.
     virtual dao::Database* labelDatabase() = 0;
     // Writes the current label's pending edit (the window's Save command); false when it failed.
@@ -71,15 +69,6 @@ void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& state, co
 // selection count and calls the window's SetMenuBar; a change clears Printed and Reported.  The
 // toolbar is not applied here: the callers apply it.
 void SetLabChanged(LabelEditWindow& window, bool changed);
-// The unique-failure mask of the current label about to be written, by the label row rule;
-// false (logged, `mask` untouched) when a test could not run.  0 without a flagged column.
-bool CLabelUniqueFld(LabelEditWindow& window, qint32& mask);
-// The values the label row rule gives the label a window's recordset is about to write, from the
-// window's pending values of its tested columns and the version `version` the label holds: the
-// mask to store (none while LZZUN stays as it is) and the version.  The label-field change is
-// counted for the window's slot.
-LabelRowValues LabelRowRulesOf(LabelEditWindow& window, const QVariant& version,
-                               LabelUniqueRule unique = LabelUniqueRule::Test);
 // Catches up with the changes other windows of the slot made since the window last looked:
 // writes the pending edit if its label still exists (and counts that as a label-field change),
 // runs the label query again and returns to the same label.

@@ -23,9 +23,9 @@
 #include "core/data/M_XStrings.h"
 #include "core/MainServices.h"
 #include "core/M_SyncMatch.h"
+#include "labelrows/LabelEdit.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_CLFields.h"
-#include "labelrows/M_LabelWrite.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/cid/FM_Unique.h"
 #include "labels/grid/F_CLGridEnds.h"
@@ -208,11 +208,13 @@ void F_CLGrid::connectGrid()
     connect(g, &DBGrid::AfterColEdit, this, &F_CLGrid::TDbG_MLabs_AfterColEdit);
     connect(g, &DBGrid::BeforeColUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeColUpdate);
     connect(g, &DBGrid::BeforeUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeUpdate);
-    // A label's row is written with its adjacency rows, as one unit.
-    // Only an edit of the Deleted column (UnDelete) writes into a label the file holds deleted.
+    // A label's row is written by the label row layer as one unit: its changed values by field,
+    // the rule BeforeUpdate chose and its adjacency rows.
     g->setRowWriter([this, g](dao::Recordset& label) {
-        const bool marks = g->gridModel()->pendingValues().contains(CLCol::Deleted);
-        LabelRecordUpdate(*Dat_Labs->Database(), label, marks ? LabelMarkEdit::Writes : LabelMarkEdit::Keeps);
+        for (const auto& [column, value] : g->gridModel()->pendingValues())
+            rowEdit_.set(g->Columns(column).DataField(), value);
+        LabelEditWrite(*Dat_Labs->Database(), label, rowEdit_);
+        rowEdit_.clear();
     });
     connect(g, &DBGrid::PostEvent, this, &F_CLGrid::TDbG_MLabs_PostEvent);
     connect(g, &DBGrid::Error, this, &F_CLGrid::TDbG_MLabs_Error);
@@ -500,18 +502,6 @@ void F_CLGrid::clearPrintedReported()
     setCellValue(CLCol::Reported, false);
 }
 
-void F_CLGrid::uniqueValues(UniqueLabelValues& values, qint32& recordId)
-{
-    static constexpr int kTestedColumns[kUniqueFieldCount] = {1, 2, 3, 8, 9, 10, 12, 18, 19, 20, 21, 22, 24, 23};
-    for (int i = 0; i < kUniqueFieldCount; ++i)
-        values.Text[i] = cellText(kTestedColumns[i]);
-    values.CIDText1 = cellText(CLCol::CIDText1);
-    values.CIDText2 = cellText(CLCol::CIDText2);
-    values.CIDMode = qint16(cellValue(CLCol::CIDMode).toInt());
-    values.CIDNumber = qint32(Val(cellText(CLCol::CIDNumber)));
-    recordId = qint32(Val(cellText(CLCol::RecID)));
-}
-
 dao::Database* F_CLGrid::labelDatabase() { return Dat_Labs->Database().get(); }
 
 bool F_CLGrid::saveCurrentLabel() { return Commit(); }
@@ -705,19 +695,19 @@ void F_CLGrid::TDbG_MLabs_BeforeColUpdate(int colIndex, const QVariant& oldValue
     }
 }
 
-// Every row write with editing on: the uniqueness mask (unless global replace is writing it),
-// one more version and a label-field change counted.  The write itself is never refused.
+// Every row write with editing on applies the label row rule (the uniqueness mask unless global
+// replace is writing it, one more version) and counts a label-field change.  The write itself is
+// never refused here.
 void F_CLGrid::TDbG_MLabs_BeforeUpdate(bool& cancel)
 {
     (void)cancel;
+    rowEdit_.clear();
     try {
         if (!state_.AllowUpdate)
             return;
-        const LabelRowValues row = LabelRowRulesOf(*this, cellValue(CLCol::Version),
-                                                   gReplaceOnUnique ? LabelUniqueRule::Keep : LabelUniqueRule::Test);
-        if (row.Unique)
-            setCellValue(CLCol::Unique, *row.Unique);
-        setCellValue(CLCol::Version, row.Version);
+        rowEdit_.applyRule(IMyIndex, gReplaceOnUnique ? LabelUniqueRule::Keep : LabelUniqueRule::Test,
+                           QStringLiteral("CLabelUniqueFld - Grid"));
+        SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - TDbG_MLabs_BeforeUpdate");
     }

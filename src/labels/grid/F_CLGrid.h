@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/data/M_CIDRecord.h"
+#include "labelrows/LabelEdit.h"
 #include "labels/base/M_LabelCmds.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Twips.h"
@@ -49,7 +50,6 @@ public:
     LabelEditState& editState() override { return state_; }
     int highlightedLabels() override;
     void clearPrintedReported() override;
-    void uniqueValues(UniqueLabelValues& values, qint32& recordId) override;
     dao::Database* labelDatabase() override;
     bool saveCurrentLabel() override;
     void dropPendingEdit() override;
@@ -160,6 +160,9 @@ private:
     int editedRow() const;
 
     LabelEditState state_;
+    // The edit of the row being written: its changed values by field and the rule the write
+    // applies, written by the label row layer.
+    LabelEdit rowEdit_;
     CIDRecord cid_;
     bool initialised_ = false;
     bool settingTagged_ = false;  // the tag box shows the label's value, not the user's click

@@ -178,7 +178,8 @@ void F_CLabel::SetFieldText(int box, const QString& text)
 void F_CLabel::SetMiscValue(int index, const QVariant& value)
 {
     misc_[index] = value;
-    miscDirty_.set(index);
+    if (MiscIsStored(index))
+        edit_.set(kMiscFields[index], value);
 }
 
 qint32 F_CLabel::MiscNumber(int index) const { return qint32(Val(misc_[index].toString())); }
@@ -211,9 +212,7 @@ void F_CLabel::Commit()
 void F_CLabel::loadCurrentLabel()
 {
     PaintEnabled = false;
-    boxDirty_.reset();
-    miscDirty_.reset();
-    statusDirty_.reset();
+    edit_.clear();
     const dao::RecordsetPtr rs = Dat_Labs->Recordset();
     const bool current = rs && !rs->BOF() && !rs->EOF_();
     const auto valueOf = [&](const QString& field) -> QVariant {
@@ -234,39 +233,26 @@ void F_CLabel::loadCurrentLabel()
         SSChk_LabStat[box]->setChecked(valueOf(kStatusFields[box]).toInt() != 0);
 }
 
-// The pending changes of the current label go into its record; false (logged, nothing written)
-// when the record refused them.
+// The pending edit of the current label is written; false (logged, nothing written) when the
+// label refused it.  A written rule's mask and version are then the label's.
 bool F_CLabel::writePending()
 {
-    if (boxDirty_.none() && miscDirty_.none() && statusDirty_.none())
+    if (edit_.isEmpty())
         return true;
-    const dao::RecordsetPtr rs = Dat_Labs->Recordset();
     try {
-        if (rs->EditMode() == dao::dbEditNone)
-            rs->Edit();
-        for (int box = 0; box < kBoxCount; ++box)
-            if (boxDirty_.test(box) && kBoxFields[box].Stored)
-                rs->Fields(kBoxFields[box].Field).setValue(BoxStoredValue(box, FieldText(box)));
-        for (int index = 0; index < MiscCount; ++index)
-            if (miscDirty_.test(index) && MiscIsStored(index))
-                rs->Fields(kMiscFields[index]).setValue(misc_[index]);
-        for (int box = 0; box < 4; ++box)
-            if (statusDirty_.test(box))
-                rs->Fields(kStatusFields[box]).setValue(SSChk_LabStat[box]->isChecked() ? -1 : 0);
-        // Only an edit of the deleted mark (UnDelete) writes into a label the file holds deleted.
-        LabelRecordUpdate(*Dat_Labs->Database(), *rs,
-                          statusDirty_.test(StatDeleted) ? LabelMarkEdit::Writes : LabelMarkEdit::Keeps);
+        const LabelRowValues row = LabelEditWrite(*Dat_Labs->Database(), *Dat_Labs->Recordset(), edit_);
+        if (edit_.appliesRule()) {
+            if (row.Unique)
+                misc_[MiscUnique] = *row.Unique;
+            misc_[MiscVersion] = row.Version;
+        }
     } catch (const std::exception& error) {
-        if (rs->EditMode() != dao::dbEditNone)
-            rs->CancelUpdate();
         // Logged as the data control's error, whose own message then tells the user.
         ELogTrapped(error, "DatLabs_Error - CLabel");
         MsgBox(UserActionSays(gErrRec.Description), vb::vbExclamation, Dat_Labs->Caption());
         return false;
     }
-    boxDirty_.reset();
-    miscDirty_.reset();
-    statusDirty_.reset();
+    edit_.clear();
     return true;
 }
 
@@ -280,18 +266,14 @@ void F_CLabel::Dat_Labs_Validate(int& action, int& save)
     const dao::RecordsetPtr rs = Dat_Labs->Recordset();
     if (!rs || rs->BOF() || rs->EOF_())
         return;
-    const QVariant versionBefore = misc_[MiscVersion];
     if (state_.DataChanged) {
         SetMiscValue(MiscMode, qint16(Val(frm_cidopt->property("tag").toString())));
         SetMiscValue(MiscZeros, qint16(Cmb_CIDn0->currentIndex()));
         SetMiscValue(MiscCableID, FieldText(12));
-        const LabelRowValues row = LabelRowRulesOf(*this, versionBefore);
-        if (row.Unique)
-            SetMiscValue(MiscUnique, *row.Unique);
-        SetMiscValue(MiscVersion, row.Version);
+        edit_.applyRule(IMyIndex, LabelUniqueRule::Test, QStringLiteral("CLabelUniqueFld - 1 lab"));
+        SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
     }
     if (!writePending()) {
-        misc_[MiscVersion] = versionBefore;
         action = vb::vbDataActionCancel;
         PaintEnabled = true;
     }
@@ -386,19 +368,8 @@ void F_CLabel::clearPrintedReported()
 {
     for (int box : {StatPrinted, StatReported}) {
         SSChk_LabStat[box]->setChecked(false);
-        statusDirty_.set(box);
+        statusChanged(box);
     }
-}
-
-void F_CLabel::uniqueValues(UniqueLabelValues& values, qint32& recordId)
-{
-    for (int flag = 0; flag < kUniqueFieldCount; ++flag)
-        values.Text[flag] = FieldText(kUniqueBoxes[flag]);
-    values.CIDText1 = FieldText(25);
-    values.CIDText2 = FieldText(27);
-    values.CIDMode = qint16(MiscNumber(MiscMode));
-    values.CIDNumber = qint32(Val(FieldText(26)));
-    recordId = currentPC_;
 }
 
 dao::Database* F_CLabel::labelDatabase() { return Dat_Labs->Database().get(); }
@@ -406,14 +377,12 @@ dao::Database* F_CLabel::labelDatabase() { return Dat_Labs->Database().get(); }
 bool F_CLabel::saveCurrentLabel()
 {
     TriggerCommand(*this, Command::RecordSave);
-    return boxDirty_.none() && miscDirty_.none() && statusDirty_.none();
+    return edit_.isEmpty();
 }
 
 void F_CLabel::dropPendingEdit()
 {
-    boxDirty_.reset();
-    miscDirty_.reset();
-    statusDirty_.reset();
+    edit_.clear();
     state_.DataChanged = false;
 }
 
@@ -431,7 +400,7 @@ void F_CLabel::Txt_Field_Change(int box)
         return;
     stripInvalidChars(box);
     if (kBoxFields[box].Stored)
-        boxDirty_.set(box);
+        edit_.set(kBoxFields[box].Field, BoxStoredValue(box, FieldText(box)));
     SetLabChanged(*this, true);
     applyToolbar();
     if (box >= 25) {
@@ -592,13 +561,15 @@ void F_CLabel::cmd_local_Click(int index)
     }
 }
 
+void F_CLabel::statusChanged(int index) { edit_.set(kStatusFields[index], SSChk_LabStat[index]->isChecked() ? -1 : 0); }
+
 void F_CLabel::SSChk_LabStat_Click(int index)
 {
     if (index == StatPrinted || index == StatReported)
-        statusDirty_.set(index);
+        statusChanged(index);
     if (index != StatTagged || !PaintEnabled)
         return;
-    statusDirty_.set(index);
+    statusChanged(index);
     CountCodeChange();
     state_.DataChanged = true;
 }

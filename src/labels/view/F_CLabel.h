@@ -1,9 +1,9 @@
 #pragma once
 #include <QVariant>
 #include <array>
-#include <bitset>
 
 #include "core/data/M_CIDRecord.h"
+#include "labelrows/LabelEdit.h"
 #include "labels/grid/M_LabelEnds.h"
 #include "labels/base/M_LabelCmds.h"
 #include "platform/vb/VbError.h"
@@ -67,7 +67,6 @@ public:
     LabelWindowKind labelWindowKind() const override { return LabelWindowKind::Single; }
     LabelEditState& editState() override { return state_; }
     void clearPrintedReported() override;
-    void uniqueValues(UniqueLabelValues& values, qint32& recordId) override;
     dao::Database* labelDatabase() override;
     bool saveCurrentLabel() override;
     void dropPendingEdit() override;
@@ -180,6 +179,8 @@ private:
     void filterBoxCharacter(int box, int& keyAscii);
     void cmd_local_Click(int index);
     void SSChk_LabStat_Click(int index);
+    // Status box `index` as it stands goes into the pending edit.
+    void statusChanged(int index);
     void opt_cidmode_Click(int index);
     void Cmb_CIDn0_Click();
     void Pic_LabPvw_MouseDown(float x, float y);
@@ -231,9 +232,7 @@ private:
     qint32 currentPC_ = -1;
     CIDRecord cid_;
     std::array<QVariant, MiscCount> misc_{};
-    // Changes not yet written: boxes, hidden values and status boxes.
-    std::bitset<kBoxCount> boxDirty_;
-    std::bitset<MiscCount> miscDirty_;
-    std::bitset<4> statusDirty_;
+    // The changes not yet written, by field: of the boxes, the hidden values and the status boxes.
+    LabelEdit edit_;
     std::array<QLabel*, 8> headings_{};
 };

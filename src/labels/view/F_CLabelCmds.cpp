@@ -188,7 +188,7 @@ void F_CLabel::unDelete()
     if (!SSChk_LabStat[StatDeleted]->isChecked())
         return;
     SSChk_LabStat[StatDeleted]->setChecked(false);
-    statusDirty_.set(StatDeleted);
+    statusChanged(StatDeleted);
     state_.DataChanged = true;  // written under the label-row rule, as every edit is
     SYNC_Bump(kSyncLabelsAdded, IMyIndex, state_.Sync);
     DeletedStatusShow();

@@ -24,8 +24,6 @@ const std::array<QString, 19> kMiscFields = {
 
 const std::array<QString, 4> kStatusFields = {"LZZPR", "LZZRE", "LZZDE", "LZZTA"};
 
-const std::array<int, kUniqueFieldCount> kUniqueBoxes = {1, 2, 3, 8, 9, 10, 12, 13, 14, 15, 16, 17, 21, 20};
-
 bool MiscIsStored(int index)
 {
     switch (index) {

@@ -21,8 +21,6 @@ extern const std::array<LabelBoxField, 28> kBoxFields;
 extern const std::array<QString, 19> kMiscFields;
 // Printed, Reported, Deleted, Tagged.
 extern const std::array<QString, 4> kStatusFields;
-// The box of each unique-test flag, in flag order.
-extern const std::array<int, kUniqueFieldCount> kUniqueBoxes;
 
 // True for the hidden values the window writes back to the label.
 bool MiscIsStored(int index);

@@ -41,7 +41,6 @@ public:
     LabelEditState& editState() override { return state_; }
     void SetMenuBar() override {}
     void clearPrintedReported() override {}
-    void uniqueValues(UniqueLabelValues&, qint32&) override {}
     dao::Database* labelDatabase() override { return data_->Database().get(); }
     bool saveCurrentLabel() override { return true; }
     void commitPendingEdit() override {}

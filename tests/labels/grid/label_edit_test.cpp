@@ -26,11 +26,6 @@ public:
     int highlightedLabels() override { return highlighted; }
     void SetMenuBar() override { ++menuBars; }
     void clearPrintedReported() override { ++cleared; }
-    void uniqueValues(UniqueLabelValues& out, qint32& recordId) override
-    {
-        out = values;
-        recordId = state.OCurrentPC;
-    }
     dao::Database* labelDatabase() override { return db; }
     bool saveCurrentLabel() override
     {
@@ -45,7 +40,6 @@ public:
     void redrawCurrentLabel() override { ++redraws; }
 
     LabelEditState state;
-    UniqueLabelValues values;
     dao::Database* db = nullptr;
     int highlighted = 0;
     int menuBars = 0, cleared = 0, saves = 0, drops = 0, listRefreshes = 0, redraws = 0;
@@ -161,53 +155,6 @@ TEST_F(LabelEditTest, AChangeClearsPrintedAndReportedAndRecomputesTheMenus)
     EXPECT_EQ(grid.state.Toolbar.BtnSave, 0);
     EXPECT_EQ(grid.cleared, 1);
     EXPECT_EQ(grid.menuBars, 2);
-}
-
-TEST_F(LabelEditTest, TheMaskHoldsTheBitOfEachDuplicatedFlaggedColumn)
-{
-    addLabel("dup", "T1");
-    const qint32 key = addLabel("other", "T2");
-    FakeLabelWindow grid(LabelWindowKind::Grid);
-    grid.db = db.get();
-    grid.state.OCurrentPC = key;
-    grid.values.Text[7] = "dup";
-    grid.values.Text[12] = "T1";
-
-    qint32 mask = -7;
-    EXPECT_TRUE(CLabelUniqueFld(grid, mask));
-    EXPECT_EQ(mask, 0);  // no column flagged
-
-    gSlotUnique[kSlot].FieldFlags[7] = -1;
-    gSlotUnique[kSlot].FieldFlags[12] = -1;
-    EXPECT_TRUE(CLabelUniqueFld(grid, mask));
-    EXPECT_EQ(mask, 128 + 4096);
-
-    // The cable ID under the simple test compares its whole text; under the advanced test its parts.
-    gSlotUnique[kSlot] = {};
-    gSlotUnique[kSlot].FieldFlags[6] = -1;
-    gSlotUnique[kSlot].CIDTestMode = 1;
-    db->Execute("UPDATE A SET LZZIC = 'same', LZZIM = 3, LZZIN = 1 WHERE G_TZZPC <> " + QString::number(key));
-    grid.values.Text[6] = "same";
-    grid.values.CIDMode = 3;
-    grid.values.CIDNumber = 2;
-    EXPECT_TRUE(CLabelUniqueFld(grid, mask));
-    EXPECT_EQ(mask, 64);
-    gSlotUnique[kSlot].CIDTestMode = 0;
-    EXPECT_TRUE(CLabelUniqueFld(grid, mask));
-    EXPECT_EQ(mask, 0);
-}
-
-TEST_F(LabelEditTest, AFailedTestKeepsTheMaskUnset)
-{
-    FakeLabelWindow single(LabelWindowKind::Single);
-    gSlotUnique[kSlot].FieldFlags[7] = -1;
-    qint32 mask = 55;
-    EXPECT_FALSE(CLabelUniqueFld(single, mask));  // no database
-    db->Execute("DROP TABLE A");
-    single.db = db.get();
-    single.values.Text[7] = "x";
-    EXPECT_FALSE(CLabelUniqueFld(single, mask));
-    EXPECT_EQ(mask, 55);
 }
 
 TEST_F(LabelEditTest, SyncFixCatchesUpOnlyAfterAnotherWindowChangedData)
