@@ -17,6 +17,8 @@
 #include "core/data/M_System.h"
 #include "core/M_SystemFileinfo.h"
 #include "core/M_XScreen.h"
+#include "platform/prompts/UserAction.h"
+#include "platform/ui/ControlAction.h"
 
 namespace {
 
@@ -104,7 +106,12 @@ void fm_dbutils::buildControls()
         button->setObjectName(QString("cmd_action(%1)").arg(index));
         button->setToolTip(kActionButtons[index].toolTip);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, index] { actionClicked(index); });
+        // Each button is the user's action of its own, though the window runs within the command
+        // that opened it: a failure reads "<button>: <cause>".
+        connect(button, &QPushButton::clicked, this, [this, button, index] {
+            const UserAction action(ControlActionName(button));
+            actionClicked(index);
+        });
         buttons->addWidget(button);
         cmd_action << button;
     }

@@ -15,6 +15,7 @@
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/OnlineBackup.h"
 #include "platform/prompts/Prompts.h"
+#include "platform/prompts/UserAction.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbFormat.h"
 
@@ -57,7 +58,7 @@ bool fm_dbutils::OkToProcess(const QString& path, const QString& fileName, QStri
             QDir().rmdir(folder);
         ELogTrapped(error, gErrRec.Source + "OkToProcess");
         MsgBox("Unable to Create Backup Copy of Database in New Directory:" + kCrLf + folder + kCrLf
-                   + gErrRec.Description + "  - " + gErrRec.Source,
+                   + UserActionSays(gErrRec.Description),
                vb::vbInformation, "Unable to Process File");
         return false;
     }
@@ -145,9 +146,11 @@ void fm_dbutils::removeBackup(const QString& fileName, const QString& backupFold
 void fm_dbutils::maintenanceFailed(const QString& backupFolder, const QString& restoreLine, const QString& reportFile,
                                    const QString& title)
 {
-    const QString text = "The following Error has occured:" + kCrLf + gErrRec.Description + " - " + gErrRec.Source
-                         + kCrLf + kCrLf + "A Backup Copy of the Database has been made in:" + kCrLf + backupFolder
-                         + kCrLf + kCrLf + restoreLine + kCrLf + kCrLf
+    // The user's action and the cause, as the status line says them; the step that failed goes to
+    // the log with the error.
+    const QString text = "The following Error has occured:" + kCrLf + UserActionSays(gErrRec.Description) + kCrLf
+                         + kCrLf + "A Backup Copy of the Database has been made in:" + kCrLf + backupFolder + kCrLf
+                         + kCrLf + restoreLine + kCrLf + kCrLf
                          + "The Backup Copy and the temporary Directory may then be deleted." + kCrLf + kCrLf
                          + "This information has been saved in the file: " + kCrLf + reportFile;
     MsgBox(text, vb::vbCritical, title);

@@ -2,6 +2,7 @@
 // the status line names what the user did and the disk's own cause, never a made-up cause, a
 // procedure's or a control's name, and a count it gives of what was kept is what the file holds.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -11,20 +12,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <cstring>
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "conversion/fm_dbutils.h"
 #include "core/ChildCommands.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
+#include "core/data/M_System.h"
 #include "core/M_SlotForms.h"
 #include "equipment/f_Equipment.h"
 #include "import/F_ImportDBases.h"
 #include "import/ImportSource.h"
+#include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/FM_ColEdit.h"
 #include "labels/view/F_CLabel.h"
@@ -32,16 +39,21 @@
 #include "layouts/M_Barcode.h"
 #include "notes/f_allnoteit.h"
 #include "platform/dao/Connection.h"
+#include "reports/fm_ReportGen.h"
+#include "reports/m_reportsv2.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
 #include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
 #include "schematic/window/F_Schematic.h"
+#include "session/M_DBCreate.h"
 #include "signals/window/f_signals.h"
 #include "wiring/F_Wedit.h"
+#include "support/FailingFileWrites.h"
 #include "support/FailingWrites.h"
 #include "support/LabelSlotTest.h"
+#include "support/ModalAnswer.h"
 #include "support/PopupAnswer.h"
 #include "support/ScriptedResponder.h"
 
@@ -58,6 +70,9 @@ struct FailingWriteCase {
     const char* action;  // what the status line names
     // How many of the changes the file holds, read past the layer; none when not given.
     std::function<int(FailureToldTest&)> kept = {};
+    // The file the act writes itself, past the database, on a disk of its own that fails while the
+    // database's stays sound: the cause is then the system's own words for the file.
+    const char* fileWritten = nullptr;
 };
 
 constexpr int kComment1 = 18;
@@ -174,12 +189,37 @@ public:
         QApplication::processEvents();
     }
     int labels() { return scalar(*db, "SELECT COUNT(*) FROM A").toInt(); }
+    // A closed database North.CLD in the folder the utilities window opens on.
+    void makeSite()
+    {
+        gLastDir = path("Sites");
+        QDir().mkpath(gLastDir);
+        ASSERT_TRUE(DBMakeStruct(gLastDir + "/North.CLD", true));
+    }
+    // File > Database Admin, North.CLD chosen and defragmented, and the window left by Exit.
+    void defragmentSite()
+    {
+        WhenModal<fm_dbutils>([this](fm_dbutils& utilities) {
+            auto* files = utilities.findChild<QListWidget*>("flb_files");
+            const QList<QListWidgetItem*> found = files->findItems("North.CLD", Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.first()).center());
+            QTest::mouseClick(utilities.findChild<QPushButton*>("cmd_action(3)"), Qt::LeftButton);
+            noteStatusLine();
+            QTest::mouseClick(utilities.findChild<QPushButton*>("cmd_action(6)"), Qt::LeftButton);
+        });
+        trigger(Command::DatabaseAdmin);
+    }
+    // What the status line says now: a failure in a dialog is read there before the press that
+    // closes the dialog ends it.
+    void noteStatusLine() { saidInDialog = main->promptLabel()->text(); }
 
     ScriptedResponder prompts;
     F_CLGrid* grid = nullptr;
     F_CLabel* single = nullptr;
     QWidget* window = nullptr;
     std::unique_ptr<FM_ColEdit> dialog;
+    std::optional<QString> saidInDialog;
 };
 
 const FailingWriteCase kCases[] = {
@@ -330,6 +370,44 @@ const FailingWriteCase kCases[] = {
      },
      [](FailureToldTest& t) { QTest::mouseClick(static_cast<F_ImportDBases*>(t.window)->cmd_action0, Qt::LeftButton); },
      "Import Records", [](FailureToldTest& t) { return t.labels() - 3; }},
+    {"UtilitiesDefragment", [](FailureToldTest& t) { t.makeSite(); }, [](FailureToldTest& t) { t.defragmentSite(); },
+     "DeFrag"},
+    // The backup copy made first, a plain copy of the file, fails: nothing is left behind of it.
+    {"UtilitiesDefragmentBackupCopy", [](FailureToldTest& t) { t.makeSite(); },
+     [](FailureToldTest& t) { t.defragmentSite(); }, "DeFrag",
+     [](FailureToldTest& t) {
+         return int(QDir(t.path("Sites")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size()) - 1;
+     },
+     "Sites/North.DIR/North.CLD"},
+    {"ReportExportToPdf",
+     [](FailureToldTest& t) {
+         SortSQLBuild(gSortFind[FailureToldTest::kSlot]);
+         ASSERT_TRUE(RPT_Generator_Init());
+         t.grid = t.openGrid();
+         ASSERT_TRUE(t.grid);
+         // Opened once before: the window keeps the labels' selection in the database as it opens.
+         WhenModal<fm_ReportGen>([](fm_ReportGen& report) { QTest::keyClick(&report, Qt::Key_Escape); });
+         t.trigger(Command::PrintReport);
+     },
+     [](FailureToldTest& t) {
+         t.prompts.expectFile(t.path("labels.pdf"), 4);
+         WhenModal<fm_ReportGen>([&t](fm_ReportGen& report) {
+             auto* tabs = report.findChild<QTabWidget*>("C1Tab_Main");
+             ASSERT_TRUE(tabs);
+             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+             QTest::mouseClick(report.findChild<QWidget*>("Prt_CustTBarPic(0)"), Qt::LeftButton);
+             t.noteStatusLine();
+             QTest::keyClick(&report, Qt::Key_Escape);
+         });
+         t.activate(*t.grid);
+         t.trigger(Command::PrintReport);
+     },
+     "Export Report",
+     // A file left under the name, or the part written beside it.
+     [](FailureToldTest& t) {
+         return int(QDir(t.path("")).entryList({"labels.pdf*"}, QDir::Files | QDir::Hidden).size());
+     },
+     "labels.pdf"},
 };
 
 // The texts of the message boxes shown from `first` on, but for the questions asked before the work.
@@ -344,9 +422,12 @@ QStringList boxesFrom(const ScriptedResponder& prompts, size_t first)
 
 // What the user is told of a failed write: no made-up cause, no error number and no name of the
 // program's own (a procedure's or a control's, as "f_signals", "FMR_Cmds" or "SyncFix").
-void ExpectToldInTheUsersWords(const QString& text)
+void ExpectToldInTheUsersWords(QString text)
 {
     const std::string shown = text.toStdString();
+    // A path names the user's own file.
+    static const QRegularExpression paths(R"((?<=^|[\s(])/[^\s:)]+)");
+    text = QString(text).remove(paths);
     for (const char* never : {"Application-defined", "Unknown error", "Error 3", " - "})
         EXPECT_FALSE(text.contains(never, Qt::CaseInsensitive)) << shown;
     static const QRegularExpression programName(R"(\w_\w|\b[a-z]+[A-Z]\w*|\b[A-Z][a-z]+[A-Z][a-z]\w*)");
@@ -377,18 +458,25 @@ TEST_P(FailureToldTest, SaysTheActionAndTheDisksCauseAndWhatTheFileKept)
     const QString before = databaseText(file);
     FailingWrites writes;
     // A disk that failed for good, then one that filled up, from the first write on.
-    for (const auto& [error, cause] : {std::pair{EIO, QString("^Disk or file error")},
-                                       std::pair{ENOSPC, QString("(?i)^(disk full|not enough space on disk|"
-                                                                 "no space left on device)")}}) {
+    // The database's words for its failed writes; the system's for a file written past it.
+    const QString eio = c.fileWritten ? QString(": Input/output error\\b") : QString("^Disk or file error");
+    const QString enospc =
+        QString(c.fileWritten ? "(?i): " : "(?i)^") + "(disk full|not enough space on disk|no space left on device)";
+    for (const auto& [error, cause] : {std::pair{EIO, eio}, std::pair{ENOSPC, enospc}}) {
         SCOPED_TRACE(error == EIO ? "failing disk" : "full disk");
         main->promptLabel()->clear();
         const size_t firstBox = prompts.shown.size();
-        writes.arm(1, error, true);
-        c.act(*this);
+        if (!c.fileWritten)
+            writes.arm(1, error, true);
+        {
+            const failing_file_writes::Refused files(c.fileWritten ? path(c.fileWritten) : QString(), error);
+            c.act(*this);
+        }
         writes.arm(0, 0);
         if (HasFatalFailure())
             return;
-        const QString said = main->promptLabel()->text();
+        const QString said = saidInDialog.value_or(main->promptLabel()->text());
+        saidInDialog.reset();
         const std::string shown = said.toStdString();
         const QString head = QString(c.action) + ": ";
         ASSERT_TRUE(said.startsWith(head)) << shown;
