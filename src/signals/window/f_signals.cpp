@@ -25,7 +25,7 @@
 #include "platform/prompts/Prompts.h"
 #include "recwin/WindowActivation.h"
 #include "signals/M_Signal.h"
-#include "signals/window/SignalSort.h"
+#include "signals/SignalSort.h"
 #include "signals/window/SignalsMenuState.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/ControlAction.h"

@@ -18,7 +18,7 @@
 #include "reports/engine/GridListPrint.h"
 #include "signals/M_Signal.h"
 #include "signals/window/SignalRecords.h"
-#include "signals/window/SignalSort.h"
+#include "signals/SignalSort.h"
 #include "signals/window/f_signals.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "signals/window/SignalSort.h"
+#include "signals/SignalSort.h"
 
 #include "core/data/M_ErrorLog.h"
 
