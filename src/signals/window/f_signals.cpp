@@ -45,8 +45,8 @@ constexpr int kVirtualNotesCol = 2;
 
 qint32 numberOf(const QVariant& value) { return value.isNull() ? 0 : value.toInt(); }
 
-QString signalsSource(const QString& sort) { return "SELECT * FROM SD_ where CA = 0" + sort; }
-QString virtualsSource(const QString& sort) { return "SELECT * FROM SDB_" + sort; }
+// The page of each tab, in the tabs' order.
+constexpr qint32 kTabPages[] = {SignalsView::kSignals, SignalsView::kVirtuals, SignalsView::kPresets};
 
 }  // namespace
 
@@ -54,6 +54,7 @@ f_signals::f_signals() : VSFG_SigPresets(new FlexGrid), presets_(*VSFG_SigPreset
 {
     buildWindow();
     connectGrids();
+    observeView();
     registerCommands();
 }
 
@@ -73,14 +74,18 @@ void f_signals::connectGrids()
             HideDropLists();
     });
     ConnectAction(C1Tab1_Main, &QTabWidget::currentChanged, this, [this] {
-        if (const int page = C1Tab1_Main->currentIndex(); page == 1 || page == 2)
+        const int tab = C1Tab1_Main->currentIndex();
+        view_.setPage(tab >= 0 && tab < int(std::size(kTabPages)) ? kTabPages[tab] : -1);
+        if (tab == 1 || tab == 2)
             HideDropLists();
         C1Tab1_Main_Click();
     });
     const struct {
         DBGrid* grid;
         qint32 code;
-    } grids[] = {{tdbg_signals, kFocusSignals}, {tdbg_VirtInSig, kFocusMembers}, {tdbg_virtuals, kFocusVirtuals}};
+    } grids[] = {{tdbg_signals, SignalsView::kSignals},
+                 {tdbg_VirtInSig, SignalsView::kMembers},
+                 {tdbg_virtuals, SignalsView::kVirtuals}};
     for (const auto& g : grids) {
         DBGrid* grid = g.grid;
         const qint32 code = g.code;
@@ -104,10 +109,12 @@ void f_signals::connectGrids()
             presets_.PstChanged = true;
     });
 
-    connect(dat_signal_only, &DataControl::Reposition, this, [this] { H_tdbg_sig_RowColChange(kFocusSignals, -1); });
-    connect(dat_virtuals, &DataControl::Reposition, this, [this] { H_tdbg_sig_RowColChange(kFocusVirtuals, -1); });
+    connect(dat_signal_only, &DataControl::Reposition, this,
+            [this] { H_tdbg_sig_RowColChange(SignalsView::kSignals, -1); });
+    connect(dat_virtuals, &DataControl::Reposition, this,
+            [this] { H_tdbg_sig_RowColChange(SignalsView::kVirtuals, -1); });
     connect(dat_virtuals_in_signal, &DataControl::Reposition, this,
-            [this] { H_tdbg_sig_RowColChange(kFocusMembers, -1); });
+            [this] { H_tdbg_sig_RowColChange(SignalsView::kMembers, -1); });
     const struct {
         DataControl* control;
         const char* source;
@@ -123,6 +130,57 @@ void f_signals::connectGrids()
     }
 }
 
+// The window shows what its view tells: a failure in showing it is logged under the operation
+// that made the change.
+void f_signals::observeView()
+{
+    connect(&view_, &SignalsView::signalChanged, this, [this](qint32 previousPC) {
+        try {
+            showSignal(previousPC);
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "fm_sigselect H_tdbg_sig_RowColChange row col change 0");
+        }
+    });
+    connect(&view_, &SignalsView::virtualChanged, this, [this] { SetMenuBar(); });
+    connect(&view_, &SignalsView::editModeChanged, this, [this](bool edit) {
+        showEditMode(edit);
+        SetMenuBar();
+    });
+    const struct {
+        void (SignalsView::*chosen)();
+        DataControl* control;
+        QString (SignalsView::*source)() const;
+        qint32 page;
+        const char* failure;
+    } orders[] = {
+        {&SignalsView::signalOrderChosen, dat_signal_only, &SignalsView::signalSource, SignalsView::kSignals,
+         "f_signals MR_Cmd_Sort"},
+        {&SignalsView::virtualOrderChosen, dat_virtuals, &SignalsView::virtualSource, SignalsView::kVirtuals,
+         "f_signals MR_Cmd_Sort"},
+        {&SignalsView::memberOrderChosen, dat_virtuals_in_signal, &SignalsView::memberSource, SignalsView::kMembers,
+         "f_signals tbar_inc_virtuals_ButtonClick"},
+    };
+    // A list whose order is chosen is read again in it, the current signal kept.
+    for (const auto& o : orders) {
+        DataControl* control = o.control;
+        const auto source = o.source;
+        const qint32 page = o.page;
+        const QString failure = o.failure;
+        connect(&view_, o.chosen, this, [this, control, source, page, failure] {
+            try {
+                const QString sql = (view_.*source)();
+                if (sql.trimmed().isEmpty())
+                    return;  // no signal's members read yet
+                control->RecordSource = sql;
+                control->Refresh();
+                OpenSortSigs(page);
+            } catch (const std::exception& error) {
+                ELogTrapped(error, failure);
+            }
+        });
+    }
+}
+
 void f_signals::dataError(const QString& source, DataControl* control, const VbError& error)
 {
     ELogFailure(error.Number, error.Description + control->Caption(), source);
@@ -133,8 +191,9 @@ void f_signals::dataError(const QString& source, DataControl* control, const VbE
 void f_signals::SlotWindowLoad()
 {
     try {
-        SigLoaded = false;
-        SYNC_GetAll(IMyIndex, MySync);
+        view_.setSlot(IMyIndex);
+        view_.setLoaded(false);
+        view_.catchUp();
         states_ = new ChildMenuStates(this, IMyIndex);
         states_->toolbar.BtnPrintTip = "Print Signal";
         XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceSignals], -1);
@@ -149,7 +208,7 @@ void f_signals::Form_Activate()
 {
     if (!states_)
         return;  // not loaded for a slot yet
-    if (!SigLoaded)
+    if (!view_.loaded())
         firstActivation();
     activationCheck();
 }
@@ -157,11 +216,8 @@ void f_signals::Form_Activate()
 void f_signals::firstActivation()
 {
     try {
-        EditMode = false;
+        view_.open(gDBSlots[IMyIndex].SRT, gDBSlots[IMyIndex].ST);
         states_->menu.RecordCaption = "Signals";
-        SigSortSQL = SignalSortTextChecked(gDBSlots[IMyIndex].SRT, "f_signals SRT");
-        VirtSortSQL = SignalSortTextChecked(gDBSlots[IMyIndex].ST, "f_signals ST");
-        MemSortSQL.clear();
 
         SlotDataControlsSet({dat_presets, dat_virtuals_in_signal, dat_signal_only, dat_virtuals}, IMyIndex);
         dat_presets->RecordSource = "SELECT * FROM SDP_";
@@ -169,18 +225,20 @@ void f_signals::firstActivation()
         dat_presets->Database()->Execute(gSQL_UpdLongAll("LO", 0, "SDP_"), dao::dbFailOnError);
         presets_.Sig_PstData_LoadSave(true, *dat_presets->Database());
 
-        dat_signal_only->RecordSource = signalsSource(SigSortSQL);
-        dat_virtuals->RecordSource = virtualsSource(VirtSortSQL);
+        dat_signal_only->RecordSource = view_.signalSource();
+        dat_virtuals->RecordSource = view_.virtualSource();
         tdbg_signals->setDataSource(dat_signal_only);
         tdbg_virtuals->setDataSource(dat_virtuals);
         tdbg_VirtInSig->setDataSource(dat_virtuals_in_signal);
         dat_signal_only->Refresh();
         dat_virtuals->Refresh();
 
-        SetEditFocus(kFocusSignals, false);
+        // The grids take the look of the mode the window opens in.
+        showEditMode(view_.editMode());
+        SetEditFocus(SignalsView::kSignals, false);
         C1Tab1_Main_Click();
         NI_GotoRecord(*dat_signal_only, IMyIndex, "Signal");
-        SigLoaded = true;
+        view_.setLoaded(true);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_signals Form_Activate");
     }
@@ -188,7 +246,7 @@ void f_signals::firstActivation()
 
 void f_signals::activationCheck()
 {
-    if (!SigLoaded)
+    if (!view_.loaded())
         return;
     if (!MenuResetIfMinimised(this)) {
         SyncFix();
@@ -199,9 +257,9 @@ void f_signals::activationCheck()
 void f_signals::SyncFix()
 {
     try {
-        if (SigLoaded) {
-            if (!SYNC_SameC9(IMyIndex, MySync)) {
-                const qint32 current = SigPC;
+        if (view_.loaded()) {
+            if (view_.signalsAddedElsewhere()) {
+                const qint32 current = view_.signal().pc;
                 dat_signal_only->Refresh();
                 findKey(*dat_signal_only, current);
             }
@@ -223,7 +281,7 @@ QAction* f_signals::memberButton(const QString& key) const { return tbar_inc_vir
 void f_signals::resizeEvent(QResizeEvent* event)
 {
     SlotWindow::resizeEvent(event);
-    if (!SigLoaded || MenuResetIfMinimised(this))
+    if (!view_.loaded() || MenuResetIfMinimised(this))
         return;
     SetMenuBar();
     SyncFix();
@@ -246,13 +304,13 @@ bool f_signals::eventFilter(QObject* watched, QEvent* event)
                 layoutPage(page);
     if (event->type() == QEvent::FocusIn) {
         if (watched == tdbg_signals)
-            FocusGrid = kFocusSignals;
+            view_.setFocusGrid(SignalsView::kSignals);
         else if (watched == tdbg_VirtInSig)
-            FocusGrid = kFocusMembers;
+            view_.setFocusGrid(SignalsView::kMembers);
         else if (watched == tdbg_virtuals)
-            FocusGrid = kFocusVirtuals;
+            view_.setFocusGrid(SignalsView::kVirtuals);
         else if (watched == VSFG_SigPresets)
-            FocusGrid = kFocusPresets;
+            view_.setFocusGrid(SignalsView::kPresets);
     }
     return SlotWindow::eventFilter(watched, event);
 }
@@ -275,13 +333,13 @@ void f_signals::Form_Unload()
         for (DBGrid* grid : {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals})
             writePendingRow(*grid);
         VSFG_SigPresets->setEditActive(false);
-        if (SigLoaded && presets_.PstChanged)
+        if (view_.loaded() && presets_.PstChanged)
             presets_.Sig_PstData_LoadSave(false, *dat_presets->Database());
         DBSlotInfo& slot = gDBSlots[IMyIndex];
-        if (SigLoaded) {
-            slot.SRT = SigSortSQL;
-            slot.ST = VirtSortSQL;
-            slot.CSIG = SigPC;
+        if (view_.loaded()) {
+            slot.SRT = view_.signalOrder();
+            slot.ST = view_.virtualOrder();
+            slot.CSIG = view_.signal().pc;
         }
         XFormPlacement(this, slot.Placement[kPlaceSignals], 0);
     } catch (const std::exception& error) {
@@ -291,23 +349,20 @@ void f_signals::Form_Unload()
 
 // ---- the window's operations
 
-qint32 f_signals::WhoHasFocus()
-{
-    switch (C1Tab1_Main->currentIndex()) {
-    case 0:
-        return kFocusSignals;
-    case 1:
-        return kFocusVirtuals;
-    case 2:
-        return kFocusPresets;
-    default:
-        return -1;
-    }
-}
+qint32 f_signals::WhoHasFocus() { return view_.page(); }
 
 void f_signals::SetEditFocus(qint32 focusCode, bool edit)
 {
-    EditMode = edit;
+    view_.setEditMode(edit);
+    const std::array<QWidget*, 4> grids = {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals, VSFG_SigPresets};
+    if (focusCode >= 0 && focusCode < qint32(grids.size()))
+        focusInto(grids[size_t(focusCode)]);
+    SetMenuBar();
+}
+
+// Browsing shows the grids grey and read-only; editing white, with the cells editable in place.
+void f_signals::showEditMode(bool edit)
+{
     for (DBGrid* grid : {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals}) {
         grid->setAllowUpdate(edit);
         if (edit)
@@ -321,10 +376,6 @@ void f_signals::SetEditFocus(qint32 focusCode, bool edit)
     for (DBGrid* grid : {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals})
         for (int col = 0; col < grid->Columns().Count(); ++col)
             grid->Columns(col).setBackColor(colour);
-    const std::array<QWidget*, 4> grids = {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals, VSFG_SigPresets};
-    if (focusCode >= 0 && focusCode < qint32(grids.size()))
-        focusInto(grids[size_t(focusCode)]);
-    SetMenuBar();
 }
 
 // Gives the grid the focus unless it, or its open cell editor, has it already.
@@ -373,12 +424,13 @@ void f_signals::C1Tab1_Main_Click()
             gSignalGotoPC = 0;
             const QSignalBlocker quiet(C1Tab1_Main);
             C1Tab1_Main->setCurrentIndex(0);
+            view_.setPage(SignalsView::kSignals);
         }
         switch (C1Tab1_Main->currentIndex()) {
         case 0:
             // The member grid names the virtual signals, those added on the other page included
             // (the first activation has just read them with the members).
-            if (SigLoaded)
+            if (view_.loaded())
                 refreshVirtualNames();
             if (wanted > 0)
                 findKey(*dat_signal_only, wanted);
@@ -413,14 +465,14 @@ void f_signals::SetMenuBar()
         const qint32 page = WhoHasFocus();
         SignalsMenuSituation situation;
         situation.Page = page;
-        if (page == kFocusVirtuals)
-            situation.CurrentItem = VirtPC > 0;
-        else if (page == kFocusPresets)
+        if (page == SignalsView::kVirtuals)
+            situation.CurrentItem = view_.virtualSignal().pc > 0;
+        else if (page == SignalsView::kPresets)
             presets_.Pst_CellOK(situation.CurrentItem);
         else
-            situation.CurrentItem = SigPC > 0;
+            situation.CurrentItem = view_.signal().pc > 0;
         const DBSlotInfo& slot = gDBSlots[IMyIndex];
-        situation.EditMode = EditMode;
+        situation.EditMode = view_.editMode();
         situation.CanAdd = slot.PUZZTA != 0;
         situation.CanEdit = slot.PUZZTE != 0;
         situation.CanDelete = slot.PUZZTD != 0;
@@ -435,7 +487,7 @@ void f_signals::SetMenuBar()
 bool f_signals::NI_CMds(qint16 showMenu)
 {
     try {
-        return NI_MenuDriver(IMyIndex, showMenu != 0, dat_signal_only->Database(), SigPC, NI_Signal);
+        return NI_MenuDriver(IMyIndex, showMenu != 0, dat_signal_only->Database(), view_.signal().pc, NI_Signal);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_signals NI_CMds");
         return false;
@@ -468,9 +520,9 @@ void f_signals::H_tdbg_sig_RowColChange(qint32 gridCode, int lastCol)
             listWasShown_[i] = lst_data[i]->isVisible();
             lst_data[i]->hide();
         }
-        if (gridCode == kFocusSignals)
+        if (gridCode == SignalsView::kSignals)
             takeSignalRow();
-        else if (gridCode == kFocusVirtuals)
+        else if (gridCode == SignalsView::kVirtuals)
             takeVirtualRow();
         else
             takeMemberRow(lastCol);
@@ -483,18 +535,20 @@ void f_signals::H_tdbg_sig_RowColChange(qint32 gridCode, int lastCol)
 void f_signals::takeSignalRow()
 {
     DBGrid& g = *tdbg_signals;
-    const qint32 previous = SigPC;
-    SigPC = numberOf(g.Columns(0).Value());
-    SigFGColour = numberOf(g.Columns(1).Value());
-    SigBGColour = numberOf(g.Columns(2).Value());
-    SigName = g.Columns(3).Text();
-    SigNotes = g.Columns(kSignalNotesCol).Text();
-    if (SigPC < 1) {
+    view_.setSignal({numberOf(g.Columns(0).Value()), g.Columns(3).Text(), numberOf(g.Columns(1).Value()),
+                     numberOf(g.Columns(2).Value()), g.Columns(kSignalNotesCol).Text()});
+}
+
+// The members of a new current signal are read; the member grid is shown under a signal only.
+void f_signals::showSignal(qint32 previousPC)
+{
+    const SignalRow& signal = view_.signal();
+    if (signal.pc < 1) {
         showMemberGrid(false);
     } else {
-        if (SigPC != previous || !dat_virtuals_in_signal->Recordset())
+        if (signal.pc != previousPC || !dat_virtuals_in_signal->Recordset())
             requeryMembers();
-        tdbg_VirtInSig->setCaption("Virtual Signals included in " + SigName);
+        tdbg_VirtInSig->setCaption("Virtual Signals included in " + signal.name);
         showMemberGrid(true);
     }
     SetMenuBar();
@@ -502,27 +556,20 @@ void f_signals::takeSignalRow()
 
 void f_signals::requeryMembers()
 {
-    MemSQL = "select * from SD_ where ( (CA = 1) and (CPC = " + QString::number(SigPC) + "))";
+    view_.readMembersOfSignal();
     refreshVirtualNames();
-    dat_virtuals_in_signal->RecordSource = MemSQL + MemSortSQL;
+    dat_virtuals_in_signal->RecordSource = view_.memberSource();
     dat_virtuals_in_signal->Refresh();
     if (!XRSHasRecords(dat_virtuals_in_signal->Recordset().get()))
         takeMemberRow(-1);
 }
 
-// The member grid shows a member's virtual signal by name: every virtual signal by its key, and
-// a key of none or of a virtual signal that is gone as an empty cell.
 void f_signals::refreshVirtualNames()
 {
     ValueItems& names = tdbg_VirtInSig->Columns(kMemberVirtualCol).valueItems();
     names.Clear();
-    dao::Database& db = *dat_signal_only->Database();
-    dao::Statement rows = db.connection().prepare(db.translate(
-        "SELECT G_TZZPC, NA FROM SDB_ UNION ALL SELECT DISTINCT BPC, '' FROM SD_ WHERE CA = 1 AND CPC = ?1 "
-        "AND BPC NOT IN (SELECT G_TZZPC FROM SDB_)"));
-    rows.bind(1, SigPC);
-    while (rows.step())
-        names.Add(rows.value(0), rows.text(1));
+    for (const VirtualSignalName& name : view_.memberVirtualNames(*dat_signal_only->Database()))
+        names.Add(name.key, name.name);
     tdbg_VirtInSig->Columns(kMemberVirtualCol).ValueItemsChanged();
 }
 
@@ -535,24 +582,24 @@ void f_signals::showMemberGrid(bool shown)
 void f_signals::takeVirtualRow()
 {
     DBGrid& g = *tdbg_virtuals;
-    VirtPC = numberOf(g.Columns(0).Value());
-    VirtName = g.Columns(1).Text();
-    VirtNotes = g.Columns(kVirtualNotesCol).Text();
-    SetMenuBar();
+    view_.setVirtualSignal({numberOf(g.Columns(0).Value()), g.Columns(1).Text(), g.Columns(kVirtualNotesCol).Text()});
 }
 
 void f_signals::takeMemberRow(int lastCol)
 {
     DBGrid& g = *tdbg_VirtInSig;
     const bool rows = XRSHasRecords(dat_virtuals_in_signal->Recordset().get());
-    MemPC = rows ? numberOf(g.Columns(0).Value()) : 0;
-    MemVirtName = rows ? g.Columns(kMemberVirtualCol).Text() : QString();
-    MemNotes = rows ? g.Columns(kMemberNotesCol).Text() : QString();
-    MemBPC = rows ? numberOf(g.Columns(1).Value()) : 0;
-    MemCPC = rows ? numberOf(g.Columns(2).Value()) : 0;
-    for (size_t i = 0; i < MemAttr.size(); ++i)
-        MemAttr[i] = rows ? g.Columns(kFirstAttributeCol + int(i)).Text() : QString();
-    SetMenuBar();
+    SignalMemberRow member;
+    if (rows) {
+        member.pc = numberOf(g.Columns(0).Value());
+        member.virtualPC = numberOf(g.Columns(1).Value());
+        member.signalPC = numberOf(g.Columns(2).Value());
+        member.virtualName = g.Columns(kMemberVirtualCol).Text();
+        member.notes = g.Columns(kMemberNotesCol).Text();
+        for (size_t i = 0; i < member.attributes.size(); ++i)
+            member.attributes[i] = g.Columns(kFirstAttributeCol + int(i)).Text();
+    }
+    view_.setMember(member);
     if (lastCol >= 0 && lastCol == g.Col())
         for (size_t i = 0; i < lst_data.size(); ++i)
             if (listWasShown_[i])
@@ -580,11 +627,12 @@ void f_signals::tdbg_signals_ButtonClick(int colIndex)
     try {
         DBSlotInfo& slot = gDBSlots[IMyIndex];
         ColourPickRequest picker;
-        picker.ICaption = "Set Colours for " + SigName;
-        picker.IEquipSigName = SigName;
+        const SignalRow& signal = view_.signal();
+        picker.ICaption = "Set Colours for " + signal.name;
+        picker.IEquipSigName = signal.name;
         picker.IMode = 1;
-        picker.IOFGColour = SigFGColour;
-        picker.IOBGColour = SigBGColour;
+        picker.IOFGColour = signal.foreColour;
+        picker.IOBGColour = signal.backColour;
         picker.IMatchWithStr = "Match with Existing Signal";
         picker.IMatchWithVis = true;
         picker.IRsBrowse = dat_signal_only->Recordset()->Clone();
@@ -596,20 +644,19 @@ void f_signals::tdbg_signals_ButtonClick(int colIndex)
         if (picker.OCancel)
             return;
         dao::RecordsetPtr rs = dat_signal_only->Recordset()->Clone();
-        rs->FindFirst("G_TZZPC = " + QString::number(SigPC));
+        rs->FindFirst("G_TZZPC = " + QString::number(view_.signal().pc));
         if (!rs->NoMatch()) {
             rs->Edit();
             rs->Fields("AC").setValue(picker.IOFGColour);
             rs->Fields("BC").setValue(picker.IOBGColour);
             rs->Update();
-            SigFGColour = picker.IOFGColour;
-            SigBGColour = picker.IOBGColour;
+            view_.setSignalColours(picker.IOFGColour, picker.IOBGColour);
         }
         slot.SignalColourMatchPC = picker.IOMatchWithPC;
-        slot.CSIG = SigPC;
+        slot.CSIG = view_.signal().pc;
         dat_signal_only->Refresh();
         OpenSortSigs(0);
-        bump(kSyncSignalsChanged);
+        view_.bump(kSyncSignalsChanged);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_signals tdbg_signals_ButtonClick");
     }
@@ -693,5 +740,3 @@ void f_signals::fillVirtualList()
         list->addItem(item);
     }
 }
-
-void f_signals::bump(qint32 flags) { SYNC_Bump(flags, IMyIndex, MySync); }

@@ -8,6 +8,7 @@
 #include "core/data/M_Sync.h"
 #include "platform/ui/Twips.h"
 #include "signals/SignalPresetsGrid.h"
+#include "signals/SignalsView.h"
 #include "platform/vb/VbError.h"
 
 class DBGrid;
@@ -27,13 +28,12 @@ struct GridList;
 // their colours and, below them, the members of the current signal; on the second the virtual
 // signals; on the third the attribute presets.  It edits the signal register in place while edit
 // mode is on, keeps in step with the slot's other windows through the signals change counter, and
-// answers the main window's print and Record commands on the page in front.
+// answers the main window's print and Record commands on the page in front.  Its state lives in
+// a SignalsView that it observes: the window keeps its controls, reads the grids' current rows
+// into the view and turns the user's commands into the view's operations.
 class f_signals : public SlotWindow {
     Q_OBJECT
 public:
-    // The grids' focus codes, which are also the pages' codes that WhoHasFocus gives.
-    enum FocusCode : qint32 { kFocusSignals = 0, kFocusMembers = 1, kFocusVirtuals = 2, kFocusPresets = 3 };
-
     f_signals();
     ~f_signals() override;
 
@@ -62,7 +62,8 @@ public:
     // is), or the current row (choice 0, 1, 2).
     GridList SignalList(qint16 choice);
 
-    bool editMode() const { return EditMode; }
+    // The window's state: its current rows, orders, page, edit mode and change counters.
+    const SignalsView& view() const { return view_; }
     bool presetsChanged() const { return presets_.PstChanged; }
     SignalPresetsGrid& presets() { return presets_; }
 
@@ -81,28 +82,6 @@ public:
     DataControl* dat_virtuals = nullptr;
     DataControl* dat_presets = nullptr;
     DataControl* dat_virtuals_in_signal = nullptr;
-
-    // The window's state.
-    qint32 SigPC = 0;
-    QString SigName;
-    qint32 SigFGColour = 0;
-    qint32 SigBGColour = 0;
-    QString SigNotes;
-    qint32 MemPC = 0;
-    qint32 MemBPC = 0;
-    qint32 MemCPC = 0;
-    QString MemVirtName;
-    QString MemNotes;
-    std::array<QString, 5> MemAttr;
-    qint32 VirtPC = 0;
-    QString VirtName;
-    QString VirtNotes;
-    QString SigSortSQL;
-    QString VirtSortSQL;
-    QString MemSortSQL;
-    QString MemSQL;
-    qint32 FocusGrid = kFocusSignals;
-    SyncCounters MySync;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -131,7 +110,11 @@ private:
     // Grid events.
     void H_tdbg_sig_KeyPress(DBGrid& grid, int& keyAscii);
     void H_tdbg_sig_RowColChange(qint32 gridCode, int lastCol);
+    // Reading the grids' current rows into the view, and showing what the view tells.
+    void observeView();
     void takeSignalRow();
+    void showSignal(qint32 previousPC);
+    void showEditMode(bool edit);
     void takeVirtualRow();
     void takeMemberRow(int lastCol);
     void tdbg_signals_FetchCellStyle(const QByteArray& bookmark, int col, DBGridStyle& style);
@@ -163,10 +146,8 @@ private:
     void writePendingRow(DBGrid& grid);
     void findKey(DataControl& data, qint32 key);
     void focusInto(QWidget* grid);
-    void bump(qint32 flags);
 
-    bool SigLoaded = false;
-    bool EditMode = false;
+    SignalsView view_;
     bool unloaded_ = false;
     std::array<bool, 2> listWasShown_{};
     SignalPresetsGrid presets_;

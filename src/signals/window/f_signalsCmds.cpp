@@ -37,7 +37,7 @@ void f_signals::registerCommands()
 {
     RegisterCommand(*this, Command::PrintLabels, [this] {
         try {
-            if (WhoHasFocus() == kFocusSignals)
+            if (WhoHasFocus() == SignalsView::kSignals)
                 printSignals();
         } catch (const std::exception& error) {
             ELogTrapped(error, CommandSource("f_signals", Command::PrintLabels));
@@ -66,9 +66,8 @@ void f_signals::onPage(Command command, const std::function<void(qint32 page)>& 
 
 void f_signals::toggleEditMode()
 {
-    EditMode = !EditMode;
-    SetEditFocus(FocusGrid, EditMode);
-    bump(kSyncSignalsChanged);
+    SetEditFocus(view_.focusGrid(), !view_.editMode());
+    view_.bump(kSyncSignalsChanged);
 }
 
 // ---- delete
@@ -76,16 +75,16 @@ void f_signals::toggleEditMode()
 void f_signals::MR_Cmd_DeleteCmd(qint32 page)
 {
     try {
-        if (page == kFocusSignals)
+        if (page == SignalsView::kSignals)
             deleteSignal();
-        else if (page == kFocusVirtuals)
+        else if (page == SignalsView::kVirtuals)
             deleteVirtual();
-        else if (page == kFocusPresets) {
+        else if (page == SignalsView::kPresets) {
             bool cell = false;
             presets_.Pst_CellOK(cell);
             if (cell)
                 presets_.Pst_ClearCell();
-            SetEditFocus(kFocusPresets, EditMode);
+            SetEditFocus(SignalsView::kPresets, view_.editMode());
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_signals MR_Cmd_DeleteCmd");
@@ -94,40 +93,43 @@ void f_signals::MR_Cmd_DeleteCmd(qint32 page)
 
 void f_signals::deleteSignal()
 {
-    if (SigPC < 1)
+    const SignalRow signal = view_.signal();
+    if (signal.pc < 1)
         return;
     dao::Database& db = *dat_signal_only->Database();
-    if (SignalCarriedByCables(db, SigPC)
-        && MsgBox(SigName + " is used by existing cables" + kCrLf + kCrLf + "Delete this signal" + kCrLf + kCrLf,
+    if (SignalCarriedByCables(db, signal.pc)
+        && MsgBox(signal.name + " is used by existing cables" + kCrLf + kCrLf + "Delete this signal" + kCrLf + kCrLf,
                   vb::vbYesNo, "Confirm Delete")
                != vb::vbYes)
         return;
-    SignalDeleteRows(db, IMyIndex, MySync, SigPC);
+    SignalDeleteRows(db, IMyIndex, view_.sync(), signal.pc);
     dat_signal_only->Refresh();
-    bump(kSyncSignalsDeleted);
-    SetEditFocus(kFocusSignals, EditMode);
+    view_.bump(kSyncSignalsDeleted);
+    SetEditFocus(SignalsView::kSignals, view_.editMode());
 }
 
 void f_signals::deleteVirtual()
 {
-    if (VirtPC < 1)
+    const VirtualSignalRow virtualSignal = view_.virtualSignal();
+    if (virtualSignal.pc < 1)
         return;
     dao::Database& db = *dat_signal_only->Database();
-    const bool used = VirtualUsedByMembers(db, VirtPC);
+    const bool used = VirtualUsedByMembers(db, virtualSignal.pc);
     if (used
-        && MsgBox(VirtName + " is used by existing Signals" + kCrLf + kCrLf + "Delete this signal" + kCrLf + kCrLf,
+        && MsgBox(virtualSignal.name + " is used by existing Signals" + kCrLf + kCrLf + "Delete this signal" + kCrLf
+                      + kCrLf,
                   vb::vbYesNo, "Confirm Delete")
                != vb::vbYes)
         return;
-    VirtualDeleteRows(db, VirtPC, used);
+    VirtualDeleteRows(db, virtualSignal.pc, used);
     if (used)
         dat_signal_only->Refresh();
     dat_virtuals->Refresh();
     // The current signal's members, and the virtual signals they may pick, lose the deleted one.
-    if (SigPC > 0)
+    if (view_.signal().pc > 0)
         requeryMembers();
-    bump(kSyncSignalsDeleted);
-    SetEditFocus(kFocusVirtuals, EditMode);
+    view_.bump(kSyncSignalsDeleted);
+    SetEditFocus(SignalsView::kVirtuals, view_.editMode());
 }
 
 // ---- add and copy
@@ -138,11 +140,11 @@ void f_signals::MR_Cmd_Add_Copy(bool copy, qint32 page)
         if (page < 0)
             return;
         SetEditFocus(page, true);
-        if (page == kFocusSignals)
+        if (page == SignalsView::kSignals)
             addCopySignal(copy);
-        else if (page == kFocusVirtuals)
+        else if (page == SignalsView::kVirtuals)
             addCopyVirtual(copy);
-        else if (page == kFocusPresets)
+        else if (page == SignalsView::kPresets)
             addCopyPreset(copy);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_signals MR_Cmd_Add_Copy");
@@ -158,50 +160,52 @@ void f_signals::writePendingRow(DBGrid& grid)
 void f_signals::addCopySignal(bool copy)
 {
     writePendingRow(*tdbg_signals);
+    const SignalRow source = view_.signal();
     QString name = XNameInputBox(copy ? "Add Copy of existing Signal" : "Add New Signal", "New Signal",
-                                 copy && SigPC > 0 ? SigName : QString(), kNameLength)
+                                 copy && source.pc > 0 ? source.name : QString(), kNameLength)
                        .left(kNameLength);
     XStrFilterInvalid(name, true);
     name = Trim(name);
     if (name.isEmpty())
         return;
     const dao::RecordsetPtr signalTable = dat_signal_only->Recordset()->Clone();
-    const qint32 key = SignalAddCopy(*dat_signal_only->Database(), *signalTable, name, copy ? SigPC : 0, SigNotes,
-                                     SigFGColour, SigBGColour);
+    const qint32 key = SignalAddCopy(*dat_signal_only->Database(), *signalTable, name, copy ? source.pc : 0,
+                                     source.notes, source.foreColour, source.backColour);
     if (key < 1)
         return;
     dat_signal_only->Refresh();
     findKey(*dat_signal_only, key);
-    bump(kSyncSignalsAdded);
-    SetEditFocus(kFocusSignals, EditMode);
+    view_.bump(kSyncSignalsAdded);
+    SetEditFocus(SignalsView::kSignals, view_.editMode());
 }
 
 void f_signals::addCopyVirtual(bool copy)
 {
-    QString name =
-        Trim(XNameInputBox(copy ? "Add Copy of existing Virtual Signal" : "Add New Virtual Signal",
-                           "New Virtual Signal", copy && VirtPC > 0 ? SI_RemoveVirtualDelim(VirtName) : QString()));
+    const VirtualSignalRow source = view_.virtualSignal();
+    QString name = Trim(XNameInputBox(copy ? "Add Copy of existing Virtual Signal" : "Add New Virtual Signal",
+                                      "New Virtual Signal",
+                                      copy && source.pc > 0 ? SI_RemoveVirtualDelim(source.name) : QString()));
     if (name.isEmpty())
         return;
     name = SI_AddVirtualDelim(name).toUpper();
     XStrFilterInvalid(name, true);
     dao::Database& db = *dat_virtuals->Database();
     const dao::RecordsetPtr virtualTable = dat_virtuals->Recordset()->Clone();
-    const qint32 key = VirtualAddCopy(db, *virtualTable, name, copy, VirtNotes);
+    const qint32 key = VirtualAddCopy(db, *virtualTable, name, copy, source.notes);
     if (key < 1)
         return;
     if (MsgBox("Automaticlly create Signal also", vb::vbYesNo | vb::vbQuestion, "Auto Signal Creation") == vb::vbYes) {
         writePendingRow(*tdbg_signals);
         if (SI_AddDEFSigSQL(db, properCase(SI_RemoveVirtualDelim(name)), "Automaticaly created", key)) {
             dat_signal_only->Refresh();
-            bump(kSyncSignalsAdded);
+            view_.bump(kSyncSignalsAdded);
         }
     }
     dat_virtuals->Refresh();
     findKey(*dat_virtuals, key);
     refreshVirtualNames();
-    bump(kSyncSignalsAdded);
-    SetEditFocus(kFocusVirtuals, EditMode);
+    view_.bump(kSyncSignalsAdded);
+    SetEditFocus(SignalsView::kVirtuals, view_.editMode());
 }
 
 void f_signals::addCopyPreset(bool copy)
@@ -218,8 +222,8 @@ void f_signals::addCopyPreset(bool copy)
     // A copied name is an edit of the presets even when nothing more is typed.
     if (!text.isEmpty())
         presets_.PstChanged = true;
-    bump(kSyncSignalsAdded);
-    SetEditFocus(kFocusPresets, EditMode);
+    view_.bump(kSyncSignalsAdded);
+    SetEditFocus(SignalsView::kPresets, view_.editMode());
 }
 
 // ---- sort
@@ -227,22 +231,12 @@ void f_signals::addCopyPreset(bool copy)
 void f_signals::MR_Cmd_Sort(qint32 page)
 {
     try {
-        if (page == kFocusSignals || page == kFocusVirtuals) {
-            const qint16 choice = PopupMenuGroups(kSignalSortCaptions);
-            if (choice < 0 || choice >= kSignalSortTexts.size())
-                return;
-            if (page == kFocusSignals) {
-                SigSortSQL = kSignalSortTexts[choice];
-                dat_signal_only->RecordSource = "SELECT * FROM SD_ where CA = 0" + SigSortSQL;
-                dat_signal_only->Refresh();
-                OpenSortSigs(0);
-            } else {
-                VirtSortSQL = kSignalSortTexts[choice];
-                dat_virtuals->RecordSource = "SELECT * FROM SDB_" + VirtSortSQL;
-                dat_virtuals->Refresh();
-                OpenSortSigs(2);
-            }
-        } else if (page == kFocusPresets) {
+        // The view tells the order chosen; the list is read again in it.
+        if (page == SignalsView::kSignals)
+            view_.chooseSignalOrder(PopupMenuGroups(kSignalSortCaptions));
+        else if (page == SignalsView::kVirtuals)
+            view_.chooseVirtualOrder(PopupMenuGroups(kSignalSortCaptions));
+        else if (page == SignalsView::kPresets) {
             const QList<PresetSortChoice> choices = PresetSortChoices();
             QStringList captions;
             for (const PresetSortChoice& choice : choices)
@@ -252,7 +246,7 @@ void f_signals::MR_Cmd_Sort(qint32 page)
                 return;
             for (const int col : choices[chosen].Columns)
                 presets_.Pst_Sort(col, choices[chosen].Ascending);
-            OpenSortSigs(3);
+            OpenSortSigs(SignalsView::kPresets);
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_signals MR_Cmd_Sort");
@@ -277,49 +271,45 @@ void f_signals::tbar_inc_virtuals_ButtonClick(const QString& key)
 
 void f_signals::addCopyMember(const QString& key)
 {
-    if (SigPC < 1)
+    const qint32 signal = view_.signal().pc;
+    if (signal < 1)
         return;
     if (gDBSlots[IMyIndex].PUZZTA == 0) {
         Beep();
         return;
     }
     writePendingRow(*tdbg_VirtInSig);
-    SignalMemberValues values{MemVirtName, MemNotes, MemBPC, MemAttr};
+    const SignalMemberRow& member = view_.member();
+    SignalMemberValues values{member.virtualName, member.notes, member.virtualPC, member.attributes};
     const dao::RecordsetPtr memberTable = dat_virtuals_in_signal->Recordset()->Clone();
     const qint32 added =
-        SignalMemberAdd(*dat_signal_only->Database(), *memberTable, SigPC, key == "V_ADDC" ? &values : nullptr);
+        SignalMemberAdd(*dat_signal_only->Database(), *memberTable, signal, key == "V_ADDC" ? &values : nullptr);
     if (added < 1)
         return;
     requeryMembers();
     findKey(*dat_virtuals_in_signal, added);
-    bump(kSyncSignalsAdded);
-    SetEditFocus(kFocusMembers, EditMode);
+    view_.bump(kSyncSignalsAdded);
+    SetEditFocus(SignalsView::kMembers, view_.editMode());
 }
 
 void f_signals::sortMembers()
 {
-    const qint16 choice = PopupMenuGroups(kMemberSortCaptions);
-    if (choice < 0 || choice >= kMemberSortTexts.size())
-        return;
-    MemSortSQL = kMemberSortTexts[choice];
-    if (Trim(MemSQL).isEmpty())
-        return;
-    dat_virtuals_in_signal->RecordSource = MemSQL + MemSortSQL;
-    dat_virtuals_in_signal->Refresh();
-    OpenSortSigs(1);
+    // The view tells the order chosen; the members are read again in it.
+    view_.chooseMemberOrder(PopupMenuGroups(kMemberSortCaptions));
 }
 
 void f_signals::deleteMember()
 {
-    if (MemPC < 1)
+    const qint32 member = view_.member().pc;
+    if (member < 1)
         return;
     if (gDBSlots[IMyIndex].PUZZTD == 0) {
         Beep();
         return;
     }
-    dat_virtuals_in_signal->Database()->Execute(gSQL_DelByPC2("SD_", MemPC), dao::dbFailOnError);
+    dat_virtuals_in_signal->Database()->Execute(gSQL_DelByPC2("SD_", member), dao::dbFailOnError);
     dat_virtuals_in_signal->Refresh();
-    SetEditFocus(kFocusMembers, EditMode);
+    SetEditFocus(SignalsView::kMembers, view_.editMode());
 }
 
 // ---- print

@@ -41,7 +41,7 @@ constexpr Command kSort = Command::Sort;
 TEST_F(SignalsCommandsTest, DeletingAUsedSignalAsksThenClearsItsCablesAndMembers)
 {
     openWindow();
-    ASSERT_EQ(window->SigPC, video);
+    ASSERT_EQ(window->view().signal().pc, video);
     const QString cables = "SELECT count(*) FROM A WHERE LZZST = " + QString::number(video);
     const qint32 version = count("SELECT sum(G_TZZV) FROM A");
     {
@@ -67,7 +67,7 @@ TEST_F(SignalsCommandsTest, DeletingAUsedSignalAsksThenClearsItsCablesAndMembers
               0);
     EXPECT_EQ(counter(3), labelChanges + 1);
     EXPECT_EQ(counter(10), deletions + 1);
-    EXPECT_EQ(window->SigPC, audio);
+    EXPECT_EQ(window->view().signal().pc, audio);
 
     // A signal no cable carries goes without a question, and no label changes.
     ScriptedResponder silent;
@@ -76,7 +76,7 @@ TEST_F(SignalsCommandsTest, DeletingAUsedSignalAsksThenClearsItsCablesAndMembers
     EXPECT_EQ(counter(3), labelChanges + 1);
     EXPECT_EQ(counter(10), deletions + 2);
     // With no signal left the window stands on none: no member grid, no member toolbar.
-    EXPECT_LT(window->SigPC, 1);
+    EXPECT_LT(window->view().signal().pc, 1);
     EXPECT_TRUE(window->tdbg_VirtInSig->isHidden());
     EXPECT_TRUE(window->tbar_inc_virtuals->isHidden());
 }
@@ -84,7 +84,7 @@ TEST_F(SignalsCommandsTest, DeletingAUsedSignalAsksThenClearsItsCablesAndMembers
 TEST_F(SignalsCommandsTest, DeletingASignalWithAnEditInItsRowAsksNothingMore)
 {
     openWindow();
-    ASSERT_EQ(window->SigPC, video);
+    ASSERT_EQ(window->view().signal().pc, video);
     command(kEdit);
     DBGrid& grid = *window->tdbg_signals;
     grid.setFocus();
@@ -101,7 +101,7 @@ TEST_F(SignalsCommandsTest, DeletingASignalWithAnEditInItsRowAsksNothingMore)
     responder.verifyAllShown();
     EXPECT_EQ(responder.shown.size(), 1u);
     EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE G_TZZPC = " + QString::number(video)), 0);
-    EXPECT_EQ(window->SigPC, audio);
+    EXPECT_EQ(window->view().signal().pc, audio);
     EXPECT_FALSE(grid.DataChanged());
 }
 
@@ -110,7 +110,7 @@ TEST_F(SignalsCommandsTest, DeletingAVirtualSignalTakesTheMembersThatUseIt)
     openWindow();
     window->C1Tab1_Main->setCurrentIndex(1);
     QApplication::processEvents();
-    ASSERT_EQ(window->VirtPC, luma);
+    ASSERT_EQ(window->view().virtualSignal().pc, luma);
     {
         ScriptedResponder responder;
         responder.expectMessage("[Y] is used by existing Signals", vb::vbYes);
@@ -123,7 +123,7 @@ TEST_F(SignalsCommandsTest, DeletingAVirtualSignalTakesTheMembersThatUseIt)
 
     window->tdbg_virtuals->setRow(1);
     QApplication::processEvents();
-    ASSERT_EQ(window->VirtPC, spare);
+    ASSERT_EQ(window->view().virtualSignal().pc, spare);
     ScriptedResponder silent;
     command(kDelete);
     EXPECT_EQ(count("SELECT count(*) FROM SDB_"), 1);
@@ -134,7 +134,7 @@ TEST_F(SignalsCommandsTest, DeletingAVirtualSignalTakesTheMembersThatUseIt)
 TEST_F(SignalsCommandsTest, AVirtualSignalDeletedOnItsPageLeavesTheMemberGridOfTheSignalsPage)
 {
     openWindow();
-    ASSERT_EQ(window->SigPC, video);
+    ASSERT_EQ(window->view().signal().pc, video);
     DBGrid& members = *window->tdbg_VirtInSig;
     ASSERT_EQ(members.gridModel()->rowCount(), 2);
     const auto showPage = [&](int page) {
@@ -144,7 +144,7 @@ TEST_F(SignalsCommandsTest, AVirtualSignalDeletedOnItsPageLeavesTheMemberGridOfT
         ASSERT_EQ(window->C1Tab1_Main->currentIndex(), page);
     };
     showPage(1);
-    ASSERT_EQ(window->VirtPC, luma);
+    ASSERT_EQ(window->view().virtualSignal().pc, luma);
     QApplication::setActiveWindow(main.get());
     window->tdbg_virtuals->setFocus();
     {
@@ -156,7 +156,7 @@ TEST_F(SignalsCommandsTest, AVirtualSignalDeletedOnItsPageLeavesTheMemberGridOfT
     }
     ASSERT_EQ(count("SELECT count(*) FROM SD_ WHERE BPC = " + QString::number(luma)), 0);
     showPage(0);
-    ASSERT_EQ(window->SigPC, video);
+    ASSERT_EQ(window->view().signal().pc, video);
     ASSERT_EQ(members.gridModel()->rowCount(), 1);
     const dao::RecordsetPtr shown = window->dat_virtuals_in_signal->Recordset()->Clone();
     shown->MoveFirst();
@@ -178,14 +178,14 @@ TEST_F(SignalsCommandsTest, AddingAVirtualSignalCanCreateItsSignalToo)
     EXPECT_EQ(responder.shown.at(1).title, "Auto Signal Creation");
     const qint32 rgb = count("SELECT G_TZZPC FROM SDB_ WHERE NA = '[RGB]'");
     ASSERT_GT(rgb, 0);
-    EXPECT_EQ(window->VirtPC, rgb);
+    EXPECT_EQ(window->view().virtualSignal().pc, rgb);
     const qint32 signal = count("SELECT G_TZZPC FROM SD_ WHERE CA = 0 AND NA = 'Rgb' AND NO = 'Automaticaly created'");
     ASSERT_GT(signal, 0);
     EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE CA = 1 AND NA = '-' AND CPC = " + QString::number(signal)
                     + " AND BPC = " + QString::number(rgb)),
               1);
     EXPECT_EQ(counter(9), additions + 2);
-    EXPECT_TRUE(window->editMode());
+    EXPECT_TRUE(window->view().editMode());
 
     // A long name keeps its closing bracket; a cancelled name adds nothing and stays editing.
     responder.expectInput("Add New Virtual Signal", QString(35, 'x'));
@@ -231,7 +231,7 @@ TEST_F(SignalsCommandsTest, CopyingASignalCopiesItsColoursNotesAndMembers)
     const QString name = ("  Video 2" + QString(40, 'z')).left(30).trimmed();
     const qint32 copy = count("SELECT G_TZZPC FROM SD_ WHERE CA = 0 AND NA = '" + name + "'");
     ASSERT_GT(copy, video);
-    EXPECT_EQ(window->SigPC, copy);
+    EXPECT_EQ(window->view().signal().pc, copy);
     const auto row = [&](const QString& sql) { return scalar(*db, sql + QString::number(copy)).toString(); };
     EXPECT_EQ(row("SELECT NO FROM SD_ WHERE G_TZZPC = "), "Studio feed");
     EXPECT_EQ(row("SELECT AC FROM SD_ WHERE G_TZZPC = "), QString::number(0x0000FF));
@@ -258,7 +258,7 @@ TEST_F(SignalsCommandsTest, SortsLastAndStoredOrdersAreOnlyTheNameOrders)
     openWindow();
     answerPopup("Signal Decending");
     command(kSort);
-    EXPECT_EQ(window->SigSortSQL, " order by NA desc");
+    EXPECT_EQ(window->view().signalOrder(), " order by NA desc");
     EXPECT_EQ(window->tdbg_signals->Columns(3).CellText(window->tdbg_signals->RowBookmark(0)), "Video");
 
     window->C1Tab1_Main->setCurrentIndex(1);
@@ -281,7 +281,7 @@ TEST_F(SignalsCommandsTest, ThePresetsPageAddsIntoTheCurrentColumnAndClearsCells
     FlexGrid& grid = *window->VSFG_SigPresets;
     grid.Select(1, 1);
     command(kCopy);
-    EXPECT_TRUE(window->editMode());
+    EXPECT_TRUE(window->view().editMode());
     grid.setEditActive(false);
     EXPECT_EQ(grid.TextMatrix(2, 1), "Analog");
     EXPECT_TRUE(window->presetsChanged());

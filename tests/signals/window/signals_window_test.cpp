@@ -19,8 +19,8 @@ TEST_F(SignalsWindowTest, OpeningWithAPendingSignalShowsItOnTheFirstPageWithItsM
     ASSERT_NE(openWindow(), nullptr);
     EXPECT_EQ(window->windowTitle(), "'Signals': " + file);
     EXPECT_EQ(window->C1Tab1_Main->currentIndex(), 0);
-    EXPECT_EQ(window->SigPC, video);
-    EXPECT_EQ(window->SigName, "Video");
+    EXPECT_EQ(window->view().signal().pc, video);
+    EXPECT_EQ(window->view().signal().name, "Video");
     EXPECT_EQ(gSignalGotoPC, 0);
     EXPECT_TRUE(window->tdbg_VirtInSig->isVisible());
     EXPECT_EQ(window->tdbg_VirtInSig->Caption(), "Virtual Signals included in Video");
@@ -38,7 +38,7 @@ TEST_F(SignalsWindowTest, OpeningWithAPendingSignalShowsItOnTheFirstPageWithItsM
     // A signal without members still shows the (empty) member grid.
     window->tdbg_signals->setRow(1);
     QApplication::processEvents();
-    EXPECT_EQ(window->SigPC, audio);
+    EXPECT_EQ(window->view().signal().pc, audio);
     EXPECT_TRUE(window->tdbg_VirtInSig->isVisible());
     EXPECT_EQ(window->tdbg_VirtInSig->gridModel()->rowCount(), 0);
 }
@@ -84,7 +84,7 @@ TEST_F(SignalsWindowTest, TheColourButtonWorksOnlyWhileEditingAndStoresTheChosen
     EXPECT_EQ(asked, 0);
     const qint32 changes = counter(11);
     command(Command::AllowEdit);
-    EXPECT_TRUE(window->editMode());
+    EXPECT_TRUE(window->view().editMode());
     EXPECT_EQ(counter(11), changes + 1);
     emit window->tdbg_signals->ButtonClick(4);
     ColourPickerSet({});
@@ -94,7 +94,7 @@ TEST_F(SignalsWindowTest, TheColourButtonWorksOnlyWhileEditingAndStoresTheChosen
     EXPECT_EQ(gDBSlots[kSlot].SignalColourMatchPC, 77);
     EXPECT_EQ(gDBSlots[kSlot].CSIG, video);
     EXPECT_EQ(counter(11), changes + 2);
-    EXPECT_EQ(window->SigPC, video);
+    EXPECT_EQ(window->view().signal().pc, video);
 }
 
 TEST_F(SignalsWindowTest, BrowsingRefusesTypingButTabStillMoves)
@@ -178,7 +178,7 @@ TEST_F(SignalsWindowTest, MemberDropDownsOfferThePresetsOfTheirAttributeOnlyWhil
     ASSERT_NE(spareItem, nullptr);
     QTest::mouseClick(virtuals.viewport(), Qt::LeftButton, {}, virtuals.visualItemRect(spareItem).center());
     ASSERT_TRUE(members.Update());
-    const QString member = QString::number(window->MemPC);
+    const QString member = QString::number(window->view().member().pc);
     EXPECT_EQ(count("SELECT BPC FROM SD_ WHERE G_TZZPC = " + member), spare);
     EXPECT_EQ(scalar(*db, "SELECT SY FROM SD_ WHERE G_TZZPC = " + member).toString(), "Analog");
 }
@@ -188,14 +188,14 @@ TEST_F(SignalsWindowTest, AnotherWindowsChangeIsReadAtEveryActivationKeepingTheC
     openWindow();
     window->tdbg_signals->setRow(1);
     QApplication::processEvents();
-    ASSERT_EQ(window->SigPC, audio);
+    ASSERT_EQ(window->view().signal().pc, audio);
     addSignal("Aardvark", "", 0, 0);
     SyncCounters other;
     SYNC_GetAll(kSlot, other);
     SYNC_Bump(kSyncSignalsAdded, kSlot, other);
     window->SyncFix();
     EXPECT_EQ(window->tdbg_signals->gridModel()->rowCount(), 3);
-    EXPECT_EQ(window->SigPC, audio);
+    EXPECT_EQ(window->view().signal().pc, audio);
     addSignal("Zebra", "", 0, 0);
     window->SyncFix();
     EXPECT_EQ(window->tdbg_signals->gridModel()->rowCount(), 4);
@@ -206,9 +206,9 @@ TEST_F(SignalsWindowTest, ClosingKeepsTheOrdersAndWritesEditedPresetsOnly)
     gDBSlots[kSlot].SRT = " order by NA desc";
     gDBSlots[kSlot].ST = "; DROP TABLE SDB_";
     openWindow();
-    EXPECT_EQ(window->SigSortSQL, " order by NA desc");
-    EXPECT_EQ(window->VirtSortSQL, "");
-    EXPECT_EQ(window->SigName, "Video");
+    EXPECT_EQ(window->view().signalOrder(), " order by NA desc");
+    EXPECT_EQ(window->view().virtualOrder(), "");
+    EXPECT_EQ(window->view().signal().name, "Video");
     EXPECT_EQ(gErrRec.Source, "f_signals ST");
     EXPECT_TRUE(gErrRec.Description.contains("; DROP TABLE SDB_"));
     const qint32 before = count("SELECT max(G_TZZPC) FROM SDP_");
