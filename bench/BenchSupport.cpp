@@ -21,6 +21,7 @@
 #include "platform/dao/JetSql.h"
 #include "platform/memory/HeapSettings.h"
 #include "platform/vb/Registry.h"
+#include "schematic/model/M_Schematic.h"
 #include "session/M_DBCreate.h"
 
 PlainConnection::PlainConnection(const QString& path)
@@ -317,6 +318,10 @@ void MakeBenchLabelDatabase(const QString& path, const QStringList& tables)
         made = made && DBUpgradeTableCreate(path, table);
     if (!made)
         throw std::runtime_error("the label database could not be made");
+    // The look-up indexes that every label file the program makes or upgrades has on table A.
+    const dao::DatabasePtr db = FileConnection(path);
+    SchemMakeLabelIndexes(*db);
+    db->Close();
 }
 
 QString MakeFilledBenchDatabase(const QString& name, const QStringList& tables,

@@ -291,7 +291,8 @@ void F_CLGrid::firstActivation()
     SSChk_Tagged->setStyleSheet("background-color: " + kTaggedColour.name());
     EnabDisabColours(*this);
 
-    SlotDataControlSet(*Dat_Labs, slot);
+    // The labels and the equipment and signal lists read through one connection.
+    SlotDataControlsSet({Dat_Labs, dat_equip, dat_sigs}, slot);
     Dat_Labs->RecordSource = LabelRecordSource(slot);
     TDbG_MLabs->setDataSource(Dat_Labs);
     // After the grid's own handler, so that the grid already stands on the label arrived at.
@@ -516,7 +517,6 @@ void F_CLGrid::syncRefreshLists()
     if (initialised_ || !EquipClone) {
         for (auto [data, source, clone] :
              {std::tuple{dat_equip, "TEQ", &EquipClone}, {dat_sigs, "SD_", &SignalClone}}) {
-            SlotDataControlSet(*data, slot);
             data->RecordSource = source;
             data->Refresh();
             *clone = data->Recordset() ? data->Recordset()->Clone() : nullptr;

@@ -48,15 +48,16 @@ protected:
         QTest::mouseClick(list, Qt::LeftButton);
         QApplication::processEvents();
     }
-    // Closes the lists' report when it shows within `tries` tens of milliseconds, and says so.
-    static void closeReport(bool& reported, int tries)
+    // Closes the lists' report when it shows within `tries` tens of milliseconds, and says so;
+    // given a `context`, it watches only while that lives.
+    static void closeReport(bool& reported, int tries, QObject* context = nullptr)
     {
         WhenModal<fm_ReportGen>(
             [&reported](fm_ReportGen& report) {
                 reported = true;
                 report.reject();
             },
-            tries);
+            tries, context);
     }
     qint32 listedRows() { return scalar(*db_, "SELECT COUNT(*) FROM TSER").toInt(); }
 };
@@ -100,7 +101,9 @@ TEST_F(SchemConnectionLists, CancelStopsTheListsAndLeavesTheDatabaseAsItWas)
     db_->connection().exec("INSERT INTO TSER (DR, REEPC, CPC) VALUES (1, 1, 1)");
     const QVariant marks = scalar(*db_, "SELECT SUM(LZZPS) FROM A");
     bool reported = false;
-    closeReport(reported, 300);
+    // No report is expected: the watch ends with the test.
+    QObject watching;
+    closeReport(reported, 6000, &watching);
     LoopPauses pauses;
     pauses.atEachTick([] {
         FM_Cancel* box = CancelBox();
