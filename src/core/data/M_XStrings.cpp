@@ -123,6 +123,22 @@ QString XStrSQLQuote(const QString& text)
     return quoted.replace('\'', QStringLiteral("''"));
 }
 
+QString LikeLiteral(const QString& text)
+{
+    QString literal;
+    literal.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == '*' || c == '?' || c == '#' || c == '[') {
+            literal += '[';
+            literal += c;
+            literal += ']';
+        } else {
+            literal += c;
+        }
+    }
+    return literal;
+}
+
 bool XStrBadFileChars(const QString& name, QString& found)
 {
     found.clear();

@@ -29,6 +29,8 @@ void XStrFilterInvalid(QString& text, bool filter);
 
 // The text with every apostrophe doubled, ready to stand between apostrophes in SQL.
 QString XStrSQLQuote(const QString& text);
+// `text` with the LIKE wildcards * ? # and [ made literal (each between brackets).
+QString LikeLiteral(const QString& text);
 
 // True when the trimmed name is not empty and holds none of / \ : * ? < > | and the dot;
 // `found` lists the offending characters met, each once, in that order.

@@ -27,8 +27,7 @@ class Recordset;
 inline constexpr const char* kUserBlockStoreName = "_blkud._cv";
 inline constexpr const char* kSystemBlockStoreName = "_blkrd._cv";
 
-// Slots 0 to kBlockSlots - 1 hold the blocks placed on a drawing; slot kScratchSlot carries the
-// title-block font through the font dialog.
+// Slots 0 to kBlockSlots - 1 hold the blocks placed on a drawing; slot kScratchSlot is spare.
 inline constexpr int kBlockSlots = 400;
 inline constexpr int kScratchSlot = 400;
 

@@ -13,7 +13,6 @@
 #include <QToolButton>
 
 #include "core/data/M_ErrorLog.h"
-#include "core/M_XLBoxCBox.h"
 #include "core/M_XScreen.h"
 #include "designtools/designer/M_BlockPaint.h"
 #include "designtools/designer/M_BlockPrint.h"
@@ -56,10 +55,8 @@ FM_BlockBlder::FM_BlockBlder(QWidget* owner) : QDialog(owner)
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);
     setAutoFillBackground(true);
-    XMarkBlkDeleted = [this](const QString& name) {
-        ::XMarkBlkDeleted(Dwg, name);
-        Pic_Page->viewport()->update();
-    };
+    design_.setWindowFont(font());
+    XMarkBlkDeleted = [this](const QString& name) { design_.markBlockDeleted(name); };
     showViewer = [](FM_BlockView& viewer) { viewer.exec(); };
 
     auto* layout = new QVBoxLayout(this);
@@ -67,7 +64,7 @@ FM_BlockBlder::FM_BlockBlder(QWidget* owner) : QDialog(owner)
     layout->setSpacing(0);
     layout->addWidget(createToolbar());
     auto* middle = new QHBoxLayout;
-    Pic_Page = new BlockPage(Dwg, this);
+    Pic_Page = new BlockPage(design_.drawing(), this);
     // The page takes the room it needs up to the room there is, at the top left.
     middle->addWidget(Pic_Page, 1);
     middle->addStretch(0);
@@ -100,6 +97,7 @@ FM_BlockBlder::FM_BlockBlder(QWidget* owner) : QDialog(owner)
     connect(Pic_Page, &BlockPage::moved, this, &FM_BlockBlder::pageMoved);
     connect(Pic_Page, &BlockPage::released, this, &FM_BlockBlder::pageReleased);
     connectPanelEdits();
+    observeDesign();
     DwgControlsShow(false);
     Img_TBar[0]->hide();
     Img_TBar[1]->hide();
@@ -107,7 +105,7 @@ FM_BlockBlder::FM_BlockBlder(QWidget* owner) : QDialog(owner)
     XFormCentre(this);
 }
 
-FM_BlockBlder::~FM_BlockBlder() { Stores.Close(); }
+FM_BlockBlder::~FM_BlockBlder() = default;
 
 QWidget* FM_BlockBlder::createToolbar()
 {
@@ -146,13 +144,11 @@ QWidget* FM_BlockBlder::createToolbar()
     row->addWidget(Cmb_Elements);
     row->addWidget(Cmb_Zoom);
     row->addStretch(1);
-    connect(Cmb_Zoom, &QComboBox::currentIndexChanged, this, &FM_BlockBlder::Cmb_Zoom_Click);
-    connect(Cmb_Elements, &QComboBox::currentIndexChanged, this, &FM_BlockBlder::Cmb_Elements_Click);
+    connect(Cmb_Zoom, &QComboBox::currentIndexChanged, &design_, &BlockDesign::setZoomEntry);
+    connect(Cmb_Elements, &QComboBox::currentIndexChanged, &design_, &BlockDesign::selectEntry);
     connect(txt_UsrBlockName, &QLineEdit::textChanged, this, [this](const QString& name) {
-        if (PropsLoading)
-            return;
-        Dwg.MN = name;
-        markChanged();
+        if (!loading_)
+            design_.setName(name);
     });
     return panel;
 }
@@ -165,9 +161,7 @@ void FM_BlockBlder::showEvent(QShowEvent* event)
 
 void FM_BlockBlder::Form_Activate()
 {
-    if (Activated)
-        return;
-    if (!BlockStoresOpen(Stores, QStringLiteral("Form_Activate - fm_blockblder")))
+    if (!design_.activate(QStringLiteral("Form_Activate - fm_blockblder")))
         return;
     Img_TBar[1]->show();
     Img_TBar[0]->show();
@@ -177,34 +171,21 @@ void FM_BlockBlder::Form_Activate()
         for (int i = 1; i <= kZoomEntries; ++i)
             Cmb_Zoom->addItem(Format(double(i * 10), QStringLiteral("00")) + QStringLiteral("% Size"));
     }
-    for (int slot = 0; slot < kBlockSlots; ++slot)
-        Dwg.Elements[slot].InUse = false;
     txt_Notes[1]->setPlainText(AboutText());
     NewLastLib = -1;
-    Activated = true;
     Cmb_Zoom->setCurrentIndex(kFullSizeEntry);
-}
-
-void FM_BlockBlder::Cmb_Zoom_Click()
-{
-    // The entry's own percentage: the 100 per cent entry draws the page at its full size.
-    ZoomFactor = float(qMax(0, Cmb_Zoom->currentIndex()) + 1) / 10;
-    const QSizeF page = PageSizeTwips(Dwg);
-    PageWidth = float(page.width() * ZoomFactor);
-    PageHeight = float(page.height() * ZoomFactor);
-    BlockLayout(Dwg, ZoomFactor, font());
-    if (Activated && !Cmb_Zoom->isHidden())
-        placeSize();
 }
 
 void FM_BlockBlder::placeSize()
 {
-    if (!Activated)
+    if (!design_.activated())
         return;
-    Pic_Page->zoom = ZoomFactor;
-    Pic_Page->pageSize = QSizeF(PageWidth, PageHeight);
+    const QSizeF page = design_.pageSize();
+    Pic_Page->zoom = design_.zoom();
+    Pic_Page->pageSize = page;
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    Pic_Page->setMaximumSize(TwipsToPixelsX(PageWidth) + 2 * bar, TwipsToPixelsY(PageHeight) + 2 * bar);
+    Pic_Page->setMaximumSize(TwipsToPixelsX(float(page.width())) + 2 * bar,
+                             TwipsToPixelsY(float(page.height())) + 2 * bar);
     Pic_Page->setMinimumSize(3 * bar, 3 * bar);
     Pic_Page->updateScrolling();
 }
@@ -217,11 +198,12 @@ void FM_BlockBlder::resizeEvent(QResizeEvent* event)
 
 void FM_BlockBlder::DwgControlsShow(bool visible)
 {
-    Img_TBar[2]->setVisible(visible && Dwg.CanEdit);
-    Img_TBar[4]->setVisible(visible && Dwg.CanEdit);
-    Img_TBar[9]->setVisible(visible && Dwg.CanEdit);
-    Img_TBar[3]->setVisible(visible && Dwg.CanPrint);
-    Img_TBar[8]->setVisible(visible && Dwg.CanDelete);
+    const BlockDrawing& drawing = design_.drawing();
+    Img_TBar[2]->setVisible(visible && drawing.CanEdit);
+    Img_TBar[4]->setVisible(visible && drawing.CanEdit);
+    Img_TBar[9]->setVisible(visible && drawing.CanEdit);
+    Img_TBar[3]->setVisible(visible && drawing.CanPrint);
+    Img_TBar[8]->setVisible(visible && drawing.CanDelete);
     Img_TBar[5]->hide();
     Img_TBar[7]->hide();
     Img_TBar[10]->hide();
@@ -235,17 +217,15 @@ bool FM_BlockBlder::LoadDrawing(qint32 pc)
 {
     SSPan_Notes->hide();
     DwgControlsShow(false);
-    const bool loaded = DwgDataLoad(Stores, Dwg, pc);
-    showDrawingFields();
-    fillElementList();
-    if (Dwg.RowsLeftOut)
+    const bool loaded = design_.load(pc);
+    if (design_.drawing().RowsLeftOut)
         MsgBox(QStringLiteral("This drawing holds more than %1 blocks: only the first %1 are shown, and the drawing "
                               "cannot be saved over its blocks.")
                    .arg(kBlockSlots),
                vb::vbExclamation, QStringLiteral("Open Drawing"));
     if (loaded) {
         DwgControlsShow(true);
-        Cmb_Zoom_Click();
+        design_.relayout();
     }
     return loaded;
 }
@@ -253,85 +233,64 @@ bool FM_BlockBlder::LoadDrawing(qint32 pc)
 bool FM_BlockBlder::SaveDrawing(const QString& name)
 {
     DwgControlsShow(false);
-    const bool saved = DwgDataSave(Stores, Dwg, name);
-    showDrawingFields();
+    const bool saved = design_.save(name);
     DwgControlsShow(true);
     return saved;
 }
 
-void FM_BlockBlder::showDrawingFields()
+void FM_BlockBlder::observeDesign()
 {
-    const bool changed = Dwg.DataChanged;
-    PropsLoading = true;
-    txt_UsrBlockName->setText(Dwg.MN);
-    txt_Notes[0]->setPlainText(Dwg.MC);
-    for (size_t i = 0; i < Txt_Dwg.size(); ++i)
-        Txt_Dwg[i]->setText(Dwg.PI[i]);
-    SSChk_TitleBlock->setChecked(Dwg.MTB);
-    PropsLoading = false;
-    Dwg.DataChanged = changed;
+    connect(&design_, &BlockDesign::drawingChanged, Pic_Page->viewport(), qOverload<>(&QWidget::update));
+    connect(&design_, &BlockDesign::fieldsChanged, this, &FM_BlockBlder::showDrawingFields);
+    connect(&design_, &BlockDesign::entriesChanged, this, &FM_BlockBlder::showElementList);
+    connect(&design_, &BlockDesign::currentChanged, this, &FM_BlockBlder::showCurrentElement);
+    connect(&design_, &BlockDesign::labelPlaced, this, &FM_BlockBlder::showLabelPosition);
+    // A new zoom or layout resizes and repaints the page while a drawing is shown.
+    connect(&design_, &BlockDesign::layoutChanged, this, [this] {
+        if (design_.activated() && !Cmb_Zoom->isHidden())
+            placeSize();
+    });
 }
 
-void FM_BlockBlder::fillElementList()
+void FM_BlockBlder::showDrawingFields()
+{
+    const BlockDrawing& drawing = design_.drawing();
+    loading_ = true;
+    txt_UsrBlockName->setText(drawing.MN);
+    txt_Notes[0]->setPlainText(drawing.MC);
+    for (size_t i = 0; i < Txt_Dwg.size(); ++i)
+        Txt_Dwg[i]->setText(drawing.PI[i]);
+    SSChk_TitleBlock->setChecked(drawing.MTB);
+    loading_ = false;
+}
+
+void FM_BlockBlder::showElementList()
 {
     const QSignalBlocker quiet(Cmb_Elements);
     Cmb_Elements->clear();
-    CurListIndex = -1;
-    if (!Dwg.DrawingLoaded)
-        return;
-    Cmb_Elements->addItem(QString(), -1);
-    for (qint16 slot = 0; slot < Dwg.ElementCount; ++slot)
-        if (Dwg.Elements[slot].InUse)
-            addElementEntry(slot);
-    Cmb_Elements->setCurrentIndex(-1);
+    for (const qint16 slot : design_.entries())
+        Cmb_Elements->addItem(slot < 0 ? QString() : design_.drawing().Elements[slot].EN, slot);
+    Cmb_Elements->setCurrentIndex(design_.currentEntry());
 }
 
-void FM_BlockBlder::addElementEntry(qint16 slot)
+void FM_BlockBlder::showCurrentElement()
 {
-    // The list keeps its entries in the order of their texts, the blank entry first.
-    const QString& name = Dwg.Elements[slot].EN;
-    int at = 1;
-    while (at < Cmb_Elements->count() && QString::localeAwareCompare(Cmb_Elements->itemText(at), name) <= 0)
-        ++at;
-    const QSignalBlocker quiet(Cmb_Elements);
-    const int current = Cmb_Elements->currentIndex();
-    Cmb_Elements->insertItem(at, name, slot);
-    Cmb_Elements->setCurrentIndex(current >= at ? current + 1 : current);
-    if (CurListIndex >= at)
-        ++CurListIndex;
-}
-
-BlockElement* FM_BlockBlder::currentElement()
-{
-    return Dwg.CurElement >= 0 && Dwg.CurElement < kBlockSlots ? &Dwg.Elements[Dwg.CurElement] : nullptr;
-}
-
-// A change to the drawing is shown at once: its blocks and their labels are laid out again.
-void FM_BlockBlder::markChanged()
-{
-    Dwg.DataChanged = true;
-    BlockLayout(Dwg, ZoomFactor, font());
-    Pic_Page->viewport()->update();
-}
-
-void FM_BlockBlder::Cmb_Elements_Click()
-{
-    CurListIndex = qint16(Cmb_Elements->currentIndex());
-    if (CurListIndex > 0) {
-        Dwg.CurElement = qint16(Cmb_Elements->itemData(CurListIndex).toInt());
-        if (MouseSelecting)
-            DragState = 2;
-        Img_TBar[5]->setVisible(Dwg.CanEdit);
-        Img_TBar[10]->setVisible(Dwg.CanEdit);
-        SSTab_Note_Help->setEnabled(Dwg.CanEdit);
+    {
+        const QSignalBlocker quiet(Cmb_Elements);
+        Cmb_Elements->setCurrentIndex(design_.currentEntry());
+    }
+    const BlockDrawing& drawing = design_.drawing();
+    if (const BlockElement* element = design_.currentElement(); element && design_.currentEntry() > 0) {
+        Img_TBar[5]->setVisible(drawing.CanEdit);
+        Img_TBar[10]->setVisible(drawing.CanEdit);
+        SSTab_Note_Help->setEnabled(drawing.CanEdit);
         Img_TBar[7]->show();
-        const BlockElement& element = Dwg.Elements[Dwg.CurElement];
-        PropsLoading = true;
-        Txt_Props[0]->setText(element.EN);
-        Txt_Props[1]->setText(element.EUN);
-        Txt_Props2->setPlainText(element.EUDN);
-        SSChk_PropVis->setChecked(element.EUNV);
-        PropsLoading = false;
+        loading_ = true;
+        Txt_Props[0]->setText(element->EN);
+        Txt_Props[1]->setText(element->EUN);
+        Txt_Props2->setPlainText(element->EUDN);
+        SSChk_PropVis->setChecked(element->EUNV);
+        loading_ = false;
     } else {
         Img_TBar[5]->hide();
         Img_TBar[7]->hide();
@@ -339,8 +298,6 @@ void FM_BlockBlder::Cmb_Elements_Click()
         const int tab = SSTab_Note_Help->currentIndex();
         if (!SSPan_Notes->isHidden() && (tab == TabUserLabel || tab == TabDesignNotes))
             SSPan_Notes->hide();
-        DragState = 0;
-        Dwg.CurElement = -1;
     }
     Pic_Page->viewport()->update();
 }
@@ -348,64 +305,29 @@ void FM_BlockBlder::Cmb_Elements_Click()
 void FM_BlockBlder::pagePressed(Qt::MouseButton button, QPointF at)
 {
     if (button == Qt::RightButton) {
-        if (DragState == 0 && !Img_TBar[7]->isHidden())
+        if (design_.dragState() == 0 && !Img_TBar[7]->isHidden())
             Img_TBar_MouseUp(7);
         return;
     }
-    if (button != Qt::LeftButton)
-        return;
-    DragX = float(at.x());
-    DragY = float(at.y());
-    // The block drawn on top is the one hit: the highest slot that holds the point.
-    qint32 hit = -1;
-    for (int slot = kBlockSlots - 1; slot >= 0 && hit < 0; --slot) {
-        const BlockElement& e = Dwg.Elements[slot];
-        if (e.InUse && e.ScaledLeft <= DragX && DragX <= e.ScaledLeft + e.ScaledWidth && e.ScaledTop <= DragY
-            && DragY <= e.ScaledTop + e.ScaledHeight)
-            hit = slot;
-    }
-    const int entry = qMax<int>(0, XCBoxIndexOfItemData(Cmb_Elements, hit));
-    MouseSelecting = true;
-    if (Cmb_Elements->currentIndex() == entry)
-        Cmb_Elements_Click();
-    else
-        Cmb_Elements->setCurrentIndex(entry);
-    MouseSelecting = false;
+    if (button == Qt::LeftButton)
+        design_.press(at);
 }
 
 void FM_BlockBlder::pageMoved(QPointF at)
 {
-    Lbl_XY->setText(QStringLiteral("X: ") + Format(double(XTwipsToMM(float(at.x() / ZoomFactor))), "0.0")
-                    + QStringLiteral("   Y: ") + Format(double(XTwipsToMM(float(at.y() / ZoomFactor))), "0.0")
+    const float zoom = design_.zoom();
+    Lbl_XY->setText(QStringLiteral("X: ") + Format(double(XTwipsToMM(float(at.x() / zoom))), "0.0")
+                    + QStringLiteral("   Y: ") + Format(double(XTwipsToMM(float(at.y() / zoom))), "0.0")
                     + QStringLiteral(" (mm)"));
-    BlockElement* element = currentElement();
-    if (DragState == 0 || !Dwg.CanEdit || !element)
-        return;
-    DragState = 1;
-    markChanged();
-    element->EL += float((at.x() - DragX) / ZoomFactor);
-    element->ScaledLeft = element->EL * ZoomFactor;
-    DragX = float(at.x());
-    element->ET += float((at.y() - DragY) / ZoomFactor);
-    element->ScaledTop = element->ET * ZoomFactor;
-    DragY = float(at.y());
-    Pic_Page->viewport()->update();
+    design_.moveTo(at);
 }
 
-void FM_BlockBlder::pageReleased()
-{
-    if (DragState == 0)
-        return;
-    const bool moved = DragState == 1;
-    DragState = 0;
-    if (moved)
-        Cmb_Zoom_Click();
-}
+void FM_BlockBlder::pageReleased() { design_.release(); }
 
 void FM_BlockBlder::reject()
 {
-    if (HandleDataChanged(Dwg, QStringLiteral("Save before Exiting Corvanta\u00ae"),
-                          [this] { return SaveDrawing(QString()); }))
+    if (design_.settleChanges(QStringLiteral("Save before Exiting Corvanta\u00ae"),
+                              [this] { return SaveDrawing(QString()); }))
         QDialog::reject();
 }
 

@@ -2,8 +2,10 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "designtools/blocks/M_BlockStore.h"
+#include "designtools/designer/BlockDesign.h"
 #include "designtools/designer/BlockPage.h"
 #include "designtools/viewer/FM_BlockView.h"
 
@@ -28,16 +30,8 @@ public:
     explicit FM_BlockBlder(QWidget* owner);
     ~FM_BlockBlder() override;
 
-    BlockDrawing Dwg;
-    BlockStores Stores;
-    float ZoomFactor = 1;
-    float PageWidth = 0, PageHeight = 0;  // twips, at the zoom
-    qint16 CurListIndex = -1;
-    qint32 DragState = 0;  // 0 none, 2 armed by a press that selected, 1 moving
-    float DragX = 0, DragY = 0;
-    bool MouseSelecting = false;
-    bool Activated = false;
-    bool PropsLoading = false;
+    // The designer's state: the stores, the drawing, the zoom, the list of blocks and the drag.
+    BlockDesign& design() { return design_; }
 
     std::array<QToolButton*, 11> Img_TBar{};
     QLineEdit* txt_UsrBlockName;
@@ -69,10 +63,6 @@ public:
     // Opens the block stores at the window's first showing; a window whose stores could not be
     // opened offers only its help.
     void Form_Activate();
-    // The zoom step: lays the blocks out at the chosen zoom and, with a drawing shown, resizes
-    // and repaints the page.
-    void Cmb_Zoom_Click();
-    void Cmb_Elements_Click();
     void DwgControlsShow(bool visible);
     bool LoadDrawing(qint32 pc);
     bool SaveDrawing(const QString& name);
@@ -103,16 +93,18 @@ private:
     void connectPanelEdits();
     // The label's font and position controls show while its label is switched on.
     void showLabelControls(bool visible);
-    void fillElementList();
-    void addElementEntry(qint16 slot);
+    void observeDesign();
+    void showElementList();
+    void showCurrentElement();
+    void showLabelPosition();
     void showDrawingFields();
     void pagePressed(Qt::MouseButton button, QPointF at);
     void pageMoved(QPointF at);
     void pageReleased();
     void placeSize();
     void showTabs(std::initializer_list<Tab> tabs);
-    void markChanged();
-    BlockElement* currentElement();
+    // Asks for a font starting from `font`; none when the user cancelled.
+    std::optional<QFont> askFont(const QFont& font);
 
     // The commands.
     void newBlankDrawing();
@@ -123,8 +115,11 @@ private:
     void deleteDrawing();
     void pasteElement();
     void showElementInfo();
-    void setAllBlocks(int button);
     void titleBlockFont();
+
+    BlockDesign design_;
+    // The controls are being filled from the design: their edits are not the user's.
+    bool loading_ = false;
 };
 
 // Opens the block designer modal over `owner`.

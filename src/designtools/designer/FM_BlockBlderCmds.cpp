@@ -33,7 +33,7 @@ void FM_BlockBlder::Img_TBar_MouseUp(int index)
     try {
         switch (index) {
         case 0:
-            if (!Pic_Page->isHidden() && Dwg.DrawingLoaded && Dwg.CanCopy)
+            if (!Pic_Page->isHidden() && design_.drawing().DrawingLoaded && design_.drawing().CanCopy)
                 MH1->popup(QCursor::pos());
             else
                 MH1_Cmds_Click(0);
@@ -58,7 +58,7 @@ void FM_BlockBlder::Img_TBar_MouseUp(int index)
             break;
         case 7:
             showTabs({TabUserLabel, TabDesignNotes});
-            if (const BlockElement* element = currentElement())
+            if (const BlockElement* element = design_.currentElement())
                 Lbl_PropUsrLabPos_Click(element->EUFP);
             break;
         case 8:
@@ -92,19 +92,18 @@ void FM_BlockBlder::MH1_Cmds_Click(int item)
 
 void FM_BlockBlder::newBlankDrawing()
 {
-    if (!HandleDataChanged(Dwg, QStringLiteral("Save"), [this] { return SaveDrawing(QString()); }))
+    if (!design_.settleChanges(QStringLiteral("Save"), [this] { return SaveDrawing(QString()); }))
         return;
-    Dwg.clearForNew();
-    showDrawingFields();
+    design_.clearForNew();
     const QString name = (QStringLiteral("New Entry: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))
                              .left(kDrawingNameLength);
     if (SaveDrawing(name))
-        LoadDrawing(Dwg.DrawingPC);
+        LoadDrawing(design_.drawing().DrawingPC);
 }
 
 void FM_BlockBlder::copyDrawing()
 {
-    if (!HandleDataChanged(Dwg, QStringLiteral("Save"), [this] { return SaveDrawing(QString()); }))
+    if (!design_.settleChanges(QStringLiteral("Save"), [this] { return SaveDrawing(QString()); }))
         return;
     const QString answer = InputBox(QStringLiteral("Corvanta\u00ae \"Block Drawing\" Name"), QStringLiteral("New"));
     if (answer.trimmed().isEmpty())
@@ -114,10 +113,10 @@ void FM_BlockBlder::copyDrawing()
 
 void FM_BlockBlder::openDrawing()
 {
-    if (!HandleDataChanged(Dwg, QStringLiteral("Save Changes"), [this] { return SaveDrawing(QString()); }))
+    if (!design_.settleChanges(QStringLiteral("Save Changes"), [this] { return SaveDrawing(QString()); }))
         return;
     FM_LabFBrowse browser(this);
-    browser.Idb = Stores.Db.get();
+    browser.Idb = design_.stores().Db.get();
     browser.ISQL = QStringLiteral("SELECT MN,G_TZZPC FROM BDM ORDER BY MN ASC");
     browser.ITitle = QStringLiteral("Available Block Drawings");
     browser.INumEntries = 500;
@@ -132,44 +131,34 @@ void FM_BlockBlder::openDrawing()
 
 void FM_BlockBlder::placeBlock()
 {
-    const qint16 slot = Dwg.freeSlot();
+    const qint16 slot = design_.drawing().freeSlot();
     if (slot < 0) {
         MsgBox(NoRoomText(), vb::vbOKOnly, QStringLiteral("Add Element"));
         return;
     }
     FM_BlockView viewer(this);
     viewer.IRefForm = this;
-    viewer.ISTplRs = Stores.SystemLibrary;
-    viewer.IUTplRs = Stores.UserLibrary;
+    viewer.ISTplRs = design_.stores().SystemLibrary;
+    viewer.IUTplRs = design_.stores().UserLibrary;
     showViewer(viewer);
     if (viewer.OCancel)
         return;
-    markChanged();
-    Dwg.Elements[slot] =
-        NewBlockElement(NewBlockName, NewBlockPC, viewer.OUsrElem, Img_NewBlock, Pic_Page->PageScrollX() / ZoomFactor,
-                        Pic_Page->PageScrollY() / ZoomFactor, Img_NewBlock.width() * kBlockTwipsPerPixel,
-                        Img_NewBlock.height() * kBlockTwipsPerPixel);
-    addElementEntry(slot);
-    Cmb_Zoom_Click();
+    const float zoom = design_.zoom();
+    design_.place(
+        slot, NewBlockElement(NewBlockName, NewBlockPC, viewer.OUsrElem, Img_NewBlock, Pic_Page->PageScrollX() / zoom,
+                              Pic_Page->PageScrollY() / zoom, Img_NewBlock.width() * kBlockTwipsPerPixel,
+                              Img_NewBlock.height() * kBlockTwipsPerPixel));
 }
 
 void FM_BlockBlder::deleteElement()
 {
-    BlockElement* element = currentElement();
+    const BlockElement* element = design_.currentElement();
     if (!element)
         return;
     const QString question = "Delete Element:\r\n'" + element->EN + "'\r\n(" + element->EUN + ")";
     if (MsgBox(question, vb::vbYesNo | vb::vbQuestion, QStringLiteral("Delete")) != vb::vbYes)
         return;
-    element->InUse = false;
-    if (CurListIndex > 0) {
-        const QSignalBlocker quiet(Cmb_Elements);
-        Cmb_Elements->removeItem(CurListIndex);
-    }
-    Img_TBar[5]->hide();
-    Cmb_Elements->setCurrentIndex(0);
-    Cmb_Elements_Click();
-    markChanged();
+    design_.deleteCurrent();
 }
 
 void FM_BlockBlder::deleteDrawing()
@@ -177,30 +166,21 @@ void FM_BlockBlder::deleteDrawing()
     const QString question = "Do you wish to\r\nDELETE THIS DRAWING:\r\n'" + txt_UsrBlockName->text() + "'";
     if (MsgBox(question, vb::vbYesNo | vb::vbExclamation, QStringLiteral("DELETE THIS DRAWING")) != vb::vbYes)
         return;
-    if (PageDelete(Stores, Dwg)) {
-        // The drawing is gone from the store: nothing of it is offered for saving any more.
-        Dwg.DataChanged = false;
+    if (design_.deleteDrawing())
         DwgControlsShow(false);
-    }
 }
 
 void FM_BlockBlder::pasteElement()
 {
-    const BlockElement* element = currentElement();
-    if (!element)
+    if (!design_.currentElement())
         return;
-    const qint16 slot = Dwg.freeSlot();
+    const qint16 slot = design_.drawing().freeSlot();
     if (slot < 0) {
         MsgBox(NoRoomText(), vb::vbOKOnly, QStringLiteral("Copy and Paste Element"));
         return;
     }
-    BlockElement& copy = Dwg.Elements[slot];
-    copy = *element;
-    copy.EL = Pic_Page->PageScrollX() / ZoomFactor;
-    copy.ET = Pic_Page->PageScrollY() / ZoomFactor;
-    addElementEntry(slot);
-    markChanged();
-    Cmb_Zoom_Click();
+    const float zoom = design_.zoom();
+    design_.pasteCurrent(slot, Pic_Page->PageScrollX() / zoom, Pic_Page->PageScrollY() / zoom);
 }
 
 void FM_BlockBlder::cmd_Action_Click(int index)
@@ -217,17 +197,20 @@ void FM_BlockBlder::cmd_Action_Click(int index)
             showElementInfo();
             break;
         case 3:
-            if (UsrFontSet(Dwg.CurElement))
-                markChanged();
+            UsrFontSet(design_.drawing().CurElement);
             break;
         case 4:
             SSPan_Notes->hide();
-            Cmb_Zoom_Click();
+            design_.relayout();
             break;
         case 5:
+            design_.shareWithAll(BlockDesign::Shared::Visibility);
+            break;
         case 6:
+            design_.shareWithAll(BlockDesign::Shared::Font);
+            break;
         case 7:
-            setAllBlocks(index);
+            design_.shareWithAll(BlockDesign::Shared::Position);
             break;
         case 8:
             titleBlockFont();
@@ -242,85 +225,49 @@ void FM_BlockBlder::cmd_Action_Click(int index)
 
 void FM_BlockBlder::showElementInfo()
 {
-    const BlockElement* element = currentElement();
+    const BlockElement* element = design_.currentElement();
     if (!element)
         return;
     FM_BlkEleInfo info(this);
     info.ISQL = "TPLEN = '" + QString(element->EN).replace('\'', QStringLiteral("''")) + "'";
     info.IElemFld = QStringLiteral("TPLEH");
     info.IElemName = element->EN;
-    info.IRs = (element->UELE ? Stores.UserLibrary : Stores.SystemLibrary)->Clone();
+    info.IRs = (element->UELE ? design_.stores().UserLibrary : design_.stores().SystemLibrary)->Clone();
     info.exec();
-}
-
-void FM_BlockBlder::setAllBlocks(int button)
-{
-    const BlockElement* current = currentElement();
-    if (!current)
-        return;
-    const BlockElement source = *current;
-    for (int slot = 0; slot < kBlockSlots; ++slot) {
-        BlockElement& e = Dwg.Elements[slot];
-        if (button == 5) {
-            e.EUNV = source.EUNV;
-        } else if (button == 6) {
-            e.EUFN = source.EUFN;
-            e.EUFS = source.EUFS;
-            e.EUFB = source.EUFB;
-            e.EUFI = source.EUFI;
-            e.EUFU = source.EUFU;
-            e.EUFST = source.EUFST;
-        } else {
-            e.EUFP = source.EUFP;
-        }
-    }
-    markChanged();
 }
 
 void FM_BlockBlder::titleBlockFont()
 {
-    BlockElement& scratch = Dwg.Elements[kScratchSlot];
-    scratch.EUFN = Dwg.MTBFN;
-    scratch.EUFB = Dwg.MTBFB;
-    scratch.EUFI = Dwg.MTBFI;
-    scratch.EUFS = Dwg.MTBFS;
-    scratch.EUFST = Dwg.MTBFST;
-    scratch.EUFU = Dwg.MTBFU;
-    if (!UsrFontSet(kScratchSlot))
-        return;
-    Dwg.MTBFN = scratch.EUFN;
-    Dwg.MTBFB = scratch.EUFB;
-    Dwg.MTBFI = scratch.EUFI;
-    Dwg.MTBFS = scratch.EUFS;
-    Dwg.MTBFST = scratch.EUFST;
-    Dwg.MTBFU = scratch.EUFU;
-    markChanged();
-    Pic_Page->viewport()->update();
+    const BlockDrawing& drawing = design_.drawing();
+    const std::optional<QFont> chosen = askFont(
+        BlockFont(drawing.MTBFN, drawing.MTBFS, drawing.MTBFB, drawing.MTBFI, drawing.MTBFU, drawing.MTBFST, font()));
+    if (chosen)
+        design_.setTitleBlockFont(*chosen);
 }
 
 bool FM_BlockBlder::UsrFontSet(qint16 slot)
 {
-    if (slot < 0 || slot > kScratchSlot)
+    if (slot < 0 || slot >= kBlockSlots)
         return false;
+    const BlockElement& e = design_.drawing().Elements[slot];
+    const std::optional<QFont> chosen = askFont(BlockFont(e.EUFN, e.EUFS, e.EUFB, e.EUFI, e.EUFU, e.EUFST, font()));
+    if (!chosen)
+        return false;
+    design_.setLabelFont(slot, *chosen);
+    return true;
+}
+
+std::optional<QFont> FM_BlockBlder::askFont(const QFont& font)
+{
     try {
-        BlockElement& e = Dwg.Elements[slot];
         FontDialogRequest request;
-        request.font = BlockFont(e.EUFN, e.EUFS, e.EUFB, e.EUFI, e.EUFU, e.EUFST, font());
+        request.font = font;
         request.minSize = 6;
         request.maxSize = 32;
         request.scalableOnly = true;
-        const std::optional<QFont> chosen = ShowFontDialog(request);
-        if (!chosen)
-            return false;
-        e.EUFN = chosen->family();
-        e.EUFB = chosen->bold();
-        e.EUFI = chosen->italic();
-        e.EUFS = float(chosen->pointSizeF());
-        e.EUFST = chosen->strikeOut();
-        e.EUFU = chosen->underline();
-        return true;
+        return ShowFontDialog(request);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("UsrFontSet"));
-        return false;
+        return std::nullopt;
     }
 }

@@ -217,44 +217,29 @@ void FM_BlockBlder::connectPanelEdits()
     showLabelControls(false);
     connect(SSChk_PropVis, &QCheckBox::toggled, this, [this](bool checked) {
         showLabelControls(checked);
-        BlockElement* element = currentElement();
-        if (PropsLoading || !element)
-            return;
-        element->EUNV = checked;
-        markChanged();
-        Lbl_PropUsrLabPos_Click(element->EUFP);
+        if (!loading_)
+            design_.setLabelVisible(checked);
     });
     connect(Txt_Props[1], &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (BlockElement* element = currentElement(); element && !PropsLoading) {
-            element->EUN = text;
-            markChanged();
-        }
+        if (!loading_)
+            design_.setUserName(text);
     });
     connect(Txt_Props2, &QPlainTextEdit::textChanged, this, [this] {
-        if (BlockElement* element = currentElement(); element && !PropsLoading) {
-            element->EUDN = Txt_Props2->toPlainText();
-            markChanged();
-        }
+        if (!loading_)
+            design_.setDesignNotes(Txt_Props2->toPlainText());
     });
     connect(txt_Notes[0], &QPlainTextEdit::textChanged, this, [this] {
-        if (PropsLoading)
-            return;
-        Dwg.MC = txt_Notes[0]->toPlainText();
-        markChanged();
+        if (!loading_)
+            design_.setNotes(txt_Notes[0]->toPlainText());
     });
     for (size_t i = 0; i < Txt_Dwg.size(); ++i)
         connect(Txt_Dwg[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
-            if (PropsLoading)
-                return;
-            Dwg.PI[i] = text;
-            markChanged();
+            if (!loading_)
+                design_.setProjectInfo(int(i), text);
         });
     connect(SSChk_TitleBlock, &QCheckBox::toggled, this, [this](bool checked) {
-        if (PropsLoading)
-            return;
-        Dwg.MTB = checked;
-        markChanged();
-        Pic_Page->viewport()->update();
+        if (!loading_)
+            design_.setTitleBlockShown(checked);
     });
 }
 
@@ -274,19 +259,19 @@ bool FM_BlockBlder::eventFilter(QObject* watched, QEvent* event)
             if (watched == Lbl_PropUsrLabPos[i]) {
                 Lbl_PropUsrLabPos_Click(i);
                 // The label moves the block's label: a change to save.
-                if (currentElement())
-                    markChanged();
+                if (design_.currentElement())
+                    design_.markChanged();
                 return true;
             }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void FM_BlockBlder::Lbl_PropUsrLabPos_Click(qint16 position)
+void FM_BlockBlder::Lbl_PropUsrLabPos_Click(qint16 position) { design_.placeLabel(position); }
+
+void FM_BlockBlder::showLabelPosition()
 {
-    BlockElement* element = currentElement();
-    if (element)
-        element->EUFP = LabelPositionPlaced(position);
+    const BlockElement* element = design_.currentElement();
     for (int i = 0; i < 9; ++i) {
         const bool marked = element && element->EUFP == i;
         Lbl_PropUsrLabPos[i]->setAutoFillBackground(marked);

@@ -14,7 +14,7 @@
 
 void FM_BlockBlder::DrawingPrint()
 {
-    if (Dwg.DataChanged)
+    if (design_.drawing().DataChanged)
         SaveDrawing(QString());
     const std::optional<PrinterChoice> choice = ShowPrinterDialog(QString());
     if (!choice)
@@ -31,7 +31,7 @@ void FM_BlockBlder::DrawingPrint()
             choice->pdfFile.isEmpty()
                 ? std::unique_ptr<PrinterDevice>(QtPrinterDevice::SystemPrinter(choice->printerName))
                 : std::unique_ptr<PrinterDevice>(QtPrinterDevice::PdfFile(choice->pdfFile));
-        PrintBlockDrawing(*printer, Dwg, font());
+        PrintBlockDrawing(*printer, design_.drawing(), font());
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("Drawing Print - fm_blockbuilder"));
     }
@@ -44,14 +44,17 @@ void FM_BlockBlder::PartsListCreate()
     qint16 pointer = 0;
     XHourglass(true, pointer);
     try {
-        if (Dwg.DataChanged && !SaveDrawing(QString())) {
+        if (design_.drawing().DataChanged && !SaveDrawing(QString())) {
             XHourglass(false, pointer);
             return;
         }
-        const QString top = PartsListTopText(Dwg), middle = PartsListMidText(Dwg), query = PartsListSQL(Dwg);
+        const BlockDrawing& drawing = design_.drawing();
+        const QString top = PartsListTopText(drawing), middle = PartsListMidText(drawing),
+                      query = PartsListSQL(drawing);
         XHourglass(false, pointer);
         // The report reads the store through the designer's connection.
-        Rept_Show(Stores.Path, 4, txt_UsrBlockName->text(), top, middle, QStringLiteral("Parts List"), query, nullptr);
+        Rept_Show(design_.stores().Path, 4, txt_UsrBlockName->text(), top, middle, QStringLiteral("Parts List"), query,
+                  nullptr);
     } catch (const std::exception& error) {
         XHourglass(false, pointer);
         ELogTrapped(error, QStringLiteral("PartsListCreate"));

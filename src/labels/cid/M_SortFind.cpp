@@ -158,22 +158,6 @@ QString containingSQL(const QString& text)
 
 const QString kFindNumberRefused = QStringLiteral("Find Value Must Be a Whole Number");
 
-QString LikeLiteral(const QString& text)
-{
-    QString literal;
-    literal.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == '*' || c == '?' || c == '#' || c == '[') {
-            literal += '[';
-            literal += c;
-            literal += ']';
-        } else {
-            literal += c;
-        }
-    }
-    return literal;
-}
-
 std::optional<qint64> FindWholeNumber(const QString& text)
 {
     bool ok = false;

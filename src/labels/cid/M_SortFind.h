@@ -55,7 +55,5 @@ QString FindRowsSQL(const std::array<FindRow, 4>& rows);
 
 // The status text of a number row whose text is no whole number.
 extern const QString kFindNumberRefused;
-// `text` with the LIKE wildcards * ? # and [ made literal (each between brackets).
-QString LikeLiteral(const QString& text);
 // The whole number a number row's text holds (blanks around it allowed), or nothing.
 std::optional<qint64> FindWholeNumber(const QString& text);

@@ -77,16 +77,17 @@ CableChoice ChooseCable(F_Schematic& w, const QString& caption, qint32 left, con
                         const QString& rightName, qint32 mode)
 {
     fm_CableSel dialog(&w);
-    dialog.IMyIndex = w.IMyIndex;
+    CableSelection& selection = dialog.selection();
+    selection.setTargets({.slot = w.IMyIndex,
+                          .equipment = w.dat_equip->Recordset(),
+                          .leftPC = left,
+                          .rightPC = right,
+                          .leftName = leftName,
+                          .rightName = rightName,
+                          .mode = mode});
     dialog.setWindowTitle(caption);
-    dialog.IEqRs = w.dat_equip->Recordset();
-    dialog.ILeftEqPC = left;
-    dialog.IRightEqPC = right;
-    dialog.ILeftEquip = leftName;
-    dialog.IRightEquip = rightName;
-    dialog.ISelMode = mode;
     ExecModal(dialog);
-    return {dialog.OSch_CabSel, dialog.OSelCablePC, dialog.OSelEquip};
+    return {selection.choice(), selection.cablePC(), selection.equipmentPC()};
 }
 
 // What the caller of the cable selection dialog does with a choice other than a connection.

@@ -56,8 +56,6 @@ constexpr GridColumn kColumns[] = {{"G_TZZPC", "G_TZZPC", 0},
                                    {"B Termination", "LZZBD", 3334},
                                    {"End B Equipment", "TEQ_A.TEQNA", 3334}};
 
-qint32 LongOr(const QVariant& value, qint32 nullValue) { return value.isNull() ? nullValue : value.toInt(); }
-
 void Paint(QWidget* widget, const QColor& back, const QColor& fore = Qt::black)
 {
     widget->setStyleSheet(QString("background-color: %1; color: %2;").arg(back.name(), fore.name()));
@@ -91,6 +89,23 @@ fm_CableSel::fm_CableSel(QWidget* parent) : QDialog(parent)
     setObjectName("fm_CableSel");
     setWindowTitle(" ");
     buildWindow();
+    connect(&selection_, &CableSelection::findEnded, this, &fm_CableSel::showFound);
+    // A swap shows the current cable's ends the other way round.
+    connect(&selection_, &CableSelection::choiceChanged, this, [this](CableSelection::Choice choice) {
+        const dao::RecordsetPtr rs = selection_.labels();
+        if ((choice == CableSelection::Connect || choice == CableSelection::ConnectSwapped) && rs
+            && !(rs->EOF_() && rs->BOF()))
+            tdbg_cables_RowColChange();
+    });
+    // The check box says what "without equipment" means for the box in use.
+    connect(&selection_, &CableSelection::focusedBoxChanged, this, [this](int box) {
+        if (box < 0)
+            return;
+        const QString caption = kCheckCaptions[size_t(box)];
+        chk_findunusedequip->setText(caption);
+        chk_findunusedequip->adjustSize();
+        chk_findunusedequip->setVisible(!caption.isEmpty());
+    });
     resize(TwipsToPixelsX(11820), TwipsToPixelsY(8910));
     XFormCentre(this);
 }
@@ -216,8 +231,8 @@ QWidget* fm_CableSel::buildFindPanel()
         button->setToolTip(tips[i]);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, key = keys[i]] {
-            if (focusedBox_ >= 0)
-                CabFindDrv(focusedBox_, key);
+            if (selection_.focusedBox() >= 0)
+                CabFindDrv(selection_.focusedBox(), key);
         });
         button->setGeometry(TwipsToPixelsX(30) + i * TwipsToPixelsX(400), TwipsToPixelsY(360), TwipsToPixelsX(380),
                             TwipsToPixelsY(300));
@@ -228,6 +243,7 @@ QWidget* fm_CableSel::buildFindPanel()
     chk_findunusedequip->setToolTip("Cable must not be connected to Equipment");
     chk_findunusedequip->move(TwipsToPixelsX(1800), TwipsToPixelsY(380));
     chk_findunusedequip->adjustSize();
+    connect(chk_findunusedequip, &QCheckBox::toggled, &selection_, &CableSelection::setWithoutEquipment);
     return panel;
 }
 
@@ -258,58 +274,38 @@ bool fm_CableSel::event(QEvent* event)
 void fm_CableSel::Form_Activate()
 {
     try {
-        DBSlotInfo& slot = gDBSlots[IMyIndex];
+        const CableSelTargets& targets = selection_.targets();
+        DBSlotInfo& slot = gDBSlots[targets.slot];
         XFormPlacement(this, slot.Placement[kPlaceCableSel], -1);
-        SlotDataControlSet(*dat_labs, IMyIndex);
-        dat_labs->RecordSource = LabelRecordSource(IMyIndex);
+        SlotDataControlSet(*dat_labs, targets.slot);
+        dat_labs->RecordSource = LabelRecordSource(targets.slot);
         dat_labs->Refresh();
-        finder_ = dat_labs->Recordset()->Clone();
-        if (slot.CableSelPC > 0) {
-            const QString criteria = "G_TZZPC = " + QString::number(slot.CableSelPC);
-            finder_->FindFirst(criteria);
-            if (!finder_->NoMatch()) {
-                dat_labs->Recordset()->FindFirst(criteria);
-                const QByteArray top = tdbg_cables->GetBookmark(-tdbg_cables->VisibleRows() / 2);
-                if (!top.isEmpty())
-                    tdbg_cables->setFirstRow(top);
-            }
+        selection_.setLabels(dat_labs->Recordset());
+        if (selection_.returnToRemembered()) {
+            const QByteArray top = tdbg_cables->GetBookmark(-tdbg_cables->VisibleRows() / 2);
+            if (!top.isEmpty())
+                tdbg_cables->setFirstRow(top);
         }
         tbarButtons["A"]->setEnabled(slot.PUZZAA != 0 && slot.PUZZSE != 0);
-        SYNC_GetAll(IMyIndex, syncCopy_);
-        targetColours();
+        SYNC_GetAll(targets.slot, syncCopy_);
         for (QLabel* label : {lbl_Cab1_LeftTerm, lbl_Cab1_CID, lbl_Cab1_RightTerm, lbl_left_db_equ, lbl_right_db_equ})
             label->show();
-        sspan_Eq1_Left->setText(ILeftEquip);
-        sspan_Eq1_Right->setText(IRightEquip);
-        Paint(sspan_Eq1_Left, XColourToQColor(targetColours_[1]), XColourToQColor(targetColours_[0]));
-        Paint(sspan_Eq1_Right, XColourToQColor(targetColours_[3]), XColourToQColor(targetColours_[2]));
-        sspan_Eq1_Left->setVisible(ISelMode == 0 || ISelMode == 1);
-        sspan_Eq1_Right->setVisible(ISelMode == 0 || ISelMode == 2);
+        sspan_Eq1_Left->setText(targets.leftName);
+        sspan_Eq1_Right->setText(targets.rightName);
+        // Left fore, left back, right fore, right back.
+        const std::array<qint32, 4> colours = selection_.targetColours();
+        Paint(sspan_Eq1_Left, XColourToQColor(colours[1]), XColourToQColor(colours[0]));
+        Paint(sspan_Eq1_Right, XColourToQColor(colours[3]), XColourToQColor(colours[2]));
+        sspan_Eq1_Left->setVisible(targets.mode == 0 || targets.mode == 1);
+        sspan_Eq1_Right->setVisible(targets.mode == 0 || targets.mode == 2);
         CabFindBoxLayout();
         chk_findunusedequip->setChecked(slot.CableSelUnusedEquip != 0);
-        focusedBox_ = -1;
+        selection_.setWithoutEquipment(chk_findunusedequip->isChecked());
+        selection_.setFocusedBox(-1);
         changeEnabled_ = true;
         tdbg_cables_RowColChange();
     } catch (const std::exception& error) {
         ELogTrapped(error, "fm_CableSel Form_Activate");
-    }
-}
-
-void fm_CableSel::targetColours()
-{
-    targetColours_ = {0, 0xFFFFFF, 0, 0xFFFFFF};
-    if (!IEqRs || (IEqRs->EOF_() && IEqRs->BOF()))
-        return;
-    const dao::RecordsetPtr equipment = IEqRs->Clone();
-    for (const auto& [key, first] : {std::pair{ILeftEqPC, 0}, std::pair{IRightEqPC, 2}}) {
-        if (key <= 0)
-            continue;
-        equipment->FindFirst("G_TZZPC = " + QString::number(key));
-        if (equipment->NoMatch())
-            continue;
-        targetColours_[size_t(first)] = LongOr(equipment->Fields("TEQEQFC").Value(), targetColours_[size_t(first)]);
-        targetColours_[size_t(first) + 1] =
-            LongOr(equipment->Fields("TEQEQBC").Value(), targetColours_[size_t(first) + 1]);
     }
 }
 
@@ -324,29 +320,14 @@ void fm_CableSel::CabFindBoxLayout()
     }
 }
 
-qint32 fm_CableSel::currentKey() const
-{
-    const dao::RecordsetPtr rs = dat_labs->Recordset();
-    if (!rs || rs->EOF_() || rs->BOF())
-        return -1;
-    return LongOr(rs->Fields("G_TZZPC").Value(), -1);
-}
-
 void fm_CableSel::tdbg_cables_RowColChange()
 {
-    OSelCablePC = currentKey();
-    gDBSlots[IMyIndex].CableSelPC = OSelCablePC;
     const int col = tdbg_cables->Col();
-    const dao::RecordsetPtr rs = dat_labs->Recordset();
-    const bool hasRow = OSelCablePC > 0;
-    if (hasRow && (col == kColEndAEquip || col == kColATerm))
-        OSelEquip = LongOr(rs->Fields("LZZAPPI").Value(), -1);
-    else if (hasRow && (col == kColBTerm || col == kColEndBEquip))
-        OSelEquip = LongOr(rs->Fields("LZZBPPI").Value(), -1);
-    else
-        OSelEquip = 0;
-    const bool endColumn = col == kColEndAEquip || col == kColATerm || col == kColBTerm || col == kColEndBEquip;
-    tbarButtons["H"]->setEnabled(endColumn && OSelEquip > 0);
+    selection_.readCurrent(col == kColEndAEquip || col == kColATerm   ? CableSelection::End::A
+                           : col == kColBTerm || col == kColEndBEquip ? CableSelection::End::B
+                                                                      : CableSelection::End::None);
+    const bool hasRow = selection_.cablePC() > 0;
+    tbarButtons["H"]->setEnabled(selection_.atEquipment());
     tbarButtons["J"]->setEnabled(hasRow);
     tbarButtons["K"]->setEnabled(hasRow);
     if (!hasRow) {
@@ -358,61 +339,40 @@ void fm_CableSel::tdbg_cables_RowColChange()
 
 void fm_CableSel::showPreview()
 {
-    const dao::RecordsetPtr rs = dat_labs->Recordset();
-    const auto text = [&](const char* field) { return Trim(rs->Fields(field).Value().toString()); };
-    const QString termA = text("LZZAD"), termB = text("LZZBD");
-    const QString equipA = rs->Fields("LZZAPPI").Value().isNull() ? QString() : text("TEQ.TEQNA");
-    const QString equipB = rs->Fields("LZZBPPI").Value().isNull() ? QString() : text("TEQ_A.TEQNA");
-    lbl_Cab1_CID->setText(text("LZZIC"));
-    const bool asShown = OSch_CabSel == 1;
-    lbl_Cab1_LeftTerm->setText(asShown ? termA : termB);
-    lbl_Cab1_RightTerm->setText(asShown ? termB : termA);
-    lbl_left_db_equ->setText(asShown ? equipA : equipB);
-    lbl_right_db_equ->setText(asShown ? equipB : equipA);
+    const CableSelPreview preview = selection_.preview();
+    lbl_Cab1_CID->setText(preview.cableId);
+    lbl_Cab1_LeftTerm->setText(preview.leftTerm);
+    lbl_Cab1_RightTerm->setText(preview.rightTerm);
+    lbl_left_db_equ->setText(preview.leftEquip);
+    lbl_right_db_equ->setText(preview.rightEquip);
     const QColor endA = tdbg_cables->Columns(kColEndAEquip).BackColor();
     const QColor endB = tdbg_cables->Columns(kColEndBEquip).BackColor();
+    const QColor left = preview.swapped ? endB : endA, right = preview.swapped ? endA : endB;
     const QColor grey(224, 224, 224);
-    Paint(lbl_left_db_equ, (asShown ? endA : endB).isValid() ? (asShown ? endA : endB) : grey);
-    Paint(lbl_right_db_equ, (asShown ? endB : endA).isValid() ? (asShown ? endB : endA) : grey);
+    Paint(lbl_left_db_equ, left.isValid() ? left : grey);
+    Paint(lbl_right_db_equ, right.isValid() ? right : grey);
     for (QLabel* label : {lbl_Cab1_LeftTerm, lbl_Cab1_RightTerm})
         Paint(label, Qt::white);
     sspan_options->show();
 }
 
-bool fm_CableSel::withoutEquipment() const { return chk_findunusedequip->isChecked(); }
-
 void fm_CableSel::CabFindDrv(int box, int key)
 {
-    try {
-        const bool stepKey = key == CableFinder::kFirst || key == CableFinder::kLast || key == CableFinder::kPrevious
-                             || key == CableFinder::kNext;
-        if (!stepKey) {
-            finds_.clear(box);
-            const QString text = txt_find[size_t(box)]->text();
-            if (!CabFindTextValid(text))
-                return;
-            finds_.setCriteria(box, text);
-            key = CableFinder::kFirst;
-        }
-        if (finds_.criteriaInUse(box, withoutEquipment()).isEmpty() || !finder_)
-            return;
-        const dao::RecordsetPtr rs = dat_labs->Recordset();
-        const bool onRecord = rs && !rs->EOF_() && !rs->BOF();
-        const qint32 found =
-            finds_.find(*finder_, onRecord ? rs->Bookmark() : QByteArray(), box, key, withoutEquipment());
-        if (found < 1) {
-            if (finder_->NoMatch())
-                Paint(txt_find[size_t(box)], kNotFound);
-            return;
-        }
-        rs->FindFirst("G_TZZPC = " + QString::number(found));
+    const bool stepKey = key == CableFinder::kFirst || key == CableFinder::kLast || key == CableFinder::kPrevious
+                         || key == CableFinder::kNext;
+    if (stepKey)
+        selection_.findStep(box, key);
+    else
+        selection_.findTyped(box, txt_find[size_t(box)]->text());
+}
+
+void fm_CableSel::showFound(int box, CableSelection::Found found)
+{
+    if (found == CableSelection::Found::Yes) {
         tdbg_cables->SelBookmarks().Clear();
-        tdbg_cables->SelBookmarks().Add(rs->Bookmark());
-        Paint(txt_find[size_t(box)], kFound);
-    } catch (const std::exception& error) {
-        // A text the database cannot search for leaves the dialog as it was.
-        ELogTrapped(error, "fm_CableSel CabFindDrv");
+        tdbg_cables->SelBookmarks().Add(selection_.labels()->Bookmark());
     }
+    Paint(txt_find[size_t(box)], found == CableSelection::Found::Yes ? kFound : kNotFound);
 }
 
 void fm_CableSel::findBoxFocused(int box)
@@ -420,11 +380,7 @@ void fm_CableSel::findBoxFocused(int box)
     showBoxColumn(box);
     for (QLineEdit* edit : txt_find)
         Paint(edit, Qt::white);
-    focusedBox_ = box;
-    const QString caption = kCheckCaptions[size_t(box)];
-    chk_findunusedequip->setText(caption);
-    chk_findunusedequip->adjustSize();
-    chk_findunusedequip->setVisible(!caption.isEmpty());
+    selection_.setFocusedBox(box);
     CabFindBoxSync(box);
 }
 
@@ -438,22 +394,12 @@ void fm_CableSel::showBoxColumn(int box)
 
 void fm_CableSel::CabFindBoxSync(int box)
 {
-    const dao::RecordsetPtr rs = dat_labs->Recordset();
-    if (!rs || rs->EOF_() || rs->BOF() || !finder_)
-        return;
-    const QString current = rs->Fields(kCableFindFields[size_t(box)]).Value().toString();
     QLineEdit* edit = txt_find[size_t(box)];
-    if (edit->text().compare(current, Qt::CaseInsensitive) == 0)
+    const std::optional<QString> current = selection_.boxTextToShow(box, edit->text());
+    if (!current)
         return;
-    const qint32 key = currentKey();
-    if (key < 1)
-        return;
-    finder_->FindFirst("G_TZZPC = " + QString::number(key));
-    if (finder_->NoMatch())
-        return;
-    finds_.setCriteria(box, current);
     changeEnabled_ = false;
-    edit->setText(current);
+    edit->setText(*current);
     changeEnabled_ = true;
 }
 
@@ -498,21 +444,21 @@ void fm_CableSel::keyPressEvent(QKeyEvent* event)
 void fm_CableSel::toolbarButton(const QString& key)
 {
     if (key == "A") {
-        RecCurrent = 0;
-        RsHasSelected = 0;
         LabelCommandView view;
-        view.slot = IMyIndex;
+        view.slot = selection_.targets().slot;
         view.database = dat_labs->Database().get();
         view.recordset = dat_labs->Recordset().get();
         view.sync = &syncCopy_;
         view.refresh = [this] {
             dat_labs->Refresh();
-            finder_ = dat_labs->Recordset()->Clone();
+            selection_.setLabels(dat_labs->Recordset());
             return dat_labs->Recordset().get();
         };
         LabelAdd(view, false, false);
     } else if (key == "J" || key == "K" || key == "H") {
-        closeWith(key == "J" ? 3 : key == "K" ? 4 : 5);
+        closeWith(key == "J"   ? CableSelection::SingleView
+                  : key == "K" ? CableSelection::MultipleView
+                               : CableSelection::Recentre);
     }
 }
 
@@ -520,37 +466,33 @@ void fm_CableSel::cmd_action_Click(int index)
 {
     switch (index) {
     case 0:
-        closeWith(0);
+        closeWith(CableSelection::Nothing);
         break;
     case 1:
         HelpShowTopic(kHelpTopic);
         break;
     case 2:
-        closeWith(OSch_CabSel);
+        closeWith(selection_.choice());
         break;
-    case 3: {
-        OSch_CabSel = OSch_CabSel == 1 ? 2 : 1;
-        const dao::RecordsetPtr rs = dat_labs->Recordset();
-        if (rs && !(rs->EOF_() && rs->BOF()))
-            tdbg_cables_RowColChange();
+    case 3:
+        selection_.swapEnds();
         break;
-    }
     default:
         break;
     }
 }
 
-void fm_CableSel::closeWith(qint32 choice)
+void fm_CableSel::closeWith(CableSelection::Choice choice)
 {
-    OSch_CabSel = choice;
     closingOwn_ = true;
+    selection_.setChoice(choice);
     accept();
 }
 
 void fm_CableSel::closeEvent(QCloseEvent* event)
 {
     if (!closingOwn_)
-        OSch_CabSel = 0;
+        selection_.setChoice(CableSelection::Nothing);
     QDialog::closeEvent(event);
 }
 
@@ -558,9 +500,9 @@ void fm_CableSel::done(int result)
 {
     // Esc and the window's close command end the dialog from outside its own buttons.
     if (!closingOwn_)
-        OSch_CabSel = 0;
-    DBSlotInfo& slot = gDBSlots[IMyIndex];
-    slot.CableSelUnusedEquip = chk_findunusedequip->isChecked() ? 1 : 0;
+        selection_.setChoice(CableSelection::Nothing);
+    DBSlotInfo& slot = gDBSlots[selection_.targets().slot];
+    slot.CableSelUnusedEquip = selection_.withoutEquipment() ? 1 : 0;
     XFormPlacement(this, slot.Placement[kPlaceCableSel], 0);
     QDialog::done(result);
 }

@@ -5,7 +5,7 @@
 
 #include "core/data/M_Sync.h"
 #include "platform/dao/Recordset.h"
-#include "schematic/window/CableSelFind.h"
+#include "schematic/model/CableSelection.h"
 
 class DataControl;
 class DBGrid;
@@ -19,32 +19,16 @@ class QToolBar;
 
 // The cable selection dialog: the slot's labels in a grid, find boxes under the searchable
 // columns, and a preview of how the current cable would connect the target equipment, whose
-// ends can be swapped.  The caller reads what to do from OSch_CabSel: 0 nothing, 1 connect as
-// previewed, 2 connect swapped, 3 and 4 show the cable in the single or multiple label view,
-// 5 centre the drawing on OSelEquip.
+// ends can be swapped.  The caller sets the targets and reads what to do from the selection's
+// choice, cable and equipment.
 class fm_CableSel : public QDialog {
     Q_OBJECT
 public:
     explicit fm_CableSel(QWidget* parent = nullptr);
     ~fm_CableSel() override;
 
-    // Inputs.
-    qint16 IMyIndex = 0;
-    dao::RecordsetPtr IEqRs;
-    qint32 ILeftEqPC = 0;
-    qint32 IRightEqPC = 0;
-    QString ILeftEquip;
-    QString IRightEquip;
-    qint32 ISelMode = 0;  // 0 both targets, 1 left only, 2 right only
-
-    // Outputs.
-    qint32 OSch_CabSel = 1;
-    qint32 OSelCablePC = 0;
-    qint32 OSelEquip = 0;
-
-    // Read by the label-add command.
-    qint16 RecCurrent = 0;
-    qint16 RsHasSelected = 0;
+    // The targets, the labels and the current one, the choice and the find boxes' state.
+    CableSelection& selection() { return selection_; }
 
     void Form_Activate();
     void tdbg_cables_RowColChange();
@@ -88,17 +72,12 @@ private:
     void cmd_action_Click(int index);
     void findBoxFocused(int box);
     void showBoxColumn(int box);
-    void targetColours();
     void showPreview();
-    void closeWith(qint32 choice);
-    bool withoutEquipment() const;
-    qint32 currentKey() const;
+    void showFound(int box, CableSelection::Found found);
+    void closeWith(CableSelection::Choice choice);
 
+    CableSelection selection_;
     SyncCounters syncCopy_;
-    dao::RecordsetPtr finder_;
-    CableFinder finds_;
-    std::array<qint32, 4> targetColours_{};  // left fore, left back, right fore, right back
     bool changeEnabled_ = true;
-    int focusedBox_ = -1;
     bool closingOwn_ = false;
 };

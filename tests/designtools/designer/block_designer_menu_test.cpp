@@ -39,7 +39,7 @@ protected:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             if (designer.isVisible()) {
                 ADD_FAILURE() << "Escape left the designer open";
-                designer.Dwg.DataChanged = false;
+                designer.design().editDrawing()->DataChanged = false;
                 designer.reject();
             }
         });
@@ -63,7 +63,7 @@ TEST_P(BlockDesignerFromMenu, WithoutADrawingCtrlTabReachesNoHiddenPageAndEscape
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
             EXPECT_EQ(designer.SSTab_Note_Help->currentIndex(), FM_BlockBlder::TabHelp) << modifiers;
             QTest::keyClicks(QApplication::focusWidget(), "Acme");
-            EXPECT_FALSE(designer.Dwg.DataChanged) << modifiers;
+            EXPECT_FALSE(designer.design().drawing().DataChanged) << modifiers;
         }
     });
     EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front().text.toStdString();

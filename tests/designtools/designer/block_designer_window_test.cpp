@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        window->Dwg.DataChanged = false;
+        window->design().editDrawing()->DataChanged = false;
         window.reset();
         BlockStoreTest::TearDown();
     }
@@ -48,7 +48,7 @@ protected:
     void newDrawing()
     {
         click(0);
-        ASSERT_TRUE(window->Dwg.DrawingLoaded);
+        ASSERT_TRUE(window->design().drawing().DrawingLoaded);
     }
     // Places the system library's block `name` through the library viewer, answered here.
     void place(const QString& name, const QImage& picture)
@@ -81,7 +81,7 @@ QImage Black(int width, int height)
 
 TEST_F(BlockDesignerTest, ActivationOpensTheStoresAndOffersOnlyNewOpenAndHelp)
 {
-    EXPECT_TRUE(window->Activated);
+    EXPECT_TRUE(window->design().activated());
     ASSERT_EQ(window->Cmb_Zoom->count(), 16);
     EXPECT_EQ(window->Cmb_Zoom->itemText(0), "10% Size");
     EXPECT_EQ(window->Cmb_Zoom->itemText(15), "160% Size");
@@ -97,9 +97,9 @@ TEST_F(BlockDesignerTest, NewDrawingIsAnA4PortraitPageWithEveryRightAndTheTitleB
     newDrawing();
     window->Txt_Dwg[4]->setText("Acme Cabling");
     click(2);
-    const qint32 first = window->Dwg.DrawingPC;
+    const qint32 first = window->design().drawing().DrawingPC;
     window->MH1_Cmds_Click(0);  // the new-drawing menu's blank drawing
-    const BlockDrawing& d = window->Dwg;
+    const BlockDrawing& d = window->design().drawing();
     EXPECT_NE(d.DrawingPC, first);
     EXPECT_EQ(d.MN, "New Entry: " + QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_EQ(window->txt_UsrBlockName->text(), d.MN);
@@ -112,8 +112,8 @@ TEST_F(BlockDesignerTest, NewDrawingIsAnA4PortraitPageWithEveryRightAndTheTitleB
     // The zoom entries draw the page at their own percentage.
     for (const auto& [entry, factor] : std::vector<std::pair<int, double>>{{9, 1.0}, {0, 0.1}, {15, 1.6}}) {
         window->Cmb_Zoom->setCurrentIndex(entry);
-        EXPECT_NEAR(window->PageWidth, XMMToTwips(210) * factor, 0.5) << entry;
-        EXPECT_NEAR(window->PageHeight, XMMToTwips(297) * factor, 0.5) << entry;
+        EXPECT_NEAR(window->design().pageSize().width(), XMMToTwips(210) * factor, 0.5) << entry;
+        EXPECT_NEAR(window->design().pageSize().height(), XMMToTwips(297) * factor, 0.5) << entry;
     }
 }
 
@@ -141,14 +141,14 @@ TEST_F(BlockDesignerTest, APlacedBlockLandsAtTheTopLeftOfTheVisiblePageAndIsDraw
     window->Cmb_Zoom->setCurrentIndex(10);  // 110 per cent
     window->Pic_Page->verticalScrollBar()->setValue(40);
     place("Camera", Black(64, 40));
-    const BlockElement& e = window->Dwg.Elements[0];
+    const BlockElement& e = window->design().drawing().Elements[0];
     ASSERT_TRUE(e.InUse);
     EXPECT_NEAR(e.ET, 40 * TwipsPerPixelY() / 1.1, 0.01);
     EXPECT_FLOAT_EQ(e.EW, 64 * 15);
     EXPECT_EQ(e.EUFP, kLabelPositionUnset);
-    EXPECT_TRUE(window->Dwg.DataChanged);
+    EXPECT_TRUE(window->design().drawing().DataChanged);
     EXPECT_EQ(window->Cmb_Elements->itemText(1), "Camera");
-    EXPECT_EQ(window->Dwg.CurElement, -1) << "a placed block is not selected";
+    EXPECT_EQ(window->design().drawing().CurElement, -1) << "a placed block is not selected";
     window->Pic_Page->verticalScrollBar()->setValue(0);
     const QImage shown = page()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(pixelOf(e.EL * 1.1f + 100, e.ET * 1.1f + 100)), QColor(Qt::black));
@@ -159,25 +159,25 @@ TEST_F(BlockDesignerTest, APressSelectsTheBlockDrawnOnTopAndADragMovesIt)
     newDrawing();
     place("Camera", Black(64, 40));
     place("Monitor", Black(64, 40));
-    window->Dwg.Elements[1].EL = 300;
-    window->Cmb_Zoom_Click();
+    window->design().editDrawing()->Elements[1].EL = 300;
+    window->design().relayout();
     const QPoint overlap = pixelOf(600, 300);
     QTest::mousePress(page(), Qt::LeftButton, {}, overlap);
-    EXPECT_EQ(window->Dwg.CurElement, 1) << "the later slot is drawn over the earlier";
+    EXPECT_EQ(window->design().drawing().CurElement, 1) << "the later slot is drawn over the earlier";
     EXPECT_TRUE(window->Img_TBar[5]->isVisible());
     EXPECT_EQ(window->Txt_Props[0]->text(), "Monitor");
-    window->Dwg.DataChanged = false;
+    window->design().editDrawing()->DataChanged = false;
     QTest::mouseMove(page(), overlap + QPoint(20, 10));
     QTest::mouseRelease(page(), Qt::LeftButton, {}, overlap + QPoint(20, 10));
-    EXPECT_NEAR(window->Dwg.Elements[1].EL, 300 + PixelsToTwipsX(20), 0.01);
-    EXPECT_NEAR(window->Dwg.Elements[1].ET, PixelsToTwipsY(10), 0.01);
-    EXPECT_TRUE(window->Dwg.DataChanged);
-    EXPECT_EQ(window->DragState, 0);
+    EXPECT_NEAR(window->design().drawing().Elements[1].EL, 300 + PixelsToTwipsX(20), 0.01);
+    EXPECT_NEAR(window->design().drawing().Elements[1].ET, PixelsToTwipsY(10), 0.01);
+    EXPECT_TRUE(window->design().drawing().DataChanged);
+    EXPECT_EQ(window->design().dragState(), 0);
     EXPECT_THAT(window->Lbl_XY->text().toStdString(),
                 testing::MatchesRegex("X: [0-9]+\\.[0-9]   Y: [0-9]+\\.[0-9] \\(mm\\)"));
 
     QTest::mouseClick(page(), Qt::LeftButton, {}, pixelOf(9000, 9000));
-    EXPECT_EQ(window->Dwg.CurElement, -1);
+    EXPECT_EQ(window->design().drawing().CurElement, -1);
     EXPECT_FALSE(window->Img_TBar[5]->isVisible());
 }
 
@@ -185,15 +185,15 @@ TEST_F(BlockDesignerTest, WithoutTheEditRightADragSelectsButDoesNotMove)
 {
     newDrawing();
     place("Camera", Black(64, 40));
-    window->Dwg.CanEdit = false;
-    window->Dwg.DataChanged = false;
+    window->design().editDrawing()->CanEdit = false;
+    window->design().editDrawing()->DataChanged = false;
     const QPoint on = pixelOf(100, 100);
     QTest::mousePress(page(), Qt::LeftButton, {}, on);
     QTest::mouseMove(page(), on + QPoint(30, 30));
     QTest::mouseRelease(page(), Qt::LeftButton, {}, on + QPoint(30, 30));
-    EXPECT_EQ(window->Dwg.CurElement, 0);
-    EXPECT_FLOAT_EQ(window->Dwg.Elements[0].EL, 0);
-    EXPECT_FALSE(window->Dwg.DataChanged);
+    EXPECT_EQ(window->design().drawing().CurElement, 0);
+    EXPECT_FLOAT_EQ(window->design().drawing().Elements[0].EL, 0);
+    EXPECT_FALSE(window->design().drawing().DataChanged);
 }
 
 TEST_F(BlockDesignerTest, LabelEditsInThePanelMarkTheDrawingChanged)
@@ -202,30 +202,31 @@ TEST_F(BlockDesignerTest, LabelEditsInThePanelMarkTheDrawingChanged)
     place("Camera", Black(64, 40));
     place("Monitor", Black(64, 40));
     QTest::mouseClick(page(), Qt::LeftButton, {}, pixelOf(100, 100));
-    ASSERT_EQ(window->Dwg.CurElement, 1);
+    ASSERT_EQ(window->design().drawing().CurElement, 1);
     QTest::mouseClick(page(), Qt::RightButton, {}, pixelOf(100, 100));
     EXPECT_TRUE(window->SSPan_Notes->isVisible());
     EXPECT_EQ(window->SSTab_Note_Help->currentIndex(), FM_BlockBlder::TabUserLabel);
-    window->Dwg.DataChanged = false;
+    window->design().editDrawing()->DataChanged = false;
     QTest::mouseClick(window->SSChk_PropVis, Qt::LeftButton, {}, QPoint(6, window->SSChk_PropVis->height() / 2));
-    EXPECT_TRUE(window->Dwg.Elements[1].EUNV);
-    EXPECT_EQ(window->Dwg.Elements[1].EUFP, kLabelTopCentre) << "switching the label on places it top centre";
+    EXPECT_TRUE(window->design().drawing().Elements[1].EUNV);
+    EXPECT_EQ(window->design().drawing().Elements[1].EUFP, kLabelTopCentre)
+        << "switching the label on places it top centre";
     EXPECT_TRUE(window->Lbl_PropUsrLabPos[kLabelTopCentre]->autoFillBackground());
 
-    window->Dwg.DataChanged = false;
+    window->design().editDrawing()->DataChanged = false;
     QTest::mouseClick(window->Lbl_PropUsrLabPos[7], Qt::LeftButton);
-    EXPECT_EQ(window->Dwg.Elements[1].EUFP, 7);
-    EXPECT_TRUE(window->Dwg.DataChanged) << "a moved label is a change to save";
-    window->Dwg.DataChanged = false;
+    EXPECT_EQ(window->design().drawing().Elements[1].EUFP, 7);
+    EXPECT_TRUE(window->design().drawing().DataChanged) << "a moved label is a change to save";
+    window->design().editDrawing()->DataChanged = false;
     QTest::mouseClick(window->cmd_Action[7], Qt::LeftButton);
-    EXPECT_EQ(window->Dwg.Elements[0].EUFP, 7);
-    EXPECT_TRUE(window->Dwg.DataChanged);
+    EXPECT_EQ(window->design().drawing().Elements[0].EUFP, 7);
+    EXPECT_TRUE(window->design().drawing().DataChanged);
 
     QTest::keyClicks(window->Txt_Props[1], "Door");
-    const BlockElement& e = window->Dwg.Elements[1];
+    const BlockElement& e = window->design().drawing().Elements[1];
     // Laid out as it is typed: beside its block, not at the page's corner.
-    const float besideX = e.ScaledLeft + e.ScaledWidth + 30 * window->ZoomFactor;
-    const float besideY = e.ScaledTop + e.ScaledHeight + 30 * window->ZoomFactor;
+    const float besideX = e.ScaledLeft + e.ScaledWidth + 30 * window->design().zoom();
+    const float besideY = e.ScaledTop + e.ScaledHeight + 30 * window->design().zoom();
     EXPECT_FLOAT_EQ(e.LabelX, besideX);
     EXPECT_FLOAT_EQ(e.LabelY, besideY);
     EXPECT_GT(e.LabelWidth, 0);
@@ -241,7 +242,7 @@ TEST_F(BlockDesignerTest, AFullDrawingRefusesAnotherBlock)
     newDrawing();
     place("Camera", Black(64, 40));
     for (int slot = 0; slot < kBlockSlots; ++slot)
-        window->Dwg.Elements[slot].InUse = true;
+        window->design().editDrawing()->Elements[slot].InUse = true;
     window->showViewer = [](FM_BlockView&) { ADD_FAILURE() << "the viewer opened on a full drawing"; };
     prompts.expectMessage("Only space for 400 items in each drawing");
     click(4);
@@ -258,16 +259,16 @@ TEST_F(BlockDesignerTest, ACopyTakesTheTypedNameWithItsBlanksAndBecomesTheDrawin
     newDrawing();
     place("Camera", Black(64, 40));
     ASSERT_TRUE(window->SaveDrawing(QString()));
-    const qint32 original = window->Dwg.DrawingPC;
+    const qint32 original = window->design().drawing().DrawingPC;
     prompts.expectInput("Block Drawing\" Name", QString("   "));
     window->MH1_Cmds_Click(1);
-    EXPECT_EQ(window->Dwg.DrawingPC, original) << "a name of blanks does nothing";
+    EXPECT_EQ(window->design().drawing().DrawingPC, original) << "a name of blanks does nothing";
     prompts.expectInput("Block Drawing\" Name", QString(" Copy ") + QString(70, 'x'));
     window->MH1_Cmds_Click(1);
-    EXPECT_NE(window->Dwg.DrawingPC, original);
+    EXPECT_NE(window->design().drawing().DrawingPC, original);
     EXPECT_EQ(window->txt_UsrBlockName->text(), (QString(" Copy ") + QString(70, 'x')).left(40));
-    EXPECT_EQ(window->Dwg.MN, (QString(" Copy ") + QString(70, 'x')).left(60));
-    EXPECT_EQ(Count(*window->Stores.Db, "SELECT count(*) FROM BDE"), 2);
+    EXPECT_EQ(window->design().drawing().MN, (QString(" Copy ") + QString(70, 'x')).left(60));
+    EXPECT_EQ(Count(*window->design().stores().Db, "SELECT count(*) FROM BDE"), 2);
 }
 
 TEST_F(BlockDesignerTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
@@ -280,7 +281,7 @@ TEST_F(BlockDesignerTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
     prompts.expectMessage("Has been Changed", vb::vbYes);
     window->reject();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(Count(*window->Stores.Db, "SELECT count(*) FROM BDE"), 1);
+    EXPECT_EQ(Count(*window->design().stores().Db, "SELECT count(*) FROM BDE"), 1);
     EXPECT_EQ(prompts.shown.back().title, "Save before Exiting Corvanta\u00ae");
 }
 
@@ -291,20 +292,20 @@ TEST_F(BlockDesignerTest, ADeletedDrawingIsNotOfferedForSavingOnClose)
     place("Camera", Black(64, 40));
     ASSERT_TRUE(window->SaveDrawing(QString()));
     place("Camera", Black(64, 40));
-    ASSERT_TRUE(window->Dwg.DataChanged);
+    ASSERT_TRUE(window->design().drawing().DataChanged);
     prompts.expectMessage("DELETE THIS DRAWING", vb::vbYes);
     click(8);
-    EXPECT_EQ(Count(*window->Stores.Db, "SELECT count(*) FROM BDM"), 0);
+    EXPECT_EQ(Count(*window->design().stores().Db, "SELECT count(*) FROM BDM"), 0);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(Count(*window->Stores.Db, "SELECT count(*) FROM BDM"), 0);
+    EXPECT_EQ(Count(*window->design().stores().Db, "SELECT count(*) FROM BDM"), 0);
 }
 
 TEST_F(BlockDesignerTest, ThePrintoutHoldsTheTitleBlock15mmInFromTheCorner)
 {
     newDrawing();
-    window->Dwg.MTB = true;
-    window->Dwg.PI[4] = "Acme";
+    window->design().editDrawing()->MTB = true;
+    window->design().editDrawing()->PI[4] = "Acme";
     QTemporaryDir dir;
     const QString pdf = dir.filePath("drawing.pdf");
     prompts.expectPrinter(PrinterChoice{QString(), pdf});

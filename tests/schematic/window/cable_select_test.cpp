@@ -44,7 +44,7 @@ TEST_F(SchemWindowTest, ACableFoundInTheSelectionDialogIsScrolledIntoView)
     });
     openWindow();
     fm_CableSel dialog(window);
-    dialog.IMyIndex = kSlot;
+    dialog.selection().setTargets({.slot = kSlot});
     WhenModal<fm_CableSel>([](fm_CableSel& shown) {
         DBGrid& grid = *shown.tdbg_cables;
         ASSERT_LT(grid.VisibleRows(), 40);
@@ -86,7 +86,7 @@ TEST_F(SchemWindowTest, EveryFindBoxOfTheSelectionDialogCanBeReachedAndTypedInto
         addCable({.endA = rack, .endB = panel, .id = "C", .termB = termB});
     openWindow();
     fm_CableSel dialog(window);
-    dialog.IMyIndex = kSlot;
+    dialog.selection().setTargets({.slot = kSlot});
     WhenModal<fm_CableSel>([](fm_CableSel& shown) {
         DBGrid& grid = *shown.tdbg_cables;
         QWidget* findPanel = shown.txt_find[0]->parentWidget();

@@ -587,27 +587,25 @@ TEST_F(SchemCommands, CableSelectionSwapsTwiceBackAndAnOutsideCloseCancels)
 {
     openWindow();
     fm_CableSel dialog(window);
-    dialog.IMyIndex = kSlot;
-    dialog.ILeftEquip = "S";
-    dialog.IRightEquip = "C";
+    dialog.selection().setTargets({.slot = kSlot, .leftName = "S", .rightName = "C"});
     WhenModal<fm_CableSel>([](fm_CableSel& shown) {
         QTest::mouseClick(shown.cmd_action[3], Qt::LeftButton);
-        EXPECT_EQ(shown.OSch_CabSel, 2);
+        EXPECT_EQ(shown.selection().choice(), 2);
         QTest::mouseClick(shown.cmd_action[3], Qt::LeftButton);
         QTest::mouseClick(shown.cmd_action[2], Qt::LeftButton);
     });
     dialog.exec();
-    EXPECT_EQ(dialog.OSch_CabSel, 1);
-    EXPECT_GT(dialog.OSelCablePC, 0);
+    EXPECT_EQ(dialog.selection().choice(), 1);
+    EXPECT_GT(dialog.selection().cablePC(), 0);
 
     fm_CableSel closed(window);
-    closed.IMyIndex = kSlot;
+    closed.selection().setTargets({.slot = kSlot});
     WhenModal<fm_CableSel>([](fm_CableSel& shown) {
         QTest::mouseClick(shown.cmd_action[3], Qt::LeftButton);
         shown.close();
     });
     closed.exec();
-    EXPECT_EQ(closed.OSch_CabSel, 0);
+    EXPECT_EQ(closed.selection().choice(), 0);
 }
 
 // A cable added in the cable selection dialog is the one connected, though the window's labels

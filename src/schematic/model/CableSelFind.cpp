@@ -1,7 +1,6 @@
-#include "schematic/window/CableSelFind.h"
+#include "schematic/model/CableSelFind.h"
 
 #include "core/data/M_XStrings.h"
-#include "labels/cid/M_SortFind.h"
 #include "platform/dao/Recordset.h"
 
 const std::array<QString, kCableFindBoxes> kCableFindFields{"TEQ.TEQNA", "LZZAD", "LZZIC", "LZZBD", "TEQ_A.TEQNA"};

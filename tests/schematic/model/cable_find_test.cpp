@@ -1,4 +1,4 @@
-#include "schematic/window/CableSelFind.h"
+#include "schematic/model/CableSelFind.h"
 
 #include "labels/base/M_LabelCmds.h"
 #include "schematic/model/SchematicFixture.h"
