@@ -15,10 +15,11 @@ class Database;
 // at it.  The window registers them as its Allow Editing, Add New, Add Copy and Delete commands;
 // those that take the window are carried out in its own files, the data functions here.
 
-// Allow Editing: the grid's edit permission inverted, its colours and the menu state with it.
+// Allow Editing: the window model's edit mode inverted, the grid's colours and the menu state
+// with it.
 void EQCmd_EditMode(f_Equipment& window);
 // Add New and Add Copy (a copy of the current item): asks for the name, adds the item and stands
-// the grid on it.  The grid is left in edit mode whatever the user answers.
+// the grid on it.  The window is left in edit mode whatever the user answers.
 void EQCmd_Add(f_Equipment& window, bool copy);
 // Delete: deletes the current or the highlighted items, each connected one after its own
 // question, all that the user agreed to in one transaction.

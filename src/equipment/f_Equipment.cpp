@@ -27,7 +27,6 @@
 #include "core/data/M_XStrings.h"
 #include "core/MainServices.h"
 #include "equipment/M_EQGrid.h"
-#include "equipment/M_EQMenus.h"
 #include "equipment/fm_EqProp.h"
 #include "equipment/m_equdoc.h"
 #include "equipment/m_equipment.h"
@@ -129,6 +128,7 @@ f_Equipment::f_Equipment()
     setObjectName("f_Equipment");
     setWindowTitle("Equipment");
     buildWindow();
+    connectModel();
     registerCommands();
 }
 
@@ -237,22 +237,29 @@ void f_Equipment::connectGrid()
     });
 }
 
+void f_Equipment::connectModel()
+{
+    connect(&model_, &EquipmentView::currentChanged, this, &f_Equipment::showCurrent);
+    connect(&model_, &EquipmentView::portsChanged, this, &f_Equipment::showIOPanel);
+    connect(&model_, &EquipmentView::coloursChanged, this, &f_Equipment::showCurrentColours);
+    connect(&model_, &EquipmentView::editingChanged, this, &f_Equipment::showEditing);
+    connect(&model_, &EquipmentView::insertModeChanged, this, &f_Equipment::ShowInsertMode);
+    connect(&model_, &EquipmentView::commandStatesChanged, this, [this] {
+        if (states_)
+            states_->applyAll();
+    });
+}
+
 // ---- load, activation, close
 
 void f_Equipment::SlotWindowLoad()
 {
     try {
-        Activated = 0;
-        SortMenuOn = -1;
-        SYNC_GetAll(IMyIndex, SyncCopy);
-        MenuStateInit(MenuRec);
-        MenuRec.RecordCaption = QStringLiteral("Equipment");
-        TBarStateInit(TbarRec, IMyIndex);
-        TbarRec.BtnPrintTip = QStringLiteral("Print Equipment");
+        model_.setSlot(IMyIndex);
         states_ = new ChildMenuStates(this, IMyIndex);
         states_->refresh = [this] {
-            states_->menu = MenuRec;
-            states_->toolbar = TbarRec;
+            states_->menu = model_.menu();
+            states_->toolbar = model_.toolbar();
         };
         XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceEquipment], -1);
         EQGridInit(*tdbg_Equip, true, IMyIndex);
@@ -265,7 +272,7 @@ void f_Equipment::SlotWindowLoad()
 
 void f_Equipment::Form_Activate()
 {
-    if (Activated == 0) {
+    if (!model_.activated()) {
         firstActivation();
         return;
     }
@@ -290,11 +297,10 @@ void f_Equipment::firstActivation()
         for (int col = 1; col <= 3; ++col)
             VSFG_IOData->setColWidth(col, third);
         txt_autodelim->setText(slot.EQDELI.left(kSeparatorLength));
-        InsertMode = slot.EQIOADD;
-        ShowInsertMode();
+        model_.loadInsertMode();
         SortAndReload();
         findGotoKey();
-        Activated = -1;
+        model_.setActivated(true);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("f_equipment Form_Activate"));
     }
@@ -307,8 +313,8 @@ void f_Equipment::activationHook()
     SyncFix();
     findGotoKey();
     // Cables tied or cut in other windows change the current item's counts.
-    if (CurEqPC > 0)
-        showIOPanel();
+    if (model_.current().pc > 0)
+        recountPorts();
 }
 
 // A pending go-to key the notes window left for the slot moves the grid to that equipment.
@@ -331,14 +337,10 @@ void f_Equipment::findGotoKey()
 void f_Equipment::SyncFix()
 {
     try {
-        if (!SYNC_SameC8(IMyIndex, SyncCopy)) {
-            SortMenuOn = 0;
-            SortAndReload();
-            SortMenuOn = -1;
-        }
+        if (model_.equipmentAddedElsewhere())
+            SortAndReload(false);
         SetMenuBar();
     } catch (const std::exception& error) {
-        SortMenuOn = -1;
         ELogTrapped(error, QStringLiteral("f_equip SyncFix"));
     }
 }
@@ -346,7 +348,7 @@ void f_Equipment::SyncFix()
 void f_Equipment::resizeEvent(QResizeEvent* event)
 {
     SlotWindow::resizeEvent(event);
-    if (Activated == 0 || MenuResetIfMinimised(this))
+    if (!model_.activated() || MenuResetIfMinimised(this))
         return;
     SetMenuBar();
     SyncFix();
@@ -377,10 +379,10 @@ void f_Equipment::Form_Unload()
     try {
         DBSlotInfo& slot = gDBSlots[IMyIndex];
         slot.EQCORWID = EQGridWidthString(*tdbg_Equip);
-        if (CurEqPC > 0) {
+        if (model_.current().pc > 0) {
             if (tdbg_Equip->DataChanged())
                 tdbg_Equip->Update();
-            slot.EquipCurrentPC = CurEqPC;
+            slot.EquipCurrentPC = model_.current().pc;
         }
         XFormPlacement(this, slot.Placement[kPlaceEquipment], 0);
     } catch (const std::exception& error) {
@@ -396,49 +398,65 @@ void f_Equipment::RowColChange()
         DBGrid& g = *tdbg_Equip;
         const bool onRow = g.currentRecord() >= 0;
         const QVariant key = onRow ? g.Columns(kKeyColumn).Value() : QVariant();
-        CurEqPC = XNullToLong(key);
-        CurEqName = onRow ? g.Columns(kNameColumn).Text() : QString();
-        CurEqBack = onRow ? colourOr(g.Columns(kBackColumn).Value(), gDefBackColour) : gDefBackColour;
-        CurEqFore = onRow ? colourOr(g.Columns(kForeColumn).Value(), gDefForeColour) : gDefForeColour;
-        NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
-        if (CurEqPC > 0 && isActiveWindow())
-            g.setFocus();
-        lbl_statEqName->hide();
-        VSFG_IOData->hide();
-        g.setCaption(QString());
-        if (key.isNull() || CurEqPC < 1)
+        EquipmentCurrent current;
+        current.pc = XNullToLong(key);
+        current.name = onRow ? g.Columns(kNameColumn).Text() : QString();
+        current.backColour = onRow ? colourOr(g.Columns(kBackColumn).Value(), gDefBackColour) : gDefBackColour;
+        current.foreColour = onRow ? colourOr(g.Columns(kForeColumn).Value(), gDefForeColour) : gDefForeColour;
+        model_.setCurrent(current);
+        if (key.isNull() || current.pc < 1)
             return;
-        showIOPanel();
+        recountPorts();
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("f_Equipment tdbg_equip rowcolchange"));
     }
 }
 
+// The notes of the new current equipment; its name and I/O panel stay hidden until its ports
+// are counted.
+void f_Equipment::showCurrent()
+{
+    NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
+    if (model_.current().pc > 0 && isActiveWindow())
+        tdbg_Equip->setFocus();
+    lbl_statEqName->hide();
+    VSFG_IOData->hide();
+    tdbg_Equip->setCaption(QString());
+}
+
+void f_Equipment::recountPorts()
+{
+    dao::DatabasePtr db = dat_equip->Database();
+    if (db)
+        model_.countPorts(*db, *dat_equip->Recordset());
+}
+
 // The used and defined counts of the current equipment, the headings in the colours of its states.
 void f_Equipment::showIOPanel()
 {
-    dao::DatabasePtr db = dat_equip->Database();
-    if (!db || !EQ_CountEquipConnects(*db, CurEqPC, UsedIn, UsedOut, UsedBi))
-        return;
-    if (!EQConnectsOk(nullptr, *dat_equip->Recordset(), 0, StateIn, StateOut, StateBi, DefIn, DefOut, DefBi, UsedIn,
-                      UsedOut, UsedBi))
-        return;
     ShowInsertMode();
-    const qint32 used[] = {UsedIn, UsedOut, UsedBi};
-    const qint32 defined[] = {DefIn, DefOut, DefBi};
-    const qint32 states[] = {StateIn, StateOut, StateBi};
+    const EquipmentPorts& ports = model_.ports();
     VSFG_IOData->setRedraw(false);
     for (int i = 0; i < 3; ++i) {
-        VSFG_IOData->setTextMatrix(1, i + 1, QString::number(used[i]));
-        VSFG_IOData->setTextMatrix(2, i + 1, QString::number(defined[i]));
-        VSFG_IOData->setCell(FlexCellSetting::BackColor, 0, i + 1, VbColorToQColor(EQ_IOStateColour(states[i])));
+        VSFG_IOData->setTextMatrix(1, i + 1, QString::number(ports.used[size_t(i)]));
+        VSFG_IOData->setTextMatrix(2, i + 1, QString::number(ports.defined[size_t(i)]));
+        VSFG_IOData->setCell(FlexCellSetting::BackColor, 0, i + 1,
+                             VbColorToQColor(EQ_IOStateColour(ports.state[size_t(i)])));
     }
     VSFG_IOData->setRedraw(true);
-    showInColours(lbl_statEqName, CurEqName, CurEqFore, CurEqBack);
+    showCurrentColours();
     lbl_statEqName->show();
     SetMenuBar();
     VSFG_IOData->show();
 }
+
+void f_Equipment::showCurrentColours()
+{
+    const EquipmentCurrent& current = model_.current();
+    showInColours(lbl_statEqName, current.name, current.foreColour, current.backColour);
+}
+
+void f_Equipment::showEditing(bool on) { tdbg_Equip->setAllowUpdate(on); }
 
 // ---- grid events
 
@@ -506,10 +524,11 @@ void f_Equipment::tdbg_Equip_FetchCellStyle(int condition, int split, const QByt
 void f_Equipment::tdbg_Equip_ButtonClick(int colIndex)
 {
     try {
-        if (colIndex == kNameColumn && tdbg_Equip->AllowUpdate())
+        const EquipmentCurrent& current = model_.current();
+        if (colIndex == kNameColumn && model_.editing())
             chooseColours();
-        else if (colIndex == kDocumentsColumn && dat_equip->Database() && CurEqPC > 0) {
-            EQUDOC_Show(*dat_equip->Database(), IMyIndex, CurEqName, CurEqPC);
+        else if (colIndex == kDocumentsColumn && dat_equip->Database() && current.pc > 0) {
+            EQUDOC_Show(*dat_equip->Database(), IMyIndex, current.name, current.pc);
             tdbg_Equip->RefreshCol(kDocumentsColumn);
         }
     } catch (const std::exception& error) {
@@ -523,26 +542,26 @@ void f_Equipment::chooseColours()
     request.ICaption = QStringLiteral("Set Equipment Equipment Colours");
     request.IEquipSigName = tdbg_Equip->Columns(kNameColumn).Text();
     request.IMode = 0;
-    request.IOFGColour = CurEqFore;
-    request.IOBGColour = CurEqBack;
+    request.IOFGColour = model_.current().foreColour;
+    request.IOBGColour = model_.current().backColour;
     request.IMatchWithStr = QStringLiteral("Make same as existing Equipment's Colour");
     request.IMatchWithVis = true;
     request.IRsBrowse = dat_equip->Recordset()->Clone();
     request.IRsNameFldName = QStringLiteral("TEQNA");
     request.IRsBGCFldName = QStringLiteral("TEQEQBC");
     request.IRsFGCFldName = QStringLiteral("TEQEQFC");
-    request.IOMatchWithPC = ColourMatchPC;
+    request.IOMatchWithPC = model_.colourMatchPC();
     ColourPickShow(request);
     if (request.OCancel)
         return;
     tdbg_Equip->Columns(kForeColumn).setValue(request.IOFGColour);
-    CurEqFore = XNullToLong(tdbg_Equip->Columns(kForeColumn).Value());
+    const qint32 fore = XNullToLong(tdbg_Equip->Columns(kForeColumn).Value());
     tdbg_Equip->Columns(kBackColumn).setValue(request.IOBGColour);
-    CurEqBack = XNullToLong(tdbg_Equip->Columns(kBackColumn).Value());
+    const qint32 back = XNullToLong(tdbg_Equip->Columns(kBackColumn).Value());
     tdbg_Equip->Update();
-    showInColours(lbl_statEqName, CurEqName, CurEqFore, CurEqBack);
-    SYNC_Bump(kSyncEquipChanged, IMyIndex, SyncCopy);
-    ColourMatchPC = request.IOMatchWithPC;
+    model_.setCurrentColours(fore, back);
+    model_.countChange(kSyncEquipChanged);
+    model_.setColourMatchPC(request.IOMatchWithPC);
 }
 
 // ---- panel buttons and the insert-mode box
@@ -552,11 +571,12 @@ void f_Equipment::cmd_local_Click(int index)
     try {
         DBSlotInfo& slot = gDBSlots[IMyIndex];
         if (index == 0) {
-            if (CurEqPC < 1) {
+            const qint32 current = model_.current().pc;
+            if (current < 1) {
                 slot.EquipCurrentPC = -1;
             } else {
-                slot.EquipCurrentPC = CurEqPC;
-                slot.DZZCEPC = CurEqPC;
+                slot.EquipCurrentPC = current;
+                slot.DZZCEPC = current;
             }
             if (MainServices* main = XMainServices())
                 main->openSlotView(IMyIndex, kKindSchematic);
@@ -565,16 +585,12 @@ void f_Equipment::cmd_local_Click(int index)
             dialog.IRefForm = this;
             dialog.IPrintMode = false;
             ExecModal(dialog);
-            if (!dialog.OCancel) {
-                SortMenuOn = 0;
-                SortAndReload();
-                SortMenuOn = -1;
-            }
+            if (!dialog.OCancel)
+                SortAndReload(false);
         } else {
             HelpShowTopic(kHelpTopic);
         }
     } catch (const std::exception& error) {
-        SortMenuOn = -1;
         ELogTrapped(error, QStringLiteral("f_Equipment cmd_local_Click"));
     }
 }
@@ -582,17 +598,14 @@ void f_Equipment::cmd_local_Click(int index)
 void f_Equipment::cmd_action_Click()
 {
     const qint16 chosen = PopupMenuGroups(QStringList(gEQInsertModeName.begin(), gEQInsertModeName.end()));
-    if (chosen < 0 || chosen >= kEQInsertModeCount)
-        return;
-    InsertMode = chosen;
-    gDBSlots[IMyIndex].EQIOADD = chosen;
-    ShowInsertMode();
+    model_.setInsertMode(chosen);
 }
 
 void f_Equipment::ShowInsertMode()
 {
-    const bool known = InsertMode >= 0 && InsertMode < kEQInsertModeCount;
-    txt_IO_addMode->setText(known ? gEQInsertModeName[size_t(InsertMode)] : QString());
+    const qint32 mode = model_.insertMode();
+    const bool known = mode >= 0 && mode < kEQInsertModeCount;
+    txt_IO_addMode->setText(known ? gEQInsertModeName[size_t(mode)] : QString());
 }
 
 // The separator takes no character the key filter refuses, whether typed or pasted; its blanks
@@ -616,7 +629,7 @@ void f_Equipment::txt_autodelim_Change()
 void f_Equipment::EQGridEditColours()
 {
     qint32 colour = kEQReadOnlyColour;
-    if (tdbg_Equip->AllowUpdate()) {
+    if (model_.editing()) {
         tdbg_Equip->setFocus();
         colour = kEQEditableColour;
     }
@@ -627,7 +640,7 @@ void f_Equipment::EQGridEditColours()
 
 void f_Equipment::EQGridRowColours()
 {
-    const bool editable = tdbg_Equip->AllowUpdate() || tdbg_Equip->AllowAddNew();
+    const bool editable = model_.editing() || tdbg_Equip->AllowAddNew();
     tdbg_Equip->OddRowStyle().setBackColor(editable ? kEQEditableColour : kEQReadOnlyColour);
 }
 
@@ -636,12 +649,7 @@ void f_Equipment::EQGridRowColours()
 void f_Equipment::SetMenuBar()
 {
     try {
-        EQMenuStateSet(CurEqPC > 0, tdbg_Equip->AllowUpdate(), gDBSlots[IMyIndex], MenuRec, TbarRec);
-        // A change kept pending in the current row is saved by Save, as by leaving the row.
-        TbarRec.BtnSave = tdbg_Equip->DataChanged() ? -1 : 0;
-        MenuRec.enable(Command::RecordSave, tdbg_Equip->DataChanged());
-        if (states_)
-            states_->applyAll();
+        model_.updateCommandStates(tdbg_Equip->DataChanged());
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("f_equipment SetMenuBar"));
     }
@@ -650,29 +658,27 @@ void f_Equipment::SetMenuBar()
 bool f_Equipment::NI_CMds(qint16 showMenu)
 {
     try {
-        return NI_MenuDriver(IMyIndex, showMenu != 0, dat_equip->Database(), CurEqPC, NI_Equipment);
+        return NI_MenuDriver(IMyIndex, showMenu != 0, dat_equip->Database(), model_.current().pc, NI_Equipment);
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("fm_equipsel NI_CMds"));
         return false;
     }
 }
 
-void f_Equipment::SortAndReload()
+void f_Equipment::SortAndReload(bool askColumn)
 {
     try {
-        if (Activated != 0 && SortMenuOn != 0 && !askSortColumn())
+        if (model_.activated() && askColumn && !askSortColumn())
             return;
         const qint16 slot = IMyIndex;
-        CurEqPC = -1;
-        CurEqName.clear();
+        model_.forgetCurrent();
         // The grid passes over rows while it is read, sized and moved to the remembered
         // equipment; the row it ends on is taken up once, at the end.
         const QScopedValueRollback quiet(reloading_, true);
         SlotDataControlSet(*dat_equip, slot);
-        if (Activated != 0)
+        if (model_.activated())
             EQGridInit(*tdbg_Equip, false, slot);
-        const qint32 sortColumn = EQ_ValidSortCol(gDBSlots[slot].DZZESIX);
-        dat_equip->RecordSource = "SELECT * FROM TEQ ORDER BY " + gEQColField[size_t(sortColumn)] + " ASC";
+        dat_equip->RecordSource = model_.listStatement();
         if (tdbg_Equip->DataSource() != dat_equip)
             tdbg_Equip->setDataSource(dat_equip);
         dat_equip->Refresh();
@@ -691,9 +697,8 @@ void f_Equipment::SortAndReload()
 // The column menu: false when the user chose no column.
 bool f_Equipment::askSortColumn()
 {
-    DBSlotInfo& slot = gDBSlots[IMyIndex];
     BitsMenuRequest request;
-    request.Captions[0] = "Current Sort: " + XStrNoLineBreaks(gEQColCaption[size_t(EQ_ValidSortCol(slot.DZZESIX))]);
+    request.Captions[0] = "Current Sort: " + XStrNoLineBreaks(gEQColCaption[size_t(model_.sortColumn())]);
     request.Captions[1] = QStringLiteral("-");
     for (int col = 0; col < kEQDataColumnCount; ++col)
         request.Captions[size_t(col + kSortPopupFirstColumn)] = XStrNoLineBreaks(gEQColCaption[size_t(col)]);
@@ -702,7 +707,7 @@ bool f_Equipment::askSortColumn()
     const qint16 chosen = PopupMenuBits(request);
     if (chosen < kSortPopupFirstColumn || chosen >= kSortPopupFirstColumn + kEQDataColumnCount)
         return false;
-    slot.DZZESIX = chosen - kSortPopupFirstColumn;
+    model_.setSortColumn(chosen - kSortPopupFirstColumn);
     return true;
 }
 

@@ -2,9 +2,8 @@
 #include <QString>
 #include <array>
 
-#include "core/M_MainMenu.h"
 #include "core/M_SlotForms.h"
-#include "core/data/M_Sync.h"
+#include "equipment/EquipmentView.h"
 #include "platform/ui/Twips.h"
 
 class DBGrid;
@@ -24,6 +23,10 @@ struct DBGridStyle;
 // settings and help buttons and the termination insert mode the label views use.  The window
 // keeps in step with the slot's other windows through the equipment change counter.
 //
+// The window's state (the current equipment and its ports, edit mode, sort, insert mode, change
+// counters and command states) lives in its EquipmentView, whose changes the window shows; the
+// window turns the input of its controls into the model's operations.
+//
 // The record commands (edit mode, add, copy, delete, checks, global changes, print and export)
 // are registered by registerCommands in f_EquipmentCmds.cpp; the Sort command is SortAndReload.
 class f_Equipment : public SlotWindow {
@@ -41,39 +44,21 @@ public:
     void SetMenuBar() override;
     bool NI_CMds(qint16 showMenu) override;
 
-    // Sort and reload: asks for a sort column when the window is set up and SortMenuOn, then
+    // Sort and reload: asks for a sort column when the window is set up and `askColumn`, then
     // re-opens the records in that order, re-applies the column layout and stands on the slot's
     // remembered equipment in the middle of the grid.
-    void SortAndReload();
-    // Colours every column by the grid's edit permission, then the rows.
+    void SortAndReload(bool askColumn = true);
+    // Colours every column by the model's edit mode, then the rows.
     void EQGridEditColours();
     void EQGridRowColours();
-    // Reads the current row into the Cur* members and shows its name and I/O panel.
+    // Makes the grid's current row the model's current equipment.
     void RowColChange();
     // Brings the row the records stand on to the middle of the grid.
     void CentreCurrentRow();
 
-    // The window's state, read and written by the commands.
-    qint16 Activated = 0;
-    SyncCounters SyncCopy;
-    MenuState MenuRec;
-    ToolbarState TbarRec;
-    qint32 CurEqPC = 0;
-    QString CurEqName;
-    qint32 CurEqBack = 0;
-    qint32 CurEqFore = 0;
-    qint32 InsertMode = 0;
-    qint32 ColourMatchPC = 0;
-    qint32 UsedIn = 0;
-    qint32 UsedOut = 0;
-    qint32 UsedBi = 0;
-    qint32 DefIn = 0;
-    qint32 DefOut = 0;
-    qint32 DefBi = 0;
-    qint32 StateIn = 0;
-    qint32 StateOut = 0;
-    qint32 StateBi = 0;
-    qint16 SortMenuOn = -1;
+    // The window's state: the current equipment, edit mode, sort, counters and command states.
+    EquipmentView& model() { return model_; }
+    const EquipmentView& model() const { return model_; }
 
     // Controls, named as the window's design names them.
     QFrame* sspan_buttons = nullptr;
@@ -105,6 +90,12 @@ private:
     void findGotoKey();
     void Form_Unload();
 
+    // What the window shows of the model's changes.
+    void connectModel();
+    void showCurrent();
+    void showEditing(bool on);
+    void showCurrentColours();
+    void recountPorts();
     // The I/O panel and the insert-mode box.
     void showIOPanel();
     void ShowInsertMode();
@@ -126,6 +117,7 @@ private:
     void autoSizeColumns();
     void findRemembered();
 
+    EquipmentView model_;
     ChildMenuStates* states_ = nullptr;
     bool unloaded_ = false;
     bool reloading_ = false;  // the grid's moves while the records are read again are not followed

@@ -126,7 +126,8 @@ QString askNewName(f_Equipment& window, bool copy)
 {
     const QString prompt =
         copy ? QStringLiteral("Add Copy of existing Equipment") : QStringLiteral("Add New Equipment");
-    const QString proposed = copy && window.CurEqPC > 0 ? window.CurEqName : QString();
+    const EquipmentCurrent& current = window.model().current();
+    const QString proposed = copy && current.pc > 0 ? current.name : QString();
     return EQ_NewEquipmentName(XNameInputBox(prompt, QStringLiteral("New Equipment"), proposed, kEquipmentNameLength));
 }
 
@@ -151,10 +152,10 @@ void EQ_ListChanged(f_Equipment& window)
 void EQCmd_EditMode(f_Equipment& window)
 {
     try {
-        DBGrid& grid = *window.tdbg_Equip;
-        grid.setAllowUpdate(!grid.AllowUpdate());
+        EquipmentView& model = window.model();
+        model.setEditing(!model.editing());
         window.EQGridEditColours();
-        SYNC_Bump(kSyncEquipChanged, window.IMyIndex, window.SyncCopy);
+        model.countChange(kSyncEquipChanged);
         window.SetMenuBar();
     } catch (const std::exception& error) {
         ELogTrapped(error, CommandSource("f_equipment", Command::AllowEdit));
@@ -164,7 +165,8 @@ void EQCmd_EditMode(f_Equipment& window)
 void EQCmd_Add(f_Equipment& window, bool copy)
 {
     try {
-        window.tdbg_Equip->setAllowUpdate(true);
+        EquipmentView& model = window.model();
+        model.setEditing(true);
         window.tdbg_Equip->setMarqueeStyle(kMarqueeFloatingEditor);
         const QString name = askNewName(window, copy);
         if (name.isEmpty())
@@ -173,11 +175,14 @@ void EQCmd_Add(f_Equipment& window, bool copy)
         dao::Database& db = EQ_WindowDatabase(window);
         qint32 pc = -1;
         const bool added =
-            copy ? TEQ_AddEquipment_Copy(db, name, window.CurEqPC, pc)
+            copy ? TEQ_AddEquipment_Copy(db, name, model.current().pc, pc)
                  : TEQ_AddEquipment(db, *data.Recordset(), name, QString(), gDefBackColour, gDefForeColour, pc);
         if (!added)
             return;
-        window.CurEqPC = pc;
+        EquipmentCurrent newItem = model.current();
+        newItem.pc = pc;
+        newItem.name = name;
+        model.setCurrent(newItem);
         data.Refresh();
         if (pc > 0) {
             data.Recordset()->FindFirst("G_TZZPC = " + QString::number(pc));
@@ -185,7 +190,7 @@ void EQCmd_Add(f_Equipment& window, bool copy)
                 window.CentreCurrentRow();
         }
         window.EQGridEditColours();
-        SYNC_Bump(kSyncEquipAdded, window.IMyIndex, window.SyncCopy);
+        model.countChange(kSyncEquipAdded);
         window.SetMenuBar();
     } catch (const std::exception& error) {
         ELogTrapped(error, CommandSource("f_equipment", copy ? Command::RecordAddCopy : Command::RecordAddNew));
@@ -194,7 +199,7 @@ void EQCmd_Add(f_Equipment& window, bool copy)
 
 void EQCmd_Delete(f_Equipment& window)
 {
-    if (window.CurEqPC < 1)
+    if (window.model().current().pc < 1)
         return;
     QPointer<FM_Cancel> box;
     try {
@@ -204,7 +209,7 @@ void EQCmd_Delete(f_Equipment& window)
         XCancelBoxShow(QStringLiteral("Delete"), box);
         const std::vector<EquipmentDeletion> chosen = chooseDeletions(window, *highlighted, box);
         XCancelBoxUnload(box);
-        EQ_DeleteEquipment(EQ_WindowDatabase(window), window.IMyIndex, chosen, window.SyncCopy);
+        EQ_DeleteEquipment(EQ_WindowDatabase(window), window.IMyIndex, chosen, window.model().syncCopy());
         EQ_ListChanged(window);
     } catch (const std::exception& error) {
         XCancelBoxUnload(box);

@@ -73,7 +73,7 @@ void exportSchedule(f_Equipment& window, const fm_EqProp& answer, const ExportFo
 void EQCmd_PrintExport(f_Equipment& window)
 {
     try {
-        if (window.CurEqPC < 1)
+        if (window.model().current().pc < 1)
             return;
         fm_EqProp answer(&window);
         answer.IRefForm = &window;

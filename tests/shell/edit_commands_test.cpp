@@ -153,7 +153,7 @@ public:
             "INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('Rack', '', 0, 0, 0, 0, 0)");
         auto* window = showSlotWindow<f_Equipment>(kKindEquipment, gSlotForms[kSlot].Equipment);
         DBGrid& grid = *window->tdbg_Equip;
-        grid.setAllowUpdate(true);
+        window->model().setEditing(true);
         window->EQGridEditColours();
         grid.setRow(0);
         for (int col = 0; col < grid.Columns().Count(); ++col)

@@ -83,7 +83,7 @@ protected:
     {
         window.tdbg_Equip->setBookmark(bookmarkOf(window, key));
         QApplication::processEvents();
-        ASSERT_EQ(window.CurEqPC, key);
+        ASSERT_EQ(window.model().current().pc, key);
     }
 
     QString prompt() const { return main->findChild<QLabel*>("Lbl_Prompt")->text(); }
@@ -126,7 +126,7 @@ TEST_F(EquipmentCommandsWindowTest, AddAndCopyStandOnTheNewItemInEditModeAndCoun
 
     responder.expectInput("Add New Equipment", QString("  Patch panel with a very long name beyond thirty  "));
     command(*window, Command::RecordAddNew);
-    const qint32 patch = window->CurEqPC;
+    const qint32 patch = window->model().current().pc;
     EXPECT_GT(patch, rack);
     EXPECT_EQ(equipmentValue("TEQNA", patch).toString(), "Patch panel with a very long");
     EXPECT_EQ(currentKey(*window), patch);
@@ -136,7 +136,7 @@ TEST_F(EquipmentCommandsWindowTest, AddAndCopyStandOnTheNewItemInEditModeAndCoun
     standOn(*window, rack);
     responder.expectInput("Add Copy of existing Equipment", QString("Rack 2"));
     command(*window, Command::RecordAddCopy);
-    const qint32 copy = window->CurEqPC;
+    const qint32 copy = window->model().current().pc;
     EXPECT_EQ(equipmentValue("TEQNA", copy).toString(), "Rack 2");
     EXPECT_EQ(equipmentValue("TEQLOC", copy).toString(), "Room 2");
     EXPECT_EQ(currentKey(*window), copy);
@@ -168,7 +168,7 @@ TEST_F(EquipmentCommandsWindowTest, TheNewNameBoxShowsOnlyWhatTheNameWillHold)
     ScriptedResponder::installDefault();
 
     EXPECT_EQ(shown, "Camra 1 ONeill Rgie and a very");
-    EXPECT_EQ(equipmentValue("TEQNA", window->CurEqPC).toString(), shown);
+    EXPECT_EQ(equipmentValue("TEQNA", window->model().current().pc).toString(), shown);
 }
 
 // The toolbar's Add and Add Copy leave the new item, sorted to the end of a long list, in view.
@@ -291,18 +291,18 @@ TEST_F(EquipmentCommandsWindowTest, DeletingTheLastItemLeavesAnEmptyWindowWithIt
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
     standOn(*window, rack);
-    ASSERT_NE(window->TbarRec.BtnAddCopy, 0);
+    ASSERT_NE(window->model().toolbar().BtnAddCopy, 0);
     ScriptedResponder responder;
     choosePopupItem("Delete Current Equipment");
 
     command(*window, Command::RecordDelete);
 
     EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 0);
-    EXPECT_LT(window->CurEqPC, 1);
-    EXPECT_EQ(window->CurEqName, "");
+    EXPECT_LT(window->model().current().pc, 1);
+    EXPECT_EQ(window->model().current().name, "");
     EXPECT_FALSE(window->lbl_statEqName->isVisible());
-    EXPECT_EQ(window->TbarRec.BtnPrint, 0);
-    EXPECT_EQ(window->TbarRec.BtnAddCopy, 0);
+    EXPECT_EQ(window->model().toolbar().BtnPrint, 0);
+    EXPECT_EQ(window->model().toolbar().BtnAddCopy, 0);
 }
 
 // A cell typed into and left with Enter is an edit not yet written; deleting its item takes the
@@ -314,7 +314,7 @@ TEST_F(EquipmentCommandsWindowTest, DeletingAnItemWithAnEditInItsRowAsksNothingM
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
     DBGrid& grid = *window->tdbg_Equip;
-    grid.setAllowUpdate(true);
+    window->model().setEditing(true);
     standOn(*window, rack);
     grid.setCol(2);
     QTest::keyClick(&grid, Qt::Key_R);
@@ -328,7 +328,7 @@ TEST_F(EquipmentCommandsWindowTest, DeletingAnItemWithAnEditInItsRowAsksNothingM
     command(*window, Command::RecordDelete);
 
     EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
-    EXPECT_EQ(window->CurEqPC, kept);
+    EXPECT_EQ(window->model().current().pc, kept);
     EXPECT_FALSE(grid.DataChanged());
     EXPECT_TRUE(responder.shown.empty());
 }

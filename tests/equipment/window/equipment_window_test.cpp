@@ -54,7 +54,7 @@ void clickRowOf(DBGrid& grid, qint32 key)
 DBGrid& editOn(f_Equipment& window, qint32 key)
 {
     DBGrid& grid = *window.tdbg_Equip;
-    grid.setAllowUpdate(true);
+    window.model().setEditing(true);
     window.EQGridEditColours();
     clickRowOf(grid, key);
     return grid;
@@ -79,8 +79,8 @@ TEST_F(EquipmentWindowTest, TheIOPanelShowsUsedAndDefinedCountsInTheColoursOfThe
     EXPECT_EQ(window->windowTitle(), "equip.CLD");
 
     clickRowOf(*window->tdbg_Equip, amp);
-    EXPECT_EQ(window->CurEqPC, amp);
-    EXPECT_EQ(window->CurEqName, "Amp");
+    EXPECT_EQ(window->model().current().pc, amp);
+    EXPECT_EQ(window->model().current().name, "Amp");
     FlexGrid& panel = *window->VSFG_IOData;
     ASSERT_TRUE(panel.isVisible());
     EXPECT_TRUE(window->lbl_statEqName->isVisible());
@@ -138,7 +138,7 @@ TEST_F(EquipmentWindowTest, AnEmptyListHasNoCurrentItemAndTheSchematicButtonForg
     gDBSlots[kSlot].DZZCEPC = 42;
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_LT(window->CurEqPC, 1);
+    EXPECT_LT(window->model().current().pc, 1);
     EXPECT_FALSE(window->lbl_statEqName->isVisible());
     EXPECT_FALSE(window->VSFG_IOData->isVisible());
     window->cmd_local[0]->click();
@@ -270,7 +270,7 @@ TEST_F(EquipmentWindowTest, ANewColourIsStoredShownAndCounted)
     const qint32 rack = addEquipment("Rack");
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
-    window->tdbg_Equip->setAllowUpdate(true);
+    window->model().setEditing(true);
     clickRowOf(*window->tdbg_Equip, rack);
     ColourPickerSet([](ColourPickRequest& request) {
         EXPECT_EQ(request.ICaption, "Set Equipment Equipment Colours");
@@ -287,10 +287,10 @@ TEST_F(EquipmentWindowTest, ANewColourIsStoredShownAndCounted)
     ColourPickerSet({});
     EXPECT_EQ(equipmentValue("TEQEQBC", rack).toInt(), 0x0000FF);
     EXPECT_EQ(equipmentValue("TEQEQFC", rack).toInt(), 0xFFFFFF);
-    EXPECT_EQ(window->CurEqBack, 0x0000FF);
-    EXPECT_EQ(window->ColourMatchPC, 7);
+    EXPECT_EQ(window->model().current().backColour, 0x0000FF);
+    EXPECT_EQ(window->model().colourMatchPC(), 7);
     EXPECT_FALSE(SYNC_Same(kSyncEquipChanged, kSlot, before));
-    EXPECT_EQ(window->SyncCopy.C[6], before.C[6] + 1);
+    EXPECT_EQ(window->model().syncCopy().C[6], before.C[6] + 1);
 }
 
 TEST_F(EquipmentWindowTest, SortingByAColumnStandsOnTheRememberedItemInTheMiddle)
@@ -317,7 +317,7 @@ TEST_F(EquipmentWindowTest, SortingByAColumnStandsOnTheRememberedItemInTheMiddle
     window->SortAndReload();
     EXPECT_EQ(gDBSlots[kSlot].DZZESIX, 3);
     EXPECT_EQ(grid.gridModel()->value(0, 0).toString(), "Item 199");
-    EXPECT_EQ(window->CurEqPC, remembered);
+    EXPECT_EQ(window->model().current().pc, remembered);
     const int shownRow = grid.Row();
     EXPECT_NEAR(shownRow, grid.VisibleRows() / 2, 1);
 }
@@ -425,7 +425,7 @@ TEST_F(EquipmentWindowTest, TheNotesCommandAddsANoteToTheCurrentItem)
     const qint32 amp = addEquipment("Amp");
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->CurEqPC, amp);
+    ASSERT_EQ(window->model().current().pc, amp);
 
     QStringList shown;
     AnswerPopup(2, [&](QMenu* menu) { shown = PopupShownItems(menu); });

@@ -118,7 +118,7 @@ protected:
             if (grid.gridModel()->value(row, 27).toInt() == key)
                 grid.setBookmark(grid.gridModel()->bookmarkOf(row));
         QApplication::processEvents();
-        ASSERT_EQ(equipment->CurEqPC, key);
+        ASSERT_EQ(equipment->model().current().pc, key);
         QApplication::setActiveWindow(main.get());
         grid.setFocus();
         choosePopupItem("Delete Current Equipment");
