@@ -80,7 +80,7 @@ bool OpenTheWindow()
     DBShowWIn(kSlot, kKindSignals);
     QApplication::processEvents();
     auto* window = qobject_cast<f_signals*>(gSlotForms[kSlot].Signals.data());
-    return window && window->SigPC == 1;
+    return window && window->view().signal().pc == 1;
 }
 
 void CloseTheWindow()
