@@ -17,8 +17,7 @@ dao::DatabasePtr SlotDatabaseOpen(qint16 slot, bool readOnly)
 namespace {
 
 // Points `controls` at the file `path` through one connection, kept while any of them holds it and
-// opened again when it was let go or one asks it in another mode.  A read-only control also reads
-// through an updatable connection of its window: its recordsets are opened read-only.
+// opened again when it was let go or one asks it in another mode.
 void FileDataControlsSet(std::initializer_list<DataControl*> controls, const QString& path)
 {
     auto kept = std::make_shared<std::weak_ptr<dao::Database>>();
@@ -26,10 +25,7 @@ void FileDataControlsSet(std::initializer_list<DataControl*> controls, const QSt
         data->DatabaseName = path;
         data->DatabaseOpener = [kept](const QString& name, bool exclusive, bool readOnly) {
             dao::DatabasePtr connection = kept->lock();
-            const bool serves = connection
-                                && (connection->isOpenAs(name, exclusive, readOnly)
-                                    || (readOnly && connection->isOpenAs(name, exclusive, false)));
-            if (!serves) {
+            if (!connection || !connection->isOpenAs(name, exclusive, readOnly)) {
                 connection = FileConnection(name, exclusive ? FileUse::Alone : FileUse::Shared, readOnly);
                 *kept = connection;
             }
