@@ -58,11 +58,16 @@ public:
     int currentColumn() const override;
     void restoreColumn(int column) override;
 
-    // Composes the current row's cable ID from its parts into column 12.
+    // Composes the cable ID of the label being edited from its parts.
     void X_CIDUpdate();
-    // The cells of the row being edited: the row whose changes are pending (the grid may already
-    // stand on the next row while it writes them), else the current row.  Text includes what the
-    // open cell editor holds.
+    // A field (a name of gCLFieldName, see CLField) of the label being edited: the label whose
+    // changes are pending (the grid may already stand on the next row while it writes them),
+    // else the current one; its pending value over the stored one.  Text as the grid shows it,
+    // with what an open cell editor holds.
+    QVariant fieldValue(const QString& field) const;
+    QString fieldText(const QString& field) const;
+    void setFieldValue(const QString& field, const QVariant& value);
+    // The same by the grid's column: where the user is, not what a write decides on.
     QVariant cellValue(int column) const;
     QString cellText(int column) const;
     void setCellValue(int column, const QVariant& value);
@@ -158,6 +163,8 @@ private:
 
     void Form_Unload();
     int editedRow() const;
+    // The grid's column of `field`; raises 9 for a field it has no column for.
+    int columnOf(const QString& field) const;
 
     LabelEditState state_;
     // The edit of the row being written: its changed values by field and the rule the write
