@@ -85,6 +85,31 @@ bool truth(const QVariant& value) { return value.toInt() != 0; }
 
 }  // namespace
 
+// The grid's pending edit held as the label's edit: each cell by the field of its column.
+class F_CLGrid::RowCells : public DBGridRowEdit {
+public:
+    RowCells(LabelEdit& edit, const DBGridColumns& columns) : edit_(edit), columns_(columns) {}
+    bool isEmpty() const override { return edit_.isEmpty(); }
+    bool changes(int column) const override { return edit_.changes(field(column)); }
+    QVariant value(int column) const override { return edit_.value(field(column)); }
+    void set(int column, const QVariant& value) override { edit_.set(field(column), value); }
+    void clear() override { edit_.clear(); }
+    std::map<int, QVariant> cells() const override
+    {
+        std::map<int, QVariant> cells;
+        for (int column = 0; column < columns_.Count(); ++column)
+            if (edit_.changes(field(column)))
+                cells[column] = edit_.value(field(column));
+        return cells;
+    }
+
+private:
+    QString field(int column) const { return columns_(column).DataField(); }
+
+    LabelEdit& edit_;
+    const DBGridColumns& columns_;
+};
+
 F_CLGrid::F_CLGrid()
 {
     setObjectName("F_CLGrid");
@@ -94,7 +119,11 @@ F_CLGrid::F_CLGrid()
     registerCommands();
 }
 
-F_CLGrid::~F_CLGrid() = default;
+F_CLGrid::~F_CLGrid()
+{
+    // The grid outlives the pending edit it shows.
+    TDbG_MLabs->gridModel()->setRowEdit(nullptr);
+}
 
 // ---- the window's controls
 
@@ -208,14 +237,11 @@ void F_CLGrid::connectGrid()
     connect(g, &DBGrid::AfterColEdit, this, &F_CLGrid::TDbG_MLabs_AfterColEdit);
     connect(g, &DBGrid::BeforeColUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeColUpdate);
     connect(g, &DBGrid::BeforeUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeUpdate);
-    // A label's row is written by the label row layer as one unit: its changed values by field,
-    // the rule BeforeUpdate chose and its adjacency rows.
-    g->setRowWriter([this, g](dao::Recordset& label) {
-        for (const auto& [column, value] : g->gridModel()->pendingValues())
-            rowEdit_.set(g->Columns(column).DataField(), value);
-        LabelEditWrite(*Dat_Labs->Database(), label, rowEdit_);
-        rowEdit_.clear();
-    });
+    // The grid's pending edit is the label's edit, which the label row layer writes as one
+    // unit: its changed values by field, the rule BeforeUpdate chose and its adjacency rows.
+    rowCells_ = std::make_unique<RowCells>(rowEdit_, g->Columns());
+    g->gridModel()->setRowEdit(rowCells_.get());
+    g->setRowWriter([this](dao::Recordset& label) { LabelEditWrite(*Dat_Labs->Database(), label, rowEdit_); });
     connect(g, &DBGrid::PostEvent, this, &F_CLGrid::TDbG_MLabs_PostEvent);
     connect(g, &DBGrid::Error, this, &F_CLGrid::TDbG_MLabs_Error);
     connect(g, &DBGrid::DblClick, this, [g] { g->PostMsg(kMsgFloaterFromGrid); });
@@ -714,7 +740,7 @@ void F_CLGrid::TDbG_MLabs_BeforeColUpdate(int colIndex, const QVariant& oldValue
 void F_CLGrid::TDbG_MLabs_BeforeUpdate(bool& cancel)
 {
     (void)cancel;
-    rowEdit_.clear();
+    rowEdit_.writeAsIs();
     try {
         if (!state_.AllowUpdate)
             return;

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "core/data/M_CIDRecord.h"
 #include "labelrows/LabelEdit.h"
@@ -71,6 +72,8 @@ public:
     QVariant cellValue(int column) const;
     QString cellText(int column) const;
     void setCellValue(int column, const QVariant& value);
+    // The pending edit of the label being edited, which the grid shows over its stored row.
+    const LabelEdit& pendingEdit() const { return rowEdit_; }
     // Writes the current row's pending changes when there are any; false when the write failed.
     bool Commit();
     void commitPendingEdit() override { Commit(); }
@@ -167,9 +170,12 @@ private:
     int columnOf(const QString& field) const;
 
     LabelEditState state_;
-    // The edit of the row being written: its changed values by field and the rule the write
-    // applies, written by the label row layer.
+    // The grid's pending edit: the changed values of the label being edited by field, the rule
+    // its write applies, written by the label row layer.  The grid's model holds it through
+    // rowCells_, which names each of its cells by the field of its column.
     LabelEdit rowEdit_;
+    class RowCells;
+    std::unique_ptr<RowCells> rowCells_;
     CIDRecord cid_;
     bool initialised_ = false;
     bool settingTagged_ = false;  // the tag box shows the label's value, not the user's click
