@@ -35,6 +35,8 @@ public:
     // written as they are.  `source` names the window in the log of a test that cannot run.
     void applyRule(qint16 slot, LabelUniqueRule unique, const QString& source);
     bool appliesRule() const { return rule_.has_value(); }
+    // The write applies no rule: the values are written as they are.
+    void writeAsIs() { rule_.reset(); }
     // The rule's values for the label current in `label` as it holds them, its edit buffer
     // included: the mask (none while LZZUN stays) and the version after the one it holds.
     // Without the rule, none and 0.

@@ -13,6 +13,30 @@ inline constexpr int CLFieldCount = 39;
 extern const QString gCLFieldCaption[CLFieldCount];
 extern const QString gCLFieldName[CLFieldCount];
 
+// Fields of table A that the label windows name when they read or set one value of a label.
+namespace CLField {
+inline const QString EquipAName = QStringLiteral("TEQ.TEQNA");
+inline const QString Flow = QStringLiteral("LZZPDIR");
+inline const QString SignalName = QStringLiteral("NA");
+inline const QString EquipBName = QStringLiteral("TEQ_A.TEQNA");
+inline const QString CableID = QStringLiteral("LZZIC");
+inline const QString CIDMode = QStringLiteral("LZZIM");
+inline const QString CIDText1 = QStringLiteral("LZZIT1");
+inline const QString CIDNumber = QStringLiteral("LZZIN");
+inline const QString CIDText2 = QStringLiteral("LZZIT2");
+inline const QString CIDZeros = QStringLiteral("LZZINZ");
+inline const QString Printed = QStringLiteral("LZZPR");
+inline const QString Reported = QStringLiteral("LZZRE");
+inline const QString Deleted = QStringLiteral("LZZDE");
+inline const QString Tagged = QStringLiteral("LZZTA");
+inline const QString Unique = QStringLiteral("LZZUN");
+inline const QString Version = QStringLiteral("G_TZZV");
+inline const QString EquipAPC = QStringLiteral("LZZAPPI");
+inline const QString EquipBPC = QStringLiteral("LZZBPPI");
+inline const QString SignalPC = QStringLiteral("LZZST");
+inline const QString RecID = QStringLiteral("G_TZZPC");
+}  // namespace CLField
+
 // Set by the single-label window so that the grid window opens global find and replace when it
 // is next activated.
 extern bool gGridSyncPending;

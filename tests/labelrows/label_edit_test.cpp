@@ -1,56 +1,20 @@
 #include <gmock/gmock.h>
 
-#include "core/data/M_SlotRecord.h"
 #include "labelrows/LabelEdit.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
-#include "support/LabelDatabase.h"
+#include "support/LabelSlotDatabase.h"
 
 namespace {
 
-constexpr qint16 kSlot = 1;
-constexpr int kCIDFlag = 6;
-constexpr int kComment1Flag = 7;
-constexpr int kTypeFlag = 12;
-
-class LabelEditWriteTest : public LabelDatabaseTest {
+class LabelEditWriteTest : public LabelSlotDatabaseTest {
 protected:
-    void SetUp() override
-    {
-        LabelDatabaseTest::SetUp();
-        db = openInSlot(kSlot, "labels.CLD");
-    }
-    void TearDown() override
-    {
-        db.reset();
-        gSlots[kSlot].Reset();
-        LabelDatabaseTest::TearDown();
-    }
-
-    qint32 addLabel(const QString& columns, const QString& values)
-    {
-        db->Execute("INSERT INTO A (" + columns + ") VALUES (" + values + ")", dao::dbFailOnError);
-        return scalar(*db, "SELECT max(G_TZZPC) FROM A").toInt();
-    }
     // The label `key` as a label window's recordset stands on it.
     dao::RecordsetPtr labelRow(qint32 key)
     {
         return db->OpenRecordset("SELECT * FROM A WHERE G_TZZPC = " + QString::number(key), dao::dbOpenDynaset);
     }
-    QVariant stored(qint32 key, const QString& column)
-    {
-        return scalar(*db, "SELECT " + column + " FROM A WHERE G_TZZPC = " + QString::number(key));
-    }
-    void flags(const std::vector<int>& on, qint16 cidTestMode = 1)
-    {
-        gSlotUnique[kSlot] = {};
-        for (int i : on)
-            gSlotUnique[kSlot].FieldFlags[i] = -1;
-        gSlotUnique[kSlot].CIDTestMode = cidTestMode;
-    }
-
-    dao::DatabasePtr db;
 };
 
 TEST(LabelEdit, HoldsOneValuePerFieldInTheOrderFirstSet)
@@ -66,7 +30,7 @@ TEST(LabelEdit, HoldsOneValuePerFieldInTheOrderFirstSet)
     EXPECT_EQ(edit.value("LZZC2", 7), QVariant(7));
     ASSERT_EQ(edit.values().size(), 2u);
     EXPECT_EQ(edit.values()[0].first, "LZZC1");
-    edit.applyRule(kSlot, LabelUniqueRule::Test, "here");
+    edit.applyRule(1, LabelUniqueRule::Test, "here");
     EXPECT_TRUE(edit.appliesRule());
     edit.clear();
     EXPECT_TRUE(edit.isEmpty());

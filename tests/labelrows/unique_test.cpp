@@ -1,9 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "core/data/M_ErrorLog.h"
-#include "core/data/M_SlotRecord.h"
 #include "labelrows/M_Unique.h"
-#include "support/LabelDatabase.h"
+#include "support/LabelSlotDatabase.h"
 
 namespace {
 
@@ -21,48 +20,9 @@ struct CableIdPartCase {
     bool unique;
 };
 
-constexpr qint16 kSlot = 1;
-constexpr int kCIDFlag = 6;
-constexpr int kComment1Flag = 7;
-constexpr int kComment5Flag = 11;
-constexpr int kTypeFlag = 12;
-
-class UniqueTest : public LabelDatabaseTest {
+class UniqueTest : public LabelSlotDatabaseTest {
 protected:
-    void SetUp() override
-    {
-        LabelDatabaseTest::SetUp();
-        db = openInSlot(kSlot, "labels.CLD");
-    }
-    void TearDown() override
-    {
-        db.reset();
-        gSlots[kSlot].Reset();
-        LabelDatabaseTest::TearDown();
-    }
-
-    // Adds a label with the given columns (SQL literals) and answers its key.
-    qint32 addLabel(const QString& columns, const QString& values)
-    {
-        db->Execute("INSERT INTO A (" + columns + ") VALUES (" + values + ")", dao::dbFailOnError);
-        return scalar(*db, "SELECT max(G_TZZPC) FROM A").toInt();
-    }
-    qint32 maskOf(qint32 key)
-    {
-        return scalar(*db, "SELECT LZZUN FROM A WHERE G_TZZPC = " + QString::number(key)).toInt();
-    }
-    void flags(std::initializer_list<int> on, qint16 cidMode = 1, qint16 spaces = 0, qint16 ignoreCase = 0)
-    {
-        UniqueSettings& u = gSlotUnique[kSlot];
-        u = {};
-        for (int i : on)
-            u.FieldFlags[i] = -1;
-        u.CIDTestMode = cidMode;
-        u.SpacesMode = spaces;
-        u.IgnoreCase = ignoreCase;
-    }
-
-    dao::DatabasePtr db;
+    qint32 maskOf(qint32 key) { return stored(key, "LZZUN").toInt(); }
 };
 
 TEST_F(UniqueTest, TextColumnsCompareUnderTheSpacesAndCaseModes)

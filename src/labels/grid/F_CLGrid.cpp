@@ -85,6 +85,31 @@ bool truth(const QVariant& value) { return value.toInt() != 0; }
 
 }  // namespace
 
+// The grid's pending edit held as the label's edit: each cell by the field of its column.
+class F_CLGrid::RowCells : public DBGridRowEdit {
+public:
+    RowCells(LabelEdit& edit, const DBGridColumns& columns) : edit_(edit), columns_(columns) {}
+    bool isEmpty() const override { return edit_.isEmpty(); }
+    bool changes(int column) const override { return edit_.changes(field(column)); }
+    QVariant value(int column) const override { return edit_.value(field(column)); }
+    void set(int column, const QVariant& value) override { edit_.set(field(column), value); }
+    void clear() override { edit_.clear(); }
+    std::map<int, QVariant> cells() const override
+    {
+        std::map<int, QVariant> cells;
+        for (int column = 0; column < columns_.Count(); ++column)
+            if (edit_.changes(field(column)))
+                cells[column] = edit_.value(field(column));
+        return cells;
+    }
+
+private:
+    QString field(int column) const { return columns_(column).DataField(); }
+
+    LabelEdit& edit_;
+    const DBGridColumns& columns_;
+};
+
 F_CLGrid::F_CLGrid()
 {
     setObjectName("F_CLGrid");
@@ -94,7 +119,11 @@ F_CLGrid::F_CLGrid()
     registerCommands();
 }
 
-F_CLGrid::~F_CLGrid() = default;
+F_CLGrid::~F_CLGrid()
+{
+    // The grid outlives the pending edit it shows.
+    TDbG_MLabs->gridModel()->setRowEdit(nullptr);
+}
 
 // ---- the window's controls
 
@@ -208,14 +237,11 @@ void F_CLGrid::connectGrid()
     connect(g, &DBGrid::AfterColEdit, this, &F_CLGrid::TDbG_MLabs_AfterColEdit);
     connect(g, &DBGrid::BeforeColUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeColUpdate);
     connect(g, &DBGrid::BeforeUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeUpdate);
-    // A label's row is written by the label row layer as one unit: its changed values by field,
-    // the rule BeforeUpdate chose and its adjacency rows.
-    g->setRowWriter([this, g](dao::Recordset& label) {
-        for (const auto& [column, value] : g->gridModel()->pendingValues())
-            rowEdit_.set(g->Columns(column).DataField(), value);
-        LabelEditWrite(*Dat_Labs->Database(), label, rowEdit_);
-        rowEdit_.clear();
-    });
+    // The grid's pending edit is the label's edit, which the label row layer writes as one
+    // unit: its changed values by field, the rule BeforeUpdate chose and its adjacency rows.
+    rowCells_ = std::make_unique<RowCells>(rowEdit_, g->Columns());
+    g->gridModel()->setRowEdit(rowCells_.get());
+    g->setRowWriter([this](dao::Recordset& label) { LabelEditWrite(*Dat_Labs->Database(), label, rowEdit_); });
     connect(g, &DBGrid::PostEvent, this, &F_CLGrid::TDbG_MLabs_PostEvent);
     connect(g, &DBGrid::Error, this, &F_CLGrid::TDbG_MLabs_Error);
     connect(g, &DBGrid::DblClick, this, [g] { g->PostMsg(kMsgFloaterFromGrid); });
@@ -412,24 +438,24 @@ void F_CLGrid::Dat_Labs_Reposition()
 void F_CLGrid::showCurrentMarks()
 {
     dao::Recordset& rs = *Dat_Labs->Recordset();
-    const auto field = [&rs](int column) { return rs.Fields(gCLFieldName[column]).Value(); };
+    const auto field = [&rs](const QString& name) { return rs.Fields(name).Value(); };
     settingTagged_ = true;
-    SSChk_Tagged->setChecked(truth(field(CLCol::Tagged)));
+    SSChk_Tagged->setChecked(truth(field(CLField::Tagged)));
     settingTagged_ = false;
-    state_.IsDeleted = truth(field(CLCol::Deleted));
+    state_.IsDeleted = truth(field(CLField::Deleted));
     Lbl_Deleted->setVisible(state_.IsDeleted);
     if (state_.IsDeleted && state_.AllowUpdate)
         state_.AllowUpdate = false;
-    lbl_Printed->setVisible(truth(field(CLCol::Printed)));
-    lbl_Reported->setVisible(truth(field(CLCol::Reported)));
+    lbl_Printed->setVisible(truth(field(CLField::Printed)));
+    lbl_Reported->setVisible(truth(field(CLField::Reported)));
     state_.RsIsEditing = rs.EditMode() != 0;
     const int col = TDbG_MLabs->Col();
     ColVisible = col >= 0 && col < TDbG_MLabs->Columns().Count() && TDbG_MLabs->Columns(col).Visible();
-    const bool notUnique = XNullToLong(field(CLCol::Unique)) != 0;
-    state_.OCurrentPC = XNullToLong(field(CLCol::RecID));
-    EquipAPC = XNullToLong(field(CLCol::EquipAPC));
-    EquipBPC = XNullToLong(field(CLCol::EquipBPC));
-    SignalPC = XNullToLong(field(CLCol::SignalPC));
+    const bool notUnique = XNullToLong(field(CLField::Unique)) != 0;
+    state_.OCurrentPC = XNullToLong(field(CLField::RecID));
+    EquipAPC = XNullToLong(field(CLField::EquipAPC));
+    EquipBPC = XNullToLong(field(CLField::EquipBPC));
+    SignalPC = XNullToLong(field(CLField::SignalPC));
     QuickViewShowRecord(*this);
     ConnectShow(*this, true, true, true);
     EndTermFieldsRefresh(*this);
@@ -468,6 +494,21 @@ int F_CLGrid::editedRow() const
     return model->hasPendingEdit() ? model->pendingRow() : TDbG_MLabs->currentRecord();
 }
 
+int F_CLGrid::columnOf(const QString& field) const
+{
+    const DBGridColumns& columns = TDbG_MLabs->Columns();
+    for (int column = 0; column < columns.Count(); ++column)
+        if (columns(column).DataField() == field)
+            return column;
+    throw VbError(vbErr::SubscriptOutOfRange);
+}
+
+QVariant F_CLGrid::fieldValue(const QString& field) const { return cellValue(columnOf(field)); }
+
+QString F_CLGrid::fieldText(const QString& field) const { return cellText(columnOf(field)); }
+
+void F_CLGrid::setFieldValue(const QString& field, const QVariant& value) { setCellValue(columnOf(field), value); }
+
 QVariant F_CLGrid::cellValue(int column) const
 {
     const int row = editedRow();
@@ -499,8 +540,8 @@ void F_CLGrid::clearPrintedReported()
 {
     if (isMarkColumn(TDbG_MLabs->Col()))
         return;
-    setCellValue(CLCol::Printed, false);
-    setCellValue(CLCol::Reported, false);
+    setFieldValue(CLField::Printed, false);
+    setFieldValue(CLField::Reported, false);
 }
 
 dao::Database* F_CLGrid::labelDatabase() { return Dat_Labs->Database().get(); }
@@ -537,13 +578,13 @@ void F_CLGrid::restoreColumn(int column)
 void F_CLGrid::X_CIDUpdate()
 {
     try {
-        cid_.Mode = qint16(cellValue(CLCol::CIDMode).toInt());
-        cid_.LeadZeros = qint16(cellValue(CLCol::CIDZeros).toInt());
-        cid_.Text1 = cellText(CLCol::CIDText1);
-        cid_.Text2 = cellText(CLCol::CIDText2);
-        cid_.Number = qint32(Val(cellText(CLCol::CIDNumber)));
+        cid_.Mode = qint16(fieldValue(CLField::CIDMode).toInt());
+        cid_.LeadZeros = qint16(fieldValue(CLField::CIDZeros).toInt());
+        cid_.Text1 = fieldText(CLField::CIDText1);
+        cid_.Text2 = fieldText(CLField::CIDText2);
+        cid_.Number = qint32(Val(fieldText(CLField::CIDNumber)));
         if (CID_Make(cid_))
-            setCellValue(CLCol::CableID, cid_.CableID);
+            setFieldValue(CLField::CableID, cid_.CableID);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - X_CIDUpdate");
     }
@@ -592,8 +633,7 @@ void F_CLGrid::numberKeyPress(int& keyAscii)
     XKeyDigitsOnly(keyAscii);
     if (keyAscii == 0)
         return;
-    auto* editor = qobject_cast<QLineEdit*>(TDbG_MLabs->editorWidget());
-    const QString text = editor ? editor->text() : TDbG_MLabs->Columns(CLCol::CIDNumber).Text();
+    const QString text = fieldText(CLField::CIDNumber);
     if (text.size() < kMaxCableNumberDigits || TDbG_MLabs->SelLength() > 0)
         return;
     if (keyAscii >= '0' && keyAscii <= '9') {
@@ -660,10 +700,9 @@ void F_CLGrid::TDbG_MLabs_AfterColEdit(int colIndex)
     try {
         if (colIndex != CLCol::CIDNumber)
             return;
-        DBGridColumn& number = TDbG_MLabs->Columns(CLCol::CIDNumber);
-        if (!IsNumeric(number.Text())) {
+        if (!IsNumeric(fieldText(CLField::CIDNumber))) {
             XPrompt(true, kNumberMessage);
-            number.setValue(0);
+            setFieldValue(CLField::CIDNumber, 0);
         }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - TDbG_MLabs_AfterColEdit");
@@ -681,7 +720,7 @@ void F_CLGrid::TDbG_MLabs_BeforeColUpdate(int colIndex, const QVariant& oldValue
             return;
         }
         if (colIndex == CLCol::CIDNumber) {
-            const QString text = TDbG_MLabs->Columns(colIndex).Text().trimmed();
+            const QString text = fieldText(CLField::CIDNumber).trimmed();
             if (IsNumeric(text) && (Val(text) > kMaxCableNumber || Val(text) < 0)) {
                 XPrompt(true, kNumberMessage);
                 cancel = true;
@@ -701,7 +740,7 @@ void F_CLGrid::TDbG_MLabs_BeforeColUpdate(int colIndex, const QVariant& oldValue
 void F_CLGrid::TDbG_MLabs_BeforeUpdate(bool& cancel)
 {
     (void)cancel;
-    rowEdit_.clear();
+    rowEdit_.writeAsIs();
     try {
         if (!state_.AllowUpdate)
             return;
@@ -770,7 +809,7 @@ void F_CLGrid::cmd_local_Click(int index)
 void F_CLGrid::cmd_unique_Click()
 {
     try {
-        UniqueFailShow(XNullToLong(TDbG_MLabs->Columns(CLCol::Unique).Value()), this);
+        UniqueFailShow(XNullToLong(fieldValue(CLField::Unique)), this);
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - SSCmd_Unique_Click");
     }
@@ -781,9 +820,8 @@ void F_CLGrid::SSChk_Tagged_Click(bool tagged)
     if (settingTagged_ || !state_.RecCurrent)
         return;
     try {
-        DBGridColumns& columns = TDbG_MLabs->Columns();
-        columns(CLCol::Tagged).setValue(tagged);
-        columns(CLCol::Version).setValue(LabelRowRule::versionAfter(columns(CLCol::Version).Value()));
+        setFieldValue(CLField::Tagged, tagged);
+        setFieldValue(CLField::Version, LabelRowRule::versionAfter(fieldValue(CLField::Version)));
         SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
         state_.DataChanged = true;
         TDbG_MLabs->setFocus();

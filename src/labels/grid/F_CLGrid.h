@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "core/data/M_CIDRecord.h"
 #include "labelrows/LabelEdit.h"
@@ -58,14 +59,21 @@ public:
     int currentColumn() const override;
     void restoreColumn(int column) override;
 
-    // Composes the current row's cable ID from its parts into column 12.
+    // Composes the cable ID of the label being edited from its parts.
     void X_CIDUpdate();
-    // The cells of the row being edited: the row whose changes are pending (the grid may already
-    // stand on the next row while it writes them), else the current row.  Text includes what the
-    // open cell editor holds.
+    // A field (a name of gCLFieldName, see CLField) of the label being edited: the label whose
+    // changes are pending (the grid may already stand on the next row while it writes them),
+    // else the current one; its pending value over the stored one.  Text as the grid shows it,
+    // with what an open cell editor holds.
+    QVariant fieldValue(const QString& field) const;
+    QString fieldText(const QString& field) const;
+    void setFieldValue(const QString& field, const QVariant& value);
+    // The same by the grid's column: where the user is, not what a write decides on.
     QVariant cellValue(int column) const;
     QString cellText(int column) const;
     void setCellValue(int column, const QVariant& value);
+    // The pending edit of the label being edited, which the grid shows over its stored row.
+    const LabelEdit& pendingEdit() const { return rowEdit_; }
     // Writes the current row's pending changes when there are any; false when the write failed.
     bool Commit();
     void commitPendingEdit() override { Commit(); }
@@ -158,11 +166,16 @@ private:
 
     void Form_Unload();
     int editedRow() const;
+    // The grid's column of `field`; raises 9 for a field it has no column for.
+    int columnOf(const QString& field) const;
 
     LabelEditState state_;
-    // The edit of the row being written: its changed values by field and the rule the write
-    // applies, written by the label row layer.
+    // The grid's pending edit: the changed values of the label being edited by field, the rule
+    // its write applies, written by the label row layer.  The grid's model holds it through
+    // rowCells_, which names each of its cells by the field of its column.
     LabelEdit rowEdit_;
+    class RowCells;
+    std::unique_ptr<RowCells> rowCells_;
     CIDRecord cid_;
     bool initialised_ = false;
     bool settingTagged_ = false;  // the tag box shows the label's value, not the user's click

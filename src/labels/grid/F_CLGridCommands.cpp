@@ -10,6 +10,7 @@
 #include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "core/M_XTextBox.h"
+#include "labelrows/M_CLFields.h"
 #include "labelrows/M_LabelMarks.h"
 #include "labelrows/M_LabelWrite.h"
 #include "labels/base/M_LabelNav.h"
@@ -201,10 +202,9 @@ void F_CLGrid::tagGroup(qint16 choice, bool tag)
 
 void F_CLGrid::unDelete()
 {
-    DBGridColumn& deleted = TDbG_MLabs->Columns(CLCol::Deleted);
-    if (deleted.Value().toInt() != -1)
+    if (fieldValue(CLField::Deleted).toInt() != -1)
         return;
-    deleted.setValue(false);
+    setFieldValue(CLField::Deleted, false);
     // A label that comes back counts as added and as deleted, so that every view (the schematic
     // redraws on deletions) shows it again.
     SYNC_Bump(kSyncLabelsAdded | kSyncLabelsDeleted, IMyIndex, state_.Sync);

@@ -74,8 +74,8 @@ class GridEnds : public CellPopupWindow {
 public:
     explicit GridEnds(F_CLGrid& grid) : grid_(grid) {}
 
-    QVariant endValue(int column) const override { return grid_.TDbG_MLabs->Columns(column).Value(); }
-    void setEndValue(int column, const QVariant& value) override { grid_.TDbG_MLabs->Columns(column).setValue(value); }
+    QVariant endValue(int column) const override { return grid_.fieldValue(gCLFieldName[column]); }
+    void setEndValue(int column, const QVariant& value) override { grid_.setFieldValue(gCLFieldName[column], value); }
     bool endsDataChanged() const override { return grid_.TDbG_MLabs->DataChanged(); }
     void setEndsDataChanged(bool changed) override { grid_.TDbG_MLabs->setDataChanged(changed); }
     void commitEnds() override { grid_.Commit(); }
@@ -94,7 +94,7 @@ public:
     SyncCounters& endsSync() override { return grid_.editState().Sync; }
 
     bool popupAllowUpdate() const override { return grid_.editState().AllowUpdate; }
-    QString cellText(int column) const override { return grid_.TDbG_MLabs->Columns(column).Text(); }
+    QString cellText(int column) const override { return grid_.fieldText(gCLFieldName[column]); }
     void hideFloaters() override { FloatersHide(grid_); }
     void showFloaters(qint16 index, bool fromGrid) override { FloatersShow(grid_, index, fromGrid); }
     void showFlowMenu(const QString& nameA, const QString& nameB) override
@@ -202,17 +202,16 @@ CLFloatEditors* floatersOf(F_CLGrid& grid)
 
 CLConnectPanel::Connection connectionOf(F_CLGrid& grid)
 {
-    DBGridColumns& columns = grid.TDbG_MLabs->Columns();
     CLConnectPanel::Connection connection;
     const bool onRow = onLabel(grid);
-    connection.flow = onRow ? columns(kEndColFlow).Value() : QVariant();
+    connection.flow = onRow ? grid.fieldValue(CLField::Flow) : QVariant();
     connection.endA = onRow ? grid.EquipAPC : 0;
     connection.endB = onRow ? grid.EquipBPC : 0;
     connection.signal = onRow ? grid.SignalPC : 0;
     if (onRow) {
-        connection.nameA = columns(kEndColEquipA).Text();
-        connection.nameB = columns(kEndColEquipB).Text();
-        connection.signalName = columns(kEndColSignal).Text();
+        connection.nameA = grid.fieldText(CLField::EquipAName);
+        connection.nameB = grid.fieldText(CLField::EquipBName);
+        connection.signalName = grid.fieldText(CLField::SignalName);
     }
     connection.db = grid.labelDatabase();
     connection.equipment = grid.EquipClone.get();
@@ -232,7 +231,7 @@ void EndTermFieldsRefresh(F_CLGrid& grid)
     CLConnectPanel* panel = panelOf(grid);
     const bool onRow = onLabel(grid);
     for (int column : {kEndColTermA, kEndColTermB})
-        panel->EndTermFieldSync(column, onRow ? grid.TDbG_MLabs->Columns(column).Text() : QString());
+        panel->EndTermFieldSync(column, onRow ? grid.fieldText(gCLFieldName[column]) : QString());
 }
 
 void ConnectPanelEditable(F_CLGrid& grid, bool editable) { panelOf(grid)->setEditable(editable); }
@@ -244,7 +243,7 @@ void FloatersLeave(F_CLGrid& grid)
     CLFloatEditors* editors = floatersOf(grid);
     const bool sameLabel = editors->openedRow() == grid.TDbG_MLabs->currentRecord();
     const qint16 field = editors->openField();
-    const bool typed = field >= 0 && editors->txt_float->text() != grid.TDbG_MLabs->Columns(field).Text();
+    const bool typed = field >= 0 && editors->txt_float->text() != grid.fieldText(gCLFieldName[field]);
     if (editors->isOpen() && sameLabel && typed)
         editors->FloatersApply();
     else

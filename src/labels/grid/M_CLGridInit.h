@@ -7,7 +7,8 @@ class DBGrid;
 // its caption, field, longest typed text, cell button, lock, first visibility and value list;
 // and the Columns menu's sizing and font commands.
 
-// Column numbers of the label grid that the label windows name.
+// Column numbers of the label grid: where the user's key or click is.  A label's value in a
+// column is read and set by its field (CLField, LabelEdit), never by its column number.
 namespace CLCol {
 inline constexpr int EquipA = 0;
 inline constexpr int TermA = 1;

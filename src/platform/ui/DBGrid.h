@@ -71,8 +71,10 @@ public:
     // Binding.
     DataControl* DataSource() const { return dataSource_; }
     void setDataSource(DataControl* control);
-    // What writes a row's edit once its values are set in the recordset: its Update unless set.
-    // A window whose rows follow rules of their own (other rows written in the same unit) sets it.
+    // What writes a row's edit into the recordset standing on the row in edit mode: unless set,
+    // the grid sets the changed cells in their fields and updates it.  A window whose rows follow
+    // rules of their own (other rows written in the same unit) sets it, and writes the pending
+    // edit itself (held in its own store, DBGridModel::setRowEdit, or read from pendingValues).
     void setRowWriter(std::function<void(dao::Recordset&)> writer) { rowWriter_ = std::move(writer); }
     // Binds again to the data control's recordset: a grid without held fields makes one column
     // per field; highlighted rows that are still there stay highlighted.

@@ -343,12 +343,13 @@ bool DBGrid::commitRow()
         if (standing != bookmark)
             boundRecordset_->setBookmark(bookmark);
         boundRecordset_->Edit();
-        for (const auto& [column, value] : model_->pendingValues())
-            boundRecordset_->Fields(columns_(column).DataField()).setValue(value);
-        if (rowWriter_)
+        if (rowWriter_) {
             rowWriter_(*boundRecordset_);
-        else
+        } else {
+            for (const auto& [column, value] : model_->pendingValues())
+                boundRecordset_->Fields(columns_(column).DataField()).setValue(value);
             boundRecordset_->Update();
+        }
     } catch (const VbError& error) {
         if (boundRecordset_->EditMode() != dao::dbEditNone)
             boundRecordset_->CancelUpdate();

@@ -3,8 +3,39 @@
 #include "platform/ui/DBGridColumns.h"
 #include "platform/vb/VbError.h"
 
-DBGridModel::DBGridModel(const DBGridColumns& columns, QObject* parent) : QAbstractTableModel(parent), columns_(columns)
+namespace {
+
+// The model's own store of a pending edit: the changed cells by column.
+class ColumnRowEdit : public DBGridRowEdit {
+public:
+    bool isEmpty() const override { return cells_.empty(); }
+    bool changes(int column) const override { return cells_.count(column) != 0; }
+    QVariant value(int column) const override
+    {
+        const auto found = cells_.find(column);
+        return found == cells_.end() ? QVariant() : found->second;
+    }
+    void set(int column, const QVariant& value) override { cells_[column] = value; }
+    void clear() override { cells_.clear(); }
+    std::map<int, QVariant> cells() const override { return cells_; }
+
+private:
+    std::map<int, QVariant> cells_;
+};
+
+}  // namespace
+
+DBGridModel::DBGridModel(const DBGridColumns& columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(columns), ownEdit_(std::make_unique<ColumnRowEdit>()), edit_(ownEdit_.get())
 {
+}
+
+DBGridModel::~DBGridModel() = default;
+
+void DBGridModel::setRowEdit(DBGridRowEdit* edit)
+{
+    edit_ = edit ? edit : ownEdit_.get();
+    pendingRow_ = -1;
 }
 
 int DBGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -26,7 +57,7 @@ void DBGridModel::setRecordset(const dao::RecordsetPtr& recordset)
     clearCache();
     ordinals_.clear();
     looks_.clear();
-    pending_.clear();
+    edit_->clear();
     pendingRow_ = -1;
     endResetModel();
 }
@@ -215,9 +246,8 @@ void DBGridModel::clearCache() const
 
 QVariant DBGridModel::value(int row, int column) const
 {
-    if (row == pendingRow_)
-        if (const auto edited = pending_.find(column); edited != pending_.end())
-            return edited->second;
+    if (row == pendingRow_ && edit_->changes(column))
+        return edit_->value(column);
     const CachedRow* cached = cachedRow(row);
     if (!cached || column < 0 || size_t(column) >= cached->values.size())
         return {};
@@ -226,7 +256,7 @@ QVariant DBGridModel::value(int row, int column) const
 
 QString DBGridModel::text(int row, int column) const
 {
-    if (row != pendingRow_ || !pending_.count(column))
+    if (row != pendingRow_ || !edit_->changes(column))
         if (const CachedRow* cached = cachedRow(row); cached && size_t(column) < cached->texts.size())
             return cached->texts[size_t(column)];
     return columns_(column).displayText(value(row, column));
@@ -235,9 +265,9 @@ QString DBGridModel::text(int row, int column) const
 void DBGridModel::setPendingValue(int row, int column, const QVariant& value)
 {
     if (row != pendingRow_)
-        pending_.clear();
+        edit_->clear();
     pendingRow_ = row;
-    pending_[column] = value;
+    edit_->set(column, value);
     emit dataChanged(index(row, column), index(row, column));
     emit headerDataChanged(Qt::Vertical, row, row);
 }
@@ -245,7 +275,7 @@ void DBGridModel::setPendingValue(int row, int column, const QVariant& value)
 void DBGridModel::dropPendingEdit()
 {
     const int row = pendingRow_;
-    pending_.clear();
+    edit_->clear();
     pendingRow_ = -1;
     if (row >= 0 && row < rows_) {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,15 +15,33 @@
 
 class DBGridColumns;
 
+// The pending edit of one row of a grid: the values of its changed cells.  The grid keeps them by
+// column unless its window gives a store of its own (DBGridModel::setRowEdit) that holds them its
+// own way, by field say, and writes them through the grid's row writer.
+class DBGridRowEdit {
+public:
+    virtual ~DBGridRowEdit() = default;
+    virtual bool isEmpty() const = 0;
+    // Whether `column` has a value pending, and that value.
+    virtual bool changes(int column) const = 0;
+    virtual QVariant value(int column) const = 0;
+    // A second value of a column replaces the first.
+    virtual void set(int column, const QVariant& value) = 0;
+    virtual void clear() = 0;
+    // The pending values by column.
+    virtual std::map<int, QVariant> cells() const = 0;
+};
+
 // The rows of a data-bound grid: row i is the i-th record of the bound recordset.  The model
 // reads through a clone of that recordset (its own position, the same keys), a block of rows at
-// a time, and keeps only a bounded cache of rows; the pending edit of one row is held here until
-// the grid writes it.  Colours and fonts come from a look-up the grid gives, remembered until
+// a time, and keeps only a bounded cache of rows; the pending edit of one row is shown over its
+// stored values until the grid writes it.  Colours and fonts come from a look-up the grid gives, remembered until
 // the next paint.
 class DBGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     DBGridModel(const DBGridColumns& columns, QObject* parent = nullptr);
+    ~DBGridModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -59,11 +78,14 @@ public:
     QString text(int row, int column) const;
 
     // The pending edit: changed cells of one row, by column.
-    bool hasPendingEdit() const { return !pending_.empty(); }
+    bool hasPendingEdit() const { return !edit_->isEmpty(); }
     int pendingRow() const { return pendingRow_; }
-    const std::map<int, QVariant>& pendingValues() const { return pending_; }
+    std::map<int, QVariant> pendingValues() const { return edit_->cells(); }
     void setPendingValue(int row, int column, const QVariant& value);
     void dropPendingEdit();
+    // Holds the pending edit in `edit`, which outlives its use here, instead of the model's own
+    // store by column (nullptr: the own store again).  Given before the first edit.
+    void setRowEdit(DBGridRowEdit* edit);
 
     // The look of a cell, asked once per cell and paint.
     using LookUp = std::function<DBGridStyle(int row, int column)>;
@@ -102,7 +124,8 @@ private:
     mutable QHash<QByteArray, int> rowOfCached_;  // the rows of cache_ by bookmark
     mutable std::vector<int> ordinals_;
     mutable std::unordered_map<qint64, DBGridStyle> looks_;
-    std::map<int, QVariant> pending_;
+    std::unique_ptr<DBGridRowEdit> ownEdit_;
+    DBGridRowEdit* edit_;
     int pendingRow_ = -1;
     int currentRow_ = -1;
     LookUp lookUp_;

@@ -13,6 +13,7 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/data/M_Sync.h"
+#include "labelrows/LabelEdit.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/grid/FM_ColEdit.h"
 #include "labels/grid/FM_SetColumn.h"
@@ -124,6 +125,30 @@ TEST_F(LabelGridTest, EditingACommentAndLeavingTheRowWritesItOnceAndAnotherWindo
     other.Form_Activate();
     EXPECT_EQ(other.TDbG_MLabs->Columns(18).Text(), "Pump") << "the other window re-read the labels";
     EXPECT_TRUE(SYNC_SameData(kSlot, other.editState().Sync));
+}
+
+// The grid's pending edit is the label's edit by field: a typed cell and the marks it clears are
+// held by their fields and shown over the stored row; Escape drops them and nothing is written.
+TEST_F(LabelGridTest, TheRowsPendingEditIsTheLabelsEditByFieldAndEscapeDropsIt)
+{
+    db->Execute("UPDATE A SET LZZPR = -1");
+    F_CLGrid* grid = openGrid();
+    allowEditing(*grid);
+    typeInto(*grid, 18, "Pump");
+    key(*grid, Qt::Key_Return);
+    const LabelEdit& edit = grid->pendingEdit();
+    EXPECT_EQ(edit.value("LZZC1"), QVariant("Pump"));
+    EXPECT_TRUE(edit.changes("LZZPR"));
+    EXPECT_EQ(edit.value("LZZPR").toInt(), 0);
+    EXPECT_EQ(grid->TDbG_MLabs->Columns(18).Text(), "Pump");
+
+    key(*grid, Qt::Key_Escape);
+    EXPECT_TRUE(edit.isEmpty());
+    EXPECT_EQ(grid->TDbG_MLabs->Columns(18).Text(), "");
+    EXPECT_FALSE(grid->TDbG_MLabs->DataChanged());
+    key(*grid, Qt::Key_Down);
+    EXPECT_EQ(value("LZZC1", 1).toString(), "");
+    EXPECT_EQ(value("LZZPR", 1).toInt(), -1);
 }
 
 TEST_F(LabelGridTest, AClickOnAnotherRowWritesTheOpenEditToTheRowItWasTypedOn)

@@ -724,3 +724,57 @@ TEST_F(DBGridTest, EveryCharacterKeyReachesKeyPressEvenWithEditingOff)
     EXPECT_FALSE(grid.EditActive());
     EXPECT_EQ(grid.Col(), 0);
 }
+
+// A window that holds a row's pending edit its own way: the grid shows its values over the stored
+// row, Escape drops them, and the window's row writer writes them, the grid copying no cell.
+TEST_F(DBGridTest, ARowEditHeldByItsWindowIsShownDroppedAndWrittenByItsWriter)
+{
+    struct ByField : DBGridRowEdit {
+        explicit ByField(const DBGridColumns& columns) : columns(columns) {}
+        bool isEmpty() const override { return values.empty(); }
+        bool changes(int column) const override { return values.count(field(column)) != 0; }
+        QVariant value(int column) const override { return changes(column) ? values.at(field(column)) : QVariant(); }
+        void set(int column, const QVariant& value) override { values[field(column)] = value; }
+        void clear() override { values.clear(); }
+        std::map<int, QVariant> cells() const override
+        {
+            std::map<int, QVariant> cells;
+            for (int column = 0; column < columns.Count(); ++column)
+                if (changes(column))
+                    cells[column] = value(column);
+            return cells;
+        }
+        QString field(int column) const { return columns(column).DataField(); }
+
+        const DBGridColumns& columns;
+        std::map<QString, QVariant> values;
+    };
+    useLabelColumns();
+    ByField held(grid.Columns());
+    grid.gridModel()->setRowEdit(&held);
+    QString storedWhenWriting;
+    grid.setRowWriter([&](Recordset& row) {
+        storedWhenWriting = row.Fields("LZZC1").Value().toString();
+        for (const auto& [field, value] : held.values)
+            row.Fields(field).setValue(value);
+        row.Update();
+    });
+    grid.setCol(3);
+    type("typed");
+    key(Qt::Key_Return);
+    EXPECT_EQ(held.values, (std::map<QString, QVariant>{{"LZZC1", "typed"}}));
+    EXPECT_EQ(grid.Columns(3).Text(), "typed");
+    EXPECT_TRUE(grid.DataChanged());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(held.values.empty());
+    EXPECT_EQ(grid.Columns(3).Text(), "note");
+    EXPECT_FALSE(grid.DataChanged());
+
+    type("again");
+    key(Qt::Key_Return);
+    key(Qt::Key_Down);
+    EXPECT_EQ(storedWhenWriting, "note") << "the writer writes the edit: the grid set no field";
+    EXPECT_EQ(stored(1, "LZZC1").toString(), "again");
+    EXPECT_TRUE(held.values.empty());
+    grid.gridModel()->setRowEdit(nullptr);
+}
