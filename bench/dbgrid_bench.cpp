@@ -230,6 +230,14 @@ void SortByField(qint16 field)
     SortSQLBuild(gSortFind[Slot]);
 }
 
+// The slot's own order again (by the Cable ID's number), for the benchmarks that follow one that
+// sorted: each of them compares the window with a plain viewer in that order.
+void UnsortedOrder()
+{
+    gSortFind[Slot].Sort = SortSettings();
+    SortSQLBuild(gSortFind[Slot]);
+}
+
 // The find of a Cable ID of the find dialog: a different label each run.
 QString CableIdOfRun(int run)
 {
@@ -426,6 +434,7 @@ void SortWindow(benchmark::State& state)
     BenchWindowCommand(
         state, Labels / 2, [](int run) { SortByField(SortFields[run % 2]); },
         [](const LabelGridWindow& open) { return LabelSortApply(*open.window); }, "the sort failed");
+    UnsortedOrder();
 }
 
 void SortPlain(benchmark::State& state)
@@ -506,6 +515,7 @@ void GridMemory(benchmark::State& state)
         window.grid.setCurrentIndex(window.grid.model()->index(last / 2, 0));
         window.paint();
         growth = ResidentMegabytes() - before;
+        UnsortedOrder();
     }
     state.counters["growth_MB"] = growth;
 }
