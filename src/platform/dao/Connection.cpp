@@ -4,10 +4,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <sqlite3.h>
 
 #include "platform/dao/DaoErrors.h"
@@ -33,10 +36,15 @@ std::function<void(const QString&)> LockWaitNotice;
 // The commits made through every connection of this process.
 std::atomic<quint64> ProcessCommits{0};
 
-int CountCommit(void*)
+// The commits that changed each file, made through the connections of this process.
+struct FileCommits {
+    std::mutex lock;
+    QHash<QString, quint64> byFile;
+};
+FileCommits& OwnFileCommits()
 {
-    ++ProcessCommits;
-    return 0;  // the commit goes ahead
+    static FileCommits commits;
+    return commits;
 }
 
 // Makes the connection check the file's field rules, or leaves them unchecked.
@@ -209,7 +217,10 @@ Connection::Connection(const QString& path, bool readOnly, bool create) : path_(
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, waitForLock, this);
-    sqlite3_commit_hook(db_, CountCommit, nullptr);
+    filePath_ = QFileInfo(path).canonicalFilePath();
+    if (filePath_.isEmpty())
+        filePath_ = path;
+    sqlite3_commit_hook(db_, countCommit, this);
     exec(QStringLiteral("PRAGMA cache_size = %1").arg(-CacheKiB));
     RegisterJetFunctions(db_);
 }
@@ -219,6 +230,28 @@ Connection::~Connection()
     OpenRead::letGoOfAny();
     clearStatements();
     sqlite3_close_v2(db_);
+}
+
+int Connection::countCommit(void* connection)
+{
+    ++ProcessCommits;
+    auto& self = *static_cast<Connection*>(connection);
+    // A write transaction of the file whose statements changed rows: its commit writes the file.
+    const qint64 changes = sqlite3_total_changes64(self.db_);
+    if (changes != self.changesAtCommit_ && sqlite3_txn_state(self.db_, "main") == SQLITE_TXN_WRITE) {
+        FileCommits& commits = OwnFileCommits();
+        const std::lock_guard guard(commits.lock);
+        ++commits.byFile[self.filePath_];
+    }
+    self.changesAtCommit_ = changes;
+    return 0;  // the commit goes ahead
+}
+
+quint64 Connection::ownCommitsTo(const QString& filePath)
+{
+    FileCommits& commits = OwnFileCommits();
+    const std::lock_guard guard(commits.lock);
+    return commits.byFile.value(filePath);
 }
 
 int Connection::waitForLock(void* connection, int tries)

@@ -118,7 +118,14 @@ public:
 
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
+    // The file opened, its links resolved: one name for each file, however it was spelt.
+    const QString& filePath() const { return filePath_; }
     bool readOnly() const { return readOnly_; }
+
+    // The write transactions that changed the file `filePath` committed through this process's
+    // connections.  Each commit that changes a file moves its change counter by one, so that the
+    // counter's moves beyond these are the commits of other programs.
+    static quint64 ownCommitsTo(const QString& filePath);
 
     // `sql`, prepared once per connection and reused.  A statement still in use (a nested use of
     // the same text) is never handed out twice: the nested use gets one of its own.
@@ -163,11 +170,15 @@ public:
 private:
     // The engine's busy handler: waits in short sleeps for up to the busy time-out, said at once.
     static int waitForLock(void* connection, int tries);
+    // The engine's commit hook: counts the commit for the process, and for the file when it
+    // changed rows of the file.
+    static int countCommit(void* connection);
     sqlite3_stmt* compile(const QString& sql, unsigned flags) const;
     // Makes room for one more kept statement by dropping the least recently used.
     void dropLeastUsed();
 
     QString path_;
+    QString filePath_;
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     struct {
@@ -176,6 +187,7 @@ private:
         QElapsedTimer asked;
     } fileStamp_;
     qint64 temporaryChanges_ = 0;  // rows written into the connection's temporary tables
+    qint64 changesAtCommit_ = 0;   // the rows changed through the connection at its last commit
     std::unordered_map<QString, std::unique_ptr<KeptStatement>> statements_;
     quint64 uses_ = 0;
     bool inTransaction_ = false;

@@ -1,6 +1,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
+#include <sqlite3.h>
 
 #include "SchemWindowFixture.h"
 #include "core/ChildCommands.h"
@@ -14,6 +15,7 @@
 #include "wiring/F_Wedit.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/dao/JetSql.h"
 #include "labels/base/FM_AddLab.h"
 #include "labels/base/FM_DelLab.h"
 #include "labels/grid/F_CLGrid.h"
@@ -73,13 +75,20 @@ protected:
         ASSERT_EQ(labels.Dat_Labs->Recordset()->Fields("G_TZZPC").Value().toInt(), cable);
         grid.setFocus();
     }
-    // Runs `sql` through a connection of its own, as another copy of the program writing the
-    // file would.
+    // Runs `sql` through a plain SQLite connection with the file's functions, as another copy of
+    // the program writing the file would: none of this program's connections commits it.
     void writeAsAnotherProgram(const QString& sql)
     {
-        const dao::DatabasePtr other = dao::DBEngine().Workspaces(0).OpenDatabase(path("schem.CLD"), false, false);
-        other->connection().exec(sql);
-        other->Close();
+        sqlite3* other = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2(QFile::encodeName(path("schem.CLD")).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        RegisterJetFunctions(other);
+        char* failure = nullptr;
+        const int rc = sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, &failure);
+        EXPECT_EQ(rc, SQLITE_OK) << (failure ? failure : "");
+        sqlite3_free(failure);
+        sqlite3_close(other);
     }
     // The next Add Copy adds one copy; the next delete marks the label deleted.
     static void answerOneCopy()
@@ -563,6 +572,11 @@ TEST_F(OtherProgramInEveryWindow, EachWindowShowsTheFileAtItsNextActivationAndRe
     }
 
     for (const auto& step : steps) {
+        // A change of the program's own in the same time, to its layouts, which none of these
+        // windows shows: it hides nothing of the other program's.
+        db_->Execute("UPDATE B SET YZZNA = YZZNA", dao::dbFailOnError);
+        SyncCounters told;
+        SYNC_Bump(kSyncLayoutChanged, kSlot, told);
         writeAsAnotherProgram(step.sql);
         for (size_t n = 0; n < std::size(cases); ++n) {
             activateFromWindowMenu(*windows[n]);
