@@ -317,7 +317,7 @@ void F_CLGrid::firstActivation()
     SSChk_Tagged->setStyleSheet("background-color: " + kTaggedColour.name());
     EnabDisabColours(*this);
 
-    // The labels and the equipment and signal lists read through one connection.
+    // One connection for the labels; the read-only equipment and signal lists share another.
     SlotDataControlsSet({Dat_Labs, dat_equip, dat_sigs}, slot);
     Dat_Labs->RecordSource = LabelRecordSource(slot);
     TDbG_MLabs->setDataSource(Dat_Labs);
