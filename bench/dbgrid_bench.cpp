@@ -7,7 +7,7 @@
 // - ScrollPage: scrolling one page down and painting.
 // The label grid window itself on the same labels, as the user works in it:
 // - OpenWindow: the window opened from the menu beside the single-label window standing on a
-//   label, and painted; plain: the viewer made and opened in a frame of an MDI area, activated,
+//   label, and painted; plain: the viewer made and opened in a frame of a shown MDI area, activated,
 //   put on that label, the cables at both ends of it counted and the frame painted;
 // - SortWindow: the sort dialog's order by one column applied, the window back on its label;
 //   plain: the keys in the new order read, the label's row found and shown;
@@ -15,7 +15,10 @@
 //   the keys of that Cable ID selected by a bound statement, the first of them in the viewer's
 //   order found and shown.
 // Wherever the window stands on a new label its connection panel counts the cables at both ends
-// of it; the plain viewer counts them with one prepared statement per end.
+// of it; the plain viewer counts them with one prepared statement per end.  The window is on the
+// screen and paints itself there in an event turn of its step before the benchmark grabs it, so
+// the plain viewer of these three is on the screen too: in a frame of a shown MDI area, painted
+// there in an event turn before its frame is grabbed.
 // WindowMemory and GridMemory report how much the process grew for the window and for the open
 // grid over all 100,000 rows (each is best read in a run of its own: --benchmark_filter).
 // With --demo the program instead shows a grid over table A of such a database in a window, for
@@ -159,6 +162,54 @@ F_Main& MainWindow()
     }();
     return *main;
 }
+
+// The plain viewer's screen: an MDI area as large as the main window, shown while a plain window
+// benchmark runs and hidden again after it, so that the main window is the active one for the
+// program's benchmarks.
+QMdiArea& PlainArea()
+{
+    static QMdiArea* area = new QMdiArea;
+    return *area;
+}
+
+class PlainOnScreen {
+public:
+    PlainOnScreen()
+    {
+        PlainArea().resize(MainWindow().size());
+        PlainArea().show();
+        PlainArea().activateWindow();
+    }
+    ~PlainOnScreen()
+    {
+        PlainArea().hide();
+        MainWindow().activateWindow();
+        QApplication::processEvents();
+    }
+    PlainOnScreen(const PlainOnScreen&) = delete;
+    PlainOnScreen& operator=(const PlainOnScreen&) = delete;
+
+    // Shows `view` in a frame of its own, activated.
+    QMdiSubWindow* show(QWidget& view)
+    {
+        QMdiSubWindow* frame = PlainArea().addSubWindow(&view);
+        frame->resize(GridSize);
+        frame->show();
+        PlainArea().setActiveSubWindow(frame);
+        return frame;
+    }
+    // Lets the frame paint on the screen, then grabs it.
+    static QImage paint(QMdiSubWindow* frame)
+    {
+        QApplication::processEvents();
+        return frame->grab().toImage();
+    }
+    static void close(QWidget& view, QMdiSubWindow* frame)
+    {
+        PlainArea().removeSubWindow(&view);
+        delete frame;
+    }
+};
 
 // The slot holding the file, with the single-label window open on SingleLabelKey().
 F_CLabel& SingleLabelWindow()
@@ -390,20 +441,15 @@ void OpenWindow(benchmark::State& state)
 void OpenWindowPlain(benchmark::State& state)
 {
     File();
-    static QMdiArea* area = new QMdiArea;
+    PlainOnScreen screen;
     for (auto _ : state) {
         PlainViewer plain;
         plain.open(PlainWindowKeys);
-        QMdiSubWindow* frame = area->addSubWindow(&plain.view);
-        frame->resize(GridSize);
-        frame->show();
-        area->setActiveSubWindow(frame);
+        QMdiSubWindow* frame = screen.show(plain.view);
         benchmark::DoNotOptimize(ShowFirstOf(plain, {SingleLabelKey()}));
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(frame->grab().toImage());
+        benchmark::DoNotOptimize(PlainOnScreen::paint(frame));
         state.PauseTiming();
-        area->removeSubWindow(&plain.view);
-        delete frame;
+        PlainOnScreen::close(plain.view, frame);
         state.ResumeTiming();
     }
 }
@@ -441,17 +487,20 @@ void SortPlain(benchmark::State& state)
 {
     PlainViewer plain;
     plain.open();
+    PlainOnScreen screen;
+    QMdiSubWindow* frame = screen.show(plain.view);
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
         plain.view.setCurrentIndex(plain.model->index(Labels / 2, 0));
-        plain.paint();
+        PlainOnScreen::paint(frame);
         const qint64 current = plain.model->key(Labels / 2);
         state.ResumeTiming();
         plain.open(PlainSortedKeys[run++ % 2]);
         benchmark::DoNotOptimize(ShowFirstOf(plain, {current}));
-        benchmark::DoNotOptimize(plain.paint());
+        benchmark::DoNotOptimize(PlainOnScreen::paint(frame));
     }
+    PlainOnScreen::close(plain.view, frame);
 }
 
 // The find dialog opened from the menu on the window's first label, its Find First of a Cable ID
@@ -480,12 +529,14 @@ void FindPlain(benchmark::State& state)
 {
     PlainViewer plain;
     plain.open();
+    PlainOnScreen screen;
+    QMdiSubWindow* frame = screen.show(plain.view);
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
         plain.view.setCurrentIndex(plain.model->index(0, 0));
         plain.view.scrollToTop();
-        plain.paint();
+        PlainOnScreen::paint(frame);
         const QByteArray cableId = CableIdOfRun(run++).toUtf8();
         state.ResumeTiming();
         sqlite3_stmt* find = plain.connection.prepare(PlainFind);
@@ -495,8 +546,9 @@ void FindPlain(benchmark::State& state)
             found.insert(sqlite3_column_int64(find, 0));
         sqlite3_finalize(find);
         benchmark::DoNotOptimize(ShowFirstOf(plain, found));
-        benchmark::DoNotOptimize(plain.paint());
+        benchmark::DoNotOptimize(PlainOnScreen::paint(frame));
     }
+    PlainOnScreen::close(plain.view, frame);
 }
 
 // The growth of the process for an open grid that was shown at its first row, its last row and
