@@ -81,6 +81,26 @@ QString NumberPlaceholders(const QString& sqlite)
     return numbered;
 }
 
+// Is `column` the rowid of `table`, by that name or as its INTEGER PRIMARY KEY: a key no two of
+// its rows share?
+bool IsRowid(Connection& connection, const SelectShape::Table& table, const QString& column)
+{
+    const char* type = nullptr;
+    int primaryKey = 0;
+    if (sqlite3_table_column_metadata(connection.handle(), table.schema.toUtf8().constData(),
+                                      table.name.toUtf8().constData(), column.toUtf8().constData(), &type, nullptr,
+                                      nullptr, &primaryKey, nullptr)
+            != SQLITE_OK
+        || !primaryKey || !type || qstricmp(type, "INTEGER") != 0)
+        return false;
+    // A primary key of another kind (of several columns, or declared INTEGER PRIMARY KEY DESC)
+    // has an index of its own; the rowid has none.
+    Statement index = connection.prepare(QStringLiteral("SELECT 1 FROM pragma_index_list(?1, ?2) WHERE origin = 'pk'"));
+    index.bind(1, table.name);
+    index.bind(2, table.schema);
+    return !index.step();
+}
+
 }  // namespace
 
 VbError ChangedElsewhereError()
@@ -223,9 +243,36 @@ QString RecordSource::keyList(int width) const
 
 QString RecordSource::keysStatement(bool wholeTuples) const
 {
+    if (!wholeTuples && !keysAfterColumns_ && !firstKeysRest_.isEmpty())
+        return QStringLiteral("SELECT ") + keyList(1) + firstKeysRest_;
     const QString keys = keyList(wholeTuples ? keyWidth() : 1);
     return QStringLiteral("SELECT ") + (keysAfterColumns_ ? shape_->selectList + QStringLiteral(", ") + keys : keys)
            + keysRest_;
+}
+
+void RecordSource::leaveOutUnreadJoins(Database& database)
+{
+    Connection& connection = database.connection();
+    const auto joinsOne = [&](size_t table) {
+        return IsRowid(connection, shape_->tables[table], shape_->tables[table].leftJoinColumn);
+    };
+    const auto columns = [&](size_t table) {
+        QStringList names;
+        const SelectShape::Table& read = shape_->tables[table];
+        for (const FieldPtr& field : database.sourceFields(read.schema, read.name))
+            names << field->Name;
+        return names;
+    };
+    const QString from = FromClauseOfReadTables(*shape_, joinsOne, columns);
+    if (from == shape_->fromClause)
+        return;
+    QString rest = QLatin1Char(' ') + from;
+    if (!shape_->whereClause.isEmpty())
+        rest += QStringLiteral(" WHERE ") + shape_->whereClause;
+    if (!shape_->tail.isEmpty())
+        rest += QLatin1Char(' ') + shape_->tail;
+    if (Prepares(connection, QStringLiteral("SELECT ") + keyList(1) + rest))
+        firstKeysRest_ = rest;
 }
 
 void RecordSource::keyStatements(Database& database)
@@ -238,7 +285,12 @@ void RecordSource::keyStatements(Database& database)
         keysRest_ += QLatin1Char(' ') + shape_->tail;
     if (!OrdersByNumber(shape_->tail) && Prepares(connection, keysStatement(true))) {
         static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
-        walkable_ = keyWidth() == 1 && !limit.match(shape_->tail).hasMatch();
+        const bool counted = limit.match(shape_->tail).hasMatch();
+        walkable_ = keyWidth() == 1 && !counted;
+        // Rows in no order come in the order of SQLite's plan, which leaving out a join changes;
+        // so do the rows a LIMIT keeps among rows that sort alike.
+        if (keyWidth() > 1 && shape_->tail.startsWith(QLatin1String("ORDER"), Qt::CaseInsensitive) && !counted)
+            leaveOutUnreadJoins(database);
         return;
     }
     keysAfterColumns_ = true;

@@ -72,7 +72,10 @@ public:
     bool redesigned(Connection& connection) const;
 
     // The statement reading the keys of all rows in the statement's order: the first table's
-    // rowid, or the rowids of all its tables.
+    // rowid, or the rowids of all its tables.  The first table's rowid alone is read, for a
+    // statement that orders its rows and does not limit them, without the LEFT JOINs on a rowid
+    // that nothing but their own condition names: they add no row and leave none out, and the
+    // order does not read them.  (Rows that sort alike may then come in another order.)
     QString keysStatement(bool wholeTuples) const;
     // Key columns come after the select list's columns in it (else before).
     bool keysAfterColumns() const { return keysAfterColumns_; }
@@ -108,6 +111,8 @@ private:
     // The source's rows with their first key, in its order when `inOrder` (keyed sources only).
     QString keyedRows(bool inOrder) const;
     void keyStatements(Database& database);
+    // Makes the statement of the first keys without the joins it does not need.
+    void leaveOutUnreadJoins(Database& database);
     QString keyList(int width) const;
     QString selectListOf(const std::vector<bool>& wanted) const;
     QStringList tableDesigns(Connection& connection) const;
@@ -122,6 +127,7 @@ private:
     QString copyDefinition_;                // the statement that made its table
     std::vector<SourceColumn> columns_;
     QString keysRest_;
+    QString firstKeysRest_;  // without the joins that reading the first key does not need
     mutable QString rowStatement_;
     mutable QString pageStatement_;
     bool keysAfterColumns_ = false;

@@ -80,6 +80,59 @@ bool IsAggregate(const Token& token)
     return token.kind == Kind::Word && names.contains(token.value.toUpper());
 }
 
+// Notes in `table`, named by the tokens [named, next) of a FROM clause (tokens [first, last)),
+// its LEFT JOIN when it is joined by one on a condition p.x = q.y, one of p and q its alias.
+void ReadLeftJoin(const std::vector<Token>& t, size_t first, size_t last, size_t named, size_t next,
+                  SelectShape::Table& table)
+{
+    size_t join = named;
+    if (join < first + 2 || !IsWord(t[--join], "JOIN"))
+        return;
+    if (IsWord(t[join - 1], "OUTER") && --join < first + 1)
+        return;
+    if (!IsWord(t[--join], "LEFT") || (join > first && IsWord(t[join - 1], "NATURAL")))
+        return;
+    if (next >= last || !IsWord(t[next], "ON"))
+        return;
+    // The condition runs to the next join of its level or the parenthesis that closes it.
+    const int depth = t[next].depth;
+    size_t end = next + 1;
+    static const QSet<QString> joins = {"LEFT", "RIGHT", "FULL", "INNER", "CROSS", "NATURAL", "JOIN"};
+    while (end < last && t[end].depth >= depth
+           && !(t[end].depth == depth
+                && (IsSymbol(t[end], ',') || (t[end].kind == Kind::Word && joins.contains(t[end].value.toUpper())))))
+        ++end;
+    const size_t c = next + 1;
+    if (end - c != 7 || !IsSymbol(t[c + 1], '.') || !IsSymbol(t[c + 3], '=') || !IsSymbol(t[c + 5], '.'))
+        return;
+    for (const size_t name : {c, c + 2, c + 4, c + 6})
+        if (!IsNameToken(t[name]))
+            return;
+    const bool left = t[c].value.compare(table.alias, Qt::CaseInsensitive) == 0;
+    const bool right = t[c + 4].value.compare(table.alias, Qt::CaseInsensitive) == 0;
+    if (left == right)
+        return;
+    table.leftJoinColumn = t[left ? c + 2 : c + 6].value;
+    table.joinStart = t[join].start;
+    table.joinLength = t[end - 1].end - t[join].start;
+}
+
+// Does `sql` name the table `alias` as a qualifier, or one of `columns` unqualified?
+bool NamesTable(const QString& sql, const QString& alias, const QStringList& columns)
+{
+    const std::vector<Token> t = Scan(sql);
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!IsNameToken(t[i]))
+            continue;
+        const bool qualifier = i + 1 < t.size() && IsSymbol(t[i + 1], '.');
+        const bool qualified = i > 0 && IsSymbol(t[i - 1], '.');
+        if (qualifier ? t[i].value.compare(alias, Qt::CaseInsensitive) == 0
+                      : !qualified && columns.contains(t[i].value, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // The tables of a FROM clause (tokens [first, last)); false when it holds a subquery.
 bool ReadTables(const std::vector<Token>& t, size_t first, size_t last, SelectShape& shape)
 {
@@ -117,6 +170,7 @@ bool ReadTables(const std::vector<Token>& t, size_t first, size_t last, SelectSh
             table.reference = t[next].text;
             next += 1;
         }
+        ReadLeftJoin(t, first, last, i, next, table);
         shape.tables.push_back(table);
         i = next - 1;
         expectTable = false;
@@ -251,6 +305,8 @@ std::optional<SelectShape> AnalyseSelect(const QString& sql)
         const qsizetype end = last < t.size() ? t[last].start : sql.size();
         return sql.mid(begin, end - begin).trimmed();
     };
+    for (SelectShape::Table& table : shape.tables)
+        table.joinStart -= t[from].start;  // in the FROM clause
     shape.selectList = textBetween(listStart, from);
     shape.fromClause = textBetween(from, fromEnd);
     if (where)
@@ -258,6 +314,40 @@ std::optional<SelectShape> AnalyseSelect(const QString& sql)
     if (tail)
         shape.tail = textBetween(tail, t.size());
     return shape;
+}
+
+QString FromClauseOfReadTables(const SelectShape& shape, const std::function<bool(size_t table)>& joinsOne,
+                               const std::function<QStringList(size_t table)>& columns)
+{
+    const size_t count = shape.tables.size();
+    std::vector<bool> left(count, false);
+    std::vector<bool> dropped(count, false);
+    std::vector<QStringList> names(count);
+    for (size_t k = 1; k < count; ++k) {
+        left[k] = !shape.tables[k].leftJoinColumn.isEmpty() && joinsOne(k);
+        if (left[k])
+            names[k] = columns(k);
+    }
+    const auto fromClause = [&] {
+        QString from = shape.fromClause;
+        for (size_t k = count; k-- > 1;)  // from the last, so that the places of the others hold
+            if (dropped[k])
+                from.remove(shape.tables[k].joinStart, shape.tables[k].joinLength);
+        return from;
+    };
+    // A join left out may leave another named only in its own condition: it goes too.
+    for (bool more = true; more;) {
+        more = false;
+        for (size_t k = 1; k < count; ++k) {
+            if (!left[k] || dropped[k])
+                continue;
+            dropped[k] = true;
+            const QString rest = fromClause() + QLatin1Char(' ') + shape.whereClause + QLatin1Char(' ') + shape.tail;
+            dropped[k] = !NamesTable(rest, shape.tables[k].alias, names[k]);
+            more = more || dropped[k];
+        }
+    }
+    return fromClause();
 }
 
 }  // namespace dao

@@ -1007,6 +1007,89 @@ TEST_F(RecordsetTest, JoinedLabelsWriteEachFieldToItsOwnTable)
     EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 1);
 }
 
+// A joined source reads the keys of its order without the joins the order does not need: its
+// records are the statement's rows in its order whichever of the joined tables the order, the
+// criteria and the other joins name, or however many rows a join adds.
+TEST_F(RecordsetTest, JoinedRecordsComeInTheStatementsOrderWhicheverTablesItNames)
+{
+    addJoinTables();
+    db->Execute("UPDATE A SET LZZBPPI = 1 WHERE LZZUN = 3", dbFailOnError);
+    db->Execute("INSERT INTO SD_ (NA) VALUES ('Audio')", dbFailOnError);
+    const QString labels =
+        "SELECT A.LZZUN, TEQ.TEQNA, TEQ_A.TEQNA, SD_.NA FROM ((A LEFT JOIN TEQ ON A.LZZAPPI = "
+        "TEQ.G_TZZPC) LEFT JOIN TEQ AS TEQ_A ON A.LZZBPPI = TEQ_A.G_TZZPC) LEFT JOIN SD_ ON ";
+    const struct {
+        QString sql;
+        QStringList units;  // LZZUN of each record in order
+    } cases[] = {
+        {labels + "A.LZZST = SD_.G_TZZPC ORDER BY TEQ.TEQNA DESC, A.G_TZZPC", {"2", "1", "3", "4"}},
+        {labels + "A.LZZST = SD_.G_TZZPC ORDER BY TEQ_A.TEQNA, A.G_TZZPC", {"2", "4", "3", "1"}},
+        {labels + "A.LZZST = SD_.G_TZZPC ORDER BY NA DESC, LZZIC", {"1", "4", "2", "3"}},
+        {labels + "A.LZZST = SD_.G_TZZPC WHERE TEQ_A.TEQNA IS NULL ORDER BY A.G_TZZPC DESC", {"4", "2"}},
+        // SD_ joined through the end A's equipment, which its condition names.
+        {labels + "TEQ.G_TZZPC = SD_.G_TZZPC ORDER BY SD_.NA, A.G_TZZPC", {"3", "4", "2", "1"}},
+        {labels + "TEQ.G_TZZPC = SD_.G_TZZPC ORDER BY A.LZZIC DESC", {"3", "2", "1", "4"}},
+        // A join on a field that is no key adds a row for each label of the same number.
+        {"SELECT A.LZZUN, B.LZZUN FROM A LEFT JOIN A AS B ON B.LZZIN = A.LZZIN ORDER BY A.G_TZZPC DESC",
+         {"4", "4", "3", "3", "2", "2", "1", "1"}},
+        {"SELECT A.LZZUN FROM A INNER JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC ORDER BY A.G_TZZPC", {"1", "2"}},
+    };
+    for (const auto& c : cases) {
+        auto rs = db->OpenRecordset(c.sql, dbOpenDynaset);
+        QStringList units;
+        for (; !rs->EOF_(); rs->MoveNext())
+            units << rs->Fields(0).Value().toString();
+        EXPECT_EQ(units, c.units) << c.sql.toStdString();
+    }
+}
+
+// Sorted by a joined field, the records keep their places while the joined row is edited and
+// labels are added and deleted, and take the new order when queried again.
+TEST_F(RecordsetTest, RecordsSortedByAJoinedFieldKeepTheirPlacesThroughChanges)
+{
+    addJoinTables();
+    db->Execute("UPDATE A SET LZZBPPI = 1 WHERE LZZUN = 3", dbFailOnError);
+    auto rs = db->OpenRecordset(
+        "SELECT A.*, TEQ.TEQNA, TEQ_A.TEQNA, SD_.NA FROM ((A LEFT JOIN TEQ ON A.LZZAPPI = TEQ.G_TZZPC) "
+        "LEFT JOIN TEQ AS TEQ_A ON A.LZZBPPI = TEQ_A.G_TZZPC) LEFT JOIN SD_ ON A.LZZST = SD_.G_TZZPC "
+        "ORDER BY TEQ.TEQNA DESC, A.G_TZZPC",
+        dbOpenDynaset);
+    const auto records = [&] {
+        QStringList seen;
+        const QByteArray current = rs->Bookmark();
+        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
+            seen << text(rs, "LZZUN") + ":" + text(rs, "TEQ.TEQNA") + ":" + text(rs, "TEQ_A.TEQNA");
+        rs->setBookmark(current);
+        return seen;
+    };
+    EXPECT_EQ(records(), QStringList({"2:Rack 2:", "1:Rack 1:Rack 2", "3::Rack 1", "4::"}));
+
+    rs->MoveNext();
+    const QByteArray third = [&] {
+        rs->MoveNext();
+        const QByteArray bookmark = rs->Bookmark();
+        rs->MovePrevious();
+        return bookmark;
+    }();
+    rs->Edit();
+    rs->Fields("TEQ.TEQNA").setValue("Rack 9");  // the equipment at end A of label 1, end B of label 3
+    rs->Update();
+    rs->AddNew();
+    rs->Fields("LZZUN").setValue(5);
+    rs->Fields("LZZAPPI").setValue(2);
+    rs->Update();
+    rs->MoveFirst();
+    rs->Delete();
+    rs->MoveNext();
+    EXPECT_EQ(records(), QStringList({"1:Rack 9:Rack 2", "3::Rack 9", "4::", "5:Rack 2:"}));
+    rs->setBookmark(third);
+    EXPECT_EQ(text(rs, "LZZUN"), "3");
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+
+    rs->Requery();
+    EXPECT_EQ(records(), QStringList({"1:Rack 9:Rack 2", "5:Rack 2:", "3::Rack 9", "4::"}));
+}
+
 TEST_F(RecordsetTest, AJoinToTheManySideKeysEachJoinedRow)
 {
     addJoinTables();
