@@ -9,7 +9,10 @@ cmake_minimum_required(VERSION 3.25)
 #   text(row, 12);
 # - a window's cell read by such a column: cellValue(CLCol::...), cellText(CLCol::...);
 # - a grid column bound by such a number to a name: DBGridColumn& deleted = Columns(CLCol::Deleted);
-# - a field of a recordset read through the column model's index: Fields(gCLFieldName[CLCol::...]).
+# - a field of a recordset read through the column model's index: Fields(gCLFieldName[CLCol::...]);
+# - a value of the label row (the grid's fields, the end commands' and cell buttons' row, the
+#   single-label window's end fields) asked for by a column number or through the column model's
+#   name table: endValue(12), fieldText(gCLFieldName[column]), setEndText(CLCol::NoteA, ...).
 # A column number still names where the user is (the current column of a key or a click); the
 # value it holds is read by field (LabelEdit, CLField).
 set(space "[ \t\r\n]*")
@@ -19,6 +22,8 @@ set(model_read "(value|text)\\(${space}[a-z_]*row[a-z_]*${space},${space}${numbe
 set(window_read "(cellvalue|celltext)\\(${space}clcol::")
 set(column_bound "dbgridcolumn${space}&${space}[a-z0-9_]+${space}=${space}[a-z0-9_>.-]*columns\\(${space}${number}")
 set(field_read "fields\\(${space}gclfieldname\\[${space}${number}")
+set(field_by_number "(fieldvalue|fieldtext|setfieldvalue)\\(${space}gclfieldname")
+set(row_value "(endvalue|setendvalue|celltext|endtext|setendtext|refreshendfield|synctermbox|browsecolumn)\\(${space}(gclfieldname|${number}${space}[,)])")
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/labels/*.cpp" "${SOURCE_DIR}/labels/*.h")
@@ -31,7 +36,7 @@ foreach(relative ${sources})
   string(TOLOWER "${text}" text)
   # Semicolons would split the lists below.
   string(REPLACE ";" " " text "${text}")
-  foreach(pattern column_read model_read window_read column_bound field_read)
+  foreach(pattern column_read model_read window_read column_bound field_read field_by_number row_value)
     string(REGEX MATCHALL "${${pattern}}" reads "${text}")
     foreach(read ${reads})
       string(APPEND faults "  ${relative}: ${read}\n")

@@ -228,6 +228,8 @@ void f_Equipment::connectGrid()
     });
     connect(g, &DBGrid::BeforeColUpdate, this, &f_Equipment::tdbg_Equip_BeforeColUpdate);
     connect(g, &DBGrid::KeyPress, this, &f_Equipment::tdbg_Equip_KeyPress);
+    // A key typed into a cell makes the row's change pending: Save is offered from that key on.
+    connect(g, &DBGrid::Change, this, &f_Equipment::SetMenuBar);
     connect(g, &DBGrid::AfterColUpdate, this, [this](int) { SetMenuBar(); });
     connect(g, &DBGrid::AfterUpdate, this, &f_Equipment::SetMenuBar);
     connect(g, &DBGrid::FetchCellStyle, this, &f_Equipment::tdbg_Equip_FetchCellStyle);

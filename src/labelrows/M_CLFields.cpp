@@ -55,6 +55,17 @@ const QString gCLFieldName[CLFieldCount] = {
     QStringLiteral("LZZTY"),     QStringLiteral("LZZUN"),   QStringLiteral("G_TZZV"),  QStringLiteral("LZZAPPI"),
     QStringLiteral("LZZBPPI"),   QStringLiteral("LZZST"),   QStringLiteral("G_TZZPC"),
 };
+
+QString CLFieldAt(int column) { return column >= 0 && column < CLFieldCount ? gCLFieldName[column] : QString(); }
+
+int CLFieldColumn(const QString& field)
+{
+    for (int column = 0; column < CLFieldCount; ++column)
+        if (gCLFieldName[column] == field)
+            return column;
+    return -1;
+}
+
 bool gGridSyncPending = false;
 bool gReplaceOnUnique = false;
 

@@ -61,6 +61,8 @@ public:
 
     // Composes the cable ID of the label being edited from its parts.
     void X_CIDUpdate();
+    // The grid's column of `field`; raises 9 for a field it has no column for.
+    int columnOf(const QString& field) const;
     // A field (a name of gCLFieldName, see CLField) of the label being edited: the label whose
     // changes are pending (the grid may already stand on the next row while it writes them),
     // else the current one; its pending value over the stored one.  Text as the grid shows it,
@@ -166,8 +168,6 @@ private:
 
     void Form_Unload();
     int editedRow() const;
-    // The grid's column of `field`; raises 9 for a field it has no column for.
-    int columnOf(const QString& field) const;
 
     LabelEditState state_;
     // The grid's pending edit: the changed values of the label being edited by field, the rule

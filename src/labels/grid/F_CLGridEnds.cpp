@@ -49,7 +49,9 @@ CLConnectPanel* panelOf(F_CLGrid& grid)
     panel->setActivated(true);
     panel->setEditable(grid.editState().AllowUpdate);
     QObject::connect(panel, &CLConnectPanel::buttonClicked, &grid, [&grid](int index) {
-        TDbG_MLabs_ButtonClick(grid, index == 107 ? kEndColTermA : index == 108 ? kEndColTermB : index);
+        TDbG_MLabs_ButtonClick(grid, index == 107   ? grid.columnOf(CLField::TermA)
+                                     : index == 108 ? grid.columnOf(CLField::TermB)
+                                                    : index);
     });
     QObject::connect(panel, &CLConnectPanel::terminationEdited, &grid, [&grid](int field, const QString& text) {
         if (onLabel(grid) && grid.editState().AllowUpdate)
@@ -74,17 +76,17 @@ class GridEnds : public CellPopupWindow {
 public:
     explicit GridEnds(F_CLGrid& grid) : grid_(grid) {}
 
-    QVariant endValue(int column) const override { return grid_.fieldValue(gCLFieldName[column]); }
-    void setEndValue(int column, const QVariant& value) override { grid_.setFieldValue(gCLFieldName[column], value); }
+    QVariant endValue(const QString& field) const override { return grid_.fieldValue(field); }
+    void setEndValue(const QString& field, const QVariant& value) override { grid_.setFieldValue(field, value); }
     bool endsDataChanged() const override { return grid_.TDbG_MLabs->DataChanged(); }
     void setEndsDataChanged(bool changed) override { grid_.TDbG_MLabs->setDataChanged(changed); }
     void commitEnds() override { grid_.Commit(); }
-    void refreshEndColumn(int column) override
+    void refreshEndField(const QString& field) override
     {
-        grid_.TDbG_MLabs->RefreshCol(column);
-        grid_.EquipAPC = XNullToLong(endValue(kEndColEquipPCA));
-        grid_.EquipBPC = XNullToLong(endValue(kEndColEquipPCB));
-        grid_.SignalPC = XNullToLong(endValue(kEndColSignalPC));
+        grid_.TDbG_MLabs->RefreshCol(grid_.columnOf(field));
+        grid_.EquipAPC = XNullToLong(endValue(CLField::EquipAPC));
+        grid_.EquipBPC = XNullToLong(endValue(CLField::EquipBPC));
+        grid_.SignalPC = XNullToLong(endValue(CLField::SignalPC));
         ConnectShow(grid_, true, true, true);
         EndTermFieldsRefresh(grid_);
     }
@@ -94,17 +96,20 @@ public:
     SyncCounters& endsSync() override { return grid_.editState().Sync; }
 
     bool popupAllowUpdate() const override { return grid_.editState().AllowUpdate; }
-    QString cellText(int column) const override { return grid_.fieldText(gCLFieldName[column]); }
+    QString cellText(const QString& field) const override { return grid_.fieldText(field); }
     void hideFloaters() override { FloatersHide(grid_); }
     void showFloaters(qint16 index, bool fromGrid) override { FloatersShow(grid_, index, fromGrid); }
     void showFlowMenu(const QString& nameA, const QString& nameB) override
     {
         const qint16 item = PopupMenuGroups(FlowMenuCaptions(nameA, nameB));
         if (item >= 0)
-            setEndValue(kEndColFlow, item);
+            setEndValue(CLField::Flow, item);
         ConnectShow(grid_, true, false, false);
     }
-    void syncTermBox(int column) override { panelOf(grid_)->EndTermFieldSync(column, cellText(column)); }
+    void syncTermBox(const QString& termField) override
+    {
+        panelOf(grid_)->EndTermFieldSync(grid_.columnOf(termField), cellText(termField));
+    }
     void finishCell(int column) override
     {
         QViewRefresh(grid_, column);
@@ -117,14 +122,13 @@ public:
             main->openSlotView(grid_.IMyIndex, kind);
     }
     void setGotoKey(qint32 key) override { NI_GotoKeySet(grid_.IMyIndex, key); }
-    bool browseColumn(int column, QString& value, qint32& recordId) override
+    bool browseColumn(const QString& field, QString& value, qint32& recordId) override
     {
         constexpr qint32 kPageSize = 1500;
         dao::Database* db = endsDatabase();
-        const int titled = column == 12 ? grid_.TDbG_MLabs->Col() : column;
-        return db
-               && LabelFieldBrowse(*db, gCLFieldName[column], value, kPageSize, gCLFieldCaption[titled], true, recordId,
-                                   QString());
+        // The Cable ID's list, opened from one of its parts, is titled by the part.
+        const int titled = field == CLField::CableID ? grid_.TDbG_MLabs->Col() : grid_.columnOf(field);
+        return db && LabelFieldBrowse(*db, field, value, kPageSize, gCLFieldCaption[titled], true, recordId, QString());
     }
     bool pickFromLibrary(qint16 kind, QString& selection, bool& details) override
     {
@@ -176,10 +180,10 @@ CLFloatEditors* floatersOf(F_CLGrid& grid)
     if (auto* editors = grid.findChild<CLFloatEditors*>())
         return editors;
     CLFloatEditors::Hooks hooks;
-    hooks.applyEquipment = [&grid](int endColumn, qint32 pc) {
+    hooks.applyEquipment = [&grid](LabelEnd end, qint32 pc) {
         GridEnds ends(grid);
         try {
-            EquipEndSet(ends, endColumn, pc, 0, false, true);
+            EquipEndSet(ends, end, pc, 0, false, true);
         } catch (const std::exception& error) {
             ELogTrapped(error, "f_clgrid - EquipEndSet");
         }
@@ -230,8 +234,8 @@ void EndTermFieldsRefresh(F_CLGrid& grid)
 {
     CLConnectPanel* panel = panelOf(grid);
     const bool onRow = onLabel(grid);
-    for (int column : {kEndColTermA, kEndColTermB})
-        panel->EndTermFieldSync(column, onRow ? grid.fieldText(gCLFieldName[column]) : QString());
+    for (const QString& field : {CLField::TermA, CLField::TermB})
+        panel->EndTermFieldSync(grid.columnOf(field), onRow ? grid.fieldText(field) : QString());
 }
 
 void ConnectPanelEditable(F_CLGrid& grid, bool editable) { panelOf(grid)->setEditable(editable); }
@@ -243,7 +247,7 @@ void FloatersLeave(F_CLGrid& grid)
     CLFloatEditors* editors = floatersOf(grid);
     const bool sameLabel = editors->openedRow() == grid.TDbG_MLabs->currentRecord();
     const qint16 field = editors->openField();
-    const bool typed = field >= 0 && editors->txt_float->text() != grid.fieldText(gCLFieldName[field]);
+    const bool typed = field >= 0 && editors->txt_float->text() != grid.fieldText(CLFieldAt(field));
     if (editors->isOpen() && sameLabel && typed)
         editors->FloatersApply();
     else
@@ -271,12 +275,12 @@ void FloatersShow(F_CLGrid& grid, qint16 index, bool fromGrid, int typedKey)
                                        cellTopLeft.x(), cell.width(), listHeight);
         startText = table->Columns(index).Text();
     } else {
-        index = qint16(index == 105   ? int(kEndColEquipA)
-                       : index == 106 ? int(kEndColEquipB)
-                       : index == 109 ? int(kEndColSignal)
+        index = qint16(index == 105   ? grid.columnOf(CLField::EquipAName)
+                       : index == 106 ? grid.columnOf(CLField::EquipBName)
+                       : index == 109 ? grid.columnOf(CLField::SignalName)
                                       : int(index));
         QLineEdit* box = panelOf(grid)->fieldBox(index);
-        if (!box || index == kEndColTermA || index == kEndColTermB) {
+        if (!box || index == grid.columnOf(CLField::TermA) || index == grid.columnOf(CLField::TermB)) {
             editors->FloatersHide();
             return;
         }

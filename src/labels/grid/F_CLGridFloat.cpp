@@ -4,13 +4,18 @@
 #include "core/data/M_Sync.h"
 #include "core/data/M_System.h"
 #include "equipment/m_equipment.h"
-#include "labels/grid/M_LabelEnds.h"
+#include "labelrows/M_CLFields.h"
 #include "platform/prompts/Prompts.h"
 #include "signals/M_Signal.h"
 
 namespace {
 
-bool isEquipmentField(qint16 field) { return field == kEndColEquipA || field == kEndColEquipB; }
+// The editor's field is a place of the label row (a grid column or a box of the single-label
+// window, which number the connection fields alike).
+bool isEquipmentField(qint16 field)
+{
+    return CLFieldAt(field) == CLField::EquipAName || CLFieldAt(field) == CLField::EquipBName;
+}
 
 }  // namespace
 
@@ -27,7 +32,7 @@ void CLFloatEditors::setSource(dao::Database* db, qint16 slot)
 
 bool CLFloatEditors::servesField(qint16 fieldIndex) const
 {
-    return isEquipmentField(fieldIndex) || fieldIndex == kEndColSignal;
+    return isEquipmentField(fieldIndex) || CLFieldAt(fieldIndex) == CLField::SignalName;
 }
 
 FloatEditor::NameSource CLFloatEditors::namesOf(qint16 fieldIndex) const
@@ -80,7 +85,7 @@ void CLFloatEditors::newNameEntered(qint16 field, const QString& name)
 void CLFloatEditors::applyPick(qint16 field, qint32 pc)
 {
     if (isEquipmentField(field))
-        hooks_.applyEquipment(field, pc);
+        hooks_.applyEquipment(CLFieldAt(field) == CLField::EquipAName ? LabelEnd::A : LabelEnd::B, pc);
     else
         hooks_.applySignal(pc);
 }

@@ -1,10 +1,11 @@
 #pragma once
 #include <functional>
 
+#include "labels/grid/M_LabelEnds.h"
 #include "recwin/FloatEditor.h"
 
-// The type-ahead editors of a label window's connection fields (end A equipment 0, signal 6,
-// end B equipment 7) over every equipment or signal name.  Enter on a new name offers to add it
+// The type-ahead editors of a label window's connection fields (the places of the end equipment
+// names and the signal name) over every equipment or signal name.  Enter on a new name offers to add it
 // to the database's equipment or signals and then applies it; a click on an entry is remembered
 // as the slot's last pick of its kind.
 class CLFloatEditors : public FloatEditor {
@@ -12,8 +13,8 @@ class CLFloatEditors : public FloatEditor {
 public:
     // What the window does with a pick.
     struct Hooks {
-        // Ties end 0 or 7 to the equipment.
-        std::function<void(int endColumn, qint32 equipPC)> applyEquipment;
+        // Ties an end to the equipment.
+        std::function<void(LabelEnd end, qint32 equipPC)> applyEquipment;
         std::function<void(qint32 signalPC)> applySignal;
         // Counts a change (SYNC_Bump) for the other windows of the slot.
         std::function<void(qint32 flags)> bump;

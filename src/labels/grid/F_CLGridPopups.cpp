@@ -1,11 +1,14 @@
 #include "labels/grid/F_CLGridPopups.h"
 
+#include <algorithm>
+
 #include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
 #include "core/data/M_SQL.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "equipment/m_equipment.h"
+#include "labelrows/M_CLFields.h"
 #include "platform/vb/VbFormat.h"
 #include "signals/M_Signal.h"
 
@@ -38,11 +41,24 @@ constexpr qint16 kViewEquipment = 3;
 constexpr qint16 kViewSchematic = 4;
 constexpr qint16 kViewLayouts = 7;
 
-bool isEndA(int index) { return (index >= 0 && index <= 4) || index == kButtonSchematicA || index == kButtonEquipA; }
-
-qint32 endKey(const CellPopupWindow& window, int endColumn)
+bool isOneOf(const QString& field, std::initializer_list<QString> fields)
 {
-    return XNullToLong(window.endValue(endColumn == kEndColEquipA ? kEndColEquipPCA : kEndColEquipPCB));
+    return !field.isEmpty() && std::find(fields.begin(), fields.end(), field) != fields.end();
+}
+
+// The end that place `index` belongs to: a field of end A or a top-bar button of end A gives A.
+LabelEnd endOfPlace(int index)
+{
+    if (index == kButtonSchematicA || index == kButtonEquipA)
+        return LabelEnd::A;
+    const LabelEndFields& a = EndFieldsOf(LabelEnd::A);
+    return isOneOf(CLFieldAt(index), {a.equipName, a.termination, a.connector, a.attributes, a.note}) ? LabelEnd::A
+                                                                                                      : LabelEnd::B;
+}
+
+qint32 endKey(const CellPopupWindow& window, LabelEnd end)
+{
+    return XNullToLong(window.endValue(EndFieldsOf(end).equipKey));
 }
 
 bool isSwapOrCopy(qint32 bit)
@@ -74,28 +90,28 @@ void showSchematic(CellPopupWindow& window, qint32 centre)
 
 void equipmentMenu(CellPopupWindow& window, int index)
 {
-    const int endColumn = isEndA(index) ? kEndColEquipA : kEndColEquipB;
-    if (index == kEndColEquipA || index == kEndColEquipB || index == kButtonEquipA || index == kButtonEquipB)
-        window.refreshEndColumn(endColumn);
-    const qint32 item = PopupMenuList(EquipMenuCaptions(window.cellText(endColumn)),
-                                      EquipMenuMask(endKey(window, endColumn) > 0, window.popupAllowUpdate()));
-    EquipMenuApply(window, endColumn, index, item);
+    const LabelEnd end = endOfPlace(index);
+    const QString& name = EndFieldsOf(end).equipName;
+    if (CLFieldAt(index) == name || index == kButtonEquipA || index == kButtonEquipB)
+        window.refreshEndField(name);
+    const qint32 item = PopupMenuList(EquipMenuCaptions(window.cellText(name)),
+                                      EquipMenuMask(endKey(window, end) > 0, window.popupAllowUpdate()));
+    EquipMenuApply(window, end, index, item);
 }
 
 void signalMenu(CellPopupWindow& window, int index)
 {
     gSignalGotoPC = 0;
     const qint32 mask =
-        (XNullToLong(window.endValue(kEndColSignalPC)) > 0 ? 1 : 0) | (window.popupAllowUpdate() ? 6 : 0);
+        (XNullToLong(window.endValue(CLField::SignalPC)) > 0 ? 1 : 0) | (window.popupAllowUpdate() ? 6 : 0);
     const qint16 item = PopupMenuList({"Show Signal Data", "Select Signal", "Remove Signal"}, mask);
     SignalMenuApply(window, index, item);
 }
 
 void fieldMenu(CellPopupWindow& window, int column)
 {
-    const int endColumn = column == kEndColTermB ? kEndColEquipB : kEndColEquipA;
     FieldMenuRequest request;
-    request.ShowMask = FieldMenuMask(column, endKey(window, endColumn) > 0);
+    request.ShowMask = FieldMenuMask(column, endKey(window, endOfPlace(column)) > 0);
     if (PopupFieldMenu(request))
         FieldMenuApply(window, column, request.ChosenBit);
 }
@@ -108,19 +124,21 @@ void cableIdPartMenu(CellPopupWindow& window, int column)
     } else if (item == 1) {
         QString value;
         qint32 recordId = -1;
-        if (window.browseColumn(12, value, recordId) && CableIdCopyFrom(window, recordId))
+        if (window.browseColumn(CLField::CableID, value, recordId) && CableIdCopyFrom(window, recordId))
             window.finishCell(column);
     }
 }
 
 void dateTimeMenu(CellPopupWindow& window, int column)
 {
-    const qint16 item = PopupMenuGroups({"View Database Field", column == 25 ? QStringLiteral("Insert Today's Date")
-                                                                             : QStringLiteral("Insert Time Now")});
+    const QString field = CLFieldAt(column);
+    const qint16 item =
+        PopupMenuGroups({"View Database Field", field == CLField::Date ? QStringLiteral("Insert Today's Date")
+                                                                       : QStringLiteral("Insert Time Now")});
     if (item == 0) {
         BrowseColumnApply(window, column);
     } else if (item == 1) {
-        window.setEndValue(column, DateTimeCellText(column, QDateTime::currentDateTime()));
+        window.setEndValue(field, DateTimeCellText(field, QDateTime::currentDateTime()));
         window.finishCell(column);
     }
 }
@@ -134,21 +152,15 @@ void layoutMenu(CellPopupWindow& window)
 }
 
 // With editing off only the equipment menus (reduced), the signal menu and the schematic
-// buttons react: the equipment indexes map to their end's name column, the rest to nothing.
+// buttons react: the equipment places map to their end's name column, the rest to nothing.
 int lockedIndex(int index)
 {
-    switch (index) {
-    case 0:
-    case 4:
-    case kButtonEquipA:
-        return 0;
-    case 7:
-    case 11:
-    case kButtonEquipB:
-        return 7;
-    default:
-        return -1;
-    }
+    const QString field = CLFieldAt(index);
+    if (index == kButtonEquipA || isOneOf(field, {CLField::EquipAName, CLField::NoteA}))
+        return CLFieldColumn(CLField::EquipAName);
+    if (index == kButtonEquipB || isOneOf(field, {CLField::EquipBName, CLField::NoteB}))
+        return CLFieldColumn(CLField::EquipBName);
+    return -1;
 }
 
 }  // namespace
@@ -171,22 +183,22 @@ qint32 EquipMenuMask(bool hasEquipment, bool allowUpdate)
     return (hasEquipment ? 19 : 16) | (allowUpdate ? 508 : 16);
 }
 
-void EquipMenuApply(CellPopupWindow& window, int endColumn, int index, int item)
+void EquipMenuApply(CellPopupWindow& window, LabelEnd end, int index, int item)
 {
     constexpr qint32 kSwapCodes[] = {kEndCopyAToB, kEndCopyBToA, kEndSwapAll, kEndSwapEquipment};
     switch (item) {
     case 0:
-        showSchematic(window, endKey(window, endColumn));
+        showSchematic(window, endKey(window, end));
         break;
     case 1:
-        window.setGotoKey(endKey(window, endColumn));
+        window.setGotoKey(endKey(window, end));
         window.openView(kViewEquipment);
         break;
     case 2:
         window.showFloaters(qint16(index), index != kButtonEquipA && index != kButtonEquipB);
         break;
     case 3:
-        EquipEndDisconnect(window, endColumn);
+        EquipEndDisconnect(window, end);
         window.finishCell(index);
         break;
     case 5:
@@ -204,21 +216,16 @@ void EquipMenuApply(CellPopupWindow& window, int endColumn, int index, int item)
 
 qint32 FieldMenuMask(int column, bool hasEquipment)
 {
-    switch (column) {
-    case kEndColTermA:
-    case kEndColTermB:
+    const QString field = CLFieldAt(column);
+    if (isOneOf(field, {CLField::TermA, CLField::TermB}))
         return 0xCC02 | (hasEquipment ? kEquipmentItems : 0);
-    case kEndColConnA:
-    case kEndColConnB:
+    if (isOneOf(field, {CLField::ConnA, CLField::ConnB}))
         return 0xD40A;
-    case kEndColAttrA:
-    case kEndColAttrB:
+    if (isOneOf(field, {CLField::AttrA, CLField::AttrB}))
         return 0xE412;
-    case 24:
+    if (field == CLField::CableType)
         return kBitViewField | kBitCables;
-    default:
-        return 0;
-    }
+    return 0;
 }
 
 void FieldMenuApply(CellPopupWindow& window, int column, qint32 bit)
@@ -227,16 +234,17 @@ void FieldMenuApply(CellPopupWindow& window, int column, qint32 bit)
         swapAndFinish(window, column, bit);
         return;
     }
-    const bool termination = column == kEndColTermA || column == kEndColTermB;
+    const QString field = CLFieldAt(column);
+    const bool termination = isOneOf(field, {CLField::TermA, CLField::TermB});
     if (termination && (bit & kEquipmentItems) != 0) {
-        const int endColumn = column == kEndColTermA ? kEndColEquipA : kEndColEquipB;
+        const LabelEnd end = field == CLField::TermA ? LabelEnd::A : LabelEnd::B;
         if (bit == kBitInsertName) {
-            window.setEndValue(column, window.cellText(endColumn));
+            window.setEndValue(field, window.cellText(EndFieldsOf(end).equipName));
         } else {
             const qint32 ioKind = bit == kBitInput ? kEQEndInput : bit == kBitOutput ? kEQEndOutput : kEQEndBiDir;
-            EquipEndSet(window, endColumn, endKey(window, endColumn), ioKind, true, false);
+            EquipEndSet(window, end, endKey(window, end), ioKind, true, false);
         }
-        window.syncTermBox(column);
+        window.syncTermBox(field);
         return;
     }
     if (!termination && (bit == kBitCables || bit == kBitConnectors || bit == kBitAttributes)) {
@@ -244,7 +252,7 @@ void FieldMenuApply(CellPopupWindow& window, int column, qint32 bit)
         QString selection;
         bool details = false;
         if (window.pickFromLibrary(kind, selection, details) && !details) {
-            window.setEndValue(column, selection);
+            window.setEndValue(field, selection);
             window.finishCell(column);
         }
         return;
@@ -258,15 +266,16 @@ bool CableIdCopyFrom(CellPopupWindow& window, qint32 recordId)
     if (recordId < 1 || !window.cableIdOf(recordId, parts) || parts.size() != 6)
         return false;
     // Composed Cable ID, text 1, number, text 2, leading zeros, mode: as stored, not recomposed.
-    constexpr int kColumns[] = {12, 14, 15, 16, 17, 13};
+    const QString* const kFields[] = {&CLField::CableID,  &CLField::CIDText1, &CLField::CIDNumber,
+                                      &CLField::CIDText2, &CLField::CIDZeros, &CLField::CIDMode};
     for (int i = 0; i < 6; ++i)
-        window.setEndValue(kColumns[i], parts[i]);
+        window.setEndValue(*kFields[i], parts[i]);
     return true;
 }
 
-QString DateTimeCellText(int column, const QDateTime& moment)
+QString DateTimeCellText(const QString& field, const QDateTime& moment)
 {
-    return column == 25 ? Format(moment, QStringLiteral("mm-dd-yyyy")) : gSQL_LabelTimeText(moment);
+    return field == CLField::Date ? Format(moment, QStringLiteral("mm-dd-yyyy")) : gSQL_LabelTimeText(moment);
 }
 
 void LayoutMenuApply(CellPopupWindow& window, qint32 bit)
@@ -277,42 +286,44 @@ void LayoutMenuApply(CellPopupWindow& window, qint32 bit)
         QString name;
         bool details = false;
         if (window.pickLayout(name, details) && !details) {
-            window.setEndValue(31, name);
-            window.finishCell(31);
+            window.setEndValue(CLField::Layout, name);
+            window.finishCell(CLFieldColumn(CLField::Layout));
         }
     }
 }
 
 void StockTypePick(CellPopupWindow& window)
 {
-    QString stock = window.cellText(32);
+    QString stock = window.cellText(CLField::LabelType);
     if (stock.isEmpty())
         stock = QStringLiteral("KT7-W");
     if (!window.pickStockType(stock))
         return;
-    window.setEndValue(32, stock);
-    window.finishCell(32);
+    window.setEndValue(CLField::LabelType, stock);
+    window.finishCell(CLFieldColumn(CLField::LabelType));
 }
 
 void BrowseColumnApply(CellPopupWindow& window, int column)
 {
+    const QString field = CLFieldAt(column);
     QString value;
     qint32 recordId = -1;
-    if (!window.browseColumn(column, value, recordId))
+    if (field.isEmpty() || !window.browseColumn(field, value, recordId))
         return;
-    window.setEndValue(column, value);
+    window.setEndValue(field, value);
     window.finishCell(column);
 }
 
 void SignalMenuApply(CellPopupWindow& window, int index, int item)
 {
+    const int signalColumn = CLFieldColumn(CLField::SignalName);
     switch (item) {
     case 0:
-        gSignalGotoPC = XNullToLong(window.endValue(kEndColSignalPC));
+        gSignalGotoPC = XNullToLong(window.endValue(CLField::SignalPC));
         window.openView(kViewSignals);
         break;
     case 1:
-        window.showFloaters(qint16(index == kButtonSignal ? kButtonSignal : kEndColSignal), index == kEndColSignal);
+        window.showFloaters(qint16(index == kButtonSignal ? kButtonSignal : signalColumn), index == signalColumn);
         break;
     case 2:
         SignalPCSet(window, 0);
@@ -326,12 +337,13 @@ void TDbG_MLabs_ButtonClick(CellPopupWindow& window, int colIndex)
 {
     try {
         window.hideFloaters();
-        if (colIndex == kEndColSignal || colIndex == kButtonSignal) {
+        const QString field = CLFieldAt(colIndex);
+        if (field == CLField::SignalName || colIndex == kButtonSignal) {
             signalMenu(window, colIndex);
             return;
         }
         if (colIndex == kButtonSchematicA || colIndex == kButtonSchematicB) {
-            showSchematic(window, endKey(window, colIndex == kButtonSchematicA ? kEndColEquipA : kEndColEquipB));
+            showSchematic(window, endKey(window, colIndex == kButtonSchematicA ? LabelEnd::A : LabelEnd::B));
             return;
         }
         int index = colIndex;
@@ -340,53 +352,26 @@ void TDbG_MLabs_ButtonClick(CellPopupWindow& window, int colIndex)
             if (index < 0)
                 return;
         }
-        switch (index) {
-        case 0:
-        case 4:
-        case kButtonEquipA:
-        case 7:
-        case 11:
-        case kButtonEquipB:
+        const QString pressed = CLFieldAt(index);
+        if (index == kButtonEquipA || index == kButtonEquipB
+            || isOneOf(pressed, {CLField::EquipAName, CLField::NoteA, CLField::EquipBName, CLField::NoteB}))
             equipmentMenu(window, index);
-            break;
-        case kButtonFlow:
-            window.showFlowMenu(window.cellText(kEndColEquipA), window.cellText(kEndColEquipB));
-            break;
-        case 1:
-        case 8:
-        case 2:
-        case 9:
-        case 3:
-        case 10:
-        case 24:
+        else if (index == kButtonFlow)
+            window.showFlowMenu(window.cellText(CLField::EquipAName), window.cellText(CLField::EquipBName));
+        else if (isOneOf(pressed, {CLField::TermA, CLField::TermB, CLField::ConnA, CLField::ConnB, CLField::AttrA,
+                                   CLField::AttrB, CLField::CableType}))
             fieldMenu(window, index);
-            break;
-        case 14:
-        case 15:
-        case 16:
+        else if (isOneOf(pressed, {CLField::CIDText1, CLField::CIDNumber, CLField::CIDText2}))
             cableIdPartMenu(window, index);
-            break;
-        case 25:
-        case 26:
+        else if (isOneOf(pressed, {CLField::Date, CLField::Time}))
             dateTimeMenu(window, index);
-            break;
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-        case 22:
-        case 23:
+        else if (isOneOf(pressed, {CLField::Comment1, CLField::Comment2, CLField::Comment3, CLField::Comment4,
+                                   CLField::Comment5, CLField::Length}))
             BrowseColumnApply(window, index);
-            break;
-        case 31:
+        else if (pressed == CLField::Layout)
             layoutMenu(window);
-            break;
-        case 32:
+        else if (pressed == CLField::LabelType)
             StockTypePick(window);
-            break;
-        default:
-            break;
-        }
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - TDbG_MLabs_ButtonClick");
     }

@@ -11,27 +11,29 @@
 // time, the values already used in the column) and writes the choice into the current row.
 
 // The multiple-label window as its cell buttons see it: the current row, the editors and panel
-// the buttons drive, and the pickers they open.
+// the buttons drive, and the pickers they open.  Values go by the field of the label row; a
+// column number or a top-bar button number (a place) only says where the user pressed.
 class CellPopupWindow : public LabelEndsRow {
 public:
     virtual bool popupAllowUpdate() const = 0;
-    // The shown text of a cell of the current row.
-    virtual QString cellText(int column) const = 0;
+    // The shown text of a field of the current row.
+    virtual QString cellText(const QString& field) const = 0;
     virtual void hideFloaters() = 0;
     virtual void showFloaters(qint16 index, bool fromGrid) = 0;
     // The signal-flow menu of the connection panel between the two end names.
     virtual void showFlowMenu(const QString& nameA, const QString& nameB) = 0;
-    // Brings the panel's termination box of column 1 or 8 into step with the grid.
-    virtual void syncTermBox(int column) = 0;
-    // The finishing step of a change: quick view, label changed, toolbar state.
-    virtual void finishCell(int column) = 0;
+    // Brings the panel's termination box of an end into step with the grid.
+    virtual void syncTermBox(const QString& termField) = 0;
+    // The finishing step of a change made from place `place`: quick view, label changed, toolbar
+    // state.
+    virtual void finishCell(int place) = 0;
     // Opens a view of the window's slot (2 signals, 3 equipment, 4 schematic, 7 layouts).
     virtual void openView(qint16 kind) = 0;
     // The notes go-to key of the slot, which the Equipment window takes when it shows.
     virtual void setGotoKey(qint32 key) = 0;
-    // The value list of a column (the field-value browser): the value and the key of a label that
+    // The value list of a field (the field-value browser): the value and the key of a label that
     // holds it; false when cancelled.
-    virtual bool browseColumn(int column, QString& value, qint32& recordId) = 0;
+    virtual bool browseColumn(const QString& field, QString& value, qint32& recordId) = 0;
     // The library list of kind 1 cables, 2 connectors, 3 attribute presets; false when cancelled,
     // `details` when the user asked for the library editor instead.
     virtual bool pickFromLibrary(qint16 kind, QString& selection, bool& details) = 0;
@@ -53,22 +55,24 @@ void TDbG_MLabs_ButtonClick(CellPopupWindow& window, int colIndex);
 // The end equipment menu: captions for the end's name and enabled items.
 QStringList EquipMenuCaptions(const QString& name);
 qint32 EquipMenuMask(bool hasEquipment, bool allowUpdate);
-// Item `item` of the end equipment menu of end column 0 or 7.
-void EquipMenuApply(CellPopupWindow& window, int endColumn, int index, int item);
-// The field menu's items for a library column (2, 3, 9, 10, 24) or a termination column (1, 8).
+// Item `item` of the end equipment menu of end `end`, opened from place `index`.
+void EquipMenuApply(CellPopupWindow& window, LabelEnd end, int index, int item);
+// The field menu's items for the column of a library field (connector, attributes, cable type)
+// or a termination.
 qint32 FieldMenuMask(int column, bool hasEquipment);
-// The field menu's answer `bit` for column `column`.
+// The field menu's answer `bit` for the field of column `column`.
 void FieldMenuApply(CellPopupWindow& window, int column, qint32 bit);
-// "Get an entire Cable ID": the six Cable ID columns from label `recordId`.
+// "Get an entire Cable ID": the six Cable ID fields from label `recordId`.
 bool CableIdCopyFrom(CellPopupWindow& window, qint32 recordId);
-// The date (column 25) or time (26) text that "Insert Today's Date" and "Insert Time Now" write:
-// month-day-year with hyphens (not the day/month/year a new label gets) and hours:minutes:seconds.
-QString DateTimeCellText(int column, const QDateTime& moment);
+// The date (field CLField::Date) or time (any other) text that "Insert Today's Date" and "Insert
+// Time Now" write: month-day-year with hyphens (not the day/month/year a new label gets) and
+// hours:minutes:seconds.
+QString DateTimeCellText(const QString& field, const QDateTime& moment);
 // The layout menu's answer: 256 opens the Layouts window, 32 picks a layout.
 void LayoutMenuApply(CellPopupWindow& window, qint32 bit);
-// The stock type picker on column 32.
+// The stock type picker on the label type.
 void StockTypePick(CellPopupWindow& window);
-// Browse this column: the column's value list, the pick written into the cell.
+// Browse this column: the value list of its field, the pick written into the field.
 void BrowseColumnApply(CellPopupWindow& window, int column);
 // The signal menu's item: 0 show the signal's data, 1 select a signal, 2 remove it.
 void SignalMenuApply(CellPopupWindow& window, int index, int item);

@@ -4,32 +4,33 @@
 #include "core/data/M_SlotRecord.h"
 #include "core/M_XRecSet.h"
 #include "equipment/m_equipment.h"
+#include "labelrows/M_CLFields.h"
 #include "platform/dao/Database.h"
 
 namespace {
 
 struct EndPair {
-    int from;
-    int to;
+    const QString& from;
+    const QString& to;
     bool asText;
 };
 
 // The pairs of each command in the order they are exchanged: termination, attributes,
 // connector, equipment key and note.
-const EndPair kAllAToB[] = {{kEndColTermA, kEndColTermB, true},
-                            {kEndColAttrA, kEndColAttrB, true},
-                            {kEndColConnA, kEndColConnB, true},
-                            {kEndColEquipPCA, kEndColEquipPCB, false},
-                            {kEndColNoteA, kEndColNoteB, true}};
-const EndPair kAllBToA[] = {{kEndColTermB, kEndColTermA, true},
-                            {kEndColAttrB, kEndColAttrA, true},
-                            {kEndColConnB, kEndColConnA, true},
-                            {kEndColEquipPCB, kEndColEquipPCA, false},
-                            {kEndColNoteB, kEndColNoteA, true}};
-const EndPair kEquipment[] = {{kEndColEquipPCA, kEndColEquipPCB, false}, {kEndColNoteA, kEndColNoteB, true}};
-const EndPair kTermination[] = {{kEndColTermA, kEndColTermB, true}};
-const EndPair kConnector[] = {{kEndColConnA, kEndColConnB, true}};
-const EndPair kAttributes[] = {{kEndColAttrA, kEndColAttrB, true}};
+const EndPair kAllAToB[] = {{CLField::TermA, CLField::TermB, true},
+                            {CLField::AttrA, CLField::AttrB, true},
+                            {CLField::ConnA, CLField::ConnB, true},
+                            {CLField::EquipAPC, CLField::EquipBPC, false},
+                            {CLField::NoteA, CLField::NoteB, true}};
+const EndPair kAllBToA[] = {{CLField::TermB, CLField::TermA, true},
+                            {CLField::AttrB, CLField::AttrA, true},
+                            {CLField::ConnB, CLField::ConnA, true},
+                            {CLField::EquipBPC, CLField::EquipAPC, false},
+                            {CLField::NoteB, CLField::NoteA, true}};
+const EndPair kEquipment[] = {{CLField::EquipAPC, CLField::EquipBPC, false}, {CLField::NoteA, CLField::NoteB, true}};
+const EndPair kTermination[] = {{CLField::TermA, CLField::TermB, true}};
+const EndPair kConnector[] = {{CLField::ConnA, CLField::ConnB, true}};
+const EndPair kAttributes[] = {{CLField::AttrA, CLField::AttrB, true}};
 
 struct CommandPlan {
     qint32 code = 0;
@@ -53,9 +54,9 @@ CommandPlan planOf(qint32 code)
     return {};
 }
 
-QVariant cellAs(const LabelEndsRow& row, int column, bool asText)
+QVariant cellAs(const LabelEndsRow& row, const QString& field, bool asText)
 {
-    const QVariant value = row.endValue(column);
+    const QVariant value = row.endValue(field);
     if (asText)
         return value.isNull() ? QString() : value.toString();
     return XNullToLong(value);
@@ -65,37 +66,24 @@ QVariant cellAs(const LabelEndsRow& row, int column, bool asText)
 // it (with the cable's adjacency rows when an end's equipment changed).
 void writeRow(LabelEndsRow& row)
 {
-    row.setEndValue(kEndColVersion, XNullToLong(row.endValue(kEndColVersion)) + 1);
+    row.setEndValue(CLField::Version, XNullToLong(row.endValue(CLField::Version)) + 1);
     SYNC_Bump(kSyncLabelFields, row.endsSlot(), row.endsSync());
     row.setEndsDataChanged(true);
     row.commitEnds();
 }
 
-// The single-label window keeps the end equipment keys in its hidden bound labels 9 and 10 and
-// every other end field in the box of its column.
-QString boxValue(const LabelEndBoxes& boxes, int column)
-{
-    if (column == kEndColEquipPCA || column == kEndColEquipPCB)
-        return boxes.boundCaption(column == kEndColEquipPCA ? 9 : 10);
-    return boxes.boxText(column);
-}
-
-void setBoxValue(LabelEndBoxes& boxes, int column, const QString& text)
-{
-    if (column == kEndColEquipPCA || column == kEndColEquipPCB)
-        boxes.setBoundCaption(column == kEndColEquipPCA ? 9 : 10, text);
-    else
-        boxes.setBoxText(column, text);
-}
-
-int endKeyColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColEquipPCA : kEndColEquipPCB; }
-int endNoteColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColNoteA : kEndColNoteB; }
-int endTermColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColTermA : kEndColTermB; }
-int endNameColumn(int endColumn) { return endColumn == kEndColEquipA ? kEndColEquipA : kEndColEquipB; }
-
 }  // namespace
 
-bool SwapAndCopy(LabelEndsRow& row, int from, int to, bool swap, bool asText)
+const LabelEndFields& EndFieldsOf(LabelEnd end)
+{
+    static const LabelEndFields kEndA{CLField::EquipAName, CLField::EquipAPC, CLField::TermA,
+                                      CLField::ConnA,      CLField::AttrA,    CLField::NoteA};
+    static const LabelEndFields kEndB{CLField::EquipBName, CLField::EquipBPC, CLField::TermB,
+                                      CLField::ConnB,      CLField::AttrB,    CLField::NoteB};
+    return end == LabelEnd::A ? kEndA : kEndB;
+}
+
+bool SwapAndCopy(LabelEndsRow& row, const QString& from, const QString& to, bool swap, bool asText)
 {
     try {
         const QVariant old = swap ? cellAs(row, to, asText) : QVariant();
@@ -124,8 +112,8 @@ qint32 SwapFields(LabelEndsRow& row, qint32 code)
         if (plan.changesEquipment) {
             // With the adjacency rows, swaps too: they stay in the order a rebuild gives them.
             row.commitEnds();
-            row.refreshEndColumn(kEndColEquipA);
-            row.refreshEndColumn(kEndColEquipB);
+            row.refreshEndField(CLField::EquipAName);
+            row.refreshEndField(CLField::EquipBName);
         }
         row.markEndsChanged();
     } catch (const std::exception& error) {
@@ -149,10 +137,10 @@ qint32 SwapFields(LabelEndBoxes& boxes, qint32 code)
         if (boxes.boxesDataChanged())
             boxes.writeLabel();
         for (int i = 0; i < plan.count; ++i) {
-            const QString old = boxValue(boxes, plan.pairs[i].to);
-            setBoxValue(boxes, plan.pairs[i].to, boxValue(boxes, plan.pairs[i].from));
+            const QString old = boxes.endText(plan.pairs[i].to);
+            boxes.setEndText(plan.pairs[i].to, boxes.endText(plan.pairs[i].from));
             if (plan.swap)
-                setBoxValue(boxes, plan.pairs[i].from, old);
+                boxes.setEndText(plan.pairs[i].from, old);
         }
         if (plan.changesEquipment)
             boxes.writeLabel();
@@ -162,40 +150,41 @@ qint32 SwapFields(LabelEndBoxes& boxes, qint32 code)
     return 0;
 }
 
-void EquipEndSet(LabelEndsRow& row, int endColumn, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment)
+void EquipEndSet(LabelEndsRow& row, LabelEnd end, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment)
 {
-    const bool endA = endColumn == kEndColEquipA;
+    const LabelEndFields& fields = EndFieldsOf(end);
     if (setEquipment) {
-        row.setEndValue(endKeyColumn(endColumn), equipPC);
-        row.setEndValue(endNoteColumn(endColumn), QString(""));
+        row.setEndValue(fields.equipKey, equipPC);
+        row.setEndValue(fields.note, QString(""));
     }
     const DBSlotInfo& slot = gDBSlots[row.endsSlot()];
     QString text;
     qint32 direction = 0;
     if (dao::Database* db = row.endsDatabase();
-        db && EQ_GetTermAutoDataDB(*db, equipPC, endA, ioKind, slot.EQIOADD, slot.EQDELI, text, direction)) {
-        row.setEndValue(endTermColumn(endColumn), text);
+        db
+        && EQ_GetTermAutoDataDB(*db, equipPC, end == LabelEnd::A, ioKind, slot.EQIOADD, slot.EQDELI, text, direction)) {
+        row.setEndValue(fields.termination, text);
         if (setFlow)
-            row.setEndValue(kEndColFlow, direction);
+            row.setEndValue(CLField::Flow, direction);
     }
     writeRow(row);
     if (setEquipment)
-        row.refreshEndColumn(endNameColumn(endColumn));
+        row.refreshEndField(fields.equipName);
 }
 
 void SignalPCSet(LabelEndsRow& row, qint32 signalPC)
 {
-    row.setEndValue(kEndColSignalPC, signalPC);
+    row.setEndValue(CLField::SignalPC, signalPC);
     writeRow(row);
-    row.refreshEndColumn(kEndColSignalPC);
-    row.refreshEndColumn(kEndColSignal);
+    row.refreshEndField(CLField::SignalPC);
+    row.refreshEndField(CLField::SignalName);
 }
 
-void EquipEndDisconnect(LabelEndsRow& row, int endColumn)
+void EquipEndDisconnect(LabelEndsRow& row, LabelEnd end)
 {
-    row.setEndValue(endKeyColumn(endColumn), 0);
-    row.setEndValue(endNoteColumn(endColumn), QString(""));
+    row.setEndValue(EndFieldsOf(end).equipKey, 0);
+    row.setEndValue(EndFieldsOf(end).note, QString(""));
     writeRow(row);
-    row.refreshEndColumn(kEndColEquipA);
-    row.refreshEndColumn(kEndColEquipB);
+    row.refreshEndField(CLField::EquipAName);
+    row.refreshEndField(CLField::EquipBName);
 }

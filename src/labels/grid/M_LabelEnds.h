@@ -13,25 +13,17 @@ class Database;
 // swapping or copying the end fields.  Every change of an end's equipment rewrites the cable's
 // rows of the adjacency table that the schematic reads.
 
-// Columns of the label field table that the end commands read and write.
-enum LabelEndColumn : int {
-    kEndColEquipA = 0,
-    kEndColTermA = 1,
-    kEndColConnA = 2,
-    kEndColAttrA = 3,
-    kEndColNoteA = 4,
-    kEndColFlow = 5,
-    kEndColSignal = 6,
-    kEndColEquipB = 7,
-    kEndColTermB = 8,
-    kEndColConnB = 9,
-    kEndColAttrB = 10,
-    kEndColNoteB = 11,
-    kEndColVersion = 34,
-    kEndColEquipPCA = 35,
-    kEndColEquipPCB = 36,
-    kEndColSignalPC = 37,
+// One end of a cable and the fields of the label row that belong to it.
+enum class LabelEnd { A, B };
+struct LabelEndFields {
+    QString equipName;  // the joined name of the end's equipment
+    QString equipKey;   // the key of the end's equipment
+    QString termination;
+    QString connector;
+    QString attributes;
+    QString note;
 };
+const LabelEndFields& EndFieldsOf(LabelEnd end);
 
 // The swap and copy commands, by the bit of their menu item.
 enum EndFieldsCommand : qint32 {
@@ -44,19 +36,20 @@ enum EndFieldsCommand : qint32 {
     kEndSwapEquipment = 65536,
 };
 
-// The current row of the multiple-label window as the end commands see it: its cells by field
-// table column (a pending edit included), the write of the row and the window's bookkeeping.
+// The current row of the multiple-label window as the end commands see it: its values by the
+// field of the label row (CLField, a pending edit included), the write of the row and the
+// window's bookkeeping.
 class LabelEndsRow {
 public:
     virtual ~LabelEndsRow() = default;
-    virtual QVariant endValue(int column) const = 0;
-    virtual void setEndValue(int column, const QVariant& value) = 0;
+    virtual QVariant endValue(const QString& field) const = 0;
+    virtual void setEndValue(const QString& field, const QVariant& value) = 0;
     virtual bool endsDataChanged() const = 0;
     virtual void setEndsDataChanged(bool changed) = 0;
     // Writes the row (the data source moved by zero rows).
     virtual void commitEnds() = 0;
-    // Shows the stored value of a column again (the joined names after a change of key).
-    virtual void refreshEndColumn(int column) = 0;
+    // Shows the stored value of a field again (the joined names after a change of key).
+    virtual void refreshEndField(const QString& field) = 0;
     // SetLabChanged(True) of the window.
     virtual void markEndsChanged() = 0;
     virtual dao::Database* endsDatabase() = 0;
@@ -64,23 +57,21 @@ public:
     virtual SyncCounters& endsSync() = 0;
 };
 
-// The single-label window's end fields: its boxes Txt_Field(n) and the captions of its hidden
-// bound labels Lbl_MiscBound(n) (9 and 10 hold the end equipment keys).
+// The single-label window's end fields by the field of the label row: the text of a field's box,
+// or of its hidden value for the end equipment keys.
 class LabelEndBoxes {
 public:
     virtual ~LabelEndBoxes() = default;
-    virtual QString boxText(int index) const = 0;
-    virtual void setBoxText(int index, const QString& text) = 0;
-    virtual QString boundCaption(int index) const = 0;
-    virtual void setBoundCaption(int index, const QString& text) = 0;
+    virtual QString endText(const QString& field) const = 0;
+    virtual void setEndText(const QString& field, const QString& text) = 0;
     virtual bool boxesDataChanged() const = 0;
     // Writes the label (the data source moved by zero rows), through the window's validation.
     virtual void writeLabel() = 0;
 };
 
-// Copies the cell of column `from` into column `to`, and with `swap` the old `to` into `from`;
+// Copies the value of field `from` into field `to`, and with `swap` the old `to` into `from`;
 // as texts or as 32-bit numbers.  False after a logged failure.
-bool SwapAndCopy(LabelEndsRow& row, int from, int to, bool swap, bool asText);
+bool SwapAndCopy(LabelEndsRow& row, const QString& from, const QString& to, bool swap, bool asText);
 // Carries out one swap or copy command on the current row; any other code does nothing.
 // Returns 0.
 qint32 SwapFields(LabelEndsRow& row, qint32 code);
@@ -88,13 +79,12 @@ qint32 SwapFields(LabelEndsRow& row, qint32 code);
 qint32 SwapFields(LabelEndBoxes& boxes, qint32 code);
 
 // The three below throw a failure to their caller, which logs it under its own name.
-// Ties end A (endColumn 0) or end B (7) to equipment `equipPC` (with SetEquipment, emptying the
-// end's note) and writes the termination text of port kind `ioKind` (1 input, 20 output, 3
+// Ties end `end` to equipment `equipPC` (with SetEquipment, emptying the end's note) and writes the termination text of port kind `ioKind` (1 input, 20 output, 3
 // bidirectional) with the slot's insert mode and separator, and with `setFlow` the flow that goes
 // with it; then writes the row and rewrites the cable's adjacency rows.
-void EquipEndSet(LabelEndsRow& row, int endColumn, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment);
+void EquipEndSet(LabelEndsRow& row, LabelEnd end, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment);
 // Sets the cable's signal (0 removes it) and writes the row.
 void SignalPCSet(LabelEndsRow& row, qint32 signalPC);
-// Unties an end (0 or 7) from its equipment and empties its note; writes the row and rewrites the
+// Unties an end from its equipment and empties its note; writes the row and rewrites the
 // cable's adjacency rows.
-void EquipEndDisconnect(LabelEndsRow& row, int endColumn);
+void EquipEndDisconnect(LabelEndsRow& row, LabelEnd end);

@@ -182,6 +182,29 @@ void F_CLabel::SetMiscValue(int index, const QVariant& value)
         edit_.set(kMiscFields[index], value);
 }
 
+// The end fields are shown in boxes, the end equipment keys kept as hidden values.
+QString F_CLabel::endText(const QString& field) const
+{
+    if (const int box = BoxOfField(field); box >= 0)
+        return FieldText(box);
+    const int index = MiscOfField(field);
+    if (index < 0)
+        throw VbError(vbErr::SubscriptOutOfRange);
+    return misc_[index].toString();
+}
+
+void F_CLabel::setEndText(const QString& field, const QString& text)
+{
+    if (const int box = BoxOfField(field); box >= 0) {
+        SetFieldText(box, text);
+        return;
+    }
+    const int index = MiscOfField(field);
+    if (index < 0)
+        throw VbError(vbErr::SubscriptOutOfRange);
+    SetMiscValue(index, text);
+}
+
 qint32 F_CLabel::MiscNumber(int index) const { return qint32(Val(misc_[index].toString())); }
 
 void F_CLabel::CountCodeChange()

@@ -74,10 +74,8 @@ public:
     void redrawCurrentLabel() override;
 
     // The end fields as the swap and copy of end fields change them.
-    QString boxText(int index) const override { return FieldText(index); }
-    void setBoxText(int index, const QString& text) override { SetFieldText(index, text); }
-    QString boundCaption(int index) const override { return misc_[index].toString(); }
-    void setBoundCaption(int index, const QString& text) override { SetMiscValue(index, text); }
+    QString endText(const QString& field) const override;
+    void setEndText(const QString& field, const QString& text) override;
     bool boxesDataChanged() const override { return state_.DataChanged; }
     void writeLabel() override { WriteRecord(); }
 
@@ -92,9 +90,9 @@ public:
 
     // Field action menus of the boxes (the ".." buttons).
     void cmd_action_Click(qint16 index);
-    // Connects end A (end 0) or end B (any other) to an equipment, with its termination text and
-    // signal flow as asked, and writes the label.
-    void EquipEndSet(qint16 end, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment);
+    // Connects an end to an equipment, with its termination text and signal flow as asked, and
+    // writes the label.
+    void EquipEndSet(LabelEnd end, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment);
     // Sets the cable's signal (0 removes it) and writes the label.
     void SignalPCSet(qint32 signalPC);
 

@@ -160,8 +160,9 @@ void F_CLabel::equipmentMenu(qint16 box)
             FloatersShow(box);
         break;
     case 2: {
-        SetMiscValue(endA ? MiscEquipA : MiscEquipB, 0);
-        SetFieldText(endA ? 4 : 11, QString());
+        const LabelEndFields& fields = EndFieldsOf(endA ? LabelEnd::A : LabelEnd::B);
+        SetMiscValue(MiscOfField(fields.equipKey), 0);
+        setEndText(fields.note, QString());
         writeEndChange();
         applyToolbar();
         break;
@@ -189,7 +190,7 @@ void F_CLabel::terminationMenu(qint16 box)
     const qint32 bit = menu.ChosenBit;
     if (bit == 0x400000 || bit == 0x800000 || bit == 0x1000000) {
         const qint32 ioKind = bit == 0x400000 ? 1 : bit == 0x800000 ? 20 : 3;
-        EquipEndSet(box <= 4 ? 0 : 7, equipment, ioKind, true, false);
+        EquipEndSet(box <= 4 ? LabelEnd::A : LabelEnd::B, equipment, ioKind, true, false);
     } else if (bit == 0x200000) {
         SetFieldText(box, endName(box));
     } else if (IsSwapBit(bit)) {
@@ -265,7 +266,7 @@ void F_CLabel::dateTimeMenu(qint16 box)
         PopupMenuGroups({"View Database Field", box == 18 ? "Insert Today's Date" : "Insert Time Now"});
     const QDateTime now = QDateTime::currentDateTime();
     if (chosen == 1)
-        SetFieldText(box, DateTimeCellText(box == 18 ? 25 : 26, now));
+        SetFieldText(box, DateTimeCellText(kBoxFields[box].Field, now));
     else if (chosen == 0)
         FieldValuePick(box);
 }
@@ -314,19 +315,20 @@ void F_CLabel::cableIdPartMenu(qint16 box)
         FieldValuePick(box);
 }
 
-void F_CLabel::EquipEndSet(qint16 end, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment)
+void F_CLabel::EquipEndSet(LabelEnd end, qint32 equipPC, qint32 ioKind, bool setFlow, bool setEquipment)
 {
-    const bool endA = end == 0;
+    const bool endA = end == LabelEnd::A;
+    const LabelEndFields& fields = EndFieldsOf(end);
     if (setEquipment) {
-        SetMiscValue(endA ? MiscEquipA : MiscEquipB, equipPC);
-        SetFieldText(endA ? 4 : 11, QString());
+        SetMiscValue(MiscOfField(fields.equipKey), equipPC);
+        setEndText(fields.note, QString());
     }
     const DBSlotInfo& slot = gDBSlots[IMyIndex];
     QString termination;
     qint32 direction = 0;
     if (dao::Database* db = labelDatabase();
         db && EQ_GetTermAutoDataDB(*db, equipPC, endA, ioKind, slot.EQIOADD, slot.EQDELI, termination, direction)) {
-        SetFieldText(endA ? 1 : 8, termination);
+        setEndText(fields.termination, termination);
         if (setFlow)
             SetMiscValue(MiscFlow, direction);
     }

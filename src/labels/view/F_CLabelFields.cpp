@@ -24,6 +24,22 @@ const std::array<QString, 19> kMiscFields = {
 
 const std::array<QString, 4> kStatusFields = {"LZZPR", "LZZRE", "LZZDE", "LZZTA"};
 
+int BoxOfField(const QString& field)
+{
+    for (int box = 0; box < int(kBoxFields.size()); ++box)
+        if (!field.isEmpty() && kBoxFields[size_t(box)].Field == field)
+            return box;
+    return -1;
+}
+
+int MiscOfField(const QString& field)
+{
+    for (int index = 0; index < int(kMiscFields.size()); ++index)
+        if (!field.isEmpty() && kMiscFields[size_t(index)] == field)
+            return index;
+    return -1;
+}
+
 bool MiscIsStored(int index)
 {
     switch (index) {

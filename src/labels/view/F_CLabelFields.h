@@ -22,6 +22,9 @@ extern const std::array<QString, 19> kMiscFields;
 // Printed, Reported, Deleted, Tagged.
 extern const std::array<QString, 4> kStatusFields;
 
+// The box or the hidden value that shows `field`; -1 when none does.
+int BoxOfField(const QString& field);
+int MiscOfField(const QString& field);
 // True for the hidden values the window writes back to the label.
 bool MiscIsStored(int index);
 // The value a box's text is stored as: the Cable ID number as a whole number, others as text.

@@ -136,10 +136,10 @@ void F_CLabel::buildWindow()
     connect(flow, &QPushButton::clicked, this, [this] { cmd_action_Click(5); });
     Cmd_Action[5] = flow;
 
-    floaters = new CLFloatEditors(
-        this, {[this](int endColumn, qint32 equipPC) { EquipEndSet(qint16(endColumn), equipPC, 0, false, true); },
-               [this](qint32 signalPC) { SignalPCSet(signalPC); },
-               [this](qint32 flags) { SYNC_Bump(flags, IMyIndex, editState().Sync); }, [] {}});
+    floaters =
+        new CLFloatEditors(this, {[this](LabelEnd end, qint32 equipPC) { EquipEndSet(end, equipPC, 0, false, true); },
+                                  [this](qint32 signalPC) { SignalPCSet(signalPC); },
+                                  [this](qint32 flags) { SYNC_Bump(flags, IMyIndex, editState().Sync); }, [] {}});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -230,6 +230,28 @@ TEST_F(EquipmentWindowTest, ANameEndedWithEnterIsStoredByDownUpOrSave)
     }
 }
 
+// A name still being typed in its cell is a pending change too: Save is offered from the first key
+// and Ctrl+S stores what the cell shows.
+TEST_F(EquipmentWindowTest, ANameStillBeingTypedIsStoredBySave)
+{
+    const qint32 rack = addEquipment("Rack");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    DBGrid& grid = editOn(*window, rack);
+    QApplication::setActiveWindow(window->window());
+    grid.setCol(0);
+    grid.setFocus();
+    for (const char typed : QByteArray("Rack 2"))
+        QTest::keyClick(QApplication::focusWidget(), typed);
+    QApplication::processEvents();
+    ASSERT_NE(grid.editorWidget(), nullptr) << "the cell is still being typed in";
+    EXPECT_TRUE(main->menuItem("MR", 0)->isEnabled()) << "Save is offered while the name is typed";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(equipmentValue("TEQNA", rack).toString(), QString("Rack 2"));
+    EXPECT_FALSE(grid.DataChanged());
+}
+
 TEST_F(EquipmentWindowTest, DeleteEditsTheTextAndTheCountCellsAsBackspaceDoes)
 {
     const qint32 rack = addEquipment("Rack", "", 4);

@@ -9,28 +9,28 @@
 #include "labelrows/M_LabelWrite.h"
 #include "labels/grid/F_CLGridPopups.h"
 
-// One label of a database as the label grid's current row: cells by field table column, read
-// from and written to table A (the joined names read from TEQ and SD_), with a record of what
-// the commands asked of the window.
+// One label of a database as the label grid's current row: values by field, read from and
+// written to table A (the joined names read from TEQ and SD_), with a record of what the commands
+// asked of the window.
 class LabelRow : public CellPopupWindow {
 public:
     LabelRow(dao::Database& db, qint32 label, qint16 slot) : db_(db), label_(label), slot_(slot) { reopen(); }
 
-    QVariant endValue(int column) const override
+    QVariant endValue(const QString& field) const override
     {
-        if (column == 0 || column == 7) {
-            const QVariant key = rs_->Fields(column == 0 ? "LZZAPPI" : "LZZBPPI").Value();
+        if (field == CLField::EquipAName || field == CLField::EquipBName) {
+            const QVariant key = rs_->Fields(field == CLField::EquipAName ? "LZZAPPI" : "LZZBPPI").Value();
             return lookup("SELECT TEQNA FROM TEQ WHERE G_TZZPC = ", key);
         }
-        if (column == 6)
+        if (field == CLField::SignalName)
             return lookup("SELECT NA FROM SD_ WHERE G_TZZPC = ", rs_->Fields("LZZST").Value());
-        return rs_->Fields(gCLFieldName[column]).Value();
+        return rs_->Fields(field).Value();
     }
-    void setEndValue(int column, const QVariant& value) override
+    void setEndValue(const QString& field, const QVariant& value) override
     {
         if (rs_->EditMode() == dao::dbEditNone)
             rs_->Edit();
-        rs_->Fields(gCLFieldName[column]).setValue(value);
+        rs_->Fields(field).setValue(value);
     }
     bool endsDataChanged() const override { return dataChanged; }
     void setEndsDataChanged(bool changed) override { dataChanged = changed; }
@@ -41,24 +41,24 @@ public:
         dataChanged = false;
         ++commits;
     }
-    void refreshEndColumn(int column) override { refreshed.push_back(column); }
+    void refreshEndField(const QString& field) override { refreshed.push_back(field); }
     void markEndsChanged() override { ++labChanged; }
     dao::Database* endsDatabase() override { return &db_; }
     qint16 endsSlot() const override { return slot_; }
     SyncCounters& endsSync() override { return sync; }
 
     bool popupAllowUpdate() const override { return allowUpdate; }
-    QString cellText(int column) const override { return endValue(column).toString(); }
+    QString cellText(const QString& field) const override { return endValue(field).toString(); }
     void hideFloaters() override { ++floatersHidden; }
     void showFloaters(qint16 index, bool fromGrid) override { floaters.push_back({index, fromGrid}); }
     void showFlowMenu(const QString& nameA, const QString& nameB) override { flowMenu = {nameA, nameB}; }
-    void syncTermBox(int column) override { termSynced.push_back(column); }
+    void syncTermBox(const QString& termField) override { termSynced.push_back(termField); }
     void finishCell(int column) override { finished.push_back(column); }
     void openView(qint16 kind) override { views.push_back(kind); }
     void setGotoKey(qint32 key) override { gotoKey = key; }
-    bool browseColumn(int column, QString& value, qint32& recordId) override
+    bool browseColumn(const QString& field, QString& value, qint32& recordId) override
     {
-        browsed.push_back(column);
+        browsed.push_back(field);
         value = browseValue;
         recordId = browseRecord;
         return browseOk;
@@ -98,7 +98,7 @@ public:
     {
         rs_ = db_.OpenRecordset("select * from A where G_TZZPC = " + QString::number(label_), dao::dbOpenDynaset);
     }
-    QVariant stored(const char* field)
+    QVariant stored(const QString& field)
     {
         reopen();
         return rs_->Fields(field).Value();
@@ -110,7 +110,8 @@ public:
     int labChanged = 0;
     int floatersHidden = 0;
     SyncCounters sync;
-    std::vector<int> refreshed, termSynced, finished, browsed;
+    std::vector<QString> refreshed, termSynced, browsed;
+    std::vector<int> finished;
     std::vector<qint16> views, libraryKinds;
     std::vector<std::pair<qint16, bool>> floaters;
     std::pair<QString, QString> flowMenu;

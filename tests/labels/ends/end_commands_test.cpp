@@ -8,7 +8,7 @@ namespace {
 struct TerminationCase {
     int column;
     qint32 bit;
-    const char* field;
+    const QString& field;
     QString text;
     int flow;
 };
@@ -34,8 +34,8 @@ protected:
     // Ties both ends through the type-ahead editors' apply step.
     void tieEnds(qint32 endA, qint32 endB)
     {
-        EquipEndSet(*row_, 0, endA, 0, false, true);
-        EquipEndSet(*row_, 7, endB, 0, false, true);
+        EquipEndSet(*row_, LabelEnd::A, endA, 0, false, true);
+        EquipEndSet(*row_, LabelEnd::B, endB, 0, false, true);
     }
 
     QStringList endFields()
@@ -55,7 +55,7 @@ TEST_F(EndCommandsTest, TyingAnEndWritesKeyEmptiesNoteCountsOnceAndRewritesAdjac
 {
     SyncCounters before;
     SYNC_GetAll(0, before);
-    EquipEndSet(*row_, 0, rack_, 0, false, true);
+    EquipEndSet(*row_, LabelEnd::A, rack_, 0, false, true);
     EXPECT_EQ(row_->stored("LZZAPPI").toInt(), rack_);
     EXPECT_EQ(row_->stored("LZZAPNO").toString(), "");
     EXPECT_EQ(row_->stored("LZZBPNO").toString(), "nb");
@@ -65,10 +65,10 @@ TEST_F(EndCommandsTest, TyingAnEndWritesKeyEmptiesNoteCountsOnceAndRewritesAdjac
     SyncCounters after;
     SYNC_GetAll(0, after);
     EXPECT_EQ(after.C[3], before.C[3] + 1);
-    EXPECT_THAT(row_->refreshed, ElementsAre(0));
+    EXPECT_THAT(row_->refreshed, ElementsAre(CLField::EquipAName));
     EXPECT_THAT(adjRows(cable_), ElementsAre(AdjRow{rack_, 0}, AdjRow{0, rack_}));
 
-    EquipEndSet(*row_, 7, panel_, 0, false, true);
+    EquipEndSet(*row_, LabelEnd::B, panel_, 0, false, true);
     EXPECT_THAT(adjRows(cable_), ElementsAre(AdjRow{rack_, panel_}, AdjRow{panel_, rack_}));
 }
 
@@ -76,9 +76,9 @@ TEST_F(EndCommandsTest, TerminationItemsWriteTextAndFlowOfTheirPortKind)
 {
     tieEnds(rack_, panel_);
     const TerminationCase cases[] = {
-        {1, 0x400000, "LZZAD", "LOC - NAME - IN", 2},  {8, 0x400000, "LZZBD", "LOC - NAME - IN", 1},
-        {1, 0x800000, "LZZAD", "LOC - NAME - OUT", 1}, {8, 0x800000, "LZZBD", "LOC - NAME - OUT", 2},
-        {8, 0x1000000, "LZZBD", "LOC - NAME - IO", 0},
+        {1, 0x400000, CLField::TermA, "LOC - NAME - IN", 2},  {8, 0x400000, CLField::TermB, "LOC - NAME - IN", 1},
+        {1, 0x800000, CLField::TermA, "LOC - NAME - OUT", 1}, {8, 0x800000, CLField::TermB, "LOC - NAME - OUT", 2},
+        {8, 0x1000000, CLField::TermB, "LOC - NAME - IO", 0},
     };
     for (const TerminationCase& c : cases) {
         db().Execute("UPDATE A SET LZZPDIR = 9, LZZBPNO = 'keep'", dao::dbFailOnError);
@@ -87,7 +87,7 @@ TEST_F(EndCommandsTest, TerminationItemsWriteTextAndFlowOfTheirPortKind)
         EXPECT_EQ(row_->stored(c.field).toString(), c.text) << c.column << " " << c.bit;
         EXPECT_EQ(row_->stored("LZZPDIR").toInt(), c.flow) << c.column << " " << c.bit;
         EXPECT_EQ(row_->stored("LZZBPNO").toString(), "keep");
-        EXPECT_EQ(row_->termSynced.back(), c.column);
+        EXPECT_EQ(row_->termSynced.back(), c.field);
     }
     EXPECT_THAT(adjRows(cable_), ElementsAre(AdjRow{rack_, panel_}, AdjRow{panel_, rack_}));
 
@@ -135,8 +135,8 @@ TEST_F(EndCommandsTest, SwapOfOnePairLeavesTheRowPendingAndUnknownCodesDoNothing
     SwapFields(*row_, kEndSwapConnector);
     EXPECT_TRUE(row_->dataChanged);
     EXPECT_EQ(row_->commits, commits);
-    EXPECT_EQ(row_->endValue(2).toString(), "cb");
-    EXPECT_EQ(row_->endValue(9).toString(), "ca");
+    EXPECT_EQ(row_->endValue(CLField::ConnA).toString(), "cb");
+    EXPECT_EQ(row_->endValue(CLField::ConnB).toString(), "ca");
 
     row_->commitEnds();
     row_->dataChanged = false;
@@ -149,23 +149,23 @@ TEST_F(EndCommandsTest, SwapOfOnePairLeavesTheRowPendingAndUnknownCodesDoNothing
 TEST_F(EndCommandsTest, EquipmentMenuItemsRunTheirCommands)
 {
     tieEnds(rack_, panel_);
-    EquipMenuApply(*row_, 7, 7, 3);  // disconnect end B
+    EquipMenuApply(*row_, LabelEnd::B, 7, 3);  // disconnect end B
     EXPECT_EQ(row_->stored("LZZBPPI").toInt(), 0);
     EXPECT_EQ(row_->stored("LZZBPNO").toString(), "");
     EXPECT_EQ(row_->stored("G_TZZV").toInt(), 8);
     EXPECT_THAT(adjRows(cable_), ElementsAre(AdjRow{rack_, 0}, AdjRow{0, rack_}));
 
-    EquipMenuApply(*row_, 0, 0, 8);  // swap equipment
+    EquipMenuApply(*row_, LabelEnd::A, 0, 8);  // swap equipment
     EXPECT_EQ(row_->stored("LZZAPPI").toInt(), 0);
     EXPECT_EQ(row_->stored("LZZBPPI").toInt(), rack_);
 
-    EquipMenuApply(*row_, 7, 7, 0);  // schematic around end B
+    EquipMenuApply(*row_, LabelEnd::B, 7, 0);  // schematic around end B
     EXPECT_EQ(gDBSlots[0].DZZCEPC, rack_);
-    EquipMenuApply(*row_, 7, 106, 1);
+    EquipMenuApply(*row_, LabelEnd::B, 106, 1);
     EXPECT_EQ(row_->gotoKey, rack_);
     EXPECT_THAT(row_->views, ElementsAre(4, 3));
-    EquipMenuApply(*row_, 7, 106, 2);
-    EquipMenuApply(*row_, 0, 4, 2);
+    EquipMenuApply(*row_, LabelEnd::B, 106, 2);
+    EquipMenuApply(*row_, LabelEnd::A, 4, 2);
     EXPECT_THAT(row_->floaters, ElementsAre(std::pair<qint16, bool>{106, false}, std::pair<qint16, bool>{4, true}));
 }
 
@@ -202,13 +202,13 @@ TEST_F(EndCommandsTest, PickersWriteTheirChoiceAndCancelsOrDetailsChangeNothing)
 {
     row_->browseValue = "RG59";
     FieldMenuApply(*row_, 24, 4);
-    EXPECT_EQ(row_->endValue(24).toString(), "RG59");
+    EXPECT_EQ(row_->endValue(CLField::CableType).toString(), "RG59");
     EXPECT_THAT(row_->libraryKinds, ElementsAre(1));
 
     row_->pickDetails = true;
     row_->browseValue = "BNC";
     FieldMenuApply(*row_, 2, 8);
-    EXPECT_EQ(row_->endValue(2).toString(), "ca");
+    EXPECT_EQ(row_->endValue(CLField::ConnA).toString(), "ca");
 
     row_->pickDetails = false;
     row_->browseOk = false;
@@ -216,13 +216,13 @@ TEST_F(EndCommandsTest, PickersWriteTheirChoiceAndCancelsOrDetailsChangeNothing)
     FieldMenuApply(*row_, 3, 2);
     StockTypePick(*row_);
     EXPECT_EQ(row_->stockStart, "KT7-W");
-    EXPECT_THAT(row_->browsed, ElementsAre(3));
+    EXPECT_THAT(row_->browsed, ElementsAre(CLField::AttrA));
     EXPECT_THAT(row_->finished, ElementsAre(24));
 
     row_->browseOk = true;
     row_->browseValue = "KT7-B/L";
     StockTypePick(*row_);
-    EXPECT_EQ(row_->endValue(32).toString(), "KT7-B/L");
+    EXPECT_EQ(row_->endValue(CLField::LabelType).toString(), "KT7-B/L");
     LayoutMenuApply(*row_, 256);
     EXPECT_THAT(row_->views, ElementsAre(7));
 }
@@ -245,8 +245,8 @@ TEST_F(EndCommandsTest, EntireCableIdIsCopiedAsStored)
 TEST(EndMenus, InsertedDatesAreMonthDayYearWithHyphensAndTimesHaveColons)
 {
     const QDateTime moment(QDate(2026, 3, 7), QTime(19, 5, 2));
-    EXPECT_EQ(DateTimeCellText(25, moment), "03-07-2026");
-    EXPECT_EQ(DateTimeCellText(26, moment), "19:05:02");
+    EXPECT_EQ(DateTimeCellText(CLField::Date, moment), "03-07-2026");
+    EXPECT_EQ(DateTimeCellText(CLField::Time, moment), "19:05:02");
 }
 
 TEST_F(EndCommandsTest, SignalIsSetAndRemovedWithoutTouchingAdjacency)
@@ -257,29 +257,29 @@ TEST_F(EndCommandsTest, SignalIsSetAndRemovedWithoutTouchingAdjacency)
     const auto adjacency = adjRows(cable_);
     SignalPCSet(*row_, signal);
     EXPECT_EQ(row_->stored("LZZST").toInt(), signal);
-    EXPECT_EQ(row_->cellText(6), "Video");
+    EXPECT_EQ(row_->cellText(CLField::SignalName), "Video");
     SignalMenuApply(*row_, 6, 2);
     EXPECT_EQ(row_->stored("LZZST").toInt(), 0);
     EXPECT_EQ(adjRows(cable_), adjacency);
 }
 
-// The single-label window's boxes, kept in a map and written into the label by writeLabel.
+// The single-label window's end fields, kept in a map and written into the label by writeLabel.
 class LabelBoxes : public LabelEndBoxes {
 public:
     LabelBoxes(dao::Database& db, qint32 label) : db_(db), label_(label) {}
-    QString boxText(int index) const override { return boxes.value(index); }
-    void setBoxText(int index, const QString& text) override { boxes[index] = text; }
-    QString boundCaption(int index) const override { return captions.value(index); }
-    void setBoundCaption(int index, const QString& text) override { captions[index] = text; }
+    QString endText(const QString& field) const override { return boxes.value(field); }
+    void setEndText(const QString& field, const QString& text) override { boxes[field] = text; }
     bool boxesDataChanged() const override { return false; }
     void writeLabel() override
     {
         ++writes;
         LabelWriter(db_, 0, LabelUniqueRule::Keep)
-            .write({"LZZAPPI = ?, LZZBPPI = ?", {captions.value(9).toInt(), captions.value(10).toInt()}}, {label_});
+            .write({"LZZAPPI = ?, LZZBPPI = ?",
+                    {boxes.value(CLField::EquipAPC).toInt(), boxes.value(CLField::EquipBPC).toInt()}},
+                   {label_});
     }
 
-    QMap<int, QString> boxes, captions;
+    QMap<QString, QString> boxes;
     int writes = 0;
 
 private:
@@ -290,23 +290,31 @@ private:
 TEST_F(EndCommandsTest, SingleWindowSwapsBoxesAndCopiesWithTheLabelWritten)
 {
     LabelBoxes boxes(db(), cable_);
-    boxes.boxes = {{1, "ta"}, {8, "tb"}, {2, "ca"}, {9, "cb"}, {3, "aa"}, {10, "ab"}, {4, "na"}, {11, "nb"}};
-    boxes.captions = {{9, QString::number(rack_)}, {10, QString::number(panel_)}};
+    boxes.boxes = {{CLField::TermA, "ta"},
+                   {CLField::TermB, "tb"},
+                   {CLField::ConnA, "ca"},
+                   {CLField::ConnB, "cb"},
+                   {CLField::AttrA, "aa"},
+                   {CLField::AttrB, "ab"},
+                   {CLField::NoteA, "na"},
+                   {CLField::NoteB, "nb"},
+                   {CLField::EquipAPC, QString::number(rack_)},
+                   {CLField::EquipBPC, QString::number(panel_)}};
     const auto original = boxes.boxes;
 
     SwapFields(boxes, kEndSwapAll);
-    EXPECT_EQ(boxes.boxes.value(1), "tb");
-    EXPECT_EQ(boxes.boxes.value(11), "na");
-    EXPECT_EQ(boxes.captions.value(9).toInt(), panel_);
+    EXPECT_EQ(boxes.boxes.value(CLField::TermA), "tb");
+    EXPECT_EQ(boxes.boxes.value(CLField::NoteB), "na");
+    EXPECT_EQ(boxes.boxes.value(CLField::EquipAPC).toInt(), panel_);
     EXPECT_EQ(boxes.writes, 1);
     EXPECT_THAT(adjRows(cable_), ElementsAre(AdjRow{panel_, rack_}, AdjRow{rack_, panel_}));
     SwapFields(boxes, kEndSwapAll);
     EXPECT_EQ(boxes.boxes, original);
 
-    boxes.captions[9] = "0";
+    boxes.boxes[CLField::EquipAPC] = "0";
     SwapFields(boxes, kEndCopyAToB);
-    EXPECT_EQ(boxes.captions.value(10), "0");
-    EXPECT_EQ(boxes.boxes.value(11), "na");
+    EXPECT_EQ(boxes.boxes.value(CLField::EquipBPC), "0");
+    EXPECT_EQ(boxes.boxes.value(CLField::NoteB), "na");
     EXPECT_THAT(adjRows(cable_), IsEmpty());
 }
 

@@ -26,7 +26,7 @@ protected:
         rack2_ = addEquipment("RACK2");
         host_.resize(600, 400);
         CLFloatEditors::Hooks hooks;
-        hooks.applyEquipment = [this](int end, qint32 pc) { applied.push_back({end, pc}); };
+        hooks.applyEquipment = [this](LabelEnd end, qint32 pc) { applied.push_back({end == LabelEnd::A ? 0 : 7, pc}); };
         hooks.applySignal = [this](qint32 pc) { applied.push_back({6, pc}); };
         hooks.bump = [this](qint32 flags) { bumps.push_back(flags); };
         hooks.equipmentAdded = [this] { ++requeries; };

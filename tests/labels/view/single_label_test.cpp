@@ -12,6 +12,7 @@
 #include "core/ChildCommands.h"
 #include "core/data/StatusLine.h"
 #include "SingleLabelFixture.h"
+#include "labelrows/M_CLFields.h"
 #include "labels/base/FM_AddLab.h"
 #include "labels/base/FM_DelLab.h"
 #include "labels/base/M_LabelRecs.h"
@@ -377,7 +378,7 @@ TEST_F(SingleLabelTest, EachActionButtonOffersItsBoxsMenuAndOnlyEquipmentAndSign
     EXPECT_NE(window->C1Tab_GenCID->currentIndex(), tab) << "the Cable ID button switches the Cable ID tabs";
 
     ClickAction(*window, 18, 1);
-    EXPECT_EQ(window->FieldText(18), DateTimeCellText(25, QDateTime::currentDateTime()))
+    EXPECT_EQ(window->FieldText(18), DateTimeCellText(CLField::Date, QDateTime::currentDateTime()))
         << "Insert Today's Date fills the date box";
     EXPECT_TRUE(window->editState().DataChanged);
 }
