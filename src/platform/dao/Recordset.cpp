@@ -549,6 +549,7 @@ std::vector<QVariantList> Recordset::MatchingValues(const QString& criteria, con
         const RecordsetPtr clone = Clone();
         for (clone->FindFirst(criteria); !clone->NoMatch(); clone->FindNext(criteria)) {
             QVariantList& row = rows.emplace_back();
+            row.reserve(qsizetype(columns.size()));
             for (const int column : columns)
                 row << clone->currentValue(column);
         }
@@ -564,6 +565,7 @@ std::vector<QVariantList> Recordset::MatchingValues(const QString& criteria, con
     source_->bindValues(matching);
     while (matching.step()) {
         QVariantList& row = rows.emplace_back();
+        row.reserve(qsizetype(columns.size()));
         for (size_t i = 0; i < columns.size(); ++i) {
             const SourceColumn& description = source_->columns()[size_t(columns[i])];
             row << JetValue(matching.value(int(i)), description.type, description.name);
