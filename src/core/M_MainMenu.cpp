@@ -29,41 +29,19 @@ bool childCommand(const CommandDesign& row) { return IsCommandRow(row) && row.re
 
 bool editCommand(const CommandDesign& row) { return QByteArrayView(row.menu) == "ME_"; }
 
-struct ToolbarFlag {
+// The view buttons of a database slot, by group: a window of a slot starts with all shown.
+struct ViewButtons {
     qint16 ToolbarState::*field;
     std::initializer_list<Command> buttons;
 };
 
-const ToolbarFlag kToolbarFlags[] = {
+const ViewButtons kViewButtons[] = {
     {&ToolbarState::BtnSingle, {ShowSingleLabel}},
     {&ToolbarState::BtnMultiple, {ShowLabelGrid}},
     {&ToolbarState::BtnLayouts, {ShowLayouts}},
     {&ToolbarState::BtnProps, {ShowProperties}},
     {&ToolbarState::BtnWiring, {ShowWiring}},
     {&ToolbarState::BtnObjects, {ShowSchematic, ShowNotes, ShowSignals, ShowEquipment}},
-    {&ToolbarState::BtnAdd, {RecordAddNew}},
-    {&ToolbarState::BtnAddCopy, {RecordAddCopy}},
-    {&ToolbarState::BtnAllowChanges, {AllowEdit}},
-    {&ToolbarState::BtnSearchReplace, {SearchReplace}},
-    {&ToolbarState::BtnSave, {RecordSave}},
-    {&ToolbarState::BtnSort, {Sort}},
-    {&ToolbarState::BtnFind, {Find}},
-    {&ToolbarState::BtnFindFirst, {FindFirst}},
-    {&ToolbarState::BtnFindPrevious, {FindPrevious}},
-    {&ToolbarState::BtnFindNext, {FindNext}},
-    {&ToolbarState::BtnFindLast, {FindLast}},
-    {&ToolbarState::BtnRowInsert, {RowInsert}},
-    {&ToolbarState::BtnRowDelete, {RowDelete}},
-    {&ToolbarState::BtnRowUp, {RowMoveUp}},
-    {&ToolbarState::BtnRowDown, {RowMoveDown}},
-    {&ToolbarState::BtnRowCopy, {RowCopy}},
-    {&ToolbarState::BtnRowPaste, {RowPaste}},
-};
-
-// The view buttons a window of a database slot starts with.
-constexpr qint16 ToolbarState::*kViewFlags[] = {
-    &ToolbarState::BtnSingle, &ToolbarState::BtnMultiple, &ToolbarState::BtnLayouts,
-    &ToolbarState::BtnProps,  &ToolbarState::BtnWiring,   &ToolbarState::BtnObjects,
 };
 
 QAction* action(Command command) { return XCommandSurface()->commandAction(command); }
@@ -107,8 +85,8 @@ void MenuBarInitAll()
 {
     MenuStateInit(gMenuStateNone);
     TBarStateInit(gToolbarStateNone, 0);
-    for (auto flag : kViewFlags)
-        gToolbarStateNone.*flag = 0;
+    for (const ViewButtons& group : kViewButtons)
+        gToolbarStateNone.*group.field = 0;
 }
 
 void MenuChildOpened() { ++gMenuChildCount; }
@@ -141,8 +119,8 @@ void TBarStateInit(ToolbarState& state, qint16 slot)
     state = ToolbarState();
     state.BtnPrintTip = "Print";
     if (slot >= 0 && slot <= kTempStoreSlot)
-        for (auto flag : kViewFlags)
-            state.*flag = -1;
+        for (const ViewButtons& group : kViewButtons)
+            state.*group.field = -1;
 }
 
 void MenuStateApply(const MenuState& state)
@@ -173,11 +151,13 @@ void MenuRecordCaptionApply()
 
 void TBarStateApply(const ToolbarState& state)
 {
-    button(PrintLabels)->setVisible(state.BtnPrint);
+    for (const CommandDesign& row : CommandTable())
+        if (QToolButton* shown = childCommand(row) ? button(row.command) : nullptr)
+            shown->setVisible(state.shows(row.command));
     button(PrintLabels)->setToolTip(state.BtnPrintTip);
-    for (const ToolbarFlag& flag : kToolbarFlags)
-        for (Command command : flag.buttons)
-            button(command)->setVisible(state.*flag.field);
+    for (const ViewButtons& group : kViewButtons)
+        for (Command command : group.buttons)
+            button(command)->setVisible(state.*group.field);
     XMainWindow()->ShowEdit(state.EditModeOn);
 }
 

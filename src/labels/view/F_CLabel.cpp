@@ -471,7 +471,7 @@ void F_CLabel::Txt_Field_LostFocus(int box)
 // the key.
 bool F_CLabel::Txt_Field_KeyPress(int box, int& keyAscii, const QString& typed)
 {
-    if (!EnterEditMode(*this, state_.Toolbar.EditModeOn != 0, state_.Toolbar.BtnAllowChanges != 0, keyAscii))
+    if (!EnterEditMode(*this, state_.Toolbar.EditModeOn != 0, state_.Toolbar.shows(Command::AllowEdit), keyAscii))
         return false;
     if (box == 0 || box == 6 || box == 7) {
         FloaterShow2(qint16(box), typed);

@@ -490,11 +490,9 @@ void F_Layout::refreshStates()
     menu.enable(Command::RecordCopyTo, rows && !editMode_);
     menu.enable(Command::RecordDelete, user && slot.PUZZBD && !editMode_);
     ToolbarState& toolbar = states_->toolbar;
-    toolbar.BtnSave = flag(menu.enables(Command::RecordSave));
-    toolbar.BtnAllowChanges = flag(menu.enables(Command::AllowEdit));
+    for (Command command : {Command::RecordSave, Command::AllowEdit, Command::RecordAddNew, Command::RecordAddCopy})
+        toolbar.show(command, menu.enables(command));
     toolbar.EditModeOn = flag(editMode_);
-    toolbar.BtnAdd = flag(menu.enables(Command::RecordAddNew));
-    toolbar.BtnAddCopy = flag(menu.enables(Command::RecordAddCopy));
     applyPanelEnabled();
 }
 

@@ -357,10 +357,10 @@ void F_CabCon::CabConStateSet(bool changed)
 
     ToolbarState& toolbar = states_->toolbar;
     toolbar = ToolbarState();
-    toolbar.BtnAdd = Flag(!textTab_ && !changed);
-    toolbar.BtnAllowChanges = Flag(editable_);
+    toolbar.show(Command::RecordAddNew, !textTab_ && !changed);
+    toolbar.show(Command::AllowEdit, editable_);
     toolbar.EditModeOn = Flag(editable_);
-    toolbar.BtnSave = Flag(recordsExist_ && editable_ && changed);
+    toolbar.show(Command::RecordSave, recordsExist_ && editable_ && changed);
     TBarStateApply(toolbar);
 
     MenuState& menu = states_->menu;
