@@ -50,12 +50,18 @@ QToolButton* button(Command command) { return XCommandSurface()->commandButton(c
 
 void setEnabled(Command command, bool enabled) { action(command)->setEnabled(enabled); }
 
-// The child commands of the record, or its Edit commands alone.
-void applyCommands(const MenuState& state, bool editOnly)
+// The child commands, or the Edit commands alone, as `enabled` says.
+void applyCommands(const std::function<bool(Command)>& enabled, bool editOnly)
 {
     for (const CommandDesign& row : CommandTable())
         if (childCommand(row) && (!editOnly || editCommand(row)))
-            setEnabled(row.command, state.enables(row.command));
+            setEnabled(row.command, enabled(row.command));
+}
+
+void applyAllowEditCheck(bool checked)
+{
+    action(AllowEdit)->setCheckable(true);
+    action(AllowEdit)->setChecked(checked);
 }
 
 void applyNoChildState()
@@ -129,12 +135,23 @@ void MenuStateApply(const MenuState& state)
         return;  // a window standing without the main window has no menus to set
     // No record enables the Find/Goto items that match another view of the slot: the window's
     // MenuMatchViewsSet does, after this.
-    applyCommands(state, false);
-    action(AllowEdit)->setCheckable(true);
-    action(AllowEdit)->setChecked(state.AllowEditChecked);
+    applyCommands([&state](Command command) { return state.enables(command); }, false);
+    applyAllowEditCheck(state.AllowEditChecked);
 }
 
-void MenuEditStateApply(const MenuState& state) { applyCommands(state, true); }
+void MenuStateApply(const ChildWindow& window)
+{
+    if (!XMainWindow())
+        return;
+    applyCommands([&window](Command command) { return CommandEnabled(window, command); }, false);
+    const MenuState* record = MenuRecordOf(window);
+    applyAllowEditCheck(record && record->AllowEditChecked);
+}
+
+void MenuEditStateApply(const ChildWindow& window)
+{
+    applyCommands([&window](Command command) { return CommandEnabled(window, command); }, true);
+}
 
 void MenuRecordCaptionSet(const MenuState& state)
 {
@@ -233,7 +250,7 @@ void ChildMenuStates::applyMenu()
         return;
     if (refresh)
         refresh();
-    MenuStateApply(menu);
+    MenuStateApply(*owner_);
     MenuRecordCaptionSet(menu);
 }
 
@@ -251,7 +268,7 @@ void ChildMenuStates::applyEditItems()
         return;
     if (refresh)
         refresh();
-    MenuEditStateApply(menu);
+    MenuEditStateApply(*owner_);
 }
 
 // Minimising the active child brings back the no-child state; restoring or resizing it applies

@@ -82,7 +82,11 @@ void MenuStateInit(MenuState& state);
 // Windows of a database slot (0 to 4) start with the view buttons shown; others pass 10.
 void TBarStateInit(ToolbarState& state, qint16 slot);
 void MenuStateApply(const MenuState& state);
-void MenuEditStateApply(const MenuState& state);
+// The items of the window's commands as the window enables them now (CommandEnabled), with the
+// check mark of its menu record.
+void MenuStateApply(const ChildWindow& window);
+// The Edit items alone, as the window enables them now.
+void MenuEditStateApply(const ChildWindow& window);
 // The caption changes about 20 ms later, once, to the caption stored last.
 void MenuRecordCaptionSet(const MenuState& state);
 void MenuRecordCaptionApply();

@@ -157,7 +157,7 @@ void F_Wedit::Form_Activate()
     if (MenuResetIfMinimised(this))
         return;
     SyncFix(*this);
-    MenuStateApply(state_.Menu);
+    MenuStateApply(*this);
     MenuRecordCaptionSet(state_.Menu);
     MenuMatchViewsSet(IMyIndex, kKindWiring);
     NI_GotoRecord(*Dat_Labs, IMyIndex, "Wiring");
@@ -194,7 +194,7 @@ void F_Wedit::resizeEvent(QResizeEvent* event)
     vsFArr_Wiring->setGeometry(0, panel, width(), std::max(0, height() - panel));
     if (!loaded_ || isMinimised())
         return;
-    MenuStateApply(state_.Menu);
+    MenuStateApply(*this);
     applyToolbar();
     SyncFix(*this);
 }
@@ -546,7 +546,7 @@ void F_Wedit::SetMenuBar()
     MainServices* main = XMainWindow();
     if (main && main->activeChild() != this)
         return;
-    MenuStateApply(state_.Menu);
+    MenuStateApply(*this);
     MenuRecordCaptionSet(state_.Menu);
     MenuMatchViewsSet(IMyIndex, kKindWiring);
 }

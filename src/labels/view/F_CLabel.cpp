@@ -124,7 +124,7 @@ void F_CLabel::activationHook()
     if (MenuResetIfMinimised(this))
         return;
     SyncFix(*this);
-    MenuStateApply(state_.Menu);
+    MenuStateApply(*this);
     MenuRecordCaptionSet(state_.Menu);
     MenuMatchViewsSet(IMyIndex, kKindSingleLabel);
     applyToolbar();

@@ -69,7 +69,7 @@ void F_CLabel::SetMenuBar()
     menu.enable({Command::UniqueOptions, Command::IncDecOptions}, menu.enables(Command::EditCopy));
     if (!ShowsOnMain(this))
         return;
-    MenuStateApply(menu);
+    MenuStateApply(*this);
     MenuRecordCaptionSet(menu);
     MenuMatchViewsSet(IMyIndex, kKindSingleLabel);
 }

@@ -194,21 +194,20 @@ void F_PstEdit::PresetStateRefresh(bool changed)
     SetMenuBar();
 }
 
-// Save and Undo Changes follow the toolbar's Save button; every other item stays disabled.
-void F_PstEdit::fillMenuState()
-{
-    MenuState& menu = states_->menu;
-    menu.enable({Command::RecordSave, Command::RecordUndo}, states_->toolbar.shows(Command::RecordSave));
-    menu.enable(Command::AllowEdit, false);
-    menu.AllowEditChecked = false;
-}
+// The editor has no edit mode: Allow Editing stays unchecked (and disabled, as no command of it is
+// registered).
+void F_PstEdit::fillMenuState() { states_->menu.AllowEditChecked = false; }
 
 void F_PstEdit::SetMenuBar() { states_->applyMenu(); }
 
 void F_PstEdit::registerCommands()
 {
-    RegisterCommand(*this, Command::RecordSave, [this] { recordCommand(true); });
-    RegisterCommand(*this, Command::RecordUndo, [this] { recordCommand(false); });
+    // Save and Undo Changes follow the toolbar's Save button: a change of a list with entries.
+    const auto saveable = [this] { return hasRecords_ && changed_; };
+    RegisterCommand(
+        *this, Command::RecordSave, [this] { recordCommand(true); }, saveable);
+    RegisterCommand(
+        *this, Command::RecordUndo, [this] { recordCommand(false); }, saveable);
     RegisterTextBoxEditCommands(*this);
 }
 
