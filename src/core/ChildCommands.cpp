@@ -14,6 +14,7 @@ public:
     explicit RegisteredCommands(ChildWindow& window) : QObject(&window) {}
 
     std::map<Command, std::function<void()>> handlers;
+    std::map<Command, std::function<bool()>> conditions;
     const MenuState* menuRecord = nullptr;
 };
 
@@ -35,9 +36,15 @@ CommandSurface* gSurface = nullptr;
 
 }  // namespace
 
-void RegisterCommand(ChildWindow& window, Command command, std::function<void()> handler)
+void RegisterCommand(ChildWindow& window, Command command, std::function<void()> handler,
+                     std::function<bool()> enabledWhen)
 {
-    registered(window).handlers[command] = std::move(handler);
+    RegisteredCommands& commands = registered(window);
+    commands.handlers[command] = std::move(handler);
+    if (enabledWhen)
+        commands.conditions[command] = std::move(enabledWhen);
+    else
+        commands.conditions.erase(command);
 }
 
 bool HandlesCommand(const ChildWindow& window, Command command)
@@ -57,10 +64,20 @@ void TriggerCommand(ChildWindow& window, Command command)
 
 void RegisterMenuRecord(ChildWindow& window, const MenuState* record) { registered(window).menuRecord = record; }
 
+const MenuState* MenuRecordOf(const ChildWindow& window)
+{
+    const RegisteredCommands* found = registeredOf(window);
+    return found ? found->menuRecord : nullptr;
+}
+
 bool CommandEnabled(const ChildWindow& window, Command command)
 {
     const RegisteredCommands* found = registeredOf(window);
-    return found && found->menuRecord && found->menuRecord->enables(command);
+    if (!found)
+        return false;
+    if (const auto condition = found->conditions.find(command); condition != found->conditions.end())
+        return condition->second();
+    return found->menuRecord && found->menuRecord->enables(command);
 }
 
 QString CommandSource(const char* unit, Command command)

@@ -11,12 +11,15 @@ class MenuState;
 struct ToolbarState;
 
 // The commands a child window carries out, by name.  A window registers a handler for each
-// command it carries out and the menu record that says which of them are enabled now; the main
+// command it carries out, and with it when the command is enabled: a condition beside the
+// handler, or else its menu record; the main window's menus ask the active window.  The main
 // window's actions give a command to the active child through TriggerCommand, and a window that
 // runs one of its own commands does so the same way.
 
-// `window` carries `command` out with `handler` from now on.
-void RegisterCommand(ChildWindow& window, Command command, std::function<void()> handler);
+// `window` carries `command` out with `handler` from now on.  With `enabledWhen`, the command is
+// enabled exactly while it returns true; without it, as the window's menu record says.
+void RegisterCommand(ChildWindow& window, Command command, std::function<void()> handler,
+                     std::function<bool()> enabledWhen = {});
 // Runs the window's handler of `command`; a window that registered none does nothing with it.
 void TriggerCommand(ChildWindow& window, Command command);
 // True when the window has registered a handler for `command`.
@@ -29,9 +32,13 @@ QString CommandSource(const char* unit, Command command);
 // it through.
 std::function<void()> LoggedCommand(const char* unit, Command command, std::function<void()> run);
 
-// The window's menu record, which enables its commands while it is the active child.
+// The window's menu record: its Record menu caption, the check mark of Allow Editing, and which of
+// its commands registered with no condition are enabled while it is the active child.
 void RegisterMenuRecord(ChildWindow& window, const MenuState* record);
-// True when the window's own state enables `command`; false for a window of no menu record.
+// The window's menu record, or nullptr.
+const MenuState* MenuRecordOf(const ChildWindow& window);
+// True when the window enables `command` now: by the condition registered with its handler, else
+// by its menu record; false for a command of neither.
 bool CommandEnabled(const ChildWindow& window, Command command);
 
 // The main window's actions and toolbar buttons by command, which the menu state is copied onto;

@@ -3,160 +3,16 @@
 #include <QtGlobal>
 #include <vector>
 
-// Every command the main window's menus, toolbar and shortcuts give, in the user's terms.
+// Every command the main window's menus, toolbar and shortcuts give, in the user's terms, in the
+// order of the command table (core/CommandList.h).
 enum class Command : qint16 {
-    // File
-    NewDatabase,
-    OpenDatabase,
-    CloseDatabase,
-    SaveDatabaseAs,
-    DatabaseAdmin,
-    PrintLabels,
-    PrintReport,
-    Recent1,
-    Recent2,
-    Recent3,
-    Recent4,
-    Recent5,
-    Recent6,
-    Recent7,
-    Recent8,
-    Recent9,
-    Recent10,
-    Exit,
-    // File > Database Import/Convert
-    ImportDatabases,
-    ImportDistribution,
-    ConvertWindows1,
-    ConvertDos,
-    // Edit
-    EditUndo,
-    EditCut,
-    EditCopy,
-    EditPaste,
-    EditClear,
-    // View
-    ViewUser1,
-    ViewUser2,
-    ViewUser3,
-    ViewUser4,
-    ViewLibrary,
-    ViewTempStore,
-    ViewPrintQueue,
-    // Record
-    RecordSave,
-    RecordUndo,
-    AllowEdit,
-    RecordAddNew,
-    RecordAddCopy,
-    RecordCopyTo,
-    RecordDelete,
-    SearchReplace,
-    SelectAll,
-    Select,
-    ClearSelection,
-    TagAll,
-    ToggleTag,
-    Tag,
-    UnTag,
-    UnTagAll,
-    Sort,
-    UnDelete,
-    // Find/Goto
-    JumpTo,
-    Find,
-    FindFirst,
-    FindPrevious,
-    FindNext,
-    FindLast,
-    GotoTagged,
-    GotoFirstTagged,
-    GotoPreviousTagged,
-    GotoNextTagged,
-    GotoLastTagged,
-    GotoFirstUnprinted,
-    GotoPreviousUnprinted,
-    GotoNextUnprinted,
-    GotoLastUnprinted,
-    MatchSingleLabel,
-    MatchLabelGrid,
-    MatchWiring,
-    // Columns
-    CopyAllWiring,
-    PasteAllWiring,
-    ColumnClear,
-    ColumnHide,
-    ColumnsUnhide,
-    ColumnAutoSize,
-    ColumnsAutoSize,
-    ColumnsReset,
-    ColumnsFont,
-    ColumnsOptions,
-    InsertCableData,
-    InsertAConnectorData,
-    InsertBConnectorData,
-    CopyAConnectorToB,
-    CopyBConnectorToA,
-    SwapConnectors,
-    CopyAJumperingToB,
-    CopyBJumperingToA,
-    SwapJumpering,
-    InsertDefaultWiringId,
-    // Rows/Cells
-    CellInsert,
-    CellClear,
-    CellCopy,
-    CellPaste,
-    CellDelete,
-    CellMoveUp,
-    CellMoveDown,
-    RowInsert,
-    RowClear,
-    RowCopy,
-    RowPaste,
-    RowDelete,
-    RowMoveUp,
-    RowMoveDown,
-    // Tools
-    UniqueOptions,
-    IncDecOptions,
-    Options,
-    // The product family
-    DecibelCalculator,
-    BlockDesigner,
-    Notepad,
-    // Window
-    Cascade,
-    TileHorizontal,
-    TileVertical,
-    ArrangeIcons,
-    // Help
-    HelpContents,
-    HelpSearch,
-    QuickStart,
-    Questions,
-    Support,
-    About,
-    // The library popup of View > Cable and Connector Library
-    CableLibrary,
-    ConnectorLibrary,
-    PresetCableTechnical,
-    PresetCablePairs,
-    PresetConnectorTechnical,
-    PresetConnectorPins,
-    PresetWiringSignals,
-    PresetEndAttributes,
-    // The toolbar's own: a new or existing database, and the views of the active child's database
-    CreateDatabase,
-    ShowSingleLabel,
-    ShowLabelGrid,
-    ShowLayouts,
-    ShowWiring,
-    ShowSchematic,
-    ShowProperties,
-    ShowEquipment,
-    ShowNotes,
-    ShowSignals,
+#define COMMAND(name, menu, caption, shortcut, design) name,
+#define SEPARATOR(menu)
+#define SUBMENU(menu, caption, name)
+#include "core/CommandList.h"
+#undef COMMAND
+#undef SEPARATOR
+#undef SUBMENU
     Count
 };
 
@@ -180,7 +36,7 @@ struct CommandDesign {
     const char* submenu = "";
 };
 
-// The command table: the one place where a command meets its menu position.
+// The command table, as core/CommandList.h writes it.
 const std::vector<CommandDesign>& CommandTable();
 // The command's row.
 const CommandDesign& CommandDesignOf(Command command);

@@ -29,41 +29,19 @@ bool childCommand(const CommandDesign& row) { return IsCommandRow(row) && row.re
 
 bool editCommand(const CommandDesign& row) { return QByteArrayView(row.menu) == "ME_"; }
 
-struct ToolbarFlag {
+// The view buttons of a database slot, by group: a window of a slot starts with all shown.
+struct ViewButtons {
     qint16 ToolbarState::*field;
     std::initializer_list<Command> buttons;
 };
 
-const ToolbarFlag kToolbarFlags[] = {
+const ViewButtons kViewButtons[] = {
     {&ToolbarState::BtnSingle, {ShowSingleLabel}},
     {&ToolbarState::BtnMultiple, {ShowLabelGrid}},
     {&ToolbarState::BtnLayouts, {ShowLayouts}},
     {&ToolbarState::BtnProps, {ShowProperties}},
     {&ToolbarState::BtnWiring, {ShowWiring}},
     {&ToolbarState::BtnObjects, {ShowSchematic, ShowNotes, ShowSignals, ShowEquipment}},
-    {&ToolbarState::BtnAdd, {RecordAddNew}},
-    {&ToolbarState::BtnAddCopy, {RecordAddCopy}},
-    {&ToolbarState::BtnAllowChanges, {AllowEdit}},
-    {&ToolbarState::BtnSearchReplace, {SearchReplace}},
-    {&ToolbarState::BtnSave, {RecordSave}},
-    {&ToolbarState::BtnSort, {Sort}},
-    {&ToolbarState::BtnFind, {Find}},
-    {&ToolbarState::BtnFindFirst, {FindFirst}},
-    {&ToolbarState::BtnFindPrevious, {FindPrevious}},
-    {&ToolbarState::BtnFindNext, {FindNext}},
-    {&ToolbarState::BtnFindLast, {FindLast}},
-    {&ToolbarState::BtnRowInsert, {RowInsert}},
-    {&ToolbarState::BtnRowDelete, {RowDelete}},
-    {&ToolbarState::BtnRowUp, {RowMoveUp}},
-    {&ToolbarState::BtnRowDown, {RowMoveDown}},
-    {&ToolbarState::BtnRowCopy, {RowCopy}},
-    {&ToolbarState::BtnRowPaste, {RowPaste}},
-};
-
-// The view buttons a window of a database slot starts with.
-constexpr qint16 ToolbarState::*kViewFlags[] = {
-    &ToolbarState::BtnSingle, &ToolbarState::BtnMultiple, &ToolbarState::BtnLayouts,
-    &ToolbarState::BtnProps,  &ToolbarState::BtnWiring,   &ToolbarState::BtnObjects,
 };
 
 QAction* action(Command command) { return XCommandSurface()->commandAction(command); }
@@ -72,12 +50,18 @@ QToolButton* button(Command command) { return XCommandSurface()->commandButton(c
 
 void setEnabled(Command command, bool enabled) { action(command)->setEnabled(enabled); }
 
-// The child commands of the record, or its Edit commands alone.
-void applyCommands(const MenuState& state, bool editOnly)
+// The child commands, or the Edit commands alone, as `enabled` says.
+void applyCommands(const std::function<bool(Command)>& enabled, bool editOnly)
 {
     for (const CommandDesign& row : CommandTable())
         if (childCommand(row) && (!editOnly || editCommand(row)))
-            setEnabled(row.command, state.enables(row.command));
+            setEnabled(row.command, enabled(row.command));
+}
+
+void applyAllowEditCheck(bool checked)
+{
+    action(AllowEdit)->setCheckable(true);
+    action(AllowEdit)->setChecked(checked);
 }
 
 void applyNoChildState()
@@ -107,8 +91,8 @@ void MenuBarInitAll()
 {
     MenuStateInit(gMenuStateNone);
     TBarStateInit(gToolbarStateNone, 0);
-    for (auto flag : kViewFlags)
-        gToolbarStateNone.*flag = 0;
+    for (const ViewButtons& group : kViewButtons)
+        gToolbarStateNone.*group.field = 0;
 }
 
 void MenuChildOpened() { ++gMenuChildCount; }
@@ -141,8 +125,8 @@ void TBarStateInit(ToolbarState& state, qint16 slot)
     state = ToolbarState();
     state.BtnPrintTip = "Print";
     if (slot >= 0 && slot <= kTempStoreSlot)
-        for (auto flag : kViewFlags)
-            state.*flag = -1;
+        for (const ViewButtons& group : kViewButtons)
+            state.*group.field = -1;
 }
 
 void MenuStateApply(const MenuState& state)
@@ -151,12 +135,23 @@ void MenuStateApply(const MenuState& state)
         return;  // a window standing without the main window has no menus to set
     // No record enables the Find/Goto items that match another view of the slot: the window's
     // MenuMatchViewsSet does, after this.
-    applyCommands(state, false);
-    action(AllowEdit)->setCheckable(true);
-    action(AllowEdit)->setChecked(state.AllowEditChecked);
+    applyCommands([&state](Command command) { return state.enables(command); }, false);
+    applyAllowEditCheck(state.AllowEditChecked);
 }
 
-void MenuEditStateApply(const MenuState& state) { applyCommands(state, true); }
+void MenuStateApply(const ChildWindow& window)
+{
+    if (!XMainWindow())
+        return;
+    applyCommands([&window](Command command) { return CommandEnabled(window, command); }, false);
+    const MenuState* record = MenuRecordOf(window);
+    applyAllowEditCheck(record && record->AllowEditChecked);
+}
+
+void MenuEditStateApply(const ChildWindow& window)
+{
+    applyCommands([&window](Command command) { return CommandEnabled(window, command); }, true);
+}
 
 void MenuRecordCaptionSet(const MenuState& state)
 {
@@ -173,11 +168,13 @@ void MenuRecordCaptionApply()
 
 void TBarStateApply(const ToolbarState& state)
 {
-    button(PrintLabels)->setVisible(state.BtnPrint);
+    for (const CommandDesign& row : CommandTable())
+        if (QToolButton* shown = childCommand(row) ? button(row.command) : nullptr)
+            shown->setVisible(state.shows(row.command));
     button(PrintLabels)->setToolTip(state.BtnPrintTip);
-    for (const ToolbarFlag& flag : kToolbarFlags)
-        for (Command command : flag.buttons)
-            button(command)->setVisible(state.*flag.field);
+    for (const ViewButtons& group : kViewButtons)
+        for (Command command : group.buttons)
+            button(command)->setVisible(state.*group.field);
     XMainWindow()->ShowEdit(state.EditModeOn);
 }
 
@@ -253,7 +250,7 @@ void ChildMenuStates::applyMenu()
         return;
     if (refresh)
         refresh();
-    MenuStateApply(menu);
+    MenuStateApply(*owner_);
     MenuRecordCaptionSet(menu);
 }
 
@@ -271,7 +268,7 @@ void ChildMenuStates::applyEditItems()
         return;
     if (refresh)
         refresh();
-    MenuEditStateApply(menu);
+    MenuEditStateApply(*owner_);
 }
 
 // Minimising the active child brings back the no-child state; restoring or resizing it applies

@@ -35,34 +35,32 @@ private:
     std::bitset<kCommandCount> enabled_;
 };
 
-// Each flag (-1 true, 0 false) shows or hides toolbar buttons; EditModeOn chooses the picture of the edit button.
+// Which toolbar buttons a child window shows.  The button of a command it carries out (those of
+// the command table's child receivers) shows by command, as its menu record enables commands:
+// every one starts hidden.  The view buttons of the window's database slot show by group (-1
+// shows, 0 hides); EditModeOn chooses the picture of the edit button, and the print button takes
+// the window's tip.
 struct ToolbarState {
-    qint16 BtnPrint = 0;
+public:
+    void show(Command command, bool on) { shown_.set(std::size_t(command), on); }
+    void show(std::initializer_list<Command> commands, bool on)
+    {
+        for (Command command : commands)
+            show(command, on);
+    }
+    bool shows(Command command) const { return shown_.test(std::size_t(command)); }
+
     QString BtnPrintTip;
+    qint16 EditModeOn = 0;
     qint16 BtnSingle = 0;
     qint16 BtnMultiple = 0;
     qint16 BtnLayouts = 0;
     qint16 BtnProps = 0;
     qint16 BtnWiring = 0;
     qint16 BtnObjects = 0;  // schematic, equipment, notes and signals together
-    qint16 BtnAdd = 0;
-    qint16 BtnAddCopy = 0;
-    qint16 BtnAllowChanges = 0;
-    qint16 EditModeOn = 0;
-    qint16 BtnSearchReplace = 0;
-    qint16 BtnSave = 0;
-    qint16 BtnSort = 0;
-    qint16 BtnFind = 0;
-    qint16 BtnFindFirst = 0;
-    qint16 BtnFindPrevious = 0;
-    qint16 BtnFindNext = 0;
-    qint16 BtnFindLast = 0;
-    qint16 BtnRowInsert = 0;
-    qint16 BtnRowDelete = 0;
-    qint16 BtnRowUp = 0;
-    qint16 BtnRowDown = 0;
-    qint16 BtnRowCopy = 0;
-    qint16 BtnRowPaste = 0;
+
+private:
+    std::bitset<kCommandCount> shown_;
 };
 
 // The no-child state, set once at start-up.
@@ -84,7 +82,11 @@ void MenuStateInit(MenuState& state);
 // Windows of a database slot (0 to 4) start with the view buttons shown; others pass 10.
 void TBarStateInit(ToolbarState& state, qint16 slot);
 void MenuStateApply(const MenuState& state);
-void MenuEditStateApply(const MenuState& state);
+// The items of the window's commands as the window enables them now (CommandEnabled), with the
+// check mark of its menu record.
+void MenuStateApply(const ChildWindow& window);
+// The Edit items alone, as the window enables them now.
+void MenuEditStateApply(const ChildWindow& window);
 // The caption changes about 20 ms later, once, to the caption stored last.
 void MenuRecordCaptionSet(const MenuState& state);
 void MenuRecordCaptionApply();

@@ -91,7 +91,7 @@ void EquipmentView::updateCommandStates(bool unsavedRow)
 {
     EQMenuStateSet(current_.pc > 0, editing_, gDBSlots[slot_], menu_, toolbar_);
     // A change kept pending in the current row is saved by Save, as by leaving the row.
-    toolbar_.BtnSave = unsavedRow ? -1 : 0;
+    toolbar_.show(Command::RecordSave, unsavedRow);
     menu_.enable(Command::RecordSave, unsavedRow);
     emit commandStatesChanged();
 }

@@ -15,26 +15,17 @@ void EQMenuStateSet(bool current, bool editing, const DBSlotInfo& rights, MenuSt
     const bool schematicEdit = rights.PUZZSE != 0;
     const bool editingOn = editing && schematicEdit && edit && current;
 
-    toolbar.BtnPrint = flag(current);
+    toolbar.show(Command::PrintLabels, current);
     toolbar.BtnPrintTip = QStringLiteral("Print Equipment");
-    toolbar.BtnAdd = flag(add);
-    toolbar.BtnAddCopy = flag(add && current);
-    toolbar.BtnAllowChanges = flag(edit);
+    toolbar.show(Command::RecordAddNew, add);
+    toolbar.show(Command::RecordAddCopy, add && current);
+    toolbar.show({Command::AllowEdit, Command::SearchReplace}, edit);
     toolbar.EditModeOn = flag(editingOn);
-    toolbar.BtnSearchReplace = flag(edit);
-    toolbar.BtnSort = -1;
-    toolbar.BtnFind = -1;
-    toolbar.BtnSave = 0;
-    toolbar.BtnFindFirst = 0;
-    toolbar.BtnFindPrevious = 0;
-    toolbar.BtnFindNext = 0;
-    toolbar.BtnFindLast = 0;
-    toolbar.BtnRowInsert = 0;
-    toolbar.BtnRowDelete = 0;
-    toolbar.BtnRowUp = 0;
-    toolbar.BtnRowDown = 0;
-    toolbar.BtnRowCopy = 0;
-    toolbar.BtnRowPaste = 0;
+    toolbar.show({Command::Sort, Command::Find}, true);
+    toolbar.show({Command::RecordSave, Command::FindFirst, Command::FindPrevious, Command::FindNext, Command::FindLast,
+                  Command::RowInsert, Command::RowDelete, Command::RowMoveUp, Command::RowMoveDown, Command::RowCopy,
+                  Command::RowPaste},
+                 false);
 
     const QString caption = menu.RecordCaption;
     MenuStateInit(menu);

@@ -388,9 +388,9 @@ void f_allnoteit::SetGridColours()
 void f_allnoteit::refreshStates()
 {
     ToolbarState& toolbar = states_->toolbar;
-    toolbar.BtnAllowChanges = RecordEditRightsOf(IMyIndex).Session ? -1 : 0;
+    toolbar.show(Command::AllowEdit, RecordEditRightsOf(IMyIndex).Session);
     toolbar.EditModeOn = EditMode ? -1 : 0;
-    toolbar.BtnPrint = toolbar.BtnSort = CurNoteKey > 0 ? -1 : 0;
+    toolbar.show({Command::PrintLabels, Command::Sort}, CurNoteKey > 0);
 }
 
 void f_allnoteit::SetMenuBar()

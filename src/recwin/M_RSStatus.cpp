@@ -23,11 +23,10 @@ bool RSUpdateStatus(const DataControl* datLabs, RecordStatus& s, ToolbarState& t
             s.RecsNone = s.RecALast && s.RecBFirst;
             s.RecCurrent = !s.RecALast && !s.RecBFirst;
         }
-        const auto flag = [](bool on) { return qint16(on ? -1 : 0); };
-        toolbar.BtnSort = flag(s.RsLoaded);
-        toolbar.BtnFind = flag(s.RecCurrent);
-        toolbar.BtnFindFirst = toolbar.BtnFindPrevious = flag(!s.RecBFirst);
-        toolbar.BtnFindNext = toolbar.BtnFindLast = flag(!s.RecALast);
+        toolbar.show(Command::Sort, s.RsLoaded);
+        toolbar.show(Command::Find, s.RecCurrent);
+        toolbar.show({Command::FindFirst, Command::FindPrevious}, !s.RecBFirst);
+        toolbar.show({Command::FindNext, Command::FindLast}, !s.RecALast);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "RSUpdateStatus");

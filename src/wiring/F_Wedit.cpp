@@ -157,7 +157,7 @@ void F_Wedit::Form_Activate()
     if (MenuResetIfMinimised(this))
         return;
     SyncFix(*this);
-    MenuStateApply(state_.Menu);
+    MenuStateApply(*this);
     MenuRecordCaptionSet(state_.Menu);
     MenuMatchViewsSet(IMyIndex, kKindWiring);
     NI_GotoRecord(*Dat_Labs, IMyIndex, "Wiring");
@@ -194,7 +194,7 @@ void F_Wedit::resizeEvent(QResizeEvent* event)
     vsFArr_Wiring->setGeometry(0, panel, width(), std::max(0, height() - panel));
     if (!loaded_ || isMinimised())
         return;
-    MenuStateApply(state_.Menu);
+    MenuStateApply(*this);
     applyToolbar();
     SyncFix(*this);
 }
@@ -482,24 +482,24 @@ void F_Wedit::menuFlagsCompute()
     ToolbarState& bar = state_.Toolbar;
     MenuState& menu = state_.Menu;
 
-    bar.BtnSave = On(editing && cellShown && state_.DataChanged);
-    bar.BtnAllowChanges = On(editAllowed_ && cellShown);
+    bar.show(Command::RecordSave, editing && cellShown && state_.DataChanged);
+    bar.show(Command::AllowEdit, editAllowed_ && cellShown);
     bar.EditModeOn = On(editing);
-    bar.BtnRowInsert = On(dataCell_ && wiringRow && row <= kWiringMaxRows && editing);
-    bar.BtnRowDelete = bar.BtnRowPaste = On(dataCell_ && wiringRow && editing);
-    bar.BtnRowCopy = On(dataCell_ && wiringRow);
-    bar.BtnRowUp = On(dataCell_ && row > kWiringFirstRow && editing);
-    bar.BtnRowDown = On(dataCell_ && wiringRow && row <= kWiringMaxRows && row < last && editing);
-    bar.BtnPrint = bar.BtnAdd = bar.BtnAddCopy = bar.BtnSearchReplace = 0;
+    bar.show(Command::RowInsert, dataCell_ && wiringRow && row <= kWiringMaxRows && editing);
+    bar.show({Command::RowDelete, Command::RowPaste}, dataCell_ && wiringRow && editing);
+    bar.show(Command::RowCopy, dataCell_ && wiringRow);
+    bar.show(Command::RowMoveUp, dataCell_ && row > kWiringFirstRow && editing);
+    bar.show(Command::RowMoveDown, dataCell_ && wiringRow && row <= kWiringMaxRows && row < last && editing);
+    bar.show({Command::PrintLabels, Command::RecordAddNew, Command::RecordAddCopy, Command::SearchReplace}, false);
 
     menu.enable(Command::EditCopy, state_.RecCurrent);
     menu.enable({Command::EditUndo, Command::EditCut, Command::EditPaste, Command::EditClear},
                 state_.RecCurrent && !deleted_ && editing);
     menu.enable(Command::PrintReport, state_.RecCurrent && !state_.DataChanged);
     menu.enable(Command::PrintLabels, false);
-    menu.enable(Command::RecordSave, bar.BtnSave);
+    menu.enable(Command::RecordSave, bar.shows(Command::RecordSave));
     menu.enable(Command::RecordUndo, cellShown && state_.DataChanged && editing);
-    menu.enable(Command::AllowEdit, bar.BtnAllowChanges);
+    menu.enable(Command::AllowEdit, bar.shows(Command::AllowEdit));
     menu.AllowEditChecked = bar.EditModeOn;
     menu.enable(Command::Sort, true);
     menu.enable({Command::UniqueOptions, Command::IncDecOptions}, false);
@@ -509,11 +509,9 @@ void F_Wedit::menuFlagsCompute()
     menu.enable(Command::CellCopy, dataCell_ && columnFlag_);
     menu.enable(Command::CellMoveUp, cellCmd && row > kWiringFirstRow);
     menu.enable(Command::CellMoveDown, cellCmd && row < last);
-    menu.enable(Command::RowInsert, bar.BtnRowInsert);
-    menu.enable({Command::RowClear, Command::RowPaste, Command::RowDelete}, bar.BtnRowDelete);
-    menu.enable(Command::RowCopy, bar.BtnRowCopy);
-    menu.enable(Command::RowMoveUp, bar.BtnRowUp);
-    menu.enable(Command::RowMoveDown, bar.BtnRowDown);
+    for (Command command : {Command::RowInsert, Command::RowCopy, Command::RowMoveUp, Command::RowMoveDown})
+        menu.enable(command, bar.shows(command));
+    menu.enable({Command::RowClear, Command::RowPaste, Command::RowDelete}, bar.shows(Command::RowDelete));
 
     const bool tableCmd = editing && records;
     menu.enable(Command::CopyAllWiring, records);
@@ -548,7 +546,7 @@ void F_Wedit::SetMenuBar()
     MainServices* main = XMainWindow();
     if (main && main->activeChild() != this)
         return;
-    MenuStateApply(state_.Menu);
+    MenuStateApply(*this);
     MenuRecordCaptionSet(state_.Menu);
     MenuMatchViewsSet(IMyIndex, kKindWiring);
 }

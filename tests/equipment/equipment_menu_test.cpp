@@ -3,6 +3,7 @@
 #include "core/M_MainMenu.h"
 #include "core/data/M_SlotInfo.h"
 #include "equipment/M_EQMenus.h"
+#include "support/ToolbarFlags.h"
 
 namespace {
 
@@ -58,11 +59,15 @@ TEST(EquipmentMenuState, ButtonsAndRecordItemsFollowTheCurrentItemEditModeAndRig
         menu.RecordCaption = "Equipment";
         ToolbarState toolbar;
         toolbar.BtnSingle = -1;
-        toolbar.BtnSave = -1;
-        toolbar.BtnRowInsert = -1;
+        toolbar.show(Command::RecordSave, true);
+        toolbar.show(Command::RowInsert, true);
         EQMenuStateSet(c.current, c.editing, c.rights, menu, toolbar);
-        const std::array<qint16, 6> buttons = {toolbar.BtnPrint,        toolbar.BtnAdd,     toolbar.BtnAddCopy,
-                                               toolbar.BtnAllowChanges, toolbar.EditModeOn, toolbar.BtnSearchReplace};
+        const std::array<qint16, 6> buttons = {ButtonFlag(toolbar, Command::PrintLabels),
+                                               ButtonFlag(toolbar, Command::RecordAddNew),
+                                               ButtonFlag(toolbar, Command::RecordAddCopy),
+                                               ButtonFlag(toolbar, Command::AllowEdit),
+                                               toolbar.EditModeOn,
+                                               ButtonFlag(toolbar, Command::SearchReplace)};
         const auto flag = [](bool on) -> qint16 { return on ? -1 : 0; };
         const std::array<qint16, 6> items = {
             flag(menu.enables(Command::AllowEdit)),    flag(menu.AllowEditChecked),
@@ -72,10 +77,10 @@ TEST(EquipmentMenuState, ButtonsAndRecordItemsFollowTheCurrentItemEditModeAndRig
         EXPECT_EQ(items, c.items) << c.what;
         EXPECT_EQ(toolbar.BtnPrintTip, "Print Equipment");
         EXPECT_EQ(toolbar.BtnSingle, -1) << "view buttons stay";
-        EXPECT_EQ(toolbar.BtnSave, 0);
-        EXPECT_EQ(toolbar.BtnRowInsert, 0);
-        EXPECT_EQ(toolbar.BtnSort, -1);
-        EXPECT_EQ(toolbar.BtnFind, -1);
+        EXPECT_EQ(ButtonFlag(toolbar, Command::RecordSave), 0);
+        EXPECT_EQ(ButtonFlag(toolbar, Command::RowInsert), 0);
+        EXPECT_EQ(ButtonFlag(toolbar, Command::Sort), -1);
+        EXPECT_EQ(ButtonFlag(toolbar, Command::Find), -1);
         EXPECT_FALSE(menu.enables(Command::RecordSave));
         EXPECT_FALSE(menu.enables(Command::PrintLabels));
         EXPECT_FALSE(menu.enables(Command::Sort));

@@ -229,11 +229,11 @@ TEST_F(EquipmentViewTest, CommandStatesFollowTheCurrentEquipmentEditModeAndRight
         view.setEditing(c.editing);
         view.updateCommandStates(c.unsaved);
         EXPECT_EQ(told.count(), ++row);
-        EXPECT_EQ(view.toolbar().BtnAddCopy != 0, c.addCopy) << row;
-        EXPECT_EQ(view.toolbar().BtnPrint != 0, c.current) << row;
+        EXPECT_EQ(view.toolbar().shows(Command::RecordAddCopy), c.addCopy) << row;
+        EXPECT_EQ(view.toolbar().shows(Command::PrintLabels), c.current) << row;
         EXPECT_EQ(view.toolbar().EditModeOn != 0, c.editChecked) << row;
         EXPECT_EQ(view.menu().AllowEditChecked, c.editChecked) << row;
-        EXPECT_EQ(view.toolbar().BtnSave != 0, c.save) << row;
+        EXPECT_EQ(view.toolbar().shows(Command::RecordSave), c.save) << row;
         EXPECT_EQ(view.menu().enables(Command::RecordSave), c.save) << row;
         EXPECT_EQ(view.menu().enables(Command::RecordDelete), c.remove) << row;
         EXPECT_EQ(view.menu().RecordCaption, "Equipment") << row;

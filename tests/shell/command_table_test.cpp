@@ -18,6 +18,7 @@
 #include "equipment/f_Equipment.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/view/F_CLabel.h"
+#include "layouts/editor/F_Layout.h"
 #include "librarywin/editor/LibraryEditorFixture.h"
 #include "librarywin/editor/M_CCDBEditor.h"
 #include "wiring/F_Wedit.h"
@@ -189,6 +190,31 @@ TEST_F(CommandTableTest, EveryMenuItemReachesTheWindowByItsCommandExactlyWhenIts
     EXPECT_EQ(enabled, 13);
 }
 
+// A condition registered beside the handler enables the command's item in place of the menu
+// record, until the command is registered again without one.
+TEST_F(CommandTableTest, AConditionRegisteredWithTheHandlerEnablesTheItem)
+{
+    auto* window = addChild(new CommandRecorder(1));
+    QAction* sort = main->commandAction(Command::Sort);
+    bool sortable = true;
+    RegisterCommand(
+        *window, Command::Sort, [window] { window->given.push_back(Command::Sort); }, [&sortable] { return sortable; });
+    window->states->applyAll();
+    EXPECT_TRUE(sort->isEnabled());
+    sort->trigger();
+    EXPECT_EQ(window->given, std::vector<Command>{Command::Sort});
+
+    sortable = false;
+    window->states->menu.enable(Command::Sort, true);
+    window->states->applyAll();
+    EXPECT_FALSE(sort->isEnabled()) << "the condition, not the record, decides";
+    expectItemsFollowTheWindow(*main, window);
+
+    RegisterCommand(*window, Command::Sort, [] {});
+    window->states->applyAll();
+    EXPECT_TRUE(sort->isEnabled()) << "without a condition the record decides again";
+}
+
 // A toolbar button gives its command whatever the state of its menu item, as a click on it.
 TEST_F(CommandTableTest, EveryToolbarButtonOfTheChildGivesItsCommand)
 {
@@ -344,6 +370,27 @@ TEST_F(LabelWindowCommands, TheItemsOfTheWiringAndEquipmentWindowsAreTheirOwn)
         ASSERT_TRUE(window);
         expectEditModeFollowsTheItem(*main, *window, [&w, window] { return w.editing(window); });
     }
+}
+
+// The layout editor says beside each command's handler when it is enabled; its items follow that.
+TEST_F(LabelWindowCommands, TheItemsOfTheLayoutEditorAreItsOwn)
+{
+    DBSlotInfo& slot = gDBSlots[kSlot];
+    slot.PUZZBA = slot.PUZZBE = slot.PUZZBD = -1;
+    DBShowWIn(kSlot, kKindLayouts);
+    QApplication::processEvents();
+    auto* window = qobject_cast<F_Layout*>(main->mdiArea()->activeSubWindow()->widget());
+    ASSERT_TRUE(window);
+    expectItemsFollowTheWindow(*main, window);
+    expectOfferedItemsAreTheWindows(*main, *window);
+    EXPECT_TRUE(main->commandAction(Command::RecordAddNew)->isEnabled());
+    EXPECT_TRUE(main->commandAction(Command::RecordCopyTo)->isEnabled());
+    EXPECT_FALSE(main->commandAction(Command::RecordSave)->isEnabled()) << "nothing changed";
+
+    slot.PUZZBA = 0;
+    window->SetMenuBar();
+    EXPECT_FALSE(main->commandAction(Command::RecordAddNew)->isEnabled()) << "no right to add";
+    expectItemsFollowTheWindow(*main, window);
 }
 
 class SchematicCommands : public SchemWindowTest {};

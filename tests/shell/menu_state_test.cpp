@@ -88,9 +88,9 @@ protected:
         menu.enable({Command::GotoNextTagged, Command::GotoNextUnprinted}, true);
         menu.enable(Command::IncDecOptions, true);
         ToolbarState& toolbar = child->states->toolbar;
-        toolbar.BtnPrint = -1;
+        toolbar.show(Command::PrintLabels, true);
         toolbar.BtnPrintTip = "Print Labels";
-        toolbar.BtnSave = -1;
+        toolbar.show(Command::RecordSave, true);
         toolbar.EditModeOn = -1;
         return child;
     }

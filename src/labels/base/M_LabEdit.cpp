@@ -96,22 +96,20 @@ void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& s, const 
     const bool cut = grid ? s.CurrentVis && rights.Edit && !s.IsDeleted
                           : s.CurrentVis && rights.Edit && editing && !s.IsDeleted && !s.RecsNone;
 
-    toolbar.BtnPrint = flag(report && !s.IsDeleted);
-    toolbar.BtnSave = flag(s.CurrentVis && s.DataChanged && shownLabel);
-    toolbar.BtnAllowChanges = flag(rights.Session && rights.Edit && s.CurrentVis && !s.IsDeleted && shownLabel);
+    toolbar.show(Command::PrintLabels, report && !s.IsDeleted);
+    toolbar.show(Command::RecordSave, s.CurrentVis && s.DataChanged && shownLabel);
+    toolbar.show(Command::AllowEdit, rights.Session && rights.Edit && s.CurrentVis && !s.IsDeleted && shownLabel);
     toolbar.EditModeOn = flag(editing);
-    toolbar.BtnAdd = flag(add);
-    toolbar.BtnAddCopy = flag(add && s.RecCurrent);
-    toolbar.BtnSearchReplace = flag(editing);
+    toolbar.show(Command::RecordAddNew, add);
+    toolbar.show(Command::RecordAddCopy, add && s.RecCurrent);
+    toolbar.show(Command::SearchReplace, editing);
 
     menu.enable(Command::PrintReport, report);
-    menu.enable(Command::PrintLabels, toolbar.BtnPrint);
-    menu.enable(Command::RecordSave, toolbar.BtnSave);
-    menu.enable(Command::RecordUndo, toolbar.BtnSave);
-    menu.enable(Command::AllowEdit, toolbar.BtnAllowChanges);
+    for (Command command :
+         {Command::PrintLabels, Command::RecordSave, Command::AllowEdit, Command::RecordAddNew, Command::RecordAddCopy})
+        menu.enable(command, toolbar.shows(command));
+    menu.enable(Command::RecordUndo, toolbar.shows(Command::RecordSave));
     menu.AllowEditChecked = toolbar.EditModeOn;
-    menu.enable(Command::RecordAddNew, toolbar.BtnAdd);
-    menu.enable(Command::RecordAddCopy, toolbar.BtnAddCopy);
     // In the grid, Undo, Cut and Clear act on an open cell editor only; Paste types into the
     // current cell, which must take text.
     menu.enable(Command::EditCopy, s.CurrentVis);

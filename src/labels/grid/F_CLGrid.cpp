@@ -603,7 +603,7 @@ void F_CLGrid::TDbG_MLabs_KeyPress(int& keyAscii)
     constexpr int kTab = 9, kEscape = 27;
     try {
         const bool editingOn = state_.Toolbar.EditModeOn != 0;
-        const bool permitted = state_.Toolbar.BtnAllowChanges != 0;
+        const bool permitted = state_.Toolbar.shows(Command::AllowEdit);
         if (!EnterEditMode(*this, editingOn, permitted, keyAscii))
             return;
         // Tab moves on to the next cell in every column, whatever keys the column takes.

@@ -147,7 +147,7 @@ void F_CLGrid::addLabel(bool copy)
 {
     Commit();
     LabelAdd(*this, true, copy);
-    if (!state_.AllowUpdate && state_.Toolbar.BtnAllowChanges)
+    if (!state_.AllowUpdate && state_.Toolbar.shows(Command::AllowEdit))
         toggleEditing();
 }
 

@@ -18,7 +18,7 @@ void CLGridMenuStateSet(const LabelEditState& s, const ToolbarState& toolbar, co
     const bool busy = s.RsIsEditing;
     const bool labels = !s.RecsNone;
 
-    menu.enable(Command::PrintLabels, toolbar.BtnPrint);
+    menu.enable(Command::PrintLabels, toolbar.shows(Command::PrintLabels));
     menu.enable(Command::PrintReport, shown && !busy);
     menu.enable(Command::ColumnHide, position.ColVisible);
     menu.enable(Command::ColumnAutoSize, position.ColVisible);
@@ -38,11 +38,11 @@ void CLGridMenuStateSet(const LabelEditState& s, const ToolbarState& toolbar, co
                 false);
     menu.enable({Command::RowMoveUp, Command::RowMoveDown}, false);
 
-    menu.enable({Command::RecordSave, Command::RecordUndo}, toolbar.BtnSave);
-    menu.enable(Command::AllowEdit, toolbar.BtnAllowChanges);
+    menu.enable({Command::RecordSave, Command::RecordUndo}, toolbar.shows(Command::RecordSave));
+    menu.enable(Command::AllowEdit, toolbar.shows(Command::AllowEdit));
     menu.AllowEditChecked = s.AllowUpdate;
-    menu.enable(Command::RecordAddNew, toolbar.BtnAdd);
-    menu.enable(Command::RecordAddCopy, toolbar.BtnAddCopy);
+    menu.enable(Command::RecordAddNew, toolbar.shows(Command::RecordAddNew));
+    menu.enable(Command::RecordAddCopy, toolbar.shows(Command::RecordAddCopy));
     menu.enable(Command::RecordCopyTo, shown && !busy);
     menu.enable(Command::RecordDelete, shown && !busy && !s.IsDeleted && rights.Session && rights.Delete);
     menu.enable(Command::SearchReplace, !busy && s.AllowUpdate && labels && rights.Edit);

@@ -124,7 +124,7 @@ void F_CLabel::activationHook()
     if (MenuResetIfMinimised(this))
         return;
     SyncFix(*this);
-    MenuStateApply(state_.Menu);
+    MenuStateApply(*this);
     MenuRecordCaptionSet(state_.Menu);
     MenuMatchViewsSet(IMyIndex, kKindSingleLabel);
     applyToolbar();
@@ -494,7 +494,7 @@ void F_CLabel::Txt_Field_LostFocus(int box)
 // the key.
 bool F_CLabel::Txt_Field_KeyPress(int box, int& keyAscii, const QString& typed)
 {
-    if (!EnterEditMode(*this, state_.Toolbar.EditModeOn != 0, state_.Toolbar.BtnAllowChanges != 0, keyAscii))
+    if (!EnterEditMode(*this, state_.Toolbar.EditModeOn != 0, state_.Toolbar.shows(Command::AllowEdit), keyAscii))
         return false;
     if (box == 0 || box == 6 || box == 7) {
         FloaterShow2(qint16(box), typed);

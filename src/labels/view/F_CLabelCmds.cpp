@@ -61,7 +61,7 @@ void F_CLabel::SetMenuBar()
                 IMyIndex != kTempStoreSlot && s.CurrentVis && s.IsDeleted && slot.PUZZSE && slot.PUZZAD && slot.PUZZAE);
     menu.enable(Command::JumpTo, quickJump_ && !s.RecsNone);
     menu.enable(Command::GotoTagged, !s.RecsNone);
-    menu.enable(Command::Find, bar.BtnFind);
+    menu.enable(Command::Find, bar.shows(Command::Find));
     menu.enable({Command::FindFirst, Command::GotoFirstTagged, Command::GotoFirstUnprinted}, !s.RecBFirst);
     menu.enable({Command::FindPrevious, Command::GotoPreviousTagged, Command::GotoPreviousUnprinted}, !s.RecBFirst);
     menu.enable({Command::FindNext, Command::GotoNextTagged, Command::GotoNextUnprinted}, !s.RecALast);
@@ -69,7 +69,7 @@ void F_CLabel::SetMenuBar()
     menu.enable({Command::UniqueOptions, Command::IncDecOptions}, menu.enables(Command::EditCopy));
     if (!ShowsOnMain(this))
         return;
-    MenuStateApply(menu);
+    MenuStateApply(*this);
     MenuRecordCaptionSet(menu);
     MenuMatchViewsSet(IMyIndex, kKindSingleLabel);
 }
@@ -150,7 +150,7 @@ void F_CLabel::addLabel(bool copy)
 {
     Commit();
     LabelAdd(*this, true, copy);
-    if (!state_.Toolbar.EditModeOn && state_.Toolbar.BtnAllowChanges)
+    if (!state_.Toolbar.EditModeOn && state_.Toolbar.shows(Command::AllowEdit))
         TriggerCommand(*this, Command::AllowEdit);
 }
 

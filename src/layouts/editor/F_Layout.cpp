@@ -475,26 +475,14 @@ void F_Layout::refreshStates()
     hasCurrent_ = rows;
     if (!rows)
         editMode_ = false;
-    const bool user = rows && isUserLayout();
-    const DBSlotInfo& slot = gDBSlots[IMyIndex];
-    const bool save = rows && modified_ && hasCurrent_ && slot.PUZZBE;
     MenuState& menu = states_->menu;
     menu = MenuState();
     menu.RecordCaption = "&Layouts";
-    menu.enable(Command::RecordSave, save);
-    menu.enable(Command::RecordUndo, save);
-    menu.enable(Command::AllowEdit, user && slot.PUZZBE);
-    menu.AllowEditChecked = user && editMode_;
-    menu.enable(Command::RecordAddNew, rows && slot.PUZZBA);
-    menu.enable(Command::RecordAddCopy, rows && slot.PUZZBA && hasCurrent_);
-    menu.enable(Command::RecordCopyTo, rows && !editMode_);
-    menu.enable(Command::RecordDelete, user && slot.PUZZBD && !editMode_);
+    menu.AllowEditChecked = rows && isUserLayout() && editMode_;
     ToolbarState& toolbar = states_->toolbar;
-    toolbar.BtnSave = flag(menu.enables(Command::RecordSave));
-    toolbar.BtnAllowChanges = flag(menu.enables(Command::AllowEdit));
+    for (Command command : {Command::RecordSave, Command::AllowEdit, Command::RecordAddNew, Command::RecordAddCopy})
+        toolbar.show(command, CommandEnabled(*this, command));
     toolbar.EditModeOn = flag(editMode_);
-    toolbar.BtnAdd = flag(menu.enables(Command::RecordAddNew));
-    toolbar.BtnAddCopy = flag(menu.enables(Command::RecordAddCopy));
     applyPanelEnabled();
 }
 
@@ -531,15 +519,32 @@ void F_Layout::reactivated(QMdiSubWindow* frame)
 
 // ---- commands ----
 
+// Each command with when it is enabled: by the list's rows, the chosen layout, the edit mode and
+// the slot's rights to the layouts.
 void F_Layout::registerCommands()
 {
-    RegisterCommand(*this, Command::RecordSave, [this] { thenMenus([this] { save(); }); });
-    RegisterCommand(*this, Command::RecordUndo, [this] { thenMenus([this] { discardChanges(); }); });
-    RegisterCommand(*this, Command::AllowEdit, [this] { thenMenus([this] { toggleEditMode(); }); });
-    RegisterCommand(*this, Command::RecordAddNew, [this] { addNewOrCopy(false); });
-    RegisterCommand(*this, Command::RecordAddCopy, [this] { addNewOrCopy(true); });
-    RegisterCommand(*this, Command::RecordCopyTo, [this] { copyToOtherDatabase(); });
-    RegisterCommand(*this, Command::RecordDelete, [this] { deleteLayout(); });
+    const auto rights = [this]() -> const DBSlotInfo& { return gDBSlots[IMyIndex]; };
+    const auto rows = [this] { return list_->rowCount() > 0; };
+    const auto user = [this, rows] { return rows() && isUserLayout(); };
+    const auto changed = [this, rows, rights] { return rows() && modified_ && hasCurrent_ && rights().PUZZBE; };
+    RegisterCommand(
+        *this, Command::RecordSave, [this] { thenMenus([this] { save(); }); }, changed);
+    RegisterCommand(
+        *this, Command::RecordUndo, [this] { thenMenus([this] { discardChanges(); }); }, changed);
+    RegisterCommand(
+        *this, Command::AllowEdit, [this] { thenMenus([this] { toggleEditMode(); }); },
+        [user, rights] { return user() && rights().PUZZBE; });
+    RegisterCommand(
+        *this, Command::RecordAddNew, [this] { addNewOrCopy(false); },
+        [rows, rights] { return rows() && rights().PUZZBA; });
+    RegisterCommand(
+        *this, Command::RecordAddCopy, [this] { addNewOrCopy(true); },
+        [this, rows, rights] { return rows() && rights().PUZZBA && hasCurrent_; });
+    RegisterCommand(
+        *this, Command::RecordCopyTo, [this] { copyToOtherDatabase(); }, [this, rows] { return rows() && !editMode_; });
+    RegisterCommand(
+        *this, Command::RecordDelete, [this] { deleteLayout(); },
+        [this, user, rights] { return user() && rights().PUZZBD && !editMode_; });
 }
 
 void F_Layout::thenMenus(const std::function<void()>& run)

@@ -357,10 +357,10 @@ void F_CabCon::CabConStateSet(bool changed)
 
     ToolbarState& toolbar = states_->toolbar;
     toolbar = ToolbarState();
-    toolbar.BtnAdd = Flag(!textTab_ && !changed);
-    toolbar.BtnAllowChanges = Flag(editable_);
+    toolbar.show(Command::RecordAddNew, !textTab_ && !changed);
+    toolbar.show(Command::AllowEdit, editable_);
     toolbar.EditModeOn = Flag(editable_);
-    toolbar.BtnSave = Flag(recordsExist_ && editable_ && changed);
+    toolbar.show(Command::RecordSave, recordsExist_ && editable_ && changed);
     TBarStateApply(toolbar);
 
     MenuState& menu = states_->menu;
@@ -370,20 +370,8 @@ void F_CabCon::CabConStateSet(bool changed)
     SetMenuBar();
 }
 
-// The rest of the menu state, from where the window stands; every item not named stays disabled.
-void F_CabCon::fillMenuState()
-{
-    MenuState& menu = states_->menu;
-    const bool save = recordsExist_ && editable_ && DataChanged;
-    menu.enable(Command::PrintReport, currentEntry_ && !DataChanged);
-    menu.enable(Command::RecordSave, save);
-    menu.enable(Command::RecordUndo, save && C1Tab_CabCon->currentIndex() == 0);
-    menu.enable(Command::AllowEdit, editable_);
-    menu.AllowEditChecked = editable_;
-    menu.enable(Command::RecordAddNew, !textTab_ && !DataChanged);
-    menu.enable(Command::RecordCopyTo, false);
-    menu.enable(Command::RecordDelete, !textTab_ && editable_ && !DataChanged && currentEntry_);
-}
+// The check mark of Allow Editing; the commands say when they are enabled where they are registered.
+void F_CabCon::fillMenuState() { states_->menu.AllowEditChecked = editable_; }
 
 void F_CabCon::SetMenuBar() { states_->applyMenu(); }
 
@@ -394,19 +382,27 @@ bool F_CabCon::boxesChanged() const
 
 // ---- commands ----
 
+// Each command with when it is enabled, from where the window stands: the entry, the tab page, the
+// edit mode and a change not yet saved.
 void F_CabCon::registerCommands()
 {
-    RegisterCommand(*this, Command::RecordSave,
-                    LoggedCommand("F_CabCon", Command::RecordSave, [this] { saveEntry(); }));
-    RegisterCommand(*this, Command::RecordUndo,
-                    LoggedCommand("F_CabCon", Command::RecordUndo, [this] { undoEntry(); }));
+    const auto saveable = [this] { return recordsExist_ && editable_ && DataChanged; };
+    RegisterCommand(*this, Command::RecordSave, LoggedCommand("F_CabCon", Command::RecordSave, [this] { saveEntry(); }),
+                    saveable);
+    RegisterCommand(*this, Command::RecordUndo, LoggedCommand("F_CabCon", Command::RecordUndo, [this] { undoEntry(); }),
+                    [this, saveable] { return saveable() && C1Tab_CabCon->currentIndex() == 0; });
     RegisterCommand(*this, Command::AllowEdit,
-                    LoggedCommand("F_CabCon", Command::AllowEdit, [this] { CabConStateSet(DataChanged); }));
+                    LoggedCommand("F_CabCon", Command::AllowEdit, [this] { CabConStateSet(DataChanged); }),
+                    [this] { return editable_; });
     RegisterCommand(*this, Command::RecordAddNew,
-                    LoggedCommand("F_CabCon", Command::RecordAddNew, [this] { addEntry(); }));
+                    LoggedCommand("F_CabCon", Command::RecordAddNew, [this] { addEntry(); }),
+                    [this] { return !textTab_ && !DataChanged; });
     RegisterCommand(*this, Command::RecordDelete,
-                    LoggedCommand("F_CabCon", Command::RecordDelete, [this] { deleteEntry(); }));
-    RegisterCommand(*this, Command::PrintReport, [this] { CCDB_PrintCabCon(*this); });
+                    LoggedCommand("F_CabCon", Command::RecordDelete, [this] { deleteEntry(); }),
+                    [this] { return !textTab_ && editable_ && !DataChanged && currentEntry_; });
+    RegisterCommand(
+        *this, Command::PrintReport, [this] { CCDB_PrintCabCon(*this); },
+        [this] { return currentEntry_ && !DataChanged; });
     // An edit that changed a box marks the entry changed.
     RegisterTextBoxEditCommands(*this, [this] {
         if (boxesChanged() && !DataChanged)

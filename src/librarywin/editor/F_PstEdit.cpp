@@ -29,8 +29,6 @@ namespace {
 constexpr qint16 kHelpTopic = 25;
 constexpr int kPresetLength = 12400;
 
-constexpr qint16 Flag(bool on) { return on ? -1 : 0; }
-
 // The lists of the editor: the kind its entry carries, its caption, the preset kind of its
 // record and the library change counter a saved change counts on.
 struct PresetList {
@@ -186,8 +184,8 @@ void F_PstEdit::PresetStateRefresh(bool changed)
     hasRecords_ = XRSHasRecords(rows.get());
     currentRecord_ = hasRecords_ && !rows->BOF() && !rows->EOF_();
     ToolbarState& toolbar = states_->toolbar;
-    toolbar.BtnAllowChanges = 0;
-    toolbar.BtnSave = Flag(hasRecords_ && changed);
+    toolbar.show(Command::AllowEdit, false);
+    toolbar.show(Command::RecordSave, hasRecords_ && changed);
     TBarStateApply(toolbar);
     MenuState& menu = states_->menu;
     const bool editing = Txt_UsrData->isVisible() && currentRecord_;
@@ -196,21 +194,20 @@ void F_PstEdit::PresetStateRefresh(bool changed)
     SetMenuBar();
 }
 
-// Save and Undo Changes follow the toolbar's Save button; every other item stays disabled.
-void F_PstEdit::fillMenuState()
-{
-    MenuState& menu = states_->menu;
-    menu.enable({Command::RecordSave, Command::RecordUndo}, states_->toolbar.BtnSave);
-    menu.enable(Command::AllowEdit, false);
-    menu.AllowEditChecked = false;
-}
+// The editor has no edit mode: Allow Editing stays unchecked (and disabled, as no command of it is
+// registered).
+void F_PstEdit::fillMenuState() { states_->menu.AllowEditChecked = false; }
 
 void F_PstEdit::SetMenuBar() { states_->applyMenu(); }
 
 void F_PstEdit::registerCommands()
 {
-    RegisterCommand(*this, Command::RecordSave, [this] { recordCommand(true); });
-    RegisterCommand(*this, Command::RecordUndo, [this] { recordCommand(false); });
+    // Save and Undo Changes follow the toolbar's Save button: a change of a list with entries.
+    const auto saveable = [this] { return hasRecords_ && changed_; };
+    RegisterCommand(
+        *this, Command::RecordSave, [this] { recordCommand(true); }, saveable);
+    RegisterCommand(
+        *this, Command::RecordUndo, [this] { recordCommand(false); }, saveable);
     RegisterTextBoxEditCommands(*this);
 }
 

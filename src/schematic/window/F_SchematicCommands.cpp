@@ -45,16 +45,16 @@ void F_Schematic::SetMenuBar()
         return;
     const DBSlotInfo& slot = gDBSlots[IMyIndex];
     ToolbarState& bar = States->toolbar;
-    bar.BtnPrint = -1;
-    bar.BtnAllowChanges = slot.PUZZSE ? -1 : 0;
+    bar.show(Command::PrintLabels, true);
+    bar.show(Command::AllowEdit, slot.PUZZSE != 0);
     bar.EditModeOn = view_.editMode();
-    bar.BtnFind = -1;
+    bar.show(Command::Find, true);
     MenuState& menu = States->menu;
     menu.enable(Command::AllowEdit, slot.PUZZSE != 0);
     menu.AllowEditChecked = slot.PUZZSE && view_.editMode();
     menu.enable(Command::Find, true);
     // File > Print and its key print the drawing, as the toolbar's print button does.
-    menu.enable(Command::PrintLabels, bar.BtnPrint);
+    menu.enable(Command::PrintLabels, bar.shows(Command::PrintLabels));
     States->applyMenu();
     if (!XMainWindow() || MainActiveChild() == this)
         TBarStateApply(bar);

@@ -9,14 +9,13 @@ qint16 flag(bool on) { return on ? -1 : 0; }
 void SignalsMenuStateFill(const SignalsMenuSituation& s, MenuState& menu, ToolbarState& toolbar)
 {
     const bool presetsPage = s.Page == 3;
-    toolbar.BtnPrint = flag(s.Page != 2 && !presetsPage);
-    toolbar.BtnAdd = flag(s.CanAdd);
-    toolbar.BtnAddCopy = flag(s.CanAdd);
-    toolbar.BtnAllowChanges = flag(s.CanEdit);
+    toolbar.show(Command::PrintLabels, s.Page != 2 && !presetsPage);
+    toolbar.show({Command::RecordAddNew, Command::RecordAddCopy}, s.CanAdd);
+    toolbar.show(Command::AllowEdit, s.CanEdit);
     toolbar.EditModeOn = flag(s.EditMode);
-    toolbar.BtnSort = flag(!presetsPage);
+    toolbar.show(Command::Sort, !presetsPage);
 
-    menu.enable(Command::RecordSave, toolbar.BtnSave);
+    menu.enable(Command::RecordSave, toolbar.shows(Command::RecordSave));
     menu.enable(Command::AllowEdit, s.CanEdit);
     menu.AllowEditChecked = s.EditMode;
     menu.enable(Command::RecordAddNew, s.CanAdd);

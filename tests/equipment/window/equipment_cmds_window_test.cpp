@@ -291,7 +291,7 @@ TEST_F(EquipmentCommandsWindowTest, DeletingTheLastItemLeavesAnEmptyWindowWithIt
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
     standOn(*window, rack);
-    ASSERT_NE(window->model().toolbar().BtnAddCopy, 0);
+    ASSERT_TRUE(window->model().toolbar().shows(Command::RecordAddCopy));
     ScriptedResponder responder;
     choosePopupItem("Delete Current Equipment");
 
@@ -301,8 +301,8 @@ TEST_F(EquipmentCommandsWindowTest, DeletingTheLastItemLeavesAnEmptyWindowWithIt
     EXPECT_LT(window->model().current().pc, 1);
     EXPECT_EQ(window->model().current().name, "");
     EXPECT_FALSE(window->lbl_statEqName->isVisible());
-    EXPECT_EQ(window->model().toolbar().BtnPrint, 0);
-    EXPECT_EQ(window->model().toolbar().BtnAddCopy, 0);
+    EXPECT_FALSE(window->model().toolbar().shows(Command::PrintLabels));
+    EXPECT_FALSE(window->model().toolbar().shows(Command::RecordAddCopy));
 }
 
 // A cell typed into and left with Enter is an edit not yet written; deleting its item takes the

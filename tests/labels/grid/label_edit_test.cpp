@@ -4,6 +4,7 @@
 #include "labels/base/M_LabEdit.h"
 #include "platform/dao/Database.h"
 #include "support/LabelDatabase.h"
+#include "support/ToolbarFlags.h"
 
 namespace {
 
@@ -70,10 +71,10 @@ TEST(LabelEditFlags, WithoutACurrentLabelOnlyTheGridsHighlightedRowsKeepPrinting
         MenuState menu;
         ToolbarState toolbar;
         LabelEditFlagsCompute(c.kind, s, all, menu, toolbar);
-        EXPECT_EQ(toolbar.BtnPrint, c.print);
+        EXPECT_EQ(ButtonFlag(toolbar, Command::PrintLabels), c.print);
         EXPECT_EQ(menu.enables(Command::PrintLabels), c.print != 0);
         EXPECT_EQ(menu.enables(Command::PrintReport), c.report != 0);
-        EXPECT_EQ(toolbar.BtnSave, c.save);
+        EXPECT_EQ(ButtonFlag(toolbar, Command::RecordSave), c.save);
         EXPECT_EQ(menu.enables(Command::RecordUndo), c.save != 0);
         EXPECT_EQ(menu.enables(Command::EditCopy), c.copy != 0);
     }
@@ -89,8 +90,8 @@ TEST(LabelEditFlags, RightsEditingAndTheDeletedMarkGateTheEditCommands)
     ToolbarState toolbar;
 
     LabelEditFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
-    EXPECT_EQ(toolbar.BtnAdd, 0);  // no session right
-    EXPECT_EQ(toolbar.BtnAllowChanges, 0);
+    EXPECT_EQ(ButtonFlag(toolbar, Command::RecordAddNew), 0);  // no session right
+    EXPECT_EQ(ButtonFlag(toolbar, Command::AllowEdit), 0);
     EXPECT_FALSE(menu.enables(Command::EditCut));    // the grid's Cut, Clear and Undo need an open cell editor
     EXPECT_FALSE(menu.enables(Command::EditPaste));  // and its Paste a cell that takes text
     EXPECT_TRUE(menu.enables(Command::EditCopy));
@@ -101,18 +102,18 @@ TEST(LabelEditFlags, RightsEditingAndTheDeletedMarkGateTheEditCommands)
     EXPECT_TRUE(menu.enables(Command::EditPaste));
 
     LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
-    EXPECT_EQ(toolbar.BtnAddCopy, -1);
+    EXPECT_EQ(ButtonFlag(toolbar, Command::RecordAddCopy), -1);
     EXPECT_FALSE(menu.enables(Command::EditCut));  // the single window's Cut needs editing on
     s.AllowUpdate = true;
     LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
     EXPECT_TRUE(menu.enables(Command::EditCut));
     EXPECT_TRUE(menu.AllowEditChecked);
-    EXPECT_EQ(toolbar.BtnSearchReplace, -1);
+    EXPECT_EQ(ButtonFlag(toolbar, Command::SearchReplace), -1);
     s.IsDeleted = true;
     LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
     EXPECT_FALSE(menu.enables(Command::EditPaste));
-    EXPECT_EQ(toolbar.BtnPrint, 0);
-    EXPECT_EQ(toolbar.BtnAllowChanges, 0);
+    EXPECT_EQ(ButtonFlag(toolbar, Command::PrintLabels), 0);
+    EXPECT_EQ(ButtonFlag(toolbar, Command::AllowEdit), 0);
 }
 
 class LabelEditTest : public LabelDatabaseTest {
@@ -147,12 +148,12 @@ TEST_F(LabelEditTest, AChangeClearsPrintedAndReportedAndRecomputesTheMenus)
     SetLabChanged(grid, true);
     EXPECT_TRUE(grid.state.DataChanged);
     EXPECT_TRUE(grid.state.RsHasSelected);
-    EXPECT_EQ(grid.state.Toolbar.BtnSave, -1);
+    EXPECT_EQ(ButtonFlag(grid.state.Toolbar, Command::RecordSave), -1);
     EXPECT_EQ(grid.cleared, 1);
     EXPECT_EQ(grid.menuBars, 1);
 
     SetLabChanged(grid, false);
-    EXPECT_EQ(grid.state.Toolbar.BtnSave, 0);
+    EXPECT_EQ(ButtonFlag(grid.state.Toolbar, Command::RecordSave), 0);
     EXPECT_EQ(grid.cleared, 1);
     EXPECT_EQ(grid.menuBars, 2);
 }

@@ -30,6 +30,7 @@
 #include "support/FailingWrites.h"
 #include "support/LabelSlotTest.h"
 #include "support/ScriptedResponder.h"
+#include "support/ToolbarFlags.h"
 
 namespace {
 
@@ -440,11 +441,12 @@ TEST_F(LabelGridTest, WithoutLabelsTheWindowOffersNoCommandOnALabel)
     for (Command command :
          {Command::SelectAll, Command::TagAll, Command::JumpTo, Command::RecordSave, Command::EditCopy})
         EXPECT_FALSE(s.Menu.enables(command)) << CommandActionName(command).toStdString();
-    for (qint16 item : {s.Toolbar.BtnFind, s.Toolbar.BtnFindFirst, s.Toolbar.BtnAddCopy})
+    for (qint16 item : {ButtonFlag(s.Toolbar, Command::Find), ButtonFlag(s.Toolbar, Command::FindFirst),
+                        ButtonFlag(s.Toolbar, Command::RecordAddCopy)})
         EXPECT_EQ(item, 0);
     EXPECT_TRUE(s.Menu.enables(Command::Sort));
-    EXPECT_EQ(s.Toolbar.BtnAdd, -1) << "adding needs only the rights";
-    EXPECT_EQ(s.Toolbar.BtnSort, -1);
+    EXPECT_EQ(ButtonFlag(s.Toolbar, Command::RecordAddNew), -1) << "adding needs only the rights";
+    EXPECT_EQ(ButtonFlag(s.Toolbar, Command::Sort), -1);
 }
 
 TEST_F(LabelGridTest, TheColumnOptionsMoveHideAndResetColumns)
@@ -511,7 +513,9 @@ TEST(RecordStatusTable, NoDatabaseEmptyOneAndManyRows)
     EXPECT_FALSE(s.RsLoaded);
     EXPECT_TRUE(s.RecsNone);
     EXPECT_FALSE(s.RSFullCheck);
-    EXPECT_EQ(toolbar.BtnSort + toolbar.BtnFind + toolbar.BtnFindFirst + toolbar.BtnFindLast, 0);
+    EXPECT_EQ(ButtonFlag(toolbar, Command::Sort) + ButtonFlag(toolbar, Command::Find)
+                  + ButtonFlag(toolbar, Command::FindFirst) + ButtonFlag(toolbar, Command::FindLast),
+              0);
 }
 
 class RecordStatusTest : public LabelDatabaseTest {};
@@ -537,10 +541,10 @@ TEST_F(RecordStatusTest, ThePositionGivesTheSortAndFindButtons)
         EXPECT_TRUE(s.RsLoaded);
         EXPECT_EQ(s.RecsNone, c.recsNone) << c.rows;
         EXPECT_EQ(s.RecCurrent, c.recCurrent) << c.rows;
-        EXPECT_EQ(toolbar.BtnSort, c.sort);
-        EXPECT_EQ(toolbar.BtnFind, c.find);
-        EXPECT_EQ(toolbar.BtnFindFirst, c.first);
-        EXPECT_EQ(toolbar.BtnFindLast, c.last);
+        EXPECT_EQ(ButtonFlag(toolbar, Command::Sort), c.sort);
+        EXPECT_EQ(ButtonFlag(toolbar, Command::Find), c.find);
+        EXPECT_EQ(ButtonFlag(toolbar, Command::FindFirst), c.first);
+        EXPECT_EQ(ButtonFlag(toolbar, Command::FindLast), c.last);
     }
     // Past the last row: the last-direction buttons hide.
     data.Recordset()->MoveLast();
@@ -551,8 +555,8 @@ TEST_F(RecordStatusTest, ThePositionGivesTheSortAndFindButtons)
     RSUpdateStatus(&data, s, toolbar);
     EXPECT_TRUE(s.RecALast);
     EXPECT_FALSE(s.RecCurrent);
-    EXPECT_EQ(toolbar.BtnFindNext, 0);
-    EXPECT_EQ(toolbar.BtnFindFirst, -1);
+    EXPECT_EQ(ButtonFlag(toolbar, Command::FindNext), 0);
+    EXPECT_EQ(ButtonFlag(toolbar, Command::FindFirst), -1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "labels/base/M_LabEdit.h"
 #include "labels/grid/M_CLGridMenus.h"
+#include "support/ToolbarFlags.h"
 
 namespace {
 
@@ -106,17 +107,17 @@ TEST(CLGridMenus, AvailabilityFollowsTheStateAndTheRights)
         auto on = [](qint16 value) { return value != 0 ? 1 : 0; };
         auto enables = [&m](Command command) { return m.enables(command) ? 1 : 0; };
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(on(t.BtnPrint), e.print);
+        EXPECT_EQ(on(ButtonFlag(t, Command::PrintLabels)), e.print);
         EXPECT_EQ(enables(Command::PrintLabels), e.print);
         EXPECT_EQ(enables(Command::PrintReport), e.report);
-        EXPECT_EQ(on(t.BtnSave), e.save);
+        EXPECT_EQ(on(ButtonFlag(t, Command::RecordSave)), e.save);
         EXPECT_EQ(enables(Command::RecordSave), e.save);
         EXPECT_EQ(enables(Command::RecordUndo), e.save);
-        EXPECT_EQ(on(t.BtnAllowChanges), e.allowChanges);
+        EXPECT_EQ(on(ButtonFlag(t, Command::AllowEdit)), e.allowChanges);
         EXPECT_EQ(enables(Command::AllowEdit), e.allowChanges);
-        EXPECT_EQ(on(t.BtnAdd), e.add);
+        EXPECT_EQ(on(ButtonFlag(t, Command::RecordAddNew)), e.add);
         EXPECT_EQ(enables(Command::RecordAddNew), e.add);
-        EXPECT_EQ(on(t.BtnAddCopy), e.addCopy);
+        EXPECT_EQ(on(ButtonFlag(t, Command::RecordAddCopy)), e.addCopy);
         EXPECT_EQ(enables(Command::RecordAddCopy), e.addCopy);
         EXPECT_EQ(enables(Command::RecordCopyTo), e.copyTo);
         EXPECT_EQ(enables(Command::RecordDelete), e.del);

@@ -100,7 +100,7 @@ TEST_F(SchemWindow, TilingTheWindowsLeavesTheMenusToTheActiveWindow)
 {
     auto* other = new RecordingChild(kSlot);
     other->states->menu.RecordCaption = "&Other";
-    other->states->toolbar.BtnAllowChanges = 0;
+    other->states->toolbar.show(Command::AllowEdit, false);
     QMdiSubWindow* frame = main->mdiArea()->addSubWindow(other);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->show();

@@ -14,6 +14,7 @@
 #include "shell/F_Main.h"
 #include "signals/window/SignalsWindowFixture.h"
 #include "support/PdfPictures.h"
+#include "support/ToolbarFlags.h"
 
 namespace {
 
@@ -314,14 +315,14 @@ TEST(SignalsMenuState, FollowsThePageTheCurrentItemAndTheRights)
                                   + std::to_string(c.situation.CurrentItem) + " rights "
                                   + std::to_string(c.situation.CanAdd) + std::to_string(c.situation.CanEdit)
                                   + std::to_string(c.situation.CanDelete);
-        EXPECT_EQ(toolbar.BtnPrint, c.print) << which;
-        EXPECT_EQ(toolbar.BtnAdd, c.add) << which;
-        EXPECT_EQ(toolbar.BtnAddCopy, c.add) << which;
-        EXPECT_EQ(toolbar.BtnAllowChanges, c.allow) << which;
+        EXPECT_EQ(ButtonFlag(toolbar, Command::PrintLabels), c.print) << which;
+        EXPECT_EQ(ButtonFlag(toolbar, Command::RecordAddNew), c.add) << which;
+        EXPECT_EQ(ButtonFlag(toolbar, Command::RecordAddCopy), c.add) << which;
+        EXPECT_EQ(ButtonFlag(toolbar, Command::AllowEdit), c.allow) << which;
         EXPECT_EQ(menu.enables(Command::AllowEdit), c.allow != 0) << which;
         EXPECT_EQ(toolbar.EditModeOn, c.editOn) << which;
         EXPECT_EQ(menu.AllowEditChecked, c.editOn != 0) << which;
-        EXPECT_EQ(toolbar.BtnSort, c.sort) << which;
+        EXPECT_EQ(ButtonFlag(toolbar, Command::Sort), c.sort) << which;
         EXPECT_EQ(menu.enables(Command::RecordAddNew), c.addItems != 0) << which;
         EXPECT_EQ(menu.enables(Command::RecordAddCopy), c.addItems != 0) << which;
         EXPECT_EQ(menu.enables(Command::RecordDelete), c.deleteItem != 0) << which;
