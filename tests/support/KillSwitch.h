@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QThreadPool>
 #include <csignal>
 #include <functional>
 #include <sqlite3.h>
@@ -106,6 +107,9 @@ inline qint64 RunInChild(const std::function<void()>& prepare, const std::functi
     int fds[2];
     if (pipe(fds) != 0)
         return -2;
+    // A forked child has only the thread that forked: threads Qt keeps in its pool for painting
+    // would be counted there but never run, so they are ended first and the child starts its own.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
