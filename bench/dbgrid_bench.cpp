@@ -12,8 +12,8 @@
 // - SortWindow: the sort dialog's order by one column applied, the window back on its label;
 //   plain: the keys in the new order read, the label's row found and shown;
 // - FindWindow: Find First of a Cable ID clicked in the find dialog opened from the menu; plain:
-//   the keys of that Cable ID selected by a bound statement, the first of them in the viewer's
-//   order found and shown.
+//   the viewer in the window's order, the keys of that Cable ID selected by a bound statement, the
+//   first of them in the viewer's order found and shown.
 // Wherever the window stands on a new label its connection panel counts the cables at both ends
 // of it; the plain viewer counts them with one prepared statement per end.  The window is on the
 // screen and paints itself there in an event turn of its step before the benchmark grabs it, so
@@ -525,10 +525,13 @@ void FindWindow(benchmark::State& state)
         "the find failed");
 }
 
+// The plain viewer in the window's own order (by the Cable ID's number), so that it shows the
+// screen the window shows and reads its keys as the window does, through the index on that number:
+// its cache holds no label row before the first find, as the window's does not.
 void FindPlain(benchmark::State& state)
 {
     PlainViewer plain;
-    plain.open();
+    plain.open(PlainWindowKeys);
     PlainOnScreen screen;
     QMdiSubWindow* frame = screen.show(plain.view);
     int run = 0;

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <optional>
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
@@ -64,16 +63,29 @@ dao::RecordsetPtr labelsOf(LabelWindow& view)
 
 bool hasCurrent(const dao::Recordset& rs) { return !rs.BOF() && !rs.EOF_(); }
 
-// Searches a clone of the view's labels from its current label; the bookmark of the label found.
-std::optional<QByteArray> findOnClone(dao::Recordset& rs, const QString& criterion, Search search)
+// Puts `target` on the label `source` stands on.  The two share their keys (one is the other's
+// clone), so a live label's place carries over as it is: its bookmark is not looked up among all
+// the keys, which the first time sorts every key.
+void standOnSameLabel(dao::Recordset& target, dao::Recordset& source)
+{
+    const qint32 position = source.AbsolutePosition();
+    if (position >= 0)
+        target.setAbsolutePosition(position);
+    else
+        target.setBookmark(source.Bookmark());
+}
+
+// Searches a clone of the view's labels from its current label; the clone on the label found, or
+// none.
+dao::RecordsetPtr findOnClone(dao::Recordset& rs, const QString& criterion, Search search)
 {
     const dao::RecordsetPtr clone = rs.Clone();
     if (hasCurrent(rs))
-        clone->setBookmark(rs.Bookmark());
+        standOnSameLabel(*clone, rs);
     (clone.get()->*kFinds[int(search)])(criterion);
     if (clone->NoMatch())
-        return std::nullopt;
-    return clone->Bookmark();
+        return nullptr;
+    return clone;
 }
 
 // The grid's marquee is off while the grid moves to a label found, and back afterwards.
@@ -109,11 +121,11 @@ bool findAndShow(LabelWindow& view, const QString& criterion, Search search)
     const dao::RecordsetPtr rs = view.dat_labs()->Recordset();
     if (!rs)
         return false;
-    const std::optional<QByteArray> found = findOnClone(*rs, criterion, search);
+    const dao::RecordsetPtr found = findOnClone(*rs, criterion, search);
     if (!found)
         return false;
     const MarqueeOff marquee(view);
-    rs->setBookmark(*found);
+    standOnSameLabel(*rs, *found);
     return true;
 }
 

@@ -956,6 +956,11 @@ void DBGrid::setExtendRightColumn(bool extend) { horizontalHeader()->setStretchL
 void DBGrid::setCaption(const QString& caption)
 {
     caption_ = caption;
+    // A new text in a caption as high as before (the next row's title) leaves the layout as it is:
+    // laying the grid out again resizes its rows' area, which then paints anew.
+    const bool laidOut = captionLabel_ != nullptr;
+    const bool wasShown = laidOut && !captionLabel_->isHidden();
+    const int wasHigh = laidOut ? captionLabel_->sizeHint().height() : 0;
     if (!captionLabel_) {
         captionLabel_ = new QLabel(this);
         captionLabel_->setObjectName(QStringLiteral("DBGridCaption"));
@@ -966,7 +971,8 @@ void DBGrid::setCaption(const QString& caption)
     }
     captionLabel_->setText(caption);
     captionLabel_->setVisible(!caption.isEmpty());
-    updateGeometries();
+    if (!laidOut || wasShown != !caption.isEmpty() || wasHigh != captionLabel_->sizeHint().height())
+        updateGeometries();
 }
 
 QFont DBGrid::CaptionFont() const { return captionLabel_ ? captionLabel_->font() : font(); }

@@ -7,11 +7,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "core/ChildCommands.h"
 #include "core/data/M_SlotRecord.h"
 #include "labelrows/M_NewLabels.h"
+#include "labels/cid/FM_Find.h"
+#include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/view/F_CLabel.h"
@@ -359,6 +362,56 @@ TEST_F(GridKeyboardTest, CharactersBeyondTheLatinOnesAreKept)
     press(Qt::Key_Return);
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(stored("LZZAPNO"), QString::fromUtf8("\xEF\xAC\x81 \xE4\xB8\xAD \xC4\xB1 \xE6\x96\x87"));
+}
+
+// Counts the resizes of a widget: a grid's rows' area resized paints all of it anew.
+struct ResizeCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+// Find First of a Cable ID from the Find dialog opened by the menu moves the grid to the label,
+// the grid's title naming its Cable ID, and the grid keeps its layout: its rows' area is not
+// resized, which would paint all of it anew where two rows changed.
+TEST_F(GridKeyboardTest, AFindKeepsTheGridsLayout)
+{
+    const QString cableId = QStringLiteral("Cable ID - 000077");
+    db->Execute("UPDATE A SET LZZIC = ? WHERE G_TZZPC = 3", {cableId});
+    F_CLGrid* window = openGrid();
+    DBGrid& grid = *window->TDbG_MLabs;
+    grid.setFocus();
+    grid.setRow(0);
+    grid.setCol(CLCol::CableID);
+    QApplication::processEvents();
+    FindSettings& find = gSortFind[kSlot].Find;
+    find = FindSettings();
+    find.TabIndex = 1;
+    find.Rows[0].FieldIndex = 10;  // Cable ID
+    find.Rows[0].TestIndex = 0;    // Equals
+    find.Rows[0].MatchText = cableId;
+    ResizeCount resizes;
+    grid.viewport()->installEventFilter(&resizes);
+    const QSize rows = grid.viewport()->size();
+    bool clicked = false;
+    QTimer::singleShot(0, [&clicked] {
+        if (auto* dialog = qobject_cast<FM_Find*>(QApplication::activeModalWidget())) {
+            dialog->Cmd_Action[3]->click();
+            clicked = true;
+        }
+    });
+    main->commandAction(Command::Find)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(clicked) << "no Find dialog opened";
+    EXPECT_EQ(grid.Columns(CLCol::RecID).Value().toInt(), 3);
+    EXPECT_TRUE(grid.Caption().contains(cableId)) << grid.Caption().toStdString();
+    // The item view's own layout after a move resizes the area there and back once; a second
+    // time comes from laying the grid out for its title, whose height did not change.
+    EXPECT_LE(resizes.count, 2);
+    EXPECT_EQ(grid.viewport()->size(), rows);
 }
 
 }  // namespace
