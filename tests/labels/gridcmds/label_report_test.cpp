@@ -87,6 +87,15 @@ FM_Cancel* CancelBox()
     return nullptr;
 }
 
+// Clicks the Cancel button of the cancel box through its window, as the screen sends a click: a
+// window that a modal window blocks does not get it.
+void ClickCancelAsTheScreen(FM_Cancel& box)
+{
+    auto* cancel = box.findChild<QPushButton*>("Cmd_Cancel");
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, cancel->mapTo(&box, cancel->rect().center()));
+}
+
 // Opens the report window from the main window's File menu, as a user does.
 void OpenReportFromMenu(F_Main& main)
 {
@@ -222,9 +231,10 @@ TEST_F(LabelReportTest, ThePreviewOfASixColumnReportShowsItsRows)
     EXPECT_GE(DarkLines(shown), 31);
 }
 
-// A print or an export of a report of every one of 20,000 labels shows the cancel box and its
-// pages on the status line while the window keeps painting; Cancel ends it there, leaving no
-// file and saying how far it went, and a run left alone writes its file and says what it wrote.
+// A print or an export of a report of every one of 20,000 labels shows the cancel box above the
+// report window and its pages on the status line while the window keeps painting; a click on
+// Cancel ends it there, leaving no file and saying how far it went, and a run left alone writes
+// its file and says what it wrote.
 TEST_F(LabelReportTest, APrintOrExportOfManyLabelsShowsItsProgressAndStopsAtCancel)
 {
     openLargeSlotDatabase("large.CLD");
@@ -270,7 +280,7 @@ TEST_F(LabelReportTest, APrintOrExportOfManyLabelsShowsItsProgressAndStopsAtCanc
                 FM_Cancel* box = CancelBox();
                 boxShown = boxShown || box;
                 if (box && run.cancel)
-                    QTest::mouseClick(box->findChild<QPushButton*>("Cmd_Cancel"), Qt::LeftButton);
+                    ClickCancelAsTheScreen(*box);
                 return false;
             });
             QTest::mouseClick(window.findChild<QWidget*>(run.button), Qt::LeftButton);
