@@ -21,6 +21,7 @@
 #include "labels/grid/F_CLGridPopups.h"
 #include "labels/view/LabelPreview.h"
 #include "support/ModalAnswer.h"
+#include "support/DataControlButtons.h"
 #include "core/M_SlotForms.h"
 
 namespace {
@@ -103,10 +104,7 @@ TEST_F(SingleLabelTest, ALabelDeletedByAnotherProgramIsSaidToBeDeletedWhenReache
     ASSERT_EQ(window->CurrentKey(), 1);
     // The test's own connection stands for the other program.
     db->Execute("DELETE FROM A WHERE G_TZZPC = 2");
-    QToolButton* next = nullptr;
-    for (QToolButton* button : window->Dat_Labs->findChildren<QToolButton*>())
-        if (button->text() == ">")
-            next = button;
+    QToolButton* next = DataControlButton(*window->Dat_Labs, ">");
     ASSERT_NE(next, nullptr);
     QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(prompt(), "Go to Next Record: Record is deleted.");
