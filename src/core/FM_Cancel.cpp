@@ -17,8 +17,8 @@ void setToolbarEnabled(bool enabled)
 
 }  // namespace
 
-FM_Cancel::FM_Cancel()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+FM_Cancel::FM_Cancel(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("FM_Cancel");
     AllowInputWhileYielding(this);
@@ -112,7 +112,7 @@ void FM_Cancel::keepFocus(QWidget* old, QWidget* now)
 void XCancelBoxShow(const QString& caption, QPointer<FM_Cancel>& box)
 {
     if (!box)
-        box = new FM_Cancel();
+        box = new FM_Cancel(QApplication::activeModalWidget());
     box->setPrompt(caption);
     box->Tag = QStringLiteral(" ");
     box->show();

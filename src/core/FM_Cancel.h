@@ -7,11 +7,12 @@
 // The box that long operations show while they run: their caption and one Cancel button.  It
 // stays on top, keeps the keyboard focus on Cancel, shows the hourglass for the rest of the
 // program and disables the main window's toolbar while it is up.  Cancel only sets the tag to
-// "C"; the running loop polls it between items.
+// "C"; the running loop polls it between items.  A run started from a modal window shows its box
+// as a window of that one (`owner`), which its modality then does not keep from the user.
 class FM_Cancel : public QWidget {
     Q_OBJECT
 public:
-    FM_Cancel();
+    explicit FM_Cancel(QWidget* owner = nullptr);
     ~FM_Cancel() override;
 
     QString Tag;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "core/M_PopupMenus.h"
 #include "core/data/M_System.h"
 #include "core/M_XCDialog.h"
+#include "core/FM_Cancel.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
@@ -68,6 +70,40 @@ QString Indexed(const QString& name, int index) { return QStringLiteral("%1(%2)"
 
 // A text field: the user sets its text, font and alignment.
 bool IsTextKind(const ReportField& field) { return field.Name.trimmed().startsWith(u't'); }
+
+// A print or an export of a report's pages with the cancel box up: each page the renderer
+// finishes is told on the status line under the box's caption with the share done, and Cancel
+// ends the pass at the next page (ReportStopped).
+class ReportRunProgress {
+public:
+    ReportRunProgress(ReportRenderer& renderer, QString caption) : renderer_(renderer), caption_(std::move(caption))
+    {
+        XCancelBoxShow(caption_, box_);
+        renderer_.OnPageDone = [this](int page, int pages) {
+            XPromptProgress(QStringLiteral("%1: Page %2 of %3").arg(caption_).arg(page).arg(pages),
+                            qint16(std::lround(100.0 * page / std::max(pages, 1))));
+            return !XCancelBoxCancelled(box_);
+        };
+    }
+    ~ReportRunProgress()
+    {
+        renderer_.OnPageDone = {};
+        XCancelBoxUnload(box_);
+    }
+    ReportRunProgress(const ReportRunProgress&) = delete;
+    ReportRunProgress& operator=(const ReportRunProgress&) = delete;
+
+private:
+    ReportRenderer& renderer_;
+    QString caption_;
+    QPointer<FM_Cancel> box_;
+};
+
+// How far a stopped run went, for the status line.
+QString StoppedAt(const ReportStopped& stopped)
+{
+    return QStringLiteral("cancelled at page %1 of %2").arg(stopped.page).arg(stopped.pages);
+}
 
 }  // namespace
 
@@ -900,24 +936,45 @@ void fm_ReportGen::PrintReport()
     if (!choice)
         return;
     bool changed = false;
-    if (!choice->pdfFile.isEmpty()) {
-        RenderPreviewed([this, &choice, &changed](ReportRenderer& renderer) {
-            changed = renderer.Refresh();
-            ReportRenderToFile(renderer, model_.Report, choice->pdfFile, rptFilePdf);
-        });
-    } else {
-        printer_->setOutputFormat(QPrinter::NativeFormat);
-        printer_->setPrinterName(choice->printerName);
-        RenderPreviewed([this, &changed](ReportRenderer& renderer) {
-            changed = renderer.Refresh();
-            ReportPagedDeviceSink sink(*printer_);
-            renderer.Render(sink);
-        });
-    }
-    if (changed) {
+    bool printed = false;
+    // Cancel ends the print at the page it reached: a PDF file is not written, a printer's job
+    // is abandoned where the printer allows it and otherwise takes the pages drawn.
+    std::optional<ReportStopped> stopped;
+    bool abandoned = true;
+    RenderPreviewed([&](ReportRenderer& renderer) {
+        changed = renderer.Refresh();
+        const ReportRunProgress progress(renderer, QStringLiteral("Printing Report"));
+        try {
+            if (!choice->pdfFile.isEmpty()) {
+                ReportRenderToFile(renderer, model_.Report, choice->pdfFile, rptFilePdf);
+            } else {
+                printer_->setOutputFormat(QPrinter::NativeFormat);
+                printer_->setPrinterName(choice->printerName);
+                ReportPagedDeviceSink sink(*printer_);
+                try {
+                    renderer.Render(sink);
+                } catch (const ReportStopped&) {
+                    abandoned = printer_->abort();
+                    throw;
+                }
+            }
+            printed = true;
+        } catch (const ReportStopped& at) {
+            stopped = at;
+        }
+    });
+    if (changed)
         ShowPreviewPages();
+    if (stopped) {
+        XPrompt(false, QStringLiteral("Print Report: %1, %2")
+                           .arg(StoppedAt(*stopped),
+                                abandoned ? QStringLiteral("nothing printed")
+                                          : QStringLiteral("%1 pages sent to the printer").arg(stopped->page)));
+    } else if (changed) {
         XPrompt(false, QStringLiteral("The records changed since the preview: printed as they are now, %1 pages")
                            .arg(VSPrt_Report->pageCount()));
+    } else if (printed) {
+        XPrompt(false, QStringLiteral("Report printed: %1 pages").arg(VSPrt_Report->pageCount()));
     }
 }
 
@@ -967,13 +1024,23 @@ bool fm_ReportGen::ReportExport()
     const QFileInfo chosen(path);
     path = chosen.suffix().isEmpty() ? path + "." + format.ExpExt
                                      : chosen.path() + "/" + chosen.completeBaseName() + "." + format.ExpExt;
-    if (format.ExpDelimKind == 0) {
-        const std::unique_ptr<ReportDataSource> records = ExportRecords();
-        const std::unique_ptr<ReportRenderer> renderer = MakeRenderer(model_.Report, *records);
+    if (format.ExpDelimKind != 0)
+        return ExportDelimited(format.ExpDelimKind, path);
+    const std::unique_ptr<ReportDataSource> records = ExportRecords();
+    const std::unique_ptr<ReportRenderer> renderer = MakeRenderer(model_.Report, *records);
+    // Cancel ends the export at the page it reached, the file that was there left as it was.
+    try {
+        const ReportRunProgress progress(*renderer, QStringLiteral("Exporting Report"));
         ReportRenderToFile(*renderer, model_.Report, path, format.ExpRenderCode);
-        return true;
+    } catch (const ReportStopped& stopped) {
+        XPrompt(false, QStringLiteral("Export Report: %1, %2 not written")
+                           .arg(StoppedAt(stopped), QDir::toNativeSeparators(path)));
+        return false;
     }
-    return ExportDelimited(format.ExpDelimKind, path);
+    XPrompt(false, QStringLiteral("Report exported to %1: %2 pages")
+                       .arg(QDir::toNativeSeparators(path))
+                       .arg(renderer->PageCount()));
+    return true;
 }
 
 // False when the user cancelled the separator's question.

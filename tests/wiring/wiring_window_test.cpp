@@ -13,6 +13,7 @@
 #include "platform/ui/DBGrid.h"
 #include "support/FailingWrites.h"
 #include "support/KillSwitch.h"
+#include "support/DataControlButtons.h"
 #include <gmock/gmock.h>
 
 namespace {
@@ -150,10 +151,7 @@ TEST_F(WiringTest, ALabelThatCannotBeReadIsSaidAndLeftUneditable)
     ASSERT_TRUE(window->EditMode());
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    QToolButton* next = nullptr;
-    for (QToolButton* button : window->Dat_Labs->findChildren<QToolButton*>())
-        if (button->text() == ">")
-            next = button;
+    QToolButton* next = DataControlButton(*window->Dat_Labs, ">");
     ASSERT_NE(next, nullptr);
     QTest::mouseClick(next, Qt::LeftButton);
     const QString said = main->promptLabel()->text();

@@ -39,6 +39,7 @@
 #include "labels/view/LabelPreview.h"
 #include "layouts/M_Layout.h"
 #include "notes/NoteItCommand.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
@@ -236,6 +237,7 @@ void F_CLabel::loadCurrentLabel()
 {
     PaintEnabled = false;
     edit_.clear();
+    currentGone_.reset();
     const dao::RecordsetPtr rs = Dat_Labs->Recordset();
     const bool current = rs && !rs->BOF() && !rs->EOF_();
     const auto valueOf = [&](const QString& field) -> QVariant {
@@ -243,8 +245,12 @@ void F_CLabel::loadCurrentLabel()
             return {};
         try {
             return rs->Fields(field).Value();
-        } catch (const std::exception&) {
+        } catch (const VbError& error) {
+            if (error.Number == dao::err::RecordDeleted)
+                currentGone_ = error;
             return {};  // a label deleted elsewhere shows empty
+        } catch (const std::exception&) {
+            return {};
         }
     };
     for (int box = 0; box < kBoxCount; ++box)
@@ -325,10 +331,13 @@ void F_CLabel::Dat_Labs_Reposition()
         SetLabChanged(*this, false);
     }
     applyToolbar();
-    if (!state_.RecCurrent) {
+    if (!state_.RecCurrent || currentGone_) {
         Pic_LabPvw->hide();
         Dat_Labs->setCaption(QString());
         SSPan_Flds->hide();
+        // A label another program deleted is said to be deleted, with the move that reached it.
+        if (currentGone_)
+            ELogTrapped(*currentGone_, "Dat_Labs_Reposition - CLabel");
         return;
     }
     currentPC_ = MiscNumber(MiscKey);

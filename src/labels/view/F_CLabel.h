@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QVariant>
 #include <array>
 
@@ -228,6 +229,9 @@ private:
     bool initialised_ = false;
     bool quickJump_ = false;
     qint32 currentPC_ = -1;
+    // The error reading the current label gave when another program deleted it since the labels
+    // were read.
+    std::optional<VbError> currentGone_;
     CIDRecord cid_;
     std::array<QVariant, MiscCount> misc_{};
     // The changes not yet written, by field: of the boxes, the hidden values and the status boxes.

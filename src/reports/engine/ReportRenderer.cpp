@@ -421,6 +421,8 @@ void ReportRenderer::walk(Walk& walk, int firstPage)
             walk.sink->EndPage();
         walk.painter = nullptr;
         walk.done = walk.page >= walk.lastPage;
+        if ((walk.sink || walk.collect) && OnPageDone && !OnPageDone(walk.page, walk.values.Pages))
+            throw ReportStopped{walk.page, walk.values.Pages};
     };
     auto fit = [&](double height) {
         if (walk.y + height > footerTop && walk.y > layout.MarginTop) {

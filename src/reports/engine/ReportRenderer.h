@@ -14,6 +14,13 @@
 class QPainter;
 class QPagedPaintDevice;
 
+// Raised out of a pass over a report's pages that the one watching it stopped: the page it
+// finished last and the report's page count.
+struct ReportStopped {
+    int page = 0;
+    int pages = 0;
+};
+
 // Where rendered pages go.  The renderer draws each page in twips from the paper's top-left
 // corner; a sink gives it a painter already scaled to twips.
 class ReportPageSink {
@@ -85,6 +92,9 @@ public:
     // Told of every field about to print, with the index of its section (a group header has
     // none: -1); it may change the text the field prints.
     std::function<void(int section, const ReportField& field, QString& text)> OnPrintField;
+    // Told of every page Render drew or CollectTexts went through, with the page count; an answer
+    // of false ends the pass there by raising ReportStopped.
+    std::function<bool(int page, int pages)> OnPageDone;
 
 private:
     struct PreparedField;

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/FM_Cancel.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/base/M_LabelCmds.h"
@@ -23,6 +24,8 @@
 #include "reports/m_reportsv2.h"
 #include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
+#include "support/PdfPictures.h"
+#include "support/LoopPauses.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
 
@@ -74,6 +77,34 @@ int DarkLines(const QImage& image)
         inLine = dark;
     }
     return lines;
+}
+
+FM_Cancel* CancelBox()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<FM_Cancel*>(top); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// Clicks the Cancel button of the cancel box through its window, as the screen sends a click: a
+// window that a modal window blocks does not get it.
+void ClickCancelAsTheScreen(FM_Cancel& box)
+{
+    auto* cancel = box.findChild<QPushButton*>("Cmd_Cancel");
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, cancel->mapTo(&box, cancel->rect().center()));
+}
+
+// Opens the report window from the main window's File menu, as a user does.
+void OpenReportFromMenu(F_Main& main)
+{
+    QMenu* file = main.topMenu("MF");
+    QAction* print = main.commandAction(Command::PrintReport);
+    ASSERT_TRUE(print->isEnabled());
+    QTest::mouseClick(main.menuBar(), Qt::LeftButton, {}, main.menuBar()->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 3000));
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(print).center());
 }
 
 }  // namespace
@@ -190,13 +221,7 @@ TEST_F(LabelReportTest, ThePreviewOfASixColumnReportShowsItsRows)
         shown = preview->viewport()->grab().toImage();
         window.reject();
     });
-    QMenu* file = main->topMenu("MF");
-    QAction* print = main->commandAction(Command::PrintReport);
-    ASSERT_TRUE(print->isEnabled());
-    QTest::mouseClick(main->menuBar(), Qt::LeftButton, {},
-                      main->menuBar()->actionGeometry(file->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 3000));
-    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(print).center());
+    OpenReportFromMenu(*main);
     responder.verifyAllShown();
 
     EXPECT_EQ(pages, 1);
@@ -204,4 +229,73 @@ TEST_F(LabelReportTest, ThePreviewOfASixColumnReportShowsItsRows)
     ASSERT_FALSE(shown.isNull());
     // The headings and thirty rows, each a line of its own (the page number's line besides).
     EXPECT_GE(DarkLines(shown), 31);
+}
+
+// A print or an export of a report of every one of 20,000 labels shows the cancel box above the
+// report window and its pages on the status line while the window keeps painting; a click on
+// Cancel ends it there, leaving no file and saying how far it went, and a run left alone writes
+// its file and says what it wrote.
+TEST_F(LabelReportTest, APrintOrExportOfManyLabelsShowsItsProgressAndStopsAtCancel)
+{
+    openLargeSlotDatabase("large.CLD");
+    SortSQLBuild(gSortFind[kSlot]);
+    ASSERT_TRUE(RPT_Generator_Init());
+    ASSERT_NE(openGrid(), nullptr);
+
+    struct RunCase {
+        const char* name;
+        const char* button;  // the print button, or the export button with the file type below
+        int filterIndex;
+        bool cancel;
+        const char* said;
+    };
+    const RunCase runs[] = {
+        {"printed.pdf", "cmd_PreviewPrint", 0, true, "Print Report: cancelled at page "},
+        {"exported.rtf", "Prt_CustTBarPic(0)", 6, true, "Export Report: cancelled at page "},
+        {"printed.pdf", "cmd_PreviewPrint", 0, false, "Report printed: "},
+        {"exported.rtf", "Prt_CustTBarPic(0)", 6, false, "Report exported to "},
+    };
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    for (const RunCase& run : runs) {
+        const QString target = appDir() + "/" + run.name;
+        if (run.filterIndex == 0)
+            responder.expectPrinter(PrinterChoice{{}, target});
+        else
+            responder.expectFile(target, run.filterIndex);
+    }
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        window.findChild<QRadioButton*>("Opt_Select_Recs(0)")->click();
+        OpenTab(window, 1);
+        QTest::mouseClick(window.findChild<QPushButton*>("cmd_Setup(2)"), Qt::LeftButton);
+        const char* const columns[] = {"Cable ID (CID)", "A - Equipment", "A - Termination", "B - Equipment"};
+        for (int col = 1; col <= 4; ++col)
+            ChooseField(window, col, columns[col - 1]);
+        OpenTab(window, 2);
+        for (const RunCase& run : runs) {
+            SCOPED_TRACE(std::string(run.name) + (run.cancel ? " cancelled" : ""));
+            LoopPauses pauses;
+            bool boxShown = false;
+            pauses.atEachTick([&] {
+                FM_Cancel* box = CancelBox();
+                boxShown = boxShown || box;
+                if (box && run.cancel)
+                    ClickCancelAsTheScreen(*box);
+                return false;
+            });
+            QTest::mouseClick(window.findChild<QWidget*>(run.button), Qt::LeftButton);
+            EXPECT_TRUE(boxShown);
+            EXPECT_LT(pauses.longestMs(), 1000);
+            EXPECT_EQ(CancelBox(), nullptr);
+            const QString said = main->promptLabel()->text();
+            EXPECT_TRUE(said.startsWith(run.said)) << said.toStdString();
+            EXPECT_EQ(QFile::exists(appDir() + "/" + run.name), !run.cancel);
+        }
+        window.reject();
+    });
+    OpenReportFromMenu(*main);
+    responder.verifyAllShown();
+    const QString text = PdfText(appDir() + "/printed.pdf");
+    for (const char* label : {"C0001", "C20000"})
+        EXPECT_TRUE(text.contains(label)) << label;
 }

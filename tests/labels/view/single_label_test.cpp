@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "core/ChildCommands.h"
 #include "core/data/StatusLine.h"
@@ -20,6 +21,7 @@
 #include "labels/grid/F_CLGridPopups.h"
 #include "labels/view/LabelPreview.h"
 #include "support/ModalAnswer.h"
+#include "support/DataControlButtons.h"
 #include "core/M_SlotForms.h"
 
 namespace {
@@ -90,6 +92,28 @@ TEST_F(SingleLabelTest, ADeletedLabelLocksTheFieldsAndPaintsTheHeadingsRedUntilL
     moveNext(*window);
     EXPECT_FALSE(headingColours().contains("#ff0000"));
     EXPECT_FALSE(window->EditingAllowed()) << "editing stays off after leaving a deleted label";
+}
+
+// A label another program deleted since the window read its labels, reached with the Next
+// button, is said to be deleted with the button's action; the window shows nothing of it: not an
+// empty label numbered 0, nor a stock type it cannot find.
+TEST_F(SingleLabelTest, ALabelDeletedByAnotherProgramIsSaidToBeDeletedWhenReached)
+{
+    F_CLabel* window = openSingleLabel();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->CurrentKey(), 1);
+    // The test's own connection stands for the other program.
+    db->Execute("DELETE FROM A WHERE G_TZZPC = 2");
+    QToolButton* next = DataControlButton(*window->Dat_Labs, ">");
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(prompt(), "Go to Next Record: Record is deleted.");
+    EXPECT_FALSE(window->Dat_Labs->Caption().contains("Rec ID")) << window->Dat_Labs->Caption().toStdString();
+    EXPECT_FALSE(window->SSPan_Flds->isVisibleTo(window));
+
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(window->CurrentKey(), 3);
+    EXPECT_EQ(window->Dat_Labs->Caption(), "Rec ID 3");
 }
 
 // UnDelete writes the label as every write does: one more version (from none), and the
