@@ -1,6 +1,7 @@
 #include "recwin/GridStyles.h"
 
 #include "core/data/M_ErrorLog.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
@@ -10,17 +11,15 @@ namespace {
 constexpr qint32 kColourFlags = kSyncEquipChanged | kSyncEquipDeleted | kSyncEquipAdded | kSyncSignalsAdded
                                 | kSyncSignalsDeleted | kSyncSignalsChanged;
 
+// The key, fore and back colours of each row of `sql`, read in one pass of one statement.
 template <typename Map>
 void readColours(dao::Database& db, const QString& sql, Map& colours, qint32 defaultFore, qint32 defaultBack)
 {
     colours.clear();
-    const dao::RecordsetPtr rows = db.OpenRecordset(sql, dao::dbOpenSnapshot);
-    for (; !rows->EOF_(); rows->MoveNext()) {
-        const QVariant fore = rows->Fields(1).Value();
-        const QVariant back = rows->Fields(2).Value();
-        colours[rows->Fields(0).Value().toInt()] = {fore.isNull() ? defaultFore : fore.toInt(),
-                                                    back.isNull() ? defaultBack : back.toInt()};
-    }
+    dao::Statement rows = db.connection().prepare(db.translate(sql));
+    while (rows.step())
+        colours[qint32(rows.int64(0))] = {rows.isNull(1) ? defaultFore : qint32(rows.int64(1)),
+                                          rows.isNull(2) ? defaultBack : qint32(rows.int64(2))};
 }
 
 }  // namespace

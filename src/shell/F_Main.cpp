@@ -392,6 +392,10 @@ QAction* F_Main::menuItem(const QString& menu, int index) const
 
 void F_Main::setToolbarPicture(int button, int picture)
 {
+    // The picture shown already is kept: the notes and edit buttons are set at every move of a
+    // label window.
+    if (pictures_[button] == picture && !Img_TBar[button]->icon().isNull())
+        return;
     pictures_[button] = picture;
     Img_TBar[button]->setIcon(ToolbarPicture(picture));
 }

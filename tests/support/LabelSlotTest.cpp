@@ -119,9 +119,11 @@ QWidget* LabelSlotTest::gridKeyTarget(F_CLGrid& grid)
     return editor ? editor : grid.TDbG_MLabs;
 }
 
-F_CLGrid* LabelSlotTest::openGrid(bool maximised)
+F_CLGrid* LabelSlotTest::openGrid(bool maximised, const std::function<void(F_CLGrid&)>& made)
 {
     auto* grid = new F_CLGrid;
+    if (made)
+        made(*grid);
     gSlotForms[kSlot].LabelGrid = grid;
     grid->IMyIndex = kSlot;
     grid->MyFType = kKindLabelGrid;

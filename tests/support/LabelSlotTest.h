@@ -34,8 +34,9 @@ protected:
     QWidget* openLargeSlotWindow(qint16 kind);
     void TearDown() override;
 
-    // Opens a label grid of the slot as the slot's window table does, and activates it.
-    F_CLGrid* openGrid(bool maximised = false);
+    // Opens a label grid of the slot as the slot's window table does, and activates it; `made`
+    // sees the window before it is shown.
+    F_CLGrid* openGrid(bool maximised = false, const std::function<void(F_CLGrid&)>& made = {});
     // Shows the slot's single-label window through the session, activated; null when none opened.
     F_CLabel* openSingleLabel();
     // Where keys typed into a label grid go: its open cell editor, else the grid.

@@ -70,7 +70,18 @@ qint32 LabelCurrentKey(const DataControl& data)
     return rs->Fields("G_TZZPC").Value().toInt();
 }
 
-bool MatchView(Command command, LabelWindow& view)
+qint32 OtherLabelWindowKey(const LabelWindow& view)
+{
+    const DBSlotForms& forms = gSlotForms[view.IMyIndex];
+    const LabelWindowKind kind = view.labelWindowKind();
+    SlotWindow* other = kind == LabelWindowKind::Single ? forms.LabelGrid.data()
+                        : kind == LabelWindowKind::Grid ? forms.SingleLabel.data()
+                                                        : nullptr;
+    DataControl* otherData = other ? LabelDataOf(*other) : nullptr;
+    return otherData ? LabelCurrentKey(*otherData) : -1;
+}
+
+bool MatchView(Command command, LabelWindow& view, MatchMove move)
 {
     try {
         struct Target {
@@ -104,16 +115,18 @@ bool MatchView(Command command, LabelWindow& view)
             TriggerCommand(view, Command::RecordSave);
         DataControl* data = view.dat_labs();
         const QString source = LabelRecordSource(slot);
+        const QString criterion = "G_TZZPC = " + QString::number(key);
         view.editState().RSFullCheck = true;
         // Records read from the same source since the file last changed are read again only
-        // to be the same: the window is just placed on the label.
+        // to be the same: the window is just placed on the label.  Read again, they are opened
+        // on the label, so that the window shows no other label on the way.
         const dao::RecordsetPtr open = data->Recordset();
         if (data->RecordSource != source || !open || !open->RecordsCurrent()) {
             data->RecordSource = source;
-            data->Refresh();
+            data->Refresh(criterion);
+        } else if (move == MatchMove::Always || LabelCurrentKey(*data) != key) {
+            open->FindFirst(criterion);
         }
-        if (const dao::RecordsetPtr rs = data->Recordset())
-            rs->FindFirst("G_TZZPC = " + QString::number(key));
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "MatchView");

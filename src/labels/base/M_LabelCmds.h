@@ -64,10 +64,17 @@ LabelSelectionView LabelSelectionOf(const LabelWindow& window);
 // none.
 qint32 LabelCurrentKey(const DataControl& data);
 
+// Whether MatchView moves a view that already stands on the label, its labels read since the
+// file last changed: to it again (the window hears of the move, the grid scrolls to the row), or
+// not at all (a view that has just opened on it).
+enum class MatchMove { Always, UnlessThere };
 // Moves `view` to the label current in another label window of its slot: MatchSingleLabel,
 // MatchLabelGrid or MatchWiring.  A pending edit of the view is saved first.  True when the view
-// moved; false for another command.
-bool MatchView(Command command, LabelWindow& view);
+// moved (or stayed on it as `move` allows); false for another command.
+bool MatchView(Command command, LabelWindow& view, MatchMove move = MatchMove::Always);
+// The key of the label current in the slot's other label window (the grid for the single
+// label and the other way round) when it is open; -1 when it is not or has no current label.
+qint32 OtherLabelWindowKey(const LabelWindow& view);
 
 // Writes the selection marks and starts the report generator on the view's labels.
 bool LabelsReportStart(LabelWindow& view);

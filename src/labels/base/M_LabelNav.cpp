@@ -332,21 +332,38 @@ void LabelLocatePC(LabelWindow& view)
         XPrompt(true, kUnableToLocate);
 }
 
+namespace {
+
+// The command that matches `view` to the slot's other label window when that is open.
+std::optional<Command> matchToOtherWindow(const LabelWindow& view)
+{
+    const DBSlotForms& forms = gSlotForms[view.IMyIndex];
+    if (view.labelWindowKind() == LabelWindowKind::Single && forms.LabelGrid)
+        return Command::MatchLabelGrid;
+    if (view.labelWindowKind() == LabelWindowKind::Grid && forms.SingleLabel)
+        return Command::MatchSingleLabel;
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString LabelOpeningCriterion(const LabelWindow& view)
+{
+    const qint32 key = matchToOtherWindow(view) ? OtherLabelWindowKey(view) : gDBSlots[view.IMyIndex].LLABPC;
+    return key >= 1 ? keyCriterion(key) : QString();
+}
+
+// A view opened with LabelOpeningCriterion already stands on the label: it stays there.
 void LabelLocatePCQuiet(LabelWindow& view)
 {
-    const qint16 slot = view.IMyIndex;
-    const DBSlotForms& forms = gSlotForms[slot];
-    if (view.labelWindowKind() == LabelWindowKind::Single && forms.LabelGrid) {
-        MatchView(Command::MatchLabelGrid, view);
+    if (const std::optional<Command> match = matchToOtherWindow(view)) {
+        MatchView(*match, view, MatchMove::UnlessThere);
         return;
     }
-    if (view.labelWindowKind() == LabelWindowKind::Grid && forms.SingleLabel) {
-        MatchView(Command::MatchSingleLabel, view);
-        return;
-    }
-    DBSlotInfo& record = gDBSlots[slot];
+    DBSlotInfo& record = gDBSlots[view.IMyIndex];
     if (record.LLABPC < 1 || !XRSHasRecords(view.dat_labs()->Recordset().get()))
         return;
-    findAndShow(view, keyCriterion(record.LLABPC), Search::First);
+    if (LabelCurrentKey(*view.dat_labs()) != record.LLABPC)
+        findAndShow(view, keyCriterion(record.LLABPC), Search::First);
     record.LLABPC = -1;
 }

@@ -43,3 +43,7 @@ void LabelLocatePC(LabelWindow& view);
 // open, else on the label that was current when the database was last closed (LLABPC, then -1;
 // kept when the view has no labels yet).  Silent.
 void LabelLocatePCQuiet(LabelWindow& view);
+// The criterion that opens the labels of a view that has just opened on the label
+// LabelLocatePCQuiet places it on, so that the view shows no other label on the way; empty when
+// it places the view on none.
+QString LabelOpeningCriterion(const LabelWindow& view);

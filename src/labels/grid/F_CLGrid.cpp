@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -286,8 +287,13 @@ void F_CLGrid::SlotWindowLoad()
 void F_CLGrid::Form_Activate()
 {
     try {
-        if (!initialised_)
+        if (!initialised_) {
+            // The window is painted once, standing on the label it opens on: the event turns of the
+            // status prompts on the way paint the rest of the main window only.
+            setUpdatesEnabled(false);
+            const auto paintable = qScopeGuard([this] { setUpdatesEnabled(true); });
             firstActivation();
+        }
         if (gGridSyncPending) {
             gGridSyncPending = false;
             Commit();
@@ -323,8 +329,10 @@ void F_CLGrid::firstActivation()
     TDbG_MLabs->setDataSource(Dat_Labs);
     // After the grid's own handler, so that the grid already stands on the label arrived at.
     connect(Dat_Labs, &DataControl::Reposition, this, &F_CLGrid::Dat_Labs_Reposition);
-    Dat_Labs->Refresh();
+    // The lists first, for the connection panel of the first label shown; the labels opened on
+    // the label the window is placed on below, so that it shows no other label on the way.
     syncRefreshLists();
+    Dat_Labs->Refresh(LabelOpeningCriterion(*this));
 
     QFont captionFont = TDbG_MLabs->CaptionFont();
     captionFont.setBold(true);

@@ -240,11 +240,18 @@ void EndTermFieldsRefresh(F_CLGrid& grid)
 
 void ConnectPanelEditable(F_CLGrid& grid, bool editable) { panelOf(grid)->setEditable(editable); }
 
-void FloatersHide(F_CLGrid& grid) { floatersOf(grid)->FloatersHide(); }
+void FloatersHide(F_CLGrid& grid)
+{
+    // Editors not made yet show nothing to hide.
+    if (auto* editors = grid.findChild<CLFloatEditors*>())
+        editors->FloatersHide();
+}
 
 void FloatersLeave(F_CLGrid& grid)
 {
-    CLFloatEditors* editors = floatersOf(grid);
+    auto* editors = grid.findChild<CLFloatEditors*>();
+    if (!editors)
+        return;
     const bool sameLabel = editors->openedRow() == grid.TDbG_MLabs->currentRecord();
     const qint16 field = editors->openField();
     const bool typed = field >= 0 && editors->txt_float->text() != grid.fieldText(CLFieldAt(field));

@@ -74,4 +74,24 @@ TEST_F(TwoLabelWindows, TheLabelWindowsSaveFirstMakesTheGridsSaveAFailedWrite)
     EXPECT_TRUE(logLines().last().contains("Tdbg_mlabs"));
 }
 
+// Opened beside the single-label window, the grid arrives on that window's label at its first
+// move: its marks and connection panel show no other label on the way, and the match leaves it
+// where it stands.
+TEST_F(TwoLabelWindows, TheGridOpensStraightOnTheLabelWindowsLabel)
+{
+    F_CLabel* window = openSingleLabel();
+    moveNext(*window);
+    moveNext(*window);
+    const qint32 key = LabelCurrentKey(*window->Dat_Labs);
+    QList<qint32> arrivals;
+    F_CLGrid* grid = openGrid(false, [&arrivals](F_CLGrid& made) {
+        QObject::connect(made.Dat_Labs, &DataControl::Reposition, &made,
+                         [&arrivals, &made] { arrivals << LabelCurrentKey(*made.Dat_Labs); });
+    });
+    ASSERT_NE(grid->TDbG_MLabs->currentRecord(), 0) << "the label is not the grid's first";
+    EXPECT_EQ(arrivals, QList<qint32>{key});
+    EXPECT_EQ(grid->OCurrentPC(), key);
+    EXPECT_EQ(prompt(), "Matching to 1 Vosta Label View");
+}
+
 }  // namespace
