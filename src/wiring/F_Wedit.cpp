@@ -209,14 +209,15 @@ bool F_Wedit::isMinimised() const
 
 namespace {
 
-// The value of the current label's field `name`: empty for a label deleted elsewhere, whose record
-// the data control holds no longer.  Any other failure to read it is raised.
+// The value of the current label's field `name`: empty when the data control stands on no record.
+// Any other failure to read it is raised, a label another program deleted among them: the window
+// shows none of it rather than an empty label numbered 0.
 QVariant ShownValue(dao::Recordset& rs, const char* name)
 {
     try {
         return rs.Fields(QLatin1String(name)).Value();
     } catch (const VbError& error) {
-        if (error.Number != dao::err::RecordDeleted && error.Number != dao::err::NoCurrentRecord)
+        if (error.Number != dao::err::NoCurrentRecord)
             throw;
         return {};
     }

@@ -137,28 +137,35 @@ TEST_F(WiringTest, DeletedLabelsAndMissingRightsKeepTheTableReadOnly)
     EXPECT_EQ(window->Lbl_CLData->palette().color(QPalette::WindowText), QColor(0, 0, 0));
 }
 
-// A label whose fields cannot be read (a value its field cannot hold, as in a damaged file) is not
-// shown as an empty table open to editing: its failure is said and nothing is editable.
+// A label whose fields cannot be read (a value its field cannot hold, as in a damaged file), or
+// that another program deleted since the window read its labels, is not shown as an empty table
+// open to editing: its failure is said and nothing is editable.
 TEST_F(WiringTest, ALabelThatCannotBeReadIsSaidAndLeftUneditable)
 {
-    {
-        const dao::RulesCheckedAtSource unchecked(db->connection());
-        sql("UPDATE A SET G_TZZV = 99999999999 WHERE G_TZZPC = 2");
+    for (const char* damage :
+         {"UPDATE A SET G_TZZV = 99999999999 WHERE G_TZZPC = 2", "DELETE FROM A WHERE G_TZZPC = 2"}) {
+        SCOPED_TRACE(damage);
+        F_Wedit* window = openWindow();
+        window->Dat_Labs->Recordset()->MoveFirst();
+        {
+            const dao::RulesCheckedAtSource unchecked(db->connection());
+            sql(damage);
+        }
+        gShowPopups = false;
+        allowEditing(*window);
+        ASSERT_TRUE(window->EditMode());
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QToolButton* next = DataControlButton(*window->Dat_Labs, ">");
+        ASSERT_NE(next, nullptr);
+        QTest::mouseClick(next, Qt::LeftButton);
+        const QString said = main->promptLabel()->text();
+        EXPECT_TRUE(said.startsWith("Go to Next Record: ") && !said.contains("F_Wedit")) << said.toStdString();
+        EXPECT_FALSE(grid(*window).isVisible());
+        EXPECT_FALSE(window->EditMode());
+        EXPECT_EQ(window->Lbl_CLData->text(), "No Vosta Label Loaded");
+        EXPECT_EQ(window->Dat_Labs->Caption(), "");
     }
-    gShowPopups = false;
-    F_Wedit* window = openWindow();
-    allowEditing(*window);
-    ASSERT_TRUE(window->EditMode());
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    QToolButton* next = DataControlButton(*window->Dat_Labs, ">");
-    ASSERT_NE(next, nullptr);
-    QTest::mouseClick(next, Qt::LeftButton);
-    const QString said = main->promptLabel()->text();
-    EXPECT_TRUE(said.startsWith("Go to Next Record: ") && !said.contains("F_Wedit")) << said.toStdString();
-    EXPECT_FALSE(grid(*window).isVisible());
-    EXPECT_FALSE(window->EditMode());
-    EXPECT_EQ(window->Lbl_CLData->text(), "No Vosta Label Loaded");
 }
 
 // A table of more rows than the grid holds is shown cut short and kept from being stored so.

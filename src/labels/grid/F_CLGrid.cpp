@@ -429,7 +429,8 @@ void F_CLGrid::Dat_Labs_Reposition()
         state_.OCurrentPC = -1;
         if (!state_.RecCurrent)
             Pic_QView->hide();
-        else
+        showNoMarks();
+        if (state_.RecCurrent)
             showCurrentMarks();
         cmd_Goto[0]->setVisible(!state_.RecBFirst && !state_.RecsNone);
         cmd_Goto[1]->setVisible(!state_.RecALast && !state_.RecsNone);
@@ -440,6 +441,19 @@ void F_CLGrid::Dat_Labs_Reposition()
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - Dat_Labs_Reposition");
     }
+}
+
+// No label's marks: none shown, and no Tagged box to click.  A label that cannot be read (one
+// another program deleted) stays so.
+void F_CLGrid::showNoMarks()
+{
+    settingTagged_ = true;
+    SSChk_Tagged->setChecked(false);
+    settingTagged_ = false;
+    SSChk_Tagged->setEnabled(false);
+    for (QWidget* mark : {static_cast<QWidget*>(cmd_unique), static_cast<QWidget*>(lbl_Printed),
+                          static_cast<QWidget*>(lbl_Reported), static_cast<QWidget*>(Lbl_Deleted)})
+        mark->hide();
 }
 
 // The marks, buttons and keys of the label just arrived at.
@@ -456,6 +470,7 @@ void F_CLGrid::showCurrentMarks()
         state_.AllowUpdate = false;
     lbl_Printed->setVisible(truth(field(CLField::Printed)));
     lbl_Reported->setVisible(truth(field(CLField::Reported)));
+    SSChk_Tagged->setEnabled(true);
     state_.RsIsEditing = rs.EditMode() != 0;
     const int col = TDbG_MLabs->Col();
     ColVisible = col >= 0 && col < TDbG_MLabs->Columns().Count() && TDbG_MLabs->Columns(col).Visible();

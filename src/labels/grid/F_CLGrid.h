@@ -126,6 +126,7 @@ private:
     // Data control events.
     void Dat_Labs_Reposition();
     void Dat_Labs_Error(const VbError& error, int& response);
+    void showNoMarks();
     void showCurrentMarks();
 
     // Grid events.

@@ -335,6 +335,7 @@ void F_CLabel::Dat_Labs_Reposition()
         Pic_LabPvw->hide();
         Dat_Labs->setCaption(QString());
         SSPan_Flds->hide();
+        StatusShowNone();
         // A label another program deleted is said to be deleted, with the move that reached it.
         if (currentGone_)
             ELogTrapped(*currentGone_, "Dat_Labs_Reposition - CLabel");
@@ -342,6 +343,7 @@ void F_CLabel::Dat_Labs_Reposition()
     }
     currentPC_ = MiscNumber(MiscKey);
     state_.OCurrentPC = currentPC_;
+    EnableStatusBoxes(!state_.AllowUpdate);
     DeletedStatusShow();
     UniqueButtonShow();
     CIDShow();
@@ -700,13 +702,33 @@ void F_CLabel::EnabDisabFields(bool locked)
     Cmb_CIDn0->setEnabled(!locked);
     for (QRadioButton* option : opt_cidmode)
         option->setEnabled(!locked);
+    if (state_.RecCurrent && !currentGone_)
+        EnableStatusBoxes(locked);
+    for (int box = 1; box < kBoxCount; ++box)
+        if (Cmd_Action[box] && box != 6 && box != 7)
+            Cmd_Action[box]->setVisible(!locked);
+}
+
+// Printed and Reported take a click only while the label may be changed, Tagged always, Deleted
+// never (the Undelete command clears it).
+void F_CLabel::EnableStatusBoxes(bool locked)
+{
     SSChk_LabStat[StatPrinted]->setEnabled(!locked);
     SSChk_LabStat[StatReported]->setEnabled(!locked);
     SSChk_LabStat[StatDeleted]->setEnabled(false);
     SSChk_LabStat[StatTagged]->setEnabled(true);
-    for (int box = 1; box < kBoxCount; ++box)
-        if (Cmd_Action[box] && box != 6 && box != 7)
-            Cmd_Action[box]->setVisible(!locked);
+}
+
+// With no label current, or the current one gone, the strip shows no label's marks and its
+// status boxes take no click.
+void F_CLabel::StatusShowNone()
+{
+    cmd_unique->hide();
+    for (QCheckBox* status : SSChk_LabStat) {
+        status->setChecked(false);
+        status->setEnabled(false);
+    }
+    DeletedStatusShow();
 }
 
 // A label marked deleted locks its fields, ends editing and shows red headings.

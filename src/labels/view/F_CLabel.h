@@ -186,6 +186,8 @@ private:
 
     void EnabDisabFields(bool locked);
     void DeletedStatusShow();
+    void EnableStatusBoxes(bool locked);
+    void StatusShowNone();
     void UniqueButtonShow();
     void CIDShow();
     void CIDCompose();

@@ -348,6 +348,38 @@ TEST_F(LabelGridTest, ATiledGridCatchingUpOnANotUniqueLabelStaysOnIt)
     EXPECT_TRUE(SYNC_SameData(kSlot, grid->editState().Sync));
 }
 
+// A row another program deleted since the grid read its labels, reached with Down: the marks
+// above the grid are none of the label before it.
+TEST_F(LabelGridTest, ARowDeletedByAnotherProgramShowsNoMarksOfTheLabelBefore)
+{
+    db->Execute("UPDATE A SET LZZUN = 64, LZZPR = -1, LZZRE = -1, LZZDE = -1, LZZTA = -1 WHERE G_TZZPC = 1");
+    F_CLGrid* grid = openGrid();
+    const auto marks = [grid] {
+        QStringList shown;
+        const std::pair<const QWidget*, const char*> shownMarks[] = {{grid->cmd_unique, "unique"},
+                                                                     {grid->lbl_Printed, "printed"},
+                                                                     {grid->lbl_Reported, "reported"},
+                                                                     {grid->Lbl_Deleted, "deleted"}};
+        for (const auto& [mark, name] : shownMarks)
+            if (mark->isVisible())
+                shown << name;
+        if (grid->SSChk_Tagged->isChecked())
+            shown << "tagged";
+        return shown.join(" ");
+    };
+    ASSERT_EQ(marks(), "unique printed reported deleted tagged");
+    // The test's own connection stands for the other program.
+    db->Execute("DELETE FROM A WHERE G_TZZPC = 2");
+    key(*grid, Qt::Key_Down);
+    EXPECT_EQ(marks(), "");
+    EXPECT_FALSE(grid->SSChk_Tagged->isEnabled()) << "no label to tag";
+    EXPECT_TRUE(prompt().endsWith("Record is deleted.")) << prompt().toStdString();
+
+    key(*grid, Qt::Key_Down);
+    EXPECT_EQ(grid->editState().OCurrentPC, 3);
+    EXPECT_TRUE(grid->SSChk_Tagged->isEnabled());
+}
+
 TEST_F(LabelGridTest, UnDeleteShowsTheLabelAsLiveAgain)
 {
     db->Execute("UPDATE A SET LZZDE = True WHERE G_TZZPC = 1");

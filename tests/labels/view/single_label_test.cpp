@@ -94,14 +94,36 @@ TEST_F(SingleLabelTest, ADeletedLabelLocksTheFieldsAndPaintsTheHeadingsRedUntilL
     EXPECT_FALSE(window->EditingAllowed()) << "editing stays off after leaving a deleted label";
 }
 
+// What the strip shows of the current label: the NOT UNIQUE button, the status boxes ticked, the
+// Deleted box's red mark, and the status boxes that can be clicked.
+QString StripShows(F_CLabel& window)
+{
+    QStringList shown;
+    if (window.cmd_unique->isVisibleTo(&window))
+        shown << "NOT UNIQUE";
+    for (const QCheckBox* status : window.SSChk_LabStat)
+        if (status->isChecked())
+            shown << status->text();
+    if (window.Shp_Deleted->palette().color(QPalette::Window) == QColor(255, 0, 0))
+        shown << "red";
+    shown << "clickable:";
+    for (const QCheckBox* status : window.SSChk_LabStat)
+        if (status->isEnabled())
+            shown << status->text();
+    return shown.join(" ");
+}
+
 // A label another program deleted since the window read its labels, reached with the Next
 // button, is said to be deleted with the button's action; the window shows nothing of it: not an
-// empty label numbered 0, nor a stock type it cannot find.
+// empty label numbered 0, nor a stock type it cannot find, nor the marks of the label before it.
 TEST_F(SingleLabelTest, ALabelDeletedByAnotherProgramIsSaidToBeDeletedWhenReached)
 {
+    sql("UPDATE A SET LZZUN = 4, LZZPR = -1, LZZRE = -1, LZZDE = -1, LZZTA = -1 WHERE G_TZZPC = 1");
+    sql("UPDATE A SET LZZUN = 0 WHERE G_TZZPC = 3");
     F_CLabel* window = openSingleLabel();
     ASSERT_TRUE(window);
     ASSERT_EQ(window->CurrentKey(), 1);
+    ASSERT_EQ(StripShows(*window), "NOT UNIQUE Printed Reported D&eleted Ta&gged red clickable: Ta&gged");
     // The test's own connection stands for the other program.
     db->Execute("DELETE FROM A WHERE G_TZZPC = 2");
     QToolButton* next = DataControlButton(*window->Dat_Labs, ">");
@@ -110,10 +132,12 @@ TEST_F(SingleLabelTest, ALabelDeletedByAnotherProgramIsSaidToBeDeletedWhenReache
     EXPECT_EQ(prompt(), "Go to Next Record: Record is deleted.");
     EXPECT_FALSE(window->Dat_Labs->Caption().contains("Rec ID")) << window->Dat_Labs->Caption().toStdString();
     EXPECT_FALSE(window->SSPan_Flds->isVisibleTo(window));
+    EXPECT_EQ(StripShows(*window), "clickable:");
 
     QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(window->CurrentKey(), 3);
     EXPECT_EQ(window->Dat_Labs->Caption(), "Rec ID 3");
+    EXPECT_EQ(StripShows(*window), "clickable: Ta&gged") << "editing stays off after leaving a deleted label";
 }
 
 // UnDelete writes the label as every write does: one more version (from none), and the
@@ -495,6 +519,26 @@ TEST_F(ShownSingleLabelTest, ClosingTheWindowWhileItsDeleteAsksClosesItOnceTheDe
     EXPECT_TRUE(openUnderTheQuestion);
     EXPECT_TRUE(Closes(alive));
     EXPECT_EQ(scalar(*db, QString("SELECT count(*) FROM A WHERE G_TZZPC = %1").arg(deleted)).toInt(), 0);
+}
+
+// Once its last label is deleted the window shows no label's marks, and no status box can be
+// clicked.
+TEST_F(ShownSingleLabelTest, DeletingTheLastLabelLeavesNoMarkOfIt)
+{
+    sql("DELETE FROM A WHERE G_TZZPC > 1");
+    sql("UPDATE A SET LZZUN = 4, LZZPR = -1, LZZRE = -1, LZZTA = -1 WHERE G_TZZPC = 1");
+    F_CLabel* window = openSingleLabel();
+    ASSERT_TRUE(window);
+    allowEditing(*window);
+    ASSERT_EQ(StripShows(*window), "NOT UNIQUE Printed Reported Ta&gged clickable: Printed Reported Ta&gged");
+    gDBSlots[kSlot].DeleteWhich = 0;
+    gDBSlots[kSlot].DeleteMode = 1;
+    gDBSlots[kSlot].SZZDS = 0;
+    WhenModal<FM_DelLab>([](FM_DelLab& dialog) { QTest::mouseClick(dialog.Cmd_Actions[0], Qt::LeftButton); });
+    PressOn(*window, Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(scalar(*db, "SELECT count(*) FROM A").toInt(), 0);
+    EXPECT_EQ(StripShows(*window), "clickable:");
 }
 
 // Typing, Enter, Ctrl+Up and Ctrl+F4 pressed on the window while it adds labels: the window takes
