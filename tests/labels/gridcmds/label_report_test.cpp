@@ -18,6 +18,7 @@
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/base/M_LabelCmds.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/fm_ReportGen.h"
@@ -94,6 +95,18 @@ void ClickCancelAsTheScreen(FM_Cancel& box)
     auto* cancel = box.findChild<QPushButton*>("Cmd_Cancel");
     ASSERT_NE(cancel, nullptr);
     QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, cancel->mapTo(&box, cancel->rect().center()));
+}
+
+// Every label, four columns, and the preview's tab open.
+void ChooseFourColumnsOfAll(fm_ReportGen& window)
+{
+    window.findChild<QRadioButton*>("Opt_Select_Recs(0)")->click();
+    OpenTab(window, 1);
+    QTest::mouseClick(window.findChild<QPushButton*>("cmd_Setup(2)"), Qt::LeftButton);
+    const char* const columns[] = {"Cable ID (CID)", "A - Equipment", "A - Termination", "B - Equipment"};
+    for (int col = 1; col <= 4; ++col)
+        ChooseField(window, col, columns[col - 1]);
+    OpenTab(window, 2);
 }
 
 // Opens the report window from the main window's File menu, as a user does.
@@ -265,13 +278,7 @@ TEST_F(LabelReportTest, APrintOrExportOfManyLabelsShowsItsProgressAndStopsAtCanc
             responder.expectFile(target, run.filterIndex);
     }
     WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
-        window.findChild<QRadioButton*>("Opt_Select_Recs(0)")->click();
-        OpenTab(window, 1);
-        QTest::mouseClick(window.findChild<QPushButton*>("cmd_Setup(2)"), Qt::LeftButton);
-        const char* const columns[] = {"Cable ID (CID)", "A - Equipment", "A - Termination", "B - Equipment"};
-        for (int col = 1; col <= 4; ++col)
-            ChooseField(window, col, columns[col - 1]);
-        OpenTab(window, 2);
+        ChooseFourColumnsOfAll(window);
         for (const RunCase& run : runs) {
             SCOPED_TRACE(std::string(run.name) + (run.cancel ? " cancelled" : ""));
             LoopPauses pauses;
@@ -296,6 +303,48 @@ TEST_F(LabelReportTest, APrintOrExportOfManyLabelsShowsItsProgressAndStopsAtCanc
     OpenReportFromMenu(*main);
     responder.verifyAllShown();
     const QString text = PdfText(appDir() + "/printed.pdf");
+    for (const char* label : {"C0001", "C20000"})
+        EXPECT_TRUE(text.contains(label)) << label;
+}
+
+// Keys pressed while the print runs are the run's to hold back: Escape in the report window and a
+// move in the grid change nothing, and the print goes on to its end, every label in its file.
+TEST_F(LabelReportTest, KeysPressedWhileAReportPrintsLeaveTheWindowsAsTheyWere)
+{
+    openLargeSlotDatabase("large.CLD");
+    SortSQLBuild(gSortFind[kSlot]);
+    ASSERT_TRUE(RPT_Generator_Init());
+    F_CLGrid* grid = openGrid();
+    ASSERT_NE(grid, nullptr);
+    const QString target = appDir() + "/printed.pdf";
+    const QModelIndex before = grid->TDbG_MLabs->currentIndex();
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    responder.expectPrinter(PrinterChoice{{}, target});
+    bool pressed = false, stillUp = false;
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        ChooseFourColumnsOfAll(window);
+        LoopPauses pauses;
+        pauses.atEachTick([&] {
+            if (!CancelBox())
+                return false;
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QTest::keyClick(grid->TDbG_MLabs->viewport(), Qt::Key_Down);
+            pressed = true;
+            return true;
+        });
+        QTest::mouseClick(window.findChild<QWidget*>("cmd_PreviewPrint"), Qt::LeftButton);
+        stillUp = window.isVisible();
+        window.reject();
+    });
+    OpenReportFromMenu(*main);
+    responder.verifyAllShown();
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(stillUp);
+    EXPECT_TRUE(main->promptLabel()->text().startsWith("Report printed: "))
+        << main->promptLabel()->text().toStdString();
+    EXPECT_EQ(grid->TDbG_MLabs->currentIndex(), before);
+    const QString text = PdfText(target);
     for (const char* label : {"C0001", "C20000"})
         EXPECT_TRUE(text.contains(label)) << label;
 }
