@@ -109,6 +109,11 @@ void f_signals::connectGrids()
             presets_.PstChanged = true;
     });
 
+    // The grids follow their data controls first, so that the window reads the row a grid already
+    // stands on: the window's handlers are connected after the grids' own.
+    tdbg_signals->setDataSource(dat_signal_only);
+    tdbg_virtuals->setDataSource(dat_virtuals);
+    tdbg_VirtInSig->setDataSource(dat_virtuals_in_signal);
     connect(dat_signal_only, &DataControl::Reposition, this,
             [this] { H_tdbg_sig_RowColChange(SignalsView::kSignals, -1); });
     connect(dat_virtuals, &DataControl::Reposition, this,
@@ -227,9 +232,6 @@ void f_signals::firstActivation()
 
         dat_signal_only->RecordSource = view_.signalSource();
         dat_virtuals->RecordSource = view_.virtualSource();
-        tdbg_signals->setDataSource(dat_signal_only);
-        tdbg_virtuals->setDataSource(dat_virtuals);
-        tdbg_VirtInSig->setDataSource(dat_virtuals_in_signal);
         dat_signal_only->Refresh();
         dat_virtuals->Refresh();
 
