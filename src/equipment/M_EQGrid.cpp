@@ -30,8 +30,12 @@ void buildColumns(DBGrid& grid)
     while (grid.SplitCount() > 1)
         grid.RemoveSplit();
     grid.Columns().Clear();
+    QStringList fields;
+    for (int i = 0; i < kEQColumnCount; ++i)
+        fields << gEQColField[size_t(i)];
+    grid.Columns().Append(fields);
     for (int i = 0; i < kEQColumnCount; ++i) {
-        DBGridColumn& column = grid.Columns().Add(i, gEQColField[size_t(i)]);
+        DBGridColumn& column = grid.Columns()(i);
         column.setCaption(gEQColCaption[size_t(i)]);
         column.setDataWidth(kMaxLength[i]);
         column.setButton(i <= 1);

@@ -5,6 +5,7 @@
 #include "core/data/M_SlotRecord.h"
 #include "core/M_XScreen.h"
 #include "notes/m_noteit.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DataControl.h"
 
@@ -21,13 +22,15 @@ NoteItState& SlotState(qint16 slot)
     return gSlotNoteIt[slot];
 }
 
-// True when the query gives a row; its first value, when asked for, in `first`.
+// True when the query gives a row; its first value, when asked for, in `first`.  Asked on every
+// move of a record view, through the connection's kept statement rather than a recordset.
 bool HasRow(dao::Database& db, const QString& sql, const QVariantList& values, qint32* first = nullptr)
 {
-    dao::RecordsetPtr rows = db.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbReadOnly, values);
-    const bool found = !rows->EOF_();
+    dao::Statement rows = db.connection().prepare(db.translate(sql));
+    rows.bindParameters(values);
+    const bool found = rows.step();
     if (found && first)
-        *first = rows->Fields(0).Value().toInt();
+        *first = rows.value(0).toInt();
     return found;
 }
 

@@ -7,9 +7,9 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
 #include "core/data/M_XStrings.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
-#include "platform/dao/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/vb/VbString.h"
@@ -63,11 +63,15 @@ void SignalPresetsGrid::load(dao::Database& db)
 {
     grid_.setRedraw(false);
     std::vector<QStringList> names(kSignalAttributeFields.size());
-    const dao::RecordsetPtr presets = db.OpenRecordset("SELECT NA, SY, FM, EN, MO, TR FROM SDP_", dao::dbOpenSnapshot);
-    for (; !presets->EOF_(); presets->MoveNext()) {
-        const QString name = Trim(presets->Fields("NA").Value().toString());
+    // The name, then the attribute flags in the grid's column order.
+    QStringList columns{"NA"};
+    for (const QString& field : kSignalAttributeFields)
+        columns << field;
+    dao::Statement presets = db.connection().prepare(db.translate("SELECT " + columns.join(", ") + " FROM SDP_"));
+    while (presets.step()) {
+        const QString name = Trim(presets.text(0));
         for (size_t j = 0; j < names.size(); ++j)
-            if (presets->Fields(kSignalAttributeFields[j]).Value().toInt() != 0)
+            if (presets.value(int(j) + 1).toInt() != 0)
                 names[j] << name;
     }
     qsizetype longest = 0;

@@ -157,6 +157,19 @@ DBGridColumn& DBGridColumns::Add(int index, const QString& dataField)
     return *columns_[size_t(index)];
 }
 
+void DBGridColumns::Append(const QStringList& dataFields)
+{
+    if (dataFields.isEmpty())
+        return;
+    const int first = Count();
+    grid_->model_->beginColumnInsert(first, int(dataFields.size()));
+    for (const QString& dataField : dataFields)
+        columns_.push_back(std::make_unique<DBGridColumn>(grid_, dataField));
+    grid_->model_->endColumnInsert();
+    for (int index = first; index < Count(); ++index)
+        grid_->columnInserted(index);
+}
+
 void DBGridColumns::Remove(int index)
 {
     checkIndex(index);

@@ -110,6 +110,9 @@ public:
     DBGridColumn& operator()(int index) const;
     // Inserts a column at `index` (Count: at the end) over `dataField`.
     DBGridColumn& Add(int index, const QString& dataField = QString());
+    // Adds a column at the end over each of `dataFields`, in their order, in one insertion: the
+    // grid lays out its header once for them all rather than once per column.
+    void Append(const QStringList& dataFields);
     void Remove(int index);
     void Clear();
     int indexOf(const DBGridColumn* column) const;

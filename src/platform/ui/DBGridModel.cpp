@@ -113,7 +113,10 @@ void DBGridModel::columnsChanged()
     endResetModel();
 }
 
-void DBGridModel::beginColumnInsert(int column) { beginInsertColumns(QModelIndex(), column, column); }
+void DBGridModel::beginColumnInsert(int first, int count)
+{
+    beginInsertColumns(QModelIndex(), first, first + count - 1);
+}
 
 void DBGridModel::forgetEverything()
 {

@@ -61,7 +61,8 @@ public:
     void forgetRow(int row);
     void columnsChanged();
     // Around inserting a column at `column` into the columns, or removing it from them.
-    void beginColumnInsert(int column);
+    // Columns `first` to `first + count - 1` are being inserted.
+    void beginColumnInsert(int first, int count = 1);
     void endColumnInsert();
     void beginColumnRemove(int column);
     void endColumnRemove();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -109,6 +110,11 @@ void f_signals::connectGrids()
             presets_.PstChanged = true;
     });
 
+    // The grids follow their data controls first, so that the window reads the row a grid already
+    // stands on: the window's handlers are connected after the grids' own.
+    tdbg_signals->setDataSource(dat_signal_only);
+    tdbg_virtuals->setDataSource(dat_virtuals);
+    tdbg_VirtInSig->setDataSource(dat_virtuals_in_signal);
     connect(dat_signal_only, &DataControl::Reposition, this,
             [this] { H_tdbg_sig_RowColChange(SignalsView::kSignals, -1); });
     connect(dat_virtuals, &DataControl::Reposition, this,
@@ -208,8 +214,12 @@ void f_signals::Form_Activate()
 {
     if (!states_)
         return;  // not loaded for a slot yet
-    if (!view_.loaded())
+    if (!view_.loaded()) {
+        // The window is painted once, on its lists as they open.
+        setUpdatesEnabled(false);
+        const auto paintable = qScopeGuard([this] { setUpdatesEnabled(true); });
         firstActivation();
+    }
     activationCheck();
 }
 
@@ -219,19 +229,19 @@ void f_signals::firstActivation()
         view_.open(gDBSlots[IMyIndex].SRT, gDBSlots[IMyIndex].ST);
         states_->menu.RecordCaption = "Signals";
 
+        // The four lists share one connection, opened by the signals' list.  The presets' list is
+        // read when a member's drop-down first offers it; the presets page reads them itself.
         SlotDataControlsSet({dat_presets, dat_virtuals_in_signal, dat_signal_only, dat_virtuals}, IMyIndex);
         dat_presets->RecordSource = "SELECT * FROM SDP_";
-        dat_presets->Refresh();
-        dat_presets->Database()->Execute(gSQL_UpdLongAll("LO", 0, "SDP_"), dao::dbFailOnError);
-        presets_.Sig_PstData_LoadSave(true, *dat_presets->Database());
-
         dat_signal_only->RecordSource = view_.signalSource();
         dat_virtuals->RecordSource = view_.virtualSource();
-        tdbg_signals->setDataSource(dat_signal_only);
-        tdbg_virtuals->setDataSource(dat_virtuals);
-        tdbg_VirtInSig->setDataSource(dat_virtuals_in_signal);
         dat_signal_only->Refresh();
         dat_virtuals->Refresh();
+        const dao::DatabasePtr db = dat_signal_only->Database();
+        if (!db)
+            return;  // the list's Error event has said why the file did not open
+        db->Execute(gSQL_UpdLongAll("LO", 0, "SDP_"), dao::dbFailOnError);
+        presets_.Sig_PstData_LoadSave(true, *db);
 
         // The grids take the look of the mode the window opens in.
         showEditMode(view_.editMode());
@@ -334,7 +344,7 @@ void f_signals::Form_Unload()
             writePendingRow(*grid);
         VSFG_SigPresets->setEditActive(false);
         if (view_.loaded() && presets_.PstChanged)
-            presets_.Sig_PstData_LoadSave(false, *dat_presets->Database());
+            presets_.Sig_PstData_LoadSave(false, *dat_signal_only->Database());
         DBSlotInfo& slot = gDBSlots[IMyIndex];
         if (view_.loaded()) {
             slot.SRT = view_.signalOrder();
@@ -677,6 +687,8 @@ void f_signals::tdbg_VirtInSig_ButtonClick(int colIndex)
             return;
         QListWidget* list = lst_data[0];
         list->clear();
+        if (!dat_presets->Recordset())
+            dat_presets->Refresh();
         dao::RecordsetPtr presets = dat_presets->Recordset();
         if (!XRSHasRecords(presets.get()))
             return;

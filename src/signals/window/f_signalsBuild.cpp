@@ -43,8 +43,14 @@ template <size_t N>
 void addColumns(DBGrid& grid, const GridColumn (&columns)[N])
 {
     grid.HoldFields();
-    for (const GridColumn& c : columns) {
-        DBGridColumn& column = grid.Columns().Add(grid.Columns().Count(), c.field);
+    const int first = grid.Columns().Count();
+    QStringList fields;
+    for (const GridColumn& c : columns)
+        fields << c.field;
+    grid.Columns().Append(fields);
+    for (size_t i = 0; i < N; ++i) {
+        const GridColumn& c = columns[i];
+        DBGridColumn& column = grid.Columns()(first + int(i));
         column.setCaption(c.caption);
         column.setWidth(c.width);
         column.setVisible(c.shown);

@@ -117,6 +117,18 @@ TEST_F(DBGridTest, ShowsTheRecordsetsRowsAndMakesAColumnPerField)
     EXPECT_EQ(grid.Columns().Count(), control.Recordset()->Fields().Count());
     EXPECT_EQ(grid.Columns(0).DataField(), "G_TZZPC");
     EXPECT_EQ(grid.currentRecord(), 9);
+
+    // Columns appended together follow those there, each over its field, in one header.
+    grid.Columns().Clear();
+    grid.Columns().Add(0, "LZZIC");
+    grid.Columns().Append({"LZZUN", "TEQ.TEQNA"});
+    ASSERT_EQ(grid.model()->columnCount(), 3);
+    EXPECT_EQ(grid.horizontalHeader()->count(), 3);
+    EXPECT_EQ(grid.Columns(2).DataField(), "TEQ.TEQNA");
+    EXPECT_EQ(grid.model()->index(4, 0).data().toString(), "label 5");
+    EXPECT_EQ(grid.model()->index(4, 1).data().toString(), "5");
+    EXPECT_EQ(grid.model()->index(4, 2).data().toString(), "Rack 1");
+    EXPECT_EQ(grid.currentRecord(), 9);
 }
 
 TEST_F(DBGridTest, ColumnSettingsShapeTheCells)

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -256,3 +257,17 @@ TEST_F(SignalsWindowTest, APresetChangedWithoutAKeyPressIsWrittenAtClose)
 }
 
 }  // namespace
+
+// A slot's file that no longer opens (its folder gone) is said for each list with its cause, and
+// leaves the window open but unloaded instead of working on no connection.
+TEST_F(SignalsWindowTest, AFileThatNoLongerOpensIsSaidAndLeavesTheWindowUnloaded)
+{
+    const QString kept = gDBSlots[kSlot].Path;
+    gDBSlots[kSlot].Path = QDir(QDir::tempPath()).filePath("no such folder/signals.CLD");
+    ScriptedResponder responder;
+    responder.expectMessage("is not a valid path").expectMessage("is not a valid path");
+    ASSERT_NE(openWindow(), nullptr);
+    EXPECT_FALSE(window->view().loaded());
+    EXPECT_EQ(gErrRec.Source, "f_signals dat_virtuals_Error");
+    gDBSlots[kSlot].Path = kept;
+}
