@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 
 #include "core/M_ColourPick.h"
@@ -41,6 +42,31 @@ TEST_F(SignalsWindowTest, OpeningWithAPendingSignalShowsItOnTheFirstPageWithItsM
     EXPECT_EQ(window->view().signal().pc, audio);
     EXPECT_TRUE(window->tdbg_VirtInSig->isVisible());
     EXPECT_EQ(window->tdbg_VirtInSig->gridModel()->rowCount(), 0);
+}
+
+// Signals another program renamed or deleted while the window is open, reached with Down: the
+// window names what the file holds, and a deleted signal is no current signal with members.
+TEST_F(SignalsWindowTest, SignalsAnotherProgramChangedOrDeletedShowWhatTheFileHolds)
+{
+    const qint32 zone = addSignal("Zone", "", 0, 0xF0F0F0);
+    gSignalGotoPC = video;
+    ASSERT_NE(openWindow(), nullptr);
+    ASSERT_EQ(window->view().signal().name, "Video");
+
+    // The test's own connection stands for the other program.
+    db->Execute("UPDATE SD_ SET NA = 'Audio 2' WHERE G_TZZPC = " + QString::number(audio));
+    db->Execute("DELETE FROM SD_ WHERE G_TZZPC = " + QString::number(zone));
+    QWidget* keys = window->tdbg_signals->splitView(0);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(window->view().signal().pc, audio);
+    EXPECT_EQ(window->view().signal().name, "Audio 2");
+    EXPECT_EQ(window->tdbg_VirtInSig->Caption(), "Virtual Signals included in Audio 2");
+
+    QTest::keyClick(keys, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_LT(window->view().signal().pc, 1) << "a deleted signal is no current signal";
+    EXPECT_FALSE(window->tdbg_VirtInSig->isVisible());
 }
 
 TEST_F(SignalsWindowTest, ThePreviewDrawsTheLineColourAcrossTheBackColour)
