@@ -363,6 +363,34 @@ TEST_F(EquipmentCommandsWindowTest, DeletingHighlightedItemsConfirmsAllThenAsksP
     EXPECT_EQ(window->tdbg_Equip->SelBookmarks().Count(), 0);
 }
 
+// One of the highlighted items deleted by another program since the window read its list: the
+// others are deleted as confirmed, the gone one is passed over.
+TEST_F(EquipmentCommandsWindowTest, DeletingHighlightedItemsPassesOverOneAnotherProgramDeleted)
+{
+    const qint32 kept = addEquipment("Kept");
+    const qint32 gone = addEquipment("Gone");
+    const qint32 spare = addEquipment("Spare");
+    const qint32 other = addEquipment("Other");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, other);
+    for (const qint32 key : {kept, gone, spare})
+        window->tdbg_Equip->SelBookmarks().Add(bookmarkOf(*window, key));
+    // The test's own connection stands for the other program.
+    db->Execute("DELETE FROM TEQ WHERE G_TZZPC = " + QString::number(gone), dao::dbFailOnError);
+    ScriptedResponder responder;
+    responder.expectMessage("DELETE HIGHLIGHTED EQUIPMENT, 3 Items of Equipment.", vb::vbYes);
+    choosePopupItem("Delete Highlighted Equipment (3)");
+
+    command(*window, Command::RecordDelete);
+
+    responder.verifyAllShown();
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
+    EXPECT_EQ(equipmentValue("TEQNA", other).toString(), "Other");
+    EXPECT_FALSE(prompt().contains("Record is deleted")) << prompt().toStdString();
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
+}
+
 TEST_F(EquipmentCommandsWindowTest, HighlightingItemsWithoutConnectionsMarksAndCountsThem)
 {
     const std::vector<qint32> items = addFiveItemsTwoUnconnected();
