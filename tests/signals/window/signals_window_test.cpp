@@ -4,12 +4,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <gmock/gmock.h>
 
 #include "core/M_ColourPick.h"
 #include "core/data/M_ErrorLog.h"
 #include "platform/ui/FlexGrid.h"
 #include "signals/M_Signal.h"
+#include "shell/F_Main.h"
 #include "signals/window/SignalsWindowFixture.h"
+#include "support/ModalAnswer.h"
 #include "support/X11Keys.h"
 
 namespace {
@@ -67,6 +70,29 @@ TEST_F(SignalsWindowTest, SignalsAnotherProgramChangedOrDeletedShowWhatTheFileHo
     QApplication::processEvents();
     EXPECT_LT(window->view().signal().pc, 1) << "a deleted signal is no current signal";
     EXPECT_FALSE(window->tdbg_VirtInSig->isVisible());
+}
+
+// Printing all signals after another program deleted one of them: the list shows, of the signals
+// the file holds.
+TEST_F(SignalsWindowTest, PrintingAllSignalsPassesOverOneAnotherProgramDeleted)
+{
+    gSignalGotoPC = video;
+    ASSERT_NE(openWindow(), nullptr);
+    // The test's own connection stands for the other program.
+    db->Execute("DELETE FROM SD_ WHERE G_TZZPC = " + QString::number(audio));
+    window->tdbg_signals->setFocus();
+    QApplication::setActiveWindow(main.get());
+    bool previewed = false;
+    WhenModal<QDialog>([&previewed](QDialog& dialog) {
+        previewed = dialog.objectName() == "GridListPreview";
+        dialog.reject();
+    });
+    answerPopup("Print All Items");
+    command(Command::PrintLabels);
+    EXPECT_TRUE(previewed);
+    EXPECT_FALSE(main->promptLabel()->text().contains("Record is deleted"))
+        << main->promptLabel()->text().toStdString();
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
 }
 
 TEST_F(SignalsWindowTest, ThePreviewDrawsTheLineColourAcrossTheBackColour)
