@@ -624,6 +624,35 @@ TEST_F(EquipmentCommandsWindowTest, CsvExportOfAllItemsWritesAHeadingLineAndAQuo
     EXPECT_EQ(prompt(), "Exporting complete");
 }
 
+// The schedule of all items after another program renamed one and deleted another: the file's
+// names, without the deleted item.
+TEST_F(EquipmentCommandsWindowTest, TheScheduleHoldsWhatTheFileHoldsAfterAnotherProgramsChanges)
+{
+    const qint32 amp = addEquipment("Amp", "Room 1");
+    const qint32 desk = addEquipment("Desk", "Room 2");
+    const qint32 rack = addEquipment("Rack", "Room 3");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, amp);
+    // The test's own connection stands for the other program.
+    db->Execute("UPDATE TEQ SET TEQNA = 'Console' WHERE G_TZZPC = " + QString::number(desk), dao::dbFailOnError);
+    db->Execute("DELETE FROM TEQ WHERE G_TZZPC = " + QString::number(rack), dao::dbFailOnError);
+    const QString csvFile = QDir(QFileInfo(file).absolutePath()).filePath("schedule.CSV");
+    ScriptedResponder responder;
+    responder.expectFile(csvFile).expectMessage("Exporting Equipment Schedule to", vb::vbOK);
+    answerProperties(2, 6);
+
+    command(*window, Command::PrintLabels);
+
+    responder.verifyAllShown();
+    QFile csv(csvFile);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines[1].startsWith("\"Amp\",")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("\"Console\",")) << lines[2].toStdString();
+}
+
 TEST_F(EquipmentCommandsWindowTest, PrintShowsThePreviewWhosePrintWritesThePagesToAPdfFile)
 {
     const qint32 rack = addEquipment("Rack", "Room 1");
