@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
+#include "platform/ui/DataControl.h"
+#include "platform/vb/VbError.h"
 
 namespace {
 
@@ -66,11 +70,28 @@ GridList EQ_ScheduleList(DBGrid& grid, qint32 rows, const QString& pageHeader, c
         list.Columns.push_back({column.Caption(), double(column.Width()), gridAlignment(column.Alignment())});
     }
     const DBGridModel& model = *grid.gridModel();
+    // The rows are read from the file as they are now, not as the grid last showed them: another
+    // program may have changed or deleted items since.
+    const dao::RecordsetPtr source = grid.DataSource() ? grid.DataSource()->Recordset() : nullptr;
+    const dao::RecordsetPtr rs = source ? source->Clone() : nullptr;
     for (const int row : chosenRows(grid, rows)) {
         QStringList texts;
         texts.reserve(qsizetype(columns.size()));
-        for (const int col : columns)
-            texts << model.text(row, col);
+        try {
+            if (rs)
+                rs->setBookmark(model.bookmarkOf(row));
+            for (const int col : columns) {
+                const DBGridColumn& column = grid.Columns(col);
+                texts << (rs && !column.DataField().isEmpty()
+                              ? column.displayText(rs->Fields(column.DataField()).Value())
+                              : model.text(row, col));
+            }
+        } catch (const VbError& error) {
+            // An item another program deleted is not listed.
+            if (error.Number != dao::err::RecordDeleted)
+                throw;
+            continue;
+        }
         list.Rows.push_back(texts);
     }
     return list;

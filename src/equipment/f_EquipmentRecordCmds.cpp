@@ -12,6 +12,7 @@
 #include "core/M_XScreen.h"
 #include "equipment/f_Equipment.h"
 #include "equipment/m_equipment.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
@@ -90,9 +91,18 @@ std::vector<EquipmentDeletion> chooseDeletions(f_Equipment& window, bool highlig
             more = false;
         }
         rows->setBookmark(bookmark);
-        const QVariant nameValue = rows->Fields("TEQNA").Value();
+        QVariant nameValue;
+        qint32 pc = 0;
+        try {
+            nameValue = rows->Fields("TEQNA").Value();
+            pc = rows->Fields("G_TZZPC").Value().toInt();
+        } catch (const VbError& error) {
+            // Deleted by another program since the list was read: already gone, as asked.
+            if (error.Number != dao::err::RecordDeleted)
+                throw;
+            continue;
+        }
         const QString name = nameValue.isNull() ? QString() : nameValue.toString();
-        const qint32 pc = rows->Fields("G_TZZPC").Value().toInt();
         XPrompt(false, "Checking: " + name + "'s connections");
         EquipConnects counts;
         if (!EQ_CountEquipConnects(db, pc, counts.Inputs, counts.Outputs, counts.BiDir))

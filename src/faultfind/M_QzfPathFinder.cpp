@@ -77,6 +77,15 @@ bool CheckEnds(QzfRun& run, QzfStepResult& result)
         return Refused("Please supply Equipment to end at");
     for (const auto& [key, caption, name] : {std::tuple{choice.StartPC, "Starting Equipment: ", choice.StartName},
                                              std::tuple{choice.EndPC, "Ending Equipment: ", choice.EndName}}) {
+        // Chosen from the lists read when the assistant opened: another program may have deleted
+        // it since, leaving cables that still name it.
+        qint32 stored = 0;
+        if (!gSQLCountRecsWhere(run.Db, "TEQ", "G_TZZPC", QString::number(key), stored)) {
+            result = kQzfFailed;
+            return true;
+        }
+        if (stored < 1)
+            return Refused(caption + name + " is no longer in the Database");
         qint32 inputs = 0;
         qint32 outputs = 0;
         qint32 bothWays = 0;

@@ -108,6 +108,32 @@ TEST_F(AssistantTest, OpensOnItsPageWithTheStoredSettingsAndShowsListsByOption)
     EXPECT_FALSE(dialog->OCreateQZF);
 }
 
+// The starting equipment chosen on the path page and deleted by another program before Ok: the
+// assistant says it is gone, not that its connections are, and stays open.
+TEST_F(AssistantTest, AStartEquipmentAnotherProgramDeletedIsRefusedAsGone)
+{
+    addInstallation();
+    addCable(desk_, addEquipment("Rack"));
+    rebuild();
+    const auto dialog = open(3);
+    click(dialog->Opt_equip[1]);
+    for (int end = 0; end < 2; ++end) {
+        FlexGrid& list = *dialog->VSFG_EquPath[end];
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(end + 1, 0)).center());
+    }
+    ASSERT_EQ(dialog->Opt_equip[1]->text(), "FIND PATH between: Amp   and    Desk");
+    // The test's own connection stands for the other program.
+    db_->Execute("DELETE FROM TEQ WHERE G_TZZPC = " + QString::number(amp_), dao::dbFailOnError);
+
+    ScriptedResponder responder;
+    responder.expectMessage("Starting Equipment: Amp is no longer in the Database", vb::vbOK);
+    click(dialog->cmd_action[0]);
+    responder.verifyAllShown();
+    EXPECT_FALSE(dialog->OCreateQZF);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 // Every entry of the path page's two lists shows whole, the lists side by side within the page.
 TEST_F(AssistantTest, ThePathListsShowEachEntryWhole)
 {

@@ -430,8 +430,16 @@ void F_CLGrid::Dat_Labs_Reposition()
         if (!state_.RecCurrent)
             Pic_QView->hide();
         showNoMarks();
-        if (state_.RecCurrent)
-            showCurrentMarks();
+        if (state_.RecCurrent) {
+            try {
+                showCurrentMarks();
+            } catch (const std::exception&) {
+                // A row another program deleted: the panels show no label rather than the one
+                // shown before, and the failure is told as before.
+                showNoLabel();
+                throw;
+            }
+        }
         cmd_Goto[0]->setVisible(!state_.RecBFirst && !state_.RecsNone);
         cmd_Goto[1]->setVisible(!state_.RecALast && !state_.RecsNone);
         SetLabChanged(*this, false);
@@ -457,6 +465,15 @@ void F_CLGrid::showNoMarks()
 }
 
 // The marks, buttons and keys of the label just arrived at.
+void F_CLGrid::showNoLabel()
+{
+    state_.OCurrentPC = -1;
+    EquipAPC = EquipBPC = SignalPC = 0;
+    QuickViewShowRecord(*this);
+    ConnectShow(*this, true, true, true);
+    EndTermFieldsRefresh(*this);
+}
+
 void F_CLGrid::showCurrentMarks()
 {
     dao::Recordset& rs = *Dat_Labs->Recordset();

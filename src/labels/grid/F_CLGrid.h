@@ -127,6 +127,8 @@ private:
     void Dat_Labs_Reposition();
     void Dat_Labs_Error(const VbError& error, int& response);
     void showNoMarks();
+    // The quick view and the connection panel of no label.
+    void showNoLabel();
     void showCurrentMarks();
 
     // Grid events.

@@ -247,6 +247,10 @@ void DBGrid::moveRecordsetTo(int row)
     if (!boundRecordset_)
         return;
     const QByteArray bookmark = model_->bookmarkOf(row);
+    // The row is read again as it becomes current, before the data control tells its owner of
+    // the move: what another program changed or deleted since the block was read is what the
+    // row's cells, and whatever shows the current record from them, show.
+    model_->forgetRow(row);
     writing_ = true;
     try {
         boundRecordset_->setBookmark(bookmark);

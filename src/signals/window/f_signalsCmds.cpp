@@ -10,10 +10,12 @@
 #include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "core/data/M_XStrings.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "reports/engine/GridListPrint.h"
 #include "signals/M_Signal.h"
@@ -348,8 +350,15 @@ GridList f_signals::SignalList(qint16 choice)
     const dao::RecordsetPtr rs = source->Clone();
     const auto addRow = [&] {
         QStringList row;
-        for (DBGridColumn* column : columns)
-            row << column->displayText(rs->Fields(column->DataField()).Value());
+        try {
+            for (DBGridColumn* column : columns)
+                row << column->displayText(rs->Fields(column->DataField()).Value());
+        } catch (const VbError& error) {
+            // A signal another program deleted since the list was read is not printed.
+            if (error.Number != dao::err::RecordDeleted)
+                throw;
+            return;
+        }
         list.Rows.push_back(row);
     };
     if (choice == 0)

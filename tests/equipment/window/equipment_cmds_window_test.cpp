@@ -363,6 +363,34 @@ TEST_F(EquipmentCommandsWindowTest, DeletingHighlightedItemsConfirmsAllThenAsksP
     EXPECT_EQ(window->tdbg_Equip->SelBookmarks().Count(), 0);
 }
 
+// One of the highlighted items deleted by another program since the window read its list: the
+// others are deleted as confirmed, the gone one is passed over.
+TEST_F(EquipmentCommandsWindowTest, DeletingHighlightedItemsPassesOverOneAnotherProgramDeleted)
+{
+    const qint32 kept = addEquipment("Kept");
+    const qint32 gone = addEquipment("Gone");
+    const qint32 spare = addEquipment("Spare");
+    const qint32 other = addEquipment("Other");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, other);
+    for (const qint32 key : {kept, gone, spare})
+        window->tdbg_Equip->SelBookmarks().Add(bookmarkOf(*window, key));
+    // The test's own connection stands for the other program.
+    db->Execute("DELETE FROM TEQ WHERE G_TZZPC = " + QString::number(gone), dao::dbFailOnError);
+    ScriptedResponder responder;
+    responder.expectMessage("DELETE HIGHLIGHTED EQUIPMENT, 3 Items of Equipment.", vb::vbYes);
+    choosePopupItem("Delete Highlighted Equipment (3)");
+
+    command(*window, Command::RecordDelete);
+
+    responder.verifyAllShown();
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
+    EXPECT_EQ(equipmentValue("TEQNA", other).toString(), "Other");
+    EXPECT_FALSE(prompt().contains("Record is deleted")) << prompt().toStdString();
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
+}
+
 TEST_F(EquipmentCommandsWindowTest, HighlightingItemsWithoutConnectionsMarksAndCountsThem)
 {
     const std::vector<qint32> items = addFiveItemsTwoUnconnected();
@@ -594,6 +622,35 @@ TEST_F(EquipmentCommandsWindowTest, CsvExportOfAllItemsWritesAHeadingLineAndAQuo
     EXPECT_TRUE(lines[0].startsWith("\"Equipment Name\",")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("\"Amp \"\"left\"\"\",")) << lines[1].toStdString();
     EXPECT_EQ(prompt(), "Exporting complete");
+}
+
+// The schedule of all items after another program renamed one and deleted another: the file's
+// names, without the deleted item.
+TEST_F(EquipmentCommandsWindowTest, TheScheduleHoldsWhatTheFileHoldsAfterAnotherProgramsChanges)
+{
+    const qint32 amp = addEquipment("Amp", "Room 1");
+    const qint32 desk = addEquipment("Desk", "Room 2");
+    const qint32 rack = addEquipment("Rack", "Room 3");
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, amp);
+    // The test's own connection stands for the other program.
+    db->Execute("UPDATE TEQ SET TEQNA = 'Console' WHERE G_TZZPC = " + QString::number(desk), dao::dbFailOnError);
+    db->Execute("DELETE FROM TEQ WHERE G_TZZPC = " + QString::number(rack), dao::dbFailOnError);
+    const QString csvFile = QDir(QFileInfo(file).absolutePath()).filePath("schedule.CSV");
+    ScriptedResponder responder;
+    responder.expectFile(csvFile).expectMessage("Exporting Equipment Schedule to", vb::vbOK);
+    answerProperties(2, 6);
+
+    command(*window, Command::PrintLabels);
+
+    responder.verifyAllShown();
+    QFile csv(csvFile);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines[1].startsWith("\"Amp\",")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("\"Console\",")) << lines[2].toStdString();
 }
 
 TEST_F(EquipmentCommandsWindowTest, PrintShowsThePreviewWhosePrintWritesThePagesToAPdfFile)

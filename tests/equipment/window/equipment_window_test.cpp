@@ -426,6 +426,34 @@ TEST_F(EquipmentWindowTest, TheInsertModeAndSeparatorGoToTheSlot)
     EXPECT_EQ(window->txt_IO_addMode->text(), "Insert: I/O, Name");
 }
 
+// Equipment another program renamed or deleted while the window is open, reached with Down:
+// the name and the I/O panel are what the file holds, not what the grid read at opening.
+TEST_F(EquipmentWindowTest, ItemsAnotherProgramChangedOrDeletedShowWhatTheFileHolds)
+{
+    const qint32 amp = addEquipment("Amp", "", 1);
+    const qint32 desk = addEquipment("Desk", "", 2);
+    const qint32 rack = addEquipment("Rack", "", 3);
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    clickRowOf(*window->tdbg_Equip, amp);
+    ASSERT_EQ(window->lbl_statEqName->text(), "Amp");
+
+    // The test's own connection stands for the other program.
+    db->Execute("UPDATE TEQ SET TEQNA = 'Desk 2', TEQIN = 7 WHERE G_TZZPC = ?", {desk}, dao::dbFailOnError);
+    db->Execute("DELETE FROM TEQ WHERE G_TZZPC = ?", {rack}, dao::dbFailOnError);
+    QWidget* keys = window->tdbg_Equip->splitView(0);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(window->model().current().pc, desk);
+    EXPECT_EQ(window->lbl_statEqName->text(), "Desk 2");
+    EXPECT_EQ(window->VSFG_IOData->TextMatrix(2, 1), "7");
+
+    QTest::keyClick(keys, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_LT(window->model().current().pc, 1) << "a deleted item is no current equipment";
+    EXPECT_FALSE(window->lbl_statEqName->isVisible() && window->lbl_statEqName->text() == "Rack");
+}
+
 TEST_F(EquipmentWindowTest, AnOutsideChangeOfEquipmentIsReadAtTheNextActivation)
 {
     addEquipment("Rack");

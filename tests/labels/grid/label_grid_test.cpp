@@ -13,17 +13,21 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/data/M_Sync.h"
+#include "core/data/M_System.h"
 #include "labelrows/LabelEdit.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/grid/FM_ColEdit.h"
 #include "labels/grid/FM_SetColumn.h"
 #include "labels/grid/F_CLGrid.h"
+#include "labels/grid/F_CLGridConnect.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "labels/grid/M_GridSettings.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/VbColour.h"
+#include "recwin/QuickView.h"
 #include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
 #include "shell/MenuDesign.h"
@@ -378,6 +382,58 @@ TEST_F(LabelGridTest, ARowDeletedByAnotherProgramShowsNoMarksOfTheLabelBefore)
     key(*grid, Qt::Key_Down);
     EXPECT_EQ(grid->editState().OCurrentPC, 3);
     EXPECT_TRUE(grid->SSChk_Tagged->isEnabled());
+}
+
+// Rows another program deleted or changed while the grid is open: the quick view and the
+// connection panel show what the file holds, never the label the grid stood on before.
+TEST_F(LabelGridTest, QuickViewAndConnectionPanelShowWhatTheFileHoldsOfRowsAnotherProgramChanged)
+{
+    db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1'), ('Rack 2')");
+    db->Execute("UPDATE A SET LZZAPPI = 1, LZZBPPI = 2, LZZAD = 'A-1', LZZBD = 'B-1'");
+    F_CLGrid* grid = openGrid();
+    QTest::mouseClick(grid->SSChk_QView, Qt::LeftButton, {}, QPoint(4, grid->SSChk_QView->height() / 2));
+    auto* quickView = qobject_cast<QuickViewPanel*>(grid->Pic_QView);
+    auto* panel = grid->sspan_topbar->findChild<CLConnectPanel*>();
+    ASSERT_TRUE(quickView && panel);
+    ASSERT_TRUE(quickView->isVisible());
+    const auto shown = [&](const QString& field) {
+        const int col = grid->columnOf(field);
+        const QString quick = quickView->isVisible() ? quickView->boxAt(quickView->positionOf(col))->text() : "-";
+        return quick + " | " + panel->fieldBox(col)->text();
+    };
+    ASSERT_EQ(shown(CLField::EquipAName), "Rack 1 | Rack 1");
+    ASSERT_EQ(shown(CLField::TermA), "A-1 | A-1");
+
+    // The test's own connection stands for the other program.
+    db->Execute("DELETE FROM A WHERE G_TZZPC = 2");
+    db->Execute("UPDATE A SET LZZAPPI = 2, LZZAD = 'A-9' WHERE G_TZZPC = 3");
+    key(*grid, Qt::Key_Down);
+    for (const QString& field : {CLField::EquipAName, CLField::TermA, CLField::EquipBName, CLField::TermB})
+        EXPECT_FALSE(shown(field).contains("1"))
+            << "a deleted row shows the label before it: " << shown(field).toStdString();
+
+    key(*grid, Qt::Key_Down);
+    ASSERT_EQ(grid->editState().OCurrentPC, 3);
+    EXPECT_TRUE(grid->SSChk_QView->isChecked());
+    EXPECT_EQ(shown(CLField::EquipAName), "Rack 2 | Rack 2");
+    EXPECT_EQ(shown(CLField::TermA), "A-9 | A-9");
+}
+
+// Equipment whose colours the file does not hold (written by another program): the connection
+// panel shows its name in the default equipment colours, and moving onto it is no failure.
+TEST_F(LabelGridTest, EquipmentWithoutStoredColoursShowsInTheDefaultColours)
+{
+    db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')");
+    db->Execute("UPDATE A SET LZZAPPI = 1");
+    gDefForeColour = 0x000080;
+    gDefBackColour = 0xC0FFFF;
+    F_CLGrid* grid = openGrid();
+    key(*grid, Qt::Key_Down);
+    ASSERT_EQ(grid->editState().OCurrentPC, 2);
+    EXPECT_FALSE(prompt().startsWith("Error")) << prompt().toStdString();
+    const QPalette shown = grid->sspan_topbar->findChild<CLConnectPanel*>()->fieldBox(0)->palette();
+    EXPECT_EQ(shown.color(QPalette::Text), VbColorToQColor(0x000080));
+    EXPECT_EQ(shown.color(QPalette::Base), VbColorToQColor(0xC0FFFF));
 }
 
 TEST_F(LabelGridTest, UnDeleteShowsTheLabelAsLiveAgain)

@@ -3,13 +3,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
+#include <gmock/gmock.h>
 
 #include "core/M_ColourPick.h"
 #include "core/data/M_ErrorLog.h"
 #include "platform/ui/FlexGrid.h"
 #include "signals/M_Signal.h"
+#include "shell/F_Main.h"
 #include "signals/window/SignalsWindowFixture.h"
+#include "support/ModalAnswer.h"
 #include "support/X11Keys.h"
 
 namespace {
@@ -42,6 +46,54 @@ TEST_F(SignalsWindowTest, OpeningWithAPendingSignalShowsItOnTheFirstPageWithItsM
     EXPECT_EQ(window->view().signal().pc, audio);
     EXPECT_TRUE(window->tdbg_VirtInSig->isVisible());
     EXPECT_EQ(window->tdbg_VirtInSig->gridModel()->rowCount(), 0);
+}
+
+// Signals another program renamed or deleted while the window is open, reached with Down: the
+// window names what the file holds, and a deleted signal is no current signal with members.
+TEST_F(SignalsWindowTest, SignalsAnotherProgramChangedOrDeletedShowWhatTheFileHolds)
+{
+    const qint32 zone = addSignal("Zone", "", 0, 0xF0F0F0);
+    gSignalGotoPC = video;
+    ASSERT_NE(openWindow(), nullptr);
+    ASSERT_EQ(window->view().signal().name, "Video");
+
+    // The test's own connection stands for the other program.
+    db->Execute("UPDATE SD_ SET NA = 'Audio 2' WHERE G_TZZPC = " + QString::number(audio));
+    db->Execute("DELETE FROM SD_ WHERE G_TZZPC = " + QString::number(zone));
+    QWidget* keys = window->tdbg_signals->splitView(0);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(window->view().signal().pc, audio);
+    EXPECT_EQ(window->view().signal().name, "Audio 2");
+    EXPECT_EQ(window->tdbg_VirtInSig->Caption(), "Virtual Signals included in Audio 2");
+
+    QTest::keyClick(keys, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_LT(window->view().signal().pc, 1) << "a deleted signal is no current signal";
+    EXPECT_FALSE(window->tdbg_VirtInSig->isVisible());
+}
+
+// Printing all signals after another program deleted one of them: the list shows, of the signals
+// the file holds.
+TEST_F(SignalsWindowTest, PrintingAllSignalsPassesOverOneAnotherProgramDeleted)
+{
+    gSignalGotoPC = video;
+    ASSERT_NE(openWindow(), nullptr);
+    // The test's own connection stands for the other program.
+    db->Execute("DELETE FROM SD_ WHERE G_TZZPC = " + QString::number(audio));
+    window->tdbg_signals->setFocus();
+    QApplication::setActiveWindow(main.get());
+    bool previewed = false;
+    WhenModal<QDialog>([&previewed](QDialog& dialog) {
+        previewed = dialog.objectName() == "GridListPreview";
+        dialog.reject();
+    });
+    answerPopup("Print All Items");
+    command(Command::PrintLabels);
+    EXPECT_TRUE(previewed);
+    EXPECT_FALSE(main->promptLabel()->text().contains("Record is deleted"))
+        << main->promptLabel()->text().toStdString();
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
 }
 
 TEST_F(SignalsWindowTest, ThePreviewDrawsTheLineColourAcrossTheBackColour)
