@@ -4,7 +4,6 @@
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
-#include "core/data/M_System.h"
 #include "core/M_XRecSet.h"
 #include "core/data/M_XStrings.h"
 #include "platform/dao/Connection.h"
@@ -416,12 +415,8 @@ bool EQ_BasicEquInfo(qint32 pc, dao::Recordset* rsTEQ, QString& name, qint32& fo
         if (!rsTEQ || !XRSHasRecords(rsTEQ) || !findEquipment(*rsTEQ, pc))
             return true;
         name = textOf(*rsTEQ, "TEQNA");
-        // Colours the file does not hold (another program's equipment) are the default ones, as
-        // the equipment window shows them.
-        const QVariant fore = rsTEQ->Fields("TEQEQFC").Value();
-        const QVariant back = rsTEQ->Fields("TEQEQBC").Value();
-        foreColour = fore.isNull() ? gDefForeColour : fore.toInt();
-        backColour = back.isNull() ? gDefBackColour : back.toInt();
+        foreColour = XRequiredValue(*rsTEQ, "TEQEQFC").toInt();
+        backColour = XRequiredValue(*rsTEQ, "TEQEQBC").toInt();
         EQ_DisplayColours(longOf(*rsTEQ, "TEQGPL2_T"), displayMode, foreColour, backColour);
         return true;
     } catch (const std::exception& error) {

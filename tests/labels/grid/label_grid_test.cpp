@@ -13,7 +13,6 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/data/M_Sync.h"
-#include "core/data/M_System.h"
 #include "labelrows/LabelEdit.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/grid/FM_ColEdit.h"
@@ -26,7 +25,6 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
-#include "platform/ui/VbColour.h"
 #include "recwin/QuickView.h"
 #include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
@@ -417,23 +415,6 @@ TEST_F(LabelGridTest, QuickViewAndConnectionPanelShowWhatTheFileHoldsOfRowsAnoth
     EXPECT_TRUE(grid->SSChk_QView->isChecked());
     EXPECT_EQ(shown(CLField::EquipAName), "Rack 2 | Rack 2");
     EXPECT_EQ(shown(CLField::TermA), "A-9 | A-9");
-}
-
-// Equipment whose colours the file does not hold (written by another program): the connection
-// panel shows its name in the default equipment colours, and moving onto it is no failure.
-TEST_F(LabelGridTest, EquipmentWithoutStoredColoursShowsInTheDefaultColours)
-{
-    db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')");
-    db->Execute("UPDATE A SET LZZAPPI = 1");
-    gDefForeColour = 0x000080;
-    gDefBackColour = 0xC0FFFF;
-    F_CLGrid* grid = openGrid();
-    key(*grid, Qt::Key_Down);
-    ASSERT_EQ(grid->editState().OCurrentPC, 2);
-    EXPECT_FALSE(prompt().startsWith("Error")) << prompt().toStdString();
-    const QPalette shown = grid->sspan_topbar->findChild<CLConnectPanel*>()->fieldBox(0)->palette();
-    EXPECT_EQ(shown.color(QPalette::Text), VbColorToQColor(0x000080));
-    EXPECT_EQ(shown.color(QPalette::Base), VbColorToQColor(0xC0FFFF));
 }
 
 TEST_F(LabelGridTest, UnDeleteShowsTheLabelAsLiveAgain)
