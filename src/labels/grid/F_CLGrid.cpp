@@ -329,17 +329,19 @@ void F_CLGrid::firstActivation()
     TDbG_MLabs->setDataSource(Dat_Labs);
     // After the grid's own handler, so that the grid already stands on the label arrived at.
     connect(Dat_Labs, &DataControl::Reposition, this, &F_CLGrid::Dat_Labs_Reposition);
+    // The title first: the rows' area has its height when the grid scrolls to the label.
+    const QString title = "Vosta Labels: " + gDBSlots[slot].Path;
+    QFont captionFont = TDbG_MLabs->CaptionFont();
+    captionFont.setBold(true);
+    TDbG_MLabs->setCaptionFont(captionFont);
+    TDbG_MLabs->setCaption(title);
     // The labels opened on the label the window is placed on, so that it shows no other label on
     // the way; its connection panel reads through their connection (connectionRecords).
     syncRefreshLists();
     openingOnLabel_ = true;
     const auto opened = qScopeGuard([this] { openingOnLabel_ = false; });
     Dat_Labs->Refresh(LabelOpeningCriterion(*this));
-
-    QFont captionFont = TDbG_MLabs->CaptionFont();
-    captionFont.setBold(true);
-    TDbG_MLabs->setCaptionFont(captionFont);
-    TDbG_MLabs->setCaption("Vosta Labels: " + gDBSlots[slot].Path);
+    TDbG_MLabs->setCaption(title);  // over the row's title of the arrival
     state_.Menu.enable({Command::ColumnsUnhide, Command::ColumnsAutoSize, Command::ColumnsReset, Command::ColumnsFont,
                         Command::ColumnsOptions},
                        true);
