@@ -329,15 +329,19 @@ void F_CLGrid::firstActivation()
     TDbG_MLabs->setDataSource(Dat_Labs);
     // After the grid's own handler, so that the grid already stands on the label arrived at.
     connect(Dat_Labs, &DataControl::Reposition, this, &F_CLGrid::Dat_Labs_Reposition);
-    // The lists first, for the connection panel of the first label shown; the labels opened on
-    // the label the window is placed on below, so that it shows no other label on the way.
-    syncRefreshLists();
-    Dat_Labs->Refresh(LabelOpeningCriterion(*this));
-
+    // The title first: the rows' area has its height when the grid scrolls to the label.
+    const QString title = "Vosta Labels: " + gDBSlots[slot].Path;
     QFont captionFont = TDbG_MLabs->CaptionFont();
     captionFont.setBold(true);
     TDbG_MLabs->setCaptionFont(captionFont);
-    TDbG_MLabs->setCaption("Vosta Labels: " + gDBSlots[slot].Path);
+    TDbG_MLabs->setCaption(title);
+    // The labels opened on the label the window is placed on, so that it shows no other label on
+    // the way; its connection panel reads through their connection (connectionRecords).
+    syncRefreshLists();
+    openingOnLabel_ = true;
+    const auto opened = qScopeGuard([this] { openingOnLabel_ = false; });
+    Dat_Labs->Refresh(LabelOpeningCriterion(*this));
+    TDbG_MLabs->setCaption(title);  // over the row's title of the arrival
     state_.Menu.enable({Command::ColumnsUnhide, Command::ColumnsAutoSize, Command::ColumnsReset, Command::ColumnsFont,
                         Command::ColumnsOptions},
                        true);
@@ -595,16 +599,40 @@ void F_CLGrid::requeryAt(qint32 key) { SYNC_MatchPC(*Dat_Labs, key, LabelRecordS
 void F_CLGrid::syncRefreshLists()
 {
     const qint16 slot = IMyIndex;
-    if (initialised_ || !EquipClone) {
-        for (auto [data, source, clone] :
-             {std::tuple{dat_equip, "TEQ", &EquipClone}, {dat_sigs, "SD_", &SignalClone}}) {
-            data->RecordSource = source;
-            data->Refresh();
-            *clone = data->Recordset() ? data->Recordset()->Clone() : nullptr;
-        }
-    }
+    // Lists not read yet are read when first needed, as they are then.
+    if (listsRead_)
+        readLists();
     TDbG_MLabs->setFitColumns(gDBSlots[slot].DZZFIT != 0);
     TDbG_MLabs->setAlternatingRowStyle(gDBSlots[slot].DZZALT != 0);
+}
+
+void F_CLGrid::readLists()
+{
+    listsRead_ = true;
+    for (auto [data, source, clone] : {std::tuple{dat_equip, "TEQ", &EquipClone}, {dat_sigs, "SD_", &SignalClone}}) {
+        data->RecordSource = source;
+        data->Refresh();
+        *clone = data->Recordset() ? data->Recordset()->Clone() : nullptr;
+    }
+}
+
+std::pair<dao::RecordsetPtr, dao::RecordsetPtr> F_CLGrid::connectionRecords(qint32 endA, qint32 endB, qint32 signal)
+{
+    const dao::DatabasePtr labels = Dat_Labs->Database();
+    if (!listsRead_ && openingOnLabel_ && labels) {
+        try {
+            const auto read = [&](const QString& select, DataControl* list) {
+                return labels->OpenRecordset(select, list->RecordsetType, dao::dbReadOnly);
+            };
+            return {read(QStringLiteral("SELECT * FROM TEQ WHERE G_TZZPC IN (%1, %2)").arg(endA).arg(endB), dat_equip),
+                    read(QStringLiteral("SELECT * FROM SD_ WHERE G_TZZPC = %1").arg(signal), dat_sigs)};
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "f_clgrid - connectionRecords");
+        }
+    }
+    if (!listsRead_)
+        readLists();
+    return {EquipClone, SignalClone};
 }
 
 int F_CLGrid::currentColumn() const { return TDbG_MLabs->Col(); }

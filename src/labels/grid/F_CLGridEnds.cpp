@@ -218,8 +218,6 @@ CLConnectPanel::Connection connectionOf(F_CLGrid& grid)
         connection.signalName = grid.fieldText(CLField::SignalName);
     }
     connection.db = grid.labelDatabase();
-    connection.equipment = grid.EquipClone.get();
-    connection.signalTable = grid.SignalClone.get();
     return connection;
 }
 
@@ -227,7 +225,13 @@ CLConnectPanel::Connection connectionOf(F_CLGrid& grid)
 
 void ConnectShow(F_CLGrid& grid, bool showFlow, bool showEquipment, bool showSignal)
 {
-    panelOf(grid)->ConnectShow(showFlow, showEquipment, showSignal, connectionOf(grid));
+    CLConnectPanel::Connection connection = connectionOf(grid);
+    std::pair<dao::RecordsetPtr, dao::RecordsetPtr> records;
+    if (showEquipment || showSignal)
+        records = grid.connectionRecords(connection.endA, connection.endB, connection.signal);
+    connection.equipment = records.first.get();
+    connection.signalTable = records.second.get();
+    panelOf(grid)->ConnectShow(showFlow, showEquipment, showSignal, connection);
 }
 
 void EndTermFieldsRefresh(F_CLGrid& grid)

@@ -957,14 +957,8 @@ bool DBGrid::ExtendRightColumn() const { return horizontalHeader()->stretchLastS
 
 void DBGrid::setExtendRightColumn(bool extend) { horizontalHeader()->setStretchLastSection(extend); }
 
-void DBGrid::setCaption(const QString& caption)
+QLabel* DBGrid::captionLabel()
 {
-    caption_ = caption;
-    // A new text in a caption as high as before (the next row's title) leaves the layout as it is:
-    // laying the grid out again resizes its rows' area, which then paints anew.
-    const bool laidOut = captionLabel_ != nullptr;
-    const bool wasShown = laidOut && !captionLabel_->isHidden();
-    const int wasHigh = laidOut ? captionLabel_->sizeHint().height() : 0;
     if (!captionLabel_) {
         captionLabel_ = new QLabel(this);
         captionLabel_->setObjectName(QStringLiteral("DBGridCaption"));
@@ -972,10 +966,23 @@ void DBGrid::setCaption(const QString& caption)
         captionLabel_->setAutoFillBackground(true);
         captionLabel_->setFrameShape(QFrame::Panel);
         captionLabel_->setFrameShadow(QFrame::Raised);
+        captionLabel_->hide();
     }
-    captionLabel_->setText(caption);
-    captionLabel_->setVisible(!caption.isEmpty());
-    if (!laidOut || wasShown != !caption.isEmpty() || wasHigh != captionLabel_->sizeHint().height())
+    return captionLabel_;
+}
+
+void DBGrid::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    // A new text in a caption as high as before (the next row's title) leaves the layout as it is:
+    // laying the grid out again resizes its rows' area, which then paints anew.
+    const bool laidOut = captionLabel_ != nullptr;
+    QLabel* label = captionLabel();
+    const bool wasShown = !label->isHidden();
+    const int wasHigh = laidOut ? label->sizeHint().height() : 0;
+    label->setText(caption);
+    label->setVisible(!caption.isEmpty());
+    if (!laidOut || wasShown != !caption.isEmpty() || wasHigh != label->sizeHint().height())
         updateGeometries();
 }
 
@@ -983,9 +990,12 @@ QFont DBGrid::CaptionFont() const { return captionLabel_ ? captionLabel_->font()
 
 void DBGrid::setCaptionFont(const QFont& font)
 {
-    setCaption(caption_);
-    captionLabel_->setFont(font);
-    updateGeometries();
+    // A caption not shown takes no room: the grid is laid out when it shows, in this font.
+    QLabel* label = captionLabel();
+    const int wasHigh = label->sizeHint().height();
+    label->setFont(font);
+    if (!label->isHidden() && wasHigh != label->sizeHint().height())
+        updateGeometries();
 }
 
 void DBGrid::setBackColor(const QColor& color)

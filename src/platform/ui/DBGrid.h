@@ -295,6 +295,8 @@ private:
     void columnsReset();
     void columnInserted(int index);
     void columnRemoving();
+    // The title line, made hidden when first asked for.
+    QLabel* captionLabel();
     QVariant cellValue(int column) const;
     void setCellValue(int column, const QVariant& value);
     QVariant valueOfText(int column, const QString& text) const;

@@ -58,6 +58,9 @@ QTableView* DBGrid::splitView(int split) const
 
 void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
+    // Rows just bound are laid out first, so that the scroll bars reach them: a row far down is
+    // not scrolled to before the range knows it (it would show the first rows instead).
+    executeDelayedItemsLayout();
     // A cell of a column the scrolling split does not show (a hidden column, or one the leading
     // split keeps) brings its row into view through the first column the split shows, so that
     // the columns stay where they are; the leading split follows the rows.

@@ -69,12 +69,6 @@ FlexGrid::FlexGrid(QWidget* parent)
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
 
-    m_topPane = makePane();
-    m_leftPane = makePane();
-    m_cornerPane = makePane();
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_topPane->horizontalScrollBar(), &QScrollBar::setValue);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_leftPane->verticalScrollBar(), &QScrollBar::setValue);
-
     m_cellButton->setText(kFlexCellButtonList);
     m_cellButton->setFocusPolicy(Qt::NoFocus);
     m_cellButton->hide();
@@ -126,8 +120,38 @@ QTableView* FlexGrid::makePane()
     return pane;
 }
 
+// The panes of the fixed rows and columns, made when the grid first has one: as wide and high as
+// the scrolling part's cells, and with its merges.  No rows are hidden until then.
+void FlexGrid::makePanes()
+{
+    if (m_topPane)
+        return;
+    m_topPane = makePane();
+    m_leftPane = makePane();
+    m_cornerPane = makePane();
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_topPane->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_leftPane->verticalScrollBar(), &QScrollBar::setValue);
+    const int rowDefault = verticalHeader()->defaultSectionSize();
+    for (QTableView* pane : {m_topPane, m_leftPane, m_cornerPane}) {
+        if (m_defaultColPixels >= 0)
+            pane->horizontalHeader()->setDefaultSectionSize(m_defaultColPixels);
+        if (m_defaultRowPixels >= 0)
+            pane->verticalHeader()->setDefaultSectionSize(m_defaultRowPixels);
+        for (int c = 0; c < Cols(); ++c)
+            if (m_colPixels[c] >= 0)
+                pane->setColumnWidth(c, m_colPixels[c]);
+        for (int r = 0; r < Rows(); ++r)
+            if (rowHeight(r) != rowDefault)
+                pane->setRowHeight(r, rowHeight(r));
+    }
+    if (m_hasSpans)
+        applyMerges();
+}
+
 std::vector<QTableView*> FlexGrid::allViews() const
 {
+    if (!m_topPane)
+        return {const_cast<FlexGrid*>(this)};
     return {const_cast<FlexGrid*>(this), m_topPane, m_leftPane, m_cornerPane};
 }
 
@@ -151,6 +175,8 @@ QTableView* FlexGrid::paneShowing(int row, int col) const
 {
     const bool fixedRow = row < FixedRows();
     const bool fixedCol = col < FixedCols();
+    if (!m_topPane)
+        return const_cast<FlexGrid*>(this);
     if (fixedRow)
         return fixedCol ? m_cornerPane : m_topPane;
     return fixedCol ? m_leftPane : const_cast<FlexGrid*>(this);
@@ -173,6 +199,7 @@ void FlexGrid::setCols(int cols)
     const int before = Cols();
     m_model->setCols(cols);
     m_colKeys.resize(Cols());
+    m_colPixels.resize(Cols(), -1);
     m_colHidden.resize(Cols(), false);
     m_mergeCol.resize(Cols(), false);
     m_colSort.resize(Cols(), flexSortNone);
@@ -212,6 +239,8 @@ void FlexGrid::onRowsInserted(int first, int last)
 // The fixed rows and columns show in the panes and hide in the scrolling part.
 void FlexGrid::applyFixedLayout()
 {
+    if (FixedRows() > 0 || FixedCols() > 0)
+        makePanes();
     applyFixedRowsHidden();
     for (int c = 0; c < Cols(); ++c)
         applyColHidden(c);
@@ -227,7 +256,8 @@ void FlexGrid::applyFixedRowsHidden()
     for (int r = 0; r < upto; ++r) {
         const bool fixed = r < FixedRows();
         setRowHidden(r, fixed);
-        m_leftPane->setRowHidden(r, fixed);
+        if (m_leftPane)
+            m_leftPane->setRowHidden(r, fixed);
     }
     m_appliedFixedRows = FixedRows();
 }
@@ -237,6 +267,8 @@ void FlexGrid::applyColHidden(int col)
     const bool hidden = m_colHidden[col];
     const bool fixed = col < FixedCols();
     setColumnHidden(col, hidden || fixed);
+    if (!m_topPane)
+        return;
     m_topPane->setColumnHidden(col, hidden || fixed);
     m_leftPane->setColumnHidden(col, hidden || !fixed);
     m_cornerPane->setColumnHidden(col, hidden || !fixed);
@@ -245,6 +277,11 @@ void FlexGrid::applyColHidden(int col)
 // Reserves the margins of the fixed rows and columns and lays the panes over them.
 void FlexGrid::layoutPanes()
 {
+    if (!m_topPane) {
+        setViewportMargins(0, 0, 0, 0);
+        placeCellButton();
+        return;
+    }
     int fixedHeight = 0;
     for (int r = 0; r < std::min(FixedRows(), Rows()); ++r)
         fixedHeight += m_topPane->rowHeight(r);

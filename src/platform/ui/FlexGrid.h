@@ -284,6 +284,7 @@ private:
     QTableView* paneShowing(int row, int col) const;
     std::vector<QTableView*> allViews() const;
     QTableView* makePane();
+    void makePanes();
     void applyColHidden(int col);
     void applyFixedLayout();
     void applyFixedRowsHidden();
@@ -316,6 +317,11 @@ private:
     QPointer<QWidget> m_activeEditor;
 
     std::vector<QString> m_colKeys;
+    // The widths the columns were given, -1 for the default width; the defaults given, -1 for the
+    // style's: the panes of the fixed cells are made with them.
+    std::vector<int> m_colPixels;
+    int m_defaultColPixels = -1;
+    int m_defaultRowPixels = -1;
     std::vector<bool> m_colHidden;
     std::vector<bool> m_mergeCol;
     std::vector<int> m_colSort;

@@ -187,6 +187,8 @@ void FlexGrid::setColWidth(int col, int twips)
 {
     const int pixels = std::max(TwipsToPixelsX(twips), 0);
     if (col < 0) {
+        m_defaultColPixels = pixels;
+        std::fill(m_colPixels.begin(), m_colPixels.end(), pixels);
         for (QTableView* view : allViews())
             view->horizontalHeader()->setDefaultSectionSize(pixels);
         for (int c = 0; c < Cols(); ++c)
@@ -194,6 +196,7 @@ void FlexGrid::setColWidth(int col, int twips)
                 view->setColumnWidth(c, pixels);
     } else {
         checkCol(col);
+        m_colPixels[col] = pixels;
         for (QTableView* view : allViews())
             view->setColumnWidth(col, pixels);
     }
@@ -350,6 +353,7 @@ void FlexGrid::setRowHeight(int row, int twips)
 {
     const int pixels = std::max(TwipsToPixelsY(twips), 0);
     if (row < 0) {
+        m_defaultRowPixels = pixels;
         for (QTableView* view : allViews())
             view->verticalHeader()->setDefaultSectionSize(pixels);
         for (int r = 0; r < Rows(); ++r)

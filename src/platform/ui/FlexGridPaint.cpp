@@ -285,6 +285,7 @@ void FlexGrid::AutoSize(int col1, int col2)
             int width = FittedColWidth(*m_model, c, fitting);
             if (limit > 0)
                 width = std::min(width, limit);
+            m_colPixels[c] = width;
             for (QTableView* view : allViews())
                 view->setColumnWidth(c, width);
         }

@@ -1,17 +1,20 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QToolButton>
 #include <gmock/gmock.h>
 
 #include "core/ChildCommands.h"
 #include "core/data/M_SlotRecord.h"
+#include "equipment/m_equipment.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridConnect.h"
 #include "labels/grid/F_CLGridFloat.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/VbColour.h"
 #include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
 #include "support/ScriptedResponder.h"
@@ -91,6 +94,77 @@ protected:
     F_CLGrid* grid_ = nullptr;
     qint32 rack_ = 0;
 };
+
+// The connection panel of the label the grid opens on, and of the next one the user goes to, shows
+// each end's equipment in its colours with its port usage and the signal in its colours.
+TEST_F(GridEndsTest, ThePanelShowsTheEndsAndSignalOfTheLabelOpenedOnAndOfTheNext)
+{
+    db->Execute("INSERT INTO TEQ (TEQNA, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES ('RACK2', 0, 3, 0, 65280, 255)",
+                dao::dbFailOnError);
+    const qint32 rack2 = scalar(*db, "SELECT max(G_TZZPC) FROM TEQ").toInt();
+    db->Execute("INSERT INTO SD_ (NA, AC, BC) VALUES ('Video', 16711680, 65535)", dao::dbFailOnError);
+    const qint32 video = scalar(*db, "SELECT max(G_TZZPC) FROM SD_").toInt();
+    const qint32 first = scalar(*db, "SELECT min(G_TZZPC) FROM A").toInt();
+    db->Execute(QStringLiteral("UPDATE A SET LZZAPPI = %1, LZZBPPI = %2, LZZST = %3, LZZPDIR = 1 WHERE G_TZZPC = %4")
+                    .arg(rack_)
+                    .arg(rack2)
+                    .arg(video)
+                    .arg(first),
+                dao::dbFailOnError);
+    db->Execute(
+        QStringLiteral("UPDATE A SET LZZAPPI = %1, LZZBPPI = 0, LZZST = 0 WHERE G_TZZPC <> %2").arg(rack2).arg(first),
+        dao::dbFailOnError);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(grid_->parentWidget()))
+        frame->close();
+    QApplication::processEvents();
+    gDBSlots[kSlot].LLABPC = first;
+    grid_ = openGrid(true);
+    ASSERT_EQ(grid_->editState().OCurrentPC, first);
+
+    const auto base = [this](int field) { return panel()->fieldBox(field)->palette().color(QPalette::Base); };
+    // Everything the panel shows: the boxes' texts and colours, and the usage grids' cells.
+    const auto shown = [&] {
+        QStringList seen;
+        for (int field : {0, 6, 7})
+            seen << panel()->fieldBox(field)->text() << base(field).name()
+                 << panel()->fieldBox(field)->palette().color(QPalette::Text).name();
+        for (int end : {0, 1})
+            for (int row : {0, 1})
+                for (int col = 0; col < 3; ++col)
+                    seen << panel()->connectsGrid(end)->TextMatrix(row, col)
+                         << panel()
+                                ->connectsGrid(end)
+                                ->Cell(FlexCellSetting::BackColor, row, col)
+                                .value<QColor>()
+                                .name();
+        return seen;
+    };
+    const auto move = [this](Qt::Key key) {
+        grid_->TDbG_MLabs->setFocus();
+        QTest::keyClick(grid_->TDbG_MLabs, key);
+        QApplication::processEvents();
+    };
+    EXPECT_EQ(panel()->fieldBox(0)->text(), "RACK1");
+    EXPECT_EQ(base(0), VbColorToQColor(255));
+    EXPECT_EQ(panel()->fieldBox(7)->text(), "RACK2");
+    EXPECT_EQ(base(7), VbColorToQColor(65280));
+    EXPECT_EQ(panel()->connectsGrid(1)->TextMatrix(0, 1), "Outputs");
+    EXPECT_EQ(panel()->fieldBox(6)->text(), "Video");
+    EXPECT_EQ(base(6), VbColorToQColor(65535));
+    const QStringList opened = shown();
+
+    move(Qt::Key_Down);
+    ASSERT_NE(grid_->editState().OCurrentPC, first);
+    EXPECT_EQ(panel()->fieldBox(0)->text(), "RACK2");
+    EXPECT_EQ(base(0), VbColorToQColor(65280));
+    EXPECT_EQ(panel()->fieldBox(7)->text(), "");
+    EXPECT_EQ(base(7), VbColorToQColor(kEQNoEquipColour));
+    EXPECT_EQ(base(6), VbColorToQColor(kEQNoEquipColour));
+
+    move(Qt::Key_Up);
+    ASSERT_EQ(grid_->editState().OCurrentPC, first);
+    EXPECT_EQ(shown(), opened) << "the label opened on shows as when it is gone back to";
+}
 
 struct GridEndsCase {
     int column;

@@ -80,6 +80,20 @@ protected:
     QString prompt() const { return main->promptLabel()->text(); }
 };
 
+// The grid opened on a label far down the file shows that label's row when it first shows.
+TEST_F(LabelSlotTest, TheGridOpenedOnALabelFarDownShowsItsRow)
+{
+    openSlotDatabase("far.CLD", 300, true);
+    gDBSlots[kSlot].LLABPC = 250;
+    F_CLGrid* grid = openGrid();
+    const DBGrid& g = *grid->TDbG_MLabs;
+    ASSERT_EQ(grid->OCurrentPC(), 250);
+    ASSERT_GT(g.currentRecord(), 100);
+    const int top = g.rowViewportPosition(g.currentRecord());
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + g.rowHeight(g.currentRecord()), g.viewport()->height());
+}
+
 TEST_F(LabelGridTest, EveryLabelIsARowUnderTheColumnsOfTheFieldTable)
 {
     F_CLGrid* grid = openGrid();

@@ -344,6 +344,59 @@ TEST(FlexGridColumns, WidthsAndHeightsAreInTwipsAndFitTheTexts)
     EXPECT_EQ(f.grid.RowHeight(1), oneLine);
 }
 
+// The cells' sizes on the screen, hidden columns and merges of a grid whose fixed rows and columns
+// came after them are those of a grid that had them first; so are the widths of hidden columns
+// shown again.
+TEST(FlexGridColumns, FixedCellsGivenAfterTheSizesShowAsIfGivenBefore)
+{
+    const auto shape = [](GridFixture& f, bool fixedFirst) {
+        if (fixedFirst) {
+            f.grid.setFixedRows(1);
+            f.grid.setFixedCols(2);
+        }
+        f.grid.setColWidth(-1, 900);
+        f.grid.setColWidth(0, 1500);
+        f.grid.setColWidth(1, 700);
+        f.grid.setColWidth(3, 2000);
+        f.grid.setColHidden(1, true);
+        f.grid.setRowHeight(0, 500);
+        f.grid.setRowHeight(2, 400);
+        f.grid.setTextMatrix(0, 2, QStringLiteral("Both"));
+        f.grid.setTextMatrix(0, 3, QStringLiteral("Both"));
+        f.grid.setMergeCells(flexMergeFree);
+        f.grid.setMergeRow(0, true);
+        if (!fixedFirst) {
+            f.grid.setFixedRows(1);
+            f.grid.setFixedCols(2);
+        }
+        Settle();
+    };
+    // Each cell's size where it shows, and the sizes the grid reports, before and after column 1
+    // shows again.
+    const auto seen = [](GridFixture& f) {
+        std::vector<int> sizes;
+        for (const bool unhide : {false, true}) {
+            f.grid.setColHidden(1, !unhide);
+            Settle();
+            for (int r = 0; r < 4; ++r) {
+                sizes.push_back(f.grid.RowHeight(r));
+                for (int c = 0; c < 4; ++c) {
+                    QPoint centre;
+                    QWidget* shown = f.cellWidget(r, c, &centre);
+                    auto* view = shown ? qobject_cast<QTableView*>(shown->parentWidget()) : nullptr;
+                    const QRect rect = view ? view->visualRect(view->model()->index(r, c)) : QRect();
+                    sizes.insert(sizes.end(), {f.grid.ColWidth(c), rect.width(), rect.height()});
+                }
+            }
+        }
+        return sizes;
+    };
+    GridFixture first(4, 4), later(4, 4);
+    shape(first, true);
+    shape(later, false);
+    EXPECT_EQ(seen(later), seen(first));
+}
+
 // Fitting measures each text once per font: the same text in a larger font is measured again.
 TEST(FlexGridColumns, FittingFollowsEachCellsFont)
 {
