@@ -50,10 +50,9 @@ qint32 LabelsMarkKeys(dao::Database& db, LabelMark mark, const QVariant& value, 
 qint32 LabelsMarkKeysWhereDifferent(dao::Database& db, LabelMark mark, const QVariant& value,
                                     const std::vector<qint32>& keys)
 {
-    const QString column = ColumnOf(mark);
-    const std::vector<qint32> different =
-        DBSelectKeys(db, "SELECT G_TZZPC FROM A WHERE G_TZZPC IN (%1) AND " + column + " IS NOT ?", keys, {value});
-    return different.empty() ? 0 : LabelsMarkKeys(db, mark, value, different);
+    return DBExecuteForKeys(
+        db, "UPDATE A SET " + Assignment(mark, value) + " WHERE G_TZZPC IN (%1) AND " + ColumnOf(mark) + " IS NOT ?",
+        keys, dao::dbFailOnError, {value});
 }
 
 void LabelsMarkFrom(dao::Database& db, LabelMark mark, LabelMark source)

@@ -36,7 +36,7 @@ qint32 LabelsMark(dao::Database& db, LabelMark mark, const QVariant& value, cons
 // Sets `mark` to `value` in the labels `keys`, some thousands a statement; the number written.
 qint32 LabelsMarkKeys(dao::Database& db, LabelMark mark, const QVariant& value, const std::vector<qint32>& keys,
                       FailingLabels failing = FailingLabels::Raise);
-// The same for those of the labels `keys` whose mark holds another value, found by a read first:
+// The same for those of the labels `keys` whose mark holds another value, in the same statement:
 // a label that holds it already is not written, nor the database when none of them changes.
 qint32 LabelsMarkKeysWhereDifferent(dao::Database& db, LabelMark mark, const QVariant& value,
                                     const std::vector<qint32>& keys);

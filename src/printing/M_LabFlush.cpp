@@ -444,6 +444,18 @@ public:
 
     void emptySlots(qint16 count) { slots_.assign(std::size_t(count), QueueSlot()); }
 
+    // Says on the status line how many labels the flush has sent to the printer: while it prints
+    // as often as the status line is painted, and `now` before another status takes its place or
+    // when the flush ends, unless that count was said last.
+    void showPrinted(bool now)
+    {
+        const qint32 printed = print_.labelsPrinted();
+        if (printed == shownPrinted_ || !(now || progress_.due()))
+            return;
+        shownPrinted_ = printed;
+        XPromptProgress(QString::number(printed) + " Vosta Labels Sent To Printer");
+    }
+
     PrintRun& print_;
     dao::DatabasePtr queue_;
     std::unique_ptr<QueueReader> reader_;
@@ -458,6 +470,8 @@ private:
     std::unique_ptr<DBTransaction> job_;  // the running job's, taken back unless committed
     std::vector<qint32> printedLabels_;
     std::vector<qint32> printedLayouts_;
+    ProgressPace progress_;
+    qint32 shownPrinted_ = 0;
 };
 
 // Prints the page buffer as one page; its printed labels leave the queue when their job ends.  A
@@ -482,12 +496,14 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
             if (!queued.Used)
                 continue;
             if (!PrintVostaLabel(*run.reader_, queued, settings, slot, run.pageFirstLabel_)) {
+                run.showPrinted(true);
                 ELogStatus("Vosta Label " + queued.Texts[int(LayoutElement::I)]
                            + " could not be printed and stays in the Print Queue");
                 continue;
             }
             ++run.jobLabels_;
-            XPromptProgress(QString::number(run.print_.countPrinted()) + " Vosta Labels Sent To Printer");
+            run.print_.countPrinted();
+            run.showPrinted(false);
             run.printed(queued);
         }
         run.emptySlots(0);
@@ -496,6 +512,7 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
         if (run.jobLabels_ >= kJobLabels) {
             run.jobLabels_ = 0;
             if (Printer().SplitsLongRuns()) {
+                run.showPrinted(true);
                 XPrompt(false, "Creating Print Job");
                 if (!run.endJob(true) || !PrinterSetCLPage(settings))
                     return false;
@@ -503,6 +520,7 @@ bool PrinterFormatPage(FlushRun& run, LabPrinterSettings& settings)
         }
         return true;
     } catch (const std::exception& error) {
+        run.showPrinted(true);
         ELogTrapped(error, "PrinterFormatPage");
         run.emptySlots(0);
         return false;
@@ -582,6 +600,9 @@ bool LPB_Flush(bool printPartial, PrintRun& print)
         run.open();
         LayTakeBarcodesLeftOut();
         const bool printed = PrintQueuedPages(run, printPartial);
+        // A flush that failed leaves its failure on the status line.
+        if (printed)
+            run.showPrinted(true);
         run.reader_.reset();
         const bool ended = run.endJob(false);
         ReportBarcodesLeftOut(print.labelsPrinted());

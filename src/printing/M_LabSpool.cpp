@@ -394,18 +394,21 @@ struct SpoolCounts {
 };
 
 // Queues the copies of the chosen labels, each label checked first, until the end, a Stop or the
-// Cancel button.  The copies prepared are written also when an error ends the loop.
+// Cancel button, with its progress on the status line as often as it is painted.  The copies
+// prepared are written also when an error ends the loop.
 void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, QueuedStocks& queued, SpoolCounts& counts,
                  const PrintRun& run)
 {
     QueueWriter writer(db);
     LabelChecks check(db, writer, queued);
+    ProgressPace progress;
     try {
         bool stopped = false;
         for (auto next = chosen.begin(); next != chosen.end() && !stopped; ++next) {
             const ChosenLabel& label = *next;
             ++counts.labels;
-            XPromptProgress("Processing Vosta Label " + QString::number(counts.labels));
+            if (progress.due())
+                XPromptProgress("Processing Vosta Label " + QString::number(counts.labels));
             if (counts.labels == 1)
                 counts.firstKey = label.key;
             const LabelCheck checked = check(label);
@@ -417,9 +420,10 @@ void QueueChosen(dao::Database& db, const std::vector<ChosenLabel>& chosen, Queu
                 writer.add(label, counts.copy);
                 queued.add(label.stockCode);
                 ++counts.total;
-                XPromptProgress("Sending Vosta Label: " + QString::number(counts.labels)
-                                + ", Copy: " + QString::number(counts.copy + 1)
-                                + " to Print Queue ( Total Copied: " + QString::number(counts.total) + "))");
+                if (progress.due())
+                    XPromptProgress("Sending Vosta Label: " + QString::number(counts.labels)
+                                    + ", Copy: " + QString::number(counts.copy + 1)
+                                    + " to Print Queue ( Total Copied: " + QString::number(counts.total) + "))");
                 if (run.stopAsked()) {
                     stopped = true;
                     break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 // A spool or a flush of the print queue as the window that starts it sees it: whether one runs,
@@ -34,4 +35,23 @@ private:
     bool stopAsked_ = false;
     // 32-bit, so that a flush of more than 32,767 labels counts them all.
     qint32 labelsPrinted_ = 0;
+};
+
+// The pace of a spool's or flush's progress on the status line: before each status the run asks
+// whether it is due, and makes and shows it only then.  The run's first status is due at once,
+// each later one when the last shown has stood for as long as XPromptProgress waits before it
+// lets the status line paint again: the statuses between would never be seen.
+class ProgressPace {
+public:
+    bool due()
+    {
+        if (shown_.isValid() && shown_.elapsed() < kShownMs)
+            return false;
+        shown_.start();
+        return true;
+    }
+
+private:
+    static constexpr qint64 kShownMs = 100;
+    QElapsedTimer shown_;
 };

@@ -308,7 +308,7 @@ TEST_F(Spool, ALabelDeletedBeforeItsCopyIsWrittenEndsTheSpoolWithNothingOfItsBat
     const qint32 gone = addLabel(*labels, "C1", "KT7-W", "CLASSIC", rack, rack);
     addLabel(*labels, "C2", "KT7-W", "CLASSIC", rack, rack);
     commitSettings(1, 1);
-    LabelDeleter deleter(*labels, gone, "Processing Vosta Label 2");
+    LabelDeleter deleter(*labels, gone, "Processing Vosta Label 1");
     EXPECT_FALSE(spool(makeWindow()));
     EXPECT_EQ(gErrRec.Source, "LabelsPrintSpool");
     EXPECT_EQ(queueCount("A"), 0);

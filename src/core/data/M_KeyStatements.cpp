@@ -38,27 +38,15 @@ void ForKeyLists(const QString& statement, const std::vector<qint32>& keys, cons
 
 }  // namespace
 
-qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::vector<qint32>& keys, int options)
+qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::vector<qint32>& keys, int options,
+                        const QVariantList& values)
 {
     qint32 changed = 0;
-    ForKeyLists(statement, keys, {}, [&](const QString& sql, const QVariantList& values) {
-        db.Execute(sql, values, options);
+    ForKeyLists(statement, keys, values, [&](const QString& sql, const QVariantList& bound) {
+        db.Execute(sql, bound, options);
         changed += db.RecordsAffected();
     });
     return changed;
-}
-
-std::vector<qint32> DBSelectKeys(dao::Database& db, const QString& select, const std::vector<qint32>& keys,
-                                 const QVariantList& values)
-{
-    std::vector<qint32> selected;
-    ForKeyLists(select, keys, values, [&](const QString& sql, const QVariantList& bound) {
-        dao::Statement rows = db.connection().prepareOnce(sql);
-        rows.bindAll(bound);
-        while (rows.step())
-            selected.push_back(qint32(rows.int64(0)));
-    });
-    return selected;
 }
 
 void DBWriteByKey(dao::Database& db, const QString& statement, const QVariantList& values, const QString& what)

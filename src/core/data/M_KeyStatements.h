@@ -12,14 +12,10 @@ class Database;
 
 // Runs `statement` once per few thousand of `keys`, its "%1" standing for their list (bound, not
 // written into the text): "UPDATE T SET F = 1 WHERE G_TZZPC IN (%1)".  Answers the number of rows
-// changed.  `options` are those of Database::Execute.
+// changed.  `options` are those of Database::Execute; the parameters after the list are bound to
+// `values`.
 qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::vector<qint32>& keys,
-                        int options = dao::dbFailOnError);
-// The keys of `keys` that `select` (SQLite's own SQL) gives, run as DBExecuteForKeys runs its
-// statement, the parameters after its list bound to `values`: "SELECT G_TZZPC FROM T WHERE
-// G_TZZPC IN (%1) AND F IS NOT ?".
-std::vector<qint32> DBSelectKeys(dao::Database& db, const QString& select, const std::vector<qint32>& keys,
-                                 const QVariantList& values);
+                        int options = dao::dbFailOnError, const QVariantList& values = {});
 // Runs `statement`, a write of the one row whose key it binds; a write that changed no row (the
 // row was deleted by another user since it was read) raises that, naming `what` ("note"), and
 // writes nothing.
