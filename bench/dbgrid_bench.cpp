@@ -595,6 +595,7 @@ void WindowMemory(benchmark::State& state)
         open.goToRow(Labels - 1);
         open.paint();
         growth = ResidentMegabytes() - before;
+        UnsortedOrder();
     }
     state.counters["growth_MB"] = growth;
 }
