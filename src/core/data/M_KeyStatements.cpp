@@ -1,9 +1,7 @@
 #include "core/data/M_KeyStatements.h"
 
-#include <QStringList>
 #include <QVariantList>
 #include <algorithm>
-#include <functional>
 
 #include "core/data/M_SQL.h"
 #include "platform/dao/Connection.h"
@@ -12,8 +10,6 @@
 
 namespace {
 
-constexpr size_t kKeysPerStatement = 5000;
-
 size_t RowCount(dao::Database& db, const QString& table)
 {
     dao::Statement count = db.connection().prepare("SELECT count(*) FROM " + table);
@@ -21,19 +17,19 @@ size_t RowCount(dao::Database& db, const QString& table)
     return size_t(count.int64(0));
 }
 
-// Runs `statement` (its "%1" standing for a list of keys) once per few thousand of `keys`, with
-// those keys bound first and then `values`, and hands `run` each statement's text and values.
-void ForKeyLists(const QString& statement, const std::vector<qint32>& keys, const QVariantList& values,
-                 const std::function<void(const QString&, const QVariantList&)>& run)
+// The keys as one array text, which the statement's list reads as a table of its own.
+QString KeyArray(const std::vector<qint32>& keys)
 {
-    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
-        const size_t count = std::min(keys.size() - first, kKeysPerStatement);
-        QVariantList bound;
-        bound.reserve(qsizetype(count) + values.size());
-        for (size_t i = first; i < first + count; ++i)
-            bound << keys[i];
-        run(statement.arg(QStringList(qsizetype(count), "?").join(',')), bound + values);
+    QString text;
+    text.reserve(qsizetype(keys.size()) * 8 + 2);
+    text += u'[';
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            text += u',';
+        text += QString::number(keys[i]);
     }
+    text += u']';
+    return text;
 }
 
 }  // namespace
@@ -41,12 +37,12 @@ void ForKeyLists(const QString& statement, const std::vector<qint32>& keys, cons
 qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::vector<qint32>& keys, int options,
                         const QVariantList& values)
 {
-    qint32 changed = 0;
-    ForKeyLists(statement, keys, values, [&](const QString& sql, const QVariantList& bound) {
-        db.Execute(sql, bound, options);
-        changed += db.RecordsAffected();
-    });
-    return changed;
+    if (keys.empty())
+        return 0;
+    // One text for any number of keys: translated and prepared once, however many keys it takes.
+    db.Execute(statement.arg(QStringLiteral("SELECT value FROM json_each(?)")), QVariantList{KeyArray(keys)} + values,
+               options);
+    return db.RecordsAffected();
 }
 
 void DBWriteByKey(dao::Database& db, const QString& statement, const QVariantList& values, const QString& what)

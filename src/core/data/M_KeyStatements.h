@@ -10,8 +10,8 @@ namespace dao {
 class Database;
 }
 
-// Runs `statement` once per few thousand of `keys`, its "%1" standing for their list (bound, not
-// written into the text): "UPDATE T SET F = 1 WHERE G_TZZPC IN (%1)".  Answers the number of rows
+// Runs `statement` once, its "%1" standing for the list of `keys` (bound as one value, not written
+// into the text): "UPDATE T SET F = 1 WHERE G_TZZPC IN (%1)".  Answers the number of rows
 // changed.  `options` are those of Database::Execute; the parameters after the list are bound to
 // `values`.
 qint32 DBExecuteForKeys(dao::Database& db, const QString& statement, const std::vector<qint32>& keys,

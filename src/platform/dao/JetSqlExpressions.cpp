@@ -79,14 +79,15 @@ const QHash<QString, QString>& JetFunctions()
 Token WordToken(const QString& word) { return {TokenKind::Word, word, word}; }
 Token SymbolToken(const QString& symbol) { return {TokenKind::Symbol, symbol, symbol}; }
 
-// A word before "(" that may name a function rather than a table whose columns follow.
+// A word before "(" that may name a function rather than a table whose columns follow, or a
+// table of values read from a function's arguments (after FROM or JOIN).
 bool MayBeCall(const Tokens& t, int i)
 {
     if (t[i].kind != TokenKind::Word || !SigIs(t, NextSig(t, i), "("))
         return false;
     const int before = PrevSig(t, i);
     return !(SigIs(t, before, ".") || SigIsWord(t, before, "INTO") || SigIsWord(t, before, "TABLE")
-             || SigIsWord(t, before, "INDEX"));
+             || SigIsWord(t, before, "INDEX") || SigIsWord(t, before, "FROM") || SigIsWord(t, before, "JOIN"));
 }
 
 // The registered name of the function a call names; Left and Right are also keywords.

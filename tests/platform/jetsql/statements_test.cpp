@@ -103,6 +103,8 @@ const StatementCase statementCases[] = {
     {"Top", "SELECT TOP 2 G_TZZPC FROM A ORDER BY LZZIN DESC", "", "G_TZZPC; 2; 3"},
     {"TopInSubquery", "SELECT G_TZZPC FROM A WHERE G_TZZPC IN (SELECT TOP 1 G_TZZPC FROM A ORDER BY LZZIN DESC)", "",
      "G_TZZPC; 2"},
+    {"UpdateKeysOfABoundList", "UPDATE A SET LZZTA = False WHERE G_TZZPC IN (SELECT value FROM json_each('[2,4]'))",
+     "SELECT G_TZZPC, LZZTA FROM A", "G_TZZPC|LZZTA; 1|0; 2|0; 3|-1"},
     {"DistinctRow", "SELECT DISTINCTROW LZZTY FROM A WHERE LZZTY LIKE 'KT7-B*' ORDER BY LZZTY", "",
      "LZZTY; KT7-B; KT7-B/L"},
     // INSERT ... SELECT by column name, SELECT ... INTO
