@@ -1,11 +1,13 @@
 #include "BenchSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -343,6 +345,11 @@ BenchStatusLine::BenchStatusLine() : prompt_(new QLabel)
     window_.statusBar()->addWidget(prompt_, 1);
     window_.resize(1024, 768);
     window_.show();
+    // The main window a user works in is on the screen, painted, before a command is asked for:
+    // its first paint is not the command's.
+    while (!window_.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     XSetMainServices(this);
 }
 
