@@ -163,7 +163,9 @@ int Statement::run()
 {
     while (step()) {
     }
-    return sqlite3_changes(db_);
+    const int changed = sqlite3_changes(db_);
+    sqlite3_reset(stmt_);
+    return changed;
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }

@@ -77,7 +77,8 @@ public:
     bool step();
     // The same for the statement of the open read, which stays open.
     bool stepOn();
-    // Steps to the end; the number of rows changed.
+    // Steps to the end; the number of rows changed.  The statement is then ready to be bound and
+    // run again.
     int run();
 
     int columnCount() const;

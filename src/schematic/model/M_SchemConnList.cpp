@@ -5,6 +5,7 @@
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "schematic/model/M_SchemQueries.h"
@@ -107,12 +108,18 @@ std::vector<ListedCable> ListConnections(SchemConnections& connections, qint32 e
     return listed;
 }
 
-void WriteList(dao::Database& db, qint32 equipment, const QString& name, const std::vector<ListedCable>& listed,
+// The insert of the lists' rows, made once for all the rows a list or a run of lists writes.
+dao::Statement ListInsert(dao::Database& db)
+{
+    db.readPendingKeys();
+    return db.connection().prepare(
+        db.translate(QStringLiteral("INSERT INTO TSER (DR, REEPC, REENA, OEEPC, OEENA, CPC, "
+                                    "OECT, CID, RECT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")));
+}
+
+void WriteList(dao::Statement& insert, qint32 equipment, const QString& name, const std::vector<ListedCable>& listed,
                const ListTexts& texts)
 {
-    const QString insert =
-        "INSERT INTO TSER (DR, REEPC, REENA, OEEPC, OEENA, CPC, OECT, CID, RECT) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
     for (const auto& [connect, group] : listed) {
         const qint32 dr = connect.CabDir == 0 ? group.bothWaysDR : group.directionalDR;
         qint32 farPC = 0;
@@ -132,8 +139,8 @@ void WriteList(dao::Database& db, qint32 equipment, const QString& name, const s
             if (group.far != FarEnd::Free)
                 farTerm = refIsA ? cable->termB : cable->termA;
         }
-        db.Execute(insert, {dr, equipment, name, farPC, farName, connect.CabPC, farTerm, id, refTerm},
-                   dao::dbFailOnError);
+        insert.bind(1, dr).bind(2, equipment).bind(3, name).bind(4, farPC).bind(5, farName);
+        insert.bind(6, connect.CabPC).bind(7, farTerm).bind(8, id).bind(9, refTerm).run();
     }
 }
 
@@ -157,7 +164,8 @@ bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const Q
                 ReadNames(db, KeysIn(listed, [](const ListedCable& cable) {
                               return cable.group.far == FarEnd::Equipment ? cable.connect.EquPC : 0;
                           }))};
-            WriteList(db, equipment, name, listed, texts);
+            dao::Statement insert = ListInsert(db);
+            WriteList(insert, equipment, name, listed, texts);
         });
         return true;
     } catch (const ListingFailed&) {
@@ -180,11 +188,12 @@ SchemListResult SchemListEach(dao::Database& db, const std::vector<SchemListedEq
                                        ? QStringLiteral("G_TZZPC <> 0")
                                        : "G_TZZPC IN (SELECT CPC FROM TEAL_ AS T WHERE " + adjacency + ")";
             const ListTexts texts{ReadCables(db, cables), ReadNames(db, QStringLiteral("G_TZZPC <> 0"))};
+            dao::Statement insert = ListInsert(db);
             for (size_t n = 0; n < equipment.size(); ++n) {
                 // Each list starts with every cable free, as each equipment's list made alone.
                 connections.clearPlaced();
                 const std::vector<ListedCable> listed = ListConnections(connections, equipment[n].key);
-                WriteList(db, equipment[n].key, equipment[n].name, listed, texts);
+                WriteList(insert, equipment[n].key, equipment[n].name, listed, texts);
                 if (!goOn(n + 1))
                     throw ListingStopped{};
             }
