@@ -40,21 +40,19 @@ QString Text(const QVariant& value) { return value.isNull() ? QString() : value.
 
 qint32 Long(const QVariant& value) { return value.isNull() ? 0 : value.toInt(); }
 
-// The cable fields of a row of G_TZZPC, LZZIC, LZZAPPI, LZZAD and LZZBD.
-CableEnds CableOf(const dao::Recordset& row)
+// The rows of `select` (Jet SQL) in one statement.
+dao::Statement ReadRows(dao::Database& db, const QString& select)
 {
-    return {Text(row.Fields(1).Value()), Long(row.Fields(2).Value()), Text(row.Fields(3).Value()),
-            Text(row.Fields(4).Value())};
+    return db.connection().prepare(db.translate(select));
 }
 
 // The cable fields of the labels `condition` selects (over A), in one statement.
 QHash<qint32, CableEnds> ReadCables(dao::Database& db, const QString& condition)
 {
     QHash<qint32, CableEnds> cables;
-    dao::RecordsetPtr rows = db.OpenRecordset("SELECT G_TZZPC, LZZIC, LZZAPPI, LZZAD, LZZBD FROM A WHERE " + condition,
-                                              dao::dbOpenForwardOnly, dao::dbReadOnly);
-    for (; !rows->EOF_(); rows->MoveNext())
-        cables.insert(Long(rows->Fields(0).Value()), CableOf(*rows));
+    dao::Statement rows = ReadRows(db, "SELECT G_TZZPC, LZZIC, LZZAPPI, LZZAD, LZZBD FROM A WHERE " + condition);
+    while (rows.step())
+        cables.insert(qint32(rows.int64(0)), {rows.text(1), qint32(rows.int64(2)), rows.text(3), rows.text(4)});
     return cables;
 }
 
@@ -62,10 +60,9 @@ QHash<qint32, CableEnds> ReadCables(dao::Database& db, const QString& condition)
 QHash<qint32, QString> ReadNames(dao::Database& db, const QString& condition)
 {
     QHash<qint32, QString> names;
-    dao::RecordsetPtr rows =
-        db.OpenRecordset("SELECT G_TZZPC, TEQNA FROM TEQ WHERE " + condition, dao::dbOpenForwardOnly, dao::dbReadOnly);
-    for (; !rows->EOF_(); rows->MoveNext())
-        names.insert(Long(rows->Fields(0).Value()), Text(rows->Fields(1).Value()));
+    dao::Statement rows = ReadRows(db, "SELECT G_TZZPC, TEQNA FROM TEQ WHERE " + condition);
+    while (rows.step())
+        names.insert(qint32(rows.int64(0)), rows.text(1));
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/M_ErrorLog.h"
 #include "labelrows/M_LabelMarks.h"
 #include "labelrows/m_AdjList.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
@@ -103,12 +104,12 @@ std::vector<qint32> KeysOf(const QSet<qint32>& cables) { return {cables.begin(),
 void SchemConnections::read(const QString& condition, const QVariantList& values)
 {
     const QString where = condition.isEmpty() ? QString() : " WHERE " + condition;
-    dao::RecordsetPtr rows = db_.OpenRecordset(QString(kAdjCablesSelect) + where + " ORDER BY T.G_TZZPC",
-                                               dao::dbOpenForwardOnly, dao::dbReadOnly, values);
-    for (; !rows->EOF_(); rows->MoveNext())
-        rows_[rows->Fields(0).Value().toInt()].push_back({rows->Fields(1).Value().toInt(),
-                                                          rows->Fields(2).Value().toInt(), rows->Fields(3).Value(),
-                                                          rows->Fields(4).Value(), rows->Fields(5).Value()});
+    dao::Statement rows =
+        db_.connection().prepare(db_.translate(QString(kAdjCablesSelect) + where + " ORDER BY T.G_TZZPC"));
+    rows.bindAll(values);
+    while (rows.step())
+        rows_[qint32(rows.int64(0))].push_back(
+            {qint32(rows.int64(1)), qint32(rows.int64(2)), rows.value(3), rows.value(4), rows.value(5)});
 }
 
 void SchemConnections::loadAt(qint32 equipment)
