@@ -1,7 +1,9 @@
+#include <QProcess>
 #include <QTabWidget>
 
 #include "librarywin/editor/LibraryEditorFixture.h"
 #include "support/PopupAnswer.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -239,4 +241,41 @@ TEST_F(CabConEditorTest, BoxesTakeNoMoreThanTheirFieldsHoldWithLineBreaksStoredA
     EXPECT_EQ(window->fixedText(5), QString(250, 'a') + "\r\nbcd");
     ASSERT_TRUE(run(Command::RecordSave));
     EXPECT_EQ(stored("SELECT length(CCDN) FROM TCCDAB").toInt(), 255);
+}
+
+// Entries another program deleted since the window listed them: choosing one, or deleting the one
+// shown, neither fails nor leaves it listed; the list ends as the file holds it.
+TEST_F(CabConEditorTest, EntriesAnotherProgramDeletedLeaveTheListAsTheFileHoldsIt)
+{
+    addEntry("TCCDAB", "A coax", true);
+    const qint32 b = addEntry("TCCDAB", "B pair", true);
+    const qint32 c = addEntry("TCCDAB", "C quad", true);
+    addEntry("TCCDAB", "D fibre", true);
+    F_CabCon* window = openCables();
+    ASSERT_NE(window, nullptr);
+    ScriptedResponder prompts;
+    const auto deleteElsewhere = [](qint32 key) {
+        QProcess tool;
+        tool.start("sqlite3", {"-cmd", ".load " + ProgramDir() + "/libjetsql", gLibPath,
+                               "DELETE FROM TCCDAB WHERE CCDPC = " + QString::number(key)});
+        ASSERT_TRUE(tool.waitForFinished());
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    };
+
+    // Chosen after it went.
+    deleteElsewhere(b);
+    clickRow(*window->lst_CabCon, 1);
+    EXPECT_NE(nameBox(*window)->text(), "B pair");
+    EXPECT_FALSE(listed(*window->lst_CabCon).contains("B pair"));
+
+    // Shown, then deleted.
+    clickRow(*window->lst_CabCon, int(listed(*window->lst_CabCon).indexOf("C quad")));
+    ASSERT_EQ(nameBox(*window)->text(), "C quad");
+    deleteElsewhere(c);
+    prompts.expectMessage("C quad", vb::vbYes);
+    run(Command::RecordDelete);
+    EXPECT_EQ(listed(*window->lst_CabCon), QStringList({"A coax", "D fibre"}));
+    EXPECT_EQ(stored("SELECT count(*) FROM TCCDAB").toInt(), 2);
+    prompts.verifyAllShown();
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join('\n').toStdString();
 }
