@@ -261,7 +261,7 @@ void F_CabCon::CabConPresetCheck()
 
 void F_CabCon::lst_CabCon_Click()
 {
-    CurrListIndex = qint16(lst_CabCon->currentRow());
+    CurrListIndex = lst_CabCon->currentRow();
     if (CurrListIndex < 0)
         return;
     const dao::RecordsetPtr rows = Dat_Labs->Recordset();
@@ -304,7 +304,7 @@ void F_CabCon::Dat_Labs_Reposition()
         editable_ = rows->Fields("CCDUD").Value().toInt() != 0;
         boxesShow(true, !editable_);
         CabConStateSet(false);
-        const qint16 item = XLBoxFindItemData(lst_CabCon, rows->Fields("CCDPC").Value().toInt());
+        const int item = XLBoxFindItemData(lst_CabCon, rows->Fields("CCDPC").Value().toInt());
         // The list names the entry as it is stored, also after a save that no box left announced.
         if (item >= 0)
             lst_CabCon->item(item)->setText(rows->Fields("CCDD").Value().toString());

@@ -279,3 +279,25 @@ TEST_F(CabConEditorTest, EntriesAnotherProgramDeletedLeaveTheListAsTheFileHoldsI
     prompts.verifyAllShown();
     EXPECT_TRUE(logLines().isEmpty()) << logLines().join('\n').toStdString();
 }
+
+// A library of more entries than a 16-bit number counts: an entry far down the list is shown when
+// chosen, and the list follows the data control to it.
+TEST_F(CabConEditorTest, AnEntryPastThe32767thIsShownWhenChosen)
+{
+    constexpr int kEntries = 33000;
+    gLibDB->atomically([](dao::Connection&) {
+        for (int n = 0; n < kEntries; ++n)
+            gLibDB->Execute("INSERT INTO TCCDON (CCDUD, CCDD) VALUES (-1, ?)",
+                            {QString("Entry %1").arg(n, 5, 10, QChar('0'))}, dao::dbFailOnError);
+    });
+    F_CabCon* window = openConnectors();
+    ASSERT_NE(window, nullptr);
+    QListWidget& list = *window->lst_CabCon;
+    ASSERT_EQ(list.count(), kEntries);
+    const int row = kEntries - 2;
+    list.scrollToItem(list.item(row));
+    clickRow(list, row);
+    EXPECT_EQ(window->CurrListIndex, row);
+    EXPECT_EQ(nameBox(*window)->text(), list.item(row)->text());
+    EXPECT_EQ(window->windowTitle(), "Connector Library: " + list.item(row)->text());
+}
