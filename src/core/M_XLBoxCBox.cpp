@@ -11,37 +11,37 @@ constexpr qint32 kObjectNotSupported = 438;
 
 // The position of the first of `count` entries whose item data is `value`; -1 when none is.
 template <typename ItemDataAt>
-qint16 positionOf(int count, qint32 value, ItemDataAt itemDataAt)
+int positionOf(int count, qint32 value, ItemDataAt itemDataAt)
 {
     for (int index = 0; index < count; ++index)
         if (itemDataAt(index).toInt() == value)
-            return qint16(index);
+            return index;
     return -1;
 }
 
-qint16 listPosition(const QListWidget& list, qint32 value)
+int listPosition(const QListWidget& list, qint32 value)
 {
     return positionOf(list.count(), value, [&list](int index) { return list.item(index)->data(Qt::UserRole); });
 }
 
-qint16 comboPosition(const QComboBox& combo, qint32 value)
+int comboPosition(const QComboBox& combo, qint32 value)
 {
     return positionOf(combo.count(), value, [&combo](int index) { return combo.itemData(index); });
 }
 
 // A position for a caller that selects it: the first entry stands in for a missing one.
-qint16 orFirst(qint16 position) { return qMax<qint16>(position, 0); }
+int orFirst(int position) { return qMax(position, 0); }
 
 }  // namespace
 
-qint16 XCBoxIndexOfItemData(const QComboBox* combo, qint32 value)
+int XCBoxIndexOfItemData(const QComboBox* combo, qint32 value)
 {
     if (!combo || combo->count() == 0)
         return -1;
     return orFirst(comboPosition(*combo, value));
 }
 
-qint16 XCtlFindItemData(const QWidget* control, qint32 value)
+int XCtlFindItemData(const QWidget* control, qint32 value)
 {
     if (!control)
         throw VbError(vbErr::ObjectVariableNotSet);
@@ -52,7 +52,7 @@ qint16 XCtlFindItemData(const QWidget* control, qint32 value)
     throw VbError(kObjectNotSupported, QStringLiteral("Object doesn't support this property or method"));
 }
 
-qint16 XLBoxFindItemData(const QListWidget* list, qint32 value)
+int XLBoxFindItemData(const QListWidget* list, qint32 value)
 {
     try {
         if (!list)

@@ -10,10 +10,10 @@ class QWidget;
 
 // The first entry carrying `value`; -1 for no control or an empty list, and 0 when no entry
 // matches, so that a caller selecting the result falls back to the first entry.
-qint16 XCBoxIndexOfItemData(const QComboBox* combo, qint32 value);
+int XCBoxIndexOfItemData(const QComboBox* combo, qint32 value);
 // As above for a list box or combo box, but 0 for an empty list; no control throws VbError 91,
 // another kind of control VbError 438.
-qint16 XCtlFindItemData(const QWidget* control, qint32 value);
+int XCtlFindItemData(const QWidget* control, qint32 value);
 // The first entry carrying `value`, or -1 when none does, when the list has no selected entry or
 // on a failure (which is logged).
-qint16 XLBoxFindItemData(const QListWidget* list, qint32 value);
+int XLBoxFindItemData(const QListWidget* list, qint32 value);

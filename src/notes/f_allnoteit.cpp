@@ -19,6 +19,7 @@
 #include "core/M_XScreen.h"
 #include "core/MainServices.h"
 #include "notes/m_noteit.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/FlexGrid.h"
@@ -250,6 +251,10 @@ void f_allnoteit::deleteNote()
 // The grid's shown columns and rows as the report engine prints a list.
 void f_allnoteit::printNotes()
 {
+    // A list another program changed since it was read is read again first, so that the print
+    // lists the notes as the file holds them.
+    if (db_ && db_->connection().changeStamp() != listedStamp_)
+        reload();
     GridList list;
     list.Title = "Notes";
     for (int col = 3; col < kColumns; ++col)
@@ -275,6 +280,7 @@ void f_allnoteit::reload()
         const qint32 remembered = CurNoteKey;
         const NoteItState& state = gSlotNoteIt[IMyIndex];
         const DBSlotInfo& slot = gDBSlots[IMyIndex];
+        listedStamp_ = db_->connection().changeStamp();
         links_ = NotesLinksAll(*db_);
         NotesListing listing = NotesListingRead(*db_, state, links_, slot.NotesSortColumn);
         notes_ = std::move(listing.notes);

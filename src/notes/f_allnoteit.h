@@ -122,6 +122,8 @@ private:
     // the notes, by note, from which their rows read what they apply to.
     std::vector<NoteRow> notes_;
     std::vector<NoteLink> links_;
+    // The file's change stamp when the list was read.
+    qint64 listedStamp_ = 0;
     std::vector<NotePreset> presets_;
     std::vector<qint32> appliesLinkKeys_;
     QString RowKinds;

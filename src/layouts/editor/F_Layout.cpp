@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +28,7 @@
 #include "layouts/editor/LayoutEditorGeometry.h"
 #include "notes/NoteItCommand.h"
 #include "platform/prompts/Prompts.h"
+#include "recwin/WindowActivation.h"
 
 namespace {
 
@@ -236,8 +236,8 @@ void F_Layout::SlotWindowLoad()
     gotoKey = -1;
     reloadList(key > 0 ? key : 0);
     SetMenuBar();
-    if (MainServices* main = XMainWindow())
-        connect(main->mdiArea(), &QMdiArea::subWindowActivated, this, &F_Layout::reactivated);
+    // Each later activation catches up with what changed meanwhile, in another program too.
+    ActivationWatch(*this, [this] { reactivated(); }, ActivationFrom::Frame, {IMyIndex, [this] { return db_; }});
 }
 
 // The window's own row set over table B, by name.
@@ -498,9 +498,9 @@ void F_Layout::SetMenuBar()
     }
 }
 
-void F_Layout::reactivated(QMdiSubWindow* frame)
+void F_Layout::reactivated()
 {
-    if (!frame || frame->widget() != this || MenuResetIfMinimised(this))
+    if (MenuResetIfMinimised(this))
         return;
     if (!editMode_ && !SYNC_SameFirstSixth(IMyIndex, counters_)) {
         XPrompt(true, "Upating Database to Include Changes");

@@ -17,7 +17,6 @@ class LayoutCanvas;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMdiSubWindow;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -86,7 +85,7 @@ private:
     bool save();
     bool saveRow();
     void discardChanges();
-    void reactivated(QMdiSubWindow* frame);
+    void reactivated();
     void refreshStates();
     bool isUserLayout() const;
     bool editable() const;

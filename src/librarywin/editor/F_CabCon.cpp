@@ -26,6 +26,7 @@
 #include "library/M_CCDB.h"
 #include "librarywin/editor/M_CCDBEditor.h"
 #include "librarywin/editor/M_CCDBPrint.h"
+#include "platform/dao/DaoErrors.h"
 #include "platform/ui/DataControl.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
@@ -260,7 +261,7 @@ void F_CabCon::CabConPresetCheck()
 
 void F_CabCon::lst_CabCon_Click()
 {
-    CurrListIndex = qint16(lst_CabCon->currentRow());
+    CurrListIndex = lst_CabCon->currentRow();
     if (CurrListIndex < 0)
         return;
     const dao::RecordsetPtr rows = Dat_Labs->Recordset();
@@ -269,8 +270,18 @@ void F_CabCon::lst_CabCon_Click()
     try {
         const dao::RecordsetPtr copy = rows->Clone();
         copy->FindFirst("CCDPC = " + QString::number(lst_CabCon->item(CurrListIndex)->data(Qt::UserRole).toInt()));
-        if (!copy->NoMatch())
+        if (!copy->NoMatch()) {
             rows->setBookmark(copy->Bookmark());
+            return;
+        }
+        // Deleted by another program since the list was read: the list is read again, and the
+        // entry now at its place is shown.
+        const int place = CurrListIndex;
+        CCDB_CabConsLoad(*this, -1);
+        if (lst_CabCon->count() > 0)
+            lst_CabCon->setCurrentRow(std::min(place, lst_CabCon->count() - 1));
+        else
+            Dat_Labs_Reposition();
     } catch (const std::exception& error) {
         ELogTrapped(error, "F_CabCon - lst_CabCon_Click");
     }
@@ -293,7 +304,7 @@ void F_CabCon::Dat_Labs_Reposition()
         editable_ = rows->Fields("CCDUD").Value().toInt() != 0;
         boxesShow(true, !editable_);
         CabConStateSet(false);
-        const qint16 item = XLBoxFindItemData(lst_CabCon, rows->Fields("CCDPC").Value().toInt());
+        const int item = XLBoxFindItemData(lst_CabCon, rows->Fields("CCDPC").Value().toInt());
         // The list names the entry as it is stored, also after a save that no box left announced.
         if (item >= 0)
             lst_CabCon->item(item)->setText(rows->Fields("CCDD").Value().toString());
@@ -461,7 +472,13 @@ void F_CabCon::deleteEntry()
     if (MsgBox(question, vb::vbYesNo | vb::vbQuestion, CaptStr) != vb::vbYes)
         return;
     const dao::RecordsetPtr rows = Dat_Labs->Recordset();
-    rows->Delete();
+    try {
+        rows->Delete();
+    } catch (const VbError& error) {
+        // Deleted by another program since it was shown: gone, as asked.
+        if (error.Number != dao::err::RecordDeleted)
+            throw;
+    }
     if (rows->RecordCount() > 0)
         rows->MoveFirst();
     CCDB_CabConsLoad(*this, -1);

@@ -47,7 +47,7 @@ public:
 
     const bool CableMode;
     bool DataChanged = false;
-    qint16 CurrListIndex = -1;
+    int CurrListIndex = -1;
     QString CaptStr;
 
     // Controls, by the names the window's parts give them.

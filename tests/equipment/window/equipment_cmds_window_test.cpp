@@ -391,6 +391,42 @@ TEST_F(EquipmentCommandsWindowTest, DeletingHighlightedItemsPassesOverOneAnother
     EXPECT_THAT(logLines(), ::testing::IsEmpty());
 }
 
+// The current item deleted or renamed by another program since the window read its list: Delete
+// Current Equipment asks about the item under the name the file holds, and passes over one the
+// file no longer holds, deleting nothing else, and the list shows what the file holds.
+TEST_F(EquipmentCommandsWindowTest, DeletingTheCurrentItemFollowsWhatAnotherProgramChanged)
+{
+    const qint32 kept = addEquipment("Kept");
+    const qint32 rack = addEquipment("Rack");
+    addCable(rack, kept, 1);
+    ASSERT_TRUE(EAL_ReBuildAdjList(db.get()));
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    standOn(*window, rack);
+    // The test's own connection stands for the other program.
+    db->Execute("UPDATE TEQ SET TEQNA = 'Renamed' WHERE G_TZZPC = " + QString::number(rack), dao::dbFailOnError);
+    ScriptedResponder responder;
+    responder.expectMessage("Delete Renamed and its Connections?", vb::vbNo);
+    choosePopupItem("Delete Current Equipment");
+    command(*window, Command::RecordDelete);
+    responder.verifyAllShown();
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 2);
+
+    standOn(*window, rack);
+    db->Execute("DELETE FROM TEQ WHERE G_TZZPC = " + QString::number(rack), dao::dbFailOnError);
+    const qint32 labels = count("SELECT count(*) FROM A WHERE LZZAPPI = " + QString::number(rack));
+    choosePopupItem("Delete Current Equipment");
+    command(*window, Command::RecordDelete);
+
+    responder.verifyAllShown();
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM A WHERE LZZAPPI = " + QString::number(rack)), labels);
+    EXPECT_EQ(window->tdbg_Equip->gridModel()->rowCount(), 1);
+    EXPECT_EQ(currentKey(*window), kept);
+    EXPECT_FALSE(prompt().contains("Record is deleted")) << prompt().toStdString();
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
+}
+
 TEST_F(EquipmentCommandsWindowTest, HighlightingItemsWithoutConnectionsMarksAndCountsThem)
 {
     const std::vector<qint32> items = addFiveItemsTwoUnconnected();

@@ -434,6 +434,16 @@ protected:
     }
 
     static QMdiSubWindow* frameOf(QWidget* window) { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
+    // The layout windows of both databases, that of slot 0 active.
+    std::pair<F_Layout*, F_Layout*> openBoth()
+    {
+        DBShowWIn(1, kKindLayouts);
+        DBShowWIn(0, kKindLayouts);
+        auto* here = qobject_cast<F_Layout*>(gSlotForms[0].Layouts.data());
+        if (here)
+            main_->mdiArea()->setActiveSubWindow(frameOf(here));
+        return {here, qobject_cast<F_Layout*>(gSlotForms[1].Layouts.data())};
+    }
 
     QString other_;
     std::unique_ptr<F_Main> main_;
@@ -441,12 +451,8 @@ protected:
 
 TEST_F(LayoutEditorBesideAnother, ACopyIntoAnotherDatabaseReachesItsLayoutWindowOnItsNextActivation)
 {
-    DBShowWIn(1, kKindLayouts);
-    auto* there = qobject_cast<F_Layout*>(gSlotForms[1].Layouts.data());
-    DBShowWIn(0, kKindLayouts);
-    auto* here = qobject_cast<F_Layout*>(gSlotForms[0].Layouts.data());
+    auto [here, there] = openBoth();
     ASSERT_TRUE(here && there);
-    main_->mdiArea()->setActiveSubWindow(frameOf(here));
     TriggerCommand(*here, Command::RecordAddNew);
     const QString name = here->currentName();
     ASSERT_TRUE(name.startsWith("CLASSIC :"));
@@ -472,4 +478,30 @@ TEST_F(LayoutEditorBesideAnother, TheWindowKeepsItsSizeWithoutAMaximiseButton)
     ASSERT_TRUE(frame);
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+// Another program renames one layout and deletes another while the window is behind another
+// one: brought forward again, the window lists the layouts as the file holds them.
+TEST_F(LayoutEditorBesideAnother, BroughtForwardAgainTheListShowsAnotherProgramsChanges)
+{
+    auto [here, there] = openBoth();
+    ASSERT_TRUE(here && there);
+    TriggerCommand(*here, Command::RecordAddNew);
+    const qint32 renamed = here->currentKey();
+    TriggerCommand(*here, Command::RecordAddNew);
+    const qint32 gone = here->currentKey();
+    auto* list = here->findChild<QTableWidget*>("VSFG_Layouts");
+    ASSERT_EQ(list->rowCount(), 3);
+    main_->mdiArea()->setActiveSubWindow(frameOf(there));
+
+    // The test's own connection stands for the other program.
+    db_->Execute("UPDATE B SET YZZNA = 'Renamed elsewhere' WHERE G_TZZPC = ?", QVariantList{renamed},
+                 dao::dbFailOnError);
+    db_->Execute("DELETE FROM B WHERE G_TZZPC = ?", QVariantList{gone}, dao::dbFailOnError);
+    main_->mdiArea()->setActiveSubWindow(frameOf(here));
+
+    QStringList names;
+    for (int row = 0; row < list->rowCount(); ++row)
+        names << list->item(row, 2)->text();
+    EXPECT_EQ(names, QStringList({"CLASSIC", "Renamed elsewhere"}));
 }

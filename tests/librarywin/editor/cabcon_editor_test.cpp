@@ -1,7 +1,9 @@
+#include <QProcess>
 #include <QTabWidget>
 
 #include "librarywin/editor/LibraryEditorFixture.h"
 #include "support/PopupAnswer.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -239,4 +241,63 @@ TEST_F(CabConEditorTest, BoxesTakeNoMoreThanTheirFieldsHoldWithLineBreaksStoredA
     EXPECT_EQ(window->fixedText(5), QString(250, 'a') + "\r\nbcd");
     ASSERT_TRUE(run(Command::RecordSave));
     EXPECT_EQ(stored("SELECT length(CCDN) FROM TCCDAB").toInt(), 255);
+}
+
+// Entries another program deleted since the window listed them: choosing one, or deleting the one
+// shown, neither fails nor leaves it listed; the list ends as the file holds it.
+TEST_F(CabConEditorTest, EntriesAnotherProgramDeletedLeaveTheListAsTheFileHoldsIt)
+{
+    addEntry("TCCDAB", "A coax", true);
+    const qint32 b = addEntry("TCCDAB", "B pair", true);
+    const qint32 c = addEntry("TCCDAB", "C quad", true);
+    addEntry("TCCDAB", "D fibre", true);
+    F_CabCon* window = openCables();
+    ASSERT_NE(window, nullptr);
+    ScriptedResponder prompts;
+    const auto deleteElsewhere = [](qint32 key) {
+        QProcess tool;
+        tool.start("sqlite3", {"-cmd", ".load " + ProgramDir() + "/libjetsql", gLibPath,
+                               "DELETE FROM TCCDAB WHERE CCDPC = " + QString::number(key)});
+        ASSERT_TRUE(tool.waitForFinished());
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    };
+
+    // Chosen after it went.
+    deleteElsewhere(b);
+    clickRow(*window->lst_CabCon, 1);
+    EXPECT_NE(nameBox(*window)->text(), "B pair");
+    EXPECT_FALSE(listed(*window->lst_CabCon).contains("B pair"));
+
+    // Shown, then deleted.
+    clickRow(*window->lst_CabCon, int(listed(*window->lst_CabCon).indexOf("C quad")));
+    ASSERT_EQ(nameBox(*window)->text(), "C quad");
+    deleteElsewhere(c);
+    prompts.expectMessage("C quad", vb::vbYes);
+    run(Command::RecordDelete);
+    EXPECT_EQ(listed(*window->lst_CabCon), QStringList({"A coax", "D fibre"}));
+    EXPECT_EQ(stored("SELECT count(*) FROM TCCDAB").toInt(), 2);
+    prompts.verifyAllShown();
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join('\n').toStdString();
+}
+
+// A library of more entries than a 16-bit number counts: an entry far down the list is shown when
+// chosen, and the list follows the data control to it.
+TEST_F(CabConEditorTest, AnEntryPastThe32767thIsShownWhenChosen)
+{
+    constexpr int kEntries = 33000;
+    gLibDB->atomically([](dao::Connection&) {
+        for (int n = 0; n < kEntries; ++n)
+            gLibDB->Execute("INSERT INTO TCCDON (CCDUD, CCDD) VALUES (-1, ?)",
+                            {QString("Entry %1").arg(n, 5, 10, QChar('0'))}, dao::dbFailOnError);
+    });
+    F_CabCon* window = openConnectors();
+    ASSERT_NE(window, nullptr);
+    QListWidget& list = *window->lst_CabCon;
+    ASSERT_EQ(list.count(), kEntries);
+    const int row = kEntries - 2;
+    list.scrollToItem(list.item(row));
+    clickRow(list, row);
+    EXPECT_EQ(window->CurrListIndex, row);
+    EXPECT_EQ(nameBox(*window)->text(), list.item(row)->text());
+    EXPECT_EQ(window->windowTitle(), "Connector Library: " + list.item(row)->text());
 }

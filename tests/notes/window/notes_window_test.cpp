@@ -663,3 +663,41 @@ TEST_F(NotesWindowTest, OpensMaximisedBesideAMaximisedGridAndSaysWhatItIs)
     EXPECT_TRUE(grid->windowTitle().endsWith(" - Vosta Labels")) << grid->windowTitle().toStdString();
     EXPECT_TRUE(notes->windowTitle().endsWith(" - NoteIts")) << notes->windowTitle().toStdString();
 }
+
+// Another program deletes a note shown and one not yet read, and changes a third, while the
+// window stays in front: the print lists the notes as the file holds them, with no row for a
+// note that is gone.
+TEST_F(NotesWindowTest, ThePrintListsTheNotesAsTheFileHoldsThemAfterAnotherProgramsChanges)
+{
+    constexpr int kNotes = 80;
+    std::vector<qint32> keys;
+    for (int n = 1; n <= kNotes; ++n)
+        keys.push_back(addNote(QString("s%1").arg(n), QString("d%1").arg(n, 2, 10, QChar('0')), n));
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    ASSERT_EQ(notes->VSFG_Notes->TextMatrix(2, 4), "s2");
+    dao::DatabasePtr other = DBWorkspace().OpenDatabase(file);
+    other->Execute("DELETE FROM NOD_ WHERE G_TZZPC = ?", {keys[1]}, dao::dbFailOnError);
+    other->Execute("DELETE FROM NOD_ WHERE G_TZZPC = ?", {keys[69]}, dao::dbFailOnError);
+    other->Execute("UPDATE NOD_ SET S = 'changed' WHERE G_TZZPC = ?", {keys[74]}, dao::dbFailOnError);
+    other.reset();
+    const QString csv = QFileInfo(file).absolutePath() + "/notes.csv";
+    prompts.expectFile(csv);
+    WhenModal<QDialog>([&](QDialog& preview) {
+        preview.findChild<QPushButton*>("cmd_exportCsv")->click();
+        preview.reject();
+    });
+    TriggerCommand(*notes, Command::PrintLabels);
+    prompts.verifyAllShown();
+
+    QFile written(csv);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(written.readAll()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), kNotes - 2 + 1) << lines.join('\n').toStdString();
+    const QString exported = lines.join('\n');
+    EXPECT_FALSE(exported.contains("\"s2\"")) << exported.toStdString();
+    EXPECT_FALSE(exported.contains("\"s70\""));
+    EXPECT_FALSE(exported.contains("\"s75\""));
+    EXPECT_TRUE(exported.contains("changed"));
+}
