@@ -8,6 +8,7 @@
 #include "core/data/M_DBKit.h"
 #include "core/data/M_DBTransaction.h"
 #include "core/data/M_ErrorLog.h"
+#include "core/data/StatusLine.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_LabelMarks.h"
 #include "platform/dao/Database.h"
@@ -187,6 +188,9 @@ bool LabelsTagSelected(const LabelSelectionView& view, qint16 markA, qint16 mark
 
 bool RecordRestoreSelBMarks(const LabelSelectionView& view)
 {
+    // The restore follows a command's run (a print, a replace): once the highlight is back, the
+    // status line says again what the run left there, its count or its failure.
+    const QString runStatus = XStatusLine() ? XStatusLine()->promptText() : QString();
     qint16 savedPointer = 0;
     XHourglass(true, savedPointer);
     XPrompt(false, "Restoring Highlighted Vosta Labels");
@@ -208,6 +212,8 @@ bool RecordRestoreSelBMarks(const LabelSelectionView& view)
     } catch (const std::exception& error) {
         ELogTrapped(error, "RecordRestoreSelBMarks");
     }
+    if (restored)
+        ShowPromptText(runStatus);
     XHourglass(false, savedPointer);
     return restored;
 }

@@ -42,5 +42,6 @@ void LabelsDeSelectAll(const LabelSelectionView& view);
 // False when the marks could not be written or the tagging failed (both logged).
 bool LabelsTagSelected(const LabelSelectionView& view, qint16 markA, qint16 markB, bool tag);
 // Highlights again exactly the rows whose selection mark is 2 or 1 (those first, the current
-// label last), after the highlight was lost; false after a logged failure.
+// label last), after the highlight was lost; false after a logged failure.  The status line says
+// the restore while it runs, and after it again what it said before.
 bool RecordRestoreSelBMarks(const LabelSelectionView& view);

@@ -135,7 +135,9 @@ TEST_F(GridPrintTest, TheHighlightedLabelsAndTheCurrentOneArePrintedAndMarkedAli
 
     gLabPrtSaved.PageType = gLabPrtWork.PageType = 1;  // four labels to the page
     printFromDialog(1, "2");
-    TriggerCommand(*grid, Command::PrintLabels);
+    QApplication::setActiveWindow(main.get());
+    grid->TDbG_MLabs->setFocus();
+    QTest::keyClick(grid->TDbG_MLabs, Qt::Key_P, Qt::ControlModifier);
 
     // The four highlighted labels and the current one, two copies each, all in the file and all
     // marked printed; the highlight comes back on the labels printed.
@@ -150,6 +152,8 @@ TEST_F(GridPrintTest, TheHighlightedLabelsAndTheCurrentOneArePrintedAndMarkedAli
     EXPECT_EQ(scalar(*PrintQueueConnection(gPrintQueuePath), "SELECT count(*) FROM A").toInt(), 0);
     EXPECT_EQ(grid->selBookmarks()->Count(), 5);
     EXPECT_EQ(grid->Lbl_SelCount->text(), "Labels Selected: 5");
+    // The status line still says what the print did once the highlight is back.
+    EXPECT_EQ(main->promptLabel()->text(), "10 Vosta Labels Sent To Printer");
 }
 
 // Copies below 1 are refused with a word on the status line, the box given back the count
