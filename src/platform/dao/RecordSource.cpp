@@ -945,10 +945,22 @@ qint64 Keyset::entryOfIdentity(const std::vector<qint64>& identity)
     fill();
     if (identity.size() != width_)
         return -1;
+    if (const auto known = bookmarked_.find(identity[0]);
+        known != bookmarked_.end() && known->second < size() && this->identity(known->second) == identity)
+        return known->second;
     for (const qint64 candidate : entriesOfKey(identity[0]))
         if (this->identity(candidate) == identity)
             return candidate;
     return -1;
+}
+
+void Keyset::noteBookmarked(qint64 entry)
+{
+    if (!source_->keyed())
+        return;
+    if (bookmarked_.size() >= MaxBookmarked)
+        bookmarked_.clear();
+    bookmarked_[firstKey(entry)] = entry;
 }
 
 void Keyset::checkForChanges()

@@ -245,6 +245,9 @@ public:
     std::vector<qint64> identity(qint64 entry) const;
     // The entry of the row `identity` names, or -1 when there is none.
     qint64 entryOfIdentity(const std::vector<qint64>& identity);
+    // Notes that the bookmark of `entry` was given out: a bookmark is most often sought again soon
+    // after (a grid's row made current), and is then found without an index of every row.
+    void noteBookmarked(qint64 entry);
 
     // The row at `entry` with the value of `column` (AllColumns: with every value; KeysOnly:
     // with its keys); none when it has been deleted elsewhere.  Walking through the records reads
@@ -360,6 +363,10 @@ private:
     static constexpr size_t MaxUnsortedAppends = 256;
     // The entries whose first key is `rowid`.
     std::vector<qint64> entriesOfKey(qint64 rowid);
+    // The entries whose bookmarks were given out last, by first key; an entry is taken from here
+    // only when its identity is still the one sought.
+    std::unordered_map<qint64, qint64> bookmarked_;
+    static constexpr size_t MaxBookmarked = 4096;
     qint64 stamp_ = 0;
     qint64 keysStamp_ = 0;  // the file's change stamp when the keys were read
     qint64 totalChanges_ = 0;

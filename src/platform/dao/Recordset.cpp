@@ -667,6 +667,7 @@ void Recordset::Seek(const QString& comparison, const QVariantList& keys)
 QByteArray Recordset::Bookmark() const
 {
     checkCurrent();
+    keys_->noteBookmarked(position_);
     return BookmarkOf(family_, keys_->identity(position_));
 }
 
