@@ -75,14 +75,14 @@ QString LabelSummary(dao::Database& db, qint32 key)
 // before the spool writes anything (a write makes the recordset read its rows again).
 std::vector<ChosenLabel> ChosenLabels(dao::Recordset& view, qint16 selectMode)
 {
-    const std::vector<QVariantList> labels =
-        view.MatchingValues(SelectionCriterion(selectMode), {"G_TZZPC", "LZZAPPI", "LZZBPPI", "LZZTY", "LZZLY"});
     std::vector<ChosenLabel> chosen;
-    chosen.reserve(labels.size());
     QSet<QString> texts;
     const auto shared = [&texts](const QVariant& text) { return *texts.insert(text.toString()); };
-    for (const QVariantList& label : labels)
-        chosen.push_back({label[0].toInt(), {label[1]}, {label[2]}, shared(label[3]), shared(label[4])});
+    view.VisitMatching(
+        SelectionCriterion(selectMode), {"G_TZZPC", "LZZAPPI", "LZZBPPI", "LZZTY", "LZZLY"},
+        [&](const QVariantList& label) {
+            chosen.push_back({label[0].toInt(), {label[1]}, {label[2]}, shared(label[3]), shared(label[4])});
+        });
     return chosen;
 }
 

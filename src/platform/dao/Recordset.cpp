@@ -538,22 +538,22 @@ void Recordset::findAmongMatches(const QString& criteria, int step, bool continu
     moved();
 }
 
-std::vector<QVariantList> Recordset::MatchingValues(const QString& criteria, const QStringList& fields)
+void Recordset::VisitMatching(const QString& criteria, const QStringList& fields,
+                              const std::function<void(const QVariantList&)>& visit)
 {
     checkOpen();
     std::vector<int> columns;
     for (const QString& field : fields)
         columns.push_back(columnOf(field));
-    std::vector<QVariantList> rows;
+    QVariantList row(qsizetype(columns.size()));
     if (keys_->filled() || !source_->keyed()) {
         const RecordsetPtr clone = Clone();
         for (clone->FindFirst(criteria); !clone->NoMatch(); clone->FindNext(criteria)) {
-            QVariantList& row = rows.emplace_back();
-            row.reserve(qsizetype(columns.size()));
-            for (const int column : columns)
-                row << clone->currentValue(column);
+            for (size_t i = 0; i < columns.size(); ++i)
+                row[qsizetype(i)] = clone->currentValue(columns[i]);
+            visit(row);
         }
-        return rows;
+        return;
     }
     QString condition;
     try {
@@ -564,14 +564,12 @@ std::vector<QVariantList> Recordset::MatchingValues(const QString& criteria, con
     Statement matching = database_->connection().prepare(source_->matchValuesStatement(condition, columns));
     source_->bindValues(matching);
     while (matching.step()) {
-        QVariantList& row = rows.emplace_back();
-        row.reserve(qsizetype(columns.size()));
         for (size_t i = 0; i < columns.size(); ++i) {
             const SourceColumn& description = source_->columns()[size_t(columns[i])];
-            row << JetValue(matching.value(int(i)), description.type, description.name);
+            row[qsizetype(i)] = JetValue(matching.value(int(i)), description.type, description.name);
         }
+        visit(row);
     }
-    return rows;
 }
 
 bool Recordset::continuesFoundMatches(const QString& criteria) const

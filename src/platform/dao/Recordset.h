@@ -103,10 +103,12 @@ public:
     void FindNext(const QString& criteria);
     void FindPrevious(const QString& criteria);
     bool NoMatch() const { return noMatch_; }
-    // The values of `fields` in the records that meet `criteria`, in the order a FindFirst and
-    // FindNext loop visits them; while the recordset has not read its keys, one statement reads
-    // them all.  The position stays.
-    std::vector<QVariantList> MatchingValues(const QString& criteria, const QStringList& fields);
+    // Gives `visit` the values of `fields` in each record that meets `criteria`, in the order a
+    // FindFirst and FindNext loop visits them; while the recordset has not read its keys, one
+    // statement reads them all.  The list given is reused for the next record.  The position
+    // stays.
+    void VisitMatching(const QString& criteria, const QStringList& fields,
+                       const std::function<void(const QVariantList&)>& visit);
 
     // The index a table recordset is ordered by and Seek searches.
     QString Index() const { return index_; }

@@ -306,13 +306,18 @@ TEST_F(RecordsetTest, FindsStepThroughManyMatchesReadingEachRowAsItIsNow)
 // that read its keys, and on one with a record added at its end and one deleted.
 TEST_F(RecordsetTest, MatchingValuesAreWhatAFindLoopReads)
 {
+    const auto matching = [](Recordset& rs, const QString& criteria, const QStringList& fields) {
+        std::vector<QVariantList> rows;
+        rs.VisitMatching(criteria, fields, [&rows](const QVariantList& row) { rows.push_back(row); });
+        return rows;
+    };
     addJoinTables();
     {
         const RecordsetPtr rs = db->OpenRecordset("A", dbOpenDynaset);
         rs->MoveNext();
-        EXPECT_EQ(rs->MatchingValues("LZZIN = 2", {"LZZUN"}), (std::vector<QVariantList>{{3}, {4}}));
+        EXPECT_EQ(matching(*rs, "LZZIN = 2", {"LZZUN"}), (std::vector<QVariantList>{{3}, {4}}));
         EXPECT_EQ(rs->Fields("LZZUN").Value().toInt(), 2) << "the position stays";
-        EXPECT_THROW(rs->MatchingValues("LZZIN = = 2", {"LZZUN"}), VbError);
+        EXPECT_THROW(matching(*rs, "LZZIN = = 2", {"LZZUN"}), VbError);
     }
     const QStringList fields = {"LZZUN", "LZZIC", "LZZPR", "LZZAPPI"};
     int added = 100;
@@ -347,7 +352,7 @@ TEST_F(RecordsetTest, MatchingValuesAreWhatAFindLoopReads)
                 const RecordsetPtr rs = db->OpenRecordset(source, dbOpenDynaset);
                 state.before(*rs);
                 const std::vector<QVariantList> expected = loop(*rs, criteria);
-                EXPECT_EQ(rs->MatchingValues(criteria, fields), expected);
+                EXPECT_EQ(matching(*rs, criteria, fields), expected);
             }
 }
 
