@@ -183,6 +183,7 @@ QBoxLayout* fm_ReportGen::buildPreviewCommands(QWidget* page)
     // The preview tells of pages reached by scrolling; a page set from here is shown at once.
     const auto goTo = [this](auto page) {
         return [this, page] {
+            FollowFileChanges();
             VSPrt_Report->setCurrentPage(std::clamp(page(), 1, std::max(1, VSPrt_Report->pageCount())));
             ShowPreviewPage();
         };
@@ -919,6 +920,28 @@ void fm_ReportGen::RenderPreviewed(const std::function<void(ReportRenderer&)>& r
     }
 }
 
+void fm_ReportGen::FollowFileChanges()
+{
+    if (building_ || printing_)
+        return;
+    bool changed = false;
+    RenderPreviewed([&changed](ReportRenderer& renderer) { changed = renderer.Refresh(); });
+    if (!changed)
+        return;
+    const int page = VSPrt_Report->currentPage();
+    ShowPreviewPages();
+    VSPrt_Report->setCurrentPage(std::clamp(page, 1, std::max(1, VSPrt_Report->pageCount())));
+    ShowPreviewPage();
+}
+
+// Brought forward again, the preview shows what the file holds, with another program's changes.
+void fm_ReportGen::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && C1Tab_Main->currentIndex() == 2)
+        FollowFileChanges();
+}
+
 void fm_ReportGen::ShowPreviewPage()
 {
     const int pages = VSPrt_Report->pageCount();
@@ -941,6 +964,7 @@ void fm_ReportGen::PrintReport()
     // is abandoned where the printer allows it and otherwise takes the pages drawn.
     std::optional<ReportStopped> stopped;
     bool abandoned = true;
+    printing_ = true;
     RenderPreviewed([&](ReportRenderer& renderer) {
         changed = renderer.Refresh();
         const ReportRunProgress progress(renderer, QStringLiteral("Printing Report"));
@@ -963,6 +987,7 @@ void fm_ReportGen::PrintReport()
             stopped = at;
         }
     });
+    printing_ = false;
     if (changed)
         ShowPreviewPages();
     if (stopped) {

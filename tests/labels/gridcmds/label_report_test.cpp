@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/FM_Cancel.h"
+#include "core/data/M_ErrorLog.h"
 #include "labels/cid/M_SortFind.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/base/M_LabelCmds.h"
@@ -347,4 +348,55 @@ TEST_F(LabelReportTest, KeysPressedWhileAReportPrintsLeaveTheWindowsAsTheyWere)
     const QString text = PdfText(target);
     for (const char* label : {"C0001", "C20000"})
         EXPECT_TRUE(text.contains(label)) << label;
+}
+
+// Labels another program deleted, renamed and added while the preview shows the report: going
+// through its pages shows no failure, and the print prints the labels as the file then holds them,
+// on as many pages as the preview counts again.
+TEST_F(LabelReportTest, LabelsChangedByAnotherProgramUnderThePreviewPrintAsTheFileHoldsThem)
+{
+    openSlotDatabase("changed.CLD", 150, true);
+    db->Execute("UPDATE A SET LZZIC = 'L-' || (1000 + G_TZZPC)");
+    SortSQLBuild(gSortFind[kSlot]);
+    ASSERT_TRUE(RPT_Generator_Init());
+    ASSERT_NE(openGrid(), nullptr);
+    const QString printed = appDir() + "/changed.pdf";
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    responder.expectPrinter(PrinterChoice{{}, printed});
+    int counted = 0, pages = 0;
+    QString pageShown, said;
+    ErrorRecord failure;
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        ChooseFourColumnsOfAll(window);
+        auto* preview = window.findChild<ReportPreview*>("VSPrt_Report");
+        counted = preview->pageCount();
+        const qint32 last = scalar(*db, "SELECT MAX(G_TZZPC) FROM A").toInt();
+        db->Execute("DELETE FROM A WHERE LZZIC IN ('L-1002', 'L-1003') OR G_TZZPC > " + QString::number(last - 60));
+        db->Execute("UPDATE A SET LZZIC = 'RENAMED' WHERE LZZIC = 'L-1004'");
+        gErrRec = {};
+        for (const char* button : {"cmd_PreviewLast", "cmd_PreviewFirst", "cmd_PreviewNext"}) {
+            QTest::mouseClick(window.findChild<QAbstractButton*>(button), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        failure = gErrRec;
+        QTest::mouseClick(window.findChild<QAbstractButton*>("cmd_PreviewPrint"), Qt::LeftButton);
+        pages = preview->pageCount();
+        pageShown = window.findChild<QLabel*>("Lbl_PreviewPage")->text();
+        said = main->promptLabel()->text();
+        window.reject();
+    });
+    OpenReportFromMenu(*main);
+    responder.verifyAllShown();
+
+    EXPECT_EQ(failure.Number, 0) << failure.Description.toStdString();
+    EXPECT_LT(pages, counted);
+    EXPECT_TRUE(pageShown.endsWith(QString(" of %1").arg(pages))) << pageShown.toStdString();
+    EXPECT_TRUE(said.contains(QString("%1 pages").arg(pages))) << said.toStdString();
+    const QString text = PdfText(printed);
+    EXPECT_TRUE(text.contains("RENAMED"));
+    for (const char* gone : {"L-1002", "L-1003", "L-1004", "L-1100", "L-1150"})
+        EXPECT_FALSE(text.contains(gone)) << gone;
+    EXPECT_TRUE(text.contains("L-1090"));
+    EXPECT_TRUE(text.contains(QString("Page %1 of %1").arg(pages)));
 }
