@@ -995,11 +995,11 @@ void fm_ReportGen::PrintReport()
                            .arg(StoppedAt(*stopped),
                                 abandoned ? QStringLiteral("nothing printed")
                                           : QStringLiteral("%1 pages sent to the printer").arg(stopped->page)));
-    } else if (changed) {
-        XPrompt(false, QStringLiteral("The records changed since the preview: printed as they are now, %1 pages")
-                           .arg(VSPrt_Report->pageCount()));
     } else if (printed) {
-        XPrompt(false, QStringLiteral("Report printed: %1 pages").arg(VSPrt_Report->pageCount()));
+        XPrompt(false, (changed ? QStringLiteral("The file changed since the preview: the records printed as it "
+                                                 "holds them now, %1 pages")
+                                : QStringLiteral("Report printed: %1 pages"))
+                           .arg(VSPrt_Report->pageCount()));
     }
 }
 

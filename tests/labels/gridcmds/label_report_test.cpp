@@ -443,3 +443,26 @@ TEST_F(LabelReportTest, AnExportGoesOnPastLabelsAnotherProgramDeletesMeanwhile)
     for (const char* gone : {"C19000", "C19999", "C20000"})
         EXPECT_FALSE(text.contains(gone)) << gone;
 }
+
+// A print into a file that cannot be written, after another program changed a label under the
+// preview, leaves the failure's cause on the status line, not a count of pages printed.
+TEST_F(LabelReportTest, APrintThatFailsAfterAnotherProgramsChangeSaysItsCause)
+{
+    openSlotDatabase("failing.CLD", 30, true);
+    ASSERT_NE(openReportGrid(), nullptr);
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    responder.expectPrinter(PrinterChoice{{}, appDir() + "/no/such/folder/printed.pdf"});
+    QString said;
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        ChooseFourColumnsOfAll(window);
+        db->Execute("UPDATE A SET LZZIC = 'RENAMED' WHERE G_TZZPC = (SELECT MIN(G_TZZPC) FROM A)");
+        QTest::mouseClick(window.findChild<QAbstractButton*>("cmd_PreviewPrint"), Qt::LeftButton);
+        said = main->promptLabel()->text();
+        window.reject();
+    });
+    OpenReportFromMenu(*main);
+    responder.verifyAllShown();
+    EXPECT_TRUE(said.contains("no/such/folder")) << said.toStdString();
+    EXPECT_FALSE(said.contains(" pages")) << said.toStdString();
+}
