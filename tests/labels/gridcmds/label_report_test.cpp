@@ -466,3 +466,36 @@ TEST_F(LabelReportTest, APrintThatFailsAfterAnotherProgramsChangeSaysItsCause)
     EXPECT_TRUE(said.contains("no/such/folder")) << said.toStdString();
     EXPECT_FALSE(said.contains(" pages")) << said.toStdString();
 }
+
+// Brought forward again after another program deleted labels, the preview counts its pages again
+// and shows the labels the file holds.
+TEST_F(LabelReportTest, ThePreviewBroughtForwardAgainCountsThePagesTheFileHolds)
+{
+    openSlotDatabase("forward.CLD", 150, true);
+    ASSERT_NE(openReportGrid(), nullptr);
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    int counted = 0, pages = 0;
+    QString pageShown;
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        ChooseFourColumnsOfAll(window);
+        auto* preview = window.findChild<ReportPreview*>("VSPrt_Report");
+        counted = preview->pageCount();
+        db->Execute("DELETE FROM A WHERE G_TZZPC > (SELECT MIN(G_TZZPC) FROM A) + 10");
+        // Another window in front, then the report window again.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isActiveWindow(); }, 2000));
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+        pages = preview->pageCount();
+        pageShown = window.findChild<QLabel*>("Lbl_PreviewPage")->text();
+        window.reject();
+    });
+    OpenReportFromMenu(*main);
+    responder.verifyAllShown();
+    EXPECT_GT(counted, 1);
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(pageShown, "Page 1 of 1");
+}
