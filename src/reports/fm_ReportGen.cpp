@@ -179,7 +179,10 @@ QBoxLayout* fm_ReportGen::buildPreviewCommands(QWidget* page)
         connect(button, &QToolButton::clicked, this, action);
         commands->addWidget(button);
     };
-    addCommand("cmd_PreviewPrint", "&Print...", "Print", [this] { PrintReport(); });
+    addCommand("cmd_PreviewPrint", "&Print...", "Print", [this] {
+        const UserAction action(QStringLiteral("Print Report"));
+        PrintReport();
+    });
     // The preview tells of pages reached by scrolling; a page set from here is shown at once.
     const auto goTo = [this](auto page) {
         return [this, page] {

@@ -445,7 +445,8 @@ TEST_F(LabelReportTest, AnExportGoesOnPastLabelsAnotherProgramDeletesMeanwhile)
 }
 
 // A print into a file that cannot be written, after another program changed a label under the
-// preview, leaves the failure's cause on the status line, not a count of pages printed.
+// preview, leaves the print's failure and its cause on the status line, not a count of pages
+// printed.
 TEST_F(LabelReportTest, APrintThatFailsAfterAnotherProgramsChangeSaysItsCause)
 {
     openSlotDatabase("failing.CLD", 30, true);
@@ -463,6 +464,7 @@ TEST_F(LabelReportTest, APrintThatFailsAfterAnotherProgramsChangeSaysItsCause)
     });
     OpenReportFromMenu(*main);
     responder.verifyAllShown();
+    EXPECT_TRUE(said.startsWith("Print Report: ")) << said.toStdString();
     EXPECT_TRUE(said.contains("no/such/folder")) << said.toStdString();
     EXPECT_FALSE(said.contains(" pages")) << said.toStdString();
 }
