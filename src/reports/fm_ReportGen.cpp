@@ -179,10 +179,14 @@ QBoxLayout* fm_ReportGen::buildPreviewCommands(QWidget* page)
         connect(button, &QToolButton::clicked, this, action);
         commands->addWidget(button);
     };
-    addCommand("cmd_PreviewPrint", "&Print...", "Print", [this] { PrintReport(); });
+    addCommand("cmd_PreviewPrint", "&Print...", "Print", [this] {
+        const UserAction action(QStringLiteral("Print Report"));
+        PrintReport();
+    });
     // The preview tells of pages reached by scrolling; a page set from here is shown at once.
     const auto goTo = [this](auto page) {
         return [this, page] {
+            FollowFileChanges();
             VSPrt_Report->setCurrentPage(std::clamp(page(), 1, std::max(1, VSPrt_Report->pageCount())));
             ShowPreviewPage();
         };
@@ -919,6 +923,28 @@ void fm_ReportGen::RenderPreviewed(const std::function<void(ReportRenderer&)>& r
     }
 }
 
+void fm_ReportGen::FollowFileChanges()
+{
+    if (building_ || printing_)
+        return;
+    bool changed = false;
+    RenderPreviewed([&changed](ReportRenderer& renderer) { changed = renderer.Refresh(); });
+    if (!changed)
+        return;
+    const int page = VSPrt_Report->currentPage();
+    ShowPreviewPages();
+    VSPrt_Report->setCurrentPage(std::clamp(page, 1, std::max(1, VSPrt_Report->pageCount())));
+    ShowPreviewPage();
+}
+
+// Brought forward again, the preview shows what the file holds, with another program's changes.
+void fm_ReportGen::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && C1Tab_Main->currentIndex() == 2)
+        FollowFileChanges();
+}
+
 void fm_ReportGen::ShowPreviewPage()
 {
     const int pages = VSPrt_Report->pageCount();
@@ -941,6 +967,7 @@ void fm_ReportGen::PrintReport()
     // is abandoned where the printer allows it and otherwise takes the pages drawn.
     std::optional<ReportStopped> stopped;
     bool abandoned = true;
+    printing_ = true;
     RenderPreviewed([&](ReportRenderer& renderer) {
         changed = renderer.Refresh();
         const ReportRunProgress progress(renderer, QStringLiteral("Printing Report"));
@@ -963,6 +990,7 @@ void fm_ReportGen::PrintReport()
             stopped = at;
         }
     });
+    printing_ = false;
     if (changed)
         ShowPreviewPages();
     if (stopped) {
@@ -970,11 +998,11 @@ void fm_ReportGen::PrintReport()
                            .arg(StoppedAt(*stopped),
                                 abandoned ? QStringLiteral("nothing printed")
                                           : QStringLiteral("%1 pages sent to the printer").arg(stopped->page)));
-    } else if (changed) {
-        XPrompt(false, QStringLiteral("The records changed since the preview: printed as they are now, %1 pages")
-                           .arg(VSPrt_Report->pageCount()));
     } else if (printed) {
-        XPrompt(false, QStringLiteral("Report printed: %1 pages").arg(VSPrt_Report->pageCount()));
+        XPrompt(false, (changed ? QStringLiteral("The file changed since the preview: the records printed as it "
+                                                 "holds them now, %1 pages")
+                                : QStringLiteral("Report printed: %1 pages"))
+                           .arg(VSPrt_Report->pageCount()));
     }
 }
 

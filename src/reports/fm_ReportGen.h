@@ -61,6 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildWindow();
@@ -113,6 +114,9 @@ private:
     std::unique_ptr<ReportRenderer> MakeRenderer(const ReportDefinition& report, const ReportDataSource& records) const;
     std::unique_ptr<ReportDataSource> ExportRecords() const;
     void RenderPreviewed(const std::function<void(ReportRenderer&)>& render);
+    // Reads the previewed records again when the file changed since they were read, and counts
+    // the preview's pages again, keeping the page shown where the report still reaches it.
+    void FollowFileChanges();
     void ShowPreviewPages();
     void ShowPreviewPage();
     void PrintReport();
@@ -162,6 +166,7 @@ private:
     ReportDefinition previewed_;
     std::unique_ptr<ReportRenderer> renderer_;
     bool building_ = false;
+    bool printing_ = false;  // the preview's renderer is printing
     bool exporting_ = false;
     std::array<ReportToolButton*, 2> Prt_CustTBarPic{};
 };

@@ -73,6 +73,30 @@ std::optional<QString> ReportRecordsetSource::KeyedValue(const QByteArray& key, 
     }
 }
 
+bool ReportRecordsetSource::Gone(int row) const
+{
+    if (row != row_ && !reach(row))
+        return false;
+    key_.clear();
+    try {
+        records_->Fields(0).Value();
+        return false;
+    } catch (const VbError& error) {
+        if (error.Number != dao::err::RecordDeleted)
+            throw;
+        return true;
+    }
+}
+
+bool ReportRecordsetSource::Reread() const
+{
+    if (records_->RecordsCurrent())
+        return false;
+    key_.clear();
+    openAtFirst();
+    return true;
+}
+
 ReportStreamSource::ReportStreamSource(std::shared_ptr<dao::Database> database, const QString& query)
     : database_(std::move(database)),
       source_(std::make_shared<dao::RecordSource>(*database_, database_->translate(query))),

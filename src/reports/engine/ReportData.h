@@ -30,6 +30,12 @@ public:
     virtual QByteArray Key(int) const { return {}; }
     // The value of `column` in the record `key` names; nothing when that record is gone since.
     virtual std::optional<QString> KeyedValue(const QByteArray&, int) const { return std::nullopt; }
+    // Was record `row` deleted elsewhere since the records were read?  A walk in order passes it by.
+    virtual bool Gone(int) const { return false; }
+    // Reads the records of the same query again when the file changed since they were read, so
+    // that they are what the file holds now: records deleted elsewhere go, those added come, and the
+    // rows and keys given before reach nothing.  False when nothing was read again.
+    virtual bool Reread() const { return false; }
 };
 
 // Rows held in memory.
@@ -83,6 +89,8 @@ public:
     QString Value(int row, int column) const override;
     QByteArray Key(int row) const override;
     std::optional<QString> KeyedValue(const QByteArray& key, int column) const override;
+    bool Gone(int row) const override;
+    bool Reread() const override;
 
 private:
     void openAtFirst() const;

@@ -255,25 +255,17 @@ QString ReportRenderer::value(int row, int column) const
     return data_.KeyedValue(keys_[size_t(row)], column).value_or(QString());
 }
 
-bool ReportRenderer::gone(int row) const { return keyed_ && !data_.KeyedValue(keys_[size_t(row)], 0); }
+bool ReportRenderer::gone(int row) const { return keyed_ ? !data_.KeyedValue(keys_[size_t(row)], 0) : data_.Gone(row); }
 
 bool ReportRenderer::Refresh()
 {
-    if (!keyed_)
+    if (!data_.Reread())
         return false;
-    const std::vector<int> before = rows_;
-    bool changed = false;
-    std::erase_if(rows_, [this](int row) { return gone(row); });
-    for (int row : rows_) {
-        QStringList keys = groupKeysOf(row);
-        if (keys != groupValues_[size_t(row)]) {
-            groupValues_[size_t(row)] = std::move(keys);
-            changed = true;
-        }
-    }
-    sortRows();
-    if (!changed && rows_ == before)
-        return false;
+    rows_.clear();
+    keys_.clear();
+    groupValues_.clear();
+    keyed_ = false;
+    orderRows();
     pages_ = -1;
     pageStarts_.clear();
     return true;
@@ -447,9 +439,13 @@ void ReportRenderer::walk(Walk& walk, int firstPage)
         ++walk.bandsDone;
     };
 
+    // A pass that only counts the pages reads no record unless a group or a growing detail needs
+    // one: then it only needs to know how many there are.
+    const bool counting = !walk.sink && !walk.collect;
+    const bool reading = !counting || !groupKeys_.empty() || detail.grows;
     auto record = [&](int row) {
         // A record deleted since the pages were counted is left out.
-        if (gone(row))
+        if (reading && gone(row))
             return;
         if (!groupKeys_.empty()) {
             const QStringList keys = groupKeysOf(row);
@@ -477,10 +473,7 @@ void ReportRenderer::walk(Walk& walk, int firstPage)
     walk.skipBands = start.bandsDone;
     walk.resumed = firstPage > 1;
     startPage(firstPage == 1);
-    // A pass that only counts the pages reads no record unless a group or a growing detail needs
-    // one: then it only needs to know how many there are.
-    const bool counting = !walk.sink && !walk.collect;
-    const int count = counting && groupKeys_.empty() && !detail.grows ? data_.RowCount() : -1;
+    const int count = reading ? -1 : data_.RowCount();
     const auto past = [&](int k) {
         if (!groupKeys_.empty())
             return k >= int(rows_.size());

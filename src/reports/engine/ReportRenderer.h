@@ -79,9 +79,10 @@ public:
     // The paper's size in twips.
     double PageWidth() const { return pageWidth_; }
     double PageHeight() const { return pageHeight_; }
-    // Reads the grouped records again by their keys: those deleted since are left out, those whose
-    // group keys changed take their new places, and the pages are counted again.  True when
-    // anything changed (the page count may have), false for a source without keys.
+    // Reads the records again when the file changed since they were read: those deleted since
+    // are left out, those added come in, those whose group keys changed take their new places,
+    // and the pages are counted again.  True when they were read again (the page count may have
+    // changed), false when the file holds them as read or the source cannot read them again.
     bool Refresh();
     // Goes through every page as Render does, drawing nothing: only OnText hears the texts, each
     // in its field's box (a value wider than its box runs on only where it is drawn).

@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "core/FM_Cancel.h"
+#include "core/data/M_ErrorLog.h"
 #include "labels/cid/M_SortFind.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/base/M_LabelCmds.h"
 #include "platform/ui/DBGrid.h"
@@ -122,7 +125,16 @@ void OpenReportFromMenu(F_Main& main)
 
 }  // namespace
 
-class LabelReportTest : public LabelSlotTest {};
+class LabelReportTest : public LabelSlotTest {
+protected:
+    // The slot's label grid, from which the report command opens the report window.
+    F_CLGrid* openReportGrid()
+    {
+        SortSQLBuild(gSortFind[kSlot]);
+        EXPECT_TRUE(RPT_Generator_Init());
+        return openGrid();
+    }
+};
 
 // A report of the grid's labels, its columns chosen in the designer (one of them the equipment
 // that the label query joins in), exported as comma-separated values and as a web page.
@@ -131,9 +143,7 @@ TEST_F(LabelReportTest, AReportOfTheGridsLabelsExportsTheirValues)
     openSlotDatabase("report.CLD", 1, false);
     db->Execute("INSERT INTO TEQ (TEQNA) VALUES ('Rack 1')");
     db->Execute("UPDATE A SET LZZIC = 'C-7', LZZC1 = 'first note', LZZAPPI = (SELECT MAX(G_TZZPC) FROM TEQ)");
-    SortSQLBuild(gSortFind[kSlot]);
-    ASSERT_TRUE(RPT_Generator_Init());
-    F_CLGrid* grid = openGrid();
+    F_CLGrid* grid = openReportGrid();
     ASSERT_NE(grid, nullptr);
 
     const QString exported = appDir() + "/labels.csv";
@@ -189,9 +199,7 @@ TEST_F(LabelReportTest, ThePreviewOfASixColumnReportShowsItsRows)
         "UPDATE A SET LZZIC = 'STU-' || G_TZZPC, LZZAD = 'Out ' || G_TZZPC, LZZBD = 'In ' || G_TZZPC, "
         "LZZAPPI = (SELECT MIN(G_TZZPC) FROM TEQ), LZZBPPI = (SELECT MAX(G_TZZPC) FROM TEQ), "
         "LZZST = (SELECT MAX(G_TZZPC) FROM SD_)");
-    SortSQLBuild(gSortFind[kSlot]);
-    ASSERT_TRUE(RPT_Generator_Init());
-    F_CLGrid* grid = openGrid();
+    F_CLGrid* grid = openReportGrid();
     ASSERT_NE(grid, nullptr);
 
     ScriptedResponder responder;
@@ -251,9 +259,7 @@ TEST_F(LabelReportTest, ThePreviewOfASixColumnReportShowsItsRows)
 TEST_F(LabelReportTest, APrintOrExportOfManyLabelsShowsItsProgressAndStopsAtCancel)
 {
     openLargeSlotDatabase("large.CLD");
-    SortSQLBuild(gSortFind[kSlot]);
-    ASSERT_TRUE(RPT_Generator_Init());
-    ASSERT_NE(openGrid(), nullptr);
+    ASSERT_NE(openReportGrid(), nullptr);
 
     struct RunCase {
         const char* name;
@@ -312,9 +318,7 @@ TEST_F(LabelReportTest, APrintOrExportOfManyLabelsShowsItsProgressAndStopsAtCanc
 TEST_F(LabelReportTest, KeysPressedWhileAReportPrintsLeaveTheWindowsAsTheyWere)
 {
     openLargeSlotDatabase("large.CLD");
-    SortSQLBuild(gSortFind[kSlot]);
-    ASSERT_TRUE(RPT_Generator_Init());
-    F_CLGrid* grid = openGrid();
+    F_CLGrid* grid = openReportGrid();
     ASSERT_NE(grid, nullptr);
     const QString target = appDir() + "/printed.pdf";
     const QModelIndex before = grid->TDbG_MLabs->currentIndex();
@@ -347,4 +351,153 @@ TEST_F(LabelReportTest, KeysPressedWhileAReportPrintsLeaveTheWindowsAsTheyWere)
     const QString text = PdfText(target);
     for (const char* label : {"C0001", "C20000"})
         EXPECT_TRUE(text.contains(label)) << label;
+}
+
+// Labels another program deleted, renamed and added while the preview shows the report: going
+// through its pages shows no failure, and the print prints the labels as the file then holds them,
+// on as many pages as the preview counts again.
+TEST_F(LabelReportTest, LabelsChangedByAnotherProgramUnderThePreviewPrintAsTheFileHoldsThem)
+{
+    openSlotDatabase("changed.CLD", 150, true);
+    db->Execute("UPDATE A SET LZZIC = 'L-' || (1000 + G_TZZPC)");
+    ASSERT_NE(openReportGrid(), nullptr);
+    const QString printed = appDir() + "/changed.pdf";
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    responder.expectPrinter(PrinterChoice{{}, printed});
+    int counted = 0, pages = 0;
+    QString pageShown, said;
+    ErrorRecord failure;
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        ChooseFourColumnsOfAll(window);
+        auto* preview = window.findChild<ReportPreview*>("VSPrt_Report");
+        counted = preview->pageCount();
+        const qint32 last = scalar(*db, "SELECT MAX(G_TZZPC) FROM A").toInt();
+        db->Execute("DELETE FROM A WHERE LZZIC IN ('L-1002', 'L-1003') OR G_TZZPC > " + QString::number(last - 60));
+        db->Execute("UPDATE A SET LZZIC = 'RENAMED' WHERE LZZIC = 'L-1004'");
+        gErrRec = {};
+        for (const char* button : {"cmd_PreviewLast", "cmd_PreviewFirst", "cmd_PreviewNext"}) {
+            QTest::mouseClick(window.findChild<QAbstractButton*>(button), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        failure = gErrRec;
+        QTest::mouseClick(window.findChild<QAbstractButton*>("cmd_PreviewPrint"), Qt::LeftButton);
+        pages = preview->pageCount();
+        pageShown = window.findChild<QLabel*>("Lbl_PreviewPage")->text();
+        said = main->promptLabel()->text();
+        window.reject();
+    });
+    OpenReportFromMenu(*main);
+    responder.verifyAllShown();
+
+    EXPECT_EQ(failure.Number, 0) << failure.Description.toStdString();
+    EXPECT_LT(pages, counted);
+    EXPECT_TRUE(pageShown.endsWith(QString(" of %1").arg(pages))) << pageShown.toStdString();
+    EXPECT_TRUE(said.contains(QString("%1 pages").arg(pages))) << said.toStdString();
+    const QString text = PdfText(printed);
+    EXPECT_TRUE(text.contains("RENAMED"));
+    for (const char* gone : {"L-1002", "L-1003", "L-1004", "L-1100", "L-1150"})
+        EXPECT_FALSE(text.contains(gone)) << gone;
+    EXPECT_TRUE(text.contains("L-1090"));
+    EXPECT_TRUE(text.contains(QString("Page %1 of %1").arg(pages)));
+}
+
+// An export of 20,000 labels goes on while another program deletes and renames labels it has not
+// yet written: the file it writes holds the labels as the file then holds them, and the status
+// line says it was written.
+TEST_F(LabelReportTest, AnExportGoesOnPastLabelsAnotherProgramDeletesMeanwhile)
+{
+    openLargeSlotDatabase("large.CLD");
+    ASSERT_NE(openReportGrid(), nullptr);
+    const QString target = appDir() + "/exported.rtf";
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    responder.expectFile(target, 6);
+    bool changed = false;
+    QString said;
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        ChooseFourColumnsOfAll(window);
+        LoopPauses pauses;
+        pauses.atEachTick([&] {
+            if (!CancelBox())
+                return false;
+            const dao::DatabasePtr other = dao::DBEngine().Workspaces(0).OpenDatabase(file);
+            other->Execute("DELETE FROM A WHERE LZZIC IN ('C19000', 'C20000')");
+            other->Execute("UPDATE A SET LZZIC = 'RENAMED' WHERE LZZIC = 'C19999'");
+            changed = true;
+            return true;
+        });
+        QTest::mouseClick(window.findChild<QWidget*>("Prt_CustTBarPic(0)"), Qt::LeftButton);
+        said = main->promptLabel()->text();
+        window.reject();
+    });
+    OpenReportFromMenu(*main);
+    responder.verifyAllShown();
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(said.startsWith("Report exported to ")) << said.toStdString();
+    QFile exported(target);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray text = exported.readAll();
+    for (const char* kept : {"C0001", "C18999", "C19998", "RENAMED"})
+        EXPECT_TRUE(text.contains(kept)) << kept;
+    for (const char* gone : {"C19000", "C19999", "C20000"})
+        EXPECT_FALSE(text.contains(gone)) << gone;
+}
+
+// A print into a file that cannot be written, after another program changed a label under the
+// preview, leaves the print's failure and its cause on the status line, not a count of pages
+// printed.
+TEST_F(LabelReportTest, APrintThatFailsAfterAnotherProgramsChangeSaysItsCause)
+{
+    openSlotDatabase("failing.CLD", 30, true);
+    ASSERT_NE(openReportGrid(), nullptr);
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    responder.expectPrinter(PrinterChoice{{}, appDir() + "/no/such/folder/printed.pdf"});
+    QString said;
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        ChooseFourColumnsOfAll(window);
+        db->Execute("UPDATE A SET LZZIC = 'RENAMED' WHERE G_TZZPC = (SELECT MIN(G_TZZPC) FROM A)");
+        QTest::mouseClick(window.findChild<QAbstractButton*>("cmd_PreviewPrint"), Qt::LeftButton);
+        said = main->promptLabel()->text();
+        window.reject();
+    });
+    OpenReportFromMenu(*main);
+    responder.verifyAllShown();
+    EXPECT_TRUE(said.startsWith("Print Report: ")) << said.toStdString();
+    EXPECT_TRUE(said.contains("no/such/folder")) << said.toStdString();
+    EXPECT_FALSE(said.contains(" pages")) << said.toStdString();
+}
+
+// Brought forward again after another program deleted labels, the preview counts its pages again
+// and shows the labels the file holds.
+TEST_F(LabelReportTest, ThePreviewBroughtForwardAgainCountsThePagesTheFileHolds)
+{
+    openSlotDatabase("forward.CLD", 150, true);
+    ASSERT_NE(openReportGrid(), nullptr);
+    ScriptedResponder responder;
+    responder.expectMessage("Do you wish to Save it?", vb::vbNo);
+    int counted = 0, pages = 0;
+    QString pageShown;
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        ChooseFourColumnsOfAll(window);
+        auto* preview = window.findChild<ReportPreview*>("VSPrt_Report");
+        counted = preview->pageCount();
+        db->Execute("DELETE FROM A WHERE G_TZZPC > (SELECT MIN(G_TZZPC) FROM A) + 10");
+        // Another window in front, then the report window again.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isActiveWindow(); }, 2000));
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+        pages = preview->pageCount();
+        pageShown = window.findChild<QLabel*>("Lbl_PreviewPage")->text();
+        window.reject();
+    });
+    OpenReportFromMenu(*main);
+    responder.verifyAllShown();
+    EXPECT_GT(counted, 1);
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(pageShown, "Page 1 of 1");
 }
