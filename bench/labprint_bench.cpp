@@ -12,7 +12,9 @@
 // Each side prints its labels once untimed first, so that neither side's timed runs pay for the
 // first use of the toolkit (fonts, the PDF writer, zint) or of the process's memory.  Each timed
 // run is a first print: before it (untimed) the labels are marked not printed again, so that both
-// the system and the plain side mark every label they print.
+// the system and the plain side mark every label they print.  Each side holds its label database
+// open from one run to the next, as the label window holds it between prints, and marks the
+// labels not printed through that connection.
 // Each reports labels per second and the peak memory of its run (VmHWM, reset before the run); the
 // peak of the system's print of each count is also given against that of the count before it.
 // The counts of labels are those given on the command line (labprint_bench 10000 100000 1000000
@@ -207,11 +209,18 @@ public:
         gLabPrtSaved = gLabPrtWork;
         XPrinterSet(QtPrinterDevice::PdfFile(pdf));
         view_ = std::make_unique<LabelView>(count);
-        ResetPeak();
     }
     ~SystemPrint() { XPrinterSet(nullptr); }
     SystemPrint(const SystemPrint&) = delete;
     SystemPrint& operator=(const SystemPrint&) = delete;
+
+    // Marks the labels not printed through the label window's own database, as they stand before
+    // their first print, and counts the peak memory from there.
+    void markNotPrinted(int count)
+    {
+        view_->LabelDatabase().Execute("UPDATE A SET LZZPR = 0 WHERE G_TZZPC <= " + QString::number(count));
+        ResetPeak();
+    }
 
     // Spools the labels, then flushes the queue; false when either fails.
     bool run()
@@ -239,15 +248,14 @@ void SpoolFlush(benchmark::State& state)
     QTemporaryDir out;
     BenchStatusLine status;
     const QString pdf = out.filePath("labels.pdf");
-    if (!SystemPrint(count, pdf).run())
+    SystemPrint print(count, pdf);
+    if (!print.run())
         state.SkipWithError("printing failed");
     double spoolSeconds = 0;
     double spoolPeak = 0;
-    const PlainConnection labels(Files().labels);
     for (auto _ : state) {
         state.PauseTiming();
-        MarkNotPrinted(labels, count);
-        SystemPrint print(count, pdf);
+        print.markNotPrinted(count);
         state.ResumeTiming();
         if (!print.run())
             state.SkipWithError("printing failed");
