@@ -20,6 +20,7 @@
 #include "labelrows/M_Unique.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/Recordset.h"
+#include "platform/prompts/UserAction.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
@@ -230,10 +231,11 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records
                        const std::function<bool(qint32 done, qint32 total)>& progress)
 {
     auto next = records.begin();
-    const ImportRecordStream stream{qint32(records.size()), [&](QStringList& values) {
+    const ImportRecordStream stream{qint32(records.size()), [&](QStringList& values, qint32& place) {
                                         if (next == records.end())
                                             return false;
                                         values = *next++;
+                                        place = qint32(next - records.begin());
                                         return true;
                                     }};
     return ImportRun(mapping, stream, slot, testUnique, progress);
@@ -243,6 +245,8 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& re
                        const std::function<bool(qint32 done, qint32 total)>& progress)
 {
     ImportResult result;
+    // The source record whose values are being read, named by a failure meanwhile.
+    qint32 reading = 0;
     try {
         dao::DatabasePtr db = FileConnection(ImportDestinationPath(slot));
         const DBTempInMemory temporaryInMemory(*db);
@@ -252,8 +256,14 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& re
         const qint32 total = records.Count;
         qint32 done = 0;
         QStringList record;
-        while (records.Next && records.Next(record)) {
-            writer.add(filler.labelOf(record));
+        qint32 place = 0;
+        while (records.Next && records.Next(record, place)) {
+            reading = place;
+            SetUserActionObject(QStringLiteral("Record %1").arg(place));
+            NewLabelRow label = filler.labelOf(record);
+            reading = 0;
+            SetUserActionObject(QString());
+            writer.add(std::move(label));
             if (progress(++done, total)) {
                 result.Outcome = ImportOutcome::Cancelled;
                 break;
@@ -273,10 +283,11 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& re
                       | (filler.addedSignals ? kSyncSignalsAdded : 0),
                   slot, unused);
     } catch (const ReaderFailed&) {
-        result = {ImportOutcome::StepFailed, 0};
+        result = {ImportOutcome::StepFailed, 0, reading};
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("F_ImportDBases - excellimport"));
-        result = {ImportOutcome::RunFailed, 0};
+        result = {ImportOutcome::RunFailed, 0, reading};
     }
+    SetUserActionObject(QString());
     return result;
 }
