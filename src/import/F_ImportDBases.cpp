@@ -725,6 +725,9 @@ void F_ImportDBases::excellimport()
         result.Outcome = ImportOutcome::RunFailed;
     }
     XCancelBoxUnload(box);
+    // A run that failed imported nothing: the percent bar drops the share it had reached.
+    if (result.Outcome == ImportOutcome::RunFailed || result.Outcome == ImportOutcome::StepFailed)
+        XPromptPercent(0);
     if (result.Outcome == ImportOutcome::RunFailed) {
         // A record the labels cannot take is the source's problem; the database's own errors (a disk
         // that failed or filled up, a file locked) are told by their cause, as the status line tells them.

@@ -743,7 +743,8 @@ protected:
 }  // namespace
 
 // A record whose number no label can hold stops the run with nothing imported, and both the box
-// and the status line name that record among the 20,000, with the cause.
+// and the status line name that record among the 20,000, with the cause; the percent bar then
+// shows nothing done rather than the share the run had reached.
 TEST_F(ImportLargeTest, ARecordThatFailsIsNamedByItsPlaceInTheSource)
 {
     load(15000);
@@ -753,4 +754,9 @@ TEST_F(ImportLargeTest, ARecordThatFailsIsNamedByItsPlaceInTheSource)
     prompts.verifyAllShown();
     EXPECT_EQ(main->promptText(), "Import Records: Record 15000: Overflow");
     EXPECT_EQ(labels(), kLargeLabels);
+    QWidget& bar = *main->percentBar();
+    ASSERT_TRUE(bar.isVisible());
+    const QImage shown = bar.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(3, shown.height() / 2), shown.pixelColor(shown.width() - 3, shown.height() / 2))
+        << "no part of the bar is filled";
 }
