@@ -38,13 +38,10 @@ struct ReaderFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A user-value number that fits the label's 32-bit number.
-bool FitsNumber(const QString& text)
+// A user-value number that reads as a number but is larger than the label's 32-bit number holds.
+bool TooLargeNumber(const QString& text)
 {
-    if (!IsNumeric(text))
-        return false;
-    const double value = std::nearbyint(Val(text));
-    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+    return IsNumeric(text) && std::fabs(std::nearbyint(Val(text))) > std::numeric_limits<qint32>::max();
 }
 
 // The text fields, by label column, mapping row and width.
@@ -184,10 +181,17 @@ std::optional<ImportRefusal> ImportCheck(const ImportChoices& choices)
         return ImportRefusal{noDestination, true};
     const int mode = mapping[kRowCIDMode].SourceCode - kSourceCIDMode0;
     const bool numberImported = mapping[kRowCIDNumber].SourceCode == kSourceImported;
-    if (mode >= 0 && mode <= 3 && !numberImported && !FitsNumber(mapping[kRowCIDNumber].UserValue))
+    const QString& number = mapping[kRowCIDNumber].UserValue;
+    if (mode >= 0 && mode <= 3 && !numberImported && !IsNumeric(number))
         return ImportRefusal{QStringLiteral("The Desired Cable (CID) Format includes a Number,\r\n"
                                             "The Number portion of the Cable ID is empty.\r\n"
                                             "Please Set a Number or Import the Number from Excel"),
+                             false};
+    // A number that no label can hold is said as such, not as an empty one.
+    if (mode >= 0 && mode <= 3 && !numberImported && TooLargeNumber(number))
+        return ImportRefusal{QStringLiteral("The Desired Cable (CID) Format includes a Number,\r\n"
+                                            "The Number portion of the Cable ID is larger than 2147483647.\r\n"
+                                            "Please Set a Smaller Number or Import the Number from Excel"),
                              false};
     if (mode == 4 && mapping[kRowCIDText1].SourceCode != kSourceImported
         && Trim(mapping[kRowCIDText1].UserValue).isEmpty())

@@ -212,7 +212,9 @@ TEST_F(ImportWindowTest, TheFieldPanelKeepsItsButtonsInAShortWindow)
     EXPECT_TRUE(panel.parentWidget()->rect().contains(panel.geometry()));
 }
 
-TEST_F(ImportWindowTest, NothingMappedOrNotConfirmedWritesNothing)
+// Nothing mapped, a typed cable number that no label can hold, or a run not confirmed: each is
+// said for what it is and writes nothing.
+TEST_F(ImportWindowTest, NothingMappedATooLargeNumberOrNotConfirmedWritesNothing)
 {
     load(source, kImportCommaSeparated + 1);
     click(window->cmd_action2);
@@ -225,6 +227,23 @@ TEST_F(ImportWindowTest, NothingMappedOrNotConfirmedWritesNothing)
     assign(1, 18);
     click(window->cmd_action2);
     prompts.expectMessage("Import from Excel", vb::vbCancel);
+    click(window->cmd_action0);
+    prompts.verifyAllShown();
+
+    // Typed into the number's cell: the first key opens its editor, which takes the others.
+    FlexGrid& mapping = *window->TDBG_Defaults;
+    const auto editor = [&]() -> QWidget* {
+        auto* line = mapping.findChild<QLineEdit*>();
+        return line && line->isVisible() ? static_cast<QWidget*>(line) : &mapping;
+    };
+    mapping.setFocus();
+    mapping.Select(kRowCIDNumber + 1, 3);
+    for (const QChar key : QString("9999999999"))
+        QTest::keyClick(editor(), key.toLatin1());
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(window->Mapping[kRowCIDNumber].UserValue, "9999999999");
+    prompts.expectMessage("The Number portion of the Cable ID is larger than 2147483647.");
     click(window->cmd_action0);
     EXPECT_EQ(labels(), 0);
     prompts.verifyAllShown();
