@@ -725,13 +725,19 @@ void F_ImportDBases::excellimport()
         result.Outcome = ImportOutcome::RunFailed;
     }
     XCancelBoxUnload(box);
+    // A run that failed imported nothing: the percent bar drops the share it had reached.
+    if (result.Outcome == ImportOutcome::RunFailed || result.Outcome == ImportOutcome::StepFailed)
+        XPromptPercent(0);
     if (result.Outcome == ImportOutcome::RunFailed) {
         // A record the labels cannot take is the source's problem; the database's own errors (a disk
         // that failed or filled up, a file locked) are told by their cause, as the status line tells them.
         const bool databaseError = gErrRec.Number >= 3000 && gErrRec.Number < 4000;
+        const QString record =
+            result.FailedRecord > 0 ? QStringLiteral("Record %1").arg(result.FailedRecord) : QStringLiteral("a Record");
         MsgBox(databaseError ? UserActionSays(gErrRec.Description) + QStringLiteral("\r\nNothing was Imported.")
                              : QStringLiteral("An error has occured whilst Importing.\r\n"
-                                              "Nothing was Imported: a Record has a problem.\r\n"),
+                                              "Nothing was Imported: %1 has a problem.\r\n%2")
+                                   .arg(record, gErrRec.Description),
                vb::vbCritical, QStringLiteral("Error During Import"));
     } else if (result.Outcome != ImportOutcome::StepFailed)
         Beep();

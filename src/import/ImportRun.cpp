@@ -20,6 +20,7 @@
 #include "labelrows/M_Unique.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/Recordset.h"
+#include "platform/prompts/UserAction.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
@@ -37,13 +38,10 @@ struct ReaderFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A user-value number that fits the label's 32-bit number.
-bool FitsNumber(const QString& text)
+// A user-value number that reads as a number but is larger than the label's 32-bit number holds.
+bool TooLargeNumber(const QString& text)
 {
-    if (!IsNumeric(text))
-        return false;
-    const double value = std::nearbyint(Val(text));
-    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+    return IsNumeric(text) && std::fabs(std::nearbyint(Val(text))) > std::numeric_limits<qint32>::max();
 }
 
 // The text fields, by label column, mapping row and width.
@@ -183,10 +181,17 @@ std::optional<ImportRefusal> ImportCheck(const ImportChoices& choices)
         return ImportRefusal{noDestination, true};
     const int mode = mapping[kRowCIDMode].SourceCode - kSourceCIDMode0;
     const bool numberImported = mapping[kRowCIDNumber].SourceCode == kSourceImported;
-    if (mode >= 0 && mode <= 3 && !numberImported && !FitsNumber(mapping[kRowCIDNumber].UserValue))
+    const QString& number = mapping[kRowCIDNumber].UserValue;
+    if (mode >= 0 && mode <= 3 && !numberImported && !IsNumeric(number))
         return ImportRefusal{QStringLiteral("The Desired Cable (CID) Format includes a Number,\r\n"
                                             "The Number portion of the Cable ID is empty.\r\n"
                                             "Please Set a Number or Import the Number from Excel"),
+                             false};
+    // A number that no label can hold is said as such, not as an empty one.
+    if (mode >= 0 && mode <= 3 && !numberImported && TooLargeNumber(number))
+        return ImportRefusal{QStringLiteral("The Desired Cable (CID) Format includes a Number,\r\n"
+                                            "The Number portion of the Cable ID is larger than 2147483647.\r\n"
+                                            "Please Set a Smaller Number or Import the Number from Excel"),
                              false};
     if (mode == 4 && mapping[kRowCIDText1].SourceCode != kSourceImported
         && Trim(mapping[kRowCIDText1].UserValue).isEmpty())
@@ -230,10 +235,11 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecords& records
                        const std::function<bool(qint32 done, qint32 total)>& progress)
 {
     auto next = records.begin();
-    const ImportRecordStream stream{qint32(records.size()), [&](QStringList& values) {
+    const ImportRecordStream stream{qint32(records.size()), [&](QStringList& values, qint32& place) {
                                         if (next == records.end())
                                             return false;
                                         values = *next++;
+                                        place = qint32(next - records.begin());
                                         return true;
                                     }};
     return ImportRun(mapping, stream, slot, testUnique, progress);
@@ -243,6 +249,8 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& re
                        const std::function<bool(qint32 done, qint32 total)>& progress)
 {
     ImportResult result;
+    // The source record whose values are being read, named by a failure meanwhile.
+    qint32 reading = 0;
     try {
         dao::DatabasePtr db = FileConnection(ImportDestinationPath(slot));
         const DBTempInMemory temporaryInMemory(*db);
@@ -252,8 +260,14 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& re
         const qint32 total = records.Count;
         qint32 done = 0;
         QStringList record;
-        while (records.Next && records.Next(record)) {
-            writer.add(filler.labelOf(record));
+        qint32 place = 0;
+        while (records.Next && records.Next(record, place)) {
+            reading = place;
+            SetUserActionObject(QStringLiteral("Record %1").arg(place));
+            NewLabelRow label = filler.labelOf(record);
+            reading = 0;
+            SetUserActionObject(QString());
+            writer.add(std::move(label));
             if (progress(++done, total)) {
                 result.Outcome = ImportOutcome::Cancelled;
                 break;
@@ -273,10 +287,11 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& re
                       | (filler.addedSignals ? kSyncSignalsAdded : 0),
                   slot, unused);
     } catch (const ReaderFailed&) {
-        result = {ImportOutcome::StepFailed, 0};
+        result = {ImportOutcome::StepFailed, 0, reading};
     } catch (const std::exception& error) {
         ELogTrapped(error, QStringLiteral("F_ImportDBases - excellimport"));
-        result = {ImportOutcome::RunFailed, 0};
+        result = {ImportOutcome::RunFailed, 0, reading};
     }
+    SetUserActionObject(QString());
     return result;
 }

@@ -44,11 +44,14 @@ enum class ImportOutcome { Done, Cancelled, StepFailed, RunFailed };
 struct ImportResult {
     ImportOutcome Outcome = ImportOutcome::Done;
     qint32 Imported = 0;
+    // The place in the source (from 1) of the record whose values stopped the run; 0 for none.
+    qint32 FailedRecord = 0;
 };
 
 // Writes the records as labels of slot `slot`'s database, all within one transaction: a run that
 // fails leaves the database as it was; a cancelled one keeps the labels written before the
-// cancel.  Nothing is written for no records.  `progress(done, total)` shows the count and tells (true) that the user asked to stop.
+// cancel.  A failure while a record's values are read says that record ("Record <n>") as the
+// object of the user's action.  Nothing is written for no records.  `progress(done, total)` shows the count and tells (true) that the user asked to stop.
 // After the labels, their uniqueness is tested (when `testUnique`), the adjacency table rebuilt
 // and the slot's change counters bumped.
 ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& records, qint16 slot, bool testUnique,

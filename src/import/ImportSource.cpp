@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <memory>
 
 #include "core/data/M_DBKit.h"
 #include "core/data/M_DBTransaction.h"
@@ -107,14 +108,17 @@ ImportRecordStream ImportStagedRecords(dao::Recordset& staged, const QStringList
     dao::RecordsetPtr cursor = staged.Clone();
     if (!(cursor->EOF_() && cursor->BOF()))
         cursor->MoveFirst();
-    const auto next = [cursor, fields, chosen = std::move(chosen)](QStringList& values) {
+    auto passed = std::make_shared<qint32>(0);
+    const auto next = [cursor, fields, chosen = std::move(chosen), passed](QStringList& values, qint32& place) {
         for (; !cursor->EOF_(); cursor->MoveNext()) {
+            ++*passed;
             if (chosen && !chosen(cursor->Bookmark()))
                 continue;
             values.clear();
             for (const QString& field : fields)
                 values << cursor->Fields(field).Value().toString();
             cursor->MoveNext();
+            place = *passed;
             return true;
         }
         return false;

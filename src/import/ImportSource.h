@@ -49,10 +49,10 @@ QString ImportStripApostrophes(const QString& value);
 QString ImportStage(const SheetTable& table, qint16 kind);
 
 // Records read one at a time, in source order: how many there are, and `Next`, which gives the
-// next one's values (false after the last).
+// next one's values and its place among the source's records, from 1 (false after the last).
 struct ImportRecordStream {
     qint32 Count = 0;
-    std::function<bool(QStringList& values)> Next;
+    std::function<bool(QStringList& values, qint32& place)> Next;
 };
 
 // The values of the fields `fields` of each of the `count` staged records that `chosen` takes (by

@@ -147,12 +147,11 @@ void F_Wedit::WiringEditStart(int keyAscii)
     reduceSelectionToCell();
     FlexGrid& grid = *vsFArr_Wiring;
     Txt_UsrData->setFont(grid.font());
-    Txt_UsrData->setMaxLength(editorLimit_);
     Txt_UsrData->setGeometry(TwipsToPixelsX(grid.CellLeft()) + 3, TwipsToPixelsY(grid.CellTop()) + 1,
                              std::max(1, TwipsToPixelsX(grid.CellWidth()) - 4),
                              std::max(1, TwipsToPixelsY(grid.CellHeight()) - 4));
     filling_ = true;
-    Txt_UsrData->setText(grid.Text());
+    SetTextWithinLimit(*Txt_UsrData, grid.Text(), editorLimit_);
     filling_ = false;
     Txt_UsrData->deselect();
     Txt_UsrData->end(false);

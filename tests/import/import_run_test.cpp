@@ -192,7 +192,7 @@ TEST_F(ImportRunTest, ChecksBeforeTheRun)
         {&mapping, "other.CLD", kSlot, false, "Please select a Destination Database", true},
         {&mapping, "free", qint16(2), false, "Please select a Destination Database", true},
         {&noNumber, "dest.CLD", kSlot, false, "The Number portion of the Cable ID is empty.", false},
-        {&tooBig, "dest.CLD", kSlot, false, "The Number portion of the Cable ID is empty.", false},
+        {&tooBig, "dest.CLD", kSlot, false, "The Number portion of the Cable ID is larger than 2147483647.", false},
         {&textOnly, "dest.CLD", kSlot, false, "However the \"Text 1\" field is empty.", false},
         {&mapping, "dest.CLD", kSlot, true, "Please Select at least one Record to Import", false},
     };

@@ -33,12 +33,17 @@ protected:
         ASSERT_LT(table, tables.size());
         source.Load(tables[table], kind);
     }
-    static std::vector<QStringList> read(const ImportRecordStream& stream)
+    // The records of `stream`, with their places in the source into `places` when asked.
+    static std::vector<QStringList> read(const ImportRecordStream& stream, std::vector<qint32>* places = nullptr)
     {
         std::vector<QStringList> records;
         QStringList values;
-        while (stream.Next && stream.Next(values))
+        qint32 place = 0;
+        while (stream.Next && stream.Next(values, place)) {
             records.push_back(values);
+            if (places)
+                places->push_back(place);
+        }
         return records;
     }
     // The bookmarks of the records at `positions` (from 0) of the loaded records.
@@ -107,7 +112,9 @@ TEST_F(ImportSourceTest, TheRunGetsTheChosenRecordsInSourceOrder)
     load("cables.csv", kImportCommaSeparated);
     const ImportRecordStream chosen = source.Chosen(bookmarksAt({3, 1}));
     EXPECT_EQ(chosen.Count, 2);
-    EXPECT_EQ(read(chosen), (std::vector<QStringList>{{"EQ2", "second"}, {"EQ4", "fourth"}}));
+    std::vector<qint32> places;
+    EXPECT_EQ(read(chosen, &places), (std::vector<QStringList>{{"EQ2", "second"}, {"EQ4", "fourth"}}));
+    EXPECT_EQ(places, (std::vector<qint32>{2, 4}));
 
     MappingTable mapping = MappingDefaults();
     mapping[kRowComment1].SourceCode = kSourceImported;

@@ -14,16 +14,19 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/FM_Cancel.h"
 #include "import/F_ImportDBases.h"
 #include "import/ImportSource.h"
 #include "import/M_DelimImport.h"
 #include "import/fm_DelimImport.h"
 #include "core/data/M_ErrorLog.h"
 #include "shell/F_Main.h"
+#include "shell/ImportWindows.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/LabelSlotTest.h"
+#include "support/LargeDatabase.h"
 #include "support/ScriptedResponder.h"
 #include "support/XlsFixture.h"
 #include "support/TestPaths.h"
@@ -151,7 +154,7 @@ TEST_F(ImportWindowTest, ARecordThatFailsLeavesNothingImportedAndSaysSo)
     click(window->cmd_action2);
     prompts.expectMessage("Import Vosta Labels from: ", vb::vbOK);
     prompts.expectMessage(
-        "An error has occured whilst Importing.\r\nNothing was Imported: a Record has a problem.\r\n");
+        "An error has occured whilst Importing.\r\nNothing was Imported: Record 2 has a problem.\r\n");
     click(window->cmd_action0);
     EXPECT_EQ(labels(), 0);
     prompts.verifyAllShown();
@@ -209,7 +212,9 @@ TEST_F(ImportWindowTest, TheFieldPanelKeepsItsButtonsInAShortWindow)
     EXPECT_TRUE(panel.parentWidget()->rect().contains(panel.geometry()));
 }
 
-TEST_F(ImportWindowTest, NothingMappedOrNotConfirmedWritesNothing)
+// Nothing mapped, a typed cable number that no label can hold, or a run not confirmed: each is
+// said for what it is and writes nothing.
+TEST_F(ImportWindowTest, NothingMappedATooLargeNumberOrNotConfirmedWritesNothing)
 {
     load(source, kImportCommaSeparated + 1);
     click(window->cmd_action2);
@@ -222,6 +227,23 @@ TEST_F(ImportWindowTest, NothingMappedOrNotConfirmedWritesNothing)
     assign(1, 18);
     click(window->cmd_action2);
     prompts.expectMessage("Import from Excel", vb::vbCancel);
+    click(window->cmd_action0);
+    prompts.verifyAllShown();
+
+    // Typed into the number's cell: the first key opens its editor, which takes the others.
+    FlexGrid& mapping = *window->TDBG_Defaults;
+    const auto editor = [&]() -> QWidget* {
+        auto* line = mapping.findChild<QLineEdit*>();
+        return line && line->isVisible() ? static_cast<QWidget*>(line) : &mapping;
+    };
+    mapping.setFocus();
+    mapping.Select(kRowCIDNumber + 1, 3);
+    for (const QChar key : QString("9999999999"))
+        QTest::keyClick(editor(), key.toLatin1());
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(window->Mapping[kRowCIDNumber].UserValue, "9999999999");
+    prompts.expectMessage("The Number portion of the Cable ID is larger than 2147483647.");
     click(window->cmd_action0);
     EXPECT_EQ(labels(), 0);
     prompts.verifyAllShown();
@@ -691,4 +713,69 @@ TEST_F(ImportWindowTest, NarrowingKeepsTheMappingPageWhole)
     EXPECT_LE(window->cmd_help[1]->geometry().right(), page->width());
     EXPECT_LE(page->geometry().right(), window->width());
     EXPECT_LE(window->Lst_ImpDest->geometry().right(), page->width());
+}
+
+namespace {
+
+// The import window opened from the main window beside the database of 20,000 cables over 300
+// equipment, a text of 20,000 records loaded into it with its columns mapped to the equipment of
+// end A, the cable number and Comment 1.
+class ImportLargeTest : public LabelSlotTest {
+protected:
+    void SetUp() override
+    {
+        LabelSlotTest::SetUp();
+        openLargeSlotDatabase("large.CLD");
+        ImportDBasesShow();
+        QApplication::processEvents();
+        window = main->findChild<F_ImportDBases*>();
+        ASSERT_NE(window, nullptr);
+    }
+
+    // Loads the records, record `badAt` (from 1) with a number no label holds.
+    void load(int badAt)
+    {
+        QByteArray text;
+        for (int record = 1; record <= kLargeLabels; ++record)
+            text += "Rack " + QByteArray::number(record % 400) + ","
+                    + (record == badAt ? QByteArray("99999999999") : QByteArray::number(100000 + record)) + ",Cable "
+                    + QByteArray::number(record) + "\r\n";
+        const QString source = path("cables.csv");
+        writeFile(source, text);
+        prompts.expectFile(source, kImportCommaSeparated + 1);
+        QTest::mouseClick(window->Cmd_DBOpen, Qt::LeftButton);
+        for (const auto& [column, field] : {std::pair{0, 1}, std::pair{1, 15}, std::pair{2, 18}}) {
+            window->TDBG_ExtDBase->setCol(column);
+            QApplication::processEvents();
+            QTest::mouseClick(window->cmd_Option, Qt::LeftButton);
+            window->Lst_CLFields->setCurrentRow(field);
+            QTest::mouseClick(window->Cmd_TDBGScroll[2], Qt::LeftButton);
+        }
+        QTest::mouseClick(window->cmd_action2, Qt::LeftButton);
+    }
+    qint32 labels() { return scalar(*db, "SELECT COUNT(*) FROM A").toInt(); }
+
+    ScriptedResponder prompts;
+    F_ImportDBases* window = nullptr;
+};
+
+}  // namespace
+
+// A record whose number no label can hold stops the run with nothing imported, and both the box
+// and the status line name that record among the 20,000, with the cause; the percent bar then
+// shows nothing done rather than the share the run had reached.
+TEST_F(ImportLargeTest, ARecordThatFailsIsNamedByItsPlaceInTheSource)
+{
+    load(15000);
+    prompts.expectMessage("Import Vosta Labels from: ", vb::vbOK);
+    prompts.expectMessage("Record 15000 has a problem");
+    QTest::mouseClick(window->cmd_action0, Qt::LeftButton);
+    prompts.verifyAllShown();
+    EXPECT_EQ(main->promptText(), "Import Records: Record 15000: Overflow");
+    EXPECT_EQ(labels(), kLargeLabels);
+    QWidget& bar = *main->percentBar();
+    ASSERT_TRUE(bar.isVisible());
+    const QImage shown = bar.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(3, shown.height() / 2), shown.pixelColor(shown.width() - 3, shown.height() / 2))
+        << "no part of the bar is filled";
 }

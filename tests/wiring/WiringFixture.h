@@ -44,6 +44,19 @@ protected:
         return window;
     }
 
+    // Opens the window with the main window active and its shortcuts live, the grid focused and
+    // edit mode turned on by its key (Ctrl+E).
+    F_Wedit* openEditingByKeys()
+    {
+        F_Wedit* window = openWindow();
+        main->activateWindow();
+        if (!window || !QTest::qWaitForWindowActive(main.get()))
+            return nullptr;
+        grid(*window).setFocus();
+        QTest::keyClick(&grid(*window), Qt::Key_E, Qt::ControlModifier);  // Allow Editing and Changes
+        return window;
+    }
+
     static FlexGrid& grid(F_Wedit& window) { return *window.vsFArr_Wiring; }
     static void allowEditing(F_Wedit& window) { TriggerCommand(window, Command::AllowEdit); }
     static void moveNext(F_Wedit& window) { window.Dat_Labs->Recordset()->MoveNext(); }

@@ -208,12 +208,9 @@ TEST_F(WiringTest, APastedCellKeepsToItsColumnsLengthAndTheTablePrints)
     ASSERT_EQ(connector.size(), 46);
     sql("UPDATE A SET LZZWI = '1' & Chr(9) & 'first' & Chr(9) & Chr(9) & '" + connector.left(45) + "' & Chr(13) & '2' & Chr(9) & "
         "'second' & Chr(13) WHERE G_TZZPC = 1");
-    F_Wedit* window = openWindow();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    F_Wedit* window = openEditingByKeys();
+    ASSERT_NE(window, nullptr);
     FlexGrid& cells = grid(*window);
-    cells.setFocus();
-    QTest::keyClick(&cells, Qt::Key_E, Qt::ControlModifier);  // Allow Editing and Changes
     clickCell(*window, 2, 3);
     QTest::keyClick(&cells, Qt::Key_F8);
     EXPECT_EQ(window->CellClipboard(), connector.left(45));

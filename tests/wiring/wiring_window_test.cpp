@@ -230,6 +230,37 @@ TEST_F(WiringTest, TypingOnACellAppendsToItsTextAndEscKeepsWhatWasTyped)
     EXPECT_EQ(grid(*window).TextMatrix(1, 2), "");
 }
 
+// A wiring cell another program stored longer than the cell takes (an ID of 40 characters, an end
+// A connector of 70) opens whole in the editor, which lets it be shortened but not lengthened,
+// and is stored whole when another cell is edited and the label saved (Ctrl+S).
+TEST_F(WiringTest, ACellLongerThanItsColumnTakesIsEditedWholeAndStoredWhole)
+{
+    const QString id(40, 'i'), connector(70, 'c');
+    db->Execute("UPDATE A SET LZZWI = ? WHERE G_TZZPC = 1", QVariantList{id + "\tx\t\t" + connector + "\r"},
+                dao::dbFailOnError);
+    F_Wedit* window = openEditingByKeys();
+    ASSERT_NE(window, nullptr);
+    FlexGrid& cells = grid(*window);
+    for (const auto& [col, stored] : {std::pair{0, id}, std::pair{3, connector}}) {
+        SCOPED_TRACE(col);
+        clickCell(*window, 2, col);
+        clickCell(*window, 2, col);
+        ASSERT_TRUE(window->Txt_UsrData->isVisible());
+        EXPECT_EQ(window->Txt_UsrData->text(), stored);
+        QTest::keyClicks(window->Txt_UsrData, "z");
+        EXPECT_EQ(window->Txt_UsrData->text(), stored) << "typing makes it no longer";
+        QTest::keyClick(window->Txt_UsrData, Qt::Key_Return);
+        EXPECT_EQ(cells.TextMatrix(2, col), stored);
+    }
+    clickCell(*window, 2, 1);
+    clickCell(*window, 2, 1);
+    QTest::keyClicks(window->Txt_UsrData, "y");
+    QTest::keyClick(window->Txt_UsrData, Qt::Key_Return);
+    QTest::keyClick(&cells, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window->editState().DataChanged);
+    EXPECT_EQ(value("LZZWI", 1).toString(), id + "\txy\t\t" + connector + "\t\t\t\r");
+}
+
 // The label grid beside the wiring window: the cable type typed into the current label's row
 // and stored by leaving the row.
 class WiringBesideGridTest : public WiringTest {

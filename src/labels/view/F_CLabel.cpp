@@ -167,9 +167,7 @@ QString F_CLabel::FieldText(int box) const
 void F_CLabel::SetFieldText(int box, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(Txt_Field[box])) {
-        // A stored value longer than its box is shown whole; typing cannot make it longer.
-        line->setMaxLength(std::max<int>(kBoxFields[box].Length, int(text.size())));
-        line->setText(text);
+        SetTextWithinLimit(*line, text, kBoxFields[box].Length);
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(Txt_Field[box])) {
         multi->setProperty("storedLength", int(text.size()));
         multi->setPlainText(text);

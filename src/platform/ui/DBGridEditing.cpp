@@ -52,10 +52,7 @@ bool DBGrid::openEditor(int initialKey)
     } else {
         auto* line = new QLineEdit(view->viewport());
         line->setFrame(false);
-        // The limit holds for typing; a longer value already stored is shown whole, not cut.
-        if (column.DataWidth() > 0)
-            line->setMaxLength(std::max(column.DataWidth(), int(editorOriginal_.size())));
-        line->setText(editorOriginal_);
+        SetTextWithinLimit(*line, editorOriginal_, column.DataWidth());
         connect(line, &QLineEdit::textEdited, this, [this] {
             const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
             emit Change();

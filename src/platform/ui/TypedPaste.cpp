@@ -1,6 +1,7 @@
 #include "platform/ui/TypedPaste.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -89,4 +90,11 @@ bool PasteAsTyped(QWidget& box)
     if (text)
         text->setTextCursor(caret);
     return true;
+}
+
+void SetTextWithinLimit(QLineEdit& box, const QString& text, int limit)
+{
+    if (limit > 0)
+        box.setMaxLength(std::max(limit, int(text.size())));
+    box.setText(text);
 }

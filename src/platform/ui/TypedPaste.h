@@ -2,6 +2,8 @@
 #include <functional>
 
 class QKeyEvent;
+class QLineEdit;
+class QString;
 class QWidget;
 
 // Editing keys of the platform that leave a text box's text as it is (select all, copy): they are
@@ -19,3 +21,8 @@ void SetTypingRule(QWidget& box, std::function<void(int& key)> rule);
 // line breaks (a CR LF pair as one break); a read-only box takes nothing.  False when `box` is no
 // text box.
 bool PasteAsTyped(QWidget& box);
+
+// Puts a stored text into a line box whose typing is limited to `limit` characters (0: no limit of
+// its own): a longer text, written by other means, is shown whole and kept whole, never cut; the
+// user may shorten it but not lengthen it.
+void SetTextWithinLimit(QLineEdit& box, const QString& text, int limit);
