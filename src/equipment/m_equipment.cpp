@@ -4,6 +4,7 @@
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
+#include "core/data/M_System.h"
 #include "core/M_XRecSet.h"
 #include "core/data/M_XStrings.h"
 #include "platform/dao/Connection.h"
@@ -75,6 +76,14 @@ QString textOf(const dao::Recordset& recordset, const char* column)
 qint32 longOf(const dao::Recordset& recordset, const char* column)
 {
     return XNullToLong(recordset.Fields(column).Value());
+}
+
+// A colour of the equipment; one that another program left Null reads as the program's colour for
+// equipment without one, as the colour box lists it.
+qint32 colourOf(const dao::Recordset& recordset, const char* column, qint32 unset)
+{
+    const QVariant value = recordset.Fields(column).Value();
+    return value.isNull() ? unset : XNullToLong(value);
 }
 
 // Moves the recordset onto equipment `pc`; false when there is none.
@@ -415,8 +424,8 @@ bool EQ_BasicEquInfo(qint32 pc, dao::Recordset* rsTEQ, QString& name, qint32& fo
         if (!rsTEQ || !XRSHasRecords(rsTEQ) || !findEquipment(*rsTEQ, pc))
             return true;
         name = textOf(*rsTEQ, "TEQNA");
-        foreColour = XRequiredValue(*rsTEQ, "TEQEQFC").toInt();
-        backColour = XRequiredValue(*rsTEQ, "TEQEQBC").toInt();
+        foreColour = colourOf(*rsTEQ, "TEQEQFC", gDefForeColour);
+        backColour = colourOf(*rsTEQ, "TEQEQBC", gDefBackColour);
         EQ_DisplayColours(longOf(*rsTEQ, "TEQGPL2_T"), displayMode, foreColour, backColour);
         return true;
     } catch (const std::exception& error) {

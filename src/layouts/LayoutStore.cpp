@@ -2,7 +2,6 @@
 #include "core/data/M_FileConnections.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/data/M_System.h"
-#include "core/M_XRecSet.h"
 #include "core/M_XScreen.h"
 #include "core/data/M_XStrings.h"
 #include "layouts/LayoutColumns.h"
@@ -36,9 +35,17 @@ const QStringList& elementColumns(qint16 element)
     return names[size_t(element)];
 }
 
-qint16 integerValue(dao::Recordset& rs, const QString& column) { return qint16(XRequiredValue(rs, column).toInt()); }
+// A layout's values; one that another program left Null reads as 0 (an empty font name: the
+// program's own font).
+QVariant storedValue(dao::Recordset& rs, const QString& column)
+{
+    const QVariant value = rs.Fields(column).Value();
+    return value.isNull() ? QVariant(0) : value;
+}
 
-float singleValue(dao::Recordset& rs, const QString& column) { return XRequiredValue(rs, column).toFloat(); }
+qint16 integerValue(dao::Recordset& rs, const QString& column) { return qint16(storedValue(rs, column).toInt()); }
+
+float singleValue(dao::Recordset& rs, const QString& column) { return storedValue(rs, column).toFloat(); }
 
 // A logo box side; a negative stored side reads as 15 mm.
 float logoSide(dao::Recordset& rs, const QString& column)
@@ -69,10 +76,10 @@ bool LayLineGet(dao::Recordset& rs, qint16 element, LayoutLine& line)
         line.PT = integerValue(rs, column[PT]);
         line.EW = integerValue(rs, column[EW]);
         line.EH = integerValue(rs, column[EH]);
-        line.FN = XRequiredValue(rs, column[FN]).toString();
+        line.FN = rs.Fields(column[FN]).Value().toString();
         line.FS = singleValue(rs, column[FS]);
-        line.FC = XRequiredValue(rs, column[FC]).toInt();
-        LayFlagsUnpack(XRequiredValue(rs, column[BT]).toInt(), line.Flags);
+        line.FC = storedValue(rs, column[FC]).toInt();
+        LayFlagsUnpack(storedValue(rs, column[BT]).toInt(), line.Flags);
         line.Flags.ToggleWith = std::min(line.Flags.ToggleWith, LayNoElement);
         return true;
     } catch (const std::exception& error) {
@@ -105,7 +112,7 @@ bool LayLinePut(dao::Recordset& rs, qint16 element, const LayoutLine& line)
 bool LayGraphicGet(dao::Recordset& rs, LayoutGraphic& graphic, BandColours& colours)
 {
     try {
-        graphic.Version = XRequiredValue(rs, "G_TZZV").toInt();
+        graphic.Version = storedValue(rs, "G_TZZV").toInt();
         const QVariant hasLogo = rs.Fields("YZZGDA").Value();
         graphic.LogoSize = !hasLogo.isNull() && hasLogo.toInt() == 0 ? 0 : rs.Fields("YZZGD").FieldSize();
         graphic.LogoLeft = singleValue(rs, "YZZGPL");

@@ -120,15 +120,24 @@ TEST_F(LayoutStoreTest, ToggleBeyondTheElementsReadsAsNoneAndIsStoredSo)
     EXPECT_EQ(value(*db_, "SELECT YZZIBT FROM B").toInt(), 0xA08001);
 }
 
+// A layout row that another program left with Nulls reads them as 0 and the empty font name, the
+// program's own font, without a failure.
+TEST_F(LayoutStoreTest, NullsReadAsNothingSet)
+{
+    db_->Execute("UPDATE B SET YZZH1FS = Null, YZZH1FN = Null, YZZH1BT = Null, G_TZZV = Null", dao::dbFailOnError);
+    const LayoutLine line = readLine(LayoutElement::H1);
+    EXPECT_EQ(line.FS, 0);
+    EXPECT_EQ(line.FN, QString());
+    LayoutGraphic graphic;
+    BandColours colours;
+    EXPECT_TRUE(LayGraphicGet(*classic(), graphic, colours));
+    EXPECT_EQ(graphic.Version, 0);
+    EXPECT_TRUE(gErrRec.Source.isEmpty());
+}
+
 TEST_F(LayoutStoreTest, FailuresAreLoggedUnderTheirOwnNames)
 {
-    db_->Execute("UPDATE B SET YZZH1FS = Null", dao::dbFailOnError);
     LayoutLine line;
-    EXPECT_FALSE(LayLineGet(*classic(), qint16(LayoutElement::H1), line));
-    EXPECT_EQ(gErrRec.Source, "LayLineGet");
-    EXPECT_EQ(gErrRec.Number, vbErr::InvalidUseOfNull);
-    EXPECT_EQ(line.FN, "Arial");  // read before the failure
-
     // Elements the table has no columns for yet.
     EXPECT_FALSE(LayLineGet(*classic(), qint16(LayoutElement::AE), line));
     EXPECT_EQ(gErrRec.Number, dao::err::ItemNotFound);
@@ -152,10 +161,10 @@ TEST_F(LayoutStoreTest, FailuresAreLoggedUnderTheirOwnNames)
     EXPECT_EQ(gErrRec.Source, "LayLinePut");
     EXPECT_EQ(gErrRec.Number, vbErr::Overflow);
 
-    db_->Execute("UPDATE B SET G_TZZV = Null", dao::dbFailOnError);
+    // A row without the logo's columns.
     LayoutGraphic graphic;
     BandColours colours{};
-    EXPECT_FALSE(LayGraphicGet(*classic(), graphic, colours));
+    EXPECT_FALSE(LayGraphicGet(*db_->OpenRecordset("SELECT G_TZZV FROM B"), graphic, colours));
     EXPECT_EQ(gErrRec.Source, "LayGraphicGet");
 }
 
