@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kVirtualNameLength = 30;
-
 // Saves the row being added and leaves the recordset on it; its key.
 qint32 saveNewRow(dao::Recordset& recordset)
 {

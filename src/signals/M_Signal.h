@@ -54,7 +54,9 @@ bool SI_GetRsSigColour(qint32 key, dao::Recordset& signalTable, qint32& foreColo
                        qint32 showExcluded, qint32 excluded);
 // The name of signal `key`, empty when there is none.
 bool SI_GetRsSigName(qint32 key, dao::Recordset& signalTable, QString& name);
-// The trimmed name between square brackets, at most 30 characters in all.
+// The most characters a virtual signal's name holds, its square brackets included.
+inline constexpr int kVirtualNameLength = 30;
+// The trimmed name between square brackets, at most kVirtualNameLength characters in all.
 QString SI_AddVirtualDelim(const QString& name);
 // The trimmed name without its square brackets.
 QString SI_RemoveVirtualDelim(const QString& name);

@@ -184,9 +184,10 @@ void f_signals::addCopySignal(bool copy)
 void f_signals::addCopyVirtual(bool copy)
 {
     const VirtualSignalRow source = view_.virtualSignal();
-    QString name = Trim(XNameInputBox(copy ? "Add Copy of existing Virtual Signal" : "Add New Virtual Signal",
-                                      "New Virtual Signal",
-                                      copy && source.pc > 0 ? SI_RemoveVirtualDelim(source.name) : QString()));
+    // The box takes what the name holds between the brackets it is stored in.
+    QString name = Trim(
+        XNameInputBox(copy ? "Add Copy of existing Virtual Signal" : "Add New Virtual Signal", "New Virtual Signal",
+                      copy && source.pc > 0 ? SI_RemoveVirtualDelim(source.name) : QString(), kVirtualNameLength - 2));
     if (name.isEmpty())
         return;
     name = SI_AddVirtualDelim(name).toUpper();

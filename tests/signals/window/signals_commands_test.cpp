@@ -1,4 +1,7 @@
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -13,6 +16,7 @@
 #include "signals/window/SignalsMenuState.h"
 #include "shell/F_Main.h"
 #include "signals/window/SignalsWindowFixture.h"
+#include "support/ModalAnswer.h"
 #include "support/PdfPictures.h"
 #include "support/ToolbarFlags.h"
 
@@ -196,6 +200,30 @@ TEST_F(SignalsCommandsTest, AddingAVirtualSignalCanCreateItsSignalToo)
     responder.expectInput("Add New Virtual Signal", std::nullopt);
     command(kAdd);
     EXPECT_EQ(count("SELECT count(*) FROM SDB_"), 5);
+}
+
+// The Add New Virtual Signal box takes no more than the name holds between its brackets: it shows
+// what is stored.
+TEST_F(SignalsCommandsTest, TheNewVirtualSignalBoxShowsOnlyWhatTheNameWillHold)
+{
+    openWindow();
+    window->C1Tab1_Main->setCurrentIndex(1);
+    QApplication::processEvents();
+    SetPromptResponder(nullptr);  // the real input box
+    QString shown;
+    WhenModal<QInputDialog>([&shown](QInputDialog& box) {
+        auto* line = box.findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        QTest::keyClicks(line, "Regie O Neill virtual and a very long tail");
+        shown = line->text();
+        WhenModal<QMessageBox>([](QMessageBox& question) { QTest::keyClick(&question, Qt::Key_N); });
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    command(kAdd);
+    ScriptedResponder::installDefault();
+
+    EXPECT_EQ(shown, "Regie O Neill virtual and a ");
+    EXPECT_EQ(count("SELECT count(*) FROM SDB_ WHERE NA = '[REGIE O NEILL VIRTUAL AND A]'"), 1);
 }
 
 TEST_F(SignalsCommandsTest, AVirtualSignalAddedOnItsPageShowsByNameWhenPickedForAMember)
