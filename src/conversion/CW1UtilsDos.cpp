@@ -86,7 +86,7 @@ bool CW1Utils::DOStoW2_DBConvert()
     } catch (const std::exception& error) {
         if (hourglass)
             XHourglass(false, savedPointer_);
-        ELogTrapped(error, gErrRec.Source + "DOStoW2_DBConvert");
+        ELogTrapped(error, "DOStoW2_DBConvert");
         if (!newPath.isEmpty())
             ConversionFailedReport(newPath);
         return false;

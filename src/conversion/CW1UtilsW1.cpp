@@ -44,7 +44,7 @@ CIDRecord CableIDOf(const mdb::JetTable& table, int row, const char* text, const
 }
 
 // Runs one step of the conversion under the status prompt `prompt`; a failure is logged with
-// `source` after the source text the error record holds.
+// `source`, the step's own name.
 bool RunStep(const QString& prompt, const QString& source, const std::function<void()>& step)
 {
     XPrompt(false, prompt);
@@ -52,7 +52,7 @@ bool RunStep(const QString& prompt, const QString& source, const std::function<v
         step();
         return true;
     } catch (const std::exception& error) {
-        ELogTrapped(error, gErrRec.Source + source);
+        ELogTrapped(error, source);
         return false;
     }
 }
@@ -108,7 +108,7 @@ bool CW1Utils::W1toW2_DBConvert()
         // A read of the old file that the user ended ends the conversion quietly, as a cancelled
         // dialog does.
         if (!ReaderWaitCancelled(error))
-            ELogTrapped(error, gErrRec.Source + "W1toW2_DBConvert");
+            ELogTrapped(error, "W1toW2_DBConvert");
         return false;
     }
 }
@@ -132,7 +132,7 @@ bool CW1Utils::W1ConvertInto(const mdb::JetTables& old, const QString& newPath)
         }
         converted.commit();
     } catch (const std::exception& error) {
-        ELogTrapped(error, gErrRec.Source + "W1toW2_DBConvert");
+        ELogTrapped(error, "W1toW2_DBConvert");
         ConversionFailedReport(newPath);
         return false;
     }

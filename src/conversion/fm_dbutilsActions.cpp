@@ -98,7 +98,7 @@ void fm_dbutils::DBCopy(const QString& fileName)
         XPrompt(false, "Database Copied");
     } catch (const std::exception& error) {
         XHourglass(false, savedPointer);
-        ELogTrapped(error, gErrRec.Source + "fm_ sudbutils - DBCopy");
+        ELogTrapped(error, "fm_ sudbutils - DBCopy");
     }
 }
 
@@ -131,7 +131,7 @@ void fm_dbutils::DBRename(const QString& fileName)
         refreshFileList();
         XPrompt(false, fileName + " renamed to " + newName);
     } catch (const std::exception& error) {
-        ELogTrapped(error, gErrRec.Source + "fm_sudbutils - DBRename");
+        ELogTrapped(error, "fm_sudbutils - DBRename");
     }
 }
 
@@ -166,7 +166,7 @@ void fm_dbutils::DBDelete(const QString& fileName)
             XPrompt(false, trashed.isEmpty() ? QStringLiteral("Database Deleted (sent to Recycle Bin)")
                                              : "Database Deleted (moved to " + trashed + ")");
     } catch (const std::exception& error) {
-        ELogTrapped(error, gErrRec.Source + "SU_DBDelete");
+        ELogTrapped(error, "SU_DBDelete");
     }
 }
 
@@ -190,7 +190,7 @@ int fm_dbutils::ShellDelete(const QStringList& paths, QString& elsewhere)
         }
         return 0;
     } catch (const std::exception& error) {
-        ELogTrapped(error, gErrRec.Source + "fm_sudbutils - ShellDelete");
+        ELogTrapped(error, "fm_sudbutils - ShellDelete");
         return vbErr::PathFileAccessError;
     }
 }

@@ -56,7 +56,7 @@ bool fm_dbutils::OkToProcess(const QString& path, const QString& fileName, QStri
         // A folder made for the copy goes with it (removed only while empty).
         if (made)
             QDir().rmdir(folder);
-        ELogTrapped(error, gErrRec.Source + "OkToProcess");
+        ELogTrapped(error, "OkToProcess");
         MsgBox("Unable to Create Backup Copy of Database in New Directory:" + kCrLf + folder + kCrLf
                    + UserActionSays(gErrRec.Description),
                vb::vbInformation, "Unable to Process File");
@@ -171,6 +171,6 @@ void fm_dbutils::FlushMsg(const QString& text, const QString& filePath)
         if (file.write(bytes) != bytes.size())
             DBFileFail(filePath);
     } catch (const std::exception& error) {
-        ELogTrapped(error, gErrRec.Source + "fm_sudbutils - FlushMsg");
+        ELogTrapped(error, "fm_sudbutils - FlushMsg");
     }
 }

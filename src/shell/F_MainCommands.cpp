@@ -182,7 +182,7 @@ bool F_Main::runImportCommand(Command command)
         else
             CW1Utils().DOStoW2_DBConvert();
     } catch (const std::exception& error) {
-        ELogTrapped(error, gErrRec.Source + "MFC_Cmds_Click");
+        ELogTrapped(error, "MFC_Cmds_Click");
     }
     return true;
 }

@@ -173,13 +173,14 @@ TEST_F(DosConversion, AFailingRecordLeavesNoHalfFilledDatabase)
     XSetMainServices(&status);
     ScriptedResponder prompts;
     prompts.expectFile(dos).expectFile(path("New.CLD"));
+    gErrRec.Source = "PrinterMinPageSize";  // an earlier failure, not this run's
     EXPECT_FALSE(CW1Utils().DOStoW2_DBConvert());
     XSetMainServices(nullptr);
     prompts.verifyAllShown();
     EXPECT_FALSE(QFile::exists(path("New.CLD")));
     EXPECT_EQ(QDir(appDir()).entryList({"New*"}, QDir::Files), QStringList{});
     EXPECT_EQ(gErrRec.Number, 3163);
-    EXPECT_TRUE(gErrRec.Source.endsWith("DOStoW2_DBConvert"));
+    EXPECT_EQ(gErrRec.Source, "DOStoW2_DBConvert");
     const QString failed = "Conversion Failed: " + path("New.CLD") + " was not created";
     EXPECT_EQ(status.texts.last(), failed);
     const QStringList log = logLines();
