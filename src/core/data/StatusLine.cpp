@@ -31,6 +31,18 @@ void XPrompt(bool beep, const QString& text)
     DoEvents();
 }
 
+void StepPrompt::step(bool beep, const QString& text)
+{
+    text_ = text;
+    XPrompt(beep, text);
+}
+
+StepPrompt::~StepPrompt()
+{
+    if (gStatusLine && gStatusLine->promptText() == text_)
+        gStatusLine->showPromptText(QString());
+}
+
 void XPromptStoppedOutcome(const QString& outcome)
 {
     const QString said = UserActionFailureSaid();

@@ -27,6 +27,21 @@ void ShowPromptText(const QString& text);
 // As ShowPromptText, after a beep when `beep` (as the log's beep mode allows), letting the
 // message loop run so that it shows.
 void XPrompt(bool beep, const QString& text);
+// The status line through the steps of a piece of work ("Examining Conections", "Drawing Zepora"):
+// each step shown as XPrompt shows it; at the end of the work, the last step's text, still shown,
+// is cleared, so that the line never names a step that ended.
+class StepPrompt {
+public:
+    StepPrompt(bool beep, const QString& text) { step(beep, text); }
+    ~StepPrompt();
+    StepPrompt(const StepPrompt&) = delete;
+    StepPrompt& operator=(const StepPrompt&) = delete;
+    void step(bool beep, const QString& text);
+
+private:
+    QString text_;
+};
+
 // The outcome of a run that a failure stopped ("Vosta Labels Changed: 2 before a failure"), as
 // XPrompt with a beep: after the failure's own text when the running user's action said one
 // ("Replace All: Disk or file error - Vosta Labels Changed: 2 before a failure"), so that the cause

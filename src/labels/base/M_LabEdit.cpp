@@ -60,7 +60,7 @@ void syncFixGrid(LabelEditWindow& window)
     const int column = window.currentColumn();
     if (SYNC_SameData(window.labelSlot(), window.editState().Sync))
         return;
-    XPrompt(false, kSyncPrompt);
+    const StepPrompt prompt(false, kSyncPrompt);
     catchUpWithData(window);
     if (column >= 0)
         window.restoreColumn(column);
@@ -72,12 +72,12 @@ void syncFixSingle(LabelEditWindow& window)
     const qint16 slot = window.labelSlot();
     if (SYNC_SameAllButFirst(slot, state.Sync))
         return;
-    XPrompt(true, kSyncPrompt);
+    StepPrompt prompt(true, kSyncPrompt);
     if (!SYNC_Same(kSyncData, slot, state.Sync))
         catchUpWithData(window);
     if (SYNC_Same(kSyncLayoutChanged, slot, state.Sync))
         return;
-    XPrompt(false, kSyncPrompt);
+    prompt.step(false, kSyncPrompt);
     window.redrawCurrentLabel();
     SYNC_Get(kSyncLayoutChanged, slot, state.Sync);
 }

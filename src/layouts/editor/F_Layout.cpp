@@ -503,7 +503,7 @@ void F_Layout::reactivated()
     if (MenuResetIfMinimised(this))
         return;
     if (!editMode_ && !SYNC_SameFirstSixth(IMyIndex, counters_)) {
-        XPrompt(true, "Upating Database to Include Changes");
+        const StepPrompt prompt(true, "Upating Database to Include Changes");
         openRows();
         reloadList(-1);
         SYNC_GetAll(IMyIndex, counters_);

@@ -370,7 +370,7 @@ void F_Schematic::SyncFix()
             return;
         bool rebuild = view_.drawn().centrePC != slot.DZZCEPC;
         bool relayOut = false;
-        XPrompt(false, "Upating Database to Include Changes");
+        const StepPrompt prompt(false, "Upating Database to Include Changes");
         if (differs(kSyncLabelsAdded | kSyncLabelsDeleted | kSyncLabelFields)) {
             view_.requeryLabels();
             rebuild = rebuild || differs(kSyncLabelFields) || (differs(kSyncLabelsDeleted) && view_.labelDeleted());

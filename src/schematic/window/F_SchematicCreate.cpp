@@ -97,22 +97,22 @@ void F_Schematic::CreateSchematic(Paint paint)
         slot.SchemCentreName = centreName.isNull() ? QString() : centreName.toString();
         FilterButtonsRefresh();
 
-        XPrompt(false, "Examining Conections");
+        StepPrompt prompt(false, "Examining Conections");
         dao::Database& db = *view_.db();
         bool rowsChanged = false;
         if (!SchemCreateDataStructX_1(slot.DZZSNVW, slot.DZZABVW, db, drawn->centrePC, &rowsChanged))
             return;
         if (paint == Paint::WhenRowsChanged && !rowsChanged && VSFG_Schem->isVisible())
             return;
-        XPrompt(false, "Customising View");
+        prompt.step(false, "Customising View");
         const qint32 viewType = SchemGetViewType(slot.DZZSNVW, slot.DZZSCDA);
         if (viewType != drawn->viewType) {
             drawn->viewType = viewType;
-            XPrompt(false, "Creating View");
+            prompt.step(false, "Creating View");
             if (!SchemGridInitVisualVSG_3(*VSFG_Schem, viewType, drawn->slotColumns))
                 return;
         }
-        XPrompt(false, "Drawing Zepora");
+        prompt.step(false, "Drawing Zepora");
         if (SchemDrawCctVSG_4(view_.drawing(), *VSFG_Schem, db, viewType, drawn->slotColumns)) {
             dat_schematic->Refresh();
             VSFG_Schem->show();

@@ -124,6 +124,23 @@ protected:
     qint32 sc = 0, cd = 0;
 };
 
+// The status line names no step that ended: not the drawing's once the schematic is drawn, nor
+// the catch-up's once a window has read another window's changes.
+TEST_F(SchemCatchUp, TheStatusLineNamesNoStepThatEnded)
+{
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage(vb::vbYes);
+    openWindow();
+    EXPECT_EQ(prompt(), QString());
+    F_CLGrid& labels = openGrid();
+    goToLabel(labels, sc);
+    answerOneCopy();
+    QTest::keyClick(labels.TDbG_MLabs, Qt::Key_Y, Qt::ControlModifier);
+    activate(*window);
+    EXPECT_NE(prompt(), "Upating Database to Include Changes");
+    EXPECT_NE(prompt(), "Drawing Zepora");
+}
+
 // A copy of a drawn cable added in the label grid (Ctrl+Y), and a drawn cable marked deleted and
 // then undeleted there, are drawn as the file holds them at the schematic's next activation.
 TEST_F(SchemCatchUp, CablesAddedAndUndeletedInTheLabelGridAreDrawnAtTheNextActivation)
