@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
+#include <memory>
 
 #include "core/data/M_XFilePrt.h"
+#include "platform/dao/CommittedFileRead.h"
 #include "platform/dao/DatabaseFile.h"
 #include "platform/vb/VbError.h"
 
@@ -18,17 +20,21 @@ void DBFileCopy(const QString& from, const QString& to)
 {
     constexpr qint64 kChunk = 1 << 20;
     dao::RollBackInterruptedTransaction(from);
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        DBFileFail(from + ": " + source.errorString());
+    // The copy is of one commit: no writer of the file commits until the last byte is read.
+    const auto readingOrFail = [&from](const auto& reading) {
+        try {
+            return reading();
+        } catch (const VbError& error) {
+            DBFileFail(from + ": " + error.Description);
+        }
+    };
+    const auto source = readingOrFail([&from] { return std::make_unique<dao::CommittedFileRead>(from); });
     QSaveFile target(to);
     // Unbuffered, as XFileWriteWhole writes: every refused write is seen before the commit.
     if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         DBFileFail(to + ": " + target.errorString());
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(kChunk);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            DBFileFail(from + ": " + source.errorString());
+    for (qint64 offset = 0; offset < source->size(); offset += kChunk) {
+        const QByteArray chunk = readingOrFail([&] { return source->read(offset, kChunk); });
         if (!XFileWriteAll(target, chunk.constData(), chunk.size()))
             DBFileFail(to + ": " + target.errorString());
     }

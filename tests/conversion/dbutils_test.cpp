@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <map>
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/FileLock.h"
+#include "support/CommittingWriter.h"
 #include "support/FailingSyncs.h"
 #include "support/FileSizeLimit.h"
 #include "support/KillSwitch.h"
@@ -314,6 +316,76 @@ TEST_F(DBUtilsWindow, CopyAndRenameTakeBackAChangeAKilledWriterLeftUnfinished)
         EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
         EXPECT_EQ(scalar(*db, "SELECT count(*) FROM sqlite_master WHERE name = 'Unfinished'").toInt(), 0);
     }
+}
+
+// Keeps the backup that a defragment or a repair made, as it stands when the work on the database
+// begins, and holds the database from then on as another program would, so that the work is
+// refused and leaves the database to its writer.
+class BackupKeeper : public StatusRecorder {
+public:
+    BackupKeeper(QString database, QString backup, QString kept)
+        : database_(std::move(database)), backup_(std::move(backup)), kept_(std::move(kept))
+    {
+    }
+    void showPromptText(const QString& text) override
+    {
+        StatusRecorder::showPromptText(text);
+        if (text != "Defragmenting Database" && text != "Repairing Database")
+            return;
+        QFile::remove(kept_);
+        kept = QFile::copy(backup_, kept_);
+        holder = dao::FileLock::Acquire(database_, dao::FileLock::Mode::Shared, false);
+    }
+
+    bool kept = false;
+    std::unique_ptr<dao::FileLock> holder;
+
+private:
+    QString database_, backup_, kept_;
+};
+
+// Copies of a database that another program commits to all the while: the utilities' Copy and
+// the backups that a defragment and a repair make first. Each copy holds one commit of the file:
+// it passes the integrity check and holds whole transactions of the other program only.
+TEST_F(DBUtilsWindow, CopiesOfADatabaseAnotherProgramCommitsToHoldOneCommitEach)
+{
+    const QString north = makeSite("North.CLD");
+    BackupKeeper keeper(north, site("North.DIR/North.CLD"), appDir() + "/kept.CLD");
+    XSetMainServices(&keeper);
+    CommittingWriter writer(north);
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage(vb::vbYes);
+    auto window = openOn("North.CLD");
+    qint64 firstRound = -1;
+    qint64 lastRound = 0;
+    std::map<int, int> problems;  // by button
+    const auto check = [&](const QString& copy, int button, int made) {
+        const QString problem = CommittingWriter::copyProblem(copy, lastRound);
+        if (firstRound < 0)
+            firstRound = lastRound;
+        if (!problem.isEmpty() && ++problems[button] <= 2)
+            ADD_FAILURE() << "button " << button << ", copy " << made << ": " << problem.left(300).toStdString();
+    };
+    for (int made = 0; made < 450; ++made) {
+        const int button = made < 200 ? Copy : made % 2 ? Defragment : Repair;
+        if (button == Copy) {
+            prompts.expectFile(site("West.CLD"));
+            click(*window, Copy);
+            ASSERT_EQ(keeper.texts.last(), "Database Copied") << made;
+            check(site("West.CLD"), button, made);
+            QFile::remove(site("West.CLD"));
+        } else {
+            keeper.kept = false;
+            click(*window, button);
+            keeper.holder.reset();
+            ASSERT_TRUE(keeper.kept) << made;
+            check(appDir() + "/kept.CLD", button, made);
+        }
+    }
+    writer.stop();
+    XSetMainServices(nullptr);
+    EXPECT_EQ(problems, (std::map<int, int>{}));
+    EXPECT_GT(lastRound, firstRound + 10) << "the other program committed while the copies were made";
 }
 
 // A defragment stopped part-way left its copy and that copy's journal; the next one clears them.

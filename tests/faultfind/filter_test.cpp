@@ -1,4 +1,5 @@
 #include "FaultFindFixture.h"
+#include "support/ForeignTriggers.h"
 
 using ::testing::ElementsAre;
 
@@ -36,6 +37,16 @@ protected:
         choice.Signals = {{left_, 0, false, 0},  {right_, 0, false, 0}, {clock_, 0, true, 1},  {sync_, 0, false, 0},
                           {video_, 0, false, 0}, {stereo_, 1, true, 0}, {timing_, 1, false, 0}};
         choice.Equipment = {{amp_, true}, {desk_, true}, {mixer_, true}, {patch_, true}};
+        return choice;
+    }
+
+    // Both filters in hide mode, every equipment but Patch ticked.
+    QzfChoice bothFiltersHidingPatch()
+    {
+        QzfChoice choice = signalChoice();
+        choice.Grey = false;
+        choice.EquipMode = 1;
+        choice.Equipment.back().Ticked = false;  // Patch
         return choice;
     }
 
@@ -87,11 +98,7 @@ TEST_F(SignalFilterTest, SignalFilterInGreyModeMarksCablesAndStoresCodeAndSummar
 
 TEST_F(SignalFilterTest, BothFiltersInHideModeKeepStoredExclusions)
 {
-    QzfChoice choice = signalChoice();
-    choice.Grey = false;
-    choice.EquipMode = 1;
-    choice.Equipment.back().Ticked = false;  // Patch
-    QzfRun run = makeRun(choice);
+    QzfRun run = makeRun(bothFiltersHidingPatch());
     ASSERT_EQ(QzfRunAll(run), kQzfGoOn);
 
     // Patch goes, and with it every cable at Patch; the free-ended cable at the Desk stays.
@@ -108,6 +115,21 @@ TEST_F(SignalFilterTest, BothFiltersInHideModeKeepStoredExclusions)
             "   * 1 items of Equipment failed selection criteria and have been REJECTED\r\n\r\n"
             "Cable Summary: \r\n   * 4 Cables REJECTED\r\n   * 4 Cables out of 8 remain\r\n\r\n"
             "Equipment Summary: \r\n   * 1 Equipment REJECTED\r\n   * 3 out of 4 items of Equipment remain\r\n"));
+}
+
+// Another program's triggers log every change of the labels and the equipment: the summary
+// counts the cables and the equipment that the filters marked, not the rows the triggers wrote.
+TEST_F(SignalFilterTest, TheSummaryCountsTheMarkedRowsAloneUnderAnotherProgramsTriggers)
+{
+    AddForeignTriggers(file_, {"A", "TEQ"});
+    QzfRun run = makeRun(bothFiltersHidingPatch());
+    ASSERT_EQ(QzfRunAll(run), kQzfGoOn);
+    EXPECT_THAT(
+        gDBSlots[0].FFFINF.toStdString(),
+        ::testing::HasSubstr("Signal Filtering results:\r\n"
+                             "   * 3 Cables failed Signal selection criteria and have been REJECTED\r\n\r\n"
+                             "Equipment Filtering results:\r\n"
+                             "   * 1 items of Equipment failed selection criteria and have been REJECTED\r\n\r\n"));
 }
 
 TEST_F(SignalFilterTest, FiltersOffIncludeEverythingAndAppendNothing)

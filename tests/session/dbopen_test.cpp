@@ -13,6 +13,7 @@
 #include "session/M_Session.h"
 #include "shell/F_Main.h"
 #include "platform/dao/Recordset.h"
+#include "support/CommittingWriter.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 #include "session/DatabaseOpenTest.h"
@@ -313,6 +314,38 @@ TEST_F(DatabaseSaveAs, TheOldFileReturnsToItsBackupAndTheNewOneIsOpen)
     db->Close();
     for (const DBSlotInfo& slot : gDBSlots)
         EXPECT_NE(slot.Path, plant);
+}
+
+// Save As of a database that another program commits to all the while: the new file and its
+// backup each hold one commit of the file, whole transactions of the other program only.
+TEST_F(DatabaseSaveAs, CopiesOfADatabaseAnotherProgramCommitsToHoldOneCommitEach)
+{
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    gBackupOnOpen = -1;
+    const QString plant = makeStamped("Plant.CLD");
+    CommittingWriter writer(plant);
+    const QString plant2 = path("Plant2.CLD");
+    qint64 firstRound = -1;
+    qint64 lastRound = 0;
+    int problems = 0;
+    for (int made = 0; made < 25; ++made) {
+        ASSERT_TRUE(NewDBOpen(plant)) << made;
+        prompts.expectFile(plant2);
+        ASSERT_TRUE(DBDatabaseSaveAs(0)) << made;
+        ASSERT_TRUE(DBClose(0)) << made;
+        for (const QString& copy : {plant2, DBBackupName(plant2)}) {
+            const QString problem = CommittingWriter::copyProblem(copy, lastRound);
+            if (firstRound < 0)
+                firstRound = lastRound;
+            if (!problem.isEmpty() && ++problems <= 5)
+                ADD_FAILURE() << "copy " << made << " " << copy.toStdString() << ": " << problem.toStdString();
+            QFile::remove(copy);
+        }
+    }
+    writer.stop();
+    EXPECT_EQ(problems, 0);
+    EXPECT_GT(lastRound, firstRound + 5) << "the other program committed while the copies were made";
 }
 
 TEST_F(DatabaseSaveAs, RefusesWithoutABackupOfThisOpenAndNamesThatWouldOverwriteASource)

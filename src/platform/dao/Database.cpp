@@ -38,6 +38,17 @@ QString PassingOverFailingRows(const QString& statement)
     return QString(statement).replace(action, QStringLiteral("\\1 OR IGNORE "));
 }
 
+// Runs `action` and gives the rows it inserted, updated or deleted itself: the rows that
+// triggers wrote for it (the layer's rules that rewrite a stored value, another program's
+// triggers on the table) are not its own. A statement that writes no row counts none, although
+// the engine's count of the last statement's rows stays as it was after it.
+qint32 RunCountingOwnRows(Statement& action, sqlite3* db)
+{
+    const qint64 before = sqlite3_total_changes64(db);
+    action.run();
+    return sqlite3_total_changes64(db) == before ? 0 : qint32(sqlite3_changes64(db));
+}
+
 }  // namespace
 
 Database::Database(const QString& path, std::unique_ptr<OpenFile> file, bool exclusive)
@@ -142,9 +153,7 @@ void Database::Execute(const QString& sql, int options)
         throw DaoError(err::CannotExecuteSelect);
     if (insert)
         insert->bind(action.raw());
-    const qint64 before = sqlite3_total_changes64(db.handle());
-    action.run();
-    recordsAffected_ = qint32(sqlite3_total_changes64(db.handle()) - before);
+    recordsAffected_ = RunCountingOwnRows(action, db.handle());
 }
 
 void Database::Execute(const QString& sql, const QVariantList& values, int options)
@@ -155,9 +164,7 @@ void Database::Execute(const QString& sql, const QVariantList& values, int optio
     if (action.columnCount() > 0 && action.isReadOnly())
         throw DaoError(err::CannotExecuteSelect);
     action.bindParameters(values);
-    const qint64 before = sqlite3_total_changes64(db.handle());
-    action.run();
-    recordsAffected_ = qint32(sqlite3_total_changes64(db.handle()) - before);
+    recordsAffected_ = RunCountingOwnRows(action, db.handle());
 }
 
 qint64 Database::LastInsertedKey() const { return sqlite3_last_insert_rowid(connection().handle()); }

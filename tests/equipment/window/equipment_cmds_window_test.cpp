@@ -30,6 +30,7 @@
 #include "platform/ui/Yields.h"
 #include "reports/engine/GridListPrint.h"
 #include "shell/F_Main.h"
+#include "support/ForeignTriggers.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
 
@@ -630,6 +631,35 @@ TEST_F(EquipmentCommandsWindowTest, GlobalModeIsSetOnEveryItemAndCancelChangesNo
     choosePopupItem("Set Equipment I/O Mode to Warn if Error");
     command(*window, Command::SearchReplace);
     EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQIOMOD = 1"), 2);
+}
+
+// Another program's triggers log every insert, update and delete of equipment and labels in
+// tables of their own: the window's commands that write many items or count them write, count and
+// say the items alone.
+TEST_F(EquipmentCommandsWindowTest, CommandsCountTheirOwnItemsAloneUnderAnotherProgramsTriggers)
+{
+    const std::vector<qint32> items = addFiveItemsTwoUnconnected();
+    AddForeignTriggers(file, {"A", "TEQ"});
+    f_Equipment* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ScriptedResponder responder;
+
+    standOn(*window, items[0]);
+    responder.expectInput("Add Copy of existing Equipment", QString("A 2"));
+    command(*window, Command::RecordAddCopy);
+    EXPECT_EQ(equipmentValue("TEQNA", window->model().current().pc).toString(), "A 2");
+
+    choosePopupItem("Highlight and count ALL Equipment without connections");
+    command(*window, Command::Find);
+    EXPECT_EQ(prompt(), "3 Items of Equipment have No Connections");
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQGPL = 1"), 3);
+
+    responder.expectMessage("All equipment will be changed", vb::vbOK);
+    choosePopupItem("Set Equipment I/O Mode to Warn if Error");
+    command(*window, Command::SearchReplace);
+    EXPECT_EQ(count("SELECT count(*) FROM TEQ WHERE TEQIOMOD = 1"), 6);
+    responder.verifyAllShown();
+    EXPECT_GT(count("SELECT count(*) FROM Log_TEQ WHERE what = 'update'"), 6) << "the other program's triggers ran";
 }
 
 TEST_F(EquipmentCommandsWindowTest, CsvExportOfAllItemsWritesAHeadingLineAndAQuotedLinePerItem)

@@ -28,6 +28,8 @@
 #include "platform/ui/DBGrid.h"
 #include "shell/F_Main.h"
 #include "platform/ui/Yields.h"
+#include "labels/base/FM_AddLab.h"
+#include "support/ForeignTriggers.h"
 #include "support/LabelSlotTest.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
@@ -325,6 +327,54 @@ TEST_F(ReplaceDialogTest, ReplacesAccessKeyThenHelpWithinItsDelayStartsNoRunUnde
     EXPECT_TRUE(boxClosedByEscape);
     ASSERT_EQ(asked.size(), 2) << asked.join(" | ").toStdString();
     EXPECT_EQ(comments(), (QStringList{"pump", "blower", "valve", "fan belt"}));
+}
+
+// Another program's triggers log every insert, update and delete of labels and equipment in
+// tables of their own: each command of the label window counts and says its own labels alone,
+// and the file holds what it says.
+TEST_F(ReplaceDialogTest, CommandsSayTheirOwnLabelsAloneUnderAnotherProgramsTriggers)
+{
+    struct CountedCommand {
+        const char* name;
+        std::function<void()> run;
+        QString said;
+        const char* held;  // a count of the file's labels that the command leaves at 4
+        int labels;
+    };
+    AddForeignTriggers(file, {"A", "TEQ"});
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    const CountedCommand commands[] = {
+        {"Replace All",
+         [this] {
+             FM_ColEdit& d = open(kComment1);
+             chooseOption(0, "Every Value");
+             d.Txt_replace[1]->setText("spare");
+             clickOption(d.Opt_Rows[2]);
+             QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
+         },
+         "Vosta Labels Changed: 4", "SELECT count(*) FROM A WHERE LZZC1 = 'spare'", 4},
+        {"Add of blank labels",
+         [this] {
+             WhenModal<FM_AddLab>([](FM_AddLab& add) {
+                 add.Opt_AddOpt[0]->click();
+                 add.Txt_AddCount->setFocus();
+                 add.Txt_AddCount->selectAll();
+                 QTest::keyClicks(add.Txt_AddCount, "450");
+                 QTest::keyClick(add.Txt_AddCount, Qt::Key_Return);
+             });
+             TriggerCommand(*grid, Command::RecordAddNew);
+         },
+         "450: Vosta Labels Added", "SELECT count(*) FROM A", 454},
+    };
+    for (const CountedCommand& command : commands) {
+        SCOPED_TRACE(command.name);
+        command.run();
+        QApplication::processEvents();
+        EXPECT_EQ(main->promptLabel()->text(), command.said);
+        EXPECT_EQ(scalar(*db, command.held).toInt(), command.labels);
+    }
+    EXPECT_GT(scalar(*db, "SELECT count(*) FROM Log_A").toInt(), 450) << "the other program's triggers ran";
 }
 
 TEST_F(ReplaceDialogTest, AnEditPendingInTheGridIsKeptBesideTheReplacements)

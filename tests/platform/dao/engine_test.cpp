@@ -136,6 +136,54 @@ TEST_F(DaoTest, StoredValuesFollowJetRules)
               "CLASSIC,other,third");
 }
 
+// A count holds the statement's own rows: neither the layer's rules that rewrite a stored value
+// (a fraction into an Integer) nor another program's triggers that log every change of the table
+// add to it, by either form of Execute.
+TEST_F(DaoTest, ACountHoldsTheStatementsOwnRowsAlone)
+{
+    struct CountCase {
+        const char* sql;
+        QVariantList bound;  // empty: the statement is run as given
+        int rows;
+    };
+    auto db = createLabelDatabase("labels.CLD");
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path("labels.CLD")).constData(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(
+                      other,
+                      "CREATE TABLE Logged (what TEXT); "
+                      "CREATE TRIGGER LogAdded AFTER INSERT ON A BEGIN "
+                      "INSERT INTO Logged VALUES ('added'), ('again'); END; "
+                      "CREATE TRIGGER LogChanged AFTER UPDATE ON A BEGIN INSERT INTO Logged VALUES ('changed'); END; "
+                      "CREATE TRIGGER LogDeleted BEFORE DELETE ON A BEGIN INSERT INTO Logged VALUES ('deleted'); END",
+                      nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+    }
+    const CountCase cases[] = {
+        {"INSERT INTO A (LZZIC, LZZIN, LZZUN) VALUES ('one', 1.5, 1)", {}, 1},
+        {"INSERT INTO A (LZZIC, LZZIN, LZZUN) VALUES (?, ?, ?)", {"two", 2.5, 2}, 1},
+        {"INSERT INTO A (LZZIC, LZZIN, LZZUN) VALUES ('three', 3, 3)", {}, 1},
+        {"INSERT INTO A (LZZIC, LZZIN, LZZUN) SELECT LZZIC & 'x', LZZIN + 0.5, LZZUN + 10 FROM A", {}, 3},
+        {"UPDATE A SET LZZIN = 7.5 WHERE LZZUN < 10", {}, 3},
+        {"UPDATE A SET LZZPR = ? WHERE LZZUN > ?", {5, 10}, 3},
+        {"UPDATE A SET LZZIC = 'none' WHERE LZZUN > 100", {}, 0},
+        {"DELETE * FROM A WHERE LZZUN > 10", {}, 3},
+        {"CREATE INDEX ByIN ON A (LZZIN)", {}, 0},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.sql);
+        if (c.bound.isEmpty())
+            db->Execute(c.sql, dbFailOnError);
+        else
+            db->Execute(c.sql, c.bound, dbFailOnError);
+        EXPECT_EQ(db->RecordsAffected(), c.rows);
+    }
+    EXPECT_EQ(scalar(*db, "SELECT group_concat(LZZIN) FROM A").toString(), "8,8,8");
+    EXPECT_GE(scalar(*db, "SELECT count(*) FROM Logged").toInt(), 21) << "the other program's triggers ran";
+}
+
 TEST_F(DaoTest, RefusedValuesFailWithJetNumbersAndChangeNothing)
 {
     auto db = createLabelDatabase("labels.CLD");
