@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kListHeightTwips = 2505;
-constexpr int kEditorLength = 40;
 const QColor kExistColour(255, 255, 255);
 const QColor kNewColour(255, 180, 180);
 
@@ -46,7 +45,6 @@ FloatEditor::FloatEditor(QWidget* host, QString logSource) : QObject(host), logS
     txt_float = new QLineEdit(host);
     txt_float->setObjectName(QStringLiteral("txt_float"));
     txt_float->setFrame(false);
-    txt_float->setMaxLength(kEditorLength);
     txt_float->setFont(font);
     txt_float->hide();
     lst_float = new QListWidget(host);
@@ -107,8 +105,9 @@ void FloatEditor::FloatersShow(qint16 fieldIndex, bool allowUpdate, const QRect&
     txt_float->setGeometry(editorRect);
     lst_float->setGeometry(listRect);
     Float_LoadDisable = true;
-    txt_float->setText(startText);
-    fillList(fieldIndex);
+    // The names are read first: their field's size is the most the box takes.
+    const int length = fillList(fieldIndex);
+    SetTextWithinLimit(*txt_float, startText, length);
     Float_LoadDisable = false;
     // The start text against the names just read, not the list of the previous opening.
     typeAhead();
@@ -121,15 +120,17 @@ void FloatEditor::FloatersShow(qint16 fieldIndex, bool allowUpdate, const QRect&
     txt_float->setFocus();
 }
 
-void FloatEditor::fillList(qint16 fieldIndex)
+int FloatEditor::fillList(qint16 fieldIndex)
 {
     lst_float->clear();
     lst_float->setProperty("Tag", QStringLiteral("-1"));
     const NameSource source = namesOf(fieldIndex);
     int startRow = -1;
+    int length = 0;
     try {
         if (db_) {
             dao::RecordsetPtr names = db_->OpenRecordset(source.sql, dao::dbOpenSnapshot);
+            length = std::max(0, int(names->Fields(source.nameField).Size()));
             for (; !names->EOF_(); names->MoveNext()) {
                 const QVariant value = names->Fields(source.nameField).Value();
                 const QString name = Trim(value.isNull() ? QString() : value.toString());
@@ -148,6 +149,7 @@ void FloatEditor::fillList(qint16 fieldIndex)
     lst_float->setProperty("Tag", QString::number(fieldIndex));
     if (startRow >= 0)
         lst_float->setCurrentRow(startRow);
+    return length;
 }
 
 void FloatEditor::setMatchState(bool exists)

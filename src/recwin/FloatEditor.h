@@ -73,7 +73,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fillList(qint16 fieldIndex);
+    // Reads the names of a field into the list; the most characters their field holds (0: no
+    // limit known).
+    int fillList(qint16 fieldIndex);
     void typeAhead();
     void setMatchState(bool exists);
     void enterPressed();

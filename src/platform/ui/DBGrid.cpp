@@ -238,8 +238,47 @@ void DBGrid::followRecordset()
     }
     model_->forgetRow(row);
     following_ = true;
-    setCurrentIndex(model_->index(row, std::max(0, currentIndex().column())));
+    setCurrentIndex(model_->index(row, cellColumn(currentIndex().column())));
     following_ = false;
+}
+
+bool DBGrid::columnShown(int column) const
+{
+    if (column < 0 || column >= columns_.Count())
+        return false;
+    return columns_(column).Visible() || (frozen_ && SplitColumnVisible(0, column));
+}
+
+int DBGrid::cellColumn(int preferred) const
+{
+    if (columnShown(preferred))
+        return preferred;
+    const QHeaderView* header = horizontalHeader();
+    int firstShown = -1;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!columnShown(column))
+            continue;
+        if (!columns_(column).Locked())
+            return column;
+        if (firstShown < 0)
+            firstShown = column;
+    }
+    return firstShown >= 0 ? firstShown : std::max(0, preferred);
+}
+
+void DBGrid::focusInEvent(QFocusEvent* event)
+{
+    const bool chosen = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    // The focus given without a cell chosen (Tab, a click beside the cells) lands where typing
+    // shows and is kept.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const int column = cellColumn(chosen ? current.column() : -1);
+    if (column != current.column())
+        setCurrentIndex(current.siblingAtColumn(column));
 }
 
 void DBGrid::moveRecordsetTo(int row)
@@ -467,7 +506,7 @@ void DBGrid::setRow(int row)
     const int target = std::max(0, rowAt(0)) + row;
     if (row < 0 || target >= model_->rowCount())
         throw VbError(vbErr::SubscriptOutOfRange);
-    setCurrentIndex(model_->index(target, std::max(0, Col())));
+    setCurrentIndex(model_->index(target, cellColumn(Col())));
 }
 
 int DBGrid::Col() const { return currentIndex().column(); }
@@ -534,7 +573,7 @@ void DBGrid::setBookmark(const QByteArray& bookmark)
     const int row = model_->rowOfBookmark(bookmark);
     if (row < 0)
         throw dao::DaoError(dao::err::InvalidBookmark);
-    setCurrentIndex(model_->index(row, std::max(0, Col())));
+    setCurrentIndex(model_->index(row, cellColumn(Col())));
     scrollTo(currentIndex());
 }
 

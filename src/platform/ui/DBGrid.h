@@ -273,6 +273,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void updateGeometries() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -287,6 +288,11 @@ private:
     void moveRecordsetTo(int row);
     void makeColumnsFromFields();
     void pruneSelection();
+    // Whether a column is shown, in either split.
+    bool columnShown(int column) const;
+    // The column a new current cell takes: `preferred` while it is shown, else the first shown
+    // column that takes edits, in the order shown (the first shown one when none does).
+    int cellColumn(int preferred) const;
     // Columns.
     void applyColumn(int index);
     void applyColumns();
@@ -302,6 +308,8 @@ private:
     QVariant valueOfText(int column, const QString& text) const;
     // Editing.
     bool openEditor(int initialKey);
+    // The most characters the editor of a column takes (0: no limit).
+    int textLimit(int colIndex) const;
     bool commitCellEdit();
     void cancelCellEdit();
     void closeEditor();

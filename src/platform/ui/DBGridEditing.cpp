@@ -20,7 +20,8 @@ bool DBGrid::openEditor(int initialKey)
         return false;
     const int columnIndex = index.column();
     DBGridColumn& column = columns_(columnIndex);
-    if (column.Locked())
+    // Nothing is typed into a cell the user cannot see or may not change.
+    if (column.Locked() || !columnShown(columnIndex))
         return false;
     bool cancel = false;
     emit BeforeColEdit(columnIndex, initialKey, cancel);
@@ -52,7 +53,7 @@ bool DBGrid::openEditor(int initialKey)
     } else {
         auto* line = new QLineEdit(view->viewport());
         line->setFrame(false);
-        SetTextWithinLimit(*line, editorOriginal_, column.DataWidth());
+        SetTextWithinLimit(*line, editorOriginal_, textLimit(columnIndex));
         connect(line, &QLineEdit::textEdited, this, [this] {
             const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
             emit Change();
@@ -77,9 +78,9 @@ bool DBGrid::openEditor(int initialKey)
     emit EditorShown(true);
     if (auto* line = qobject_cast<QLineEdit*>(editor_)) {
         if (initialKey >= 32 || initialKey == 8) {
-            line->clear();  // the typed key starts a new text, within the limit
-            if (column.DataWidth() > 0)
-                line->setMaxLength(column.DataWidth());
+            // The typed key replaces the cell's text as an edit of the editor's own, so that Undo
+            // gives the cell's text back.
+            line->selectAll();
             typeIntoEditor(initialKey);
         } else {
             line->selectAll();
@@ -190,6 +191,20 @@ void DBGrid::pasteIntoEditor()
 {
     if (editor_)
         PasteAsTyped(*editor_);
+}
+
+int DBGrid::textLimit(int colIndex) const
+{
+    const DBGridColumn& column = columns_(colIndex);
+    if (column.DataWidth() > 0 || !boundRecordset_ || column.DataField().isEmpty())
+        return column.DataWidth();
+    // Without a limit of the grid's own, a text field takes what its table's definition holds.
+    try {
+        const dao::RecordsetField field = boundRecordset_->Fields(column.DataField());
+        return field.Type() == dao::dbText ? std::max(0, int(field.Size())) : 0;
+    } catch (const VbError&) {
+        return 0;  // a column of the window's own or a closed recordset: no limit
+    }
 }
 
 bool DBGrid::ColumnTakesText(int colIndex) const

@@ -94,7 +94,7 @@ bool PasteAsTyped(QWidget& box)
 
 void SetTextWithinLimit(QLineEdit& box, const QString& text, int limit)
 {
-    if (limit > 0)
-        box.setMaxLength(std::max(limit, int(text.size())));
+    constexpr int kNoLimit = 32767;  // a line box's own default
+    box.setMaxLength(limit > 0 ? std::max(limit, int(text.size())) : kNoLimit);
     box.setText(text);
 }

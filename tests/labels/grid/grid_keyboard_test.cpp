@@ -263,6 +263,60 @@ TEST_F(GridKeyboardTest, AGridOpenedFromTheToolbarTakesTheKeys)
     EXPECT_EQ(focus(), window->TDbG_MLabs) << "the keys went to " << focusName().toStdString();
 }
 
+// A termination typed over in its cell and taken back by Undo, by Ctrl+Z and by Edit > Undo, is
+// its stored text again: a second Undo leaves it so, and leaving the row stores it unchanged.
+TEST_F(GridKeyboardTest, UndoInACellEditorGivesTheStoredTextBack)
+{
+    ScriptedResponder prompts;
+    db->Execute("UPDATE A SET LZZAD = 'Port 17'");
+    F_CLGrid* window = editableGrid(CLCol::TermA);
+    DBGrid& grid = *window->TDbG_MLabs;
+    ASSERT_EQ(grid.Columns(CLCol::TermA).DataField(), "LZZAD");
+    const std::function<void()> undoBy[] = {[] { press(Qt::Key_Z, Qt::ControlModifier); },
+                                            [this] { editItem(Undo)->trigger(); }};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row == 0 ? "Ctrl+Z" : "Edit > Undo");
+        grid.setRow(row);
+        grid.setCol(CLCol::TermA);
+        grid.setFocus();
+        const qint32 label = grid.Columns(CLCol::RecID).Value().toInt();
+        type("Port 17 WRONG");
+        auto* editor = qobject_cast<QLineEdit*>(grid.editorWidget());
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->text(), "Port 17 WRONG");
+        undoBy[row]();
+        EXPECT_EQ(editor->text(), "Port 17");
+        undoBy[row]();
+        EXPECT_EQ(editor->text(), "Port 17") << "a second Undo changes the text";
+        press(Qt::Key_Down);
+        EXPECT_EQ(grid.Row(), row + 1);
+        EXPECT_EQ(stored("LZZAD", label), "Port 17");
+        EXPECT_EQ(grid.Columns(CLCol::TermA).CellText(grid.RowBookmark(row)), "Port 17");
+    }
+}
+
+// A new equipment name typed into the type-ahead takes no character past the 30 an equipment
+// name holds: the name offered to be added is the one the file then holds.
+TEST_F(GridKeyboardTest, TheTypeAheadTakesNoMoreThanAnEquipmentNameHolds)
+{
+    const QString name40 = QStringLiteral("Distribution amplifier rack, room 101 AB");
+    ASSERT_EQ(name40.size(), 40);
+    const QString name30 = name40.left(30);
+    ScriptedResponder prompts;
+    prompts.expectMessage("Add : " + name30 + "\r\n to Equipment Database", vb::vbOK);
+    F_CLGrid* window = editableGrid(CLCol::EquipA);
+    DBGrid& grid = *window->TDbG_MLabs;
+    type(name40.left(1));
+    auto* typeAhead = window->findChild<QLineEdit*>("txt_float");
+    ASSERT_TRUE(typeAhead && typeAhead->isVisible());
+    type(name40.mid(1));
+    EXPECT_EQ(typeAhead->text(), name30);
+    press(Qt::Key_Return);
+    prompts.verifyAllShown();
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM TEQ WHERE TEQNA = '" + name30 + "'").toInt(), 1);
+    EXPECT_EQ(grid.Columns(CLCol::EquipA).Text(), name30);
+}
+
 // The single-label window's type-ahead gives the keys back to the end's box it opened from.
 TEST_F(GridKeyboardTest, TheSingleLabelTypeAheadGivesTheKeysBackToItsBox)
 {

@@ -258,8 +258,8 @@ TEST_F(DBGridTest, AFailedWriteRaisesErrorKeepsTheEditAndWritesNothing)
     type("7");
     key(Qt::Key_Return);
     grid.setCol(0);
-    type(QString(31, 'w'));  // LZZIC is Text(30)
-    key(Qt::Key_Return);
+    // LZZIC is Text(30): its editor takes no more, so the longer text comes by the column.
+    grid.Columns(0).setText(QString(31, 'w'));
     key(Qt::Key_Down);
     EXPECT_EQ(errors, std::vector<int>{err::FieldTooSmall});
     EXPECT_TRUE(description.startsWith(DaoErrorText(err::FieldTooSmall).left(20))) << description.toStdString();

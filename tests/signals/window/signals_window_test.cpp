@@ -176,6 +176,79 @@ TEST_F(SignalsWindowTest, BrowsingRefusesTypingButTabStillMoves)
     EXPECT_EQ(count("SELECT count(*) FROM SD_ WHERE NA = 'Z'"), 1);
 }
 
+// Each of the window's three grids, given the focus with no cell chosen: a typed key opens its
+// editor on a column the user sees and may change, and Down stores what was typed there.
+class SignalsTypingTest : public SignalsWindowTest {
+protected:
+    void typeIntoEachGrid(bool byClick)
+    {
+        struct GridCase {
+            const char* name;
+            int page;
+            DBGrid* f_signals::*grid;
+            const char* storedCount;
+        };
+        // The members first: Down in the signals grid moves on to a signal without members.
+        const GridCase cases[] = {
+            {"members", 0, &f_signals::tdbg_VirtInSig, "SELECT count(*) FROM SD_ WHERE CA = 1 AND NO = 'Q'"},
+            {"signals", 0, &f_signals::tdbg_signals, "SELECT count(*) FROM SD_ WHERE CA = 0 AND NA = 'Q'"},
+            {"virtual signals", 1, &f_signals::tdbg_virtuals, "SELECT count(*) FROM SDB_ WHERE NA = 'Q'"},
+        };
+        ScriptedResponder prompts;
+        gSignalGotoPC = video;
+        ASSERT_NE(openWindow(), nullptr);
+        command(Command::AllowEdit);
+        QApplication::setActiveWindow(main.get());
+        for (const GridCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            window->C1Tab1_Main->setCurrentIndex(c.page);
+            QApplication::processEvents();
+            DBGrid& grid = *(window->*c.grid);
+            ASSERT_TRUE(grid.isVisible());
+            if (byClick)
+                QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, grid.viewport()->height() - 3));
+            else
+                grid.setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(grid.hasFocus());
+            QTest::keyClick(&grid, Qt::Key_Q, Qt::NoModifier);
+            ASSERT_NE(grid.editorWidget(), nullptr) << "no editor opened";
+            EXPECT_TRUE(grid.Columns(grid.Col()).Visible()) << "the editor opened on hidden column " << grid.Col();
+            EXPECT_FALSE(grid.Columns(grid.Col()).Locked());
+            EXPECT_TRUE(grid.editorWidget()->isVisible());
+            QTest::keyClick(grid.editorWidget(), Qt::Key_Down);
+            QApplication::processEvents();
+            EXPECT_EQ(count(c.storedCount), 1);
+        }
+    }
+};
+
+TEST_F(SignalsTypingTest, TypingAfterTabLandsInAShownColumn) { typeIntoEachGrid(false); }
+
+TEST_F(SignalsTypingTest, TypingAfterAClickBesideTheCellsLandsInAShownColumn) { typeIntoEachGrid(true); }
+
+// A signal's name cell takes no character past what the name field holds.
+TEST_F(SignalsWindowTest, ASignalNameCellTakesNoMoreThanTheFieldHolds)
+{
+    const QString name40 = QStringLiteral("Programme feed to the lecture hall west 1");
+    const int nameLength = 30;  // SD_.NA
+    ScriptedResponder prompts;
+    gSignalGotoPC = video;
+    ASSERT_NE(openWindow(), nullptr);
+    command(Command::AllowEdit);
+    DBGrid& grid = *window->tdbg_signals;
+    grid.setFocus();
+    grid.setRow(0);
+    grid.setCol(3);
+    QTest::keyClicks(&grid, name40.left(1));
+    ASSERT_NE(grid.editorWidget(), nullptr);
+    QTest::keyClicks(grid.editorWidget(), name40.mid(1));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(grid.editorWidget())->text(), name40.left(nameLength));
+    QTest::keyClick(grid.editorWidget(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(scalar(*db, "SELECT NA FROM SD_ WHERE G_TZZPC = " + QString::number(video)).toString(),
+              name40.left(nameLength));
+}
+
 TEST_F(SignalsWindowTest, DeleteEditsASignalCellAsBackspaceDoes)
 {
     openWindow();

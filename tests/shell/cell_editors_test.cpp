@@ -1,0 +1,267 @@
+// The cell editors of every window built on the data-bound grid and the flex grid, driven by keys
+// and clicks with the main window's shortcuts live: Undo gives a cell's stored text back and
+// nothing changed is stored when the row is left, and a grid given the focus without a cell
+// chosen takes typing into a cell the user sees and may change.
+#include <QApplication>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+#include "core/ChildCommands.h"
+#include "core/M_SlotForms.h"
+#include "core/data/M_SlotRecord.h"
+#include "equipment/f_Equipment.h"
+#include "labels/grid/F_CLGrid.h"
+#include "labels/grid/M_CLGridInit.h"
+#include "notes/f_allnoteit.h"
+#include "platform/dao/Database.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/FlexGrid.h"
+#include "session/M_SlotWindows.h"
+#include "shell/F_Main.h"
+#include "signals/window/f_signals.h"
+#include "support/LabelSlotTest.h"
+#include "support/ScriptedResponder.h"
+
+namespace {
+
+// A window open in edit mode over rows whose edited cells hold "Stored".
+struct OpenedGrid {
+    QAbstractItemView* grid = nullptr;
+    // The open cell editor (null while none is open).
+    std::function<QWidget*()> editor;
+    // Makes a cell holding "Stored" the current one.
+    std::function<void()> chooseStored;
+};
+
+QWidget* openLineEditor(QAbstractItemView& grid)
+{
+    for (auto* line : grid.findChildren<QLineEdit*>())
+        if (line->isVisible())
+            return line;
+    return nullptr;
+}
+
+class CellEditorsTest : public LabelSlotTest {
+protected:
+    void SetUp() override
+    {
+        LabelSlotTest::SetUp();
+        openSlotDatabase("cells.CLD", 3, true);
+        QApplication::setActiveWindow(main.get());
+    }
+
+    template <typename Window>
+    Window* showSlotWindow(qint16 kind, QPointer<SlotWindow>& entry)
+    {
+        DBShowWIn(kSlot, kind);
+        QApplication::processEvents();
+        return qobject_cast<Window*>(entry.data());
+    }
+
+    static OpenedGrid onDBGrid(DBGrid& grid, const std::function<void(DBGrid&)>& chooseStored)
+    {
+        return {&grid, [&grid] { return grid.editorWidget(); }, [&grid, chooseStored] { chooseStored(grid); }};
+    }
+
+    OpenedGrid signalsGrid(int page, DBGrid* f_signals::*grid, int column)
+    {
+        db->Execute("DELETE FROM SD_");
+        db->Execute("DELETE FROM SDB_");
+        for (int i = 0; i < 2; ++i) {
+            db->Execute(
+                "INSERT INTO SD_ (CA, NA, NO, AC, BC, CPC, BPC, L1, SFI) VALUES (0, ?, 'Stored', 0, 0, 0, 0, 0, 0)",
+                {QString("Signal %1").arg(i)});
+            db->Execute(
+                "INSERT INTO SDB_ (NA, NO, L1, SFI, SFI_T, SFV, SIGS_, SIGS_T, AC, BC) VALUES (?, 'Stored', 0, "
+                "0, 0, 0, 0, 0, 0, 0)",
+                {QString("[V%1]").arg(i)});
+        }
+        const QVariant first = scalar(*db, "SELECT min(G_TZZPC) FROM SD_");
+        const QVariant virtualKey = scalar(*db, "SELECT min(G_TZZPC) FROM SDB_");
+        for (int i = 0; i < 2; ++i)
+            db->Execute("INSERT INTO SD_ (CA, NA, NO, AC, BC, CPC, BPC) VALUES (1, '', 'Stored', 0, 0, ?, ?)",
+                        {first, virtualKey});
+        auto* window = showSlotWindow<f_signals>(kKindSignals, gSlotForms[kSlot].Signals);
+        TriggerCommand(*window, Command::AllowEdit);
+        window->C1Tab1_Main->setCurrentIndex(page);
+        QApplication::processEvents();
+        return onDBGrid(*(window->*grid), [column](DBGrid& shown) {
+            shown.setRow(0);
+            shown.setCol(column);
+        });
+    }
+
+public:
+    OpenedGrid labelGrid()
+    {
+        db->Execute("UPDATE A SET LZZAD = 'Stored'");
+        F_CLGrid* window = openGrid();
+        TriggerCommand(*window, Command::AllowEdit);
+        return onDBGrid(*window->TDbG_MLabs, [](DBGrid& grid) {
+            grid.setRow(0);
+            grid.setCol(CLCol::TermA);
+        });
+    }
+    OpenedGrid equipment()
+    {
+        for (const char* name : {"Rack 1", "Rack 2"})
+            db->Execute(
+                "INSERT INTO TEQ (TEQNA, TEQLOC, TEQIN, TEQOUT, TEQBI, TEQEQBC, TEQEQFC) VALUES (?, 'Stored', 0, "
+                "0, 0, 0, 0)",
+                {QString::fromLatin1(name)});
+        auto* window = showSlotWindow<f_Equipment>(kKindEquipment, gSlotForms[kSlot].Equipment);
+        TriggerCommand(*window, Command::AllowEdit);
+        return onDBGrid(*window->tdbg_Equip, [](DBGrid& grid) {
+            grid.setRow(0);
+            for (int col = 0; col < grid.Columns().Count(); ++col)
+                if (grid.Columns(col).DataField() == "TEQLOC")
+                    grid.setCol(col);
+        });
+    }
+    // The signals grid's notes, a member's description and a virtual signal's notes.
+    OpenedGrid signalNotes() { return signalsGrid(0, &f_signals::tdbg_signals, 5); }
+    OpenedGrid memberDescription() { return signalsGrid(0, &f_signals::tdbg_VirtInSig, 4); }
+    OpenedGrid virtualNotes() { return signalsGrid(1, &f_signals::tdbg_virtuals, 2); }
+    OpenedGrid signalPresets()
+    {
+        db->Execute("DELETE FROM SDP_");
+        for (const char* name : {"Stored", "Stored 2"})
+            db->Execute("INSERT INTO SDP_ (NA, NO, SY, FM, EN, MO, TR, LO) VALUES (?, '', -1, 0, 0, 0, 0, 0)",
+                        {QString::fromLatin1(name)});
+        auto* window = showSlotWindow<f_signals>(kKindSignals, gSlotForms[kSlot].Signals);
+        TriggerCommand(*window, Command::AllowEdit);
+        window->C1Tab1_Main->setCurrentIndex(2);
+        QApplication::processEvents();
+        FlexGrid& grid = *window->VSFG_SigPresets;
+        return {&grid, [&grid] { return openLineEditor(grid); }, [&grid] { grid.Select(1, 1); }};
+    }
+    OpenedGrid notes()
+    {
+        for (int i = 0; i < 2; ++i)
+            db->Execute("INSERT INTO NOD_ (C, O, M, T, S, D) VALUES ('', ?, ?, '', 'Stored', '')",
+                        {QDateTime::currentDateTime(), QDateTime::currentDateTime()});
+        auto* window = showSlotWindow<f_allnoteit>(kKindNotes, gSlotForms[kSlot].Notes);
+        QTest::mouseClick(main->toolbarButton(3), Qt::LeftButton);  // allow changes
+        FlexGrid& grid = *window->VSFG_Notes;
+        return {&grid, [&grid] { return openLineEditor(grid); }, [&grid] { grid.Select(1, 4); }};
+    }
+};
+
+struct CellWindow {
+    const char* name;
+    OpenedGrid (CellEditorsTest::*open)();
+    // Counts the stored rows that hold the typed "Wrong" anywhere it may land.
+    const char* wrongCount;
+    // The first shown column takes no text: a key there opens its list of choices.
+    bool firstColumnPicks = false;
+};
+
+const CellWindow kWindows[] = {
+    {"LabelGrid", &CellEditorsTest::labelGrid, "SELECT count(*) FROM A WHERE LZZAD = 'Wrong'"},
+    {"Equipment", &CellEditorsTest::equipment, "SELECT count(*) FROM TEQ WHERE TEQLOC = 'Wrong'"},
+    {"Signals", &CellEditorsTest::signalNotes, "SELECT count(*) FROM SD_ WHERE NO = 'Wrong'"},
+    {"SignalMembers", &CellEditorsTest::memberDescription, "SELECT count(*) FROM SD_ WHERE NO = 'Wrong'"},
+    {"VirtualSignals", &CellEditorsTest::virtualNotes, "SELECT count(*) FROM SDB_ WHERE NO = 'Wrong'"},
+    {"Notes", &CellEditorsTest::notes, "SELECT count(*) FROM NOD_ WHERE S = 'Wrong'", true},
+    {"SignalPresets", &CellEditorsTest::signalPresets, "SELECT count(*) FROM SDP_ WHERE NA LIKE '*Wrong*'"},
+};
+
+QString cellText(const QAbstractItemView& grid, const QModelIndex& cell)
+{
+    return grid.model()->index(cell.row(), cell.column()).data().toString();
+}
+
+class CellEditors : public CellEditorsTest, public testing::WithParamInterface<CellWindow> {};
+
+// A stored text typed over and taken back by Ctrl+Z is the stored text again, in the editor, in
+// the cell once the row is left, and in the file.
+TEST_P(CellEditors, UndoGivesTheStoredTextBackAndLeavingTheRowStoresNothing)
+{
+    const CellWindow& window = GetParam();
+    ScriptedResponder prompts;
+    const OpenedGrid opened = (this->*window.open)();
+    ASSERT_NE(opened.grid, nullptr);
+    opened.chooseStored();
+    opened.grid->setFocus();
+    const QModelIndex cell = opened.grid->currentIndex();
+    ASSERT_EQ(cellText(*opened.grid, cell), "Stored");
+    QTest::keyClicks(opened.grid, "W");
+    QWidget* editor = opened.editor();
+    ASSERT_NE(editor, nullptr) << "no editor opened";
+    QTest::keyClicks(editor, "rong");
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->text(), "Wrong");
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(line->text(), "Stored");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(opened.grid, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_NE(opened.grid->currentIndex().row(), cell.row()) << "the row was not left";
+    EXPECT_EQ(cellText(*opened.grid, cell), "Stored");
+    EXPECT_EQ(scalar(*db, window.wrongCount).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGridWindow, CellEditors, testing::ValuesIn(kWindows),
+                         [](const testing::TestParamInfo<CellWindow>& info) { return std::string(info.param.name); });
+
+class FocusedGrids : public CellEditorsTest, public testing::WithParamInterface<std::tuple<CellWindow, bool>> {};
+
+// The grid given the focus by Tab, or by a click beside its cells, with no cell chosen: a typed key
+// goes to a shown cell that takes it (its editor, or the type-ahead of a name), and a cell editor's
+// text is kept in that cell when the row is left.
+TEST_P(FocusedGrids, TypingLandsInAShownEditableColumn)
+{
+    const auto& [window, byClick] = GetParam();
+    ScriptedResponder prompts;
+    const OpenedGrid opened = (this->*window.open)();
+    QAbstractItemView& grid = *opened.grid;
+    if (byClick)
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, grid.viewport()->height() - 3));
+    else
+        grid.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(grid.hasFocus());
+    QTest::keyClicks(&grid, "q");
+    const QModelIndex cell = grid.currentIndex();
+    if (auto* table = qobject_cast<QTableView*>(&grid)) {
+        EXPECT_FALSE(table->isColumnHidden(cell.column())) << "column " << cell.column();
+    }
+    if (window.firstColumnPicks) {
+        EXPECT_EQ(opened.editor(), nullptr) << "the key opened an editor on column " << cell.column();
+        return;
+    }
+    auto* typedInto = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(typedInto, nullptr) << "the key went to no text box";
+    EXPECT_TRUE(typedInto->isVisible());
+    EXPECT_GT(typedInto->width(), 2) << "the key went to a box over a cell that is not shown";
+    const QString typed = typedInto->text();
+    EXPECT_TRUE(typed.endsWith("q")) << typed.toStdString();
+    QWidget* editor = opened.editor();
+    if (editor != typedInto) {
+        QTest::keyClick(typedInto, Qt::Key_Escape);  // a name's type-ahead
+        return;
+    }
+    QTest::keyClick(editor, Qt::Key_Down);
+    QApplication::processEvents();
+    // The rows may be in another order once read again.
+    QStringList column;
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        column << grid.model()->index(row, cell.column()).data().toString();
+    EXPECT_TRUE(column.contains(typed)) << "column " << cell.column() << ": " << column.join('|').toStdString();
+}
+
+// The data-bound grids and the notes; the signal presets are not yet covered here.
+const CellWindow kFocusWindows[] = {kWindows[0], kWindows[1], kWindows[2], kWindows[3], kWindows[4], kWindows[5]};
+
+INSTANTIATE_TEST_SUITE_P(EveryGridWindow, FocusedGrids,
+                         testing::Combine(testing::ValuesIn(kFocusWindows), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<CellWindow, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) ? "_Click" : "_Tab");
+                         });
+
+}  // namespace
