@@ -34,7 +34,9 @@ void XPrompt(bool beep, const QString& text)
 void XPromptStoppedOutcome(const QString& outcome)
 {
     const QString said = UserActionFailureSaid();
-    XPrompt(true, said.isEmpty() ? outcome : said + QStringLiteral(" - ") + outcome);
+    const QString text = said.isEmpty() ? outcome : said + QStringLiteral(" - ") + outcome;
+    XPrompt(true, text);
+    ELogShowHeldBox(text);
 }
 
 quint32 XPromptPercentColour(qint16 percent)
