@@ -427,7 +427,10 @@ void ExpectToldInTheUsersWords(QString text)
     const std::string shown = text.toStdString();
     // A path names the user's own file.
     static const QRegularExpression paths(R"((?<=^|[\s(])/[^\s:)]+)");
-    text = QString(text).remove(paths);
+    // What the file kept follows the cause after a dash ("... - Vosta Labels Changed: 0 before a
+    // failure"); a dash elsewhere is the log line's.
+    static const QRegularExpression kept(R"( - [^-]*Vosta Labels?[^-]*$)");
+    text = QString(text).remove(paths).remove(kept);
     for (const char* never : {"Application-defined", "Unknown error", "Error 3", " - "})
         EXPECT_FALSE(text.contains(never, Qt::CaseInsensitive)) << shown;
     static const QRegularExpression programName(R"(\w_\w|\b[a-z]+[A-Z]\w*|\b[A-Z][a-z]+[A-Z][a-z]\w*)");

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <memory>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "core/data/StatusLine.h"
 #include "platform/prompts/Prompts.h"
@@ -105,21 +107,33 @@ private:
     QString text_;
 };
 
+// The scopes of FailureBoxAwaitsOutcome open now, and the box of a failure they hold back.
+int gBoxHolds = 0;
+std::optional<QString> gHeldBox;
+
 // Says a failure on the status line and logs it.  Within a user's action the status line and the
-// popup read "<action>: <cause>", the status line once for the action; outside one the status line
-// reads `outside` and the popup the log line.  The log line keeps the procedure.
+// popup read "<action>: <cause>", both once for the action (a failure passed up is logged again,
+// not shown again); outside one the status line reads `outside` and the popup the log line.  The
+// log line keeps the procedure.
 void sayFailure(const QString& cause, const QString& outside, const QString& logLine)
 {
     bool alreadySaid = false;
     const QString inAction = UserActionFailureText(cause, &alreadySaid);
     const QString shown = inAction.isEmpty() ? outside : inAction;
+    if (alreadySaid) {
+        logAndShow(logLine, false);
+        return;
+    }
     // Shown without a beep and without yielding to the message loop, so that reporting a failure
     // lets no other event run.
-    if (!alreadySaid)
-        ShowPromptText(shown);
-    logAndShow(logLine, true, inAction);
-    if (!alreadySaid)
-        FailureTextWatch::start(shown);
+    ShowPromptText(shown);
+    if (gBoxHolds > 0 && !inAction.isEmpty()) {
+        if (!gLogOn || appendLine(logLine))
+            gHeldBox = inAction;
+    } else {
+        logAndShow(logLine, true, inAction);
+    }
+    FailureTextWatch::start(shown);
 }
 
 // The run-time error an open failure of the log file stands for.
@@ -214,4 +228,22 @@ void ELogTrapped(const std::exception& error, const QString& source)
 {
     gErrRec = ETrappedRecord(error, source);
     ELogError(gErrRec);
+}
+
+FailureBoxAwaitsOutcome::FailureBoxAwaitsOutcome() { ++gBoxHolds; }
+
+FailureBoxAwaitsOutcome::~FailureBoxAwaitsOutcome()
+{
+    if (--gBoxHolds > 0 || !gHeldBox)
+        return;
+    const QString text = *std::exchange(gHeldBox, std::nullopt);
+    ELogPopup(text);
+}
+
+void ELogShowHeldBox(const QString& text)
+{
+    if (!gHeldBox)
+        return;
+    gHeldBox.reset();
+    ELogPopup(text);
 }

@@ -57,6 +57,20 @@ void ELogBeep(qint16 kind);
 void ELogFailure(qint32 number, const QString& description, const QString& source);
 // The number and text of a trapped error with the source `source`, as ELogTrapped logs them.
 ErrorRecord ETrappedRecord(const std::exception& error, const QString& source);
+// While one lives, the box of the running action's failure (pop-ups on) waits for what the command
+// kept: XPromptStoppedOutcome shows it with the outcome, as the status line then says it, so that
+// the box too gives the count the file holds; a failure the command follows with no outcome is
+// shown when the last scope ends.
+class FailureBoxAwaitsOutcome {
+public:
+    FailureBoxAwaitsOutcome();
+    ~FailureBoxAwaitsOutcome();
+    FailureBoxAwaitsOutcome(const FailureBoxAwaitsOutcome&) = delete;
+    FailureBoxAwaitsOutcome& operator=(const FailureBoxAwaitsOutcome&) = delete;
+};
+// Shows the box of a failure held back for its outcome, with `text`; nothing when none is held.
+void ELogShowHeldBox(const QString& text);
+
 // Fills gErrRec from a trapped error and calls ELogError.  A VbError gives its own number and
 // text; running out of memory gives error 7; any other exception the internal error 51.
 void ELogTrapped(const std::exception& error, const QString& source);

@@ -46,7 +46,9 @@ StepPrompt::~StepPrompt()
 void XPromptStoppedOutcome(const QString& outcome)
 {
     const QString said = UserActionFailureSaid();
-    XPrompt(true, said.isEmpty() ? outcome : said + QStringLiteral(" - ") + outcome);
+    const QString text = said.isEmpty() ? outcome : said + QStringLiteral(" - ") + outcome;
+    XPrompt(true, text);
+    ELogShowHeldBox(text);
 }
 
 quint32 XPromptPercentColour(qint16 percent)

@@ -45,7 +45,8 @@ private:
 // The outcome of a run that a failure stopped ("Vosta Labels Changed: 2 before a failure"), as
 // XPrompt with a beep: after the failure's own text when the running user's action said one
 // ("Replace All: Disk or file error - Vosta Labels Changed: 2 before a failure"), so that the cause
-// stays in sight beside what was kept.
+// stays in sight beside what was kept.  The failure's box held back for the outcome
+// (FailureBoxAwaitsOutcome) shows the same text.
 void XPromptStoppedOutcome(const QString& outcome);
 
 // The percent bar at one step of a long run, letting the message loop run so that it shows.

@@ -54,11 +54,19 @@ void catchUpWithData(LabelEditWindow& window)
         SYNC_Bump(kSyncLabelFields, slot, state.Sync);
 }
 
+// Labels the window could not read again (a requery that failed, as on a full disk) are read at
+// its next catch-up whatever the counters say, so that it shows again what the file holds.
+bool labelsUnread(const LabelEditWindow& window)
+{
+    const LabelEditState& state = window.editState();
+    return state.DBLoaded && !state.RsLoaded;
+}
+
 void syncFixGrid(LabelEditWindow& window)
 {
     window.syncRefreshLists();
     const int column = window.currentColumn();
-    if (SYNC_SameData(window.labelSlot(), window.editState().Sync))
+    if (SYNC_SameData(window.labelSlot(), window.editState().Sync) && !labelsUnread(window))
         return;
     const StepPrompt prompt(false, kSyncPrompt);
     catchUpWithData(window);
@@ -70,10 +78,11 @@ void syncFixSingle(LabelEditWindow& window)
 {
     LabelEditState& state = window.editState();
     const qint16 slot = window.labelSlot();
-    if (SYNC_SameAllButFirst(slot, state.Sync))
+    const bool unread = labelsUnread(window);
+    if (SYNC_SameAllButFirst(slot, state.Sync) && !unread)
         return;
     StepPrompt prompt(true, kSyncPrompt);
-    if (!SYNC_Same(kSyncData, slot, state.Sync))
+    if (!SYNC_Same(kSyncData, slot, state.Sync) || unread)
         catchUpWithData(window);
     if (SYNC_Same(kSyncLayoutChanged, slot, state.Sync))
         return;

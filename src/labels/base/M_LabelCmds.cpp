@@ -57,7 +57,8 @@ LabelSelectionView LabelSelectionOf(const LabelWindow& window)
     const DataControl* data = window.dat_labs();
     view.database = data ? data->Database().get() : nullptr;
     view.recordset = data ? data->Recordset().get() : nullptr;
-    view.recsNone = window.editState().RecsNone;
+    // Labels that could not be read again (a failed requery) leave no current label to mark.
+    view.recsNone = window.editState().RecsNone || !view.recordset;
     view.selBookmarks = window.selBookmarks();
     return view;
 }

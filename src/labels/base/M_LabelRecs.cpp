@@ -328,6 +328,7 @@ bool LabelAdd(LabelCommandView& view, bool showCancel, bool addCopy)
 
 bool LabelAddRun(LabelCommandView& view, bool showCancel)
 {
+    const FailureBoxAwaitsOutcome box;  // the failure's box gives what the file kept
     if (!SlotIsValid(view.slot) || !view.database)
         return false;
     DBSlotInfo& settings = gDBSlots[view.slot];
@@ -348,6 +349,7 @@ bool LabelCopyTo(LabelCommandView& view) { return LabelCopyToAsk(view) || LabelC
 
 bool LabelCopyToRun(LabelCommandView& view)
 {
+    const FailureBoxAwaitsOutcome box;  // the failure's box gives what the file kept
     if (!SlotIsValid(view.slot) || !view.database || !view.recordset)
         return false;
     const DBSlotInfo& settings = gDBSlots[view.slot];
@@ -405,6 +407,7 @@ bool LabelDelete(LabelCommandView& view) { return !LabelDeleteAsk(view) && Label
 
 bool LabelDeleteRun(LabelCommandView& view)
 {
+    const FailureBoxAwaitsOutcome box;  // the failure's box gives what the file kept
     if (!SlotIsValid(view.slot) || !view.database || !view.recordset)
         return false;
     const DBSlotInfo& settings = gDBSlots[view.slot];

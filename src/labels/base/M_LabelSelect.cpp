@@ -76,7 +76,10 @@ private:
 
 }  // namespace
 
-bool LabelSelectionView::RsHasSelected() const { return selBookmarks != nullptr && selBookmarks->Count() > 0; }
+bool LabelSelectionView::RsHasSelected() const
+{
+    return recordset != nullptr && selBookmarks != nullptr && selBookmarks->Count() > 0;
+}
 
 bool RecordSelStatusSet(const LabelSelectionView& view, bool showProgress)
 {
@@ -108,7 +111,8 @@ void LabelsSelectAll(const LabelSelectionView& view, const QString& criteria)
     DBGridSelBookmarks& rows = *view.selBookmarks;
     try {
         const QuietHighlight quiet(rows);
-        const dao::RecordsetPtr clone = view.recordset->Clone();
+        // Without labels read (a failed requery) there is no row to highlight.
+        const dao::RecordsetPtr clone = view.recordset ? view.recordset->Clone() : nullptr;
         auto addCurrent = [&] {
             rows.Add(clone->Bookmark());
             if (rows.Count() % 100 == 0) {
@@ -116,7 +120,7 @@ void LabelsSelectAll(const LabelSelectionView& view, const QString& criteria)
                 XPrompt(false, selectedCountText(rows.Count()));
             }
         };
-        if (!criteria.isEmpty()) {
+        if (clone && !criteria.isEmpty()) {
             clone->FindFirst(criteria);
             while (!clone->NoMatch()) {
                 addCurrent();
@@ -124,7 +128,7 @@ void LabelsSelectAll(const LabelSelectionView& view, const QString& criteria)
                 if (XCancelBoxCancelled(box))
                     break;
             }
-        } else if (!(clone->BOF() && clone->EOF_())) {
+        } else if (clone && !(clone->BOF() && clone->EOF_())) {
             clone->MoveFirst();
             while (!clone->EOF_()) {
                 addCurrent();
@@ -199,6 +203,13 @@ bool RecordRestoreSelBMarks(const LabelSelectionView& view)
         DBGridSelBookmarks& rows = *view.selBookmarks;
         const QuietHighlight quiet(rows);
         rows.Clear();
+        // Labels the window could not read again (a failed requery) have no rows to highlight:
+        // the highlight stays empty, and the failure of the read is the one the user was told.
+        if (!view.recordset) {
+            XHourglass(false, savedPointer);
+            ShowPromptText(runStatus);
+            return false;
+        }
         const dao::RecordsetPtr clone = view.recordset->Clone();
         for (const qint16 mark : {kSelMarkHighlighted, kSelMarkCurrent}) {
             const QString criteria = "[LZZPF] = " + QString::number(mark);

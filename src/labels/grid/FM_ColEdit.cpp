@@ -581,13 +581,17 @@ void FM_ColEdit::run(bool prompting)
 {
     if (!grid_ || !grid_->dat_labs() || !grid_->dat_labs()->Recordset())
         return;
+    const FailureBoxAwaitsOutcome box;
+    const auto stopped = [](qint32 changed) {
+        XPromptStoppedOutcome("Vosta Labels Changed: " + QString::number(changed) + " before a failure");
+    };
     DataControl* data = grid_->dat_labs();
     // The run writes the labels itself: an edit pending in the grid is written first.
     if (!grid_->saveCurrentLabel())
-        return;
+        return stopped(0);
     if (!marksSaved_) {
         if (!RecordSelStatusSet(LabelSelectionOf(*grid_), true))
-            return;
+            return stopped(0);
         marksSaved_ = true;
     }
     rememberChoices();
@@ -617,11 +621,19 @@ void FM_ColEdit::run(bool prompting)
     }
     if (!alive || !grid_)
         return;
+    // The adjacency rows follow the labels changed (a deleted mark among them) while the run's
+    // action still runs: a failure is said as the run's, with the labels the file holds changed.
+    if (outcome.changed > 0 && data->Database() && !EAL_ReBuildAdjList(data->Database().get()))
+        outcome.failed = true;
     // Back to the label the run started from, or to the last one changed when it stopped early.
     const qint32 back = outcome.stopped && outcome.lastChangedKey >= 0 ? outcome.lastChangedKey
                         : outcome.startKey >= 0                        ? outcome.startKey
                                                                        : current;
+    // A requery that fails leaves the grid without labels read: no highlight is restored, and the
+    // failure is said with what the file holds.
     grid_->requeryAt(back);
+    if (!data->Recordset())
+        outcome.failed = true;
     grid_->restoreColumn(column_);
     showPanel(0);
     RecordRestoreSelBMarks(LabelSelectionOf(*grid_));
@@ -629,7 +641,7 @@ void FM_ColEdit::run(bool prompting)
     if (!outcome.refusal.isEmpty())
         XPrompt(true, outcome.refusal);
     else if (outcome.failed)
-        XPromptStoppedOutcome("Vosta Labels Changed: " + QString::number(outcome.changed) + " before a failure");
+        stopped(outcome.changed);
     else
         XPrompt(false, "Vosta Labels Changed: " + QString::number(outcome.changed));
     accept();  // one run per opening
@@ -638,7 +650,5 @@ void FM_ColEdit::run(bool prompting)
 void FM_ColEdit::done(int result)
 {
     OCancel = true;
-    if (grid_ && grid_->dat_labs() && grid_->dat_labs()->Database())
-        EAL_ReBuildAdjList(grid_->dat_labs()->Database().get());
     QDialog::done(result);
 }

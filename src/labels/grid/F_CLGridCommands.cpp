@@ -8,6 +8,7 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
 #include "core/data/M_SlotRecord.h"
+#include "core/data/StatusLine.h"
 #include "core/M_XScreen.h"
 #include "core/M_XTextBox.h"
 #include "labelrows/M_CLFields.h"
@@ -179,11 +180,33 @@ void F_CLGrid::afterTagStatement(bool refreshRows)
         TDbG_MLabs->RefreshCol();
 }
 
+// The tags of every label and the current label's raised version are written as one unit: the
+// file holds all of it or none, the window and the slot's other windows are told only of a change
+// the file holds, and the status line says how many labels the file holds tagged or untagged.
 void F_CLGrid::tagAll(bool tag)
 {
     Commit();
-    LabelsTag(*Dat_Labs->Database(), tag);
-    afterTagStatement(!tag);
+    const FailureBoxAwaitsOutcome box;
+    const QString done = tag ? QStringLiteral("Vosta Labels Tagged: ") : QStringLiteral("Vosta Labels UnTagged: ");
+    dao::Database& db = *Dat_Labs->Database();
+    qint32 tagged = 0;
+    try {
+        db.atomically([&](dao::Connection&) {
+            tagged = LabelsMark(db, LabelMark::Tagged, tag, {}, {}, FailingLabels::PassOver);
+            if (state_.OCurrentPC >= 0)
+                LabelVersionRaise(db, state_.OCurrentPC);
+        });
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - tagAll");
+        XPromptStoppedOutcome(done + "0");
+        return;
+    }
+    SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
+    if (tag)
+        TDbG_MLabs->RefreshCol();
+    else
+        TDbG_MLabs->Refresh();
+    XPrompt(false, done + QString::number(tagged));
 }
 
 void F_CLGrid::tagGroup(qint16 choice, bool tag)
@@ -202,14 +225,21 @@ void F_CLGrid::tagGroup(qint16 choice, bool tag)
 
 void F_CLGrid::unDelete()
 {
-    if (fieldValue(CLField::Deleted).toInt() != -1)
+    if (fieldValue(CLField::Deleted).toInt() != -1 || !Commit())
         return;
+    const FailureBoxAwaitsOutcome box;
     setFieldValue(CLField::Deleted, false);
-    // A label that comes back counts as added and as deleted, so that every view (the schematic
-    // redraws on deletions) shows it again.
-    SYNC_Bump(kSyncLabelsAdded | kSyncLabelsDeleted, IMyIndex, state_.Sync);
-    TDbG_MLabs->Update();  // with the cable's adjacency rows
-    // The window shows the label as it now is: no Deleted mark, the commands of a live label.
+    if (TDbG_MLabs->Update()) {  // with the cable's adjacency rows
+        // A label that comes back counts as added and as deleted, so that every view (the
+        // schematic redraws on deletions) shows it again.
+        SYNC_Bump(kSyncLabelsAdded | kSyncLabelsDeleted, IMyIndex, state_.Sync);
+    } else {
+        // The file keeps the label deleted: so does the window, instead of an edit it could not
+        // write.
+        TDbG_MLabs->setDataChanged(false);
+        XPromptStoppedOutcome(QStringLiteral("Vosta Labels UnDeleted: 0"));
+    }
+    // The window shows the label as it now is: its Deleted mark and the commands that go with it.
     Dat_Labs_Reposition();
 }
 
