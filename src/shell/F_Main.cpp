@@ -667,16 +667,15 @@ ChildWindow* F_Main::activeChild() const
 // ---- popup menus ----
 
 // The item chosen while the menu shows, by a click, a key or its action triggered.
-qint16 F_Main::popupHiddenMenu(const QString& name)
+qint16 F_Main::popupHiddenMenu(const QString& name, const std::function<void()>& fill)
 {
     QMenu* menu = topMenu(name);
-    const QAction* chosen = nullptr;
-    const QMetaObject::Connection choosing =
-        connect(menu, &QMenu::triggered, this, [&chosen](const QAction* item) { chosen = item; });
-    MenuClosed = 0;
-    menu->exec(QCursor::pos());
+    const QAction* chosen = ExecPopupMenu(*menu, QCursor::pos(), [this, &fill] {
+        MenuClosed = 0;
+        if (fill)
+            fill();
+    });
     MenuClosed = -1;
-    disconnect(choosing);
     return chosen ? qint16(menu->actions().indexOf(chosen)) : qint16(-1);
 }
 
@@ -772,8 +771,7 @@ void F_Main::fillWindowList()
 // File > Close or Rename/SaveAs: pick one of the open user databases.
 void F_Main::chooseSlot(bool saveAs)
 {
-    fillSlotChooser();
-    const qint16 slot = popupHiddenMenu("MH_2");
+    const qint16 slot = popupHiddenMenu("MH_2", [this] { fillSlotChooser(); });
     if (slot < 0)
         return;
     if (saveAs)
@@ -785,15 +783,16 @@ void F_Main::chooseSlot(bool saveAs)
 // The views of a slot; the Temp Store offers neither save-as nor close.
 void F_Main::chooseView(qint16 slot)
 {
-    const bool userSlot = slot != kTempStoreSlot;
-    for (int item : {0, 1, 4, 5, 6, 7, 8})
-        menuItem("MH_1", item)->setEnabled(true);
-    if (userSlot)
-        menuItem("MH_1", kKindEquipment)->setEnabled(true);
-    menuItem("MH_1", kKindSaveAs)->setEnabled(userSlot);
-    menuItem("MH_1", kKindClose)->setEnabled(userSlot);
-    MH_1Tag = QString::number(slot);
-    const qint16 kind = popupHiddenMenu("MH_1");
+    const qint16 kind = popupHiddenMenu("MH_1", [this, slot] {
+        const bool userSlot = slot != kTempStoreSlot;
+        for (int item : {0, 1, 4, 5, 6, 7, 8})
+            menuItem("MH_1", item)->setEnabled(true);
+        if (userSlot)
+            menuItem("MH_1", kKindEquipment)->setEnabled(true);
+        menuItem("MH_1", kKindSaveAs)->setEnabled(userSlot);
+        menuItem("MH_1", kKindClose)->setEnabled(userSlot);
+        MH_1Tag = QString::number(slot);
+    });
     if (kind >= 0)
         MH_1Cmds_Click(kind);
 }
