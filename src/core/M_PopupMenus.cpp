@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "core/M_XScreen.h"
+#include "platform/ui/MenuStep.h"
 
 namespace {
 
@@ -30,12 +31,10 @@ void setCaption(QAction* action, const QString& caption)
     action->setVisible(!caption.isEmpty());
 }
 
-// The menu is filled only when it is shown: a request while it is up leaves the items of the
-// command it shows for as they are.
-qint16 popUp(const char* menu, const std::function<void()>& fill = {})
-{
-    return XMainWindow()->popupHiddenMenu(menu, fill);
-}
+qint16 popUp(const char* menu) { return XMainWindow()->popupHiddenMenu(menu); }
+
+// A menu that is up for a command is neither filled nor shown for another.
+bool up(const char* menu) { return PopupMenuUp(*XMainWindow()->topMenu(menu)); }
 
 // The list menu MH5: every item unchecked, shown and enabled, then the captions and the enabled
 // bits of the shown items.
@@ -56,15 +55,13 @@ void fillList(const QStringList& captions, qint32 enabledMask)
 
 bool PopupFieldMenu(FieldMenuRequest& request)
 {
-    if (request.ShowMask == 0)
+    if (request.ShowMask == 0 || up("MH4"))
         return false;
-    const qint32 shown = request.ShowMask;
-    const qint16 chosen = popUp("MH4", [shown] {
-        item("MH4", kFieldMenuDummy)->setVisible(true);
-        for (int i = 0; i < kFieldMenuDummy; ++i)
-            item("MH4", i)->setVisible(bitSet(shown, kFieldBits[i]));
-        item("MH4", kFieldMenuDummy)->setVisible(false);
-    });
+    item("MH4", kFieldMenuDummy)->setVisible(true);
+    for (int i = 0; i < kFieldMenuDummy; ++i)
+        item("MH4", i)->setVisible(bitSet(request.ShowMask, kFieldBits[i]));
+    item("MH4", kFieldMenuDummy)->setVisible(false);
+    const qint16 chosen = popUp("MH4");
     if (chosen < 0 || chosen == 1 || chosen >= kFieldMenuDummy)
         return false;
     request.ChosenBit = kFieldBits[chosen];
@@ -73,34 +70,39 @@ bool PopupFieldMenu(FieldMenuRequest& request)
 
 qint16 PopupMenuChecked(const QStringList& captions, const QList<bool>& checked, qint32 enabledMask)
 {
-    return popUp("MH5", [&] {
-        fillList(captions, enabledMask);
-        for (int i = 0; i < kListItems; ++i) {
-            item("MH5", i)->setCheckable(checked.value(i));
-            item("MH5", i)->setChecked(checked.value(i));
-        }
-    });
+    if (up("MH5"))
+        return -1;
+    fillList(captions, enabledMask);
+    for (int i = 0; i < kListItems; ++i) {
+        item("MH5", i)->setCheckable(checked.value(i));
+        item("MH5", i)->setChecked(checked.value(i));
+    }
+    return PopupMenuWait();
 }
 
 qint16 PopupMenuList(const QStringList& captions, qint32 enabledMask)
 {
-    return popUp("MH5", [&] { fillList(captions, enabledMask); });
+    if (up("MH5"))
+        return -1;
+    fillList(captions, enabledMask);
+    return PopupMenuWait();
 }
 
 qint16 PopupMenuGroups(const QStringList& captions) { return PopupMenuList(captions, -1); }
 
 qint16 PopupMenuBits(BitsMenuRequest& request)
 {
-    return popUp("MH6", [&request] {
-        for (int i = 0; i < kBitsItems; ++i) {
-            QAction* action = item("MH6", i);
-            setCaption(action, request.Captions[i]);
-            const qint32 bit = qint32(1) << i;
-            action->setEnabled(bitSet(request.EnabledBits, bit));
-            action->setCheckable(bitSet(request.CheckedBits, bit));
-            action->setChecked(bitSet(request.CheckedBits, bit));
-        }
-    });
+    if (up("MH6"))
+        return -1;
+    for (int i = 0; i < kBitsItems; ++i) {
+        QAction* action = item("MH6", i);
+        setCaption(action, request.Captions[i]);
+        const qint32 bit = qint32(1) << i;
+        action->setEnabled(bitSet(request.EnabledBits, bit));
+        action->setCheckable(bitSet(request.CheckedBits, bit));
+        action->setChecked(bitSet(request.CheckedBits, bit));
+    }
+    return popUp("MH6");
 }
 
 qint16 PopupMenuWait() { return popUp("MH5"); }

@@ -1,7 +1,6 @@
 #pragma once
 #include <QSize>
 #include <QString>
-#include <functional>
 
 #include "core/data/StatusLine.h"
 
@@ -52,12 +51,10 @@ public:
     virtual QTimer* menuCaptionTimer() { return nullptr; }
     // The active child window, or nullptr when none is open or it takes no commands.
     virtual ChildWindow* activeChild() const { return nullptr; }
-    // Pops up a hidden menu at the mouse as a step of the running command (ExecPopupMenu), `fill`
-    // readying its items first, and waits until it closes; the chosen item, or -1.
-    virtual qint16 popupHiddenMenu(const QString& name, const std::function<void()>& fill = {})
+    // Pops up a hidden menu at the mouse and waits until it closes; the chosen item, or -1.
+    virtual qint16 popupHiddenMenu(const QString& name)
     {
         (void)name;
-        (void)fill;
         return -1;
     }
     // The notes button starts (-1) or stops (0) blinking.

@@ -32,6 +32,7 @@
 #include "core/ReaderWaitBox.h"
 #include "platform/ui/ChildCloseKey.h"
 #include "platform/ui/MenuBarSelection.h"
+#include "platform/ui/MenuStep.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Yields.h"
@@ -666,15 +667,15 @@ ChildWindow* F_Main::activeChild() const
 
 // ---- popup menus ----
 
-// The item chosen while the menu shows, by a click, a key or its action triggered.
-qint16 F_Main::popupHiddenMenu(const QString& name, const std::function<void()>& fill)
+// The item chosen while the menu shows, by a click, a key or its action triggered; a menu that is
+// up already is not shown over itself.
+qint16 F_Main::popupHiddenMenu(const QString& name)
 {
     QMenu* menu = topMenu(name);
-    const QAction* chosen = ExecPopupMenu(*menu, QCursor::pos(), [this, &fill] {
-        MenuClosed = 0;
-        if (fill)
-            fill();
-    });
+    if (PopupMenuUp(*menu))
+        return -1;
+    MenuClosed = 0;
+    const QAction* chosen = ExecPopupMenu(*menu, QCursor::pos());
     MenuClosed = -1;
     return chosen ? qint16(menu->actions().indexOf(chosen)) : qint16(-1);
 }
@@ -771,7 +772,10 @@ void F_Main::fillWindowList()
 // File > Close or Rename/SaveAs: pick one of the open user databases.
 void F_Main::chooseSlot(bool saveAs)
 {
-    const qint16 slot = popupHiddenMenu("MH_2", [this] { fillSlotChooser(); });
+    if (PopupMenuUp(*topMenu("MH_2")))
+        return;
+    fillSlotChooser();
+    const qint16 slot = popupHiddenMenu("MH_2");
     if (slot < 0)
         return;
     if (saveAs)
@@ -783,16 +787,17 @@ void F_Main::chooseSlot(bool saveAs)
 // The views of a slot; the Temp Store offers neither save-as nor close.
 void F_Main::chooseView(qint16 slot)
 {
-    const qint16 kind = popupHiddenMenu("MH_1", [this, slot] {
-        const bool userSlot = slot != kTempStoreSlot;
-        for (int item : {0, 1, 4, 5, 6, 7, 8})
-            menuItem("MH_1", item)->setEnabled(true);
-        if (userSlot)
-            menuItem("MH_1", kKindEquipment)->setEnabled(true);
-        menuItem("MH_1", kKindSaveAs)->setEnabled(userSlot);
-        menuItem("MH_1", kKindClose)->setEnabled(userSlot);
-        MH_1Tag = QString::number(slot);
-    });
+    if (PopupMenuUp(*topMenu("MH_1")))
+        return;
+    const bool userSlot = slot != kTempStoreSlot;
+    for (int item : {0, 1, 4, 5, 6, 7, 8})
+        menuItem("MH_1", item)->setEnabled(true);
+    if (userSlot)
+        menuItem("MH_1", kKindEquipment)->setEnabled(true);
+    menuItem("MH_1", kKindSaveAs)->setEnabled(userSlot);
+    menuItem("MH_1", kKindClose)->setEnabled(userSlot);
+    MH_1Tag = QString::number(slot);
+    const qint16 kind = popupHiddenMenu("MH_1");
     if (kind >= 0)
         MH_1Cmds_Click(kind);
 }

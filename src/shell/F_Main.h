@@ -100,7 +100,7 @@ public:
     void setToolbarEnabled(bool enabled) override;
     void enableProductMenu() override;
     QWidget* mainWidget() override { return this; }
-    qint16 popupHiddenMenu(const QString& name, const std::function<void()>& fill = {}) override;
+    qint16 popupHiddenMenu(const QString& name) override;
     void showDatabaseProperties(qint16 slot) override;
     void openSlotView(qint16 slot, qint16 kind) override;
     void closeNotepad() override;

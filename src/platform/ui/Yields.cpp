@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPointer>
 #include <QShortcut>
 #include <QThread>
@@ -18,7 +17,6 @@
 namespace {
 
 constexpr char kTakesInputProperty[] = "takesInputWhileYielding";
-constexpr char kMenuUpProperty[] = "upAsCommandStep";
 constexpr int kCloseRetryMs = 10;
 
 // What was up when a yield began: a modal window or popup shown since then is the command's own.
@@ -259,52 +257,6 @@ int ExecModal(QDialog& dialog)
 {
     const YieldScope asking;
     return dialog.exec();
-}
-
-namespace {
-
-// The window `widget` lies in: a top-level window, or the child window of an MDI frame.
-QWidget* windowOf(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-            return w;
-    return nullptr;
-}
-
-}  // namespace
-
-QAction* ExecPopupMenu(QMenu& menu, const QPoint& at, const std::function<void()>& fill)
-{
-    if (menu.isVisible() || menu.property(kMenuUpProperty).toBool())
-        return nullptr;
-    // The window the menu was asked from, and the box up then, are looked at again afterwards.
-    const QPointer<QWidget> modal(QApplication::activeModalWidget());
-    const QPointer<QWidget> asking(windowOf(QApplication::focusWidget()));
-    const bool modalUp = modal, askingUp = asking;
-    struct MarkedUp {
-        QPointer<QMenu> menu;
-        explicit MarkedUp(QMenu& shown) : menu(&shown) { shown.setProperty(kMenuUpProperty, true); }
-        ~MarkedUp()
-        {
-            if (menu)
-                menu->setProperty(kMenuUpProperty, false);
-        }
-    };
-    const MarkedUp up(menu);
-    QPointer<QAction> chosen;
-    const QMetaObject::Connection choosing =
-        QObject::connect(&menu, &QMenu::triggered, [&chosen](QAction* item) { chosen = item; });
-    {
-        const YieldScope step;
-        if (fill)
-            fill();
-        menu.exec(at);
-    }
-    QObject::disconnect(choosing);
-    if (!up.menu || (modalUp && !modal) || (askingUp && !asking))
-        return nullptr;
-    return chosen.data();
 }
 
 bool Yielding() { return !gate().frames.empty(); }

@@ -1,10 +1,7 @@
 #pragma once
 #include <functional>
 
-class QAction;
 class QDialog;
-class QMenu;
-class QPoint;
 class QWidget;
 
 // The one rule for code that yields.  A command that lets the message loop run before it has
@@ -29,15 +26,6 @@ public:
 // Shows `dialog` modally as a question of the running command, inside a YieldScope: the windows
 // under it (its parent among them) take no input and do not close until the command has ended.
 int ExecModal(QDialog& dialog);
-
-// Shows `menu` at `at` as a step of the running command and waits until it closes, inside a
-// YieldScope as ExecModal shows a question: the windows under it take no input and a close asked
-// for meanwhile (of the window it came from, of the program) waits for the command.  `fill`
-// readies its items first.  A menu is up once at a time: asked for again while it is up, it is
-// neither filled nor shown again.  The item chosen (by a click, a key or its action triggered), or
-// null when none was, when the menu was already up, or when the window the menu was asked from
-// (that of the focus, or the modal box) went away meanwhile.
-QAction* ExecPopupMenu(QMenu& menu, const QPoint& at, const std::function<void()>& fill = {});
 
 // True while a command yields.
 bool Yielding();

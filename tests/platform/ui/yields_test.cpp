@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/ui/MenuStep.h"
 #include "platform/ui/Yields.h"
 
 namespace {
@@ -94,11 +95,12 @@ TEST(PopupMenuStep, ClosesWaitASecondShowIsRefusedAndAGoneWindowChoosesNothing)
     const QPointer<QWidget> alive(window);
     window->setAttribute(Qt::WA_DeleteOnClose);
 
-    int fills = 0;
+    bool upMeanwhile = false;
     QAction* again = b;
     bool shownWhileUp = false;
     QTimer::singleShot(50, [&] {
-        again = ExecPopupMenu(menu, {}, [&fills] { ++fills; });
+        upMeanwhile = PopupMenuUp(menu);
+        again = ExecPopupMenu(menu, {});
         window->close();
         QTest::qWait(20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -106,8 +108,9 @@ TEST(PopupMenuStep, ClosesWaitASecondShowIsRefusedAndAGoneWindowChoosesNothing)
         menu.setActiveAction(b);
         QTest::keyClick(&menu, Qt::Key_Return);
     });
-    EXPECT_EQ(ExecPopupMenu(menu, {}, [&fills] { ++fills; }), b);
-    EXPECT_EQ(fills, 1) << "a second request filled the menu that is up";
+    EXPECT_EQ(ExecPopupMenu(menu, {}), b);
+    EXPECT_TRUE(upMeanwhile);
+    EXPECT_FALSE(PopupMenuUp(menu));
     EXPECT_EQ(again, nullptr) << "shown over itself";
     EXPECT_TRUE(shownWhileUp) << "closed under the menu";
     for (int i = 0; i < 50 && alive; ++i) {
