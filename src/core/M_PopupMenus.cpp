@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "core/M_XScreen.h"
+#include "platform/ui/MenuStep.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ void setCaption(QAction* action, const QString& caption)
 
 qint16 popUp(const char* menu) { return XMainWindow()->popupHiddenMenu(menu); }
 
+// A menu that is up for a command is neither filled nor shown for another.
+bool up(const char* menu) { return PopupMenuUp(*XMainWindow()->topMenu(menu)); }
+
 // The list menu MH5: every item unchecked, shown and enabled, then the captions and the enabled
 // bits of the shown items.
 void fillList(const QStringList& captions, qint32 enabledMask)
@@ -51,7 +55,7 @@ void fillList(const QStringList& captions, qint32 enabledMask)
 
 bool PopupFieldMenu(FieldMenuRequest& request)
 {
-    if (request.ShowMask == 0)
+    if (request.ShowMask == 0 || up("MH4"))
         return false;
     item("MH4", kFieldMenuDummy)->setVisible(true);
     for (int i = 0; i < kFieldMenuDummy; ++i)
@@ -66,6 +70,8 @@ bool PopupFieldMenu(FieldMenuRequest& request)
 
 qint16 PopupMenuChecked(const QStringList& captions, const QList<bool>& checked, qint32 enabledMask)
 {
+    if (up("MH5"))
+        return -1;
     fillList(captions, enabledMask);
     for (int i = 0; i < kListItems; ++i) {
         item("MH5", i)->setCheckable(checked.value(i));
@@ -76,18 +82,18 @@ qint16 PopupMenuChecked(const QStringList& captions, const QList<bool>& checked,
 
 qint16 PopupMenuList(const QStringList& captions, qint32 enabledMask)
 {
+    if (up("MH5"))
+        return -1;
     fillList(captions, enabledMask);
     return PopupMenuWait();
 }
 
-qint16 PopupMenuGroups(const QStringList& captions)
-{
-    fillList(captions, -1);
-    return PopupMenuWait();
-}
+qint16 PopupMenuGroups(const QStringList& captions) { return PopupMenuList(captions, -1); }
 
 qint16 PopupMenuBits(BitsMenuRequest& request)
 {
+    if (up("MH6"))
+        return -1;
     for (int i = 0; i < kBitsItems; ++i) {
         QAction* action = item("MH6", i);
         setCaption(action, request.Captions[i]);

@@ -599,8 +599,10 @@ void f_Equipment::cmd_local_Click(int index)
 
 void f_Equipment::cmd_action_Click()
 {
+    // Nothing chosen, or the window went away while the menu was up: nothing of it is touched.
     const qint16 chosen = PopupMenuGroups(QStringList(gEQInsertModeName.begin(), gEQInsertModeName.end()));
-    model_.setInsertMode(chosen);
+    if (chosen >= 0)
+        model_.setInsertMode(chosen);
 }
 
 void f_Equipment::ShowInsertMode()

@@ -32,6 +32,7 @@
 #include "core/ReaderWaitBox.h"
 #include "platform/ui/ChildCloseKey.h"
 #include "platform/ui/MenuBarSelection.h"
+#include "platform/ui/MenuStep.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Yields.h"
@@ -666,17 +667,16 @@ ChildWindow* F_Main::activeChild() const
 
 // ---- popup menus ----
 
-// The item chosen while the menu shows, by a click, a key or its action triggered.
+// The item chosen while the menu shows, by a click, a key or its action triggered; a menu that is
+// up already is not shown over itself.
 qint16 F_Main::popupHiddenMenu(const QString& name)
 {
     QMenu* menu = topMenu(name);
-    const QAction* chosen = nullptr;
-    const QMetaObject::Connection choosing =
-        connect(menu, &QMenu::triggered, this, [&chosen](const QAction* item) { chosen = item; });
+    if (PopupMenuUp(*menu))
+        return -1;
     MenuClosed = 0;
-    menu->exec(QCursor::pos());
+    const QAction* chosen = ExecPopupMenu(*menu, QCursor::pos());
     MenuClosed = -1;
-    disconnect(choosing);
     return chosen ? qint16(menu->actions().indexOf(chosen)) : qint16(-1);
 }
 
@@ -772,6 +772,8 @@ void F_Main::fillWindowList()
 // File > Close or Rename/SaveAs: pick one of the open user databases.
 void F_Main::chooseSlot(bool saveAs)
 {
+    if (PopupMenuUp(*topMenu("MH_2")))
+        return;
     fillSlotChooser();
     const qint16 slot = popupHiddenMenu("MH_2");
     if (slot < 0)
@@ -785,6 +787,8 @@ void F_Main::chooseSlot(bool saveAs)
 // The views of a slot; the Temp Store offers neither save-as nor close.
 void F_Main::chooseView(qint16 slot)
 {
+    if (PopupMenuUp(*topMenu("MH_1")))
+        return;
     const bool userSlot = slot != kTempStoreSlot;
     for (int item : {0, 1, 4, 5, 6, 7, 8})
         menuItem("MH_1", item)->setEnabled(true);

@@ -307,16 +307,39 @@ void sendDrag(QWidget* window, QPoint from, QPoint to)
     release();
 }
 
+// Where the widgets of `window` are looked for: in the main window its active child window.
+QWidget* searchScope(QWidget* window)
+{
+    if (auto* main = qobject_cast<F_Main*>(window); main && main->mdiArea()->activeSubWindow())
+        return main->mdiArea()->activeSubWindow();
+    return window;
+}
+
 // The shown widget named `name` in `window`, in the main window in its active child window.
 QWidget* shownWidget(QWidget* window, const QString& name)
 {
-    QWidget* scope = window;
-    if (auto* main = qobject_cast<F_Main*>(window); main && main->mdiArea()->activeSubWindow())
-        scope = main->mdiArea()->activeSubWindow();
-    for (QWidget* widget : scope->findChildren<QWidget*>(name))
+    for (QWidget* widget : searchScope(window)->findChildren<QWidget*>(name))
         if (widget->isVisible() && widget->isEnabled())
             return widget;
     return nullptr;
+}
+
+// A tool button's name: its own, or that of the toolbar action it shows.
+QString buttonName(const QToolButton& button)
+{
+    if (!button.objectName().isEmpty() || !button.defaultAction())
+        return button.objectName();
+    return button.defaultAction()->objectName();
+}
+
+// The shown and enabled tool buttons that carry a menu, in `window` or its active child window.
+QList<QToolButton*> menuButtons(QWidget* window)
+{
+    QList<QToolButton*> buttons;
+    for (QToolButton* button : searchScope(window)->findChildren<QToolButton*>())
+        if (button->menu() && button->isVisible() && button->isEnabled() && !buttonName(*button).isEmpty())
+            buttons << button;
+    return buttons;
 }
 
 // A click on the middle of `widget`, or of its tab captioned `tab` when it shows tabs.
@@ -410,6 +433,8 @@ void MonkeyDriver::tick()
     ++done_;
     noteWindows();
     write(action);
+    if (!QApplication::activePopupWidget() && QStringList{"click", "tool", "drop", "press"}.contains(action.kind))
+        lastClick_ = action;
     perform(action);
 }
 
@@ -481,8 +506,10 @@ MonkeyAction MonkeyDriver::choose()
     }
     if (pick < 68)
         return chooseMenu();
-    if (pick < 74)
+    if (pick < 72)
         return {"tool", windowName(&main_), {QString::number(roll(F_Main::kToolbarButtons))}};
+    if (pick < 74)
+        return chooseMenuButton(inputWindow(main_));
     if (pick < 86) {
         planWindowKind();
         if (!planned_.empty()) {
@@ -505,6 +532,8 @@ MonkeyAction MonkeyDriver::choose()
 
 MonkeyAction MonkeyDriver::choosePopupInput(QWidget* popup)
 {
+    if (roll(8) == 0)
+        return chooseBesidePopup();
     auto* menu = qobject_cast<QMenu*>(popup);
     const int pick = roll(10);
     if (menu && pick < 6) {
@@ -518,6 +547,32 @@ MonkeyAction MonkeyDriver::choosePopupInput(QWidget* popup)
     static const Qt::Key kKeys[] = {Qt::Key_Down, Qt::Key_Up,     Qt::Key_Right,
                                     Qt::Key_Left, Qt::Key_Return, Qt::Key_Escape};
     return {"key", widgetName(popup), {QString::number(kKeys[roll(6)]), "0", ""}};
+}
+
+// Input beside the menu that is up: the click or button that showed it again, a right click in the
+// window under it, a close (of the box or child window under it, of another window, of the
+// program), a toolbar or menu button.
+MonkeyAction MonkeyDriver::chooseBesidePopup()
+{
+    QWidget* under = QApplication::activeModalWidget();
+    if (!under)
+        under = QApplication::activeWindow() && QApplication::activeWindow() != QApplication::activePopupWidget()
+                    ? QApplication::activeWindow()
+                    : &main_;
+    const int pick = roll(10);
+    if (pick < 3 && !lastClick_.kind.isEmpty())
+        return lastClick_;
+    if (pick < 5) {
+        MonkeyAction click = chooseClick(under);
+        click.values[2] = QString::number(Qt::RightButton);
+        click.values[3] = "1";
+        return click;
+    }
+    if (pick < 8)
+        return pick == 7 && roll(3) == 0 ? MonkeyAction{"close", windowName(&main_), {}} : chooseClose();
+    if (pick < 9)
+        return {"tool", windowName(&main_), {QString::number(roll(F_Main::kToolbarButtons))}};
+    return chooseMenuButton(under);
 }
 
 MonkeyAction MonkeyDriver::chooseModalInput(QWidget* modal)
@@ -623,6 +678,16 @@ MonkeyAction MonkeyDriver::chooseAccessKey(QWidget* window)
     return {"access",
             windowName(window),
             {QString::number(key.key()), QString::number(point.x()), QString::number(point.y())}};
+}
+
+// The menu arrow of a tool button that carries a menu, in `window` or in the active child window;
+// a toolbar button of the main window when there is none.
+MonkeyAction MonkeyDriver::chooseMenuButton(QWidget* window)
+{
+    const QList<QToolButton*> buttons = menuButtons(window);
+    if (buttons.isEmpty())
+        return {"tool", windowName(&main_), {QString::number(roll(F_Main::kToolbarButtons))}};
+    return {"drop", windowName(window), {buttonName(*buttons[roll(int(buttons.size()))])}};
 }
 
 MonkeyAction MonkeyDriver::chooseClose()
@@ -737,6 +802,13 @@ void MonkeyDriver::perform(const MonkeyAction& action)
         QToolButton* button = main_.toolbarButton(v.value(0).toInt());
         if (button && button->isVisible())
             sendClick(button, button->rect().center(), Qt::LeftButton, 1);
+    } else if (action.kind == "drop") {
+        if (QWidget* window = findWindow(action.target))
+            for (QToolButton* button : menuButtons(window))
+                if (buttonName(*button) == v.value(0)) {
+                    sendClick(button, {button->width() - 4, button->height() / 2}, Qt::LeftButton, 1);
+                    break;
+                }
     } else if (action.kind == "close") {
         if (action.target == "mdi") {
             if (QMdiSubWindow* frame = main_.mdiArea()->activeSubWindow())

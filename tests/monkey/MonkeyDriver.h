@@ -19,6 +19,8 @@ class QWidget;
 //                                             click repeated, the first having opened no menu)
 //   item   <caption>                          an item of the menu showing clicked
 //   tool   <button>                           a toolbar button clicked
+//   drop   <window> <name>                    the menu arrow of the tool button of that name in a
+//                                             window clicked
 //   press  <-> <name> <tab>                   a click on the middle of the shown widget of that name
 //                                             in the window that takes input, or on its tab captioned
 //                                             <tab>
@@ -45,7 +47,9 @@ struct MonkeyAction {
 // Sends weighted random input to the program's windows through its menus, keys and mouse, one
 // input a tick, each written to the log before it is sent, so that a run that ends the program
 // leaves the inputs that led there.  A tick is a timer of its own, so input goes on while a
-// command yields, a menu or a modal box runs an event loop.  It opens each kind of window in turn
+// command yields, a menu or a modal box runs an event loop; while a popup menu is up, input goes
+// beside it now and then (a close, the click that showed it again, a toolbar or menu button), as
+// it may reach a window under the menu.  It opens each kind of window in turn
 // as a user does, through its menu items and then the buttons of the window opened, the kind
 // opened least often first.
 class MonkeyDriver : public QObject {
@@ -70,6 +74,8 @@ private:
     void windDown();
     MonkeyAction choose();
     MonkeyAction choosePopupInput(QWidget* popup);
+    MonkeyAction chooseBesidePopup();
+    MonkeyAction chooseMenuButton(QWidget* window);
     MonkeyAction chooseModalInput(QWidget* modal);
     MonkeyAction chooseKey();
     MonkeyAction chooseClick(QWidget* window);
@@ -93,6 +99,8 @@ private:
     int windDownTicks_ = 0;
     bool replaying_ = false;
     std::deque<MonkeyAction> planned_;
+    // The last click or button that no menu was up for: the one that may have shown the menu up now.
+    MonkeyAction lastClick_;
     std::vector<int> kindsOpened_;
     QSet<QString> windowsSeen_;
     QFile log_;

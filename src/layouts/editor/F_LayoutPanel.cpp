@@ -370,8 +370,10 @@ void F_Layout::optionButtonClicked()
         changeFont();
         return;
     }
-    const qint16 choice = XMainWindow() ? PopupMenuGroups(popupCaptions(optionRow_)) : qint16(-1);
-    optionChosen(optionRow_, choice);
+    const int row = optionRow_;
+    const qint16 choice = XMainWindow() ? PopupMenuGroups(popupCaptions(row)) : qint16(-1);
+    if (choice >= 0)
+        optionChosen(row, choice);
 }
 
 void F_Layout::optionChosen(int row, qint16 choice)

@@ -174,6 +174,8 @@ void SchH_CableFlow(F_Schematic& w, const SchemMenuAction& a)
     captions[1] = "From " + a.name2 + " to " + a.name;
     captions[2] = a.name + " to/from " + a.name2;
     const qint16 choice = PopupMenuGroups(captions);
+    if (choice < 0)
+        return;
     Trapped(w, " f_schematic - SchH_CableFlow", [&] {
         if (SchemCableFlowSet(TargetOf(w), a.cable, choice, a.key, a.key2))
             RedrawAtCable(w, a.cable);

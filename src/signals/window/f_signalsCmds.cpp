@@ -235,11 +235,13 @@ void f_signals::MR_Cmd_Sort(qint32 page)
 {
     try {
         // The view tells the order chosen; the list is read again in it.
-        if (page == SignalsView::kSignals)
-            view_.chooseSignalOrder(PopupMenuGroups(kSignalSortCaptions));
-        else if (page == SignalsView::kVirtuals)
-            view_.chooseVirtualOrder(PopupMenuGroups(kSignalSortCaptions));
-        else if (page == SignalsView::kPresets) {
+        if (page == SignalsView::kSignals) {
+            if (const qint16 chosen = PopupMenuGroups(kSignalSortCaptions); chosen >= 0)
+                view_.chooseSignalOrder(chosen);
+        } else if (page == SignalsView::kVirtuals) {
+            if (const qint16 chosen = PopupMenuGroups(kSignalSortCaptions); chosen >= 0)
+                view_.chooseVirtualOrder(chosen);
+        } else if (page == SignalsView::kPresets) {
             const QList<PresetSortChoice> choices = PresetSortChoices();
             QStringList captions;
             for (const PresetSortChoice& choice : choices)
@@ -298,7 +300,8 @@ void f_signals::addCopyMember(const QString& key)
 void f_signals::sortMembers()
 {
     // The view tells the order chosen; the members are read again in it.
-    view_.chooseMemberOrder(PopupMenuGroups(kMemberSortCaptions));
+    if (const qint16 chosen = PopupMenuGroups(kMemberSortCaptions); chosen >= 0)
+        view_.chooseMemberOrder(chosen);
 }
 
 void f_signals::deleteMember()

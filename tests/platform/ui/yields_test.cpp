@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/ui/MenuStep.h"
 #include "platform/ui/Yields.h"
 
 namespace {
@@ -75,3 +79,56 @@ TEST_F(AccessKeyClicks, ClickTheButtonsThatTakeInputMeanwhile)
 }
 
 }  // namespace
+
+// A popup menu is a step of the command that shows it: a close of its window waits for the
+// command, the menu is not shown again over itself, and a window gone meanwhile chooses nothing.
+TEST(PopupMenuStep, ClosesWaitASecondShowIsRefusedAndAGoneWindowChoosesNothing)
+{
+    auto* window = new QWidget;
+    auto* box = new QLineEdit(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    box->setFocus();
+    QMenu menu;
+    menu.addAction("A");
+    QAction* b = menu.addAction("B");
+    const QPointer<QWidget> alive(window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+
+    bool upMeanwhile = false;
+    QAction* again = b;
+    bool shownWhileUp = false;
+    QTimer::singleShot(50, [&] {
+        upMeanwhile = PopupMenuUp(menu);
+        again = ExecPopupMenu(menu, {});
+        window->close();
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shownWhileUp = alive && window->isVisible();
+        menu.setActiveAction(b);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    EXPECT_EQ(ExecPopupMenu(menu, {}), b);
+    EXPECT_TRUE(upMeanwhile);
+    EXPECT_FALSE(PopupMenuUp(menu));
+    EXPECT_EQ(again, nullptr) << "shown over itself";
+    EXPECT_TRUE(shownWhileUp) << "closed under the menu";
+    for (int i = 0; i < 50 && alive; ++i) {
+        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(alive) << "the close was not carried out after the menu";
+
+    // The window the menu was asked from goes away by other means while it is up.
+    auto* other = new QWidget;
+    auto* field = new QLineEdit(other);
+    other->show();
+    QApplication::setActiveWindow(other);
+    field->setFocus();
+    QTimer::singleShot(50, [&] {
+        delete other;
+        menu.setActiveAction(b);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    EXPECT_EQ(ExecPopupMenu(menu, {}), nullptr);
+}
