@@ -336,12 +336,12 @@ TEST_F(SchemWindow, CableEndsAreOrientedByTheEquipmentBesideThePickedRun)
     EXPECT_EQ(window->view().selection().cable.LeftEnd.EquipLine, "Equipment:    X");
 }
 
-// The status line after a drawing keeps the text of the drawing's last stage and the percent bar
-// the painter filled, for the first drawing and for one made again from the view list.
-TEST_F(SchemWindow, AfterADrawingTheStatusLineKeepsItsLastStageAndAFullPercentBar)
+// The status line after a drawing names no stage that ended and keeps the percent bar the painter
+// filled, for the first drawing and for one made again from the view list.
+TEST_F(SchemWindow, AfterADrawingTheStatusLineNamesNoStageAndKeepsAFullPercentBar)
 {
     const auto expectDrawn = [this] {
-        EXPECT_EQ(prompt(), "Drawing Zepora");
+        EXPECT_EQ(prompt(), QString());
         QWidget& bar = *main->percentBar();
         ASSERT_TRUE(bar.isVisible());
         const QImage shown = bar.grab().toImage();
