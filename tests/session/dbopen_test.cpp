@@ -20,6 +20,16 @@
 
 namespace {
 
+// The texts of the boxes shown, and the last error logged: what a failed open told the user.
+QString shownTexts(const ScriptedResponder& prompts)
+{
+    QStringList texts;
+    for (const ScriptedResponder::Shown& box : prompts.shown)
+        texts << box.text;
+    return texts.join(QLatin1String(" | ")) + QLatin1String(" / logged: ") + gErrRec.Description + QLatin1String(" - ")
+           + gErrRec.Source;
+}
+
 TEST_F(DatabaseOpen, SlotsFillLowestFirstAndAFifthDatabaseIsRefused)
 {
     ScriptedResponder prompts;
@@ -330,7 +340,7 @@ TEST_F(DatabaseSaveAs, CopiesOfADatabaseAnotherProgramCommitsToHoldOneCommitEach
     qint64 lastRound = 0;
     int problems = 0;
     for (int made = 0; made < 25; ++made) {
-        ASSERT_TRUE(NewDBOpen(plant)) << made;
+        ASSERT_TRUE(NewDBOpen(plant)) << made << ": " << shownTexts(prompts).toStdString();
         prompts.expectFile(plant2);
         ASSERT_TRUE(DBDatabaseSaveAs(0)) << made;
         ASSERT_TRUE(DBClose(0)) << made;

@@ -222,7 +222,9 @@ void ApplyJetRules(Connection& connection)
             KnownUnderRules().insert(definitions);
         return;
     }
-    connection.exec(QStringLiteral("SAVEPOINT dao_rules"));
+    // The write lock is taken first: a transaction that read before it wrote could not wait for
+    // another program's writer, and would fail at once as locked.
+    connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         if (!redefined.empty())
             RedefineTables(connection, redefined);
@@ -231,11 +233,11 @@ void ApplyJetRules(Connection& connection)
         for (const auto& [table, fields] : stale)
             BringTableToRules(connection, table, fields);
     } catch (...) {
-        connection.exec(QStringLiteral("ROLLBACK TO dao_rules; RELEASE dao_rules"));
+        connection.exec(QStringLiteral("ROLLBACK"));
         connection.clearStatements();
         throw;
     }
-    connection.exec(QStringLiteral("RELEASE dao_rules"));
+    connection.exec(QStringLiteral("COMMIT"));
 }
 
 }  // namespace dao
