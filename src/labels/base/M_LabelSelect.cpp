@@ -174,14 +174,20 @@ void LabelsDeSelectAll(const LabelSelectionView& view)
     XPrompt(false, QString::number(startCount) + " Vosta Labels Deselected");
 }
 
-bool LabelsTagSelected(const LabelSelectionView& view, qint16 markA, qint16 markB, bool tag)
+bool LabelsTagSelected(const LabelSelectionView& view, qint16 markA, qint16 markB, bool tag,
+                       const std::function<void(dao::Database&)>& alsoInUnit)
 {
     XPrompt(false, "Performing Tagging Operations");
     if (!RecordSelStatusSet(view, true))
         return false;
     try {
-        LabelsTag(*view.database, tag, QStringLiteral("LZZPF"), markA);
-        LabelsTag(*view.database, tag, QStringLiteral("LZZPF"), markB);
+        dao::Database& db = *view.database;
+        db.atomically([&](dao::Connection&) {
+            LabelsTag(db, tag, QStringLiteral("LZZPF"), markA);
+            LabelsTag(db, tag, QStringLiteral("LZZPF"), markB);
+            if (alsoInUnit)
+                alsoInUnit(db);
+        });
         XPrompt(false, "Tagging Complete");
         return true;
     } catch (const std::exception& error) {

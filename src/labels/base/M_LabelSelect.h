@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QString>
 #include <QtGlobal>
 
@@ -38,9 +39,11 @@ bool RecordSelStatusSet(const LabelSelectionView& view, bool showProgress);
 void LabelsSelectAll(const LabelSelectionView& view, const QString& criteria);
 // Removes every highlight, the percent bar running down; the cancel box ends the walk.
 void LabelsDeSelectAll(const LabelSelectionView& view);
-// Writes the selection marks, then sets the tag of every label whose mark is markA or markB.
-// False when the marks could not be written or the tagging failed (both logged).
-bool LabelsTagSelected(const LabelSelectionView& view, qint16 markA, qint16 markB, bool tag);
+// Writes the selection marks, then sets the tag of every label whose mark is markA or markB, and
+// runs `alsoInUnit`, in one unit.  False when the marks could not be written or the unit failed
+// (both logged): the file then holds none of the tags.
+bool LabelsTagSelected(const LabelSelectionView& view, qint16 markA, qint16 markB, bool tag,
+                       const std::function<void(dao::Database&)>& alsoInUnit = {});
 // Highlights again exactly the rows whose selection mark is 2 or 1 (those first, the current
 // label last), after the highlight was lost; false after a logged failure.  The status line says
 // the restore while it runs, and after it again what it said before.

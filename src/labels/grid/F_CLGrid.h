@@ -171,7 +171,8 @@ private:
     void toggleEditing();
     void tagAll(bool tag);
     void tagGroup(qint16 choice, bool tag);
-    void afterTagStatement(bool refreshRows);
+    void raiseCurrentVersion(dao::Database& db);
+    void tagsWritten(bool refreshRows);
     void unDelete();
     void searchAndReplace();
     void resetColumns();

@@ -166,13 +166,18 @@ void F_CLGrid::toggleEditing()
     TBarStateApply(state_.Toolbar);
 }
 
-// After a statement changed the tags of many labels: the current label is read again and its
-// version raised in the table itself, so that no stale row buffer writes its old tag back.
-void F_CLGrid::afterTagStatement(bool refreshRows)
+// The current label's version raised in the table itself, in the unit that changed the tags of
+// many labels, so that no stale row buffer writes its old tag back.
+void F_CLGrid::raiseCurrentVersion(dao::Database& db)
 {
-    dao::Database& db = *Dat_Labs->Database();
     if (state_.OCurrentPC >= 0)
         LabelVersionRaise(db, state_.OCurrentPC);
+}
+
+// After a unit that changed tags was committed: the slot's windows are told, and the grid reads
+// the rows again.
+void F_CLGrid::tagsWritten(bool refreshRows)
+{
     SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
     if (refreshRows)
         TDbG_MLabs->Refresh();
@@ -193,34 +198,47 @@ void F_CLGrid::tagAll(bool tag)
     try {
         db.atomically([&](dao::Connection&) {
             tagged = LabelsMark(db, LabelMark::Tagged, tag, {}, {}, FailingLabels::PassOver);
-            if (state_.OCurrentPC >= 0)
-                LabelVersionRaise(db, state_.OCurrentPC);
+            raiseCurrentVersion(db);
         });
     } catch (const std::exception& error) {
         ELogTrapped(error, "f_clgrid - tagAll");
         XPromptStoppedOutcome(done + "0");
         return;
     }
-    SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
-    if (tag)
-        TDbG_MLabs->RefreshCol();
-    else
-        TDbG_MLabs->Refresh();
+    tagsWritten(!tag);
     XPrompt(false, done + QString::number(tagged));
 }
 
+// The tags of a group of labels and the current label's raised version, as one unit, as Tag All.
 void F_CLGrid::tagGroup(qint16 choice, bool tag)
 {
     Commit();
+    const FailureBoxAwaitsOutcome box;
+    dao::Database& db = *Dat_Labs->Database();
+    const auto raise = [this](dao::Database& unitDb) { raiseCurrentVersion(unitDb); };
+    bool written = true;
     if (choice == 0 || choice == 1) {
         const qint16 mark = choice == 0 ? kSelMarkHighlighted : kSelMarkNone;
         const qint16 other = choice == 0 ? kSelMarkCurrent : kSelMarkNone;
-        LabelsTagSelected(LabelSelectionOf(*this), mark, other, tag);
+        written = LabelsTagSelected(LabelSelectionOf(*this), mark, other, tag, raise);
     } else {
         const MarkGroup& group = kTagMarkGroups[choice - 2];
-        LabelsTag(*Dat_Labs->Database(), tag, group.column, group.value);
+        try {
+            db.atomically([&](dao::Connection&) {
+                LabelsTag(db, tag, group.column, group.value);
+                raise(db);
+            });
+        } catch (const std::exception& error) {
+            ELogTrapped(error, "f_clgrid - tagGroup");
+            written = false;
+        }
     }
-    afterTagStatement(true);
+    if (!written) {
+        XPromptStoppedOutcome(tag ? QStringLiteral("Vosta Labels Tagged: 0")
+                                  : QStringLiteral("Vosta Labels UnTagged: 0"));
+        return;
+    }
+    tagsWritten(true);
 }
 
 void F_CLGrid::unDelete()

@@ -32,6 +32,7 @@
 #include "support/FailingWrites.h"
 #include "support/LabelSlotTest.h"
 #include "support/ModalAnswer.h"
+#include "support/PopupAnswer.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
@@ -193,6 +194,22 @@ const ManyRowsCase kCases[] = {
      [](ManyRowsTest& t) { t.menu(Command::TagAll); }, [](ManyRowsTest& t) { return t.count("LZZTA <> 0"); }},
     {"UnTagAll", "UnTag All Vosta Labels", kLabels, [](ManyRowsTest& t) { t.resetTo("UPDATE A SET LZZTA = -1"); },
      [](ManyRowsTest& t) { t.menu(Command::UnTagAll); }, [](ManyRowsTest& t) { return t.count("LZZTA = 0"); }},
+    {"TagHighlighted", "Tag", kLabels,
+     [](ManyRowsTest& t) {
+         t.resetTo("UPDATE A SET LZZTA = 0");
+         t.highlightAll();
+     },
+     [](ManyRowsTest& t) {
+         AnswerPopup(0);
+         t.menu(Command::Tag);
+     },
+     [](ManyRowsTest& t) { return t.count("LZZTA <> 0"); }},
+    {"UnTagPrinted", "UnTag", kLabels, [](ManyRowsTest& t) { t.resetTo("UPDATE A SET LZZTA = -1, LZZPR = -1"); },
+     [](ManyRowsTest& t) {
+         AnswerPopup(2);
+         t.menu(Command::UnTag);
+     },
+     [](ManyRowsTest& t) { return t.count("LZZTA = 0"); }},
     {"Add", "Add New/Blank", 2, [](ManyRowsTest& t) { t.resetTo("DELETE FROM A WHERE G_TZZPC > 3"); },
      [](ManyRowsTest& t) {
          addLabels(false);
