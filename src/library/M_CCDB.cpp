@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "core/data/M_DBFileCopy.h"
 #include "core/data/M_DBKit.h"
 #include "core/M_DBPrepared.h"
 #include "core/data/M_DBTransaction.h"
@@ -119,14 +120,6 @@ dao::DatabasePtr OpenLibrary(const QString& path) { return FileConnection(path, 
 void RemoveFile(const QString& path)
 {
     if (!QFile::remove(path))
-        throw VbError(vbErr::PathFileAccessError);
-}
-
-void CopyFile(const QString& from, const QString& to)
-{
-    if (QFileInfo::exists(to))
-        RemoveFile(to);
-    if (!QFile::copy(from, to))
         throw VbError(vbErr::PathFileAccessError);
 }
 
@@ -329,7 +322,7 @@ bool CCDB_Init(const QString& library, const QString& update, const QString& bac
             return true;
         // The backup holds the user's library; a library made new replaces only a missing one.
         if (!created || !XFileExists(backup))
-            CopyFile(library, backup);
+            DBFileCopy(library, backup);
         // Held for the program: its editors and the reports over it are handed this connection.
         gLibDB = FileConnection(library, FileUse::Held);
         gLibPath = library;

@@ -12,6 +12,7 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/DaoErrors.h"
 #include "platform/dao/Recordset.h"
+#include "support/CommittingWriter.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 
@@ -198,6 +199,27 @@ TEST_F(LibraryDatabaseTest, ExistingLibraryKeepsItsEntriesAndRefreshesTheBackup)
     CCDB_InitDe();
     EXPECT_EQ(contents(backup()), contents(library()));
     EXPECT_TRUE(logLines().isEmpty());
+}
+
+// The backup made at each start of a library that another program commits to all the while holds
+// one commit of the library: whole transactions of the other program only.
+TEST_F(LibraryDatabaseTest, TheBackupOfALibraryAnotherProgramCommitsToHoldsOneCommit)
+{
+    ASSERT_TRUE(start());
+    CCDB_InitDe();
+    CommittingWriter writer(library());
+    qint64 firstRound = -1;
+    qint64 lastRound = 0;
+    for (int started = 0; started < 25; ++started) {
+        ASSERT_TRUE(start()) << started << ": " << logLines().join(" | ").toStdString();
+        CCDB_InitDe();
+        const QString problem = CommittingWriter::copyProblem(backup(), lastRound);
+        ASSERT_TRUE(problem.isEmpty()) << started << ": " << problem.toStdString();
+        if (firstRound < 0)
+            firstRound = lastRound;
+    }
+    writer.stop();
+    EXPECT_GT(lastRound, firstRound + 5) << "the other program committed while the backups were made";
 }
 
 TEST_F(LibraryDatabaseTest, OlderLibraryIsUpgradedBeforeItIsBackedUp)
