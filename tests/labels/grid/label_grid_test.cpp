@@ -16,6 +16,7 @@
 #include "labelrows/LabelEdit.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/grid/FM_ColEdit.h"
+#include "support/ReplaceFill.h"
 #include "labels/grid/FM_SetColumn.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridConnect.h"
@@ -451,12 +452,7 @@ TEST_F(LabelGridTest, AReplacementMakesTheDatabasesOtherWindowsReadTheirLabelsAg
     dialog.IMyIndex = kSlot;
     dialog.IHasCurrent = true;
     dialog.Form_Load();
-    constexpr int comment1 = 18;
-    dialog.Cmb_Field->setCurrentIndex(comment1);
-    emit dialog.Cmb_Field->activated(comment1);
-    dialog.Txt_replace[0]->setText("old");
-    dialog.Txt_replace[1]->setText("new");
-    dialog.Opt_Rows[2]->setChecked(true);
+    FillCommentReplace(dialog, "old", "new");
     dialog.Cmd_ReplaceAll->click();
     EXPECT_EQ(value("LZZC1", 3).toString(), "new text");
     EXPECT_FALSE(SYNC_SameData(kSlot, otherWindow));

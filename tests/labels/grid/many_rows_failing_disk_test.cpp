@@ -29,6 +29,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
 #include "shell/F_Main.h"
+#include "support/ReplaceFill.h"
 #include "support/FailingWrites.h"
 #include "support/LabelSlotTest.h"
 #include "support/ModalAnswer.h"
@@ -162,12 +163,7 @@ public:
 void replaceComments(ManyRowsTest&)
 {
     WhenModal<FM_ColEdit>([](FM_ColEdit& dialog) {
-        constexpr int comment1 = 18;
-        dialog.Cmb_Field->setCurrentIndex(comment1);
-        emit dialog.Cmb_Field->activated(comment1);
-        dialog.Txt_replace[0]->setText("old");
-        dialog.Txt_replace[1]->setText("new");
-        dialog.Opt_Rows[2]->setChecked(true);
+        FillCommentReplace(dialog, "old", "new");
         QTest::mouseClick(dialog.Cmd_ReplaceAll, Qt::LeftButton);
         if (dialog.isVisible())
             QTest::mouseClick(dialog.Cmd_Action[2], Qt::LeftButton);
