@@ -55,14 +55,12 @@ void PlainSqlite(benchmark::State& state)
         Run(db, "DELETE FROM TEAL_", state);
         Run(db,
             "INSERT INTO TEAL_ (REPC, OEPC, CPC, LFLG) "
-            "SELECT ifnull(EA.G_TZZPC, 0), ifnull(EB.G_TZZPC, 0), A.G_TZZPC, 0 AS side FROM A "
+            "SELECT CASE S.side WHEN 0 THEN ifnull(EA.G_TZZPC, 0) ELSE ifnull(EB.G_TZZPC, 0) END, "
+            "CASE S.side WHEN 0 THEN ifnull(EB.G_TZZPC, 0) ELSE ifnull(EA.G_TZZPC, 0) END, A.G_TZZPC, 0 FROM A "
             "LEFT JOIN TEQ AS EA ON A.LZZAPPI = EA.G_TZZPC LEFT JOIN TEQ AS EB ON A.LZZBPPI = EB.G_TZZPC "
+            "CROSS JOIN (SELECT 0 AS side UNION ALL SELECT 1) AS S "
             "WHERE ifnull(A.LZZDE, 0) = 0 AND A.G_TZZPC <> 0 AND (EA.G_TZZPC IS NOT NULL OR EB.G_TZZPC IS NOT NULL) "
-            "UNION ALL "
-            "SELECT ifnull(EB.G_TZZPC, 0), ifnull(EA.G_TZZPC, 0), A.G_TZZPC, 1 FROM A "
-            "LEFT JOIN TEQ AS EA ON A.LZZAPPI = EA.G_TZZPC LEFT JOIN TEQ AS EB ON A.LZZBPPI = EB.G_TZZPC "
-            "WHERE ifnull(A.LZZDE, 0) = 0 AND A.G_TZZPC <> 0 AND (EA.G_TZZPC IS NOT NULL OR EB.G_TZZPC IS NOT NULL) "
-            "ORDER BY 3, 4",
+            "ORDER BY A.G_TZZPC, S.side",
             state);
         Run(db, "UPDATE TEAL_ SET LFLG = 0", state);
         Run(db, "COMMIT", state);

@@ -14,24 +14,21 @@
 
 namespace {
 
-// The rows of one end of the connected cables meeting `cables` (a condition on A): this end's
-// equipment, the other end's and the cable, each end 0 unless its equipment exists, and the end
-// (`side`: 0 for end A, 1 for end B) that orders a cable's two rows.
-QString AdjRowsSelect(const QString& thisEnd, const QString& otherEnd, int side, const QString& cables)
-{
-    return "SELECT Nz(" + thisEnd + ".G_TZZPC, 0) AS REPC, Nz(" + otherEnd + ".G_TZZPC, 0) AS OEPC, A.G_TZZPC AS CPC, " +
-           QString::number(side) +
-           " AS SIDE FROM (A LEFT JOIN TEQ AS EA ON A.LZZAPPI = EA.G_TZZPC) LEFT JOIN TEQ AS EB ON A.LZZBPPI = "
-           "EB.G_TZZPC WHERE Nz(A.LZZDE, 0) = 0 AND A.G_TZZPC <> 0 AND (EA.G_TZZPC Is Not Null OR EB.G_TZZPC Is "
-           "Not Null) AND (" + cables + ")";
-}
-
-// Both rows of every connected cable meeting `cables`, cables in the order of A, end A's row first.
+// Both rows of every connected cable meeting `cables` (a condition on A), cables in the order of
+// A, end A's row first: the cable, its end's equipment and the other end's, each end 0 unless its
+// equipment exists. The labels are read once in their key order, each joined to its two sides
+// (0: end A's row, 1: end B's), so that only a cable's own two rows are ever sorted.
 QString AdjRowsInsert(const QString& cables)
 {
-    return "INSERT INTO TEAL_ (REPC, OEPC, CPC, LFLG) SELECT R.REPC, R.OEPC, R.CPC, 0 FROM ("
-           + AdjRowsSelect("EA", "EB", 0, cables) + " UNION ALL " + AdjRowsSelect("EB", "EA", 1, cables)
-           + ") AS R ORDER BY R.CPC, R.SIDE";
+    return QStringLiteral(
+               "INSERT INTO TEAL_ (REPC, OEPC, CPC, LFLG) SELECT "
+               "Nz(EA.G_TZZPC, 0) * (1 - S.SIDE) + Nz(EB.G_TZZPC, 0) * S.SIDE, "
+               "Nz(EB.G_TZZPC, 0) * (1 - S.SIDE) + Nz(EA.G_TZZPC, 0) * S.SIDE, A.G_TZZPC, 0 "
+               "FROM ((A LEFT JOIN TEQ AS EA ON A.LZZAPPI = EA.G_TZZPC) LEFT JOIN TEQ AS EB ON A.LZZBPPI = "
+               "EB.G_TZZPC) CROSS JOIN (SELECT 0 AS SIDE UNION ALL SELECT 1) AS S "
+               "WHERE Nz(A.LZZDE, 0) = 0 AND A.G_TZZPC <> 0 AND (EA.G_TZZPC Is Not Null OR EB.G_TZZPC Is Not Null) "
+               "AND (%1) ORDER BY A.G_TZZPC, S.SIDE")
+        .arg(cables);
 }
 
 // Makes anew, within the caller's transaction, the rows of the cables that `rows` (a condition on
@@ -41,7 +38,7 @@ void RewriteRows(dao::Database& db, const QString& rows, const QString& cables, 
 {
     const QString where = rows.isEmpty() ? QString() : " WHERE " + rows;
     db.Execute(gSQL_DelAll("TEAL_") + where, bound, dao::dbFailOnError);
-    db.Execute(AdjRowsInsert(cables), bound + bound, dao::dbFailOnError);
+    db.Execute(AdjRowsInsert(cables), bound, dao::dbFailOnError);
 }
 
 // The cables one rewrite names: a longer list is rewritten this many at a time, a short last part
