@@ -310,8 +310,8 @@ TEST_F(DBUtilsWindow, CopyAndRenameTakeBackAChangeAKilledWriterLeftUnfinished)
     click(*window, Rename);
     prompts.verifyAllShown();
     EXPECT_EQ(entries(folder_), (QStringList{"South.CLD", "West.CLD"}));
-    for (const QString& name : {"West.CLD", "South.CLD"}) {
-        SCOPED_TRACE(name.toStdString());
+    for (const char* name : {"West.CLD", "South.CLD"}) {
+        SCOPED_TRACE(name);
         dao::DatabasePtr db = DBWorkspace().OpenDatabase(site(name), false);
         EXPECT_EQ(scalar(*db, "PRAGMA integrity_check").toString(), "ok");
         EXPECT_EQ(scalar(*db, "SELECT count(*) FROM sqlite_master WHERE name = 'Unfinished'").toInt(), 0);

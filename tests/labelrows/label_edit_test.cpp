@@ -82,8 +82,9 @@ TEST_F(LabelEditWriteTest, TheRuleTestsThePendingValuesAndRaisesTheHeldVersion)
         EXPECT_EQ(stored(key, "LZZUN").toInt(), c.mask);
         EXPECT_EQ(stored(key, "G_TZZV").toInt(), c.version);
         for (const auto& [field, value] : c.pending)
-            if (field != "G_TZZV")
+            if (field != "G_TZZV") {
                 EXPECT_EQ(stored(key, field).toString(), value.toString()) << field.toStdString();
+            }
         db->Execute("DELETE FROM A WHERE G_TZZPC = " + QString::number(key), dao::dbFailOnError);
     }
 }

@@ -269,8 +269,9 @@ TEST_P(LabelRowRuleTest, TheWrittenLabelHoldsTheRulesVersionAndMask)
     const Case& c = GetParam();
     const qint32 key = write(c.writer);
     ASSERT_FALSE(HasFailure());
-    if (c.writer != Writer::TagAll && c.writer != Writer::AddCopy && c.writer != Writer::Import)
+    if (c.writer != Writer::TagAll && c.writer != Writer::AddCopy && c.writer != Writer::Import) {
         EXPECT_NE(value("LZZC2", key).toString() + value("LZZWI", key).toString(), "") << "the writer wrote the label";
+    }
     const Stored want = expected(c);
     const QVariant version = value("G_TZZV", key);
     EXPECT_EQ(version.isNull() ? std::nullopt : std::optional<qint32>(version.toInt()), want.version);

@@ -936,8 +936,9 @@ TEST_F(ReportPrintedPdfTest, APartsListShowsItsWholeCompanyBlockAndNotesUnderIts
     ASSERT_EQ(print.size(), exported.size());
     const QRegularExpression time("^\\d\\d:\\d\\d:\\d\\d$");
     for (size_t i = 0; i < print.size(); ++i) {
-        if (!time.match(print[i].text).hasMatch())
+        if (!time.match(print[i].text).hasMatch()) {
             EXPECT_EQ(print[i].text, exported[i].text);
+        }
         EXPECT_NEAR(print[i].box.top(), exported[i].box.top(), 20) << print[i].text.toStdString();
         EXPECT_NEAR(print[i].box.left(), exported[i].box.left(), 20) << print[i].text.toStdString();
     }

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr qint16 On(bool value) { return value ? -1 : 0; }
-
 // The Tag and UnTag groups: caption, field and the value that selects the labels.
 struct TagGroup {
     const char* caption;

@@ -1,5 +1,6 @@
 #include "platform/dao/DatabaseFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>

@@ -22,8 +22,9 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_TRUE(BlockStoresCreate(SysGetDataDir()));
+        }
         start();
     }
 

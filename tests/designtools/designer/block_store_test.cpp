@@ -211,8 +211,9 @@ TEST_F(BlockStoreWritePoints, ASaveOnAFailingDiskKeepsTheProgramUpAndTheStoredDr
             writes.arm(failAt, onward ? ENOSPC : EIO, onward);
             const bool saved = saveChanged();
             writes.arm(0, 0);
-            if (!saved)
+            if (!saved) {
                 EXPECT_EQ(gErrRec.Source, "DwgDataSave - fm_blockblder") << "the failure is told";
+            }
             stores.Close();
             open();
             EXPECT_EQ(integrity(), "ok");

@@ -436,8 +436,9 @@ TEST_P(StoppedRun, OnADiskThatFillsUpSaysWhatTheFileKept)
         ASSERT_TRUE(count.hasMatch() || said.startsWith("Vosta Labels Not ")) << said.toStdString();
         EXPECT_EQ(std::abs(held() - before), count.hasMatch() ? count.captured(1).toInt() : 0) << said.toStdString();
         // A connection closed as broken (its rollback refused too) holds no transaction either.
-        if (db->isOpen())
+        if (db->isOpen()) {
             EXPECT_TRUE(sqlite3_get_autocommit(db->connection().handle())) << "a transaction is left open";
+        }
     }
 }
 

@@ -53,11 +53,12 @@ protected:
         QApplication::processEvents();
         schematic = qobject_cast<F_Schematic*>(gSlotForms[kSlot].Schematic.data());
         EXPECT_NE(schematic, nullptr);
-        if (schematic)
+        if (schematic) {
             EXPECT_TRUE(QTest::qWaitFor([this, centre] {
                 return schematic->view().activated() && schematic->VSFG_Schem->isVisible()
                        && rowOf("DCI_E0_EQU_", centre) >= 1;
             }));
+        }
         return schematic;
     }
 
