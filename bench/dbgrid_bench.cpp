@@ -9,6 +9,8 @@
 // - OpenWindow: the window opened from the menu beside the single-label window standing on a
 //   label, and painted; plain: the viewer made and opened in a frame of a shown MDI area, activated,
 //   put on that label, the cables at both ends of it counted and the frame painted;
+// - FirstMoveWindow: the window so opened moved one row down and painted; plain: the viewer so
+//   opened moved one row down, the cables at both ends of that label counted and painted;
 // - SortWindow: the sort dialog's order by one column applied, the window back on its label;
 //   plain: the keys in the new order read, the label's row found and shown;
 // - FindWindow: Find First of a Cable ID clicked in the find dialog opened from the menu; plain:
@@ -340,27 +342,31 @@ int CountRows(sqlite3_stmt* statement, qint64 key)
     return rows;
 }
 
-// Puts the plain viewer on the first of its rows whose key is one of `keys` and counts the
-// cables at both ends of that label, as the window's connection panel does.
+// Puts the plain viewer on `row` and counts the cables at both ends of its label, as the window's
+// connection panel does.
+int ShowRow(PlainViewer& plain, int row)
+{
+    const qint64 key = plain.model->key(row);
+    plain.view.setCurrentIndex(plain.model->index(row, 0));
+    plain.view.scrollTo(plain.view.currentIndex());
+    sqlite3_stmt* ends = plain.connection.prepare(PlainEnds);
+    sqlite3_stmt* connects = plain.connection.prepare(PlainConnects);
+    sqlite3_bind_int64(ends, 1, key);
+    int cables = 0;
+    if (sqlite3_step(ends) == SQLITE_ROW)
+        cables =
+            CountRows(connects, sqlite3_column_int64(ends, 0)) + CountRows(connects, sqlite3_column_int64(ends, 1));
+    sqlite3_finalize(connects);
+    sqlite3_finalize(ends);
+    return cables;
+}
+
+// Puts the plain viewer on the first of its rows whose key is one of `keys`, as ShowRow does.
 int ShowFirstOf(PlainViewer& plain, const std::unordered_set<qint64>& keys)
 {
-    for (int row = 0; row < plain.model->rowCount(); ++row) {
-        const qint64 key = plain.model->key(row);
-        if (!keys.count(key))
-            continue;
-        plain.view.setCurrentIndex(plain.model->index(row, 0));
-        plain.view.scrollTo(plain.view.currentIndex());
-        sqlite3_stmt* ends = plain.connection.prepare(PlainEnds);
-        sqlite3_stmt* connects = plain.connection.prepare(PlainConnects);
-        sqlite3_bind_int64(ends, 1, key);
-        int cables = 0;
-        if (sqlite3_step(ends) == SQLITE_ROW)
-            cables =
-                CountRows(connects, sqlite3_column_int64(ends, 0)) + CountRows(connects, sqlite3_column_int64(ends, 1));
-        sqlite3_finalize(connects);
-        sqlite3_finalize(ends);
-        return cables;
-    }
+    for (int row = 0; row < plain.model->rowCount(); ++row)
+        if (keys.count(plain.model->key(row)))
+            return ShowRow(plain, row);
     return 0;
 }
 
@@ -447,6 +453,48 @@ void OpenWindowPlain(benchmark::State& state)
         plain.open(PlainWindowKeys);
         QMdiSubWindow* frame = screen.show(plain.view);
         benchmark::DoNotOptimize(ShowFirstOf(plain, {SingleLabelKey()}));
+        benchmark::DoNotOptimize(PlainOnScreen::paint(frame));
+        state.PauseTiming();
+        PlainOnScreen::close(plain.view, frame);
+        state.ResumeTiming();
+    }
+}
+
+// The label window's first move after its opening, one row down, and the paint after it: the
+// connection panel then shows the next label's ends and their cables.
+void FirstMoveWindow(benchmark::State& state)
+{
+    SingleLabelWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto open = std::make_unique<LabelGridWindow>();
+        open->paint();
+        const int next = open->grid().currentIndex().row() + 1;
+        state.ResumeTiming();
+        open->goToRow(next);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(open->paint());
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The plain viewer as OpenWindowPlain leaves it, moved one row down and painted.
+void FirstMovePlain(benchmark::State& state)
+{
+    File();
+    PlainOnScreen screen;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlainViewer plain;
+        plain.open(PlainWindowKeys);
+        QMdiSubWindow* frame = screen.show(plain.view);
+        ShowFirstOf(plain, {SingleLabelKey()});
+        PlainOnScreen::paint(frame);
+        const int next = plain.view.currentIndex().row() + 1;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ShowRow(plain, next));
         benchmark::DoNotOptimize(PlainOnScreen::paint(frame));
         state.PauseTiming();
         PlainOnScreen::close(plain.view, frame);
@@ -642,6 +690,8 @@ BENCHMARK(WindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GridMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(OpenWindowPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FirstMoveWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FirstMovePlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SortWindow)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(SortPlain)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(FindWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -666,6 +716,7 @@ int main(int argc, char** argv)
     return RunBenchmarks(argc, argv,
                          {{"OpenGrid/iterations:5", "OpenPlain/iterations:5"},
                           {"OpenWindow/iterations:5", "OpenWindowPlain/iterations:5"},
+                          {"FirstMoveWindow/iterations:5", "FirstMovePlain/iterations:5"},
                           {"JumpToLastGrid/iterations:20", "JumpToLastPlain/iterations:20"},
                           {"ScrollPageGrid/iterations:20", "ScrollPagePlain/iterations:20"},
                           {"SortWindow/iterations:6", "SortPlain/iterations:6"},

@@ -164,12 +164,6 @@ void F_CLGrid::buildWindow()
 
     Dat_Labs = new DataControl(this);
     Dat_Labs->hide();
-    dat_equip = new DataControl(this);
-    dat_equip->ReadOnly = true;
-    dat_equip->hide();
-    dat_sigs = new DataControl(this);
-    dat_sigs->ReadOnly = true;
-    dat_sigs->hide();
     connect(Dat_Labs, &DataControl::Error, this, &F_CLGrid::Dat_Labs_Error);
     connectGrid();
 }
@@ -323,8 +317,7 @@ void F_CLGrid::firstActivation()
     SSChk_Tagged->setStyleSheet("background-color: " + kTaggedColour.name());
     EnabDisabColours(*this);
 
-    // One connection for the labels; the read-only equipment and signal lists share another.
-    SlotDataControlsSet({Dat_Labs, dat_equip, dat_sigs}, slot);
+    SlotDataControlsSet({Dat_Labs}, slot);
     Dat_Labs->RecordSource = LabelRecordSource(slot);
     TDbG_MLabs->setDataSource(Dat_Labs);
     // After the grid's own handler, so that the grid already stands on the label arrived at.
@@ -336,10 +329,8 @@ void F_CLGrid::firstActivation()
     TDbG_MLabs->setCaptionFont(captionFont);
     TDbG_MLabs->setCaption(title);
     // The labels opened on the label the window is placed on, so that it shows no other label on
-    // the way; its connection panel reads through their connection (connectionRecords).
+    // the way.
     syncRefreshLists();
-    openingOnLabel_ = true;
-    const auto opened = qScopeGuard([this] { openingOnLabel_ = false; });
     Dat_Labs->Refresh(LabelOpeningCriterion(*this));
     TDbG_MLabs->setCaption(title);  // over the row's title of the arrival
     state_.Menu.enable({Command::ColumnsUnhide, Command::ColumnsAutoSize, Command::ColumnsReset, Command::ColumnsFont,
@@ -599,40 +590,25 @@ void F_CLGrid::requeryAt(qint32 key) { SYNC_MatchPC(*Dat_Labs, key, LabelRecordS
 void F_CLGrid::syncRefreshLists()
 {
     const qint16 slot = IMyIndex;
-    // Lists not read yet are read when first needed, as they are then.
-    if (listsRead_)
-        readLists();
     TDbG_MLabs->setFitColumns(gDBSlots[slot].DZZFIT != 0);
     TDbG_MLabs->setAlternatingRowStyle(gDBSlots[slot].DZZALT != 0);
-}
-
-void F_CLGrid::readLists()
-{
-    listsRead_ = true;
-    for (auto [data, source, clone] : {std::tuple{dat_equip, "TEQ", &EquipClone}, {dat_sigs, "SD_", &SignalClone}}) {
-        data->RecordSource = source;
-        data->Refresh();
-        *clone = data->Recordset() ? data->Recordset()->Clone() : nullptr;
-    }
 }
 
 std::pair<dao::RecordsetPtr, dao::RecordsetPtr> F_CLGrid::connectionRecords(qint32 endA, qint32 endB, qint32 signal)
 {
     const dao::DatabasePtr labels = Dat_Labs->Database();
-    if (!listsRead_ && openingOnLabel_ && labels) {
-        try {
-            const auto read = [&](const QString& select, DataControl* list) {
-                return labels->OpenRecordset(select, list->RecordsetType, dao::dbReadOnly);
-            };
-            return {read(QStringLiteral("SELECT * FROM TEQ WHERE G_TZZPC IN (%1, %2)").arg(endA).arg(endB), dat_equip),
-                    read(QStringLiteral("SELECT * FROM SD_ WHERE G_TZZPC = %1").arg(signal), dat_sigs)};
-        } catch (const std::exception& error) {
-            ELogTrapped(error, "f_clgrid - connectionRecords");
-        }
+    if (!labels)
+        return {};
+    try {
+        const auto read = [&](const QString& select) {
+            return labels->OpenRecordset(select, dao::dbOpenDynaset, dao::dbReadOnly);
+        };
+        return {read(QStringLiteral("SELECT * FROM TEQ WHERE G_TZZPC IN (%1, %2)").arg(endA).arg(endB)),
+                read(QStringLiteral("SELECT * FROM SD_ WHERE G_TZZPC = %1").arg(signal))};
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "f_clgrid - connectionRecords");
+        return {};
     }
-    if (!listsRead_)
-        readLists();
-    return {EquipClone, SignalClone};
 }
 
 int F_CLGrid::currentColumn() const { return TDbG_MLabs->Col(); }

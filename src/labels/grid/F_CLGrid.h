@@ -87,14 +87,9 @@ public:
     qint32 EquipAPC = 0;
     qint32 EquipBPC = 0;
     qint32 SignalPC = 0;
-    // The equipment (TEQ) and signal (SD_) lists, read without moving their data controls; null
-    // until first needed.
-    dao::RecordsetPtr EquipClone;
-    dao::RecordsetPtr SignalClone;
     // The equipment and signal records the connection panel shows the ends `endA` and `endB` and
-    // the signal `signal` from: the lists, read now when not yet read.  The label the window opens
-    // on reads its own through the labels' connection instead, so that the lists' connection is
-    // opened when the next label shows.
+    // the signal `signal` from, read by their keys through the labels' connection as the file
+    // holds them now; none after a logged failure.
     std::pair<dao::RecordsetPtr, dao::RecordsetPtr> connectionRecords(qint32 endA, qint32 endB, qint32 signal);
 
     // Controls, named as the window's design names them.
@@ -113,8 +108,6 @@ public:
     DBGrid* TDbG_MLabs = nullptr;
     QWidget* Pic_QView = nullptr;  // the quick view's place, hidden
     DataControl* Dat_Labs = nullptr;
-    DataControl* dat_equip = nullptr;
-    DataControl* dat_sigs = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -126,7 +119,6 @@ private:
     QFrame* buildToolbarStrip();
     void connectGrid();
     void firstActivation();
-    void readLists();
     void activationHook();
     void applyStates();
 
@@ -189,9 +181,7 @@ private:
     std::unique_ptr<RowCells> rowCells_;
     CIDRecord cid_;
     bool initialised_ = false;
-    bool listsRead_ = false;
-    bool openingOnLabel_ = false;  // the labels are being opened on the window's first label
-    bool settingTagged_ = false;   // the tag box shows the label's value, not the user's click
+    bool settingTagged_ = false;  // the tag box shows the label's value, not the user's click
     bool unloaded_ = false;
     ChildMenuStates* states_ = nullptr;
 };

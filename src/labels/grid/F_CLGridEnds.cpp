@@ -197,10 +197,6 @@ CLFloatEditors* floatersOf(F_CLGrid& grid)
         }
     };
     hooks.bump = [&grid](qint32 flags) { SYNC_Bump(flags, grid.IMyIndex, grid.editState().Sync); };
-    hooks.equipmentAdded = [&grid] {
-        if (grid.EquipClone)
-            grid.EquipClone->Requery();
-    };
     return new CLFloatEditors(&grid, hooks);
 }
 

@@ -70,8 +70,6 @@ void CLFloatEditors::newNameEntered(qint16 field, const QString& name)
             return;
         hooks_.bump(kSyncEquipAdded);
         FloatersHide();
-        if (hooks_.equipmentAdded)
-            hooks_.equipmentAdded();
         applyPick(field, pc);
         return;
     }

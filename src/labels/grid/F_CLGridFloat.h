@@ -18,8 +18,6 @@ public:
         std::function<void(qint32 signalPC)> applySignal;
         // Counts a change (SYNC_Bump) for the other windows of the slot.
         std::function<void(qint32 flags)> bump;
-        // Re-reads the window's equipment records, so that its panel finds a new one.
-        std::function<void()> equipmentAdded;
     };
 
     CLFloatEditors(QWidget* host, Hooks hooks);

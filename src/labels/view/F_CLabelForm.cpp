@@ -139,7 +139,7 @@ void F_CLabel::buildWindow()
     floaters =
         new CLFloatEditors(this, {[this](LabelEnd end, qint32 equipPC) { EquipEndSet(end, equipPC, 0, false, true); },
                                   [this](qint32 signalPC) { SignalPCSet(signalPC); },
-                                  [this](qint32 flags) { SYNC_Bump(flags, IMyIndex, editState().Sync); }, [] {}});
+                                  [this](qint32 flags) { SYNC_Bump(flags, IMyIndex, editState().Sync); }});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

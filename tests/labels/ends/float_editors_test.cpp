@@ -29,7 +29,6 @@ protected:
         hooks.applyEquipment = [this](LabelEnd end, qint32 pc) { applied.push_back({end == LabelEnd::A ? 0 : 7, pc}); };
         hooks.applySignal = [this](qint32 pc) { applied.push_back({6, pc}); };
         hooks.bump = [this](qint32 flags) { bumps.push_back(flags); };
-        hooks.equipmentAdded = [this] { ++requeries; };
         editors_ = new CLFloatEditors(&host_, hooks);
         editors_->setSource(&db(), 0);
         host_.show();
@@ -54,7 +53,6 @@ protected:
     qint32 alpha_ = 0, rack1_ = 0, rack2_ = 0;
     std::vector<std::pair<int, qint32>> applied;
     std::vector<qint32> bumps;
-    int requeries = 0;
 };
 
 TEST_F(FloatEditorsTest, TypeAheadSelectsTheFirstNameNotLessAndTellsExistingFromNew)
@@ -107,7 +105,6 @@ TEST_F(FloatEditorsTest, EnterAppliesTheSelectedEntryOrAddsANewNameOnOk)
     EXPECT_EQ(count("SELECT TEQEQBC FROM TEQ WHERE TEQNA = 'Zulu 9'"), gDefBackColour);
     EXPECT_EQ(count("SELECT TEQEQFC FROM TEQ WHERE TEQNA = 'Zulu 9'"), gDefForeColour);
     EXPECT_THAT(bumps, ElementsAre(kSyncEquipAdded));
-    EXPECT_EQ(requeries, 1);
     EXPECT_EQ(applied.back(), (std::pair<int, qint32>{7, added}));
 }
 
