@@ -1,10 +1,12 @@
 #include "labelrows/M_LabelMarks.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/data/M_KeyStatements.h"
 #include "core/data/M_SQL.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 
 namespace {
@@ -58,6 +60,45 @@ qint32 LabelsMarkKeysWhereDifferent(dao::Database& db, LabelMark mark, const QVa
 void LabelsMarkFrom(dao::Database& db, LabelMark mark, LabelMark source)
 {
     LabelsAssign(db, ColumnOf(mark) + " = " + ColumnOf(source));
+}
+
+qint32 LabelsAssignInShares(dao::Database& db, const QString& assignments, const QString& condition,
+                            const std::function<void()>& between)
+{
+    constexpr qint64 kShare = 5000;
+    qint64 first = 0;
+    qint64 last = -1;
+    {
+        dao::Statement keys =
+            db.connection().prepare(db.translate(QStringLiteral("SELECT MIN(G_TZZPC), MAX(G_TZZPC) FROM A")));
+        if (keys.step() && !keys.isNull(0)) {
+            first = keys.int64(0);
+            last = keys.int64(1);
+        }
+    }
+    const QString within =
+        "G_TZZPC >= ? AND G_TZZPC <= ?" + (condition.isEmpty() ? QString() : " AND (" + condition + ")");
+    qint32 written = 0;
+    for (qint64 from = first; from <= last; from += kShare) {
+        written += LabelsAssign(db, assignments, within, {from, std::min(last, from + kShare - 1)});
+        if (between)
+            between();
+    }
+    return written;
+}
+
+qint32 LabelsMarkInShares(dao::Database& db, LabelMark mark, const QVariant& value, const QString& condition,
+                          const std::function<void()>& between)
+{
+    const QString differs = ColumnOf(mark) + " IS NOT " + gSQL_Literal(value);
+    return LabelsAssignInShares(db, Assignment(mark, value),
+                                condition.isEmpty() ? differs : "(" + condition + ") AND " + differs, between);
+}
+
+void LabelsMarkFromInShares(dao::Database& db, LabelMark mark, LabelMark source, const std::function<void()>& between)
+{
+    LabelsAssignInShares(db, ColumnOf(mark) + " = " + ColumnOf(source), ColumnOf(mark) + " IS NOT " + ColumnOf(source),
+                         between);
 }
 
 void LabelsTag(dao::Database& db, bool tag, const QString& column, const QVariant& value)
