@@ -58,6 +58,18 @@ QHash<qint32, CableEnds> ReadCables(dao::Database& db, const QString& condition)
     return cables;
 }
 
+// The cable fields of the labels with an end at `equipment`, through the adjacency table.
+QHash<qint32, CableEnds> CablesAt(dao::Database& db, qint32 equipment)
+{
+    QHash<qint32, CableEnds> cables;
+    dao::Statement rows = ReadRows(db, QStringLiteral("SELECT A.G_TZZPC, A.LZZIC, A.LZZAPPI, A.LZZAD, A.LZZBD FROM "
+                                                      "TEAL_ AS T INNER JOIN A ON A.G_TZZPC = T.CPC WHERE T.REPC = ?"));
+    rows.bind(1, equipment);
+    while (rows.step())
+        cables.insert(qint32(rows.int64(0)), {rows.text(1), qint32(rows.int64(2)), rows.text(3), rows.text(4)});
+    return cables;
+}
+
 // The names of the equipment `condition` selects (over TEQ), in one statement.
 QHash<qint32, QString> ReadNames(dao::Database& db, const QString& condition)
 {
@@ -241,8 +253,8 @@ private:
     QElapsedTimer took_;
 };
 
-// The rows a run of lists has made and not yet written.  They are written a few times a second,
-// each share of them a commit of its own followed by a turn of the message loop: a commit for
+// The rows a run of lists has made and not yet written.  They are written about four times a
+// second, some thousands of rows a commit followed by a turn of the message loop: a commit for
 // every share of lists would cost more than the lists.
 class PendingRows {
 public:
@@ -251,21 +263,19 @@ public:
         sinceWrite_.start();
     }
     std::vector<ListRow>& rows() { return rows_; }
-    // Writes the rows when they have waited long enough or are many.
+    // Writes the rows when they have waited long enough.
     void writeWhenDue()
     {
         constexpr qint64 kWriteEveryMs = 250;
-        constexpr size_t kMostRows = 50000;
-        if (sinceWrite_.elapsed() >= kWriteEveryMs || rows_.size() >= kMostRows)
+        if (sinceWrite_.elapsed() >= kWriteEveryMs)
             writeAll();
     }
     void writeAll()
     {
+        constexpr size_t kMostRows = 10000;
         for (size_t written = 0; written < rows_.size();) {
-            const size_t to = std::min(rows_.size(), written + share_.size());
-            share_.start();
+            const size_t to = std::min(rows_.size(), written + kMostRows);
             db_.atomically([&](dao::Connection&) { InsertRows(db_, rows_, written, to); });
-            share_.done();
             written = to;
             between_();
         }
@@ -277,7 +287,6 @@ private:
     dao::Database& db_;
     std::function<void()> between_;
     std::vector<ListRow> rows_;
-    Share share_{1000};
     QElapsedTimer sinceWrite_;
 };
 }  // namespace
@@ -316,6 +325,8 @@ SchemListResult SchemListEach(dao::Database& db, const std::vector<SchemListedEq
         started = true;
         SchemConnections connections(db);
         connections.limitTo(adjacency);
+        // The names of the equipment at the far ends, read once.
+        const QHash<qint32, QString> names = ReadNames(db, QStringLiteral("G_TZZPC <> 0"));
         size_t listed = 0;
         PendingRows pending(db, [&goOn, &listed] {
             if (!goOn(listed))
@@ -325,21 +336,13 @@ SchemListResult SchemListEach(dao::Database& db, const std::vector<SchemListedEq
         for (size_t n = 0; n < equipment.size();) {
             batch.start();
             const size_t end = std::min(equipment.size(), n + batch.size());
-            std::vector<qint32> keys;
-            for (size_t i = n; i < end; ++i)
-                keys.push_back(equipment[i].key);
-            connections.loadAmong(keys);
-            std::vector<std::vector<ListedCable>> lists;
-            std::vector<ListedCable> every;
             for (size_t i = n; i < end; ++i) {
                 // Each list starts with every cable free, as each equipment's list made alone.
                 connections.clearPlaced();
-                lists.push_back(ListConnections(connections, equipment[i].key));
-                every.insert(every.end(), lists.back().begin(), lists.back().end());
+                const std::vector<ListedCable> listed = ListConnections(connections, equipment[i].key);
+                AddList(pending.rows(), equipment[i].key, equipment[i].name, listed,
+                        {CablesAt(db, equipment[i].key), names});
             }
-            const ListTexts texts = TextsOf(db, every);
-            for (size_t i = n; i < end; ++i)
-                AddList(pending.rows(), equipment[i].key, equipment[i].name, lists[i - n], texts);
             connections.forgetRows();
             batch.done();
             listed = n = end;

@@ -131,19 +131,6 @@ void SchemConnections::loadNeighbours(qint32 equipment)
         rows_.try_emplace(cable.far);
 }
 
-void SchemConnections::loadAmong(const std::vector<qint32>& equipment)
-{
-    QStringList keys;
-    for (const qint32 key : equipment)
-        if (!rows_.contains(key))
-            keys << QString::number(key);
-    if (keys.isEmpty())
-        return;
-    read(limited("T.REPC IN (" + keys.join(",") + ")"), {});
-    for (const qint32 key : equipment)
-        rows_.try_emplace(key);
-}
-
 const std::vector<SchemAdjCable>& SchemConnections::at(qint32 equipment)
 {
     if (!rows_.contains(equipment))

@@ -53,8 +53,6 @@ public:
     // From now on the finders see only the rows that `condition` (over the adjacency table T, every
     // row when empty) selects: an equipment it selects nothing of has no rows.
     void limitTo(const QString& condition) { limit_ = condition; }
-    // Reads the rows at each of `equipment` that were not read yet, in one statement.
-    void loadAmong(const std::vector<qint32>& equipment);
     // Lets go of the rows read so far (the placed cables stay): a later finder reads them again.
     void forgetRows() { rows_.clear(); }
     // The rows at `equipment`, read when they were not yet.

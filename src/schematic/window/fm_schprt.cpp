@@ -229,7 +229,13 @@ public:
         XCancelBoxShow(caption_, box_);
         XPrompt(false, caption_);
     }
-    ~PagesProgress() { XCancelBoxUnload(box_); }
+    ~PagesProgress()
+    {
+        XCancelBoxUnload(box_);
+        // The line names no page of a drawing that ended.
+        if (StatusLine* line = XStatusLine(); line && line->promptText() == shown_)
+            ShowPromptText(QString());
+    }
     PagesProgress(const PagesProgress&) = delete;
     PagesProgress& operator=(const PagesProgress&) = delete;
 
@@ -237,8 +243,8 @@ public:
     {
         done_ = page;
         pages_ = pages;
-        XPromptProgress(QStringLiteral("%1: Page %2 of %3").arg(caption_).arg(page).arg(pages),
-                        qint16(std::lround(100.0 * page / std::max(pages, 1))));
+        shown_ = QStringLiteral("%1: Page %2 of %3").arg(caption_).arg(page).arg(pages);
+        XPromptProgress(shown_, qint16(std::lround(100.0 * page / std::max(pages, 1))));
         stopped_ = XCancelBoxCancelled(box_) || (stop_ && stop_());
         return !stopped_;
     }
@@ -250,6 +256,7 @@ private:
     QString caption_;
     std::function<bool()> stop_;
     QPointer<FM_Cancel> box_;
+    QString shown_;  // the page the status line tells
     int done_ = 0;
     int pages_ = 0;
     bool stopped_ = false;

@@ -52,9 +52,12 @@ protected:
     bool progressShown() { return main->findChild<QWidget*>("SSPan_PerCent")->isVisible(); }
 };
 
-// The longest the event loop may stand still during the lists of this database: the second a
-// million labels are allowed, for the share of them this database holds, twice over.
+// The longest the event loop may stand still before the lists show their first progress: the
+// second a million labels are allowed, for the share of them this database holds, twice over.
 constexpr qint64 kStillMs = 2 * 1000 * SchemConnectionLists::kCables / 1000000;
+// The longest it may stand still while they run: a share of their rows written, some thousands
+// whatever the size of the file.
+constexpr qint64 kShareMs = 200;
 
 // The lists of every equipment run with the event loop turning, then open their report on every
 // end of every cable.
@@ -80,28 +83,29 @@ TEST_F(SchemConnectionLists, AllDatabaseConnectionsListEveryCableEndWithTheEvent
 }
 
 // The lists show their progress before they have read the database through, and the event loop
-// never stands still for longer than lists of this size may make it.
+// stands still no longer than a share of their rows takes to write.
 TEST_F(SchemConnectionLists, AllDatabaseConnectionsShowProgressAtOnceAndNeverStandStill)
 {
     openWindow();
-    bool reported = false;
-    closeReport(reported, 6000);
     LoopPauses pauses;
     qint64 beforeProgress = -1;
-    qint64 whileListing = -1;  // up to the end of the lists, before their report opens
-    pauses.atEachTick([&] {
-        if (beforeProgress < 0 && progressShown())
-            beforeProgress = pauses.longestMs();
-        if (beforeProgress >= 0 && !CancelBox())
+    qint64 whileListing = -1;  // up to the end of the lists, as their report opens
+    WhenModal<fm_ReportGen>(
+        [&](fm_ReportGen& report) {
             whileListing = pauses.longestMs();
-        return whileListing >= 0;
+            report.reject();
+        },
+        6000);
+    pauses.atEachTick([&] {
+        if (progressShown())
+            beforeProgress = pauses.longestMs();
+        return beforeProgress >= 0;
     });
     listAll();
-    QTRY_VERIFY_WITH_TIMEOUT(reported, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(whileListing >= 0, 60000);
     EXPECT_GE(beforeProgress, 0);
     EXPECT_LE(beforeProgress, kStillMs);
-    EXPECT_GE(whileListing, 0);
-    EXPECT_LE(whileListing, kStillMs);
+    EXPECT_LE(whileListing, kShareMs);
     EXPECT_EQ(listedRows(), 2 * kCables);
 }
 
