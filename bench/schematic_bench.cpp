@@ -33,6 +33,7 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
 #include "faultfind/OEqTree.h"
+#include "faultfind/fm_qzfsigfilt.h"
 #include "faultfind/M_QzfRun.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/Connection.h"
@@ -590,6 +591,7 @@ void PrintCommandStalls(int labels)
     BFSPathResults paths;
     PrintLoopFigures("FaultFindOk", [&db, &paths] {
         QzfRun run{.Db = *db, .Slot = 1, .Choice = {}, .Paths = &paths};
+        const QzfCancelBox cancel(run);  // as the assistant runs it
         QzfRunAll(run);
     });
     db->Close();

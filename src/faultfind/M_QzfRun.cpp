@@ -1,19 +1,15 @@
 #include "faultfind/M_QzfRun.h"
 
-#include <QElapsedTimer>
-#include <QPointer>
 #include <functional>
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_KeyStatements.h"
 #include "core/data/M_SQL.h"
 #include "core/data/M_SlotRecord.h"
-#include "core/FM_Cancel.h"
 #include "core/M_XScreen.h"
 #include "faultfind/M_QzfPathFinder.h"
 #include "faultfind/M_QzfPathSearch.h"
 #include "labelrows/M_LabelMarks.h"
-#include "platform/prompts/Prompts.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/Database.h"
 
@@ -129,40 +125,6 @@ void CopyWorkingMarks(dao::Database& db, const std::function<void()>& between)
     }
 }
 
-// The run's Cancel box, which goes with it: between the shares of the steps' writes the message
-// loop turns at most every tenth of a second, and Cancel stops the run there.
-class RunCancelBox {
-public:
-    explicit RunCancelBox(QzfRun& run) : run_(run)
-    {
-        XCancelBoxShow(QStringLiteral("Fault Find"), box_);
-        sinceYield_.start();
-        run_.Between = [this] {
-            constexpr qint64 kYieldMs = 100;
-            if (sinceYield_.elapsed() >= kYieldMs) {
-                DoEvents();
-                sinceYield_.restart();
-            }
-            if (XCancelBoxCancelled(box_)) {
-                run_.Stopped = true;
-                throw QzfStopped{};
-            }
-        };
-    }
-    ~RunCancelBox()
-    {
-        run_.Between = {};
-        XCancelBoxUnload(box_);
-    }
-    RunCancelBox(const RunCancelBox&) = delete;
-    RunCancelBox& operator=(const RunCancelBox&) = delete;
-
-private:
-    QzfRun& run_;
-    QPointer<FM_Cancel> box_;
-    QElapsedTimer sinceYield_;
-};
-
 // The Ok's steps and their status texts up to the last step; false where the run ends.
 QzfStepResult RunSteps(QzfRun& run, QString& code, QString& summary)
 {
@@ -224,15 +186,9 @@ QzfStepResult QzfRunAll(QzfRun& run)
     QString summary;
     QzfSettingsText(run.Choice, code, summary);
     QzfStepResult result = kQzfGoOn;
-    {
-        RunCancelBox cancel(run);
-        try {
-            result = RunSteps(run, code, summary);
-        } catch (const QzfStopped&) {
-            result = kQzfStay;
-        }
-    }
-    if (result == kQzfStay && run.Stopped) {
+    try {
+        result = RunSteps(run, code, summary);
+    } catch (const QzfStopped&) {
         XPrompt(false, "Fault find cancelled: the drawing's marks are as they were");
         return kQzfStay;
     }
@@ -241,8 +197,16 @@ QzfStepResult QzfRunAll(QzfRun& run)
     XPrompt(false, "Preparing Summary");
     qint32 cablesKept = 0;
     qint32 equipKept = 0;
-    if (!gSQLCountRecsWhere(run.Db, "A", "LZZEXCL_T", "0", cablesKept)
-        || !gSQLCountRecsWhere(run.Db, "TEQ", "TEQGPL2_T", "0", equipKept))
+    try {
+        cablesKept = LabelsCountInShares(run.Db, "LZZEXCL_T = 0", run.Between);
+    } catch (const QzfStopped&) {
+        XPrompt(false, "Fault find cancelled: the drawing's marks are as they were");
+        return kQzfStay;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "fm_qzfsigfilt Preparing Summary");
+        return kQzfFailed;
+    }
+    if (!gSQLCountRecsWhere(run.Db, "TEQ", "TEQGPL2_T", "0", equipKept))
         return kQzfFailed;
     summary += QzfCountsText(run.CableTotal, cablesKept, run.EquipTotal, equipKept);
     DBSlotInfo& slot = gDBSlots[run.Slot];

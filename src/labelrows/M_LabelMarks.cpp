@@ -62,8 +62,13 @@ void LabelsMarkFrom(dao::Database& db, LabelMark mark, LabelMark source)
     LabelsAssign(db, ColumnOf(mark) + " = " + ColumnOf(source));
 }
 
-qint32 LabelsAssignInShares(dao::Database& db, const QString& assignments, const QString& condition,
-                            const std::function<void()>& between)
+namespace {
+
+// Runs `share` over the labels a share of their keys at a time (the condition "G_TZZPC >= ? AND
+// G_TZZPC <= ?" and the share's bounds), with `between` run after each share; the sum of what the
+// shares answer.
+qint32 InShares(dao::Database& db, const std::function<qint32(const QVariantList& bounds)>& share,
+                const std::function<void()>& between)
 {
     constexpr qint64 kShare = 5000;
     qint64 first = 0;
@@ -76,15 +81,41 @@ qint32 LabelsAssignInShares(dao::Database& db, const QString& assignments, const
             last = keys.int64(1);
         }
     }
-    const QString within =
-        "G_TZZPC >= ? AND G_TZZPC <= ?" + (condition.isEmpty() ? QString() : " AND (" + condition + ")");
-    qint32 written = 0;
+    qint32 sum = 0;
     for (qint64 from = first; from <= last; from += kShare) {
-        written += LabelsAssign(db, assignments, within, {from, std::min(last, from + kShare - 1)});
+        sum += share({from, std::min(last, from + kShare - 1)});
         if (between)
             between();
     }
-    return written;
+    return sum;
+}
+
+QString WithinShare(const QString& condition)
+{
+    return "G_TZZPC >= ? AND G_TZZPC <= ?" + (condition.isEmpty() ? QString() : " AND (" + condition + ")");
+}
+
+}  // namespace
+
+qint32 LabelsAssignInShares(dao::Database& db, const QString& assignments, const QString& condition,
+                            const std::function<void()>& between)
+{
+    const QString within = WithinShare(condition);
+    return InShares(
+        db, [&](const QVariantList& bounds) { return LabelsAssign(db, assignments, within, bounds); }, between);
+}
+
+qint32 LabelsCountInShares(dao::Database& db, const QString& condition, const std::function<void()>& between)
+{
+    const QString count = "SELECT COUNT(*) FROM A WHERE " + WithinShare(condition);
+    return InShares(
+        db,
+        [&](const QVariantList& bounds) {
+            dao::Statement rows = db.connection().prepare(db.translate(count));
+            rows.bindAll(bounds);
+            return rows.step() ? qint32(rows.int64(0)) : 0;
+        },
+        between);
 }
 
 qint32 LabelsMarkInShares(dao::Database& db, LabelMark mark, const QVariant& value, const QString& condition,

@@ -53,6 +53,9 @@ qint32 LabelsAssignInShares(dao::Database& db, const QString& assignments, const
 qint32 LabelsMarkInShares(dao::Database& db, LabelMark mark, const QVariant& value, const QString& condition,
                           const std::function<void()>& between);
 void LabelsMarkFromInShares(dao::Database& db, LabelMark mark, LabelMark source, const std::function<void()>& between);
+// The number of labels meeting `condition` (Jet SQL), counted a share of their keys at a time
+// with `between` run after each share.
+qint32 LabelsCountInShares(dao::Database& db, const QString& condition, const std::function<void()>& between);
 // Tags (or untags) every label, or with `column` those whose `column` holds `value`, passing over
 // labels it cannot change.
 void LabelsTag(dao::Database& db, bool tag, const QString& column = {}, const QVariant& value = {});

@@ -332,7 +332,7 @@ SchemListResult SchemListEach(dao::Database& db, const std::vector<SchemListedEq
             if (!goOn(listed))
                 throw ListingStopped{};
         });
-        Share batch(4);
+        Share batch(1);
         for (size_t n = 0; n < equipment.size();) {
             batch.start();
             const size_t end = std::min(equipment.size(), n + batch.size());

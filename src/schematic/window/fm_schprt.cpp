@@ -343,12 +343,14 @@ void fm_schprt::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // The box shows at once; its preview is drawn after, page by page with its progress.
     closing_ = false;
+    renderPending_ = true;
     QTimer::singleShot(0, this, [this] { PreviewRender(false); });
 }
 
 void fm_schprt::PreviewRender(bool discardFirst)
 {
     (void)discardFirst;  // the preview paints its pages afresh from the printer's page settings
+    renderPending_ = false;
     if (rendering_)
         return;
     // Texts keep their size against the cells where the page has the control's resolution.

@@ -32,6 +32,8 @@ public:
 
     // Regenerates the preview from the control.
     void PreviewRender(bool discardFirst);
+    // Whether the preview is still to be drawn or being drawn.
+    bool previewDrawing() const { return renderPending_ || rendering_; }
     void cmd_action_Click(int index);
 
     QTabWidget* C1Tab_Schem = nullptr;
@@ -48,8 +50,9 @@ private:
     qint16 slot() const;
 
     std::unique_ptr<QPrinter> printer_;
-    bool rendering_ = false;  // the preview's pages are being drawn
-    bool closing_ = false;    // the box closed while they were: the drawing stops
+    bool renderPending_ = false;  // the box has shown and its preview is still to be drawn
+    bool rendering_ = false;      // the preview's pages are being drawn
+    bool closing_ = false;        // the box closed while they were: the drawing stops
 };
 
 // Paints every cell of `control` (with the panes of its fixed rows and columns) onto the pages of

@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "core/FM_Cancel.h"
@@ -12,6 +15,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "schematic/model/SchematicFixture.h"
 #include "schematic/window/F_Schematic.h"
+#include "schematic/window/fm_schprt.h"
+#include "support/ModalAnswer.h"
 #include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
 
@@ -22,6 +27,22 @@ inline FM_Cancel* CancelBox()
         if (auto* box = qobject_cast<FM_Cancel*>(top); box && box->isVisible())
             return box;
     return nullptr;
+}
+
+// Runs `act` on the drawing's print box once it shows with its preview drawn.
+inline void WhenPrintBoxDrawn(std::function<void(fm_schprt&)> act)
+{
+    WhenModal<fm_schprt>([act](fm_schprt& box) {
+        if (!box.previewDrawing()) {
+            act(box);
+            return;
+        }
+        QPointer<fm_schprt> alive(&box);
+        QTimer::singleShot(20, [act, alive] {
+            if (alive)
+                WhenPrintBoxDrawn(act);
+        });
+    });
 }
 
 // A schematic database in slot 1 shown in the wide view with the status panel on, and the
