@@ -9,20 +9,32 @@
 // Then the connection lists of 300 racks over 20,000 labels (List > All Database Connections)
 // against one plain query reading the same rows and one prepared insert writing the same lists.
 // Each benchmark reports the peak of the process's memory during its runs.
+// Last, in the largest database, how the event loop fares while the long commands run (List > All
+// Database Connections, List > Zepora Connections over the drawing's equipment, the fault-find
+// assistant's Ok): "stall <name> = <ms>" the longest time the loop went without a turn, "progress
+// <name> = <ms>" the time to the first share done shown, and "cancel <name> = <ms>" the time from
+// Cancel, pressed half-way through another run, to the command's end.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
+#include "core/FM_Cancel.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
+#include "faultfind/OEqTree.h"
+#include "faultfind/fm_qzfsigfilt.h"
+#include "faultfind/M_QzfRun.h"
 #include "labelrows/m_AdjList.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DBEngine.h"
@@ -33,6 +45,7 @@
 #include "schematic/model/M_SchemRows.h"
 #include "schematic/model/M_Schematic.h"
 #include "schematic/window/F_Schematic.h"
+#include "schematic/window/M_SchemReports.h"
 #include "schematic/window/SchemGridLayout.h"
 #include "schematic/window/SchemGridPainter.h"
 #include "session/M_DBCreate.h"
@@ -482,6 +495,108 @@ void PlainListQuery(benchmark::State& state)
     sqlite3_finalize(write);
 }
 
+// The event loop while a command runs, as a timer of 10 ms sees its turns, and the first share
+// done that the status line shows.  With a `cancelAtMs`, Cancel is pressed at the first turn past
+// it.
+class LoopWatch : public BenchStatusLine {
+public:
+    explicit LoopWatch(qint64 cancelAtMs = -1) : cancelAt_(cancelAtMs)
+    {
+        QObject::connect(&ticks_, &QTimer::timeout, [this] { turn(); });
+        clock_.start();
+        ticks_.start(10);
+    }
+    void showPercent(int percent, quint32 fillColour) override
+    {
+        BenchStatusLine::showPercent(percent, fillColour);
+        if (progress_ < 0)
+            progress_ = clock_.elapsed();
+    }
+    // The command has ended.
+    void end()
+    {
+        turn();
+        ticks_.stop();
+        ended_ = clock_.elapsed();
+    }
+    void print(const char* name) const
+    {
+        if (cancelAt_ < 0) {
+            std::printf("stall %s = %lld\n", name, static_cast<long long>(longest_));
+            std::printf("progress %s = %lld\n", name, static_cast<long long>(progress_));
+        } else {
+            std::printf("cancel %s = %lld\n", name, static_cast<long long>(cancelled_ < 0 ? -1 : ended_ - cancelled_));
+        }
+    }
+
+private:
+    void turn()
+    {
+        const qint64 now = clock_.elapsed();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+        if (cancelAt_ < 0 || cancelled_ >= 0 || now < cancelAt_)
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<FM_Cancel*>(top); box && box->isVisible()) {
+                box->Tag = QStringLiteral("C");  // what its Cancel button sets
+                cancelled_ = now;
+            }
+    }
+
+    QTimer ticks_;
+    QElapsedTimer clock_;
+    qint64 cancelAt_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+    qint64 progress_ = -1;
+    qint64 cancelled_ = -1;
+    qint64 ended_ = 0;
+};
+
+// Runs `command` watched, then again with Cancel pressed half-way, and prints the figures.
+void PrintLoopFigures(const char* name, const std::function<void()>& command)
+{
+    QElapsedTimer whole;
+    whole.start();
+    {
+        LoopWatch watch;
+        command();
+        watch.end();
+        watch.print(name);
+    }
+    LoopWatch cancelled(whole.elapsed() / 2);
+    command();
+    cancelled.end();
+    cancelled.print(name);
+}
+
+// The figures of the long commands in the database of `labels`.
+void PrintCommandStalls(int labels)
+{
+    const BenchProgramFolder folder;
+    const Fixture& fixture = SchematicDatabase(labels);
+    dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture.path, false, false);
+    PrintLoopFigures("SchemListAll", [&db] {
+        SchemListConnections(*db, "SELECT G_TZZPC, TEQNA FROM TEQ ORDER BY TEQNA ASC", QString());
+    });
+    // The drawing of the centre holds it and the racks at the far ends of its cables.
+    db->Execute("UPDATE TEQ SET TEQGPL = 0");
+    db->Execute("UPDATE TEQ SET TEQGPL = 1 WHERE G_TZZPC <= " + QString::number(Sources + Destinations)
+                + " OR G_TZZPC = " + QString::number(fixture.centre));
+    PrintLoopFigures("SchemListZepora", [&db] {
+        SchemListConnections(*db, "SELECT G_TZZPC, TEQNA FROM TEQ WHERE TEQGPL = 1 ORDER BY TEQNA ASC",
+                             "T.REPC IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL = 1)");
+    });
+    BFSPathResults paths;
+    PrintLoopFigures("FaultFindOk", [&db, &paths] {
+        QzfRun run{.Db = *db, .Slot = 1, .Choice = {}, .Paths = &paths};
+        const QzfCancelBox cancel(run);  // as the assistant runs it
+        QzfRunAll(run);
+    });
+    db->Close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -519,5 +634,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("PlainListQuery", PlainListQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
     pairs.emplace_back("SystemConnectionLists/iterations:5", "PlainListQuery/iterations:5");
     InstallScreenPrompts();
-    return RunBenchmarks(argc, argv, pairs);
+    const int result = RunBenchmarks(argc, argv, pairs);
+    PrintCommandStalls(sizes.back());
+    return result;
 }

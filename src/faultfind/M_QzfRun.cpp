@@ -75,12 +75,14 @@ void PassTickedSignals(dao::Database& db, const QzfChoice& choice)
 void FilterCablesBySignal(QzfRun& run, QString& summary)
 {
     if (run.Choice.SignalMode != 1) {
-        LabelsMark(run.Db, LabelMark::SearchExcluded, 0);
+        LabelsMarkInShares(run.Db, LabelMark::SearchExcluded, 0, {}, run.Between);
         return;
     }
-    LabelsMark(run.Db, LabelMark::SearchExcluded, 1);
-    const qint32 kept = LabelsMark(run.Db, LabelMark::SearchExcluded, 0,
-                                   QStringLiteral("LZZST IN (SELECT G_TZZPC FROM SD_ WHERE CA = 0 AND SFI_T = 0)"));
+    LabelsMarkInShares(run.Db, LabelMark::SearchExcluded, 1, {}, run.Between);
+    // Every label is marked excluded now: those of the passing signals are all written back.
+    const qint32 kept = LabelsMarkInShares(
+        run.Db, LabelMark::SearchExcluded, 0,
+        QStringLiteral("LZZST IN (SELECT G_TZZPC FROM SD_ WHERE CA = 0 AND SFI_T = 0)"), run.Between);
     summary += "Signal Filtering results:" + kCrLf + kBullet + QString::number(run.CableTotal - kept)
                + " Cables failed Signal selection criteria and have been REJECTED" + kCrLf + kCrLf;
 }
@@ -94,15 +96,16 @@ void FilterEquipment(QzfRun& run, QString& summary)
     Run(run.Db, gSQL_UpdLongAll("TEQGPL2_T", 1, "TEQ"));
     Run(run.Db, "UPDATE TEQ SET TEQGPL2_T = 0 WHERE TEQSELEC_T = 1");
     const qint32 kept = run.Db.RecordsAffected();
-    LabelsMark(run.Db, LabelMark::SearchExcluded, 1,
-               QStringLiteral("LZZAPPI IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL2_T = 1) OR "
-                              "LZZBPPI IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL2_T = 1)"));
+    LabelsMarkInShares(run.Db, LabelMark::SearchExcluded, 1,
+                       QStringLiteral("LZZAPPI IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL2_T = 1) OR "
+                                      "LZZBPPI IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL2_T = 1)"),
+                       run.Between);
     summary += "Equipment Filtering results:" + kCrLf + kBullet + QString::number(run.EquipTotal - kept)
                + " items of Equipment failed selection criteria and have been REJECTED" + kCrLf + kCrLf;
 }
 
 // The stored marks the drawing reads, from their working copies.
-void CopyWorkingMarks(dao::Database& db)
+void CopyWorkingMarks(dao::Database& db, const std::function<void()>& between)
 {
     const auto run = [&db](const char* statement) { return [&db, statement] { Run(db, statement); }; };
     const std::function<void()> steps[] = {
@@ -111,7 +114,7 @@ void CopyWorkingMarks(dao::Database& db)
         run("update SD_ set SIGS_A = SIGS_AT"),
         run("update SDB_ set SFI = SFI_T"),
         run("update SDB_ set SIGS_ = SIGS_T"),
-        [&db] { LabelsMarkFrom(db, LabelMark::Excluded, LabelMark::SearchExcluded); },
+        [&db, &between] { LabelsMarkFromInShares(db, LabelMark::Excluded, LabelMark::SearchExcluded, between); },
         run("update TEQ set TEQGPL2 = TEQGPL2_T"),
         run("update TEQ set TEQSELEC = TEQSELEC_T")};
     qint16 percent = 20;
@@ -182,13 +185,28 @@ QzfStepResult QzfRunAll(QzfRun& run)
     QString code;
     QString summary;
     QzfSettingsText(run.Choice, code, summary);
-    if (const QzfStepResult result = RunSteps(run, code, summary); result != kQzfGoOn)
+    QzfStepResult result = kQzfGoOn;
+    try {
+        result = RunSteps(run, code, summary);
+    } catch (const QzfStopped&) {
+        XPrompt(false, "Fault find cancelled: the drawing's marks are as they were");
+        return kQzfStay;
+    }
+    if (result != kQzfGoOn)
         return result;
     XPrompt(false, "Preparing Summary");
     qint32 cablesKept = 0;
     qint32 equipKept = 0;
-    if (!gSQLCountRecsWhere(run.Db, "A", "LZZEXCL_T", "0", cablesKept)
-        || !gSQLCountRecsWhere(run.Db, "TEQ", "TEQGPL2_T", "0", equipKept))
+    try {
+        cablesKept = LabelsCountInShares(run.Db, "LZZEXCL_T = 0", run.Between);
+    } catch (const QzfStopped&) {
+        XPrompt(false, "Fault find cancelled: the drawing's marks are as they were");
+        return kQzfStay;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "fm_qzfsigfilt Preparing Summary");
+        return kQzfFailed;
+    }
+    if (!gSQLCountRecsWhere(run.Db, "TEQ", "TEQGPL2_T", "0", equipKept))
         return kQzfFailed;
     summary += QzfCountsText(run.CableTotal, cablesKept, run.EquipTotal, equipKept);
     DBSlotInfo& slot = gDBSlots[run.Slot];
@@ -248,6 +266,8 @@ bool SaveSelect_Step_2_InitFilters(QzfRun& run, QString&, QString& summary)
         summary += results;
         XPromptPercent(100);
         return true;
+    } catch (const QzfStopped&) {
+        throw;
     } catch (const std::exception& error) {
         ELogTrapped(error, "fm_qzfsigfilt SaveSelect_Step_2_InitFilters");
         return false;
@@ -274,14 +294,16 @@ bool SaveFilterStatus(QzfRun& run)
         if (slot.EQSE == 1 && slot.DZZBFSV == 0)
             slot.DZZSFDM = 1;
         run.Db.atomically([&](dao::Connection&) {
-            CopyWorkingMarks(run.Db);
+            CopyWorkingMarks(run.Db, run.Between);
             if (slot.DZZSFDM == 0) {
                 Run(run.Db, "update TEQ set TEQGPL2 = 0");
-                LabelsMark(run.Db, LabelMark::Excluded, 0);
+                LabelsMarkInShares(run.Db, LabelMark::Excluded, 0, {}, run.Between);
             }
         });
         XPromptPercent(100);
         return true;
+    } catch (const QzfStopped&) {
+        throw;
     } catch (const std::exception& error) {
         ELogTrapped(error, "fm_qzfsigfilt cmd_action click");
         return false;

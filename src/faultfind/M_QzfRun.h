@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 #include "faultfind/OEqTree.h"
@@ -64,7 +65,15 @@ struct QzfRun {
     BFSPathResults* Paths = nullptr;
     // The start equipment of a path run, else 0 (set by the last step).
     qint32 NewQzfPC = 0;
+    // Run between the shares of a step's writes over the labels, when the window that runs the
+    // steps gives it: turns the message loop now and then and raises QzfStopped once the user
+    // has cancelled the run.
+    std::function<void()> Between;
 };
+
+// The user cancelled the run: the step's unit is rolled back and the run ends with the stored
+// marks as they were.
+struct QzfStopped {};
 
 // The settings code (four letters: D or H, then F or N for the signal filter, the equipment
 // filter and the path mode) and the summary's "Settings:" block, started afresh from `choice`.
@@ -74,7 +83,8 @@ QString QzfCountsText(qint32 cableTotal, qint32 cablesKept, qint32 equipTotal, q
 
 // The whole run of the assistant's Ok: the filter steps, the pruning, the search and the last
 // step, then the counts; the code and summary are stored in the slot record only when every
-// step got through.  Answers kQzfGoOn for a completed run.
+// step got through.  Answers kQzfGoOn for a completed run; a run cancelled (QzfStopped) answers
+// kQzfStay with the drawing's marks as they were.
 QzfStepResult QzfRunAll(QzfRun& run);
 
 // Buffers the ticks of the lists into the working selection marks.

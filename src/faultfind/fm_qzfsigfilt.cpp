@@ -11,12 +11,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "core/FM_Cancel.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/data/M_System.h"
 #include "core/M_XScreen.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Yields.h"
 #include "platform/ui/ControlAction.h"
@@ -372,6 +374,27 @@ QzfChoice fm_qzfsigfilt::Choice() const
     return choice;
 }
 
+QzfCancelBox::QzfCancelBox(QzfRun& run) : run_(run)
+{
+    XCancelBoxShow(QStringLiteral("Fault Find"), box_);
+    sinceYield_.start();
+    run_.Between = [this] {
+        constexpr qint64 kYieldMs = 100;
+        if (sinceYield_.elapsed() >= kYieldMs) {
+            DoEvents();
+            sinceYield_.restart();
+        }
+        if (XCancelBoxCancelled(box_))
+            throw QzfStopped{};
+    };
+}
+
+QzfCancelBox::~QzfCancelBox()
+{
+    run_.Between = {};
+    XCancelBoxUnload(box_);
+}
+
 // One run at a time, holding the dialog's connection for as long as it lasts: the dialog may let
 // it go meanwhile only once the run is through.
 void fm_qzfsigfilt::OkClick()
@@ -385,7 +408,11 @@ void fm_qzfsigfilt::OkClick()
                .Slot = IMyIndex,
                .Choice = Choice(),
                .Paths = IRefSchematic && IRefSchematic->Paths ? IRefSchematic->Paths : &ownPaths_};
-    const QzfStepResult result = QzfRunAll(run);
+    QzfStepResult result = kQzfGoOn;
+    {
+        QzfCancelBox cancel(run);
+        result = QzfRunAll(run);
+    }
     if (!alive)
         return;
     ONewQzfPC = run.NewQzfPC;

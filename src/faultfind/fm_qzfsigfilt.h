@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <array>
 #include <initializer_list>
 #include <map>
@@ -24,6 +26,24 @@ class QTabWidget;
 struct QzfSchematicLink {
     QString DatabaseName;
     BFSPathResults* Paths = nullptr;
+};
+
+class FM_Cancel;
+
+// The Cancel box of a run of the assistant's steps, which goes with it: between the shares of the
+// steps' writes the message loop turns at most every tenth of a second, and Cancel stops the run
+// there.
+class QzfCancelBox {
+public:
+    explicit QzfCancelBox(QzfRun& run);
+    ~QzfCancelBox();
+    QzfCancelBox(const QzfCancelBox&) = delete;
+    QzfCancelBox& operator=(const QzfCancelBox&) = delete;
+
+private:
+    QzfRun& run_;
+    QPointer<FM_Cancel> box_;
+    QElapsedTimer sinceYield_;
 };
 
 // The Fault Find Assistant: the modal dialog of a schematic window that sets how its drawing is

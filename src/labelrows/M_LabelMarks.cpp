@@ -1,10 +1,12 @@
 #include "labelrows/M_LabelMarks.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/data/M_KeyStatements.h"
 #include "core/data/M_SQL.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 
 namespace {
@@ -58,6 +60,76 @@ qint32 LabelsMarkKeysWhereDifferent(dao::Database& db, LabelMark mark, const QVa
 void LabelsMarkFrom(dao::Database& db, LabelMark mark, LabelMark source)
 {
     LabelsAssign(db, ColumnOf(mark) + " = " + ColumnOf(source));
+}
+
+namespace {
+
+// Runs `share` over the labels a share of their keys at a time (the condition "G_TZZPC >= ? AND
+// G_TZZPC <= ?" and the share's bounds), with `between` run after each share; the sum of what the
+// shares answer.
+qint32 InShares(dao::Database& db, const std::function<qint32(const QVariantList& bounds)>& share,
+                const std::function<void()>& between)
+{
+    constexpr qint64 kShare = 5000;
+    qint64 first = 0;
+    qint64 last = -1;
+    {
+        dao::Statement keys =
+            db.connection().prepare(db.translate(QStringLiteral("SELECT MIN(G_TZZPC), MAX(G_TZZPC) FROM A")));
+        if (keys.step() && !keys.isNull(0)) {
+            first = keys.int64(0);
+            last = keys.int64(1);
+        }
+    }
+    qint32 sum = 0;
+    for (qint64 from = first; from <= last; from += kShare) {
+        sum += share({from, std::min(last, from + kShare - 1)});
+        if (between)
+            between();
+    }
+    return sum;
+}
+
+QString WithinShare(const QString& condition)
+{
+    return "G_TZZPC >= ? AND G_TZZPC <= ?" + (condition.isEmpty() ? QString() : " AND (" + condition + ")");
+}
+
+}  // namespace
+
+qint32 LabelsAssignInShares(dao::Database& db, const QString& assignments, const QString& condition,
+                            const std::function<void()>& between)
+{
+    const QString within = WithinShare(condition);
+    return InShares(
+        db, [&](const QVariantList& bounds) { return LabelsAssign(db, assignments, within, bounds); }, between);
+}
+
+qint32 LabelsCountInShares(dao::Database& db, const QString& condition, const std::function<void()>& between)
+{
+    const QString count = "SELECT COUNT(*) FROM A WHERE " + WithinShare(condition);
+    return InShares(
+        db,
+        [&](const QVariantList& bounds) {
+            dao::Statement rows = db.connection().prepare(db.translate(count));
+            rows.bindAll(bounds);
+            return rows.step() ? qint32(rows.int64(0)) : 0;
+        },
+        between);
+}
+
+qint32 LabelsMarkInShares(dao::Database& db, LabelMark mark, const QVariant& value, const QString& condition,
+                          const std::function<void()>& between)
+{
+    const QString differs = ColumnOf(mark) + " IS NOT " + gSQL_Literal(value);
+    return LabelsAssignInShares(db, Assignment(mark, value),
+                                condition.isEmpty() ? differs : "(" + condition + ") AND " + differs, between);
+}
+
+void LabelsMarkFromInShares(dao::Database& db, LabelMark mark, LabelMark source, const std::function<void()>& between)
+{
+    LabelsAssignInShares(db, ColumnOf(mark) + " = " + ColumnOf(source), ColumnOf(mark) + " IS NOT " + ColumnOf(source),
+                         between);
 }
 
 void LabelsTag(dao::Database& db, bool tag, const QString& column, const QVariant& value)

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 namespace dao {
@@ -42,6 +43,19 @@ qint32 LabelsMarkKeysWhereDifferent(dao::Database& db, LabelMark mark, const QVa
                                     const std::vector<qint32>& keys);
 // Sets `mark` in every label to the value of its own mark `source`.
 void LabelsMarkFrom(dao::Database& db, LabelMark mark, LabelMark source);
+
+// The same writes for a command that must keep the message loop turning over a large table: the
+// labels are written a share of their keys at a time, with `between` run after each share (to
+// show progress, turn the loop and stop the command by raising), and a label whose mark holds
+// the value already is not written.
+qint32 LabelsAssignInShares(dao::Database& db, const QString& assignments, const QString& condition,
+                            const std::function<void()>& between);
+qint32 LabelsMarkInShares(dao::Database& db, LabelMark mark, const QVariant& value, const QString& condition,
+                          const std::function<void()>& between);
+void LabelsMarkFromInShares(dao::Database& db, LabelMark mark, LabelMark source, const std::function<void()>& between);
+// The number of labels meeting `condition` (Jet SQL), counted a share of their keys at a time
+// with `between` run after each share.
+qint32 LabelsCountInShares(dao::Database& db, const QString& condition, const std::function<void()>& between);
 // Tags (or untags) every label, or with `column` those whose `column` holds `value`, passing over
 // labels it cannot change.
 void LabelsTag(dao::Database& db, bool tag, const QString& column = {}, const QVariant& value = {});

@@ -247,11 +247,12 @@ TEST_F(AssistantTest, NothingEndsTheDialogWhileItsRunLasts)
 TEST_F(AssistantTest, AccessKeysPressedJustBeforeOkNeitherRunAgainNorEndTheRun)
 {
     addInstallation();
+    // Cables left excluded by an earlier run: this run rewrites every mark, which takes a while.
     constexpr int kCables = 40000;
     db_->connection().exec(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                        "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZST, LZZEXCL, LZZEXCL_T) "
-                       "SELECT 'C' || i, %2, %3, 1, %4, 0, 0 FROM n")
+                       "SELECT 'C' || i, %2, %3, 1, %4, 1, 1 FROM n")
             .arg(kCables)
             .arg(amp_)
             .arg(desk_)

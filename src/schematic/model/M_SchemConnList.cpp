@@ -1,7 +1,9 @@
 #include "schematic/model/M_SchemConnList.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
@@ -56,6 +58,18 @@ QHash<qint32, CableEnds> ReadCables(dao::Database& db, const QString& condition)
     return cables;
 }
 
+// The cable fields of the labels with an end at `equipment`, through the adjacency table.
+QHash<qint32, CableEnds> CablesAt(dao::Database& db, qint32 equipment)
+{
+    QHash<qint32, CableEnds> cables;
+    dao::Statement rows = ReadRows(db, QStringLiteral("SELECT A.G_TZZPC, A.LZZIC, A.LZZAPPI, A.LZZAD, A.LZZBD FROM "
+                                                      "TEAL_ AS T INNER JOIN A ON A.G_TZZPC = T.CPC WHERE T.REPC = ?"));
+    rows.bind(1, equipment);
+    while (rows.step())
+        cables.insert(qint32(rows.int64(0)), {rows.text(1), qint32(rows.int64(2)), rows.text(3), rows.text(4)});
+    return cables;
+}
+
 // The names of the equipment `condition` selects (over TEQ), in one statement.
 QHash<qint32, QString> ReadNames(dao::Database& db, const QString& condition)
 {
@@ -82,6 +96,15 @@ struct ListTexts {
     QHash<qint32, CableEnds> cables;
     QHash<qint32, QString> farNames;
 };
+
+// The texts of the listed cables and of the equipment at their far ends.
+ListTexts TextsOf(dao::Database& db, const std::vector<ListedCable>& listed)
+{
+    return {ReadCables(db, KeysIn(listed, [](const ListedCable& cable) { return cable.connect.CabPC; })),
+            ReadNames(db, KeysIn(listed, [](const ListedCable& cable) {
+                          return cable.group.far == FarEnd::Equipment ? cable.connect.EquPC : 0;
+                      }))};
+}
 
 // The equipment's cables in the list's six groups, each listed cable placed.
 std::vector<ListedCable> ListConnections(SchemConnections& connections, qint32 equipment)
@@ -114,36 +137,158 @@ dao::Statement ListInsert(dao::Database& db)
                                     "OECT, CID, RECT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")));
 }
 
-void WriteList(dao::Statement& insert, qint32 equipment, const QString& name, const std::vector<ListedCable>& listed,
-               const ListTexts& texts)
+// One row of the lists as TSER takes it.
+struct ListRow {
+    qint32 dr = 0;
+    qint32 equipment = 0;
+    QString name;
+    qint32 farPC = 0;
+    QString farName;
+    qint32 cable = 0;
+    QString farTerm, id, refTerm;
+};
+
+// Appends the rows of the equipment's list to `rows`.
+void AddList(std::vector<ListRow>& rows, qint32 equipment, const QString& name, const std::vector<ListedCable>& listed,
+             const ListTexts& texts)
 {
     for (const auto& [connect, group] : listed) {
-        const qint32 dr = connect.CabDir == 0 ? group.bothWaysDR : group.directionalDR;
-        qint32 farPC = 0;
-        QString farName;
+        ListRow row{.dr = connect.CabDir == 0 ? group.bothWaysDR : group.directionalDR,
+                    .equipment = equipment,
+                    .name = name,
+                    .cable = connect.CabPC};
         if (group.far == FarEnd::Loop) {
-            farPC = equipment;
-            farName = name;
+            row.farPC = equipment;
+            row.farName = name;
         } else if (group.far == FarEnd::Equipment) {
-            farPC = connect.EquPC;
-            farName = texts.farNames.value(farPC);
+            row.farPC = connect.EquPC;
+            row.farName = texts.farNames.value(row.farPC);
         }
-        QString id, refTerm, farTerm;
         if (const auto cable = texts.cables.constFind(connect.CabPC); cable != texts.cables.cend()) {
-            id = cable->id;
+            row.id = cable->id;
             const bool refIsA = group.far == FarEnd::Loop || cable->endA == equipment;
-            refTerm = refIsA ? cable->termA : cable->termB;
+            row.refTerm = refIsA ? cable->termA : cable->termB;
             if (group.far != FarEnd::Free)
-                farTerm = refIsA ? cable->termB : cable->termA;
+                row.farTerm = refIsA ? cable->termB : cable->termA;
         }
-        insert.bind(1, dr).bind(2, equipment).bind(3, name).bind(4, farPC).bind(5, farName);
-        insert.bind(6, connect.CabPC).bind(7, farTerm).bind(8, id).bind(9, refTerm).run();
+        rows.push_back(std::move(row));
+    }
+}
+
+// Writes `rows` from `from` up to `to` into TSER, in the unit of work the caller runs.
+void InsertRows(dao::Database& db, const std::vector<ListRow>& rows, size_t from, size_t to)
+{
+    dao::Statement insert = ListInsert(db);
+    for (size_t n = from; n < to; ++n) {
+        const ListRow& row = rows[n];
+        insert.bind(1, row.dr).bind(2, row.equipment).bind(3, row.name).bind(4, row.farPC).bind(5, row.farName);
+        insert.bind(6, row.cable).bind(7, row.farTerm).bind(8, row.id).bind(9, row.refTerm).run();
     }
 }
 
 // The list was stopped by the user.
 struct ListingStopped {};
 
+// The keys of the rows TSER holds: the lists before a run of lists, which keep their place until
+// the run has written its own (keys are never reused, so the run's rows come after them).
+struct ListRows {
+    qint64 first = 0;
+    qint64 last = 0;
+};
+
+ListRows StoredListRows(dao::Database& db)
+{
+    dao::Statement keys = ReadRows(db, QStringLiteral("SELECT MIN(G_TZZPC), MAX(G_TZZPC) FROM TSER"));
+    if (!keys.step() || keys.isNull(0))
+        return {};
+    return {keys.int64(0), keys.int64(1)};
+}
+
+// Deletes the TSER rows with keys from `first` to `last`, a share at a time, each share a commit
+// of its own with `between` run after it: no lock on the file outlasts a share.
+void DeleteListRows(dao::Database& db, qint64 first, qint64 last, const std::function<void()>& between)
+{
+    constexpr qint64 kShare = 50000;
+    for (qint64 from = first; from <= last && last > 0; from += kShare) {
+        db.atomically([&](dao::Connection&) {
+            dao::Statement rows = db.connection().prepare(
+                db.translate(QStringLiteral("DELETE FROM TSER WHERE G_TZZPC >= ? AND G_TZZPC <= ?")));
+            rows.bind(1, from).bind(2, std::min(last, from + kShare - 1)).run();
+        });
+        between();
+    }
+}
+
+// Takes away the rows a stopped or failed run wrote after the lists it found: TSER holds those
+// lists as they were.  False after a logged failure.
+bool DropNewRows(dao::Database& db, const ListRows& earlier, const std::function<void()>& between)
+{
+    try {
+        const ListRows now = StoredListRows(db);
+        DeleteListRows(db, std::max(earlier.last + 1, now.first), now.last, between);
+        return true;
+    } catch (const std::exception& error) {
+        ELogTrapped(error, " M_Schematic - SchemListEach");
+        return false;
+    }
+}
+
+// A share of work between two turns of the message loop, sized to take about a fiftieth of a
+// second: it starts small, so that the first progress shows at once, and grows or shrinks with
+// the time the last share took.
+class Share {
+public:
+    explicit Share(size_t first) : size_(first) {}
+    size_t size() const { return size_; }
+    void start() { took_.start(); }
+    void done()
+    {
+        constexpr qint64 kTargetMs = 20;
+        const qint64 elapsed = std::max<qint64>(took_.elapsed(), 1);
+        size_ = std::clamp<size_t>(size_t(double(size_) * kTargetMs / double(elapsed)), 1, size_ * 4);
+    }
+
+private:
+    size_t size_;
+    QElapsedTimer took_;
+};
+
+// The rows a run of lists has made and not yet written.  They are written about four times a
+// second, some thousands of rows a commit followed by a turn of the message loop: a commit for
+// every share of lists would cost more than the lists.
+class PendingRows {
+public:
+    PendingRows(dao::Database& db, std::function<void()> between) : db_(db), between_(std::move(between))
+    {
+        sinceWrite_.start();
+    }
+    std::vector<ListRow>& rows() { return rows_; }
+    // Writes the rows when they have waited long enough.
+    void writeWhenDue()
+    {
+        constexpr qint64 kWriteEveryMs = 250;
+        if (sinceWrite_.elapsed() >= kWriteEveryMs)
+            writeAll();
+    }
+    void writeAll()
+    {
+        constexpr size_t kMostRows = 10000;
+        for (size_t written = 0; written < rows_.size();) {
+            const size_t to = std::min(rows_.size(), written + kMostRows);
+            db_.atomically([&](dao::Connection&) { InsertRows(db_, rows_, written, to); });
+            written = to;
+            between_();
+        }
+        rows_.clear();
+        sinceWrite_.restart();
+    }
+
+private:
+    dao::Database& db_;
+    std::function<void()> between_;
+    std::vector<ListRow> rows_;
+    QElapsedTimer sinceWrite_;
+};
 }  // namespace
 
 bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const QString& name)
@@ -156,13 +301,9 @@ bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const Q
             connections.loadAt(equipment);
             const std::vector<ListedCable> listed = ListConnections(connections, equipment);
             connections.replacePlacedMarks();
-            const ListTexts texts{
-                ReadCables(db, KeysIn(listed, [](const ListedCable& cable) { return cable.connect.CabPC; })),
-                ReadNames(db, KeysIn(listed, [](const ListedCable& cable) {
-                              return cable.group.far == FarEnd::Equipment ? cable.connect.EquPC : 0;
-                          }))};
-            dao::Statement insert = ListInsert(db);
-            WriteList(insert, equipment, name, listed, texts);
+            std::vector<ListRow> rows;
+            AddList(rows, equipment, name, listed, TextsOf(db, listed));
+            InsertRows(db, rows, 0, rows.size());
         });
         return true;
     } catch (const ListingFailed&) {
@@ -176,34 +317,54 @@ bool SchemLocalCreate(qint16 clear, dao::Database& db, qint32 equipment, const Q
 SchemListResult SchemListEach(dao::Database& db, const std::vector<SchemListedEquipment>& equipment,
                               const QString& adjacency, const std::function<bool(size_t listed)>& goOn)
 {
+    const auto yield = [&goOn, &equipment] { (void)goOn(equipment.size()); };
+    ListRows earlier;
+    bool started = false;
     try {
-        db.atomically([&](dao::Connection&) {
-            db.Execute(gSQL_DelAll("TSER"), dao::dbFailOnError);
-            SchemConnections connections(db);
-            connections.loadEvery(adjacency);
-            const QString cables = adjacency.isEmpty()
-                                       ? QStringLiteral("G_TZZPC <> 0")
-                                       : "G_TZZPC IN (SELECT CPC FROM TEAL_ AS T WHERE " + adjacency + ")";
-            const ListTexts texts{ReadCables(db, cables), ReadNames(db, QStringLiteral("G_TZZPC <> 0"))};
-            dao::Statement insert = ListInsert(db);
-            for (size_t n = 0; n < equipment.size(); ++n) {
+        earlier = StoredListRows(db);
+        started = true;
+        SchemConnections connections(db);
+        connections.limitTo(adjacency);
+        // The names of the equipment at the far ends, read once.
+        const QHash<qint32, QString> names = ReadNames(db, QStringLiteral("G_TZZPC <> 0"));
+        size_t listed = 0;
+        PendingRows pending(db, [&goOn, &listed] {
+            if (!goOn(listed))
+                throw ListingStopped{};
+        });
+        Share batch(1);
+        for (size_t n = 0; n < equipment.size();) {
+            batch.start();
+            const size_t end = std::min(equipment.size(), n + batch.size());
+            for (size_t i = n; i < end; ++i) {
                 // Each list starts with every cable free, as each equipment's list made alone.
                 connections.clearPlaced();
-                const std::vector<ListedCable> listed = ListConnections(connections, equipment[n].key);
-                WriteList(insert, equipment[n].key, equipment[n].name, listed, texts);
-                if (!goOn(n + 1))
-                    throw ListingStopped{};
+                const std::vector<ListedCable> listed = ListConnections(connections, equipment[i].key);
+                AddList(pending.rows(), equipment[i].key, equipment[i].name, listed,
+                        {CablesAt(db, equipment[i].key), names});
             }
-            // The marks stay as the last list left them.
-            connections.replacePlacedMarks();
-        });
+            connections.forgetRows();
+            batch.done();
+            listed = n = end;
+            if (!goOn(listed))
+                throw ListingStopped{};
+            pending.writeWhenDue();
+        }
+        pending.writeAll();
+        // The marks stay as the last list left them.
+        db.atomically([&](dao::Connection&) { connections.replacePlacedMarks(); });
+        DeleteListRows(db, earlier.first, earlier.last, yield);
         return SchemListResult::Listed;
     } catch (const ListingStopped&) {
-        return SchemListResult::Stopped;
+        return DropNewRows(db, earlier, yield) ? SchemListResult::Stopped : SchemListResult::Failed;
     } catch (const ListingFailed&) {
+        if (started)
+            DropNewRows(db, earlier, yield);
         return SchemListResult::Failed;
     } catch (const std::exception& error) {
         ELogTrapped(error, " M_Schematic - SchemListEach");
+        if (started)
+            DropNewRows(db, earlier, yield);
         return SchemListResult::Failed;
     }
 }

@@ -47,11 +47,14 @@ struct SchemListedEquipment {
 };
 enum class SchemListResult { Listed, Stopped, Failed };
 // Fills TSER anew with the connection list of each of `equipment` in turn, each as
-// SchemLocalCreate makes it, reading the connections once for all of them: the adjacency rows
-// that `adjacency` selects (a condition over TEAL_ as T, every row when empty; it must select
-// each listed equipment's rows).  `goOn` is asked after each list with the number listed; when it
-// answers false the run stops with the database as it was (Stopped), as after a logged failure
-// (Failed).  The placed marks are left as the last list leaves them.
+// SchemLocalCreate makes it, over the adjacency rows that `adjacency` selects (a condition over
+// TEAL_ as T, every row when empty; it must select each listed equipment's rows).  The lists are
+// made a few equipment at a time, each share read in statements of its own and written in a
+// commit of its own, and `goOn` is asked after each share with the number listed: between two
+// shares the run holds no lock on the file, so that the program's windows write meanwhile.  The
+// lists found in TSER stay until the run has written its own.  When `goOn` answers false the run
+// stops with TSER as it was (Stopped), as after a logged failure (Failed).  The placed marks are
+// left as the last list leaves them.
 SchemListResult SchemListEach(dao::Database& db, const std::vector<SchemListedEquipment>& equipment,
                               const QString& adjacency, const std::function<bool(size_t listed)>& goOn);
 // Where a drawn cable runs in the drawing shown ("L:7"): leaves `reference` as it was for a cable

@@ -112,29 +112,29 @@ void SchemConnections::read(const QString& condition, const QVariantList& values
             {qint32(rows.int64(1)), qint32(rows.int64(2)), rows.value(3), rows.value(4), rows.value(5)});
 }
 
+QString SchemConnections::limited(const QString& condition) const
+{
+    return limit_.isEmpty() ? condition : "(" + condition + ") AND (" + limit_ + ")";
+}
+
 void SchemConnections::loadAt(qint32 equipment)
 {
-    read("T.REPC = ?", {equipment});
+    read(limited("T.REPC = ?"), {equipment});
     rows_.try_emplace(equipment);
 }
 
 void SchemConnections::loadNeighbours(qint32 equipment)
 {
-    read("T.REPC IN (SELECT OEPC FROM TEAL_ WHERE REPC = ? AND OEPC <> 0 AND OEPC <> ?)", {equipment, equipment});
+    read(limited("T.REPC IN (SELECT OEPC FROM TEAL_ WHERE REPC = ? AND OEPC <> 0 AND OEPC <> ?)"),
+         {equipment, equipment});
     for (const AdjCable& cable : rows_[equipment])
         rows_.try_emplace(cable.far);
 }
 
-void SchemConnections::loadEvery(const QString& condition)
-{
-    read(condition, {});
-    complete_ = true;
-}
-
 const std::vector<SchemAdjCable>& SchemConnections::at(qint32 equipment)
 {
-    if (!rows_.contains(equipment) && !complete_)
-        read("T.REPC = ?", {equipment});
+    if (!rows_.contains(equipment))
+        loadAt(equipment);
     return rows_[equipment];
 }
 

@@ -50,9 +50,11 @@ public:
     // Reads the rows at every equipment joined to `equipment` (whose own rows were read), in one
     // statement: for a drawing that shows what its neighbours connect to.
     void loadNeighbours(qint32 equipment);
-    // Reads the rows at every equipment that `condition` (over the adjacency table T, every row
-    // when empty) selects, in one statement; an equipment it selects nothing of has no rows.
-    void loadEvery(const QString& condition);
+    // From now on the finders see only the rows that `condition` (over the adjacency table T, every
+    // row when empty) selects: an equipment it selects nothing of has no rows.
+    void limitTo(const QString& condition) { limit_ = condition; }
+    // Lets go of the rows read so far (the placed cables stay): a later finder reads them again.
+    void forgetRows() { rows_.clear(); }
     // The rows at `equipment`, read when they were not yet.
     const std::vector<SchemAdjCable>& at(qint32 equipment);
     // Whether the cable may be listed: not placed and not excluded.
@@ -67,10 +69,12 @@ public:
 
 private:
     void read(const QString& condition, const QVariantList& values);
+    // `condition` within the rows the finders may see.
+    QString limited(const QString& condition) const;
 
     dao::Database& db_;
     std::unordered_map<qint32, std::vector<SchemAdjCable>> rows_;  // node-based: rows stay put
-    bool complete_ = false;                                        // every row that can be asked for was read
+    QString limit_;                                                // the rows the finders may see
     QSet<qint32> placed_;
 };
 

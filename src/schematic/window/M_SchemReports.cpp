@@ -37,7 +37,7 @@ QStringList DrawnEquipment(dao::Recordset& rows)
 }
 
 // The run's progress on the status line and its Cancel box, which goes with it: the message
-// loop turns at each percent listed.
+// loop turns at each share of lists written.
 class ListProgress {
 public:
     explicit ListProgress(size_t total) : total_(std::max<size_t>(total, 1))
@@ -52,29 +52,26 @@ public:
     // False once the user asked to stop.
     bool step(size_t listed)
     {
-        const auto percent = qint16(listed * 100 / total_);
-        if (percent != shown_) {
-            shown_ = percent;
-            XPromptPercent(percent);
-        }
+        XPromptPercent(qint16(listed * 100 / total_));
         return !XCancelBoxCancelled(box_);
     }
 
 private:
     size_t total_;
-    qint16 shown_ = -1;
     QPointer<FM_Cancel> box_;
 };
 
-// Lists every equipment of `selection` (G_TZZPC and TEQNA in name order) after one another,
-// reading the adjacency rows `adjacency` selects once for all of them.
-bool ListEach(dao::Database& db, const QString& selection, const QString& adjacency)
+}  // namespace
+
+bool SchemListConnections(dao::Database& db, const QString& selection, const QString& adjacency)
 {
     std::vector<SchemListedEquipment> equipment;
-    dao::RecordsetPtr rows = db.OpenRecordset(selection, dao::dbOpenForwardOnly, dao::dbReadOnly);
-    for (; !rows->EOF_(); rows->MoveNext()) {
-        const QVariant name = rows->Fields("TEQNA").Value();
-        equipment.push_back({rows->Fields("G_TZZPC").Value().toInt(), name.isNull() ? QString() : name.toString()});
+    {
+        dao::RecordsetPtr rows = db.OpenRecordset(selection, dao::dbOpenForwardOnly, dao::dbReadOnly);
+        for (; !rows->EOF_(); rows->MoveNext()) {
+            const QVariant name = rows->Fields("TEQNA").Value();
+            equipment.push_back({rows->Fields("G_TZZPC").Value().toInt(), name.isNull() ? QString() : name.toString()});
+        }
     }
     if (equipment.empty())
         return false;
@@ -85,8 +82,6 @@ bool ListEach(dao::Database& db, const QString& selection, const QString& adjace
         XPrompt(false, QStringLiteral("Connection lists cancelled: no list was made"));
     return result == SchemListResult::Listed;
 }
-
-}  // namespace
 
 bool SchemReports(qint32 mode, bool detailed, dao::Database& db, dao::Recordset* drawingRows, qint32 equipment,
                   const QString& name)
@@ -103,10 +98,10 @@ bool SchemReports(qint32 mode, bool detailed, dao::Database& db, dao::Recordset*
             db.Execute("UPDATE TEQ SET TEQGPL = 0", dao::dbFailOnError);
             if (!drawn.isEmpty())
                 db.Execute("UPDATE TEQ SET TEQGPL = 1 WHERE G_TZZPC IN (" + drawn.join(",") + ")", dao::dbFailOnError);
-            listed = ListEach(db, "SELECT G_TZZPC, TEQNA FROM TEQ WHERE TEQGPL = 1 ORDER BY TEQNA ASC",
-                              "T.REPC IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL = 1)");
+            listed = SchemListConnections(db, "SELECT G_TZZPC, TEQNA FROM TEQ WHERE TEQGPL = 1 ORDER BY TEQNA ASC",
+                                          "T.REPC IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL = 1)");
         } else if (mode == 2) {
-            listed = ListEach(db, "SELECT G_TZZPC, TEQNA FROM TEQ ORDER BY TEQNA ASC", QString());
+            listed = SchemListConnections(db, "SELECT G_TZZPC, TEQNA FROM TEQ ORDER BY TEQNA ASC", QString());
         }
         if (!listed)
             return false;

@@ -12,3 +12,8 @@ class Recordset;
 // it.  False, with no report, when there is nothing to list or after a logged failure.
 bool SchemReports(qint32 mode, bool detailed, dao::Database& db, dao::Recordset* drawingRows, qint32 equipment,
                   const QString& name);
+// Lists every equipment that `selection` gives (its G_TZZPC and TEQNA, in the order wanted) after
+// one another over the adjacency rows `adjacency` selects, with the run's progress and its Cancel
+// box: what SchemReports does before it opens the report of many.  False when nothing was listed
+// (no equipment, stopped, failed).
+bool SchemListConnections(dao::Database& db, const QString& selection, const QString& adjacency);

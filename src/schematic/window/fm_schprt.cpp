@@ -14,15 +14,19 @@
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/data/M_System.h"
+#include "core/FM_Cancel.h"
 #include "core/M_XScreen.h"
+#include "core/data/StatusLine.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
@@ -174,7 +178,8 @@ QByteArray XmpMetadata(const std::array<QString, 5>& p)
 
 }  // namespace
 
-bool RenderControlPages(const QTableView& control, QPagedPaintDevice& device, QPainter& painter)
+bool RenderControlPages(const QTableView& control, QPagedPaintDevice& device, QPainter& painter,
+                        const ControlPageDone& pageDone)
 {
     if (!painter.isActive())
         return false;
@@ -187,9 +192,14 @@ bool RenderControlPages(const QTableView& control, QPagedPaintDevice& device, QP
     const int pageHeight = std::max(1, int(page.height() / scale));
     const QColor border =
         QColor::fromRgba(QRgb(control.style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, &control)));
-    for (int top = 0; top < whole.height();) {
-        const int bottom = PageBottom(tables, top, pageHeight, whole.height());
-        if (top > 0)
+    // Where each page starts, found first so that the progress can tell the number of pages.
+    std::vector<int> tops;
+    for (int top = 0; top < whole.height(); top = PageBottom(tables, top, pageHeight, whole.height()))
+        tops.push_back(top);
+    for (size_t page = 0; page < tops.size(); ++page) {
+        const int top = tops[page];
+        const int bottom = page + 1 < tops.size() ? tops[page + 1] : whole.height();
+        if (page > 0)
             device.newPage();
         painter.save();
         painter.scale(scale, scale);
@@ -201,21 +211,66 @@ bool RenderControlPages(const QTableView& control, QPagedPaintDevice& device, QP
         painter.setPen(border);
         painter.drawRect(0, 0, whole.width() - 1, whole.height() - 1);
         painter.restore();
-        top = bottom;
+        if (pageDone && !pageDone(int(page) + 1, int(tops.size())))
+            break;
     }
     return true;
 }
 
 namespace {
 
+// The drawing of a preview's or a PDF's pages with the Cancel box up: each page drawn is told on
+// the status line under the caption with the share done, and the message loop turns; Cancel (or
+// `stop` answering true) ends the drawing at the next page.
+class PagesProgress {
+public:
+    PagesProgress(QString caption, std::function<bool()> stop) : caption_(std::move(caption)), stop_(std::move(stop))
+    {
+        XCancelBoxShow(caption_, box_);
+        XPrompt(false, caption_);
+    }
+    ~PagesProgress()
+    {
+        XCancelBoxUnload(box_);
+        // The line names no page of a drawing that ended.
+        if (StatusLine* line = XStatusLine(); line && line->promptText() == shown_)
+            ShowPromptText(QString());
+    }
+    PagesProgress(const PagesProgress&) = delete;
+    PagesProgress& operator=(const PagesProgress&) = delete;
+
+    bool pageDone(int page, int pages)
+    {
+        done_ = page;
+        pages_ = pages;
+        shown_ = QStringLiteral("%1: Page %2 of %3").arg(caption_).arg(page).arg(pages);
+        XPromptProgress(shown_, qint16(std::lround(100.0 * page / std::max(pages, 1))));
+        stopped_ = XCancelBoxCancelled(box_) || (stop_ && stop_());
+        return !stopped_;
+    }
+    // Whether the drawing stopped before its last page, and where.
+    bool stopped() const { return stopped_ && done_ < pages_; }
+    QString stoppedAt() const { return QStringLiteral("cancelled at page %1 of %2").arg(done_).arg(pages_); }
+
+private:
+    QString caption_;
+    std::function<bool()> stop_;
+    QPointer<FM_Cancel> box_;
+    QString shown_;  // the page the status line tells
+    int done_ = 0;
+    int pages_ = 0;
+    bool stopped_ = false;
+};
+
 // The drawing's pages without the frame that marks the current cell on the screen.
-bool RenderDrawingPages(QTableView& control, QPagedPaintDevice& device, QPainter& painter)
+bool RenderDrawingPages(QTableView& control, QPagedPaintDevice& device, QPainter& painter, PagesProgress& progress)
 {
     auto* grid = qobject_cast<FlexGrid*>(&control);
     const bool framed = grid && grid->FocusRect();
     if (framed)
         grid->setFocusRect(false);
-    const bool rendered = RenderControlPages(control, device, painter);
+    const bool rendered = RenderControlPages(
+        control, device, painter, [&progress](int page, int pages) { return progress.pageDone(page, pages); });
     if (framed)
         grid->setFocusRect(true);
     return rendered;
@@ -239,8 +294,15 @@ fm_schprt::fm_schprt(QWidget* parent) : QDialog(parent), printer_(std::make_uniq
     vsp_schem->setObjectName("vsp_schem");
     connect(vsp_schem, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         QPainter painter(printer);
-        if (IhWnd)
-            RenderDrawingPages(*IhWnd, *printer, painter);
+        // The preview widget asks for its pages on its own as it first shows: they are drawn only
+        // when PreviewRender asks, with their progress.
+        if (!IhWnd || !rendering_)
+            return;
+        const QPointer<fm_schprt> alive(this);
+        PagesProgress progress(QStringLiteral("Print Preview"), [this, alive] { return !alive || closing_; });
+        RenderDrawingPages(*IhWnd, *printer, painter, progress);
+        if (alive && progress.stopped())
+            XPrompt(false, "Print Preview " + progress.stoppedAt());
     });
     C1Tab_Schem->addTab(vsp_schem, "Preview");
 
@@ -279,16 +341,30 @@ void fm_schprt::showEvent(QShowEvent* event)
         XFormPlacement(this, gDBSlots[slot()].Placement[kPlaceSchPrint], -1);
     setWindowTitle(ITitle);
     QDialog::showEvent(event);
-    PreviewRender(false);
+    // The box shows at once; its preview is drawn after, page by page with its progress.
+    closing_ = false;
+    renderPending_ = true;
+    QTimer::singleShot(0, this, [this] { PreviewRender(false); });
 }
 
 void fm_schprt::PreviewRender(bool discardFirst)
 {
     (void)discardFirst;  // the preview paints its pages afresh from the printer's page settings
+    renderPending_ = false;
+    if (rendering_)
+        return;
     // Texts keep their size against the cells where the page has the control's resolution.
     if (IhWnd)
         printer_->setResolution(IhWnd->logicalDpiY());
+    const QPointer<fm_schprt> alive(this);
+    rendering_ = true;
+    // The pages shown go as the new ones are drawn: the preview is not painted until they are.
+    vsp_schem->setUpdatesEnabled(false);
     vsp_schem->updatePreview();
+    if (!alive)
+        return;
+    vsp_schem->setUpdatesEnabled(true);
+    rendering_ = false;
 }
 
 void fm_schprt::cmd_action_Click(int index)
@@ -332,6 +408,8 @@ void fm_schprt::createPdf()
     }
     // Written beside the file of its name, which it replaces only once written whole.
     bool written = false;
+    bool stopped = false;
+    QString stoppedAt;
     try {
         ReportOutputFile output(file);
         {
@@ -343,14 +421,21 @@ void fm_schprt::createPdf()
             if (IhWnd)
                 pdf.setResolution(IhWnd->logicalDpiY());
             QPainter painter;
-            written = painter.begin(&pdf) && IhWnd && RenderDrawingPages(*IhWnd, pdf, painter);
+            PagesProgress progress(QStringLiteral("Create PDF"), [this] { return closing_; });
+            written = painter.begin(&pdf) && IhWnd && RenderDrawingPages(*IhWnd, pdf, painter, progress);
             if (painter.isActive())
                 written = painter.end() && written;
+            stopped = progress.stopped();
+            stoppedAt = progress.stoppedAt();
         }
-        if (written)
+        if (written && !stopped)
             output.Commit();
     } catch (const VbError&) {
         written = false;
+    }
+    if (stopped) {
+        XPrompt(false, "Create PDF " + stoppedAt + ": no file was written");
+        return;
     }
     if (!written) {
         ELogFailure(3004, "The PDF file " + file + " could not be written", "print schem cmd_action");
@@ -363,6 +448,7 @@ void fm_schprt::createPdf()
 
 void fm_schprt::done(int result)
 {
+    closing_ = true;
     if (SlotIsValid(slot()))
         XFormPlacement(this, gDBSlots[slot()].Placement[kPlaceSchPrint], 0);
     IRefForm = nullptr;

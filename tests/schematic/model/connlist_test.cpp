@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "SchematicFixture.h"
 #include "platform/ui/FlexGrid.h"
 #include "schematic/model/M_SchemConnList.h"
@@ -86,7 +88,9 @@ TEST_F(SchemConnList, ListsOfManyInOnePassAreTheListsOfEachAppended)
     EXPECT_EQ(listed(), alone);
     EXPECT_EQ(scalar(*db_, "SELECT GROUP_CONCAT(LZZPS) FROM A").toString(), marksAlone);
     EXPECT_EQ(placedMark(last), 1);
-    EXPECT_EQ(steps, (std::vector<size_t>{1, 2, 3}));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(steps.back(), all.size());
 
     const QString onlyR = "T.REPC = " + QString::number(r);
     ASSERT_TRUE(SchemLocalCreate(-1, *db_, r, "R"));

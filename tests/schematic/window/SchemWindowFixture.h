@@ -3,15 +3,47 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
+#include "core/FM_Cancel.h"
 #include "core/data/M_SlotRecord.h"
+#include "platform/dao/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "schematic/model/SchematicFixture.h"
 #include "schematic/window/F_Schematic.h"
+#include "schematic/window/fm_schprt.h"
+#include "support/ModalAnswer.h"
 #include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
+
+// The Cancel box of a long run, while it is up.
+inline FM_Cancel* CancelBox()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<FM_Cancel*>(top); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// Runs `act` on the drawing's print box once it shows with its preview drawn.
+inline void WhenPrintBoxDrawn(std::function<void(fm_schprt&)> act)
+{
+    WhenModal<fm_schprt>([act](fm_schprt& box) {
+        if (!box.previewDrawing()) {
+            act(box);
+            return;
+        }
+        QPointer<fm_schprt> alive(&box);
+        QTimer::singleShot(20, [act, alive] {
+            if (alive)
+                WhenPrintBoxDrawn(act);
+        });
+    });
+}
 
 // A schematic database in slot 1 shown in the wide view with the status panel on, and the
 // slot's schematic window opened on it in the main window as the slot's window table opens it.
@@ -90,6 +122,28 @@ protected:
         const QRect cell = grid.visualRect(grid.model()->index(row, col));
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
         QApplication::processEvents();
+    }
+    // `racks` racks ("Rack 1" ...) and `cables` cables between them at ends spread over the racks, as
+    // a busy installation holds them, their adjacency built; with `firstRackShare` n, every n-th
+    // cable has its end A on the first rack.  The first rack's key.
+    qint32 fillRacks(int racks, int cables, int firstRackShare = 0)
+    {
+        db_->connection().exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                       "INSERT INTO TEQ (TEQNA, TEQEQFC, TEQEQBC, TEQGPL2, TEQGPL2_T) "
+                                       "SELECT 'Rack ' || i, 0, 12648447, 0, 0 FROM n")
+                                   .arg(racks));
+        const qint32 first = scalar(*db_, "SELECT MIN(G_TZZPC) FROM TEQ").toInt();
+        db_->connection().exec(
+            QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO A (LZZIC, LZZAPPI, LZZBPPI, LZZPDIR, LZZPS, LZZEXCL, LZZEXCL_T, LZZAD, LZZBD, LZZST, "
+                    "LZZDE) SELECT 'L' || i, CASE WHEN %4 > 0 AND i % %4 = 0 THEN %2 ELSE %2 + (i * 7) % %3 END, "
+                    "%2 + (i * 13 + 1) % %3, i % 3, 0, 0, 0, 'Out', 'In', 0, 0 FROM n")
+                .arg(cables)
+                .arg(first)
+                .arg(racks)
+                .arg(firstRackShare));
+        rebuild();
+        return first;
     }
     void bumpFromOutside(qint32 flags)
     {

@@ -626,12 +626,12 @@ TEST_F(SchemCatchUp, CtrlPAndFilePrintPrintTheDrawing)
         ++shown;
         dialog.reject();
     };
-    WhenModal<fm_schprt>(answer);
+    WhenPrintBoxDrawn(answer);
     QApplication::setActiveWindow(main.get());
     drawing().setFocus();
     QTest::keyClick(&drawing(), Qt::Key_P, Qt::ControlModifier);
     QTRY_COMPARE(shown, 1);
-    WhenModal<fm_schprt>(answer);
+    WhenPrintBoxDrawn(answer);
     print->trigger();
     QTRY_COMPARE(shown, 2);
 }

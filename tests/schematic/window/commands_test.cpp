@@ -97,7 +97,7 @@ protected:
     void createPdf(ScriptedResponder& responder, const QString& file, std::function<void(fm_schprt&)> prepare = {})
     {
         responder.expectFile(file);
-        WhenModal<fm_schprt>([prepare](fm_schprt& dialog) {
+        WhenPrintBoxDrawn([prepare](fm_schprt& dialog) {
             if (prepare)
                 prepare(dialog);
             dialog.C1Tab_Schem->setCurrentIndex(1);
@@ -386,7 +386,7 @@ TEST_F(SchemCommands, CreatePdfWritesTheWholeDrawingWithItsProperties)
     const QString file = path("drawing.pdf");
     responder.expectFile(file);
     responder.expectFile(QString("   "));
-    WhenModal<fm_schprt>([](fm_schprt& dialog) {
+    WhenPrintBoxDrawn([](fm_schprt& dialog) {
         dialog.C1Tab_Schem->setCurrentIndex(1);
         dialog.txt_pdf[0]->setText("Plant drawing");
         dialog.txt_pdf[3]->setText("Jo Bloggs");
