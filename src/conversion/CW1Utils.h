@@ -2,6 +2,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "core/data/M_XStrings.h"
+
 namespace dao {
 class Database;
 }
@@ -33,6 +35,9 @@ public:
     qint32 layoutsConverted() const { return layoutsConverted_; }
 
 private:
+    // The layout names that the conversion had to change to store them, the labels' references
+    // to them changed alike.
+    NameChanges layoutNames_;
     qint32 labelsConverted_ = 0;
     qint32 layoutsConverted_ = 0;
     qint16 savedPointer_ = 0;
@@ -41,3 +46,6 @@ private:
 // True when the file is a version-1 label database; never reports anything.  A read of the file
 // that the user ended raises its cancel.
 bool W1VersionTest(const QString& path);
+
+// The length of a layout name, as the database's layout table defines it.
+int LayoutNameLength(dao::Database& db);

@@ -90,6 +90,7 @@ void CW1Utils::W1ToW2LayoutConvert(const mdb::JetTables& old, dao::Database& db)
 {
     const qint32 builtIn = LayoutRow(db, "YZZNA = '" + kBuiltInLayout + "'")->Fields("G_TZZPC").Value().toInt();
     const mdb::JetTable layouts = old.ReadTable("D");
+    const int nameLength = LayoutNameLength(db);
     for (int row = 0; row < layouts.Rows.size(); ++row) {
         const QVariant name = layouts.value(row, "M2");
         if (W1Text(name).trimmed().toUpper() == kBuiltInLayout)
@@ -100,7 +101,7 @@ void CW1Utils::W1ToW2LayoutConvert(const mdb::JetTables& old, dao::Database& db)
             throw dao::DaoError(dao::err::NoCurrentRecord);
         dao::RecordsetPtr rs = LayoutRow(db, "G_TZZPC = " + QString::number(key));
         rs->Edit();
-        rs->Fields("YZZNA").setValue(name);
+        rs->Fields("YZZNA").setValue(layoutNames_.stored(W1Text(name), nameLength));
         // The layout store marks a user layout, which the layout editor lets the user change, True.
         rs->Fields("YZZMO").setValue(Flag(W1Number(layouts.value(row, "M4")) == kW1UserLayout));
         const bool logo = W1Flag(layouts.value(row, "G1"));

@@ -11,7 +11,9 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_NewLabels.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
 #include "platform/mdb/JetTables.h"
 #include "platform/readers/ReaderProcess.h"
 #include "platform/vb/VbFormat.h"
@@ -23,7 +25,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Old label field -> new label field, for the fields copied as text and those copied as stored.
 constexpr std::pair<const char*, const char*> kLabelTexts[] = {
     {"B", "LZZAD"}, {"C", "LZZBD"}, {"E", "LZZC1"}, {"F", "LZZC2"}, {"G", "LZZC3"}, {"H", "LZZC4"}, {"I", "LZZC5"},
-    {"K", "LZZCT"}, {"L", "LZZCL"}, {"M", "LZZDA"}, {"N", "LZZTI"}, {"O", "LZZMT"}, {"S", "LZZTY"}, {"T", "LZZLY"},
+    {"K", "LZZCT"}, {"L", "LZZCL"}, {"M", "LZZDA"}, {"N", "LZZTI"}, {"O", "LZZMT"}, {"S", "LZZTY"},
 };
 constexpr std::pair<const char*, const char*> kLabelMarks[] = {
     {"J", "LZZTA"},
@@ -113,8 +115,11 @@ bool CW1Utils::W1toW2_DBConvert()
     }
 }
 
+int LayoutNameLength(dao::Database& db) { return int(db.TableDefs("B")->Fields("YZZNA")->Size); }
+
 bool CW1Utils::W1ConvertInto(const mdb::JetTables& old, const QString& newPath)
 {
+    layoutNames_ = NameChanges();
     try {
         ConvertedDatabase converted;
         if (!converted.create(newPath)) {
@@ -136,8 +141,9 @@ bool CW1Utils::W1ConvertInto(const mdb::JetTables& old, const QString& newPath)
         ConversionFailedReport(newPath);
         return false;
     }
-    XPrompt(false,
-            QString::number(labelsConverted_) + " Vosta Labels. " + QString::number(layoutsConverted_) + " Layouts.");
+    const QString names = layoutNames_.summary(QStringLiteral("layout"));
+    XPrompt(false, QString::number(labelsConverted_) + " Vosta Labels. " + QString::number(layoutsConverted_)
+                       + " Layouts." + (names.isEmpty() ? QString() : ' ' + names));
     return true;
 }
 
@@ -169,12 +175,15 @@ void CW1Utils::W1ToW2LabelConvert(const mdb::JetTables& old, dao::Database& db)
 {
     const mdb::JetTable labels = old.ReadTable("A");
     NewLabelWriter writer(db);
+    const int layoutLength = LayoutNameLength(db);
     for (int row = 0; row < labels.Rows.size(); ++row) {
         NewLabelRow label;
         const auto set = [&](const char* column, const QVariant& value) { label.set(column, value); };
         set("LZZUN", 0);
         for (const auto& [from, to] : kLabelTexts)
             set(to, W1Text(labels.value(row, from)));
+        // A label names its layout as the layout's conversion stores the name.
+        set("LZZLY", layoutNames_.stored(W1Text(labels.value(row, "T")), layoutLength));
         for (const auto& [from, to] : kLabelMarks)
             set(to, labels.value(row, from));
         CID_SetColumns(CableIDOf(labels, row, "U", "V", "W"), set);

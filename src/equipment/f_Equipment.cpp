@@ -495,8 +495,8 @@ void f_Equipment::tdbg_Equip_BeforeColUpdate(int colIndex, const QVariant& oldVa
     }
 }
 
-// While editing, the defined counts take digits only and the texts no character the filter
-// refuses; while browsing every key but Tab beeps.
+// While editing, the defined counts take digits only and the texts no character the name filter
+// refuses (the cell check would turn it into a blank); while browsing every key but Tab beeps.
 void f_Equipment::tdbg_Equip_KeyPress(int& keyAscii)
 {
     const bool editing = tdbg_Equip->Columns(kDescriptionColumn).BackColor() != VbColorToQColor(kEQReadOnlyColour);
@@ -508,7 +508,7 @@ void f_Equipment::tdbg_Equip_KeyPress(int& keyAscii)
     if (isDefinedCount(tdbg_Equip->Col()))
         XKeyDigitsOnly(keyAscii);
     else
-        XKeyFilterInvalid(keyAscii);
+        XKeyFilterName(keyAscii);
 }
 
 // Each name is drawn in its equipment's own colours.

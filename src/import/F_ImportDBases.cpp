@@ -739,6 +739,11 @@ void F_ImportDBases::excellimport()
                                               "Nothing was Imported: %1 has a problem.\r\n%2")
                                    .arg(record, gErrRec.Description),
                vb::vbCritical, QStringLiteral("Error During Import"));
-    } else if (result.Outcome != ImportOutcome::StepFailed)
+    } else if (result.Outcome != ImportOutcome::StepFailed) {
+        // Names a name box could not have taken are stored as one would have taken them, and said.
+        if (!result.NamesChanged.isEmpty())
+            XPrompt(false, QString::number(result.Imported) + QStringLiteral(": Vosta Labels Imported. ")
+                               + result.NamesChanged.join(QStringLiteral(". ")));
         Beep();
+    }
 }

@@ -14,12 +14,15 @@
 #include "core/data/M_SlotRecord.h"
 #include "core/data/M_Sync.h"
 #include "core/data/M_System.h"
+#include "core/data/M_XStrings.h"
 #include "core/M_XScreen.h"
 #include "equipment/m_equipment.h"
 #include "labelrows/M_NewLabels.h"
 #include "labelrows/M_Unique.h"
 #include "labelrows/m_AdjList.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
 #include "platform/prompts/UserAction.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"
@@ -88,8 +91,20 @@ public:
 
     bool addedEquipment = false;
     bool addedSignals = false;
+    NameChanges equipmentNames;
+    NameChanges signalNames;
 
 private:
+    // The length of a text field as its table defines it, read once.
+    int fieldLength(const QString& table, const QString& field)
+    {
+        const QString key = table + '.' + field;
+        auto found = lengths_.constFind(key);
+        if (found == lengths_.cend())
+            found = lengths_.insert(key, int(db_.TableDefs(table)->Fields(field)->Size));
+        return *found;
+    }
+
     QString sourceValue(const QStringList& record, int row) const { return record.value(mapping_[row].SourceColumn); }
     bool imported(int row) const { return mapping_[row].SourceCode == kSourceImported; }
 
@@ -100,31 +115,37 @@ private:
 
     qint32 equipmentKey(const QStringList& record, int row)
     {
-        return namedKey(record, row, equipment_, addedEquipment, [this](const QString& name, qint32& key) {
-            if (!equipmentTable_)
-                equipmentTable_ = db_.OpenRecordset(QStringLiteral("TEQ"), dao::dbOpenDynaset);
-            if (!TEQ_IMP_FindAddEquipment(db_, *equipmentTable_, name, QString(), gDefBackColour, gDefForeColour, key))
-                throw ReaderFailed("F_ImportDBases - ReadExcelEquipString");
-        });
+        return namedKey(record, row, equipment_, equipmentNames, "TEQ", "TEQNA", addedEquipment,
+                        [this](const QString& name, qint32& key) {
+                            if (!equipmentTable_)
+                                equipmentTable_ = db_.OpenRecordset(QStringLiteral("TEQ"), dao::dbOpenDynaset);
+                            if (!TEQ_IMP_FindAddEquipment(db_, *equipmentTable_, name, QString(), gDefBackColour,
+                                                          gDefForeColour, key))
+                                throw ReaderFailed("F_ImportDBases - ReadExcelEquipString");
+                        });
     }
 
     qint32 signalKey(const QStringList& record)
     {
-        return namedKey(record, kRowSignal, signals_, addedSignals, [this](const QString& name, qint32& key) {
-            if (!SI_IMP_FindAddSignal(db_, name, 0, key))
-                throw ReaderFailed("F_ImportDBases - ReadExcelSignalString");
-        });
+        return namedKey(record, kRowSignal, signals_, signalNames, "SD_", "NA", addedSignals,
+                        [this](const QString& name, qint32& key) {
+                            if (!SI_IMP_FindAddSignal(db_, name, 0, key))
+                                throw ReaderFailed("F_ImportDBases - ReadExcelSignalString");
+                        });
     }
 
-    // The key of the record named in `row` (0 for none): found or added by `findAdd` once per
-    // name, letter case aside, and kept in `known`; `added` is set once a name was looked up.
-    qint32 namedKey(const QStringList& record, int row, QHash<QString, qint32>& known, bool& added,
+    // The key of the record named in `row` (0 for none): the name as a name box of the field
+    // `table`.`field` takes it, found or added by `findAdd` once per name, letter case aside, and
+    // kept in `known`; `added` is set once a name was looked up, and a name that had to change is
+    // kept in `changes`.
+    qint32 namedKey(const QStringList& record, int row, QHash<QString, qint32>& known, NameChanges& changes,
+                    const QString& table, const QString& field, bool& added,
                     const std::function<void(const QString&, qint32&)>& findAdd)
     {
         if (!imported(row))
             return 0;
-        const QString name = sourceValue(record, row).left(kTextWidth);
-        const QString lookup = Trim(name).toLower();
+        const QString name = changes.stored(sourceValue(record, row), fieldLength(table, field));
+        const QString lookup = name.toLower();
         if (lookup.isEmpty())
             return 0;
         if (auto found = known.constFind(lookup); found != known.cend())
@@ -159,6 +180,7 @@ private:
     // The equipment table, opened at the first name looked up.
     dao::RecordsetPtr equipmentTable_;
     QHash<QString, qint32> signals_;
+    QHash<QString, int> lengths_;
     qint32 counter_ = 0;
 };
 
@@ -282,6 +304,9 @@ ImportResult ImportRun(const MappingTable& mapping, const ImportRecordStream& re
                 throw ReaderFailed("EAL_ReBuildAdjList");
         }
         transaction.commit();
+        result.NamesChanged = QStringList{filler.equipmentNames.summary(QStringLiteral("equipment")),
+                                          filler.signalNames.summary(QStringLiteral("signal"))};
+        result.NamesChanged.removeAll(QString());
         SyncCounters unused;
         SYNC_Bump((result.Imported > 0 ? kSyncLabelsAdded : 0) | (filler.addedEquipment ? kSyncEquipAdded : 0)
                       | (filler.addedSignals ? kSyncSignalsAdded : 0),

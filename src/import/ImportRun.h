@@ -46,6 +46,9 @@ struct ImportResult {
     qint32 Imported = 0;
     // The place in the source (from 1) of the record whose values stopped the run; 0 for none.
     qint32 FailedRecord = 0;
+    // What the run says of the names it had to change to store them, a line for each kind of
+    // name (equipment, signal) that had any.
+    QStringList NamesChanged;
 };
 
 // Writes the records as labels of slot `slot`'s database, all within one transaction: a run that

@@ -497,8 +497,10 @@ bool UpdateMergeTable(const QString& source, const QString& target)
     dao::RecordsetPtr targetRows = gLibDB->OpenRecordset(target, dao::dbOpenDynaset);
     dao::RecordsetPtr sourceRows =
         gLibDB->OpenRecordset(source, dao::dbOpenDynaset, dao::dbForwardOnly | dao::dbReadOnly);
+    const int nameLength = int(targetRows->Fields("CCDD").Size());
     for (; !sourceRows->EOF_(); sourceRows->MoveNext()) {
-        const QString name = sourceRows->Fields("CCDD").Value().toString();
+        // The name as the library's name box takes it: the entry is found, or added, by that name.
+        const QString name = XStrNameAsTyped(sourceRows->Fields("CCDD").Value().toString(), nameLength);
         if (name.isEmpty())
             continue;
         targetRows->FindFirst("CCDD = '" + XStrSQLQuote(name) + "'");
@@ -509,6 +511,7 @@ bool UpdateMergeTable(const QString& source, const QString& target)
             targetRows->CancelUpdate();
             return false;
         }
+        targetRows->Fields("CCDD").setValue(name);
         targetRows->Update();
     }
     return true;

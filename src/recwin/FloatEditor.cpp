@@ -56,6 +56,7 @@ FloatEditor::FloatEditor(QWidget* host, QString logSource) : QObject(host), logS
     connect(txt_float, &QLineEdit::textChanged, this, [this] { typeAhead(); });
     connect(lst_float, &QListWidget::itemClicked, this, [this] { listClicked(); });
     txt_float->installEventFilter(this);
+    SetTypingRule(*txt_float, [](int& key) { XKeyFilterName(key); });
 }
 
 int FloatEditor::listHeightPixels() { return TwipsToPixelsY(kListHeightTwips); }
@@ -72,8 +73,8 @@ QString FloatEditor::TypedStartText(int keyAscii, const QString& fieldText)
     constexpr int kDeleteKey = 127;
     if (keyAscii < 32 || keyAscii == kDeleteKey)
         return fieldText;
-    int code = keyAscii < 256 ? keyAscii : 32;
-    XKeyFilterInvalid(code);
+    int code = keyAscii;
+    XKeyFilterName(code);
     return code == 0 ? fieldText : QString(QChar(keyAscii));
 }
 
@@ -195,10 +196,15 @@ bool FloatEditor::eventFilter(QObject* watched, QEvent* event)
         enterPressed();
         return true;
     }
+    // A paste is taken as typed, each character through the name's key filter.
+    if (key->matches(QKeySequence::Paste)) {
+        PasteAsTyped(*txt_float);
+        return true;
+    }
     const QString text = key->text();
-    if (text.size() == 1 && text.at(0).unicode() < 256 && !IsSelectOrCopyKey(key)) {
+    if (text.size() == 1 && !IsSelectOrCopyKey(key)) {
         int code = text.at(0).unicode();
-        XKeyFilterInvalid(code);
+        XKeyFilterName(code);
         if (code == 0)
             return true;
     }

@@ -85,7 +85,8 @@ public:
 
 private:
     QString field(int number) const { return Trim(splitter_.Field(number)); }
-    QString name(int number) const { return field(number).left(kNameLength); }
+    // A name, or the name of a preset, as a name box takes it.
+    QString name(int number) const { return XStrNameAsTyped(field(number), kNameLength); }
     bool recordKind(RecordKind& kind) const;
     void openSection(const QString& letter);
     void loadRecord(const QString& line, const RecordKind& kind);
@@ -274,7 +275,7 @@ void PresetFileLoader::addMember(const QString& notes)
     table_->Fields("NO").setValue(notes);
     int number = 5;
     for (const char* attribute : {"SY", "FM", "EN", "MO", "TR"})
-        table_->Fields(attribute).setValue(field(number++).left(kNameLength));
+        table_->Fields(attribute).setValue(name(number++));
     table_->Update();
 }
 

@@ -89,6 +89,24 @@ TEST(KeyFilters, KeepOrDropEachCodeAsTheTableSays)
     }
 }
 
+// A name's key filter drops what the invalid-character filter drops and every character past 255,
+// none of which a stored name holds.
+TEST(KeyFilters, ANameDropsCharactersPast255Too)
+{
+    for (const auto& [code, kept] : {std::pair<int, bool>{'A', true},
+                                     {' ', true},
+                                     {8, true},
+                                     {'\'', false},
+                                     {0xE9, false},
+                                     {0x20AC, false},
+                                     {0x141, false},
+                                     {0x4E2D, false}}) {
+        int name = code;
+        XKeyFilterName(name);
+        EXPECT_EQ(name, kept ? code : 0) << code;
+    }
+}
+
 TEST(KeyFilters, EditKeyIsTestedAfterFiltering)
 {
     for (const EditKeyCase c : {EditKeyCase{22, 22, true}, EditKeyCase{127, 127, true}, EditKeyCase{9, 9, false},

@@ -46,15 +46,15 @@ protected:
     }
 
     // A library file of the structure before the print table and the upgrade mark, built through
-    // the database layer; `nameSize` is the size of the entry names.
-    static dao::DatabasePtr makeOlderLibrary(const QString& file, qint32 nameSize = 30)
+    // the database layer; `size` is the size of the entries' text field `sizedField`.
+    static dao::DatabasePtr makeOlderLibrary(const QString& file, qint32 size = 30, const char* sizedField = "CCDD")
     {
         dao::DatabasePtr db = DBWorkspace().CreateDatabase(file, dao::dbLangGeneral, dao::dbVersion20);
         EXPECT_TRUE(DBPropertyCreateSys(*db, 1, 0));
         for (const char* name : {"TCCDAB", "TCCDON"}) {
             auto table = db->CreateTableDef(name);
             EXPECT_TRUE(CabConMakeTab_(*table));
-            table->Fields("CCDD")->Size = nameSize;
+            table->Fields(sizedField)->Size = size;
             db->TableDefs().Append(table);
         }
         auto presets = db->CreateTableDef("TCCDPST");
@@ -262,7 +262,8 @@ TEST_F(LibraryDatabaseTest, UpdateAddsOnlyNewNamesAndIsDeleted)
     restart();
     EXPECT_TRUE(gLibReady);
     EXPECT_FALSE(QFile::exists(update()));
-    EXPECT_EQ(names(*gLibDB, "TCCDAB"), QStringList({"RG59 Coax", "O'Brien 4 Pair"}));
+    // A name is stored as the library's name box takes it.
+    EXPECT_EQ(names(*gLibDB, "TCCDAB"), QStringList({"RG59 Coax", "OBrien 4 Pair"}));
     EXPECT_EQ(names(*gLibDB, "TCCDON"), QStringList({"XLR 3 Pin", "Speakon 4"}));
 
     // Merged entries get keys of their own and keep the maker's flag, date and texts.
@@ -285,9 +286,12 @@ TEST_F(LibraryDatabaseTest, FailedMergeChangesNothingAndKeepsTheUpdate)
 {
     ASSERT_TRUE(start());
     {
-        dao::DatabasePtr maker = makeOlderLibrary(update(), 60);
+        dao::DatabasePtr maker = makeOlderLibrary(update(), 60, "CCDM");
         addEntry(*maker, "TCCDON", "Jack Plug");
-        addEntry(*maker, "TCCDAB", "A cable whose name is longer than the library allows");
+        maker->Execute(
+            "INSERT INTO TCCDAB (CCDUD, CCDD, CCDM) VALUES (0, 'Long Maker', "
+            "'A maker whose name is longer than the library allows')",
+            dao::dbFailOnError);
     }
     restart();
     EXPECT_TRUE(gLibReady);

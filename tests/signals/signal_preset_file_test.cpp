@@ -105,7 +105,7 @@ TEST_F(SignalPresetFileTest, ColoursNamesWithApostrophesAndASecondLoad)
         "V|[Y]|duplicate name in the file|||",
         "V|[Y]|second of the same name|||",
         "^|S",
-        "S|D|Mike's feed|  padded notes|||",
+        "S|D|Mike's Caf\u00e9 feed|  padded notes|||",
         "S|C|[Y]|member||||||",
         "S|C|[Z]|member without virtual signal||||||",
     });
@@ -120,7 +120,8 @@ TEST_F(SignalPresetFileTest, ColoursNamesWithApostrophesAndASecondLoad)
     EXPECT_EQ(column(*db, "SELECT AC FROM SDB_ ORDER BY G_TZZPC", "AC"),
               QStringList({"0", "0", QString::number(0xABCDEF), "0"}));
 
-    EXPECT_EQ(column(*db, "SELECT NA FROM SD_ ORDER BY G_TZZPC", "NA"), QStringList({"Mike's feed", "[Y]", "[Z]"}));
+    // A name is stored as a name box takes it.
+    EXPECT_EQ(column(*db, "SELECT NA FROM SD_ ORDER BY G_TZZPC", "NA"), QStringList({"Mikes Caf feed", "[Y]", "[Z]"}));
     EXPECT_EQ(scalar(*db, "SELECT NO FROM SD_ WHERE CA = 0").toString(), "padded notes");
     const QVariant yKey = scalar(*db, "SELECT G_TZZPC FROM SDB_ WHERE NA = '[Y]'");
     EXPECT_EQ(column(*db, "SELECT BPC FROM SD_ WHERE CA = 1 ORDER BY G_TZZPC", "BPC"),
@@ -166,8 +167,9 @@ TEST_F(SignalPresetFileTest, ShippedFilePassesItsChecksAndLinksEveryMember)
 
 namespace {
 
-// A name holding a NUL byte is stored as it stands; a record the register refuses is counted with
-// the file's errors and the rest still loads; a file cut short says so once.
+// A name holding a NUL byte and an apostrophe is stored as data, as a name box takes it (without
+// either); a record the register refuses is counted with the file's errors and the rest still
+// loads; a file cut short says so once.
 TEST_F(SignalPresetFileTest, ABadRecordCostsOnlyItsLineAndACutFileSaysSoOnce)
 {
     {
@@ -186,7 +188,7 @@ TEST_F(SignalPresetFileTest, ABadRecordCostsOnlyItsLineAndACutFileSaysSoOnce)
 
     auto db = openSignals();
     EXPECT_EQ(column(*db, "SELECT NA FROM SDP_", "NA"), QStringList({"Good"}));
-    EXPECT_EQ(column(*db, "SELECT NA FROM SD_ ORDER BY G_TZZPC", "NA"), QStringList({withNul, "After"}));
+    EXPECT_EQ(column(*db, "SELECT NA FROM SD_ ORDER BY G_TZZPC", "NA"), QStringList({"Nul OR 1=1 --", "After"}));
     const QString log = logLines().join("\n");
     EXPECT_TRUE(log.contains("Signal Preset Table line 2 not loaded")) << log.toStdString();
     EXPECT_TRUE(log.contains("Errors were found in the Signal Preset Table: 1"));

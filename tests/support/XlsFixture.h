@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -132,9 +133,18 @@ private:
                     put16(label, quint16(r));
                     put16(label, quint16(c));
                     put16(label, 0);
-                    put16(label, quint16(rows[r][c].size()));
-                    label += char(0);
-                    label += rows[r][c].toLatin1();
+                    const QString& text = rows[r][c];
+                    put16(label, quint16(text.size()));
+                    // A text that Latin-1 cannot hold is written in UTF-16, as the workbook allows.
+                    const bool wide =
+                        std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() > 0xFF; });
+                    label += char(wide ? 1 : 0);
+                    if (wide) {
+                        for (const QChar ch : text)
+                            put16(label, ch.unicode());
+                    } else {
+                        label += text.toLatin1();
+                    }
                     record(stream, 0x0204, label);
                 }
             }

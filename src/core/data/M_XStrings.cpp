@@ -93,6 +93,16 @@ void XKeyFilterInvalid(int& keyAscii)
         keyAscii = 0;
 }
 
+// A character code past 255 is one that code page 1252 lacks or holds among 128 to 159: a name
+// cannot hold it, as XStrFilterInvalid would not store it.
+void XKeyFilterName(int& keyAscii)
+{
+    if (keyAscii > 255)
+        keyAscii = 0;
+    else
+        XKeyFilterInvalid(keyAscii);
+}
+
 void XKeyIsEditKey(int& keyAscii, bool& isEditKeyOut)
 {
     XKeyFilterInvalid(keyAscii);
@@ -115,6 +125,43 @@ void XStrFilterInvalid(QString& text, bool filter)
         }
     }
     text = Trim(cleaned);
+}
+
+QString XStrNameAsTyped(const QString& name, int maxLength)
+{
+    QString kept;
+    kept.reserve(name.size());
+    for (const QChar ch : name) {
+        if (ch.unicode() >= ' ')
+            kept += ch;
+    }
+    XStrFilterInvalid(kept, true);
+    return maxLength > 0 ? Trim(kept.left(maxLength)) : kept;
+}
+
+QString NameChanges::stored(const QString& name, int maxLength)
+{
+    const QString given = Trim(name);
+    const QString kept = XStrNameAsTyped(given, maxLength);
+    if (kept != given && !given_.contains(given, Qt::CaseInsensitive)) {
+        given_ << given;
+        stored_ << kept;
+    }
+    return kept;
+}
+
+QString NameChanges::summary(const QString& kind) const
+{
+    constexpr qsizetype kNamesSaid = 5;
+    if (stored_.isEmpty())
+        return QString();
+    QStringList said;
+    for (qsizetype i = 0; i < std::min(stored_.size(), kNamesSaid); ++i)
+        said << QStringLiteral("\"%1\" for \"%2\"").arg(stored_[i], given_[i]);
+    if (stored_.size() > kNamesSaid)
+        said << QStringLiteral("...");
+    return QStringLiteral("%1 %2 %3 characters a name cannot hold: stored as %4")
+        .arg(QString::number(stored_.size()), kind, stored_.size() == 1 ? "name had" : "names had", said.join(", "));
 }
 
 QString XStrSQLQuote(const QString& text)

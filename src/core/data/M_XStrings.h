@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Text routines shared by the windows and the SQL builders.  Positions count from 1; where a
 // routine works with character codes it uses code page 1252, the codes a text box's key press
@@ -20,12 +21,37 @@ void XKeyDigitsOnly(int& keyAscii);
 // quote, apostrophe, asterisk, question mark and every code from 128 to 255.  127 passes: it is
 // the Delete key under X, an edit key as Backspace is.
 void XKeyFilterInvalid(int& keyAscii);
+// The key filter of a name, typed or pasted: XKeyFilterInvalid, and every character past 255 is
+// dropped too, so that a name box shows what XStrNameAsTyped stores.
+void XKeyFilterName(int& keyAscii);
 // XKeyFilterInvalid, then tells whether the (possibly dropped) code is one of the edit keys.
 void XKeyIsEditKey(int& keyAscii, bool& isEditKey);
 
 // Cleans a typed name before it is stored: with `filter`, every character but the blank passes
 // XKeyFilterInvalid; characters of code 0 go; the result is trimmed of blanks.
 void XStrFilterInvalid(QString& text, bool filter);
+
+// A name as a name box takes it, whichever way it comes in (typed, pasted, read from a file):
+// the characters XKeyFilterInvalid refuses and the control codes a one-line box refuses left
+// out, blanks trimmed, and at most `maxLength` characters (0: any number) kept, as a box of that
+// length holds them.
+QString XStrNameAsTyped(const QString& name, int maxLength);
+
+// The names one run took from outside (a file, another database) that a name cannot hold as
+// given, and what each became, for the line the run's summary says of them.
+class NameChanges {
+public:
+    // The name as stored (XStrNameAsTyped); one that changed is kept once, letter case aside.
+    QString stored(const QString& name, int maxLength);
+    qsizetype count() const { return stored_.size(); }
+    // "<n> <kind> names had characters a name cannot hold: stored as "B" for "A", ..." (the first
+    // few of them); empty when no name changed.
+    QString summary(const QString& kind) const;
+
+private:
+    QStringList given_;
+    QStringList stored_;
+};
 
 // The text with every apostrophe doubled, ready to stand between apostrophes in SQL.
 QString XStrSQLQuote(const QString& text);

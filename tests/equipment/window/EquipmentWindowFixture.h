@@ -1,6 +1,8 @@
 #pragma once
 #include <QApplication>
 #include <QMenu>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -8,8 +10,25 @@
 #include "core/data/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBGridModel.h"
 #include "session/M_SlotWindows.h"
 #include "support/LabelSlotTest.h"
+
+// Moves the grid to the row of equipment `key` as a click on its name would.
+inline void clickRowOf(DBGrid& grid, qint32 key)
+{
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        if (grid.gridModel()->value(row, 27).toInt() == key) {
+            QTableView* view = grid.splitView(0);
+            view->scrollTo(grid.model()->index(row, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(grid.model()->index(row, 0)).center());
+            QApplication::processEvents();
+            return;
+        }
+    ADD_FAILURE() << "no row of equipment " << key;
+}
 
 // The equipment of a label database in slot 1 (every right granted) beside the main window, and
 // the equipment window opened on it as the slot's window table opens it.

@@ -35,21 +35,6 @@ struct CellCheckCase {
     const char* prompt;
 };
 
-// Moves the grid to the row of equipment `key` as a click on its name would.
-void clickRowOf(DBGrid& grid, qint32 key)
-{
-    for (int row = 0; row < grid.model()->rowCount(); ++row)
-        if (grid.gridModel()->value(row, 27).toInt() == key) {
-            QTableView* view = grid.splitView(0);
-            view->scrollTo(grid.model()->index(row, 0));
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                              view->visualRect(grid.model()->index(row, 0)).center());
-            QApplication::processEvents();
-            return;
-        }
-    ADD_FAILURE() << "no row of equipment " << key;
-}
-
 // Makes the window's grid editable, as Allow Editing does, and stands it on equipment `key`.
 DBGrid& editOn(f_Equipment& window, qint32 key)
 {
