@@ -408,6 +408,8 @@ void F_ImportDBases::cmb_DBTables_Click()
     }
     const QString name = ImportTableList[size_t(chosen)].TableName;
     const QString fileName = lbl_DBName->text();
+    const UserAction action(QStringLiteral("Choose Table"));
+    SetUserActionObject(fileName);
     try {
         const std::vector<SheetTable> tables = SourceTables(ImportSourceKind, sourceFile_, fileName);
         // The file read again may hold other tables than those listed: the chosen one is taken by

@@ -655,6 +655,24 @@ TEST_F(ImportWindowTest, UserValueCellsTakeOnlyWhatTheirRowAllows)
     EXPECT_GE(prompts.beeps, 1);
 }
 
+// A table chosen from a workbook that no longer reads is said on the status line as the user's
+// choice of the table, with the file and the cause, as the load of a file says its failure.
+TEST_F(ImportWindowTest, ATableChoiceThatCannotBeReadIsSaidAsTheChoice)
+{
+    gShowPopups = false;
+    const QString book = path("cables.xls");
+    ASSERT_TRUE(XlsFixture::write(book, {{"First", {{"F1", "first"}}}, {"Second", {{"S1", "a"}}}}));
+    load(book, kImportExcel + 1);
+    ASSERT_EQ(window->cmb_DBTables->count(), 2);
+    ASSERT_TRUE(QFile::remove(book));
+    ASSERT_TRUE(QFile::copy(FixturesDir() + "/damaged_workbook.xls", book));
+    window->cmb_DBTables->setFocus();
+    QTest::keyClick(window->cmb_DBTables, Qt::Key_Down);
+    const QString said = main->promptLabel()->text();
+    EXPECT_TRUE(said.startsWith("Choose Table: cables.xls: External table is not in the expected format"))
+        << said.toStdString();
+}
+
 // Highlighting every row but the first of a long file: one drag held past the bottom edge, or a
 // press and a Shift+press; Ctrl+press takes a row out and puts it back.
 TEST_F(ImportWindowTest, RecordSelectorsHighlightARangeByDragPastTheEdgeOrShiftClick)
