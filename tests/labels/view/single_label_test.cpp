@@ -646,4 +646,31 @@ TEST_F(ShownSingleLabelTest, AnOpenLeavesNoEndedStepOnTheStatusLine)
     }
 }
 
+// Ctrl+A in a text box of the single-label window does what the Record menu shows for it: Add
+// New/Blank, not a selection of the box's text.
+TEST_F(ShownSingleLabelTest, CtrlAInATextBoxAddsANewLabelAsTheMenuShows)
+{
+    F_CLabel* window = openSingleLabel();
+    ASSERT_TRUE(window);
+    allowEditing(*window);
+    ASSERT_EQ(main->commandAction(Command::RecordAddNew)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    gDBSlots[kSlot].AddCount = 1;
+    bool asked = false;
+    WhenModal<FM_AddLab>([&](FM_AddLab& dialog) {
+        asked = true;
+        QTest::mouseClick(dialog.Cmd_Actions[0], Qt::LeftButton);
+    });
+    QLineEdit* comment = box(*window, 13);
+    ASSERT_TRUE(comment);
+    QApplication::setActiveWindow(main.get());
+    comment->setFocus();
+    comment->deselect();
+    QTest::keyClick(comment, Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(asked) << "Ctrl+A did not run Add New/Blank";
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM A").toInt(), 4);
+}
+
 }  // namespace
