@@ -610,7 +610,9 @@ TEST_F(OtherProgramInEveryWindow, EachWindowShowsTheFileAtItsNextActivationAndRe
         clearPrompt();
         cases[n].typeEdit(*windows[n]);
         EXPECT_EQ(count(cases[n].edited), 0) << "the edit was written";
-        EXPECT_TRUE(prompt().contains("deleted by another user")) << prompt().toStdString();
+        // The schematic names the cable's label as the file holds it: marked deleted.
+        const char* said = QLatin1String(cases[n].window) == "schematic" ? "marked deleted" : "deleted by another user";
+        EXPECT_TRUE(prompt().contains(said)) << prompt().toStdString();
         writeAsAnotherProgram(bringBack);
     }
 }
