@@ -258,7 +258,8 @@ void F_ImportDBases::buildMappingPage()
     setMinimumWidth(TwipsToPixelsX(20) + records->geometry().right() + 1 + kMargin);
 
     connect(TDBG_Defaults, &FlexGrid::CellButtonClick, this, [this](int, int) { TDBG_Defaults_ButtonClick(); });
-    connect(TDBG_Defaults, &FlexGrid::BeforeEdit, this, [](int, int col, bool& cancel) { cancel = col != kColValue; });
+    connect(TDBG_Defaults, &FlexGrid::BeforeEdit, this,
+            [this](int row, int col, bool& cancel) { cancel = col != kColValue || typingRefused(row); });
     connect(TDBG_Defaults, &FlexGrid::KeyPress, this,
             [this](int& key) { mappingKeyPress(TDBG_Defaults->Row(), TDBG_Defaults->Col(), key); });
     connect(TDBG_Defaults, &FlexGrid::KeyPressEdit, this, &F_ImportDBases::mappingKeyPress);
@@ -408,6 +409,8 @@ void F_ImportDBases::cmb_DBTables_Click()
     }
     const QString name = ImportTableList[size_t(chosen)].TableName;
     const QString fileName = lbl_DBName->text();
+    const UserAction action(QStringLiteral("Choose Table"));
+    SetUserActionObject(fileName);
     try {
         const std::vector<SheetTable> tables = SourceTables(ImportSourceKind, sourceFile_, fileName);
         // The file read again may hold other tables than those listed: the chosen one is taken by
@@ -597,10 +600,25 @@ void F_ImportDBases::PreviousPage()
     TDBG_Defaults->setEditActive(false);
 }
 
+// A User Value cell that takes no typing says why on the status line.
+bool F_ImportDBases::typingRefused(int row)
+{
+    if (row < 1 || row > kMappingRowCount)
+        return false;
+    const std::optional<QString> refusal = MappingTypingRefusal(Mapping[row - 1]);
+    if (refusal)
+        ShowPromptText(*refusal);
+    return refusal.has_value();
+}
+
 void F_ImportDBases::mappingKeyPress(int row, int col, int& keyAscii)
 {
     if (col != kColValue || row < 1)
         return;
+    if (typingRefused(row)) {
+        keyAscii = 0;
+        return;
+    }
     auto* editor = qobject_cast<QLineEdit*>(focusWidget());
     const bool selection = editor && editor->hasSelectedText();
     const QString text = editor ? editor->text() : TDBG_Defaults->TextMatrix(row, col);

@@ -98,6 +98,7 @@ private:
     void fieldPanelToggle();
     void fitFieldPanel();
     void stepColumn(int step);
+    bool typingRefused(int row);
     void mappingKeyPress(int row, int col, int& keyAscii);
     void mappingEdited(int row, int col);
     ImportRecordStream recordsToImport();

@@ -17,6 +17,9 @@ constexpr qint16 kDelete = 127;
 const std::set<int> kNoTyping{kRowAEquipment, kRowBEquipment, kRowCableID,  kRowCIDMode,
                               kRowLeadZeros,  kRowLayout,     kRowLabelType};
 const std::set<int> kAnyKey{kRowANote, kRowSignal, kRowBNote};
+// The rows whose value is chosen with the cell button of their Import Source column.
+const std::set<int> kButtonRows{kRowSignalFlow, kRowCIDMode, kRowLeadZeros, kRowPrinted,  kRowReported,
+                                kRowDeleted,    kRowTagged,  kRowLayout,    kRowLabelType};
 // The rows whose value is picked from a list while the code stays 0.
 const std::set<int> kPickedRows{kRowLeadZeros, kRowLayout, kRowLabelType};
 
@@ -156,6 +159,20 @@ MappingKeyVerdict MappingKeyRule(const MappingRow& row, int keyAscii, const QStr
         return {};
     const int most = (field == kRowDate || field == kRowTime) ? kDateMax : kTextMax;
     return {cellText.size() < most, false};
+}
+
+std::optional<QString> MappingTypingRefusal(const MappingRow& row)
+{
+    const QString& caption = row.FieldCaption;
+    if (row.SourceCode == kSourceImported)
+        return caption + QStringLiteral(" is Imported from a column of the file");
+    if (row.SourceCode == kSourceFixed)
+        return caption + QStringLiteral(" takes no value in an Import");
+    if (kButtonRows.contains(row.FieldIndex))
+        return caption + QStringLiteral(": choose its value with the button of its Import Source cell");
+    if (row.SourceCode != kSourceUserValue || kNoTyping.contains(row.FieldIndex))
+        return caption + QStringLiteral(" takes its value only from a column of the file");
+    return std::nullopt;
 }
 
 QColor MappingRowColour(const MappingRow& row)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 // The field mapping of the import: for each of the 39 label fields, where its value comes from
@@ -97,6 +98,9 @@ struct MappingKeyVerdict {
     bool Beep = false;
 };
 MappingKeyVerdict MappingKeyRule(const MappingRow& row, int keyAscii, const QString& cellText, bool hasSelection);
+// Why the row's User Value cell takes no typing at all, for the status line; nothing when it takes
+// typing.
+std::optional<QString> MappingTypingRefusal(const MappingRow& row);
 
 // The back colour of a mapping row; invalid for the grid's normal colour.
 QColor MappingRowColour(const MappingRow& row);

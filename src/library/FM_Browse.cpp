@@ -1,5 +1,6 @@
 #include "library/FM_Browse.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -49,6 +50,7 @@ FM_Browse::FM_Browse(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customi
     Lst_Browse = new QListWidget(this);
     Lst_Browse->setObjectName("Lst_Browse");
     connect(Lst_Browse, &QListWidget::itemDoubleClicked, this, [this] { choose(false); });
+    Lst_Browse->installEventFilter(this);
 
     const std::array<QString, 4> captions{"&Ok", "&Help", "&Cancel", "&Details"};
     for (int index = 0; index < 4; ++index) {
@@ -107,6 +109,20 @@ void FM_Browse::choose(bool details)
     if (!OCancel)
         OSelection = selected.first()->text();
     done(OCancel ? Rejected : Accepted);
+}
+
+// Enter in the list takes its entry as Ok does; no button is the default, so that Enter on Cancel
+// or Details stays theirs.
+bool FM_Browse::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Lst_Browse && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Cmd_Action[Ok]->isVisible()) {
+            choose(false);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FM_Browse::showModal() { exec(); }

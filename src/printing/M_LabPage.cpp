@@ -143,6 +143,9 @@ bool PrinterPageReSet(const LabPrinterSettings& settings)
 
 bool PrinterMinPageSize(double& minimum)
 {
+    // Without a printer there is no driver to ask: no failure.
+    if (!XPrinter())
+        return false;
     try {
         const double length = CurrentPrinter().MinimumPageLength();
         if (length > 0)

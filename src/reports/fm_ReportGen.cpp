@@ -1093,9 +1093,12 @@ bool fm_ReportGen::ExportDelimited(int kind, const QString& path)
     std::vector<int> columns;
     for (const QString& name : names)
         columns.push_back(records->ColumnIndex(name));
-    if (ReportWriteDelimited(*records, columns, kind, separator, path) == 0)
+    const int written = ReportWriteDelimited(*records, columns, kind, separator, path);
+    if (written == 0)
         MsgBox("The report holds no records: the export file is empty.", vb::vbOKOnly + vb::vbInformation,
                "Export Report");
+    XPrompt(false,
+            QStringLiteral("Report exported to %1: %2 records").arg(QDir::toNativeSeparators(path)).arg(written));
     return true;
 }
 

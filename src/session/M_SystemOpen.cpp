@@ -15,6 +15,7 @@
 #include "core/data/M_System.h"
 #include "core/M_XCDialog.h"
 #include "core/data/M_XFilePrt.h"
+#include "core/data/StatusLine.h"
 #include "core/M_XScreen.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_NewLabels.h"
@@ -279,7 +280,7 @@ void BackUpWhenAsked(dao::Database& db, const QString& path, const QString& name
         DBBackupNotMadeAtOpen(path);
         return;
     }
-    XPrompt(false, "Creating Backup of " + name);
+    const StepPrompt backup(false, "Creating Backup of " + name);
     DBBackupAtOpen(db, path);
 }
 
@@ -367,6 +368,8 @@ bool NewDBOpen(const QString& requestedPath)
         if (BroughtForwardWhenOpen(choice))
             return true;
 
+        // The open is the command the status line tells of now, and no longer the one before it.
+        const StepPrompt opening(false, "Opening Database");
         qint16 freeSlots = 0;
         const qint16 slot = LowestFreeUserSlot(freeSlots);
         if (freeSlots == 0) {

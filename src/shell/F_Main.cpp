@@ -7,9 +7,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QLibrary>
 #include <QLocalSocket>
 #include <QMdiSubWindow>
@@ -139,15 +136,8 @@ QList<QAction*> MenuItemsOf(const QList<QAction*>& items)
 
 // While a control of a child window has the focus, a key that an enabled item of the main
 // window's menus carries runs that item, and so its forwarding to the child, instead of the
-// control's own use of the key (a text box's copy, paste ...).  The key of a disabled item stays
-// the control's, and so does a text box's select-all: the item on that key (Add New) would open a
-// popup that takes the next keys away from the box being typed in.
-bool IsTextBox(const QWidget* control)
-{
-    return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control)
-           || qobject_cast<const QTextEdit*>(control);
-}
-
+// control's own use of the key (a text box's copy, paste, select-all ...): the key does what the
+// menu shows for it.  The key of a disabled item stays the control's.
 class MenuKeysFirst : public QObject {
 public:
     MenuKeysFirst(QMenuBar* bar, QMdiArea* area) : QObject(area), bar_(bar), area_(area)
@@ -162,8 +152,6 @@ protected:
             return false;
         const auto* control = qobject_cast<QWidget*>(watched);
         if (!control || !area_->isAncestorOf(control))
-            return false;
-        if (IsTextBox(control) && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll))
             return false;
         const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
         const QList<QAction*> items = MenuItemsOf(bar_->actions());

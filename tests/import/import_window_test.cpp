@@ -16,7 +16,9 @@
 
 #include "core/FM_Cancel.h"
 #include "import/F_ImportDBases.h"
+#include "import/ImportMapping.h"
 #include "import/ImportSource.h"
+#include "labelrows/M_CLFields.h"
 #include "import/M_DelimImport.h"
 #include "import/fm_DelimImport.h"
 #include "core/data/M_ErrorLog.h"
@@ -653,6 +655,69 @@ TEST_F(ImportWindowTest, UserValueCellsTakeOnlyWhatTheirRowAllows)
     EXPECT_EQ(type(kRowAEquipment, "abc"), "");
     EXPECT_EQ(type(kRowCIDNumber, "12a345678901"), "1234567890");
     EXPECT_GE(prompts.beeps, 1);
+}
+
+// A mapping cell whose value is chosen behind its row's button, or comes only from the file,
+// opens no text editor, by a typed key or a double click, and says where its value comes from
+// instead of dropping what is typed without a word.
+TEST_F(ImportWindowTest, ACellThatTakesNoTypingOpensNoEditorAndSaysWhy)
+{
+    load(source, kImportCommaSeparated + 1);
+    click(window->cmd_action2);
+    FlexGrid& grid = *window->TDBG_Defaults;
+    const auto editorShown = [&] {
+        auto* editor = grid.findChild<QLineEdit*>();
+        return editor && editor->isVisible();
+    };
+    const struct {
+        int row;
+        const char* said;
+    } cases[] = {{kRowCIDMode, "button"},
+                 {kRowSignalFlow, "button"},
+                 {kRowPrinted, "button"},
+                 {kRowAEquipment, "column of the file"}};
+    for (const auto& c : cases) {
+        const QString caption = gCLFieldCaption[c.row];
+        SCOPED_TRACE(caption.toStdString());
+        const QString before = window->Mapping[c.row].UserValue;
+        const QModelIndex index = grid.model()->index(c.row + 1, 3);
+        grid.scrollTo(index);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+        ASSERT_EQ(grid.Row(), c.row + 1);
+        main->promptLabel()->clear();
+        QTest::keyClick(&grid, Qt::Key_X);
+        EXPECT_FALSE(editorShown());
+        EXPECT_TRUE(main->promptLabel()->text().contains(caption)) << main->promptLabel()->text().toStdString();
+        EXPECT_TRUE(main->promptLabel()->text().contains(c.said)) << main->promptLabel()->text().toStdString();
+        main->promptLabel()->clear();
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+        QApplication::processEvents();
+        EXPECT_FALSE(editorShown()) << "a text editor opened on the cell";
+        EXPECT_TRUE(main->promptLabel()->text().contains(caption)) << main->promptLabel()->text().toStdString();
+        if (editorShown()) {
+            QTest::keyClicks(grid.findChild<QLineEdit*>(), "abc");
+            QTest::keyClick(grid.findChild<QLineEdit*>(), Qt::Key_Return);
+        }
+        EXPECT_EQ(window->Mapping[c.row].UserValue, before);
+    }
+}
+
+// A table chosen from a workbook that no longer reads is said on the status line as the user's
+// choice of the table, with the file and the cause, as the load of a file says its failure.
+TEST_F(ImportWindowTest, ATableChoiceThatCannotBeReadIsSaidAsTheChoice)
+{
+    gShowPopups = false;
+    const QString book = path("cables.xls");
+    ASSERT_TRUE(XlsFixture::write(book, {{"First", {{"F1", "first"}}}, {"Second", {{"S1", "a"}}}}));
+    load(book, kImportExcel + 1);
+    ASSERT_EQ(window->cmb_DBTables->count(), 2);
+    ASSERT_TRUE(QFile::remove(book));
+    ASSERT_TRUE(QFile::copy(FixturesDir() + "/damaged_workbook.xls", book));
+    window->cmb_DBTables->setFocus();
+    QTest::keyClick(window->cmb_DBTables, Qt::Key_Down);
+    const QString said = main->promptLabel()->text();
+    EXPECT_TRUE(said.startsWith("Choose Table: cables.xls: External table is not in the expected format"))
+        << said.toStdString();
 }
 
 // Highlighting every row but the first of a long file: one drag held past the bottom edge, or a

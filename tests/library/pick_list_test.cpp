@@ -195,13 +195,8 @@ TEST_F(PickListTest, ClickOkDoubleClickDetailsCancelAndEscAnswerAsTheyShould)
          },
          true, false, ""},
         {"Esc", [](FM_Browse& w) { QTest::keyClick(&listOf(w), Qt::Key_Escape); }, true, false, ""},
-        {"Enter presses no button",
-         [](FM_Browse& w) {
-             QTest::keyClick(&listOf(w), Qt::Key_Return);
-             EXPECT_TRUE(w.isVisible());
-             press(w, 2);
-         },
-         true, false, ""},
+        {"Enter in the list, as Ok", [](FM_Browse& w) { QTest::keyClick(&listOf(w), Qt::Key_Return); }, false, false,
+         "Belden 8451"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);

@@ -335,11 +335,14 @@ TEST_P(EditCommands, EachCommandActsOnTheEditorByKeyAndByMenu)
     EXPECT_EQ(menuCommands > 5, window.editMenu) << "the Edit menu's items while the window edits";
 }
 
+// Ctrl+A selects the editor's text where the Record menu gives the key to no enabled item; where
+// Add New/Blank is enabled the key is that item's, as the menu shows (the menu's own test).
 TEST_P(EditCommands, CtrlASelectsTheWholeText)
 {
     ScriptedResponder prompts;
     QWidget* editor = (this->*GetParam().open)();
     ASSERT_NE(editor, nullptr);
+    main->menuItem("MR", 4)->setEnabled(false);
     QTest::keyClick(editor, Qt::Key_Home);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(textOf(editor), "Test");

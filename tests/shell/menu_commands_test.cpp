@@ -534,15 +534,15 @@ TEST_F(MenuCommands, MenuKeysReachTheirEnabledItemsFromAChildsTextBox)
         EXPECT_EQ(box->text(), "some text");
         item->setEnabled(false);
     }
-    // Ctrl+A selects the box's text, with Add New enabled too: the item's popup would take the
-    // next keys away from the box.
+    // Ctrl+A runs Add New, as the menu shows, while the item is enabled; else it selects the box's
+    // text.
     for (const bool enabled : {false, true}) {
         main->menuItem("MR", 4)->setEnabled(enabled);
         child->calls.clear();
         box->deselect();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        EXPECT_TRUE(child->calls.empty()) << enabled;
-        EXPECT_EQ(box->selectedText(), "some text") << enabled;
+        EXPECT_EQ(child->calls, enabled ? std::vector<Call>({{"MR", 4}}) : std::vector<Call>()) << enabled;
+        EXPECT_EQ(box->selectedText(), enabled ? "" : "some text") << enabled;
     }
 }
 

@@ -108,6 +108,36 @@ TEST_F(WiringLibraryTest, ThePickedCableFillsItsColumnFromTheLibrary)
     EXPECT_EQ(value("LZZCT", 1).toString(), "Mic's 2");
 }
 
+// Enter in a library pick list takes its current entry, as its Ok button does: the cable, then
+// one of its conductors.
+TEST_F(WiringLibraryTest, EnterInAPickListTakesItsCurrentEntry)
+{
+    F_Wedit* window = openWindow();
+    allowEditing(*window);
+    const struct {
+        int row;
+        const char* item;
+    } picks[] = {{1, "Mic's 2"}, {2, "Black"}};
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.item);
+        bool shown = false;
+        WhenModal<FM_Browse>([&](FM_Browse& picker) {
+            shown = true;
+            auto* list = picker.findChild<QListWidget*>("Lst_Browse");
+            const QList<QListWidgetItem*> found = list->findItems(pick.item, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            list->setFocus();
+            list->setCurrentItem(found.first());
+            QTest::keyClick(list, Qt::Key_Return);
+            if (picker.isVisible())
+                picker.reject();
+        });
+        clickPicker(*window, pick.row, 4);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(grid(*window).TextMatrix(pick.row, 4), pick.item);
+    }
+}
+
 TEST_F(WiringLibraryTest, ColumnFillsStopAtTwoHundredRowsAndTellWhenTheLibraryHasNothing)
 {
     sql("UPDATE A SET LZZCT = 'Multi', LZZAC = 'Nowhere' WHERE G_TZZPC = 1");

@@ -51,6 +51,13 @@ QString LabelRecordSource(qint16 slot)
     return source.isEmpty() ? SortSelectSQL() : source;
 }
 
+QString LiveLabelRecordSource(qint16 slot)
+{
+    const SortFindState& state = gSortFind[slot];
+    const QString live = QStringLiteral("WHERE Nz(A.LZZDE, 0) = 0 ");
+    return state.RecordSource.isEmpty() ? SortSelectSQL() + live : state.SelectText + live + state.OrderText;
+}
+
 LabelSelectionView LabelSelectionOf(const LabelWindow& window)
 {
     LabelSelectionView view;

@@ -56,6 +56,8 @@ protected:
 // The record source of a slot's label views: its sort and find, or every label in key order
 // while the slot has none built.
 QString LabelRecordSource(qint16 slot);
+// The same labels in the same order, less those marked deleted.
+QString LiveLabelRecordSource(qint16 slot);
 
 // The window's selection as the selection routines read it.
 LabelSelectionView LabelSelectionOf(const LabelWindow& window);

@@ -467,6 +467,8 @@ bool LabelDeleteRun(LabelCommandView& view)
     }
 }
 
+const QString kLabelUnDeletedPrompt = QStringLiteral("Vosta Label UnDeleted");
+
 bool FindCloseRec(dao::Recordset& rs, qint32 key, qint32& neighbour, qint16 mode,
                   const std::vector<QByteArray>& skipped)
 {

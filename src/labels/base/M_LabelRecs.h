@@ -60,6 +60,8 @@ bool LabelDelete(LabelCommandView& view);
 bool LabelDeleteAsk(const LabelCommandView& view);
 bool LabelDelete(LabelWindow& window);
 bool LabelDeleteRun(LabelCommandView& view);
+// The status line after UnDelete has made the current label live again.
+extern const QString kLabelUnDeletedPrompt;
 
 // The label to show once label `key` of `rs` is gone: the one before it, else the one after it
 // (mode 1: passing over the rows of `skipped`).  `neighbour` is -1 when there is none or the

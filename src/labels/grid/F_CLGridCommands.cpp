@@ -251,6 +251,7 @@ void F_CLGrid::unDelete()
         // A label that comes back counts as added and as deleted, so that every view (the
         // schematic redraws on deletions) shows it again.
         SYNC_Bump(kSyncLabelsAdded | kSyncLabelsDeleted, IMyIndex, state_.Sync);
+        XPrompt(false, kLabelUnDeletedPrompt);
     } else {
         // The file keeps the label deleted: so does the window, instead of an edit it could not
         // write.

@@ -6,6 +6,7 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
 #include "core/data/M_SlotRecord.h"
+#include "core/data/StatusLine.h"
 #include "core/M_XTextBox.h"
 #include "core/MainServices.h"
 #include "labelrows/M_CLFields.h"
@@ -191,4 +192,6 @@ void F_CLabel::unDelete()
     SYNC_Bump(kSyncLabelsAdded, IMyIndex, state_.Sync);
     DeletedStatusShow();
     WriteRecord();  // with the cable's adjacency rows
+    if (!state_.DataChanged)
+        XPrompt(false, kLabelUnDeletedPrompt);
 }

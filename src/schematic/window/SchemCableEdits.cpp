@@ -42,6 +42,14 @@ bool EquipmentExists(dao::Database& db, qint32 equipment)
                 ->EOF_();
 }
 
+// Whether the file still holds the label, live or marked deleted.
+bool LabelHeld(dao::Database& db, qint32 cable)
+{
+    return !db.OpenRecordset(QStringLiteral("SELECT G_TZZPC FROM A WHERE G_TZZPC = ?"), dao::dbOpenForwardOnly,
+                             dao::dbReadOnly, {cable})
+                ->EOF_();
+}
+
 // Does the end, as the drawing shows it, sit at `equipment`?  An end whose equipment is no longer
 // in the database is drawn free, as an end of 0 is.
 bool DrawnAt(dao::Database& db, qint32 end, qint32 equipment)
@@ -64,7 +72,7 @@ public:
     void write(qint32 cable, const CableFields& fields)
     {
         if (writeLive(cable, fields) == 0)
-            throw SchemCableGone(cable);
+            throw SchemCableGone(cable, LabelHeld(target_.db, cable));
     }
 
     // Writes the cable unless the file holds it marked deleted or no longer holds it; the number
@@ -120,8 +128,11 @@ SchemEquipmentGone::SchemEquipmentGone(qint32 equipment)
 {
 }
 
-SchemCableGone::SchemCableGone(qint32 cable)
-    : std::runtime_error("Cable " + std::to_string(cable) + " has been deleted from the database"), cable(cable)
+SchemCableGone::SchemCableGone(qint32 cable, bool markedDeleted)
+    : std::runtime_error("Cable " + std::to_string(cable)
+                         + (markedDeleted ? " is marked deleted" : " has been deleted from the database")),
+      cable(cable),
+      markedDeleted(markedDeleted)
 {
 }
 

@@ -32,8 +32,9 @@ public:
 
 class SchemCableGone : public std::runtime_error {
 public:
-    explicit SchemCableGone(qint32 cable);
+    SchemCableGone(qint32 cable, bool markedDeleted);
     qint32 cable;
+    bool markedDeleted;  // the file holds the label, marked deleted
 };
 
 // Where an edit writes: the slot's database, the window's labels and its change counters.

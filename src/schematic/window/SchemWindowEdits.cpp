@@ -55,12 +55,14 @@ void Trapped(F_Schematic& w, const char* source, Edit edit)
         MsgBox("Unable to Connect\r\nEquipment contained in the Schematic has been deleted from Database",
                vb::vbExclamation, "Schematic has Changed");
         w.CreateSchematic();
-    } catch (const SchemCableGone&) {
+    } catch (const SchemCableGone& gone) {
         // Drawn again as the file holds it, with the refusal on the status line after the drawing.
         w.view().requeryLabels();
         w.CreateSchematic();
-        XPrompt(true, "Not Changed: the Cable has been deleted by another user");
-        MsgBox("Unable to Change the Cable\r\nThe Cable has been deleted by another user", vb::vbExclamation,
+        const QString why = gone.markedDeleted ? QStringLiteral("the Cable is marked deleted")
+                                               : QStringLiteral("the Cable has been deleted by another user");
+        XPrompt(true, "Not Changed: " + why);
+        MsgBox("Unable to Change the Cable\r\n" + why.left(1).toUpper() + why.mid(1), vb::vbExclamation,
                "Schematic has Changed");
     } catch (const std::exception& error) {
         ELogTrapped(error, QString::fromLatin1(source));

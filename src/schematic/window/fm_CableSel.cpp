@@ -278,7 +278,7 @@ void fm_CableSel::Form_Activate()
         DBSlotInfo& slot = gDBSlots[targets.slot];
         XFormPlacement(this, slot.Placement[kPlaceCableSel], -1);
         SlotDataControlSet(*dat_labs, targets.slot);
-        dat_labs->RecordSource = LabelRecordSource(targets.slot);
+        dat_labs->RecordSource = LiveLabelRecordSource(targets.slot);
         dat_labs->Refresh();
         selection_.setLabels(dat_labs->Recordset());
         if (selection_.returnToRemembered()) {

@@ -213,7 +213,7 @@ TEST_F(GridKeyboardTest, TwentyLabelsKeyedInByTheKeyboardAlone)
         } else if (i % 5 == 2) {  // pasted by the Edit menu over a typed word
             QApplication::clipboard()->setText("from menu " + QString::number(i));
             type("x");
-            press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_Home, Qt::ShiftModifier);
             ASSERT_TRUE(editMenu(Qt::Key_P));
             row.note = "from menu " + QString::number(i);
         } else if (i == 7) {  // a paste taken back
@@ -396,7 +396,7 @@ TEST_F(GridKeyboardTest, TheEditMenuByItsKeysPastesOverTheSelection)
     type("y");
     QWidget* editor = grid.editorWidget();
     ASSERT_TRUE(editor);
-    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Home, Qt::ShiftModifier);
     QApplication::clipboard()->setText("ZZ");
     ASSERT_TRUE(editMenu(Qt::Key_P)) << "Alt+E opened no menu";
     ASSERT_EQ(grid.editorWidget(), editor);

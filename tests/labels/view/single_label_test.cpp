@@ -11,12 +11,14 @@
 #include <QToolButton>
 
 #include "core/ChildCommands.h"
+#include "core/data/M_System.h"
 #include "core/data/StatusLine.h"
 #include "SingleLabelFixture.h"
 #include "labelrows/M_CLFields.h"
 #include "labels/base/FM_AddLab.h"
 #include "labels/base/FM_DelLab.h"
 #include "labels/base/M_LabelRecs.h"
+#include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridFloat.h"
 #include "labels/grid/F_CLGridPopups.h"
 #include "labels/view/LabelPreview.h"
@@ -576,6 +578,99 @@ TEST_F(ShownSingleLabelTest, KeysAndACloseWhileLabelsAreAddedWaitForTheAddToEnd)
     EXPECT_TRUE(openWhileAdding);
     EXPECT_TRUE(Closes(alive));
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM A").toInt(), 3 + 60);
+}
+
+// The status line tells what the last command did: after UnDelete has made a label marked deleted
+// live again, in the single-label window and in the grid, it no longer says the label is marked
+// as deleted.
+TEST_F(ShownSingleLabelTest, UnDeleteSaysTheLabelIsBackInPlaceOfItsDeletion)
+{
+    gDBSlots[kSlot].DeleteWhich = 0;
+    gDBSlots[kSlot].DeleteMode = 0;
+    gDBSlots[kSlot].SZZDS = 0;
+    const struct {
+        const char* window;
+        std::function<QWidget*()> open;
+    } windows[] = {{"single label", [this] { return static_cast<QWidget*>(openSingleLabel()); }},
+                   {"grid", [this] { return static_cast<QWidget*>(openGrid()); }}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        QWidget* window = w.open();
+        ASSERT_TRUE(window);
+        auto* child = dynamic_cast<ChildWindow*>(window);
+        ASSERT_TRUE(child);
+        TriggerCommand(*child, Command::AllowEdit);
+        WhenModal<FM_DelLab>([](FM_DelLab& dialog) { QTest::mouseClick(dialog.Cmd_Actions[0], Qt::LeftButton); });
+        QApplication::setActiveWindow(main.get());
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(target, Qt::Key_D, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(value("LZZDE", 1).toInt(), -1);
+        ASSERT_EQ(prompt(), "Vosta Label Marked as Deleted");
+        QAction* unDelete = main->commandAction(Command::UnDelete);
+        ASSERT_TRUE(unDelete->isEnabled());
+        unDelete->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(value("LZZDE", 1).toInt(), 0);
+        EXPECT_EQ(prompt(), "Vosta Label UnDeleted");
+        SlotWindowFrame(window)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A database opened from the File menu by its key leaves no step that ended on the status line:
+// neither the text of the command before it nor the open-time backup's.
+TEST_F(ShownSingleLabelTest, AnOpenLeavesNoEndedStepOnTheStatusLine)
+{
+    const QString second = path("second.CLD");
+    ASSERT_TRUE(QFile::copy(file, second));
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    for (const qint16 backup : {0, -1}) {
+        SCOPED_TRACE(backup);
+        gBackupOnOpen = backup;
+        XPrompt(false, "Repairing Database - Completed");
+        prompts.expectFile(second);
+        QApplication::setActiveWindow(main.get());
+        QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        prompts.verifyAllShown();
+        qint16 opened = -1;
+        for (qint16 slot = 0; slot < 4; ++slot)
+            if (gDBSlots[slot].Path == second)
+                opened = slot;
+        ASSERT_GE(opened, 0) << "the database was not opened";
+        EXPECT_FALSE(prompt().contains("Repairing")) << prompt().toStdString();
+        EXPECT_FALSE(prompt().contains("Creating Backup")) << prompt().toStdString();
+        ASSERT_TRUE(DBClose(opened));
+    }
+}
+
+// Ctrl+A in a text box of the single-label window does what the Record menu shows for it: Add
+// New/Blank, not a selection of the box's text.
+TEST_F(ShownSingleLabelTest, CtrlAInATextBoxAddsANewLabelAsTheMenuShows)
+{
+    F_CLabel* window = openSingleLabel();
+    ASSERT_TRUE(window);
+    allowEditing(*window);
+    ASSERT_EQ(main->commandAction(Command::RecordAddNew)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    gDBSlots[kSlot].AddCount = 1;
+    bool asked = false;
+    WhenModal<FM_AddLab>([&](FM_AddLab& dialog) {
+        asked = true;
+        QTest::mouseClick(dialog.Cmd_Actions[0], Qt::LeftButton);
+    });
+    QLineEdit* comment = box(*window, 13);
+    ASSERT_TRUE(comment);
+    QApplication::setActiveWindow(main.get());
+    comment->setFocus();
+    comment->deselect();
+    QTest::keyClick(comment, Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(asked) << "Ctrl+A did not run Add New/Blank";
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM A").toInt(), 4);
 }
 
 }  // namespace

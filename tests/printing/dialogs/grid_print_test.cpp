@@ -14,6 +14,7 @@
 #include "core/ChildCommands.h"
 #include "PaperControl.h"
 #include "core/data/M_DBKit.h"
+#include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
 #include "labels/grid/F_CLGrid.h"
 #include "layouts/M_Barcode.h"
@@ -35,7 +36,7 @@ struct Seen {
 };
 
 // The print dialog's action buttons.
-enum DialogButton { Print = 0 };
+enum DialogButton { Print = 0, kPageTypeButton = 6 };
 
 QString PdfText(const QString& pdf)
 {
@@ -193,6 +194,38 @@ TEST_F(GridPrintTest, CopiesBelowOneAreRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(gLabPrtSaved.Copies, 4);
     EXPECT_TRUE(printedKeys().isEmpty());
     EXPECT_EQ(scalar(*PrintQueueConnection(gPrintQueuePath), "SELECT count(*) FROM A").toInt(), 0);
+}
+
+// A machine without a printer is in its normal state, not failing: the print dialog shows that no
+// printer is chosen, and its choice of a page type logs nothing.
+TEST_F(GridPrintTest, WithoutAPrinterTheDialogLogsNothing)
+{
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    gLabPrtSaved.DeviceName = "Gone";
+    gLabPrtSaved.DriverName = "winspool";
+    gLabPrtSaved.Port = "LPT1:";
+    gLabPrtWork = gLabPrtSaved;
+    XPrinterSet(nullptr);
+    F_CLGrid* grid = openGrid();
+    gErrRec = ErrorRecord();
+    QString printer;
+    bool printOffered = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<F_LabPrtDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog) << "the print dialog is showing";
+        printer = dialog->lbl_CurLabPrinter->text();
+        printOffered = dialog->cmd_Actions[Print]->isVisible();
+        answerPopup(1);
+        QTest::mouseClick(dialog->cmd_Actions[kPageTypeButton], Qt::LeftButton);
+        dialog->reject();
+    });
+    QApplication::setActiveWindow(main.get());
+    grid->TDbG_MLabs->setFocus();
+    QTest::keyClick(grid->TDbG_MLabs, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printer, "Printer: None Selected");
+    EXPECT_FALSE(printOffered);
+    EXPECT_TRUE(gErrRec.Description.isEmpty()) << (gErrRec.Description + " - " + gErrRec.Source).toStdString();
 }
 
 }  // namespace

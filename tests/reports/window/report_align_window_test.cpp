@@ -301,6 +301,36 @@ TEST_F(ReportAlignWindowTest, AnExportThatWorksReplacesTheFailureBeforeIt)
     EXPECT_FALSE(worked.startsWith("Export Report:")) << worked.toStdString();
 }
 
+// A delimited export is said as the other formats are: a failure in the user's words, named by
+// the action, and a file written as "Report exported to ...".
+TEST_F(ReportAlignWindowTest, ADelimitedExportSaysItsFailureAndItsFileAsTheOtherFormatsDo)
+{
+    gShowPopups = false;
+    const QString folder = appDir() + "/folder.csv";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = appDir() + "/labels.csv";
+    QString failed;
+    QString worked;
+    ScriptedResponder prompts;
+    prompts.expectFile(folder, 7).expectMessage("already exists", vb::vbYes).expectFile(target, 7);
+    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+        OpenTab(window, 2);
+        QWidget* exportButton = Child<QWidget>(window, "Prt_CustTBarPic(0)");
+        main->promptLabel()->clear();
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        failed = main->promptLabel()->text();
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        worked = main->promptLabel()->text();
+        window.reject();
+    });
+    LabelsReportStart(*grid);
+    prompts.verifyAllShown();
+    EXPECT_TRUE(failed.startsWith("Export Report: Path/File access error: " + QDir::toNativeSeparators(folder)))
+        << failed.toStdString();
+    EXPECT_TRUE(QFileInfo(target).size() > 0);
+    EXPECT_TRUE(worked.startsWith("Report exported to " + QDir::toNativeSeparators(target))) << worked.toStdString();
+}
+
 // An export that cannot write its file says so in the main window's status line with popups off,
 // as they are by default: here the disk fills up under the export.
 TEST_F(ReportAlignWindowTest, AnExportThatCannotWriteItsFileSaysSoInTheStatusLine)

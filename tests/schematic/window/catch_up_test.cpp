@@ -230,7 +230,7 @@ TEST_F(SchemCatchUp, AnotherProgramsChangesAreDrawnAndItsDeletedCableIsNotEdited
     QApplication::processEvents();
     EXPECT_EQ(ends(sc), before) << "the swap was written into the deleted label";
     EXPECT_EQ(scalar(*db_, "SELECT IFNULL(G_TZZV, 0) FROM A WHERE G_TZZPC = " + key).toInt(), 0);
-    EXPECT_TRUE(prompt().contains("deleted by another user")) << prompt().toStdString();
+    EXPECT_TRUE(prompt().contains("marked deleted")) << prompt().toStdString();
     EXPECT_EQ(rowOf("DCI_E1_E0_CAB_", sc), -1);
 
     // A new cable from S into the centre, with its adjacency rows, as another copy writes them.
@@ -610,7 +610,9 @@ TEST_F(OtherProgramInEveryWindow, EachWindowShowsTheFileAtItsNextActivationAndRe
         clearPrompt();
         cases[n].typeEdit(*windows[n]);
         EXPECT_EQ(count(cases[n].edited), 0) << "the edit was written";
-        EXPECT_TRUE(prompt().contains("deleted by another user")) << prompt().toStdString();
+        // The schematic names the cable's label as the file holds it: marked deleted.
+        const char* said = QLatin1String(cases[n].window) == "schematic" ? "marked deleted" : "deleted by another user";
+        EXPECT_TRUE(prompt().contains(said)) << prompt().toStdString();
         writeAsAnotherProgram(bringBack);
     }
 }

@@ -608,6 +608,47 @@ TEST_F(SchemCommands, CableSelectionSwapsTwiceBackAndAnOutsideCloseCancels)
     EXPECT_EQ(closed.selection().choice(), 0);
 }
 
+// The cable selection lists no label marked deleted, and its finds do not reach one; a label
+// marked deleted while the selection is up is refused as marked deleted, not as deleted by
+// another user.
+TEST_F(SchemCommands, TheCableSelectionListsNoLabelMarkedDeletedAndSaysWhyOneIsRefused)
+{
+    const qint32 marked = addCable({.endA = 0, .endB = 0, .id = "MARKED"});
+    const QString markedKey = QString::number(marked), freeKey = QString::number(freeZ);
+    db_->Execute("UPDATE A SET LZZDE = -1 WHERE G_TZZPC = " + markedKey, dao::dbFailOnError);
+    ScriptedResponder prompts;
+    prompts.expectMessage("marked deleted");
+    openWindow();
+    window->view().setEditMode(-1);
+    clickCell(rowOf("DCI_E1_E0_CAB_", sc), "E1E0_A4");
+    const QString before = ends(freeZ);
+    WhenModal<fm_CableSel>([&](fm_CableSel& shown) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        DBGrid& grid = *shown.tdbg_cables;
+        QStringList listed;
+        for (int row = 0; row < grid.gridModel()->rowCount(); ++row)
+            listed << grid.gridModel()->value(row, 5).toString();
+        EXPECT_FALSE(listed.contains("MARKED")) << listed.join(' ').toStdString();
+        EXPECT_TRUE(listed.contains("FREEZ")) << listed.join(' ').toStdString();
+        QLineEdit* box = shown.txt_find[2];
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "MARK");
+        EXPECT_NE(grid.gridModel()->value(grid.currentRecord(), 5).toString(), "MARKED");
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "FREEZ");
+        ASSERT_EQ(grid.gridModel()->value(grid.currentRecord(), 5).toString(), "FREEZ");
+        // Another window of the program marks it deleted while the selection is up.
+        db_->Execute("UPDATE A SET LZZDE = -1 WHERE G_TZZPC = " + freeKey, dao::dbFailOnError);
+        QTest::mouseClick(shown.cmd_action[2], Qt::LeftButton);
+    });
+    chooseFromMenu(8);
+    EXPECT_EQ(ends(freeZ), before) << "the connection was written into the label marked deleted";
+    EXPECT_TRUE(prompt().contains("marked deleted")) << prompt().toStdString();
+    EXPECT_FALSE(prompt().contains("another user")) << prompt().toStdString();
+    prompts.verifyAllShown();
+}
+
 // A cable added in the cable selection dialog is the one connected, though the window's labels
 // were read before it existed.
 TEST_F(SchemCommands, ACableAddedInTheSelectionDialogIsConnectedAtOnce)
