@@ -685,12 +685,14 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
 void DBGrid::moveByKey(QKeyEvent* event)
 {
     const int row = currentIndex().row();
-    QTableView::keyPressEvent(event);
     // A key that leaves the row writes its edit; one that cannot leave it (Down on the last row,
-    // Up on the first) writes it too, as the user asked to go on from the row.
-    const bool rowKey = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up || event->key() == Qt::Key_PageDown
-                        || event->key() == Qt::Key_PageUp;
-    if (rowKey && currentIndex().row() == row && model_->hasPendingEdit() && model_->pendingRow() == row)
+    // Up on the first) writes it too, as the user asked to go on from the row.  A row kept after
+    // a refused write is not written again by the same key.
+    const int key = event->key();
+    const bool atEdge = ((key == Qt::Key_Down || key == Qt::Key_PageDown) && row == model_->rowCount() - 1)
+                        || ((key == Qt::Key_Up || key == Qt::Key_PageUp) && row == 0);
+    QTableView::keyPressEvent(event);
+    if (atEdge && row >= 0 && currentIndex().row() == row && model_->hasPendingEdit() && model_->pendingRow() == row)
         commitRow();
 }
 
