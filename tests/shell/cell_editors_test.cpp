@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTest>
 #include <functional>
 
@@ -14,6 +16,7 @@
 #include "core/M_SlotForms.h"
 #include "core/data/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
+#include "labels/base/FM_AddLab.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLGridInit.h"
 #include "notes/f_allnoteit.h"
@@ -24,6 +27,7 @@
 #include "shell/F_Main.h"
 #include "signals/window/f_signals.h"
 #include "support/LabelSlotTest.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
 
 namespace {
@@ -35,6 +39,8 @@ struct OpenedGrid {
     std::function<QWidget*()> editor;
     // Makes a cell holding "Stored" the current one.
     std::function<void()> chooseStored;
+    // Makes the current row's cell of that column the current one.
+    std::function<void()> chooseColumn;
 };
 
 QWidget* openLineEditor(QAbstractItemView& grid)
@@ -62,9 +68,30 @@ protected:
         return qobject_cast<Window*>(entry.data());
     }
 
-    static OpenedGrid onDBGrid(DBGrid& grid, const std::function<void(DBGrid&)>& chooseStored)
+    // The window's grid with its cells of `column`, the first row's holding "Stored".
+    OpenedGrid onDBGrid(ChildWindow& window, DBGrid& grid, int column)
     {
-        return {&grid, [&grid] { return grid.editorWidget(); }, [&grid, chooseStored] { chooseStored(grid); }};
+        shown = &window;
+        return {&grid, [&grid] { return grid.editorWidget(); },
+                [&grid, column] {
+                    grid.setRow(0);
+                    grid.setCol(column);
+                },
+                [&grid, column] { grid.setCol(column); }};
+    }
+
+    static int columnOf(DBGrid& grid, const QString& field)
+    {
+        for (int col = 0; col < grid.Columns().Count(); ++col)
+            if (grid.Columns(col).DataField() == field)
+                return col;
+        return -1;
+    }
+
+    void command(Command given)
+    {
+        TriggerCommand(*shown, given);
+        QApplication::processEvents();
     }
 
     OpenedGrid signalsGrid(int page, DBGrid* f_signals::*grid, int column)
@@ -85,14 +112,13 @@ protected:
         for (int i = 0; i < 2; ++i)
             db->Execute("INSERT INTO SD_ (CA, NA, NO, AC, BC, CPC, BPC) VALUES (1, '', 'Stored', 0, 0, ?, ?)",
                         {first, virtualKey});
+        DBSlotInfo& slot = gDBSlots[kSlot];
+        slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = -1;
         auto* window = showSlotWindow<f_signals>(kKindSignals, gSlotForms[kSlot].Signals);
         TriggerCommand(*window, Command::AllowEdit);
         window->C1Tab1_Main->setCurrentIndex(page);
         QApplication::processEvents();
-        return onDBGrid(*(window->*grid), [column](DBGrid& shown) {
-            shown.setRow(0);
-            shown.setCol(column);
-        });
+        return onDBGrid(*window, *(window->*grid), column);
     }
 
 public:
@@ -101,10 +127,7 @@ public:
         db->Execute("UPDATE A SET LZZAD = 'Stored'");
         F_CLGrid* window = openGrid();
         TriggerCommand(*window, Command::AllowEdit);
-        return onDBGrid(*window->TDbG_MLabs, [](DBGrid& grid) {
-            grid.setRow(0);
-            grid.setCol(CLCol::TermA);
-        });
+        return onDBGrid(*window, *window->TDbG_MLabs, CLCol::TermA);
     }
     OpenedGrid equipment()
     {
@@ -115,17 +138,14 @@ public:
                 {QString::fromLatin1(name)});
         auto* window = showSlotWindow<f_Equipment>(kKindEquipment, gSlotForms[kSlot].Equipment);
         TriggerCommand(*window, Command::AllowEdit);
-        return onDBGrid(*window->tdbg_Equip, [](DBGrid& grid) {
-            grid.setRow(0);
-            for (int col = 0; col < grid.Columns().Count(); ++col)
-                if (grid.Columns(col).DataField() == "TEQLOC")
-                    grid.setCol(col);
-        });
+        return onDBGrid(*window, *window->tdbg_Equip, columnOf(*window->tdbg_Equip, "TEQLOC"));
     }
     // The signals grid's notes, a member's description and a virtual signal's notes.
     OpenedGrid signalNotes() { return signalsGrid(0, &f_signals::tdbg_signals, 5); }
     OpenedGrid memberDescription() { return signalsGrid(0, &f_signals::tdbg_VirtInSig, 4); }
     OpenedGrid virtualNotes() { return signalsGrid(1, &f_signals::tdbg_virtuals, 2); }
+    // A member's virtual signal, picked from the list its cell's button opens.
+    OpenedGrid memberVirtual() { return signalsGrid(0, &f_signals::tdbg_VirtInSig, 3); }
     OpenedGrid signalPresets()
     {
         db->Execute("DELETE FROM SDP_");
@@ -137,7 +157,7 @@ public:
         window->C1Tab1_Main->setCurrentIndex(2);
         QApplication::processEvents();
         FlexGrid& grid = *window->VSFG_SigPresets;
-        return {&grid, [&grid] { return openLineEditor(grid); }, [&grid] { grid.Select(1, 1); }};
+        return {&grid, [&grid] { return openLineEditor(grid); }, [&grid] { grid.Select(1, 1); }, {}};
     }
     OpenedGrid notes()
     {
@@ -147,8 +167,61 @@ public:
         auto* window = showSlotWindow<f_allnoteit>(kKindNotes, gSlotForms[kSlot].Notes);
         QTest::mouseClick(main->toolbarButton(3), Qt::LeftButton);  // allow changes
         FlexGrid& grid = *window->VSFG_Notes;
-        return {&grid, [&grid] { return openLineEditor(grid); }, [&grid] { grid.Select(1, 4); }};
+        return {&grid, [&grid] { return openLineEditor(grid); }, [&grid] { grid.Select(1, 4); }, {}};
     }
+
+    // Each window's own way to add a row, which it makes the current one.
+    void addLabel([[maybe_unused]] ScriptedResponder& prompts)
+    {
+        gDBSlots[kSlot].AddCount = 1;
+        WhenModal<FM_AddLab>([](FM_AddLab& dialog) { QTest::mouseClick(dialog.Cmd_Actions[0], Qt::LeftButton); });
+        command(Command::RecordAddNew);
+    }
+    void addEquipment([[maybe_unused]] ScriptedResponder& prompts)
+    {
+        prompts.expectInput("Add New Equipment", QString("Rack 9"));
+        command(Command::RecordAddNew);
+    }
+    void addSignal([[maybe_unused]] ScriptedResponder& prompts)
+    {
+        prompts.expectInput("Add New Signal", QString("Signal 9"));
+        command(Command::RecordAddNew);
+    }
+    void addMember([[maybe_unused]] ScriptedResponder& prompts)
+    {
+        QToolBar& bar = *qobject_cast<f_signals*>(shown)->tbar_inc_virtuals;
+        QTest::mouseClick(bar.widgetForAction(bar.findChild<QAction*>("V_ADD")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void addVirtual([[maybe_unused]] ScriptedResponder& prompts)
+    {
+        prompts.expectInput("Add New Virtual Signal", QString("V9"));
+        prompts.expectMessage("Automaticlly create Signal also", vb::vbNo);
+        command(Command::RecordAddNew);
+    }
+
+    // Puts "Saved" into the current cell as the user does: typed into its editor, or, for a member's
+    // virtual signal, "[V1]" picked from the list of its cell's button.
+    void typeSaved(const OpenedGrid& opened)
+    {
+        QTest::keyClicks(opened.grid, "S");
+        QWidget* editor = opened.editor();
+        ASSERT_NE(editor, nullptr) << "no editor opened";
+        QTest::keyClicks(editor, "aved");
+    }
+    void pickVirtual(const OpenedGrid& opened)
+    {
+        auto& grid = static_cast<DBGrid&>(*opened.grid);
+        const QRect cell = grid.visualRect(grid.currentIndex());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 2, cell.center().y()));
+        QListWidget& list = *qobject_cast<f_signals*>(shown)->lst_data[1];
+        ASSERT_TRUE(list.isVisible()) << "the cell's button opened no list";
+        QListWidgetItem* item = list.findItems("[V1]", Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+    }
+
+    ChildWindow* shown = nullptr;
 };
 
 struct CellWindow {
@@ -158,6 +231,16 @@ struct CellWindow {
     const char* wrongCount;
     // The first shown column takes no text: a key there opens its list of choices.
     bool firstColumnPicks = false;
+};
+
+// A grid whose rows are written by its window's Save.
+struct SaveWindow {
+    const char* name;
+    OpenedGrid (CellEditorsTest::*open)();
+    void (CellEditorsTest::*addRow)(ScriptedResponder&);
+    void (CellEditorsTest::*enter)(const OpenedGrid&);
+    // Counts the stored rows that hold what `enter` put in.
+    const char* savedCount;
 };
 
 const CellWindow kWindows[] = {
@@ -262,6 +345,87 @@ INSTANTIATE_TEST_SUITE_P(EveryGridWindow, FocusedGrids,
                          [](const testing::TestParamInfo<std::tuple<CellWindow, bool>>& info) {
                              return std::string(std::get<0>(info.param).name)
                                     + (std::get<1>(info.param) ? "_Click" : "_Tab");
+                         });
+
+// How the value put into a cell is ended, and what stores it.
+struct SaveEnding {
+    const char* name;
+    Qt::Key end;
+    Qt::Key store;
+    Qt::KeyboardModifiers storeModifiers;
+};
+
+const SaveEnding kEndings[] = {
+    {"EnterDown", Qt::Key_Return, Qt::Key_Down, Qt::NoModifier},
+    {"EnterSave", Qt::Key_Return, Qt::Key_S, Qt::ControlModifier},
+    {"TabSave", Qt::Key_Tab, Qt::Key_S, Qt::ControlModifier},
+};
+
+const SaveWindow kSaveWindows[] = {
+    {"LabelGrid", &CellEditorsTest::labelGrid, &CellEditorsTest::addLabel, &CellEditorsTest::typeSaved,
+     "SELECT count(*) FROM A WHERE LZZAD = 'Saved'"},
+    {"Equipment", &CellEditorsTest::equipment, &CellEditorsTest::addEquipment, &CellEditorsTest::typeSaved,
+     "SELECT count(*) FROM TEQ WHERE TEQLOC = 'Saved'"},
+    {"Signals", &CellEditorsTest::signalNotes, &CellEditorsTest::addSignal, &CellEditorsTest::typeSaved,
+     "SELECT count(*) FROM SD_ WHERE CA = 0 AND NO = 'Saved'"},
+    {"SignalMembers", &CellEditorsTest::memberDescription, &CellEditorsTest::addMember, &CellEditorsTest::typeSaved,
+     "SELECT count(*) FROM SD_ WHERE CA = 1 AND NO = 'Saved'"},
+    {"SignalMemberPicked", &CellEditorsTest::memberVirtual, &CellEditorsTest::addMember, &CellEditorsTest::pickVirtual,
+     "SELECT count(*) FROM SD_ WHERE CA = 1 AND BPC = (SELECT G_TZZPC FROM SDB_ WHERE NA = '[V1]')"},
+    {"VirtualSignals", &CellEditorsTest::virtualNotes, &CellEditorsTest::addVirtual, &CellEditorsTest::typeSaved,
+     "SELECT count(*) FROM SDB_ WHERE NO = 'Saved'"},
+};
+
+class SavedGrids : public CellEditorsTest,
+                   public testing::WithParamInterface<std::tuple<SaveWindow, bool, SaveEnding>> {};
+
+// A value typed or picked into a row the window has just added, or into a row it had, and ended
+// by Enter or Tab is a pending change: Save is offered for it, and the next Down (even from the
+// last row) or Save (Ctrl+S through the main window) stores it.
+TEST_P(SavedGrids, APendingValueIsOfferedToSaveAndStored)
+{
+    const auto& [window, newRow, ending] = GetParam();
+    ScriptedResponder prompts;
+    const OpenedGrid opened = (this->*window.open)();
+    QAbstractItemView& grid = *opened.grid;
+    if (newRow) {
+        const int rows = grid.model()->rowCount();
+        (this->*window.addRow)(prompts);
+        prompts.verifyAllShown();
+        QApplication::setActiveWindow(main.get());  // back from the window's box
+        ASSERT_EQ(grid.model()->rowCount(), rows + 1);
+        ASSERT_EQ(grid.currentIndex().row(), rows) << "the added row is not the current last row";
+        opened.chooseColumn();
+    } else {
+        opened.chooseStored();
+    }
+    grid.setFocus();
+    const int before = scalar(*db, window.savedCount).toInt();
+    (this->*window.enter)(opened);
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), ending.end);
+    QApplication::processEvents();
+    QAction* save = main->commandAction(Command::RecordSave);
+    // Tab from a row's last cell leaves the row, which stores it.
+    if (scalar(*db, window.savedCount).toInt() == before) {
+        EXPECT_TRUE(save->isEnabled()) << "Save is not offered for the pending value";
+    }
+    QTest::keyClick(QApplication::focusWidget(), ending.store, ending.storeModifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(scalar(*db, window.savedCount).toInt(), before + 1) << "the file does not hold the value";
+    EXPECT_FALSE(static_cast<DBGrid&>(grid).DataChanged());
+    EXPECT_FALSE(save->isEnabled()) << "Save is still offered with nothing pending";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGridWindow, SavedGrids,
+                         testing::Combine(testing::ValuesIn(kSaveWindows), testing::Bool(),
+                                          testing::ValuesIn(kEndings)),
+                         [](const testing::TestParamInfo<std::tuple<SaveWindow, bool, SaveEnding>>& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) ? "_NewRow_" : "_ExistingRow_")
+                                    + std::get<2>(info.param).name;
                          });
 
 }  // namespace

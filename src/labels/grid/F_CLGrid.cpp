@@ -232,6 +232,13 @@ void F_CLGrid::connectGrid()
     connect(g, &DBGrid::AfterColEdit, this, &F_CLGrid::TDbG_MLabs_AfterColEdit);
     connect(g, &DBGrid::BeforeColUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeColUpdate);
     connect(g, &DBGrid::BeforeUpdate, this, &F_CLGrid::TDbG_MLabs_BeforeUpdate);
+    // A label written where it stands (Save) leaves nothing to save.
+    connect(g, &DBGrid::AfterUpdate, this, [this] {
+        if (TDbG_MLabs->DataChanged())
+            return;
+        SetLabChanged(*this, false);
+        TBarStateApply(state_.Toolbar);
+    });
     // The grid's pending edit is the label's edit, which the label row layer writes as one
     // unit: its changed values by field, the rule BeforeUpdate chose and its adjacency rows.
     rowCells_ = std::make_unique<RowCells>(rowEdit_, g->Columns());

@@ -72,6 +72,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(col
     setTabKeyNavigation(true);
     setWordWrap(false);
     model_->setLookUp([this](int row, int column) { return lookOf(row, column); });
+    connect(model_, &DBGridModel::pendingEditChanged, this, &DBGrid::PendingEditChanged);
     model_->setGridFont(font());
     selBookmarks_.onChange = [this] { restyle(); };
     edgeScroll_.setInterval(50);
@@ -678,7 +679,21 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
     if (key == 27)
         setDataChanged(false);
     else
-        QTableView::keyPressEvent(event);
+        moveByKey(event);
+}
+
+void DBGrid::moveByKey(QKeyEvent* event)
+{
+    const int row = currentIndex().row();
+    // A key that leaves the row writes its edit; one that cannot leave it (Down on the last row,
+    // Up on the first) writes it too, as the user asked to go on from the row.  A row kept after
+    // a refused write is not written again by the same key.
+    const int key = event->key();
+    const bool atEdge = ((key == Qt::Key_Down || key == Qt::Key_PageDown) && row == model_->rowCount() - 1)
+                        || ((key == Qt::Key_Up || key == Qt::Key_PageUp) && row == 0);
+    QTableView::keyPressEvent(event);
+    if (atEdge && row >= 0 && currentIndex().row() == row && model_->hasPendingEdit() && model_->pendingRow() == row)
+        commitRow();
 }
 
 QPointF DBGrid::twipsOf(const QPoint& viewportPos) const

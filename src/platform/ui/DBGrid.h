@@ -261,6 +261,9 @@ signals:
     void PostEvent(int msgId);
     // A cell editor was opened or closed.
     void EditorShown(bool shown);
+    // DataChanged may have turned: a cell's text was edited, a value was set or picked into the
+    // row, or the row's edit was written or dropped.  A window offers Save from DataChanged here.
+    void PendingEditChanged();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -314,6 +317,8 @@ private:
     void cancelCellEdit();
     void closeEditor();
     bool filterEditorKey(QKeyEvent* event);
+    // The table's own handling of a key; a row key that leaves no row writes the row's edit.
+    void moveByKey(QKeyEvent* event);
     void pasteIntoEditor();
     bool typeIntoEditor(int key);
     bool commitRow();

@@ -48,6 +48,7 @@ bool DBGrid::openEditor(int initialKey)
                 const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
                 emit Change();
             }
+            emit PendingEditChanged();
         });
         editor_ = combo;
     } else {
@@ -55,8 +56,11 @@ bool DBGrid::openEditor(int initialKey)
         line->setFrame(false);
         SetTextWithinLimit(*line, editorOriginal_, textLimit(columnIndex));
         connect(line, &QLineEdit::textEdited, this, [this] {
-            const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
-            emit Change();
+            {
+                const UserActionUnlessRunning action(DBGridColumnAction(*this, currentIndex().column(), true));
+                emit Change();
+            }
+            emit PendingEditChanged();
         });
         // A pasted text is taken as typed: every character passes KeyPress and the length limit.
         SetTypingRule(*line, [this](int& key) {
@@ -103,6 +107,7 @@ void DBGrid::closeEditor()
     editor->deleteLater();
     viewport()->update();
     emit EditorShown(false);
+    emit PendingEditChanged();
 }
 
 void DBGrid::cancelCellEdit()
@@ -272,7 +277,7 @@ bool DBGrid::filterEditorKey(QKeyEvent* event)
         if (qobject_cast<QComboBox*>(editor_) && (code == Qt::Key_Up || code == Qt::Key_Down))
             return false;
         if (commitCellEdit())
-            QTableView::keyPressEvent(event);
+            moveByKey(event);
         return true;
     default:
         return false;  // the editor takes the key as it came

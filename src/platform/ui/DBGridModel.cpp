@@ -273,17 +273,21 @@ void DBGridModel::setPendingValue(int row, int column, const QVariant& value)
     edit_->set(column, value);
     emit dataChanged(index(row, column), index(row, column));
     emit headerDataChanged(Qt::Vertical, row, row);
+    emit pendingEditChanged();
 }
 
 void DBGridModel::dropPendingEdit()
 {
     const int row = pendingRow_;
+    const bool had = !edit_->isEmpty();
     edit_->clear();
     pendingRow_ = -1;
     if (row >= 0 && row < rows_) {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         emit headerDataChanged(Qt::Vertical, row, row);
     }
+    if (had)
+        emit pendingEditChanged();
 }
 
 void DBGridModel::setCurrentRow(int row)

@@ -131,4 +131,8 @@ private:
     int currentRow_ = -1;
     LookUp lookUp_;
     QFont boldFont_;
+
+signals:
+    // A pending edit was set or dropped.
+    void pendingEditChanged();
 };

@@ -14,6 +14,7 @@ void SignalsMenuStateFill(const SignalsMenuSituation& s, MenuState& menu, Toolba
     toolbar.show(Command::AllowEdit, s.CanEdit);
     toolbar.EditModeOn = flag(s.EditMode);
     toolbar.show(Command::Sort, !presetsPage);
+    toolbar.show(Command::RecordSave, s.PendingEdit);
 
     menu.enable(Command::RecordSave, toolbar.shows(Command::RecordSave));
     menu.enable(Command::AllowEdit, s.CanEdit);

@@ -95,7 +95,10 @@ void f_signals::connectGrids()
         connect(grid, &DBGrid::RowColChange, this,
                 [this, code](const QByteArray&, int lastCol) { H_tdbg_sig_RowColChange(code, lastCol); });
         connect(grid, &DBGrid::Scroll, this, [this](bool&) { HideDropLists(); });
+        // Save is offered while the grid's row holds a change.
+        connect(grid, &DBGrid::PendingEditChanged, this, &f_signals::SetMenuBar);
     }
+    connect(tdbg_VirtInSig, &DBGrid::KeyDown, this, [this](int& key, int) { virtualListKey(key); });
     connect(tdbg_signals, &DBGrid::FetchCellStyle, this,
             [this](int, int, const QByteArray& bookmark, int col, DBGridStyle& style) {
                 tdbg_signals_FetchCellStyle(bookmark, col, style);
@@ -340,7 +343,7 @@ void f_signals::Form_Unload()
         return;
     unloaded_ = true;
     try {
-        for (DBGrid* grid : {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals})
+        for (DBGrid* grid : grids_)
             writePendingRow(*grid);
         VSFG_SigPresets->setEditActive(false);
         if (view_.loaded() && presets_.PstChanged)
@@ -486,6 +489,8 @@ void f_signals::SetMenuBar()
         situation.CanAdd = slot.PUZZTA != 0;
         situation.CanEdit = slot.PUZZTE != 0;
         situation.CanDelete = slot.PUZZTD != 0;
+        situation.PendingEdit =
+            std::any_of(grids_.begin(), grids_.end(), [](const DBGrid* grid) { return grid->DataChanged(); });
         SignalsMenuStateFill(situation, states_->menu, states_->toolbar);
         if (XMainWindow() && MainActiveChild() == this)
             states_->applyAll();
@@ -514,6 +519,8 @@ void f_signals::H_tdbg_sig_KeyPress(DBGrid& grid, int& keyAscii)
                                                        : kVirtualNotesCol;
         if (grid.Columns(notesCol).BackColor() != kBrowseColour) {
             XKeyFilterInvalid(keyAscii);
+            if (&grid == tdbg_VirtInSig && grid.Col() == kMemberVirtualCol)
+                virtualCellKey(keyAscii);
         } else if (keyAscii != kKeyTab) {
             keyAscii = 0;
             Beep();
@@ -736,6 +743,60 @@ void f_signals::lst_data_Click(int index, QListWidgetItem* item)
         g.Columns(kMemberVirtualCol).setValue(key);
     }
     lst_data[size_t(index)]->hide();
+}
+
+// The virtual signal cell takes no text: a typed letter opens its list and finds the first
+// virtual signal whose name, with or without its brackets, begins with the letters typed since;
+// Enter or Tab picks it and Esc closes the list.  Letters that begin no name are said and dropped.
+void f_signals::virtualCellKey(int& keyAscii)
+{
+    QListWidget* list = lst_data[1];
+    if (keyAscii == 27 && list->isVisible()) {
+        list->hide();
+        keyAscii = 0;
+        return;
+    }
+    if (keyAscii == 13 || keyAscii == kKeyTab) {
+        if (list->isVisible() && list->currentItem()) {
+            lst_data_Click(1, list->currentItem());
+            if (keyAscii == 13)
+                keyAscii = 0;
+        }
+        return;
+    }
+    if (keyAscii != 8 && !DBGrid::typesCharacter(keyAscii))
+        return;
+    if (!list->isVisible()) {
+        fillVirtualList();
+        toggleDropList(list, kMemberVirtualCol);
+        virtualTyped_.clear();
+    }
+    const QString typed = keyAscii == 8 ? virtualTyped_.chopped(std::min<qsizetype>(1, virtualTyped_.size()))
+                                        : virtualTyped_ + QChar(keyAscii);
+    keyAscii = 0;
+    const auto begins = [&typed](const QString& name) {
+        return name.startsWith(typed, Qt::CaseInsensitive)
+               || SI_RemoveVirtualDelim(name).startsWith(typed, Qt::CaseInsensitive);
+    };
+    for (int i = 0; i < list->count(); ++i)
+        if (begins(list->item(i)->text())) {
+            virtualTyped_ = typed;
+            list->setCurrentRow(i);
+            list->scrollToItem(list->item(i));
+            return;
+        }
+    XPrompt(true, "No Virtual Signal begins with \"" + typed + "\"");
+}
+
+// Up and Down move through the open list of virtual signals instead of the rows.
+void f_signals::virtualListKey(int& key)
+{
+    QListWidget* list = lst_data[1];
+    if (!list->isVisible() || (key != Qt::Key_Up && key != Qt::Key_Down) || list->count() == 0)
+        return;
+    const int row = list->currentRow() + (key == Qt::Key_Down ? 1 : -1);
+    list->setCurrentRow(std::clamp(row, 0, list->count() - 1));
+    key = 0;
 }
 
 void f_signals::fillVirtualList()

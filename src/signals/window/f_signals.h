@@ -126,6 +126,8 @@ private:
     void refreshVirtualNames();
     void fillVirtualList();
     void toggleDropList(QListWidget* list, int colIndex);
+    void virtualCellKey(int& keyAscii);
+    void virtualListKey(int& key);
     void dataError(const QString& source, DataControl* control, const VbError& error);
 
     // Commands (f_signalsCmds.cpp).
@@ -148,6 +150,10 @@ private:
     void focusInto(QWidget* grid);
 
     SignalsView view_;
+    // The data-bound grids, whose pending rows Save and closing write.
+    std::array<DBGrid*, 3> grids_{};
+    // The letters typed into the virtual signal cell since its list opened.
+    QString virtualTyped_;
     bool unloaded_ = false;
     std::array<bool, 2> listWasShown_{};
     SignalPresetsGrid presets_;

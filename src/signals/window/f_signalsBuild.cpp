@@ -104,6 +104,7 @@ void f_signals::buildWindow()
     layout->addWidget(SSPan_TBar);
     layout->addWidget(C1Tab1_Main, 1);
     buildDataControls();
+    grids_ = {tdbg_signals, tdbg_VirtInSig, tdbg_virtuals};
 }
 
 QWidget* f_signals::newPage(int index)

@@ -45,6 +45,12 @@ void f_signals::registerCommands()
             ELogTrapped(error, CommandSource("f_signals", Command::PrintLabels));
         }
     });
+    RegisterCommand(*this, Command::RecordSave, [this] {
+        onPage(Command::RecordSave, [this](qint32) {
+            for (DBGrid* grid : grids_)
+                writePendingRow(*grid);
+        });
+    });
     RegisterCommand(*this, Command::AllowEdit,
                     [this] { onPage(Command::AllowEdit, [this](qint32) { toggleEditMode(); }); });
     RegisterCommand(*this, Command::RecordAddNew,

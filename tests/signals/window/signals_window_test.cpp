@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -307,6 +308,47 @@ TEST_F(SignalsWindowTest, MemberDropDownsOfferThePresetsOfTheirAttributeOnlyWhil
     const QString member = QString::number(window->view().member().pc);
     EXPECT_EQ(count("SELECT BPC FROM SD_ WHERE G_TZZPC = " + member), spare);
     EXPECT_EQ(scalar(*db, "SELECT SY FROM SD_ WHERE G_TZZPC = " + member).toString(), "Analog");
+}
+
+// The member's virtual signal cell takes no text of its own: typed letters open its list on the
+// first virtual signal they begin (brackets or not), letters that begin none are said and dropped,
+// Esc closes the list with the cell as it was, Enter picks, and Save stores the pick.
+TEST_F(SignalsWindowTest, TheVirtualSignalCellFindsAVirtualSignalByTypedLetters)
+{
+    openWindow();
+    command(Command::AllowEdit);
+    QApplication::setActiveWindow(main.get());
+    DBGrid& members = *window->tdbg_VirtInSig;
+    members.setRow(0);
+    members.setCol(3);
+    members.setFocus();
+    const QString before = members.Columns(3).Text();
+    QListWidget& list = *window->lst_data[1];
+
+    QTest::keyClicks(&members, "c");
+    ASSERT_TRUE(list.isVisible()) << "a typed letter opened no list";
+    ASSERT_NE(list.currentItem(), nullptr);
+    EXPECT_EQ(list.currentItem()->text(), "[C]");
+    QTest::keyClick(&members, Qt::Key_Escape);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(members.Columns(3).Text(), before);
+    EXPECT_FALSE(members.DataChanged());
+
+    QTest::keyClicks(&members, "[sp");
+    ASSERT_NE(list.currentItem(), nullptr);
+    EXPECT_EQ(list.currentItem()->text(), "[SPARE]");
+    main->promptLabel()->clear();
+    QTest::keyClick(&members, Qt::Key_X);
+    EXPECT_TRUE(main->promptLabel()->text().contains("No Virtual Signal begins with \"[spx\""))
+        << main->promptLabel()->text().toStdString();
+    EXPECT_EQ(list.currentItem()->text(), "[SPARE]");
+    QTest::keyClick(&members, Qt::Key_Return);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(members.Columns(3).Text(), "[SPARE]");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QString member = QString::number(window->view().member().pc);
+    EXPECT_EQ(count("SELECT BPC FROM SD_ WHERE G_TZZPC = " + member), spare);
 }
 
 TEST_F(SignalsWindowTest, AnotherWindowsChangeIsReadAtEveryActivationKeepingTheCurrentSignal)
