@@ -692,7 +692,11 @@ void DBGrid::moveByKey(QKeyEvent* event)
     const bool atEdge = ((key == Qt::Key_Down || key == Qt::Key_PageDown) && row == model_->rowCount() - 1)
                         || ((key == Qt::Key_Up || key == Qt::Key_PageUp) && row == 0);
     QTableView::keyPressEvent(event);
-    if (atEdge && row >= 0 && currentIndex().row() == row && model_->hasPendingEdit() && model_->pendingRow() == row)
+    if (!atEdge)
+        return;
+    // The key stays the grid's, so that no scroll area around the grid scrolls instead.
+    event->accept();
+    if (row >= 0 && currentIndex().row() == row && model_->hasPendingEdit() && model_->pendingRow() == row)
         commitRow();
 }
 

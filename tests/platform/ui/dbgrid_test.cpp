@@ -229,6 +229,22 @@ TEST_F(DBGridTest, TypingRaisesTheEditEventsAndLeavingTheRowWritesTheChangedFiel
                                             "AfterColEdit 0", "BeforeUpdate", "AfterUpdate"}));
 }
 
+// A row key that cannot move (Down and Page Down on the last row, Up and Page Up on the first) is
+// still the grid's: it goes no further, so that a scroll area around the grid does not scroll.
+TEST_F(DBGridTest, RowKeysAtTheEndsGoNoFurtherThanTheGrid)
+{
+    const int last = grid.model()->rowCount() - 1;
+    ASSERT_EQ(last, kRows - 1);
+    for (const auto& [row, key] :
+         {std::pair{last, Qt::Key_Down}, {last, Qt::Key_PageDown}, {0, Qt::Key_Up}, {0, Qt::Key_PageUp}}) {
+        grid.setCurrentIndex(grid.model()->index(row, 0));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &press);
+        EXPECT_TRUE(press.isAccepted()) << row << " " << key;
+        EXPECT_EQ(grid.currentIndex().row(), row);
+    }
+}
+
 TEST_F(DBGridTest, CancellingAColumnUpdateRestoresTheOldValue)
 {
     useLabelColumns();
