@@ -40,6 +40,7 @@
 #include "shell/F_Main.h"
 #include "support/LabelSlotTest.h"
 #include "support/ScriptedResponder.h"
+#include "support/X11Keys.h"
 #include "support/XlsFixture.h"
 
 namespace {
@@ -89,8 +90,7 @@ protected:
     static void typeKeys(const std::function<QWidget*()>& target, const QString& text)
     {
         for (const QChar character : text)
-            QTest::sendKeyEvent(QTest::Click, target(), Qt::Key(character.toUpper().unicode()), QString(character),
-                                Qt::NoModifier);
+            TypeKeys(target(), QString(character));
     }
     static void paste(QWidget* target, const QString& text)
     {

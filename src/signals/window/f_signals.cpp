@@ -518,7 +518,11 @@ void f_signals::H_tdbg_sig_KeyPress(DBGrid& grid, int& keyAscii)
                              : &grid == tdbg_VirtInSig ? kMemberNotesCol
                                                        : kVirtualNotesCol;
         if (grid.Columns(notesCol).BackColor() != kBrowseColour) {
-            XKeyFilterInvalid(keyAscii);
+            // A name takes what every name box takes; the other texts what any text box takes.
+            if (grid.Columns(grid.Col()).DataField() == QLatin1String("NA"))
+                XKeyFilterName(keyAscii);
+            else
+                XKeyFilterInvalid(keyAscii);
             if (&grid == tdbg_VirtInSig && grid.Col() == kMemberVirtualCol)
                 virtualCellKey(keyAscii);
         } else if (keyAscii != kKeyTab) {

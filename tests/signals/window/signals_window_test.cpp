@@ -227,8 +227,9 @@ TEST_F(SignalsTypingTest, TypingAfterTabLandsInAShownColumn) { typeIntoEachGrid(
 
 TEST_F(SignalsTypingTest, TypingAfterAClickBesideTheCellsLandsInAShownColumn) { typeIntoEachGrid(true); }
 
-// A signal's name cell takes no character past what the name field holds.
-TEST_F(SignalsWindowTest, ASignalNameCellTakesNoMoreThanTheFieldHolds)
+// A signal's name cell takes what every name box takes: no character past U+00FF, and no more
+// characters than the name field holds.
+TEST_F(SignalsWindowTest, ASignalNameCellTakesWhatANameCanHold)
 {
     const QString name40 = QStringLiteral("Programme feed to the lecture hall west 1");
     const int nameLength = 30;  // SD_.NA
@@ -240,11 +241,15 @@ TEST_F(SignalsWindowTest, ASignalNameCellTakesNoMoreThanTheFieldHolds)
     grid.setFocus();
     grid.setRow(0);
     grid.setCol(3);
-    QTest::keyClicks(&grid, name40.left(1));
-    ASSERT_NE(grid.editorWidget(), nullptr);
-    QTest::keyClicks(grid.editorWidget(), name40.mid(1));
-    EXPECT_EQ(qobject_cast<QLineEdit*>(grid.editorWidget())->text(), name40.left(nameLength));
-    QTest::keyClick(grid.editorWidget(), Qt::Key_Down);
+    QTest::keyClicks(&grid, "L");
+    auto* editor = qobject_cast<QLineEdit*>(grid.editorWidget());
+    ASSERT_NE(editor, nullptr);
+    TypeKeys(editor, QString::fromUtf8("\xc5\x81\xc3\xb3\x64\xc5\xba"));
+    EXPECT_EQ(editor->text(), "Ld");
+    editor->selectAll();
+    QTest::keyClicks(editor, name40);
+    EXPECT_EQ(editor->text(), name40.left(nameLength));
+    QTest::keyClick(editor, Qt::Key_Down);
     QApplication::processEvents();
     EXPECT_EQ(scalar(*db, "SELECT NA FROM SD_ WHERE G_TZZPC = " + QString::number(video)).toString(),
               name40.left(nameLength));
