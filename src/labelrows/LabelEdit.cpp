@@ -1,26 +1,53 @@
 #include "labelrows/LabelEdit.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "core/data/M_ErrorLog.h"
 #include "labelrows/M_LabelWrite.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/dao/DaoErrors.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
 namespace {
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-}  // namespace
-
-void LabelEdit::set(const QString& field, const QVariant& value)
+void SetValue(LabelEdit::Values& values, const QString& field, const QVariant& value)
 {
-    const auto held = std::ranges::find(values_, field, &Values::value_type::first);
-    if (held == values_.end())
-        values_.emplace_back(field, value);
+    const auto held = std::ranges::find(values, field, &LabelEdit::Values::value_type::first);
+    if (held == values.end())
+        values.emplace_back(field, value);
     else
         held->second = value;
 }
+
+// Raised when the label `key` no longer holds in a field what `edit` expects of it.
+void CheckExpected(dao::Database& db, const QVariant& key, const LabelEdit& edit)
+{
+    QStringList names;
+    for (const auto& [field, shown] : edit.expected())
+        names << field;
+    const dao::RecordsetPtr stored =
+        db.OpenRecordset("SELECT " + names.join(", ") + " FROM A WHERE G_TZZPC = ?", dao::dbOpenSnapshot, 0, {key});
+    if (stored->EOF_())
+        throw LabelDeletedElsewhere();
+    for (int i = 0; i < names.size(); ++i)
+        if (textOf(stored->Fields(i).Value()) != textOf(edit.expected()[size_t(i)].second))
+            throw dao::DaoError(dao::err::WriteConflict);
+}
+
+}  // namespace
+
+void LabelEdit::set(const QString& field, const QVariant& value) { SetValue(values_, field, value); }
+
+void LabelEdit::forget(const QString& field)
+{
+    std::erase_if(values_, [&](const Values::value_type& held) { return held.first == field; });
+}
+
+void LabelEdit::expect(const QString& field, const QVariant& shown) { SetValue(expected_, field, shown); }
 
 bool LabelEdit::changes(const QString& field) const
 {
@@ -62,6 +89,7 @@ LabelRowValues LabelEdit::ruleValues(dao::Database* db, dao::Recordset& label) c
 void LabelEdit::clear()
 {
     values_.clear();
+    expected_.clear();
     rule_.reset();
 }
 
@@ -81,17 +109,21 @@ LabelRowValues LabelEditWrite(dao::Database& db, dao::Recordset& label, const La
 {
     LabelRowValues row;
     try {
-        if (label.EditMode() == dao::dbEditNone)
-            label.Edit();
-        for (const auto& [field, value] : edit.values())
-            label.Fields(field).setValue(value);
-        if (edit.appliesRule()) {
-            row = edit.ruleValues(&db, label);
-            if (row.Unique)
-                label.Fields("LZZUN").setValue(*row.Unique);
-            label.Fields("G_TZZV").setValue(row.Version);
-        }
-        LabelRecordUpdate(db, label, edit.changes("LZZDE") ? LabelMarkEdit::Writes : LabelMarkEdit::Keeps);
+        db.atomically([&](dao::Connection&) {
+            if (!edit.expected().empty())
+                CheckExpected(db, label.Fields("G_TZZPC").Value(), edit);
+            if (label.EditMode() == dao::dbEditNone)
+                label.Edit();
+            for (const auto& [field, value] : edit.values())
+                label.Fields(field).setValue(value);
+            if (edit.appliesRule()) {
+                row = edit.ruleValues(&db, label);
+                if (row.Unique)
+                    label.Fields("LZZUN").setValue(*row.Unique);
+                label.Fields("G_TZZV").setValue(row.Version);
+            }
+            LabelRecordUpdate(db, label, edit.changes("LZZDE") ? LabelMarkEdit::Writes : LabelMarkEdit::Keeps);
+        });
     } catch (...) {
         if (label.EditMode() != dao::dbEditNone)
             label.CancelUpdate();

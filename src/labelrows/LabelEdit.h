@@ -29,6 +29,13 @@ public:
     // The pending values in the order they were first set.
     const Values& values() const { return values_; }
     bool isEmpty() const { return values_.empty(); }
+    // `field` has no value pending any more.
+    void forget(const QString& field);
+
+    // The write is refused, as an edit of a label changed under it, when the label no longer
+    // holds `shown` in `field` (compared as text): what its window showed when the edit began.
+    void expect(const QString& field, const QVariant& shown);
+    const Values& expected() const { return expected_; }
 
     // The write applies the label row rule of slot `slot`: the version one more than the label
     // holds and the mask as `unique` says (an edit the user made).  Without it the values are
@@ -42,7 +49,7 @@ public:
     // Without the rule, none and 0.
     LabelRowValues ruleValues(dao::Database* db, dao::Recordset& label) const;
 
-    // Forgets the pending values and the rule.
+    // Forgets the pending values, what they expect and the rule.
     void clear();
 
 private:
@@ -52,6 +59,7 @@ private:
         QString source;
     };
     Values values_;
+    Values expected_;
     std::optional<Rule> rule_;
 };
 
@@ -63,7 +71,8 @@ UniqueLabelValues LabelTestedValues(dao::Recordset& label);
 // edited label, as one unit: the pending values; when the edit applies the rule, the version and
 // mask of the label row rule for the values the label is about to hold (the test runs before the
 // write, and one that cannot run is logged and leaves the mask); and the cable's adjacency rows,
-// as LabelRecordUpdate writes them.  An edit of the deleted mark (LZZDE) writes into a label that
+// as LabelRecordUpdate writes them.  A field that no longer holds what the edit expects refuses it
+// (a write conflict), as a label gone from the file does.  An edit of the deleted mark (LZZDE) writes into a label that
 // the file holds deleted; any other edit of such a label is refused (LabelDeletedElsewhere).  On
 // failure nothing is written, `label` leaves its edit and the failure is raised; the edit itself
 // is kept, to be written again.  The rule's values written (a version of 0 without the rule).

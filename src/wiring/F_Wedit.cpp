@@ -58,6 +58,13 @@ constexpr qint16 On(bool value) { return value ? -1 : 0; }
 const char* const kEndFields[] = {"LZZAC", "LZZCT", "LZZBC"};
 constexpr int kFirstEndCol = 3;
 
+// The index in kEndFields of the end field that row 1 shows in column `col`; -1 for another column.
+int EndFieldAt(int col)
+{
+    const int end = col - kFirstEndCol;
+    return end >= 0 && end < int(std::size(kEndFields)) ? end : -1;
+}
+
 }  // namespace
 
 F_Wedit::F_Wedit()
@@ -239,6 +246,7 @@ void F_Wedit::showLabel()
 {
     FlexGrid& grid = *vsFArr_Wiring;
     readLabel();
+    edit_.clear();
     grid.setRedraw(false);
     grid.Clear();
     for (int col = 0; col < kWiringCols; ++col)
@@ -313,61 +321,45 @@ void F_Wedit::Dat_Labs_Reposition()
     NI_NotesBlinkerSet(IMyIndex, NI_CMds(0));
 }
 
-// What a save writes: the memo, and of row 1's connectors and cable only those edited here, each
-// with the value it had when the label was shown.
-std::vector<F_Wedit::WrittenField> F_Wedit::writtenFields() const
+// A change of row 1's end field in column `col` is the label's pending edit; one back to the
+// label's own value is none.
+void F_Wedit::setCell(int row, int col, const QString& text)
 {
-    std::vector<WrittenField> fields{{"LZZWI", memoAtLoad_, WiringMemoFromGrid(*vsFArr_Wiring)}};
-    for (int i = 0; i < int(std::size(kEndFields)); ++i) {
-        const QString& shown = fixed_[size_t(FixedEndAConn + i)];
-        const QString now = cell(1, kFirstEndCol + i);
-        if (now != shown)
-            fields.push_back({QLatin1String(kEndFields[i]), shown, now});
-    }
-    return fields;
+    const QString shown = WiringCellText(text);
+    vsFArr_Wiring->setTextMatrix(row, col, shown);
+    const int end = EndFieldAt(col);
+    if (row != 1 || end < 0)
+        return;
+    const QLatin1String field(kEndFields[end]);
+    if (shown == fixed_[size_t(FixedEndAConn + end)])
+        edit_.forget(field);
+    else
+        edit_.set(field, shown);
 }
 
-// A field that another writer changed since the label was shown is not written over: the save
-// fails as the database layer fails an edit of a record changed under it.
-void F_Wedit::checkNoConflict(dao::Database& db, const std::vector<WrittenField>& fields) const
+QString F_Wedit::endValue(int col) const
 {
-    QStringList names;
-    for (const WrittenField& field : fields)
-        names << field.Name;
-    const dao::RecordsetPtr stored = db.OpenRecordset("SELECT " + names.join(", ") + " FROM A WHERE G_TZZPC = ?",
-                                                      dao::dbOpenSnapshot, 0, {labelKey_});
-    if (stored->EOF_())
-        throw LabelDeletedElsewhere();
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (stored->Fields(int(i)).Value().toString() != fields[i].AsShown)
-            throw dao::DaoError(dao::err::WriteConflict);
+    const int end = EndFieldAt(col);
+    return edit_.value(QLatin1String(kEndFields[end]), fixed_[size_t(FixedEndAConn + end)]).toString();
 }
 
-// Stores the grid into the label through the label-row rules: the memo, the connectors and cable
-// edited in row 1, one more version and one label-field change of the slot.  False (logged and
-// told, the label as it was) when the label refused them.
+// Stores the wiring into the label through the label-row layer, as one unit: the memo, the end
+// fields edited in row 1, one more version and one label-field change of the slot.  A field that
+// another writer changed since the label was shown is not written over: the save fails as an edit
+// of a record changed under it does.  False (logged and told, the label as it was) when the label
+// refused them.
 bool F_Wedit::writeLabel()
 {
-    dao::Database* db = labelDatabase();
     try {
-        const std::vector<WrittenField> fields = writtenFields();
-        LabelChange change;
-        QStringList assignments;
-        for (const WrittenField& field : fields) {
-            assignments << field.Name + " = ?";
-            change.AssignmentsBound << field.Value;
-        }
-        change.Assignments = assignments.join(", ");
-        // A label another user marked deleted since it was shown takes none of them.
-        change.Condition = "Nz(LZZDE, 0) = 0";
-        DBTransaction transaction(*db);
-        checkNoConflict(*db, fields);
-        LabelWriter writer(*db, IMyIndex);
-        if (writer.write(change, {labelKey_}) == 0)
-            throw LabelDeletedElsewhere();
-        transaction.commit();
-        writer.finish(state_.Sync);
-        fixed_[FixedVersion] = QString::number(LabelRowRule::versionAfter(versionAtLoad_));
+        edit_.set(QStringLiteral("LZZWI"), WiringMemoFromGrid(*vsFArr_Wiring));
+        edit_.expect(QStringLiteral("LZZWI"), memoAtLoad_);
+        for (int end = 0; end < int(std::size(kEndFields)); ++end)
+            if (edit_.changes(QLatin1String(kEndFields[end])))
+                edit_.expect(QLatin1String(kEndFields[end]), fixed_[size_t(FixedEndAConn + end)]);
+        edit_.applyRule(IMyIndex, LabelUniqueRule::Test, QStringLiteral("Dat_Labs_Error - F_Wedit"));
+        const LabelRowValues row = LabelEditWrite(*labelDatabase(), *Dat_Labs->Recordset(), edit_);
+        SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
+        fixed_[FixedVersion] = QString::number(row.Version);
         return true;
     } catch (const std::exception& error) {
         ELogTrapped(error, "Dat_Labs_Error - F_Wedit");
@@ -418,7 +410,11 @@ bool F_Wedit::saveCurrentLabel()
     return !state_.DataChanged;
 }
 
-void F_Wedit::dropPendingEdit() { state_.DataChanged = false; }
+void F_Wedit::dropPendingEdit()
+{
+    state_.DataChanged = false;
+    edit_.clear();
+}
 
 void F_Wedit::requeryAt(qint32 key)
 {

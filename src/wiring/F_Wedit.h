@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Commands.h"
+#include "labelrows/LabelEdit.h"
 #include "labels/base/M_LabelCmds.h"
 #include "platform/vb/VbError.h"
 
@@ -105,13 +106,6 @@ private:
     void showLabel();
     void showLabelOrFailure();
     void showNoLabel();
-    struct WrittenField {
-        QString Name;
-        QString AsShown;
-        QString Value;
-    };
-    std::vector<WrittenField> writtenFields() const;
-    void checkNoConflict(dao::Database& db, const std::vector<WrittenField>& fields) const;
     bool writeLabel();
     void WriteRecord();
 
@@ -138,8 +132,13 @@ private:
     void editorHide();
     void floatersHide();
     void reduceSelectionToCell();
+    // Every change of a cell goes through here; one of row 1's end fields becomes part of the
+    // label's pending edit.
     void setCell(int row, int col, const QString& text);
     QString cell(int row, int col) const;
+    // The value of row 1's end field in column `col` (kEndAConn, kCable or kEndBConn): as edited,
+    // or as the label holds it.
+    QString endValue(int col) const;
     // The most characters the editor lets the user type into a cell (0: no editor there).
     static int cellLengthLimit(int row, int col);
 
@@ -160,6 +159,8 @@ private:
 
     LabelEditState state_;
     std::array<QString, FixedCount> fixed_{};
+    // The end fields edited in row 1 since the label was shown.
+    LabelEdit edit_;
     // The memo as stored when the label was shown.
     QString memoAtLoad_;
     bool loaded_ = false;

@@ -79,11 +79,6 @@ void F_Wedit::connectGrid()
 
 QString F_Wedit::cell(int row, int col) const { return vsFArr_Wiring->TextMatrix(row, col); }
 
-void F_Wedit::setCell(int row, int col, const QString& text)
-{
-    vsFArr_Wiring->setTextMatrix(row, col, WiringCellText(text));
-}
-
 void F_Wedit::reduceSelectionToCell()
 {
     FlexGrid& grid = *vsFArr_Wiring;
@@ -180,14 +175,14 @@ void F_Wedit::Txt_UsrData_Change()
     FlexGrid& grid = *vsFArr_Wiring;
     if (text != grid.Text())
         WiringStateRefresh(true);
-    grid.setText(text);
+    setCell(grid.Row(), grid.Col(), text);
 }
 
 void F_Wedit::editorClose()
 {
     if (!Txt_UsrData->isVisible())
         return;
-    vsFArr_Wiring->setText(WiringCellText(Txt_UsrData->text()));
+    setCell(vsFArr_Wiring->Row(), vsFArr_Wiring->Col(), Txt_UsrData->text());
     editorHide();
 }
 
@@ -270,7 +265,7 @@ void F_Wedit::Cmd_Opts_Click()
     const CellRule rule = row > 0 ? CellRuleOf(row, col) : CellRule{};
     if (rule.pickerKind == 0)
         return;
-    const QString name = rule.named ? cell(1, col) : QString();
+    const QString name = rule.named ? endValue(col) : QString();
     QString selection;
     bool details = false;
     if (!CCDB_Pick(this, rule.pickerKind, name, selection, details))

@@ -191,16 +191,16 @@ void F_Wedit::columnCommand(Command command)
         LoadListBox(kEndBConn);
         return;
     case Command::CopyAConnectorToB:
-        setCell(1, kEndBConn, cell(1, kEndAConn));
+        setCell(1, kEndBConn, endValue(kEndAConn));
         copyColumn(kEndAConn, kEndBConn);
         break;
     case Command::CopyBConnectorToA:
-        setCell(1, kEndAConn, cell(1, kEndBConn));
+        setCell(1, kEndAConn, endValue(kEndBConn));
         copyColumn(kEndBConn, kEndAConn);
         break;
     case Command::SwapConnectors: {
-        const QString endA = cell(1, kEndAConn);
-        setCell(1, kEndAConn, cell(1, kEndBConn));
+        const QString endA = endValue(kEndAConn);
+        setCell(1, kEndAConn, endValue(kEndBConn));
         setCell(1, kEndBConn, endA);
         swapColumns(kEndAConn, kEndBConn);
         break;
@@ -262,7 +262,7 @@ void F_Wedit::WiringCopyPaste(bool paste)
     FlexGrid& grid = *vsFArr_Wiring;
     try {
         if (!paste) {
-            gWiringClip = {cell(1, kEndAConn), cell(1, kCable), cell(1, kEndBConn), WiringMemoFromGrid(grid)};
+            gWiringClip = {endValue(kEndAConn), endValue(kCable), endValue(kEndBConn), WiringMemoFromGrid(grid)};
             return;
         }
         setCell(1, kEndAConn, gWiringClip.EndAConnector);
@@ -289,8 +289,9 @@ bool F_Wedit::LoadListBox(int col)
         QString lines;
         if (gLibDB) {
             const QString table = col == kCable ? QStringLiteral("TCCDAB") : QStringLiteral("TCCDON");
-            const dao::RecordsetPtr rs = gLibDB->OpenRecordset("SELECT CCDCU FROM " + table + " WHERE CCDD = ?",
-                                                               dao::dbOpenSnapshot, dao::dbForwardOnly, {cell(1, col)});
+            const dao::RecordsetPtr rs =
+                gLibDB->OpenRecordset("SELECT CCDCU FROM " + table + " WHERE CCDD = ?", dao::dbOpenSnapshot,
+                                      dao::dbForwardOnly, {endValue(col)});
             for (; !rs->EOF_(); rs->MoveNext())
                 lines += rs->Fields(0).Value().toString() + QLatin1Char('\t');
         }
