@@ -1,26 +1,45 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "core/data/M_Sync.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "schematic/model/M_SchemDraw.h"
 #include "schematic/model/M_SchemGrid.h"
+#include "schematic/model/SchemRowStore.h"
 #include "schematic/model/SchemInfoRecs.h"
 
 // The entries of the drawing's selected row by slot: equipment at even slots, cables at odd.
 using SchemRowValues = std::array<qint32, 20>;
 using SchemRowTexts = std::array<QString, 20>;
 
-// What is drawn: the centre equipment, the view kind and its columns, and the entries of the
-// drawing's selected row.
+// The rows of the drawing as painted, the drawing grid's row r showing rows[r - 1], and the names
+// of the equipment drawn.
+struct SchemDrawnRows {
+    std::vector<SchemRowStore::Row> rows;
+    QHash<qint32, QString> equipNames;
+
+    // The entry in row-store column `col` of the grid's row `row`; 0 outside the drawing.
+    qint32 value(int row, int col) const
+    {
+        return row >= 1 && row <= int(rows.size()) ? rows[size_t(row - 1)][size_t(col)] : 0;
+    }
+    // The name drawn in the box of `equipment`; empty for none or equipment missing from TEQ.
+    QString equipName(qint32 equipment) const { return equipNames.value(equipment); }
+};
+
+// What is drawn: the centre equipment, the view kind and its columns, the rows painted and the
+// entries of the drawing's selected row.
 struct SchemDrawn {
     qint32 viewType = -1;  // -1 until the first drawing
     qint32 centrePC = 0;
     VisualSlotColumns slotColumns{};
+    SchemDrawnRows painted;
     SchemRowValues rowValues{};
     SchemRowTexts rowTexts;
 };

@@ -56,7 +56,7 @@ public:
     // `WhenRowsChanged` the painting is left out when the rows are those shown already.
     enum class Paint { Always, WhenRowsChanged };
     void CreateSchematic(Paint paint = Paint::Always);
-    bool SchemRSValuesX();
+    void SchemRSValuesX();
     void FilterButtonsRefresh();
     void NoteItBlinkerSet();
     // Makes `equipment` the centre, draws around it and selects it.

@@ -113,7 +113,7 @@ void F_Schematic::CreateSchematic(Paint paint)
                 return;
         }
         prompt.step(false, "Drawing Zepora");
-        if (SchemDrawCctVSG_4(view_.drawing(), *VSFG_Schem, db, viewType, drawn->slotColumns)) {
+        if (SchemDrawCctVSG_4(view_.drawing(), *VSFG_Schem, db, viewType, drawn->slotColumns, drawn->painted)) {
             dat_schematic->Refresh();
             VSFG_Schem->show();
             FloaterFinderReset();
@@ -124,34 +124,21 @@ void F_Schematic::CreateSchematic(Paint paint)
     }
 }
 
-bool F_Schematic::SchemRSValuesX()
+// The entries of the drawing's current row, as painted, in the slots that the view shows.
+void F_Schematic::SchemRSValuesX()
 {
     auto drawn = view_.editDrawn();
     drawn->rowTexts.fill(QString());
     drawn->rowValues.fill(0);
-    try {
-        const int row = VSFG_Schem->Row();
-        const bool wide = drawn->viewType & 1;
-        for (const RowSlot& slot : kRowTextSlots) {
-            const int col = VSFG_Schem->ColIndex(slot.visualKey);
-            if (col >= 0 && (wide || !slot.wideOnly))
-                drawn->rowTexts[size_t(slot.index)] = VSFG_Schem->TextMatrix(row, col).trimmed();
-        }
-        for (int index : kRowValueOrder) {
-            const int col = VSFG_Schem->ColIndex(kSchemSlotFields[index - kColE2]);
-            if (col < 0)
-                continue;
-            bool number = false;
-            const qint32 value = VSFG_Schem->TextMatrix(row, col).trimmed().toInt(&number);
-            if (!number)
-                throw VbError(vbErr::TypeMismatch, VbErrorText(vbErr::TypeMismatch));
-            drawn->rowValues[size_t(index)] = value;
-        }
-        return true;
-    } catch (const std::exception& error) {
-        ELogTrapped(error, " Equipment - SchemRSValuesX");
-        return false;
-    }
+    const SchemDrawnRows& painted = drawn->painted;
+    const int row = VSFG_Schem->Row();
+    const bool wide = drawn->viewType & 1;
+    for (const RowSlot& slot : kRowTextSlots)
+        if (VSFG_Schem->ColIndex(slot.visualKey) >= 0 && (wide || !slot.wideOnly))
+            drawn->rowTexts[size_t(slot.index)] = painted.equipName(painted.value(row, slot.index)).trimmed();
+    for (int index : kRowValueOrder)
+        if (VSFG_Schem->ColIndex(kSchemSlotFields[index - kColE2]) >= 0)
+            drawn->rowValues[size_t(index)] = painted.value(row, index);
 }
 
 void F_Schematic::FilterButtonsRefresh()

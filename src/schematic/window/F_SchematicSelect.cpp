@@ -38,8 +38,7 @@ void F_Schematic::selectCurrentCell()
     if (row <= 0 || col <= 0)
         return;
     const QString key = VSFG_Schem->ColKey(col);
-    if (!SchemRSValuesX())
-        return;
+    SchemRSValuesX();
     const SchemDrawn& drawn = view_.drawn();
     const SchemCellSelection selection = SchemDecodeCell(key, drawn.rowValues, !(drawn.viewType & 1));
     if (selection.code.isEmpty())

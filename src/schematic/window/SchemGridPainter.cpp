@@ -186,6 +186,13 @@ public:
 
     // Equipment missing from TEQ has an empty box.
     EquipLook equipLook(qint32 equipment) const { return equipLooks_.value(equipment); }
+    QHash<qint32, QString> equipNames() const
+    {
+        QHash<qint32, QString> names;
+        for (auto look = equipLooks_.cbegin(); look != equipLooks_.cend(); ++look)
+            names.insert(look.key(), look->name);
+        return names;
+    }
 
 private:
     bool cableData() const { return viewType_ & 2; }
@@ -324,8 +331,9 @@ void SchemSetEquipCell(FlexGrid& grid, int row, int col, const QString& text, qi
 }
 
 bool SchemDrawCctVSG_4(SchemDrawWindow& window, FlexGrid& grid, dao::Database& db, qint32 viewType,
-                       const VisualSlotColumns& slotColumns)
+                       const VisualSlotColumns& slotColumns, SchemDrawnRows& painted)
 {
+    painted = {};
     // The grid draws again and the window takes cell events again however the drawing ends.
     struct Loading {
         SchemDrawWindow& window;
@@ -372,6 +380,7 @@ bool SchemDrawCctVSG_4(SchemDrawWindow& window, FlexGrid& grid, dao::Database& d
         }
         XPromptPercent(95);
         SchemSetGridFont(grid, slot.DSFNT, slot.DSFNTS);
+        painted = {stored, painter.equipNames()};
         XPromptPercent(100);
         return true;
     } catch (const LookupFailed&) {

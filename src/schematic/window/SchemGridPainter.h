@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "schematic/model/M_SchemDraw.h"
+#include "schematic/model/SchematicView.h"
 
 class FlexGrid;
 namespace dao {
@@ -18,6 +19,7 @@ void SchemSetEquipCell(FlexGrid& grid, int row, int col, const QString& text, qi
 
 // Paints the stored drawing into the grid laid out for `viewType`: one grid row per stored row,
 // equipment boxes, cable pictures and, in the cable-data views, terminations and cable IDs;
-// ends with the slot's font.  False after a logged failure.
+// ends with the slot's font.  `painted` takes the rows and the equipment names drawn (none after a
+// failure).  False after a logged failure.
 bool SchemDrawCctVSG_4(SchemDrawWindow& window, FlexGrid& grid, dao::Database& db, qint32 viewType,
-                       const VisualSlotColumns& slotColumns);
+                       const VisualSlotColumns& slotColumns, SchemDrawnRows& painted);

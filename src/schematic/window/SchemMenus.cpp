@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "schematic/model/M_SchemRows.h"
+
 namespace {
 
 constexpr int kNone = -1;  // a free end of a cable
@@ -83,15 +85,12 @@ struct BranchCode {
     const char* code;
     int branch, left, right;
     bool rightSide;
-    const char *equipColumn, *cableColumn;
+    int equipSlot, cableSlot;
 };
 constexpr BranchCode kBranchCodes[] = {
-    {"A0", kRowE2, kRowE2, kRowE1, false, "DCI_E2_EQU_", "DCI_E2_E1_CAB_"},
-    {"W0", kRowE5, kRowE5, kRowE4, false, "DCI_E5_EQU_", "DCI_E5_E4_CAB_"},
-    {"W2", kRowE5, kRowE5, kRowE4, false, "DCI_E5_EQU_", "DCI_E5_E4_CAB_"},
-    {"Z0", kRowE6, kRowE4, kRowE6, true, "DCI_E6_EQU_", "DCI_E4_E6_CAB_"},
-    {"F0", kRowE3, kRowE1, kRowE3, true, "DCI_E3_EQU_", "DCI_E1_E3_CAB_"},
-    {"F2", kRowE3, kRowE1, kRowE3, true, "DCI_E3_EQU_", "DCI_E1_E3_CAB_"},
+    {"A0", kRowE2, kRowE2, kRowE1, false, kColE2, kColE2E1}, {"W0", kRowE5, kRowE5, kRowE4, false, kColE5, kColE5E4},
+    {"W2", kRowE5, kRowE5, kRowE4, false, kColE5, kColE5E4}, {"Z0", kRowE6, kRowE4, kRowE6, true, kColE6, kColE4E6},
+    {"F0", kRowE3, kRowE1, kRowE3, true, kColE3, kColE1E3},  {"F2", kRowE3, kRowE1, kRowE3, true, kColE3, kColE1E3},
 };
 
 void BranchMenu(MenuMaker& m, const BranchCode& c)
@@ -102,8 +101,8 @@ void BranchMenu(MenuMaker& m, const BranchCode& c)
     for (const auto& [index, disconnect] : {std::pair{4, false}, std::pair{6, true}}) {
         SchemMenuAction& action = m.equipItem(index, (disconnect ? "Disconnect " : "Change ") + branch + side,
                                               SchemMenuAct::ChangeEndEquip, c.branch);
-        action.equipColumn = QString::fromLatin1(c.equipColumn);
-        action.cableColumn = QString::fromLatin1(c.cableColumn);
+        action.equipSlot = c.equipSlot;
+        action.cableSlot = c.cableSlot;
         action.flag = disconnect;
     }
     m.pairItem(5, c.left, c.right);

@@ -58,8 +58,9 @@ struct SchemMenuAction {
     qint32 cable = 0;
     bool flag = false;
     bool recentre = false;
-    QString equipColumn;
-    QString cableColumn;
+    // The row-store columns of a branch's equipment and cable (Change and Disconnect).
+    int equipSlot = 0;
+    int cableSlot = 0;
     SchemConnectionKinds kinds;
 };
 

@@ -197,22 +197,20 @@ void SchH_ChangeSignal(F_Schematic& w, qint32 cable)
     });
 }
 
-// The cables of the equipment box that holds the grid's current row: the run of rows around it
-// whose equipment column holds the equipment.
-std::vector<qint32> BoxCables(F_Schematic& w, qint32 equipment, const QString& equipColumn, const QString& cableColumn)
+// The cables of the equipment box that holds the grid's current row: the run of painted rows
+// around it whose equipment slot holds the equipment.
+std::vector<qint32> BoxCables(F_Schematic& w, qint32 equipment, int equipSlot, int cableSlot)
 {
-    const FlexGrid& grid = *w.VSFG_Schem;
-    const int equipCol = grid.ColIndex(equipColumn);
-    const int cableCol = grid.ColIndex(cableColumn);
-    const auto holds = [&](int row) { return grid.TextMatrix(row, equipCol).toInt() == equipment; };
-    int top = grid.Row();
-    if (equipCol < 0 || cableCol < 0 || top < grid.FixedRows() || !holds(top))
+    const SchemDrawnRows& painted = w.view().drawn().painted;
+    const auto holds = [&](int row) { return painted.value(row, equipSlot) == equipment; };
+    int top = w.VSFG_Schem->Row();
+    if (!holds(top))
         return {};
-    while (top - 1 >= grid.FixedRows() && holds(top - 1))
+    while (holds(top - 1))
         --top;
     std::vector<qint32> cables;
-    for (int row = top; row < grid.Rows() && holds(row); ++row)
-        cables.push_back(grid.TextMatrix(row, cableCol).toInt());
+    for (int row = top; holds(row); ++row)
+        cables.push_back(painted.value(row, cableSlot));
     return cables;
 }
 
@@ -235,7 +233,7 @@ void SchH_ChangeEndEquip(F_Schematic& w, const SchemMenuAction& a)
                 return;
             }
         }
-        SchemMoveCableEnds(TargetOf(w), BoxCables(w, a.key, a.equipColumn, a.cableColumn), a.key, newEquipment);
+        SchemMoveCableEnds(TargetOf(w), BoxCables(w, a.key, a.equipSlot, a.cableSlot), a.key, newEquipment);
         RedrawAtEquipment(w, newEquipment);
     });
 }

@@ -90,17 +90,17 @@ protected:
         ASSERT_TRUE(SchemGridInitDataVSG(*grid_));
         ASSERT_TRUE(SchemGridInitVisualVSG_3(*grid_, viewType, slotColumns_));
         SchemDrawWindow window;
-        ASSERT_TRUE(SchemDrawCctVSG_4(window, *grid_, *db_, viewType, slotColumns_));
+        ASSERT_TRUE(SchemDrawCctVSG_4(window, *grid_, *db_, viewType, slotColumns_, painted_));
         EXPECT_FALSE(window.ILoading);
         EXPECT_TRUE(grid_->Redraw());
     }
 
     int col(char letter) const { return slotColumns_[size_t(SchemSlotOfLetter(letter))]; }
-    // The first drawing row whose data column holds `value`.
+    // The first drawing row whose painted row holds `value` in row-store column `dataCol`.
     int rowOf(int dataCol, qint32 value) const
     {
         for (int row = 1; row < grid_->Rows(); ++row)
-            if (qint32(grid_->ValueMatrix(row, dataCol)) == value)
+            if (painted_.value(row, dataCol) == value)
                 return row;
         ADD_FAILURE() << "no row with " << value << " in column " << dataCol;
         return 1;
@@ -130,6 +130,7 @@ protected:
     qint32 p_ = 0, x_ = 0, w_ = 0, z_ = 0, y_ = 0, v_ = 0;
     qint32 fromX_ = 0, fromW_ = 0, toZ_ = 0, toY_ = 0, toV_ = 0;
     std::unique_ptr<FlexGrid> grid_;
+    SchemDrawnRows painted_;
     VisualSlotColumns slotColumns_{};
 };
 
@@ -238,7 +239,8 @@ TEST_F(PainterTest, FailedLookupStopsTheDrawingAndRestoresTheGrid)
     ASSERT_TRUE(SchemGridInitDataVSG(*grid_));
     ASSERT_TRUE(SchemGridInitVisualVSG_3(*grid_, 0, slotColumns_));
     SchemDrawWindow window;
-    EXPECT_FALSE(SchemDrawCctVSG_4(window, *grid_, *db_, 0, slotColumns_));
+    EXPECT_FALSE(SchemDrawCctVSG_4(window, *grid_, *db_, 0, slotColumns_, painted_));
+    EXPECT_TRUE(painted_.rows.empty());
     EXPECT_EQ(gErrRec.Source, "SchemDrawCctVSG_4");
     EXPECT_FALSE(window.ILoading);
     EXPECT_TRUE(grid_->Redraw());

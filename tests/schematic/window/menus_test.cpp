@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "schematic/model/M_SchemRows.h"
+
 namespace {
 
 struct MenuItemCase {
@@ -85,8 +87,8 @@ TEST(SchemMenus, CaptionsNameTheRowsEquipmentAndSides)
     EXPECT_EQ(branch.captions[5], "Select existing or Add new Cable to connect E4 and E6");
     EXPECT_EQ(branch.captions[6], "Disconnect E6 (Right End of Cable)");
     EXPECT_EQ(branch.actions[6].act, SchemMenuAct::ChangeEndEquip);
-    EXPECT_EQ(branch.actions[6].equipColumn, "DCI_E6_EQU_");
-    EXPECT_EQ(branch.actions[6].cableColumn, "DCI_E4_E6_CAB_");
+    EXPECT_EQ(branch.actions[6].equipSlot, kColE6);
+    EXPECT_EQ(branch.actions[6].cableSlot, kColE4E6);
     EXPECT_TRUE(branch.actions[6].flag);
     EXPECT_EQ(SchemMenuFor(Row("W0", true)).captions[4], "Change E5 (Left End of Cable)");
 
