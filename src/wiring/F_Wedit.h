@@ -56,7 +56,7 @@ public:
     // The label views' shared commands see the window through these.
     DataControl* dat_labs() const override { return Dat_Labs; }
     LabelWindowKind labelWindowKind() const override { return LabelWindowKind::Single; }
-    LabelEditState& editState() override { return state_; }
+    LabelWindowState& editState() override { return state_; }
     void clearPrintedReported() override {}
     dao::Database* labelDatabase() override;
     bool saveCurrentLabel() override;
@@ -158,7 +158,7 @@ private:
 
     bool PrintWiring();
 
-    LabelEditState state_;
+    LabelWindowState state_;
     std::array<QString, FixedCount> fixed_{};
     // The memo as stored when the label was shown.
     QString memoAtLoad_;
