@@ -50,8 +50,6 @@ public:
     // The main window's command protocol.
     void SetMenuBar() override;
     bool NI_CMds(qint16 showMenu) override;
-    // The window holds unsaved changes of a current label.
-    bool ChangeStatus() const;
 
     // The label views' shared commands see the window through these.
     DataControl* dat_labs() const override { return Dat_Labs; }
