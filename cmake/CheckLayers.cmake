@@ -15,7 +15,12 @@ cmake_minimum_required(VERSION 3.25)
 # - a file of a layer of `no_widget_include_layers` includes a header of Qt Widgets or Qt Print
 #   Support;
 # - a layer of `no_widget_link_layers` links, itself or through the layers it reaches, a layer
-#   that links Qt Widgets or Qt Print Support.
+#   that links Qt Widgets or Qt Print Support;
+# - a model includes, itself or through the headers of src/ it reaches, a header of Qt Widgets or
+#   Qt Print Support or a header of the screen kit (the layers of `screen_kit_layers`).  A model is
+#   a file named after a model class (`*View`, `*Model`, `*Selection`, `BlockDesign`, .h or .cpp)
+#   outside the screen kit and outside the windows' forms (F_, FM_), and every file of a layer of
+#   `model_layers`; the headers of its folder that it includes are held to the same rule.
 include("${LINKS_FILE}")
 
 # The layers each layer reaches through its links.
@@ -226,6 +231,44 @@ foreach(depth RANGE 1 ${maxDepth})
     string(MAKE_C_IDENTIFIER "${depth}>${edge}" nodeKey)
     string(APPEND faults "  include cycle at depth ${depth}: ${shown} (${why_${nodeKey}})\n")
   endforeach()
+endforeach()
+
+# The models: each include they reach, directly or through the headers of src/ they include.
+set(modelName "^([A-Za-z0-9]+(View|Model|Selection)|BlockDesign)\\.(h|cpp)$")
+foreach(relative ${sources})
+  get_filename_component(dir "${relative}" DIRECTORY)
+  get_filename_component(name "${relative}" NAME)
+  layer_of("${dir}" layer layerFolder)
+  if(NOT layer OR layer IN_LIST screen_kit_layers)
+    continue()
+  endif()
+  if(NOT layer IN_LIST model_layers AND (NOT name MATCHES "${modelName}" OR name MATCHES "${windowSource}"))
+    continue()
+  endif()
+  set(reached "${relative}")
+  set(next "${relative}")
+  while(next)
+    set(found "")
+    foreach(file ${next})
+      check_no_widget_includes("${file}" "model ${relative}")
+      file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^#include \"[^\"]+/[^\"]+\"")
+      foreach(line ${includes})
+        string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+        if(NOT EXISTS "${SOURCE_DIR}/${header}" OR header IN_LIST reached)
+          continue()
+        endif()
+        list(APPEND reached "${header}")
+        get_filename_component(headerDir "${header}" DIRECTORY)
+        layer_of("${headerDir}" target targetFolder)
+        if(target IN_LIST screen_kit_layers)
+          string(APPEND faults "  model ${relative} reaches ${header} of the screen kit (${target}) through ${file}\n")
+        else()
+          list(APPEND found "${header}")
+        endif()
+      endforeach()
+    endforeach()
+    set(next ${found})
+  endwhile()
 endforeach()
 
 if(faults)

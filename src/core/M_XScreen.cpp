@@ -74,9 +74,6 @@ void XSetMainServices(MainServices* line)
 MainServices* XMainServices() { return gMainServices; }
 MainServices* XMainWindow() { return gMainServices && gMainServices->mainWidget() ? gMainServices : nullptr; }
 
-float XMMToTwips(float millimetres) { return millimetres * 1440.0f / 25.4f; }
-float XTwipsToMM(float twips) { return twips / 1440.0f * 25.4f; }
-
 void XFormCentre(QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

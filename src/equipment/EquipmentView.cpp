@@ -1,7 +1,6 @@
 #include "equipment/EquipmentView.h"
 
 #include "core/data/M_SlotRecord.h"
-#include "equipment/M_EQMenus.h"
 #include "equipment/m_equipment.h"
 
 void EquipmentView::setSlot(qint16 slot)
@@ -9,10 +8,6 @@ void EquipmentView::setSlot(qint16 slot)
     slot_ = slot;
     activated_ = false;
     SYNC_GetAll(slot, syncCopy_);
-    MenuStateInit(menu_);
-    menu_.RecordCaption = QStringLiteral("Equipment");
-    TBarStateInit(toolbar_, slot);
-    toolbar_.BtnPrintTip = QStringLiteral("Print Equipment");
 }
 
 void EquipmentView::setCurrent(const EquipmentCurrent& current)
@@ -89,9 +84,6 @@ void EquipmentView::countChange(qint32 flags) { SYNC_Bump(flags, slot_, syncCopy
 
 void EquipmentView::updateCommandStates(bool unsavedRow)
 {
-    EQMenuStateSet(current_.pc > 0, editing_, gDBSlots[slot_], menu_, toolbar_);
-    // A change kept pending in the current row is saved by Save, as by leaving the row.
-    toolbar_.show(Command::RecordSave, unsavedRow);
-    menu_.enable(Command::RecordSave, unsavedRow);
+    unsavedRow_ = unsavedRow;
     emit commandStatesChanged();
 }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <array>
 
-#include "core/M_MainMenu.h"
 #include "core/data/M_Sync.h"
 
 namespace dao {
@@ -30,7 +29,7 @@ struct EquipmentPorts {
 // The state of one Equipment window apart from its controls: the slot it lists, the current
 // equipment and its ports, edit mode, the insert mode of the termination fields, the sort column,
 // the colour last matched, the slot's change counters as the window last caught up with them and
-// the states of the commands.  Each change is told by a signal; the window observes them and
+// whether the current row holds an unsaved change.  Each change is told by a signal; the window observes them and
 // turns its controls' input into the operations below.
 class EquipmentView : public QObject {
     Q_OBJECT
@@ -92,10 +91,10 @@ public:
     // Counts a change of the window's own (kSyncEquip* flags) for the slot's other windows.
     void countChange(qint32 flags);
 
-    // The menu and toolbar states, from the current equipment, edit mode and the slot's rights;
-    // `unsavedRow` when the current row holds a change that Save writes.
-    const MenuState& menu() const { return menu_; }
-    const ToolbarState& toolbar() const { return toolbar_; }
+    // Whether the current row holds a change that Save writes.  The commands' states follow it,
+    // the current equipment, edit mode and the slot's rights: commandStatesChanged tells that they
+    // are to be read again.
+    bool unsavedRow() const { return unsavedRow_; }
     void updateCommandStates(bool unsavedRow);
 
 signals:
@@ -116,6 +115,5 @@ private:
     qint32 insertMode_ = 0;
     qint32 colourMatchPC_ = 0;
     SyncCounters syncCopy_;
-    MenuState menu_;
-    ToolbarState toolbar_;
+    bool unsavedRow_ = false;
 };

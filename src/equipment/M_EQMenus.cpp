@@ -2,6 +2,8 @@
 
 #include "core/M_MainMenu.h"
 #include "core/data/M_SlotInfo.h"
+#include "core/data/M_SlotRecord.h"
+#include "equipment/EquipmentView.h"
 
 namespace {
 qint16 flag(bool on) { return on ? -1 : 0; }
@@ -37,4 +39,15 @@ void EQMenuStateSet(bool current, bool editing, const DBSlotInfo& rights, MenuSt
     menu.enable(Command::RecordAddCopy, add && current);
     menu.enable(Command::RecordDelete, schematicEdit && remove && current);
     menu.enable(Command::SearchReplace, edit);
+}
+
+void EQCommandStates(const EquipmentView& view, MenuState& menu, ToolbarState& toolbar)
+{
+    MenuStateInit(menu);
+    menu.RecordCaption = QStringLiteral("Equipment");
+    TBarStateInit(toolbar, view.slot());
+    EQMenuStateSet(view.current().pc > 0, view.editing(), gDBSlots[view.slot()], menu, toolbar);
+    // A change kept pending in the current row is saved by Save, as by leaving the row.
+    toolbar.show(Command::RecordSave, view.unsavedRow());
+    menu.enable(Command::RecordSave, view.unsavedRow());
 }

@@ -18,6 +18,7 @@
 #include "core/M_ColourPick.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
+#include "core/M_MainMenu.h"
 #include "core/M_PopupMenus.h"
 #include "core/M_SlotDatabase.h"
 #include "core/data/M_SlotRecord.h"
@@ -27,6 +28,7 @@
 #include "core/data/M_XStrings.h"
 #include "core/MainServices.h"
 #include "equipment/M_EQGrid.h"
+#include "equipment/M_EQMenus.h"
 #include "equipment/fm_EqProp.h"
 #include "equipment/m_equdoc.h"
 #include "equipment/m_equipment.h"
@@ -259,10 +261,7 @@ void f_Equipment::SlotWindowLoad()
     try {
         model_.setSlot(IMyIndex);
         states_ = new ChildMenuStates(this, IMyIndex);
-        states_->refresh = [this] {
-            states_->menu = model_.menu();
-            states_->toolbar = model_.toolbar();
-        };
+        states_->refresh = [this] { EQCommandStates(model_, states_->menu, states_->toolbar); };
         XFormPlacement(this, gDBSlots[IMyIndex].Placement[kPlaceEquipment], -1);
         EQGridInit(*tdbg_Equip, true, IMyIndex);
         ActivationWatch(*this, [this] { Form_Activate(); }, ActivationFrom::FrameOrStandalone,

@@ -6,6 +6,7 @@
 #include "equipment/EquipmentView.h"
 #include "platform/ui/Twips.h"
 
+class ChildMenuStates;
 class DBGrid;
 class DataControl;
 class FlexGrid;

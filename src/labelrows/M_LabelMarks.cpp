@@ -57,11 +57,6 @@ qint32 LabelsMarkKeysWhereDifferent(dao::Database& db, LabelMark mark, const QVa
         keys, dao::dbFailOnError, {value});
 }
 
-void LabelsMarkFrom(dao::Database& db, LabelMark mark, LabelMark source)
-{
-    LabelsAssign(db, ColumnOf(mark) + " = " + ColumnOf(source));
-}
-
 namespace {
 
 // Runs `share` over the labels a share of their keys at a time (the condition "G_TZZPC >= ? AND

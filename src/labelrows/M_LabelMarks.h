@@ -41,9 +41,6 @@ qint32 LabelsMarkKeys(dao::Database& db, LabelMark mark, const QVariant& value, 
 // a label that holds it already is not written, nor the database when none of them changes.
 qint32 LabelsMarkKeysWhereDifferent(dao::Database& db, LabelMark mark, const QVariant& value,
                                     const std::vector<qint32>& keys);
-// Sets `mark` in every label to the value of its own mark `source`.
-void LabelsMarkFrom(dao::Database& db, LabelMark mark, LabelMark source);
-
 // The same writes for a command that must keep the message loop turning over a large table: the
 // labels are written a share of their keys at a time, with `between` run after each share (to
 // show progress, turn the loop and stop the command by raising), and a label whose mark holds

@@ -6,7 +6,7 @@
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_System.h"
-#include "core/M_XScreen.h"
+#include "core/data/M_Units.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/VbConvert.h"
 #include "platform/vb/VbError.h"

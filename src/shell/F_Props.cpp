@@ -341,12 +341,6 @@ QWidget* F_Props::createLockingPage()
     return page;
 }
 
-void F_Props::SetMenuBar()
-{
-    MenuStateApply(menuState_);
-    MenuRecordCaptionSet(menuState_);
-}
-
 void F_Props::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -376,7 +370,6 @@ void F_Props::formLoad()
         if (failed_)
             return;
         readSystemRow();
-        MenuStateInit(menuState_);
         SYNC_GetAll(IMyIndex, sync_);
 
         if (IMyIndex == kTempStoreSlot) {

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/data/M_Sync.h"
-#include "core/M_MainMenu.h"
 #include "platform/vb/VbError.h"
 
 class DataControl;
@@ -27,9 +26,6 @@ class F_Props : public QDialog {
 public:
     explicit F_Props(QWidget* parent = nullptr);
     ~F_Props() override;
-
-    // Applies the window's own menu state to the main window.
-    void SetMenuBar();
 
     // The database slot (0 to 4) the window edits; set before the window is shown.
     qint16 IMyIndex = -1;
@@ -87,6 +83,5 @@ private:
     bool viewMode_ = false;
     bool loaded_ = false;
     bool closing_ = false;
-    MenuState menuState_;
     SyncCounters sync_;
 };

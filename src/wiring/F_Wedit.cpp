@@ -428,8 +428,6 @@ void F_Wedit::commitPendingEdit()
         WriteRecord();
 }
 
-bool F_Wedit::ChangeStatus() const { return ::ChangeStatus(*this); }
-
 // ---- rights, edit mode and enabling -------------------------------------------------------------
 
 void F_Wedit::WiringEditRights(bool deleted)

@@ -51,13 +51,11 @@ public:
     // The main window's command protocol.
     void SetMenuBar() override;
     bool NI_CMds(qint16 showMenu) override;
-    // The window holds unsaved changes of a current label.
-    bool ChangeStatus() const;
 
     // The label views' shared commands see the window through these.
     DataControl* dat_labs() const override { return Dat_Labs; }
     LabelWindowKind labelWindowKind() const override { return LabelWindowKind::Single; }
-    LabelEditState& editState() override { return state_; }
+    LabelWindowState& editState() override { return state_; }
     void clearPrintedReported() override {}
     dao::Database* labelDatabase() override;
     bool saveCurrentLabel() override;
@@ -157,7 +155,7 @@ private:
 
     bool PrintWiring();
 
-    LabelEditState state_;
+    LabelWindowState state_;
     std::array<QString, FixedCount> fixed_{};
     // The end fields edited in row 1 since the label was shown.
     LabelEdit edit_;

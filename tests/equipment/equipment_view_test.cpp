@@ -1,10 +1,12 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "core/M_MainMenu.h"
 #include "core/data/M_SlotRecord.h"
 #include "core/data/M_Sync.h"
 #include "equipment/EquipmentView.h"
 #include "equipment/EquipmentDatabase.h"
+#include "equipment/M_EQMenus.h"
 #include "equipment/m_equipment.h"
 
 namespace {
@@ -229,15 +231,18 @@ TEST_F(EquipmentViewTest, CommandStatesFollowTheCurrentEquipmentEditModeAndRight
         view.setEditing(c.editing);
         view.updateCommandStates(c.unsaved);
         EXPECT_EQ(told.count(), ++row);
-        EXPECT_EQ(view.toolbar().shows(Command::RecordAddCopy), c.addCopy) << row;
-        EXPECT_EQ(view.toolbar().shows(Command::PrintLabels), c.current) << row;
-        EXPECT_EQ(view.toolbar().EditModeOn != 0, c.editChecked) << row;
-        EXPECT_EQ(view.menu().AllowEditChecked, c.editChecked) << row;
-        EXPECT_EQ(view.toolbar().shows(Command::RecordSave), c.save) << row;
-        EXPECT_EQ(view.menu().enables(Command::RecordSave), c.save) << row;
-        EXPECT_EQ(view.menu().enables(Command::RecordDelete), c.remove) << row;
-        EXPECT_EQ(view.menu().RecordCaption, "Equipment") << row;
-        EXPECT_EQ(view.toolbar().BtnPrintTip, "Print Equipment") << row;
+        MenuState menu;
+        ToolbarState toolbar;
+        EQCommandStates(view, menu, toolbar);
+        EXPECT_EQ(toolbar.shows(Command::RecordAddCopy), c.addCopy) << row;
+        EXPECT_EQ(toolbar.shows(Command::PrintLabels), c.current) << row;
+        EXPECT_EQ(toolbar.EditModeOn != 0, c.editChecked) << row;
+        EXPECT_EQ(menu.AllowEditChecked, c.editChecked) << row;
+        EXPECT_EQ(toolbar.shows(Command::RecordSave), c.save) << row;
+        EXPECT_EQ(menu.enables(Command::RecordSave), c.save) << row;
+        EXPECT_EQ(menu.enables(Command::RecordDelete), c.remove) << row;
+        EXPECT_EQ(menu.RecordCaption, "Equipment") << row;
+        EXPECT_EQ(toolbar.BtnPrintTip, "Print Equipment") << row;
     }
 }
 

@@ -207,8 +207,6 @@ bool DBTablesGrid::eventFilter(QObject* watched, QEvent* event)
     return QTableView::eventFilter(watched, event);
 }
 
-QString DBTablesGrid::Caption() const { return caption_ ? caption_->text() : QString(); }
-
 void DBTablesGrid::setCaption(const QString& caption)
 {
     if (!caption_) {

@@ -78,7 +78,6 @@ public:
     QString Tag;
 
     // The title line shown above the column headers; none while empty.
-    QString Caption() const;
     void setCaption(const QString& caption);
 
 signals:

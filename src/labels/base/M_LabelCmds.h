@@ -6,7 +6,7 @@
 
 #include "core/M_MainMenu.h"
 #include "core/M_SlotForms.h"
-#include "labels/base/M_LabEdit.h"
+#include "labels/base/LabelWindowState.h"
 #include "labels/base/M_LabelSelect.h"
 
 class DataControl;
@@ -30,7 +30,7 @@ struct LabelJumpField {
 // A label window of a slot (the single label, the label grid) as the shared label commands see
 // it: its data control and its edit state (DataChanged, and where its recordset stands:
 // RecCurrent, RecsNone, RSFullCheck ...).
-class LabelWindow : public SlotWindow, public LabelEditWindow {
+class LabelWindow : public SlotWindow, public LabelStateWindow {
     Q_OBJECT
 public:
     using SlotWindow::SlotWindow;

@@ -25,7 +25,7 @@
 #include "labelrows/M_CLFields.h"
 #include "labelrows/m_AdjList.h"
 #include "labels/base/M_CLFieldCombos.h"
-#include "labels/base/M_LabEdit.h"
+#include "labels/base/LabelWindowState.h"
 #include "labels/base/M_LabelCmds.h"
 #include "labels/base/M_LabelSelect.h"
 #include "labels/cid/FM_Unique.h"

@@ -717,7 +717,7 @@ void F_CLGrid::editItemsRefresh()
         return;
     state_.CellEditing = editing;
     state_.CellTakesText = takesText;
-    LabelEditFlagsCompute(LabelWindowKind::Grid, state_, RecordEditRightsOf(IMyIndex), state_.Menu, state_.Toolbar);
+    LabelWindowFlagsCompute(LabelWindowKind::Grid, state_, RecordEditRightsOf(IMyIndex), state_.Menu, state_.Toolbar);
     if (states_)
         states_->applyEditItems();
 }

@@ -48,7 +48,7 @@ public:
 
     // The edit bookkeeping's view of the window.
     LabelWindowKind labelWindowKind() const override { return LabelWindowKind::Grid; }
-    LabelEditState& editState() override { return state_; }
+    LabelWindowState& editState() override { return state_; }
     int highlightedLabels() override;
     void clearPrintedReported() override;
     dao::Database* labelDatabase() override;
@@ -172,7 +172,7 @@ private:
     void Form_Unload();
     int editedRow() const;
 
-    LabelEditState state_;
+    LabelWindowState state_;
     // The grid's pending edit: the changed values of the label being edited by field, the rule
     // its write applies, written by the label row layer.  The grid's model holds it through
     // rowCells_, which names each of its cells by the field of its column.

@@ -12,7 +12,7 @@
 #include "core/MainServices.h"
 #include "labelrows/M_CID.h"
 #include "labelrows/M_CLFields.h"
-#include "labels/base/M_LabEdit.h"
+#include "labels/base/LabelWindowState.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/F_CLGridConnect.h"
 #include "labels/grid/F_CLGridFloat.h"

@@ -101,27 +101,6 @@ void EnabDisabColours(F_CLGrid& window)
     }
 }
 
-bool RecordRestoreSelBMarks(F_CLGrid& window)
-{
-    const bool restored = RecordRestoreSelBMarks(LabelSelectionOf(window));
-    SetLabChanged(window, window.editState().DataChanged);
-    return restored;
-}
-
-bool XMakeColVisible(F_CLGrid& window, qint16 col)
-{
-    try {
-        DBGrid& grid = *window.TDbG_MLabs;
-        if (col < 0 || col >= grid.Columns().Count())
-            return false;
-        grid.setCol(col);
-        return true;
-    } catch (const std::exception& error) {
-        ELogTrapped(error, "F_CLGRID - XMakeColVisible");
-        return false;
-    }
-}
-
 void TDBGTxTBoxEdCmds(Command command, DBGrid& grid)
 {
     try {

@@ -29,10 +29,6 @@ void QViewRefresh(F_CLGrid& window, int colIndex);
 void QuickViewShowRecord(F_CLGrid& window);
 // The grid white and the termination boxes open while editing is on; grey and locked otherwise.
 void EnabDisabColours(F_CLGrid& window);
-// Highlights again the rows the selection marks name (after printing or find and replace).
-bool RecordRestoreSelBMarks(F_CLGrid& window);
-// Makes column `col` current; false for a column the grid does not have.
-bool XMakeColVisible(F_CLGrid& window, qint16 col);
 // EditUndo, EditCut, EditCopy, EditPaste or EditClear on the grid's open cell editor; on a cell
 // not being edited, copy takes the cell's text and paste types the clipboard into the cell.  A
 // locked column or a disabled grid is only copied from.

@@ -1,7 +1,7 @@
 #include "labels/grid/M_CLGridMenus.h"
 
 #include "core/data/M_SlotRecord.h"
-#include "labels/base/M_LabEdit.h"
+#include "labels/base/LabelWindowState.h"
 
 CLGridRights CLGridRightsOf(qint16 slot)
 {
@@ -11,7 +11,7 @@ CLGridRights CLGridRightsOf(qint16 slot)
     return {info.PUZZAA != 0, info.PUZZAE != 0, info.PUZZAD != 0, info.PUZZSE != 0};
 }
 
-void CLGridMenuStateSet(const LabelEditState& s, const ToolbarState& toolbar, const CLGridPosition& position,
+void CLGridMenuStateSet(const LabelWindowState& s, const ToolbarState& toolbar, const CLGridPosition& position,
                         const CLGridRights& rights, qint16 slot, MenuState& menu)
 {
     const bool shown = s.CurrentVis || s.RsHasSelected;

@@ -4,7 +4,7 @@
 #include "core/M_MainMenu.h"
 #include "core/data/M_SlotInfo.h"
 
-struct LabelEditState;
+struct LabelWindowState;
 
 // Which items of the main window's menus the label grid enables, from the window's state and
 // its slot's rights.  The Edit items and the buttons of the toolbar come from the edit
@@ -26,5 +26,5 @@ struct CLGridPosition {
     bool ColumnsReady = false;  // the window has been activated once
 };
 
-void CLGridMenuStateSet(const LabelEditState& state, const ToolbarState& toolbar, const CLGridPosition& position,
+void CLGridMenuStateSet(const LabelWindowState& state, const ToolbarState& toolbar, const CLGridPosition& position,
                         const CLGridRights& rights, qint16 slot, MenuState& menu);

@@ -66,7 +66,7 @@ public:
 
     // The edit bookkeeping's view of the window.
     LabelWindowKind labelWindowKind() const override { return LabelWindowKind::Single; }
-    LabelEditState& editState() override { return state_; }
+    LabelWindowState& editState() override { return state_; }
     void clearPrintedReported() override;
     dao::Database* labelDatabase() override;
     bool saveCurrentLabel() override;
@@ -227,7 +227,7 @@ private:
     void tagGroup(bool tag);
     void unDelete();
 
-    LabelEditState state_;
+    LabelWindowState state_;
     bool initialised_ = false;
     bool quickJump_ = false;
     qint32 currentPC_ = -1;

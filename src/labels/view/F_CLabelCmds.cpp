@@ -47,7 +47,7 @@ bool ShowsOnMain(const QWidget* window)
 void F_CLabel::SetMenuBar()
 {
     const DBSlotInfo& slot = gDBSlots[IMyIndex];
-    const LabelEditState& s = state_;
+    const LabelWindowState& s = state_;
     MenuState& menu = state_.Menu;
     const ToolbarState& bar = state_.Toolbar;
     const bool busy = s.RsIsEditing;

@@ -120,8 +120,6 @@ void SettingsStoreUseFile(const QString& path)
     gStoreFile = path;
 }
 
-QString SettingsStoreFile() { return store().fileName(); }
-
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultText)
 {
     const QVariant value = store().value(keyPath(appName, section, key));

@@ -7,7 +7,6 @@
 
 // Uses the INI file at `path` from now on; an empty path returns to the user's own file.
 void SettingsStoreUseFile(const QString& path);
-QString SettingsStoreFile();
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultText = QString());

@@ -81,23 +81,3 @@ bool InfEquipSetBasic(EquipInfo& record, const QString& name, qint32 pc, qint32 
     record.EqFGColour = foreColour;
     return true;
 }
-
-bool RSHasValue(dao::Recordset* recordset, const QString& field, qint32& value)
-{
-    try {
-        if (!recordset || recordset->BOF() || recordset->EOF_())
-            return false;
-        const QVariant held = recordset->Fields(field).Value();
-        if (held.isNull())
-            return false;
-        if (held.toInt() <= 0) {
-            value = 0;
-            return false;
-        }
-        value = held.toInt();
-        return true;
-    } catch (const std::exception& error) {
-        ELogTrapped(error, " Equipment - RSHasValue");
-        return false;
-    }
-}

@@ -41,10 +41,3 @@ bool InfCableSetCableStatEtc(CableInfo& record, qint16 printed, qint16 reported,
 bool InfEquipInitData(EquipInfo& record);
 bool InfEquipSetBasic(EquipInfo& record, const QString& name, qint32 pc, qint32 inputs, qint32 outputs, qint32 biDir,
                       const QString& gridRefs, const QString& notes, qint32 backColour, qint32 foreColour);
-
-namespace dao {
-class Recordset;
-}
-// The positive key in `field` of the recordset's current record: false, leaving `value`, when
-// there is no current record or the field is empty; false with `value` 0 for 0 or less.
-bool RSHasValue(dao::Recordset* recordset, const QString& field, qint32& value);

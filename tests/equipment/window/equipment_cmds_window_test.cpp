@@ -19,9 +19,11 @@
 
 #include "core/ChildCommands.h"
 #include "core/FM_Cancel.h"
+#include "core/M_MainMenu.h"
 #include "core/data/M_Sync.h"
 #include "equipment/EquipmentCommands.h"
 #include "equipment/EquipmentSchedule.h"
+#include "equipment/M_EQMenus.h"
 #include "equipment/fm_EqProp.h"
 #include "equipment/window/EquipmentWindowFixture.h"
 #include "labelrows/m_AdjList.h"
@@ -51,6 +53,15 @@ protected:
     {
         TriggerCommand(window, given);
         QApplication::processEvents();
+    }
+
+    // The toolbar state the window's model gives.
+    static ToolbarState toolbarOf(const f_Equipment& window)
+    {
+        MenuState menu;
+        ToolbarState toolbar;
+        EQCommandStates(window.model(), menu, toolbar);
+        return toolbar;
     }
 
     // Items A to E, of which A feeds B and C feeds A: D and E have no connections.
@@ -292,7 +303,7 @@ TEST_F(EquipmentCommandsWindowTest, DeletingTheLastItemLeavesAnEmptyWindowWithIt
     f_Equipment* window = openWindow();
     ASSERT_NE(window, nullptr);
     standOn(*window, rack);
-    ASSERT_TRUE(window->model().toolbar().shows(Command::RecordAddCopy));
+    ASSERT_TRUE(toolbarOf(*window).shows(Command::RecordAddCopy));
     ScriptedResponder responder;
     choosePopupItem("Delete Current Equipment");
 
@@ -302,8 +313,8 @@ TEST_F(EquipmentCommandsWindowTest, DeletingTheLastItemLeavesAnEmptyWindowWithIt
     EXPECT_LT(window->model().current().pc, 1);
     EXPECT_EQ(window->model().current().name, "");
     EXPECT_FALSE(window->lbl_statEqName->isVisible());
-    EXPECT_FALSE(window->model().toolbar().shows(Command::PrintLabels));
-    EXPECT_FALSE(window->model().toolbar().shows(Command::RecordAddCopy));
+    EXPECT_FALSE(toolbarOf(*window).shows(Command::PrintLabels));
+    EXPECT_FALSE(toolbarOf(*window).shows(Command::RecordAddCopy));
 }
 
 // A cell typed into and left with Enter is an edit not yet written; deleting its item takes the

@@ -38,7 +38,7 @@ public:
     }
     DataControl* dat_labs() const override { return data_; }
     LabelWindowKind labelWindowKind() const override { return kind_; }
-    LabelEditState& editState() override { return state_; }
+    LabelWindowState& editState() override { return state_; }
     void SetMenuBar() override {}
     void clearPrintedReported() override {}
     dao::Database* labelDatabase() override { return data_->Database().get(); }
@@ -53,7 +53,7 @@ public:
 private:
     LabelWindowKind kind_;
     DataControl* data_ = nullptr;
-    LabelEditState state_;
+    LabelWindowState state_;
 };
 
 // Five labels listed by number, descending: keys 1 to 5 hold numbers 10, 50, 30, 20, 40, so the

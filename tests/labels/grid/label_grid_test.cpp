@@ -514,7 +514,7 @@ TEST_F(LabelGridTest, WithoutLabelsTheWindowOffersNoCommandOnALabel)
 {
     db->Execute("DELETE * FROM A");
     F_CLGrid* grid = openGrid();
-    const LabelEditState& s = grid->editState();
+    const LabelWindowState& s = grid->editState();
     EXPECT_TRUE(s.RecsNone);
     EXPECT_FALSE(grid->cmd_Goto[0]->isVisible() || grid->cmd_Goto[1]->isVisible());
     for (Command command :

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "labels/base/M_LabEdit.h"
+#include "labels/base/LabelWindowState.h"
 #include "labels/grid/M_CLGridMenus.h"
 #include "support/ToolbarFlags.h"
 
@@ -14,7 +14,7 @@ struct MenuRow {
 // One state of the window and its slot, and the items it must enable.
 struct MenuCase {
     const char* name;
-    LabelEditState state;
+    LabelWindowState state;
     CLGridPosition position;
     CLGridRights rights;
     qint16 slot = 0;
@@ -28,15 +28,15 @@ struct Computed {
 Computed compute(const MenuCase& c)
 {
     Computed out;
-    LabelEditFlagsCompute(LabelWindowKind::Grid, c.state, {c.rights.Add, c.rights.Edit, c.rights.Session}, out.menu,
-                          out.toolbar);
+    LabelWindowFlagsCompute(LabelWindowKind::Grid, c.state, {c.rights.Add, c.rights.Edit, c.rights.Session}, out.menu,
+                            out.toolbar);
     CLGridMenuStateSet(c.state, out.toolbar, c.position, c.rights, c.slot, out.menu);
     return out;
 }
 
-LabelEditState onLabel()
+LabelWindowState onLabel()
 {
-    LabelEditState s;
+    LabelWindowState s;
     s.CurrentVis = true;
     s.RecsNone = false;
     s.RecCurrent = true;
@@ -51,17 +51,17 @@ const CLGridRights kAllRights{true, true, true, true};
 
 TEST(CLGridMenus, AvailabilityFollowsTheStateAndTheRights)
 {
-    LabelEditState none;  // no labels at all
-    LabelEditState plain = onLabel();
-    LabelEditState deleted = onLabel();
+    LabelWindowState none;  // no labels at all
+    LabelWindowState plain = onLabel();
+    LabelWindowState deleted = onLabel();
     deleted.IsDeleted = true;
-    LabelEditState busy = onLabel();
+    LabelWindowState busy = onLabel();
     busy.RsIsEditing = true;
-    LabelEditState selectedOnly = onLabel();
+    LabelWindowState selectedOnly = onLabel();
     selectedOnly.CurrentVis = false;
     selectedOnly.RsHasSelected = true;
     selectedOnly.RecBFirst = true;
-    LabelEditState editing = onLabel();
+    LabelWindowState editing = onLabel();
     editing.AllowUpdate = true;
     editing.DataChanged = true;
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/data/M_SlotRecord.h"
-#include "labels/base/M_LabEdit.h"
+#include "labels/base/LabelWindowState.h"
 #include "platform/dao/Database.h"
 #include "support/LabelDatabase.h"
 #include "support/ToolbarFlags.h"
@@ -17,13 +17,13 @@ struct EditFlagsCase {
 constexpr qint16 kSlot = 2;
 
 // A label window without widgets: it records what the bookkeeping asks of it.
-class FakeLabelWindow : public LabelEditWindow {
+class FakeLabelWindow : public LabelStateWindow {
 public:
     explicit FakeLabelWindow(LabelWindowKind kind) : kind_(kind) {}
 
     LabelWindowKind labelWindowKind() const override { return kind_; }
     qint16 labelSlot() const override { return kSlot; }
-    LabelEditState& editState() override { return state; }
+    LabelWindowState& editState() override { return state; }
     int highlightedLabels() override { return highlighted; }
     void SetMenuBar() override { ++menuBars; }
     void clearPrintedReported() override { ++cleared; }
@@ -40,7 +40,7 @@ public:
     void restoreColumn(int column) override { restoredColumn = column; }
     void redrawCurrentLabel() override { ++redraws; }
 
-    LabelEditState state;
+    LabelWindowState state;
     dao::Database* db = nullptr;
     int highlighted = 0;
     int menuBars = 0, cleared = 0, saves = 0, drops = 0, listRefreshes = 0, redraws = 0;
@@ -63,14 +63,14 @@ TEST(LabelEditFlags, WithoutACurrentLabelOnlyTheGridsHighlightedRowsKeepPrinting
         {LabelWindowKind::Single, true, false, false, true, -1, -1, -1, -1},
     };
     for (const EditFlagsCase& c : cases) {
-        LabelEditState s;
+        LabelWindowState s;
         s.CurrentVis = c.currentVis;
         s.RsHasSelected = c.hasSelected;
         s.RecsNone = c.recsNone;
         s.DataChanged = c.changed;
         MenuState menu;
         ToolbarState toolbar;
-        LabelEditFlagsCompute(c.kind, s, all, menu, toolbar);
+        LabelWindowFlagsCompute(c.kind, s, all, menu, toolbar);
         EXPECT_EQ(ButtonFlag(toolbar, Command::PrintLabels), c.print);
         EXPECT_EQ(menu.enables(Command::PrintLabels), c.print != 0);
         EXPECT_EQ(menu.enables(Command::PrintReport), c.report != 0);
@@ -82,35 +82,35 @@ TEST(LabelEditFlags, WithoutACurrentLabelOnlyTheGridsHighlightedRowsKeepPrinting
 
 TEST(LabelEditFlags, RightsEditingAndTheDeletedMarkGateTheEditCommands)
 {
-    LabelEditState s;
+    LabelWindowState s;
     s.CurrentVis = true;
     s.RecsNone = false;
     s.RecCurrent = true;
     MenuState menu;
     ToolbarState toolbar;
 
-    LabelEditFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
+    LabelWindowFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
     EXPECT_EQ(ButtonFlag(toolbar, Command::RecordAddNew), 0);  // no session right
     EXPECT_EQ(ButtonFlag(toolbar, Command::AllowEdit), 0);
     EXPECT_FALSE(menu.enables(Command::EditCut));    // the grid's Cut, Clear and Undo need an open cell editor
     EXPECT_FALSE(menu.enables(Command::EditPaste));  // and its Paste a cell that takes text
     EXPECT_TRUE(menu.enables(Command::EditCopy));
     s.CellEditing = s.CellTakesText = true;
-    LabelEditFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
+    LabelWindowFlagsCompute(LabelWindowKind::Grid, s, {true, true, false}, menu, toolbar);
     EXPECT_TRUE(menu.enables(Command::EditCut));  // but no editing mode
     EXPECT_TRUE(menu.enables(Command::EditUndo));
     EXPECT_TRUE(menu.enables(Command::EditPaste));
 
-    LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
+    LabelWindowFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
     EXPECT_EQ(ButtonFlag(toolbar, Command::RecordAddCopy), -1);
     EXPECT_FALSE(menu.enables(Command::EditCut));  // the single window's Cut needs editing on
     s.AllowUpdate = true;
-    LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
+    LabelWindowFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
     EXPECT_TRUE(menu.enables(Command::EditCut));
     EXPECT_TRUE(menu.AllowEditChecked);
     EXPECT_EQ(ButtonFlag(toolbar, Command::SearchReplace), -1);
     s.IsDeleted = true;
-    LabelEditFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
+    LabelWindowFlagsCompute(LabelWindowKind::Single, s, {true, true, true}, menu, toolbar);
     EXPECT_FALSE(menu.enables(Command::EditPaste));
     EXPECT_EQ(ButtonFlag(toolbar, Command::PrintLabels), 0);
     EXPECT_EQ(ButtonFlag(toolbar, Command::AllowEdit), 0);

@@ -1,4 +1,4 @@
-#include "labels/base/M_LabEdit.h"
+#include "labels/base/LabelWindowState.h"
 
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SQL.h"
@@ -9,18 +9,18 @@ namespace {
 
 constexpr qint16 flag(bool on) { return on ? -1 : 0; }
 
-bool isGrid(const LabelEditWindow& window) { return window.labelWindowKind() == LabelWindowKind::Grid; }
+bool isGrid(const LabelStateWindow& window) { return window.labelWindowKind() == LabelWindowKind::Grid; }
 
 const char* const kSyncPrompt = "Upating Database to Include Changes";
 
-void setLabChangedUntrapped(LabelEditWindow& window, bool changed)
+void setLabChangedUntrapped(LabelStateWindow& window, bool changed)
 {
-    LabelEditState& state = window.editState();
+    LabelWindowState& state = window.editState();
     state.DataChanged = changed;
     if (isGrid(window))
         state.RsHasSelected = window.highlightedLabels() > 0;
-    LabelEditFlagsCompute(window.labelWindowKind(), state, RecordEditRightsOf(window.labelSlot()), state.Menu,
-                          state.Toolbar);
+    LabelWindowFlagsCompute(window.labelWindowKind(), state, RecordEditRightsOf(window.labelSlot()), state.Menu,
+                            state.Toolbar);
     window.SetMenuBar();
     if (state.DataChanged)
         window.clearPrintedReported();
@@ -30,9 +30,9 @@ void setLabChangedUntrapped(LabelEditWindow& window, bool changed)
 // and takes the slot's data counters; a write is counted as a label-field change.  A write the
 // label refused (the user has been told) keeps the edit shown, to be saved again or undone; the
 // counters are taken all the same, so that the refusal is not repeated at every activation.
-void catchUpWithData(LabelEditWindow& window)
+void catchUpWithData(LabelStateWindow& window)
 {
-    LabelEditState& state = window.editState();
+    LabelWindowState& state = window.editState();
     const qint16 slot = window.labelSlot();
     bool saved = false;
     if (state.DataChanged) {
@@ -56,13 +56,13 @@ void catchUpWithData(LabelEditWindow& window)
 
 // Labels the window could not read again (a requery that failed, as on a full disk) are read at
 // its next catch-up whatever the counters say, so that it shows again what the file holds.
-bool labelsUnread(const LabelEditWindow& window)
+bool labelsUnread(const LabelStateWindow& window)
 {
-    const LabelEditState& state = window.editState();
+    const LabelWindowState& state = window.editState();
     return state.DBLoaded && !state.RsLoaded;
 }
 
-void syncFixGrid(LabelEditWindow& window)
+void syncFixGrid(LabelStateWindow& window)
 {
     window.syncRefreshLists();
     const int column = window.currentColumn();
@@ -74,9 +74,9 @@ void syncFixGrid(LabelEditWindow& window)
         window.restoreColumn(column);
 }
 
-void syncFixSingle(LabelEditWindow& window)
+void syncFixSingle(LabelStateWindow& window)
 {
-    LabelEditState& state = window.editState();
+    LabelWindowState& state = window.editState();
     const qint16 slot = window.labelSlot();
     const bool unread = labelsUnread(window);
     if (SYNC_SameAllButFirst(slot, state.Sync) && !unread)
@@ -93,8 +93,8 @@ void syncFixSingle(LabelEditWindow& window)
 
 }  // namespace
 
-void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& s, const RecordEditRights& rights,
-                           MenuState& menu, ToolbarState& toolbar)
+void LabelWindowFlagsCompute(LabelWindowKind kind, const LabelWindowState& s, const RecordEditRights& rights,
+                             MenuState& menu, ToolbarState& toolbar)
 {
     const bool grid = kind == LabelWindowKind::Grid;
     const bool editing = s.AllowUpdate;
@@ -128,7 +128,7 @@ void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& s, const 
     menu.enable(Command::EditUndo, menu.enables(Command::EditCut));
 }
 
-void SetLabChanged(LabelEditWindow& window, bool changed)
+void SetLabChanged(LabelStateWindow& window, bool changed)
 {
     if (!isGrid(window)) {
         setLabChangedUntrapped(window, changed);
@@ -141,7 +141,7 @@ void SetLabChanged(LabelEditWindow& window, bool changed)
     }
 }
 
-void SyncFix(LabelEditWindow& window)
+void SyncFix(LabelStateWindow& window)
 {
     try {
         if (isGrid(window))
@@ -153,8 +153,8 @@ void SyncFix(LabelEditWindow& window)
     }
 }
 
-bool ChangeStatus(const LabelEditWindow& window)
+bool ChangeStatus(const LabelStateWindow& window)
 {
-    const LabelEditState& state = window.editState();
+    const LabelWindowState& state = window.editState();
     return state.DBLoaded && state.RsLoaded && !state.RecsNone && state.DataChanged;
 }

@@ -10,16 +10,17 @@ namespace dao {
 class Database;
 }
 
-// The edit bookkeeping both label windows share: marking the current label changed (and what
+// The state of a label window as a whole, which both label windows share (one label's pending
+// values are the label rows' LabelEdit, not this): marking the current label changed (and what
 // that enables on the menus and toolbar), the uniqueness test of the label about to be written,
 // catching up with changes other windows of the slot made, and whether the window holds unsaved
-// changes.  Each window implements LabelEditWindow; the differences between the multiple-label
+// changes.  Each window implements LabelStateWindow; the differences between the multiple-label
 // window (grid) and the single-label window are chosen by its kind.
 
 enum class LabelWindowKind { Grid, Single };
 
 // The window members the bookkeeping reads and writes beside a record window's edit state.
-struct LabelEditState : RecordEditState {
+struct LabelWindowState : RecordEditState {
     bool RsHasSelected = false;  // grid: at least one row is highlighted
     bool IsDeleted = false;      // the current label carries the deleted mark
     qint32 OCurrentPC = -1;      // G_TZZPC of the current label, -1 for none
@@ -27,14 +28,14 @@ struct LabelEditState : RecordEditState {
     bool CellTakesText = false;  // grid: the current cell is edited as text
 };
 
-class LabelEditWindow {
+class LabelStateWindow {
 public:
-    virtual ~LabelEditWindow() = default;
+    virtual ~LabelStateWindow() = default;
 
     virtual LabelWindowKind labelWindowKind() const = 0;
     virtual qint16 labelSlot() const = 0;
-    virtual LabelEditState& editState() = 0;
-    const LabelEditState& editState() const { return const_cast<LabelEditWindow*>(this)->editState(); }
+    virtual LabelWindowState& editState() = 0;
+    const LabelWindowState& editState() const { return const_cast<LabelStateWindow*>(this)->editState(); }
 
     // Grid: the number of highlighted rows, shown in the window's selection count.
     virtual int highlightedLabels() { return 0; }
@@ -62,16 +63,16 @@ public:
 };
 
 // The flags of the menus and toolbar a label window's state and its slot's rights give.
-void LabelEditFlagsCompute(LabelWindowKind kind, const LabelEditState& state, const RecordEditRights& rights,
-                           MenuState& menu, ToolbarState& toolbar);
+void LabelWindowFlagsCompute(LabelWindowKind kind, const LabelWindowState& state, const RecordEditRights& rights,
+                             MenuState& menu, ToolbarState& toolbar);
 
 // Marks the current label changed or unchanged, recomputes the menu and toolbar flags and the
 // selection count and calls the window's SetMenuBar; a change clears Printed and Reported.  The
 // toolbar is not applied here: the callers apply it.
-void SetLabChanged(LabelEditWindow& window, bool changed);
+void SetLabChanged(LabelStateWindow& window, bool changed);
 // Catches up with the changes other windows of the slot made since the window last looked:
 // writes the pending edit if its label still exists (and counts that as a label-field change),
 // runs the label query again and returns to the same label.
-void SyncFix(LabelEditWindow& window);
+void SyncFix(LabelStateWindow& window);
 // True when the window's current label has unsaved changes.
-bool ChangeStatus(const LabelEditWindow& window);
+bool ChangeStatus(const LabelStateWindow& window);
