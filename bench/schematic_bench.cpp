@@ -144,7 +144,7 @@ public:
     bool make(benchmark::State& state, dao::Database& db, qint32 centre)
     {
         if (SchemCreateDataStructX_1(kCloseUp, 0, db, centre)
-            && SchemDrawCctVSG_4(window_, grid_, db, kCloseUpView, columns_))
+            && SchemDrawCctVSG_4(window_, grid_, db, kCloseUpView, columns_, painted_))
             return true;
         state.SkipWithError(
             ("the schematic could not be made: " + gErrRec.Source + " " + gErrRec.Description).toStdString().c_str());
@@ -155,6 +155,7 @@ public:
 private:
     FlexGrid grid_;
     VisualSlotColumns columns_{};
+    SchemDrawnRows painted_;
     SchemDrawWindow window_;
 };
 
