@@ -4,11 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QHeaderView>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <QPointer>
+#include <QSignalSpy>
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +20,11 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "core/FM_Cancel.h"
 #include "core/M_DBUpgradeTables.h"
+#include "import/ImportSource.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Recordset.h"
 #include "core/data/M_FileConnections.h"
 #include "core/data/M_System.h"
 #include "platform/dao/DaoConstants.h"
@@ -25,6 +33,7 @@
 #include "platform/vb/Registry.h"
 #include "schematic/model/M_Schematic.h"
 #include "session/M_DBCreate.h"
+#include "shell/F_Main.h"
 
 PlainConnection::PlainConnection(const QString& path)
 {
@@ -224,6 +233,19 @@ void AddBenchRows(dao::Database& db, int equipment, int labels)
     db.CommitTrans();
 }
 
+void AddCopiedBenchRows(dao::Database& db, int equipment, int labels)
+{
+    constexpr int Made = 10000;
+    AddBenchRows(db, equipment, std::min(labels, Made));
+    const QString fields = BenchLabelFields().join(',');
+    for (int held = std::min(labels, Made); held < labels;) {
+        const int copied = std::min(held, labels - held);
+        db.Execute("INSERT INTO A (" + fields + ") SELECT TOP " + QString::number(copied) + " " + fields
+                   + " FROM A ORDER BY G_TZZPC");
+        held += copied;
+    }
+}
+
 namespace {
 
 // Benchmarks time the program's work in a process set up as the program's own.
@@ -380,4 +402,153 @@ BenchProgramFolder::~BenchProgramFolder()
 {
     SysSetProgramFolder(QString());
     SettingsStoreUseFile(QString());
+}
+
+StandStillMeter::StandStillMeter(qint64 cancelAtMs) : shown_(XStatusLine()), cancelAt_(cancelAtMs)
+{
+    QObject::connect(&ticks_, &QTimer::timeout, [this] { turn(); });
+    XSetStatusLine(this);
+    clock_.start();
+    ticks_.start(10);
+}
+
+StandStillMeter::~StandStillMeter()
+{
+    if (XStatusLine() == this)
+        XSetStatusLine(shown_);
+}
+
+void StandStillMeter::showPromptText(const QString& text)
+{
+    if (shown_)
+        shown_->showPromptText(text);
+}
+
+QString StandStillMeter::promptText() const { return shown_ ? shown_->promptText() : QString(); }
+
+void StandStillMeter::stopPromptTimer()
+{
+    if (shown_)
+        shown_->stopPromptTimer();
+}
+
+void StandStillMeter::showPercent(int percent, quint32 fillColour)
+{
+    if (shown_)
+        shown_->showPercent(percent, fillColour);
+    if (progress_ < 0 && ended_ < 0)
+        progress_ = clock_.elapsed();
+}
+
+void StandStillMeter::end()
+{
+    turn();
+    ticks_.stop();
+    ended_ = clock_.elapsed();
+}
+
+void StandStillMeter::turn()
+{
+    if (ended_ >= 0)
+        return;
+    const qint64 now = clock_.elapsed();
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
+    if (cancelAt_ < 0 || cancelled_ >= 0 || now < cancelAt_)
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<FM_Cancel*>(top); box && box->isVisible()) {
+            box->Tag = QStringLiteral("C");  // what its Cancel button sets
+            cancelled_ = now;
+        }
+}
+
+void PrintStandStills(const char* name, const std::function<void()>& command, const std::function<void()>& prepare)
+{
+    constexpr qint64 kLongMs = 1000;
+    if (prepare)
+        prepare();
+    qint64 took = 0;
+    {
+        StandStillMeter meter;
+        command();
+        meter.end();
+        took = meter.elapsedMs();
+        std::printf("stall %s = %lld\n", name, static_cast<long long>(meter.longestMs()));
+        if (took > kLongMs)
+            std::printf("progress %s = %lld\n", name, static_cast<long long>(meter.progressMs()));
+        std::fflush(stdout);
+    }
+    if (took <= kLongMs)
+        return;
+    if (prepare)
+        prepare();
+    StandStillMeter cancelled(took / 2);
+    command();
+    cancelled.end();
+    std::printf("cancel %s = %lld\n", name, static_cast<long long>(cancelled.cancelMs()));
+    std::fflush(stdout);
+}
+
+const QString& BenchImportSourceFile(int records)
+{
+    constexpr int Equipment = 100;
+    static QTemporaryDir dir;
+    static std::map<int, QString> files;
+    QString& path = files[records];
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("cables%1.csv").arg(records));
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        for (int n = 1; n <= records; ++n)
+            out.write(QStringLiteral("Rack %1,Rack %2,cable %3,%3,Panel A%4,Panel B%5,second line of cable %3\r\n")
+                          .arg(n % Equipment + 1)
+                          .arg((n + 7) % Equipment + 1)
+                          .arg(n)
+                          .arg(n % 50)
+                          .arg(n % 70)
+                          .toUtf8());
+    }
+    return path;
+}
+
+MappingTable BenchImportMapping()
+{
+    MappingTable mapping = MappingDefaults();
+    const std::pair<int, int> fed[] = {{kRowAEquipment, 0}, {kRowBEquipment, 1}, {18, 2}, {kRowCIDNumber, 3}};
+    for (const auto& [row, column] : fed) {
+        mapping[row].SourceCode = kSourceImported;
+        mapping[row].UserValue.clear();
+        mapping[row].SourceColumn = qint16(column);
+    }
+    mapping[kRowCIDText1].UserValue = "C-";
+    return mapping;
+}
+
+ImportResult BenchImportAsTheWindowDoes(const QString& source, const MappingTable& mapping, qint16 slot)
+{
+    const std::vector<SheetTable> tables = ImportSourceTables(kImportCommaSeparated, source);
+    const QString staged = ImportStage(tables.front(), kImportCommaSeparated);
+    const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(staged);
+    const dao::RecordsetPtr rs = db->OpenRecordset(kImportScratchTable, dao::dbOpenDynaset);
+    QPointer<FM_Cancel> box;
+    XCancelBoxShow(QStringLiteral("Importing"), box);
+    const ImportResult result =
+        ImportRun(mapping, ImportStagedRecords(*rs, {"F1", "F2", "F3", "F4", "F5", "F6", "F7"}, rs->RecordCount(), {}),
+                  slot, false, ImportProgressShown(box));
+    XCancelBoxUnload(box);
+    return result;
+}
+
+F_Main& StartBenchMainWindow()
+{
+    auto* window = new F_Main;
+    if (!window->Load())
+        throw std::runtime_error("the main window did not load");
+    QSignalSpy finished(window, &F_Main::startupFinished);
+    window->resize(1600, 1000);
+    window->show();
+    if (!finished.wait(60000) || !finished.value(0).value(0).toBool())
+        throw std::runtime_error("the main window did not start");
+    return *window;
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -16,8 +18,13 @@
 #include <vector>
 
 #include "core/M_XScreen.h"
+#include "core/data/StatusLine.h"
+#include "import/ImportMapping.h"
+#include "import/ImportRun.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
+
+class F_Main;
 
 // The label table the benchmarks fill: a counter key and fields of the kinds and sizes a label
 // has (texts, numbers, flags, a date).
@@ -28,6 +35,9 @@ QStringList BenchLabelFields();
 QStringList BenchLabelLiterals(int n);
 // Adds `equipment` racks ("Rack 1" ...) to TEQ and `labels` labels to A, in one transaction.
 void AddBenchRows(dao::Database& db, int equipment, int labels);
+// The same for a large number of labels: those AddBenchRows makes for the first 10,000, copied
+// over and over up to the number, so that a large database is made in a few statements.
+void AddCopiedBenchRows(dao::Database& db, int equipment, int labels);
 
 // A label database made by the program's own creation and upgrade at `path`, with the label
 // columns of the latest version, the note tables every upgraded label database holds (which the
@@ -202,6 +212,52 @@ private:
     std::map<std::string, double> seconds_;
 };
 
+// The event loop while a command runs, as a timer of 10 ms sees its turns: the longest time it
+// went without a turn, the time to the first share done that the status line shows (its percent
+// bar), and, given a `cancelAtMs`, the time from Cancel, pressed in the command's Cancel box at
+// the first turn past that moment, to the command's end.  It stands between the program and the
+// status line installed before it, which still shows everything, while it lives.
+class StandStillMeter : public StatusLine {
+public:
+    explicit StandStillMeter(qint64 cancelAtMs = -1);
+    ~StandStillMeter() override;
+    StandStillMeter(const StandStillMeter&) = delete;
+    StandStillMeter& operator=(const StandStillMeter&) = delete;
+
+    void showPromptText(const QString& text) override;
+    QString promptText() const override;
+    void stopPromptTimer() override;
+    void showPercent(int percent, quint32 fillColour) override;
+
+    // The command has ended: the figures stop here.
+    void end();
+    qint64 elapsedMs() const { return ended_; }
+    qint64 longestMs() const { return longest_; }
+    // -1 when no share done was shown.
+    qint64 progressMs() const { return progress_; }
+    // -1 when no Cancel box was up to press.
+    qint64 cancelMs() const { return cancelled_ < 0 ? -1 : ended_ - cancelled_; }
+
+private:
+    void turn();
+
+    StatusLine* shown_;  // the status line installed before
+    QTimer ticks_;
+    QElapsedTimer clock_;
+    qint64 cancelAt_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+    qint64 progress_ = -1;
+    qint64 cancelled_ = -1;
+    qint64 ended_ = -1;
+};
+
+// Runs `command` under a meter and prints "stall <name> = <ms>"; when it ran longer than a
+// second, also "progress <name> = <ms>" and, run again with Cancel pressed half-way through,
+// "cancel <name> = <ms>".  `prepare`, untimed, comes before each run.
+void PrintStandStills(const char* name, const std::function<void()>& command,
+                      const std::function<void()>& prepare = {});
+
 // A program folder as the build makes it, with empty data folders and a settings file of its
 // own; the program's paths point at it while it lives.
 class BenchProgramFolder {
@@ -215,9 +271,24 @@ private:
     QTemporaryDir dir_;
 };
 
+// The program's main window loaded, shown at 1600 x 1000 and through its start-up, as the program
+// starts it; it lives as long as the program.  Throws when it does not start.
+F_Main& StartBenchMainWindow();
+
 // The sizes (numbers of records, labels ...) given on the command line before any option, taken
 // out of its arguments; `defaults` when none is given.
 std::vector<int> BenchSizes(int& argc, char** argv, std::vector<int> defaults);
+
+// A comma-separated file of `records` records of seven columns (their ends on 100 racks, a cable
+// number, comments), written once.
+const QString& BenchImportSourceFile(int records);
+// The import's mapping of those columns: both ends' equipment, a comment, the Cable ID's number
+// after the text "C-".
+MappingTable BenchImportMapping();
+// The records of `source` listed and staged as the import window stages them, and read back from
+// the staged table as the run writes them into the database of `slot`, the run showing its
+// progress as the window shows it (its percent bar, status text and Cancel box).
+ImportResult BenchImportAsTheWindowDoes(const QString& source, const MappingTable& mapping, qint16 slot);
 
 // Runs the registered benchmarks and reports the ratios of `pairs`.
 int RunBenchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs);

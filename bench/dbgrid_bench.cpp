@@ -151,18 +151,8 @@ qint32 SingleLabelKey() { return Labels / 2; }
 F_Main& MainWindow()
 {
     static BenchProgramFolder folder;
-    static F_Main* main = [] {
-        auto* window = new F_Main;
-        if (!window->Load())
-            throw std::runtime_error("the main window did not load");
-        QSignalSpy finished(window, &F_Main::startupFinished);
-        window->resize(1600, 1000);
-        window->show();
-        if (!finished.wait(60000) || !finished.value(0).value(0).toBool())
-            throw std::runtime_error("the main window did not start");
-        return window;
-    }();
-    return *main;
+    static F_Main& main = StartBenchMainWindow();
+    return main;
 }
 
 // The plain viewer's screen: an MDI area as large as the main window, shown while a plain window

@@ -34,29 +34,7 @@
 
 namespace {
 
-constexpr int Equipment = 100;
 constexpr qint16 Slot = 1;
-
-const QString& SourceFile(int records)
-{
-    static QTemporaryDir dir;
-    static std::map<int, QString> files;
-    QString& path = files[records];
-    if (path.isEmpty()) {
-        path = dir.filePath(QStringLiteral("cables%1.csv").arg(records));
-        QFile out(path);
-        out.open(QIODevice::WriteOnly);
-        for (int n = 1; n <= records; ++n)
-            out.write(QStringLiteral("Rack %1,Rack %2,cable %3,%3,Panel A%4,Panel B%5,second line of cable %3\r\n")
-                          .arg(n % Equipment + 1)
-                          .arg((n + 7) % Equipment + 1)
-                          .arg(n)
-                          .arg(n % 50)
-                          .arg(n % 70)
-                          .toUtf8());
-    }
-    return path;
-}
 
 const QString& LabelFile()
 {
@@ -70,36 +48,6 @@ const QString& LabelFile()
         return made;
     }();
     return path;
-}
-
-MappingTable BenchMapping()
-{
-    MappingTable mapping = MappingDefaults();
-    const std::pair<int, int> fed[] = {{kRowAEquipment, 0}, {kRowBEquipment, 1}, {18, 2}, {kRowCIDNumber, 3}};
-    for (const auto& [row, column] : fed) {
-        mapping[row].SourceCode = kSourceImported;
-        mapping[row].UserValue.clear();
-        mapping[row].SourceColumn = qint16(column);
-    }
-    mapping[kRowCIDText1].UserValue = "C-";
-    return mapping;
-}
-
-// The records of `source` listed and staged as the import window stages them, and read back from
-// the staged table as the run writes them, the run showing its progress as the window shows it.
-ImportResult ImportAsTheWindowDoes(const QString& source, const MappingTable& mapping)
-{
-    const std::vector<SheetTable> tables = ImportSourceTables(kImportCommaSeparated, source);
-    const QString staged = ImportStage(tables.front(), kImportCommaSeparated);
-    const dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(staged);
-    const dao::RecordsetPtr rs = db->OpenRecordset(kImportScratchTable, dao::dbOpenDynaset);
-    QPointer<FM_Cancel> box;
-    XCancelBoxShow(QStringLiteral("Importing"), box);
-    const ImportResult result =
-        ImportRun(mapping, ImportStagedRecords(*rs, {"F1", "F2", "F3", "F4", "F5", "F6", "F7"}, rs->RecordCount(), {}),
-                  Slot, false, ImportProgressShown(box));
-    XCancelBoxUnload(box);
-    return result;
 }
 
 // A fresh copy of the label database in slot Slot.
@@ -116,17 +64,17 @@ void ImportLabels(benchmark::State& state)
     BenchStatusLine status;
     QTemporaryDir dataDir;
     gDataDir = dataDir.path();
-    const MappingTable mapping = BenchMapping();
+    const MappingTable mapping = BenchImportMapping();
     const int records = int(state.range(0));
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         CopyInSlot(dir);
-        const QString& source = SourceFile(records);
+        const QString& source = BenchImportSourceFile(records);
         ResetPeak();
         state.ResumeTiming();
-        const ImportResult result = ImportAsTheWindowDoes(source, mapping);
+        const ImportResult result = BenchImportAsTheWindowDoes(source, mapping, Slot);
         peak = std::max(peak, PeakMegabytes());
         if (result.Imported != records)
             state.SkipWithError("not all imported");
@@ -143,7 +91,7 @@ const std::vector<sqlite3_value*>& ProgramLabelRow()
         gDataDir = dataDir.path();
         QTemporaryDir dir;
         const QString copy = CopyInSlot(dir);
-        ImportRun(BenchMapping(), {{"Rack 1", "Rack 8", "cable 1", "1"}}, Slot, false,
+        ImportRun(BenchImportMapping(), {{"Rack 1", "Rack 8", "cable 1", "1"}}, Slot, false,
                   [](qint32, qint32) { return false; });
         PlainConnection connection(copy);
         const QByteArray select = "SELECT " + gSQL_LabelColumns.toUtf8() + " FROM A ORDER BY G_TZZPC DESC LIMIT 1";
@@ -180,7 +128,7 @@ void ImportPlainSqlite(benchmark::State& state)
         // journals the pages it changes, in case it fails halfway.
         PlainConnection connection(copy);
         connection.exec("PRAGMA temp_store = MEMORY");
-        const QString& source = SourceFile(records);
+        const QString& source = BenchImportSourceFile(records);
         ResetPeak();
         state.ResumeTiming();
         SheetCommaReader reader(source);

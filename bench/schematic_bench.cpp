@@ -15,13 +15,11 @@
 // <name> = <ms>" the time to the first share done shown, and "cancel <name> = <ms>" the time from
 // Cancel, pressed half-way through another run, to the command's end.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,7 +27,6 @@
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
-#include "core/FM_Cancel.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/data/M_SlotRecord.h"
 #include "faultfind/OEqTree.h"
@@ -66,21 +63,6 @@ struct Fixture {
     qint32 centre = BackgroundEquipment + 1;
 };
 
-// The labels that fill a database of `labels`: those AddBenchRows makes for the first 10,000,
-// copied over and over up to the number, so that a large database is made in a few statements.
-void AddBackgroundLabels(dao::Database& db, qint32 equipment, int labels)
-{
-    constexpr int Made = 10000;
-    AddBenchRows(db, equipment, std::min(labels, Made));
-    const QString fields = BenchLabelFields().join(',');
-    for (int held = std::min(labels, Made); held < labels;) {
-        const int copied = std::min(held, labels - held);
-        db.Execute("INSERT INTO A (" + fields + ") SELECT TOP " + QString::number(copied) + " " + fields
-                   + " FROM A ORDER BY G_TZZPC");
-        held += copied;
-    }
-}
-
 // The database of `labels` labels, made once: the far equipment are background racks and the
 // centre comes after them.
 const Fixture& SchematicDatabase(int labels)
@@ -93,7 +75,7 @@ const Fixture& SchematicDatabase(int labels)
         if (!DBMakeStruct(fixture->path, true))
             throw std::runtime_error("the label database could not be made");
         auto db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture->path, false, false);
-        AddBackgroundLabels(*db, fixture->centre, labels - CentreLabels);
+        AddCopiedBenchRows(*db, fixture->centre, labels - CentreLabels);
         db->BeginTrans();
         db->Execute("UPDATE TEQ SET TEQEQFC = 0, TEQEQBC = 12648447, TEQGPL2_T = 0");
         // Labels the program adds carry a placed mark of 0, as the default row writes it.
@@ -496,101 +478,26 @@ void PlainListQuery(benchmark::State& state)
     sqlite3_finalize(write);
 }
 
-// The event loop while a command runs, as a timer of 10 ms sees its turns, and the first share
-// done that the status line shows.  With a `cancelAtMs`, Cancel is pressed at the first turn past
-// it.
-class LoopWatch : public BenchStatusLine {
-public:
-    explicit LoopWatch(qint64 cancelAtMs = -1) : cancelAt_(cancelAtMs)
-    {
-        QObject::connect(&ticks_, &QTimer::timeout, [this] { turn(); });
-        clock_.start();
-        ticks_.start(10);
-    }
-    void showPercent(int percent, quint32 fillColour) override
-    {
-        BenchStatusLine::showPercent(percent, fillColour);
-        if (progress_ < 0)
-            progress_ = clock_.elapsed();
-    }
-    // The command has ended.
-    void end()
-    {
-        turn();
-        ticks_.stop();
-        ended_ = clock_.elapsed();
-    }
-    void print(const char* name) const
-    {
-        if (cancelAt_ < 0) {
-            std::printf("stall %s = %lld\n", name, static_cast<long long>(longest_));
-            std::printf("progress %s = %lld\n", name, static_cast<long long>(progress_));
-        } else {
-            std::printf("cancel %s = %lld\n", name, static_cast<long long>(cancelled_ < 0 ? -1 : ended_ - cancelled_));
-        }
-    }
-
-private:
-    void turn()
-    {
-        const qint64 now = clock_.elapsed();
-        longest_ = std::max(longest_, now - last_);
-        last_ = now;
-        if (cancelAt_ < 0 || cancelled_ >= 0 || now < cancelAt_)
-            return;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<FM_Cancel*>(top); box && box->isVisible()) {
-                box->Tag = QStringLiteral("C");  // what its Cancel button sets
-                cancelled_ = now;
-            }
-    }
-
-    QTimer ticks_;
-    QElapsedTimer clock_;
-    qint64 cancelAt_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-    qint64 progress_ = -1;
-    qint64 cancelled_ = -1;
-    qint64 ended_ = 0;
-};
-
-// Runs `command` watched, then again with Cancel pressed half-way, and prints the figures.
-void PrintLoopFigures(const char* name, const std::function<void()>& command)
-{
-    QElapsedTimer whole;
-    whole.start();
-    {
-        LoopWatch watch;
-        command();
-        watch.end();
-        watch.print(name);
-    }
-    LoopWatch cancelled(whole.elapsed() / 2);
-    command();
-    cancelled.end();
-    cancelled.print(name);
-}
-
 // The figures of the long commands in the database of `labels`.
 void PrintCommandStalls(int labels)
 {
     const BenchProgramFolder folder;
+    const BenchStatusLine line;
     const Fixture& fixture = SchematicDatabase(labels);
     dao::DatabasePtr db = dao::DBEngine().Workspaces(0).OpenDatabase(fixture.path, false, false);
-    PrintLoopFigures("SchemListAll", [&db] {
+    PrintStandStills("SchemListAll", [&db] {
         SchemListConnections(*db, "SELECT G_TZZPC, TEQNA FROM TEQ ORDER BY TEQNA ASC", QString());
     });
     // The drawing of the centre holds it and the racks at the far ends of its cables.
     db->Execute("UPDATE TEQ SET TEQGPL = 0");
     db->Execute("UPDATE TEQ SET TEQGPL = 1 WHERE G_TZZPC <= " + QString::number(Sources + Destinations)
                 + " OR G_TZZPC = " + QString::number(fixture.centre));
-    PrintLoopFigures("SchemListZepora", [&db] {
+    PrintStandStills("SchemListZepora", [&db] {
         SchemListConnections(*db, "SELECT G_TZZPC, TEQNA FROM TEQ WHERE TEQGPL = 1 ORDER BY TEQNA ASC",
                              "T.REPC IN (SELECT G_TZZPC FROM TEQ WHERE TEQGPL = 1)");
     });
     BFSPathResults paths;
-    PrintLoopFigures("FaultFindOk", [&db, &paths] {
+    PrintStandStills("FaultFindOk", [&db, &paths] {
         QzfRun run{.Db = *db, .Slot = 1, .Choice = {}, .Paths = &paths};
         const QzfCancelBox cancel(run);  // as the assistant runs it
         QzfRunAll(run);
