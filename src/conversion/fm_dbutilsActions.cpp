@@ -92,7 +92,7 @@ void fm_dbutils::DBCopy(const QString& fileName)
             return;
         }
         XHourglass(true, savedPointer);
-        DBFileCopy(fullPath(fileName), target);
+        DBFileCopy(fullPath(fileName), target, [] { DoEvents(); });
         refreshFileList();
         XHourglass(false, savedPointer);
         XPrompt(false, "Database Copied");

@@ -49,7 +49,7 @@ bool fm_dbutils::OkToProcess(const QString& path, const QString& fileName, QStri
     try {
         if (!QFileInfo::exists(folder) && !(made = QDir().mkdir(folder)))
             DBFileFail(folder);
-        DBFileCopy(path, folder + "/" + fileName);
+        DBFileCopy(path, folder + "/" + fileName, [] { DoEvents(); });
         backupFolder = folder;
         return true;
     } catch (const std::exception& error) {
@@ -81,7 +81,8 @@ void fm_dbutils::DBCompact(const QString& fileName)
             // What a defragment that was stopped left under the name goes first.
             if (!dao::RemoveUnheldDatabase(compactFile))
                 throw dao::DaoError(dao::err::FileInUse, compactFile);
-            dao::DBEngine().CompactDatabase(path, compactFile, dao::dbLangGeneral, dao::dbVersion20);
+            dao::DBEngine().CompactDatabase(path, compactFile, dao::dbLangGeneral, dao::dbVersion20,
+                                            [] { DoEvents(); });
             // The compacted copy takes the database's name in one step: the database is never missing.
             step = "Unable to rename Consolidated to Original Database Name - SU_DBCompact";
             DBFileReplace(compactFile, path);
@@ -104,7 +105,7 @@ void fm_dbutils::DBRepair(const QString& fileName)
         .reportName = "REPAIR ERROR.TXT"};
     runMaintenance(fileName, texts, [](const QString& path, QString& step) {
         step = "Unable to Verify Database - SU_DBRepair";
-        dao::DBEngine().RepairDatabase(path);
+        dao::DBEngine().RepairDatabase(path, [] { DoEvents(); });
     });
 }
 

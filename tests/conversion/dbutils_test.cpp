@@ -27,6 +27,8 @@
 #include "support/FailingSyncs.h"
 #include "support/FileSizeLimit.h"
 #include "support/KillSwitch.h"
+#include "support/LargeDatabase.h"
+#include "support/LoopPauses.h"
 #include "support/LabelDatabase.h"
 #include "support/ScriptedResponder.h"
 #include "support/StatusRecorder.h"
@@ -495,6 +497,27 @@ TEST_F(DBUtilsWindow, DefragmentAndRepairLeaveNoBackupBehindOnSuccess)
     EXPECT_EQ(status_.texts.last(), "Repairing Database - Completed");
     dao::DatabasePtr db = DBWorkspace().OpenDatabase(north, false);
     EXPECT_EQ(db->OpenRecordset("SELECT * FROM B WHERE YZZNA = 'CLASSIC'")->EOF_(), false);
+}
+
+// On a database of 20,000 cables the event loop turns while Defragment and Repair copy, compact,
+// check and rebuild the file: it never stands still for a fifth of a second, where one statement
+// over the whole file held it for 400 ms and more.
+TEST_F(DBUtilsWindow, DefragmentAndRepairOfALargeDatabaseKeepTheEventLoopTurning)
+{
+    ASSERT_TRUE(CopyLargeDatabase(site("Large.CLD")));
+    constexpr qint64 kStillMs = 200;
+    for (int button : {Defragment, Repair}) {
+        ScriptedResponder prompts;
+        prompts.expectMessage(kBackupQuestion, vb::vbYes);
+        auto window = openOn("Large.CLD");
+        LoopPauses pauses;
+        click(*window, button);
+        EXPECT_LE(pauses.longestMs(), kStillMs) << button;
+        prompts.verifyAllShown();
+    }
+    EXPECT_EQ(status_.texts.last(), "Repairing Database - Completed");
+    dao::DatabasePtr db = DBWorkspace().OpenDatabase(site("Large.CLD"), false);
+    EXPECT_EQ(db->OpenRecordset("SELECT COUNT(*) FROM A")->Fields(0).Value().toInt(), kLargeLabels);
 }
 
 TEST_F(DBUtilsWindow, AnsweringNoToTheBackupWarningTouchesNothing)

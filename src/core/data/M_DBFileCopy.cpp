@@ -13,7 +13,7 @@ void DBFileFail(const QString& what)
     throw VbError(vbErr::PathFileAccessError, VbErrorText(vbErr::PathFileAccessError) + " (" + what + ")");
 }
 
-void DBFileCopy(const QString& from, const QString& to)
+void DBFileCopy(const QString& from, const QString& to, const std::function<void()>& between)
 {
     constexpr qint64 kChunk = 1 << 20;
     dao::RollBackInterruptedTransaction(from);
@@ -34,6 +34,8 @@ void DBFileCopy(const QString& from, const QString& to)
         const QByteArray chunk = readingOrFail([&] { return source->read(offset, kChunk); });
         if (!XFileWriteAll(target, chunk.constData(), chunk.size()))
             DBFileFail(to + ": " + target.errorString());
+        if (between)
+            between();
     }
     const QString failure = XFileCommitWhole(target);
     if (!failure.isEmpty())

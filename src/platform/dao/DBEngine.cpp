@@ -1,6 +1,7 @@
 #include "platform/dao/DBEngine.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <climits>
 #include <sqlite3.h>
@@ -76,18 +77,65 @@ Workspace& Engine::Workspaces(int index)
 
 void Engine::Idle(int) { sqlite3_release_memory(INT_MAX); }
 
-void Engine::CompactDatabase(const QString& source, const QString& destination, const QString&, int)
+namespace {
+
+// While it lives, `between` runs at most every fiftieth of a second while a statement of the
+// connection steps, so that one long statement keeps the caller's message loop turning.
+class BetweenSteps {
+public:
+    BetweenSteps(const Connection& connection, const std::function<void()>& between)
+        : handle_(connection.handle()), between_(between)
+    {
+        if (!between_)
+            return;
+        sinceLast_.start();
+        constexpr int kSteps = 10000;  // the statement's steps between two looks at the clock
+        sqlite3_progress_handler(handle_, kSteps, &BetweenSteps::step, this);
+    }
+    ~BetweenSteps()
+    {
+        if (between_)
+            sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
+    }
+    BetweenSteps(const BetweenSteps&) = delete;
+    BetweenSteps& operator=(const BetweenSteps&) = delete;
+
+private:
+    static int step(void* self)
+    {
+        constexpr qint64 kEveryMs = 20;
+        auto* steps = static_cast<BetweenSteps*>(self);
+        if (steps->sinceLast_.elapsed() >= kEveryMs) {
+            steps->between_();
+            steps->sinceLast_.restart();
+        }
+        return 0;
+    }
+
+    sqlite3* handle_;
+    const std::function<void()>& between_;
+    QElapsedTimer sinceLast_;
+};
+
+}  // namespace
+
+void Engine::CompactDatabase(const QString& source, const QString& destination, const QString&, int,
+                             const std::function<void()>& between)
 {
     CheckDatabaseFile(source);
     CheckNewDatabasePath(destination);
     const auto lock = FileLock::Acquire(source, FileLock::Mode::Exclusive, true);
     RollBackInterruptedTransaction(source);
     try {
-        Connection connection(source, true, false);
-        connection.prepareOnce(QStringLiteral("VACUUM INTO ?1"))
-            .bind(1, QFileInfo(destination).absoluteFilePath())
-            .run();
+        {
+            Connection connection(source, true, false);
+            const BetweenSteps steps(connection, between);
+            connection.prepareOnce(QStringLiteral("VACUUM INTO ?1"))
+                .bind(1, QFileInfo(destination).absoluteFilePath())
+                .run();
+        }
         Connection compacted(destination, false, false);
+        const BetweenSteps steps(compacted, between);
         ApplyJetRules(compacted);
         RebuildIndexes(compacted);
     } catch (...) {
@@ -96,11 +144,12 @@ void Engine::CompactDatabase(const QString& source, const QString& destination, 
     }
 }
 
-void Engine::RepairDatabase(const QString& path)
+void Engine::RepairDatabase(const QString& path, const std::function<void()>& between)
 {
     CheckDatabaseFile(path);
     const auto lock = FileLock::Acquire(path, FileLock::Mode::Exclusive, false);
     Connection connection(path, false, false);
+    const BetweenSteps steps(connection, between);
     ApplyJetRules(connection);
     RebuildIndexes(connection);
     {

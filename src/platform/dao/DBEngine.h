@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -40,11 +41,14 @@ public:
     // Lets the engine finish pending work (nothing is pending in this engine; it frees caches).
     void Idle(int action = 0);
     // Writes a compacted copy of the closed database `source` to the new file `destination`,
-    // with every table, index, property, link and counter position.
+    // with every table, index, property, link and counter position.  A given `between` runs every
+    // fiftieth of a second or so while the work goes on (to turn the caller's message loop); it must
+    // not use the database.
     void CompactDatabase(const QString& source, const QString& destination, const QString& locale = QString(),
-                         int options = 0);
-    // Checks and rebuilds the closed database `path` in place.
-    void RepairDatabase(const QString& path);
+                         int options = 0, const std::function<void()>& between = {});
+    // Checks and rebuilds the closed database `path` in place, `between` run as the compaction
+    // runs it.
+    void RepairDatabase(const QString& path, const std::function<void()>& between = {});
     // The version of the engine.
     QString Version() const;
 
