@@ -87,8 +87,7 @@ TEST_P(ForeignNulls, OpenWithoutAFailure)
     if (nulls == Nulls::Everywhere)
         NullEveryOptionalColumn(*db);
     gErrRec = {};
-    DBSlotInfo& slot = gDBSlots[kSlot];
-    slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
+    grantTableRights();
     browse(window.kind);
     EXPECT_EQ(gErrRec.Number, 0) << gErrRec.Description.toStdString() << " - " << gErrRec.Source.toStdString();
     EXPECT_FALSE(main->promptText().contains("Error")) << main->promptText().toStdString();

@@ -7,28 +7,41 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 #include "core/ChildCommands.h"
 #include "core/M_SlotForms.h"
 #include "core/data/M_SlotRecord.h"
 #include "equipment/f_Equipment.h"
+#include "import/F_ImportDBases.h"
+#include "import/ImportSource.h"
 #include "labels/base/FM_AddLab.h"
 #include "labels/grid/F_CLGrid.h"
 #include "labels/grid/M_CLGridInit.h"
+#include "layouts/editor/F_Layout.h"
 #include "notes/f_allnoteit.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FlexGrid.h"
+#include "reports/fm_ReportGen.h"
+#include "reports/m_reportsv2.h"
 #include "session/M_SlotWindows.h"
 #include "shell/F_Main.h"
+#include "shell/ImportWindows.h"
 #include "signals/window/f_signals.h"
+#include "support/DataControlButtons.h"
 #include "support/LabelSlotTest.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedResponder.h"
+#include "wiring/F_Wedit.h"
+#include "wiring/M_WiringMemo.h"
 
 namespace {
 
@@ -41,6 +54,11 @@ struct OpenedGrid {
     std::function<void()> chooseStored;
     // Makes the current row's cell of that column the current one.
     std::function<void()> chooseColumn;
+    // For a window that keeps its values itself (a mapping, a report design): how many of them
+    // are `text`.
+    std::function<int(const QString& text)> holding;
+    // For a window whose record is more than one grid row: leaves the record as the user does.
+    std::function<void()> leaveRecord;
 };
 
 QWidget* openLineEditor(QAbstractItemView& grid)
@@ -167,7 +185,98 @@ public:
         auto* window = showSlotWindow<f_allnoteit>(kKindNotes, gSlotForms[kSlot].Notes);
         QTest::mouseClick(main->toolbarButton(3), Qt::LeftButton);  // allow changes
         FlexGrid& grid = *window->VSFG_Notes;
-        return {&grid, [&grid] { return openLineEditor(grid); }, [&grid] { grid.Select(1, 4); }, {}};
+        return {&grid, [&grid] { return openLineEditor(grid); }, [&grid] { grid.Select(1, 4); },
+                [&grid] { grid.Select(grid.Row(), 4); }};
+    }
+    // The wiring of the first label, two lines whose IDs are "Stored"; the label is the record.
+    OpenedGrid wiring()
+    {
+        db->Execute("UPDATE A SET LZZWI = 'Stored' & Chr(13) & 'Stored' & Chr(13)");
+        auto* window = showSlotWindow<F_Wedit>(kKindWiring, gSlotForms[kSlot].Wiring);
+        if (!window->Loaded())
+            window->Form_Activate();
+        TriggerCommand(*window, Command::AllowEdit);
+        shown = window;
+        FlexGrid& grid = *window->vsFArr_Wiring;
+        QLineEdit* editor = window->Txt_UsrData;
+        OpenedGrid opened{&grid, [editor]() -> QWidget* { return editor->isVisible() ? editor : nullptr; },
+                          [&grid] { grid.Select(kWiringFirstRow, 0); }, [&grid] { grid.Select(grid.Row(), 0); }};
+        opened.leaveRecord = [window] {
+            QTest::mouseClick(DataControlButton(*window->Dat_Labs, ">"), Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        return opened;
+    }
+    // The import's mapping of a file, its second field given the value "Stored".
+    OpenedGrid importMapping()
+    {
+        const QString source = path("cables.csv");
+        writeFile(source, "EQ1,first,7\r\nEQ2,second,8\r\n");
+        ImportDBasesShow();
+        QApplication::processEvents();
+        auto* window = qobject_cast<F_ImportDBases*>(main->mdiArea()->activeSubWindow()->widget());
+        {
+            ScriptedResponder files;
+            files.expectFile(source, kImportCommaSeparated + 1);
+            QTest::mouseClick(window->Cmd_DBOpen, Qt::LeftButton);
+        }
+        QTest::mouseClick(window->cmd_action2, Qt::LeftButton);  // Next >>
+        FlexGrid& grid = *window->TDBG_Defaults;
+        OpenedGrid opened{&grid, [&grid] { return openLineEditor(grid); }, [&grid] { grid.Select(2, 3); },
+                          [&grid] { grid.Select(grid.Row(), 3); }};
+        opened.holding = [window](const QString& text) {
+            return int(std::count_if(window->Mapping.begin(), window->Mapping.end(),
+                                     [&text](const MappingRow& row) { return row.UserValue == text; }));
+        };
+        typeInto(opened, "Stored");
+        return opened;
+    }
+    // A connections report's design, the heading of its second column "Stored".
+    OpenedGrid reportDesigner()
+    {
+        EXPECT_TRUE(RPT_Generator_Init());
+        report = std::make_unique<fm_ReportGen>(main.get());
+        report->IRPT_Type = 3;
+        report->IRPT_DBName = file;
+        report->show();
+        QApplication::processEvents();
+        auto* tabs = report->findChild<QTabWidget*>("C1Tab_Main");
+        tabs->setCurrentIndex(1);
+        QTest::mouseClick(report->findChild<QPushButton*>("cmd_Setup(2)"), Qt::LeftButton);
+        FlexGrid& grid = *report->findChild<FlexGrid*>("VSFG_Layout");
+        fm_ReportGen* window = report.get();
+        OpenedGrid opened{&grid, [&grid] { return openLineEditor(grid); }, [&grid] { grid.Select(1, 2); },
+                          [&grid] { grid.Select(grid.Row(), 2); }};
+        opened.holding = [window](const QString& text) {
+            const auto& columns = window->model().Columns.All();
+            return int(std::count_if(columns.begin(), columns.end(),
+                                     [&text](const ReportColumn& column) { return column.Heading == text; }));
+        };
+        typeInto(opened, "Stored");
+        return opened;
+    }
+    // The layouts' list, whose rows are picked and never typed into.
+    OpenedGrid layouts()
+    {
+        DBSlotInfo& slot = gDBSlots[kSlot];
+        slot.PUZZBA = slot.PUZZBE = slot.PUZZBD = -1;
+        auto* window = showSlotWindow<F_Layout>(kKindLayouts, gSlotForms[kSlot].Layouts);
+        shown = window;
+        auto* list = window->findChild<QTableWidget*>("VSFG_Layouts");
+        return {list, [list] { return openLineEditor(*list); }, {}, {}};
+    }
+
+    // Types `text` into the chosen cell and ends the edit by Enter.
+    void typeInto(const OpenedGrid& opened, const QString& text)
+    {
+        opened.chooseStored();
+        opened.grid->setFocus();
+        QTest::keyClicks(opened.grid, text.left(1));
+        QWidget* editor = opened.editor();
+        ASSERT_NE(editor, nullptr) << "no editor opened";
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
     }
 
     // Each window's own way to add a row, which it makes the current one.
@@ -221,26 +330,46 @@ public:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
     }
 
+    void TearDown() override
+    {
+        report.reset();
+        LabelSlotTest::TearDown();
+    }
+
+    // How many stored values are `text`: counted by `countSql`, or by the window that keeps them.
+    int holding(const OpenedGrid& opened, const char* countSql, const QString& text)
+    {
+        return countSql ? scalar(*db, countSql).toInt() : opened.holding(text);
+    }
+
     ChildWindow* shown = nullptr;
+    // The report designer, a dialog of its own.
+    std::unique_ptr<fm_ReportGen> report;
 };
 
 struct CellWindow {
     const char* name;
     OpenedGrid (CellEditorsTest::*open)();
-    // Counts the stored rows that hold the typed "Wrong" anywhere it may land.
+    // Counts the stored rows that hold the typed "Wrong" anywhere it may land (null: the window
+    // keeps its values itself and counts them).
     const char* wrongCount;
     // The first shown column takes no text: a key there opens its list of choices.
     bool firstColumnPicks = false;
+    // The grid's cells are picked, never typed into.
+    bool noCellEditor = false;
 };
 
 // A grid whose rows are written by its window's Save.
 struct SaveWindow {
     const char* name;
     OpenedGrid (CellEditorsTest::*open)();
+    // Null where the grid adds no row of its own.
     void (CellEditorsTest::*addRow)(ScriptedResponder&);
     void (CellEditorsTest::*enter)(const OpenedGrid&);
-    // Counts the stored rows that hold what `enter` put in.
+    // Counts the stored rows that hold what `enter` put in (null: the window counts them).
     const char* savedCount;
+    // Each cell is stored when its edit ends: nothing is ever pending.
+    bool storedAtOnce = false;
 };
 
 const CellWindow kWindows[] = {
@@ -251,7 +380,32 @@ const CellWindow kWindows[] = {
     {"VirtualSignals", &CellEditorsTest::virtualNotes, "SELECT count(*) FROM SDB_ WHERE NO = 'Wrong'"},
     {"Notes", &CellEditorsTest::notes, "SELECT count(*) FROM NOD_ WHERE S = 'Wrong'", true},
     {"SignalPresets", &CellEditorsTest::signalPresets, "SELECT count(*) FROM SDP_ WHERE NA LIKE '*Wrong*'"},
+    {"Wiring", &CellEditorsTest::wiring, "SELECT count(*) FROM A WHERE LZZWI LIKE '*Wrong*'"},
+    {"ImportMapping", &CellEditorsTest::importMapping, nullptr},
+    {"ReportDesigner", &CellEditorsTest::reportDesigner, nullptr},
+    {"Layouts", &CellEditorsTest::layouts, nullptr, false, true},
 };
+
+std::vector<CellWindow> TypedIntoWindows()
+{
+    std::vector<CellWindow> typed;
+    std::copy_if(std::begin(kWindows), std::end(kWindows), std::back_inserter(typed),
+                 [](const CellWindow& window) { return !window.noCellEditor; });
+    return typed;
+}
+
+// A point of the grid's area that no cell covers: below the rows, or right of the columns where the
+// rows fill the area.
+QPoint besideTheCells(QAbstractItemView& grid)
+{
+    const QSize area = grid.viewport()->size();
+    const QAbstractItemModel& cells = *grid.model();
+    const QRect lastRow = grid.visualRect(cells.index(cells.rowCount() - 1, 0));
+    auto* table = qobject_cast<QTableView*>(&grid);
+    if (!table || (lastRow.isValid() && lastRow.bottom() < area.height() - 4))
+        return {5, area.height() - 3};
+    return {area.width() - 3, 5};
+}
 
 QString cellText(const QAbstractItemView& grid, const QModelIndex& cell)
 {
@@ -268,6 +422,8 @@ TEST_P(CellEditors, UndoGivesTheStoredTextBackAndLeavingTheRowStoresNothing)
     ScriptedResponder prompts;
     const OpenedGrid opened = (this->*window.open)();
     ASSERT_NE(opened.grid, nullptr);
+    if (HasFatalFailure())
+        return;
     opened.chooseStored();
     opened.grid->setFocus();
     const QModelIndex cell = opened.grid->currentIndex();
@@ -278,7 +434,8 @@ TEST_P(CellEditors, UndoGivesTheStoredTextBackAndLeavingTheRowStoresNothing)
     QTest::keyClicks(editor, "rong");
     auto* line = qobject_cast<QLineEdit*>(editor);
     ASSERT_NE(line, nullptr);
-    ASSERT_EQ(line->text(), "Wrong");
+    // The wiring's editor types after the cell's text.
+    ASSERT_TRUE(line->text() == "Wrong" || line->text() == "StoredWrong") << line->text().toStdString();
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(line->text(), "Stored");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -286,10 +443,13 @@ TEST_P(CellEditors, UndoGivesTheStoredTextBackAndLeavingTheRowStoresNothing)
     QApplication::processEvents();
     EXPECT_NE(opened.grid->currentIndex().row(), cell.row()) << "the row was not left";
     EXPECT_EQ(cellText(*opened.grid, cell), "Stored");
-    EXPECT_EQ(scalar(*db, window.wrongCount).toInt(), 0);
+    if (opened.leaveRecord)
+        opened.leaveRecord();
+    EXPECT_EQ(holding(opened, window.wrongCount, "Wrong"), 0);
+    EXPECT_EQ(holding(opened, window.wrongCount, "StoredWrong"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGridWindow, CellEditors, testing::ValuesIn(kWindows),
+INSTANTIATE_TEST_SUITE_P(EveryGridWindow, CellEditors, testing::ValuesIn(TypedIntoWindows()),
                          [](const testing::TestParamInfo<CellWindow>& info) { return std::string(info.param.name); });
 
 class FocusedGrids : public CellEditorsTest, public testing::WithParamInterface<std::tuple<CellWindow, bool>> {};
@@ -302,23 +462,26 @@ TEST_P(FocusedGrids, TypingLandsInAShownEditableColumn)
     const auto& [window, byClick] = GetParam();
     ScriptedResponder prompts;
     const OpenedGrid opened = (this->*window.open)();
+    if (HasFatalFailure())
+        return;
     QAbstractItemView& grid = *opened.grid;
     if (byClick)
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, grid.viewport()->height() - 3));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, besideTheCells(grid));
     else
         grid.setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(grid.hasFocus());
-    QTest::keyClicks(&grid, "q");
+    // A click opens the wiring's editor on the current cell.
+    ASSERT_TRUE(grid.hasFocus() || (opened.editor() && opened.editor()->hasFocus()));
+    QTest::keyClicks(QApplication::focusWidget(), "q");
     const QModelIndex cell = grid.currentIndex();
     if (auto* table = qobject_cast<QTableView*>(&grid)) {
         EXPECT_FALSE(table->isColumnHidden(cell.column())) << "column " << cell.column();
     }
-    if (window.firstColumnPicks) {
+    if (window.firstColumnPicks || window.noCellEditor) {
         EXPECT_EQ(opened.editor(), nullptr) << "the key opened an editor on column " << cell.column();
         return;
     }
     auto* typedInto = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(typedInto, nullptr) << "the key went to no text box";
+    ASSERT_NE(typedInto, nullptr) << "the key went to no text box, on cell " << cell.row() << "," << cell.column();
     EXPECT_TRUE(typedInto->isVisible());
     EXPECT_GT(typedInto->width(), 2) << "the key went to a box over a cell that is not shown";
     const QString typed = typedInto->text();
@@ -337,11 +500,7 @@ TEST_P(FocusedGrids, TypingLandsInAShownEditableColumn)
     EXPECT_TRUE(column.contains(typed)) << "column " << cell.column() << ": " << column.join('|').toStdString();
 }
 
-// The data-bound grids and the notes; the signal presets are not yet covered here.
-const CellWindow kFocusWindows[] = {kWindows[0], kWindows[1], kWindows[2], kWindows[3], kWindows[4], kWindows[5]};
-
-INSTANTIATE_TEST_SUITE_P(EveryGridWindow, FocusedGrids,
-                         testing::Combine(testing::ValuesIn(kFocusWindows), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(EveryGridWindow, FocusedGrids, testing::Combine(testing::ValuesIn(kWindows), testing::Bool()),
                          [](const testing::TestParamInfo<std::tuple<CellWindow, bool>>& info) {
                              return std::string(std::get<0>(info.param).name)
                                     + (std::get<1>(info.param) ? "_Click" : "_Tab");
@@ -374,19 +533,42 @@ const SaveWindow kSaveWindows[] = {
      "SELECT count(*) FROM SD_ WHERE CA = 1 AND BPC = (SELECT G_TZZPC FROM SDB_ WHERE NA = '[V1]')"},
     {"VirtualSignals", &CellEditorsTest::virtualNotes, &CellEditorsTest::addVirtual, &CellEditorsTest::typeSaved,
      "SELECT count(*) FROM SDB_ WHERE NO = 'Saved'"},
+    // One label is one record of the wiring window: Down moves between its lines, and the label is
+    // stored when it is left or saved.
+    {"Wiring", &CellEditorsTest::wiring, nullptr, &CellEditorsTest::typeSaved,
+     "SELECT count(*) FROM A WHERE LZZWI LIKE '*Saved*'"},
+    {"Notes", &CellEditorsTest::notes, nullptr, &CellEditorsTest::typeSaved,
+     "SELECT count(*) FROM NOD_ WHERE S = 'Saved'", true},
+    {"ImportMapping", &CellEditorsTest::importMapping, nullptr, &CellEditorsTest::typeSaved, nullptr, true},
 };
 
-class SavedGrids : public CellEditorsTest,
-                   public testing::WithParamInterface<std::tuple<SaveWindow, bool, SaveEnding>> {};
+using SaveCase = std::tuple<SaveWindow, bool, SaveEnding>;
+
+// Every window with every ending, in a row it had and in one it adds where it adds rows.
+std::vector<SaveCase> SaveCases()
+{
+    std::vector<SaveCase> cases;
+    for (const SaveWindow& window : kSaveWindows)
+        for (const bool newRow : {false, true})
+            for (const SaveEnding& ending : kEndings)
+                if (!newRow || window.addRow)
+                    cases.emplace_back(window, newRow, ending);
+    return cases;
+}
+
+class SavedGrids : public CellEditorsTest, public testing::WithParamInterface<SaveCase> {};
 
 // A value typed or picked into a row the window has just added, or into a row it had, and ended
 // by Enter or Tab is a pending change: Save is offered for it, and the next Down (even from the
-// last row) or Save (Ctrl+S through the main window) stores it.
+// last row) or Save (Ctrl+S through the main window) stores it. A window that stores each cell
+// as its edit ends holds the value once it is ended, and offers no Save for it.
 TEST_P(SavedGrids, APendingValueIsOfferedToSaveAndStored)
 {
     const auto& [window, newRow, ending] = GetParam();
     ScriptedResponder prompts;
     const OpenedGrid opened = (this->*window.open)();
+    if (HasFatalFailure())
+        return;
     QAbstractItemView& grid = *opened.grid;
     if (newRow) {
         const int rows = grid.model()->rowCount();
@@ -400,7 +582,8 @@ TEST_P(SavedGrids, APendingValueIsOfferedToSaveAndStored)
         opened.chooseStored();
     }
     grid.setFocus();
-    const int before = scalar(*db, window.savedCount).toInt();
+    const auto saved = [&] { return holding(opened, window.savedCount, "Saved"); };
+    const int before = saved();
     (this->*window.enter)(opened);
     if (HasFatalFailure())
         return;
@@ -408,21 +591,28 @@ TEST_P(SavedGrids, APendingValueIsOfferedToSaveAndStored)
     QTest::keyClick(QApplication::focusWidget(), ending.end);
     QApplication::processEvents();
     QAction* save = main->commandAction(Command::RecordSave);
-    // Tab from a row's last cell leaves the row, which stores it.
-    if (scalar(*db, window.savedCount).toInt() == before) {
+    if (window.storedAtOnce) {
+        EXPECT_EQ(saved(), before + 1) << "the ended edit is not stored";
+        EXPECT_FALSE(save->isEnabled()) << "Save is offered with nothing pending";
+    } else if (saved() == before) {  // Tab from a row's last cell leaves the row, which stores it
         EXPECT_TRUE(save->isEnabled()) << "Save is not offered for the pending value";
     }
     QTest::keyClick(QApplication::focusWidget(), ending.store, ending.storeModifiers);
     QApplication::processEvents();
-    EXPECT_EQ(scalar(*db, window.savedCount).toInt(), before + 1) << "the file does not hold the value";
-    EXPECT_FALSE(static_cast<DBGrid&>(grid).DataChanged());
+    if (opened.leaveRecord && ending.store == Qt::Key_Down) {
+        EXPECT_EQ(saved(), before) << "Down left the record";
+        EXPECT_TRUE(save->isEnabled()) << "Save is not offered for the pending value";
+        opened.leaveRecord();
+    }
+    EXPECT_EQ(saved(), before + 1) << "the file does not hold the value";
+    if (auto* dataGrid = qobject_cast<DBGrid*>(&grid)) {
+        EXPECT_FALSE(dataGrid->DataChanged());
+    }
     EXPECT_FALSE(save->isEnabled()) << "Save is still offered with nothing pending";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGridWindow, SavedGrids,
-                         testing::Combine(testing::ValuesIn(kSaveWindows), testing::Bool(),
-                                          testing::ValuesIn(kEndings)),
-                         [](const testing::TestParamInfo<std::tuple<SaveWindow, bool, SaveEnding>>& info) {
+INSTANTIATE_TEST_SUITE_P(EveryGridWindow, SavedGrids, testing::ValuesIn(SaveCases()),
+                         [](const testing::TestParamInfo<SaveCase>& info) {
                              return std::string(std::get<0>(info.param).name)
                                     + (std::get<1>(info.param) ? "_NewRow_" : "_ExistingRow_")
                                     + std::get<2>(info.param).name;

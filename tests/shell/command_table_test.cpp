@@ -354,8 +354,7 @@ TEST_F(LabelWindowCommands, TheItemsFollowTheSingleLabelWindowsState)
 // The wiring and equipment windows of the slot, each the active child in turn.
 TEST_F(LabelWindowCommands, TheItemsOfTheWiringAndEquipmentWindowsAreTheirOwn)
 {
-    DBSlotInfo& slot = gDBSlots[kSlot];
-    slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
+    grantTableRights();
     // An item of equipment to stand on: its edit mode is shown only on a current item.
     db->Execute("INSERT INTO TEQ (TEQNA, TEQEQBC, TEQEQFC) VALUES ('Rack', 0, 0)", {}, dao::dbFailOnError);
     const WindowCase windows[] = {

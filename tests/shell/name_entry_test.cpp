@@ -75,8 +75,7 @@ protected:
     {
         LabelSlotTest::SetUp();
         openSlotDatabase("names.CLD", 1, true);
-        DBSlotInfo& slot = gDBSlots[kSlot];
-        slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
+        grantTableRights();
         grid_ = openGrid();
         TriggerCommand(*grid_, Command::AllowEdit);
     }

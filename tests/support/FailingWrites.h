@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cerrno>
 #include <exception>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/types.h>
@@ -37,6 +38,23 @@ public:
         onward_ = onward;
     }
     static qint64 count() { return count_; }
+    // Arms write `failAt` as a disk full from it on (`onward`), or as that write alone refused.
+    void armFailure(qint64 failAt, bool onward) { arm(failAt, onward ? ENOSPC : EIO, onward); }
+    // Runs `run` for each of the `total` writes of a command, first as a disk full from that write
+    // on, then as that write alone refused, each named in the test's trace.
+    static void forEachFailure(qint64 total, const std::function<void(qint64 failAt, bool onward)>& run)
+    {
+        for (const bool onward : {true, false}) {
+            for (qint64 failAt = 1; failAt <= total; ++failAt) {
+                SCOPED_TRACE(QString("%1 at write %2 of %3")
+                                 .arg(onward ? "full disk" : "one refused write")
+                                 .arg(failAt)
+                                 .arg(total)
+                                 .toStdString());
+                run(failAt, onward);
+            }
+        }
+    }
 
 private:
     // True when this write is the one to fail; errno is set then.

@@ -60,13 +60,18 @@ QWidget* LabelSlotTest::openLargeSlotWindow(qint16 kind)
 {
     openLargeSlotDatabase("large.CLD");
     openGrid();
-    DBSlotInfo& slot = gDBSlots[kSlot];
-    slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
+    grantTableRights();
     DBShowWIn(kSlot, kind);
     QApplication::processEvents();
     QApplication::setActiveWindow(main.get());
     QMdiSubWindow* frame = main->mdiArea()->activeSubWindow();
     return frame ? frame->widget() : nullptr;
+}
+
+void LabelSlotTest::grantTableRights()
+{
+    DBSlotInfo& slot = gDBSlots[kSlot];
+    slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
 }
 
 void LabelSlotTest::openSlotFile(const QString& name, bool showMain)

@@ -41,6 +41,8 @@ protected:
     F_CLabel* openSingleLabel();
     // Where keys typed into a label grid go: its open cell editor, else the grid.
     static QWidget* gridKeyTarget(F_CLGrid& grid);
+    // Grants the slot every right on the equipment and signal tables and the schematic's edit right.
+    static void grantTableRights();
     // Turns on "Allow Editing and Changes" of a slot window.
     template <typename Window>
     static void allowEditing(Window& window)

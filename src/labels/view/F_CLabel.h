@@ -222,7 +222,7 @@ private:
     void registerRecordCommands();
     void undoChanges();
     void addLabel(bool copy);
-    void afterTagStatement();
+    void tagWhere(bool tag, const QString& column, const QVariant& value);
     void tagLabels(bool tag);
     void tagGroup(bool tag);
     void unDelete();

@@ -6,11 +6,13 @@
 #include "core/data/M_ErrorLog.h"
 #include "core/M_PopupMenus.h"
 #include "core/data/M_SlotRecord.h"
+#include "core/data/M_Sync.h"
 #include "core/data/StatusLine.h"
 #include "core/M_XTextBox.h"
 #include "core/MainServices.h"
 #include "labelrows/M_CLFields.h"
 #include "labelrows/M_LabelMarks.h"
+#include "labelrows/M_LabelWrite.h"
 #include "labels/base/LabelsPrint.h"
 #include "labels/base/M_LabelNav.h"
 #include "labels/base/M_LabelRecs.h"
@@ -153,20 +155,33 @@ void F_CLabel::addLabel(bool copy)
         TriggerCommand(*this, Command::AllowEdit);
 }
 
-// The other labels a tag statement changed are re-read by the slot's windows through the change
-// counter; the current one is written with one more version.
-void F_CLabel::afterTagStatement()
+// The tags and the current label's raised version are written as one unit: the file holds all of
+// it or none.  The slot's windows are told only of a change the file holds and this window reads
+// its label again; a failure says that the file holds none of the labels tagged or untagged.
+void F_CLabel::tagWhere(bool tag, const QString& column, const QVariant& value)
 {
-    CountCodeChange();
-    state_.DataChanged = true;
-    WriteRecord();
+    Commit();
+    const FailureBoxAwaitsOutcome box;
+    dao::Database& db = *Dat_Labs->Database();
+    const qint32 current = currentPC_;
+    try {
+        db.atomically([&](dao::Connection&) {
+            LabelsTag(db, tag, column, value);
+            if (current >= 0)
+                LabelVersionRaise(db, current);
+        });
+    } catch (const std::exception& error) {
+        ELogTrapped(error, "CLabel - tagLabels");
+        XPromptStoppedOutcome(tag ? QStringLiteral("Vosta Labels Tagged: 0")
+                                  : QStringLiteral("Vosta Labels UnTagged: 0"));
+        return;
+    }
+    SYNC_Bump(kSyncLabelFields, IMyIndex, state_.Sync);
+    if (current >= 0)
+        requeryAt(current);
 }
 
-void F_CLabel::tagLabels(bool tag)
-{
-    LabelsTag(*Dat_Labs->Database(), tag);
-    afterTagStatement();
-}
+void F_CLabel::tagLabels(bool tag) { tagWhere(tag, {}, {}); }
 
 void F_CLabel::tagGroup(bool tag)
 {
@@ -177,8 +192,7 @@ void F_CLabel::tagGroup(bool tag)
     if (chosen < 0 || chosen >= qint16(std::size(kTagGroups)))
         return;
     const TagGroup& group = kTagGroups[chosen];
-    LabelsTag(*Dat_Labs->Database(), tag, QString::fromLatin1(group.field), group.value);
-    afterTagStatement();
+    tagWhere(tag, QString::fromLatin1(group.field), group.value);
 }
 
 void F_CLabel::unDelete()

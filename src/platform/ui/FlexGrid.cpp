@@ -671,6 +671,20 @@ void FlexGrid::keyboardSearch(const QString&) {}
 
 void FlexGrid::focusInEvent(QFocusEvent* event)
 {
+    const bool chosen = currentIndex().isValid();
     QTableView::focusInEvent(event);
+    // The focus given without a cell chosen (Tab, a click beside the cells), or on a fixed or hidden
+    // cell, lands on a cell that is neither, where typing shows: the chosen row and column where
+    // they are such, else the first.
+    const int row = chosen ? Row() : -1, col = chosen ? Col() : -1;
+    const bool rowTakes = row >= FixedRows(), colTakes = col >= FixedCols() && !ColHidden(col);
+    if ((!rowTakes || !colTakes) && Rows() > FixedRows()) {
+        int shown = colTakes ? col : -1;
+        for (int c = FixedCols(); shown < 0 && c < Cols(); ++c)
+            if (!ColHidden(c))
+                shown = c;
+        if (shown >= 0)
+            setCurrentCell(rowTakes ? row : FixedRows(), shown);
+    }
     emit GotFocus();
 }

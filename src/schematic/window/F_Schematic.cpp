@@ -14,11 +14,14 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 #include "core/data/M_ErrorLog.h"
 #include "core/M_SlotDatabase.h"
@@ -57,6 +60,45 @@ constexpr ToolbarButton kToolbarButtons[] = {
     {"VIEW", "View", "View Options"},
     {"INFO_I", "i", "Filter Info"},
     {"HELP", "?", "Help"},
+};
+
+// Takes a left press on the arrow of a tool button with a menu before the button sees it, and runs
+// `dropDown` once the press has returned (within `context`'s life), so that the button's menu is
+// never shown.
+class ArrowPress : public QObject {
+public:
+    ArrowPress(QToolButton* button, QObject* context, std::function<void()> dropDown)
+        : QObject(button), button_(button), context_(context), dropDown_(std::move(dropDown))
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || !arrow().contains(press->position().toPoint()))
+            return false;
+        if (button_->isEnabled())
+            QTimer::singleShot(0, context_, dropDown_);
+        return true;
+    }
+
+private:
+    QRect arrow() const
+    {
+        QStyleOptionToolButton option;
+        option.initFrom(button_);
+        option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+        option.features = QStyleOptionToolButton::MenuButtonPopup;
+        return button_->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button_);
+    }
+
+    QToolButton* button_;
+    QObject* context_;
+    std::function<void()> dropDown_;
 };
 
 // The change counters the window follows: every one but the two layout counters.
@@ -205,12 +247,12 @@ QToolBar* F_Schematic::buildToolbar()
         tbarButtons.insert(key, action);
     }
     if (auto* schem = qobject_cast<QToolButton*>(bar->widgetForAction(tbarButtons.value("SCHEM")))) {
+        // The empty menu only gives the button its arrow: a press on the arrow is taken before the
+        // button opens it, and the pick of the centre runs once the press has returned, as the
+        // button's click does, with no menu loop of its own.
         schem->setPopupMode(QToolButton::MenuButtonPopup);
         schem->setMenu(new QMenu(schem));
-        connect(schem->menu(), &QMenu::aboutToShow, this, [this, schem] {
-            schem->menu()->hide();
-            QTimer::singleShot(0, this, [this] { tbar_main_ButtonDropDown("SCHEM"); });
-        });
+        new ArrowPress(schem, this, [this] { tbar_main_ButtonDropDown("SCHEM"); });
     }
     bar->addSeparator();
     cmb_ViewType = new QComboBox(bar);

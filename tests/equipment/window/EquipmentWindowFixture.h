@@ -38,8 +38,8 @@ protected:
     {
         LabelSlotTest::SetUp();
         openSlotDatabase("equip.CLD", 0, true);
+        grantTableRights();
         DBSlotInfo& slot = gDBSlots[kSlot];
-        slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
         slot.EQCORVIS = "ABCDEFGHIJKLMNOPQRSTUVWXY";
         slot.EquipCurrentPC = -1;
     }

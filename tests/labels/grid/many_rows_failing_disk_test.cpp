@@ -7,9 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTest>
-#include <cerrno>
 #include <functional>
 
 #include "core/ChildCommands.h"
@@ -30,6 +28,7 @@
 #include "platform/ui/DataControl.h"
 #include "shell/F_Main.h"
 #include "support/ReplaceFill.h"
+#include "support/SaidCount.h"
 #include "support/FailingWrites.h"
 #include "support/LabelSlotTest.h"
 #include "support/ModalAnswer.h"
@@ -252,20 +251,6 @@ const ManyRowsCase kCases[] = {
      [](ManyRowsTest& t) { return 1 - t.count("LZZDE <> 0 AND G_TZZPC = 1"); }},
 };
 
-// The count of labels a failure's text gives after its cause: the first number, or none for
-// "Vosta Labels Not ..."; -1 when it gives none.
-int CountSaid(const QString& text)
-{
-    const qsizetype outcome = text.indexOf(QLatin1String(" - "));
-    if (outcome < 0)
-        return -1;
-    static const QRegularExpression count(QStringLiteral("(\\d+)|Vosta Labels? Not "));
-    const QRegularExpressionMatch match = count.match(text, outcome);
-    if (!match.hasMatch())
-        return -1;
-    return match.captured(1).isEmpty() ? 0 : match.captured(1).toInt();
-}
-
 // Each command of the label grid that writes many labels, given through the main window on a
 // disk full from each of its writes on and with each write refused once: no second box, a failure
 // said once as "<action>: <cause> - <count>" with the count of labels the file holds of the change
@@ -284,48 +269,27 @@ TEST_P(ManyRowsTest, SaysOnceWhatTheFileHoldsAndShowsIt)
     const qint64 total = FailingWrites::count();
     ASSERT_GT(total, 0);
     ASSERT_EQ(c.held(*this), c.whole) << said().toStdString();
-    for (const bool onward : {true, false}) {
-        for (qint64 failAt = 1; failAt <= total; ++failAt) {
-            SCOPED_TRACE(QString("%1 at write %2 of %3")
-                             .arg(onward ? "full disk" : "one refused write")
-                             .arg(failAt)
-                             .arg(total)
-                             .toStdString());
-            c.reset(*this);
-            ASSERT_EQ(c.held(*this), 0);
-            gShowPopups = !onward;
-            prompts.shown.clear();
-            writes.arm(failAt, onward ? ENOSPC : EIO, onward);
-            c.give(*this);
-            writes.arm(0, 0);
-            gShowPopups = false;
-            const QString text = said();
-            const int held = c.held(*this);
-            QStringList boxes;
-            for (const ScriptedResponder::Shown& shown : prompts.shown)
-                if (shown.title == "Error/Status Log")
-                    boxes << shown.text;
-            EXPECT_LE(boxes.size(), 1) << boxes.join(" | ").toStdString();
-            if (text.startsWith(QString::fromLatin1(c.action) + ": ")) {
-                EXPECT_EQ(CountSaid(text), held) << text.toStdString();
-                if (!boxes.isEmpty()) {
-                    EXPECT_EQ(boxes.first().toStdString(), text.toStdString());
-                }
-            } else {
-                EXPECT_EQ(held, c.whole) << "said: " << text.toStdString();
-                EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
-            }
-            // Labels the grid could not read again while the disk failed are read when the user
-            // brings it forward again; any other grid shows the file at once.
-            if (!grid->dat_labs()->Recordset()) {
-                EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.action) + ": ")) << text.toStdString();
-                bringGridForward();
-            }
-            EXPECT_EQ(shownRows(), storedRows()) << text.toStdString();
-            shortcut(Qt::Key_F2, Qt::NoModifier);
-            EXPECT_EQ(shownRows(), storedRows()) << "after F2";
+    FailingWrites::forEachFailure(total, [&](qint64 failAt, bool onward) {
+        c.reset(*this);
+        ASSERT_EQ(c.held(*this), 0);
+        gShowPopups = !onward;
+        prompts.shown.clear();
+        writes.armFailure(failAt, onward);
+        c.give(*this);
+        writes.arm(0, 0);
+        gShowPopups = false;
+        const QString text = said();
+        const bool failed = ExpectSaidOnce(text, prompts, c.action, c.held(*this), c.whole);
+        // Labels the grid could not read again while the disk failed are read when the user
+        // brings it forward again; any other grid shows the file at once.
+        if (!grid->dat_labs()->Recordset()) {
+            EXPECT_TRUE(failed) << text.toStdString();
+            bringGridForward();
         }
-    }
+        EXPECT_EQ(shownRows(), storedRows()) << text.toStdString();
+        shortcut(Qt::Key_F2, Qt::NoModifier);
+        EXPECT_EQ(shownRows(), storedRows()) << "after F2";
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ManyRowsTest, ::testing::ValuesIn(kCases),

@@ -91,8 +91,8 @@ TEST_F(NotesBlinkerTest, TheNotesButtonBlinksWhileTheGridStandsOnALabelWithNotes
 
 TEST_F(NotesBlinkerTest, TheOtherRecordWindowsBlinkTheNotesButtonAsTheirCurrentRecordHasNotes)
 {
+    grantTableRights();
     DBSlotInfo& slot = gDBSlots[kSlot];
-    slot.PUZZTA = slot.PUZZTE = slot.PUZZTD = slot.PUZZSE = -1;
     slot.EQCORVIS = "ABCDEFGHIJKLMNOPQRSTUVWXY";
     slot.EquipCurrentPC = -1;
     db->Execute("DELETE FROM SD_");

@@ -271,7 +271,7 @@ TEST_F(SingleLabelTest, TagAllTagsEveryLabelAndCountsTheCurrentOne)
     const int version = value("G_TZZV", 1).toInt();
     TriggerCommand(*window, Command::TagAll);
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM A WHERE LZZTA = -1").toInt(), 3);
-    EXPECT_EQ(value("G_TZZV", 1).toInt(), version + 2) << "the epilogue's version and the write's";
+    EXPECT_EQ(value("G_TZZV", 1).toInt(), version + 1) << "the current label's version raised in the tags' unit";
     EXPECT_TRUE(window->SSChk_LabStat[F_CLabel::StatTagged]->isChecked());
 }
 

@@ -272,63 +272,45 @@ TEST_F(ReportAlignWindowTest, AHeadingRefusesTheCharactersItsTemplateCannotKeep)
     });
 }
 
-// An export to a name that is a folder says so in the status line; the same export to a good
-// name then writes its file, and the status line no longer tells of the failure before it.
+// An export to a name that is a folder says so in the status line, in the user's words and named by
+// the action; the same export to a good name then writes its file and says "Report exported to ...",
+// with nothing left of the failure before it: a delimited export as the PDF one.
 TEST_F(ReportAlignWindowTest, AnExportThatWorksReplacesTheFailureBeforeIt)
 {
+    const struct {
+        const char* extension;
+        int filterIndex;
+    } formats[] = {{"pdf", 4}, {"csv", 7}};
     gShowPopups = false;
-    const QString folder = appDir() + "/folder.pdf";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString target = appDir() + "/labels.pdf";
-    QString failed;
-    QString worked;
-    ScriptedResponder prompts;
-    prompts.expectFile(folder, 4).expectMessage("already exists", vb::vbYes).expectFile(target, 4);
-    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
-        OpenTab(window, 2);
-        QWidget* exportButton = Child<QWidget>(window, "Prt_CustTBarPic(0)");
-        QTest::mouseClick(exportButton, Qt::LeftButton);
-        failed = main->promptLabel()->text();
-        QTest::mouseClick(exportButton, Qt::LeftButton);
-        worked = main->promptLabel()->text();
-        window.reject();
-    });
-    LabelsReportStart(*grid);
-    prompts.verifyAllShown();
-    EXPECT_TRUE(failed.startsWith("Export Report: Path/File access error: " + QDir::toNativeSeparators(folder)))
-        << failed.toStdString();
-    EXPECT_TRUE(QFileInfo(target).size() > 0);
-    EXPECT_FALSE(worked.startsWith("Export Report:")) << worked.toStdString();
-}
-
-// A delimited export is said as the other formats are: a failure in the user's words, named by
-// the action, and a file written as "Report exported to ...".
-TEST_F(ReportAlignWindowTest, ADelimitedExportSaysItsFailureAndItsFileAsTheOtherFormatsDo)
-{
-    gShowPopups = false;
-    const QString folder = appDir() + "/folder.csv";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString target = appDir() + "/labels.csv";
-    QString failed;
-    QString worked;
-    ScriptedResponder prompts;
-    prompts.expectFile(folder, 7).expectMessage("already exists", vb::vbYes).expectFile(target, 7);
-    WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
-        OpenTab(window, 2);
-        QWidget* exportButton = Child<QWidget>(window, "Prt_CustTBarPic(0)");
-        main->promptLabel()->clear();
-        QTest::mouseClick(exportButton, Qt::LeftButton);
-        failed = main->promptLabel()->text();
-        QTest::mouseClick(exportButton, Qt::LeftButton);
-        worked = main->promptLabel()->text();
-        window.reject();
-    });
-    LabelsReportStart(*grid);
-    prompts.verifyAllShown();
-    EXPECT_TRUE(failed.startsWith("Export Report: Path/File access error: " + QDir::toNativeSeparators(folder)))
-        << failed.toStdString();
-    EXPECT_TRUE(QFileInfo(target).size() > 0);
-    EXPECT_TRUE(worked.startsWith("Report exported to " + QDir::toNativeSeparators(target))) << worked.toStdString();
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.extension);
+        const QString folder = appDir() + "/folder." + format.extension;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = appDir() + "/labels." + format.extension;
+        QString failed;
+        QString worked;
+        ScriptedResponder prompts;
+        prompts.expectFile(folder, format.filterIndex)
+            .expectMessage("already exists", vb::vbYes)
+            .expectFile(target, format.filterIndex);
+        WhenModal<fm_ReportGen>([&](fm_ReportGen& window) {
+            OpenTab(window, 2);
+            QWidget* exportButton = Child<QWidget>(window, "Prt_CustTBarPic(0)");
+            main->promptLabel()->clear();
+            QTest::mouseClick(exportButton, Qt::LeftButton);
+            failed = main->promptLabel()->text();
+            QTest::mouseClick(exportButton, Qt::LeftButton);
+            worked = main->promptLabel()->text();
+            window.reject();
+        });
+        LabelsReportStart(*grid);
+        prompts.verifyAllShown();
+        EXPECT_TRUE(failed.startsWith("Export Report: Path/File access error: " + QDir::toNativeSeparators(folder)))
+            << failed.toStdString();
+        EXPECT_TRUE(QFileInfo(target).size() > 0);
+        EXPECT_TRUE(worked.startsWith("Report exported to " + QDir::toNativeSeparators(target)))
+            << worked.toStdString();
+    }
 }
 
 // An export that cannot write its file says so in the main window's status line with popups off,

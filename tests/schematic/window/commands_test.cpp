@@ -23,6 +23,7 @@
 #include "labels/grid/F_CLGrid.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControl.h"
+#include "recwin/FM_LabFBrowse.h"
 #include "schematic/window/SchemCommands.h"
 #include "schematic/window/ff_ecprops.h"
 #include "schematic/window/fm_CableSel.h"
@@ -740,6 +741,46 @@ TEST_F(SchemCommands, TheMainWindowGoesDownWithTheCableFinderUp)
     qInstallMessageHandler(previous);
     EXPECT_FALSE(finder);
     EXPECT_FALSE(warnings.join('\n').contains("deleted directly")) << warnings.join('\n').toStdString();
+}
+
+// Counts the menus shown anywhere in the program while it lives.
+class MenusShown : public QObject {
+public:
+    MenusShown() { qApp->installEventFilter(this); }
+    ~MenusShown() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched))
+            ++count;
+        return false;
+    }
+};
+
+// The arrow of the toolbar's Centre button picks the equipment to centre on: the press opens the
+// equipment list as a step of the command, the picked equipment becomes the centre, and no menu
+// (and so no menu loop of its own) is shown for it.
+TEST_F(SchemCommands, TheCentreButtonsArrowPicksTheCentreWithNoMenuShown)
+{
+    openWindow();
+    ASSERT_EQ(window->view().drawn().centrePC, c);
+    auto* bar = window->findChild<QToolBar*>("tbar_main");
+    auto* centre = qobject_cast<QToolButton*>(bar->widgetForAction(window->tbarButtons.value("SCHEM")));
+    ASSERT_NE(centre, nullptr);
+    const MenusShown menus;
+    bool listed = false;
+    WhenModal<FM_LabFBrowse>([&listed](FM_LabFBrowse& browser) {
+        listed = true;
+        QTest::keyClicks(browser.txt_search, "Z");
+        QTest::mouseClick(browser.Cmd_Action[0], Qt::LeftButton);
+    });
+    QTest::mouseClick(centre, Qt::LeftButton, {}, QPoint(centre->width() - 3, centre->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&listed] { return listed; }));
+    QApplication::processEvents();
+    EXPECT_EQ(menus.count, 0) << "a menu was shown for the button";
+    EXPECT_EQ(window->view().drawn().centrePC, z);
 }
 
 }  // namespace
