@@ -358,13 +358,13 @@ bool F_Wedit::writeLabel()
             change.AssignmentsBound << field.Value;
         }
         change.Assignments = assignments.join(", ");
-        // A label another user marked deleted since it was shown takes none of them.
+        // A label marked deleted since it was shown takes none of them.
         change.Condition = "Nz(LZZDE, 0) = 0";
         DBTransaction transaction(*db);
         checkNoConflict(*db, fields);
         LabelWriter writer(*db, IMyIndex);
         if (writer.write(change, {labelKey_}) == 0)
-            throw LabelDeletedElsewhere();
+            throw LabelMarkedDeleted();
         transaction.commit();
         writer.finish(state_.Sync);
         fixed_[FixedVersion] = QString::number(LabelRowRule::versionAfter(versionAtLoad_));
