@@ -200,6 +200,11 @@ void TBarDBButtonSet(qint16 slot, const QString& tip, bool shown)
         button(entry.view)->setVisible(shown);
         button(entry.view)->setToolTip(tip);
         action(entry.view)->setEnabled(shown);
+        // A user slot's View-menu item names the database open in it beside its number.
+        if (slot >= 0 && slot < kTempStoreSlot) {
+            const QString number = QString::fromLatin1(CommandDesignOf(entry.view).caption);
+            action(entry.view)->setText(shown ? QStringLiteral("&%1. %2").arg(slot + 1).arg(tip) : number);
+        }
     }
 }
 

@@ -144,7 +144,7 @@ void LabelRecordUpdate(dao::Database& db, dao::Recordset& label, LabelMarkEdit m
     const QVariant cable = label.Fields("G_TZZPC").Value();
     db.atomically([&](dao::Connection&) {
         if (mark == LabelMarkEdit::Keeps && StoredDeleted(db, cable))
-            throw LabelDeletedElsewhere();
+            throw LabelMarkedDeleted();
         const bool keepsAdjacency = LabelsKeepAdjacency(db);
         const bool changesAdjacency = keepsAdjacency && EditChangesAdjacency(db, label, cable);
         label.Update();
@@ -157,6 +157,11 @@ VbError LabelDeletedElsewhere()
 {
     return VbError(dao::err::RecordDeleted,
                    "The Vosta Label was deleted by another user since it was shown; the change was not saved.");
+}
+
+VbError LabelMarkedDeleted()
+{
+    return VbError(dao::err::RecordDeleted, "The Vosta Label is marked deleted; the change was not saved.");
 }
 
 void LabelVersionRaise(dao::Database& db, qint32 key)

@@ -70,13 +70,15 @@ enum class LabelMarkEdit { Keeps, Writes };
 // which a label window edits its current label, as one unit: the row as edited, with the version
 // and uniqueness mask its window set, and, when the edit changes an end's equipment or the deleted
 // mark, the cable's adjacency rows made anew by the table's one rule.  An edit that keeps the
-// deleted mark is refused for a label that the file holds marked deleted: another user deleted it
-// since the window showed it (LabelDeletedElsewhere).  On failure nothing of it is written and the
+// deleted mark is refused for a label that the file holds marked deleted since the window showed it
+// (LabelMarkedDeleted).  On failure nothing of it is written and the
 // failure is raised; the window keeps its edit.
 void LabelRecordUpdate(dao::Database& db, dao::Recordset& label, LabelMarkEdit mark = LabelMarkEdit::Keeps);
-// The failure of an edit of a label that another user deleted, or marked deleted, since it was
-// shown.
+// The failure of an edit of a label that the file no longer holds.
 VbError LabelDeletedElsewhere();
+// The failure of an edit of a label that the file holds marked deleted (by another window or
+// another user since it was shown): said as marked deleted, which UnDelete undoes.
+VbError LabelMarkedDeleted();
 
 // Raises the version of the label `key` alone (by the label row rule), so that a window holding
 // its row reads it again rather than write its old values back over a change made by statement

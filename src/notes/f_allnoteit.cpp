@@ -16,6 +16,7 @@
 #include "core/M_PopupMenus.h"
 #include "core/M_SlotDatabase.h"
 #include "core/data/M_SlotRecord.h"
+#include "core/data/StatusLine.h"
 #include "core/M_XScreen.h"
 #include "core/MainServices.h"
 #include "notes/m_noteit.h"
@@ -227,6 +228,9 @@ void f_allnoteit::sortPopup()
 void f_allnoteit::toggleEditMode()
 {
     EditMode = !EditMode;
+    // The refusal of a key typed while editing was off no longer holds.
+    if (EditMode && XStatusLine() && XStatusLine()->promptText() == kNotesReadOnlyPrompt)
+        ShowPromptText(QString());
     VSFG_Notes->setRedraw(false);
     SetGridColours();
     VSFG_Notes_RowColChange();

@@ -24,6 +24,10 @@ class QToolButton;
 // The notes window of a database slot: the notes its NoteIt state asks for, one grid row each
 // with what the note applies to, its texts (edited in place, with preset texts offered) and its
 // dates; sorted by a column the slot keeps; with the Applies To panel of the current note.
+// The status line's refusal of a key typed into a note while editing is off.
+inline const QString kNotesReadOnlyPrompt = QStringLiteral(
+    "Changing Data is disabled: press the toolbar's pencil button (Alow Changes) to type into the notes");
+
 class f_allnoteit : public SlotWindow {
     Q_OBJECT
 public:

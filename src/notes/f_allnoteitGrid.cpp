@@ -88,9 +88,7 @@ void f_allnoteit::VSFG_Notes_KeyPress(int& key)
         Cmd_localopt_Click();
     } else if (!EditMode && key >= ' ' && IsNoteRow(*VSFG_Notes, VSFG_Notes->Row()) && FieldOfColumn(col)) {
         key = 0;
-        XPrompt(true,
-                "Changing Data is disabled: press the toolbar's pencil button (Alow Changes) to type into the "
-                "notes");
+        XPrompt(true, kNotesReadOnlyPrompt);
     }
 }
 

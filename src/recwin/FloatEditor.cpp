@@ -78,6 +78,12 @@ QString FloatEditor::TypedStartText(int keyAscii, const QString& fieldText)
     return code == 0 ? fieldText : QString(QChar(keyAscii));
 }
 
+bool FloatEditor::OpensOnKey(int keyAscii)
+{
+    constexpr int kBackspace = 8, kEnter = 13, kPaste = 22;
+    return keyAscii >= 32 || keyAscii == kBackspace || keyAscii == kEnter || keyAscii == kPaste;
+}
+
 bool FloatEditor::FloatersHide()
 {
     const bool shown = isOpen();

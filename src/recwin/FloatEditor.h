@@ -37,6 +37,10 @@ public:
     // The text an editor opened by a key typed into its field starts with: the typed character
     // when the editor's key filter lets it through, else `fieldText`.
     static QString TypedStartText(int keyAscii, const QString& fieldText);
+    // Whether a key that reaches a served field opens its editor: a character, Backspace, Enter
+    // or a paste.  A command key (Ctrl and a letter whose menu item is off, as Ctrl+S with nothing
+    // to save) opens nothing.
+    static bool OpensOnKey(int keyAscii);
 
     // Hides both, the focus handed back to the control the editor was opened from; true when
     // either was shown.

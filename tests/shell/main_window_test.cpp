@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMdiArea>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
 #include "session/M_DBCreate.h"
+#include "session/M_Session.h"
 #include "shell/F_Main.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedResponder.h"
@@ -39,6 +41,15 @@ protected:
         main.show();
         EXPECT_TRUE(finished.wait(5000));
         return finished.value(0).value(0).toBool();
+    }
+    // File > New by its key (Ctrl+N), the new file named `path` and its making confirmed.
+    static void newDatabase(F_Main& main, ScriptedResponder& prompts, const QString& path)
+    {
+        prompts.allowAnyMessage();
+        prompts.expectFile(path).expectMessage(QFileInfo(path).fileName(), vb::vbYes);
+        QApplication::setActiveWindow(&main);
+        QTest::keyClick(&main, Qt::Key_N, Qt::ControlModifier);
+        prompts.verifyAllShown();
     }
 };
 
@@ -191,17 +202,40 @@ TEST_F(MainWindow, ANewDatabaseThatCannotBeMadeSaysWhyInTheBoxText)
     ScriptedResponder prompts;
     F_Main main;
     ASSERT_TRUE(start(main));
-    prompts.allowAnyMessage();
-    prompts.expectFile(appDir() + "/missing/New.CLD").expectMessage("New.CLD", vb::vbYes);
-    QApplication::setActiveWindow(&main);
-    QTest::keyClick(&main, Qt::Key_N, Qt::ControlModifier);
-    prompts.verifyAllShown();
+    newDatabase(main, prompts, appDir() + "/missing/New.CLD");
     ASSERT_FALSE(prompts.shown.empty());
     const ScriptedResponder::Shown& box = prompts.shown.back();
     EXPECT_EQ(box.kind.toStdString(), "message");
     EXPECT_EQ(box.title.toStdString(), "DBMakeStruct");
     EXPECT_TRUE(box.text.contains("missing")) << box.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(appDir() + "/missing"));
+    EXPECT_TRUE(main.close());
+}
+
+// The View menu's item of a slot names the database open in it beside its number, as the slot's
+// toolbar button does in its tip; closed, the item shows its number alone again.
+TEST_F(MainWindow, TheViewMenuNamesTheDatabaseOpenInEachSlot)
+{
+    ScriptedResponder prompts;
+    F_Main main;
+    ASSERT_TRUE(start(main));
+    newDatabase(main, prompts, appDir() + "/Hall.CLD");
+    ASSERT_TRUE(QTest::qWaitFor([&main] { return !main.toolbarButton(10)->isHidden(); }, 5000));
+    const QString name = main.toolbarButton(10)->toolTip();
+    ASSERT_TRUE(name.contains("Hall")) << name.toStdString();
+
+    QMenu* view = main.topMenu("MV");
+    QApplication::setActiveWindow(&main);
+    QTest::keyClick(&main, Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 3000));
+    EXPECT_EQ(view->actions()[0]->text().toStdString(), ("&1. " + name).toStdString());
+    EXPECT_TRUE(view->actions()[0]->isEnabled());
+    EXPECT_EQ(view->actions()[1]->text().toStdString(), "&2") << "a free slot keeps its number alone";
+    QTest::keyClick(view, Qt::Key_Escape);
+
+    ASSERT_TRUE(DBClose(0));
+    EXPECT_EQ(view->actions()[0]->text().toStdString(), "&1.");
+    EXPECT_FALSE(view->actions()[0]->isEnabled());
     EXPECT_TRUE(main.close());
 }
 

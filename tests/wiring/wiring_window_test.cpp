@@ -261,6 +261,28 @@ TEST_F(WiringTest, ACellLongerThanItsColumnTakesIsEditedWholeAndStoredWhole)
     EXPECT_EQ(value("LZZWI", 1).toString(), id + "\txy\t\t" + connector + "\t\t\t\r");
 }
 
+// A label another program marked deleted while the window shows it: Ctrl+S is refused, says that
+// the label is marked deleted, and the edit stays in the window.
+TEST_F(WiringTest, ASaveOfALabelMarkedDeletedElsewhereSaysItIsMarkedDeleted)
+{
+    F_Wedit* window = openEditingByKeys();
+    ASSERT_NE(window, nullptr);
+    clickCell(*window, 2, 1);
+    clickCell(*window, 2, 1);
+    ASSERT_TRUE(window->Txt_UsrData->isVisible());
+    QTest::keyClicks(window->Txt_UsrData, "Red");
+    QTest::keyClick(window->Txt_UsrData, Qt::Key_Return);
+    sql("UPDATE A SET LZZDE = 1 WHERE G_TZZPC = 1");
+
+    ScriptedResponder responder;
+    responder.expectMessage("The Vosta Label is marked deleted; the change was not saved.");
+    QTest::keyClick(&grid(*window), Qt::Key_S, Qt::ControlModifier);
+    responder.verifyAllShown();
+    EXPECT_TRUE(window->editState().DataChanged);
+    EXPECT_FALSE(value("LZZWI", 1).toString().contains("Red"));
+    TriggerCommand(*window, Command::RecordUndo);
+}
+
 // The label grid beside the wiring window: the cable type typed into the current label's row
 // and stored by leaving the row.
 class WiringBesideGridTest : public WiringTest {

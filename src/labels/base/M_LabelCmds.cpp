@@ -108,7 +108,8 @@ bool MatchView(Command command, LabelWindow& view, MatchMove move)
             Beep();
             return false;
         }
-        XPrompt(true, QString::fromLatin1(target->prompt));
+        // Said while the match runs, and no longer once it has ended.
+        const StepPrompt step(true, QString::fromLatin1(target->prompt));
         const qint16 slot = view.IMyIndex;
         SlotWindow* other = gSlotForms[slot].entry(target->kind)->data();
         if (!other)

@@ -39,6 +39,7 @@
 #include "platform/prompts/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbConvert.h"
+#include "recwin/FloatEditor.h"
 #include "recwin/RecordEdit.h"
 #include "recwin/WindowActivation.h"
 #include "platform/ui/ControlAction.h"
@@ -664,7 +665,7 @@ void F_CLGrid::TDbG_MLabs_KeyPress(int& keyAscii)
         if (isJoinedNameColumn(col)) {
             if (keyAscii == kEscape)
                 FloatersHide(*this);
-            else
+            else if (FloatEditor::OpensOnKey(keyAscii))
                 FloatersShow(*this, qint16(col), true, keyAscii);
             keyAscii = 0;
         } else if (col == CLCol::CIDNumber) {

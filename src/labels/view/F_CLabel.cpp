@@ -47,6 +47,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedPaste.h"
 #include "platform/vb/VbConvert.h"
+#include "recwin/FloatEditor.h"
 #include "recwin/M_FieldBrowse.h"
 #include "recwin/M_RSStatus.h"
 #include "recwin/WindowActivation.h"
@@ -506,7 +507,8 @@ bool F_CLabel::Txt_Field_KeyPress(int box, int& keyAscii, const QString& typed)
     if (!EnterEditMode(*this, state_.Toolbar.EditModeOn != 0, state_.Toolbar.shows(Command::AllowEdit), keyAscii))
         return false;
     if (box == 0 || box == 6 || box == 7) {
-        FloaterShow2(qint16(box), typed);
+        if (FloatEditor::OpensOnKey(keyAscii))
+            FloaterShow2(qint16(box), typed);
         return false;
     }
     if (box == 12) {

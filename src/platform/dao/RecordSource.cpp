@@ -142,7 +142,14 @@ QStringList RecordSource::tableDesigns(Connection& connection) const
 
 bool RecordSource::redesigned(Connection& connection) const
 {
-    return !designs_.isEmpty() && tableDesigns(connection) != designs_;
+    if (designs_.isEmpty())
+        return false;
+    // The layer makes no view: one read by key stands where another program put it in a table's
+    // place, before this source was made or since; its rows have no keys to be read by.
+    const QStringList now = tableDesigns(connection);
+    return now != designs_ || std::ranges::any_of(now, [](const QString& design) {
+               return design.startsWith(QLatin1String("view "), Qt::CaseInsensitive);
+           });
 }
 
 RecordSource::~RecordSource()

@@ -155,6 +155,25 @@ TEST_F(GridKeyboardTest, TheTypeAheadGivesTheKeysBackToItsCell)
     }
 }
 
+// An equipment picked by Enter and saved at once by Ctrl+S, the equipment cell still current: the
+// label is stored and the type-ahead stays closed, as after any save.
+TEST_F(GridKeyboardTest, CtrlSOnAnEquipmentCellSavesWithoutOpeningItsTypeAhead)
+{
+    const qint32 rack = scalar(*db, "SELECT G_TZZPC FROM TEQ WHERE TEQNA = 'Rack 2'").toInt();
+    F_CLGrid* window = editableGrid(CLCol::EquipB);
+    DBGrid& grid = *window->TDbG_MLabs;
+    grid.setFocus();
+    type("rack 2");
+    auto* typeAhead = window->findChild<QLineEdit*>("txt_float");
+    ASSERT_TRUE(typeAhead && typeAhead->isVisible());
+    press(Qt::Key_Return);
+    ASSERT_EQ(focus(), &grid);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(value("LZZBPPI", 1).toInt(), rack);
+    EXPECT_FALSE(typeAhead->isVisible()) << "Ctrl+S opened the type-ahead";
+    EXPECT_EQ(focus(), &grid) << "the keys went to " << focusName().toStdString();
+}
+
 // Tab and Shift+Tab move on from every column of the Cable ID, its number among them, with
 // editing on, both in a cell and in its open editor.
 TEST_F(GridKeyboardTest, TabAndShiftTabMoveOnFromTheCableIdColumns)

@@ -477,9 +477,53 @@ TEST_F(ReplaceDialogTest, ARunThatAFailureStopsSaysHowManyLabelsItChanged)
 // Another program changes the labels' table while the file is open: a column added, or a view put
 // in the table's place.  Replace All then either replaces as asked or changes no label and says
 // what happened once, in the user's words; never "Record is deleted" label by label.
-class ReplaceAfterOutsideChangeTest : public ReplaceDialogTest, public ::testing::WithParamInterface<const char*> {};
+class ReplaceAfterOutsideChangeTest : public ReplaceDialogTest {
+protected:
+    // Runs `sql` on the file as another program would, on a connection of its own.
+    void otherProgram(const char* sql)
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_busy_timeout(other, 2000);
+        // The other program knows the text order the file's indexes name.
+        sqlite3_create_collation(other, "JETTEXT", SQLITE_UTF8, nullptr,
+                                 [](void*, int n1, const void* a, int n2, const void* b) {
+                                     const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+                                     return c != 0 ? c : n1 - n2;
+                                 });
+        const int changed = sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+        const std::string why = sqlite3_errmsg(other);
+        sqlite3_close(other);
+        ASSERT_EQ(changed, SQLITE_OK) << why;
+        QTest::qWait(250);  // the user's click comes a moment later, when the file's change is seen
+    }
+    // The labels replaced as asked, or none of them and the change said once as another
+    // program's, never as a record deleted.
+    void expectReplacedOrToldOnce(const ScriptedResponder& prompts)
+    {
+        const QString said = main->promptLabel()->text();
+        EXPECT_FALSE(said.contains("Record is deleted")) << said.toStdString();
+        int told = 0;
+        for (const ScriptedResponder::Shown& shown : prompts.shown) {
+            EXPECT_FALSE(shown.text.contains("Record is deleted") || shown.text.contains("3167"))
+                << shown.text.toStdString();
+            told += shown.text.contains("changed by another program") ? 1 : 0;
+        }
+        EXPECT_LE(told, 1) << "told once, not per label";
+        if (comments() == QStringList{"pump", "blower", "valve", "blower belt"})
+            return;  // replaced as asked
+        EXPECT_EQ(comments(), (QStringList{"pump", "fan", "valve", "fan belt"}));
+        EXPECT_TRUE(
+            said.contains("the database was changed by another program: close and open it again", Qt::CaseInsensitive))
+            << said.toStdString();
+    }
+};
 
-TEST_P(ReplaceAfterOutsideChangeTest, ReplacesOrIsToldOnceAsAChangeByAnotherProgram)
+class ReplaceAllAfterOutsideChangeTest : public ReplaceAfterOutsideChangeTest,
+                                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReplaceAllAfterOutsideChangeTest, ReplacesOrIsToldOnceAsAChangeByAnotherProgram)
 {
     ScriptedResponder prompts;
     prompts.allowAnyMessage();
@@ -487,41 +531,68 @@ TEST_P(ReplaceAfterOutsideChangeTest, ReplacesOrIsToldOnceAsAChangeByAnotherProg
     QTest::keyClicks(d.Txt_replace[0], "fan");
     QTest::keyClicks(d.Txt_replace[1], "blower");
     clickOption(d.Opt_Rows[2]);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_busy_timeout(other, 2000);
-    // The other program knows the text order the file's indexes name.
-    sqlite3_create_collation(other, "JETTEXT", SQLITE_UTF8, nullptr,
-                             [](void*, int n1, const void* a, int n2, const void* b) {
-                                 const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
-                                 return c != 0 ? c : n1 - n2;
-                             });
-    const int changed = sqlite3_exec(other, GetParam(), nullptr, nullptr, nullptr);
-    const std::string why = sqlite3_errmsg(other);
-    sqlite3_close(other);
-    ASSERT_EQ(changed, SQLITE_OK) << why;
-    QTest::qWait(250);  // the user's click comes a moment later, when the file's change is seen
+    otherProgram(GetParam());
 
     QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
-    const QString said = main->promptLabel()->text();
-    EXPECT_FALSE(said.contains("Record is deleted")) << said.toStdString();
-    int told = 0;
-    for (const ScriptedResponder::Shown& shown : prompts.shown) {
-        EXPECT_FALSE(shown.text.contains("Record is deleted")) << shown.text.toStdString();
-        told += shown.text.contains("changed by another program") ? 1 : 0;
-    }
-    EXPECT_LE(told, 1) << "told once, not per label";
-    if (comments() == QStringList{"pump", "blower", "valve", "blower belt"})
-        return;  // replaced as asked
-    EXPECT_EQ(comments(), (QStringList{"pump", "fan", "valve", "fan belt"}));
-    EXPECT_TRUE(
-        said.contains("the database was changed by another program: close and open it again", Qt::CaseInsensitive))
-        << said.toStdString();
+    expectReplacedOrToldOnce(prompts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ReplaceAfterOutsideChangeTest,
-                         ::testing::Values("ALTER TABLE A ADD COLUMN LZZXX TEXT",
-                                           "ALTER TABLE A RENAME TO A_kept; CREATE VIEW A AS SELECT * FROM A_kept"));
+// The labels' table a view over the renamed table, with or without the other program's trigger
+// that writes through it.
+const char* const kViewInPlace = "ALTER TABLE A RENAME TO A_kept; CREATE VIEW A AS SELECT * FROM A_kept";
+const char* const kViewWithTrigger =
+    "ALTER TABLE A RENAME TO A_kept; CREATE VIEW A AS SELECT * FROM A_kept;"
+    "CREATE TRIGGER A_write INSTEAD OF UPDATE ON A BEGIN "
+    "UPDATE A_kept SET LZZC1 = NEW.LZZC1, LZZUN = NEW.LZZUN, G_TZZV = NEW.G_TZZV WHERE G_TZZPC = OLD.G_TZZPC; END";
+
+INSTANTIATE_TEST_SUITE_P(Changes, ReplaceAllAfterOutsideChangeTest,
+                         ::testing::Values("ALTER TABLE A ADD COLUMN LZZXX TEXT", kViewInPlace, kViewWithTrigger));
+
+struct ViewCase {
+    const char* change;
+    bool gridOpenedAfter;  // the grid opened again on the file as the other program left it
+    bool replaceOne;       // Replace, answered label by label, else Replace All
+};
+
+class ReplaceOnAViewTest : public ReplaceAfterOutsideChangeTest, public ::testing::WithParamInterface<ViewCase> {};
+
+// Search & Replace on a file whose labels' table another program made a view: Replace All and
+// Replace answered label by label, in a grid open before the change or opened after it.
+TEST_P(ReplaceOnAViewTest, ReplacesOrIsToldOnceAsAChangeByAnotherProgram)
+{
+    const ViewCase& c = GetParam();
+    ScriptedResponder prompts;
+    prompts.allowAnyMessage();
+    otherProgram(c.change);
+    if (c.gridOpenedAfter) {
+        SlotWindowFrame(grid)->close();
+        QApplication::processEvents();
+        grid = openGrid();
+    }
+    FM_ColEdit& d = open(kComment1);
+    QTest::keyClicks(d.Txt_replace[0], "fan");
+    QTest::keyClicks(d.Txt_replace[1], "blower");
+    clickOption(d.Opt_Rows[2]);
+    if (c.replaceOne) {
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&d] {
+            if (d.Lbl_Prompt->text().contains("From: 'fan"))
+                QTest::mouseClick(d.Cmd_FR_Action[size_t(ColEditAction::Replace)], Qt::LeftButton);
+        });
+        answer.start();
+        QTest::mouseClick(d.Cmd_Action[0], Qt::LeftButton);
+    } else {
+        QTest::mouseClick(d.Cmd_ReplaceAll, Qt::LeftButton);
+    }
+    expectReplacedOrToldOnce(prompts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ReplaceOnAViewTest,
+                         ::testing::Values(ViewCase{kViewInPlace, false, true}, ViewCase{kViewWithTrigger, false, true},
+                                           ViewCase{kViewInPlace, true, false}, ViewCase{kViewInPlace, true, true},
+                                           ViewCase{kViewWithTrigger, true, false},
+                                           ViewCase{kViewWithTrigger, true, true}));
 
 TEST_F(ReplaceDialogTest, ANewCableIdNumberFromAStartWithAnOffset)
 {

@@ -290,7 +290,7 @@ TEST_F(SingleLabelTest, MatchingSavesPendingEditsAndLandsOnTheGridsLabel)
 {
     F_CLabel* window = openSingleLabel();
     EXPECT_FALSE(MatchView(Command::MatchLabelGrid, *window)) << "no grid open";
-    EXPECT_EQ(prompt(), "Matching to Multiple Vosta Label View");
+    EXPECT_FALSE(prompt().contains("Matching")) << "the match has ended";
 
     auto* grid = new GridStandIn(file, 3);
     gSlotForms[kSlot].LabelGrid = grid;

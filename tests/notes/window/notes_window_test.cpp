@@ -273,6 +273,27 @@ TEST_F(NotesWindowTest, AnEditOfANoteDeletedElsewhereSaysSoAndShowsTheFile)
     EXPECT_THAT(column(*notes, 4), ElementsAre("kept")) << "the list shows what the file holds";
 }
 
+// A key typed into a note while editing is off is refused on the status line; once the toolbar's
+// Allow Changes button turns editing on, the line no longer says that changing is disabled.
+TEST_F(NotesWindowTest, TheReadOnlyRefusalLeavesTheStatusLineWhenEditingIsTurnedOn)
+{
+    addNote("kept", "", 1);
+    f_allnoteit* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    FlexGrid& grid = *notes->VSFG_Notes;
+    grid.Select(1, 4);
+    grid.setFocus();
+    QTest::keyClicks(&grid, "N");
+    ASSERT_THAT(main->promptLabel()->text().toStdString(), ::testing::HasSubstr("Changing Data is disabled"));
+
+    QToolButton* allow = main->commandButton(Command::AllowEdit);
+    ASSERT_TRUE(allow->isVisible());
+    QTest::mouseClick(allow, Qt::LeftButton);
+    ASSERT_TRUE(notes->EditMode);
+    EXPECT_THAT(main->promptLabel()->text().toStdString(),
+                ::testing::Not(::testing::HasSubstr("Changing Data is disabled")));
+}
+
 // The rows of a long list are read as they are shown: every row shows its own note in the
 // order of the sort, and an edit stays through scrolling away and back and a reload.
 TEST_F(NotesWindowTest, ALongListShowsEveryNoteInOrderAndKeepsAnEditThroughScrollingAndReload)

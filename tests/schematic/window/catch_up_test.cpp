@@ -610,8 +610,11 @@ TEST_F(OtherProgramInEveryWindow, EachWindowShowsTheFileAtItsNextActivationAndRe
         clearPrompt();
         cases[n].typeEdit(*windows[n]);
         EXPECT_EQ(count(cases[n].edited), 0) << "the edit was written";
-        // The schematic names the cable's label as the file holds it: marked deleted.
-        const char* said = QLatin1String(cases[n].window) == "schematic" ? "marked deleted" : "deleted by another user";
+        // The label windows and the schematic name the label as the file holds it: marked deleted.
+        const QLatin1String window(cases[n].window);
+        const bool label =
+            window == "schematic" || window == "label grid" || window == "single label" || window == "wiring";
+        const char* said = label ? "marked deleted" : "deleted by another user";
         EXPECT_TRUE(prompt().contains(said)) << prompt().toStdString();
         writeAsAnotherProgram(bringBack);
     }
