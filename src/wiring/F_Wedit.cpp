@@ -8,7 +8,6 @@
 #include <QPushButton>
 
 #include "core/ChildCommands.h"
-#include "core/data/M_DBTransaction.h"
 #include "core/data/M_ErrorLog.h"
 #include "core/M_Help.h"
 #include "core/M_SlotDatabase.h"
